@@ -1,0 +1,21 @@
+// Tarvik: borehole geophysical logging.
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <clocale>
+
+#include "platform/Paths.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tarvik");
+    std::setlocale(LC_NUMERIC, "C");
+    platform::ensureProgramFolder();
+
+    QMainWindow window;
+    window.setWindowTitle("Tarvik");
+    window.resize(1024, 768);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Files read and written in binary, by byte offset. Failures are faults (ErrorTrap.h) with the
+// numbers the error window reports; expected failures are tested by the caller before it opens.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class BinaryFile {
+public:
+    enum Mode {
+        ReadOnly,   // the file must exist
+        ReadWrite,  // made when missing; writes anywhere
+        Create,     // made new, replacing what was there
+    };
+    BinaryFile() = default;
+    BinaryFile(const QString& path, Mode mode) { open(path, mode); }
+    ~BinaryFile() { close(); }
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    void open(const QString& path, Mode mode);
+    void close();
+    bool isOpen() const { return file_.isOpen(); }
+    qint64 length() const;
+    const QString& path() const { return path_; }
+
+    // Reads n bytes at a 0-based offset; faults errInputPastEnd when fewer are there.
+    QByteArray read(qint64 offset, qint64 n);
+    // Reads up to n bytes at offset (fewer at the end of the file).
+    QByteArray readUpTo(qint64 offset, qint64 n);
+    // Writes at a 0-based offset (beyond the end the file grows).
+    void write(qint64 offset, const QByteArray& bytes);
+    void append(const QByteArray& bytes);
+    void flush();
+
+private:
+    QFile file_;
+    QString path_;
+};
+
+// The whole file; faults errFileNotFound when missing.
+QByteArray readWholeFile(const QString& path);
+// Replaces a file through a temporary file in the same folder and a rename, so an interruption
+// leaves either the old file or the new one whole. Faults on failure.
+void replaceFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Text files the program writes: single-byte text (Latin-1), every line ending in CR LF.
+QByteArray toFileText(const QString& text);
+QString fromFileText(const QByteArray& bytes);
+// Appends lines, each followed by CR LF; creates the file when missing. Faults on failure.
+void appendTextLines(const QString& path, const QStringList& lines);
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+RealClock& realClock() {
+    static RealClock c;
+    return c;
+}
+Clock*& current() {
+    static Clock* c = nullptr;
+    return c;
+}
+QElapsedTimer& processTimer() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t;
+}
+}  // namespace
+
+Clock& clock() { return current() ? *current() : realClock(); }
+void setClock(Clock* c) { current() = c; }
+
+// ---- real clock
+
+RealClock::RealClock() { processTimer(); }
+
+qint64 RealClock::elapsedMs() { return processTimer().elapsed(); }
+
+QDateTime RealClock::now() { return QDateTime::currentDateTime(); }
+
+void RealClock::sleepMs(int ms) {
+    const qint64 end = elapsedMs() + std::max(ms, 0);
+    do {
+        doEvents();
+        qint64 left = end - elapsedMs();
+        if (left <= 0) break;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
+    } while (elapsedMs() < end);
+}
+
+void RealClock::doEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void RealClock::attachTimer(Timer* timer) { timerChanged(timer); }
+void RealClock::detachTimer(Timer* timer) { timer->qtTimer()->stop(); }
+void RealClock::timerChanged(Timer* timer) {
+    QTimer* q = timer->qtTimer();
+    if (timer->Enabled() && timer->Interval() > 0) {
+        q->start(timer->Interval());
+    } else {
+        q->stop();
+    }
+}
+
+// ---- virtual clock
+
+VirtualClock::VirtualClock() : origin_(QDate(2026, 3, 16), QTime(9, 0, 0)) {}
+
+VirtualClock::~VirtualClock() {
+    for (auto& e : timers_) e.timer->detachedFromClock();
+    if (current() == this) current() = nullptr;
+}
+
+QDateTime VirtualClock::now() { return origin_.addMSecs(nowMs_); }
+
+void VirtualClock::setNow(const QDateTime& wallClock) { origin_ = wallClock.addMSecs(-nowMs_); }
+
+void VirtualClock::sleepMs(int ms) {
+    if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+    advance(std::max(ms, 0));
+}
+
+void VirtualClock::doEvents() {
+    if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+    advance(yieldCostMs_);
+}
+
+void VirtualClock::advance(qint64 ms) {
+    const qint64 end = nowMs_ + ms;
+    for (;;) {
+        // The earliest timer due within the step, if any.
+        qint64 next = end;
+        for (const auto& e : timers_)
+            if (e.due <= next) next = e.due;
+        moveTo(std::max(next, nowMs_));
+        fireDueTimers();
+        if (nowMs_ >= end) break;
+    }
+}
+
+void VirtualClock::moveTo(qint64 t) {
+    if (t == nowMs_) return;
+    nowMs_ = t;
+    auto listeners = listeners_;
+    for (auto& l : listeners) l(nowMs_);
+}
+
+void VirtualClock::fireDueTimers() {
+    // Collect first: a handler may enable, disable or destroy timers.
+    std::vector<Timer*> due;
+    for (auto& e : timers_) {
+        if (e.due <= nowMs_) {
+            due.push_back(e.timer);
+            e.due = nowMs_ + std::max(e.timer->Interval(), 1);
+        }
+    }
+    for (Timer* t : due) {
+        bool stillThere = std::any_of(timers_.begin(), timers_.end(),
+                                      [t](const Entry& e) { return e.timer == t; });
+        if (stillThere) t->tick();
+    }
+}
+
+void VirtualClock::attachTimer(Timer* timer) { timerChanged(timer); }
+
+void VirtualClock::detachTimer(Timer* timer) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [timer](const Entry& e) { return e.timer == timer; }),
+                  timers_.end());
+}
+
+void VirtualClock::timerChanged(Timer* timer) {
+    detachTimer(timer);
+    if (timer->Enabled() && timer->Interval() > 0)
+        timers_.push_back({timer, nowMs_ + timer->Interval()});
+}
+
+void VirtualClock::addListener(std::function<void(qint64)> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void VirtualClock::clearListeners() { listeners_.clear(); }
+
+// ---- timer
+
+Timer::Timer(std::function<void()> onTick, int intervalMs)
+    : onTick_(std::move(onTick)), interval_(intervalMs) {}
+
+Timer::~Timer() {
+    if (attachedTo_) attachedTo_->detachTimer(this);
+}
+
+QTimer* Timer::qtTimer() {
+    if (!qtTimer_) {
+        qtTimer_ = std::make_unique<QTimer>();
+        QObject::connect(qtTimer_.get(), &QTimer::timeout, [this] { tick(); });
+    }
+    return qtTimer_.get();
+}
+
+void Timer::setInterval(int ms) {
+    interval_ = ms;
+    if (attachedTo_) attachedTo_->timerChanged(this);
+}
+
+void Timer::setEnabled(bool on) {
+    enabled_ = on;
+    Clock& c = clock();
+    if (attachedTo_ && attachedTo_ != &c) {
+        attachedTo_->detachTimer(this);
+        attachedTo_ = nullptr;
+    }
+    if (!attachedTo_) {
+        attachedTo_ = &c;
+        c.attachTimer(this);
+    } else {
+        c.timerChanged(this);
+    }
+}
+
+void Timer::tick() {
+    if (inTick_ || !enabled_ || !onTick_) return;
+    inTick_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inTick_};
+    onTick_();
+}
+
+}  // namespace platform
+
+void DoEvents() { platform::clock().doEvents(); }
+
+void Wait(int ms) { platform::clock().sleepMs(ms); }
+
+quint32 GetTickCount() { return static_cast<quint32>(platform::clock().elapsedMs()); }
+
+QDateTime Now() { return platform::clock().now(); }

@@ -1,0 +1,118 @@
+#include "platform/ErrorTrap.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+#include "platform/MsgBox.h"
+#include "platform/SharedState.h"
+
+namespace platform {
+
+QString faultDescription(int number) {
+    switch (number) {
+        case errReturnWithoutGosub: return "Return without GoSub";
+        case errInvalidCall: return "Invalid procedure call or argument";
+        case errOverflow: return "Overflow";
+        case errOutOfMemory: return "Out of memory";
+        case errSubscript: return "Subscript out of range";
+        case errDivisionByZero: return "Division by zero";
+        case errTypeMismatch: return "Type mismatch";
+        case errBadFileName: return "Bad file name or number";
+        case errFileNotFound: return "File not found";
+        case errBadFileMode: return "Bad file mode";
+        case errFileAlreadyOpen: return "File already open";
+        case errDeviceIO: return "Device I/O error";
+        case errFileExists: return "File already exists";
+        case errBadRecordLength: return "Bad record length";
+        case errDiskFull: return "Disk full";
+        case errInputPastEnd: return "Input past end of file";
+        case errBadRecordNumber: return "Bad record number";
+        case errPermissionDenied: return "Permission denied";
+        case errDiskNotReady: return "Disk not ready";
+        case errPathFileAccess: return "Path/File access error";
+        case errPathNotFound: return "Path not found";
+        default: return "Application-defined or object-defined error";
+    }
+}
+
+RuntimeFault::RuntimeFault(int number, QString description)
+    : number_(number),
+      description_(description.isEmpty() ? faultDescription(number) : std::move(description)),
+      what_(QString("%1 %2").arg(number_).arg(description_).toStdString()) {}
+
+void raiseFault(int number, const QString& description) { throw RuntimeFault(number, description); }
+
+RuntimeFault faultFrom(const std::exception& e) {
+    if (auto* f = dynamic_cast<const RuntimeFault*>(&e)) return *f;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return RuntimeFault(errOutOfMemory);
+    if (dynamic_cast<const std::out_of_range*>(&e)) return RuntimeFault(errSubscript);
+    if (dynamic_cast<const std::overflow_error*>(&e)) return RuntimeFault(errOverflow);
+    return RuntimeFault(errApplicationDefined, QString::fromLocal8Bit(e.what()));
+}
+
+namespace {
+struct Handlers {
+    std::function<void(int)> endProgram;
+    std::function<void(const RuntimeFault&)> errorExit;
+};
+Handlers& handlers() {
+    static Handlers h;
+    return h;
+}
+}  // namespace
+
+ErrorContext& errorContext() { return ownedState<ErrorContext>(); }
+
+void enterRoutine(const QString& name) {
+    auto& c = errorContext();
+    c.RoutineName = name;
+    c.RoutineStep = 0;
+}
+
+void setStep(int step) { errorContext().RoutineStep = static_cast<qint16>(step); }
+
+void setFormContext(const QString& label) { errorContext().FormContext = label; }
+
+void EndProgram(int code) {
+    if (handlers().endProgram) {
+        handlers().endProgram(code);
+        // A replacement must not return; if it does, end the way production does.
+    }
+    if (QCoreApplication::instance()) QCoreApplication::exit(code);
+    std::exit(code);
+}
+
+void setEndProgramHandler(std::function<void(int)> handler) {
+    handlers().endProgram = std::move(handler);
+}
+
+void setErrorExitHandler(std::function<void(const RuntimeFault&)> handler) {
+    handlers().errorExit = std::move(handler);
+}
+
+void errorExit(const RuntimeFault& fault) {
+    if (handlers().errorExit) handlers().errorExit(fault);
+    // No error window registered (or it returned): report plainly and end.
+    MsgBox(QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
+           vbOKOnly | vbCritical);
+    EndProgram(1);
+}
+
+void handleEvent(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        RuntimeFault fault = faultFrom(e);
+        if (errorContext().ErrorTrapping) errorExit(fault);
+        MsgBox(QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
+               vbOKOnly | vbCritical);
+        EndProgram(1);
+    }
+}
+
+}  // namespace platform

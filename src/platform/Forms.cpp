@@ -1,0 +1,45 @@
+#include "platform/Forms.h"
+
+#include <QCloseEvent>
+
+#include "platform/MsgBox.h"
+#include "platform/SystemInfo.h"
+
+namespace platform {
+
+Form::Form(const QString& name, QWidget* parent) : QDialog(parent), name_(name) {
+    setObjectName(name);
+}
+
+Form::~Form() = default;
+
+void Form::showModal() {
+    ++modalDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{modalDepth_};
+    Form_Activate();
+    runModal(*this, name_);
+}
+
+void Form::hideForm() {
+    if (isVisible()) {
+        // Ends the modal loop of a real window.
+        done(QDialog::Accepted);
+    }
+    hide();
+}
+
+void Form::setTwipsGeometry(int left, int top, int width, int height) {
+    setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                twipsToPixelsY(height));
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    // The window's close control: hide it as the program's own Close buttons do.
+    event->accept();
+    hideForm();
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// Windows of the program. Each window is a class named as the window, with one default instance
+// created on first use (`frmSetup::instance()`), whose Load handler runs then; `unload()` runs its
+// Unload handler and destroys it, and the next use loads it afresh. Showing it modally runs its
+// Activate handler and then the modal loop (scripted in tests).
+
+#include <QDialog>
+#include <QString>
+
+#include "platform/SharedState.h"
+
+namespace platform {
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(const QString& name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    const QString& formName() const { return name_; }
+
+    // The window's handlers, named as the program names them.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    // Set cancel to true to refuse the unload.
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+
+    // Shows the window modally: Activate, then the modal loop until the window is hidden.
+    void showModal();
+    // Hides the window (ends its modal loop); the instance and its contents stay.
+    void hideForm();
+    bool isShownModally() const { return modalDepth_ > 0; }
+
+    // Window size and position in twips (converted through the screen's twips per pixel).
+    void setTwipsGeometry(int left, int top, int width, int height);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString name_;
+    int modalDepth_ = 0;
+};
+
+// The default instance of window T (T derives from Form and is default-constructible).
+template <class T>
+class DefaultInstance {
+public:
+    static T& instance() {
+        if (!instance_) {
+            instance_ = new T();
+            ensureResetRegistered();
+            instance_->Form_Load();
+        }
+        return *instance_;
+    }
+    static bool isLoaded() { return instance_ != nullptr; }
+    // Runs Unload and destroys the instance; returns false when Unload refused.
+    static bool unload() {
+        if (!instance_) return true;
+        int cancel = 0;
+        instance_->Form_Unload(cancel);
+        if (cancel) return false;
+        T* p = instance_;
+        instance_ = nullptr;
+        delete p;
+        return true;
+    }
+
+private:
+    static void ensureResetRegistered() {
+        static bool registered = [] {
+            // Between test cases a window is destroyed without its Unload handler.
+            onReset([] {
+                T* p = instance_;
+                instance_ = nullptr;
+                delete p;
+            });
+            return true;
+        }();
+        (void)registered;
+    }
+    inline static T* instance_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform {
+
+QString dataRoot() {
+    QString root = qEnvironmentVariable("TARVIK_ROOT");
+    if (root.isEmpty()) root = QDir::homePath() + "/Tarvik";
+    return QDir::cleanPath(root);
+}
+
+QString programFolder() { return dataRoot() + "/Program"; }
+
+QString runHistoryFolder() { return dataRoot() + "/Tarvik_RunHistory"; }
+
+QString projectsRoot(const QString& drive) {
+    QString d = QDir::cleanPath(drive);
+    if (!d.endsWith('/')) d += '/';
+    return d + "Corvan Projects/";
+}
+
+QString shippedProgramFiles() {
+    QString env = qEnvironmentVariable("TARVIK_DATA");
+    if (!env.isEmpty()) return QDir::cleanPath(env);
+    return QStringLiteral(TARVIK_DATA_DIR "/program");
+}
+
+bool ensureProgramFolder() {
+    const QString target = programFolder();
+    if (!QDir().mkpath(target)) return false;
+    const QString source = shippedProgramFiles();
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString rel = QDir(source).relativeFilePath(from);
+        const QString to = target + "/" + rel;
+        if (QFileInfo::exists(to)) continue;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (QFile::copy(from, to)) {
+            // Shipped files may be read-only in the package; the copies are the program's own.
+            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+        }
+    }
+    return true;
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return name;
+    if (folder.endsWith('/')) return folder + name;
+    return folder + "/" + name;
+}
+
+}  // namespace platform

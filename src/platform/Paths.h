@@ -1,0 +1,27 @@
+#pragma once
+// Where things live on disk. The data root stands for the program's drive: $TARVIK_ROOT, by
+// default ~/Tarvik. Paths are returned without a trailing separator unless said otherwise.
+
+#include <QString>
+
+namespace platform {
+
+// The data root ($TARVIK_ROOT or ~/Tarvik).
+QString dataRoot();
+// The program folder, <root>/Program: databases, calibration file, templates, release notes.
+QString programFolder();
+// The run-history folder, <root>/Tarvik_RunHistory: daily event logs and the errors file.
+QString runHistoryFolder();
+// The projects root of a drive: <drive>/Corvan Projects/ (with the trailing separator, as the
+// program joins project names to it).
+QString projectsRoot(const QString& drive);
+// What ships with the program (the staged data/program folder, or $TARVIK_DATA).
+QString shippedProgramFiles();
+// Makes the program folder on first start and copies in every shipped file it does not have yet,
+// so its databases stay writable. Returns false when the folder cannot be made.
+bool ensureProgramFolder();
+
+// Joins a folder and a name with one separator.
+QString joinPath(const QString& folder, const QString& name);
+
+}  // namespace platform

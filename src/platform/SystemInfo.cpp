@@ -1,0 +1,128 @@
+#include "platform/SystemInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QTextStream>
+
+#include <cmath>
+
+#include "platform/ErrorTrap.h"
+#include "platform/Paths.h"
+
+namespace platform {
+
+QString operatingSystemText() {
+    return QSysInfo::prettyProductName() + ", " + QSysInfo::kernelType().replace(0, 1, "L") + " " +
+           QSysInfo::kernelVersion();
+}
+
+namespace {
+quint64 meminfoField(const char* name) {
+    QFile f("/proc/meminfo");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    QTextStream in(&f);
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        if (line.startsWith(QLatin1String(name))) {
+            const auto parts = line.mid(int(strlen(name))).simplified().split(' ');
+            return parts.value(0).toULongLong() * 1024ULL;
+        }
+    }
+    return 0;
+}
+
+std::optional<ScreenFacts>& screenOverride() {
+    static std::optional<ScreenFacts> o;
+    return o;
+}
+}  // namespace
+
+quint64 totalMemoryBytes() { return meminfoField("MemTotal:"); }
+quint64 availableMemoryBytes() { return meminfoField("MemAvailable:"); }
+
+ScreenFacts screenFacts() {
+    if (screenOverride()) return *screenOverride();
+    ScreenFacts f;
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (QScreen* s = app->primaryScreen()) {
+            f.widthPx = s->geometry().width();
+            f.heightPx = s->geometry().height();
+            f.logicalDpi = int(std::lround(s->logicalDotsPerInchX()));
+            f.colourDepth = s->depth();
+        }
+    }
+    return f;
+}
+
+void setScreenFacts(std::optional<ScreenFacts> facts) { screenOverride() = facts; }
+
+int twipsPerPixelX() {
+    int dpi = screenFacts().logicalDpi;
+    return dpi > 0 ? int(std::lround(1440.0 / dpi)) : 15;
+}
+int twipsPerPixelY() { return twipsPerPixelX(); }
+
+int twipsToPixelsX(int twips) { return int(std::lround(double(twips) / twipsPerPixelX())); }
+int twipsToPixelsY(int twips) { return int(std::lround(double(twips) / twipsPerPixelY())); }
+
+std::vector<DriveInfo> drives() {
+    std::vector<DriveInfo> list;
+    const QString root = dataRoot();
+    QDir().mkpath(root);
+    QStorageInfo rootInfo(root);
+    list.push_back({root, rootInfo.name().isEmpty() ? QFileInfo(root).fileName() : rootInfo.name(),
+                    quint64(rootInfo.bytesAvailable()), quint64(rootInfo.bytesTotal()), true});
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady() || v.isReadOnly()) continue;
+        const QString path = v.rootPath();
+        // Only volumes a user would log to: removable and data volumes, not the system's own.
+        if (!(path.startsWith("/media/") || path.startsWith("/mnt/") || path.startsWith("/run/media/")))
+            continue;
+        if (!QFileInfo(path).isWritable()) continue;
+        list.push_back({path, v.name().isEmpty() ? QFileInfo(path).fileName() : v.name(),
+                        quint64(v.bytesAvailable()), quint64(v.bytesTotal()), false});
+    }
+    return list;
+}
+
+QString volumeName(const QString& path) {
+    if (!QFileInfo::exists(path)) raiseFault(errDiskNotReady);
+    for (const DriveInfo& d : drives())
+        if (QDir::cleanPath(d.path) == QDir::cleanPath(path)) return d.volumeName;
+    return QStorageInfo(path).name();
+}
+
+quint64 freeBytes(const QString& path) { return quint64(QStorageInfo(path).bytesAvailable()); }
+
+bool isReadOnly(const QString& path) {
+    QFileInfo fi(path);
+    if (!fi.exists()) raiseFault(errFileNotFound);
+    return !(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteUser));
+}
+
+void setReadOnly(const QString& path, bool readOnly) {
+    auto p = QFile::permissions(path);
+    const auto write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    if (readOnly) {
+        p &= ~write;
+    } else {
+        p |= QFile::WriteOwner | QFile::WriteUser;
+    }
+    if (!QFile::setPermissions(path, p)) raiseFault(errPathFileAccess);
+}
+
+void copyFile(const QString& from, const QString& to, bool overwrite) {
+    if (!QFileInfo::exists(from)) raiseFault(errFileNotFound);
+    if (QFileInfo::exists(to)) {
+        if (!overwrite) raiseFault(errFileExists);
+        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+        if (!QFile::remove(to)) raiseFault(errPermissionDenied);
+    }
+    if (!QFile::copy(from, to)) raiseFault(errPathFileAccess);
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// Facts about the machine: operating system, memory, screen, drives, file attributes.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The operating system as one line: distribution and kernel ("Debian GNU/Linux 12 (bookworm),
+// Linux 6.1.0-18-amd64").
+QString operatingSystemText();
+// Installed and available memory in bytes.
+quint64 totalMemoryBytes();
+quint64 availableMemoryBytes();
+
+struct ScreenFacts {
+    int widthPx = 1024;
+    int heightPx = 768;
+    int logicalDpi = 96;
+    int colourDepth = 24;
+};
+// The primary screen (or the override a test set).
+ScreenFacts screenFacts();
+void setScreenFacts(std::optional<ScreenFacts> facts);
+// Twips per pixel from the logical resolution: 15 at 96 dpi, 12 at 120 dpi.
+int twipsPerPixelX();
+int twipsPerPixelY();
+// Twips to whole pixels and back.
+int twipsToPixelsX(int twips);
+int twipsToPixelsY(int twips);
+
+// A "drive" is a folder that can hold a projects root: the data root and the writable mounted
+// volumes.
+struct DriveInfo {
+    QString path;        // its root folder
+    QString volumeName;  // the volume label, or the folder's name when the volume has none
+    quint64 freeBytes = 0;
+    quint64 totalBytes = 0;
+    bool isDataRoot = false;
+};
+std::vector<DriveInfo> drives();
+// The volume label of the drive holding path (empty when none). Faults (errDiskNotReady) for a
+// path that does not exist.
+QString volumeName(const QString& path);
+quint64 freeBytes(const QString& path);
+
+// File attributes and copies.
+bool isReadOnly(const QString& path);  // faults errFileNotFound for a missing file
+void setReadOnly(const QString& path, bool readOnly);
+// Copies a file, replacing the target when asked; faults on failure.
+void copyFile(const QString& from, const QString& to, bool overwrite = true);
+
+}  // namespace platform

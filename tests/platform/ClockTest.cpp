@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "support/TarvikTest.h"
+
+using platform::Timer;
+
+class ClockTest : public TarvikTest {};
+
+TEST_F(ClockTest, WaitMovesVirtualTimeExactly) {
+    quint32 t0 = GetTickCount();
+    QDateTime d0 = Now();
+    Wait(850);
+    EXPECT_EQ(GetTickCount() - t0, 850u);
+    EXPECT_EQ(d0.msecsTo(Now()), 850);
+}
+
+TEST_F(ClockTest, EachYieldCostsALittleTimeSoPollingLoopsEnd) {
+    quint32 t0 = GetTickCount();
+    int passes = 0;
+    while (GetTickCount() - t0 < 200) {
+        DoEvents();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 200);
+}
+
+TEST_F(ClockTest, TimersFireAtTheirIntervalsDuringWaits) {
+    std::vector<qint64> ticks;
+    Timer depth([&] { ticks.push_back(clock().elapsedMs()); }, 1000);
+    depth.setEnabled(true);
+    Wait(3500);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks[1] - ticks[0], 1000);
+    depth.setEnabled(false);
+    Wait(3000);
+    EXPECT_EQ(ticks.size(), 3u);
+}
+
+TEST_F(ClockTest, TimerDoesNotReenterItsOwnHandler) {
+    int depth = 0, maxDepth = 0, count = 0;
+    Timer t;
+    t.setOnTick([&] {
+        ++count;
+        maxDepth = std::max(maxDepth, ++depth);
+        Wait(250);  // a handler that waits, as the depth poll does
+        --depth;
+    });
+    t.setInterval(100);
+    t.setEnabled(true);
+    Wait(1000);
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_GE(count, 3);
+}
+
+TEST_F(ClockTest, ListenersSeeTimeMove) {
+    qint64 seen = -1;
+    clock().addListener([&](qint64 now) { seen = now; });
+    Wait(20);
+    EXPECT_EQ(seen, clock().elapsedMs());
+}

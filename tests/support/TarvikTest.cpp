@@ -1,0 +1,129 @@
+#include "support/TarvikTest.h"
+
+#include <QDir>
+
+#include "platform/Settings.h"
+#include "platform/SharedState.h"
+
+namespace testing_support {
+
+// ---- message boxes
+
+void MsgBoxScript::expect(int answer, const QString& containing) {
+    expected_.push_back({answer, containing});
+}
+
+void MsgBoxScript::answerAllWith(int answer) { answerAll_ = answer; }
+
+QString MsgBoxScript::transcript() const {
+    QStringList parts;
+    for (const auto& c : shown_) parts << c.prompt;
+    return parts.join(" | ");
+}
+
+int MsgBoxScript::answer(const platform::MessageBoxCall& call) {
+    shown_.push_back(call);
+    if (!expected_.empty()) {
+        Expected e = expected_.front();
+        expected_.pop_front();
+        if (!e.containing.isEmpty() && !call.prompt.contains(e.containing)) {
+            ADD_FAILURE() << "message box \"" << call.prompt.toStdString()
+                          << "\" was not the one expected (containing \""
+                          << e.containing.toStdString() << "\")";
+        }
+        return e.answer;
+    }
+    if (answerAll_) return answerAll_;
+    ADD_FAILURE() << "unexpected message box: \"" << call.prompt.toStdString() << "\" (title \""
+                  << call.title.toStdString() << "\")";
+    return (call.buttons & 0x7) == vbYesNo ? vbNo : vbCancel;
+}
+
+// ---- modal windows
+
+void ModalScript::expect(const QString& name, std::function<void(QDialog&)> act) {
+    expected_.push_back({name, std::move(act)});
+}
+
+void ModalScript::always(const QString& name, std::function<void(QDialog&)> act) {
+    always_.push_back({name, std::move(act)});
+}
+
+void ModalScript::run(QDialog& dialog, const QString& name) {
+    shown_.push_back(name);
+    std::function<void(QDialog&)> act;
+    bool known = false;
+    if (!expected_.empty() && expected_.front().name == name) {
+        act = expected_.front().act;
+        expected_.pop_front();
+        known = true;
+    } else {
+        for (const auto& a : always_) {
+            if (a.name == name) {
+                act = a.act;
+                known = true;
+                break;
+            }
+        }
+    }
+    if (!known) {
+        ADD_FAILURE() << "unexpected modal window: " << name.toStdString()
+                      << (expected_.empty() ? std::string()
+                                            : " (expected " + expected_.front().name.toStdString() + ")");
+        dialog.hide();
+        return;
+    }
+    dialog.setProperty("tarvikModalOpen", true);
+    if (act) act(dialog);
+    dialog.setProperty("tarvikModalOpen", false);
+    dialog.hide();
+}
+
+// ---- fixture
+
+void TarvikTest::SetUp() {
+    ASSERT_TRUE(root_.isValid());
+    savedRoot_ = qgetenv("TARVIK_ROOT");
+    qputenv("TARVIK_ROOT", root_.path().toLocal8Bit());
+    platform::resetAllState();
+    platform::setSettingsFile(root_.path() + "/settings.ini");
+    platform::setClock(&clock_);
+    platform::setMessageBoxHandler([this](const platform::MessageBoxCall& c) { return msgbox.answer(c); });
+    platform::setModalHandler([this](QDialog& d, const QString& name) { modal.run(d, name); });
+    platform::setEndProgramHandler([](int code) { throw platform::ProgramEnded(code); });
+    platform::setBeepHandler([] {});
+}
+
+void TarvikTest::TearDown() {
+    EXPECT_EQ(msgbox.pending(), 0) << "message boxes expected but never shown";
+    EXPECT_EQ(modal.pending(), 0) << "modal windows expected but never shown";
+    platform::resetAllState();
+    platform::setClock(nullptr);
+    platform::setMessageBoxHandler({});
+    platform::setModalHandler({});
+    platform::setEndProgramHandler({});
+    platform::setErrorExitHandler({});
+    platform::setSettingsFile(QString());
+    if (savedRoot_.isNull()) {
+        qunsetenv("TARVIK_ROOT");
+    } else {
+        qputenv("TARVIK_ROOT", savedRoot_);
+    }
+}
+
+int expectProgramEnd(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::ProgramEnded& e) {
+        return e.code();
+    }
+    return -1;
+}
+
+QString artefactFolder() {
+    QString dir = QStringLiteral(TARVIK_BUILD_DIR "/test-artefacts");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,103 @@
+#pragma once
+// The shared test harness. Every test case derived from TarvikTest gets:
+// - a fresh temporary data root ($TARVIK_ROOT) and settings file;
+// - the virtual clock (time moves only when the program sleeps or yields);
+// - scripted message boxes (`msgbox`) and modal windows (`modal`): a box or window that no
+//   script expects fails the test and shows its text;
+// - the program's end replaced by a ProgramEnded exception;
+// - all shared state reset before and after the case.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+
+namespace testing_support {
+
+class MsgBoxScript {
+public:
+    // The next message box is answered with `answer`; when `containing` is given, its prompt must
+    // contain that text.
+    void expect(int answer, const QString& containing = QString());
+    // Every box not otherwise expected is answered with `answer` (no failure).
+    void answerAllWith(int answer);
+    // Boxes shown so far, in order.
+    const std::vector<platform::MessageBoxCall>& shown() const { return shown_; }
+    // The prompts shown so far, joined with " | " (for failure messages).
+    QString transcript() const;
+    int pending() const { return int(expected_.size()); }
+
+    int answer(const platform::MessageBoxCall& call);
+
+private:
+    struct Expected {
+        int answer;
+        QString containing;
+    };
+    std::deque<Expected> expected_;
+    std::vector<platform::MessageBoxCall> shown_;
+    int answerAll_ = 0;
+};
+
+class ModalScript {
+public:
+    // The next time window `name` is shown modally, `act` plays the operator's part (it may set
+    // fields and press buttons); afterwards the window is hidden if it is not already.
+    void expect(const QString& name, std::function<void(QDialog&)> act = {});
+    // Every showing of `name` runs `act`, however often.
+    void always(const QString& name, std::function<void(QDialog&)> act = {});
+    // Names of the windows shown modally so far, in order.
+    const std::vector<QString>& shown() const { return shown_; }
+    int pending() const { return int(expected_.size()); }
+
+    void run(QDialog& dialog, const QString& name);
+
+private:
+    struct Expected {
+        QString name;
+        std::function<void(QDialog&)> act;
+    };
+    std::deque<Expected> expected_;
+    std::vector<Expected> always_;
+    std::vector<QString> shown_;
+};
+
+class TarvikTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary data root of this case.
+    QString root() const { return root_.path(); }
+    platform::VirtualClock& clock() { return clock_; }
+
+    MsgBoxScript msgbox;
+    ModalScript modal;
+
+private:
+    QTemporaryDir root_;
+    platform::VirtualClock clock_;
+    QByteArray savedRoot_;
+};
+
+// Runs `f`, expecting the program to end (ProgramEnded); returns the exit code, or -1 when the
+// program did not end.
+int expectProgramEnd(const std::function<void()>& f);
+
+// A writable folder under the build tree for pictures and files a test leaves to be looked at.
+QString artefactFolder();
+
+}  // namespace testing_support
+
+using testing_support::TarvikTest;
+using testing_support::expectProgramEnd;
+using testing_support::artefactFolder;
