@@ -1,0 +1,40 @@
+#pragma once
+// Numbers as the program converts and writes them.
+//
+// - Conversions of a fractional value to a whole number round halves to the even neighbour
+//   (2.5 gives 2, 3.5 gives 4, -2.5 gives -2) and fault with errOverflow outside the target type.
+// - `Val` reads the number a text begins with, blanks ignored, point as decimal separator; a text
+//   that begins with no number gives 0.
+// - `Str` writes the short number form with a leading blank for zero and positive values
+//   (" 1.5", "-2", " .25"); `CStr` the same without the blank and with a zero before the point
+//   ("1.5", "0.25"). Singles show at most 7 significant digits, Doubles 15; very large or small
+//   values switch to E-notation ("1.234568E+07", "1E-05").
+
+#include <QString>
+
+#include <cstdint>
+
+// Rounds to the nearest whole number, halves to even (no range check).
+double roundHalfEven(double value);
+
+// To a 16-bit Integer / 32-bit Long / 8-bit Byte, rounding halves to even; errOverflow outside.
+qint16 CInt(double value);
+qint32 CLng(double value);
+quint8 CByte(double value);
+
+// Whole-number parts: Int rounds down, Fix towards zero.
+double Int(double value);
+double Fix(double value);
+
+// The leading number of a text (0 when none).
+double Val(const QString& text);
+
+QString Str(int value);
+QString Str(qint64 value);
+QString Str(float value);
+QString Str(double value);
+
+QString CStr(int value);
+QString CStr(qint64 value);
+QString CStr(float value);
+QString CStr(double value);
