@@ -4,7 +4,9 @@
 // Numbers: "#" a digit shown only when significant, "0" a digit always shown, "." the decimal
 // point (the value is rounded to the decimals shown, halves away from zero), "," between digit
 // positions asks for thousands grouping, "E+"/"E-" with digits after it an exponent
-// ("0.0000E+00"); other characters stand as literals. A negative number gets a leading minus
+// ("0.0000E+00"); other characters stand as literals. The value is first written to 15
+// significant digits and that decimal text is rounded to the decimals shown, halves away from
+// zero, so "##0.0" gives 12.3 for 12.25 and 12.4 for 12.35, as a reader of the number expects. A negative number gets a leading minus
 // sign. An empty pattern gives the short number form (CStr). Point and grouping mark are always
 // "." and ",", whatever the machine's locale.
 //
