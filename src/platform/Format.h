@@ -2,7 +2,7 @@
 // The BASIC-style format patterns the program uses for every number and date it shows or writes.
 //
 // Numbers: "#" a digit shown only when significant, "0" a digit always shown, "." the decimal
-// point (the value is rounded to the decimals shown, halves away from zero), "," between digit
+// point, "," between digit
 // positions asks for thousands grouping, "E+"/"E-" with digits after it an exponent
 // ("0.0000E+00"); other characters stand as literals. The value is first written to 15
 // significant digits and that decimal text is rounded to the decimals shown, halves away from
