@@ -1,0 +1,5 @@
+#include "app/AppState.h"
+
+#include "platform/SharedState.h"
+
+AppState& appState() { return platform::ownedState<AppState>(); }

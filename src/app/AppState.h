@@ -1,0 +1,35 @@
+#pragma once
+// Shared state owned by the application core: the program's mode and activity, where projects
+// live, the depth units, and the screen metrics set once at start-up. Other subsystems read and
+// write it here; fields are added where their owner's routines are written.
+
+#include <QString>
+
+struct AppState {
+    // "REVIEW", "ACQUIRE", "CALIBTEST", "DEMO", or "PRINT" while the print window is open.
+    QString ProgramMode = "REVIEW";
+    // "OFF", "STANDBY", "RUNWINCH", "ACQUIRE", "CALIPER", "FLUIDSAMPLER" or "CALIBTEST".
+    QString ProgramState = "OFF";
+
+    // The projects root of the chosen drive ("<drive>/Corvan Projects/") and the current
+    // project's folder name.
+    QString ProjectRoot;
+    QString Current_project;
+
+    // "Metres" or "Feet  " (a six-character field: "Feet" carries two trailing blanks).
+    QString DepthUnits = "Metres";
+    double DepthUnitFactor = 1.0;
+
+    // Screen metrics, set once by the start-up.
+    int TwipsPerPixelX = 15;
+    int TwipsPerPixelY = 15;
+    qint32 ScreenWidth = 0;   // twips
+    qint32 ScreenHeight = 0;  // twips
+    int ToolbarHeight = 0;    // twips
+
+    bool ConfirmExit = false;      // review logs are on the screen
+    bool ReviewLogsShown = false;  // a reviewed file's logs are drawn
+    bool FileReadOnly = false;     // read-only attribute of the file last tested
+};
+
+AppState& appState();

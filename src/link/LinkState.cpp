@@ -1,0 +1,5 @@
+#include "link/LinkState.h"
+
+#include "platform/SharedState.h"
+
+LinkState& linkState() { return platform::ownedState<LinkState>(); }

@@ -1,0 +1,30 @@
+#pragma once
+// The state of the link to the interface box, shared with the rest of the program.
+
+#include <QString>
+
+struct LinkState {
+    qint32 VekPort = 0;            // port of the box, or the last port tried; 0 before any search
+    QString VekPortName = "COM";   // passed with the port number to the open call
+    qint32 VekBaudRate = 9600;     // baud rate of the latest open attempt
+    QString VekModel;              // "Vek2Plus" or "Vek4"; empty when no box is known
+    qint32 VekExpectedStatus = 0;  // status of the idle box found: 0x81 Vek2Plus, 0x91 Vek4
+    qint32 VekLastStatus = -1;     // the latest status byte
+    qint32 VekStatusByte = 0;      // second byte of the latest status reply
+    QString VekStatusError;        // text of the latest status failure
+    qint32 VekCTSState = 0;        // CTS state at the end of the latest status request
+    double DepthCountScale = 1.0;  // 1.0 Vek2Plus, 0.25 Vek4
+    QString VekFirmwareVersion;
+    QString ToolFirmwareVersion;
+    float CurrentDepth = 0.0f;     // metres; -9999 when the preset read-back failed
+    bool ToolPowerOn = false;
+
+    // Search and command options.
+    bool VekSearch = true;
+    qint16 VekComms = 12;
+    qint16 VekSearchPasses = 2;
+    bool CheckStatusAfterCommand = true;
+    bool DiagnosticsOpen = false;
+};
+
+LinkState& linkState();
