@@ -1,0 +1,171 @@
+#include "platform/SBList.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/Palette.h"
+
+namespace platform {
+
+namespace {
+constexpr int kSecondValueRole = Qt::UserRole + 1;
+constexpr int kKeyRole = Qt::UserRole + 2;
+constexpr int kDisplayRole = Qt::UserRole + 3;
+
+// The list's own colour codes: 0 black, 1 blue, 2 red; other digits are palette entries.
+QColor listColour(int code) {
+    switch (code) {
+        case 0: return paletteColour(0);
+        case 1: return paletteColour(1);
+        case 2: return paletteColour(4);
+        default: return paletteColour(code);
+    }
+}
+
+// Draws tab-separated segments in columns.
+class ColumnDelegate : public QStyledItemDelegate {
+public:
+    explicit ColumnDelegate(SBList* list) : QStyledItemDelegate(list), list_(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const int column = std::max(8, opt.fontMetrics.averageCharWidth() *
+                                           std::max(list_->columnPosition(), 1) / 8);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen((opt.state & QStyle::State_Selected)
+                            ? opt.palette.color(QPalette::HighlightedText)
+                            : index.data(Qt::ForegroundRole).value<QBrush>().color());
+        const QStringList parts = text.split('\t');
+        for (int i = 0; i < parts.size(); ++i) {
+            QRect r = opt.rect.adjusted(2 + i * column, 0, 0, 0);
+            painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
+        }
+        painter->restore();
+    }
+
+private:
+    SBList* list_;
+};
+}  // namespace
+
+SBList::SBList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new ColumnDelegate(this));
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+        if (onClick) onClick();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+        if (onDblClick) onDblClick();
+    });
+}
+
+SBList::Rendered SBList::render(const QString& display) {
+    Rendered r;
+    bool firstStyleSeen = false;
+    for (int i = 0; i < display.size(); ++i) {
+        QChar c = display[i];
+        if (c == '\\' && i + 1 < display.size()) {
+            QChar code = display[i + 1];
+            bool handled = true;
+            if (code == 'B') {
+                if (!firstStyleSeen) r.bold = true;
+            } else if (code == 'b') {
+                if (!firstStyleSeen) r.bold = false;
+            } else if (code == 'I') {
+                if (!firstStyleSeen) r.italic = true;
+            } else if (code == 'i') {
+                if (!firstStyleSeen) r.italic = false;
+            } else if (code == 't') {
+                r.text += '\t';
+                firstStyleSeen = true;
+            } else if (code.isDigit()) {
+                if (!firstStyleSeen) r.colour = code.digitValue();
+            } else {
+                handled = false;
+            }
+            if (handled) {
+                ++i;
+                continue;
+            }
+        }
+        if (c != '\\') firstStyleSeen = firstStyleSeen || !r.text.isEmpty();
+        r.text += c;
+    }
+    return r;
+}
+
+void SBList::Clear() { clear(); }
+
+int SBList::AddItem(const QString& display, const QString& secondValue, int key) {
+    Rendered r = render(display);
+    auto* item = new QListWidgetItem(r.text);
+    QFont f = font();
+    f.setBold(r.bold);
+    f.setItalic(r.italic);
+    item->setFont(f);
+    item->setForeground(listColour(r.colour));
+    item->setData(kSecondValueRole, secondValue);
+    item->setData(kKeyRole, key);
+    item->setData(kDisplayRole, display);
+    addItem(item);
+    return count() - 1;
+}
+
+void SBList::RemoveItem(int index) {
+    if (index >= 0 && index < count()) delete takeItem(index);
+}
+
+QString SBList::PlainText(int index) const {
+    auto* i = item(index);
+    return i ? i->text() : QString();
+}
+
+QString SBList::DisplayText(int index) const {
+    auto* i = item(index);
+    return i ? i->data(kDisplayRole).toString() : QString();
+}
+
+QString SBList::SecondValue(int index) const {
+    auto* i = item(index);
+    return i ? i->data(kSecondValueRole).toString() : QString();
+}
+
+int SBList::ItemData(int index) const {
+    auto* i = item(index);
+    return i ? i->data(kKeyRole).toInt() : 0;
+}
+
+int SBList::ListIndex() const {
+    auto sel = selectedItems();
+    return sel.isEmpty() ? -1 : row(sel.first());
+}
+
+void SBList::setListIndex(int index) {
+    if (index >= 0 && index < count()) {
+        setCurrentRow(index);
+        item(index)->setSelected(true);
+    } else {
+        clearSelection();
+        setCurrentRow(-1);
+    }
+    if (onClick) onClick();
+}
+
+void SBList::setColumnPosition(int position) {
+    columnPosition_ = position;
+    viewport()->update();
+}
+
+void SBList::setHighlightColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, colour);
+    setPalette(p);
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// The multi-column list control of the setup, file and calibration windows. Each entry carries a
+// display line with inline format codes, a second text and a numeric key, given when it is added
+// and read back by position. Codes in the display line: "\B" bold and "\b" regular, "\I" italic
+// and "\i" upright, "\0" black, "\1" blue, "\2" red (other digits: that palette entry), "\t" the next column (columns start every
+// `ColumnPosition` units of 1/8 of an average character). Setting the selected position from code
+// raises Click as the operator's choice does.
+
+#include <QListWidget>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+class SBList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit SBList(QWidget* parent = nullptr);
+
+    void Clear();
+    // Appends an entry; returns its position.
+    int AddItem(const QString& display, const QString& secondValue = QString(), int key = 0);
+    void RemoveItem(int index);
+    int ListCount() const { return count(); }
+
+    // The display line without its format codes ("\t" becomes a tab).
+    QString PlainText(int index) const;
+    // The display line as given, codes included.
+    QString DisplayText(int index) const;
+    QString SecondValue(int index) const;
+    int ItemData(int index) const;
+
+    // Selected position, -1 when none. Setting it raises Click (also for -1: no selection).
+    int ListIndex() const;
+    void setListIndex(int index);
+
+    void setColumnPosition(int position);
+    int columnPosition() const { return columnPosition_; }
+    void setHighlightColour(const QColor& colour);
+
+    // The Click handler (the operator's choice, or ListIndex set from code).
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+
+    // The display line split into its plain text and the formatting of its first segment.
+    struct Rendered {
+        QString text;
+        bool bold = false;
+        bool italic = false;
+        int colour = 0;
+    };
+    static Rendered render(const QString& display);
+
+private:
+    int columnPosition_ = 0;
+    bool settingFromCode_ = false;
+};
+
+}  // namespace platform

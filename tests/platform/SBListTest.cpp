@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/SBList.h"
+#include "support/TarvikTest.h"
+
+using platform::SBList;
+
+class SBListTest : public TarvikTest {};
+
+TEST_F(SBListTest, EntriesKeepTheirTextsAndKeyWithoutFormatCodes) {
+    SBList list;
+    list.AddItem("\\B\\1K305\\tDeviation\\b", "1234", 3);
+    list.AddItem("\\0K318\\tSonic", "77", 5);
+    ASSERT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.PlainText(0), "K305\tDeviation");
+    EXPECT_EQ(list.SecondValue(0), "1234");
+    EXPECT_EQ(list.ItemData(1), 5);
+    EXPECT_EQ(list.ListIndex(), -1);
+    auto r = SBList::render("\\B\\2Bold red");
+    EXPECT_TRUE(r.bold);
+    EXPECT_EQ(r.colour, 2);
+    EXPECT_EQ(r.text, "Bold red");
+}
+
+TEST_F(SBListTest, SelectingFromCodeRaisesClick) {
+    SBList list;
+    list.AddItem("a");
+    list.AddItem("b");
+    int clicks = 0, seen = -2;
+    list.onClick = [&] {
+        ++clicks;
+        seen = list.ListIndex();
+    };
+    list.setListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(seen, 1);
+    list.RemoveItem(0);
+    EXPECT_EQ(list.PlainText(0), "b");
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+}
