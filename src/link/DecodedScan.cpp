@@ -1,0 +1,7 @@
+#include "link/DecodedScan.h"
+
+#include "platform/SharedState.h"
+
+DecodedScan& decodedScan() {
+    return platform::ownedState<DecodedScan>();
+}

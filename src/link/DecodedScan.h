@@ -1,0 +1,68 @@
+#pragma once
+// The values of the last scan decoded, shared by the decoders that write them (data scans, sonic
+// frames, demo replay, the power-down) and the runs, displays and run-file writer that read them.
+// Alongside them, the frame state of the main logging run, which the buffer-overflow report reads.
+//
+// Two values of the decoded scan live in the box link state and are read from there:
+// `linkState().CurrentDepth` (metres) and `linkState().VekLastStatus` (status byte of the last
+// scan; -1 after a decode or framing failure).
+//
+// Arrays are indexed from 1 as the box numbers its channels; element 0 is unused.
+
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+// The two waveforms of a sonic scan, sample j of waveform w at (w, j), w = 1..2, j = 1..2000.
+class SonicWaveformPair {
+  public:
+    static constexpr int MaxSamples = 2000;
+    SonicWaveformPair() : samples_(2 * (MaxSamples + 1), 0) {}
+    qint32& operator()(int w, int j) { return samples_[(w - 1) * (MaxSamples + 1) + j]; }
+    qint32 operator()(int w, int j) const { return samples_[(w - 1) * (MaxSamples + 1) + j]; }
+
+  private:
+    std::vector<qint32> samples_;
+};
+
+struct DecodedScan {
+    static constexpr int MaxChannels = 20;
+    static constexpr int ScanBufferSize = 1000;
+
+    qint32 ScanTimeStep = 0;  // time step of the last scan, 0.0001 s
+    qint32 RunTime = 0;       // sum of the run's time steps, 0.0001 s
+    // Channels of the last scan after the tool's derived channels; -1 until the run knows.
+    qint16 ScanChannels = 0;
+    std::array<float, MaxChannels + 1> ScanRaw{};         // values after format conversion
+    std::array<float, MaxChannels + 1> ScanCalibrated{};  // calibrated values
+    std::array<qint32, MaxChannels + 1> ScanCounts{};     // raw counts for the bench display
+    float ToolCurrent = 0.0f;                             // mA
+    float ToolVoltage = 0.0f;                             // V (0 on a Vek2Plus)
+    qint32 ScanAux = 0;                                   // auxiliary word (0 on a Vek2Plus)
+
+    bool ScanToRecord = false;    // the scan goes to the run file
+    bool DepthInRange = false;    // the tool is inside the hole's depth window
+    bool DepthPlausible = false;  // the depth is inside the wider sanity window
+    bool DepthWarning = false;    // a recorded scan is near the end of the hole
+
+    float LastRecordedDepth = -9999.0f;  // depth of the last recorded scan; -9999 none yet
+    float PrevDiffValue = 0.0f;          // previous temperature, for the differential channel
+    float DevEastTotal = 0.0f;           // hole path of a deviation run, metres x 10000
+    float DevNorthTotal = 0.0f;
+    float DevDisplacement = 0.0f;
+
+    SonicWaveformPair SonicWaveforms;  // the two waveforms of the last sonic scan
+
+    // Frame state of the main logging run.
+    std::vector<qint32> ScanBuffer = std::vector<qint32>(ScanBufferSize + 1, 0);
+    qint16 RxScanLength = 0;    // the length byte of the scan being read
+    qint16 ScanBytesRead = 0;   // bytes of it stored so far
+    qint16 RxBytesWaiting = 0;  // bytes waiting at the last poll
+    qint32 ScansReceived = 0;   // complete scans of the current run, counted before decoding
+    // 0 none, 1 too many bytes at the start of a frame, 2 too many while waiting for the rest,
+    // 3 wrong channel count, 4 tool-current shutdown.
+    qint16 OverflowType = 0;
+};
+
+DecodedScan& decodedScan();
