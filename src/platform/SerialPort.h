@@ -16,7 +16,7 @@ namespace platform {
 
 // One open serial line. Reads never block.
 class SerialBackend {
-public:
+  public:
     virtual ~SerialBackend() = default;
     // Opens the line at the baud rate, 8 data bits, no parity, 1 stop bit, raw. False on failure.
     virtual bool open(int baud) = 0;
@@ -43,14 +43,19 @@ void setSerialBackendFactory(SerialBackendFactory factory);  // empty: termios a
 // The device path of port n.
 QString serialDevicePath(int port);
 
-// The termios backend on a device path.
+// The termios backend on a device path. On a line without modem lines (a pseudo-terminal) CTS
+// reads as asserted while the other end is there.
 std::unique_ptr<SerialBackend> makeTermiosBackend(const QString& device);
+
+// Whether port n is open.
+bool serialPortIsOpen(int port);
 
 }  // namespace platform
 
 // Opens port `port` (1..99) at `baud`; name is "COM", the last five arguments are the classic
 // data bits, parity, stop bits and buffer sizes (8, 1, 1, 8192, 8192), of which only 8-N-1 is
-// honoured. Returns the port number when open, any other value (-1) on failure.
+// honoured. Returns the port number when open, any other value (-1) on failure. Opening a port
+// that is open closes it first. Every other operation on a port that is not open fails cleanly.
 int ComOpen(const QString& name, int port, int baud, int dataBits, int parity, int stopBits,
             int rxBuffer, int txBuffer);
 // Closes the port; closing a port that is not open is harmless. Returns 1.
@@ -64,7 +69,8 @@ int ComStatus(int port);
 int ComGetc(int port);
 // Discards waiting bytes (which: 1 = receive side). Returns 1, 0 on a closed port.
 int Com_Flush(int port, int which);
-// Waits ms milliseconds through the program's clock, yielding. Returns 1.
+// Waits ms milliseconds through the program's clock, yielding. Returns 1; 0 when the port is not
+// open (the wait happens all the same).
 int ComSleepMS(int port, int ms);
 // Flow control (mode 2 = none). 1 on success, 0 on a closed port.
 int ComSetFlow(int port, int mode);

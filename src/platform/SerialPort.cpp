@@ -1,0 +1,283 @@
+#include "platform/SerialPort.h"
+
+#include <QByteArray>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <cerrno>
+#include <map>
+
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+
+namespace platform {
+
+namespace {
+
+speed_t speedFor(int baud) {
+    switch (baud) {
+        case 1200:
+            return B1200;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        case 230400:
+            return B230400;
+        default:
+            return B0;
+    }
+}
+
+class TermiosBackend : public SerialBackend {
+  public:
+    explicit TermiosBackend(QString device) : device_(std::move(device)) {}
+    ~TermiosBackend() override { close(); }
+
+    bool open(int baud) override {
+        close();
+        const speed_t speed = speedFor(baud);
+        if (speed == B0) return false;
+        fd_ = ::open(device_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) return false;
+        termios t{};
+        if (::tcgetattr(fd_, &t) != 0) {
+            close();
+            return false;
+        }
+        // Raw 8-N-1: no echo, no line editing, no translation of CR or LF, no flow control.
+        ::cfmakeraw(&t);
+        t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        t.c_cflag |= CS8 | CLOCAL | CREAD;
+        t.c_iflag &= ~(IXON | IXOFF | IXANY);
+        t.c_cc[VMIN] = 0;
+        t.c_cc[VTIME] = 0;
+        ::cfsetispeed(&t, speed);
+        ::cfsetospeed(&t, speed);
+        if (::tcsetattr(fd_, TCSANOW, &t) != 0) {
+            close();
+            return false;
+        }
+        // One program at a time on a line, as on the original ports.
+        ::ioctl(fd_, TIOCEXCL);
+        ::tcflush(fd_, TCIOFLUSH);
+        return true;
+    }
+
+    void close() override {
+        if (fd_ < 0) return;
+        ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+    bool write(const QByteArray& bytes) override {
+        if (fd_ < 0) return false;
+        qsizetype sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = ::write(fd_, bytes.constData() + sent, size_t(bytes.size() - sent));
+            if (n > 0) {
+                sent += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                // The driver's buffer is full: give the line a moment to drain.
+                pollfd p{fd_, POLLOUT, 0};
+                if (::poll(&p, 1, 1000) <= 0) return false;
+                continue;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    int bytesWaiting() override {
+        if (fd_ < 0) return -1;
+        int n = 0;
+        if (::ioctl(fd_, FIONREAD, &n) != 0) return -1;
+        return n;
+    }
+
+    int readByte() override {
+        if (fd_ < 0) return -1;
+        unsigned char c = 0;
+        for (;;) {
+            ssize_t n = ::read(fd_, &c, 1);
+            if (n == 1) return c;
+            if (n < 0 && errno == EINTR) continue;
+            return -1;
+        }
+    }
+
+    void flush() override {
+        if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+    }
+
+    int cts() override {
+        if (fd_ < 0) return 0;
+        int lines = 0;
+        if (::ioctl(fd_, TIOCMGET, &lines) == 0) return (lines & TIOCM_CTS) ? 1 : 0;
+        // A pseudo-terminal has no modem lines: CTS stands for "the other end is there", which
+        // is what a connected box's CTS tells. With the other end gone the line hangs up.
+        pollfd p{fd_, 0, 0};
+        if (::poll(&p, 1, 0) < 0) return 0;
+        return (p.revents & (POLLHUP | POLLERR)) ? 0 : 1;
+    }
+
+    bool setFlowOff() override {
+        if (fd_ < 0) return false;
+        termios t{};
+        if (::tcgetattr(fd_, &t) != 0) return false;
+        t.c_cflag &= ~CRTSCTS;
+        t.c_iflag &= ~(IXON | IXOFF | IXANY);
+        return ::tcsetattr(fd_, TCSANOW, &t) == 0;
+    }
+
+  private:
+    QString device_;
+    int fd_ = -1;
+};
+
+struct OpenPort {
+    std::unique_ptr<SerialBackend> backend;
+    bool yield = false;
+};
+
+std::map<int, OpenPort>& openPorts() {
+    static std::map<int, OpenPort> ports;
+    return ports;
+}
+
+SerialBackendFactory& factory() {
+    static SerialBackendFactory f;
+    return f;
+}
+
+SerialBackend* portBackend(int port) {
+    auto it = openPorts().find(port);
+    return it == openPorts().end() ? nullptr : it->second.backend.get();
+}
+
+}  // namespace
+
+void setSerialBackendFactory(SerialBackendFactory f) {
+    // Lines opened through the old factory may belong to it: close them first.
+    for (auto& [port, open] : openPorts()) open.backend->close();
+    openPorts().clear();
+    factory() = std::move(f);
+}
+
+QString serialDevicePath(int port) {
+    const QString name = QStringLiteral("COM%1").arg(port);
+    const QByteArray env = qgetenv(("TARVIK_" + name).toLatin1().constData());
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    const QString setting = GetSetting("Tarvik", "Ports", name);
+    if (!setting.trimmed().isEmpty()) return setting.trimmed();
+    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+}
+
+std::unique_ptr<SerialBackend> makeTermiosBackend(const QString& device) {
+    return std::make_unique<TermiosBackend>(device);
+}
+
+bool serialPortIsOpen(int port) {
+    return portBackend(port) != nullptr;
+}
+
+}  // namespace platform
+
+using platform::portBackend;
+
+int ComOpen(const QString& name, int port, int baud, int dataBits, int parity, int stopBits,
+            int rxBuffer, int txBuffer) {
+    (void)name;
+    (void)dataBits;
+    (void)parity;
+    (void)stopBits;
+    (void)rxBuffer;
+    (void)txBuffer;
+    if (port < 1 || port > 99) return -1;
+    ComClose(port);
+    const QString device = platform::serialDevicePath(port);
+    std::unique_ptr<platform::SerialBackend> backend = platform::factory()
+                                                           ? platform::factory()(port, device)
+                                                           : platform::makeTermiosBackend(device);
+    if (!backend || !backend->open(baud)) return -1;
+    platform::openPorts()[port] = platform::OpenPort{std::move(backend), false};
+    return port;
+}
+
+int ComClose(int port) {
+    auto& ports = platform::openPorts();
+    auto it = ports.find(port);
+    if (it != ports.end()) {
+        it->second.backend->close();
+        ports.erase(it);
+    }
+    return 1;
+}
+
+int ComPuts(int port, const QByteArray& text) {
+    platform::SerialBackend* b = portBackend(port);
+    return b && b->write(text) ? 1 : 0;
+}
+
+int ComStatus(int port) {
+    platform::SerialBackend* b = portBackend(port);
+    if (!b) return -1;
+    int n = b->bytesWaiting();
+    return n < 0 ? -1 : n;
+}
+
+int ComGetc(int port) {
+    platform::SerialBackend* b = portBackend(port);
+    return b ? b->readByte() : -1;
+}
+
+int Com_Flush(int port, int which) {
+    (void)which;
+    platform::SerialBackend* b = portBackend(port);
+    if (!b) return 0;
+    b->flush();
+    return 1;
+}
+
+int ComSleepMS(int port, int ms) {
+    // The wait happens whether or not the port is open: callers rely on its length.
+    Wait(ms);
+    return portBackend(port) ? 1 : 0;
+}
+
+int ComSetFlow(int port, int mode) {
+    platform::SerialBackend* b = portBackend(port);
+    if (!b) return 0;
+    if (mode != 2) return 0;  // only "no flow control" is offered
+    return b->setFlowOff() ? 1 : 0;
+}
+
+int ComSetYield(int port, int on) {
+    auto& ports = platform::openPorts();
+    auto it = ports.find(port);
+    if (it == ports.end()) return 0;
+    it->second.yield = on != 0;
+    return 1;
+}
+
+int ComGetCTSStatus(int port) {
+    platform::SerialBackend* b = portBackend(port);
+    return b ? b->cts() : 0;
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/SerialPort.h"
+#include "platform/Settings.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+// The far end of a pseudo-terminal pair: what a box would see of the line.
+class PtyPeer {
+  public:
+    PtyPeer() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            slave_ = QString::fromLocal8Bit(ptsname(master_));
+    }
+    ~PtyPeer() { closeMaster(); }
+    bool ok() const { return master_ >= 0 && !slave_.isEmpty(); }
+    const QString& slavePath() const { return slave_; }
+
+    void send(const QByteArray& bytes) {
+        ASSERT_EQ(::write(master_, bytes.constData(), size_t(bytes.size())), bytes.size());
+    }
+    // Reads what the program sent, waiting until `count` bytes came (or a generous deadline).
+    QByteArray receive(int count) {
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (got.size() < count && t.elapsed() < 5000) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                char buf[256];
+                ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n > 0) got.append(buf, n);
+            }
+        }
+        return got;
+    }
+    void closeMaster() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+
+  private:
+    int master_ = -1;
+    QString slave_;
+};
+
+// The pty hands bytes on asynchronously: wait (in real time) until the port reports `count`.
+int waitForBytes(int port, int count) {
+    QElapsedTimer t;
+    t.start();
+    int n = ComStatus(port);
+    while (n < count && t.elapsed() < 5000) {
+        QThread::msleep(2);
+        n = ComStatus(port);
+    }
+    return n;
+}
+
+class SerialPortTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        ASSERT_TRUE(peer.ok());
+        qputenv("TARVIK_COM5", peer.slavePath().toLocal8Bit());
+    }
+    void TearDown() override {
+        ComClose(5);
+        qunsetenv("TARVIK_COM5");
+        TarvikTest::TearDown();
+    }
+    PtyPeer peer;
+};
+
+TEST_F(SerialPortTest, TalksToTheOtherEndOfAPseudoTerminal) {
+    ASSERT_EQ(ComOpen("COM", 5, 9600, 8, 1, 1, 8192, 8192), 5);
+    EXPECT_EQ(ComSetFlow(5, 2), 1);
+    EXPECT_EQ(ComSetYield(5, 1), 1);
+
+    EXPECT_EQ(ComPuts(5, "Q\n"), 1);
+    EXPECT_EQ(peer.receive(2), QByteArray("Q\n"));
+
+    EXPECT_EQ(ComStatus(5), 0);
+    EXPECT_EQ(ComGetc(5), -1);
+    peer.send(QByteArray("\x51\x91\x07", 3));
+    ASSERT_EQ(waitForBytes(5, 3), 3);
+    EXPECT_EQ(ComGetc(5), 0x51);
+    EXPECT_EQ(ComGetc(5), 0x91);
+    EXPECT_EQ(ComStatus(5), 1);
+    EXPECT_EQ(ComGetc(5), 0x07);
+    EXPECT_EQ(ComGetc(5), -1);
+
+    peer.send("stale reply");
+    ASSERT_EQ(waitForBytes(5, 11), 11);
+    EXPECT_EQ(Com_Flush(5, 1), 1);
+    EXPECT_EQ(ComStatus(5), 0);
+
+    EXPECT_EQ(ComClose(5), 1);
+    EXPECT_EQ(ComClose(5), 1);
+}
+
+TEST_F(SerialPortTest, LineIsRawEightBitsBothWays) {
+    ASSERT_EQ(ComOpen("COM", 5, 115200, 8, 1, 1, 8192, 8192), 5);
+    // CR, LF, XON, XOFF, interrupt, end-of-file and high bytes must pass untouched.
+    const QByteArray awkward("\r\n\x11\x13\x03\x04\x7f\x80\xff\x00", 10);
+    EXPECT_EQ(ComPuts(5, awkward), 1);
+    EXPECT_EQ(peer.receive(awkward.size()), awkward);
+    peer.send(awkward);
+    ASSERT_EQ(waitForBytes(5, awkward.size()), awkward.size());
+    QByteArray back;
+    for (int i = 0; i < awkward.size(); ++i) back.append(char(ComGetc(5)));
+    EXPECT_EQ(back, awkward);
+    EXPECT_EQ(ComStatus(5), 0);  // nothing echoed or added
+}
+
+TEST_F(SerialPortTest, CtsOfAPseudoTerminalFollowsTheOtherEnd) {
+    ASSERT_EQ(ComOpen("COM", 5, 9600, 8, 1, 1, 8192, 8192), 5);
+    EXPECT_EQ(ComGetCTSStatus(5), 1);
+    peer.closeMaster();
+    EXPECT_EQ(ComGetCTSStatus(5), 0);
+}
+
+TEST_F(SerialPortTest, EveryOperationOnAClosedPortFailsCleanly) {
+    for (int port : {5, 0, -1, 100}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(ComPuts(port, "X\n"), 0);
+        EXPECT_LT(ComStatus(port), 0);
+        EXPECT_EQ(ComGetc(port), -1);
+        EXPECT_EQ(Com_Flush(port, 1), 0);
+        EXPECT_EQ(ComSetFlow(port, 2), 0);
+        EXPECT_EQ(ComSetYield(port, 1), 0);
+        EXPECT_EQ(ComGetCTSStatus(port), 0);
+        EXPECT_EQ(ComClose(port), 1);
+    }
+}
+
+TEST_F(SerialPortTest, OpenFailsForAMissingDeviceABadPortOrAnUnknownBaudRate) {
+    qputenv("TARVIK_COM6", QByteArray("/nonexistent/tty"));
+    EXPECT_NE(ComOpen("COM", 6, 9600, 8, 1, 1, 8192, 8192), 6);
+    qunsetenv("TARVIK_COM6");
+    EXPECT_EQ(ComOpen("COM", 0, 9600, 8, 1, 1, 8192, 8192), -1);
+    EXPECT_NE(ComOpen("COM", 5, 12345, 8, 1, 1, 8192, 8192), 5);
+    EXPECT_FALSE(platform::serialPortIsOpen(5));
+}
+
+TEST_F(SerialPortTest, SleepWaitsOnTheProgramClockOpenOrNot) {
+    const qint64 t0 = clock().elapsedMs();
+    EXPECT_EQ(ComSleepMS(7, 300), 0);
+    EXPECT_EQ(clock().elapsedMs() - t0, 300);
+    ASSERT_EQ(ComOpen("COM", 5, 9600, 8, 1, 1, 8192, 8192), 5);
+    EXPECT_EQ(ComSleepMS(5, 20), 1);
+    EXPECT_EQ(clock().elapsedMs() - t0, 320);
+}
+
+TEST_F(SerialPortTest, PortNumbersMapToDevices) {
+    qunsetenv("TARVIK_COM2");
+    qunsetenv("TARVIK_COM3");
+    EXPECT_EQ(platform::serialDevicePath(1), "/dev/ttyS0");
+    EXPECT_EQ(platform::serialDevicePath(2), "/dev/ttyS1");
+    SaveSetting("Tarvik", "Ports", "COM3", "/dev/ttyUSB0");
+    EXPECT_EQ(platform::serialDevicePath(3), "/dev/ttyUSB0");
+    qputenv("TARVIK_COM3", QByteArray("/dev/pts/9"));
+    EXPECT_EQ(platform::serialDevicePath(3), "/dev/pts/9");
+    qunsetenv("TARVIK_COM3");
+    EXPECT_EQ(platform::serialDevicePath(5), peer.slavePath());
+}
+
+}  // namespace
