@@ -1,0 +1,7 @@
+#include "display/DisplayState.h"
+
+#include "platform/SharedState.h"
+
+DisplayState& displayState() {
+    return platform::ownedState<DisplayState>();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// State of the log display that other subsystems read.
+
+#include <QtGlobal>
+
+struct DisplayState {
+    // The depth window of a run, set at each run's set-up: the top limit (-1.0) and the driller's
+    // depth of the hole (metres). The scan decoders test the tool's depth against both.
+    float TopDepthLimit = -1.0f;
+    float DrillerDepthValue = 0.0f;
+};
+
+DisplayState& displayState();

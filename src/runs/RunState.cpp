@@ -1,0 +1,7 @@
+#include "runs/RunState.h"
+
+#include "platform/SharedState.h"
+
+RunState& runState() {
+    return platform::ownedState<RunState>();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// State of the logging runs that the box link's decoders and windows read: whether a run is
+// going, the magnetic declination of a deviation run, the sonic frame size, and the demo replay.
+// (The live ring buffers and their scan count are in LiveRings.h.)
+
+#include <QString>
+
+struct RunState {
+    // The acquisition loops and the motor runs run while it is set; the stop buttons clear it.
+    bool LoggingActive = false;
+
+    // Degrees, entered in the declination window before a deviation run.
+    float MagneticDeclination = 0.0f;
+
+    // Samples per waveform of the sonic run (1000, 1250 or 1500) and its frame length in bytes
+    // (3 x samples + 24).
+    qint16 SonicSampleCount = 0;
+    qint16 SonicFrameLength = 0;
+
+    // Demo replay: the run file replayed, the next scan (from 1), the scans in the file, whether
+    // the replay starts again at the end, its speed (1 the recorded pace), and the demo's winch
+    // switch (scans advance only while it is on).
+    QString DemoFile;
+    qint32 DemoScanIndex = 1;
+    qint32 DemoScanCount = 0;
+    bool DemoAutoRepeat = false;
+    float DemoSpeedFactor = 1.0f;
+    bool WinchRunning = false;
+};
+
+RunState& runState();
