@@ -3,16 +3,26 @@
 //
 // Numbers: "#" a digit shown only when significant, "0" a digit always shown, "." the decimal
 // point, "," between digit positions asks for thousands grouping, "E+"/"E-" with digits after it
-// an exponent ("0.0000E+00"); other characters stand as literals. The value is first written to
-// 15 significant digits and that decimal text is rounded to the decimals shown, halves away from
-// zero, so "##0.0" gives 12.3 for 12.25 and 12.4 for 12.35, as a reader of the number expects.
-// A negative number gets a leading minus sign. An empty pattern gives the short number form
-// (CStr). Point and grouping mark are always "." and ",", whatever the machine's locale.
+// an exponent ("0.0000E+00": "E+" always shows the exponent's sign, "E-" only a minus); text in
+// double quotes, a character after "\" and any other character stand as literals.
+// - Rounding: the value is first written to 15 significant digits and that decimal text is
+//   rounded to the decimals shown, halves away from zero, so "##0.0" gives 12.3 for 12.25 and
+//   12.4 for 12.35, and "0" gives 3 for 2.5 - as a reader of the number expects (unlike CInt).
+// - Whole part: every digit of it is shown, however few places the pattern has ("00" of 123 is
+//   "123"); "#" places alone show nothing for a value below 1 ("#,###.00" of 0.5 is ".50").
+// - Decimals: "0" places always, "#" places after them only while significant ("####0.0##"
+//   gives 1.0, 1.5, 1.235).
+// - A negative number gets a leading minus sign - unless it shows as zero: "##0.0" of -0.04 is
+//   "0.0", not "-0.0", so a log header never reads minus nought.
+// - An empty pattern gives the short number form (CStr). Point and grouping mark are always "."
+//   and ",", whatever the machine's locale. NaN and infinities, which no reading of the box
+//   yields, are written as CStr writes them.
 //
-// Dates and times: "d", "dd", "ddd" (Sun), "dddd" (Sunday), "m", "mm", "mmm" (Jan), "mmmm"
-// (January), "yy", "yyyy", "h", "hh", "n"/"nn" minutes (and "m"/"mm" right after an hour), "s",
-// "ss", "am/pm" / "AM/PM" (12-hour clock, the marker in the pattern's case); names are English
-// whatever the locale.
+// Dates and times (letters in either case): "d", "dd", "ddd" (Sun), "dddd" (Sunday), "m", "mm",
+// "mmm" (Jan), "mmmm" (January), "y" (day of the year), "yy", "yyyy", "h", "hh", "n"/"nn"
+// minutes (and "m"/"mm" right after an hour field), "s", "ss", "am/pm" / "AM/PM" and "a/p"
+// (12-hour clock, the marker in the pattern's case); other characters are literals. Names are
+// English whatever the locale. An invalid date gives an empty text.
 
 #include <QDateTime>
 #include <QString>

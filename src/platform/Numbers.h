@@ -3,12 +3,14 @@
 //
 // - Conversions of a fractional value to a whole number round halves to the even neighbour
 //   (2.5 gives 2, 3.5 gives 4, -2.5 gives -2) and fault with errOverflow outside the target type.
-// - `Val` reads the number a text begins with, blanks ignored, point as decimal separator; a text
-//   that begins with no number gives 0.
+// - `Val` reads the number a text begins with: sign, digits, one point, an exponent ("E" or "D"),
+//   blanks ignored wherever they stand ("1 2.5" reads 12.5); the rest of the text is ignored and
+//   a text that begins with no number gives 0. A number beyond a Double's range is errOverflow.
 // - `Str` writes the short number form with a leading blank for zero and positive values
 //   (" 1.5", "-2", " .25"); `CStr` the same without the blank and with a zero before the point
 //   ("1.5", "0.25"). Singles show at most 7 significant digits, Doubles 15; very large or small
-//   values switch to E-notation ("1.234568E+07", "1E-05").
+//   values switch to E-notation ("1.234568E+07", "1E-05"): from a decimal exponent of 7 (Single)
+//   or 15 (Double) upwards, and from -5 downwards.
 
 #include <QString>
 

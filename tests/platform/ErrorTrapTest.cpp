@@ -10,7 +10,9 @@ using namespace platform;
 class ErrorTrapTest : public TarvikTest {};
 
 namespace {
-void innerWithoutTrap() { raiseFault(errFileNotFound); }
+void innerWithoutTrap() {
+    raiseFault(errFileNotFound);
+}
 void trappedHelper() {
     enterRoutine("Utilities_helper");
     setStep(2);

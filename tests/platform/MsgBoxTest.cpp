@@ -26,7 +26,7 @@ TEST_F(MsgBoxTest, UnexpectedBoxFailsTheTestAndShowsItsText) {
 }
 
 class frmProbe : public platform::Form, public platform::DefaultInstance<frmProbe> {
-public:
+  public:
     frmProbe() : platform::Form("frmProbe") {}
     void Form_Load() override { ++loads; }
     void Form_Activate() override { ++activations; }

@@ -11,9 +11,9 @@ TEST_F(SettingsTest, RoundTripKeepsTextsExactly) {
         const char* key;
         QString value;
     } cases[] = {
-        {"Setup", "DepthUnits", "Feet  "},        // trailing blanks are part of the value
+        {"Setup", "DepthUnits", "Feet  "},  // trailing blanks are part of the value
         {"Hole", "HoleID", "BH-01"},
-        {"ELK tool", "Stack count", " 12"},      // a section name with a blank, a leading blank
+        {"ELK tool", "Stack count", " 12"},  // a section name with a blank, a leading blank
         {"Project", "Project_drive", "/media/usb stick"},
         {"WinchTool", "CurrentTool", "K305 Deviation SN-1234"},
         {"Setup", "Empty", ""},

@@ -13,7 +13,9 @@ void MsgBoxScript::expect(int answer, const QString& containing) {
     expected_.push_back({answer, containing});
 }
 
-void MsgBoxScript::answerAllWith(int answer) { answerAll_ = answer; }
+void MsgBoxScript::answerAllWith(int answer) {
+    answerAll_ = answer;
+}
 
 QString MsgBoxScript::transcript() const {
     QStringList parts;
@@ -68,8 +70,9 @@ void ModalScript::run(QDialog& dialog, const QString& name) {
     }
     if (!known) {
         ADD_FAILURE() << "unexpected modal window: " << name.toStdString()
-                      << (expected_.empty() ? std::string()
-                                            : " (expected " + expected_.front().name.toStdString() + ")");
+                      << (expected_.empty()
+                              ? std::string()
+                              : " (expected " + expected_.front().name.toStdString() + ")");
         dialog.hide();
         return;
     }
@@ -88,7 +91,8 @@ void TarvikTest::SetUp() {
     platform::resetAllState();
     platform::setSettingsFile(root_.path() + "/settings.ini");
     platform::setClock(&clock_);
-    platform::setMessageBoxHandler([this](const platform::MessageBoxCall& c) { return msgbox.answer(c); });
+    platform::setMessageBoxHandler(
+        [this](const platform::MessageBoxCall& c) { return msgbox.answer(c); });
     platform::setModalHandler([this](QDialog& d, const QString& name) { modal.run(d, name); });
     platform::setEndProgramHandler([](int code) { throw platform::ProgramEnded(code); });
     platform::setBeepHandler([] {});
@@ -118,6 +122,15 @@ int expectProgramEnd(const std::function<void()>& f) {
         return e.code();
     }
     return -1;
+}
+
+int faultNumberOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::RuntimeFault& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 QString artefactFolder() {

@@ -24,7 +24,7 @@
 namespace testing_support {
 
 class MsgBoxScript {
-public:
+  public:
     // The next message box is answered with `answer`; when `containing` is given, its prompt must
     // contain that text.
     void expect(int answer, const QString& containing = QString());
@@ -38,7 +38,7 @@ public:
 
     int answer(const platform::MessageBoxCall& call);
 
-private:
+  private:
     struct Expected {
         int answer;
         QString containing;
@@ -49,7 +49,7 @@ private:
 };
 
 class ModalScript {
-public:
+  public:
     // The next time window `name` is shown modally, `act` plays the operator's part (it may set
     // fields and press buttons); afterwards the window is hidden if it is not already.
     void expect(const QString& name, std::function<void(QDialog&)> act = {});
@@ -61,7 +61,7 @@ public:
 
     void run(QDialog& dialog, const QString& name);
 
-private:
+  private:
     struct Expected {
         QString name;
         std::function<void(QDialog&)> act;
@@ -72,7 +72,7 @@ private:
 };
 
 class TarvikTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -83,7 +83,7 @@ protected:
     MsgBoxScript msgbox;
     ModalScript modal;
 
-private:
+  private:
     QTemporaryDir root_;
     platform::VirtualClock clock_;
     QByteArray savedRoot_;
@@ -93,11 +93,15 @@ private:
 // program did not end.
 int expectProgramEnd(const std::function<void()>& f);
 
+// Runs `f` and returns the number of the run-time fault it raised, or 0 when it raised none.
+int faultNumberOf(const std::function<void()>& f);
+
 // A writable folder under the build tree for pictures and files a test leaves to be looked at.
 QString artefactFolder();
 
 }  // namespace testing_support
 
-using testing_support::TarvikTest;
-using testing_support::expectProgramEnd;
 using testing_support::artefactFolder;
+using testing_support::expectProgramEnd;
+using testing_support::faultNumberOf;
+using testing_support::TarvikTest;

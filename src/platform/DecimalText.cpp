@@ -1,0 +1,86 @@
+#include "platform/DecimalText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace platform {
+
+DecimalText DecimalText::of(double value, int significant) {
+    DecimalText d;
+    char buf[64];
+    // "-d.ddddde+XX": correctly rounded to the requested digits whatever the locale.
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                             std::max(significant, 1) - 1);
+    std::string text(buf, res.ptr);
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    std::size_t e = text.find('e', i);
+    for (std::size_t k = i; k < e; ++k)
+        if (text[k] != '.') d.digits += text[k];
+    int exponent = std::atoi(text.c_str() + e + 1);
+    d.pointPos = exponent + 1;
+    std::size_t first = d.digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        d.digits.clear();
+        d.pointPos = 0;
+    }
+    return d;
+}
+
+bool DecimalText::isZero() const {
+    return digits.find_first_not_of('0') == std::string::npos;
+}
+
+void DecimalText::roundToDecimals(int decimals) {
+    const long keep = long(pointPos) + decimals;
+    if (keep >= long(digits.size())) return;
+    if (keep < 0) {
+        digits.clear();  // the first digit lies more than one place past the cut
+        pointPos = 0;
+        return;
+    }
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        long k = keep - 1;
+        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits.insert(digits.begin(), '1');
+            ++pointPos;
+        }
+    }
+    if (isZero()) {
+        digits.clear();
+        pointPos = 0;
+    }
+}
+
+void DecimalText::trim() {
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (digits.empty()) pointPos = 0;
+}
+
+std::string DecimalText::integerDigits() const {
+    if (pointPos <= 0 || digits.empty()) return {};
+    std::string s = digits.substr(0, std::min<std::size_t>(pointPos, digits.size()));
+    s.append(pointPos - s.size(), '0');
+    return s;
+}
+
+std::string DecimalText::fractionDigits(int count) const {
+    std::string s;
+    s.reserve(std::max(count, 0));
+    for (int i = 0; i < count; ++i) {
+        const long index = long(pointPos) + i;
+        s += (index >= 0 && index < long(digits.size())) ? digits[index] : '0';
+    }
+    return s;
+}
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+#include "platform/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/DecimalText.h"
+#include "platform/ErrorTrap.h"
+
+namespace {
+
+using platform::DecimalText;
+
+// Significant digits of the short number form.
+constexpr int singleDigits = 7;
+constexpr int doubleDigits = 15;
+
+template <class T>
+T toWhole(double value, double low, double high) {
+    const double r = roundHalfEven(value);
+    if (!(r >= low && r <= high)) platform::raiseFault(platform::errOverflow);  // NaN too
+    return T(r);
+}
+
+// The short number form: at most `significant` digits, no trailing zeros or point; E-notation
+// when the decimal exponent reaches the digit count or falls to -5 or below ("1E-05").
+QString shortForm(double value, int significant, bool leadingBlank, bool zeroBeforePoint) {
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    DecimalText d = DecimalText::of(value, significant);
+    d.trim();
+    std::string text;
+    if (d.digits.empty()) {
+        text = "0";
+        d.negative = false;  // no "-0"
+    } else {
+        const int exponent = d.pointPos - 1;
+        if (exponent >= significant || exponent <= -5) {
+            text = d.digits.substr(0, 1);
+            if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+            const int magnitude = std::abs(exponent);
+            text += exponent < 0 ? "E-" : "E+";
+            if (magnitude < 10) text += '0';
+            text += std::to_string(magnitude);
+        } else {
+            text = d.integerDigits();
+            if (text.empty() && zeroBeforePoint) text = "0";
+            const int decimals = int(d.digits.size()) - d.pointPos;
+            if (decimals > 0) text += "." + d.fractionDigits(decimals);
+        }
+    }
+    if (d.negative)
+        text.insert(text.begin(), '-');
+    else if (leadingBlank)
+        text.insert(text.begin(), ' ');
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QString wholeText(qint64 value, bool leadingBlank) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    QString text = QString::fromLatin1(buf, res.ptr - buf);
+    if (leadingBlank && value >= 0) text.prepend(QLatin1Char(' '));
+    return text;
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
+}
+
+}  // namespace
+
+double roundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double down = std::floor(value);
+    const double rest = value - down;  // exact for every finite double
+    if (rest > 0.5) return down + 1.0;
+    if (rest < 0.5) return down;
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
+
+qint16 CInt(double value) {
+    return toWhole<qint16>(value, -32768.0, 32767.0);
+}
+qint32 CLng(double value) {
+    return toWhole<qint32>(value, -2147483648.0, 2147483647.0);
+}
+quint8 CByte(double value) {
+    return toWhole<quint8>(value, 0.0, 255.0);
+}
+
+double Int(double value) {
+    return std::floor(value);
+}
+double Fix(double value) {
+    return std::trunc(value);
+}
+
+double Val(const QString& text) {
+    // Collect the characters of the leading number, blanks skipped wherever they stand.
+    std::string number;
+    int i = 0;
+    const int n = int(text.size());
+    auto next = [&]() -> QChar {
+        while (i < n && isBlank(text[i])) ++i;
+        return i < n ? text[i] : QChar();
+    };
+    QChar c = next();
+    if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
+        if (c == QLatin1Char('-')) number += '-';
+        ++i;
+        c = next();
+    }
+    bool mantissaDigits = false;
+    bool point = false;
+    while (true) {
+        c = next();
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += char(c.unicode());
+            mantissaDigits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number += '.';
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!mantissaDigits) return 0.0;
+    if (c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
+        c == QLatin1Char('D')) {
+        ++i;
+        std::string exponent = "e";
+        QChar s = next();
+        if (s == QLatin1Char('-') || s == QLatin1Char('+')) {
+            exponent += char(s.unicode());
+            ++i;
+        }
+        bool expDigits = false;
+        for (QChar d = next(); d >= QLatin1Char('0') && d <= QLatin1Char('9'); d = next()) {
+            exponent += char(d.unicode());
+            expDigits = true;
+            ++i;
+        }
+        if (expDigits) number += exponent;
+    }
+    double value = 0.0;
+    auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too small reads as zero; too large is an overflow, as with any numeric conversion.
+        if (number.find("e-") == std::string::npos) platform::raiseFault(platform::errOverflow);
+        return 0.0;
+    }
+    return value;
+}
+
+QString Str(int value) {
+    return wholeText(value, true);
+}
+QString Str(qint64 value) {
+    return wholeText(value, true);
+}
+QString Str(float value) {
+    return shortForm(value, singleDigits, true, false);
+}
+QString Str(double value) {
+    return shortForm(value, doubleDigits, true, false);
+}
+
+QString CStr(int value) {
+    return wholeText(value, false);
+}
+QString CStr(qint64 value) {
+    return wholeText(value, false);
+}
+QString CStr(float value) {
+    return shortForm(value, singleDigits, false, true);
+}
+QString CStr(double value) {
+    return shortForm(value, doubleDigits, false, true);
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/ErrorTrap.h"
+#include "platform/Numbers.h"
+#include "support/TarvikTest.h"
+
+class NumbersTest : public TarvikTest {};
+
+TEST_F(NumbersTest, WholeNumberConversionsRoundHalvesToEven) {
+    struct Case {
+        double value;
+        int expected;
+    } cases[] = {
+        {0.5, 0},         {1.5, 2},           {2.5, 2},       {-2.5, -2}, {-1.5, -2},
+        {3.5, 4},         {2.4999999, 2},     {2.5000001, 3}, {-0.5, 0},  {-0.51, -1},
+        {32767.4, 32767}, {-32768.5, -32768}, {-7.0, -7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CInt(c.value), c.expected) << c.value;
+        EXPECT_EQ(CLng(c.value), c.expected) << c.value;
+        EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
+    }
+    EXPECT_EQ(CLng(2147483646.5), 2147483646);
+    EXPECT_EQ(CLng(-2147483648.5), -2147483647 - 1);
+    EXPECT_EQ(CByte(254.5), 254);
+    EXPECT_EQ(CByte(-0.5), 0);
+}
+
+TEST_F(NumbersTest, ConversionsOutsideTheTypeOverflow) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(faultNumberOf([] { CInt(32767.5); }), platform::errOverflow);  // rounds to 32768
+    EXPECT_EQ(faultNumberOf([] { CInt(-32768.6); }), platform::errOverflow);
+    EXPECT_EQ(faultNumberOf([] { CLng(2147483647.5); }), platform::errOverflow);
+    EXPECT_EQ(faultNumberOf([] { CLng(1e10); }), platform::errOverflow);
+    EXPECT_EQ(faultNumberOf([] { CByte(255.5); }), platform::errOverflow);
+    EXPECT_EQ(faultNumberOf([] { CByte(-0.6); }), platform::errOverflow);
+    EXPECT_EQ(faultNumberOf([nan] { CInt(nan); }), platform::errOverflow);
+    EXPECT_EQ(faultNumberOf([] { CLng(std::numeric_limits<double>::infinity()); }),
+              platform::errOverflow);
+}
+
+TEST_F(NumbersTest, IntRoundsDownAndFixTowardsZero) {
+    EXPECT_EQ(Int(-2.5), -3.0);
+    EXPECT_EQ(Fix(-2.5), -2.0);
+    EXPECT_EQ(Int(2.9), 2.0);
+    EXPECT_EQ(Fix(2.9), 2.0);
+}
+
+TEST_F(NumbersTest, ValReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"12abc", 12},
+        {"  1 2 . 5", 12.5},
+        {"-3.5e2x", -350},
+        {".5", 0.5},
+        {"-.25", -0.25},
+        {"abc", 0},
+        {"", 0},
+        {"   ", 0},
+        {"1e", 1},
+        {"1e+", 1},
+        {"1.2.3", 1.2},
+        {"+7", 7},
+        {"--5", 0},
+        {"-", 0},
+        {".", 0},
+        {"1D3", 1000},
+        {"1,5", 1},
+        {"\t42\r\n", 42},
+        {"2.5E-3", 0.0025},
+        {"- 4", -4},
+        {"1e-400", 0},
+        {"007", 7},
+        {"3 4e 1", 340},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
+    EXPECT_EQ(faultNumberOf([] { Val("1e400"); }), platform::errOverflow);
+}
+
+TEST_F(NumbersTest, ShortNumberFormsOfDoubles) {
+    struct Case {
+        double value;
+        const char* str;
+        const char* cstr;
+    } cases[] = {
+        {0, " 0", "0"},
+        {-0.0, " 0", "0"},
+        {1.5, " 1.5", "1.5"},
+        {-2, "-2", "-2"},
+        {0.5, " .5", "0.5"},
+        {-0.25, "-.25", "-0.25"},
+        {0.1 + 0.2, " .3", "0.3"},
+        {1234567.891, " 1234567.891", "1234567.891"},
+        {123456789012345.0, " 123456789012345", "123456789012345"},
+        {1e15, " 1E+15", "1E+15"},
+        {0.0001, " .0001", "0.0001"},
+        {0.00001, " 1E-05", "1E-05"},
+        {1.5e-7, " 1.5E-07", "1.5E-07"},
+        {-1.25e100, "-1.25E+100", "-1.25E+100"},
+        {2.0 / 3.0, " .666666666666667", "0.666666666666667"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Str(c.value), c.str) << c.cstr;
+        EXPECT_EQ(CStr(c.value), c.cstr) << c.cstr;
+    }
+}
+
+TEST_F(NumbersTest, ShortNumberFormsOfSinglesAndWholeNumbers) {
+    struct Case {
+        float value;
+        const char* str;
+        const char* cstr;
+    } cases[] = {
+        {12345678.0f, " 1.234568E+07", "1.234568E+07"},
+        {1234567.0f, " 1234567", "1234567"},
+        {0.1f, " .1", "0.1"},
+        {3.14159265f, " 3.141593", "3.141593"},
+        {-52.25f, "-52.25", "-52.25"},
+        {1e-5f, " 1E-05", "1E-05"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Str(c.value), c.str) << c.cstr;
+        EXPECT_EQ(CStr(c.value), c.cstr) << c.cstr;
+    }
+    EXPECT_EQ(Str(5), " 5");
+    EXPECT_EQ(Str(-5), "-5");
+    EXPECT_EQ(Str(0), " 0");
+    EXPECT_EQ(CStr(5), "5");
+    EXPECT_EQ(CStr(qint64(-9000000000)), "-9000000000");
+    EXPECT_EQ(Str(qint64(9000000000)), " 9000000000");
+}
