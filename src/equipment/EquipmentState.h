@@ -1,0 +1,89 @@
+#pragma once
+// The shared state of the equipment database: the current tool and winch with their records and
+// calibration table, the sensor formats of the current mode, the versions of the two
+// tools-and-winches databases, the calibration history's selections, and what the setup window's
+// winch controls must show.
+
+#include <QString>
+
+#include <functional>
+
+#include "equipment/CalibrationRecords.h"
+#include "equipment/ModeArrays.h"
+#include "equipment/SensorCalibrationTable.h"
+#include "equipment/ToolDatabaseRecords.h"
+#include "platform/FixedText.h"
+
+// The winch controls of the setup window's winch-and-tool page, as the equipment routines leave
+// them. This is their model: the setup window shows these values after each call that may change
+// them (`onChanged` tells it), and writes the operator's own changes of `winchscalefactor` (and the
+// text the settings load gives it) back here.
+struct SetupWinchControls {
+    bool lbscalefactorEnabled = false;
+    bool winchscalefactorEnabled = false;
+    QString winchscalefactor;  // the current winch's depth factor text
+    QString lbwinchname = "Current winch : -- none selected --";
+    QString newcablelength;
+    QString newscalefactor;
+    bool comupdatedepthscalingEnabled = false;
+    bool comupdatewinchEnabled = false;
+    std::function<void()> onChanged;  // set by the setup window while it is loaded
+
+    void changed() const {
+        if (onChanged) onChanged();
+    }
+};
+
+struct EquipmentState {
+    // The current tool and winch, named by their list texts (kept in the settings store), and the
+    // copies of their user-database records.
+    QString CurrentTool;
+    QString CurrentWinch;
+    ToolRecord CurrentToolRec;
+    WinchRecord CurrentWinchRec;
+    qint16 CurrentToolIndex = 0;   // record number in the user database, 0 when none
+    qint16 CurrentWinchIndex = 0;  // the same for the winch
+    qint16 ToolModeIndex = 1;      // current mode, 1 or 2
+    SensorCalibrationTable CurrentCalibration;
+
+    // Data type (1-5) and scale factor of each sensor of the current mode, for the scan decoder.
+    OneBased<qint16, 20> SensorFormatType;
+    OneBased<float, 20> SensorFormatFactor;
+
+    // Versions of the tools-and-winches databases, read at start-up.
+    float FactoryDBVersion = 0;
+    QString FactoryDBDate;  // all 20 characters
+    float CriticalDBVersion = 0;
+    float UserDBVersion = 0;           // 1000.0 when there is no user file
+    bool FactoryDBHeaderRead = false;  // the factory file was found and its header read
+
+    SetupWinchControls WinchControls;
+
+    // Calibration history: the record last shown in detail, and the tool chosen in the workbench's
+    // history tool list.
+    CalibrationRecord SelCalRec;
+    FixedText<20> SelCalSensor;  // that record's CalReference, as stored
+    QString CalHistToolID;
+    QString CalHistSerial;
+    // The calibration chosen in the history list, of one sensor, for the calibration graph
+    // (PrevCalPoints 0: none).
+    qint16 PrevCalPoints = 0;
+    OneBased<float, 20> PrevCalCounts;
+    OneBased<float, 20> PrevCalValues;
+    qint16 PrevCalOrder = 0;
+    OneBased<double, 10> PrevCalCoefficients;
+    qint16 PrevCalCountLow = 0;
+    qint16 PrevCalCountHigh = 0;
+    FixedText<12> PrevCalDate;  // as stored
+    // The latest factory calibration of one sensor, for the same graph (FactoryCalPoints 0: none).
+    qint16 FactoryCalPoints = 0;
+    OneBased<float, 20> FactoryCalCounts;
+    OneBased<float, 20> FactoryCalValues;
+    qint16 FactoryCalOrder = 0;
+    OneBased<double, 10> FactoryCalCoefficients;
+    qint16 FactoryCalCountLow = 0;
+    qint16 FactoryCalCountHigh = 0;
+    FixedText<12> FactoryCalDate;
+};
+
+EquipmentState& equipmentState();
