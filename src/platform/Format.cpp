@@ -214,7 +214,7 @@ QString plain(int v) {
 }
 
 bool startsWithNoCase(const QString& s, int at, const char* what) {
-    return s.mid(at, int(qstrlen(what))).compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
+    return QStringView(s).mid(at).startsWith(QLatin1String(what), Qt::CaseInsensitive);
 }
 
 QString formatDate(const QDateTime& when, const QString& pattern) {
