@@ -1,0 +1,344 @@
+#pragma once
+// The records of a run file (extension .trv): eight header records of fixed size from offset 0,
+// then one scan record per recorded scan from `DataStart` (26188) to the end of the file.
+//
+//   record 1  RunFileHeader         0     128
+//   record 2  RunHoleHeader         128   1024
+//   record 3  RunWinchRecord        1152  512
+//   record 4  RunToolRecord         1664  1500
+//   record 5  RunCalibrationRecord  3164  12000
+//   record 6  PrintSettingsRecord   15164 2000
+//   record 7  RunHistoryRecord      17164 5024
+//   record 8  RunNotesRecord        22188 4000
+//
+// Each record is read and written whole, field by field, little-endian. Arrays per channel hold
+// channels 1 to 20 at index [c - 1]; arrays by channel and point (or coefficient) are held as
+// [c - 1][p - 1] and stored with the channel varying fastest. Flags are Integers 0 or -1.
+//
+// The program keeps one instance of each header record, shared by every reader and writer of run
+// files (`runFileRecords()`): a writer sets the fields it names and writes the record whole, so a
+// field it leaves alone carries what the instance held before.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+#include "platform/FixedText.h"
+
+namespace runfile {
+
+constexpr int FileHeaderSize = 128;
+constexpr int HoleHeaderSize = 1024;
+constexpr int WinchRecordSize = 512;
+constexpr int ToolRecordSize = 1500;
+constexpr int CalibrationRecordSize = 12000;
+constexpr int PrintSettingsSize = 2000;
+constexpr int PrintLogSize = 80;
+constexpr int HistoryRecordSize = 5024;
+constexpr int HistoryEntrySize = 100;
+constexpr int NotesRecordSize = 4000;
+constexpr int TrailerSize = 20;
+
+constexpr int HoleHeaderOffset = 128;
+constexpr int WinchRecordOffset = 1152;
+constexpr int ToolRecordOffset = 1664;
+constexpr int CalibrationOffset = 3164;
+constexpr int PrintSettingsOffset = 15164;
+constexpr int HistoryOffset = 17164;
+constexpr int NotesOffset = 22188;
+constexpr int DataStart = 26188;
+
+// Channels a record describes (speed and 19 sensors) and history entries.
+constexpr int MaxChannels = 20;
+constexpr int MaxHistoryEntries = 50;
+// A run logs at most the speed and 15 sensors: the reader's logs (channels plus depth and the
+// three trailer logs), the live rings (channels plus depth, time and the aux value) and a merge
+// all hold that many.
+constexpr int MaxRunChannels = 16;
+constexpr int MaxRunSensors = MaxRunChannels - 1;
+
+// The format version this program writes: values of sensor channels are stored times 100.
+constexpr qint16 WriterVersionMajor = 2;
+constexpr qint16 WriterVersionMinor = 31;
+
+// A stored depth from this value on marks a scan that readers skip.
+constexpr qint32 SkippedDepth = 2000000;
+
+}  // namespace runfile
+
+template <class T>
+using ChannelArray = std::array<T, runfile::MaxChannels>;
+template <class T>
+using ChannelGrid = std::array<std::array<T, runfile::MaxChannels>, runfile::MaxChannels>;
+
+// Record 1.
+struct RunFileHeader {
+    FixedText<6> Signature;
+    FixedText<10> ToolMode;
+    qint16 HeaderLength = 0;
+    qint16 VersionMajor = 0;
+    qint16 VersionMinor = 0;
+    FixedText<12> InterfaceName;
+    FixedText<12> InterfaceFirmware;
+    FixedText<12> ToolFirmware;
+    FixedText<6> Spare1;
+    qint16 DataStart = 0;
+    std::array<qint16, 7> RecordLengths{};
+    qint32 ScanLength = 0;
+    qint16 ReadOnly = 0;
+    qint16 TrailerLength = 0;
+    qint16 SpareInteger = 0;
+    FixedText<38> Spare2;
+
+    // VersionMajor + VersionMinor / 100.
+    float version() const { return float(VersionMajor) + float(VersionMinor) * 0.01f; }
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const RunFileHeader&) const = default;
+};
+
+// Record 2.
+struct RunHoleHeader {
+    FixedText<10> HoleID;
+    FixedText<20> HoleName;
+    FixedText<30> Company;
+    FixedText<30> Area;
+    FixedText<10> Loggingday;
+    FixedText<12> Loggingdate;
+    FixedText<10> LoggingTime;
+    FixedText<6> SamplingMethod;
+    float SamplingStep = 0.0f;
+    FixedText<6> DepthUnits;
+    qint16 NullValue = 0;
+    FixedText<30> Contractor;
+    FixedText<30> Prospect;
+    FixedText<30> Operator;
+    float PermanentDatum = 0.0f;
+    float CollarElevation = 0.0f;
+    FixedText<30> HoleCoordinates;
+    float HoleDiameter = 0.0f;
+    float DrillerDepth = 0.0f;
+    FixedText<20> CasingType;
+    float CasingDepth = 0.0f;
+    float CasingDiameter = 0.0f;
+    float CasingThickness = 0.0f;
+    FixedText<20> FluidType;
+    float FluidLevel = 0.0f;
+    FixedText<10> FileKind;
+    FixedText<10> ToolType;
+    qint16 SonicSamples = 0;
+    qint16 WaveformCount = 0;
+    qint16 SpareInteger = 0;  // a sonic run writes 2
+    float Declination = 0.0f;
+    float HoleAzimuth = 0.0f;
+    float HoleInclination = 0.0f;
+    FixedText<454> Spare1;
+    FixedText<100> SystemVersion;
+    FixedText<50> SystemMemory;
+    FixedText<50> Spare2;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const RunHoleHeader&) const = default;
+};
+
+// Record 3: the winch of the run.
+struct RunWinchRecord {
+    FixedText<8> WinchID;
+    FixedText<40> Description;
+    FixedText<20> SerialNumber;
+    qint16 WinchType = 0;
+    qint16 CableLength = 0;
+    double DepthFactor = 0.0;
+    FixedText<432> Spare;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const RunWinchRecord&) const = default;
+};
+
+// Record 4: the logged mode of the tool. Channel 1 is the speed, channel c >= 2 sensor c - 1.
+struct RunToolRecord {
+    FixedText<8> ToolID;
+    FixedText<40> Description;
+    FixedText<20> SerialNumber;
+    float ToolLength = 0.0f;
+    qint16 Mode = 0;
+    FixedText<12> FileIdentifier;
+    FixedText<10> Spare1;
+    qint16 Channels = 0;
+    ChannelArray<FixedText<20>> ChannelName{};
+    ChannelArray<FixedText<16>> ChannelUnits{};
+    ChannelArray<float> SensorOffset{};
+    ChannelArray<float> CpsMin{};
+    ChannelArray<float> CpsMax{};
+    ChannelArray<float> CalMin{};
+    ChannelArray<float> CalMax{};
+    FixedText<20> Spare2;
+    FixedText<10> Spare3;
+    qint16 BridleFlag = 0;
+    float BridleLength = 0.0f;
+    qint16 BridleOffsetFlag = 0;
+    ChannelArray<qint16> EditedScans{};
+    qint16 CaliperArm = 0;
+    FixedText<202> Spare4;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const RunToolRecord&) const = default;
+};
+
+// Record 5: the calibration of each channel. The fields ending in AtLogging keep the calibration
+// the log was recorded with; the log editor changes only the field before each.
+struct RunCalibrationRecord {
+    ChannelArray<FixedText<10>> CalSource{};
+    ChannelArray<FixedText<20>> CalType{};
+    ChannelArray<FixedText<20>> CalReference{};
+    ChannelArray<FixedText<20>> CalReferenceAtLogging{};
+    ChannelArray<FixedText<12>> CalDate{};
+    ChannelArray<FixedText<10>> CalTime{};
+    ChannelArray<FixedText<12>> CalDateAtLogging{};
+    ChannelArray<FixedText<20>> CalUser{};
+    ChannelArray<FixedText<20>> CalUserAtLogging{};
+    ChannelArray<FixedText<30>> CalPlace{};
+    ChannelArray<FixedText<30>> CalPlaceAtLogging{};
+    ChannelArray<qint16> CalPoints{};
+    ChannelGrid<qint32> PointCounts{};  // [c - 1][p - 1]
+    ChannelGrid<float> PointValues{};   // [c - 1][p - 1]
+    ChannelArray<FixedText<16>> Units{};
+    ChannelArray<qint16> FitOrder{};     // below 1: the channel is uncalibrated
+    ChannelGrid<double> Coefficients{};  // [c - 1][k - 1]: coefficient of x^(k - 1)
+    ChannelArray<qint16> CountMin{};
+    ChannelArray<qint16> CountMax{};
+    FixedText<1040> Spare;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const RunCalibrationRecord&) const = default;
+};
+
+// One plotted log of the print settings.
+struct PrintLogRecord {
+    FixedText<20> LogName;
+    FixedText<16> Units;
+    qint16 Calibrated = 0;
+    qint16 Channel = 0;
+    qint16 Panel = 0;
+    float Left = 0.0f;
+    float Right = 0.0f;
+    float LHS = 0.0f;
+    float RHS = 0.0f;
+    qint16 LineStyle = 0;
+    qint16 LineWidth = 0;
+    qint16 Colour = 0;
+    qint16 Wrap = 0;
+    FixedText<4> Filter;
+    float SensorOffset = 0.0f;
+    FixedText<6> Spare;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const PrintLogRecord&) const = default;
+};
+
+// Record 6: how the file was last printed; also the whole content of a print template.
+struct PrintSettingsRecord {
+    FixedText<40> PrinterName;
+    FixedText<12> PrintDate;
+    FixedText<10> PrintTime;
+    float RangeStart = 0.0f;
+    float RangeEnd = 0.0f;
+    FixedText<30> Spare1;
+    qint16 Style = 0;
+    FixedText<10> vertunits;
+    FixedText<10> horizunits;
+    float widthpanel1 = 0.0f;
+    float widthpanel2 = 0.0f;
+    float majorhorizdivn = 0.0f;
+    float minorhorizdivn = 0.0f;
+    float vertscale = 0.0f;
+    qint16 vertannotation = 0;
+    float majorvertdivn = 0.0f;
+    float minorvertdivn = 0.0f;
+    qint16 LogCount = 0;
+    qint16 GridStyle = 0;
+    qint16 FineGrid = 0;
+    float TrackWidth = 0.0f;
+    qint16 FullHeader = 0;
+    qint16 ShowLithology = 0;
+    qint16 StandardLines = 0;
+    qint16 PageNumbers = 0;
+    FixedText<30> Spare2;
+    std::array<PrintLogRecord, 20> Logs{};
+    std::array<FixedText<50>, 2> comment{};
+    FixedText<100> Spare3;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const PrintSettingsRecord&) const = default;
+};
+
+// One processing step of the history.
+struct HistoryEntry {
+    FixedText<12> EntryDate;
+    FixedText<8> EntryTime;
+    FixedText<80> EntryText;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const HistoryEntry&) const = default;
+};
+
+// Record 7.
+struct RunHistoryRecord {
+    qint16 EntryCount = 0;
+    std::array<HistoryEntry, runfile::MaxHistoryEntries> Entries{};
+    qint16 EditEntries = 0;
+    qint16 RemovedEntries = 0;
+    FixedText<18> Spare;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const RunHistoryRecord&) const = default;
+};
+
+// Record 8: the hole's notes as they stood when the record was written.
+struct RunNotesRecord {
+    FixedText<4000> NotesText;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const RunNotesRecord&) const = default;
+};
+
+// The 20-byte tail of every scan record; its values are never scaled.
+struct ScanTrailer {
+    qint16 ToolCurrent = 0;  // mA
+    qint16 ToolVoltage = 0;  // V
+    qint16 AuxValue = 0;     // shown as the log "Magnetic Marker"
+    qint32 ElapsedTime = 0;  // 0.0001 s since the run started
+    FixedText<10> Spare;
+
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray& bytes);
+    bool operator==(const ScanTrailer&) const = default;
+};
+
+// The shared header-record instances.
+struct RunFileRecords {
+    RunFileHeader FileHeaderRec;
+    RunHoleHeader HoleHeaderRec;
+    RunWinchRecord RunWinchRec;
+    RunToolRecord RunToolRec;
+    RunCalibrationRecord RunCalibrationRec;
+    PrintSettingsRecord PrintSettingsRec;
+    PrintLogRecord PrintLogBuf;
+    RunHistoryRecord HistoryRec;
+    HistoryEntry HistoryEntryBuf;
+    RunNotesRecord NotesRec;
+    ScanTrailer ScanTrailerRec;
+};
+
+RunFileRecords& runFileRecords();
