@@ -67,25 +67,25 @@ SBList::SBList(QWidget* parent) : QListWidget(parent) {
 
 SBList::Rendered SBList::render(const QString& display) {
     Rendered r;
-    bool firstStyleSeen = false;
+    bool pastFirstColumn = false;
     for (int i = 0; i < display.size(); ++i) {
         QChar c = display[i];
         if (c == '\\' && i + 1 < display.size()) {
             QChar code = display[i + 1];
             bool handled = true;
             if (code == 'B') {
-                if (!firstStyleSeen) r.bold = true;
+                if (!pastFirstColumn) r.bold = true;
             } else if (code == 'b') {
-                if (!firstStyleSeen) r.bold = false;
+                if (!pastFirstColumn) r.bold = false;
             } else if (code == 'I') {
-                if (!firstStyleSeen) r.italic = true;
+                if (!pastFirstColumn) r.italic = true;
             } else if (code == 'i') {
-                if (!firstStyleSeen) r.italic = false;
+                if (!pastFirstColumn) r.italic = false;
             } else if (code == 't') {
                 r.text += '\t';
-                firstStyleSeen = true;
+                pastFirstColumn = true;
             } else if (code.isDigit()) {
-                if (!firstStyleSeen) r.colour = code.digitValue();
+                if (!pastFirstColumn) r.colour = code.digitValue();
             } else {
                 handled = false;
             }
@@ -94,7 +94,6 @@ SBList::Rendered SBList::render(const QString& display) {
                 continue;
             }
         }
-        if (c != '\\') firstStyleSeen = firstStyleSeen || !r.text.isEmpty();
         r.text += c;
     }
     return r;

@@ -3,8 +3,9 @@
 // display line with inline format codes, a second text and a numeric key, given when it is added
 // and read back by position. Codes in the display line: "\B" bold and "\b" regular, "\I" italic
 // and "\i" upright, "\0" black, "\1" blue, "\2" red (other digits: that palette entry), "\t" the next column (columns start every
-// `ColumnPosition` units of 1/8 of an average character). Setting the selected position from code
-// raises Click as the operator's choice does.
+// `ColumnPosition` units of 1/8 of an average character). The codes of the first column set how
+// the whole line shows, wherever they stand in it ("09:00:00  \B\2text" is bold red). Setting the
+// selected position from code raises Click as the operator's choice does.
 
 #include <QListWidget>
 #include <QString>

@@ -20,6 +20,12 @@ TEST_F(SBListTest, EntriesKeepTheirTextsAndKeyWithoutFormatCodes) {
     EXPECT_TRUE(r.bold);
     EXPECT_EQ(r.colour, 2);
     EXPECT_EQ(r.text, "Bold red");
+    // Codes after the text of the first column still set the line's look (event-log lines put
+    // them after the time); codes in later columns do not.
+    r = SBList::render("09:00:00  \\B\\2Port closed\\t\\b\\1x");
+    EXPECT_TRUE(r.bold);
+    EXPECT_EQ(r.colour, 2);
+    EXPECT_EQ(r.text, "09:00:00  Port closed\tx");
 }
 
 TEST_F(SBListTest, SelectingFromCodeRaisesClick) {
