@@ -1,0 +1,84 @@
+#include "app/EventLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "app/frmEventLog.h"
+#include "link/LinkState.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/SharedState.h"
+
+namespace {
+struct EventLogHooks {
+    DiagnosticsLogSink diagnostics;
+};
+EventLogHooks& hooks() {
+    return platform::ownedState<EventLogHooks>();
+}
+
+// The run-history folder, made when it is missing.
+QString ensureRunHistoryFolder() {
+    const QString folder = platform::runHistoryFolder();
+    if (!QDir().mkpath(folder)) platform::raiseFault(platform::errPathFileAccess);
+    return folder;
+}
+
+}  // namespace
+
+int eventLogColourCode(const QString& colour) {
+    if (colour == "BLU") return 1;
+    if (colour == "RED") return 2;
+    return 0;
+}
+
+QString eventLogItem(const QString& time, const QString& text, bool bold, const QString& colour) {
+    return time + "  \\" + (bold ? "B" : "b") + "\\" + QChar('0' + eventLogColourCode(colour)) +
+           text;
+}
+
+QString eventLogFilePath(const QDateTime& day) {
+    return platform::joinPath(platform::runHistoryFolder(),
+                              Format(day, "ddd") + Format(day, "-dd-mmm-yyyy") + ".txt");
+}
+
+void setDiagnosticsLogSink(DiagnosticsLogSink sink) {
+    hooks().diagnostics = std::move(sink);
+}
+
+void logstatus(const QString& text, bool bold, const QString& colour) {
+    platform::enterRoutine("Utilities_logstatus");
+    // One reading of the clock, so a line written at midnight goes to the day its time shows.
+    const QDateTime now = Now();
+    const QString time = Format(now, "hh:mm:ss");
+    const QString item = eventLogItem(time, text, bold, colour);
+    const int colourCode = eventLogColourCode(colour);
+
+    platform::setStep(1);
+    frmEventLog::instance().eventlog->AddItem(item, QString(), colourCode);
+
+    if (linkState().DiagnosticsOpen) {
+        platform::setStep(2);
+        if (hooks().diagnostics) hooks().diagnostics(item, colourCode);
+        // Handlers may run here; no file is open across this yield.
+        DoEvents();
+    }
+
+    platform::setStep(3);
+    ensureRunHistoryFolder();
+    const QString path = eventLogFilePath(now);
+    QStringList lines;
+    if (QFileInfo::exists(path)) {
+        if (text.contains("========") || text.contains("Project :")) lines << QString();
+    } else {
+        lines << "File created : " + Format(now, "dddd") + Format(now, ", dd-mmm-yyyy")
+              << QString();
+    }
+    lines << time + "  " + text;
+    platform::setStep(4);
+    platform::appendTextLines(path, lines);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The daily event log: one time-stamped line per noteworthy step, written to a text file per day
+// in the run-history folder and shown, bold or plain and in one of three colours, in the event-log
+// window's list (and in the diagnostics window's list while that window is open).
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// Adds one event line. colour is "BLK" (normal lines), "BLU" (run reports) or "RED" (problems);
+// bold is for separator lines. Faults (a file that cannot be written) travel to the caller's trap.
+void logstatus(const QString& text, bool bold, const QString& colour);
+
+// The list item of an event line: time, two blanks, "\B" or "\b", "\0", "\1" or "\2", the text.
+QString eventLogItem(const QString& time, const QString& text, bool bold, const QString& colour);
+// The list's colour code of a colour text: "BLK" 0, "BLU" 1, "RED" 2, anything else 0.
+int eventLogColourCode(const QString& colour);
+// The daily file of a day: "Sat-13-Dec-2025.txt" in the run-history folder.
+QString eventLogFilePath(const QDateTime& day);
+
+// While the diagnostics window is open it takes each event line too: the window registers here
+// what appends the item to its own list and selects it (the item and its colour code).
+using DiagnosticsLogSink = std::function<void(const QString& item, int colourCode)>;
+void setDiagnosticsLogSink(DiagnosticsLogSink sink);

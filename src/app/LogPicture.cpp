@@ -1,0 +1,35 @@
+#include "app/LogPicture.h"
+
+#include "platform/SharedState.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+LogPictureHooks& hooks() {
+    return platform::ownedState<LogPictureHooks>();
+}
+}  // namespace
+
+LogRedraw logRedrawForMode(const QString& programMode, bool logsAgainstTime,
+                           const QString& loggingMethod) {
+    if (programMode == "REVIEW") {
+        return logsAgainstTime ? LogRedraw::ReviewAgainstTime : LogRedraw::ReviewAgainstDepth;
+    }
+    if (programMode == "ACQUIRE") {
+        return loggingMethod.trimmed() == "DEPTH" ? LogRedraw::LiveAgainstDepth
+                                                  : LogRedraw::LiveAgainstTime;
+    }
+    return LogRedraw::None;
+}
+
+void setLogPictureHooks(LogPictureHooks h) {
+    hooks() = std::move(h);
+}
+
+int logPictureWidthTwips() {
+    if (hooks().widthTwips) return hooks().widthTwips();
+    return platform::screenFacts().widthPx * platform::twipsPerPixelX();
+}
+
+void redrawLogPicture(LogRedraw what) {
+    if (what != LogRedraw::None && hooks().redraw) hooks().redraw(what);
+}

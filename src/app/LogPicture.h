@@ -1,0 +1,33 @@
+#pragma once
+// The main screen's log picture as the core's small windows use it: its width, to centre a
+// window over it, and its redraw after a window that covered it closes. The main screen and the
+// log display register how (`setLogPictureHooks`); until they do, the picture is taken as the
+// screen's width and a redraw does nothing.
+
+#include <QString>
+
+#include <functional>
+
+// Which display is drawn again on the log picture.
+enum class LogRedraw {
+    None,
+    ReviewAgainstTime,
+    ReviewAgainstDepth,
+    LiveAgainstDepth,
+    LiveAgainstTime,
+};
+
+// The display to draw again in a program mode: in "REVIEW" the review display (against time when
+// the reviewed logs are drawn against time), in "ACQUIRE" the live display (against depth for a
+// run sampled by "DEPTH"); in any other mode nothing.
+LogRedraw logRedrawForMode(const QString& programMode, bool logsAgainstTime,
+                           const QString& loggingMethod);
+
+struct LogPictureHooks {
+    std::function<int()> widthTwips;
+    std::function<void(LogRedraw)> redraw;
+};
+void setLogPictureHooks(LogPictureHooks hooks);
+
+int logPictureWidthTwips();
+void redrawLogPicture(LogRedraw what);

@@ -1,0 +1,43 @@
+#include "app/frmEventLog.h"
+
+#include <QVBoxLayout>
+
+#include "app/LogPicture.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+constexpr int kWidthTwips = 9600;
+constexpr int kHeightTwips = 6600;
+}  // namespace
+
+frmEventLog::frmEventLog() : platform::Form("frmEventLog") {
+    setWindowTitle("  Diagnostics and Error Log");
+    eventlog = new platform::SBList(this);
+    eventlog->setObjectName("eventlog");
+    cmdclose = new QPushButton("Close", this);
+    cmdclose->setObjectName("cmdclose");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(eventlog);
+    layout->addWidget(cmdclose, 0, Qt::AlignHCenter);
+    connect(cmdclose, &QPushButton::clicked, this,
+            [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+}
+
+void frmEventLog::Form_Load() {
+    // Centred over the main screen's log picture across, and on the screen up and down.
+    const int screenHeight = platform::screenFacts().heightPx * platform::twipsPerPixelY();
+    setTwipsGeometry((logPictureWidthTwips() - kWidthTwips) / 2, (screenHeight - kHeightTwips) / 2,
+                     kWidthTwips, kHeightTwips);
+}
+
+void frmEventLog::Form_Activate() {
+    // The newest line in view.
+    eventlog->setListIndex(eventlog->ListCount() - 1);
+}
+
+void frmEventLog::cmdclose_Click() {
+    hideForm();
+    DoEvents();
+}
