@@ -6,29 +6,42 @@
 
 namespace platform {
 
-DecimalText DecimalText::of(double value, int significant) {
+namespace {
+
+// Reads the scientific text of std::to_chars ("-d.ddddde+XX").
+DecimalText fromScientific(const char* first, const char* last) {
     DecimalText d;
-    char buf[64];
-    // "-d.ddddde+XX": correctly rounded to the requested digits whatever the locale.
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                             std::max(significant, 1) - 1);
-    std::string text(buf, res.ptr);
+    const std::string text(first, last);
     std::size_t i = 0;
     if (i < text.size() && text[i] == '-') {
         d.negative = true;
         ++i;
     }
-    std::size_t e = text.find('e', i);
+    const std::size_t e = text.find('e', i);
     for (std::size_t k = i; k < e; ++k)
         if (text[k] != '.') d.digits += text[k];
-    int exponent = std::atoi(text.c_str() + e + 1);
-    d.pointPos = exponent + 1;
-    std::size_t first = d.digits.find_first_not_of('0');
-    if (first == std::string::npos) {
+    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+    if (d.isZero()) {
         d.digits.clear();
         d.pointPos = 0;
     }
     return d;
+}
+
+}  // namespace
+
+DecimalText DecimalText::of(double value, int significant) {
+    char buf[64];
+    // Correctly rounded to the requested digits, whatever the locale.
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   std::max(significant, 1) - 1);
+    return fromScientific(buf, res.ptr);
+}
+
+DecimalText DecimalText::shortest(float value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    return fromScientific(buf, res.ptr);
 }
 
 bool DecimalText::isZero() const {

@@ -20,6 +20,9 @@ struct DecimalText {
     // Infinities and NaN are not representable; callers handle them first.
     static DecimalText of(double value, int significant);
 
+    // The fewest digits that read back as exactly this Single (0.1f gives 1, 2.675f 2675).
+    static DecimalText shortest(float value);
+
     bool isZero() const;
     // Rounds to `decimals` places after the point, halves away from zero.
     void roundToDecimals(int decimals);

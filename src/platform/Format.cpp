@@ -106,12 +106,10 @@ std::string grouped(const std::string& digits) {
     return out;
 }
 
-QString formatNumber(double value, const QString& pattern) {
-    if (std::isnan(value) || std::isinf(value)) return CStr(value);
+QString formatNumber(DecimalText d, const QString& pattern) {
     const NumberPattern p = parseNumberPattern(pattern);
     if (p.intPlaces + p.fracPlaces == 0) return pattern;  // only literals
 
-    DecimalText d = DecimalText::of(value, 15);
     d.trim();
     const bool negative = d.negative;
     int exponent = 0;
@@ -314,8 +312,13 @@ QString formatDate(const QDateTime& when, const QString& pattern) {
 }  // namespace
 
 QString Format(double value, const QString& pattern) {
-    if (pattern.isEmpty()) return CStr(value);
-    return formatNumber(value, pattern);
+    if (pattern.isEmpty() || !std::isfinite(value)) return CStr(value);
+    return formatNumber(DecimalText::of(value, 15), pattern);
+}
+
+QString Format(float value, const QString& pattern) {
+    if (pattern.isEmpty() || !std::isfinite(value)) return CStr(value);
+    return formatNumber(DecimalText::shortest(value), pattern);
 }
 
 QString Format(const QDateTime& when, const QString& pattern) {

@@ -5,7 +5,8 @@
 // point, "," between digit positions asks for thousands grouping, "E+"/"E-" with digits after it
 // an exponent ("0.0000E+00": "E+" always shows the exponent's sign, "E-" only a minus); text in
 // double quotes, a character after "\" and any other character stand as literals.
-// - Rounding: the value is first written to 15 significant digits and that decimal text is
+// - Rounding: a Double is first written to 15 significant digits, a Single to the fewest digits
+//   that read back as that Single (2.675 stays 2.675, not 2.67499995); that decimal text is
 //   rounded to the decimals shown, halves away from zero, so "##0.0" gives 12.3 for 12.25 and
 //   12.4 for 12.35, and "0" gives 3 for 2.5 - as a reader of the number expects (unlike CInt).
 // - Whole part: every digit of it is shown, however few places the pattern has ("00" of 123 is
@@ -27,5 +28,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <concepts>
+
 QString Format(double value, const QString& pattern);
+QString Format(float value, const QString& pattern);
+// Whole numbers (Integer, Long, counts) are formatted as Doubles.
+template <std::integral T>
+QString Format(T value, const QString& pattern) {
+    return Format(double(value), pattern);
+}
 QString Format(const QDateTime& when, const QString& pattern);

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,20 @@ TEST_F(FormatTest, NumberPatterns) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern << " of " << c.value;
+}
+
+TEST_F(FormatTest, SinglesRoundFromTheirOwnDigitsAndWholeNumbersExactly) {
+    EXPECT_EQ(Format(2.675f, "#0.00"), "2.68");          // the Single reads 2.675
+    EXPECT_EQ(Format(double(2.675f), "#0.00"), "2.67");  // the Double it widens to is below
+    EXPECT_EQ(Format(12.35f, "##0.0"), "12.4");
+    EXPECT_EQ(Format(0.1f, "0.000000000"), "0.100000000");
+    EXPECT_EQ(Format(12345678.0f, "###,##0"), "12,345,678");
+    EXPECT_EQ(Format(-0.04f, "##0.0"), "0.0");
+    EXPECT_EQ(Format(0.0012345f, "0.0000E+00"), "1.2345E-03");
+    EXPECT_EQ(Format(1234, "#,##0"), "1,234");
+    EXPECT_EQ(Format(qint16(-5), "00"), "-05");
+    EXPECT_EQ(Format(qint64(2147483648LL), "###,###,##0"), "2,147,483,648");
+    EXPECT_EQ(Format(std::numeric_limits<double>::quiet_NaN(), "0.0"), "NaN");
 }
 
 TEST_F(FormatTest, DatePatternsUseEnglishNames) {
