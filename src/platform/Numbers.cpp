@@ -180,3 +180,7 @@ QString CStr(float value) {
 QString CStr(double value) {
     return shortForm(value, doubleDigits, false, true);
 }
+
+QString CStr(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <cstdint>
 
 // Rounds to the nearest whole number, halves to even (no range check).
@@ -40,3 +41,16 @@ QString CStr(int value);
 QString CStr(qint64 value);
 QString CStr(float value);
 QString CStr(double value);
+// A flag as the settings store keeps it: "True" or "False".
+QString CStr(bool value);
+QString Str(bool value) = delete;
+
+// Other whole-number types (Byte, unsigned counts, sizes) as Longs.
+template <std::integral T>
+requires(!std::same_as<T, bool>) QString Str(T value) {
+    return Str(qint64(value));
+}
+template <std::integral T>
+requires(!std::same_as<T, bool>) QString CStr(T value) {
+    return CStr(qint64(value));
+}

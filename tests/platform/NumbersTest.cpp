@@ -133,4 +133,9 @@ TEST_F(NumbersTest, ShortNumberFormsOfSinglesAndWholeNumbers) {
     EXPECT_EQ(CStr(5), "5");
     EXPECT_EQ(CStr(qint64(-9000000000)), "-9000000000");
     EXPECT_EQ(Str(qint64(9000000000)), " 9000000000");
+    EXPECT_EQ(Str(quint8(200)), " 200");
+    EXPECT_EQ(CStr(4000000000u), "4000000000");
+    EXPECT_EQ(Str(qint16(-32768)), "-32768");
+    EXPECT_EQ(CStr(true), "True");
+    EXPECT_EQ(CStr(false), "False");
 }
