@@ -1,0 +1,144 @@
+#include "platform/ControlBinding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "platform/Controls.h"
+#include "platform/ErrorTrap.h"
+
+namespace platform {
+
+namespace {
+// Enabled and Visible. A widget is shown only while its window is, so "visible" here is the
+// control's own flag.
+void showCommon(const Control& c, QWidget* w) {
+    w->setEnabled(c.Enabled());
+    w->setVisible(c.Visible());
+}
+
+// Installs the repaint on the control and paints once.
+template <class W, class F>
+void install(Control& c, W* widget, F paint) {
+    QPointer<W> guard(widget);
+    auto update = [&c, guard, paint] {
+        if (!guard) return;
+        const QSignalBlocker block(guard.data());
+        showCommon(c, guard.data());
+        paint(guard.data());
+    };
+    c.setViewUpdate(update);
+    update();
+}
+}  // namespace
+
+void bindControl(TextBox& box, QLineEdit* widget) {
+    install(box, widget, [&box](QLineEdit* w) {
+        if (w->text() != box.Text()) w->setText(box.Text());
+    });
+    QObject::connect(widget, &QLineEdit::textEdited, widget, [&box, widget](const QString& text) {
+        if (box.MaxLength() > 0 && text.size() > box.MaxLength()) {
+            const QSignalBlocker block(widget);
+            widget->setText(box.Text());
+            return;
+        }
+        handleEvent([&] { box.setText(text); });
+    });
+}
+
+void bindControl(TextBox& box, QPlainTextEdit* widget) {
+    install(box, widget, [&box](QPlainTextEdit* w) {
+        if (w->toPlainText() != box.Text()) w->setPlainText(box.Text());
+    });
+    QObject::connect(widget, &QPlainTextEdit::textChanged, widget,
+                     [&box, widget] { handleEvent([&] { box.setText(widget->toPlainText()); }); });
+}
+
+void bindControl(Label& label, QLabel* widget) {
+    install(label, widget, [&label](QLabel* w) {
+        w->setText(label.Caption());
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, label.ForeColor());
+        w->setPalette(p);
+    });
+}
+
+void bindControl(CommandButton& button, QPushButton* widget) {
+    install(button, widget, [&button](QPushButton* w) { w->setText(button.Caption()); });
+    QObject::connect(widget, &QPushButton::clicked, widget,
+                     [&button] { handleEvent([&] { button.Click(); }); });
+}
+
+void bindControl(CheckBox& box, QCheckBox* widget) {
+    widget->setText(box.Caption());
+    widget->setTristate(false);
+    install(box, widget, [&box](QCheckBox* w) {
+        w->setCheckState(box.Value() == 1   ? Qt::Checked
+                         : box.Value() == 2 ? Qt::PartiallyChecked
+                                            : Qt::Unchecked);
+    });
+    QObject::connect(widget, &QCheckBox::clicked, widget,
+                     [&box](bool checked) { handleEvent([&] { box.setValue(checked ? 1 : 0); }); });
+}
+
+void bindControl(OptionButton& option, QRadioButton* widget) {
+    // The group's exclusion is the controls' own; the widget only shows it.
+    widget->setAutoExclusive(false);
+    install(option, widget, [&option](QRadioButton* w) {
+        w->setText(option.Caption());
+        w->setChecked(option.Value());
+    });
+    QObject::connect(widget, &QRadioButton::clicked, widget, [&option, widget] {
+        handleEvent([&] { option.setValue(true); });
+        const QSignalBlocker block(widget);
+        widget->setChecked(option.Value());
+    });
+}
+
+void bindControl(ComboBox& combo, QComboBox* widget) {
+    widget->setEditable(combo.style() == ComboBox::DropdownCombo);
+    install(combo, widget, [&combo](QComboBox* w) {
+        QStringList items;
+        for (int i = 0; i < combo.ListCount(); ++i) items << combo.List(i);
+        QStringList shown;
+        for (int i = 0; i < w->count(); ++i) shown << w->itemText(i);
+        if (items != shown) {
+            w->clear();
+            w->addItems(items);
+        }
+        w->setCurrentIndex(combo.ListIndex());
+        if (w->isEditable() && w->currentText() != combo.Text()) w->setEditText(combo.Text());
+    });
+    QObject::connect(widget, &QComboBox::activated, widget,
+                     [&combo](int index) { handleEvent([&] { combo.setListIndex(index); }); });
+    if (widget->isEditable()) {
+        QObject::connect(widget, &QComboBox::editTextChanged, widget,
+                         [&combo](const QString& t) { handleEvent([&] { combo.setText(t); }); });
+    }
+}
+
+void bindControl(TabStrip& strip, QTabWidget* widget) {
+    install(strip, widget, [&strip](QTabWidget* w) {
+        for (int i = 0; i < strip.Tabs() && i < w->count(); ++i) {
+            w->setTabText(i, strip.TabCaption(i));
+            w->setTabEnabled(i, strip.TabEnabled(i));
+            w->setTabVisible(i, strip.TabVisible(i));
+        }
+        if (strip.Tab() < w->count()) w->setCurrentIndex(strip.Tab());
+    });
+    QObject::connect(widget, &QTabWidget::currentChanged, widget, [&strip, widget](int index) {
+        if (index < 0 || index >= strip.Tabs()) return;
+        handleEvent([&] { strip.setTab(index); });
+        const QSignalBlocker block(widget);
+        widget->setCurrentIndex(strip.Tab());
+    });
+}
+
+}  // namespace platform

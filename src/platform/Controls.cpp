@@ -1,0 +1,264 @@
+#include "platform/Controls.h"
+
+#include "platform/ErrorTrap.h"
+
+namespace platform {
+
+namespace {
+[[noreturn]] void invalidValue() {
+    raiseFault(errInvalidPropertyValue, "Invalid property value");
+}
+}  // namespace
+
+void Control::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    changed();
+}
+
+void Control::setVisible(bool on) {
+    if (visible_ == on) return;
+    visible_ = on;
+    changed();
+}
+
+// ---- TextBox
+
+void TextBox::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    changed();
+    if (onChange) onChange();
+}
+
+void TextBox::setMaxLength(int length) {
+    if (length < 0) invalidValue();
+    maxLength_ = length;
+    changed();
+}
+
+// ---- Label
+
+void Label::setCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    changed();
+}
+
+void Label::setForeColor(const QColor& colour) {
+    if (colour == foreColor_) return;
+    foreColor_ = colour;
+    changed();
+}
+
+// ---- CommandButton
+
+void CommandButton::setCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    changed();
+}
+
+void CommandButton::Click() {
+    if (onClick) onClick();
+}
+
+// ---- CheckBox
+
+CheckBox::CheckBox(const QString& caption, int value) : caption_(caption) {
+    if (value < 0 || value > 2) invalidValue();
+    value_ = value;
+}
+
+void CheckBox::setValue(int value) {
+    if (value < 0 || value > 2) invalidValue();
+    if (value == value_) return;
+    value_ = value;
+    changed();
+    if (onClick) onClick();
+}
+
+// ---- OptionButton
+
+OptionButton::OptionButton(const QString& caption, bool value) : caption_(caption), value_(value) {}
+
+void OptionButton::setCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    changed();
+}
+
+void OptionButton::setValue(bool on) {
+    if (!on) {
+        if (value_) {
+            value_ = false;
+            changed();
+        }
+        return;
+    }
+    for (OptionButton* other : group_) {
+        if (other != this && other->value_) {
+            other->value_ = false;
+            other->changed();
+        }
+    }
+    if (!value_) {
+        value_ = true;
+        changed();
+    }
+    if (onClick) onClick();
+}
+
+void OptionButton::group(const std::vector<OptionButton*>& buttons) {
+    for (OptionButton* b : buttons) b->group_ = buttons;
+}
+
+// ---- OptionArray
+
+OptionArray::OptionArray(const QStringList& captions) {
+    std::vector<OptionButton*> group;
+    for (int i = 0; i < captions.size(); ++i) {
+        buttons_.push_back(std::make_unique<OptionButton>(captions[i]));
+        OptionButton* b = buttons_.back().get();
+        b->onClick = [this, i] {
+            if (onClick) onClick(i);
+        };
+        group.push_back(b);
+    }
+    OptionButton::group(group);
+}
+
+OptionButton& OptionArray::operator[](int index) {
+    if (index < 0 || index >= count()) raiseFault(errSubscript);
+    return *buttons_[size_t(index)];
+}
+
+const OptionButton& OptionArray::operator[](int index) const {
+    if (index < 0 || index >= count()) raiseFault(errSubscript);
+    return *buttons_[size_t(index)];
+}
+
+int OptionArray::selectedIndex() const {
+    for (int i = 0; i < count(); ++i)
+        if (buttons_[size_t(i)]->Value()) return i;
+    return -1;
+}
+
+// ---- ComboBox
+
+ComboBox::ComboBox(Style style, const QStringList& items) : style_(style), items_(items) {}
+
+void ComboBox::Clear() {
+    items_.clear();
+    listIndex_ = -1;
+    text_.clear();
+    changed();
+}
+
+void ComboBox::AddItem(const QString& item) {
+    items_.append(item);
+    changed();
+}
+
+void ComboBox::RemoveItem(int index) {
+    if (index < 0 || index >= items_.size()) invalidValue();
+    items_.removeAt(index);
+    if (listIndex_ == index) {
+        listIndex_ = -1;
+        if (style_ == DropdownList) text_.clear();
+    } else if (listIndex_ > index) {
+        --listIndex_;
+    }
+    changed();
+}
+
+QString ComboBox::List(int index) const {
+    return (index >= 0 && index < items_.size()) ? items_[index] : QString();
+}
+
+void ComboBox::setListIndex(int index) {
+    if (index < -1 || index >= items_.size()) invalidValue();
+    const QString before = text_;
+    listIndex_ = index;
+    if (index >= 0) {
+        text_ = items_[index];
+    } else if (style_ == DropdownList) {
+        text_.clear();
+    }
+    changed();
+    if (style_ == DropdownCombo && text_ != before && onChange) onChange();
+    if (onClick) onClick();
+}
+
+int ComboBox::indexOf(const QString& text) const {
+    return int(items_.indexOf(text));
+}
+
+void ComboBox::setText(const QString& text) {
+    const int i = indexOf(text);
+    if (style_ == DropdownList) {
+        if (i < 0) raiseFault(errPropertyReadOnly, "'Text' property is read-only");
+        setListIndex(i);
+        return;
+    }
+    if (text == text_ && i == listIndex_) return;
+    const bool textChanged = text != text_;
+    text_ = text;
+    listIndex_ = i;
+    changed();
+    if (textChanged && onChange) onChange();
+}
+
+// ---- TabStrip
+
+TabStrip::TabStrip(const QStringList& captions) {
+    for (const QString& c : captions) tabs_.push_back({c, true, true});
+}
+
+void TabStrip::check(int tab) const {
+    if (tab < 0 || tab >= Tabs()) invalidValue();
+}
+
+void TabStrip::setTab(int tab) {
+    check(tab);
+    if (tab == tab_) return;
+    const int previous = tab_;
+    tab_ = tab;
+    changed();
+    if (onClick) onClick(previous);
+}
+
+QString TabStrip::TabCaption(int tab) const {
+    check(tab);
+    return tabs_[size_t(tab)].caption;
+}
+
+void TabStrip::setTabCaption(int tab, const QString& caption) {
+    check(tab);
+    tabs_[size_t(tab)].caption = caption;
+    changed();
+}
+
+bool TabStrip::TabEnabled(int tab) const {
+    check(tab);
+    return tabs_[size_t(tab)].enabled;
+}
+
+void TabStrip::setTabEnabled(int tab, bool on) {
+    check(tab);
+    tabs_[size_t(tab)].enabled = on;
+    changed();
+}
+
+bool TabStrip::TabVisible(int tab) const {
+    check(tab);
+    return tabs_[size_t(tab)].visible;
+}
+
+void TabStrip::setTabVisible(int tab, bool on) {
+    check(tab);
+    tabs_[size_t(tab)].visible = on;
+    changed();
+}
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "platform/ControlBinding.h"
+#include "platform/Controls.h"
+#include "support/TarvikTest.h"
+
+using namespace platform;
+
+class ControlsTest : public TarvikTest {};
+
+namespace {
+int faultOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RuntimeFault& e) {
+        return e.number();
+    }
+    return 0;
+}
+}  // namespace
+
+TEST_F(ControlsTest, TextBoxRaisesChangeOnlyWhenTheTextChanges) {
+    TextBox box("a");
+    int changes = 0;
+    box.onChange = [&] { ++changes; };
+    box.setText("a");
+    box.setText("b");
+    box.setText("b");
+    box.setText("");
+    EXPECT_EQ(changes, 2);
+    // The length limit is the operator's: code keeps its whole text.
+    box.setMaxLength(3);
+    box.setText("ABCDEFG");
+    EXPECT_EQ(box.Text(), "ABCDEFG");
+}
+
+TEST_F(ControlsTest, DropdownListSelectsByTextAndRaisesClickEveryTime) {
+    ComboBox list(ComboBox::DropdownList, {"DEPTH", "TIME"});
+    int clicks = 0;
+    list.onClick = [&] { ++clicks; };
+    list.setText("TIME");
+    list.setText("TIME");
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(faultOf([&] { list.setText("SPEED"); }), errPropertyReadOnly);
+    EXPECT_EQ(list.Text(), "TIME");
+    EXPECT_EQ(faultOf([&] { list.setListIndex(2); }), errInvalidPropertyValue);
+    list.setListIndex(-1);
+    EXPECT_EQ(list.Text(), "");
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(ControlsTest, DropdownComboTakesFreeTextAndFollowsAnEqualEntry) {
+    ComboBox combo(ComboBox::DropdownCombo, {"None", "Steel", "PVC"});
+    int changes = 0, clicks = 0;
+    combo.onChange = [&] { ++changes; };
+    combo.onClick = [&] { ++clicks; };
+    combo.setText("Steel");
+    EXPECT_EQ(combo.ListIndex(), 1);
+    combo.setText("Stainless");
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.Text(), "Stainless");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(clicks, 0);
+    combo.setListIndex(2);
+    EXPECT_EQ(combo.Text(), "PVC");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(clicks, 1);
+    combo.Clear();
+    EXPECT_EQ(combo.ListCount(), 0);
+    EXPECT_EQ(combo.Text(), "");
+}
+
+TEST_F(ControlsTest, CheckBoxClicksOnChangeAndRefusesOtherValues) {
+    CheckBox box("x", 1);
+    int clicks = 0;
+    box.onClick = [&] { ++clicks; };
+    box.setValue(1);
+    box.setValue(0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(faultOf([&] { box.setValue(3); }), errInvalidPropertyValue);
+    EXPECT_EQ(box.Value(), 0);
+}
+
+TEST_F(ControlsTest, OptionArrayKeepsOneOnAndClicksWithItsIndex) {
+    OptionArray options({"a", "b", "c"});
+    std::vector<int> clicked;
+    options.onClick = [&](int i) { clicked.push_back(i); };
+    EXPECT_EQ(options.selectedIndex(), -1);
+    options[1].setValue(true);
+    options[2].setValue(true);
+    options[2].setValue(true);  // on again: Click again
+    EXPECT_EQ(options.selectedIndex(), 2);
+    EXPECT_FALSE(options[1].Value());
+    EXPECT_EQ(clicked, (std::vector<int>{1, 2, 2}));
+    options[2].setValue(false);
+    EXPECT_EQ(options.selectedIndex(), -1);
+    EXPECT_EQ(clicked.size(), 3u);
+}
+
+TEST_F(ControlsTest, TabStripClicksWithThePreviousTabOnlyWhenItChanges) {
+    TabStrip strip({"A", "B", "C"});
+    std::vector<int> previous;
+    strip.onClick = [&](int p) { previous.push_back(p); };
+    strip.setTab(0);
+    strip.setTab(2);
+    strip.setTab(1);
+    EXPECT_EQ(previous, (std::vector<int>{0, 2}));
+    EXPECT_EQ(faultOf([&] { strip.setTab(3); }), errInvalidPropertyValue);
+}
+
+TEST_F(ControlsTest, BoundWidgetsShowTheControlAndPassTheOperatorsChangesBack) {
+    QWidget window;
+    TextBox box("one");
+    auto* edit = new QLineEdit(&window);
+    bindControl(box, edit);
+    EXPECT_EQ(edit->text(), "one");
+    box.setText("two");
+    box.setEnabled(false);
+    EXPECT_EQ(edit->text(), "two");
+    EXPECT_FALSE(edit->isEnabled());
+    int changes = 0;
+    box.onChange = [&] { ++changes; };
+    Q_EMIT edit->textEdited("typed");
+    EXPECT_EQ(box.Text(), "typed");
+    EXPECT_EQ(changes, 1);
+
+    ComboBox list(ComboBox::DropdownList, {"UP", "DOWN"});
+    auto* combo = new QComboBox(&window);
+    bindControl(list, combo);
+    list.setText("DOWN");
+    EXPECT_EQ(combo->currentIndex(), 1);
+    Q_EMIT combo->activated(0);
+    EXPECT_EQ(list.Text(), "UP");
+
+    OptionArray options({"a", "b"});
+    auto* first = new QRadioButton(&window);
+    auto* second = new QRadioButton(&window);
+    bindControl(options[0], first);
+    bindControl(options[1], second);
+    options[0].setValue(true);
+    second->click();
+    EXPECT_EQ(options.selectedIndex(), 1);
+    EXPECT_FALSE(first->isChecked());
+    second->click();  // clicking the option that is on leaves it on
+    EXPECT_TRUE(second->isChecked());
+
+    CheckBox check("c");
+    auto* tick = new QCheckBox(&window);
+    bindControl(check, tick);
+    tick->click();
+    EXPECT_EQ(check.Value(), 1);
+
+    TabStrip strip({"A", "B"});
+    auto* tabs = new QTabWidget(&window);
+    tabs->addTab(new QWidget, "A");
+    tabs->addTab(new QWidget, "B");
+    bindControl(strip, tabs);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(strip.Tab(), 1);
+    strip.setTab(0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(ControlsTest, AFaultInAHandlerRunByTheOperatorTakesTheErrorExit) {
+    QWidget window;
+    TextBox box;
+    auto* edit = new QLineEdit(&window);
+    bindControl(box, edit);
+    box.onChange = [] { raiseFault(errDivisionByZero); };
+    int exitNumber = 0;
+    errorContext().ErrorTrapping = true;
+    setErrorExitHandler([&](const RuntimeFault& f) {
+        exitNumber = f.number();
+        EndProgram(1);
+    });
+    EXPECT_EQ(expectProgramEnd([&] { Q_EMIT edit->textEdited("x"); }), 1);
+    EXPECT_EQ(exitNumber, errDivisionByZero);
+}
