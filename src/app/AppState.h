@@ -15,10 +15,26 @@ struct AppState {
     // project's folder name.
     QString ProjectRoot;
     QString Current_project;
+    // The drive chosen for projects as the settings store holds it (a drive's path), trimmed.
+    QString Project_drive;
+    // The current hole id used in file names (blank or empty: no hole chosen).
+    QString CurrentHole;
 
     // "Metres" or "Feet  " (a six-character field: "Feet" carries two trailing blanks).
     QString DepthUnits = "Metres";
     double DepthUnitFactor = 1.0;
+
+    // Sampling of the next run, taken from the setup window at its OK: "DEPTH" or "TIME", and
+    // the step in centimetres or seconds.
+    QString LoggingMethod;
+    float SamplingInterval = 0.0f;
+
+    // The tool-current shutdown: the runs check the tool-current limit only while it is on.
+    bool CurrentShutdown = true;
+    // Sensor offsets are applied when depth-logged files are drawn.
+    bool ApplySensorOffset = true;
+    // The reviewed logs are drawn against time.
+    bool LogsAgainstTime = false;
 
     // Screen metrics, set once by the start-up.
     int TwipsPerPixelX = 15;

@@ -13,9 +13,13 @@ QString dataRoot() {
     return QDir::cleanPath(root);
 }
 
-QString programFolder() { return dataRoot() + "/Program"; }
+QString programFolder() {
+    return dataRoot() + "/Program";
+}
 
-QString runHistoryFolder() { return dataRoot() + "/Tarvik_RunHistory"; }
+QString runHistoryFolder() {
+    return dataRoot() + "/Tarvik_RunHistory";
+}
 
 QString projectsRoot(const QString& drive) {
     QString d = QDir::cleanPath(drive);
@@ -42,7 +46,8 @@ bool ensureProgramFolder() {
         QDir().mkpath(QFileInfo(to).absolutePath());
         if (QFile::copy(from, to)) {
             // Shipped files may be read-only in the package; the copies are the program's own.
-            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+            QFile::setPermissions(to,
+                                  QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
         }
     }
     return true;
@@ -52,6 +57,11 @@ QString joinPath(const QString& folder, const QString& name) {
     if (folder.isEmpty()) return name;
     if (folder.endsWith('/')) return folder + name;
     return folder + "/" + name;
+}
+
+bool isSingleName(const QString& name) {
+    return !name.contains('/') && !name.contains('\\') && !name.contains("..") &&
+           !name.contains(QChar(0));
 }
 
 }  // namespace platform

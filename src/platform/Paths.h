@@ -24,4 +24,8 @@ bool ensureProgramFolder();
 // Joins a folder and a name with one separator.
 QString joinPath(const QString& folder, const QString& name);
 
+// Whether a name taken from outside (a project name, a hole id) stays inside the folder it is
+// joined to: no separator of either kind, no "..", no NUL.
+bool isSingleName(const QString& name);
+
 }  // namespace platform

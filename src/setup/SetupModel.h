@@ -1,0 +1,110 @@
+#pragma once
+// The setup window's controls as the program's live settings, apart from any widget: every
+// control that holds a setting, with its design value, and the handlers of the acquisition
+// options (depth units, sampling method and step, the inch steps, review drawing flags, the
+// box-search ports) with their effects on the shared state. `frmSetup` is the window over it;
+// the program reaches these fields through `frmSetup::instance()`, shown or not.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "platform/Controls.h"
+
+class SetupModel {
+  public:
+    SetupModel();
+    SetupModel(const SetupModel&) = delete;
+    SetupModel& operator=(const SetupModel&) = delete;
+    virtual ~SetupModel() = default;
+
+    // The inch steps offered for depth sampling in feet, and the step in centimetres each puts
+    // into the step box.
+    static const QStringList& inchEntries();
+    static QString inchStep(int index);  // "10" for no selection
+    // The search codes of the `optVeksearch` options 0 to 5, and the option of a code (-1 when
+    // the code is none of them).
+    static qint16 searchCode(int index);
+    static int searchOption(qint16 code);
+
+    // ---- Project
+    platform::ComboBox filedrive{platform::ComboBox::DropdownList};
+    platform::CheckBox autobackup{"Auto backup files in this project directory", 1};
+
+    // ---- Hole
+    platform::TextBox HoleID{"ABC-001"};
+    platform::Label Loggingday;
+    platform::Label Loggingdate;
+    platform::TabStrip TbHole{
+        {"General", "Hole details", "Casing / Fluid", "Change date", "Other holes"}};
+    QDate setup_monthview;  // the date of the "Change date" calendar
+    platform::TextBox Company, Area, Operator, DrillerDepth, Contractor, Prospect;
+    platform::TextBox HoleDiameter, HoleCoordinates, CollarElevation, PermanentDatum;
+    platform::TextBox HoleAzimuth, HoleInclination;
+    platform::ComboBox CasingType{platform::ComboBox::DropdownCombo, {"None", "Steel", "PVC"}};
+    platform::ComboBox FluidType{platform::ComboBox::DropdownCombo, {"None", "Water"}};
+    platform::TextBox CasingDepth, CasingDiameter, CasingThickness, FluidLevel;
+
+    // ---- Winch-Tool
+    platform::TabStrip WTTab{
+        {"Current Setup", "Winch database", "Tool database", "Tool parameters", "Options"}};
+    platform::TabStrip ToolParamTab{{"Sensor offset", "Threshhold (1)", "Threshhold (2)",
+                                     "Power (1)", "Power (2)", "Caliper", "Temperature"}};
+    // "Current Setup"
+    platform::ComboBox ToolID{platform::ComboBox::DropdownList};
+    platform::ComboBox WinchID{platform::ComboBox::DropdownList};
+    platform::OptionButton optmetres{"Metres", true};
+    platform::OptionButton optfeet{"Feet"};
+    platform::ComboBox SamplingMethod{platform::ComboBox::DropdownList, {"DEPTH", "TIME"}};
+    platform::TextBox SamplingStep{"0.5"};
+    platform::Label lbintunits{"seconds"};
+    platform::ComboBox loginches{platform::ComboBox::DropdownList, inchEntries()};
+    platform::ComboBox setup_logdirection{platform::ComboBox::DropdownList, {"UP", "DOWN"}};
+    platform::CheckBox setup_allowlogging{"Allow logging past the drillers nominated hole depth",
+                                          1};
+    platform::TextBox WarningDistance{"3.0"};
+    platform::TextBox PercentDepthOffset{"40"};
+    platform::TextBox winchscalefactor;
+    platform::Label lbscalefactor{"Selected winch USER depth scale factor"};
+    platform::Label lbwinchname;
+    // "Tool database": the factory database heading.
+    platform::Label databaseversion;
+    // "Options"
+    platform::CheckBox Checktoolcurrent{
+        "Automatically shut down tool power if current exceeds factory recommended value"};
+    platform::CheckBox ShowMagneticMarker{
+        "Display magnetic marker data - used ONLY on a few special winches"};
+    platform::TextBox newcablelength, newscalefactor;
+    platform::CommandButton comupdatedepthscaling{"Update"};
+    platform::CommandButton comupdatewinch{"Update"};
+
+    // ---- Log review
+    platform::TabStrip TbLogDisplay{{"Selection", "Range", "Filtering", "Advanced options"}};
+    platform::CheckBox ShowLithology{"Show lithology if available", 1};
+    platform::TextBox logdisp_depthchannel{"2"};
+    platform::TextBox logdisp_linethick{"1"};
+    platform::CheckBox optdisplayTIME{"Show logs as TIME based rather than DEPTH"};
+    platform::CheckBox optnosensoroffset{"Display logs without sensor offset"};
+
+    // ---- Firmware
+    platform::TextBox infofirm;
+
+    // ---- Vek Comms
+    platform::OptionArray optVeksearch{
+        {"Search on ports COM1 and COM2", "Search on ports COM3 and COM4", "Only search COM1",
+         "Only search COM2", "Only search COM3", "Only search COM4"}};
+
+    // ---- Handlers of the acquisition options. They act on the shared state at once.
+    void optmetres_Click();
+    void optfeet_Click();
+    void SamplingMethod_Click();
+    void loginches_Click();
+    void optdisplayTIME_Click();
+    void optnosensoroffset_Click();
+    void optVeksearch_Click(int Index);
+
+    // The sampling method as the handlers test it (outer blanks removed).
+    QString samplingMethod() const { return SamplingMethod.Text().trimmed(); }
+    // Whether the inch list belongs on view: feet with depth sampling.
+    bool inchListWanted() const;
+};

@@ -1,0 +1,462 @@
+#include "setup/frmSetup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/RegistrySettings.h"
+#include "link/LinkState.h"
+#include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/SystemInfo.h"
+#include "setup/SetupHooks.h"
+
+namespace {
+const QColor kLightRed(255, 0, 0);
+const QColor kLightYellow(255, 255, 0);
+const QColor kGreen(0, 128, 0);
+}  // namespace
+
+frmSetup::frmSetup()
+    : platform::Form("frmSetup"),
+      timerstandby([this] { timerstandby_Timer(); }, 350),
+      toollist(*new platform::SBList(this)),
+      winchlist(*new platform::SBList(this)),
+      usertoollist(*new platform::SBList(this)),
+      userwinchlist(*new platform::SBList(this)),
+      paramtoollist(*new platform::SBList(this)) {
+    setWindowTitle("   Setup ");
+    lbstandby.setForeColor(kLightRed);
+    TbSetup.onClick = [this](int previousTab) { TbSetup_Click(previousTab); };
+    cmdclose.onClick = [this] { cmdclose_Click(); };
+    comcancel.onClick = [this] { comcancel_Click(); };
+    filedrive.onClick = [this] { filedrive_Click(); };
+    buildView();
+    // The standby indicator blinks from the window's creation until its first loading ends.
+    timerstandby.setEnabled(true);
+}
+
+frmSetup::~frmSetup() {
+    // The widgets go before the controls they show: nothing they signal on the way reaches them.
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
+
+QWidget* frmSetup::tabPage(int tab) const {
+    return tabs_ ? tabs_->widget(tab) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view
+
+namespace {
+template <class W, class C>
+W* bound(C& control, QWidget* parent) {
+    auto* w = new W(parent);
+    platform::bindControl(control, w);
+    return w;
+}
+
+QLineEdit* box(platform::TextBox& c, QWidget* parent) {
+    return bound<QLineEdit>(c, parent);
+}
+QLabel* label(platform::Label& c, QWidget* parent) {
+    return bound<QLabel>(c, parent);
+}
+QComboBox* combo(platform::ComboBox& c, QWidget* parent) {
+    return bound<QComboBox>(c, parent);
+}
+QCheckBox* check(platform::CheckBox& c, QWidget* parent) {
+    return bound<QCheckBox>(c, parent);
+}
+QRadioButton* option(platform::OptionButton& c, QWidget* parent) {
+    return bound<QRadioButton>(c, parent);
+}
+QPushButton* button(platform::CommandButton& c, QWidget* parent) {
+    return bound<QPushButton>(c, parent);
+}
+
+QTabWidget* subTabs(platform::TabStrip& strip, QWidget* parent) {
+    auto* tabs = new QTabWidget(parent);
+    for (int i = 0; i < strip.Tabs(); ++i) {
+        auto* page = new QWidget(tabs);
+        new QVBoxLayout(page);
+        tabs->addTab(page, strip.TabCaption(i));
+    }
+    platform::bindControl(strip, tabs);
+    return tabs;
+}
+
+QVBoxLayout* pageLayout(QTabWidget* tabs, int index) {
+    return static_cast<QVBoxLayout*>(tabs->widget(index)->layout());
+}
+}  // namespace
+
+void frmSetup::buildView() {
+    auto* outer = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    for (int i = 0; i < TbSetup.Tabs(); ++i) {
+        auto* page = new QWidget(tabs_);
+        new QVBoxLayout(page);
+        tabs_->addTab(page, TbSetup.TabCaption(i));
+    }
+    platform::bindControl(TbSetup, tabs_);
+    outer->addWidget(tabs_);
+
+    // ---- Project
+    {
+        QWidget* page = tabs_->widget(tabProject);
+        auto* form = new QFormLayout;
+        form->addRow("Drive", combo(filedrive, page));
+        form->addRow(check(autobackup, page));
+        pageLayout(tabs_, tabProject)->addLayout(form);
+        pageLayout(tabs_, tabProject)->addStretch();
+    }
+
+    // ---- Hole
+    {
+        QWidget* page = tabs_->widget(tabHole);
+        auto* top = new QFormLayout;
+        top->addRow("Hole ID", box(HoleID, page));
+        auto* dates = new QHBoxLayout;
+        dates->addWidget(label(Loggingday, page));
+        dates->addWidget(label(Loggingdate, page));
+        dates->addStretch();
+        top->addRow("Logging date", dates);
+        pageLayout(tabs_, tabHole)->addLayout(top);
+        QTabWidget* hole = subTabs(TbHole, page);
+        pageLayout(tabs_, tabHole)->addWidget(hole);
+        auto fill = [&](int tab, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+            auto* form = new QFormLayout;
+            for (const auto& [caption, w] : rows) form->addRow(caption, w);
+            pageLayout(hole, tab)->addLayout(form);
+            pageLayout(hole, tab)->addStretch();
+        };
+        QWidget* general = hole->widget(0);
+        fill(0, {{"Company", box(Company, general)},
+                 {"Area", box(Area, general)},
+                 {"Operator", box(Operator, general)},
+                 {"Drillers depth", box(DrillerDepth, general)},
+                 {"Contractor", box(Contractor, general)},
+                 {"Prospect", box(Prospect, general)}});
+        QWidget* details = hole->widget(1);
+        fill(1, {{"Hole diameter", box(HoleDiameter, details)},
+                 {"Coordinates", box(HoleCoordinates, details)},
+                 {"Collar elevation", box(CollarElevation, details)},
+                 {"Permanent datum", box(PermanentDatum, details)},
+                 {"Azimuth", box(HoleAzimuth, details)},
+                 {"Inclination", box(HoleInclination, details)}});
+        QWidget* casing = hole->widget(2);
+        fill(2, {{"Casing type", combo(CasingType, casing)},
+                 {"Casing depth", box(CasingDepth, casing)},
+                 {"Casing diameter", box(CasingDiameter, casing)},
+                 {"Casing thickness", box(CasingThickness, casing)},
+                 {"Fluid type", combo(FluidType, casing)},
+                 {"Fluid level", box(FluidLevel, casing)}});
+    }
+
+    // ---- Winch-Tool
+    {
+        QWidget* page = tabs_->widget(tabWinchTool);
+        QTabWidget* wt = subTabs(WTTab, page);
+        pageLayout(tabs_, tabWinchTool)->addWidget(wt);
+
+        QWidget* current = wt->widget(0);
+        auto* form = new QFormLayout;
+        form->addRow("Tool", combo(ToolID, current));
+        form->addRow("Winch", combo(WinchID, current));
+        form->addRow(label(lbscalefactor, current), box(winchscalefactor, current));
+        auto* units = new QHBoxLayout;
+        units->addWidget(option(optmetres, current));
+        units->addWidget(option(optfeet, current));
+        units->addStretch();
+        form->addRow("Record depth as", units);
+        form->addRow("Sample by", combo(SamplingMethod, current));
+        // The inch list lies over the step box, covering it when shown.
+        auto* step = new QGridLayout;
+        step->addWidget(box(SamplingStep, current), 0, 0);
+        QComboBox* inches = combo(loginches, current);
+        step->addWidget(inches, 0, 0);
+        inches->raise();
+        step->addWidget(label(lbintunits, current), 0, 1);
+        form->addRow("at an interval of", step);
+        form->addRow("Logging direction", combo(setup_logdirection, current));
+        form->addRow(check(setup_allowlogging, current));
+        form->addRow("Warning distance", box(WarningDistance, current));
+        form->addRow("Depth % offset", box(PercentDepthOffset, current));
+        pageLayout(wt, 0)->addLayout(form);
+        pageLayout(wt, 0)->addStretch();
+
+        pageLayout(wt, 1)->addWidget(&winchlist);
+        pageLayout(wt, 1)->addWidget(&userwinchlist);
+
+        pageLayout(wt, 2)->addWidget(label(databaseversion, wt->widget(2)));
+        pageLayout(wt, 2)->addWidget(&toollist);
+        pageLayout(wt, 2)->addWidget(&usertoollist);
+
+        QTabWidget* params = subTabs(ToolParamTab, wt->widget(3));
+        pageLayout(wt, 3)->addWidget(&paramtoollist);
+        pageLayout(wt, 3)->addWidget(params);
+
+        QWidget* options = wt->widget(4);
+        auto* current_ = new QGroupBox(" Tool current ", options);
+        (new QVBoxLayout(current_))->addWidget(check(Checktoolcurrent, current_));
+        auto* winch = new QGroupBox(" Update winch parameters ", options);
+        auto* winchForm = new QFormLayout(winch);
+        winchForm->addRow(label(lbwinchname, winch));
+        winchForm->addRow("Revised winch cable length (metres)", box(newcablelength, winch));
+        winchForm->addRow(button(comupdatewinch, winch));
+        winchForm->addRow("New depth scale factor", box(newscalefactor, winch));
+        winchForm->addRow(button(comupdatedepthscaling, winch));
+        auto* marker = new QGroupBox("Magnetic Marker", options);
+        (new QVBoxLayout(marker))->addWidget(check(ShowMagneticMarker, marker));
+        pageLayout(wt, 4)->addWidget(current_);
+        pageLayout(wt, 4)->addWidget(winch);
+        pageLayout(wt, 4)->addWidget(marker);
+        pageLayout(wt, 4)->addStretch();
+    }
+
+    // ---- Log review
+    {
+        QWidget* page = tabs_->widget(tabLogReview);
+        QTabWidget* review = subTabs(TbLogDisplay, page);
+        pageLayout(tabs_, tabLogReview)->addWidget(review);
+        QWidget* selection = review->widget(0);
+        auto* form = new QFormLayout;
+        form->addRow(check(ShowLithology, selection));
+        form->addRow("Depth column position", box(logdisp_depthchannel, selection));
+        form->addRow("Line thickness", box(logdisp_linethick, selection));
+        pageLayout(review, 0)->addLayout(form);
+        pageLayout(review, 0)->addStretch();
+        QWidget* advanced = review->widget(3);
+        pageLayout(review, 3)->addWidget(check(optdisplayTIME, advanced));
+        pageLayout(review, 3)->addWidget(check(optnosensoroffset, advanced));
+        pageLayout(review, 3)->addStretch();
+    }
+
+    // ---- Firmware
+    {
+        QWidget* page = tabs_->widget(tabFirmware);
+        auto* text = new QPlainTextEdit(page);
+        text->setReadOnly(true);
+        platform::bindControl(infofirm, text);
+        pageLayout(tabs_, tabFirmware)->addWidget(text);
+    }
+
+    // ---- Vek Comms
+    {
+        QWidget* page = tabs_->widget(tabVekComms);
+        auto addText = [&](const char* text) {
+            auto* l = new QLabel(text, page);
+            l->setWordWrap(true);
+            pageLayout(tabs_, tabVekComms)->addWidget(l);
+        };
+        addText("Communications with Vek system");
+        addText(
+            "This form allows the user to set options for which communications ports to use "
+            "when searching for a Vek device.");
+        addText(
+            "If the user always has the Vek connected to a fixed COMs port then select a "
+            "suitable single port option below to make searching for a Vek device faster.");
+        addText(
+            "Some computer systems now come only with USB (Universal Serial Bus) ports and "
+            "the use of a USB-Serial Port adapter will enable the standard Vek to "
+            "communicate.  These adapters usually use ports COM3 or COM4 for "
+            "communications.");
+        auto* frame = new QGroupBox("Select Communications Port search option", page);
+        auto* grid = new QVBoxLayout(frame);
+        grid->addWidget(new QLabel("Multiple ports", frame));
+        for (int i = 0; i < 2; ++i) grid->addWidget(option(optVeksearch[i], frame));
+        grid->addWidget(new QLabel("Single port", frame));
+        for (int i = 2; i < 6; ++i) grid->addWidget(option(optVeksearch[i], frame));
+        pageLayout(tabs_, tabVekComms)->addWidget(frame);
+        pageLayout(tabs_, tabVekComms)->addStretch();
+    }
+
+    // ---- Standby indicator and buttons
+    auto* bottom = new QHBoxLayout;
+    QLabel* picture = label(imgstandby, this);
+    picture->setPixmap(style()->standardPixmap(QStyle::SP_BrowserReload));
+    bottom->addWidget(picture);
+    bottom->addWidget(label(lbstandby, this));
+    bottom->addStretch();
+    bottom->addWidget(button(cmdclose, this));
+    bottom->addWidget(button(comcancel, this));
+    outer->addLayout(bottom);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+void frmSetup::Form_Load() {
+    platform::setFormContext("Setup");
+    platform::enterRoutine("Form load");
+    platform::setStep(0);
+
+    // The drives a project can live on: the data root first, then the writable volumes.
+    for (const platform::DriveInfo& d : platform::drives()) filedrive.AddItem(d.path);
+    if (filedrive.ListCount() > 0) filedrive.setListIndex(0);
+
+    TbSetup.setTab(tabProject);
+    TbLogDisplay.setTab(0);
+    TbHole.setTab(0);
+
+    setup_monthview = Now().date();
+    showDateLabels(setup_monthview);
+}
+
+void frmSetup::showDateLabels(const QDate& day) {
+    Loggingday.setCaption(Format(QDateTime(day, QTime(0, 0)), "dddd"));
+    Loggingdate.setCaption(Format(QDateTime(day, QTime(0, 0)), "dd-mmm-yyyy"));
+}
+
+void frmSetup::Form_Unload(int& cancel) {
+    (void)cancel;
+    platform::setFormContext("unload setup");
+}
+
+void frmSetup::enterLoadingState() {
+    loading_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lbstandby.setCaption("STANDBY .. loading data ..");
+    lbstandby.setForeColor(kLightRed);
+    lbstandby.setVisible(true);
+    timerstandby.setEnabled(true);
+    comcancel.setEnabled(false);
+    cmdclose.setEnabled(false);
+    TbSetup.setEnabled(false);
+    DoEvents();
+}
+
+void frmSetup::leaveLoadingState() {
+    lbstandby.setForeColor(kGreen);
+    lbstandby.setCaption(" OK... ");
+    DoEvents();
+    Wait(500);
+    timerstandby.setEnabled(false);
+    lbstandby.setVisible(false);
+    imgstandby.setVisible(false);
+    comcancel.setEnabled(true);
+    cmdclose.setEnabled(true);
+    TbSetup.setEnabled(true);
+    loading_ = false;
+}
+
+void frmSetup::Form_Activate() {
+    platform::setFormContext("Setup");
+    platform::enterRoutine("Form activate");
+    platform::setStep(0);
+
+    enterLoadingState();
+
+    // The inch list shows only for feet with depth sampling.
+    loginches.setVisible(inchListWanted());
+    // The tool-current box shows the switch in force, so that OK keeps it unless the operator
+    // changes it.
+    Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
+
+    if (setupHooks().clearlogdisplay) setupHooks().clearlogdisplay();
+    DoEvents();
+    platform::setStep(1);
+
+    // The factory lists are shown in green.
+    toollist.setHighlightColour(kGreen);
+    winchlist.setHighlightColour(kGreen);
+
+    // Project labels and list of the chosen drive.
+    filedrive_Click();
+
+    // The advanced review options stay hidden until asked for.
+    TbLogDisplay.setTabVisible(3, false);
+    DoEvents();
+
+    leaveLoadingState();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmSetup::TbSetup_Click(int previousTab) {
+    (void)previousTab;
+    platform::enterRoutine("tbsetup click");
+    switch (TbSetup.Tab()) {
+        case tabHole:
+            TbHole.setTab(0);
+            appState().CurrentHole = HoleID.Text().trimmed();
+            if (Loggingdate.Caption().trimmed().isEmpty()) {
+                setup_monthview = Now().date();
+                showDateLabels(setup_monthview);
+            }
+            break;
+        case tabWinchTool:
+            WTTab.setTab(0);
+            break;
+        case tabFirmware:
+            infofirm.setText("");
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSetup::timerstandby_Timer() {
+    lbstandby.setForeColor(lbstandby.ForeColor() == kLightRed ? kLightYellow : kLightRed);
+    DoEvents();
+}
+
+void frmSetup::keepSettings() {
+    AppState& app = appState();
+    app.LoggingMethod = SamplingMethod.Text().trimmed();
+    app.SamplingInterval = float(Val(SamplingStep.Text()));
+    app.CurrentShutdown = Checktoolcurrent.ticked();
+}
+
+void frmSetup::cmdclose_Click() {
+    platform::enterRoutine("cmdclose click");
+    platform::setStep(0);
+    SetupHooks& hooks = setupHooks();
+
+    keepSettings();
+    hideForm();
+    DoEvents();
+
+    if (hooks.setunitlabels) hooks.setunitlabels(1);
+    if (hooks.clearLogPicture) hooks.clearLogPicture();
+
+    const QString mode = appState().ProgramMode;
+    const bool boxFound = !linkState().VekModel.isEmpty();
+    if (mode == "REVIEW") {
+        if (hooks.redrawReview) hooks.redrawReview();
+        DoEvents();
+    } else if (mode == "ACQUIRE" && boxFound) {
+        if (hooks.showEquipment) hooks.showEquipment();
+    } else if (mode == "CALIBTEST" && boxFound) {
+        if (hooks.showCalibTest) hooks.showCalibTest();
+    }
+
+    if (hooks.showHoleName) hooks.showHoleName(HoleID.Text());
+    saveregsettings(*this);
+    DoEvents();
+}
+
+void frmSetup::comcancel_Click() {
+    hideForm();
+    if (appState().ProgramMode == "REVIEW" && setupHooks().redrawReview)
+        setupHooks().redrawReview();
+}
+
+void frmSetup::filedrive_Click() {
+    // The projects page shows the chosen drive's free space and its projects.
+}

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "app/RegistrySettings.h"
+#include "link/LinkState.h"
+#include "platform/Format.h"
+#include "platform/Settings.h"
+#include "setup/SetupHooks.h"
+#include "setup/frmSetup.h"
+#include "support/TarvikTest.h"
+
+namespace {
+QString stored(const char* section, const char* key) {
+    return GetSetting("Tarvik", section, key, "<missing>");
+}
+frmSetup& setupWindow(QDialog& d) {
+    return static_cast<frmSetup&>(d);
+}
+}  // namespace
+
+class frmSetupTest : public TarvikTest {
+  protected:
+    std::vector<QString> calls;
+    void recordHooks() {
+        SetupHooks& h = setupHooks();
+        h.clearlogdisplay = [this] { calls.push_back("clearlogdisplay"); };
+        h.setunitlabels = [this](int n) { calls.push_back("setunitlabels " + QString::number(n)); };
+        h.clearLogPicture = [this] { calls.push_back("clearLogPicture"); };
+        h.redrawReview = [this] { calls.push_back("redrawReview"); };
+        h.showEquipment = [this] { calls.push_back("frmEquipment"); };
+        h.showCalibTest = [this] { calls.push_back("frmCalibTest"); };
+        h.showHoleName = [this](const QString& s) { calls.push_back("holename " + s); };
+    }
+    bool called(const QString& what) const {
+        return std::find(calls.begin(), calls.end(), what) != calls.end();
+    }
+    // Shows the window and presses a button once it has loaded.
+    void showAndPress(platform::CommandButton frmSetup::*which) {
+        modal.expect("frmSetup", [which](QDialog& d) {
+            frmSetup& w = setupWindow(d);
+            EXPECT_FALSE(w.loading());
+            EXPECT_TRUE((w.*which).Enabled());
+            (w.*which).Click();
+        });
+        frmSetup::instance().showModal();
+    }
+};
+
+TEST_F(frmSetupTest, LoadsHiddenOnFirstTouchWithDrivesDatesAndFirstTabs) {
+    EXPECT_FALSE(frmSetup::isLoaded());
+    frmSetup& w = frmSetup::instance();
+    EXPECT_TRUE(frmSetup::isLoaded());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "   Setup ");
+    ASSERT_GE(w.filedrive.ListCount(), 1);
+    EXPECT_EQ(w.filedrive.List(0), root());
+    EXPECT_EQ(w.filedrive.ListIndex(), 0);
+    EXPECT_EQ(w.TbSetup.Tab(), 0);
+    EXPECT_EQ(w.TbSetup.Tabs(), 8);
+    EXPECT_EQ(w.TbSetup.TabCaption(1), "Hole ");
+    EXPECT_EQ(w.Loggingdate.Caption(), Format(Now(), "dd-mmm-yyyy"));
+    EXPECT_EQ(w.Loggingday.Caption(), Format(Now(), "dddd"));
+    EXPECT_EQ(platform::errorContext().FormContext, "Setup");
+    EXPECT_EQ(platform::errorContext().RoutineName, "Form load");
+}
+
+TEST_F(frmSetupTest, StandbyBlinksUntilTheFirstShowingHasLoaded) {
+    frmSetup& w = frmSetup::instance();
+    EXPECT_TRUE(w.timerstandby.Enabled());
+    EXPECT_EQ(w.timerstandby.Interval(), 350);
+    const QColor first = w.lbstandby.ForeColor();
+    EXPECT_EQ(first, QColor(255, 0, 0));
+    clock().advance(350);
+    EXPECT_EQ(w.lbstandby.ForeColor(), QColor(255, 255, 0));
+    clock().advance(350);
+    EXPECT_EQ(w.lbstandby.ForeColor(), QColor(255, 0, 0));
+
+    modal.expect("frmSetup", [](QDialog& d) {
+        frmSetup& f = setupWindow(d);
+        EXPECT_FALSE(f.timerstandby.Enabled());
+        EXPECT_FALSE(f.lbstandby.Visible());
+        EXPECT_FALSE(f.imgstandby.Visible());
+        EXPECT_EQ(f.lbstandby.Caption(), " OK... ");
+        EXPECT_TRUE(f.cmdclose.Enabled());
+        EXPECT_TRUE(f.comcancel.Enabled());
+        EXPECT_TRUE(f.TbSetup.Enabled());
+        f.comcancel.Click();
+    });
+    const qint64 before = clock().elapsedMs();
+    w.showModal();
+    EXPECT_GE(clock().elapsedMs() - before, 500);
+}
+
+TEST_F(frmSetupTest, ChoosingTheHoleTabTakesTheHoleIdAndKeepsALoggingDate) {
+    frmSetup& w = frmSetup::instance();
+    w.HoleID.setText(" BH-12 ");
+    w.Loggingdate.setCaption("01-Mar-2024");
+    w.TbHole.setTab(2);
+    w.TbSetup.setTab(frmSetup::tabHole);
+    EXPECT_EQ(appState().CurrentHole, "BH-12");
+    EXPECT_EQ(w.TbHole.Tab(), 0);
+    EXPECT_EQ(w.Loggingdate.Caption(), "01-Mar-2024");
+
+    w.Loggingdate.setCaption(" ");
+    w.TbSetup.setTab(frmSetup::tabProject);
+    w.TbSetup.setTab(frmSetup::tabHole);
+    EXPECT_EQ(w.Loggingdate.Caption(), Format(Now(), "dd-mmm-yyyy"));
+
+    w.WTTab.setTab(3);
+    w.TbSetup.setTab(frmSetup::tabWinchTool);
+    EXPECT_EQ(w.WTTab.Tab(), 0);
+    w.infofirm.setText("Vek4 on COM1");
+    w.TbSetup.setTab(frmSetup::tabFirmware);
+    EXPECT_EQ(w.infofirm.Text(), "");
+}
+
+TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
+    recordHooks();
+    loadregsettings();
+    frmSetup& w = frmSetup::instance();
+    w.SamplingMethod.setText("DEPTH");
+    w.SamplingStep.setText("2.5 cm");
+    w.HoleID.setText("BH-3");
+    showAndPress(&frmSetup::cmdclose);
+    EXPECT_EQ(appState().LoggingMethod, "DEPTH");
+    EXPECT_FLOAT_EQ(appState().SamplingInterval, 2.5f);
+    EXPECT_EQ(stored("WinchTool", "SamplingMethod"), "DEPTH");
+    EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "2.5 cm");
+    EXPECT_EQ(stored("Hole", "HoleID"), "BH-3");
+    EXPECT_TRUE(called("clearlogdisplay"));
+    EXPECT_TRUE(called("setunitlabels 1"));
+    EXPECT_TRUE(called("clearLogPicture"));
+    EXPECT_TRUE(called("redrawReview"));  // review mode
+    EXPECT_TRUE(called("holename BH-3"));
+}
+
+TEST_F(frmSetupTest, AStepThatIsNoNumberGivesAZeroInterval) {
+    frmSetup::instance().SamplingStep.setText("fast");
+    showAndPress(&frmSetup::cmdclose);
+    EXPECT_EQ(appState().SamplingInterval, 0.0f);
+}
+
+TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged) {
+    ASSERT_TRUE(appState().CurrentShutdown);
+    showAndPress(&frmSetup::cmdclose);
+    EXPECT_TRUE(appState().CurrentShutdown);
+
+    modal.expect("frmSetup", [](QDialog& d) {
+        frmSetup& w = setupWindow(d);
+        EXPECT_EQ(w.Checktoolcurrent.Value(), 1);
+        w.Checktoolcurrent.setValue(0);
+        w.cmdclose.Click();
+    });
+    frmSetup::instance().showModal();
+    EXPECT_FALSE(appState().CurrentShutdown);
+
+    modal.expect("frmSetup", [](QDialog& d) {
+        EXPECT_EQ(setupWindow(d).Checktoolcurrent.Value(), 0);
+        setupWindow(d).cmdclose.Click();
+    });
+    frmSetup::instance().showModal();
+    EXPECT_FALSE(appState().CurrentShutdown);
+}
+
+TEST_F(frmSetupTest, OkResumesTheProgramMode) {
+    const struct {
+        const char* mode;
+        const char* box;
+        const char* window;
+    } cases[] = {{"ACQUIRE", "Vek4", "frmEquipment"},
+                 {"ACQUIRE", "", nullptr},
+                 {"CALIBTEST", "Vek2Plus", "frmCalibTest"},
+                 {"CALIBTEST", "", nullptr},
+                 {"DEMO", "Vek4", nullptr}};
+    for (const auto& c : cases) {
+        calls.clear();
+        recordHooks();
+        DeleteSetting("Tarvik", "Setup");
+        appState().ProgramMode = c.mode;
+        linkState().VekModel = c.box;
+        showAndPress(&frmSetup::cmdclose);
+        EXPECT_EQ(called("frmEquipment"), c.window && QString(c.window) == "frmEquipment")
+            << c.mode;
+        EXPECT_EQ(called("frmCalibTest"), c.window && QString(c.window) == "frmCalibTest")
+            << c.mode;
+        EXPECT_FALSE(called("redrawReview")) << c.mode;
+        EXPECT_EQ(stored("Setup", "VekComms"), "12") << "the store is written in every mode";
+    }
+}
+
+TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
+    recordHooks();
+    loadregsettings();
+    appState().LoggingMethod = "TIME";
+    appState().SamplingInterval = 0.5f;
+    modal.expect("frmSetup", [](QDialog& d) {
+        frmSetup& w = setupWindow(d);
+        w.optfeet.setValue(true);
+        w.optVeksearch[3].setValue(true);
+        w.optdisplayTIME.setValue(1);
+        w.SamplingMethod.setText("DEPTH");
+        w.HoleID.setText("BH-9");
+        w.comcancel.Click();
+    });
+    frmSetup::instance().showModal();
+    EXPECT_EQ(stored("WinchTool", "DepthUnits"), "<missing>");
+    EXPECT_EQ(stored("Hole", "HoleID"), "<missing>");
+    EXPECT_EQ(stored("Setup", "VekComms"), "<missing>");
+    // Acting at once, they stay in force; method and step wait for an OK.
+    EXPECT_EQ(appState().DepthUnits, "Feet  ");
+    EXPECT_EQ(linkState().VekComms, 2);
+    EXPECT_TRUE(appState().LogsAgainstTime);
+    EXPECT_EQ(appState().LoggingMethod, "TIME");
+    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "BH-9");
+    EXPECT_TRUE(called("redrawReview"));
+
+    // The next OK stores what the controls hold.
+    showAndPress(&frmSetup::cmdclose);
+    EXPECT_EQ(stored("WinchTool", "DepthUnits"), "Feet  ");
+    EXPECT_EQ(stored("Hole", "HoleID"), "BH-9");
+    EXPECT_EQ(appState().LoggingMethod, "DEPTH");
+}
+
+TEST_F(frmSetupTest, ShowingTheWindowKeepsTheInchListForFeetWithDepthOnly) {
+    loadregsettings();
+    frmSetup& w = frmSetup::instance();
+    w.optfeet.setValue(true);
+    w.loginches.setVisible(false);  // hidden by a method change on another path
+    w.SamplingMethod.setText("DEPTH");
+    w.loginches.setVisible(false);
+    showAndPress(&frmSetup::comcancel);
+    EXPECT_TRUE(w.loginches.Visible());
+}
+
+TEST_F(frmSetupTest, UnloadingLosesTheSettingsAndTheNextTouchStartsFromDesignValues) {
+    frmSetup::instance().HoleID.setText("BH-5");
+    EXPECT_TRUE(frmSetup::unload());
+    EXPECT_EQ(platform::errorContext().FormContext, "unload setup");
+    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "ABC-001");
+}
+
+TEST_F(frmSetupTest, TheViewShowsTheControlsAndTheirChanges) {
+    frmSetup& w = frmSetup::instance();
+    w.TbSetup.setTab(frmSetup::tabVekComms);
+    QTabWidget* tabs = w.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), frmSetup::tabVekComms);
+    EXPECT_EQ(tabs->count(), 8);
+    ASSERT_NE(w.tabPage(frmSetup::tabVekComms), nullptr);
+    EXPECT_EQ(tabs->widget(frmSetup::tabVekComms), w.tabPage(frmSetup::tabVekComms));
+}
