@@ -1,0 +1,287 @@
+#include "app/RegistrySettings.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/AppState.h"
+#include "app/EventLog.h"
+#include "link/LinkState.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+#include "setup/SetupHooks.h"
+#include "setup/SetupModel.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+const QString kApp = "Tarvik";
+
+QString get(const char* section, const char* key, const QString& dflt) {
+    return GetSetting(kApp, section, key, dflt);
+}
+
+void put(const char* section, const char* key, const QString& value) {
+    SaveSetting(kApp, section, key, value);
+}
+
+// The 17 hole-detail values, in the order they are loaded and saved; each is named like the box
+// it fills. Two are combo boxes with free text.
+struct HoleField {
+    const char* key;
+    platform::TextBox SetupModel::*box = nullptr;
+    platform::ComboBox SetupModel::*combo = nullptr;
+};
+const HoleField kHoleFields[] = {
+    {"Company", &SetupModel::Company},
+    {"Area", &SetupModel::Area},
+    {"Operator", &SetupModel::Operator},
+    {"DrillerDepth", &SetupModel::DrillerDepth},
+    {"Contractor", &SetupModel::Contractor},
+    {"Prospect", &SetupModel::Prospect},
+    {"HoleID", &SetupModel::HoleID},
+    {"HoleCoordinates", &SetupModel::HoleCoordinates},
+    {"HoleDiameter", &SetupModel::HoleDiameter},
+    {"PermanentDatum", &SetupModel::PermanentDatum},
+    {"CollarElevation", &SetupModel::CollarElevation},
+    {"CasingType", nullptr, &SetupModel::CasingType},
+    {"CasingDepth", &SetupModel::CasingDepth},
+    {"CasingDiameter", &SetupModel::CasingDiameter},
+    {"CasingThickness", &SetupModel::CasingThickness},
+    {"FluidType", nullptr, &SetupModel::FluidType},
+    {"FluidLevel", &SetupModel::FluidLevel},
+};
+
+QString holeText(const SetupModel& s, const HoleField& f) {
+    return f.box ? (s.*f.box).Text() : (s.*f.combo).Text();
+}
+
+void setHoleText(SetupModel& s, const HoleField& f, const QString& text) {
+    if (f.box) {
+        (s.*f.box).setText(text);
+    } else {
+        (s.*f.combo).setText(text);
+    }
+}
+
+// A stored value the program cannot use: it says so in the event log and goes on with the key's
+// default.
+QString unreadable(const char* section, const char* key, const QString& value,
+                   const QString& dflt) {
+    logstatus(QString("Setting %1/%2 could not be used (\"%3\") - default \"%4\" taken")
+                  .arg(section, key, value, dflt),
+              true, "RED");
+    return dflt;
+}
+
+// A stored whole number: the text as a number, rounded halves to even, within 16 bits.
+std::optional<qint16> wholeNumber(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    const double r = roundHalfEven(v);
+    if (r < -32768.0 || r > 32767.0) return std::nullopt;
+    return qint16(r);
+}
+
+// A stored whole number that must be one of the values a control takes.
+qint16 storedWhole(const char* section, const char* key, const char* dflt, int lowest,
+                   int highest) {
+    const QString text = get(section, key, dflt);
+    std::optional<qint16> v = wholeNumber(text);
+    if (!v || *v < lowest || *v > highest)
+        return *wholeNumber(unreadable(section, key, text, dflt));
+    return *v;
+}
+
+// A stored text that must be one of a list's entries (outer blanks aside).
+QString storedChoice(const char* section, const char* key, const char* dflt,
+                     const QStringList& choices) {
+    const QString text = get(section, key, dflt);
+    if (choices.contains(text.trimmed())) return text.trimmed();
+    return unreadable(section, key, text, dflt);
+}
+
+// A stored name that is joined to a folder path.
+QString storedName(const char* section, const char* key, const char* dflt) {
+    const QString text = get(section, key, dflt);
+    if (platform::isSingleName(text)) return text;
+    return unreadable(section, key, text, dflt);
+}
+
+// A stored flag: "True", "False" or a number (non-zero is True).
+bool storedFlag(const char* section, const char* key, bool dflt) {
+    const QString text = get(section, key, dflt ? "True" : "False");
+    const QString t = text.trimmed();
+    if (t.compare("True", Qt::CaseInsensitive) == 0) return true;
+    if (t.compare("False", Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok) return v != 0.0;
+    unreadable(section, key, text, dflt ? "True" : "False");
+    return dflt;
+}
+
+// `DepthUnits` is a six-character field: "Feet" carries two blanks.
+QString sixCharacters(const QString& text) {
+    return text.leftJustified(6, ' ', true);
+}
+
+}  // namespace
+
+void loadregsettings() {
+    loadregsettings(frmSetup::instance());
+}
+void saveregsettings() {
+    saveregsettings(frmSetup::instance());
+}
+void clearholedetails() {
+    clearholedetails(frmSetup::instance());
+}
+
+void loadregsettings(SetupModel& s) {
+    platform::enterRoutine("Utilities_loadregsettings");
+    AppState& app = appState();
+    LinkState& link = linkState();
+
+    // Project: the drive list keeps the selection its Load made unless an entry matches; the
+    // projects root follows the list, not the stored text.
+    const QString drive = get("Project", "Project_drive", "");
+    if (!drive.isEmpty()) {
+        const QString wanted = drive.trimmed();
+        for (int i = 0; i < s.filedrive.ListCount(); ++i)
+            if (s.filedrive.List(i).trimmed() == wanted) s.filedrive.setListIndex(i);
+    }
+    app.Project_drive = drive.trimmed();
+    app.ProjectRoot = platform::projectsRoot(s.filedrive.Text().trimmed());
+    app.Current_project = storedName("Project", "Current_project", "");
+
+    // Hole
+    for (const HoleField& f : kHoleFields) {
+        const QString text = (f.box == &SetupModel::HoleID) ? storedName("Hole", f.key, " ")
+                                                            : get("Hole", f.key, " ");
+        setHoleText(s, f, text);
+        if (f.box == &SetupModel::HoleID) app.CurrentHole = s.HoleID.Text();
+    }
+
+    // WinchTool
+    app.DepthUnits =
+        sixCharacters(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
+    if (app.DepthUnits == "Metres") {
+        s.optmetres.setValue(true);
+    } else {
+        s.optfeet.setValue(true);
+    }
+    s.loginches.setListIndex(
+        storedWhole("WinchTool", "LogInches", "1", -1, s.loginches.ListCount() - 1));
+    s.SamplingMethod.setText(
+        storedChoice("WinchTool", "SamplingMethod", "TIME", {"DEPTH", "TIME"}));
+    s.SamplingStep.setText(get("WinchTool", "SamplingInterval", "0.5"));
+    if (s.samplingMethod() == "TIME") {
+        s.lbintunits.setCaption("seconds");
+    } else if (app.DepthUnits == "Metres") {
+        s.lbintunits.setCaption("cms");
+        s.loginches.setVisible(false);
+    } else {
+        s.lbintunits.setCaption("cms");
+        s.loginches.setVisible(true);
+        s.loginches.setText(s.loginches.List(1));
+        s.SamplingStep.setText("5");
+    }
+    s.winchscalefactor.setText(get("WinchTool", "WinchScaleFactor", "1.0"));
+    s.setup_logdirection.setText(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
+    s.setup_allowlogging.setValue(storedWhole("WinchTool", "AllowLogging", "1", 0, 1));
+    s.ShowMagneticMarker.setValue(storedWhole("WinchTool", "Magnetic Marker", "0", 0, 1));
+    platform::setStep(1);
+
+    // Setup
+    link.VekSearch = storedFlag("Setup", "Search", true);
+    if (setupHooks().showSearchTick) setupHooks().showSearchTick(link.VekSearch);
+    const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
+    link.VekComms = code;
+    const int option = SetupModel::searchOption(code);
+    s.optVeksearch[option < 0 ? 0 : option].setValue(true);
+    // A code no option stands for shows the first option but stays the code the search uses.
+    link.VekComms = code;
+}
+
+void saveregsettings(const SetupModel& s) {
+    platform::enterRoutine("Utilities_saveregsettings");
+    const AppState& app = appState();
+    const LinkState& link = linkState();
+
+    put("Project", "Project_drive", app.Project_drive);
+    put("Project", "Current_project", app.Current_project);
+    for (const HoleField& f : kHoleFields) put("Hole", f.key, holeText(s, f));
+    put("WinchTool", "DepthUnits", sixCharacters(app.DepthUnits));
+    put("WinchTool", "SamplingMethod", s.SamplingMethod.Text());
+    put("WinchTool", "SamplingInterval", s.SamplingStep.Text());
+    put("WinchTool", "WinchScaleFactor", s.winchscalefactor.Text());
+    put("WinchTool", "LogDirection", s.setup_logdirection.Text());
+    put("WinchTool", "AllowLogging", CStr(s.setup_allowlogging.Value()));
+    put("WinchTool", "Magnetic Marker", CStr(s.ShowMagneticMarker.Value()));
+    put("Setup", "Search", link.VekSearch ? "True" : "False");
+    put("Setup", "VekComms", CStr(int(link.VekComms)));
+    platform::syncSettings();
+}
+
+void clearholedetails(SetupModel& s) {
+    for (platform::TextBox* box :
+         {&s.HoleID, &s.Company, &s.Operator, &s.Area, &s.DrillerDepth, &s.Contractor, &s.Prospect,
+          &s.HoleCoordinates, &s.HoleDiameter, &s.CollarElevation, &s.PermanentDatum}) {
+        box->setText("");
+    }
+    s.CasingType.setText("");
+    for (platform::TextBox* box : {&s.CasingDepth, &s.CasingDiameter, &s.CasingThickness})
+        box->setText("");
+    s.FluidType.setText("");
+    s.FluidLevel.setText("");
+}
+
+// ---- ELK tool
+
+namespace {
+struct ElkField {
+    const char* key;
+    const char* dflt;
+    platform::TextBox ElkSettingsBoxes::*box;
+};
+// The key "Input average porosity" belongs to `kinterface` and "Input average permeability" to
+// `psiinterface`, with the defaults as listed: files written by earlier versions rely on it.
+const ElkField kElkFields[] = {
+    {"Low frequency", "844", &ElkSettingsBoxes::freq1},
+    {"High frequency", "3000", &ElkSettingsBoxes::freq2},
+    {"Phase low frequency", "-20", &ElkSettingsBoxes::phaselow},
+    {"Phase high frequency", "25", &ElkSettingsBoxes::phasehigh},
+    {"Source pressure", "8000000", &ElkSettingsBoxes::source},
+    {"Gain low frequency", "8838", &ElkSettingsBoxes::gainlow},
+    {"Gain high frequency", "9596", &ElkSettingsBoxes::gainhigh},
+    {"Pore fluid viscosity", "0.001", &ElkSettingsBoxes::eta},
+    {"Pore fluid modulus", "2.20E+09", &ElkSettingsBoxes::Kf},
+    {"Permittivity of pore fluid", "7.611E-10", &ElkSettingsBoxes::epsilon},
+    {"Zeta potential", "0.06", &ElkSettingsBoxes::zeta},
+    {"Boltzmans constant", "1.38E-23", &ElkSettingsBoxes::Boltzman},
+    {"Kelvin Temp", "283", &ElkSettingsBoxes::KelvinTemp},
+    {"Ionic concentration", "2.00E+13", &ElkSettingsBoxes::Ionic},
+    {"Charge on electron", "1.60E-19", &ElkSettingsBoxes::echarge},
+    {"Tortuosity", "3", &ElkSettingsBoxes::tortuosity},
+    {"Modulus of solid", "3.80E+10", &ElkSettingsBoxes::Ks},
+    {"Modulus of matrix", "1.20E+10", &ElkSettingsBoxes::Km},
+    {"Shear modulus", "9.00E+09", &ElkSettingsBoxes::shearG},
+    {"Input average porosity", "1.0000E-14", &ElkSettingsBoxes::kinterface},
+    {"Input average permeability", "0.3", &ElkSettingsBoxes::psiinterface},
+    {"Shift applied to curve", "1", &ElkSettingsBoxes::corr},
+    {"Pts avg component sum", "10", &ElkSettingsBoxes::numavg1},
+    {"Pts avg conductivity sum", "13", &ElkSettingsBoxes::numavgcond},
+};
+}  // namespace
+
+void loadelksettings(ElkSettingsBoxes& boxes) {
+    for (const ElkField& f : kElkFields) (boxes.*f.box).setText(get("ELK tool", f.key, f.dflt));
+}
+
+void saveelksettings(const ElkSettingsBoxes& boxes) {
+    for (const ElkField& f : kElkFields) put("ELK tool", f.key, (boxes.*f.box).Text());
+    platform::syncSettings();
+}

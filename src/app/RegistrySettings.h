@@ -1,0 +1,45 @@
+#pragma once
+// The working context kept from one run of the program to the next in the per-user settings
+// store (application "Tarvik"): the project location, the current hole's details, the current
+// tool and winch with the sampling choices, the box-search options ("Project", "Hole",
+// "WinchTool", "Setup"), and the parameters of the ELK post-processing ("ELK tool").
+//
+// While the program runs these values live in the setup window's controls and a few shared
+// variables: `loadregsettings` copies the store into them once at start-up, `saveregsettings`
+// copies them back (at exit, at the setup window's OK, after the toolbar's box-search toggle).
+// Loading a value into a control runs that control's own change or click handler, as the
+// operator's change would, in the order below.
+//
+// A stored value the program cannot use (not a number, an option the control does not offer, a
+// project name or hole id that would lead out of its folder) is replaced by that key's default,
+// with a red line in the event log, so a damaged store never stops the program from starting.
+
+#include <QString>
+
+#include "platform/Controls.h"
+
+class SetupModel;
+
+// The four sections, into and out of the setup window's single instance (created hidden on the
+// first use).
+void loadregsettings();
+void saveregsettings();
+// Empties the setup window's 17 hole-detail boxes (not `HoleAzimuth`, `HoleInclination` or
+// `CurrentHole`); touches no file.
+void clearholedetails();
+
+// The same on a given set of the setup window's controls.
+void loadregsettings(SetupModel& setup);
+void saveregsettings(const SetupModel& setup);
+void clearholedetails(SetupModel& setup);
+
+// The boxes of the ELK post-processing window whose texts are kept in the "ELK tool" section.
+struct ElkSettingsBoxes {
+    platform::TextBox freq1, freq2, phaselow, phasehigh, source, gainlow, gainhigh, eta, Kf,
+        epsilon, zeta, Boltzman, KelvinTemp, Ionic, echarge, tortuosity, Ks, Km, shearG, kinterface,
+        psiinterface, corr, numavg1, numavgcond;
+};
+
+// Copies the "ELK tool" section into the boxes, and the boxes back into it, texts as they are.
+void loadelksettings(ElkSettingsBoxes& boxes);
+void saveelksettings(const ElkSettingsBoxes& boxes);

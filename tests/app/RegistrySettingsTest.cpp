@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <map>
+
+#include "app/AppState.h"
+#include "app/EventLog.h"
+#include "app/RegistrySettings.h"
+#include "link/LinkState.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+#include "setup/SetupHooks.h"
+#include "setup/SetupModel.h"
+#include "setup/frmSetup.h"
+#include "support/TarvikTest.h"
+
+namespace {
+const char* const kHoleKeys[] = {
+    "Company",         "Area",       "Operator",        "DrillerDepth",   "Contractor",
+    "Prospect",        "HoleID",     "HoleCoordinates", "HoleDiameter",   "PermanentDatum",
+    "CollarElevation", "CasingType", "CasingDepth",     "CasingDiameter", "CasingThickness",
+    "FluidType",       "FluidLevel"};
+
+QString stored(const char* section, const char* key) {
+    return GetSetting("Tarvik", section, key, "<missing>");
+}
+void store(const char* section, const char* key, const QString& value) {
+    SaveSetting("Tarvik", section, key, value);
+}
+QString eventLog() {
+    QFile f(eventLogFilePath(Now()));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromLatin1(f.readAll());
+}
+}  // namespace
+
+class RegistrySettingsTest : public TarvikTest {
+  protected:
+    SetupModel s;
+};
+
+TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
+    loadregsettings();
+    frmSetup& w = frmSetup::instance();
+    const AppState& app = appState();
+    for (QString t :
+         {w.Company.Text(), w.Area.Text(), w.Operator.Text(), w.DrillerDepth.Text(),
+          w.Contractor.Text(), w.Prospect.Text(), w.HoleID.Text(), w.HoleCoordinates.Text(),
+          w.HoleDiameter.Text(), w.PermanentDatum.Text(), w.CollarElevation.Text(),
+          w.CasingType.Text(), w.CasingDepth.Text(), w.CasingDiameter.Text(),
+          w.CasingThickness.Text(), w.FluidType.Text(), w.FluidLevel.Text()})
+        EXPECT_EQ(t, " ");
+    EXPECT_EQ(app.CurrentHole, " ");
+    EXPECT_EQ(app.Project_drive, "");
+    EXPECT_EQ(app.Current_project, "");
+    EXPECT_EQ(app.ProjectRoot, platform::projectsRoot(root()));
+    EXPECT_EQ(app.DepthUnits, "Metres");
+    EXPECT_DOUBLE_EQ(app.DepthUnitFactor, 1.0);
+    EXPECT_TRUE(w.optmetres.Value());
+    EXPECT_EQ(w.SamplingMethod.Text(), "TIME");
+    EXPECT_EQ(w.SamplingStep.Text(), "0.5");
+    EXPECT_EQ(w.lbintunits.Caption(), "seconds");
+    EXPECT_EQ(w.loginches.ListIndex(), 1);
+    EXPECT_FALSE(w.loginches.Visible());
+    EXPECT_EQ(w.winchscalefactor.Text(), "1.0");
+    EXPECT_EQ(w.setup_logdirection.Text(), "DOWN");
+    EXPECT_EQ(w.setup_allowlogging.Value(), 1);
+    EXPECT_EQ(w.ShowMagneticMarker.Value(), 0);
+    EXPECT_TRUE(linkState().VekSearch);
+    EXPECT_EQ(linkState().VekComms, 12);
+    EXPECT_EQ(w.optVeksearch.selectedIndex(), 0);
+    EXPECT_EQ(eventLog(), "") << "defaults are not faults";
+}
+
+TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
+    loadregsettings(s);
+    int n = 0;
+    for (platform::TextBox* b :
+         {&s.Company, &s.Area, &s.Operator, &s.DrillerDepth, &s.Contractor, &s.Prospect,
+          &s.HoleCoordinates, &s.HoleDiameter, &s.PermanentDatum, &s.CollarElevation,
+          &s.CasingDepth, &s.CasingDiameter, &s.CasingThickness, &s.FluidLevel})
+        b->setText(QString("value %1 ").arg(++n));
+    s.HoleID.setText("BH-07");
+    s.CasingType.setText("PVC");
+    s.FluidType.setText("Mud");
+    appState().Project_drive = "/media/field";
+    appState().Current_project = "Gold Creek";
+    s.optfeet.setValue(true);
+    s.SamplingMethod.setText("DEPTH");
+    s.loginches.setListIndex(3);
+    s.winchscalefactor.setText("1.02");
+    s.setup_logdirection.setText("UP");
+    s.setup_allowlogging.setValue(0);
+    s.ShowMagneticMarker.setValue(1);
+    linkState().VekSearch = false;
+    s.optVeksearch[1].setValue(true);
+    saveregsettings(s);
+
+    EXPECT_EQ(stored("WinchTool", "DepthUnits"), "Feet  ");
+    EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "10");
+    EXPECT_EQ(stored("WinchTool", "AllowLogging"), "0");
+    EXPECT_EQ(stored("WinchTool", "Magnetic Marker"), "1");
+    EXPECT_EQ(stored("WinchTool", "LogInches"), "<missing>");
+    EXPECT_EQ(stored("Setup", "Search"), "False");
+    EXPECT_EQ(stored("Setup", "VekComms"), "34");
+    EXPECT_EQ(stored("Project", "Project_drive"), "/media/field");
+    EXPECT_EQ(stored("Hole", "HoleID"), "BH-07");
+
+    platform::setSettingsFile(root() + "/settings.ini");  // read back from the file
+    std::map<QString, QString> before;
+    for (const char* key : kHoleKeys) before[key] = stored("Hole", key);
+    platform::resetAllState();
+    SetupModel again;
+    loadregsettings(again);
+    for (const char* key : kHoleKeys) EXPECT_EQ(stored("Hole", key), before[key]) << key;
+    EXPECT_EQ(again.Company.Text(), "value 1 ");
+    EXPECT_EQ(again.HoleID.Text(), "BH-07");
+    EXPECT_EQ(appState().CurrentHole, "BH-07");
+    EXPECT_EQ(again.CasingType.Text(), "PVC");
+    EXPECT_EQ(again.FluidType.Text(), "Mud");
+    EXPECT_EQ(appState().Project_drive, "/media/field");
+    EXPECT_EQ(appState().Current_project, "Gold Creek");
+    EXPECT_EQ(appState().DepthUnits, "Feet  ");
+    EXPECT_TRUE(again.optfeet.Value());
+    EXPECT_EQ(again.SamplingMethod.Text(), "DEPTH");
+    EXPECT_EQ(again.winchscalefactor.Text(), "1.02");
+    EXPECT_EQ(again.setup_logdirection.Text(), "UP");
+    EXPECT_EQ(again.setup_allowlogging.Value(), 0);
+    EXPECT_EQ(again.ShowMagneticMarker.Value(), 1);
+    EXPECT_FALSE(linkState().VekSearch);
+    EXPECT_EQ(linkState().VekComms, 34);
+    EXPECT_EQ(again.optVeksearch.selectedIndex(), 1);
+}
+
+TEST_F(RegistrySettingsTest, FeetWithDepthSamplingShowsTheInchListAndAFiveCentimetreStep) {
+    store("WinchTool", "DepthUnits", "Feet  ");
+    store("WinchTool", "SamplingMethod", "DEPTH");
+    store("WinchTool", "SamplingInterval", "0.25");
+    store("WinchTool", "LogInches", "3");
+    loadregsettings(s);
+    EXPECT_EQ(appState().DepthUnits, "Feet  ");
+    EXPECT_DOUBLE_EQ(appState().DepthUnitFactor, 3.28084);
+    EXPECT_TRUE(s.loginches.Visible());
+    EXPECT_EQ(s.loginches.ListIndex(), 1);
+    EXPECT_EQ(s.loginches.Text(), "  2.0 inches ~  5 cms");
+    EXPECT_EQ(s.SamplingStep.Text(), "5");
+    EXPECT_EQ(s.lbintunits.Caption(), "cms");
+}
+
+TEST_F(RegistrySettingsTest, MetresWithDepthSamplingKeepsTheStoredStep) {
+    store("WinchTool", "SamplingMethod", "DEPTH");
+    store("WinchTool", "SamplingInterval", "2.5");
+    loadregsettings(s);
+    EXPECT_EQ(s.SamplingStep.Text(), "2.5");
+    EXPECT_EQ(s.lbintunits.Caption(), "cms");
+    EXPECT_FALSE(s.loginches.Visible());
+}
+
+TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeIsKept) {
+    const struct {
+        const char* stored;
+        int option;
+        qint16 code;
+    } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1}, {"2", 3, 2},
+                 {"3", 4, 3},   {"4", 5, 4},   {"7", 0, 7}, {"2.5", 3, 2}};
+    for (const auto& c : cases) {
+        platform::resetAllState();
+        store("Setup", "VekComms", c.stored);
+        SetupModel m;
+        loadregsettings(m);
+        EXPECT_EQ(m.optVeksearch.selectedIndex(), c.option) << c.stored;
+        EXPECT_EQ(linkState().VekComms, c.code) << c.stored;
+    }
+}
+
+TEST_F(RegistrySettingsTest, StoredSearchSwitchReadsTrueFalseAndNumbers) {
+    bool tick = true;
+    setupHooks().showSearchTick = [&](bool on) { tick = on; };
+    const struct {
+        const char* stored;
+        bool on;
+    } cases[] = {{"True", true}, {"False", false}, {"false", false}, {"0", false}, {"-1", true}};
+    for (const auto& c : cases) {
+        store("Setup", "Search", c.stored);
+        loadregsettings(s);
+        EXPECT_EQ(linkState().VekSearch, c.on) << c.stored;
+        EXPECT_EQ(tick, c.on) << c.stored;
+    }
+}
+
+TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedLogLine) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"WinchTool", "LogInches", "abc"},
+        {"WinchTool", "LogInches", "4"},
+        {"WinchTool", "AllowLogging", "yes"},
+        {"WinchTool", "AllowLogging", "5"},
+        {"WinchTool", "Magnetic Marker", "1.5"},
+        {"Setup", "VekComms", "COM1"},
+        {"Setup", "VekComms", "99999"},
+        {"Setup", "Search", "maybe"},
+        {"WinchTool", "DepthUnits", "Yards"},
+        {"WinchTool", "SamplingMethod", "SPEED"},
+        {"WinchTool", "LogDirection", "ACROSS"},
+        {"Project", "Current_project", "../elsewhere"},
+        {"Project", "Current_project", "a/b"},
+        {"Hole", "HoleID", "..\\BH-1"},
+        {"Hole", "HoleID", "BH/1"},
+    };
+    platform::errorContext().ErrorTrapping = true;
+    for (const auto& c : cases) {
+        platform::resetAllState();
+        platform::errorContext().ErrorTrapping = true;
+        for (const char* section : {"Project", "Hole", "WinchTool", "Setup"})
+            DeleteSetting("Tarvik", section);
+        store(c.section, c.key, c.value);
+        QFile::remove(eventLogFilePath(Now()));
+        SetupModel m;
+        EXPECT_EQ(expectProgramEnd([&] { loadregsettings(m); }), -1) << c.key << " " << c.value;
+        EXPECT_TRUE(eventLog().contains(QString("%1/%2").arg(c.section, c.key)))
+            << c.key << " " << c.value << ": " << eventLog().toStdString();
+        // The defaults are in force.
+        EXPECT_EQ(m.loginches.ListIndex(), 1);
+        EXPECT_EQ(m.setup_allowlogging.Value(), 1);
+        EXPECT_EQ(m.ShowMagneticMarker.Value(), 0);
+        EXPECT_EQ(linkState().VekComms, 12);
+        EXPECT_TRUE(linkState().VekSearch);
+        EXPECT_EQ(appState().DepthUnits, "Metres");
+        EXPECT_EQ(m.SamplingMethod.Text(), "TIME");
+        EXPECT_EQ(m.setup_logdirection.Text(), "DOWN");
+        EXPECT_EQ(appState().Current_project, "");
+        EXPECT_EQ(appState().CurrentHole, " ");
+    }
+}
+
+TEST_F(RegistrySettingsTest, WholeNumbersRoundHalvesToEven) {
+    store("WinchTool", "LogInches", "2.5");
+    store("WinchTool", "AllowLogging", " 0.5 ");
+    store("WinchTool", "DepthUnits", "Feet");
+    loadregsettings(s);
+    EXPECT_EQ(s.loginches.ListIndex(), 2);
+    EXPECT_EQ(s.setup_allowlogging.Value(), 0);
+    EXPECT_EQ(eventLog(), "");
+}
+
+TEST_F(RegistrySettingsTest, ProjectDriveSelectsAMatchingDriveElseTheListKeepsItsChoice) {
+    frmSetup& w = frmSetup::instance();
+    const QString dataRoot = w.filedrive.Text();
+    ASSERT_EQ(dataRoot, root());
+    w.filedrive.AddItem("/media/usb");
+    int clicks = 0;
+    w.filedrive.onClick = [&] { ++clicks; };
+
+    store("Project", "Project_drive", " /media/gone ");
+    loadregsettings();
+    EXPECT_EQ(w.filedrive.Text(), dataRoot);
+    EXPECT_EQ(appState().Project_drive, "/media/gone");
+    EXPECT_EQ(appState().ProjectRoot, platform::projectsRoot(dataRoot));
+    EXPECT_EQ(clicks, 0);
+
+    store("Project", "Project_drive", "/media/usb ");
+    loadregsettings();
+    EXPECT_EQ(w.filedrive.Text(), "/media/usb");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(appState().Project_drive, "/media/usb");
+    EXPECT_EQ(appState().ProjectRoot, "/media/usb/Corvan Projects/");
+}
+
+TEST_F(RegistrySettingsTest, ClearHoleDetailsEmptiesTheSeventeenBoxesOnly) {
+    loadregsettings(s);
+    s.HoleAzimuth.setText("45");
+    s.HoleInclination.setText("-60");
+    s.CasingType.setText("Steel");
+    appState().CurrentHole = "BH-1";
+    clearholedetails(s);
+    for (QString t :
+         {s.HoleID.Text(), s.Company.Text(), s.Area.Text(), s.Operator.Text(),
+          s.DrillerDepth.Text(), s.Contractor.Text(), s.Prospect.Text(), s.HoleCoordinates.Text(),
+          s.HoleDiameter.Text(), s.PermanentDatum.Text(), s.CollarElevation.Text(),
+          s.CasingType.Text(), s.CasingDepth.Text(), s.CasingDiameter.Text(),
+          s.CasingThickness.Text(), s.FluidType.Text(), s.FluidLevel.Text()})
+        EXPECT_EQ(t, "");
+    EXPECT_EQ(s.HoleAzimuth.Text(), "45");
+    EXPECT_EQ(s.HoleInclination.Text(), "-60");
+    EXPECT_EQ(appState().CurrentHole, "BH-1");
+}
+
+TEST_F(RegistrySettingsTest, ElkParametersLoadTheirDefaultsAndRoundTrip) {
+    ElkSettingsBoxes boxes;
+    loadelksettings(boxes);
+    EXPECT_EQ(boxes.freq1.Text(), "844");
+    EXPECT_EQ(boxes.Kf.Text(), "2.20E+09");
+    EXPECT_EQ(boxes.kinterface.Text(), "1.0000E-14");
+    EXPECT_EQ(boxes.psiinterface.Text(), "0.3");
+    EXPECT_EQ(boxes.numavgcond.Text(), "13");
+
+    boxes.kinterface.setText("2.5E-13");
+    boxes.psiinterface.setText("0.25");
+    boxes.phaselow.setText("-18");
+    saveelksettings(boxes);
+    EXPECT_EQ(stored("ELK tool", "Input average porosity"), "2.5E-13");
+    EXPECT_EQ(stored("ELK tool", "Input average permeability"), "0.25");
+    EXPECT_EQ(stored("ELK tool", "Low frequency"), "844");
+
+    ElkSettingsBoxes again;
+    loadelksettings(again);
+    EXPECT_EQ(again.kinterface.Text(), "2.5E-13");
+    EXPECT_EQ(again.psiinterface.Text(), "0.25");
+    EXPECT_EQ(again.phaselow.Text(), "-18");
+    EXPECT_EQ(again.tortuosity.Text(), "3");
+}
