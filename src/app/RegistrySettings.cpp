@@ -69,9 +69,13 @@ void setHoleText(SetupModel& s, const HoleField& f, const QString& text) {
 // default.
 QString unreadable(const char* section, const char* key, const QString& value,
                    const QString& dflt) {
+    // The log records its own routine; a later fault of the load still names the load.
+    const platform::ErrorContext context = platform::errorContext();
     logstatus(QString("Setting %1/%2 could not be used (\"%3\") - default \"%4\" taken")
                   .arg(section, key, value, dflt),
               true, "RED");
+    platform::enterRoutine(context.RoutineName);
+    platform::setStep(context.RoutineStep);
     return dflt;
 }
 

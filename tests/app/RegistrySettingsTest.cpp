@@ -224,6 +224,7 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         EXPECT_EQ(expectProgramEnd([&] { loadregsettings(m); }), -1) << c.key << " " << c.value;
         EXPECT_TRUE(eventLog().contains(QString("%1/%2").arg(c.section, c.key)))
             << c.key << " " << c.value << ": " << eventLog().toStdString();
+        EXPECT_EQ(platform::errorContext().RoutineName, "Utilities_loadregsettings");
         // The defaults are in force.
         EXPECT_EQ(m.loginches.ListIndex(), 1);
         EXPECT_EQ(m.setup_allowlogging.Value(), 1);
