@@ -4,12 +4,15 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "app/SystemDetails.h"
+#include "app/Version.h"
 #include "app/frmEventLog.h"
 #include "link/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
 
@@ -28,6 +31,13 @@ QString ensureRunHistoryFolder() {
     return folder;
 }
 
+QStringList errorsFileHeader() {
+    const QDateTime now = Now();
+    QString osText, memoryText;
+    GetSystemDetails(osText, memoryText);
+    return {"File created : " + Format(now, "dddd") + Format(now, ", dd-mmm-yyyy"),
+            "Operating system : " + osText.trimmed(), memoryText.trimmed(), QString()};
+}
 }  // namespace
 
 int eventLogColourCode(const QString& colour) {
@@ -81,4 +91,20 @@ void logstatus(const QString& text, bool bold, const QString& colour) {
     lines << time + "  " + text;
     platform::setStep(4);
     platform::appendTextLines(path, lines);
+}
+
+QString errorsFilePath() {
+    return platform::joinPath(platform::runHistoryFolder(), "Tarvik_Errors.txt");
+}
+
+void logerror(const QString& timeStamp) {
+    ensureRunHistoryFolder();
+    const QString path = errorsFilePath();
+    if (!QFileInfo::exists(path)) platform::appendTextLines(path, errorsFileHeader());
+    const platform::ErrorContext& c = platform::errorContext();
+    platform::appendTextLines(path, {timeStamp + "  Tarvik - Version " + versionAndBuildText(),
+                                     "   Form : " + c.FormContext + "  Routine : " + c.RoutineName,
+                                     "   Error : " + CStr(int(c.ErrorNumber)) + "  " + c.ErrorText +
+                                         "  (Level=" + CStr(int(c.RoutineStep)) + ")",
+                                     QString()});
 }

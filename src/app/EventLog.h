@@ -12,6 +12,13 @@
 // bold is for separator lines. Faults (a file that cannot be written) travel to the caller's trap.
 void logstatus(const QString& text, bool bold, const QString& colour);
 
+// The errors file, "Tarvik_Errors.txt" in the run-history folder. A new file starts with the day
+// it was made, the operating system, the memory and a blank line.
+QString errorsFilePath();
+// Appends the report of a trapped fault, from the error context, under the caller's time stamp
+// ("dddd dd-mmm-yy hh:mm:ss"). Faults pass to the caller.
+void logerror(const QString& timeStamp);
+
 // The list item of an event line: time, two blanks, "\B" or "\b", "\0", "\1" or "\2", the text.
 QString eventLogItem(const QString& time, const QString& text, bool bold, const QString& colour);
 // The list's colour code of a colour text: "BLK" 0, "BLU" 1, "RED" 2, anything else 0.

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -100,6 +101,11 @@ int faultNumberOf(const std::function<void()>& f);
 QString artefactFolder();
 
 }  // namespace testing_support
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 using testing_support::artefactFolder;
 using testing_support::expectProgramEnd;
