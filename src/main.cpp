@@ -5,6 +5,8 @@
 
 #include <clocale>
 
+#include "app/ErrorExit.h"
+#include "app/MainCaption.h"
 #include "platform/Paths.h"
 
 int main(int argc, char** argv) {
@@ -12,9 +14,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tarvik");
     std::setlocale(LC_NUMERIC, "C");
     platform::ensureProgramFolder();
+    installErrorExit();
 
     QMainWindow window;
-    window.setWindowTitle("Tarvik");
+    setMainCaptionWindow(&window);
+    setmaincaption(" ");
     window.resize(1024, 768);
     window.show();
     return app.exec();
