@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "app/BufferOverflowReport.h"
 #include "app/SystemDetails.h"
 #include "app/Version.h"
 #include "app/frmEventLog.h"
@@ -107,4 +108,13 @@ void logerror(const QString& timeStamp) {
                                      "   Error : " + CStr(int(c.ErrorNumber)) + "  " + c.ErrorText +
                                          "  (Level=" + CStr(int(c.RoutineStep)) + ")",
                                      QString()});
+}
+
+void logbufferoverflow(const QString& timeStamp) {
+    ensureRunHistoryFolder();
+    const QString path = errorsFilePath();
+    if (!QFileInfo::exists(path)) {
+        platform::appendTextLines(path, errorsFileHeader() << timeStamp);
+    }
+    platform::appendTextLines(path, bufferOverflowReport(timeStamp));
 }

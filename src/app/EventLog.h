@@ -18,6 +18,8 @@ QString errorsFilePath();
 // Appends the report of a trapped fault, from the error context, under the caller's time stamp
 // ("dddd dd-mmm-yy hh:mm:ss"). Faults pass to the caller.
 void logerror(const QString& timeStamp);
+// Appends the analysis of a receive-buffer overflow of the logging run just ended.
+void logbufferoverflow(const QString& timeStamp);
 
 // The list item of an event line: time, two blanks, "\B" or "\b", "\0", "\1" or "\2", the text.
 QString eventLogItem(const QString& time, const QString& text, bool bold, const QString& colour);

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/AppState.h"
 #include "app/LogPicture.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -40,4 +41,6 @@ void frmEventLog::Form_Activate() {
 void frmEventLog::cmdclose_Click() {
     hideForm();
     DoEvents();
+    const AppState& app = appState();
+    redrawLogPicture(logRedrawForMode(app.ProgramMode, app.LogsAgainstTime, app.LoggingMethod));
 }

@@ -26,6 +26,9 @@ struct RunState {
     bool DemoAutoRepeat = false;
     float DemoSpeedFactor = 1.0f;
     bool WinchRunning = false;
+
+    // The logging speed of the last measured interval, in displayed units per minute.
+    float LastSpeed = 0.0f;
 };
 
 RunState& runState();

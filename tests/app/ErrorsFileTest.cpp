@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include "app/BufferOverflowReport.h"
 #include "app/EventLog.h"
 #include "app/MainCaption.h"
 #include "app/SystemDetails.h"
@@ -58,6 +59,15 @@ TEST_F(ErrorsFileTest, ANewFileGetsItsHeaderThenEachReportItsFourLines) {
                                     "Monday 16-Mar-26 09:10:00" + reportVersion,
                                     "   Form : Setup  Routine : Utilities_setupsideframe",
                                     "   Error : 6  Overflow  (Level=-2)", ""}));
+}
+
+TEST_F(ErrorsFileTest, AnOverflowReportThatCreatesTheFileAddsItsTimeStampToTheHeader) {
+    logbufferoverflow("Monday 16-Mar-26 09:00:00");
+    const QStringList lines = fileLines(errorsFilePath());
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 5), header + QStringList{"Monday 16-Mar-26 09:00:00"});
+    EXPECT_EQ(lines[5], "Monday 16-Mar-26 09:00:00  Tarvik - Version " + versionAndBuildText());
+    EXPECT_EQ(lines.last(), "");
 }
 
 TEST(SystemDetails, TextsNameTheSystemAndItsWholeMemory) {

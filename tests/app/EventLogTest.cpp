@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/AppState.h"
 #include "app/EventLog.h"
+#include "app/LogPicture.h"
 #include "app/frmEventLog.h"
 #include "link/LinkState.h"
 #include "platform/BinaryFile.h"
@@ -134,4 +136,33 @@ TEST_F(EventLogTest, ClosingTheWindowHidesItAndKeepsItsLines) {
     EXPECT_TRUE(frmEventLog::isLoaded());
     logstatus("two", false, "BLK");
     EXPECT_EQ(window.eventlog->ListCount(), 2);
+}
+
+TEST_F(EventLogTest, ClosingRedrawsTheDisplayOfTheMode) {
+    struct Case {
+        const char* mode;
+        bool againstTime;
+        const char* method;
+        LogRedraw redraw;
+    } cases[] = {
+        {"REVIEW", true, "DEPTH", LogRedraw::ReviewAgainstTime},
+        {"REVIEW", false, "TIME", LogRedraw::ReviewAgainstDepth},
+        {"ACQUIRE", true, "DEPTH", LogRedraw::LiveAgainstDepth},
+        {"ACQUIRE", false, "TIME", LogRedraw::LiveAgainstTime},
+        {"CALIBTEST", false, "DEPTH", LogRedraw::None},
+        {"DEMO", true, "DEPTH", LogRedraw::None},
+    };
+    std::vector<LogRedraw> drawn;
+    setLogPictureHooks({{}, [&](LogRedraw r) { drawn.push_back(r); }});
+    auto& window = frmEventLog::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        drawn.clear();
+        appState().ProgramMode = c.mode;
+        appState().LogsAgainstTime = c.againstTime;
+        appState().LoggingMethod = c.method;
+        window.cmdclose_Click();
+        EXPECT_EQ(drawn, c.redraw == LogRedraw::None ? std::vector<LogRedraw>{}
+                                                     : std::vector<LogRedraw>{c.redraw});
+    }
 }
