@@ -32,12 +32,16 @@ QString ensureRunHistoryFolder() {
     return folder;
 }
 
+// The first line of a new event-log or errors file.
+QString fileCreatedLine(const QDateTime& now) {
+    return "File created : " + Format(now, "dddd") + Format(now, ", dd-mmm-yyyy");
+}
+
 QStringList errorsFileHeader() {
-    const QDateTime now = Now();
     QString osText, memoryText;
     GetSystemDetails(osText, memoryText);
-    return {"File created : " + Format(now, "dddd") + Format(now, ", dd-mmm-yyyy"),
-            "Operating system : " + osText.trimmed(), memoryText.trimmed(), QString()};
+    return {fileCreatedLine(Now()), "Operating system : " + osText.trimmed(), memoryText.trimmed(),
+            QString()};
 }
 }  // namespace
 
@@ -86,8 +90,7 @@ void logstatus(const QString& text, bool bold, const QString& colour) {
     if (QFileInfo::exists(path)) {
         if (text.contains("========") || text.contains("Project :")) lines << QString();
     } else {
-        lines << "File created : " + Format(now, "dddd") + Format(now, ", dd-mmm-yyyy")
-              << QString();
+        lines << fileCreatedLine(now) << QString();
     }
     lines << time + "  " + text;
     platform::setStep(4);
