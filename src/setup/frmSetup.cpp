@@ -377,14 +377,21 @@ void frmSetup::Form_Activate() {
     toollist.setHighlightColour(kGreen);
     winchlist.setHighlightColour(kGreen);
 
-    // Project labels and list of the chosen drive.
-    filedrive_Click();
+    activateProjectPage();
+    activateReviewPage();
 
     // The advanced review options stay hidden until asked for.
     TbLogDisplay.setTabVisible(3, false);
     DoEvents();
 
+    platform::setStep(11);
+    activateToolParameterPage();
+
     leaveLoadingState();
+
+    platform::setStep(12);
+    DoEvents();
+    if (TbSetup.Tab() == tabLithology) activateLithologyPage();
     QApplication::restoreOverrideCursor();
 }
 
@@ -402,6 +409,12 @@ void frmSetup::TbSetup_Click(int previousTab) {
             break;
         case tabWinchTool:
             WTTab.setTab(0);
+            break;
+        case tabLithology:
+            prepareLithologyTab();
+            break;
+        case tabLogReview:
+            prepareLogReviewTab();
             break;
         case tabFirmware:
             infofirm.setText("");
@@ -428,6 +441,7 @@ void frmSetup::cmdclose_Click() {
     platform::setStep(0);
     SetupHooks& hooks = setupHooks();
 
+    keepReviewDisplay();
     keepSettings();
     hideForm();
     DoEvents();
@@ -446,17 +460,56 @@ void frmSetup::cmdclose_Click() {
         if (hooks.showCalibTest) hooks.showCalibTest();
     }
 
+    stopReviewMarker();
     if (hooks.showHoleName) hooks.showHoleName(HoleID.Text());
+    closeLithologyPage();
     saveregsettings(*this);
     DoEvents();
 }
 
 void frmSetup::comcancel_Click() {
+    stopReviewMarker();
+    restoreReviewDisplay();
     hideForm();
     if (appState().ProgramMode == "REVIEW" && setupHooks().redrawReview)
         setupHooks().redrawReview();
 }
 
-void frmSetup::filedrive_Click() {
-    // The projects page shows the chosen drive's free space and its projects.
+// ---------------------------------------------------------------------------------------------
+// Where the pages meet the frame. The pages of projects, lithology, review display and tool
+// parameters fill these in as they are built; until then the frame runs without them.
+
+// Each showing: the current drive and project labels, the chosen drive's projects.
+void frmSetup::activateProjectPage() {
+    filedrive_Click();
 }
+
+// A drive chosen: its free space, whether it holds a projects root, its projects.
+void frmSetup::filedrive_Click() {}
+
+// Each showing: the review display's working and original copies, first selections, spins.
+void frmSetup::activateReviewPage() {}
+
+// Each showing: the power spin buttons set so that every click raises an up or down event.
+void frmSetup::activateToolParameterPage() {}
+
+// A showing on the lithology tab: focus in the formation name, add and remove disabled.
+void frmSetup::activateLithologyPage() {}
+
+// The lithology tab chosen: the hole's formations read into the list.
+void frmSetup::prepareLithologyTab() {}
+
+// The log review tab chosen: its marker and which of its frames show.
+void frmSetup::prepareLogReviewTab() {}
+
+// OK: the first displayed log selected, the lithology column chosen, the working copy kept.
+void frmSetup::keepReviewDisplay() {}
+
+// Cancel: the review display table back from the original copy.
+void frmSetup::restoreReviewDisplay() {}
+
+// OK and Cancel: the review page's blinking marker stopped and hidden.
+void frmSetup::stopReviewMarker() {}
+
+// OK: the lithology page's remove button disabled.
+void frmSetup::closeLithologyPage() {}

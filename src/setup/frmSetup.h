@@ -81,6 +81,18 @@ class frmSetup : public SetupModel,
     // The window's own part of the shared state copied at OK.
     void keepSettings();
 
+    // Where the pages built on the frame take part in its showing, tab changes, OK and Cancel.
+    void activateProjectPage();
+    void activateReviewPage();
+    void activateToolParameterPage();
+    void activateLithologyPage();
+    void prepareLithologyTab();
+    void prepareLogReviewTab();
+    void keepReviewDisplay();
+    void restoreReviewDisplay();
+    void stopReviewMarker();
+    void closeLithologyPage();
+
     QTabWidget* tabs_ = nullptr;
     bool loading_ = false;
 };
