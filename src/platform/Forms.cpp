@@ -15,12 +15,23 @@ Form::~Form() = default;
 
 void Form::showModal() {
     ++modalDepth_;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{modalDepth_};
-    Form_Activate();
-    runModal(*this, name_);
+    try {
+        Form_Activate();
+        if (!unloaded_) runModal(*this, name_);
+    } catch (...) {
+        if (--modalDepth_ == 0 && unloaded_) delete this;
+        throw;
+    }
+    if (--modalDepth_ == 0 && unloaded_) delete this;
+}
+
+void Form::destroyWhenFree() {
+    if (modalDepth_ == 0) {
+        delete this;
+        return;
+    }
+    unloaded_ = true;
+    hideForm();
 }
 
 void Form::hideForm() {

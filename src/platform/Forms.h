@@ -13,7 +13,7 @@ namespace platform {
 
 class Form : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Form(const QString& name, QWidget* parent = nullptr);
     ~Form() override;
 
@@ -25,7 +25,9 @@ public:
     // Set cancel to true to refuse the unload.
     virtual void Form_Unload(int& cancel) { (void)cancel; }
 
-    // Shows the window modally: Activate, then the modal loop until the window is hidden.
+    // Shows the window modally: Activate, then the modal loop until the window is hidden. A
+    // window unloaded while it is being shown (even by its own Activate) is not shown further and
+    // is destroyed when its showing ends.
     void showModal();
     // Hides the window (ends its modal loop); the instance and its contents stay.
     void hideForm();
@@ -34,18 +36,23 @@ public:
     // Window size and position in twips (converted through the screen's twips per pixel).
     void setTwipsGeometry(int left, int top, int width, int height);
 
-protected:
+    // Destroys the window now, or, while it is being shown, hides it and destroys it when the
+    // showing ends (used by unloading).
+    void destroyWhenFree();
+
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QString name_;
     int modalDepth_ = 0;
+    bool unloaded_ = false;
 };
 
 // The default instance of window T (T derives from Form and is default-constructible).
 template <class T>
 class DefaultInstance {
-public:
+  public:
     static T& instance() {
         if (!instance_) {
             instance_ = new T();
@@ -63,11 +70,11 @@ public:
         if (cancel) return false;
         T* p = instance_;
         instance_ = nullptr;
-        delete p;
+        p->destroyWhenFree();
         return true;
     }
 
-private:
+  private:
     static void ensureResetRegistered() {
         static bool registered = [] {
             // Between test cases a window is destroyed without its Unload handler.
