@@ -9,6 +9,9 @@ struct RunState {
     // The acquisition loops and the motor runs run while it is set; the stop buttons clear it.
     bool LoggingActive = false;
 
+    // Path of the run file of the current run; empty when the run does not record.
+    QString RunFileName;
+
     // Degrees, entered in the declination window before a deviation run.
     float MagneticDeclination = 0.0f;
 

@@ -1,0 +1,37 @@
+#pragma once
+// File routines of the common module `Utilities`: the read-only attribute of a file, the kind of a
+// project file, a run file's scan count, depth range and sampling method, the backup copy of a
+// finished run, and a drive's volume name.
+
+#include <QString>
+
+// The current project's folder: the projects root and the project's folder name (no separator at
+// the end). Some callers trim the project name, others take it as it stands.
+QString projectFolder(bool trimProjectName = false);
+
+// FileReadOnly = the file's read-only attribute. Faults (errFileNotFound) for a missing file.
+void checkfilereadonly(const QString& path);
+
+// 1: a hole's companion file ("_lithology.trv", "_holedetails.trv" or "_notes.trv" in its name,
+// exact case; never opened); 2: a run file (its first six bytes read "TARVIK"); 0: anything else,
+// a file shorter than the signature included. Faults for a file that cannot be opened.
+void getfilekind(const QString& path, int& kind);
+
+// Reads records 1 and 2 of a run file into the shared records and gives the number of whole scans
+// in the file, the depths of the first and of the last whole scan (stored depth x 0.001, in the
+// file's unit) and the file's depth unit without outer blanks. A partial scan at the end is not
+// counted; a file without whole scans gives 0 scans and depths 0.
+void checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
+                         QString& units);
+
+// Reads records 1 and 2 of a run file into the shared records and gives its sampling method
+// without outer blanks ("TIME" or "DEPTH").
+void getfilesamplingmethod(const QString& path, QString& method);
+
+// Copies a finished run file into the project's backup folder (a folder named "Backup" in any
+// letter case), replacing an older copy; does nothing when the project has none.
+void backuploggingrun(const QString& path);
+
+// The volume label of a drive; an empty drive gives an empty name. Faults (errDiskNotReady) for a
+// drive that is not there.
+void getvolumename(const QString& drive, QString& name);

@@ -1,0 +1,27 @@
+#pragma once
+// What the run-file writer and readers show on the main screen, and the one value they read from
+// it. The main screen implements this and installs itself; with none installed nothing is shown
+// and the speed reads 0.
+
+#include <QString>
+
+class RunFileScreen {
+  public:
+    virtual ~RunFileScreen() = default;
+    // The value shown on the speed odometer (`Odometer` index 1), depth units per minute.
+    virtual double speedOdometerValue() const = 0;
+    // Captions of the labels `LastValidDepth` and `ScansOnFile`.
+    virtual void setLastValidDepth(const QString& caption) = 0;
+    virtual void setScansOnFile(const QString& caption) = 0;
+    // The first panel of the status bar `StatusBar1`.
+    virtual void setStatusPanel(const QString& text) = 0;
+    // `ProgressBar1`, 0 to 100.
+    virtual void setProgress(int percent) = 0;
+    // The hourglass mouse pointer, or the default one.
+    virtual void setBusyPointer(bool busy) = 0;
+};
+
+// The installed screen, or nullptr. Tests install their own; the installation is dropped between
+// test cases.
+RunFileScreen* runFileScreen();
+void setRunFileScreen(RunFileScreen* screen);

@@ -1,0 +1,426 @@
+#include "datafiles/RunFileWriter.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+#include "app/AppState.h"
+#include "app/HoleNotes.h"
+#include "app/SystemDetails.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunFileScreen.h"
+#include "equipment/EquipmentState.h"
+#include "link/DecodedScan.h"
+#include "link/LinkState.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/RecordCodec.h"
+#include "runs/LiveRings.h"
+#include "runs/RunState.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+// A value for a 16-bit field of the scan trailer or a waveform sample: rounded, and held at the
+// field's ends when it lies beyond them.
+qint16 toInteger16(double value) {
+    const double r = roundHalfEven(value);
+    return qint16(std::clamp(r, double(std::numeric_limits<qint16>::min()),
+                             double(std::numeric_limits<qint16>::max())));
+}
+
+// Stored depth: thousandths of the depth unit in force.
+qint32 storedDepth(float metres) {
+    const double d = double(metres) * 1000.0;
+    if (appState().DepthUnits.trimmed() == "Metres") return CLng(d);
+    return CLng(d / 0.3048);
+}
+
+qint32 storedSpeed() {
+    const RunFileScreen* screen = runFileScreen();
+    return CLng((screen ? screen->speedOdometerValue() : 0.0) * 100.0);
+}
+
+void appendLong(QByteArray& b, qint32 v) {
+    RecordWriter w(4);
+    w.i32(0, v);
+    b += w.bytes();
+}
+
+void appendInteger(QByteArray& b, qint16 v) {
+    RecordWriter w(2);
+    w.i16(0, v);
+    b += w.bytes();
+}
+
+void fillTrailer(qint16 aux) {
+    const DecodedScan& scan = decodedScan();
+    ScanTrailer& t = runFileRecords().ScanTrailerRec;
+    t.ToolCurrent = toInteger16(scan.ToolCurrent);
+    t.ToolVoltage = toInteger16(scan.ToolVoltage);
+    t.AuxValue = aux;
+    t.ElapsedTime = scan.RunTime;
+    t.Spare = "";
+}
+
+// One open, one write at the end, one close: the file is whole up to the last scan.
+void appendScan(const QByteArray& scan) {
+    platform::BinaryFile f(runState().RunFileName, platform::BinaryFile::ReadWrite);
+    f.append(scan);
+    f.close();
+}
+
+void showScanWritten(float metres) {
+    liveRings().LastScanDepth = float(roundHalfEven(double(metres) * 100.0) / 100.0);
+    if (RunFileScreen* screen = runFileScreen()) {
+        screen->setLastValidDepth(Format(double(metres), "#,##0.00"));
+        screen->setScansOnFile(CStr(qint64(liveRings().RingCount)));
+    }
+}
+
+// Depth, time step and speed: the start of every scan record.
+QByteArray scanStart(float metres) {
+    QByteArray b;
+    appendLong(b, storedDepth(metres));
+    appendLong(b, decodedScan().ScanTimeStep);
+    appendLong(b, storedSpeed());
+    return b;
+}
+
+}  // namespace
+
+RunSetupFields runSetupFieldsFromSetupWindow() {
+    const frmSetup& w = frmSetup::instance();
+    RunSetupFields f;
+    f.HoleID = w.HoleID.Text();
+    f.Company = w.Company.Text();
+    f.Area = w.Area.Text();
+    f.Operator = w.Operator.Text();
+    f.Contractor = w.Contractor.Text();
+    f.Prospect = w.Prospect.Text();
+    f.HoleCoordinates = w.HoleCoordinates.Text();
+    f.CasingType = w.CasingType.Text();
+    f.FluidType = w.FluidType.Text();
+    f.SamplingMethod = w.SamplingMethod.Text();
+    f.Loggingday = w.Loggingday.Caption();
+    f.Loggingdate = w.Loggingdate.Caption();
+    f.SamplingStep = w.SamplingStep.Text();
+    f.DrillerDepth = w.DrillerDepth.Text();
+    f.HoleDiameter = w.HoleDiameter.Text();
+    f.HoleAzimuth = w.HoleAzimuth.Text();
+    f.HoleInclination = w.HoleInclination.Text();
+    f.PermanentDatum = w.PermanentDatum.Text();
+    f.CollarElevation = w.CollarElevation.Text();
+    f.CasingDepth = w.CasingDepth.Text();
+    f.CasingDiameter = w.CasingDiameter.Text();
+    f.CasingThickness = w.CasingThickness.Text();
+    f.FluidLevel = w.FluidLevel.Text();
+    return f;
+}
+
+bool Vek_SetupFileHeader() { return Vek_SetupFileHeader(runSetupFieldsFromSetupWindow()); }
+
+int sonicScanLength(int samples) {
+    return 48 + 4 * samples;
+}
+
+bool checkRunSensorLimit(int sensors) {
+    if (sensors <= runfile::MaxRunSensors) return true;
+    MsgBox("The current tool mode has " + CStr(sensors) + " sensors." + "\r\n" +
+               "A run file holds at most " + CStr(runfile::MaxRunSensors) +
+               " sensors, so this mode cannot be recorded.",
+           vbOKOnly + vbCritical, "Data error");
+    return false;
+}
+
+void ClearPrintSettingsRecord() {
+    PrintSettingsRecord& p = runFileRecords().PrintSettingsRec;
+    p.PrinterName = "";
+    p.PrintDate = "";
+    p.PrintTime = "";
+    p.RangeStart = 0;
+    p.RangeEnd = 0;
+    p.Spare1 = "";
+    p.Style = 0;
+    p.vertunits = "";
+    p.horizunits = "";
+    p.widthpanel1 = 0;
+    p.widthpanel2 = 0;
+    p.majorhorizdivn = 0;
+    p.minorhorizdivn = 0;
+    p.vertscale = 0;
+    p.vertannotation = 1;
+    p.majorvertdivn = 0;
+    p.minorvertdivn = 0;
+    p.LogCount = 0;
+    p.Spare2 = "";
+    for (PrintLogRecord& e : p.Logs) {
+        e.LogName = "";
+        e.Units = "";
+        e.Calibrated = 0;
+        e.Channel = 0;
+        e.Panel = 0;
+        e.Left = 0;
+        e.Right = 0;
+        e.LHS = 0;
+        e.RHS = 0;
+        e.LineStyle = 0;
+        e.Colour = 0;
+        e.Wrap = 0;
+        e.Filter = "None";
+        e.SensorOffset = 0;
+        // The line width and the entry's spare stay as they were.
+    }
+    p.comment[0] = "";
+    p.comment[1] = "";
+    p.Spare3 = "";
+    // The grid style, fine grid, track width and the four option flags stay as they were.
+}
+
+bool Vek_SetupFileHeader(const RunSetupFields& setup) {
+    EquipmentState& eq = equipmentState();
+    const int m = eq.ToolModeIndex;
+    if (m < 1 || m > 2) platform::raiseFault(platform::errSubscript);
+    ToolRecord& tool = eq.CurrentToolRec;
+    const int sensors = tool.SensorCount(m);
+    if (!checkRunSensorLimit(sensors)) return false;
+
+    const QString path = runState().RunFileName;
+    if (!path.isEmpty() && QFileInfo(path).size() > 0) {
+        // A new run always gets a new name; a file that already holds data is never written over.
+        MsgBox("The run file" + QString("\r\n") + path + "\r\n" +
+                   "already exists and is not written over.",
+               vbOKOnly + vbCritical, "Data error");
+        return false;
+    }
+
+    RunFileRecords& rec = runFileRecords();
+    const LinkState& link = linkState();
+
+    // Record 1.
+    RunFileHeader& h = rec.FileHeaderRec;
+    h.Signature = "TARVIK";
+    h.ToolMode = tool.ModeName(m).str();
+    h.HeaderLength = runfile::FileHeaderSize;
+    h.VersionMajor = runfile::WriterVersionMajor;
+    h.VersionMinor = runfile::WriterVersionMinor;
+    h.InterfaceName = link.VekModel.trimmed();
+    h.InterfaceFirmware = link.VekFirmwareVersion;
+    h.ToolFirmware = link.ToolFirmwareVersion;
+    h.RecordLengths = {runfile::HoleHeaderSize,    runfile::WinchRecordSize,
+                       runfile::ToolRecordSize,    runfile::CalibrationRecordSize,
+                       runfile::PrintSettingsSize, runfile::HistoryRecordSize,
+                       runfile::NotesRecordSize};
+    int dataStart = h.HeaderLength;
+    for (qint16 length : h.RecordLengths) dataStart += length;
+    h.DataStart = qint16(dataStart);
+    h.ScanLength = 4 * (sensors + 1) + 28;
+    h.ReadOnly = 0;
+    h.TrailerLength = runfile::TrailerSize;
+    h.Spare1 = "";
+    h.Spare2 = "";
+
+    // Record 2.
+    RunHoleHeader& hole = rec.HoleHeaderRec;
+    hole.HoleID = setup.HoleID;
+    hole.HoleName = setup.HoleID;
+    hole.Company = setup.Company;
+    hole.Area = setup.Area;
+    hole.Operator = setup.Operator;
+    hole.Contractor = setup.Contractor;
+    hole.Prospect = setup.Prospect;
+    hole.HoleCoordinates = setup.HoleCoordinates;
+    hole.CasingType = setup.CasingType;
+    hole.FluidType = setup.FluidType;
+    hole.SamplingMethod = setup.SamplingMethod;
+    hole.Loggingday = setup.Loggingday;
+    hole.Loggingdate = setup.Loggingdate;
+    hole.LoggingTime = Format(Now(), "hh:mm am/pm");
+    hole.DepthUnits = appState().DepthUnits;
+    hole.SamplingStep = float(Val(setup.SamplingStep));
+    hole.DrillerDepth = float(Val(setup.DrillerDepth));
+    hole.HoleDiameter = float(Val(setup.HoleDiameter));
+    hole.HoleAzimuth = float(Val(setup.HoleAzimuth));
+    hole.HoleInclination = float(Val(setup.HoleInclination));
+    hole.PermanentDatum = float(Val(setup.PermanentDatum));
+    hole.CollarElevation = float(Val(setup.CollarElevation));
+    hole.CasingDepth = float(Val(setup.CasingDepth));
+    hole.CasingDiameter = float(Val(setup.CasingDiameter));
+    hole.CasingThickness = float(Val(setup.CasingThickness));
+    hole.FluidLevel = float(Val(setup.FluidLevel));
+    hole.NullValue = -1;
+    hole.FileKind = "ORIGINAL";
+
+    // The tool's special kinds.
+    tool.ToolID = tool.ToolID.trimmed();
+    const QString toolId = tool.ToolID.trimmed();
+    if (toolId == "K305") {
+        hole.ToolType = "DEVIATION";
+        hole.Declination = runState().MagneticDeclination;
+    } else if (toolId == "K327") {
+        hole.ToolType = "ELK";
+    } else if (toolId == "K318") {
+        const qint16 samples = runState().SonicSampleCount;
+        hole.ToolType = "SONIC";
+        hole.SonicSamples = samples;
+        hole.WaveformCount = 2;
+        hole.SpareInteger = 2;
+        // The real size of a sonic scan: depth, time step, speed, two waveforms, four spare Longs
+        // and the trailer.
+        h.ScanLength = sonicScanLength(samples);
+    } else {
+        hole.ToolType = "";
+    }
+    QString osText;
+    QString memoryText;
+    GetSystemDetails(osText, memoryText);
+    hole.SystemVersion = osText;
+    hole.SystemMemory = memoryText;
+
+    // Record 3.
+    const WinchRecord& winch = eq.CurrentWinchRec;
+    RunWinchRecord& w = rec.RunWinchRec;
+    w.WinchID = winch.WinchID.str();
+    w.Description = winch.Description.str();
+    w.SerialNumber = winch.SerialNumber.str();
+    w.WinchType = winch.WinchType;
+    w.CableLength = winch.CableLength;
+    w.DepthFactor = winch.DepthFactor;
+
+    // Record 4.
+    RunToolRecord& t = rec.RunToolRec;
+    t.ToolID = tool.ToolID.trimmed();
+    t.Description = tool.Description.str();
+    t.SerialNumber = tool.SerialNumber.str();
+    t.ToolLength = tool.ToolLength;
+    t.BridleFlag = tool.BridleFlag;
+    t.BridleLength = tool.BridleLength;
+    t.CaliperArm = tool.CaliperArm;
+    t.Mode = qint16(m);
+    t.FileIdentifier = tool.FileIdentifier(m).str();
+    t.BridleOffsetFlag = -1;
+    t.Channels = qint16(sensors + 1);
+    for (int c = 1; c <= t.Channels; ++c) {
+        const int i = c - 1;
+        if (c == 1) {
+            t.ChannelName[i] = "Speed";
+            t.ChannelUnits[i] = hole.DepthUnits.str() == "Metres" ? "M/min" : "FT/Min";
+            t.CalMin[i] = 0;
+            t.CalMax[i] = 30;
+            t.CpsMin[i] = 0;
+            t.CpsMax[i] = 30;
+        } else {
+            const int s = c - 1;
+            t.ChannelName[i] = tool.SensorName(m, s).str();
+            t.ChannelUnits[i] = tool.SensorUnits(m, s).str();
+            t.SensorOffset[i] = tool.SensorOffset(m, s);
+            t.CalMin[i] = tool.CalMin(m, s);
+            t.CalMax[i] = tool.CalMax(m, s);
+            t.CpsMin[i] = tool.CpsMin(m, s);
+            t.CpsMax[i] = tool.CpsMax(m, s);
+        }
+        t.EditedScans[i] = 0;
+    }
+
+    // Record 5.
+    RunCalibrationRecord& cal = rec.RunCalibrationRec;
+    const SensorCalibrationTable& table = eq.CurrentCalibration;
+    for (int c = 1; c <= t.Channels; ++c) {
+        const int i = c - 1;
+        if (c == 1) {
+            cal.CalSource[i] = "None";
+            cal.CalType[i] = "";
+            cal.CalReference[i] = "";
+            cal.CalReferenceAtLogging[i] = "";
+            cal.CalPoints[i] = 0;
+            cal.FitOrder[i] = 0;
+            continue;
+        }
+        const int s = c - 1;
+        cal.CalSource[i] = table.CalSource(m, s).str();
+        cal.CalType[i] = table.CalType(m, s).str();
+        cal.CalReference[i] = table.CalReference(m, s).str();
+        cal.CalReferenceAtLogging[i] = cal.CalReference[i];
+        cal.CalDate[i] = table.CalDate(m, s).str();
+        cal.CalDateAtLogging[i] = cal.CalDate[i];
+        cal.CalTime[i] = table.CalTime(m, s).str();
+        cal.CalUser[i] = table.CalUser(m, s).str();
+        cal.CalUserAtLogging[i] = cal.CalUser[i];
+        cal.CalPlace[i] = table.CalPlace(m, s).str();
+        cal.CalPlaceAtLogging[i] = cal.CalPlace[i];
+        cal.CalPoints[i] = table.CalPoints(m, s);
+        cal.Units[i] = table.Units(m, s).str();
+        cal.FitOrder[i] = table.FitOrder(m, s);
+        cal.CountMin[i] = table.CountMin(m, s);
+        cal.CountMax[i] = table.CountMax(m, s);
+        const int points = std::clamp<int>(cal.CalPoints[i], 0, runfile::MaxChannels);
+        for (int p = 1; p <= points; ++p) {
+            cal.PointCounts[i][p - 1] = table.PointCounts(m, s, p);
+            cal.PointValues[i][p - 1] = table.PointValues(m, s, p);
+        }
+        const int terms = std::clamp<int>(cal.FitOrder[i] + 1, 0, runfile::MaxChannels);
+        for (int k = 1; k <= terms; ++k) cal.Coefficients[i][k - 1] = table.Coefficients(m, s, k);
+    }
+
+    // Record 6.
+    ClearPrintSettingsRecord();
+    rec.PrintSettingsRec.Spare3 = "";
+
+    // Record 7.
+    RunHistoryRecord& history = rec.HistoryRec;
+    history.EntryCount = 0;
+    history.EditEntries = 0;
+    history.RemovedEntries = 0;
+    HistoryEntry& blank = rec.HistoryEntryBuf;
+    blank.EntryDate = "";
+    blank.EntryTime = "";
+    blank.EntryText = "";
+    history.Entries.fill(blank);
+
+    // Record 8.
+    QString notes;
+    readnotestext(setup.HoleID, notes);
+    rec.NotesRec.NotesText = notes;
+
+    if (path.isEmpty()) return true;
+    platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+    f.write(0, runHeaderBytes());
+    f.close();
+    return true;
+}
+
+void Vek_SaveScan() {
+    if (runState().RunFileName.isEmpty()) return;
+    const DecodedScan& scan = decodedScan();
+    const float metres = linkState().CurrentDepth;
+    QByteArray b = scanStart(metres);
+    const int channels = std::clamp<int>(scan.ScanChannels, 0, DecodedScan::MaxChannels);
+    for (int c = 1; c <= channels; ++c) appendLong(b, CLng(double(scan.ScanRaw[c]) * 100.0));
+    // The box's aux word runs to 65535: its low 16 bits go to the signed field.
+    fillTrailer(qint16(quint16(scan.ScanAux & 0xFFFF)));
+    b += runFileRecords().ScanTrailerRec.toBytes();
+    appendScan(b);
+    showScanWritten(metres);
+}
+
+void Vek_SaveSonicScan() {
+    if (runState().RunFileName.isEmpty()) return;
+    const DecodedScan& scan = decodedScan();
+    const float metres = linkState().CurrentDepth;
+    QByteArray b = scanStart(metres);
+    const int samples =
+        std::clamp<int>(runState().SonicSampleCount, 0, SonicWaveformPair::MaxSamples);
+    for (int w = 1; w <= 2; ++w)
+        for (int i = 1; i <= samples; ++i) appendInteger(b, toInteger16(scan.SonicWaveforms(w, i)));
+    for (int k = 0; k < 4; ++k) appendLong(b, 0);
+    fillTrailer(0);
+    b += runFileRecords().ScanTrailerRec.toBytes();
+    appendScan(b);
+    showScanWritten(metres);
+}

@@ -1,0 +1,293 @@
+#include <QtEndian>
+
+#include "RunFileFixture.h"
+#include "app/HoleNotes.h"
+#include "platform/Numbers.h"
+#include "setup/frmSetup.h"
+
+namespace {
+qint32 longAt(const QByteArray& b, int offset) {
+    return qFromLittleEndian<qint32>(b.constData() + offset);
+}
+qint16 integerAt(const QByteArray& b, int offset) {
+    return qFromLittleEndian<qint16>(b.constData() + offset);
+}
+}  // namespace
+
+class RunFileWriterTest : public RunFileTest {};
+
+TEST_F(RunFileWriterTest, ANewRunFileIsItsEightHeaderRecords) {
+    clock().setNow(QDateTime(QDate(2026, 3, 16), QTime(14, 5, 0)));
+    QString notes = "Water at 12 m";
+    savenotestext(notes, "BH-7");
+    EquipmentState& eq = equipmentState();
+    eq.CurrentCalibration.CalSource(1, 2) = "Field";
+    eq.CurrentCalibration.CalReference(1, 2) = "160326-00002";
+    eq.CurrentCalibration.CalUser(1, 2) = "Ann";
+    eq.CurrentCalibration.FitOrder(1, 2) = 3;
+    eq.CurrentCalibration.CalPoints(1, 2) = 2;
+    for (int k = 1; k <= 5; ++k) eq.CurrentCalibration.Coefficients(1, 2, k) = 0.5 * k;
+    eq.CurrentCalibration.PointCounts(1, 2, 2) = 900;
+    eq.CurrentCalibration.PointValues(1, 2, 2) = 45.5f;
+    // Fields the clearing of the print settings leaves alone keep what the record held.
+    runFileRecords().PrintSettingsRec.GridStyle = 2;
+    runFileRecords().PrintSettingsRec.Logs[3].LineWidth = 3;
+    runFileRecords().PrintSettingsRec.Logs[3].Colour = 9;
+
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {});
+    EXPECT_EQ(QFileInfo(path).size(), 26188);
+
+    const RunFileHeader h = headerOf(path);
+    EXPECT_EQ(h.Signature.str(), "TARVIK");
+    EXPECT_EQ(h.ToolMode.trimmed(), "PULSE");
+    EXPECT_EQ(h.HeaderLength, 128);
+    EXPECT_EQ(h.VersionMajor, 2);
+    EXPECT_EQ(h.VersionMinor, 31);
+    EXPECT_EQ(h.InterfaceName.trimmed(), "Vek4");
+    EXPECT_EQ(h.InterfaceFirmware.trimmed(), "V4.12");
+    EXPECT_EQ(h.ToolFirmware.trimmed(), "-N/A-");
+    EXPECT_EQ(h.DataStart, 26188);
+    EXPECT_EQ(h.RecordLengths, (std::array<qint16, 7>{1024, 512, 1500, 12000, 2000, 5024, 4000}));
+    EXPECT_EQ(h.ScanLength, 52);
+    EXPECT_EQ(h.ReadOnly, 0);
+    EXPECT_EQ(h.TrailerLength, 20);
+
+    const RunHoleHeader hole = holeOf(path);
+    EXPECT_EQ(hole.HoleID.str(), "BH-7      ");
+    EXPECT_EQ(hole.HoleName.trimmed(), "BH-7");
+    EXPECT_EQ(hole.Company.trimmed(), "Acme Drilling");
+    EXPECT_EQ(hole.Loggingday.trimmed(), "Monday");
+    EXPECT_EQ(hole.Loggingdate.trimmed(), "16-Mar-2026");
+    EXPECT_EQ(hole.LoggingTime.trimmed(), "02:05 pm");
+    EXPECT_EQ(hole.SamplingMethod.trimmed(), "DEPTH");
+    EXPECT_EQ(hole.SamplingStep, 5.0f);
+    EXPECT_EQ(hole.DepthUnits.str(), "Metres");
+    EXPECT_EQ(hole.NullValue, -1);
+    EXPECT_EQ(hole.DrillerDepth, 120.5f);
+    EXPECT_EQ(hole.HoleInclination, -60.0f);
+    EXPECT_EQ(hole.FluidLevel, 0.0f);  // no number in its text
+    EXPECT_EQ(hole.FileKind.trimmed(), "ORIGINAL");
+    EXPECT_EQ(hole.ToolType.trimmed(), "");
+    EXPECT_TRUE(hole.SystemMemory.str().startsWith("Memory : "));
+
+    const RunWinchRecord winch =
+        recordOf<RunWinchRecord>(path, runfile::WinchRecordOffset, runfile::WinchRecordSize);
+    EXPECT_EQ(winch.Description.trimmed(), "Test winch");
+    EXPECT_EQ(winch.CableLength, 600);
+    EXPECT_EQ(winch.DepthFactor, 1.25);
+
+    const RunToolRecord tool = toolOf(path);
+    EXPECT_EQ(tool.ToolID.trimmed(), "K120");
+    EXPECT_EQ(tool.Mode, 1);
+    EXPECT_EQ(tool.FileIdentifier.trimmed(), "GAMMA");
+    EXPECT_EQ(tool.Channels, 6);
+    EXPECT_EQ(tool.ChannelName[0].trimmed(), "Speed");
+    EXPECT_EQ(tool.ChannelUnits[0].trimmed(), "M/min");
+    EXPECT_EQ(tool.CpsMax[0], 30.0f);
+    EXPECT_EQ(tool.CalMax[0], 30.0f);
+    EXPECT_EQ(tool.ChannelName[5].trimmed(), "S5");
+    EXPECT_EQ(tool.SensorOffset[5], 50.0f);
+    EXPECT_EQ(tool.CpsMax[5], 500.0f);
+    EXPECT_EQ(tool.BridleFlag, -1);
+    EXPECT_EQ(tool.BridleLength, 40.0f);
+    EXPECT_EQ(tool.BridleOffsetFlag, -1);
+
+    const RunCalibrationRecord cal = calibrationOf(path);
+    EXPECT_EQ(cal.CalSource[0].trimmed(), "None");
+    EXPECT_EQ(cal.FitOrder[0], 0);
+    EXPECT_EQ(cal.CalSource[2].trimmed(), "Field");
+    EXPECT_EQ(cal.CalReferenceAtLogging[2].trimmed(), "160326-00002");
+    EXPECT_EQ(cal.CalUserAtLogging[2].trimmed(), "Ann");
+    EXPECT_EQ(cal.FitOrder[2], 3);
+    EXPECT_EQ(cal.Coefficients[2][3], 2.0);  // coefficient 4 of order 3
+    EXPECT_EQ(cal.Coefficients[2][4], 0.0);  // coefficient 5 is not copied
+    EXPECT_EQ(cal.PointCounts[2][1], 900);
+    EXPECT_EQ(cal.PointValues[2][1], 45.5f);
+
+    const PrintSettingsRecord print = recordOf<PrintSettingsRecord>(
+        path, runfile::PrintSettingsOffset, runfile::PrintSettingsSize);
+    EXPECT_EQ(print.vertannotation, 1);
+    EXPECT_EQ(print.GridStyle, 2);
+    EXPECT_EQ(print.Logs[3].Filter.str(), "None");
+    EXPECT_EQ(print.Logs[3].Colour, 0);
+    EXPECT_EQ(print.Logs[3].LineWidth, 3);
+
+    const RunHistoryRecord history =
+        recordOf<RunHistoryRecord>(path, runfile::HistoryOffset, runfile::HistoryRecordSize);
+    EXPECT_EQ(history.EntryCount, 0);
+    EXPECT_EQ(history.Entries[49].EntryText.str(), QString(80, ' '));
+
+    const RunNotesRecord notesRec =
+        recordOf<RunNotesRecord>(path, runfile::NotesOffset, runfile::NotesRecordSize);
+    EXPECT_EQ(notesRec.NotesText.str(), (notes + QString(4000, ' ')).left(4000));
+}
+
+TEST_F(RunFileWriterTest, FeetRunsStoreThousandthsOfAFootAndNameTheSpeedUnit) {
+    appState().DepthUnits = "Feet  ";
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {1.0f, 10.0f});
+    const QByteArray b = fileBytes(path);
+    EXPECT_EQ(longAt(b, 26188), 3281);
+    EXPECT_EQ(longAt(b, 26188 + 52), 32808);
+    EXPECT_EQ(toolOf(path).ChannelUnits[0].trimmed(), "FT/Min");
+    EXPECT_EQ(holeOf(path).DepthUnits.str(), "Feet  ");
+}
+
+TEST_F(RunFileWriterTest, AScanRecordHoldsDepthTimeSpeedChannelsAndTrailer) {
+    const QString path = projectFile("BH-7_GAMMA_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+
+    struct Case {
+        float depth;
+        double speed;
+        float current;
+        float voltage;
+        qint32 aux;
+        qint32 storedDepth;
+        qint32 storedSpeed;
+        qint16 storedCurrent;
+        qint16 storedVoltage;
+        qint16 storedAux;
+        const char* lastValidDepth;
+    };
+    const Case cases[] = {
+        {1234.567f, 12.35, 85.0f, 48.5f, 7, 1234567, 1235, 85, 48, 7, "1,234.57"},
+        // Against the logging direction the speed is negative; it is stored so.
+        {10.0f, -2.5, 0.5f, 1.5f, 65535, 10000, -250, 0, 2, -1, "10.00"},
+        // Speeds in feet beyond 327.67 fit the Long; the 16-bit trailer fields are held at their
+        // ends and the aux word keeps its low 16 bits.
+        {0.0f, 400.0, 40000.0f, -40000.0f, 0x12345, 0, 40000, 32767, -32768, 0x2345, "0.00"},
+    };
+    DecodedScan& scan = decodedScan();
+    scan.ScanChannels = 5;
+    int n = 0;
+    for (const Case& c : cases) {
+        linkState().CurrentDepth = c.depth;
+        screen.speed = c.speed;
+        scan.ScanTimeStep = 2500;
+        scan.RunTime = 2500 * (n + 1);
+        for (int s = 1; s <= 5; ++s) scan.ScanRaw[s] = 123.45f * s;
+        scan.ToolCurrent = c.current;
+        scan.ToolVoltage = c.voltage;
+        scan.ScanAux = c.aux;
+        liveRings().RingCount = n + 1;
+        Vek_SaveScan();
+
+        const QByteArray b = fileBytes(path);
+        ASSERT_EQ(b.size(), 26188 + 52 * (n + 1));
+        const int at = 26188 + 52 * n;
+        EXPECT_EQ(longAt(b, at), c.storedDepth);
+        EXPECT_EQ(longAt(b, at + 4), 2500);
+        EXPECT_EQ(longAt(b, at + 8), c.storedSpeed);
+        EXPECT_EQ(longAt(b, at + 12), 12345);  // sensor 1 times 100
+        EXPECT_EQ(longAt(b, at + 28), 61725);  // sensor 5
+        EXPECT_EQ(integerAt(b, at + 32), c.storedCurrent);
+        EXPECT_EQ(integerAt(b, at + 34), c.storedVoltage);
+        EXPECT_EQ(integerAt(b, at + 36), c.storedAux);
+        EXPECT_EQ(longAt(b, at + 38), 2500 * (n + 1));
+        EXPECT_EQ(b.mid(at + 42, 10), QByteArray(10, ' '));
+        EXPECT_EQ(screen.lastValidDepth, c.lastValidDepth);
+        EXPECT_EQ(screen.scansOnFile, QString::number(n + 1));
+        ++n;
+    }
+    EXPECT_FLOAT_EQ(liveRings().LastScanDepth, 0.0f);
+    linkState().CurrentDepth = 1234.567f;
+    Vek_SaveScan();
+    EXPECT_FLOAT_EQ(liveRings().LastScanDepth, 1234.57f);
+}
+
+TEST_F(RunFileWriterTest, WithRecordingOffNothingIsWritten) {
+    runState().RunFileName.clear();
+    decodedScan().ScanChannels = 5;
+    Vek_SaveScan();
+    Vek_SaveSonicScan();
+    EXPECT_TRUE(QDir(projectDir()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(screen.scansOnFile.isEmpty());
+}
+
+TEST_F(RunFileWriterTest, SonicRunsWriteTheirWaveformsInScansOfTheirRealSize) {
+    giveTool("K318", 6);
+    runState().SonicSampleCount = 1250;
+    const QString path = projectFile("BH-7_SONIC_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    EXPECT_EQ(headerOf(path).ScanLength, 5048);
+    const RunHoleHeader hole = holeOf(path);
+    EXPECT_EQ(hole.ToolType.trimmed(), "SONIC");
+    EXPECT_EQ(hole.SonicSamples, 1250);
+    EXPECT_EQ(hole.WaveformCount, 2);
+
+    DecodedScan& scan = decodedScan();
+    for (int i = 1; i <= 1250; ++i) {
+        scan.SonicWaveforms(1, i) = i;
+        scan.SonicWaveforms(2, i) = -i;
+    }
+    scan.SonicWaveforms(2, 1250) = 70000;  // beyond an Integer: held at its end
+    scan.ScanAux = 99;
+    linkState().CurrentDepth = 5.0f;
+    Vek_SaveSonicScan();
+    const QByteArray b = fileBytes(path);
+    ASSERT_EQ(b.size(), 26188 + 5048);
+    EXPECT_EQ(longAt(b, 26188), 5000);
+    EXPECT_EQ(integerAt(b, 26188 + 12), 1);
+    EXPECT_EQ(integerAt(b, 26188 + 12 + 2 * 1249), 1250);
+    EXPECT_EQ(integerAt(b, 26188 + 12 + 2500), -1);
+    EXPECT_EQ(integerAt(b, 26188 + 12 + 2500 + 2 * 1249), 32767);
+    EXPECT_EQ(b.mid(26188 + 12 + 5000, 16), QByteArray(16, '\0'));
+    EXPECT_EQ(integerAt(b, 26188 + 5028 + 4), 0);  // the aux value of a sonic scan
+}
+
+TEST_F(RunFileWriterTest, TheSpecialToolsAreMarkedInTheHoleHeader) {
+    runState().MagneticDeclination = 11.5f;
+    giveTool("K305", 12);
+    EXPECT_EQ(holeOf(recordRun("A_DEV_01.trv", {})).ToolType.trimmed(), "DEVIATION");
+    EXPECT_EQ(holeOf(projectFile("A_DEV_01.trv")).Declination, 11.5f);
+    giveTool("K327", 8);
+    EXPECT_EQ(holeOf(recordRun("A_ELK_01.trv", {})).ToolType.trimmed(), "ELK");
+}
+
+TEST_F(RunFileWriterTest, RefusesAModeWithMoreSensorsThanARunHolds) {
+    giveTool("K999", 16);
+    runState().RunFileName = projectFile("BH-7_GAMMA_01.trv");
+    msgbox.expect(vbOK, "at most 15 sensors");
+    EXPECT_FALSE(Vek_SetupFileHeader(setupFields()));
+    EXPECT_FALSE(QFileInfo::exists(projectFile("BH-7_GAMMA_01.trv")));
+    giveTool("K998", 15);
+    EXPECT_TRUE(Vek_SetupFileHeader(setupFields()));
+    EXPECT_EQ(toolOf(projectFile("BH-7_GAMMA_01.trv")).Channels, 16);
+}
+
+TEST_F(RunFileWriterTest, NeverWritesAHeaderOverAFileThatHoldsScans) {
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {1.0f, 2.0f, 3.0f});
+    const QByteArray before = fileBytes(path);
+    msgbox.expect(vbOK, "already exists");
+    EXPECT_FALSE(Vek_SetupFileHeader(setupFields()));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(RunFileWriterTest, AModeOutsideOneAndTwoIsAFault) {
+    equipmentState().ToolModeIndex = 3;
+    runState().RunFileName = projectFile("X.trv");
+    EXPECT_EQ(faultNumberOf([] { Vek_SetupFileHeader(setupFields()); }), platform::errSubscript);
+}
+
+TEST_F(RunFileWriterTest, TheHeaderTakesTheSetupWindowsValues) {
+    frmSetup& w = frmSetup::instance();
+    w.HoleID.setText("DDH-12");
+    w.Company.setText("Quarry Co");
+    w.CasingType.setText("Steel");
+    w.SamplingMethod.setText("TIME");
+    w.SamplingStep.setText("0.25");
+    w.CasingDepth.setText("14.5");
+    const QString path = projectFile("DDH-12_GAMMA_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader());
+    const RunHoleHeader hole = holeOf(path);
+    EXPECT_EQ(hole.HoleID.trimmed(), "DDH-12");
+    EXPECT_EQ(hole.Company.trimmed(), "Quarry Co");
+    EXPECT_EQ(hole.CasingType.trimmed(), "Steel");
+    EXPECT_EQ(hole.SamplingMethod.trimmed(), "TIME");
+    EXPECT_EQ(hole.SamplingStep, 0.25f);
+    EXPECT_EQ(hole.CasingDepth, 14.5f);
+    EXPECT_EQ(hole.Loggingdate.str(), w.Loggingdate.Caption().leftJustified(12, ' ', true));
+}
