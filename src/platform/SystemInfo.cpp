@@ -101,7 +101,9 @@ quint64 freeBytes(const QString& path) { return quint64(QStorageInfo(path).bytes
 bool isReadOnly(const QString& path) {
     QFileInfo fi(path);
     if (!fi.exists()) raiseFault(errFileNotFound);
-    return !(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteUser));
+    // The file's own attribute: the owner's write bit (WriteUser would say what the running user
+    // may do, and the superuser may write anything).
+    return !(QFile::permissions(path) & QFile::WriteOwner);
 }
 
 void setReadOnly(const QString& path, bool readOnly) {

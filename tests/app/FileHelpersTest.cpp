@@ -1,0 +1,116 @@
+#include "app/FileHelpers.h"
+
+#include "../datafiles/RunFileFixture.h"
+#include "app/HoleNotes.h"
+#include "platform/SystemInfo.h"
+
+class FileHelpersTest : public RunFileTest {
+  protected:
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        platform::BinaryFile f(projectFile(name), platform::BinaryFile::Create);
+        f.write(0, bytes);
+    }
+};
+
+TEST_F(FileHelpersTest, FileKindsOfAProjectFolder) {
+    recordRun("BH-7_GAMMA_01.trv", {1.0f});
+    writeFile("notes.txt", "TARVI is not enough");
+    writeFile("short.trv", "TAR");
+    writeFile("BH-7_NOTES.trv", "TARVIK - the name test is exact in case");
+    struct Case {
+        const char* name;
+        int kind;
+    };
+    // Companion names are never opened: those files need not exist.
+    const Case cases[] = {{"BH-7_lithology.trv", 1}, {"BH-7_holedetails.trv", 1},
+                          {"BH-7_notes.trv", 1},     {"BH-7_GAMMA_01.trv", 2},
+                          {"BH-7_NOTES.trv", 2},     {"notes.txt", 0},
+                          {"short.trv", 0}};
+    for (const Case& c : cases) {
+        int kind = -1;
+        getfilekind(projectFile(c.name), kind);
+        EXPECT_EQ(kind, c.kind) << c.name;
+    }
+    int kind = -1;
+    EXPECT_EQ(faultNumberOf([&] { getfilekind(projectFile("missing.trv"), kind); }),
+              platform::errFileNotFound);
+}
+
+TEST_F(FileHelpersTest, DepthRangeCountsWholeScansOnly) {
+    appState().DepthUnits = "Feet  ";
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {5.0f, 6.0f, 7.0f});
+    qint32 scans = -1;
+    float first = -1;
+    float last = -1;
+    QString units;
+    checkfiledepthrange(path, scans, first, last, units);
+    EXPECT_EQ(scans, 3);
+    EXPECT_FLOAT_EQ(first, 16.404f);  // 5 m in thousandths of a foot, read back in feet
+    EXPECT_FLOAT_EQ(last, 22.966f);
+    EXPECT_EQ(units, "Feet");
+    EXPECT_EQ(runFileRecords().FileHeaderRec.ScanLength, 52);
+
+    // Half a scan more: still three whole scans, and the last is the last whole one.
+    {
+        platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+        f.append(QByteArray(26, '\x7f'));
+    }
+    checkfiledepthrange(path, scans, first, last, units);
+    EXPECT_EQ(scans, 3);
+    EXPECT_FLOAT_EQ(last, 22.966f);
+}
+
+TEST_F(FileHelpersTest, DepthRangeOfFilesWithoutWholeScans) {
+    const QString empty = recordRun("BH-7_GAMMA_01.trv", {});
+    QByteArray cut = fileBytes(empty).left(20000);
+    writeFile("BH-7_GAMMA_02.trv", cut);
+    for (const QString& path : {empty, projectFile("BH-7_GAMMA_02.trv")}) {
+        qint32 scans = -1;
+        float first = -1;
+        float last = -1;
+        QString units;
+        checkfiledepthrange(path, scans, first, last, units);
+        EXPECT_EQ(scans, 0);
+        EXPECT_EQ(first, 0.0f);
+        EXPECT_EQ(last, 0.0f);
+    }
+}
+
+TEST_F(FileHelpersTest, SamplingMethodAndReadOnlyAttribute) {
+    RunSetupFields f = setupFields();
+    f.SamplingMethod = "TIME";
+    const QString path = projectFile("BH-7_GAMMA_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(f));
+    QString method;
+    getfilesamplingmethod(path, method);
+    EXPECT_EQ(method, "TIME");
+
+    checkfilereadonly(path);
+    EXPECT_FALSE(appState().FileReadOnly);
+    platform::setReadOnly(path, true);
+    checkfilereadonly(path);
+    EXPECT_TRUE(appState().FileReadOnly);
+    platform::setReadOnly(path, false);
+}
+
+TEST_F(FileHelpersTest, BackupGoesToABackupFolderOfAnyLetterCase) {
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {1.0f});
+    backuploggingrun(path);
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+
+    QDir(projectDir()).mkdir("BackUp");
+    writeFile("BackUp/BH-7_GAMMA_01.trv", "an older copy");
+    backuploggingrun(path);
+    EXPECT_EQ(fileBytes(projectFile("BackUp/BH-7_GAMMA_01.trv")), fileBytes(path));
+}
+
+TEST_F(FileHelpersTest, VolumeNameOfADrive) {
+    QString name = "x";
+    getvolumename("", name);
+    EXPECT_EQ(name, "");
+    getvolumename(" " + platform::dataRoot() + " ", name);
+    EXPECT_EQ(name, platform::drives().front().volumeName);
+    EXPECT_EQ(faultNumberOf([&] { getvolumename(root() + "/no-such-drive", name); }),
+              platform::errDiskNotReady);
+}
