@@ -59,6 +59,11 @@ struct EquipmentState {
 
     SetupWinchControls WinchControls;
 
+    // Set by the equipment window's Yes before a run: logging may go past the driller's depth,
+    // and the run logs upwards.
+    bool AllowLogging = false;
+    bool LogDirectionUp = false;
+
     // Calibration history: the record last shown in detail, and the tool chosen in the workbench's
     // history tool list.
     CalibrationRecord SelCalRec;

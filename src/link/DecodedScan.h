@@ -54,6 +54,11 @@ struct DecodedScan {
 
     SonicWaveformPair SonicWaveforms;  // the two waveforms of the last sonic scan
 
+    // The calibration order last reported as beyond the coefficients held, per channel, so that
+    // the event log gets one line for it rather than one per scan.
+    std::array<qint16, MaxChannels + 1>
+        CalibrationOrderWarned{};  // the two waveforms of the last sonic scan
+
     // Frame state of the main logging run.
     std::vector<qint32> ScanBuffer = std::vector<qint32>(ScanBufferSize + 1, 0);
     qint16 RxScanLength = 0;    // the length byte of the scan being read

@@ -1,0 +1,52 @@
+#pragma once
+// Decoding the box's data scans into the decoded-scan state (DecodedScan.h and the link state's
+// CurrentDepth and VekLastStatus): depth, time step, status, tool current and voltage, the
+// channels converted by their sensor format and calibrated with the current tool's polynomials,
+// the tool-specific derived channels, and the flags that decide which scans are recorded.
+//
+// A data scan is a length byte L and L bytes, multi-byte fields high byte first. Byte k is the
+// k-th byte after the length byte; C channels.
+//   Vek2Plus, L = 2C + 7: 1-3 depth count, 4-5 time step (0.0001 s), 2i+4..2i+5 channel i,
+//     L-1 status, L tool current (mA).
+//   Vek4, L = 2C + 12: as above up to the channels, then L-6 status, L-5..L-4 auxiliary word,
+//     L-3..L-2 tool voltage and L-1..L tool current (12-bit).
+// Buffers hold byte k at element k (element 0 unused). A byte number outside the buffer reads 0.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+// Decodes one data scan of N bytes. The caller counts the scan in `ScansReceived` first; the first
+// two scans of a run only clear the outputs.
+void Vek_GetValues(int N, const std::vector<qint32>& buffer);
+
+// ScanCalibrated(channel) from ScanRaw(channel) with the current tool's calibration polynomial.
+void ConvertToCalibData(int channel);
+
+// The box's reply to a single-scan request "U": status, tool current and voltage only.
+void GetUcmdValues(int N, const std::vector<qint32>& buffer);
+
+// Every field of a data scan as counts into ScanCounts(1..count), for the bench display: depth,
+// time step, the channels, then status, current (and on a Vek4 voltage and auxiliary word).
+void Vek_GetRawDataScan(int N, const std::vector<qint32>& buffer, int& count);
+
+// The eight bits of a status byte, lowest first: bits(k) is bit k - 1, text "1 " or "0 " each.
+void SplitStatusBits(qint32 value, QString& text, std::array<qint16, 9>& bits);
+
+namespace scandecode {
+
+// A 24-bit two's-complement depth count from three bytes, high byte first.
+qint32 depthCount(qint32 b1, qint32 b2, qint32 b3);
+// Metres of a box depth count: count x 0.01 x the winch's depth factor x the box's count scale.
+float depthMetres(qint32 count);
+// A tool current or voltage word of a data scan or sonic frame: a 12-bit value (above `limit`
+// less 4096), its magnitude times the scale, rounded to a whole number.
+float twelveBitMeasure(qint32 word, qint32 limit, double scale);
+// Whether the scan at CurrentDepth is recorded: the first in-range scan of a run only becomes the
+// reference; then with depth sampling a move of more than 0 and less than 1 m in the logging
+// direction is recorded (and may raise the end-of-hole warning), with time sampling every scan.
+void recordingTest();
+
+}  // namespace scandecode

@@ -1,0 +1,46 @@
+#pragma once
+// Taking one length-framed scan off the box's serial port. The box sends a length byte L, then L
+// bytes. A loop pass calls ReadScanFrame once; when bytes are waiting it reads the length byte and
+// what has arrived, then waits for the rest: the main logging run polls continuously for up to
+// 200 ms (timed wait), the other loops poll up to 150 times with a 20 ms sleep after each (polled
+// wait).
+//
+// The reader keeps count of the bytes still missing, so a frame never takes a byte of the next
+// one: a poll that brings more than are missing is an overflow. A frame that is complete when the
+// wait ends is complete, even on the last poll. Bytes beyond the caller's buffer are read off the
+// port but not stored, and the frame is reported too long.
+
+#include <QtGlobal>
+
+#include <vector>
+
+enum class FrameWait {
+    Timed,   // busy polling for up to 200 ms: the main logging run
+    Polled,  // up to 150 polls, 20 ms apart: bench, motor and diagnostics loops
+};
+
+enum class FrameOutcome {
+    NoData,                // no bytes waiting: no frame this pass
+    Complete,              // count == length bytes stored
+    OverflowAtStart,       // more bytes waiting than the whole frame holds; nothing more read
+    OverflowWhileWaiting,  // a poll brought more bytes than were missing
+    TimeOut,               // the rest did not arrive in time
+    TooLong,               // the frame is longer than the buffer; its bytes were read, not kept
+};
+
+struct FrameRead {
+    FrameOutcome outcome = FrameOutcome::NoData;
+    int length = 0;   // L, the length byte
+    int waiting = 0;  // bytes waiting at the last poll (the one that failed, for the reports)
+    int count = 0;    // bytes of the frame read after the length byte
+};
+
+constexpr int TimedFrameWaitMs = 200;
+constexpr int PolledFrameWaitPolls = 150;
+constexpr int PolledFrameSleepMs = 20;
+// Buffers hold bytes at elements 1..size-1 (element 0 unused): the main run's ScanBuffer holds
+// 1000, the polled loops' own buffers 50.
+constexpr int PolledFrameBufferBytes = 50;
+
+// Reads one frame from the box's port (`linkState().VekPort`) into buffer[1..].
+FrameRead ReadScanFrame(FrameWait wait, std::vector<qint32>& buffer);

@@ -1,0 +1,10 @@
+#include "link/ScanInputs.h"
+
+#include "platform/SharedState.h"
+
+namespace scaninputs {
+Pending& pending() {
+    return platform::ownedState<Pending>();
+}
+void blinkDataLamp() {}
+}  // namespace scaninputs

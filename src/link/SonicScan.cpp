@@ -1,0 +1,41 @@
+#include "link/SonicScan.h"
+
+#include <algorithm>
+
+#include "link/DecodedScan.h"
+#include "link/LinkState.h"
+#include "link/ScanDecoder.h"
+#include "link/ScanInputs.h"
+#include "runs/RunState.h"
+
+void Vek_GetSonicValues(const std::vector<qint32>& buffer) {
+    DecodedScan& s = decodedScan();
+    s.ScanToRecord = s.DepthPlausible = s.DepthInRange = s.DepthWarning = false;
+    if (s.ScansReceived <= 2) return;
+
+    scaninputs::blinkDataLamp();
+    auto at = [&buffer](int k) {
+        return (k >= 1 && k < int(buffer.size())) ? buffer[size_t(k)] : 0;
+    };
+    auto word = [&at](int k) { return at(k) * 256 + at(k + 1); };
+    LinkState& link = linkState();
+    const int samples = runState().SonicSampleCount;
+    const int p = 3 * samples;
+    link.CurrentDepth =
+        scandecode::depthMetres(scandecode::depthCount(at(p + 1), at(p + 2), at(p + 3)));
+    s.ScanTimeStep = word(p + 4);
+    s.ToolVoltage = scandecode::twelveBitMeasure(word(p + 6), 2047, 0.0485);
+    s.ToolCurrent = scandecode::twelveBitMeasure(word(p + 8), 2047, 0.55);
+    s.ScanAux = word(p + 10);
+    link.VekLastStatus = at(p + 14);
+
+    auto twelveBit = [](qint32 v) { return v > 2047 ? v - 4096 : v; };
+    const int kept = std::clamp(samples, 0, SonicWaveformPair::MaxSamples);
+    for (int j = 1; j <= kept; ++j) {
+        const qint32 b1 = at(3 * j - 2), b2 = at(3 * j - 1), b3 = at(3 * j);
+        s.SonicWaveforms(1, j) = twelveBit(b1 * 16 + b2 / 16);
+        s.SonicWaveforms(2, j) = twelveBit((b2 % 16) * 256 + b3);
+    }
+    // Every decoded sonic scan is in range and recorded.
+    s.ScanToRecord = s.DepthPlausible = s.DepthInRange = true;
+}

@@ -1,0 +1,186 @@
+// Taking length-framed scans off the port: what each poll finds decides the outcome.
+
+#include <map>
+#include <memory>
+
+#include "link/LinkState.h"
+#include "link/ScanFrame.h"
+#include "platform/SerialPort.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+// A line whose bytes arrive as a script says: at poll k (the k-th status request of the read, the
+// first being 0) so many more bytes are waiting. The bytes are the length byte, then 1, 2, 3, ...
+// Every poll costs a millisecond of virtual time, as a busy poll of a real port costs time.
+class PollScript : public platform::SerialBackend {
+  public:
+    PollScript(platform::VirtualClock& clock, int length, std::map<int, int> arrivals)
+        : clock_(clock), length_(length), arrivals_(std::move(arrivals)) {}
+    bool open(int) override { return true; }
+    void close() override {}
+    bool write(const QByteArray&) override { return true; }
+    int bytesWaiting() override {
+        auto it = arrivals_.find(poll_++);
+        if (it != arrivals_.end()) arrived_ += it->second;
+        clock_.advance(1);
+        return arrived_ - read_;
+    }
+    int readByte() override {
+        if (read_ >= arrived_) return -1;
+        return read_++ == 0 ? length_ : read_ - 1;
+    }
+    void flush() override { read_ = arrived_; }
+    int cts() override { return 1; }
+    bool setFlowOff() override { return true; }
+
+  private:
+    platform::VirtualClock& clock_;
+    int length_;
+    std::map<int, int> arrivals_;
+    int poll_ = 0, arrived_ = 0, read_ = 0;
+};
+
+struct FrameCase {
+    const char* what;
+    FrameWait wait;
+    int length;
+    std::map<int, int> arrivals;  // poll -> bytes arriving
+    FrameOutcome outcome;
+    int count;
+    int waiting;
+};
+
+class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<FrameCase> {
+  protected:
+    void TearDown() override {
+        platform::setSerialBackendFactory({});
+        TarvikTest::TearDown();
+    }
+    void playOnComPort(int length, std::map<int, int> arrivals) {
+        platform::setSerialBackendFactory([this, length, arrivals](int, const QString&) {
+            return std::make_unique<PollScript>(clock(), length, arrivals);
+        });
+        ASSERT_EQ(ComOpen("COM", 2, 115200, 8, 1, 1, 8192, 8192), 2);
+        linkState().VekPort = 2;
+    }
+};
+
+TEST_P(ScanFrameTest, Outcome) {
+    const FrameCase& c = GetParam();
+    playOnComPort(c.length, c.arrivals);
+    std::vector<qint32> buffer(c.wait == FrameWait::Timed ? 1001 : 51, -7);
+    const FrameRead r = ReadScanFrame(c.wait, buffer);
+    EXPECT_EQ(r.outcome, c.outcome) << c.what;
+    EXPECT_EQ(r.count, c.count) << c.what;
+    EXPECT_EQ(r.waiting, c.waiting) << c.what;
+    if (c.outcome != FrameOutcome::NoData) EXPECT_EQ(r.length, c.length) << c.what;
+    // The bytes read are stored in order and nothing beyond them is touched.
+    for (int k = 1; k < int(buffer.size()); ++k)
+        EXPECT_EQ(buffer[size_t(k)], k <= r.count ? k : -7) << c.what << " byte " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanFrameTest,
+    ::testing::Values(
+        FrameCase{"nothing waiting", FrameWait::Timed, 20, {}, FrameOutcome::NoData, 0, 0},
+        FrameCase{
+            "one whole frame", FrameWait::Timed, 20, {{0, 21}}, FrameOutcome::Complete, 20, 21},
+        FrameCase{
+            "a length byte of 0", FrameWait::Timed, 0, {{0, 1}}, FrameOutcome::Complete, 0, 1},
+        FrameCase{"one byte more than the frame",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 22}},
+                  FrameOutcome::OverflowAtStart,
+                  0,
+                  22},
+        FrameCase{"the rest in two parts",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 11}, {3, 6}, {9, 4}},
+                  FrameOutcome::Complete,
+                  20,
+                  4},
+        FrameCase{"a poll brings more than are missing",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 11}, {5, 11}},
+                  FrameOutcome::OverflowWhileWaiting,
+                  10,
+                  11},
+        // Each part within what was missing at the start, together more than the frame: the
+        // second part is more than is still missing.
+        FrameCase{"two parts together too many",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 11}, {2, 6}, {4, 6}},
+                  FrameOutcome::OverflowWhileWaiting,
+                  16,
+                  6},
+        FrameCase{
+            "the rest never comes", FrameWait::Timed, 20, {{0, 11}}, FrameOutcome::TimeOut, 10, 0},
+        FrameCase{"the rest after 200 ms",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 11}, {205, 10}},
+                  FrameOutcome::TimeOut,
+                  10,
+                  0},
+        FrameCase{"the rest on the last timed poll",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 11}, {200, 10}},
+                  FrameOutcome::Complete,
+                  20,
+                  10},
+        FrameCase{"polled, the rest on poll 3",
+                  FrameWait::Polled,
+                  20,
+                  {{0, 11}, {3, 10}},
+                  FrameOutcome::Complete,
+                  20,
+                  10},
+        FrameCase{"polled, the rest on the last poll",
+                  FrameWait::Polled,
+                  20,
+                  {{0, 11}, {150, 10}},
+                  FrameOutcome::Complete,
+                  20,
+                  10},
+        FrameCase{"polled, the rest one poll late",
+                  FrameWait::Polled,
+                  20,
+                  {{0, 11}, {151, 10}},
+                  FrameOutcome::TimeOut,
+                  10,
+                  0},
+        FrameCase{"longer than the polled buffer",
+                  FrameWait::Polled,
+                  52,
+                  {{0, 30}, {1, 23}},
+                  FrameOutcome::TooLong,
+                  52,
+                  23}));
+
+TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryPollAndTimedWaitGivesUpAt200ms) {
+    playOnComPort(20, {{0, 11}});
+    std::vector<qint32> buffer(51);
+    qint64 start = clock().elapsedMs();
+    EXPECT_EQ(ReadScanFrame(FrameWait::Polled, buffer).outcome, FrameOutcome::TimeOut);
+    // 150 polls of a millisecond each, a 20 ms sleep after each, and the first status request.
+    EXPECT_EQ(clock().elapsedMs() - start, 150 * 21 + 1);
+
+    playOnComPort(20, {{0, 11}});
+    start = clock().elapsedMs();
+    EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer).outcome, FrameOutcome::TimeOut);
+    EXPECT_EQ(clock().elapsedMs() - start, 201);
+}
+
+TEST_F(ScanFrameTest, AClosedPortHasNoFrame) {
+    linkState().VekPort = 3;
+    std::vector<qint32> buffer(1001);
+    EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer).outcome, FrameOutcome::NoData);
+}
+
+}  // namespace
