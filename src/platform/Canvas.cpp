@@ -413,6 +413,62 @@ void Canvas::thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintL
     }
 }
 
+void Canvas::capsule(const PointF& a, const PointF& b, double r) {
+    // Pixels whose centres lie within r of the segment: a stroke with round ends. Centres are
+    // sampled a hair below and right of the pixel's middle, so that an edge passing exactly
+    // through a row of centres takes it on one side only (a pen w wide covers w rows).
+    constexpr double eps = 1.0 / 65536;
+    const QRgb colour = opaque(state_.pen.colour);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+    const qint64 yFirst = std::max<qint64>(0, qint64(std::ceil(std::min(a.y, b.y) - r - eps)));
+    const qint64 yLast =
+        std::min<qint64>(height_ - 1, qint64(std::floor(std::max(a.y, b.y) + r - eps)));
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (qint64 y = yFirst; y <= yLast; ++y) {
+        const double Y = double(y) + eps;
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        auto disc = [&](const PointF& c) {
+            const double h = r * r - (Y - c.y) * (Y - c.y);
+            if (h < 0) return;
+            const double half = std::sqrt(h);
+            lo = std::min(lo, c.x - half);
+            hi = std::max(hi, c.x + half);
+        };
+        disc(a);
+        disc(b);
+        if (len > 0) {
+            // The band between the ends: 0 <= (P - a).d <= |d|^2 and |(P - a) x d| <= r |d|,
+            // each a range of X on this row.
+            double bandLo = -std::numeric_limits<double>::infinity(), bandHi = -bandLo;
+            auto within = [&](double coef, double constant, double min, double max) {
+                // min <= coef * X + constant <= max
+                if (coef == 0) {
+                    if (constant < min || constant > max) bandHi = -1, bandLo = 1;
+                    return;
+                }
+                double x1 = (min - constant) / coef, x2 = (max - constant) / coef;
+                if (x1 > x2) std::swap(x1, x2);
+                bandLo = std::max(bandLo, x1);
+                bandHi = std::min(bandHi, x2);
+            };
+            within(dx, -a.x * dx + (Y - a.y) * dy, 0, len2);
+            within(-dy, a.x * dy + (Y - a.y) * dx, -r * len, r * len);
+            if (bandLo <= bandHi) {
+                lo = std::min(lo, bandLo);
+                hi = std::max(hi, bandHi);
+            }
+        }
+        if (!(lo <= hi)) continue;
+        const qint64 xFirst = std::max<qint64>(0, qint64(std::ceil(lo - eps)));
+        const qint64 xLast = std::min<qint64>(width_ - 1, qint64(std::floor(hi - eps)));
+        if (xFirst > xLast) continue;
+        QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+        std::fill(line + xFirst, line + xLast + 1, colour);
+    }
+}
+
 void Canvas::wideSegment(const PointF& a, const PointF& b, double& dashOffset) {
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     const double offset = dashOffset;
@@ -421,12 +477,18 @@ void Canvas::wideSegment(const PointF& a, const PointF& b, double& dashOffset) {
     const double m = w + 2.0;
     double t0, t1;
     if (!clipSegment(a.x, a.y, b.x, b.y, -m, -m, width_ + m, height_ + m, t0, t1)) return;
+    const std::vector<int>& runs = dashRuns(state_.pen.style);
+    if (runs.empty() && raster()) {
+        endPainter();
+        capsule({a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y)},
+                {a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y)}, w / 2.0);
+        return;
+    }
     const QPointF p0(a.x + t0 * (b.x - a.x) + 0.5, a.y + t0 * (b.y - a.y) + 0.5);
     const QPointF p1(a.x + t1 * (b.x - a.x) + 0.5, a.y + t1 * (b.y - a.y) + 0.5);
     QPen pen(toQColor(state_.pen.colour));
     pen.setWidth(w);
     pen.setJoinStyle(Qt::RoundJoin);
-    const std::vector<int>& runs = dashRuns(state_.pen.style);
     if (runs.empty()) {
         pen.setCapStyle(Qt::RoundCap);
     } else {

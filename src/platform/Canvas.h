@@ -197,6 +197,7 @@ class Canvas {
     void thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintLast,
                      qint64& patternPos);
     void wideSegment(const PointF& a, const PointF& b, double& dashOffset);
+    void capsule(const PointF& a, const PointF& b, double radius);
     void fillPolygon(const std::vector<PointF>& points, const Brush& brush);
     void fillRectPixels(qint64 left, qint64 top, qint64 right, qint64 bottom, COLORREF colour);
     void blitImage(qint64 x, qint64 y, qint64 w, qint64 h, const QImage& src, qint64 sx, qint64 sy,
