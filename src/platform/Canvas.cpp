@@ -497,7 +497,8 @@ void Canvas::wideSegment(const PointF& a, const PointF& b, double& dashOffset) {
         for (int r : runs) pattern << r / 3.0;
         pen.setCapStyle(Qt::FlatCap);
         pen.setDashPattern(pattern);
-        pen.setDashOffset((offset + t0 * len) / w);
+        // Dash ends fall between pixels, half a pixel before the pattern position.
+        pen.setDashOffset((offset + t0 * len + 0.5) / w);
     }
     QPainter& p = painter();
     p.setPen(pen);

@@ -255,6 +255,26 @@ TEST_F(CanvasTest, WidePensDrawRoundEndedStrokesAsWideAsThePen) {
     EXPECT_EQ(ink.right(), 32);
     EXPECT_EQ(c.GetPixel(8, 18), kWhite);
     EXPECT_EQ(c.GetPixel(32, 22), kWhite);
+
+    // Wide dashes are counted in pen widths (6 on, 2 off), also where the line starts far off
+    // the surface: the pattern runs on from the line's own start.
+    Canvas dashed(100, 9);
+    dashed.SelectObject(CreatePen(PS_DASH, 3, kRed));
+    dashed.MoveToEx(-240, 4);  // ten whole periods of 24 pixels before the surface
+    dashed.LineTo(99, 4);
+    std::vector<int> runs{0};
+    COLORREF last = dashed.GetPixel(0, 4);
+    for (int x = 0; x < 100; ++x) {
+        if (dashed.GetPixel(x, 4) != last) {
+            runs.push_back(0);
+            last = dashed.GetPixel(x, 4);
+        }
+        ++runs.back();
+    }
+    EXPECT_EQ(dashed.GetPixel(0, 4), kRed);
+    ASSERT_GE(runs.size(), 6u);
+    for (size_t i = 0; i + 1 < runs.size(); ++i)
+        EXPECT_EQ(runs[i], i % 2 == 0 ? 18 : 6) << "run " << i;
 }
 
 TEST_F(CanvasTest, BitBltScrollsWithinOneSurfaceInEitherDirection) {
