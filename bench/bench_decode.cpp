@@ -3,18 +3,37 @@
 // scans a second, so a decode must cost far less than a millisecond: the aim is a million a second.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QTemporaryDir>
+
 #include <vector>
 
+#include "app/AppState.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "link/ScanInputs.h"
+#include "setup/frmSetup.h"
 
 namespace {
 
 constexpr int Channels = 16;
+
+// The setup window holds the warning distance that depth sampling reads: a screenless application
+// and a data root of its own let it load.
+void startApplication() {
+    static QTemporaryDir root;
+    static int argc = 1;
+    static char name[] = "bench_decode";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("TARVIK_ROOT", root.path().toLocal8Bit());
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
 
 // A Vek4 data scan of 16 channels: byte k at element k.
 std::vector<qint32> vek4Scan(qint32 depthCount) {
@@ -38,6 +57,8 @@ std::vector<qint32> vek4Scan(qint32 depthCount) {
 }
 
 void setUpTool(const char* method) {
+    startApplication();
+    frmSetup::instance().WarningDistance.setText("3.0");
     linkState().VekModel = "Vek4";
     linkState().DepthCountScale = 0.25;
     linkState().VekExpectedStatus = 0x91;
@@ -54,7 +75,7 @@ void setUpTool(const char* method) {
     }
     displayState().TopDepthLimit = -1;
     displayState().DrillerDepthValue = 900;
-    scaninputs::pending().LoggingMethod = method;
+    appState().LoggingMethod = method;
     decodedScan().ScansReceived = 3;
     decodedScan().LastRecordedDepth = -9999;
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "app/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
-#include "link/ScanInputs.h"
 #include "platform/Numbers.h"
 #include "runs/LiveRings.h"
 #include "runs/RunState.h"
@@ -136,9 +136,9 @@ void CalcTotalMag(float& result) {
 
 void CalcHoleEastNorth(qint32& east, qint32& north) {
     const auto& raw = decodedScan().ScanRaw;
-    const auto& in = scaninputs::pending();
+    const AppState& app = appState();
     const deviation::Step step = deviation::holeEastNorth(
-        raw[7], raw[8], QStringView(in.LoggingMethod).trimmed() == u"DEPTH", in.SamplingInterval,
+        raw[7], raw[8], QStringView(app.LoggingMethod).trimmed() == u"DEPTH", app.SamplingInterval,
         equipmentState().LogDirectionUp, liveRings().RingCount);
     east = step.east;
     north = step.north;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AppState.h"
 #include "app/EventLog.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
@@ -14,6 +15,7 @@
 #include "link/ScanInputs.h"
 #include "platform/Numbers.h"
 #include "runs/LiveRings.h"
+#include "setup/frmSetup.h"
 
 namespace {
 
@@ -163,14 +165,13 @@ float twelveBitMeasure(qint32 word, qint32 limit, double scale) {
 
 void recordingTest() {
     DecodedScan& s = decodedScan();
-    const auto& in = scaninputs::pending();
     const EquipmentState& eq = equipmentState();
     const float depth = linkState().CurrentDepth;
     if (s.LastRecordedDepth == -9999.0f) {
         s.LastRecordedDepth = depth;  // the reference of the run: recording starts with the next
         return;
     }
-    if (QStringView(in.LoggingMethod).trimmed() != u"DEPTH") {
+    if (QStringView(appState().LoggingMethod).trimmed() != u"DEPTH") {
         s.ScanToRecord = true;
         return;
     }
@@ -180,7 +181,7 @@ void recordingTest() {
     s.ScanToRecord = true;
     s.LastRecordedDepth = depth;
     const DisplayState& d = displayState();
-    const double warning = Val(in.WarningDistance);
+    const double warning = Val(frmSetup::instance().WarningDistance.Text());
     if (eq.LogDirectionUp) {
         s.DepthWarning = warning > double(depth) - d.TopDepthLimit;
     } else {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "app/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
 #include "link/Deviation.h"
-#include "link/ScanInputs.h"
 #include "runs/LiveRings.h"
 #include "runs/RunState.h"
 #include "support/TarvikTest.h"
@@ -87,9 +87,8 @@ class HoleStepTest : public TarvikTest, public ::testing::WithParamInterface<Ste
 
 TEST_P(HoleStepTest, StepOfOneDepthSample) {
     const StepCase& c = GetParam();
-    auto& in = scaninputs::pending();
-    in.LoggingMethod = c.method;
-    in.SamplingInterval = 10;  // cm
+    appState().LoggingMethod = c.method;
+    appState().SamplingInterval = 10;  // cm
     equipmentState().LogDirectionUp = c.up;
     liveRings().RingCount = c.ring;
     decodedScan().ScanRaw[7] = float(c.azimuth * 10000);

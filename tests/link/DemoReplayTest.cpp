@@ -1,0 +1,146 @@
+// A run file recorded by the run-file writer, replayed as the demo does it.
+
+#include "datafiles/RunFileFixture.h"
+#include "link/DemoReplay.h"
+#include "link/ScanRecord.h"
+#include "platform/RecordCodec.h"
+
+namespace {
+
+class DemoReplayTest : public RunFileTest {
+  protected:
+    void SetUp() override {
+        RunFileTest::SetUp();
+        appState().LoggingMethod = "TIME";
+        giveTool("K120", 3);
+    }
+    // Records the scans at these depths (sensor s of scan i reads s x 1.5 + i, time step 1000,
+    // run time 1000 x (i + 1), 80 mA, 48 V, aux 7) and makes it the demo file, winch running.
+    QString recordDemo(const std::vector<float>& depths) {
+        const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
+        // Sensors calibrate as 10 + raw, to show each replayed value is calibrated.
+        for (int s = 1; s <= 3; ++s) {
+            equipmentState().CurrentCalibration.FitOrder(1, s) = 1;
+            equipmentState().CurrentCalibration.Coefficients(1, s, 1) = 10;
+            equipmentState().CurrentCalibration.Coefficients(1, s, 2) = 1;
+        }
+        RunState& run = runState();
+        run.DemoFile = path;
+        run.DemoScanIndex = 1;
+        run.DemoScanCount = int(depths.size());
+        run.DemoSpeedFactor = 1;
+        run.WinchRunning = true;
+        run.LoggingActive = true;
+        decodedScan().LastRecordedDepth = -9999;
+        linkState().VekExpectedStatus = 0x91;
+        return path;
+    }
+    // Replays one scan; returns the virtual milliseconds it took.
+    qint64 replay() {
+        const qint64 start = clock().elapsedMs();
+        Vek_GetDemoValues();
+        return clock().elapsedMs() - start;
+    }
+};
+
+TEST_F(DemoReplayTest, ScansComeBackInOrderAtTheirRecordedPace) {
+    recordDemo({10.0f, 10.05f, 10.1f, 10.15f, 10.2f});
+    const DecodedScan& s = decodedScan();
+    for (int i = 0; i < 3; ++i) {
+        // A time step of 0.1 s at speed 1; the third scan stops the winch and does not wait.
+        EXPECT_EQ(replay(), i < 2 ? 100 : 0) << "scan " << i + 1;
+        EXPECT_FLOAT_EQ(linkState().CurrentDepth, 10.0f + 0.05f * float(i));
+        EXPECT_EQ(s.ScanChannels, 3);
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_FLOAT_EQ(s.ScanRaw[size_t(c)], float(c) * 1.5f + float(i));
+            EXPECT_FLOAT_EQ(s.ScanCalibrated[size_t(c)], 10 + float(c) * 1.5f + float(i));
+        }
+        EXPECT_EQ(s.ScanTimeStep, 1000);
+        EXPECT_EQ(s.RunTime, 1000 * (i + 1));
+        EXPECT_EQ(s.ToolCurrent, 80);
+        EXPECT_EQ(s.ToolVoltage, 48);
+        EXPECT_EQ(s.ScanAux, 7);
+        EXPECT_EQ(linkState().VekLastStatus, 0x91);
+        EXPECT_TRUE(s.DepthInRange && s.DepthPlausible);
+        EXPECT_EQ(s.ScanToRecord, i > 0);  // the first scan only arms the recording
+    }
+    // Past the third scan of five the winch stops itself: the fourth scan comes back every
+    // 500 ms, and the run goes on until the operator stops it.
+    EXPECT_FALSE(runState().WinchRunning);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(replay(), 500);
+        EXPECT_FLOAT_EQ(linkState().CurrentDepth, 10.15f);
+        EXPECT_EQ(runState().DemoScanIndex, 4);
+    }
+    EXPECT_TRUE(runState().LoggingActive);
+    runState().DemoAutoRepeat = true;
+    replay();
+    EXPECT_FALSE(runState().LoggingActive);  // the run ends so that it can start again
+}
+
+TEST_F(DemoReplayTest, SpeedFactor) {
+    recordDemo({10.0f, 10.05f, 10.1f, 10.15f});
+    for (auto [factor, ms] : {std::pair{2.0f, 50}, {0.5f, 200}, {0.0f, 100}, {-3.0f, 100}}) {
+        runState().DemoScanIndex = 1;
+        runState().WinchRunning = true;
+        runState().DemoSpeedFactor = factor;
+        EXPECT_EQ(replay(), ms) << "speed " << factor;
+    }
+}
+
+TEST_F(DemoReplayTest, AFileInFeetReplaysInMetres) {
+    appState().DepthUnits = "Feet  ";
+    appState().DepthUnitFactor = 3.28084;
+    recordDemo({10.0f, 100.0f, 0.1f, 0, 0});
+    appState().DepthUnits = "Metres";  // the file's unit decides, not today's setting
+    appState().DepthUnitFactor = 1.0;
+    for (float metres : {10.0f, 100.0f, 0.1f}) {
+        replay();
+        EXPECT_FLOAT_EQ(linkState().CurrentDepth, metres);
+    }
+}
+
+TEST_F(DemoReplayTest, FilesOfTheFirstVersionHoldTheirValuesUnscaled) {
+    const QString path = recordDemo({10.0f, 10.05f, 10.1f});
+    QByteArray bytes = platform::readWholeFile(path);
+    RecordWriter header(bytes.left(runfile::FileHeaderSize), runfile::FileHeaderSize);
+    header.i16(18, 1);
+    bytes.replace(0, runfile::FileHeaderSize, header.bytes());
+    platform::replaceFileAtomically(path, bytes);
+    replay();
+    EXPECT_FLOAT_EQ(decodedScan().ScanRaw[2], 300);  // 3.0 as stored x 100
+}
+
+TEST_F(DemoReplayTest, TheFilesOwnChannelCountLaysOutItsScans) {
+    recordDemo({10.0f, 10.05f, 10.1f});
+    giveTool("K120", 5);  // today's tool has more sensors than the file
+    replay();
+    EXPECT_EQ(decodedScan().ScanChannels, 3);
+    EXPECT_FLOAT_EQ(decodedScan().ScanRaw[3], 4.5f);
+    EXPECT_EQ(decodedScan().ToolCurrent, 80);
+}
+
+TEST_F(DemoReplayTest, AMissingFileIsAFault) {
+    runState().DemoFile = root() + "/missing.trv";
+    EXPECT_THROW(Vek_GetDemoValues(), platform::RuntimeFault);
+}
+
+TEST_F(DemoReplayTest, ScanRecordsReadBackInTurn) {
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f});
+    platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
+    qint64 position = runfile::DataStart;
+    std::vector<qint32> values;
+    ScanTrailer trailer;
+    for (int i = 0; i < 2; ++i) {
+        qint32 depth = 0, timeStep = 0;
+        ReadScanRecord(file, position, depth, timeStep, 4, values, trailer);  // speed, 3 sensors
+        EXPECT_EQ(depth, i == 0 ? 10000 : 10050);
+        EXPECT_EQ(timeStep, 1000);
+        EXPECT_EQ(values[2], 150 + 100 * i);  // sensor 1: (1.5 + i) x 100
+        EXPECT_EQ(values[4], 450 + 100 * i);
+        EXPECT_EQ(trailer.ElapsedTime, 1000 * (i + 1));
+    }
+    EXPECT_EQ(position, runfile::DataStart + 2 * headerOf(path).ScanLength);
+}
+
+}  // namespace
