@@ -6,6 +6,7 @@
 #include "app/Version.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
+#include "link/ScanDecoder.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
@@ -19,8 +20,11 @@ Hooks& hooks() {
     return platform::ownedState<Hooks>();
 }
 
+// The run's own scan decoder, unless a test installed another.
 ScanDepthAndTime decode(qint16 n, const std::vector<qint32>& bytes) {
-    return hooks().decoder ? hooks().decoder(n, bytes) : plainDepthAndTime(n, bytes);
+    if (hooks().decoder) return hooks().decoder(n, bytes);
+    Vek_GetValues(n, bytes);
+    return ScanDepthAndTime{linkState().CurrentDepth, decodedScan().ScanTimeStep};
 }
 
 QString timeText(qint32 timeStep) {

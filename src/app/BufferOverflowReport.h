@@ -16,8 +16,8 @@ struct ScanDepthAndTime {
 };
 
 // Decodes bytes 1..n of a data scan (element 0 unused) as the runs decode it, leaving its results
-// where any decode leaves them, and returns the scan's depth and time step. The scan decoder's
-// owner installs the run's decoder here; until then the plain decoder below serves.
+// where any decode leaves them, and returns the scan's depth and time step. The report uses the
+// runs' decoder (`Vek_GetValues`) unless one is installed here (tests install the plain decoder).
 using OverflowScanDecoder =
     std::function<ScanDepthAndTime(qint16 n, const std::vector<qint32>& bytes)>;
 void setOverflowScanDecoder(OverflowScanDecoder decoder);
