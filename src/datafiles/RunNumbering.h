@@ -1,0 +1,22 @@
+#pragma once
+// Runs of a hole are numbered in their file names: the hole id, "_", the mode's file identifier,
+// "_", a two-digit run number and ".trv". Before a run is recorded (and for merged and spliced
+// files) the next free number is found; before a run is appended to the latest run file, that
+// file is checked against the current settings and its scans are replayed into the live rings.
+
+#include <QString>
+
+// The highest run number two digits hold.
+constexpr int MaxRunNumber = 99;
+
+// The run number of a run file's name: the digits between its last "_" and its extension (0 when
+// there are none), so a hole id holding "_" numbers right.
+int runNumberOf(const QString& fileName);
+
+// Counts the files matching pattern (a path whose name holds a wildcard, as
+// "<project>/BH-7_GAMMA_*.trv"), gives the highest run number found plus 1 (1 when none matches)
+// and the modification date and time of the last file found ("dddd, dd-mmm-yyyy at hh:mm";
+// unchanged when none matches). Returns false, after saying so, when that number would have
+// three digits: no run file can then be numbered without colliding with another.
+bool CheckLoggingRuns(const QString& pattern, qint16& runCount, qint16& nextRun,
+                      QString& lastRunText);
