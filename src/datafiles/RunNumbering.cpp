@@ -3,9 +3,22 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/AppState.h"
+#include "app/FileHelpers.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunFileScreen.h"
+#include "datafiles/RunFileWriter.h"
+#include "equipment/EquipmentState.h"
+#include "link/DecodedScan.h"
+#include "link/LinkState.h"
+#include "link/ScanDecoder.h"
+#include "link/ScanRecord.h"
+#include "platform/BinaryFile.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "runs/LiveRings.h"
+#include "runs/RunState.h"
 
 int runNumberOf(const QString& fileName) {
     const int underscore = int(fileName.lastIndexOf(QLatin1Char('_')));
@@ -49,4 +62,110 @@ bool CheckLoggingRuns(const QString& pattern, qint16& runCount, qint16& nextRun,
     }
     nextRun = qint16(highest + 1);
     return true;
+}
+
+namespace {
+
+void latestRunMismatch(const QString& first, const QString& second) {
+    MsgBox(first + "\r\n\r\n" + second, vbOKOnly + vbCritical, "Check previous run");
+}
+
+void showProgress(int percent) {
+    if (RunFileScreen* screen = runFileScreen()) screen->setProgress(percent);
+}
+
+void showBusy(bool busy) {
+    if (RunFileScreen* screen = runFileScreen()) screen->setBusyPointer(busy);
+}
+
+// Replays the scans of the latest run file into the live rings, as the run itself put them there.
+void replayLatestRun(qint32 scans, int sensors) {
+    platform::BinaryFile f(runState().RunFileName, platform::BinaryFile::ReadOnly);
+    RunFileRecords& rec = runFileRecords();
+    rec.FileHeaderRec.fromBytes(f.read(0, runfile::FileHeaderSize));
+    const qint64 dataStart = rec.FileHeaderRec.DataStart;
+    const qint64 scanLength = rec.FileHeaderRec.ScanLength;
+    const float divisor = rec.FileHeaderRec.version() > 1.99f ? 100.0f : 1.0f;
+    // Channel values a scan of the file holds: no more are taken from it.
+    const int values = std::clamp<int>(sensors + 1, 0, std::max<int>(int(scanLength - 28) / 4, 0));
+
+    LiveRings& rings = liveRings();
+    DecodedScan& scan = decodedScan();
+    LinkState& link = linkState();
+    std::vector<qint32> v;
+    rings.RingCount = 0;
+    for (qint32 i = 1; i <= scans; ++i) {
+        if (i % 20 == 0) showProgress(std::min<int>(int(qint64(i) * 100 / scans), 99));
+        // Each scan at its own place: the start plus whole scans.
+        qint64 position = dataStart + qint64(i - 1) * scanLength;
+        qint32 depth = 0;
+        qint32 timeStep = 0;
+        ReadScanRecord(f, position, depth, timeStep, values, v, rec.ScanTrailerRec);
+        scan.ScanTimeStep = timeStep;
+        scan.ScanChannels = qint16(sensors);
+        for (int c = 1; c <= sensors; ++c)
+            scan.ScanRaw[size_t(c)] = c + 1 <= values ? float(v[size_t(c + 1)]) / divisor : 0.0f;
+        link.CurrentDepth = float(depth) * 0.001f;
+
+        ringAdvance(link.CurrentDepth);
+        const int slot = rings.RingIndexFiltered;
+        for (std::vector<float>* ring : {&rings.LiveRaw, &rings.LiveCalibrated,
+                                         &rings.LiveRawFiltered, &rings.LiveCalFiltered}) {
+            LiveRings::cell(*ring, 1, slot) = link.CurrentDepth;
+            LiveRings::cell(*ring, 2, slot) = float(scan.RunTime);
+        }
+        for (int c = 1; c <= sensors; ++c) {
+            LiveRings::cell(rings.LiveRaw, c + 2, slot) = scan.ScanRaw[size_t(c)];
+            ConvertToCalibData(c);
+            LiveRings::cell(rings.LiveCalibrated, c + 2, slot) = scan.ScanCalibrated[size_t(c)];
+        }
+        ringFilterNewest(sensors);
+    }
+    f.close();
+}
+
+}  // namespace
+
+void CheckLatestRunSpecs(bool& ok) {
+    qint32 scans = 0;
+    float firstDepth = 0;
+    float lastDepth = 0;
+    QString fileUnits;
+    checkfiledepthrange(runState().RunFileName, scans, firstDepth, lastDepth, fileUnits);
+    decodedScan().LastRecordedDepth = lastDepth;
+    liveRings().RingCount = scans;
+    ok = false;
+
+    if (appState().DepthUnits.trimmed() != fileUnits.trimmed()) {
+        latestRunMismatch("Current depth units NOT the same as latest run file.",
+                          "Change depth units if you wish to append data.");
+        return;
+    }
+    if (runFileRecords().HoleHeaderRec.SamplingStep != appState().SamplingInterval) {
+        latestRunMismatch("Current sampling interval NOT the same as latest run file.",
+                          "Change sampling interval if you wish to append data.");
+        return;
+    }
+    EquipmentState& eq = equipmentState();
+    const bool up = eq.LogDirectionUp;
+    ok = scans == 0 || (up && lastDepth < firstDepth) || (!up && firstDepth < lastDepth);
+    if (!ok) {
+        latestRunMismatch("Logging direction NOT the same as latest run file.",
+                          "Change logging direction if you wish to append data.");
+    }
+
+    eq.CurrentToolRec.ToolID = eq.CurrentToolRec.ToolID.trimmed();
+    if (ok && eq.CurrentToolRec.ToolID.trimmed() != "K305") {
+        const int m = eq.ToolModeIndex;
+        if (m < 1 || m > 2) platform::raiseFault(platform::errSubscript);
+        const int sensors = eq.CurrentToolRec.SensorCount(m);
+        if (!checkRunSensorLimit(sensors)) {
+            ok = false;
+            return;
+        }
+        showBusy(true);
+        replayLatestRun(scans, sensors);
+    }
+    showProgress(0);
+    showBusy(false);
 }

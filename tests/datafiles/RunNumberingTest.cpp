@@ -74,3 +74,130 @@ TEST_F(RunNumberingTest, RunOneHundredIsRefused) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
 }
+
+class LatestRunCheckTest : public RunFileTest {
+  protected:
+    void SetUp() override {
+        RunFileTest::SetUp();
+        appState().SamplingInterval = 5.0f;  // the step the fixture's runs record
+    }
+    // Records the latest run and points the run at it for an append.
+    void latestRun(const std::vector<float>& depths) {
+        runState().RunFileName = recordRun("BH-7_GAMMA_01.trv", depths);
+        LiveRings& r = liveRings();
+        r.RingCount = 0;
+        r.RingIndex = 0;
+        r.RingIndexFiltered = 0;
+    }
+    static std::vector<float> depthsFrom(float first, float step, int n) {
+        std::vector<float> d;
+        for (int i = 0; i < n; ++i) d.push_back(first + step * float(i));
+        return d;
+    }
+};
+
+TEST_F(LatestRunCheckTest, AnAppendReplaysTheLastTwoThousandScansIntoTheRings) {
+    EquipmentState& eq = equipmentState();
+    eq.CurrentCalibration.FitOrder(1, 2) = 1;
+    eq.CurrentCalibration.Coefficients(1, 2, 1) = 5.0;
+    eq.CurrentCalibration.Coefficients(1, 2, 2) = 2.0;
+    latestRun(depthsFrom(10.0f, 0.05f, 4500));
+    decodedScan().RunTime = 777;
+
+    bool ok = false;
+    CheckLatestRunSpecs(ok);
+    EXPECT_TRUE(ok);
+    const LiveRings& r = liveRings();
+    EXPECT_EQ(r.RingCount, 4500);
+    EXPECT_EQ(r.RingIndexFiltered, 500);
+    EXPECT_EQ(r.RingIndex, 501);
+    EXPECT_FLOAT_EQ(r.FirstScanDepth, 10.0f);
+    EXPECT_FLOAT_EQ(r.LastScanDepth, 10.0f + 0.05f * 4499);
+    EXPECT_FLOAT_EQ(decodedScan().LastRecordedDepth, r.LastScanDepth);
+
+    // The newest slot holds the last scan: depth, the run time as it stands, the sensor values as
+    // recorded (s x 1.5 + scan index) and their calibrated values.
+    const int slot = 500;
+    for (const std::vector<float>* ring :
+         {&r.LiveRaw, &r.LiveCalibrated, &r.LiveRawFiltered, &r.LiveCalFiltered}) {
+        EXPECT_FLOAT_EQ(LiveRings::cell(*ring, 1, slot), r.LastScanDepth);
+        EXPECT_EQ(LiveRings::cell(*ring, 2, slot), 777.0f);
+    }
+    EXPECT_FLOAT_EQ(LiveRings::cell(r.LiveRaw, 3, slot), 1.5f + 4499);
+    EXPECT_FLOAT_EQ(LiveRings::cell(r.LiveRaw, 4, slot), 3.0f + 4499);
+    EXPECT_FLOAT_EQ(LiveRings::cell(r.LiveCalibrated, 4, slot), 5.0f + 2.0f * (3.0f + 4499));
+    EXPECT_FLOAT_EQ(LiveRings::cell(r.LiveCalibrated, 3, slot), 0.0f);  // uncalibrated sensor
+    // The oldest slot held is the 2501st scan.
+    EXPECT_FLOAT_EQ(LiveRings::cell(r.LiveRaw, 3, 501), 1.5f + 2500);
+    EXPECT_EQ(screen.progress.back(), 0);
+    EXPECT_LE(*std::max_element(screen.progress.begin(), screen.progress.end()), 99);
+    EXPECT_EQ(screen.busyOn, 1);
+    EXPECT_EQ(screen.busyOff, 1);
+}
+
+TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
+    struct Case {
+        const char* name;
+        std::vector<float> depths;
+        bool up;
+        const char* units;
+        float interval;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"down", {1, 2, 3}, false, "Metres", 5.0f, true, nullptr},
+        {"up", {3, 2, 1}, true, "Metres", 5.0f, true, nullptr},
+        {"no scans", {}, true, "Metres", 5.0f, true, nullptr},
+        {"against the run",
+         {1, 2, 3},
+         true,
+         "Metres",
+         5.0f,
+         false,
+         "Logging direction NOT the same as latest run file."},
+        {"one scan", {4}, false, "Metres", 5.0f, false, "Logging direction NOT"},
+        {"one depth", {4, 4, 4}, true, "Metres", 5.0f, false, "Logging direction NOT"},
+        {"units",
+         {1, 2},
+         false,
+         "Feet  ",
+         5.0f,
+         false,
+         "Current depth units NOT the same as latest run file.\r\n\r\n"
+         "Change depth units if you wish to append data."},
+        {"interval",
+         {1, 2},
+         false,
+         "Metres",
+         5.00001f,
+         false,
+         "Current sampling interval NOT the same as latest run file."},
+    };
+    for (const Case& c : cases) {
+        appState().DepthUnits = "Metres";
+        latestRun(c.depths);
+        appState().DepthUnits = c.units;
+        appState().SamplingInterval = c.interval;
+        equipmentState().LogDirectionUp = c.up;
+        if (c.message) msgbox.expect(vbOK, c.message);
+        bool ok = !c.ok;
+        CheckLatestRunSpecs(ok);
+        EXPECT_EQ(ok, c.ok) << c.name;
+        EXPECT_EQ(liveRings().RingCount, qint32(c.depths.size())) << c.name;
+        if (c.message) EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
+        QFile::remove(runState().RunFileName);
+    }
+}
+
+TEST_F(LatestRunCheckTest, TheDeviationToolIsNotReplayed) {
+    giveTool("K305", 12);
+    latestRun(depthsFrom(1.0f, 1.0f, 30));
+    LiveRings::cell(liveRings().LiveRaw, 1, 1) = -5.0f;
+    bool ok = false;
+    CheckLatestRunSpecs(ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(liveRings().RingCount, 30);
+    EXPECT_EQ(liveRings().RingIndexFiltered, 0);
+    EXPECT_EQ(LiveRings::cell(liveRings().LiveRaw, 1, 1), -5.0f);
+}
