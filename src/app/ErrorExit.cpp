@@ -39,9 +39,7 @@ void showerrorandexit() {
     state().reporting = true;
     try {
         Beep();
-        frmERROR& window = frmERROR::instance();
-        window.showModal();
-        frmERROR::unload();
+        frmERROR::instance().showModal();
         closeprogram();
     } catch (const platform::ProgramEnded&) {
         throw;

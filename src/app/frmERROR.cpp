@@ -80,7 +80,7 @@ void frmERROR::Form_Load() {
                      "\n" + "  to  " + SupportEmail + "  for error analysis and debugging.");
 }
 
-// Closing hands control back to the error exit, which unloads the window and closes down.
+// Unloading ends the window's showing and hands control back to the error exit.
 void frmERROR::cmdclose_Click() {
-    hideForm();
+    unload();
 }
