@@ -31,6 +31,19 @@ struct OneBased {
     static constexpr int size() { return N; }
 };
 
+// Elements (i, j), i = 1..R, j = 1..C.
+template <class T, int R, int C>
+struct Grid {
+    std::vector<T> v = std::vector<T>(R * C, T{});
+    T& operator()(int i, int j) { return v[position(i, j)]; }
+    const T& operator()(int i, int j) const { return v[position(i, j)]; }
+    static int position(int i, int j) {
+        equipment_detail::checkIndex(i, 1, R);
+        equipment_detail::checkIndex(j, 1, C);
+        return (i - 1) * C + (j - 1);
+    }
+};
+
 // One element per mode: mode 1, then mode 2.
 template <class T>
 using PerMode = OneBased<T, 2>;

@@ -1,0 +1,46 @@
+#include "equipment/CalibrationFile.h"
+
+#include <QFileInfo>
+
+#include "platform/BinaryFile.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+
+QString calibrationFilePath() {
+    return platform::joinPath(platform::programFolder(), "Corvan-Calibrations.dat");
+}
+
+bool calibrationFileExists() {
+    return QFileInfo(calibrationFilePath()).isFile();
+}
+
+int calibrationRecordCount(qint64 length) {
+    const double n =
+        roundHalfEven(double(length - CalibrationFileHeader::Size) / CalibrationRecord::Size);
+    return n > 0 ? int(n) : 0;
+}
+
+CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file) {
+    return CalibrationFileHeader::fromBytes(file.read(0, CalibrationFileHeader::Size));
+}
+
+CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k) {
+    return CalibrationRecord::fromBytes(
+        file.readUpTo(calibrationRecordOffset(k), CalibrationRecord::Size));
+}
+
+std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file) {
+    const int n = calibrationRecordCount(file.length());
+    std::vector<CalibrationRecord> records;
+    records.reserve(size_t(n));
+    for (int k = 1; k <= n; ++k) records.push_back(readCalibrationRecord(file, k));
+    return records;
+}
+
+void createcalibrationhistoryfile() {
+    CalibrationFileHeader header;
+    header.CalFileVersion = "201";
+    header.CalFileDate = "31-Aug-2002";
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
+    file.write(0, header.toBytes());
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Access to the calibration file "Corvan-Calibrations.dat" in the program folder: a 128-byte
+// header, then 600-byte records in the order they were saved (CalibrationRecords.h). The record
+// count is (length - 128) / 600 rounded to the nearest whole number, halves to even; a short last
+// record reads as if zero-filled.
+
+#include <QString>
+
+#include <vector>
+
+#include "equipment/CalibrationRecords.h"
+
+namespace platform {
+class BinaryFile;
+}
+
+QString calibrationFilePath();
+bool calibrationFileExists();
+
+// Records in a file of `length` bytes.
+int calibrationRecordCount(qint64 length);
+
+CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file);
+// Record k (from 1).
+CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k);
+// Every record, in file order.
+std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file);
+
+// Writes a fresh header ("201", "31-Aug-2002", spare zero) at the start of the file, making the
+// file when it is missing.
+void createcalibrationhistoryfile();

@@ -1,0 +1,416 @@
+#include "equipment/PolyCalibration.h"
+
+#include <QIcon>
+#include <QListWidgetItem>
+
+#include <array>
+#include <cmath>
+
+#include "equipment/CalibrationFile.h"
+#include "equipment/EquipmentState.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/RecordCodec.h"
+#include "platform/SBList.h"
+
+namespace {
+
+constexpr int kLatestFlagOffset = 554;
+
+bool fitsInteger(double value) {
+    return value >= -32768.0 && value <= 32767.0;
+}
+
+// Fills one of the graph's curves from a stored record.
+template <class Coefficients, class Points>
+void takeCurve(const CalibrationRecord& r, qint16& points, Points& counts, Points& values,
+               qint16& order, Coefficients& coefficients, qint16& low, qint16& high,
+               FixedText<12>& date) {
+    low = r.CountMin;
+    high = r.CountMax;
+    points = r.CalPoints;
+    order = r.FitOrder;
+    for (int p = 1; p <= r.CalPoints; ++p) {
+        counts(p) = r.PointCounts(p);
+        values(p) = r.PointValues(p);
+    }
+    for (int k = 1; k <= r.FitOrder + 1; ++k) coefficients(k) = r.Coefficients(k);
+    date = r.CalDate;
+}
+
+// The real value of a point as the details panel shows it: right-aligned in 12 characters.
+QString pointValueColumn(float value) {
+    const double magnitude = std::fabs(double(value));
+    const QString pattern = magnitude > 10 ? "###0.0" : magnitude > 0.1 ? "###0.00" : "###0.000";
+    return ("  " + Format(double(value), pattern)).rightJustified(12, QLatin1Char(' '), true);
+}
+
+}  // namespace
+
+QString curvetypetext(int order) {
+    static const char* const texts[] = {"Linear fit",           "2nd order polynomial",
+                                        "3rd order polynomial", "4th order polynomial",
+                                        "5th order polynomial", "6th order polynomial",
+                                        "7th order polynomial"};
+    if (order < 1 || order > 7) platform::raiseFault(platform::errSubscript);
+    return texts[order - 1];
+}
+
+// ---- saving
+
+bool savecalibrationhistorydata(const QStringList& sensors, const QString& units,
+                                CalibrationWorkbench& bench) {
+    platform::enterRoutine("PolyCalibration_savecalibrationhistorydata");
+    EquipmentState& eq = equipmentState();
+    const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
+    const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
+    const int sensorCount = bench.CalibSensorCount;
+    const int order = bench.polyorderIndex + 1;
+    const int points = bench.caliblistRows;
+
+    // Everything is checked before the file is touched, so a refused save changes nothing.
+    const double countMin = roundHalfEven(Val(bench.minvalidcounts));
+    const double countMax = roundHalfEven(Val(bench.maxvalidcounts));
+    if (!fitsInteger(countMin) || !fitsInteger(countMax)) {
+        MsgBox(QStringList{"The valid counts range must lie between -32768 and 32767.",
+                           "The calibration has not been saved."}
+                   .join("\r\n"),
+               vbExclamation, "Calibration error");
+        return false;
+    }
+    if (sensorCount < 0 || sensorCount > 10 || sensors.size() < sensorCount || order < 1 ||
+        order > 7 || points < 0 || points > 20)
+        platform::raiseFault(platform::errSubscript);
+
+    if (!calibrationFileExists()) createcalibrationhistoryfile();
+    const QString timeText = Format(Now(), "hh:mm:ss");
+
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
+    const int existing = calibrationRecordCount(file.length());
+
+    std::vector<CalibrationRecord> fresh;
+    for (int i = 1; i <= sensorCount; ++i) {
+        CalibrationRecord r;
+        const QDateTime now = Now();
+        r.CalDate = Format(now, "dd-mmm-yyyy");
+        r.CalTime = timeText;
+        r.ToolID = toolId;
+        r.SerialNumber = serial;
+        r.SensorName = sensors[i - 1].trimmed();
+        r.Description = eq.CurrentToolRec.Description;
+        r.CalReference = Format(now, "ddmmyy") + "-" + Format(existing + i + 100, "00000");
+        r.CalPlace = bench.location;
+        r.CalUser = bench.username;
+        r.CalPoints = qint16(points);
+        r.Units = units.trimmed();
+        for (int p = 1; p <= points; ++p) {
+            r.PointCounts(p) = float(bench.CalibCounts(i, p));
+            r.PointValues(p) = float(bench.CalibValues(i, p));
+        }
+        r.FitOrder = qint16(order);
+        for (int k = 1; k <= order + 1; ++k) r.Coefficients(k) = bench.CalibCoefficients(i, k);
+        platform::setStep(1);
+        r.CalType = curvetypetext(order);
+        r.CountMin = qint16(countMin);
+        r.CountMax = qint16(countMax);
+        if (bench.optfieldtype) {
+            r.CalSource = "Field";
+        } else if (MsgBox("Please confirm that this calibration is a FACTORY calibration",
+                          vbYesNo + vbQuestion, "Calibration query") == vbYes) {
+            r.CalSource = "Factory";
+        } else {
+            r.CalSource = "Field";
+            bench.optfieldtype = true;
+        }
+        r.LatestFlag = -1;
+        r.PrintedFlag = 0;
+        // A sensor named twice in one group: the later record is the one in force.
+        for (auto& earlier : fresh)
+            if (earlier.SensorName.trimmed() == r.SensorName.trimmed()) earlier.LatestFlag = 0;
+        fresh.push_back(r);
+    }
+
+    // The new records go in first; only then do the older ones lose their mark, so an
+    // interruption never leaves a sensor with no calibration in force.
+    for (const auto& r : fresh) file.append(r.toBytes());
+    file.flush();
+    for (int k = 1; k <= existing; ++k) {
+        const CalibrationRecord old = readCalibrationRecord(file, k);
+        if (old.LatestFlag == 0) continue;
+        for (const auto& r : fresh) {
+            if (old.ToolID.trimmed() == toolId && old.SerialNumber.trimmed() == serial &&
+                old.SensorName.trimmed() == r.SensorName.trimmed()) {
+                RecordWriter flag(2);
+                flag.i16(0, 0);
+                file.write(calibrationRecordOffset(k) + kLatestFlagOffset, flag.bytes());
+                break;
+            }
+        }
+    }
+    file.close();
+    Wait(1000);
+    return true;
+}
+
+// ---- history
+
+void loadcalibrationhistorydata(QString& caption, const QString& tool, const QString& serial,
+                                const QString& sensor, platform::SBList& calibhistory,
+                                const QIcon& tick) {
+    platform::enterRoutine("PolyCalibration_loadcalibrationhistorydata");
+    if (!calibrationFileExists()) createcalibrationhistoryfile();
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+    const int n = calibrationRecordCount(file.length());
+    const CalibrationFileHeader h = readCalibrationHeader(file);
+    const QString count = n == 0   ? QStringLiteral("  (no records)")
+                          : n == 1 ? QStringLiteral("  (1 record)")
+                                   : "  (" + CStr(n) + " records)";
+    caption = "File Version : " + h.CalFileVersion.trimmed() + "  date " + h.CalFileDate.trimmed() +
+              count;
+    calibhistory.Clear();
+    for (int k = 1; k <= n; ++k) {
+        const CalibrationRecord r = readCalibrationRecord(file, k);
+        if (r.ToolID.trimmed() != tool.trimmed() || r.SerialNumber.trimmed() != serial.trimmed() ||
+            r.SensorName.trimmed().compare(sensor.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool latest = r.LatestFlag == -1;
+        const QString text = QString(latest ? "\\B\\1" : "\\B") + r.CalSource.trimmed() + " \\t" +
+                             r.CalDate.trimmed() + ", " + r.CalUser.trimmed() + ", " +
+                             r.CalPlace.trimmed();
+        const int row = calibhistory.AddItem(text, r.CalSource.trimmed(), k);
+        if (latest) calibhistory.item(row)->setIcon(tick);
+    }
+}
+
+QList<DetailLine> showcalibsensordata(int record) {
+    platform::enterRoutine("PolyCalibration_showcalibsensordata");
+    QList<DetailLine> lines;
+    if (!calibrationFileExists()) return lines;
+    CalibrationRecord r;
+    {
+        platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+        r = readCalibrationRecord(file, record);
+    }
+    EquipmentState& eq = equipmentState();
+    eq.SelCalSensor = r.CalReference;
+    eq.SelCalRec = r;
+
+    auto heading = [&](const QString& text) { lines.append({text, "B", 8, "GRN"}); };
+    auto normal = [&](const QString& text) { lines.append({text, "N", 8, "BLK"}); };
+    heading(" Type of calibration : " + r.CalSource.str());
+    normal("  Date and time : " + r.CalDate.trimmed() + ", " + r.CalTime.trimmed());
+    normal("  User : " + r.CalUser.trimmed());
+    normal("  Place/comment : " + r.CalPlace.trimmed());
+    normal("  Calibration reference ID : " + r.CalReference.trimmed());
+    heading(" Curve type : " + r.CalType.trimmed());
+    for (int k = 1; k <= r.FitOrder + 1; ++k)
+        normal("  Coefficient " + CStr(k) + "  " + Format(r.Coefficients(k), "0.0000E+00"));
+    platform::setStep(1);
+    const double low = evaluatepolynomial(r.Coefficients, r.FitOrder, r.CountMin);
+    const double high = evaluatepolynomial(r.Coefficients, r.FitOrder, r.CountMax);
+    normal("  Valid real value range " + Format(low, "###,##0.00") + " to " +
+           Format(high, "###,##0.00"));
+    heading(" Original calibration point data");
+    normal("   Real value      Vek Counts/sec");
+    for (int p = 1; p <= r.CalPoints; ++p) {
+        normal(pointValueColumn(r.PointValues(p)) + "           " +
+               Format(double(r.PointCounts(p)), "####0"));
+    }
+    return lines;
+}
+
+void getselectedpreviouscalibdata(const QString& sensor, const platform::SBList& calibhistory) {
+    platform::enterRoutine("PolyCalibration_getselectedpreviouscalibdata");
+    if (!calibrationFileExists()) return;
+    const int row = calibhistory.ListIndex();
+    const int chosen = row >= 0 ? calibhistory.ItemData(row) : 0;
+    if (chosen == 0) return;
+    EquipmentState& eq = equipmentState();
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+    const CalibrationRecord picked = readCalibrationRecord(file, chosen);
+    platform::setStep(1);
+    const QString date = picked.CalDate.trimmed();
+    const QString time = picked.CalTime.trimmed();
+    const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
+    const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
+
+    // The same save's record of this sensor: the last one with the same date and time.
+    const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
+    const CalibrationRecord* found = nullptr;
+    for (const auto& r : records) {
+        if (r.ToolID.trimmed() == toolId && r.SerialNumber.trimmed() == serial &&
+            r.SensorName.trimmed() == sensor.trimmed() && r.CalDate.trimmed() == date &&
+            r.CalTime.trimmed() == time)
+            found = &r;
+    }
+    if (!found) {
+        eq.PrevCalPoints = 0;
+        return;
+    }
+    takeCurve(*found, eq.PrevCalPoints, eq.PrevCalCounts, eq.PrevCalValues, eq.PrevCalOrder,
+              eq.PrevCalCoefficients, eq.PrevCalCountLow, eq.PrevCalCountHigh, eq.PrevCalDate);
+}
+
+void getlatestfactorycalibdata(const QString& sensor) {
+    platform::enterRoutine("PolyCalibration_getlatestfactorycalibdata");
+    if (!calibrationFileExists()) return;
+    EquipmentState& eq = equipmentState();
+    const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
+    const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+    readCalibrationHeader(file);
+    const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
+    const CalibrationRecord* found = nullptr;
+    for (const auto& r : records) {
+        if (r.ToolID.trimmed() == toolId && r.SerialNumber.trimmed() == serial &&
+            r.SensorName.trimmed() == sensor.trimmed() && r.CalSource.trimmed() == "Factory")
+            found = &r;
+    }
+    platform::setStep(1);
+    if (!found) {
+        eq.FactoryCalPoints = 0;
+        return;
+    }
+    takeCurve(*found, eq.FactoryCalPoints, eq.FactoryCalCounts, eq.FactoryCalValues,
+              eq.FactoryCalOrder, eq.FactoryCalCoefficients, eq.FactoryCalCountLow,
+              eq.FactoryCalCountHigh, eq.FactoryCalDate);
+}
+
+// ---- polynomial fit
+
+void getpolycoefficients(int terms, int points, const CalibrationPoints& table,
+                         std::span<double> coefficients, QString& status, int& ok) {
+    platform::enterRoutine("PolyCalibration_getpolycoefficients");
+    status.clear();
+    ok = 0;
+    auto x = [&](int k) { return table(1, k); };
+    auto y = [&](int k) { return table(2, k); };
+
+    // Count rates must all differ, compared exactly.
+    for (int i = 1; i < points; ++i) {
+        for (int j = i + 1; j <= points; ++j) {
+            if (x(i) == x(j)) {
+                status = "Curve Fit Error: Non-unique sensor calibration points. ";
+                return;
+            }
+        }
+    }
+
+    const int n = terms - 1;
+    if (n == 1 && points == 2) {
+        const double c2 = (y(2) - y(1)) / (x(2) - x(1));
+        const double c1 = y(2) - c2 * x(2);
+        coefficients[0] = c1;
+        coefficients[1] = c2;
+        status = "OK";
+        ok = -1;
+        return;
+    }
+
+    // Orders 1 to 7 (what the workbench offers), each from at least as many points as it has
+    // coefficients: fewer points leave the normal equations without a meaningful solution.
+    if (n < 1 || n > 7 || points < n + 1 || size_t(n + 1) > coefficients.size()) {
+        status = " ERROR: Invalid polynomial order.";
+        return;
+    }
+
+    std::vector<float> xs(size_t(points) + 1), ys(size_t(points) + 1);
+    for (int k = 1; k <= points; ++k) {
+        xs[size_t(k)] = float(x(k));
+        ys[size_t(k)] = float(y(k));
+    }
+    platform::setStep(1);
+
+    std::array<double, 23> S{};  // S(m) = sum of x^(m - 1), m = 1..22
+    std::array<double, 23> T{};  // T(m) = sum of x^(m - 1) * y
+    for (int k = 1; k <= points; ++k) {
+        double power = 1.0;
+        for (int m = 1; m <= 22; ++m) {
+            S[size_t(m)] += power;
+            T[size_t(m)] += power * double(ys[size_t(k)]);
+            power *= double(xs[size_t(k)]);
+        }
+    }
+
+    SquareMatrix a(n + 1);
+    std::vector<double> b(size_t(n) + 2, 0.0);
+    for (int i = 1; i <= n + 1; ++i) {
+        for (int j = i; j <= n + 1; ++j) {
+            a(i, j) = S[size_t(i + j - 1)];
+            a(j, i) = S[size_t(i + j - 1)];
+        }
+        b[size_t(i)] = T[size_t(i)];
+    }
+
+    QString message;
+    int inverted = 0;
+    invdet(a, n + 1, message, inverted);
+    if (inverted != -1) {
+        status = message;
+        return;
+    }
+
+    std::vector<double> r(size_t(n) + 2, 0.0);
+    for (int i = 1; i <= n + 1; ++i) {
+        for (int j = 1; j <= n + 1; ++j) r[size_t(i)] += a(i, j) * b[size_t(j)];
+        // A fit that overflowed would store no number at all in the calibration file.
+        if (!std::isfinite(r[size_t(i)])) platform::raiseFault(platform::errOverflow);
+    }
+    for (int i = 1; i <= n + 1; ++i) coefficients[size_t(i - 1)] = r[size_t(i)];
+    status = "OK";
+    ok = -1;
+}
+
+void invdet(SquareMatrix& m, int size, QString& message, int& ok) {
+    platform::enterRoutine("PolyCalibration_invdet");
+    ok = 0;
+    message.clear();
+    const int n = size;
+    std::vector<int> perm(size_t(n) + 1);
+    for (int k = 1; k <= n; ++k) perm[size_t(k)] = k;
+
+    for (int k = 1; k <= n; ++k) {
+        // Pivot search along row k; ties go to the later column.
+        double big = 0.0;
+        int q = k;
+        for (int j = k; j <= n; ++j) {
+            if (std::fabs(m(k, j)) >= std::fabs(big)) {
+                q = j;
+                big = m(k, j);
+            }
+        }
+        if (q != k) {
+            swapinteger(perm[size_t(k)], perm[size_t(q)]);
+            for (int i = 1; i <= n; ++i) swapdouble(m(i, k), m(i, q));
+        }
+        m(k, k) = 1.0;
+        if (big == 0.0) {
+            message = "Matrix Inversion Error";
+            return;
+        }
+        for (int j = 1; j <= n; ++j) m(k, j) = m(k, j) / big;
+        for (int i = 1; i <= n; ++i) {
+            if (i == k) continue;
+            const double t = m(i, k);
+            if (t == 0.0) continue;
+            m(i, k) = 0.0;
+            for (int j = 1; j <= n; ++j) m(i, j) = m(i, j) - t * m(k, j);
+        }
+    }
+
+    // Undo the column exchanges by exchanging rows.
+    for (int k = 1; k <= n; ++k) {
+        if (perm[size_t(k)] == k) continue;
+        int j = k;
+        while (perm[size_t(j)] != k && j < n) ++j;
+        perm[size_t(j)] = perm[size_t(k)];
+        for (int i = 1; i <= n; ++i) swapdouble(m(j, i), m(k, i));
+        perm[size_t(k)] = k;
+    }
+    ok = -1;
+    message = "Matrix inversion OK!";
+}

@@ -1,0 +1,48 @@
+#include "equipment/ToolDatabaseFile.h"
+
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
+
+QString factoryDatabasePath() {
+    return platform::joinPath(platform::programFolder(), "CorvanTools-Winches.dat");
+}
+
+QString userDatabasePath() {
+    return platform::joinPath(platform::programFolder(), "UserTools-Winches.dat");
+}
+
+ToolDatabaseHeader readDatabaseHeader(platform::BinaryFile& file) {
+    return ToolDatabaseHeader::fromBytes(file.read(0, ToolDatabaseHeader::Size));
+}
+
+ToolRecord readToolRecord(platform::BinaryFile& file, int i) {
+    return ToolRecord::fromBytes(file.read(toolRecordOffset(i), ToolRecord::Size));
+}
+
+WinchRecord readWinchRecord(platform::BinaryFile& file, int toolCount, int j) {
+    return WinchRecord::fromBytes(file.read(winchRecordOffset(toolCount, j), WinchRecord::Size));
+}
+
+ToolDatabase readToolDatabase(const QString& path) {
+    platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
+    ToolDatabase db;
+    db.header = readDatabaseHeader(file);
+    for (int i = 1; i <= db.header.ToolCount; ++i) db.tools.push_back(readToolRecord(file, i));
+    for (int j = 1; j <= db.header.WinchCount; ++j)
+        db.winches.push_back(readWinchRecord(file, db.header.ToolCount, j));
+    return db;
+}
+
+QByteArray toolDatabaseBytes(const ToolDatabase& db) {
+    ToolDatabaseHeader header = db.header;
+    header.ToolCount = qint16(db.tools.size());
+    header.WinchCount = qint16(db.winches.size());
+    QByteArray bytes = header.toBytes();
+    for (const auto& t : db.tools) bytes += t.toBytes();
+    for (const auto& w : db.winches) bytes += w.toBytes();
+    return bytes;
+}
+
+void writeToolDatabase(const QString& path, const ToolDatabase& db) {
+    platform::replaceFileAtomically(path, toolDatabaseBytes(db));
+}

@@ -1,0 +1,667 @@
+#include "equipment/ToolWinchData.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include "datafiles/lumbra_file.h"
+#include "equipment/CalibrationFile.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolDatabaseFile.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/SBList.h"
+#include "runs/RunState.h"
+
+namespace {
+
+bool fileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+// The user database as it stands, or a new one that starts with the factory header of the day.
+ToolDatabase userDatabaseOrNew(const ToolDatabaseHeader& factoryHeader) {
+    if (fileExists(userDatabasePath())) return readToolDatabase(userDatabasePath());
+    ToolDatabase user;
+    user.header = factoryHeader;
+    return user;
+}
+
+// A serial number as the add routines store it: trimmed and cut to the field's 20 characters.
+QString storedSerial(const QString& serial) {
+    return serial.trimmed().left(20).trimmed();
+}
+
+// The code (before the first blank) and the serial number (after the first "SN-" from there on)
+// of a list text. Without a blank both are empty; without "SN-" the serial is a single blank.
+void splitListText(const QString& text, QString& code, QString& serial) {
+    code.clear();
+    serial.clear();
+    const int blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0) return;
+    code = text.left(blank);
+    const int sn = text.indexOf(QStringLiteral("SN-"), blank);
+    serial = sn >= 0 ? text.mid(sn + 3) : QStringLiteral(" ");
+}
+
+// Fills a chooser with the plain texts of a list's entries, without raising its handlers. With
+// exactly one entry that entry is shown and chosen; otherwise nothing is chosen. Returns the
+// chosen text (empty when none).
+QString fillChooser(QComboBox& combo, const QStringList& texts) {
+    const QSignalBlocker block(&combo);
+    combo.clear();
+    combo.setCurrentIndex(-1);
+    for (const auto& t : texts) combo.addItem(t);
+    if (combo.count() == 1) {
+        combo.setCurrentIndex(0);
+        return combo.itemText(0);
+    }
+    combo.setCurrentIndex(-1);
+    return {};
+}
+
+// Gives sensor (1, s) the fixed calibration of the tool models that have one.
+void setDefaultEntry(SensorCalibrationTable& table, const ToolRecord& tool, int s,
+                     const QString& source, double gain) {
+    const int m = 1;
+    table.CalSource(m, s) = source;
+    table.SensorName(m, s) = tool.SensorName(m, s);
+    table.FitOrder(m, s) = 1;
+    table.CalType(m, s) = "Linear";
+    table.CalReference(m, s) = "001-001";
+    table.CalDate(m, s) = "01-Jan-2001";
+    table.CalTime(m, s) = "09:00:00";
+    table.CalUser(m, s) = "Manufacturer";
+    table.CalPlace(m, s) = "Factory";
+    table.CountMin(m, s) = -10000;
+    table.CountMax(m, s) = 10000;
+    table.Coefficients(m, s, 1) = 0.0;
+    table.Coefficients(m, s, 2) = gain;
+}
+
+// Copies a calibration record in force into entry (m, s) of the table.
+void takeCalibrationRecord(SensorCalibrationTable& table, int m, int s,
+                           const CalibrationRecord& r) {
+    table.CalDate(m, s) = r.CalDate;
+    table.CalTime(m, s) = r.CalTime;
+    table.CalUser(m, s) = r.CalUser;
+    table.CalPlace(m, s) = r.CalPlace;
+    table.CalSource(m, s) = r.CalSource;
+    table.FitOrder(m, s) = r.FitOrder;
+    table.CalType(m, s) = r.CalType;
+    table.CalReference(m, s) = r.CalReference;
+    for (int k = 1; k <= r.FitOrder + 1; ++k) table.Coefficients(m, s, k) = r.Coefficients(k);
+    table.CountMin(m, s) = r.CountMin;
+    table.CountMax(m, s) = r.CountMax;
+    table.CalPoints(m, s) = r.CalPoints;
+    table.Units(m, s) = r.Units;
+    for (int p = 1; p <= r.CalPoints; ++p) {
+        table.PointCounts(m, s, p) = CLng(r.PointCounts(p));
+        table.PointValues(m, s, p) = r.PointValues(p);
+    }
+}
+
+// The calibration table of a tool: its own sensors, uncalibrated, then the fixed calibrations of
+// "K305" and "K327", or else the records in force of the calibration file (when there is one) and
+// the synthetic channels of "K286", "K289" and "K293". Nothing of an earlier tool survives.
+SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
+    SensorCalibrationTable table;
+    table.ToolID = tool.ToolID;
+    table.Description = tool.Description;
+    table.SerialNumber = tool.SerialNumber;
+    for (int m = 1; m <= 2; ++m) {
+        table.SensorCount(m) = tool.SensorCount(m);
+        for (int s = 1; s <= tool.SensorCount(m); ++s) {
+            table.CalSource(m, s) = "None";
+            table.SensorName(m, s) = tool.SensorName(m, s);
+            table.FitOrder(m, s) = 0;
+        }
+    }
+
+    const QString id = tool.ToolID.trimmed();
+    if (id == "K305" || id == "K327") {
+        for (int s = 1; s <= tool.SensorCount(1); ++s) {
+            const double gain = (id == "K327" && s <= 4) ? 1.0 : 0.0001;
+            setDefaultEntry(table, tool, s, "Factory", gain);
+        }
+        return table;
+    }
+
+    if (calibrationFileExists()) {
+        platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+        const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
+        const QString serial = tool.SerialNumber.trimmed();
+        for (int m = 1; m <= 2; ++m) {
+            for (int s = 1; s <= tool.SensorCount(m); ++s) {
+                const QString name = tool.SensorName(m, s).trimmed();
+                const QString units = tool.SensorUnits(m, s).trimmed();
+                // A later record in force replaces an earlier one.
+                for (const auto& r : records) {
+                    if (r.ToolID.trimmed() == id && r.SerialNumber.trimmed() == serial &&
+                        r.SensorName.trimmed() == name && r.Units.trimmed() == units &&
+                        r.LatestFlag == -1) {
+                        takeCalibrationRecord(table, m, s, r);
+                    }
+                }
+            }
+        }
+    }
+
+    int firstSynthetic = 0;
+    if (id == "K286") firstSynthetic = 4;
+    if (id == "K289") firstSynthetic = 5;
+    if (id == "K293") firstSynthetic = 3;
+    if (firstSynthetic > 0) {
+        setDefaultEntry(table, tool, firstSynthetic, "Synthetic", 0.001);
+        setDefaultEntry(table, tool, firstSynthetic + 1, "Synthetic", 0.001);
+    }
+    return table;
+}
+
+// Shows the current winch (or none) in the setup window's winch controls.
+void showCurrentWinch() {
+    const EquipmentState& eq = equipmentState();
+    SetupWinchControls& wc = equipmentState().WinchControls;
+    const bool found = eq.CurrentWinchIndex > 0;
+    wc.lbscalefactorEnabled = found;
+    wc.winchscalefactorEnabled = found;
+    wc.comupdatedepthscalingEnabled = found;
+    wc.comupdatewinchEnabled = found;
+    if (found) {
+        wc.winchscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
+        wc.lbwinchname = "Current winch : " + eq.CurrentWinchRec.Description.trimmed();
+        wc.newcablelength = Str(int(eq.CurrentWinchRec.CableLength));
+        wc.newscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
+    } else {
+        wc.lbwinchname = "Current winch : -- none selected --";
+        wc.newcablelength.clear();
+        wc.newscalefactor.clear();
+    }
+    wc.changed();
+}
+
+}  // namespace
+
+// ---- database versions
+
+void getdatabasecriticalversion() {
+    platform::enterRoutine("ToolWinchData_getdatabasecriticalversion");
+    EquipmentState& eq = equipmentState();
+    const QString factory = factoryDatabasePath();
+    if (!fileExists(factory)) {
+        MsgBox(QStringList{"Unable to locate the Tools and Winches database file", "", factory, "",
+                           "This file is necessary for ALL data acquisition operations."}
+                   .join("\r\n"),
+               vbCritical, "Database error");
+        return;
+    }
+    {
+        platform::BinaryFile file(factory, platform::BinaryFile::ReadOnly);
+        const ToolDatabaseHeader h = readDatabaseHeader(file);
+        eq.CriticalDBVersion = float(Val(h.CriticalVersion));
+        eq.FactoryDBVersion = float(Val(h.DatabaseVersion));
+        eq.FactoryDBDate = h.DatabaseDate;
+        eq.FactoryDBHeaderRead = true;
+    }
+    const QString user = userDatabasePath();
+    if (fileExists(user)) {
+        platform::BinaryFile file(user, platform::BinaryFile::ReadOnly);
+        eq.UserDBVersion = float(Val(readDatabaseHeader(file).DatabaseVersion));
+    } else {
+        eq.UserDBVersion = 1000.0f;
+    }
+}
+
+bool userdatabaseoutdated() {
+    const EquipmentState& eq = equipmentState();
+    // Without a user file there is nothing outdated to delete, whatever the critical version.
+    return eq.FactoryDBHeaderRead && fileExists(userDatabasePath()) &&
+           !(eq.UserDBVersion > eq.CriticalDBVersion);
+}
+
+// ---- list entries
+
+QString factoryToolEntry(const ToolRecord& tool) {
+    if (tool.Selected != 0) return "\\1\\B" + tool.ToolID.str() + "\\0\\t" + tool.Description.str();
+    return "\\B" + tool.ToolID.str() + "\\t" + tool.Description.str();
+}
+
+QString factoryWinchEntry(const WinchRecord& winch) {
+    if (winch.Selected != 0)
+        return "\\1\\B" + winch.WinchID.trimmed() + "  \\0" + winch.Description.str();
+    return "\\B" + winch.WinchID.trimmed() + "  " + winch.Description.str();
+}
+
+QString userToolEntry(const ToolRecord& tool) {
+    return "\\B" + tool.ToolID.str() + "\\t" + tool.Description.trimmed() + "\\I\\1  SN-" +
+           tool.SerialNumber.trimmed();
+}
+
+QString userWinchEntry(const WinchRecord& winch) {
+    return "\\B" + winch.WinchID.trimmed() + "  " + winch.Description.trimmed() + "  SN-" +
+           winch.SerialNumber.trimmed();
+}
+
+QString listPlainText(const QString& display) {
+    static const QStringList codes = {"\\B", "\\I", "\\t", "\\0", "\\1"};
+    QString plain;
+    for (int i = 0; i < display.size(); ++i) {
+        if (display[i] == QLatin1Char('\\') && codes.contains(display.mid(i, 2))) {
+            ++i;
+            continue;
+        }
+        plain += display[i];
+    }
+    return plain;
+}
+
+// ---- factory lists
+
+void loadcorvantoollist(platform::SBList& list, QComboBox& combo, QString& heading) {
+    Q_UNUSED(combo);
+    platform::enterRoutine("ToolWinchData_loadcorvantoollist");
+    if (!fileExists(factoryDatabasePath())) return;
+    platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
+    const ToolDatabaseHeader h = readDatabaseHeader(file);
+    heading = "CORVAN Winch and Tool database version " + h.DatabaseVersion.trimmed() + "  date " +
+              h.DatabaseDate.trimmed();
+    list.Clear();
+    list.setColumnPosition(50);
+    for (int i = 1; i <= h.ToolCount; ++i) {
+        const ToolRecord tool = readToolRecord(file, i);
+        list.AddItem(factoryToolEntry(tool), tool.Selected != 0 ? "YES" : "NO", i);
+        DoEvents();
+    }
+}
+
+void loadcorvanwinchlist(platform::SBList& list, QComboBox& combo) {
+    Q_UNUSED(combo);
+    platform::enterRoutine("ToolWinchData_loadcorvanwinchlist");
+    if (!fileExists(factoryDatabasePath())) return;
+    platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
+    const ToolDatabaseHeader h = readDatabaseHeader(file);
+    list.Clear();
+    for (int j = 1; j <= h.WinchCount; ++j) {
+        const WinchRecord winch = readWinchRecord(file, h.ToolCount, j);
+        list.AddItem(factoryWinchEntry(winch), winch.Selected != 0 ? "YES" : "NO", j);
+        DoEvents();
+    }
+}
+
+// ---- user lists
+
+void loadusertoollist(platform::SBList& list, QComboBox& combo) {
+    platform::enterRoutine("ToolWinchData_loadusertoollist");
+    clearcurrenttoolwinch();
+    if (!fileExists(userDatabasePath())) return;
+    const ToolDatabase db = readToolDatabase(userDatabasePath());
+    list.Clear();
+    list.setColumnPosition(50);
+    QStringList texts;
+    for (int i = 1; i <= int(db.tools.size()); ++i) {
+        const ToolRecord& tool = db.tools[size_t(i - 1)];
+        const QString entry = userToolEntry(tool);
+        list.AddItem(entry, tool.SerialNumber.trimmed(), i);
+        texts << listPlainText(entry);
+    }
+    const QString only = fillChooser(combo, texts);
+    if (texts.size() == 1) equipmentState().CurrentTool = only;
+}
+
+void loaduserwinchlist(platform::SBList& list, QComboBox& combo) {
+    platform::enterRoutine("ToolWinchData_loaduserwinchlist");
+    clearcurrenttoolwinch();
+    if (!fileExists(userDatabasePath())) return;
+    const ToolDatabase db = readToolDatabase(userDatabasePath());
+    list.Clear();
+    QStringList texts;
+    for (int j = 1; j <= int(db.winches.size()); ++j) {
+        const WinchRecord& winch = db.winches[size_t(j - 1)];
+        const QString entry = userWinchEntry(winch);
+        list.AddItem(entry, winch.SerialNumber.trimmed(), j);
+        texts << listPlainText(entry);
+    }
+    const QString only = fillChooser(combo, texts);
+    if (texts.size() == 1) {
+        EquipmentState& eq = equipmentState();
+        eq.CurrentWinch = only;
+        eq.WinchControls.winchscalefactor = Str(db.winches.front().DepthFactor);
+        eq.WinchControls.changed();
+    }
+}
+
+// ---- factory marks
+
+void updatecorvantoollist() {
+    platform::enterRoutine("ToolWinchData_updatecorvantoollist");
+    if (!fileExists(factoryDatabasePath())) return;
+    QStringList userCodes;
+    if (fileExists(userDatabasePath())) {
+        for (const auto& t : readToolDatabase(userDatabasePath()).tools)
+            userCodes << t.ToolID.str();
+    }
+    platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadWrite);
+    const ToolDatabaseHeader h = readDatabaseHeader(file);
+    for (int i = 1; i <= h.ToolCount; ++i) {
+        ToolRecord tool = readToolRecord(file, i);
+        // All 8 characters of the code, case included.
+        tool.Selected = userCodes.contains(tool.ToolID.str()) ? -1 : 0;
+        file.write(toolRecordOffset(i), tool.toBytes());
+        DoEvents();
+    }
+}
+
+void updatecorvanwinchlist() {
+    platform::enterRoutine("ToolWinchData_updatecorvanwinchlist");
+    if (!fileExists(factoryDatabasePath())) return;
+    QStringList userCodes;
+    if (fileExists(userDatabasePath())) {
+        for (const auto& w : readToolDatabase(userDatabasePath()).winches)
+            userCodes << w.WinchID.str();
+    }
+    platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadWrite);
+    const ToolDatabaseHeader h = readDatabaseHeader(file);
+    for (int j = 1; j <= h.WinchCount; ++j) {
+        WinchRecord winch = readWinchRecord(file, h.ToolCount, j);
+        winch.Selected = userCodes.contains(winch.WinchID.str()) ? -1 : 0;
+        file.write(winchRecordOffset(h.ToolCount, j), winch.toBytes());
+        DoEvents();
+    }
+}
+
+// ---- user-database maintenance
+
+void checkserialnumber(const QString& serial, bool& ok) {
+    platform::enterRoutine("ToolWinchData_checkserialnumber");
+    ok = true;
+    if (!fileExists(userDatabasePath())) return;
+    // Compared as the add would store it, so two serial numbers that would be stored alike are
+    // never both accepted (removal works by serial number).
+    const QString wanted = storedSerial(serial);
+    const ToolDatabase db = readToolDatabase(userDatabasePath());
+    for (const auto& t : db.tools)
+        if (t.SerialNumber.trimmed() == wanted) ok = false;
+    for (const auto& w : db.winches)
+        if (w.SerialNumber.trimmed() == wanted) ok = false;
+}
+
+void addusertool(int index, const QString& serial) {
+    platform::enterRoutine("ToolWinchData_addusertool");
+    if (!fileExists(factoryDatabasePath())) return;
+    ToolDatabaseHeader factoryHeader;
+    ToolRecord tool;
+    {
+        platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
+        factoryHeader = readDatabaseHeader(file);
+        if (index < 1 || index > factoryHeader.ToolCount)
+            platform::raiseFault(platform::errBadRecordNumber);
+        tool = readToolRecord(file, index);
+    }
+    tool.SerialNumber = storedSerial(serial);
+    ToolDatabase user = userDatabaseOrNew(factoryHeader);
+    user.tools.push_back(tool);
+    writeToolDatabase(userDatabasePath(), user);
+}
+
+void adduserwinch(int index, const QString& serial) {
+    platform::enterRoutine("ToolWinchData_adduserwinch");
+    if (!fileExists(factoryDatabasePath())) return;
+    ToolDatabaseHeader factoryHeader;
+    WinchRecord winch;
+    {
+        platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
+        factoryHeader = readDatabaseHeader(file);
+        if (index < 1 || index > factoryHeader.WinchCount)
+            platform::raiseFault(platform::errBadRecordNumber);
+        winch = readWinchRecord(file, factoryHeader.ToolCount, index);
+    }
+    winch.SerialNumber = storedSerial(serial);
+    ToolDatabase user = userDatabaseOrNew(factoryHeader);
+    user.winches.push_back(winch);
+    writeToolDatabase(userDatabasePath(), user);
+}
+
+void removeusertool(const QString& serial) {
+    platform::enterRoutine("ToolWinchData_removeusertool");
+    if (!fileExists(userDatabasePath())) return;
+    ToolDatabase db = readToolDatabase(userDatabasePath());
+    const auto removed = std::erase_if(db.tools, [&](const ToolRecord& t) {
+        return t.SerialNumber.trimmed() == serial.trimmed();
+    });
+    if (removed == 0) return;  // nothing matched: the file stays as it is
+    writeToolDatabase(userDatabasePath(), db);
+}
+
+void removeuserwinch(const QString& serial) {
+    platform::enterRoutine("ToolWinchData_removeuserwinch");
+    if (!fileExists(userDatabasePath())) return;
+    ToolDatabase db = readToolDatabase(userDatabasePath());
+    const auto removed = std::erase_if(db.winches, [&](const WinchRecord& w) {
+        return w.SerialNumber.trimmed() == serial.trimmed();
+    });
+    if (removed == 0) return;
+    writeToolDatabase(userDatabasePath(), db);
+}
+
+// ---- current tool and winch
+
+void clearcurrenttoolwinch() {
+    EquipmentState& eq = equipmentState();
+    ToolRecord& t = eq.CurrentToolRec;
+    t.ToolID = "";
+    t.Description = "";
+    for (int m = 1; m <= 2; ++m) {
+        t.FileIdentifier(m) = "";
+        t.ICommand(m) = "";
+        for (int band = 1; band <= 2; ++band) t.PowerCommandVek2(m, band) = "";
+        for (int band = 1; band <= 4; ++band) t.PowerCommandVek4(m, band) = "";
+    }
+    t.CaliperArm = 0;
+    t.Selected = 0;
+    WinchRecord& w = eq.CurrentWinchRec;
+    w.WinchID = "";
+    w.Description = "";
+    w.WinchType = 0;
+    w.Spare70 = 0;
+    w.CableLength = 0;
+    w.DepthFactor = 0.0;
+}
+
+void loadcurrentttoolwinch() {
+    platform::enterRoutine("ToolWinchData_loadcurrentttoolwinch");
+    EquipmentState& eq = equipmentState();
+    QString toolCode, toolSerial, winchCode, winchSerial;
+    splitListText(eq.CurrentTool, toolCode, toolSerial);
+    splitListText(eq.CurrentWinch, winchCode, winchSerial);
+    eq.CurrentToolIndex = 0;
+    eq.CurrentWinchIndex = 0;
+    if (!fileExists(userDatabasePath())) return;
+
+    const ToolDatabase db = readToolDatabase(userDatabasePath());
+    platform::setStep(1);
+    // The last matching record wins.
+    for (int i = 1; i <= int(db.tools.size()); ++i) {
+        const ToolRecord& t = db.tools[size_t(i - 1)];
+        if (t.ToolID.trimmed() == toolCode.trimmed() &&
+            t.SerialNumber.trimmed() == toolSerial.trimmed()) {
+            eq.CurrentToolRec = t;
+            eq.CurrentToolIndex = qint16(i);
+        }
+    }
+    for (int j = 1; j <= int(db.winches.size()); ++j) {
+        const WinchRecord& w = db.winches[size_t(j - 1)];
+        if (w.WinchID.trimmed() == winchCode.trimmed() &&
+            w.SerialNumber.trimmed() == winchSerial.trimmed()) {
+            eq.CurrentWinchRec = w;
+            eq.CurrentWinchIndex = qint16(j);
+        }
+    }
+
+    if (eq.CurrentToolIndex > 0) {
+        platform::setStep(2);
+        eq.CurrentCalibration = buildCalibrationTable(eq.CurrentToolRec);
+        platform::setStep(3);
+    }
+    showCurrentWinch();
+}
+
+void getcurrentsensorfactors() {
+    platform::enterRoutine("ToolWinchData_getcurrentsensorfactors");
+    EquipmentState& eq = equipmentState();
+    const ToolRecord& tool = eq.CurrentToolRec;
+    const int m = eq.ToolModeIndex;
+    QString formats = tool.ICommand(m);
+    const QString id = tool.ToolID.trimmed();
+    if (id == "K273") formats = "f21,g21,h21,i21,a1,j21";
+
+    if (formats.trimmed() == "pr8") {
+        for (int s = 1; s <= tool.SensorCount(m); ++s) {
+            eq.SensorFormatType(s) = 5;
+            eq.SensorFormatFactor(s) = 1.0f;
+        }
+    } else {
+        for (int s = 1; s <= tool.SensorCount(m); ++s) {
+            const QString field = GetDelimitedField(formats, s);
+            const QChar c = field.isEmpty() ? QChar() : field[0];
+            const QChar upper = c.toUpper();
+            if (upper >= QLatin1Char('A') && upper <= QLatin1Char('E')) {
+                eq.SensorFormatType(s) = 1;
+                eq.SensorFormatFactor(s) = 1.0f;
+            } else if (upper >= QLatin1Char('F') && upper <= QLatin1Char('J')) {
+                eq.SensorFormatType(s) = 2;
+                eq.SensorFormatFactor(s) = float(Val(field.mid(1)));
+            } else if (c >= QLatin1Char('P') && c <= QLatin1Char('S')) {
+                eq.SensorFormatType(s) = 3;
+                eq.SensorFormatFactor(s) = 1.0f;
+            } else {
+                eq.SensorFormatType(s) = 4;  // no value; the factor stays as it was
+            }
+            if (field.startsWith(QLatin1String("pr"))) {
+                eq.SensorFormatType(s) = 1;
+                eq.SensorFormatFactor(s) = 1.0f;
+            }
+        }
+    }
+    if (id == "K284") {
+        for (int s : {5, 6}) {
+            eq.SensorFormatType(s) = 1;
+            eq.SensorFormatFactor(s) = 1.0f;
+        }
+    }
+}
+
+void updatecurrenttoolscales(const QString& kind, int sensor, float left, float right) {
+    platform::enterRoutine("ToolWinchData_updatecurrenttoolscales");
+    EquipmentState& eq = equipmentState();
+    const int m = eq.ToolModeIndex;
+    auto applyTo = [&](ToolRecord& tool) {
+        if (kind.trimmed() == "UNCAL") {
+            tool.CpsMin(m, sensor) = left;
+            tool.CpsMax(m, sensor) = right;
+        } else if (kind.trimmed() == "CALIB") {
+            tool.CalMin(m, sensor) = left;
+            tool.CalMax(m, sensor) = right;
+        }
+    };
+    if (runState().DemoMode) {
+        applyTo(eq.CurrentToolRec);
+        return;
+    }
+    if (!fileExists(userDatabasePath())) return;
+    applyTo(eq.CurrentToolRec);
+    if (eq.CurrentToolIndex < 1) return;  // no user tool is current: no record to change
+    // Only the two scale ends change in the stored record: the record in memory may carry
+    // run-time command substitutions that must not reach the database.
+    platform::BinaryFile file(userDatabasePath(), platform::BinaryFile::ReadWrite);
+    const ToolDatabaseHeader h = readDatabaseHeader(file);
+    if (eq.CurrentToolIndex > h.ToolCount) return;
+    ToolRecord stored = readToolRecord(file, eq.CurrentToolIndex);
+    // After a remove the number may name another tool: that one keeps its scales.
+    if (stored.ToolID.trimmed() != eq.CurrentToolRec.ToolID.trimmed() ||
+        stored.SerialNumber.trimmed() != eq.CurrentToolRec.SerialNumber.trimmed())
+        return;
+    applyTo(stored);
+    file.write(toolRecordOffset(eq.CurrentToolIndex), stored.toBytes());
+}
+
+// ---- calibration history lists
+
+void loadhistusertoollist(QComboBox& combo) {
+    platform::enterRoutine("ToolWinchData_loadhistusertoollist");
+    if (!fileExists(userDatabasePath())) return;
+    const ToolDatabase db = readToolDatabase(userDatabasePath());
+    {
+        const QSignalBlocker block(&combo);
+        combo.clear();
+        for (const auto& t : db.tools) {
+            combo.addItem(t.ToolID.trimmed() + "  " + t.Description.trimmed() + "  SN-" +
+                          t.SerialNumber.trimmed());
+        }
+        combo.setCurrentIndex(-1);
+    }
+    // Choosing the first tool runs the list's own click handling, as the operator's choice does.
+    if (combo.count() > 0) combo.setCurrentIndex(0);
+}
+
+void loadhistusersensorlist(QComboBox& combo, platform::SBList& list) {
+    platform::enterRoutine("ToolWinchData_loadhistusersensorlist");
+    const int number = combo.currentIndex() + 1;
+    if (number < 1) return;
+    list.Clear();
+    if (!fileExists(userDatabasePath())) return;
+    platform::BinaryFile file(userDatabasePath(), platform::BinaryFile::ReadOnly);
+    readDatabaseHeader(file);
+    const ToolRecord tool = readToolRecord(file, number);
+    EquipmentState& eq = equipmentState();
+    eq.CalHistToolID = tool.ToolID.trimmed();
+    eq.CalHistSerial = tool.SerialNumber.trimmed();
+    const int modes = tool.DualMode == -1 ? 2 : 1;
+    for (int m = 1; m <= modes; ++m) {
+        for (int s = 1; s <= tool.SensorCount(m); ++s)
+            list.AddItem(tool.SensorName(m, s), tool.SensorUnits(m, s));
+    }
+}
+
+void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,
+                                const QString& serial, platform::SBList& list) {
+    platform::enterRoutine("ToolWinchData_showhistsensorcalibrations");
+    list.Clear();
+    if (!calibrationFileExists()) return;
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+    readCalibrationHeader(file);
+    const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
+    for (int k = 1; k <= int(records.size()); ++k) {
+        const CalibrationRecord& r = records[size_t(k - 1)];
+        if (r.ToolID.trimmed() == tool && r.SerialNumber.trimmed() == serial &&
+            r.Units.trimmed() == units &&
+            r.SensorName.trimmed().compare(sensor, Qt::CaseInsensitive) == 0) {
+            list.AddItem(r.CalDate.trimmed() + ", " + r.CalUser.trimmed(), " ", k);
+        }
+    }
+}
+
+QString calibrationListingPath() {
+    return platform::joinPath(platform::dataRoot(), "trvcalib.txt");
+}
+
+void listcalibrationfile() {
+    QStringList lines;
+    if (calibrationFileExists()) {
+        platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+        readCalibrationHeader(file);
+        const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
+        for (int k = 1; k <= int(records.size()); ++k) {
+            const CalibrationRecord& r = records[size_t(k - 1)];
+            lines << " " + CStr(k) + " " + "  " + r.ToolID.str() + "  " + r.SerialNumber.str() +
+                         "  " + r.Units.str() + "  " + r.SensorName.str();
+        }
+    }
+    QString text;
+    for (const auto& l : lines) text += l + "\r\n";
+    platform::replaceFileAtomically(calibrationListingPath(), platform::toFileText(text));
+}

@@ -1,0 +1,318 @@
+// Database versions, the setup window's tool and winch lists, the factory marks, and adding and
+// removing user equipment, on real files in the test's program folder.
+
+#include <QComboBox>
+
+#include "EquipmentFixtures.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
+#include "platform/Numbers.h"
+#include "platform/SBList.h"
+#include "platform/SharedState.h"
+#include "support/TarvikTest.h"
+
+using namespace fixtures;
+
+namespace {
+
+class ToolLists : public TarvikTest {
+  protected:
+    // Factory: 3 tools ("K305", "K120", "K101") and 2 winches.
+    void SetUp() override {
+        TarvikTest::SetUp();
+        writeFactory({tool("K305", "Deviation - magnetics", {{"MAG X", "Gauss"}}),
+                      tool("K120", "Temperature - fluid conductivity", {{"TEMPERATURE", "Deg C"}}),
+                      tool("K101", "Natural gamma", {{"GAMMA", "API"}})},
+                     {winch("W500", "Minilog 500 m winch", "", 1.0, 500),
+                      winch("W1000", "Corvan 1000 m electric winch", "", 1.25, 1000)});
+    }
+    EquipmentState& eq = equipmentState();
+    platform::SBList list;
+    QComboBox combo;
+};
+
+std::vector<ToolRecord> userTools() {
+    return readToolDatabase(userDatabasePath()).tools;
+}
+std::vector<WinchRecord> userWinches() {
+    return readToolDatabase(userDatabasePath()).winches;
+}
+
+}  // namespace
+
+TEST_F(ToolLists, VersionsOfBothDatabases) {
+    struct Case {
+        const char* userVersion;  // nullptr: no user file
+        const char* critical;
+        float expectedUser;
+        bool outdated;
+    };
+    const Case cases[] = {
+        {nullptr, "1.00", 1000.0f, false},  // no user file: never outdated
+        {nullptr, "5000", 1000.0f, false},
+        {"1.0", "1.0", 1.0f, true},  // equal is not greater
+        {"1.0", "0.9", 1.0f, false},
+        {"1.05   ", "1.00", 1.05f, false},
+        {"", "0", 0.0f, true},  // a blank version reads 0
+    };
+    for (const auto& c : cases) {
+        platform::resetAllState();
+        QFile::remove(userDatabasePath());
+        writeFactory({}, {}, header("2.05", c.critical));
+        if (c.userVersion) writeUser({}, {}, header(c.userVersion, "9"));
+        getdatabasecriticalversion();
+        EXPECT_FLOAT_EQ(eq.UserDBVersion, c.expectedUser) << c.userVersion;
+        EXPECT_FLOAT_EQ(eq.FactoryDBVersion, 2.05f);
+        EXPECT_FLOAT_EQ(eq.CriticalDBVersion, float(Val(c.critical)));
+        EXPECT_EQ(eq.FactoryDBDate, "14-Mar-2024         ");
+        EXPECT_EQ(userdatabaseoutdated(), c.outdated) << c.userVersion << " / " << c.critical;
+    }
+}
+
+TEST_F(ToolLists, MissingFactoryFileIsReportedAndNeverCallsTheUserDatabaseOutdated) {
+    QFile::remove(factoryDatabasePath());
+    writeUser({}, {}, header("0.5"));
+    msgbox.expect(vbOK, "Unable to locate the Tools and Winches database file");
+    getdatabasecriticalversion();
+    const auto& box = msgbox.shown().back();
+    EXPECT_EQ(box.title, "Database error");
+    EXPECT_EQ(box.buttons & vbCritical, vbCritical);
+    EXPECT_EQ(box.prompt,
+              "Unable to locate the Tools and Winches database file\r\n\r\n" +
+                  factoryDatabasePath() +
+                  "\r\n\r\nThis file is necessary for ALL data acquisition operations.");
+    // The versions keep their start values (the user file is not read) ...
+    EXPECT_EQ(eq.UserDBVersion, 0.0f);
+    EXPECT_EQ(eq.CriticalDBVersion, 0.0f);
+    // ... and without a factory header nothing invites the operator to delete his database.
+    EXPECT_FALSE(userdatabaseoutdated());
+}
+
+TEST_F(ToolLists, FactoryListEntriesAndHeading) {
+    QString heading = "untouched";
+    loadcorvantoollist(list, combo, heading);
+    EXPECT_EQ(heading, "CORVAN Winch and Tool database version 1.05  date 14-Mar-2024");
+    ASSERT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(list.columnPosition(), 50);
+    EXPECT_EQ(list.DisplayText(0), "\\BK305    \\tDeviation - magnetics" + QString(19, ' '));
+    EXPECT_EQ(list.SecondValue(0), "NO");
+    EXPECT_EQ(list.ItemData(2), 3);
+
+    addusertool(1, "D-100");
+    updatecorvantoollist();
+    loadcorvantoollist(list, combo, heading);
+    EXPECT_EQ(list.DisplayText(0), "\\1\\BK305    \\0\\tDeviation - magnetics" + QString(19, ' '));
+    EXPECT_EQ(list.SecondValue(0), "YES");
+    EXPECT_EQ(list.SecondValue(1), "NO");
+
+    loadcorvanwinchlist(list, combo);
+    ASSERT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.DisplayText(1), "\\BW1000  Corvan 1000 m electric winch" + QString(12, ' '));
+    EXPECT_EQ(list.ItemData(1), 2);
+    adduserwinch(2, "W-7");
+    updatecorvanwinchlist();
+    loadcorvanwinchlist(list, combo);
+    EXPECT_EQ(list.DisplayText(1),
+              "\\1\\BW1000  \\0Corvan 1000 m electric winch" + QString(12, ' '));
+    EXPECT_EQ(list.SecondValue(1), "YES");
+}
+
+TEST_F(ToolLists, WithoutFactoryFileTheFactoryRoutinesDoNothing) {
+    QFile::remove(factoryDatabasePath());
+    list.AddItem("kept");
+    QString heading = "kept";
+    loadcorvantoollist(list, combo, heading);
+    loadcorvanwinchlist(list, combo);
+    updatecorvantoollist();
+    addusertool(1, "S1");
+    adduserwinch(1, "S2");
+    EXPECT_EQ(heading, "kept");
+    EXPECT_EQ(list.ListCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(userDatabasePath()));
+}
+
+TEST_F(ToolLists, FirstAddMakesTheUserFileFromTheFactoryHeader) {
+    addusertool(2, "  TC-0042  ");
+    EXPECT_EQ(fileSize(userDatabasePath()), 4128);
+    const ToolDatabase user = readToolDatabase(userDatabasePath());
+    EXPECT_EQ(user.header.DatabaseVersion.trimmed(), "1.05");
+    EXPECT_EQ(user.header.CriticalVersion.trimmed(), "1.00");
+    EXPECT_EQ(user.header.ToolCount, 1);
+    EXPECT_EQ(user.header.WinchCount, 0);
+    EXPECT_EQ(user.tools[0].ToolID.trimmed(), "K120");
+    EXPECT_EQ(user.tools[0].SerialNumber.str(), "TC-0042" + QString(13, ' '));
+
+    // Winches come after the tools; a new winch goes last.
+    addusertool(3, "G-1");
+    adduserwinch(1, "W-1");
+    adduserwinch(2, "W-2");
+    EXPECT_EQ(fileSize(userDatabasePath()), 128 + 2 * 4000 + 2 * 1024);
+    EXPECT_EQ(userWinches().back().SerialNumber.trimmed(), "W-2");
+    EXPECT_EQ(userWinches().back().WinchID.trimmed(), "W1000");
+    EXPECT_EQ(userTools().back().ToolID.trimmed(), "K101");
+}
+
+TEST_F(ToolLists, FirstWinchAddMakesAUserFileWithNoTools) {
+    adduserwinch(2, "W-9");
+    EXPECT_EQ(fileSize(userDatabasePath()), 128 + 1024);
+    EXPECT_EQ(readToolDatabase(userDatabasePath()).header.ToolCount, 0);
+}
+
+TEST_F(ToolLists, SerialNumbersAreUniqueAcrossToolsAndWinches) {
+    bool ok = false;
+    checkserialnumber("ANY", ok);
+    EXPECT_TRUE(ok);  // no user file
+    addusertool(1, "SN-A1");
+    adduserwinch(1, "W-7");
+    struct Case {
+        const char* serial;
+        bool free;
+    };
+    for (const Case c :
+         {Case{"SN-A1", false}, Case{" W-7 ", false}, Case{"w-7", true}, Case{"SN-A2", true},
+          // Stored cut to 20 characters: it would be the same serial as this one.
+          Case{"ABCDEFGHIJKLMNOPQRSTUV", true}}) {
+        checkserialnumber(c.serial, ok);
+        EXPECT_EQ(ok, c.free) << c.serial;
+    }
+    addusertool(2, "ABCDEFGHIJKLMNOPQRST");
+    checkserialnumber("ABCDEFGHIJKLMNOPQRSTUV", ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(ToolLists, UserListsAndTheirChoosers) {
+    addusertool(1, "D-100");
+    adduserwinch(2, "W-7");
+    loadusertoollist(list, combo);
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.DisplayText(0), "\\BK305    \\tDeviation - magnetics\\I\\1  SN-D-100");
+    EXPECT_EQ(list.SecondValue(0), "D-100");
+    EXPECT_EQ(list.ItemData(0), 1);
+    EXPECT_EQ(list.columnPosition(), 50);
+    // One tool: it is chosen and becomes current.
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(eq.CurrentTool, "K305    Deviation - magnetics  SN-D-100");
+
+    loaduserwinchlist(list, combo);
+    EXPECT_EQ(list.DisplayText(0), "\\BW1000  Corvan 1000 m electric winch  SN-W-7");
+    EXPECT_EQ(eq.CurrentWinch, "W1000  Corvan 1000 m electric winch  SN-W-7");
+    EXPECT_EQ(eq.WinchControls.winchscalefactor, " 1.25");
+
+    // Two tools: nothing is chosen and the current tool stays.
+    addusertool(1, "D-101");
+    eq.CurrentTool = "unchanged";
+    loadusertoollist(list, combo);
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.itemText(1), "K305    Deviation - magnetics  SN-D-101");
+    EXPECT_EQ(eq.CurrentTool, "unchanged");
+}
+
+TEST_F(ToolLists, LoadingTheUserListClearsTheCurrentRecords) {
+    eq.CurrentToolRec = tool("K120", "Temp", {{"T", "Deg C"}}, "S1");
+    eq.CurrentToolRec.PowerCommandVek4(2, 4) = "PA95";
+    eq.CurrentToolRec.CaliperArm = -1;
+    eq.CurrentWinchRec = winch("W500", "Minilog", "W1", 1.5, 700);
+    eq.CurrentWinchRec.WinchType = 4;
+    loadusertoollist(list, combo);  // no user file: only the clearing happens
+    EXPECT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "");
+    EXPECT_EQ(eq.CurrentToolRec.PowerCommandVek4(2, 4).trimmed(), "");
+    EXPECT_EQ(eq.CurrentToolRec.CaliperArm, 0);
+    EXPECT_EQ(eq.CurrentToolRec.SerialNumber.trimmed(), "S1");  // not an identity field it clears
+    EXPECT_EQ(eq.CurrentToolRec.SensorCount(1), 1);
+    EXPECT_EQ(eq.CurrentWinchRec.Description.trimmed(), "");
+    EXPECT_EQ(eq.CurrentWinchRec.CableLength, 0);
+    EXPECT_EQ(eq.CurrentWinchRec.WinchType, 0);
+    EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 0.0);
+}
+
+TEST_F(ToolLists, RemovingTheLastToolOfAModelClearsItsFactoryMark) {
+    addusertool(1, "D-1");
+    addusertool(1, "D-2");
+    addusertool(2, "T-1");
+    adduserwinch(1, "W-1");
+    updatecorvantoollist();
+    QString heading;
+    loadcorvantoollist(list, combo, heading);
+    EXPECT_EQ(list.SecondValue(0), "YES");
+
+    removeusertool("D-1");
+    updatecorvantoollist();
+    loadcorvantoollist(list, combo, heading);
+    EXPECT_EQ(list.SecondValue(0), "YES");  // a second "K305" keeps it
+
+    removeusertool(" D-2 ");
+    updatecorvantoollist();
+    loadcorvantoollist(list, combo, heading);
+    EXPECT_EQ(list.SecondValue(0), "NO");
+    EXPECT_EQ(list.SecondValue(1), "YES");
+    ASSERT_EQ(userTools().size(), 1u);
+    EXPECT_EQ(userWinches().size(), 1u);  // the winches stay
+    EXPECT_EQ(fileSize(userDatabasePath()), 128 + 4000 + 1024);
+
+    removeuserwinch("W-1");
+    EXPECT_EQ(userWinches().size(), 0u);
+    EXPECT_EQ(userTools().size(), 1u);
+}
+
+TEST_F(ToolLists, RemovingASerialNumberNoRecordHoldsLeavesTheFileUntouched) {
+    addusertool(1, "D-1");
+    adduserwinch(1, "W-1");
+    const QByteArray before = fileBytes(userDatabasePath());
+    removeusertool("NOPE");
+    removeuserwinch("D-1");  // a tool's serial is no winch's
+    EXPECT_EQ(fileBytes(userDatabasePath()), before);
+    removeusertool("NOPE");
+    EXPECT_EQ(readToolDatabase(userDatabasePath()).header.ToolCount, 1);
+}
+
+TEST_F(ToolLists, TheFactoryFileChangesOnlyInItsMarks) {
+    const QByteArray before = fileBytes(factoryDatabasePath());
+    addusertool(2, "T-1");
+    adduserwinch(1, "W-1");
+    updatecorvantoollist();
+    updatecorvanwinchlist();
+    QByteArray expected = before;
+    expected[128 + 4000 + 122] = char(0xFF);  // tool 2 Selected = -1
+    expected[128 + 4000 + 123] = char(0xFF);
+    expected[128 + 3 * 4000 + 88] = char(0xFF);  // winch 1 Selected = -1
+    expected[128 + 3 * 4000 + 89] = char(0xFF);
+    EXPECT_EQ(fileBytes(factoryDatabasePath()), expected);
+}
+
+TEST_F(ToolLists, ListPlainTextDropsTheFormatCodes) {
+    EXPECT_EQ(listPlainText("\\BK305    \\tDev\\I\\1  SN-7"), "K305    Dev  SN-7");
+    EXPECT_EQ(listPlainText("\\1\\BW1  \\0Winch"), "W1  Winch");
+    EXPECT_EQ(listPlainText("a\\xb\\"), "a\\xb\\");  // other backslashes stay
+}
+
+TEST_F(ToolLists, HistoryToolListAndSensorList) {
+    ToolRecord dual = tool("K252", "Temp - diff temp", {{"TEMPERATURE", "Deg C"}, {"DT", "Deg C"}});
+    dual.DualMode = -1;
+    dual.SensorCount(2) = 1;
+    dual.SensorName(2, 1) = "GAMMA";
+    dual.SensorUnits(2, 1) = "API";
+    writeFactory({dual}, {});
+    QComboBox tools;
+    tools.addItem("kept");
+    loadhistusertoollist(tools);  // no user file: the list keeps its rows
+    EXPECT_EQ(tools.itemText(0), "kept");
+
+    addusertool(1, "X-1");
+    int clicks = 0;
+    QObject::connect(&tools, &QComboBox::currentIndexChanged, [&](int) { ++clicks; });
+    loadhistusertoollist(tools);
+    ASSERT_EQ(tools.count(), 1);
+    EXPECT_EQ(tools.currentText(), "K252  Temp - diff temp  SN-X-1");
+    EXPECT_EQ(clicks, 1);  // choosing the first runs the list's handling once
+
+    loadhistusersensorlist(tools, list);
+    EXPECT_EQ(eq.CalHistToolID, "K252");
+    EXPECT_EQ(eq.CalHistSerial, "X-1");
+    ASSERT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(list.PlainText(0), "TEMPERATURE" + QString(9, ' '));
+    EXPECT_EQ(list.SecondValue(0), "Deg C" + QString(11, ' '));
+    EXPECT_EQ(list.PlainText(2).trimmed(), "GAMMA");
+}
