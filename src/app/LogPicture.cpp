@@ -1,5 +1,7 @@
 #include "app/LogPicture.h"
 
+#include "app/AppState.h"
+
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 
@@ -32,4 +34,9 @@ int logPictureWidthTwips() {
 
 void redrawLogPicture(LogRedraw what) {
     if (what != LogRedraw::None && hooks().redraw) hooks().redraw(what);
+}
+
+void redrawReviewDisplay() {
+    redrawLogPicture(appState().LogsAgainstTime ? LogRedraw::ReviewAgainstTime
+                                                : LogRedraw::ReviewAgainstDepth);
 }

@@ -31,3 +31,7 @@ void setLogPictureHooks(LogPictureHooks hooks);
 
 int logPictureWidthTwips();
 void redrawLogPicture(LogRedraw what);
+
+// The review display drawn again, against time or depth as the reviewed logs were logged
+// (`LogsAgainstTime`).
+void redrawReviewDisplay();

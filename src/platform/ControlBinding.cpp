@@ -67,6 +67,12 @@ void bindControl(Label& label, QLabel* widget) {
         QPalette p = w->palette();
         p.setColor(QPalette::WindowText, label.ForeColor());
         w->setPalette(p);
+        if (label.FontSize() > 0 || label.FontBold()) {
+            QFont f = w->font();
+            if (label.FontSize() > 0) f.setPointSizeF(label.FontSize());
+            f.setBold(label.FontBold());
+            w->setFont(f);
+        }
     });
 }
 

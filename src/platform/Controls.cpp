@@ -45,6 +45,19 @@ void Label::setCaption(const QString& caption) {
     changed();
 }
 
+void Label::setFontSize(double points) {
+    if (points < 0) invalidValue();
+    if (points == fontSize_) return;
+    fontSize_ = points;
+    changed();
+}
+
+void Label::setFontBold(bool bold) {
+    if (bold == fontBold_) return;
+    fontBold_ = bold;
+    changed();
+}
+
 void Label::setForeColor(const QColor& colour) {
     if (colour == foreColor_) return;
     foreColor_ = colour;

@@ -75,10 +75,17 @@ class Label : public Control {
     void setCaption(const QString& caption);
     QColor ForeColor() const { return foreColor_; }
     void setForeColor(const QColor& colour);
+    // Font size in points (0: the window's own) and weight.
+    double FontSize() const { return fontSize_; }
+    void setFontSize(double points);
+    bool FontBold() const { return fontBold_; }
+    void setFontBold(bool bold);
 
   private:
     QString caption_;
     QColor foreColor_ = Qt::black;
+    double fontSize_ = 0;
+    bool fontBold_ = false;
 };
 
 class CommandButton : public Control {

@@ -1,0 +1,18 @@
+#include "app/frmDetails.h"
+
+#include "app/AppState.h"
+#include "app/LogPicture.h"
+#include "app/TextWindowView.h"
+
+frmDetails::frmDetails() : platform::Form("frmDetails") {
+    setWindowTitle("  File details");
+    cmdclose.onClick = [this] { cmdclose_Click(); };
+    buildTextWindowView(this, &Label1, "Label1", logdetails, "logdetails", cmdclose, "cmdclose");
+    resize(600, 480);
+}
+
+void frmDetails::cmdclose_Click() {
+    // Closes the window (the opener unloads it); in review mode the review display is redrawn.
+    hideForm();
+    if (appState().ProgramMode == "REVIEW") redrawReviewDisplay();
+}
