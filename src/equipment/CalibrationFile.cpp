@@ -14,6 +14,15 @@ bool calibrationFileExists() {
     return QFileInfo(calibrationFilePath()).isFile();
 }
 
+std::optional<double> calibrationFileVersion() {
+    if (!calibrationFileExists()) return std::nullopt;
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+    if (file.length() == 0) return std::nullopt;
+    // A header cut short reads as if zero-filled.
+    const QByteArray bytes = file.readUpTo(0, CalibrationFileHeader::Size);
+    return Val(CalibrationFileHeader::fromBytes(bytes).CalFileVersion);
+}
+
 int calibrationRecordCount(qint64 length) {
     const double n =
         roundHalfEven(double(length - CalibrationFileHeader::Size) / CalibrationRecord::Size);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "equipment/CalibrationRecords.h"
@@ -16,6 +17,10 @@ class BinaryFile;
 
 QString calibrationFilePath();
 bool calibrationFileExists();
+
+// The numeric value of the file's version text, read at start-up to find files of the older
+// layout (below 200); none when the file is missing or empty.
+std::optional<double> calibrationFileVersion();
 
 // Records in a file of `length` bytes.
 int calibrationRecordCount(qint64 length);

@@ -23,6 +23,14 @@ WinchRecord readWinchRecord(platform::BinaryFile& file, int toolCount, int j) {
     return WinchRecord::fromBytes(file.read(winchRecordOffset(toolCount, j), WinchRecord::Size));
 }
 
+void writeToolRecord(platform::BinaryFile& file, int i, const ToolRecord& tool) {
+    file.write(toolRecordOffset(i), tool.toBytes());
+}
+
+void writeWinchRecord(platform::BinaryFile& file, int toolCount, int j, const WinchRecord& winch) {
+    file.write(winchRecordOffset(toolCount, j), winch.toBytes());
+}
+
 ToolDatabase readToolDatabase(const QString& path) {
     platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
     ToolDatabase db;

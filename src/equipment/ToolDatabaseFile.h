@@ -28,6 +28,9 @@ ToolDatabaseHeader readDatabaseHeader(platform::BinaryFile& file);
 // Tool record i (from 1), and winch record j (from 1) of a file with `toolCount` tools.
 ToolRecord readToolRecord(platform::BinaryFile& file, int i);
 WinchRecord readWinchRecord(platform::BinaryFile& file, int toolCount, int j);
+// Rewrites one record in place (the file open for writing).
+void writeToolRecord(platform::BinaryFile& file, int i, const ToolRecord& tool);
+void writeWinchRecord(platform::BinaryFile& file, int toolCount, int j, const WinchRecord& winch);
 
 // The header and every record, in file order, as the header's counts say.
 ToolDatabase readToolDatabase(const QString& path);

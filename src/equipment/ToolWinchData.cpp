@@ -351,7 +351,7 @@ void updatecorvantoollist() {
         ToolRecord tool = readToolRecord(file, i);
         // All 8 characters of the code, case included.
         tool.Selected = userCodes.contains(tool.ToolID.str()) ? -1 : 0;
-        file.write(toolRecordOffset(i), tool.toBytes());
+        writeToolRecord(file, i, tool);
         DoEvents();
     }
 }
@@ -369,7 +369,7 @@ void updatecorvanwinchlist() {
     for (int j = 1; j <= h.WinchCount; ++j) {
         WinchRecord winch = readWinchRecord(file, h.ToolCount, j);
         winch.Selected = userCodes.contains(winch.WinchID.str()) ? -1 : 0;
-        file.write(winchRecordOffset(h.ToolCount, j), winch.toBytes());
+        writeWinchRecord(file, h.ToolCount, j, winch);
         DoEvents();
     }
 }
@@ -586,7 +586,7 @@ void updatecurrenttoolscales(const QString& kind, int sensor, float left, float 
         stored.SerialNumber.trimmed() != eq.CurrentToolRec.SerialNumber.trimmed())
         return;
     applyTo(stored);
-    file.write(toolRecordOffset(eq.CurrentToolIndex), stored.toBytes());
+    writeToolRecord(file, eq.CurrentToolIndex, stored);
 }
 
 // ---- calibration history lists

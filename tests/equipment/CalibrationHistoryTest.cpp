@@ -1,0 +1,330 @@
+// The calibration file: saving a bench calibration, the history lists, the details of a stored
+// calibration, the curves the calibration graph loads, and the text listing.
+
+#include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
+
+#include "EquipmentFixtures.h"
+#include "equipment/CalibrationFile.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/PolyCalibration.h"
+#include "equipment/ToolWinchData.h"
+#include "platform/SBList.h"
+#include "support/TarvikTest.h"
+
+using namespace fixtures;
+
+namespace {
+
+class CalibrationHistory : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        clock().setNow(QDateTime(QDate(2024, 3, 14), QTime(15, 4, 5)));
+        QDir().mkpath(platform::programFolder());
+        eq.CurrentToolRec = tool("K120", "Temperature - fluid conductivity", {}, "T-1");
+        bench.CalibSensorCount = 3;
+        bench.caliblistRows = 3;
+        bench.polyorderIndex = 1;  // "2nd"
+        bench.minvalidcounts = " -50 cps";
+        bench.maxvalidcounts = "1234.5";
+        bench.username = "A. Operator";
+        bench.location = "Perth workshop";
+        bench.optfieldtype = true;
+        for (int i = 1; i <= 3; ++i) {
+            for (int p = 1; p <= 3; ++p) {
+                bench.CalibCounts(i, p) = 100.0 * p + i;
+                bench.CalibValues(i, p) = 10.0 * p;
+            }
+            for (int k = 1; k <= 3; ++k) bench.CalibCoefficients(i, k) = i + k / 10.0;
+        }
+    }
+    bool save(const QStringList& sensors, const QString& units = "uS/cm") {
+        return savecalibrationhistorydata(sensors, units, bench);
+    }
+    EquipmentState& eq = equipmentState();
+    CalibrationWorkbench bench;
+    platform::SBList list;
+};
+
+QIcon tick() {
+    QPixmap p(8, 8);
+    p.fill(Qt::green);
+    return QIcon(p);
+}
+
+}  // namespace
+
+TEST_F(CalibrationHistory, ShowingTheHistoryCreatesTheFile) {
+    QString caption;
+    list.AddItem("old row");
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (no records)");
+    EXPECT_EQ(list.ListCount(), 0);
+    const QByteArray file = fileBytes(calibrationFilePath());
+    ASSERT_EQ(file.size(), 128);
+    EXPECT_EQ(file.left(30), QByteArray("201       31-Aug-2002         "));
+    EXPECT_EQ(file.mid(30), QByteArray(98, '\0'));
+
+    writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0)});
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    EXPECT_TRUE(caption.endsWith("  (1 record)"));
+}
+
+TEST_F(CalibrationHistory, ASaveAppendsTheGroupAndMovesTheMarkInForce) {
+    writeCalibrations({
+        calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0, 0),
+        calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0),
+        calibration("K120", "T-1", "FLUID COND.", "uS/cm", 1.0),
+        calibration("K120", "T-2", "TEMPERATURE", "Deg C", 1.0),  // another serial
+        calibration("K120", "T-1", "GAMMA", "API", 1.0),          // not in this save
+    });
+    const qint64 before = clock().elapsedMs();
+    ASSERT_TRUE(save({"TEMPERATURE", " FLUID COND. ", "SP"}));
+    EXPECT_GE(clock().elapsedMs() - before, 1000);
+
+    const auto records = readCalibrations();
+    ASSERT_EQ(records.size(), 8u);
+    const std::vector<int> latest = {0, 0, 0, -1, -1, -1, -1, -1};
+    for (size_t k = 0; k < records.size(); ++k) EXPECT_EQ(records[k].LatestFlag, latest[k]) << k;
+
+    const QStringList names = {"TEMPERATURE", "FLUID COND.", "SP"};
+    for (int i = 0; i < 3; ++i) {
+        const CalibrationRecord& r = records[size_t(5 + i)];
+        EXPECT_EQ(r.CalReference.trimmed(), QString("140324-0010%1").arg(6 + i));
+        EXPECT_EQ(r.SensorName.trimmed(), names[i]);
+        EXPECT_EQ(r.CalTime.trimmed(), "15:04:05");
+        EXPECT_EQ(r.CalDate.trimmed(), "14-Mar-2024");
+        EXPECT_EQ(r.ToolID.str(), "K120    ");
+        EXPECT_EQ(r.SerialNumber.trimmed(), "T-1");
+        EXPECT_EQ(r.Description.trimmed(), "Temperature - fluid conductivity");
+        EXPECT_EQ(r.CalSource.trimmed(), "Field");
+        EXPECT_EQ(r.CalType.trimmed(), "2nd order polynomial");
+        EXPECT_EQ(r.FitOrder, 2);
+        EXPECT_EQ(r.CalPoints, 3);
+        EXPECT_EQ(r.PointCounts(2), float(200 + i + 1));
+        EXPECT_EQ(r.PointValues(3), 30.f);
+        EXPECT_EQ(r.Coefficients(3), i + 1 + 0.3);
+        EXPECT_EQ(r.Coefficients(4), 0.0);
+        EXPECT_EQ(r.Units.trimmed(), "uS/cm");
+        EXPECT_EQ(r.CountMin, -50);
+        EXPECT_EQ(r.CountMax, 1234);  // 1234.5 rounds to the even neighbour
+        EXPECT_EQ(r.CalUser.trimmed(), "A. Operator");
+        EXPECT_EQ(r.CalPlace.trimmed(), "Perth workshop");
+        EXPECT_EQ(r.PrintedFlag, 0);
+    }
+    EXPECT_EQ(records[5].CalTime, records[7].CalTime);
+}
+
+TEST_F(CalibrationHistory, TheFactoryQuestionIsAskedUntilTheAnswerIsNo) {
+    bench.optfieldtype = false;
+    msgbox.expect(vbYes, "Please confirm that this calibration is a FACTORY calibration");
+    msgbox.expect(vbYes);
+    msgbox.expect(vbYes);
+    ASSERT_TRUE(save({"A", "B", "C"}));
+    EXPECT_EQ(msgbox.shown().back().title, "Calibration query");
+    for (const auto& r : readCalibrations()) EXPECT_EQ(r.CalSource.trimmed(), "Factory");
+    EXPECT_FALSE(bench.optfieldtype);
+
+    msgbox.expect(vbNo);
+    ASSERT_TRUE(save({"A", "B", "C"}));
+    EXPECT_EQ(msgbox.shown().size(), 4u);  // asked once
+    const auto records = readCalibrations();
+    for (size_t k = 3; k < 6; ++k) EXPECT_EQ(records[k].CalSource.trimmed(), "Field");
+    EXPECT_TRUE(bench.optfieldtype);
+}
+
+TEST_F(CalibrationHistory, ACountRangeTheRecordCannotHoldRefusesTheWholeSave) {
+    writeCalibrations({calibration("K120", "T-1", "A", "uS/cm", 1.0)});
+    const QByteArray before = fileBytes(calibrationFilePath());
+    for (const char* text : {"40000", "-32769"}) {
+        bench.maxvalidcounts = text;
+        msgbox.expect(vbOK, "The valid counts range must lie between -32768 and 32767.");
+        EXPECT_FALSE(save({"A", "B", "C"})) << text;
+        EXPECT_EQ(fileBytes(calibrationFilePath()), before) << text;
+    }
+    bench.maxvalidcounts = "32767";
+    bench.CalibSensorCount = 1;
+    EXPECT_TRUE(save({"A"}));
+}
+
+TEST_F(CalibrationHistory, SensorNamesAreListedInAnyCaseButMatchedExactlyElsewhere) {
+    writeCalibrations({calibration("K120", "T-1", "gamma", "API", 1.0, -1, "Factory")});
+    bench.CalibSensorCount = 1;
+    ASSERT_TRUE(save({"GAMMA"}, "API"));
+    const auto records = readCalibrations();
+    EXPECT_EQ(records[0].LatestFlag, -1);  // "GAMMA" does not supersede "gamma"
+
+    QString caption;
+    loadcalibrationhistorydata(caption, "K120", "T-1", "GAMMA", list, tick());
+    EXPECT_EQ(list.ListCount(), 2);
+    showhistsensorcalibrations("GAMMA", "API", "K120", "T-1", list);
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.PlainText(0), "02-Feb-2024, ");
+    EXPECT_EQ(list.SecondValue(0), " ");
+    EXPECT_EQ(list.ItemData(1), 2);
+    showhistsensorcalibrations("GAMMA", "cps", "K120", "T-1", list);
+    EXPECT_EQ(list.ListCount(), 0);
+
+    eq.FactoryCalPoints = 9;
+    getlatestfactorycalibdata("GAMMA");  // only the Field record of "GAMMA" exists
+    EXPECT_EQ(eq.FactoryCalPoints, 0);
+}
+
+TEST_F(CalibrationHistory, HistoryRowsMarkTheCalibrationInForce) {
+    CalibrationRecord old = calibration("K120", "T-1", "SP", "mV", 1.0, 0, "Factory");
+    old.CalUser = "Maker";
+    old.CalPlace = "Plant";
+    CalibrationRecord now = calibration("K120", "T-1", "SP", "mV", 2.0, -1, "Field");
+    now.CalUser = "Field crew";
+    now.CalPlace = "Hole 7";
+    writeCalibrations({old, calibration("K999", "T-1", "SP", "mV", 1.0), now});
+    QString caption;
+    loadcalibrationhistorydata(caption, " K120 ", "T-1", "sp", list, tick());
+    EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (3 records)");
+    ASSERT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.DisplayText(0), "\\BFactory \\t02-Feb-2024, Maker, Plant");
+    EXPECT_EQ(list.SecondValue(0), "Factory");
+    EXPECT_EQ(list.ItemData(0), 1);
+    EXPECT_TRUE(list.item(0)->icon().isNull());
+    EXPECT_EQ(list.DisplayText(1), "\\B\\1Field \\t02-Feb-2024, Field crew, Hole 7");
+    EXPECT_EQ(list.ItemData(1), 3);
+    EXPECT_FALSE(list.item(1)->icon().isNull());
+}
+
+TEST_F(CalibrationHistory, GraphCurvesOfTheChosenSaveAndOfTheLatestFactoryCalibration) {
+    bench.CalibSensorCount = 2;
+    bench.optfieldtype = false;
+    msgbox.expect(vbYes);
+    msgbox.expect(vbYes);
+    ASSERT_TRUE(save({"TEMPERATURE", "FLUID COND."}));  // Factory save of the group, records 1-2
+    clock().advance(60000);
+    bench.CalibSensorCount = 1;
+    bench.optfieldtype = true;
+    bench.CalibCoefficients(1, 1) = 42;
+    ASSERT_TRUE(save({"TEMPERATURE"}));  // a Field save of one sensor, record 3
+
+    // The latest factory calibration is found although a Field one is now in force.
+    getlatestfactorycalibdata("TEMPERATURE");
+    EXPECT_EQ(eq.FactoryCalPoints, 3);
+    EXPECT_EQ(eq.FactoryCalOrder, 2);
+    EXPECT_EQ(eq.FactoryCalCoefficients(1), 1.1);
+    EXPECT_EQ(eq.FactoryCalCountLow, -50);
+    EXPECT_EQ(eq.FactoryCalDate.trimmed(), "14-Mar-2024");
+    EXPECT_EQ(eq.FactoryCalCounts(1), 101.f);
+
+    QString caption;
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    ASSERT_EQ(list.ListCount(), 2);
+    // Chosen: the group save. The other sensor's curve is its record of that same save.
+    list.setListIndex(0);
+    getselectedpreviouscalibdata("FLUID COND.", list);
+    EXPECT_EQ(eq.PrevCalPoints, 3);
+    EXPECT_EQ(eq.PrevCalCoefficients(1), 2.1);
+    EXPECT_EQ(eq.PrevCalCounts(3), 302.f);
+    // Chosen: the one-sensor save, which did not include "FLUID COND.": no previous curve.
+    list.setListIndex(1);
+    getselectedpreviouscalibdata("FLUID COND.", list);
+    EXPECT_EQ(eq.PrevCalPoints, 0);
+    getselectedpreviouscalibdata("TEMPERATURE", list);
+    EXPECT_EQ(eq.PrevCalCoefficients(1), 42.0);
+    // Nothing chosen: nothing changes.
+    list.setListIndex(-1);
+    eq.PrevCalPoints = 5;
+    getselectedpreviouscalibdata("TEMPERATURE", list);
+    EXPECT_EQ(eq.PrevCalPoints, 5);
+}
+
+TEST_F(CalibrationHistory, DetailsOfAStoredCalibration) {
+    CalibrationRecord r = calibration("K120", "T-1", "TEMPERATURE", "Deg C", 0.01);
+    r.CalReference = "020224-00101";
+    r.CalUser = "  A. Operator ";
+    r.CalPlace = "Workshop";
+    r.CountMin = 0;
+    r.CountMax = 5000;
+    r.CalPoints = 3;
+    r.PointValues(1) = 12.5f;
+    r.PointValues(2) = 0.5f;
+    r.PointValues(3) = 0.05f;
+    r.PointCounts(1) = 1250.4f;
+    r.PointCounts(2) = 50;
+    r.PointCounts(3) = 5;
+    writeCalibrations({r});
+
+    const QList<DetailLine> lines = showcalibsensordata(1);
+    EXPECT_EQ(eq.SelCalSensor.str(), "020224-00101" + QString(8, ' '));
+    EXPECT_EQ(eq.SelCalRec.CalUser.str(), r.CalUser.str());
+    const QStringList expected = {
+        " Type of calibration : Factory   ",
+        "  Date and time : 02-Feb-2024, 10:11:12",
+        "  User : A. Operator",
+        "  Place/comment : Workshop",
+        "  Calibration reference ID : 020224-00101",
+        " Curve type : Linear fit",
+        "  Coefficient 1  5.0000E-01",
+        "  Coefficient 2  1.0000E-02",
+        "  Valid real value range 0.50 to 50.50",
+        " Original calibration point data",
+        "   Real value      Vek Counts/sec",
+        "        12.5           1250",
+        "        0.50           50",
+        "       0.050           5",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].text, expected[i]) << i;
+    EXPECT_EQ(lines[0].bold, "B");
+    EXPECT_EQ(lines[0].colour, "GRN");
+    EXPECT_EQ(lines[1].bold, "N");
+    EXPECT_EQ(lines[1].colour, "BLK");
+    EXPECT_EQ(lines[5].colour, "GRN");
+    EXPECT_EQ(lines[9].colour, "GRN");
+    EXPECT_EQ(lines[2].size, 8);
+
+    QFile::remove(calibrationFilePath());
+    EXPECT_TRUE(showcalibsensordata(1).isEmpty());
+}
+
+TEST_F(CalibrationHistory, TheListingHasOneLinePerRecord) {
+    listcalibrationfile();
+    EXPECT_EQ(fileBytes(calibrationListingPath()), QByteArray());
+    writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0),
+                       calibration("K305", "D-7", "MAG X", "Gauss", 1.0)});
+    listcalibrationfile();
+    const QByteArray text = fileBytes(calibrationListingPath());
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], " 1   K120      T-1" + QByteArray(17, ' ') + "  Deg C" +
+                            QByteArray(11, ' ') + "  TEMPERATURE" + QByteArray(9, ' ') + "\r");
+    EXPECT_TRUE(lines[1].startsWith(" 2   K305      D-7"));
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST_F(CalibrationHistory, TheLoadedCalibrationsFollowASave) {
+    // After a save the workbench reloads the current tool, so the new calibrations are in force.
+    ToolRecord t =
+        tool("K120", "Temp", {{"TEMPERATURE", "uS/cm"}, {"FLUID COND.", "uS/cm"}}, "T-1");
+    writeUser({t}, {});
+    eq.CurrentTool = "K120    Temp  SN-T-1";
+    bench.CalibSensorCount = 2;
+    ASSERT_TRUE(save({"TEMPERATURE", "FLUID COND."}));
+    loadcurrentttoolwinch();
+    EXPECT_EQ(eq.CurrentCalibration.FitOrder(1, 1), 2);
+    EXPECT_EQ(eq.CurrentCalibration.Coefficients(1, 2, 3), 2.3);
+    EXPECT_EQ(eq.CurrentCalibration.CalSource(1, 2).trimmed(), "Field");
+}
+
+TEST_F(CalibrationHistory, TheVersionReadAtStartUp) {
+    EXPECT_FALSE(calibrationFileVersion().has_value());  // no file
+    QFile f(calibrationFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(calibrationFileVersion().has_value());  // empty file
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("150       01-Jan-2000");  // an older file, its header cut short
+    f.close();
+    EXPECT_EQ(calibrationFileVersion(), 150.0);
+    QFile::remove(calibrationFilePath());
+    createcalibrationhistoryfile();
+    EXPECT_EQ(calibrationFileVersion(), 201.0);
+}
