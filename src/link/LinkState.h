@@ -16,7 +16,7 @@ struct LinkState {
     double DepthCountScale = 1.0;  // 1.0 Vek2Plus, 0.25 Vek4
     QString VekFirmwareVersion;
     QString ToolFirmwareVersion;
-    float CurrentDepth = 0.0f;     // metres; -9999 when the preset read-back failed
+    float CurrentDepth = 0.0f;  // metres; -9999 when the preset read-back failed
     bool ToolPowerOn = false;
 
     // Search and command options.
@@ -25,6 +25,15 @@ struct LinkState {
     qint16 VekSearchPasses = 2;
     bool CheckStatusAfterCommand = true;
     bool DiagnosticsOpen = false;
+
+    // One talk with the box at a time: set while a link routine waits for the box, so that a
+    // handler running inside that wait (a timer's depth poll, say) is refused rather than mixed in.
+    bool ExchangeUnderWay = false;
+    // Set from the command that starts a scan or sonic stream ("V", "#Sa") until one that stops
+    // it ("X", "#Sh") or a search: only those may go to the box meanwhile.
+    bool StreamUnderWay = false;
+    // The latest depth poll got no reply: `CurrentDepth` is the last depth read, not a new one.
+    bool DepthReplyMissing = false;
 };
 
 LinkState& linkState();

@@ -100,6 +100,8 @@ void VirtualClock::advance(qint64 ms) {
     }
 }
 
+void VirtualClock::elapse(qint64 ms) { moveTo(nowMs_ + std::max<qint64>(ms, 0)); }
+
 void VirtualClock::moveTo(qint64 t) {
     if (t == nowMs_) return;
     nowMs_ = t;

@@ -66,6 +66,9 @@ public:
 
     // Moves time forward by ms, firing timers and waking listeners on the way.
     void advance(qint64 ms);
+    // Moves time forward by ms, waking listeners but running no timer (those due run at the next
+    // sleep or yield): time spent inside a call that does not yield, such as a busy poll of a port.
+    void elapse(qint64 ms);
     void setNow(const QDateTime& wallClock);
     // How far one pass of the event loop moves time (default 1 ms), so that a loop polling for
     // input always sees time pass.

@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "platform/SharedState.h"
 
 namespace platform {
 
@@ -158,8 +159,16 @@ struct OpenPort {
 };
 
 std::map<int, OpenPort>& openPorts() {
-    static std::map<int, OpenPort> ports;
-    return ports;
+    static std::map<int, OpenPort>* ports = [] {
+        auto* p = new std::map<int, OpenPort>();
+        // Between test cases every port is closed, as at start-up.
+        onReset([p] {
+            for (auto& [port, open] : *p) open.backend->close();
+            p->clear();
+        });
+        return p;
+    }();
+    return *ports;
 }
 
 SerialBackendFactory& factory() {

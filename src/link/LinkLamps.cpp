@@ -1,0 +1,98 @@
+#include "link/LinkLamps.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "platform/Palette.h"
+#include "platform/SerialPort.h"
+#include "runs/RunState.h"
+
+QColor lampBlack() {
+    return platform::paletteColour(0);
+}
+QColor lampGrey() {
+    return platform::paletteColour(8);
+}
+QColor lampGreen() {
+    return platform::paletteColour(10);
+}
+QColor lampRed() {
+    return platform::paletteColour(12);
+}
+
+namespace {
+QLabel* lampOf(QWidget& window, const char* name) {
+    if (window.objectName() == QLatin1String(name)) return qobject_cast<QLabel*>(&window);
+    return window.findChild<QLabel*>(QLatin1String(name));
+}
+
+// A lamp goes black for a moment before it shows its colour, so that a repeated state still
+// shows as a flash.
+void flashBlack(QWidget& window, const char* name) {
+    setLampColour(window, name, lampBlack());
+    ComSleepMS(linkState().VekPort, 50);
+}
+
+void blink(QWidget& window, const char* name, bool active) {
+    const bool grey = lampColour(window, name) == lampGrey();
+    setLampColour(window, name, active && grey ? lampGreen() : lampGrey());
+}
+}  // namespace
+
+QColor lampColour(QWidget& window, const char* name) {
+    QLabel* lamp = lampOf(window, name);
+    return lamp ? lamp->palette().color(QPalette::Window) : QColor();
+}
+
+void setLampColour(QWidget& window, const char* name, const QColor& colour) {
+    QLabel* lamp = lampOf(window, name);
+    if (!lamp) return;
+    QPalette p = lamp->palette();
+    p.setColor(QPalette::Window, colour);
+    lamp->setAutoFillBackground(true);
+    lamp->setPalette(p);
+    lamp->repaint();
+}
+
+int Vek_CheckCTS() {
+    QWidget& main = mainScreenWindow();
+    flashBlack(main, "Status_Comms");
+    const int port = linkState().VekPort;
+    const int state = ComGetCTSStatus(port);
+    // Only the first two ports carry a usable CTS line to the box.
+    if (port == 1 || port == 2) {
+        setLampColour(main, "Status_Comms", state == 1 ? lampGreen() : lampRed());
+    } else if (port > 2) {
+        setLampColour(main, "Status_Comms", lampGreen());
+    }
+    return state;
+}
+
+int ShowVekStatus(QWidget& window) {
+    flashBlack(window, "Status_Vek");
+    const LinkState& s = linkState();
+    setLampColour(window, "Status_Vek",
+                  s.VekLastStatus == s.VekExpectedStatus ? lampGreen() : lampRed());
+    return 0;
+}
+
+void ShowDataActivity(QWidget& window, bool active) {
+    blink(window, "Status_Data", active);
+}
+
+void ShowDepthActivity(bool active) {
+    blink(mainScreenWindow(), "Status_Depth", active);
+}
+
+int ResetLoggingControls() {
+    runState().LoggingActive = false;
+    setmenustateFromLink("ENABLE");
+    QWidget& main = mainScreenWindow();
+    for (const char* name : {"comstartlogging", "comrunwinch", "comstoplogging"}) {
+        if (QWidget* w = main.findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(QLatin1String(name) != QLatin1String("comstoplogging"));
+    }
+    return 0;
+}

@@ -1,0 +1,554 @@
+#include "link/VekFunctions.h"
+
+#include <cmath>
+
+#include "app/AppState.h"
+#include "app/EventLog.h"
+#include "equipment/EquipmentState.h"
+#include "link/DecodedScan.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/frmNoVekFound.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/SerialPort.h"
+
+namespace {
+
+constexpr int kVek2PlusIdle = 129;
+constexpr int kVek4Idle = 145;
+
+// The box's depth counter is 24 bits wide.
+constexpr qint64 kCountSpan = 16777216;
+
+// One talk with the box at a time. A routine takes the link for its whole exchange; a call from a
+// handler that runs inside one of its waits finds it taken and is refused. While a stream runs,
+// only what stops it may go to the box.
+class Exchange {
+  public:
+    explicit Exchange(bool stopsStream = false) {
+        LinkState& s = linkState();
+        granted_ = !s.ExchangeUnderWay && (!s.StreamUnderWay || stopsStream);
+        if (granted_) s.ExchangeUnderWay = true;
+    }
+    ~Exchange() {
+        if (granted_) linkState().ExchangeUnderWay = false;
+    }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    bool granted() const { return granted_; }
+
+  private:
+    bool granted_ = false;
+};
+
+bool stopsStream(const QString& command) {
+    return command == "X" || command == "#Sh";
+}
+
+void send(const QString& text) {
+    ComPuts(linkState().VekPort, text.toLatin1() + '\n');
+}
+
+void waitOnPort(int ms) {
+    ComSleepMS(linkState().VekPort, ms);
+}
+
+void flushPort() {
+    Com_Flush(linkState().VekPort, 1);
+}
+
+// Takes the box model a status byte names; false for any other byte.
+bool takeModel(int status) {
+    LinkState& s = linkState();
+    if (status == kVek2PlusIdle) {
+        s.VekModel = "Vek2Plus";
+        s.VekExpectedStatus = kVek2PlusIdle;
+        return true;
+    }
+    if (status == kVek4Idle) {
+        s.VekModel = "Vek4";
+        s.VekExpectedStatus = kVek4Idle;
+        return true;
+    }
+    return false;
+}
+
+int statusNow() {
+    LinkState& s = linkState();
+    const int port = s.VekPort;
+    s.VekLastStatus = -1;
+    s.VekStatusError.clear();
+
+    int n = ComStatus(port);
+    if (n > 0) {
+        Com_Flush(port, 1);
+        logstatus("Vek Status : Comms buffer flushed of " + CStr(n) + " characters", true, "BLK");
+    }
+    auto askOnce = [&](const QString& colour) {
+        const int sent = ComPuts(port, "Q\n");
+        if (sent != 1)
+            logstatus("Vek Status : Problem with sending chars to port " + CStr(sent), true,
+                      colour);
+        const int waited = ComSleepMS(port, 300);
+        if (waited != 1)
+            logstatus("Vek Status : Problem with comms port wait " + CStr(waited), true, colour);
+        return ComStatus(port);
+    };
+    n = askOnce("RED");
+    if (n == 0) {
+        logstatus("Vek Status: Vek did not respond to status request", true, "BLK");
+    } else if (n < 0) {
+        logstatus("Vek Status : Expected characters not rec'd", true, "BLK");
+    }
+    if (n == 0) {
+        logstatus("STATUS : Trying a second time for Vek status", true, "RED");
+        n = askOnce("BLK");
+    }
+
+    int result = 0;
+    if (n > 0) {
+        ComGetc(port);  // the first byte of the reply says nothing we use
+        const int status = ComGetc(port);
+        s.VekLastStatus = status;
+        s.VekStatusByte = status;
+        if (takeModel(status)) {
+            result = 1;
+        } else {
+            s.VekModel.clear();
+            s.VekStatusError = "Error : " + CStr(status);
+            logstatus("Vek Status error - value " + CStr(status), true, "RED");
+            static const struct {
+                int bit;
+                const char* line;
+            } bits[] = {
+                {0x02, "....Error - Vek has not got block"},
+                {0x04, "....Error - Vek receiver has timed out"},
+                {0x08, "....Error - Vek Data Check sum error"},
+                {0x40, "....Error - Vek Command error"},
+            };
+            for (const auto& b : bits)
+                if (status & b.bit) logstatus(b.line, false, "RED");
+            s.VekLastStatus = -1;
+        }
+    } else {
+        s.VekModel.clear();
+        s.VekStatusError = "  No chars recd from Vek ";
+        s.VekLastStatus = -1;
+        logstatus("Vek Status: Vek did not respond to status request", true, "RED");
+    }
+
+    ComSleepMS(port, 200);
+    Com_Flush(port, 1);
+    s.VekCTSState = Vek_CheckCTS();
+    ShowVekStatus(mainScreenWindow());
+    return result;
+}
+
+int commandNow(const QString& command) {
+    LinkState& s = linkState();
+    const QString sent = command.trimmed();
+    flushPort();
+    send(sent);
+    waitOnPort(250);
+    if (sent == "V" || sent == "#Sa") {
+        s.StreamUnderWay = true;
+    } else if (stopsStream(sent)) {
+        s.StreamUnderWay = false;
+    }
+    const int result = s.CheckStatusAfterCommand ? statusNow() : 1;
+    if (result == 1) {
+        logstatus("Command " + sent + " sent to " + s.VekModel + " OK.", false, "BLK");
+    } else {
+        logstatus("Above problems occurred after sending " + sent + " to " + s.VekModel, true,
+                  "RED");
+        if (!s.DiagnosticsOpen)
+            MsgBox("Problems sending this command to Vek > " + command + "\r\n" + s.VekStatusError,
+                   vbCritical + vbOKOnly, "Communications error");
+    }
+    return result;
+}
+
+int firmwareNow(bool tool, QString& version) {
+    const int port = linkState().VekPort;
+    flushPort();
+    version.clear();
+    send(tool ? "y" : "Y");
+    waitOnPort(tool ? 500 : 100);
+    const int n = ComStatus(port);
+    int result = 0;
+    if (n >= 2) {
+        ComGetc(port);  // the reply's first byte
+        for (int i = 0; i < n - 1; ++i) {
+            const int c = ComGetc(port);
+            if (c >= 0 && c <= 255) version += QChar(c);
+        }
+        result = 1;
+    } else if (tool) {
+        version = " ??";
+    }
+    waitOnPort(tool ? 200 : 100);
+    flushPort();
+    return result;
+}
+
+// Reads the reply to "D" when exactly four bytes came.
+bool readDepthReply(qint32& count) {
+    const int port = linkState().VekPort;
+    if (ComStatus(port) != 4) return false;
+    ComGetc(port);
+    const int high = ComGetc(port);
+    const int middle = ComGetc(port);
+    const int low = ComGetc(port);
+    count = depthCountFromBytes(high, middle, low);
+    return true;
+}
+
+int depthNow(qint32& count) {
+    flushPort();
+    send("D");
+    waitOnPort(20);
+    const int result = readDepthReply(count) ? 1 : 0;
+    flushPort();
+    return result;
+}
+
+struct SearchPlan {
+    std::vector<int> ports;
+    QString noBox;
+};
+
+SearchPlan searchPlan(int vekComms) {
+    switch (vekComms) {
+        case 34:
+            return {{3, 4}, "No Vek device found on COM3 or COM4"};
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return {{vekComms}, "No Vek device found on COM" + CStr(vekComms)};
+        default:
+            return {{1, 2}, "No Vek device found on COM1 or COM2"};
+    }
+}
+
+// Opens a port at a baud rate and asks whether a box is there. True when one answered.
+bool probe(int port, int baud) {
+    LinkState& s = linkState();
+    s.VekBaudRate = baud;
+    if (ComOpen(s.VekPortName, port, baud, 8, 1, 1, 8192, 8192) != port) {
+        logstatus(
+            "Problems opening COM" + CStr(port) + " port at " + CStr(baud) + " - may be in use",
+            true, "RED");
+        return false;
+    }
+    logstatus("Port COM" + CStr(port) + " opened OK at " + CStr(baud) + " baud", false, "BLK");
+    Com_Flush(port, 1);
+    ComPuts(port, "X\n");
+    ComSleepMS(port, 100);
+    ComPuts(port, "X\n");
+    ComSleepMS(port, 100);
+    Com_Flush(port, 1);
+    ComPuts(port, "Q\n");
+    ComSleepMS(port, 300);
+    const int n = ComStatus(port);
+    logstatus("Buffer returned " + CStr(n) + " characters", false, "BLK");
+    if (n > 0) {
+        ComGetc(port);
+        const int status = ComGetc(port);
+        logstatus("Status value " + CStr(status), false, "BLK");
+        s.VekLastStatus = status;
+        if (takeModel(status)) {
+            s.DepthCountScale = s.VekModel == "Vek4" ? 0.25 : 1.0;
+            return true;
+        }
+    }
+    ComClose(port);
+    return false;
+}
+
+void boxFound() {
+    LinkState& s = linkState();
+    LinkScreen& screen = linkScreen();
+    const int port = s.VekPort;
+    const int flow = ComSetFlow(port, 2);
+    if (flow != 1)
+        logstatus("Problem setting flow off on comms port - error " + Str(flow), true, "RED");
+    const int yield = ComSetYield(port, 1);
+    if (yield != 1)
+        logstatus("Problem setting Windows yield on comms port - error " + Str(yield), true, "RED");
+    firmwareNow(false, s.VekFirmwareVersion);
+    const QString where = " on COM" + CStr(port) + "   (Firmware " + s.VekFirmwareVersion + ")";
+    logstatus(s.VekModel + " activated" + where, false, "BLK");
+    screen.StatusPicture = "VekOK";
+    screen.StatusText = " " + s.VekModel + where;
+    screen.Interface = s.VekModel == "Vek4"
+                           ? InterfaceFrameLayout{true, false, 1095, "Interface Vek4"}
+                           : InterfaceFrameLayout{false, false, 855, "Interface Vek2+"};
+    screen.InterfaceLaidOut = true;
+    screen.changed();
+}
+
+void setProgress(double value) {
+    linkScreen().ProgressBar1 = float(value);
+    linkScreen().changed();
+}
+
+void search() {
+    LinkState& s = linkState();
+    LinkScreen& screen = linkScreen();
+    s.VekModel.clear();  // known again only when a box answers
+    setHourglass(true);
+    showinformationOnMainScreen("Searching for Vek", "");
+    const SearchPlan plan = searchPlan(s.VekComms);
+    double progress = 10;
+    setProgress(progress);
+    const double step = 90.0 / (s.VekSearchPasses * double(plan.ports.size()) * 2.01);
+
+    bool found = false;
+    for (int pass = 1; pass <= s.VekSearchPasses && !found; ++pass) {
+        if (s.VekPort != 0) {
+            logstatus("Closing comms port COM" + CStr(s.VekPort) + "  standby ..", false, "BLK");
+            ComClose(s.VekPort);
+            DoEvents();
+            ComSleepMS(s.VekPort, 500);
+        }
+        for (int port : plan.ports) {
+            s.VekPort = port;
+            screen.StatusText = " Checking port COM" + CStr(port);
+            screen.changed();
+            DoEvents();
+            ComSleepMS(port, 50);
+            for (int baud : {9600, 115200}) {
+                if (probe(port, baud)) {
+                    found = true;
+                    break;
+                }
+                progress += step;
+                setProgress(progress);
+            }
+            if (found) break;
+        }
+    }
+
+    if (found) {
+        boxFound();
+    } else {
+        logstatus(plan.noBox, true, "RED");
+        screen.StatusPicture = "VeknotOK";
+        screen.StatusText = plan.noBox + " ";
+        screen.changed();
+    }
+}
+
+}  // namespace
+
+qint32 depthCountFromBytes(int high, int middle, int low) {
+    qint64 v = qint64(high & 0xFF) * 65536 + (middle & 0xFF) * 256 + (low & 0xFF);
+    if (v >= kCountSpan / 2) v -= kCountSpan;
+    return qint32(v);
+}
+
+QString depthPresetCommand(qint32 count) {
+    return "D" + CStr(qint64(count < 0 ? count + kCountSpan : count));
+}
+
+float depthMetresOfCount(qint32 count) {
+    return float(double(float(count)) * 0.01 * equipmentState().CurrentWinchRec.DepthFactor *
+                 linkState().DepthCountScale);
+}
+
+int Vek_Locate() {
+    platform::enterRoutine("VekFunctions-Vek_Locate");
+    Exchange exchange(true);  // the search resets the box, whatever it was doing
+    if (!exchange.granted()) return 0;
+    LinkState& s = linkState();
+    LinkScreen& screen = linkScreen();
+    s.StreamUnderWay = false;
+    if (!s.VekSearch) {
+        s.VekModel.clear();
+        s.VekLastStatus = -1;
+        screen.StatusText = " Vek search cancelled by user";
+        screen.changed();
+    } else {
+        search();
+    }
+    setProgress(0);
+    showinformationOnMainScreen("", "");
+    setHourglass(false);
+    return 0;
+}
+
+int Vek_Command(const QString& command) {
+    platform::enterRoutine("VekFunctions-Vek_Command");
+    const QString sent = command.trimmed();
+    Exchange exchange(stopsStream(sent));
+    if (!exchange.granted()) {
+        logstatus(
+            "Command " + sent + " not sent to " + linkState().VekModel + " - the link is busy",
+            true, "RED");
+        return 0;
+    }
+    return commandNow(command);
+}
+
+int Vek_Status() {
+    platform::enterRoutine("VekFunctions-Vek_Status");
+    Exchange exchange;
+    if (!exchange.granted()) return 0;
+    return statusNow();
+}
+
+namespace {
+// The end of a reset or a stream stop: the status, its line, and the data and depth lamps idle.
+int reportStopped(const char* ok, const char* failed) {
+    const int result = statusNow();
+    if (result == 1) {
+        logstatus(ok, false, "BLK");
+    } else {
+        logstatus(failed, true, "RED");
+    }
+    ShowDataActivity(mainScreenWindow(), false);
+    ShowDepthActivity(false);
+    return result;
+}
+}  // namespace
+
+int Vek_Reset() {
+    platform::enterRoutine("VekFunctions-Vek_Reset");
+    Exchange exchange(true);
+    if (!exchange.granted()) return 0;
+    commandNow("X");
+    waitOnPort(50);
+    commandNow("X");
+    return reportStopped("Vek reset OK", "Vek reset error");
+}
+
+int Vek_StopDataStream() {
+    Exchange exchange(true);
+    if (!exchange.granted()) return 0;
+    commandNow("X");
+    return reportStopped("Vek data stream stopped OK", "Vek data stream stop error");
+}
+
+int Vek_PowerOFF_Reset() {
+    platform::enterRoutine("VekFunctions-Vek_PowerOFF_Reset");
+    Exchange exchange(true);
+    if (!exchange.granted()) return 0;
+    LinkState& s = linkState();
+    commandNow("X");
+    commandNow("P");
+    if (s.VekModel == "Vek4") commandNow("ER0");
+    const int result = statusNow();
+    if (result == 1) {
+        logstatus("Vek powered down OK", false, "BLK");
+    } else {
+        logstatus("Problems powering down Vek", true, "RED");
+    }
+    decodedScan().ToolCurrent = 0;
+    decodedScan().ToolVoltage = 0;
+    showVekCurrentOn(mainScreenWindow());
+    if (appState().ProgramMode == "CALIBTEST" && linkScreenHooks().calibrationWindow) {
+        if (QWidget* workbench = linkScreenHooks().calibrationWindow())
+            showVekCurrentOn(*workbench);
+    }
+    s.ToolPowerOn = false;
+    return result;
+}
+
+int Vek_FirmwareVersion(QString& version) {
+    platform::enterRoutine("VekFunctions-Vek_FirmwareVersion");
+    Exchange exchange;
+    if (!exchange.granted()) {
+        version.clear();
+        return 0;
+    }
+    return firmwareNow(false, version);
+}
+
+int Vek_ToolFirmwareVersion(QString& version) {
+    platform::enterRoutine("VekFunctions-Vek_ToolFirmwareVersion");
+    Exchange exchange;
+    if (!exchange.granted()) {
+        version = " ??";
+        return 0;
+    }
+    return firmwareNow(true, version);
+}
+
+int Vek_getdepth(qint32& count) {
+    platform::enterRoutine("VekFunctions-Vek_getdepth");
+    Exchange exchange;
+    if (!exchange.granted()) return 0;
+    return depthNow(count);
+}
+
+int Vek_SetDepth(qint32& count, qint32& readBack) {
+    platform::enterRoutine("VekFunctions-Vek_SetDepth");
+    Exchange exchange;
+    if (!exchange.granted()) return 0;
+    LinkState& s = linkState();
+    const double countUnit = s.DepthCountScale * equipmentState().CurrentWinchRec.DepthFactor;
+    const double wanted = countUnit != 0 ? count / countUnit : HUGE_VAL;
+    // A winch without a depth factor, or a depth beyond the box's counter, cannot be preset.
+    if (!std::isfinite(wanted) || std::fabs(wanted) >= kCountSpan / 2) {
+        logstatus("Depth preset not sent to Vek - " +
+                      QString(countUnit != 0 ? "depth beyond the Vek depth counter"
+                                             : "the winch has no depth factor"),
+                  true, "RED");
+        readBack = 0;
+        return 0;
+    }
+    count = CLng(wanted);
+    readBack = -count;
+    flushPort();
+    send(depthPresetCommand(count));
+    waitOnPort(50);
+    flushPort();
+    waitOnPort(50);
+    send("D");
+    waitOnPort(50);
+    int result = 0;
+    if (readDepthReply(readBack)) {
+        result = 1;
+        s.CurrentDepth = depthMetresOfCount(readBack);
+    } else {
+        s.CurrentDepth = -9999.0f;
+    }
+    waitOnPort(100);
+    flushPort();
+    return result;
+}
+
+int Vek_PollDepth() {
+    LinkState& s = linkState();
+    if (s.ExchangeUnderWay || s.StreamUnderWay) return 0;  // skipped: the link is busy
+    qint32 count = 0;
+    if (Vek_getdepth(count) == 1) {
+        s.CurrentDepth = depthMetresOfCount(count);
+        s.DepthReplyMissing = false;
+        return 1;
+    }
+    if (!s.DepthReplyMissing)
+        logstatus("No depth reply from Vek - the depth shown is the last one read", true, "RED");
+    s.DepthReplyMissing = true;
+    setLampColour(mainScreenWindow(), "Status_Depth", lampRed());
+    return 0;
+}
+
+bool Vek_LocateWithRetry() {
+    for (;;) {
+        Vek_Locate();
+        if (!linkState().VekModel.isEmpty()) return true;
+        Beep();
+        frmNoVekFound& window = frmNoVekFound::instance();
+        window.showModal();
+        const bool retry = window.retryChosen();
+        frmNoVekFound::unload();
+        if (!retry) return false;
+        DoEvents();
+    }
+}

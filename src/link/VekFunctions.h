@@ -1,0 +1,49 @@
+#pragma once
+// The program's side of the serial protocol with the Vek box: the search over ports and baud
+// rates, commands with their status check, the status request, reset, stream stop and power-down,
+// the firmware versions, and the box's depth counter. Everything goes through the serial-port
+// layer on `VekPort`; waits are the fixed ones the box needs.
+//
+// Nothing here fails to its caller: problems go to the event log and become a result of 0. One
+// talk with the box happens at a time: a call made from a handler that runs while another is
+// waiting for the box, or while a scan stream runs, is refused with 0 (commands that stop the
+// stream excepted).
+
+#include <QString>
+
+// Searches the ports of `VekComms` at 9600 and 115200 baud. Always 0; an empty `VekModel` after it
+// means no box.
+int Vek_Locate();
+// Sends a command (trimmed, with a line feed), waits 250 ms and, with `CheckStatusAfterCommand`,
+// requests the status. 1 when the status check passed or is off.
+int Vek_Command(const QString& command);
+// Status request: 1 for an idle status (129 or 145), else 0.
+int Vek_Status();
+int Vek_Reset();
+int Vek_StopDataStream();
+int Vek_PowerOFF_Reset();
+// Firmware of the box and of the tool: 1 when a version came back. With none the box's version
+// is empty and the tool's " ??".
+int Vek_FirmwareVersion(QString& version);
+int Vek_ToolFirmwareVersion(QString& version);
+// Presets the depth counter to `count` centimetres; on return `count` holds the count sent and
+// `readBack` the count read back (the negated count when none came). 1 when the read-back came.
+int Vek_SetDepth(qint32& count, qint32& readBack);
+// Reads the depth counter into `count`; 0 (count unchanged) when no reply came.
+int Vek_getdepth(qint32& count);
+
+// The depth poll of the winch timers: reads the counter into `CurrentDepth`. A poll without a
+// reply keeps the last depth (never 0), sets `DepthReplyMissing`, turns the depth lamp red and
+// logs the first miss of a row. A poll while the link is busy is skipped. 1 when a depth came.
+int Vek_PollDepth();
+
+// Acquire mode's search: searches; with no box found, beeps and shows frmNoVekFound; on "Retry"
+// searches again (one window after the other), on "Close" gives up. True when a box is known.
+bool Vek_LocateWithRetry();
+
+// A depth count of the box's three count bytes (signed 24-bit, high byte first).
+qint32 depthCountFromBytes(int high, int middle, int low);
+// The preset command for a count: "D" and the count, a negative one as count + 16777216.
+QString depthPresetCommand(qint32 count);
+// Metres of a depth count with the current winch and box.
+float depthMetresOfCount(qint32 count);

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "LinkTestSupport.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "platform/SerialPort.h"
+#include "runs/RunState.h"
+
+namespace {
+
+class LinkLampsTest : public LinkTest {
+  protected:
+    // A window of another subsystem carrying the two lamps the link colours there.
+    QWidget workbench;
+    QLabel* dataLamp = new QLabel(&workbench);
+    QLabel* vekLamp = new QLabel(&workbench);
+    void SetUp() override {
+        LinkTest::SetUp();
+        dataLamp->setObjectName("Status_Data");
+        vekLamp->setObjectName("Status_Vek");
+    }
+};
+
+TEST_F(LinkLampsTest, ActivityLampsBlinkWhileActiveAndGreyWhenNot) {
+    struct Case {
+        QColor before;
+        bool active;
+        QColor after;
+    } cases[] = {
+        {lampGrey(), true, lampGreen()},  {lampGreen(), true, lampGrey()},
+        {lampBlack(), true, lampGrey()},  {lampRed(), true, lampGrey()},
+        {lampGreen(), false, lampGrey()}, {lampGrey(), false, lampGrey()},
+    };
+    for (const auto& c : cases) {
+        setLampColour(workbench, "Status_Data", c.before);
+        ShowDataActivity(workbench, c.active);
+        EXPECT_EQ(lampColour(workbench, "Status_Data"), c.after);
+        setLampColour(mainScreenWindow(), "Status_Depth", c.before);
+        ShowDepthActivity(c.active);
+        EXPECT_EQ(lampColour(mainScreenWindow(), "Status_Depth"), c.after);
+    }
+    EXPECT_EQ(lampGreen(), QColor(0, 255, 0));
+    EXPECT_EQ(lampRed(), QColor(255, 0, 0));
+    EXPECT_EQ(lampGrey(), QColor(128, 128, 128));
+}
+
+TEST_F(LinkLampsTest, BoxLampFlashesBlackThenShowsTheStatus) {
+    linkState().VekExpectedStatus = 145;
+    linkState().VekLastStatus = 145;
+    std::vector<QColor> seen;
+    platform::Timer watch([&] { seen.push_back(lampColour(workbench, "Status_Vek")); }, 10);
+    watch.setEnabled(true);
+    const qint64 t0 = clock().elapsedMs();
+    EXPECT_EQ(ShowVekStatus(workbench), 0);
+    watch.setEnabled(false);
+    EXPECT_EQ(clock().elapsedMs() - t0, 50);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), lampBlack());
+    EXPECT_EQ(lampColour(workbench, "Status_Vek"), lampGreen());
+    linkState().VekLastStatus = -1;
+    ShowVekStatus(workbench);
+    EXPECT_EQ(lampColour(workbench, "Status_Vek"), lampRed());
+}
+
+TEST_F(LinkLampsTest, CommsLampFollowsCtsOnTheFirstTwoPortsOnly) {
+    struct Case {
+        int port;
+        bool box;
+        int cts;
+        QColor lamp;
+    } cases[] = {
+        {1, true, 1, lampGreen()},
+        {2, false, 0, lampRed()},
+        {3, false, 0, lampGreen()},
+        {4, true, 1, lampGreen()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        if (c.box) {
+            ports.installBox(c.port);
+        } else {
+            ports.installSilentLine(c.port);
+        }
+        ASSERT_EQ(ComOpen("COM", c.port, 9600, 8, 1, 1, 8192, 8192), c.port);
+        linkState().VekPort = c.port;
+        EXPECT_EQ(Vek_CheckCTS(), c.cts);
+        EXPECT_EQ(lampColour(mainScreenWindow(), "Status_Comms"), c.lamp);
+        ComClose(c.port);
+    }
+}
+
+TEST_F(LinkLampsTest, ResetLoggingControlsReturnsTheButtonsToReview) {
+    runState().LoggingActive = true;
+    QStringList menuStates;
+    linkScreenHooks().setmenustate = [&](const QString& s) { menuStates << s; };
+    QWidget& main = mainScreenWindow();
+    for (auto* b : main.findChildren<QPushButton*>())
+        b->setEnabled(b->objectName() == "comstoplogging");
+
+    EXPECT_EQ(ResetLoggingControls(), 0);
+
+    EXPECT_FALSE(runState().LoggingActive);
+    EXPECT_EQ(menuStates, QStringList({"ENABLE"}));
+    EXPECT_TRUE(main.findChild<QPushButton*>("comstartlogging")->isEnabled());
+    EXPECT_TRUE(main.findChild<QPushButton*>("comrunwinch")->isEnabled());
+    EXPECT_FALSE(main.findChild<QPushButton*>("comstoplogging")->isEnabled());
+}
+
+TEST_F(LinkLampsTest, TheMainScreenTakesOverFromTheStandIn) {
+    QWidget intro;
+    auto* lamp = new QLabel(&intro);
+    lamp->setObjectName("Status_Depth");
+    setMainScreenWindow(&intro);
+    ShowDepthActivity(false);
+    EXPECT_EQ(lampColour(intro, "Status_Depth"), lampGrey());
+    setMainScreenWindow(nullptr);
+    EXPECT_NE(&mainScreenWindow(), &intro);
+}
+
+}  // namespace

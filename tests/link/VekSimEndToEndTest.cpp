@@ -1,0 +1,57 @@
+// The program against vek-sim on a real pseudo-terminal, in real time.
+
+#include <gtest/gtest.h>
+
+#include "LinkTestSupport.h"
+#include "link/LinkScreen.h"
+#include "link/VekFunctions.h"
+#include "platform/SerialPort.h"
+#include "support/VekSimProcess.h"
+
+namespace {
+
+class VekSimEndToEndTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        platform::setClock(nullptr);  // the real clock: vek-sim plays in real time
+        linkState().VekComms = 1;     // COM1 only, pointed at vek-sim
+    }
+};
+
+TEST_F(VekSimEndToEndTest, FindsTheBoxReadsItsFirmwareAndPowersTheToolDown) {
+    testing_support::VekSimProcess sim(1);
+    ASSERT_TRUE(sim.running());
+    EXPECT_EQ(platform::serialDevicePath(1), sim.linePath());
+
+    Vek_Locate();
+
+    ASSERT_EQ(linkState().VekModel, "Vek4");
+    EXPECT_EQ(linkState().VekPort, 1);
+    EXPECT_EQ(linkState().VekFirmwareVersion, "V4.07");
+    EXPECT_TRUE(loggedTexts().contains("Vek4 activated on COM1   (Firmware V4.07)"));
+    EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1   (Firmware V4.07)");
+
+    EXPECT_EQ(Vek_PowerOFF_Reset(), 1);
+    EXPECT_EQ(loggedTexts().last(), "Vek powered down OK");
+    ASSERT_TRUE(sim.waitForCommands(11));
+    EXPECT_EQ(sim.commands(),
+              QStringList({"X", "X", "Q", "Y", "X", "Q", "P", "Q", "ER0", "Q", "Q"}));
+    ComClose(1);
+}
+
+TEST_F(VekSimEndToEndTest, FindsAVek2PlusTalkingAt115200Baud) {
+    testing_support::VekSimProcess sim(1, {"--model", "Vek2Plus", "--baud", "115200"});
+    ASSERT_TRUE(sim.running());
+
+    Vek_Locate();
+
+    EXPECT_EQ(linkState().VekModel, "Vek2Plus");
+    EXPECT_EQ(linkState().VekBaudRate, 115200);
+    EXPECT_EQ(linkState().DepthCountScale, 1.0);
+    // At 9600 baud the box heard nothing it understood.
+    EXPECT_EQ(sim.commands(), QStringList({"X", "X", "Q", "Y"}));
+    ComClose(1);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The simulated box inside the test process, on the virtual clock: install a box on COM n and the
+// program's serial calls on that port talk to it. Bytes appear as virtual time passes, after the
+// time the line needs for them. Ports with nothing installed cannot be opened.
+//
+// A poll that spins without yielding (a reader waiting for the rest of a frame) sees time pass:
+// every hundred polls at one instant cost a millisecond, without running timers.
+
+#include <memory>
+#include <vector>
+
+#include "VekBox.h"
+#include "platform/Clock.h"
+
+namespace testing_support {
+
+class BoxPorts {
+  public:
+    explicit BoxPorts(platform::VirtualClock& clock);
+    ~BoxPorts();
+    BoxPorts(const BoxPorts&) = delete;
+    BoxPorts& operator=(const BoxPorts&) = delete;
+
+    // Each install replaces what was on the port (install before the port is opened).
+    // A box on COM `port`, its time starting now.
+    veksim::VekBox& installBox(int port, veksim::BoxConfig config = {});
+    // A port that opens but has nothing on its line (CTS low, no answers).
+    void installSilentLine(int port);
+    // A port whose open fails, as one in use by another program.
+    void installBusyLine(int port);
+
+    veksim::VekBox& box(int port);
+    // The baud rates COM `port` was opened at, in order.
+    std::vector<int> opensOf(int port) const;
+    bool isOpen(int port) const;
+
+    struct Impl;
+
+  private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace testing_support

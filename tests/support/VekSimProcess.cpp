@@ -1,0 +1,68 @@
+#include "support/VekSimProcess.h"
+
+#include <QElapsedTimer>
+
+namespace testing_support {
+
+VekSimProcess::VekSimProcess(int port, const QStringList& options)
+    : port_(port), varName_("TARVIK_COM" + QByteArray::number(port)) {
+    hadValue_ = qEnvironmentVariableIsSet(varName_.constData());
+    savedValue_ = qgetenv(varName_.constData());
+    process_.setProgram(QStringLiteral(TARVIK_VEKSIM));
+    process_.setArguments(options);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    if (!process_.waitForStarted(5000)) return;
+    QElapsedTimer t;
+    t.start();
+    while (!pending_.contains('\n') && t.elapsed() < 5000 &&
+           process_.state() == QProcess::Running) {
+        process_.waitForReadyRead(100);
+        pending_ += process_.readAllStandardOutput();
+    }
+    const qsizetype nl = pending_.indexOf('\n');
+    if (nl < 0) return;
+    line_ = QString::fromLocal8Bit(pending_.left(nl));
+    pending_.remove(0, nl + 1);
+    qputenv(varName_.constData(), line_.toLocal8Bit());
+}
+
+VekSimProcess::~VekSimProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+    if (hadValue_) {
+        qputenv(varName_.constData(), savedValue_);
+    } else {
+        qunsetenv(varName_.constData());
+    }
+}
+
+void VekSimProcess::readOutput(int waitMs) {
+    if (process_.state() == QProcess::Running) process_.waitForReadyRead(waitMs);
+    pending_ += process_.readAllStandardOutput();
+    qsizetype nl;
+    while ((nl = pending_.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(pending_.left(nl));
+        pending_.remove(0, nl + 1);
+        if (line.startsWith("command ")) commands_ << line.mid(8);
+    }
+}
+
+QStringList VekSimProcess::commands(int waitMs) {
+    readOutput(waitMs);
+    return commands_;
+}
+
+bool VekSimProcess::waitForCommands(int count, int waitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (commands_.size() < count && t.elapsed() < waitMs) readOutput(50);
+    return commands_.size() >= count;
+}
+
+}  // namespace testing_support

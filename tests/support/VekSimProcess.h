@@ -1,0 +1,40 @@
+#pragma once
+// The vek-sim program on a real pseudo-terminal, for the end-to-end tests: starts it with the
+// given options, points COM `port` at its line through TARVIK_COM<port>, and stops it (and puts
+// the variable back) when it goes. Such tests run on the real clock.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+class VekSimProcess {
+  public:
+    explicit VekSimProcess(int port, const QStringList& options = {});
+    ~VekSimProcess();
+    VekSimProcess(const VekSimProcess&) = delete;
+    VekSimProcess& operator=(const VekSimProcess&) = delete;
+
+    // Whether it started and told its line.
+    bool running() const { return !line_.isEmpty(); }
+    const QString& linePath() const { return line_; }
+    // The commands the box has received so far (waits up to `waitMs` for output to come in).
+    QStringList commands(int waitMs = 200);
+    // Waits until the box has received `count` commands in all, up to `waitMs`.
+    bool waitForCommands(int count, int waitMs = 5000);
+
+  private:
+    void readOutput(int waitMs);
+
+    int port_;
+    QByteArray varName_;
+    QByteArray savedValue_;
+    bool hadValue_ = false;
+    QProcess process_;
+    QString line_;
+    QStringList commands_;
+    QByteArray pending_;
+};
+
+}  // namespace testing_support

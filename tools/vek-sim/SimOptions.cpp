@@ -1,0 +1,166 @@
+#include "SimOptions.h"
+
+namespace veksim {
+
+namespace {
+
+bool toNumber(const QString& text, double& out) {
+    bool ok = false;
+    out = text.toDouble(&ok);
+    return ok;
+}
+
+bool toInt(const QString& text, int& out) {
+    bool ok = false;
+    out = text.startsWith("0x") ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok);
+    return ok;
+}
+
+// One --fault switch: a name, optionally "=value".
+QString applyFault(const QString& spec, Faults& f) {
+    const QString name = spec.section('=', 0, 0);
+    const QString value = spec.contains('=') ? spec.section('=', 1) : QString();
+    int n = 0;
+    double x = 0;
+    auto intOr = [&](int fallback) {
+        if (value.isEmpty()) {
+            n = fallback;
+            return true;
+        }
+        return toInt(value, n);
+    };
+    if (name == "split" && intOr(30) && n > 0) {
+        f.splitGapMs = n;
+    } else if (name == "extra-start" && intOr(3) && n > 0) {
+        f.extraAtStart = n;
+    } else if (name == "extra-wait" && intOr(20) && n > 0) {
+        f.extraWhileAwaited = n;
+    } else if (name == "missing-tail" && intOr(1) && n > 0) {
+        f.missingTail = n;
+    } else if (name == "status" && !value.isEmpty() && toInt(value, n) && n >= 0 && n < 256) {
+        f.frameStatus = n;
+    } else if (name == "wrong-channels" && intOr(1) && n != 0) {
+        f.channelDelta = n;
+    } else if (name == "over-current" && (value.isEmpty() || toNumber(value, x))) {
+        f.currentMa = value.isEmpty() ? 500.0 : x;
+    } else if (name == "silent" && value.isEmpty()) {
+        f.silent = true;
+    } else if (name == "stream-stops" && value.isEmpty()) {
+        f.streamStops = true;
+    } else if (name == "error-bits" && !value.isEmpty() && toInt(value, n) && n > 0 && n < 256) {
+        f.statusBits = n;
+    } else {
+        return "unknown or malformed fault: " + spec;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString parseOptions(const QStringList& args, SimOptions& out) {
+    BoxConfig& b = out.box;
+    bool channelsGiven = false;
+    int channels = 1;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto next = [&](QString& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        QString v;
+        double x = 0;
+        int n = 0;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--quiet") {
+            out.quiet = true;
+        } else if (a == "--model" && next(v)) {
+            if (v.compare("Vek4", Qt::CaseInsensitive) == 0) {
+                b.model = BoxModel::Vek4;
+            } else if (v.compare("Vek2Plus", Qt::CaseInsensitive) == 0 ||
+                       v.compare("Vek2+", Qt::CaseInsensitive) == 0) {
+                b.model = BoxModel::Vek2Plus;
+            } else {
+                return "unknown model: " + v;
+            }
+        } else if (a == "--baud" && next(v)) {
+            if (v == "any") {
+                b.baud = 0;
+            } else if (toInt(v, n) && n > 0) {
+                b.baud = n;
+            } else {
+                return "bad baud rate: " + v;
+            }
+        } else if (a == "--tool" && next(v)) {
+            if (v.compare("gamma", Qt::CaseInsensitive) != 0) return "unknown tool: " + v;
+            b.tool = ToolSpec::gamma();
+        } else if (a == "--channels" && next(v)) {
+            if (!toInt(v, n) || n < 0 || n > 100) return "bad channel count: " + v;
+            channelsGiven = true;
+            channels = n;
+        } else if (a == "--current" && next(v) && toNumber(v, x) && x >= 0) {
+            b.tool.currentMa = x;
+        } else if (a == "--firmware" && next(v)) {
+            b.firmware = v;
+        } else if (a == "--tool-firmware" && next(v)) {
+            b.tool.firmware = v;
+        } else if (a == "--speed" && next(v) && toNumber(v, x)) {
+            b.winchSpeed = x;
+        } else if (a == "--depth" && next(v) && toNumber(v, x) && x >= 0) {
+            b.startDepth = x;
+        } else if (a == "--depth-factor" && next(v) && toNumber(v, x) && x > 0) {
+            b.depthFactor = x;
+        } else if (a == "--fault" && next(v)) {
+            QString err = applyFault(v, b.faults);
+            if (!err.isEmpty()) return err;
+        } else if (a == "--fault-from" && next(v) && toInt(v, n) && n >= 1) {
+            b.faults.fromFrame = n;
+        } else {
+            return "unknown or incomplete option: " + a;
+        }
+    }
+    if (channelsGiven) {
+        const ToolSpec keep = b.tool;
+        b.tool = ToolSpec::counting(keep.id, channels);
+        b.tool.currentMa = keep.currentMa;
+        b.tool.firmware = keep.firmware;
+    }
+    return {};
+}
+
+QString usage() {
+    return QStringLiteral(
+        "vek-sim - a simulated Vek interface box on a pseudo-terminal\n"
+        "\n"
+        "Prints the path of its line on the first line of output, then each command it\n"
+        "receives as \"command <text>\". Point the program's port at the line, for\n"
+        "example TARVIK_COM1=<path>. Stop it with Ctrl-C.\n"
+        "\n"
+        "Options:\n"
+        "  --model Vek4|Vek2Plus     the box (default Vek4)\n"
+        "  --baud N|any              the box's line speed (default 9600)\n"
+        "  --tool gamma              the tool on the cable (default: a gamma tool)\n"
+        "  --channels N              a counting tool of N channels instead\n"
+        "  --current MA              the tool's current while powered\n"
+        "  --firmware TEXT           the box's firmware version\n"
+        "  --tool-firmware TEXT      the tool's firmware version (default: none)\n"
+        "  --speed M                 winch speed in m/min, negative upwards (default 0)\n"
+        "  --depth M                 the tool's depth at the start (default 0)\n"
+        "  --depth-factor F          the winch's depth factor (default 1.0)\n"
+        "  --fault NAME[=VALUE]      misbehave (repeatable):\n"
+        "      split[=MS]            frames arrive in two halves MS apart (30)\n"
+        "      extra-start[=N]       N junk bytes right behind a frame (3)\n"
+        "      extra-wait[=N]        the second half of a frame brings N junk bytes (20)\n"
+        "      missing-tail[=N]      frames lack their last N bytes (1)\n"
+        "      status=VALUE          frames carry this status byte\n"
+        "      wrong-channels[=D]    frames carry D channels more (or fewer) (1)\n"
+        "      over-current[=MA]     the tool draws MA while powered (500)\n"
+        "      silent                the box answers nothing\n"
+        "      stream-stops          the stream goes quiet\n"
+        "      error-bits=VALUE      status replies carry these error bits\n"
+        "  --fault-from N            frame faults start with frame N of a stream (3)\n"
+        "  --quiet                   do not print the commands\n");
+}
+
+}  // namespace veksim

@@ -1,0 +1,56 @@
+#include "ToolSpec.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "VekFrames.h"
+
+namespace veksim {
+
+ToolSpec ToolSpec::gamma() {
+    ToolSpec t;
+    t.channels.push_back(ChannelSpec{1, 120.0, 60.0, 7.0, 1.0});
+    return t;
+}
+
+ToolSpec ToolSpec::counting(const QString& id, int channels) {
+    ToolSpec t;
+    t.id = id;
+    t.description = id;
+    for (int i = 0; i < channels; ++i)
+        t.channels.push_back(ChannelSpec{1, 100.0 + 50.0 * i, 30.0, 5.0 + i, 1.0});
+    return t;
+}
+
+int boxChannelCount(const QString& toolId, int sensorCount) {
+    const QString id = toolId.trimmed();
+    if (id == "K305") return sensorCount - 4;
+    if (id == "K327" || id == "K273") return sensorCount - 1;
+    if (id == "K284") return sensorCount + 5;
+    if (id == "K286" || id == "K289" || id == "K293") return sensorCount - 2;
+    return sensorCount;
+}
+
+double channelReading(const ChannelSpec& channel, double depthMetres) {
+    const double wave =
+        channel.wavelength > 0 ? std::sin(2 * M_PI * depthMetres / channel.wavelength) : 0.0;
+    return channel.base + channel.swing * wave;
+}
+
+quint16 channelWord(const ChannelSpec& channel, double reading, int timeStep) {
+    auto clampWord = [](double v) { return quint16(std::clamp<long>(std::lround(v), 0, 65535)); };
+    switch (channel.formatType) {
+        case 1:
+            return clampWord(reading * timeStep / 10000.0);
+        case 2:
+            return reading > 0 ? clampWord(channel.factor * 1e6 / reading) : 0;
+        case 3:
+            return twelveBit(int(std::lround(reading)));
+        case 5:
+            return clampWord(reading);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace veksim

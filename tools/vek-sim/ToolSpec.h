@@ -1,0 +1,47 @@
+#pragma once
+// The downhole tool a simulated box plays: what it sends per channel, what current it draws and
+// what its firmware answers.
+
+#include <QString>
+
+#include <vector>
+
+namespace veksim {
+
+// One channel as the tool sends it. The reading follows the depth as a slow wave around `base`.
+struct ChannelSpec {
+    // How the box packs the reading: 1 counts in the time step (the reading is per second),
+    // 2 a period in microseconds x factor (the reading is a frequency in Hz), 3 a 12-bit signed
+    // value, 4 nothing, 5 the value itself.
+    int formatType = 1;
+    double base = 100.0;
+    double swing = 40.0;      // how far the reading moves either side of base
+    double wavelength = 6.0;  // metres of hole per full wave
+    double factor = 1.0;      // type 2
+};
+
+struct ToolSpec {
+    QString id = "GAMMA";
+    QString description = "Natural gamma";
+    std::vector<ChannelSpec> channels;  // the channels the box sends for the tool
+    double currentMa = 45.0;            // drawn while powered
+    QString firmware;                   // the tool's answer to "y"; empty: it has none
+
+    // A natural-gamma tool: one counts-per-second channel.
+    static ToolSpec gamma();
+    // A tool of n channels, each counting at its own rate.
+    static ToolSpec counting(const QString& id, int channels);
+};
+
+// Channels the box sends for a tool of this code with this many sensors in the database: the
+// program adds channels it derives ("K305" four, "K327" and "K273" one, "K286", "K289" and
+// "K293" two) and drops five of a "K284".
+int boxChannelCount(const QString& toolId, int sensorCount);
+
+// The word the box sends for a reading of a channel (the time step in 0.0001 s).
+quint16 channelWord(const ChannelSpec& channel, double reading, int timeStep);
+
+// The reading of a channel at a depth in metres.
+double channelReading(const ChannelSpec& channel, double depthMetres);
+
+}  // namespace veksim

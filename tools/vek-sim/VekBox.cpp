@@ -1,0 +1,310 @@
+#include "VekBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veksim {
+
+namespace {
+const char kJunk = char(0x55);
+
+bool allDigits(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+}  // namespace
+
+VekBox::VekBox(BoxConfig config, qint64 startMs)
+    : config_(std::move(config)),
+      nowMs_(startMs),
+      lineFreeMs_(startMs),
+      winchOriginMs_(startMs),
+      winchOriginDepth_(config_.startDepth),
+      winchSpeed_(config_.winchSpeed / 60000.0) {
+    if (config_.firmware.isEmpty())
+        config_.firmware = config_.model == BoxModel::Vek2Plus ? "V2.14" : "V4.07";
+}
+
+QStringList VekBox::commandTexts() const {
+    QStringList out;
+    for (const auto& c : commands_) out << c.text;
+    return out;
+}
+
+// ---- time and the line
+
+int VekBox::lineMs(int bytes) const {
+    // Ten bits a byte (start, eight data, stop).
+    const int baud = config_.baud > 0 ? config_.baud : 115200;
+    return int(std::ceil(bytes * 10000.0 / baud));
+}
+
+void VekBox::hostSends(const QByteArray& bytes, qint64 atMs, int hostBaud) {
+    simulateTo(atMs);
+    if (bytes.isEmpty()) return;
+    if (config_.baud > 0 && hostBaud != config_.baud) return;  // noise to the box
+    input_.push_back({atMs + lineMs(int(bytes.size())), bytes});
+}
+
+QByteArray VekBox::advanceTo(qint64 nowMs) {
+    simulateTo(nowMs);
+    QByteArray arrived;
+    while (!output_.empty() && output_.front().atMs <= nowMs) {
+        arrived += output_.front().bytes;
+        output_.pop_front();
+    }
+    return arrived;
+}
+
+void VekBox::simulateTo(qint64 t) {
+    while (nowMs_ < t) {
+        if (stream_ == Stream::None && input_.empty()) {
+            nowMs_ = t;  // nothing happens in between
+            break;
+        }
+        ++nowMs_;
+        while (!input_.empty() && input_.front().atMs <= nowMs_) {
+            const QByteArray bytes = input_.front().bytes;
+            input_.pop_front();
+            for (char c : bytes) receiveByte(c);
+        }
+        streamTick();
+    }
+}
+
+void VekBox::send(const QByteArray& bytes, qint64 leavesMs) {
+    if (bytes.isEmpty()) return;
+    const qint64 start = std::max(leavesMs, lineFreeMs_);
+    lineFreeMs_ = start + lineMs(int(bytes.size()));
+    output_.push_back({lineFreeMs_, bytes});
+}
+
+void VekBox::reply(const QByteArray& bytes) {
+    send(bytes, nowMs_);
+}
+
+// ---- the winch and the depth counter
+
+double VekBox::metresPerCount() const {
+    const double scale = config_.model == BoxModel::Vek2Plus ? 1.0 : 0.25;
+    return 0.01 * config_.depthFactor * scale;
+}
+
+double VekBox::depthAt(qint64 t) const {
+    const double d = winchOriginDepth_ + winchSpeed_ * double(t - winchOriginMs_);
+    return std::clamp(d, 0.0, config_.bottomDepth);
+}
+
+double VekBox::depthMetres() const {
+    return depthAt(nowMs_);
+}
+
+qint32 VekBox::depthCount() const {
+    const double mpc = metresPerCount();
+    const qint64 moved = mpc > 0 ? std::llround(depthAt(nowMs_) / mpc) : 0;
+    // The counter is 24 bits wide and wraps as the box's does.
+    qint64 c = (countOffset_ + moved) & 0xFFFFFF;
+    if (c >= 0x800000) c -= 0x1000000;
+    return qint32(c);
+}
+
+void VekBox::setWinchSpeed(double metresPerMinute) {
+    winchOriginDepth_ = depthAt(nowMs_);
+    winchOriginMs_ = nowMs_;
+    winchSpeed_ = metresPerMinute / 60000.0;
+}
+
+// ---- commands
+
+void VekBox::receiveByte(char c) {
+    if (c == '\n') {
+        QString text = QString::fromLatin1(line_);
+        line_.clear();
+        if (text.endsWith('\r')) text.chop(1);
+        commands_.push_back({text, nowMs_});
+        if (!config_.faults.silent) obey(text);
+        return;
+    }
+    line_.append(c);
+}
+
+double VekBox::toolCurrent() const {
+    if (!powered_) return 0.0;
+    return config_.faults.currentMa >= 0 ? config_.faults.currentMa : config_.tool.currentMa;
+}
+
+int VekBox::statusByte() const {
+    return idleStatus(config_.model) | config_.faults.statusBits |
+           (commandError_ ? CommandError : 0);
+}
+
+DataScan VekBox::currentScan(quint16 timeStep) const {
+    DataScan s;
+    s.depthCount = depthCount();
+    s.timeStep = timeStep;
+    const double depth = depthMetres();
+    for (const auto& ch : config_.tool.channels)
+        s.channels.push_back(channelWord(ch, channelReading(ch, depth), timeStep));
+    s.status = idleStatus(config_.model);
+    if (config_.model == BoxModel::Vek2Plus) {
+        s.current = quint16(std::clamp<long>(std::lround(toolCurrent()), 0, 255));
+    } else {
+        s.voltage = voltageWord(powered_ ? volts_ : 0.0);
+        s.current = currentWord(toolCurrent());
+    }
+    return s;
+}
+
+void VekBox::obey(const QString& command) {
+    const QString c = command.trimmed();
+    if (c.isEmpty()) return;
+    if (c == "X") {
+        stream_ = Stream::None;
+        commandError_ = false;
+    } else if (c == "Q") {
+        reply(QByteArray("Q") + char(statusByte() & 0xFF));
+        commandError_ = false;
+    } else if (c == "P") {
+        powered_ = false;
+        volts_ = 0.0;
+    } else if (c == "Y") {
+        reply("Y" + config_.firmware.toLatin1());
+    } else if (c == "y") {
+        reply(powered_ ? "y" + config_.tool.firmware.toLatin1() : QByteArray("y"));
+    } else if (c == "D") {
+        reply("D" + depthCountBytes(depthCount()));
+    } else if (c.startsWith('D') && allDigits(c.mid(1))) {
+        qint64 wanted = c.mid(1).toLongLong() & 0xFFFFFF;
+        if (wanted >= 0x800000) wanted -= 0x1000000;
+        countOffset_ += wanted - depthCount();
+    } else if (c == "V") {
+        stream_ = Stream::Data;
+        frameNumber_ = 0;
+        lastFrameMs_ = nowMs_;
+        depthReference_ = depthCount();
+    } else if (c == "U") {
+        reply(singleScanReply(config_.model, currentScan(quint16(timeStepMs_ * 10))));
+    } else if (c.startsWith("TT") && allDigits(c.mid(2)) && c.mid(2).toInt() > 0) {
+        timeStepMs_ = c.mid(2).toInt() * 10;
+        depthStep_ = 0;
+    } else if ((c.startsWith("TD+") || c.startsWith("TD-")) && allDigits(c.mid(3)) &&
+               c.mid(3).toInt() > 0) {
+        depthStep_ = c.mid(3).toInt();
+        depthDirection_ = c[2] == '+' ? 1 : -1;
+    } else if (c.startsWith("TO") && allDigits(c.mid(2))) {
+        // the depth-sampling time-out: nothing the simulation needs
+    } else if (c == "ER30") {
+        powered_ = true;
+        volts_ = 30.0;
+    } else if (c.startsWith("ER") && allDigits(c.mid(2))) {
+        // motor directions and stream options
+    } else if (c.startsWith("PA") && allDigits(c.mid(2))) {
+        powered_ = true;
+        volts_ = c.mid(2).toInt();
+    } else if (c.startsWith("P1") && c.size() > 2) {
+        powered_ = true;
+        volts_ = c.endsWith("A24") ? 24.0 : 40.0;
+    } else if (c.startsWith('!') || c.startsWith('I') || c.startsWith('i')) {
+        // thresholds and sensor formats
+    } else if (c.startsWith("#Sp,")) {
+        const QStringList f = c.mid(4).split(',');
+        if (f.size() == 5 && allDigits(f[0]) && allDigits(f[4]) && f[4].toInt() > 0 &&
+            f[4].toInt() <= 2000) {
+            sonicFiringMs_ = std::max(1, f[0].toInt() * 5);  // 200ths of a second
+            sonicSamples_ = f[4].toInt();
+        } else {
+            commandError_ = true;
+        }
+    } else if (c == "#Sa") {
+        stream_ = Stream::Sonic;
+        frameNumber_ = 0;
+        lastFrameMs_ = nowMs_;
+    } else if (c == "#Sh") {
+        if (stream_ == Stream::Sonic) stream_ = Stream::None;
+    } else {
+        commandError_ = true;
+    }
+}
+
+// ---- streams
+
+void VekBox::streamTick() {
+    if (stream_ == Stream::Sonic) {
+        if (nowMs_ - lastFrameMs_ >= sonicFiringMs_) sendSonicFrame();
+        return;
+    }
+    if (stream_ != Stream::Data) return;
+    if (depthStep_ > 0) {
+        const qint64 moved = (qint64(depthCount()) - depthReference_) * depthDirection_;
+        if (moved >= depthStep_) {
+            depthReference_ += qint64(depthStep_) * depthDirection_;
+            sendDataFrame();
+        }
+    } else if (nowMs_ - lastFrameMs_ >= timeStepMs_) {
+        sendDataFrame();
+    }
+}
+
+bool VekBox::nextFrame(quint16& timeStep, bool& faulty) {
+    ++frameNumber_;
+    timeStep = quint16(std::min<qint64>((nowMs_ - lastFrameMs_) * 10, 65535));
+    lastFrameMs_ = nowMs_;
+    faulty = frameNumber_ >= config_.faults.fromFrame;
+    return !(faulty && config_.faults.streamStops);
+}
+
+void VekBox::sendDataFrame() {
+    quint16 timeStep = 0;
+    bool faulty = false;
+    if (!nextFrame(timeStep, faulty)) return;
+    const Faults& f = config_.faults;
+    DataScan s = currentScan(timeStep);
+    if (faulty) {
+        if (f.frameStatus >= 0) s.status = f.frameStatus;
+        if (f.channelDelta > 0) s.channels.insert(s.channels.end(), size_t(f.channelDelta), 0);
+        if (f.channelDelta < 0)
+            s.channels.resize(size_t(std::max<int>(0, int(s.channels.size()) + f.channelDelta)));
+    }
+    QByteArray frame = dataScanFrame(config_.model, s);
+    if (!faulty) {
+        send(frame, nowMs_);
+        return;
+    }
+    if (f.missingTail > 0) frame.chop(std::min<qsizetype>(f.missingTail, frame.size() - 1));
+    if (f.splitGapMs > 0 || f.extraWhileAwaited > 0) {
+        const qsizetype half = std::max<qsizetype>(2, frame.size() / 2);
+        send(frame.left(half), nowMs_);
+        send(frame.mid(half) + QByteArray(f.extraWhileAwaited, kJunk),
+             nowMs_ + std::max(f.splitGapMs, 1));
+    } else {
+        send(frame + QByteArray(f.extraAtStart, kJunk), nowMs_);
+    }
+}
+
+void VekBox::sendSonicFrame() {
+    SonicScan s;
+    bool faulty = false;
+    if (!nextFrame(s.timeStep, faulty)) return;
+    const Faults& f = config_.faults;
+    s.depthCount = depthCount();
+    s.voltage = voltageWord(powered_ ? volts_ : 0.0);
+    s.current = currentWord(toolCurrent());
+    s.status = faulty && f.frameStatus >= 0 ? f.frameStatus : idleStatus(config_.model);
+    // Two receivers: the wave reaches the near one first and the far one later and weaker.
+    s.near.resize(size_t(sonicSamples_));
+    s.far.resize(size_t(sonicSamples_));
+    for (int j = 0; j < sonicSamples_; ++j) {
+        auto arrival = [&](int first, double amplitude) {
+            if (j < first) return 0;
+            const double k = j - first;
+            return int(std::lround(amplitude * std::exp(-k / 120.0) * std::sin(k / 6.0)));
+        };
+        s.near[size_t(j)] = arrival(sonicSamples_ / 5, 1800.0);
+        s.far[size_t(j)] = arrival(sonicSamples_ / 5 + sonicSamples_ / 10, 1100.0);
+    }
+    QByteArray frame = sonicFrame(s);
+    if (faulty && f.missingTail > 0) frame.chop(std::min<qsizetype>(f.missingTail, frame.size()));
+    if (faulty) frame += QByteArray(f.extraAtStart, kJunk);
+    send(frame, nowMs_);
+}
+
+}  // namespace veksim

@@ -1,0 +1,137 @@
+// vek-sim: a simulated Vek box on a pseudo-terminal, played in real time. It prints the path of
+// its line first, so a script or a test can point a COM port of the program at it.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+
+#include "SimOptions.h"
+#include "VekBox.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void onSignal(int) {
+    stopRequested = 1;
+}
+
+int baudOf(speed_t s) {
+    switch (s) {
+        case B1200:
+            return 1200;
+        case B2400:
+            return 2400;
+        case B4800:
+            return 4800;
+        case B9600:
+            return 9600;
+        case B19200:
+            return 19200;
+        case B38400:
+            return 38400;
+        case B57600:
+            return 57600;
+        case B115200:
+            return 115200;
+        case B230400:
+            return 230400;
+        default:
+            return 0;
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
+        if (n > 0) {
+            sent += n;
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            if (stopRequested) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    veksim::SimOptions options;
+    const QString error = veksim::parseOptions(app.arguments().mid(1), options);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "vek-sim: %s\n\n%s", qPrintable(error), qPrintable(veksim::usage()));
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(veksim::usage()), stdout);
+        return 0;
+    }
+
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        std::perror("vek-sim: pseudo-terminal");
+        return 1;
+    }
+    const char* slavePath = ::ptsname(master);
+    // Holding the line's own end open keeps it alive between the program's opens; it is never
+    // read here (that would take the program's bytes) and serves to read the program's baud rate.
+    const int slave = slavePath ? ::open(slavePath, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (slave < 0) {
+        std::perror("vek-sim: line");
+        return 1;
+    }
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    const speed_t boxSpeed = options.box.baud == 115200 ? B115200 : B9600;
+    ::cfsetispeed(&t, boxSpeed);
+    ::cfsetospeed(&t, boxSpeed);
+    ::tcsetattr(slave, TCSANOW, &t);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::printf("%s\n", slavePath);
+    std::fflush(stdout);
+
+    QElapsedTimer clock;
+    clock.start();
+    veksim::VekBox box(options.box, 0);
+    size_t reported = 0;
+    while (!stopRequested) {
+        pollfd p{master, POLLIN, 0};
+        ::poll(&p, 1, 2);
+        if (p.revents & POLLIN) {
+            char buf[512];
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0) {
+                termios now{};
+                ::tcgetattr(slave, &now);
+                box.hostSends(QByteArray(buf, n), clock.elapsed(), baudOf(::cfgetospeed(&now)));
+            }
+        }
+        const QByteArray out = box.advanceTo(clock.elapsed());
+        if (!out.isEmpty() && !writeAll(master, out)) break;
+        if (!options.quiet) {
+            for (; reported < box.commands().size(); ++reported)
+                std::printf("command %s\n", qPrintable(box.commands()[reported].text));
+            std::fflush(stdout);
+        }
+    }
+    ::close(slave);
+    ::close(master);
+    return 0;
+}
