@@ -9,6 +9,7 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/LinkState.h"
+#include "link/ScanDecoder.h"
 #include "link/frmNoVekFound.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -356,11 +357,6 @@ QString depthPresetCommand(qint32 count) {
     return "D" + CStr(qint64(count < 0 ? count + kCountSpan : count));
 }
 
-float depthMetresOfCount(qint32 count) {
-    return float(double(float(count)) * 0.01 * equipmentState().CurrentWinchRec.DepthFactor *
-                 linkState().DepthCountScale);
-}
-
 int Vek_Locate() {
     platform::enterRoutine("VekFunctions-Vek_Locate");
     Exchange exchange(true);  // the search resets the box, whatever it was doing
@@ -514,7 +510,7 @@ int Vek_SetDepth(qint32& count, qint32& readBack) {
     int result = 0;
     if (readDepthReply(readBack)) {
         result = 1;
-        s.CurrentDepth = depthMetresOfCount(readBack);
+        s.CurrentDepth = scandecode::depthMetres(readBack);
     } else {
         s.CurrentDepth = -9999.0f;
     }
@@ -528,7 +524,7 @@ int Vek_PollDepth() {
     if (s.ExchangeUnderWay || s.StreamUnderWay) return 0;  // skipped: the link is busy
     qint32 count = 0;
     if (Vek_getdepth(count) == 1) {
-        s.CurrentDepth = depthMetresOfCount(count);
+        s.CurrentDepth = scandecode::depthMetres(count);
         s.DepthReplyMissing = false;
         return 1;
     }

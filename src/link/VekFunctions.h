@@ -41,9 +41,8 @@ int Vek_PollDepth();
 // searches again (one window after the other), on "Close" gives up. True when a box is known.
 bool Vek_LocateWithRetry();
 
-// A depth count of the box's three count bytes (signed 24-bit, high byte first).
+// A depth count of the three count bytes of the reply to "D" (signed 24-bit, high byte first;
+// hex 800000 is the most negative count, as the box's counter wraps).
 qint32 depthCountFromBytes(int high, int middle, int low);
 // The preset command for a count: "D" and the count, a negative one as count + 16777216.
 QString depthPresetCommand(qint32 count);
-// Metres of a depth count with the current winch and box.
-float depthMetresOfCount(qint32 count);

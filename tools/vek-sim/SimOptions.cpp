@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "ToolFromDatabase.h"
+
 namespace veksim {
 
 namespace {
@@ -61,6 +63,12 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
     BoxConfig& b = out.box;
     bool channelsGiven = false;
     int channels = 1;
+    QString toolCode = "gamma";
+    QString toolsDb;
+    int mode = 1;
+    double current = -1;
+    QString toolFirmware;
+    bool toolFirmwareGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto next = [&](QString& v) {
@@ -93,18 +101,22 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
                 return "bad baud rate: " + v;
             }
         } else if (a == "--tool" && next(v)) {
-            if (v.compare("gamma", Qt::CaseInsensitive) != 0) return "unknown tool: " + v;
-            b.tool = ToolSpec::gamma();
+            toolCode = v;
+        } else if (a == "--tools-db" && next(v)) {
+            toolsDb = v;
+        } else if (a == "--mode" && next(v) && toInt(v, n) && (n == 1 || n == 2)) {
+            mode = n;
         } else if (a == "--channels" && next(v)) {
             if (!toInt(v, n) || n < 0 || n > 100) return "bad channel count: " + v;
             channelsGiven = true;
             channels = n;
         } else if (a == "--current" && next(v) && toNumber(v, x) && x >= 0) {
-            b.tool.currentMa = x;
+            current = x;
         } else if (a == "--firmware" && next(v)) {
             b.firmware = v;
         } else if (a == "--tool-firmware" && next(v)) {
-            b.tool.firmware = v;
+            toolFirmware = v;
+            toolFirmwareGiven = true;
         } else if (a == "--speed" && next(v) && toNumber(v, x)) {
             b.winchSpeed = x;
         } else if (a == "--depth" && next(v) && toNumber(v, x) && x >= 0) {
@@ -120,12 +132,22 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
             return "unknown or incomplete option: " + a;
         }
     }
+    if (toolCode.compare("gamma", Qt::CaseInsensitive) == 0) {
+        b.tool = ToolSpec::gamma();
+    } else {
+        QString error;
+        if (!toolFromDatabase(toolsDb.isEmpty() ? shippedToolDatabase() : toolsDb, toolCode, mode,
+                              b.tool, error))
+            return error;
+    }
     if (channelsGiven) {
         const ToolSpec keep = b.tool;
         b.tool = ToolSpec::counting(keep.id, channels);
         b.tool.currentMa = keep.currentMa;
         b.tool.firmware = keep.firmware;
     }
+    if (current >= 0) b.tool.currentMa = current;
+    if (toolFirmwareGiven) b.tool.firmware = toolFirmware;
     return {};
 }
 
@@ -140,11 +162,14 @@ QString usage() {
         "Options:\n"
         "  --model Vek4|Vek2Plus     the box (default Vek4)\n"
         "  --baud N|any              the box's line speed (default 9600)\n"
-        "  --tool gamma              the tool on the cable (default: a gamma tool)\n"
+        "  --tool gamma|CODE         the tool on the cable: the built-in gamma tool (default)\n"
+        "                            or a tool of the tools database by its code (K101 ...)\n"
+        "  --tools-db FILE           that database (default: the shipped factory database)\n"
+        "  --mode 1|2                the tool's mode (default 1)\n"
         "  --channels N              a counting tool of N channels instead\n"
         "  --current MA              the tool's current while powered\n"
         "  --firmware TEXT           the box's firmware version\n"
-        "  --tool-firmware TEXT      the tool's firmware version (default: none)\n"
+        "  --tool-firmware TEXT      the tool's firmware version (default: multiplexed tools have one)\n"
         "  --speed M                 winch speed in m/min, negative upwards (default 0)\n"
         "  --depth M                 the tool's depth at the start (default 0)\n"
         "  --depth-factor F          the winch's depth factor (default 1.0)\n"
