@@ -129,6 +129,16 @@ TEST_F(VekCommandTest, NoStatusReplyAfterTwoTries) {
     EXPECT_EQ(mainLamp("Status_Comms"), lampRed());
 }
 
+TEST_F(VekCommandTest, StatusReplyToTheSecondRequestIsAccepted) {
+    veksim::VekBox& box = found();
+    box.faults().unansweredStatus = 1;
+    EXPECT_EQ(Vek_Status(), 1);
+    EXPECT_EQ(box.commandTexts(), QStringList({"Q", "Q"}));
+    EXPECT_EQ(loggedTexts(), QStringList({"Vek Status: Vek did not respond to status request",
+                                          "STATUS : Trying a second time for Vek status"}));
+    EXPECT_EQ(linkState().VekModel, "Vek4");
+}
+
 TEST_F(VekCommandTest, StaleBytesAreFlushedAndCountedBeforeAStatusRequest) {
     veksim::VekBox& box = found();
     linkState().CheckStatusAfterCommand = false;

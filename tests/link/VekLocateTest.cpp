@@ -147,6 +147,18 @@ TEST_F(VekLocateTest, PortsAndMessageFollowTheSearchSetting) {
     }
 }
 
+TEST_F(VekLocateTest, ProbeReplyOfOneByteFindsNoBox) {
+    veksim::VekBox& box = boxOn(1);
+    box.faults().shortStatus = true;
+    linkState().VekComms = 1;
+    linkState().VekSearchPasses = 1;
+    Vek_Locate();
+    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_TRUE(loggedTexts().contains("Buffer returned 1 characters"));
+    EXPECT_TRUE(loggedTexts().contains("Status value -1"));
+    EXPECT_EQ(loggedTexts().last(), "No Vek device found on COM1");
+}
+
 TEST_F(VekLocateTest, SearchSwitchedOffTouchesNoPort) {
     boxOn(1);
     linkState().VekSearch = false;

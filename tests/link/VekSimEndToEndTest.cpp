@@ -20,7 +20,7 @@ class VekSimEndToEndTest : public TarvikTest {
 };
 
 TEST_F(VekSimEndToEndTest, FindsTheBoxReadsItsFirmwareAndPowersTheToolDown) {
-    testing_support::VekSimProcess sim(1);
+    testing_support::VekSimProcess sim(1, {"--tool-firmware", "GR 2.1"});
     ASSERT_TRUE(sim.running());
     EXPECT_EQ(platform::serialDevicePath(1), sim.linePath());
 
@@ -32,11 +32,16 @@ TEST_F(VekSimEndToEndTest, FindsTheBoxReadsItsFirmwareAndPowersTheToolDown) {
     EXPECT_TRUE(loggedTexts().contains("Vek4 activated on COM1   (Firmware V4.07)"));
     EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1   (Firmware V4.07)");
 
+    EXPECT_EQ(Vek_Command("PA50"), 1);
+    QString tool;
+    EXPECT_EQ(Vek_ToolFirmwareVersion(tool), 1);
+    EXPECT_EQ(tool, "GR 2.1");
+
     EXPECT_EQ(Vek_PowerOFF_Reset(), 1);
     EXPECT_EQ(loggedTexts().last(), "Vek powered down OK");
-    ASSERT_TRUE(sim.waitForCommands(11));
-    EXPECT_EQ(sim.commands(),
-              QStringList({"X", "X", "Q", "Y", "X", "Q", "P", "Q", "ER0", "Q", "Q"}));
+    ASSERT_TRUE(sim.waitForCommands(14));
+    EXPECT_EQ(sim.commands(), QStringList({"X", "X", "Q", "Y", "PA50", "Q", "y", "X", "Q", "P", "Q",
+                                           "ER0", "Q", "Q"}));
     ComClose(1);
 }
 

@@ -51,6 +51,10 @@ QString applyFault(const QString& spec, Faults& f) {
         f.streamStops = true;
     } else if (name == "error-bits" && !value.isEmpty() && toInt(value, n) && n > 0 && n < 256) {
         f.statusBits = n;
+    } else if (name == "unanswered-status" && intOr(1) && n > 0) {
+        f.unansweredStatus = n;
+    } else if (name == "short-status" && value.isEmpty()) {
+        f.shortStatus = true;
     } else {
         return "unknown or malformed fault: " + spec;
     }
@@ -169,7 +173,8 @@ QString usage() {
         "  --channels N              a counting tool of N channels instead\n"
         "  --current MA              the tool's current while powered\n"
         "  --firmware TEXT           the box's firmware version\n"
-        "  --tool-firmware TEXT      the tool's firmware version (default: multiplexed tools have one)\n"
+        "  --tool-firmware TEXT      the tool's firmware version (default: multiplexed tools have "
+        "one)\n"
         "  --speed M                 winch speed in m/min, negative upwards (default 0)\n"
         "  --depth M                 the tool's depth at the start (default 0)\n"
         "  --depth-factor F          the winch's depth factor (default 1.0)\n"
@@ -184,6 +189,8 @@ QString usage() {
         "      silent                the box answers nothing\n"
         "      stream-stops          the stream goes quiet\n"
         "      error-bits=VALUE      status replies carry these error bits\n"
+        "      unanswered-status[=N] the first N status requests get no reply (1)\n"
+        "      short-status          status replies are one byte short\n"
         "  --fault-from N            frame faults start with frame N of a stream (3)\n"
         "  --quiet                   do not print the commands\n");
 }

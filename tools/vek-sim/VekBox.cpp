@@ -161,7 +161,12 @@ void VekBox::obey(const QString& command) {
         stream_ = Stream::None;
         commandError_ = false;
     } else if (c == "Q") {
-        reply(QByteArray("Q") + char(statusByte() & 0xFF));
+        if (config_.faults.unansweredStatus > 0) {
+            --config_.faults.unansweredStatus;
+            return;
+        }
+        reply(config_.faults.shortStatus ? QByteArray("Q")
+                                         : QByteArray("Q") + char(statusByte() & 0xFF));
         commandError_ = false;
     } else if (c == "P") {
         powered_ = false;

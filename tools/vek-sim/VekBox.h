@@ -47,6 +47,10 @@ struct Faults {
     bool streamStops = false;
     // Bits set in every status reply to "Q" (0x02, 0x04, 0x08, 0x40).
     int statusBits = 0;
+    // Status requests left unanswered before the box answers again.
+    int unansweredStatus = 0;
+    // Status replies of one byte only.
+    bool shortStatus = false;
 };
 
 struct BoxConfig {
