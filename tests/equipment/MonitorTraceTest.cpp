@@ -1,0 +1,335 @@
+// The monitor trace: the run list and the other holes of a project folder, the sensors of a chosen
+// run, and the loading and smoothing of a sensor's log, on run files written in the test's root.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <vector>
+
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunFileScreen.h"
+#include "equipment/MonitorTrace.h"
+#include "platform/Paths.h"
+#include "platform/RecordCodec.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+struct Scan {
+    qint32 depth;                  // stored, thousandths
+    std::vector<qint32> channels;  // channel 1 (the speed) first
+};
+
+struct RunSpec {
+    explicit RunSpec(const QString& fileName) : name(fileName) {}
+    QString name;
+    int channels = 3;
+    qint16 versionMajor = 2;
+    qint16 versionMinor = 31;
+    bool sonic = false;
+    std::vector<Scan> scans;
+    QDateTime modified = QDateTime(QDate(2026, 3, 3), QTime(10, 0));
+};
+
+class ProgressScreen : public RunFileScreen {
+  public:
+    std::vector<int> progress;
+    double speedOdometerValue() const override { return 0; }
+    void setLastValidDepth(const QString&) override {}
+    void setScansOnFile(const QString&) override {}
+    void setStatusPanel(const QString&) override {}
+    void setProgress(int percent) override { progress.push_back(percent); }
+    void setBusyPointer(bool) override {}
+};
+
+class MonitorTraceTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        folder_ = platform::joinPath(root(), "Proj");
+        QDir().mkpath(folder_);
+    }
+
+    QString path(const QString& name) const { return platform::joinPath(folder_, name); }
+
+    // A run file of the spec's channels: channel c is named "SENSOR c", units "U c", offset
+    // 150 cm for channel 2 and 0 for the others, scale 0 to 100 x c.
+    QString writeRun(const RunSpec& spec) {
+        RunFileRecords& rec = runFileRecords();
+        rec = RunFileRecords{};
+        rec.FileHeaderRec.Signature = "TARVIK";
+        rec.FileHeaderRec.VersionMajor = spec.versionMajor;
+        rec.FileHeaderRec.VersionMinor = spec.versionMinor;
+        rec.FileHeaderRec.DataStart = qint16(runfile::DataStart);
+        const int scanSize = 4 * spec.channels + 28;
+        rec.FileHeaderRec.ScanLength = scanSize;
+        rec.HoleHeaderRec.NullValue = -1;
+        if (spec.sonic) {
+            rec.HoleHeaderRec.ToolType = "SONIC";
+            rec.HoleHeaderRec.WaveformCount = 2;
+        }
+        rec.RunToolRec.Channels = qint16(spec.channels);
+        for (int c = 1; c <= spec.channels; ++c) {
+            rec.RunToolRec.ChannelName[c - 1] = "SENSOR " + QString::number(c);
+            rec.RunToolRec.ChannelUnits[c - 1] = "U " + QString::number(c);
+            rec.RunToolRec.SensorOffset[c - 1] = c == 2 ? 150.0f : 0.0f;
+            rec.RunToolRec.CpsMax[c - 1] = float(100 * c);
+        }
+        QByteArray bytes = runHeaderBytes();
+        for (const Scan& s : spec.scans) {
+            RecordWriter w(scanSize);
+            w.i32(0, s.depth);
+            w.i32(4, 5000);
+            for (size_t k = 0; k < s.channels.size(); ++k) w.i32(8 + 4 * int(k), s.channels[k]);
+            bytes += w.bytes();
+        }
+        const QString p = path(spec.name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        touch(spec.name, spec.modified);
+        rec = RunFileRecords{};
+        return p;
+    }
+
+    void touch(const QString& name, const QDateTime& when) {
+        QFile f(path(name));
+        if (!f.exists()) {
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.close();
+        }
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+        f.close();
+    }
+
+    // A run of channel 2 values (stored) at the given stored depths.
+    QString writeValues(const QString& name, const std::vector<qint32>& depths,
+                        const std::vector<qint32>& values, qint16 minor = 31) {
+        RunSpec spec(name);
+        spec.versionMinor = minor;
+        spec.versionMajor = minor == 99 ? 1 : 2;
+        for (size_t i = 0; i < depths.size(); ++i)
+            spec.scans.push_back({depths[i], {100, values[i], 7}});
+        return writeRun(spec);
+    }
+
+    std::vector<float> traceValues() const {
+        const MonitorTraceState& m = monitorTraceState();
+        std::vector<float> v;
+        for (int i = 1; i <= m.MonitorCount; ++i) v.push_back(m.MonitorTrace(2, i));
+        return v;
+    }
+    std::vector<float> traceDepths() const {
+        const MonitorTraceState& m = monitorTraceState();
+        std::vector<float> v;
+        for (int i = 1; i <= m.MonitorCount; ++i) v.push_back(m.MonitorTrace(1, i));
+        return v;
+    }
+
+    QString folder_;
+};
+
+}  // namespace
+
+TEST_F(MonitorTraceTest, RunListHoldsTheHolesOwnRunsNewestFirst) {
+    writeRun(RunSpec("BH1_GAMMA_01.trv"));
+    RunSpec newer("BH1_GAMMA_02.trv");
+    newer.modified = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
+    writeRun(newer);
+    touch("BH1_notes.trv", QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
+    touch("BH1_holedetails.trv", QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
+    touch("BH1_lithology.trv", QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
+    writeRun(RunSpec("BH10_GAMMA_01.trv"));
+    RunSpec sonic("BH1_SONIC_01.trv");
+    sonic.sonic = true;
+    writeRun(sonic);
+
+    const std::vector<MonitorRunEntry> runs = monitorRunEntries(folder_, " BH1 ");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "GAMMA  02.trv  Wed, 04-Mar" + QString(28, ' ') + ">BH1_GAMMA_02.trv<");
+    EXPECT_EQ(runs[0].key, "79739695906999");
+    EXPECT_EQ(runs[1].key, "79739696899999");
+    EXPECT_EQ(monitorRunFileName(runs[0].text), "BH1_GAMMA_02.trv");
+    EXPECT_EQ(monitorRunFileName(runs[1].text), "BH1_GAMMA_01.trv");
+}
+
+TEST_F(MonitorTraceTest, OtherHolesAreListedOnceEachWithoutTheCurrentHole) {
+    for (const char* name : {"BH1_GAMMA_01.trv", "BH2_GAMMA_01.trv", "BH2_GAMMA_02.trv",
+                             "BH3_DEN_01.trv", "BH4_lithology.trv", "nounderscore.trv"})
+        touch(name, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(monitorOtherHoles(folder_, "BH1 "), QStringList({"BH2", "BH3"}));
+}
+
+TEST_F(MonitorTraceTest, ChosenRunOffersItsSensorsAndDepthRange) {
+    RunSpec spec("BH1_GAMMA_01.trv");
+    spec.scans = {{10000, {100, 1, 2}}, {11000, {100, 1, 2}}, {12500, {100, 1, 2}}};
+    const QString run = writeRun(spec);
+
+    const MonitorRunSensors got = readMonitorRunSensors(run);
+    ASSERT_EQ(got.sensors.size(), 2u);
+    EXPECT_EQ(got.sensors[0].name, "SENSOR 2" + QString(12, ' '));
+    EXPECT_EQ(got.sensors[0].channel, 2);
+    EXPECT_EQ(got.sensors[1].channel, 3);
+    EXPECT_EQ(got.depthRange, "File start depth  10.00  end depth  12.50");
+    EXPECT_EQ(runFileRecords().RunToolRec.Channels, 3) << "the shared header holds this run";
+
+    getMonitorSensorValues(run, 2);
+    const MonitorTraceState& m = monitorTraceState();
+    EXPECT_EQ(m.MonitorSensorName, "SENSOR 2" + QString(12, ' '));
+    EXPECT_EQ(m.MonitorSensorUnits, "U 2" + QString(13, ' '));
+    EXPECT_EQ(m.MonitorOffset, 150.0f);
+    EXPECT_EQ(m.MonitorLeft, 0.0f);
+    EXPECT_EQ(m.MonitorRight, 200.0f);
+}
+
+TEST_F(MonitorTraceTest, RunWithoutScansListsItsSensorsAndLoadsNoPoints) {
+    const QString run = writeRun(RunSpec("BH1_GAMMA_01.trv"));
+    const MonitorRunSensors got = readMonitorRunSensors(run);
+    EXPECT_EQ(got.sensors.size(), 2u);
+    EXPECT_EQ(got.depthRange, "No scans on this data file !");
+
+    MonitorTraceState& m = monitorTraceState();
+    m.MonitorCount = 5;
+    m.MonitorFile = run;
+    LoadMonitorData(2, 1);
+    EXPECT_EQ(m.MonitorCount, 0);
+}
+
+TEST_F(MonitorTraceTest, TraceRunsDownwardsFromTheSensorsPlaceWithValuesAsReadersGiveThem) {
+    struct Case {
+        const char* what;
+        std::vector<qint32> depths;
+        std::vector<qint32> stored;
+        qint16 minor;
+        std::vector<float> depthsWanted;
+        std::vector<float> valuesWanted;
+    };
+    const std::vector<Case> cases = {
+        {"logged down, stored x 100",
+         {10000, 11000, 12000},
+         {1050, -1, 300},
+         31,
+         {11.5f, 12.5f, 13.5f},
+         {10.5f, -1.0f, 3.0f}},
+        {"logged up is turned over",
+         {12000, 11000, 10000},
+         {100, 200, 300},
+         31,
+         {11.5f, 12.5f, 13.5f},
+         {3.0f, 2.0f, 1.0f}},
+        {"version 1.99 stores values as they are",
+         {10000, 11000},
+         {1050, 20},
+         99,
+         {11.5f, 12.5f},
+         {1050.0f, 20.0f}},
+        {"a removed scan is skipped",
+         {10000, 2000000, 12000},
+         {100, 999, 300},
+         31,
+         {11.5f, 13.5f},
+         {1.0f, 3.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonitorTraceState& m = monitorTraceState();
+        m.MonitorFile = writeValues("BH1_GAMMA_01.trv", c.depths, c.stored, c.minor);
+        LoadMonitorData(2, 1);
+        EXPECT_EQ(traceDepths(), c.depthsWanted);
+        EXPECT_EQ(traceValues(), c.valuesWanted);
+    }
+}
+
+TEST_F(MonitorTraceTest, SmoothingIsACentredMeanThatCarriesGaps) {
+    struct Case {
+        std::vector<float> values;
+        int length;
+        std::vector<float> wanted;
+    };
+    const std::vector<Case> cases = {
+        {{10, 20, 60, 20, 10}, 3, {10, 30, 100.0f / 3, 30, 10}},
+        {{10, 20, 60, 20, 10}, 1, {10, 20, 60, 20, 10}},
+        {{10, 20, 60, 20, 10}, 0, {10, 20, 60, 20, 10}},
+        {{10, -1, 60, 20, 10}, 3, {10, -1, -1, 30, 10}},
+        {{10, 20, 60, 20, 10}, 7, {10, 20, 60, 20, 10}},
+        {{1, 2, 3, 4, 5, 6, 7}, 7, {1, 2, 3, 4, 5, 6, 7}},
+        {{7, 0, 0, 0, 0, 0, 0, 7}, 7, {7, 0, 0, 1, 1, 0, 0, 7}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> v = c.values;
+        smoothMonitorValues(v, c.length);
+        ASSERT_EQ(v.size(), c.wanted.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            EXPECT_FLOAT_EQ(v[i], c.wanted[i]) << "length " << c.length << " point " << i;
+    }
+}
+
+TEST_F(MonitorTraceTest, LoadedTraceIsSmoothedAfterItIsTurnedOver) {
+    MonitorTraceState& m = monitorTraceState();
+    // Logged upwards: in file order the values are 5, 20, 60, 20, 10.
+    m.MonitorFile = writeValues("BH1_GAMMA_01.trv", {14000, 13000, 12000, 11000, 10000},
+                                {500, 2000, 6000, 2000, 1000});
+    LoadMonitorData(2, 3);
+    const std::vector<float> v = traceValues();
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_FLOAT_EQ(v[0], 10);
+    EXPECT_FLOAT_EQ(v[1], 30);
+    EXPECT_FLOAT_EQ(v[2], 100.0f / 3);
+    EXPECT_FLOAT_EQ(v[3], 85.0f / 3);
+    EXPECT_FLOAT_EQ(v[4], 5);
+}
+
+TEST_F(MonitorTraceTest, PartialLastScanIsNotReadAndTheTraceHoldsAtMostItsPoints) {
+    MonitorTraceState& m = monitorTraceState();
+    const QString run = writeValues("BH1_GAMMA_01.trv", {10000, 11000}, {100, 200});
+    {
+        QFile f(run);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(10, '\x7f'));
+    }
+    m.MonitorFile = run;
+    LoadMonitorData(2, 1);
+    EXPECT_EQ(m.MonitorCount, 2);
+
+    const int many = MonitorPoints::MaxPoints + 5;
+    std::vector<qint32> depths(many), values(many, 100);
+    for (int i = 0; i < many; ++i) depths[size_t(i)] = 10 * i;
+    m.MonitorFile = writeValues("BH1_GAMMA_02.trv", depths, values);
+    LoadMonitorData(2, 1);
+    EXPECT_EQ(m.MonitorCount, MonitorPoints::MaxPoints);
+    EXPECT_FLOAT_EQ(m.MonitorTrace(1, MonitorPoints::MaxPoints), 199.99f + 1.5f);
+}
+
+TEST_F(MonitorTraceTest, NoChosenOrVanishedFileLeavesTheTrace) {
+    MonitorTraceState& m = monitorTraceState();
+    m.MonitorFile = writeValues("BH1_GAMMA_01.trv", {10000, 11000}, {100, 200});
+    LoadMonitorData(2, 1);
+    ASSERT_EQ(m.MonitorCount, 2);
+
+    m.MonitorFile.clear();
+    LoadMonitorData(2, 1);
+    EXPECT_EQ(m.MonitorCount, 2);
+    m.MonitorFile = path("BH1_GAMMA_09.trv");
+    LoadMonitorData(2, 1);
+    EXPECT_EQ(m.MonitorCount, 2);
+    EXPECT_EQ(traceValues(), std::vector<float>({1.0f, 2.0f}));
+}
+
+TEST_F(MonitorTraceTest, LoadingShowsItsProgressEveryHundredScans) {
+    ProgressScreen screen;
+    setRunFileScreen(&screen);
+    std::vector<qint32> depths(250), values(250, 100);
+    for (int i = 0; i < 250; ++i) depths[size_t(i)] = 1000 * i;
+    monitorTraceState().MonitorFile = writeValues("BH1_GAMMA_01.trv", depths, values);
+    const qint64 before = clock().elapsedMs();
+    LoadMonitorData(2, 1);
+    setRunFileScreen(nullptr);
+    EXPECT_EQ(screen.progress, std::vector<int>({0, 40, 80, 0}));
+    EXPECT_GE(clock().elapsedMs() - before, 50);
+}
