@@ -1,0 +1,50 @@
+#include "equipment/OldCalibrationRecord.h"
+
+#include "equipment/CalibrationFile.h"
+#include "platform/BinaryFile.h"
+#include "platform/Numbers.h"
+#include "platform/RecordCodec.h"
+
+OldCalibrationRecord OldCalibrationRecord::fromBytes(const QByteArray& bytes) {
+    // A short last record of a damaged file reads as if zero-filled.
+    const RecordReader r(RecordWriter(bytes, Size).bytes());
+    OldCalibrationRecord old;
+    old.Fields = CalibrationRecord::fromBytes(r.bytes());
+    for (int p = 1; p <= 20; ++p) old.PointCounts(p) = r.i32(PointCountsOffset + 4 * (p - 1));
+    return old;
+}
+
+QByteArray OldCalibrationRecord::toBytes() const {
+    RecordWriter w(Fields.toBytes(), Size);
+    for (int p = 1; p <= 20; ++p) w.i32(PointCountsOffset + 4 * (p - 1), PointCounts(p));
+    return w.bytes();
+}
+
+CalibrationRecord OldCalibrationRecord::upgraded() const {
+    CalibrationRecord current = Fields;
+    for (int p = 1; p <= 20; ++p) current.PointCounts(p) = float(PointCounts(p));
+    return current;
+}
+
+int calibrationUpgradePause(int records) {
+    return records > 0 ? CLng(5000.0 / records) : 0;
+}
+
+void upgradeCalibrationFile(const QString& path, const std::function<void(int, int)>& progress) {
+    const QByteArray old = platform::readWholeFile(path);
+    CalibrationFileHeader header =
+        CalibrationFileHeader::fromBytes(old.left(CalibrationFileHeader::Size));
+    header.CalFileVersion = "201";
+
+    const int n = calibrationRecordCount(old.size());
+    QByteArray upgraded = header.toBytes();
+    upgraded.reserve(qMax<qint64>(old.size(), calibrationRecordOffset(n + 1)));
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray bytes = old.mid(calibrationRecordOffset(i), OldCalibrationRecord::Size);
+        upgraded += OldCalibrationRecord::fromBytes(bytes).upgraded().toBytes();
+        if (progress) progress(i, n);
+    }
+    // Bytes beyond the records the program counts (less than half a record) are kept.
+    if (old.size() > upgraded.size()) upgraded += old.mid(upgraded.size());
+    platform::replaceFileAtomically(path, upgraded);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The older layout of the calibration file, left by earlier versions of the system and told by a
+// header version below 200: the same 128-byte header and 600-byte records as the current layout,
+// except that each record keeps its points' count rates as whole numbers (Long x 20 at offset 162)
+// where the current layout keeps Singles. The upgrade turns such a file into the current layout.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include "equipment/CalibrationRecords.h"
+#include "equipment/ModeArrays.h"
+
+struct OldCalibrationRecord {
+    static constexpr int Size = 600;
+    static constexpr int PointCountsOffset = 162;
+
+    // Every field but the point counts, at the offsets of the current layout (its PointCounts are
+    // not used here).
+    CalibrationRecord Fields;
+    OneBased<qint32, 20> PointCounts;  // counts per second of points 1 to 20, whole numbers
+
+    static OldCalibrationRecord fromBytes(const QByteArray& bytes);
+    QByteArray toBytes() const;
+    // The record in the current layout: every field unchanged, the counts as Singles of the same
+    // value (exact up to 16,777,216).
+    CalibrationRecord upgraded() const;
+};
+
+// Milliseconds to wait after each of n records so that an upgrade takes about five seconds
+// whatever the number of records (0 for none).
+int calibrationUpgradePause(int records);
+
+// Rewrites the calibration file at `path` in the current layout with header version "201" (its
+// date and spare bytes kept). The records the program counts in the file are converted, a short
+// last one as if zero-filled; bytes after them stay as they are. The new file replaces the old
+// one only when it is complete, so an interruption leaves the old file whole. `progress` is told
+// after each record (record i of n) and may wait.
+void upgradeCalibrationFile(const QString& path,
+                            const std::function<void(int i, int n)>& progress = {});
