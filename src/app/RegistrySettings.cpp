@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/EventLog.h"
+#include "equipment/EquipmentState.h"
 #include "link/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -170,6 +171,9 @@ void loadregsettings(SetupModel& s) {
     }
 
     // WinchTool
+    EquipmentState& eq = equipmentState();
+    eq.CurrentTool = get("WinchTool", "CurrentTool", "");
+    eq.CurrentWinch = get("WinchTool", "CurrentWinch", "");
     app.DepthUnits =
         sixCharacters(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
     if (app.DepthUnits == "Metres") {
@@ -218,6 +222,8 @@ void saveregsettings(const SetupModel& s) {
     put("Project", "Project_drive", app.Project_drive);
     put("Project", "Current_project", app.Current_project);
     for (const HoleField& f : kHoleFields) put("Hole", f.key, holeText(s, f));
+    put("WinchTool", "CurrentTool", equipmentState().CurrentTool);
+    put("WinchTool", "CurrentWinch", equipmentState().CurrentWinch);
     put("WinchTool", "DepthUnits", sixCharacters(app.DepthUnits));
     put("WinchTool", "SamplingMethod", s.SamplingMethod.Text());
     put("WinchTool", "SamplingInterval", s.SamplingStep.Text());

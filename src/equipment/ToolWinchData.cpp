@@ -11,6 +11,7 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -49,19 +50,16 @@ void splitListText(const QString& text, QString& code, QString& serial) {
     serial = sn >= 0 ? text.mid(sn + 3) : QStringLiteral(" ");
 }
 
-// Fills a chooser with the plain texts of a list's entries, without raising its handlers. With
-// exactly one entry that entry is shown and chosen; otherwise nothing is chosen. Returns the
-// chosen text (empty when none).
-QString fillChooser(QComboBox& combo, const QStringList& texts) {
-    const QSignalBlocker block(&combo);
-    combo.clear();
-    combo.setCurrentIndex(-1);
-    for (const auto& t : texts) combo.addItem(t);
-    if (combo.count() == 1) {
-        combo.setCurrentIndex(0);
-        return combo.itemText(0);
+// Fills a chooser with the plain texts of a list's entries. With exactly one entry that entry
+// is shown and chosen (its Click runs); otherwise nothing is chosen. Returns the chosen text
+// (empty when none).
+QString fillChooser(platform::ComboBox& combo, const QStringList& texts) {
+    combo.Clear();
+    for (const auto& t : texts) combo.AddItem(t);
+    if (combo.ListCount() == 1) {
+        combo.setListIndex(0);
+        return combo.List(0);
     }
-    combo.setCurrentIndex(-1);
     return {};
 }
 
@@ -262,7 +260,7 @@ QString listPlainText(const QString& display) {
 
 // ---- factory lists
 
-void loadcorvantoollist(platform::SBList& list, QComboBox& combo, QString& heading) {
+void loadcorvantoollist(platform::SBList& list, platform::ComboBox& combo, QString& heading) {
     Q_UNUSED(combo);
     platform::enterRoutine("ToolWinchData_loadcorvantoollist");
     if (!fileExists(factoryDatabasePath())) return;
@@ -279,7 +277,7 @@ void loadcorvantoollist(platform::SBList& list, QComboBox& combo, QString& headi
     }
 }
 
-void loadcorvanwinchlist(platform::SBList& list, QComboBox& combo) {
+void loadcorvanwinchlist(platform::SBList& list, platform::ComboBox& combo) {
     Q_UNUSED(combo);
     platform::enterRoutine("ToolWinchData_loadcorvanwinchlist");
     if (!fileExists(factoryDatabasePath())) return;
@@ -295,7 +293,7 @@ void loadcorvanwinchlist(platform::SBList& list, QComboBox& combo) {
 
 // ---- user lists
 
-void loadusertoollist(platform::SBList& list, QComboBox& combo) {
+void loadusertoollist(platform::SBList& list, platform::ComboBox& combo) {
     platform::enterRoutine("ToolWinchData_loadusertoollist");
     clearcurrenttoolwinch();
     if (!fileExists(userDatabasePath())) return;
@@ -313,7 +311,7 @@ void loadusertoollist(platform::SBList& list, QComboBox& combo) {
     if (texts.size() == 1) equipmentState().CurrentTool = only;
 }
 
-void loaduserwinchlist(platform::SBList& list, QComboBox& combo) {
+void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
     platform::enterRoutine("ToolWinchData_loaduserwinchlist");
     clearcurrenttoolwinch();
     if (!fileExists(userDatabasePath())) return;

@@ -19,8 +19,9 @@ struct ToolRecord;
 struct WinchRecord;
 
 namespace platform {
+class ComboBox;
 class SBList;
-}
+}  // namespace platform
 
 // ---- database versions
 
@@ -37,15 +38,16 @@ bool userdatabaseoutdated();
 
 // Fills `list` with the factory tools (record number as each entry's data) and returns the
 // factory database heading. `combo` is not used. Nothing happens without a factory file.
-void loadcorvantoollist(platform::SBList& list, QComboBox& combo, QString& heading);
+void loadcorvantoollist(platform::SBList& list, platform::ComboBox& combo, QString& heading);
 // Fills `list` with the factory winches. `combo` is not used.
-void loadcorvanwinchlist(platform::SBList& list, QComboBox& combo);
+void loadcorvanwinchlist(platform::SBList& list, platform::ComboBox& combo);
 // Clears the current tool and winch, then fills `list` with the user's tools and `combo` with
-// their plain texts; with exactly one tool, selects it and makes it `CurrentTool`.
-void loadusertoollist(platform::SBList& list, QComboBox& combo);
+// their plain texts; with exactly one tool, selects it (raising the chooser's Click, as the
+// operator's choice would) and makes it `CurrentTool`.
+void loadusertoollist(platform::SBList& list, platform::ComboBox& combo);
 // The same for the user's winches and `CurrentWinch`; with exactly one winch its depth factor
 // goes into the setup window's `winchscalefactor`.
-void loaduserwinchlist(platform::SBList& list, QComboBox& combo);
+void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo);
 // Marks each factory tool (winch) `Selected` exactly while the user database holds one of its
 // code, and writes each factory record back in place.
 void updatecorvantoollist();

@@ -21,6 +21,8 @@ struct SetupHooks {
     std::function<void()> showEquipment;
     // Shows the calibration and test window modally (OK in calibrate/test mode with a box found).
     std::function<void()> showCalibTest;
+    // Shows the outdated-database notice modally (a showing with an outdated user database).
+    std::function<void()> showOldDatabase;
     // The main screen's hole label.
     std::function<void(const QString&)> showHoleName;
     // The main screen's toolbar tick of the box-search switch.

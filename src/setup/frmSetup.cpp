@@ -18,10 +18,13 @@
 
 #include "app/AppState.h"
 #include "app/RegistrySettings.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
 #include "link/LinkState.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
 #include "setup/SetupHooks.h"
@@ -46,12 +49,22 @@ frmSetup::frmSetup()
     cmdclose.onClick = [this] { cmdclose_Click(); };
     comcancel.onClick = [this] { comcancel_Click(); };
     filedrive.onClick = [this] { filedrive_Click(); };
+    ToolID.onClick = [this] { ToolID_Click(); };
+    WinchID.onClick = [this] { WinchID_Click(); };
+    // The equipment routines leave the winch controls in the equipment state; the operator's
+    // scale factor (and the stored one) goes back there.
+    equipmentState().WinchControls.onChanged = [this] { showWinchControls(); };
+    winchscalefactor.onChange = [this] {
+        equipmentState().WinchControls.winchscalefactor = winchscalefactor.Text();
+    };
+    showWinchControls();
     buildView();
     // The standby indicator blinks from the window's creation until its first loading ends.
     timerstandby.setEnabled(true);
 }
 
 frmSetup::~frmSetup() {
+    equipmentState().WinchControls.onChanged = nullptr;
     // The widgets go before the controls they show: nothing they signal on the way reaches them.
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
@@ -356,10 +369,22 @@ void frmSetup::leaveLoadingState() {
     loading_ = false;
 }
 
-void frmSetup::Form_Activate() {
+void frmSetup::activateStep(int step) {
     platform::setFormContext("Setup");
     platform::enterRoutine("Form activate");
-    platform::setStep(0);
+    platform::setStep(step);
+}
+
+void frmSetup::Form_Activate() {
+    activateStep(0);
+
+    // An outdated user database must be replaced before the window can be used.
+    if (userdatabaseoutdated()) {
+        unload();
+        Beep();
+        if (setupHooks().showOldDatabase) setupHooks().showOldDatabase();
+        return;
+    }
 
     enterLoadingState();
 
@@ -369,30 +394,81 @@ void frmSetup::Form_Activate() {
     // changes it.
     Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
 
+    clearcurrenttoolwinch();
     if (setupHooks().clearlogdisplay) setupHooks().clearlogdisplay();
     DoEvents();
-    platform::setStep(1);
+    activateStep(1);
 
-    // The factory lists are shown in green.
+    // Equipment lists; the factory lists are shown in green.
     toollist.setHighlightColour(kGreen);
     winchlist.setHighlightColour(kGreen);
+    loadusertoollist(usertoollist, ToolID);
+    activateStep(2);
+    updatecorvantoollist();
+    activateStep(3);
+    QString heading;
+    loadcorvantoollist(toollist, ToolID, heading);
+    databaseversion.setCaption(heading.trimmed());
+    activateStep(4);
+    loaduserwinchlist(userwinchlist, WinchID);
+    activateStep(5);
+    updatecorvanwinchlist();
+    activateStep(6);
+    loadcorvanwinchlist(winchlist, WinchID);
+    activateStep(6);
 
     activateProjectPage();
+    activateStep(6);
     activateReviewPage();
 
     // The advanced review options stay hidden until asked for.
     TbLogDisplay.setTabVisible(3, false);
     DoEvents();
 
-    platform::setStep(11);
+    activateStep(11);
     activateToolParameterPage();
 
     leaveLoadingState();
 
-    platform::setStep(12);
+    // The current tool and winch chosen again in their boxes, then loaded.
+    const EquipmentState& eq = equipmentState();
+    for (auto [box, current] :
+         {std::pair{&ToolID, eq.CurrentTool}, std::pair{&WinchID, eq.CurrentWinch}}) {
+        if (!box->Enabled() || box->ListCount() == 0) continue;
+        for (int i = 0; i < box->ListCount(); ++i)
+            if (box->List(i).trimmed() == current.trimmed()) box->setListIndex(i);
+    }
+    activateStep(12);
+    loadcurrentttoolwinch();
+    activateStep(12);
     DoEvents();
+
     if (TbSetup.Tab() == tabLithology) activateLithologyPage();
     QApplication::restoreOverrideCursor();
+}
+
+void frmSetup::ToolID_Click() {
+    if (ToolID.ListIndex() < 0) return;
+    equipmentState().CurrentTool = ToolID.Text();
+    loadcurrentttoolwinch();
+}
+
+void frmSetup::WinchID_Click() {
+    if (WinchID.ListIndex() < 0) return;
+    equipmentState().CurrentWinch = WinchID.Text();
+    loadcurrentttoolwinch();
+}
+
+void frmSetup::showWinchControls() {
+    const SetupWinchControls& wc = equipmentState().WinchControls;
+    lbscalefactor.setEnabled(wc.lbscalefactorEnabled);
+    winchscalefactor.setEnabled(wc.winchscalefactorEnabled);
+    winchscalefactor.setText(wc.winchscalefactor);
+    lbwinchname.setCaption(wc.lbwinchname);
+    newcablelength.setText(wc.newcablelength);
+    newscalefactor.setText(wc.newscalefactor);
+    comupdatedepthscaling.setEnabled(wc.comupdatedepthscalingEnabled);
+    comupdatewinch.setEnabled(wc.comupdatewinchEnabled);
 }
 
 void frmSetup::TbSetup_Click(int previousTab) {
@@ -430,6 +506,9 @@ void frmSetup::timerstandby_Timer() {
 }
 
 void frmSetup::keepSettings() {
+    EquipmentState& eq = equipmentState();
+    eq.CurrentTool = ToolID.Text();
+    eq.CurrentWinch = WinchID.Text();
     AppState& app = appState();
     app.LoggingMethod = SamplingMethod.Text().trimmed();
     app.SamplingInterval = float(Val(SamplingStep.Text()));
@@ -473,6 +552,11 @@ void frmSetup::comcancel_Click() {
     hideForm();
     if (appState().ProgramMode == "REVIEW" && setupHooks().redrawReview)
         setupHooks().redrawReview();
+    // The current tool and winch count as not chosen until the window loads them again; their
+    // list texts stay.
+    EquipmentState& eq = equipmentState();
+    eq.CurrentToolRec.ToolID = "";
+    eq.CurrentWinchRec.WinchID = "";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -67,6 +67,9 @@ class frmSetup : public SetupModel,
     void comcancel_Click();
     // A drive chosen in `filedrive` (also run when the window loads and on each showing).
     void filedrive_Click();
+    // A tool or winch chosen: it becomes the current one.
+    void ToolID_Click();
+    void WinchID_Click();
 
     // Whether the window is in its loading state (between the start of a showing and " OK... ").
     bool loading() const { return loading_; }
@@ -75,6 +78,11 @@ class frmSetup : public SetupModel,
 
   private:
     void buildView();
+    // Records this showing's routine and step for an error report (the routines it calls record
+    // their own).
+    void activateStep(int step);
+    // Shows the winch controls as the equipment routines left them.
+    void showWinchControls();
     void enterLoadingState();
     void leaveLoadingState();
     void showDateLabels(const QDate& day);

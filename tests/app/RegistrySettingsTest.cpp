@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/EventLog.h"
 #include "app/RegistrySettings.h"
+#include "equipment/EquipmentState.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -96,6 +97,8 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     s.ShowMagneticMarker.setValue(1);
     linkState().VekSearch = false;
     s.optVeksearch[1].setValue(true);
+    equipmentState().CurrentTool = "K305    Deviation - magnetics  SN-D-1";
+    equipmentState().CurrentWinch = "W500  Minilog 500 m winch  SN-M-1";
     saveregsettings(s);
 
     EXPECT_EQ(stored("WinchTool", "DepthUnits"), "Feet  ");
@@ -132,6 +135,8 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     EXPECT_FALSE(linkState().VekSearch);
     EXPECT_EQ(linkState().VekComms, 34);
     EXPECT_EQ(again.optVeksearch.selectedIndex(), 1);
+    EXPECT_EQ(equipmentState().CurrentTool, "K305    Deviation - magnetics  SN-D-1");
+    EXPECT_EQ(equipmentState().CurrentWinch, "W500  Minilog 500 m winch  SN-M-1");
 }
 
 TEST_F(RegistrySettingsTest, FeetWithDepthSamplingShowsTheInchListAndAFiveCentimetreStep) {

@@ -1,7 +1,6 @@
 // The shipped factory database: it loads, lists every tool and winch, every tool loads as the
 // current tool, and its values fit what the box link, the runs and the workbench send and expect.
 
-#include <QComboBox>
 #include <QRegularExpression>
 
 #include <map>
@@ -9,6 +8,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
+#include "platform/Controls.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
 #include "support/TarvikTest.h"
@@ -49,7 +49,7 @@ TEST_F(FactoryDatabase, LoadsAndListsEveryToolAndWinch) {
     EXPECT_FALSE(userdatabaseoutdated());
 
     platform::SBList list;
-    QComboBox combo;
+    platform::ComboBox combo{platform::ComboBox::DropdownList};
     QString heading;
     loadcorvantoollist(list, combo, heading);
     EXPECT_TRUE(heading.startsWith("CORVAN Winch and Tool database version "));
@@ -120,18 +120,19 @@ TEST_F(FactoryDatabase, EveryToolLoadsAsTheCurrentTool) {
     for (int i = 1; i <= int(db.tools.size()); ++i) addusertool(i, QString("SN%1").arg(i));
     for (int j = 1; j <= int(db.winches.size()); ++j) adduserwinch(j, QString("W%1").arg(j));
     platform::SBList list;
-    QComboBox tools, winches;
+    platform::ComboBox tools{platform::ComboBox::DropdownList};
+    platform::ComboBox winches{platform::ComboBox::DropdownList};
     loadusertoollist(list, tools);
     loaduserwinchlist(list, winches);
-    ASSERT_EQ(tools.count(), int(db.tools.size()));
-    ASSERT_EQ(winches.count(), int(db.winches.size()));
-    for (int i = 0; i < tools.count(); ++i) {
+    ASSERT_EQ(tools.ListCount(), int(db.tools.size()));
+    ASSERT_EQ(winches.ListCount(), int(db.winches.size()));
+    for (int i = 0; i < tools.ListCount(); ++i) {
         const ToolRecord& t = db.tools[size_t(i)];
-        eq.CurrentTool = tools.itemText(i);
-        eq.CurrentWinch = winches.itemText(i % winches.count());
+        eq.CurrentTool = tools.List(i);
+        eq.CurrentWinch = winches.List(i % winches.ListCount());
         loadcurrentttoolwinch();
         ASSERT_EQ(eq.CurrentToolIndex, i + 1) << eq.CurrentTool.toStdString();
-        EXPECT_EQ(eq.CurrentWinchIndex, i % winches.count() + 1);
+        EXPECT_EQ(eq.CurrentWinchIndex, i % winches.ListCount() + 1);
         EXPECT_EQ(eq.CurrentCalibration.ToolID.str(), t.ToolID.str());
         EXPECT_EQ(eq.CurrentCalibration.SensorCount(1), t.SensorCount(1));
         const int modes = t.DualMode == -1 ? 2 : 1;

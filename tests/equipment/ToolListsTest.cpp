@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 
+#include "platform/Controls.h"
+
 #include "EquipmentFixtures.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
@@ -28,7 +30,7 @@ class ToolLists : public TarvikTest {
     }
     EquipmentState& eq = equipmentState();
     platform::SBList list;
-    QComboBox combo;
+    platform::ComboBox combo{platform::ComboBox::DropdownList};
 };
 
 std::vector<ToolRecord> userTools() {
@@ -190,8 +192,8 @@ TEST_F(ToolLists, UserListsAndTheirChoosers) {
     EXPECT_EQ(list.ItemData(0), 1);
     EXPECT_EQ(list.columnPosition(), 50);
     // One tool: it is chosen and becomes current.
-    EXPECT_EQ(combo.count(), 1);
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(combo.ListCount(), 1);
+    EXPECT_EQ(combo.ListIndex(), 0);
     EXPECT_EQ(eq.CurrentTool, "K305    Deviation - magnetics  SN-D-100");
 
     loaduserwinchlist(list, combo);
@@ -204,9 +206,9 @@ TEST_F(ToolLists, UserListsAndTheirChoosers) {
     eq.CurrentTool = "unchanged";
     loadusertoollist(list, combo);
     EXPECT_EQ(list.ListCount(), 2);
-    EXPECT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.currentIndex(), -1);
-    EXPECT_EQ(combo.itemText(1), "K305    Deviation - magnetics  SN-D-101");
+    EXPECT_EQ(combo.ListCount(), 2);
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.List(1), "K305    Deviation - magnetics  SN-D-101");
     EXPECT_EQ(eq.CurrentTool, "unchanged");
 }
 

@@ -2,8 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/RegistrySettings.h"
+#include "equipment/EquipmentFixtures.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
 #include "link/LinkState.h"
 #include "platform/Format.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
@@ -248,4 +252,104 @@ TEST_F(frmSetupTest, TheViewShowsTheControlsAndTheirChanges) {
     EXPECT_EQ(tabs->count(), 8);
     ASSERT_NE(w.tabPage(frmSetup::tabVekComms), nullptr);
     EXPECT_EQ(tabs->widget(frmSetup::tabVekComms), w.tabPage(frmSetup::tabVekComms));
+}
+
+// ---- the equipment the window shows and chooses
+
+namespace {
+void writeEquipment() {
+    using namespace fixtures;
+    writeFactory({tool("K305", "Deviation - magnetics", {{"MAG X", "Gauss"}}),
+                  tool("K101", "Natural gamma", {{"GAMMA", "API"}})},
+                 {winch("W500", "Minilog 500 m winch", "", 1.0, 500),
+                  winch("W1000", "Corvan 1000 m electric winch", "", 1.25, 1000)});
+    addusertool(1, "D-7");
+    addusertool(2, "G-3");
+    adduserwinch(1, "M-1");
+    adduserwinch(2, "E-2");
+}
+const QString kGamma = "K101    Natural gamma  SN-G-3";
+const QString kElectric = "W1000  Corvan 1000 m electric winch  SN-E-2";
+}  // namespace
+
+TEST_F(frmSetupTest, EachShowingListsTheEquipmentAndChoosesTheCurrentToolAndWinchAgain) {
+    writeEquipment();
+    getdatabasecriticalversion();
+    SaveSetting("Tarvik", "WinchTool", "CurrentTool", kGamma + " ");
+    SaveSetting("Tarvik", "WinchTool", "CurrentWinch", kElectric);
+    loadregsettings();
+    modal.expect("frmSetup", [](QDialog& d) {
+        frmSetup& w = setupWindow(d);
+        EXPECT_EQ(w.usertoollist.ListCount(), 2);
+        EXPECT_EQ(w.toollist.ListCount(), 2);
+        EXPECT_EQ(w.winchlist.ListCount(), 2);
+        EXPECT_EQ(w.ToolID.ListCount(), 2);
+        EXPECT_TRUE(w.databaseversion.Caption().startsWith("CORVAN"));
+        EXPECT_EQ(w.ToolID.Text(), kGamma);
+        EXPECT_EQ(w.WinchID.Text(), kElectric);
+        EXPECT_EQ(w.lbwinchname.Caption(), "Current winch : Corvan 1000 m electric winch");
+        EXPECT_TRUE(w.winchscalefactor.Enabled());
+        EXPECT_EQ(w.winchscalefactor.Text().trimmed(), "1.25");
+        EXPECT_TRUE(w.comupdatewinch.Enabled());
+        w.cmdclose.Click();
+    });
+    frmSetup::instance().showModal();
+    const EquipmentState& eq = equipmentState();
+    EXPECT_EQ(eq.CurrentToolIndex, 2);
+    EXPECT_EQ(eq.CurrentWinchIndex, 2);
+    EXPECT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K101");
+    EXPECT_EQ(eq.CurrentTool, kGamma);
+    EXPECT_EQ(stored("WinchTool", "CurrentTool"), kGamma);
+    EXPECT_EQ(stored("WinchTool", "CurrentWinch"), kElectric);
+}
+
+TEST_F(frmSetupTest, AToolNoLongerInTheListLeavesTheBoxEmptyAndOkTakesThatEmptyText) {
+    writeEquipment();
+    getdatabasecriticalversion();
+    SaveSetting("Tarvik", "WinchTool", "CurrentTool", "K999    Gone  SN-1");
+    loadregsettings();
+    modal.expect("frmSetup", [](QDialog& d) {
+        EXPECT_EQ(setupWindow(d).ToolID.ListIndex(), -1);
+        setupWindow(d).cmdclose.Click();
+    });
+    frmSetup::instance().showModal();
+    EXPECT_EQ(equipmentState().CurrentTool, "");
+    EXPECT_EQ(equipmentState().CurrentToolIndex, 0);
+}
+
+TEST_F(frmSetupTest, ChoosingAToolMakesItCurrentAndCancelLeavesItUnchosen) {
+    writeEquipment();
+    getdatabasecriticalversion();
+    modal.expect("frmSetup", [](QDialog& d) {
+        frmSetup& w = setupWindow(d);
+        w.ToolID.setText(kGamma);
+        EXPECT_EQ(equipmentState().CurrentTool, kGamma);
+        EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K101");
+        w.WinchID.setListIndex(0);
+        EXPECT_EQ(equipmentState().CurrentWinchRec.WinchID.trimmed(), "W500");
+        w.comcancel.Click();
+    });
+    frmSetup::instance().showModal();
+    const EquipmentState& eq = equipmentState();
+    EXPECT_EQ(eq.CurrentToolRec.ToolID.str(), QString(8, ' '));
+    EXPECT_EQ(eq.CurrentWinchRec.WinchID.str(), QString(8, ' '));
+    EXPECT_EQ(eq.CurrentTool, kGamma);
+}
+
+TEST_F(frmSetupTest, AnOutdatedUserDatabaseUnloadsTheWindowAndShowsTheNotice) {
+    using namespace fixtures;
+    writeFactory({tool("K101", "Natural gamma", {{"GAMMA", "API"}})}, {}, header("1.05", "1.05"));
+    writeUser({tool("K101", "Natural gamma", {{"GAMMA", "API"}}, "G-1")}, {},
+              header("1.05", "1.00"));
+    getdatabasecriticalversion();
+    ASSERT_TRUE(userdatabaseoutdated());
+    int notices = 0;
+    setupHooks().showOldDatabase = [&] { ++notices; };
+    frmSetup::instance().HoleID.setText("BH-1");
+    const int beeps = platform::beepCount();
+    frmSetup::instance().showModal();  // not shown: no modal window expected
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_FALSE(frmSetup::isLoaded());
+    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "ABC-001");
 }
