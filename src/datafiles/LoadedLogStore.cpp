@@ -1,0 +1,7 @@
+#include "datafiles/LoadedLogStore.h"
+
+#include "platform/SharedState.h"
+
+LoadedLogStore& loadedLogStore() {
+    return platform::ownedState<LoadedLogStore>();
+}

@@ -1,0 +1,7 @@
+#include "printing/PrintState.h"
+
+#include "platform/SharedState.h"
+
+PrintState& printState() {
+    return platform::ownedState<PrintState>();
+}

@@ -1,0 +1,370 @@
+#include "datafiles/RunFileReader.h"
+
+#include <QtEndian>
+
+#include "RunFileFixture.h"
+#include "app/EventLog.h"
+#include "datafiles/MergedFileHeader.h"
+#include "platform/Clock.h"
+#include "platform/RecordCodec.h"
+#include "printing/PrintState.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+// A scan record as a run of version 2 and above stores it: values already times 100.
+QByteArray scanBytes(qint32 depth, qint32 step, const std::vector<qint32>& channels,
+                     qint16 current = 0, qint16 voltage = 0, qint16 aux = 0, qint32 elapsed = 0) {
+    QByteArray b(8 + 4 * int(channels.size()) + 20, ' ');
+    qToLittleEndian(depth, b.data());
+    qToLittleEndian(step, b.data() + 4);
+    for (size_t i = 0; i < channels.size(); ++i) qToLittleEndian(channels[i], b.data() + 8 + 4 * i);
+    char* t = b.data() + 8 + 4 * channels.size();
+    qToLittleEndian(current, t);
+    qToLittleEndian(voltage, t + 2);
+    qToLittleEndian(aux, t + 4);
+    qToLittleEndian(elapsed, t + 6);
+    return b;
+}
+
+}  // namespace
+
+class RunFileReaderTest : public RunFileTest {
+  protected:
+    void SetUp() override {
+        RunFileTest::SetUp();
+        giveTool("K120", 2);
+    }
+    // A run file of the current tool (two sensors) with the given scans appended as bytes.
+    QString fileWithScans(const std::vector<QByteArray>& scans, qint16 major = 2,
+                          qint16 minor = 31) {
+        const QString path = recordRun("BH-7_GAMMA_01.trv", {});
+        platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+        RunFileHeader h = headerOf(path);
+        h.VersionMajor = major;
+        h.VersionMinor = minor;
+        f.write(0, h.toBytes());
+        for (const QByteArray& s : scans) f.append(s);
+        return path;
+    }
+    bool load(const QString& path, int mode = 1) {
+        scans = -1;
+        return Tarvikfileopen(path, mode, scans, scansAgain);
+    }
+    static float value(int log, int scan, int kind = 1) {
+        return loadedLogStore().logData(kind, log, scan);
+    }
+    qint32 scans = -1;
+    qint32 scansAgain = -1;
+};
+
+TEST_F(RunFileReaderTest, RoundTripThroughTheWriter) {
+    giveTool("K120", 5);
+    EquipmentState& eq = equipmentState();
+    eq.CurrentCalibration.FitOrder(1, 2) = 1;
+    eq.CurrentCalibration.Coefficients(1, 2, 1) = 5.0;
+    eq.CurrentCalibration.Coefficients(1, 2, 2) = 2.0;
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f, 10.1f});
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(scans, 3);
+    EXPECT_EQ(scansAgain, 3);
+
+    const RunFileReaderState& fi = runFileReader();
+    const LoadedLogStore& st = loadedLogStore();
+    EXPECT_EQ(fi.FileName, "BH-7_GAMMA_01.trv");
+    EXPECT_EQ(fi.FileLength, 26188 + 3 * 52);
+    EXPECT_FLOAT_EQ(fi.FileVersionNo, 2.31f);
+    EXPECT_EQ(fi.FileSampleStep, 5.0f);
+    EXPECT_EQ(fi.FileUnitsLetter, "M");
+    EXPECT_EQ(fi.FileNullValue, -1.0f);
+    EXPECT_EQ(fi.FileCasingDepth, 12.0f);
+    EXPECT_EQ(fi.FileLogCount, 10);
+    EXPECT_EQ(st.ChanCount, 10);
+
+    const QStringList names = {"DEPTH", "Speed", "S1",      "S2",      "S3",
+                               "S4",    "S5",    "Current", "Voltage", "Magnetic Marker"};
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(fi.FileLogName[k].trimmed(), names[k - 1]) << k;
+        EXPECT_EQ(fi.FileLogTitle[k], fi.FileLogName[k]) << k;
+    }
+    EXPECT_EQ(fi.FileLogUnits[1], "Metres");
+    EXPECT_EQ(fi.FileLogUnits[2].trimmed(), "M/min");
+    EXPECT_EQ(fi.FileLogUnits[3], "CPS");  // uncalibrated sensor 1
+    EXPECT_EQ(fi.FileLogUnits[4].trimmed(), "cps");
+    EXPECT_EQ(fi.FileLogUnits[8], "mA");
+    EXPECT_EQ(fi.FileLogUnits[9], "Volts");
+    EXPECT_EQ(fi.FileLogUnits[10], "Value");
+    EXPECT_EQ(fi.FileSensorOffset[4], 20.0f);
+    EXPECT_EQ(fi.FileUncalRight[4], 200.0f);
+    EXPECT_EQ(fi.FileCalRight[10], 2000.0f);
+    EXPECT_FALSE(fi.FileLogCalibrated[2]);
+    EXPECT_FALSE(fi.FileLogCalibrated[3]);
+    EXPECT_TRUE(fi.FileLogCalibrated[4]);
+    EXPECT_EQ(fi.FileCalOrder[4], 1);
+    EXPECT_TRUE(fi.FileLogCalibrated[8]);
+
+    // Scan 2: depth, sensors s x 1.5 + 1 as recorded, the trailer's current, voltage and aux.
+    EXPECT_FLOAT_EQ(value(1, 2), 10.05f);
+    EXPECT_FLOAT_EQ(value(3, 2), 2.5f);
+    EXPECT_FLOAT_EQ(value(4, 2), 4.0f);
+    EXPECT_FLOAT_EQ(value(4, 2, 2), 5.0f + 2.0f * 4.0f);  // calibrated current value
+    EXPECT_FLOAT_EQ(value(3, 2, 2), 2.5f);                // uncalibrated: the value as read
+    EXPECT_EQ(value(8, 2), 80.0f);
+    EXPECT_EQ(value(9, 2), 48.0f);
+    EXPECT_EQ(value(10, 2), 7.0f);
+    EXPECT_EQ(st.ScanFilePos[2], 26188 + 52 + 9);
+    EXPECT_EQ(st.ScanTimeSteps[2], 1000);
+    EXPECT_FLOAT_EQ(st.ScanTimes[3], 0.2f);
+    EXPECT_FLOAT_EQ(st.FileTimeEnd, 0.2f);
+    EXPECT_FLOAT_EQ(fi.FileFirstDepth, 10.0f);
+    EXPECT_FLOAT_EQ(fi.FileLastDepth, 10.1f);
+    EXPECT_FLOAT_EQ(fi.FileRawMin[3], 1.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMax[3], 3.5f);
+    EXPECT_FLOAT_EQ(fi.FileCalMax[4], 5.0f + 2.0f * 5.0f);
+    EXPECT_EQ(st.logDataDisplay(2, 4, 3), st.logData(2, 4, 3));
+    EXPECT_EQ(st.logDataDisplay(1, 1, 1), 10.0f);
+    EXPECT_EQ(screen.statusTexts.front(), "Loading data values from file");
+    EXPECT_EQ(screen.statusTexts.back(), "");
+    EXPECT_EQ(screen.progress.back(), 0);
+}
+
+TEST_F(RunFileReaderTest, StoredValuesReadBackByVersion) {
+    struct Case {
+        qint16 major;
+        qint16 minor;
+        float sensor;
+    };
+    const Case cases[] = {{2, 31, 123.45f}, {2, 0, 123.45f}, {1, 99, 12345.0f}};
+    for (const Case& c : cases) {
+        const QString path = fileWithScans({scanBytes(5000, 1000, {-250, 12345, 700}, 85, 50, -3)},
+                                           c.major, c.minor);
+        ASSERT_TRUE(load(path));
+        EXPECT_FLOAT_EQ(value(3, 1), c.sensor) << c.major << "." << c.minor;
+        EXPECT_EQ(value(2, 1), 0.0f);   // a negative speed reads 0
+        EXPECT_EQ(value(5, 1), 85.0f);  // the trailer is never scaled
+        EXPECT_EQ(value(7, 1), -3.0f);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(RunFileReaderTest, NullsSkippedScansAndTimeStepsOfZero) {
+    EquipmentState& eq = equipmentState();
+    eq.CurrentCalibration.FitOrder(1, 2) = 1;
+    eq.CurrentCalibration.Coefficients(1, 2, 1) = 5.0;
+    eq.CurrentCalibration.Coefficients(1, 2, 2) = 2.0;
+    const QString path = fileWithScans({
+        scanBytes(1000, 1000, {150, 250, 350}, 80),
+        scanBytes(2000000, 1000, {150, 250, 350}, 80),  // not a scan: skipped, not counted
+        scanBytes(2000, 0, {250, 250, 350}, 80),        // time step 0: depth and speed only
+        scanBytes(3000, 1000, {350, -1, -100}, -1),     // stored null, and a real -1.00
+        scanBytes(4000, 1000, {450, 450, 550}, 90),
+    });
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(scans, 4);
+    EXPECT_EQ(value(1, 2), 2.0f);
+    EXPECT_FLOAT_EQ(value(2, 2), 2.5f);
+    for (int k = 3; k <= 7; ++k) EXPECT_EQ(value(k, 2), -1.0f) << k;
+    EXPECT_EQ(value(3, 3), -1.0f);     // stored -1 is the null value before any scaling
+    EXPECT_EQ(value(4, 3), -1.0f);     // a real value of -1.00, stored -100, is a value:
+    EXPECT_EQ(value(4, 3, 2), 3.0f);   // it is calibrated (5 + 2x)
+    EXPECT_EQ(value(3, 3, 2), -1.0f);  // and the null stays null
+    EXPECT_EQ(value(5, 3), -1.0f);     // a current stored as -1 is null
+    EXPECT_EQ(loadedLogStore().ScanFilePos[3], 26188 + 3 * 40 + 9);
+    // Ranges leave the nulls out, and take the real -1.00 in.
+    const RunFileReaderState& fi = runFileReader();
+    EXPECT_FLOAT_EQ(fi.FileRawMin[3], 2.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMax[3], 4.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMin[4], -1.0f);
+    EXPECT_FLOAT_EQ(fi.FileRawMax[4], 5.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMin[5], 80.0f);
+    EXPECT_FLOAT_EQ(fi.FileCalMin[4], -1.0f);  // the current values take the nulls in
+    EXPECT_FLOAT_EQ(fi.FileCalMax[4], 16.0f);
+    EXPECT_EQ(loadedLogStore().LoadedNullValue, -1.0f);
+}
+
+TEST_F(RunFileReaderTest, MergedBlankScansReadBackAsNull) {
+    recordRun("Hole7_GAMMA_01.trv", {1.0f});
+    MergeInputs m;
+    m.mergeMINdepth = "10";
+    m.mergeMAXdepth = "10.1";
+    m.mergeinterval = "5";
+    m.MergeRunCount = 1;
+    m.MergeRunFile = {projectFile("Hole7_GAMMA_01.trv")};
+    m.MergeRunSelected = {1};
+    m.MergeRunChannels = {3};
+    m.MergeRunLogs = {"S2"};
+    const QString merged = projectFile("Hole7_mergedlog_01.trv");
+    ASSERT_TRUE(merge_setupfileheader(m, merged));
+    ASSERT_TRUE(setupblankmergedata(m, merged));
+    ASSERT_TRUE(load(merged));
+    EXPECT_EQ(scans, 3);
+    EXPECT_EQ(value(1, 3), 10.1f);
+    EXPECT_EQ(value(2, 3), 1.0f);
+    EXPECT_EQ(value(3, 3), -1.0f);
+    EXPECT_EQ(value(3, 3, 2), -1.0f);
+}
+
+TEST_F(RunFileReaderTest, AnUpwardRunIsTurnedOverWithItsTimesAndPositions) {
+    const QString path = fileWithScans({
+        scanBytes(100000, 1000, {100, 100, 100}),
+        scanBytes(55000, 2000, {100, 200, 100}),
+        scanBytes(10000, 3000, {100, 300, 100}),
+    });
+    ASSERT_TRUE(load(path));
+    const LoadedLogStore& st = loadedLogStore();
+    EXPECT_EQ(value(1, 1), 10.0f);
+    EXPECT_EQ(value(3, 1), 3.0f);
+    EXPECT_EQ(value(3, 1, 2), 3.0f);
+    EXPECT_EQ(value(1, 3), 100.0f);
+    EXPECT_EQ(runFileReader().FileFirstDepth, 100.0f);
+    EXPECT_EQ(runFileReader().FileLastDepth, 10.0f);
+    EXPECT_EQ(st.ScanFilePos[1], 26188 + 2 * 40 + 9);
+    EXPECT_EQ(st.ScanTimeSteps[1], 3000);
+    EXPECT_FLOAT_EQ(st.ScanTimes[1], 0.5f);
+    EXPECT_EQ(st.ScanTimeSteps[3], 1000);
+    EXPECT_FLOAT_EQ(st.ScanTimes[3], 0.0f);
+}
+
+TEST_F(RunFileReaderTest, ARunWithoutScansAndAHeaderOnlyOpen) {
+    const QString path = fileWithScans({});
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(scans, 0);
+    EXPECT_EQ(runFileReader().FileFirstDepth, 0.0f);
+    EXPECT_EQ(runFileReader().FileLastDepth, 0.0f);
+    EXPECT_EQ(loadedLogStore().ChanCount, runFileReader().FileLogCount);
+
+    loadedLogStore().ScanCount = 42;
+    ASSERT_TRUE(load(path, 0));
+    EXPECT_EQ(scans, -1);  // a header-only open leaves the counts alone
+    EXPECT_EQ(loadedLogStore().ScanCount, 42);
+}
+
+TEST_F(RunFileReaderTest, ATruncatedLastScanIsIgnored) {
+    QByteArray cut = scanBytes(3000, 1000, {100, 100, 100}).left(25);
+    const QString path = fileWithScans(
+        {scanBytes(1000, 1000, {100, 100, 100}), scanBytes(2000, 1000, {100, 100, 100}), cut});
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(runFileReader().FileLastDepth, 2.0f);
+}
+
+TEST_F(RunFileReaderTest, FilesThatCannotBeLoadedAreRefusedWithNothingRead) {
+    const QString good = recordRun("BH-7_GAMMA_01.trv", {1.0f, 2.0f});
+    ASSERT_TRUE(load(good));
+    const RunFileHeader before = runFileRecords().FileHeaderRec;
+
+    platform::BinaryFile shortFile(projectFile("short.trv"), platform::BinaryFile::Create);
+    shortFile.write(0, fileBytes(good).left(26000));
+    shortFile.close();
+    msgbox.expect(vbOK, "shorter than the header of a run file");
+    EXPECT_FALSE(load(projectFile("short.trv")));
+
+    QByteArray wide = fileBytes(good);
+    RunToolRecord tool = toolOf(good);
+    tool.Channels = 17;
+    wide.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
+    platform::BinaryFile wideFile(projectFile("wide.trv"), platform::BinaryFile::Create);
+    wideFile.write(0, wide);
+    wideFile.close();
+    msgbox.expect(vbOK, "has 17 channels; at most 16 can be loaded");
+    EXPECT_FALSE(load(projectFile("wide.trv")));
+
+    EXPECT_TRUE(runFileRecords().FileHeaderRec == before);
+    EXPECT_EQ(runFileReader().FileName, "BH-7_GAMMA_01.trv");
+    EXPECT_EQ(loadedLogStore().ScanCount, 2);
+    EXPECT_EQ(scans, -1);
+}
+
+TEST_F(RunFileReaderTest, EightyThousandScansRoundTripAndNoMore) {
+    giveTool("K120", 15);
+    std::vector<float> depths(80000);
+    for (int i = 0; i < 80000; ++i) depths[size_t(i)] = 1.0f + 0.01f * float(i);
+    const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(scans, 80000);
+    EXPECT_EQ(loadedLogStore().ChanCount, 20);
+    EXPECT_FLOAT_EQ(value(1, 80000), depths.back());
+    EXPECT_FLOAT_EQ(value(17, 80000), 15 * 1.5f + 79999);
+    EXPECT_EQ(value(18, 80000), 80.0f);
+    EXPECT_EQ(value(20, 80000), 7.0f);
+
+    {
+        platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+        f.append(fileBytes(path).right(92));
+    }
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(scans, 80000);
+    const QString log = platform::fromFileText(platform::readWholeFile(eventLogFilePath(Now())));
+    EXPECT_TRUE(log.contains("Scan Tarvik data values - too many data points for array"));
+}
+
+TEST_F(RunFileReaderTest, ASonicFileGivesItsDepthsAndTimeSpanFromTheHeaderOpen) {
+    giveTool("K318", 6);
+    runState().SonicSampleCount = 1000;
+    const QString path = projectFile("BH-7_SONIC_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    for (int i = 0; i < 3; ++i) {
+        linkState().CurrentDepth = 50.0f - float(i);
+        decodedScan().RunTime = 12345 * (i + 1);
+        Vek_SaveSonicScan();
+    }
+    ASSERT_TRUE(load(path, 0));
+    EXPECT_EQ(runFileReader().FileFirstDepth, 50.0f);
+    EXPECT_EQ(runFileReader().FileLastDepth, 48.0f);
+    EXPECT_FLOAT_EQ(runFileReader().FileTimeSpan, 3.7035f);
+}
+
+class LithologyTest : public RunFileTest {
+  protected:
+    void writeLithology(const QString& hole, int records, int extraBytes = 0) {
+        QByteArray b;
+        for (int i = 1; i <= records; ++i) {
+            RecordWriter w(100);
+            w.f32(0, float(i * 10));
+            w.f32(4, float(i * 10 + 10));
+            w.text(8, 30, "Formation " + QString::number(i));
+            b += w.bytes();
+        }
+        b += QByteArray(extraBytes, 'x');
+        platform::BinaryFile f(projectFile(hole + "_lithology.trv"), platform::BinaryFile::Create);
+        f.write(0, b);
+    }
+};
+
+TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
+    writeLithology("BH-7", 3, 60);  // a partial record at the end is not read
+    writeLithology("BH-9", 60);
+    struct Case {
+        const char* mode;
+        const char* reviewFile;
+        const char* printHole;
+        const char* setupHole;
+        int count;
+    };
+    const Case cases[] = {
+        {"REVIEW", "BH-7_GAMMA_01.trv", "", "", 3},
+        {"REVIEW", "BH7GAMMA.trv", "", "BH-7", 0},  // no "_": no hole named
+        {"PRINT", "", " BH-9 ", "", 50},
+        {"ACQUIRE", "", "", "BH-7 ", 3},
+        {"ACQUIRE", "", "", "BH-8", 0},
+    };
+    for (const Case& c : cases) {
+        appState().ProgramMode = c.mode;
+        loadedLogStore().ReviewFile = c.reviewFile;
+        printState().PrintHole = c.printHole;
+        frmSetup::instance().HoleID.setText(c.setupHole);
+        loadTarviklithology();
+        const LoadedLogStore& st = loadedLogStore();
+        EXPECT_EQ(st.LithCount, c.count) << c.mode << c.reviewFile;
+        EXPECT_EQ(st.DisplayLithCount, c.count ? 75 : 0);
+        EXPECT_EQ(st.AcqLithCount, c.count ? 75 : 0);
+    }
+    appState().ProgramMode = "REVIEW";
+    loadedLogStore().ReviewFile = "BH-7_GAMMA_01.trv";
+    loadTarviklithology();
+    const LoadedLogStore& st = loadedLogStore();
+    EXPECT_EQ(st.LithTop[3], 30.0f);
+    EXPECT_EQ(st.LithBottom[3], 40.0f);
+    EXPECT_EQ(st.LithName[3], "Formation 3" + QString(19, ' '));
+}
