@@ -124,7 +124,9 @@ RunSetupFields runSetupFieldsFromSetupWindow() {
     return f;
 }
 
-bool Vek_SetupFileHeader() { return Vek_SetupFileHeader(runSetupFieldsFromSetupWindow()); }
+bool Vek_SetupFileHeader() {
+    return Vek_SetupFileHeader(runSetupFieldsFromSetupWindow());
+}
 
 int sonicScanLength(int samples) {
     return 48 + 4 * samples;
