@@ -1,10 +1,15 @@
 // Data-scan decoding throughput: frames decoded per second for a 16-channel tool on a Vek4, every
 // channel counted per second and calibrated with a cubic. The serial line brings a few hundred
 // scans a second, so a decode must cost far less than a millisecond: the aim is a million a second.
+//
+// Each decode also blinks the main screen's data lamp. The decode figures are taken with a main
+// screen that has no lamp; the last benchmark shows the same decode with the lamp of the link's
+// stand-in main screen, whose every change of colour is a change of a widget's palette.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <vector>
 
@@ -12,6 +17,7 @@
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
+#include "link/LinkScreen.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "setup/frmSetup.h"
@@ -80,8 +86,10 @@ void setUpTool(const char* method) {
     decodedScan().LastRecordedDepth = -9999;
 }
 
-void decodeRun(benchmark::State& state, const char* method) {
+void decodeRun(benchmark::State& state, const char* method, bool lamp = false) {
     setUpTool(method);
+    static QWidget* withoutLamps = new QWidget;
+    setMainScreenWindow(lamp ? nullptr : withoutLamps);
     // A tool moving down a centimetre a scan (count 4 = 1 cm on a Vek4), so that depth sampling
     // records a scan and tests the warning distance on every pass.
     std::vector<std::vector<qint32>> frames;
@@ -105,8 +113,12 @@ void BM_DecodeVek4Scan16ChannelsTimeSampled(benchmark::State& s) {
 void BM_DecodeVek4Scan16ChannelsDepthSampled(benchmark::State& s) {
     decodeRun(s, "DEPTH");
 }
+void BM_DecodeVek4Scan16ChannelsWithDataLamp(benchmark::State& s) {
+    decodeRun(s, "TIME", true);
+}
 
 }  // namespace
 
 BENCHMARK(BM_DecodeVek4Scan16ChannelsTimeSampled);
 BENCHMARK(BM_DecodeVek4Scan16ChannelsDepthSampled);
+BENCHMARK(BM_DecodeVek4Scan16ChannelsWithDataLamp);

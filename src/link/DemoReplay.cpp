@@ -5,9 +5,10 @@
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "link/ScanInputs.h"
 #include "link/ScanRecord.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
@@ -68,7 +69,7 @@ void Vek_GetDemoValues() {
             run.LoggingActive = false;
     }
 
-    scaninputs::blinkDataLamp();
+    ShowDataActivity(mainScreenWindow(), true);
     link.VekLastStatus = link.VekExpectedStatus;
     s.ToolCurrent = trailer.ToolCurrent;
     s.ToolVoltage = trailer.ToolVoltage;

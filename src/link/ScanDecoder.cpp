@@ -11,8 +11,9 @@
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
 #include "link/Deviation.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
 #include "link/LinkState.h"
-#include "link/ScanInputs.h"
 #include "platform/Numbers.h"
 #include "runs/LiveRings.h"
 #include "setup/frmSetup.h"
@@ -200,7 +201,7 @@ void Vek_GetValues(int N, const std::vector<qint32>& buffer) {
     for (int i = 1; i <= heldChannels(s.ScanChannels); ++i) s.ScanRaw[size_t(i)] = 0;
     if (s.ScansReceived < 3) return;  // the first two scans of a run are not decoded
 
-    scaninputs::blinkDataLamp();
+    ShowDataActivity(mainScreenWindow(), true);
     if (N < 1) {
         logProblem("Problems deciphering data from Vek");
         link.VekLastStatus = -1;
@@ -331,7 +332,7 @@ void ConvertToCalibData(int channel) {
 }
 
 void GetUcmdValues(int N, const std::vector<qint32>& buffer) {
-    scaninputs::blinkDataLamp();
+    ShowDataActivity(mainScreenWindow(), true);
     if (N <= 0) return;
     DecodedScan& s = decodedScan();
     LinkState& link = linkState();

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "link/DecodedScan.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "link/ScanInputs.h"
 #include "runs/RunState.h"
 
 void Vek_GetSonicValues(const std::vector<qint32>& buffer) {
@@ -13,7 +14,7 @@ void Vek_GetSonicValues(const std::vector<qint32>& buffer) {
     s.ScanToRecord = s.DepthPlausible = s.DepthInRange = s.DepthWarning = false;
     if (s.ScansReceived <= 2) return;
 
-    scaninputs::blinkDataLamp();
+    ShowDataActivity(mainScreenWindow(), true);
     auto at = [&buffer](int k) {
         return (k >= 1 && k < int(buffer.size())) ? buffer[size_t(k)] : 0;
     };

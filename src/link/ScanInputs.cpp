@@ -1,5 +1,0 @@
-#include "link/ScanInputs.h"
-
-namespace scaninputs {
-void blinkDataLamp() {}
-}  // namespace scaninputs
