@@ -97,8 +97,7 @@ void frmAbout::Form_Load() {
 }
 
 void frmAbout::cmdOK_Click() {
-    // Closes the window; the opener unloads it once its modal loop has ended.
-    hideForm();
+    unload();
     DoEvents();
     Wait(50);
     if (appState().ProgramMode == "REVIEW") redrawReviewDisplay();

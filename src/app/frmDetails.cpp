@@ -12,7 +12,6 @@ frmDetails::frmDetails() : platform::Form("frmDetails") {
 }
 
 void frmDetails::cmdclose_Click() {
-    // Closes the window (the opener unloads it); in review mode the review display is redrawn.
-    hideForm();
+    unload();
     if (appState().ProgramMode == "REVIEW") redrawReviewDisplay();
 }

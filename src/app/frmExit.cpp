@@ -72,13 +72,13 @@ void frmExit::Form_Load() {
 void frmExit::comyes_Click() {
     appState().ConfirmExit = false;
     flash1.setEnabled(false);
-    hideForm();
+    unload();
 }
 
 void frmExit::comno_Click() {
     appState().ConfirmExit = true;
     flash1.setEnabled(false);
-    hideForm();
+    unload();
 }
 
 void frmExit::flash1_Timer() {

@@ -49,7 +49,7 @@ void frmReadme::Form_Activate() {
 }
 
 void frmReadme::cmdclose_Click() {
-    // Closes the window (the opener unloads it) and redraws the review display in every mode.
-    hideForm();
+    // The review display is drawn again in every mode.
+    unload();
     redrawReviewDisplay();
 }

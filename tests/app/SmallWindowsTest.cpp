@@ -60,7 +60,7 @@ TEST_F(SmallWindowsTest, ExitAnswersSetConfirmExit) {
             EXPECT_FALSE(w.flash1.Enabled());
         });
         frmExit::instance().showModal();
-        frmExit::unload();
+        EXPECT_FALSE(frmExit::isLoaded());
         EXPECT_EQ(appState().ConfirmExit, c.confirmAfter) << c.press;
     }
 }
@@ -75,10 +75,11 @@ TEST_F(SmallWindowsTest, AboutShowsTheVersionAndRedrawsOnlyInReview) {
 
     appState().ProgramMode = "ACQUIRE";
     w.cmdOK.Click();
+    EXPECT_FALSE(frmAbout::isLoaded());
     EXPECT_TRUE(redraws.empty());
     appState().ProgramMode = "REVIEW";
     appState().LogsAgainstTime = true;
-    w.cmdOK.Click();
+    frmAbout::instance().cmdOK.Click();
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstTime});
 }
 
@@ -133,14 +134,16 @@ TEST_F(SmallWindowsTest, ReleaseNotesOfTheRunningVersion) {
 TEST_F(SmallWindowsTest, ReleaseNotesAndDetailsRedrawOnClosing) {
     appState().ProgramMode = "ACQUIRE";
     frmReadme::instance().cmdclose.Click();  // in every mode
+    EXPECT_FALSE(frmReadme::isLoaded());
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
     redraws.clear();
+    EXPECT_EQ(frmDetails::instance().Label1.Caption(), "Current displayed file details");
     frmDetails::instance().cmdclose.Click();  // only in review mode
+    EXPECT_FALSE(frmDetails::isLoaded());
     EXPECT_TRUE(redraws.empty());
     appState().ProgramMode = "REVIEW";
     frmDetails::instance().cmdclose.Click();
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
-    EXPECT_EQ(frmDetails::instance().Label1.Caption(), "Current displayed file details");
 }
 
 }  // namespace
