@@ -1,12 +1,12 @@
 // Tarvik: borehole geophysical logging.
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <clocale>
 
 #include "app/ErrorExit.h"
-#include "app/MainCaption.h"
+#include "app/MainCode.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 
 int main(int argc, char** argv) {
@@ -15,11 +15,6 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     platform::ensureProgramFolder();
     installErrorExit();
-
-    QMainWindow window;
-    setMainCaptionWindow(&window);
-    setmaincaption(" ");
-    window.resize(1024, 768);
-    window.show();
+    platform::handleEvent([] { Main(); });
     return app.exec();
 }

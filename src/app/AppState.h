@@ -46,6 +46,29 @@ struct AppState {
     bool ConfirmExit = false;      // review logs are on the screen
     bool ReviewLogsShown = false;  // a reviewed file's logs are drawn
     bool FileReadOnly = false;     // read-only attribute of the file last tested
+
+    // The one-time start-up of the main screen has begun.
+    bool StartupDone = false;
+    // The log picture's own background colour, restored after a run turned it white.
+    quint32 SavedLogBackColor = 0;
+    // Tenths of a second between the last two depth polls of a winch run.
+    qint16 PollInterval = 5;
+    // The review display's own settings are in force (set by the review set-up).
+    bool ReviewSetupFlag = false;
+
+    // The three view cycles of the toolbar's live-display buttons, and the views they select:
+    // logs or gauges; sonic wiggle traces or colour density; deviation logs, bullseye plan view
+    // or magnetics.
+    qint16 LiveViewCycle = 1;
+    qint16 SonicViewCycle = 1;
+    qint16 BullseyeViewCycle = 1;
+    bool ShowLogs = false;
+    bool ShowGauges = false;
+    bool SonicTraceView = false;
+    bool SonicColourView = false;
+    bool ShowDeviation = false;
+    bool ShowBullseye = false;
+    bool ShowMagnetics = false;
 };
 
 AppState& appState();

@@ -1,6 +1,7 @@
 #include "app/CloseProgram.h"
 
 #include "app/EventLog.h"
+#include "app/Taskbar.h"
 #include "link/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -18,8 +19,8 @@ void closeprogram() {
     }
     logstatus("Tarvik program closed", false, "BLK");
 
-    // Taskbar: the main screen hides the desktop's taskbar at start-up; it is shown again here,
-    // before the end.
+    // The main screen covered the desktop's taskbar at start-up; it is shown again before the end.
+    showtaskbar();
 
     platform::EndProgram(0);
 }

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 
 #include "app/AppState.h"
+#include "app/IntroScreenHooks.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
+#include "equipment/CalibrationFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
@@ -91,4 +93,9 @@ void getvolumename(const QString& drive, QString& name) {
         return;
     }
     name = platform::volumeName(drive.trimmed());
+}
+
+void checkcalibrationdatabase() {
+    const std::optional<double> version = calibrationFileVersion();
+    if (version && *version < 200) callHook(introScreenHooks().frmOLDCalibrations);
 }

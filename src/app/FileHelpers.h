@@ -35,3 +35,8 @@ void backuploggingrun(const QString& path);
 // The volume label of a drive; an empty drive gives an empty name. Faults (errDiskNotReady) for a
 // drive that is not there.
 void getvolumename(const QString& drive, QString& name);
+
+// Start-up's check of the calibration file "Corvan-Calibrations.dat" in the program folder: a file
+// whose version reads below 200 (a blank version reads 0) opens the calibration-upgrade window
+// without waiting for it; a missing or empty file does nothing.
+void checkcalibrationdatabase();

@@ -11,6 +11,10 @@ LogPictureHooks& hooks() {
 }
 }  // namespace
 
+LogPictureHooks& logPictureHooks() {
+    return hooks();
+}
+
 LogRedraw logRedrawForMode(const QString& programMode, bool logsAgainstTime,
                            const QString& loggingMethod) {
     if (programMode == "REVIEW") {

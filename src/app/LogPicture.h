@@ -28,6 +28,8 @@ struct LogPictureHooks {
     std::function<void(LogRedraw)> redraw;
 };
 void setLogPictureHooks(LogPictureHooks hooks);
+// The hooks in force, to set one of them alone.
+LogPictureHooks& logPictureHooks();
 
 int logPictureWidthTwips();
 void redrawLogPicture(LogRedraw what);

@@ -43,7 +43,8 @@ void buildMainToolbar(ControlBar& bar) {
     row.addButton("MB-Open", "Open", "Open files for plot, edit etc").setPicture("img_open");
     row.addButton("MB-Setup", "Setup", "Setup program parameters").setPicture("img_setup");
     row.addButton("MB-Print", "Print", "Print displayed log").setPicture("img_print");
-    row.addButton("MB-Review", "Review", "Review previous data files").setPicture("img_liteoff");
+    // The program starts in review mode: its lamp is lit as designed.
+    row.addButton("MB-Review", "Review", "Review previous data files").setPicture("img_liteon");
     row.addButton("MB-Acquire", "Logging", "Start logging data").setPicture("img_liteoff");
     row.addButton("MB-CalibTest", "Calibrate / Test", "Calibrate or test a tool")
         .setPicture("img_liteoff");

@@ -8,6 +8,11 @@ struct DisplayState {
     // depth of the hole (metres). The scan decoders test the tool's depth against both.
     float TopDepthLimit = -1.0f;
     float DrillerDepthValue = 0.0f;
+
+    // Logs on the review display (0 to 8).
+    qint16 DisplayLogCount = 0;
+    // Rows drawn so far in the live sonic display; 0 starts it again at the top.
+    qint32 SonicRowCount = 0;
 };
 
 DisplayState& displayState();

@@ -12,6 +12,12 @@ int LinkScreen::loggingFrameTop(int interfaceTopTwips) const {
     return interfaceTopTwips + Interface.heightTwips + 5 * appState().TwipsPerPixelX;
 }
 
+std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model) {
+    if (model == "Vek4") return InterfaceFrameLayout{true, false, 1095, "Interface Vek4"};
+    if (model == "Vek2Plus") return InterfaceFrameLayout{false, false, 855, "Interface Vek2+"};
+    return std::nullopt;
+}
+
 LinkScreen& linkScreen() {
     return platform::ownedState<LinkScreen>();
 }

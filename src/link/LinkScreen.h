@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -41,6 +42,10 @@ struct LinkScreen {
 };
 
 LinkScreen& linkScreen();
+
+// The interface frame for a box model: "Vek4" shows the voltage gauge in the taller frame,
+// "Vek2Plus" no gauge; none for any other model.
+std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model);
 
 // The main screen, or the stand-in until it registers.
 QWidget& mainScreenWindow();

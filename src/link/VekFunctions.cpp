@@ -286,9 +286,8 @@ void boxFound() {
     logstatus(s.VekModel + " activated" + where, false, "BLK");
     screen.StatusPicture = "VekOK";
     screen.StatusText = " " + s.VekModel + where;
-    screen.Interface = s.VekModel == "Vek4"
-                           ? InterfaceFrameLayout{true, false, 1095, "Interface Vek4"}
-                           : InterfaceFrameLayout{false, false, 855, "Interface Vek2+"};
+    screen.Interface = interfaceFrameLayoutFor(s.VekModel)
+                           .value_or(*interfaceFrameLayoutFor("Vek2Plus"));
     screen.InterfaceLaidOut = true;
     screen.changed();
 }

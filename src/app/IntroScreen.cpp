@@ -1,0 +1,784 @@
+#include "app/IntroScreen.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/DailyBackup.h"
+#include "app/EventLog.h"
+#include "app/FileHelpers.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenImages.h"
+#include "app/LogPicture.h"
+#include "app/MainCaption.h"
+#include "app/MainToolbar.h"
+#include "app/ProgramModes.h"
+#include "app/RegistrySettings.h"
+#include "app/ScreenHelpers.h"
+#include "app/SystemDetails.h"
+#include "app/Taskbar.h"
+#include "app/Version.h"
+#include "app/frmAbout.h"
+#include "app/frmDetails.h"
+#include "app/frmEventLog.h"
+#include "app/frmExit.h"
+#include "app/frmReadme.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/DisplayState.h"
+#include "equipment/ToolWinchData.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "platform/ControlBarView.h"
+#include "platform/ErrorTrap.h"
+#include "platform/GdiObjects.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "platform/SerialPort.h"
+#include "platform/SharedState.h"
+#include "platform/StatusBar.h"
+#include "platform/SystemInfo.h"
+#include "runs/RunState.h"
+#include "setup/SetupHooks.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+// The log picture's own colour, under the splash panel and between runs.
+constexpr platform::COLORREF kLogBackColour = platform::RGB(214, 220, 228);
+// Pixel sizes of the panels inside the log picture.
+constexpr int kBullseyePanelWidth = 190;
+constexpr int kBullseyePanelHeight = 150;
+
+struct HelpViewer {
+    std::function<bool(const QUrl&)> open = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+};
+HelpViewer& helpViewer() {
+    return platform::ownedState<HelpViewer>();
+}
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = QString()) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* lamp(QWidget* parent, const char* name) {
+    QLabel* l = namedLabel(parent, name);
+    l->setAutoFillBackground(true);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setFixedSize(18, 14);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, QColor(128, 128, 128));
+    l->setPalette(p);
+    return l;
+}
+
+}  // namespace
+
+void setHelpViewer(std::function<bool(const QUrl&)> viewer) {
+    helpViewer().open = std::move(viewer);
+}
+
+SideFrameDesign IntroScreen::sideFrameDesign() {
+    SideFrameDesign d;
+    d.DepframeWidth = 2300;
+    d.DepframeHeight = 1860;
+    d.holenameHeight = 315;
+    d.logVScrollWidth = 255;
+    d.pictlogLeft = 0;
+    return d;
+}
+
+void IntroScreen::placeTwips(QWidget* control, const TwipsRect& r) {
+    const AppState& app = appState();
+    const int tx = app.TwipsPerPixelX > 0 ? app.TwipsPerPixelX : 15;
+    const int ty = app.TwipsPerPixelY > 0 ? app.TwipsPerPixelY : 15;
+    control->setGeometry(CLng(double(r.Left) / tx), CLng(double(r.Top) / ty),
+                         qMax(0, int(CLng(double(r.Width) / tx))),
+                         qMax(0, int(CLng(double(r.Height) / ty))));
+}
+
+IntroScreen::IntroScreen()
+    : platform::Form("IntroScreen"), GetDepthTimer({}, 1000), LoggingTime({}, 5000) {
+    // A fixed border and no control box: the program is left through the toolbar.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAutoFillBackground(true);
+    buildMainToolbar(controlbar);
+    controlbar.ToolClick = [this](platform::BarTool& tool) { ControlBar_ToolClick(tool); };
+    controlbar.ComboChange = [this](platform::BarTool& tool) { controlbar_ComboChange(tool); };
+    controlbar.BeforeCustomize = [this](platform::BarTool& tool, bool& cancel) {
+        controlbar_BeforeCustomize(tool, cancel);
+    };
+    buildView();
+
+    // What other subsystems show on the main screen, or ask of it.
+    setMainCaptionWindow(this);
+    setRunFileScreen(this);
+    setMainScreenWindow(this);
+    linkScreen().onChanged = [this] { showLinkScreen(); };
+    linkScreenHooks().showinformation = [](const QString& line1, const QString& line2) {
+        showinformation(line1, line2);
+    };
+    linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
+    logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
+    SetupHooks& setup = setupHooks();
+    setup.clearlogdisplay = [] { clearlogdisplay(); };
+    setup.setunitlabels = [](int which) { setunitlabels(which); };
+    setup.clearLogPicture = [this] {
+        pictlog->Cls();
+        for (QWidget* w : movelog) w->hide();
+    };
+    setup.redrawReview = [] { redrawReviewDisplay(); };
+    setup.showEquipment = [] { callHook(introScreenHooks().frmEquipment); };
+    setup.showCalibTest = [] { callHook(introScreenHooks().frmCalibTest); };
+    setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };
+    setup.showSearchTick = [this](bool on) {
+        controlbar.Bands("ch-setup")
+            .Tools("Setup-Veksearch")
+            .setPicture(on ? "img_tickyes" : "img_tickno");
+    };
+}
+
+IntroScreen::~IntroScreen() {
+    if (runFileScreen() == this) setRunFileScreen(nullptr);
+    if (&mainScreenWindow() == this) setMainScreenWindow(nullptr);
+    linkScreen().onChanged = nullptr;
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view
+
+void IntroScreen::buildView() {
+    const platform::ControlBarView bar =
+        platform::bindControlBar(controlbar, this, "trvmenu", "mainbuttons",
+                                 [](const QString& name) { return QIcon(introScreenImage(name)); });
+    trvmenu = bar.menuBar;
+    mainbuttons = bar.toolRow;
+    if (QToolButton* exit = qobject_cast<QToolButton*>(
+            mainbuttons->widgetForAction(mainbuttons->findChild<QAction*>("MB-Exit")))) {
+        QFont f = exit->font();
+        f.setBold(true);
+        exit->setFont(f);
+    }
+
+    framecover = new QFrame(this);
+    framecover->setObjectName("framecover");
+    framecover->setAutoFillBackground(true);
+    framecover->hide();
+
+    pictframe = new QFrame(this);
+    pictframe->setObjectName("pictframe");
+    pictframe->setFrameShape(QFrame::NoFrame);
+    pictlog = new platform::PictureBox(pictframe);
+    pictlog->setObjectName("pictlog");
+    pictlog->setBackColor(kLogBackColour);
+    Log_VScroll = new QScrollBar(Qt::Vertical, pictframe);
+    Log_VScroll->setObjectName("Log_VScroll");
+    Log_VScroll->hide();
+
+    buildLogPicturePanels();
+    buildSideFrame();
+
+    StatusBar1 = new platform::StatusBar(
+        3,
+        [](const QString& name) {
+            return introScreenImage(name).scaled(18, 18, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation);
+        },
+        this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setPanelText(1, "Data review mode");
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    Command1 = namedButton(this, "Command1", "Command1");
+    Command1->hide();
+    Command3 = namedButton(this, "Command3", "Command3");
+    Command3->hide();
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { platform::handleEvent([this] { Command1_Click(); }); });
+    connect(Command3, &QPushButton::clicked, this,
+            [this] { platform::handleEvent([this] { Command3_Click(); }); });
+
+    // The Enter key presses no button of the main screen (a dialog would press its first one).
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+void IntroScreen::buildLogPicturePanels() {
+    framesplash = new QFrame(pictlog);
+    framesplash->setObjectName("framesplash");
+    framesplash->setFrameShape(QFrame::Box);
+    framesplash->setLineWidth(1);
+    framesplash->setAutoFillBackground(true);
+    framesplash->hide();
+    picsplash = namedLabel(framesplash, "picsplash");
+    picsplash->setScaledContents(true);
+    imgcomplogo = namedLabel(picsplash, "imgcomplogo");
+    imgcomplogo->setScaledContents(true);
+    imgcomplogo->hide();
+    lblVersion = namedLabel(picsplash, "lblVersion");
+    lblVersion->setStyleSheet("color: rgb(215, 228, 245);");
+    lblVersion->setFont(QFont("Arial", 12));
+
+    framebullseye = new QFrame(pictlog);
+    framebullseye->setObjectName("framebullseye");
+    framebullseye->setFrameShape(QFrame::Box);
+    framebullseye->setAutoFillBackground(true);
+    framebullseye->resize(kBullseyePanelWidth, kBullseyePanelHeight);
+    {
+        auto* grid = new QGridLayout(framebullseye);
+        const char* boxes[][2] = {{"bull_circlesize", "Circle size"},
+                                  {"bull_startdepth", "Start depth"},
+                                  {"bull_enddepth", "End depth"}};
+        int row = 0;
+        for (const auto& b : boxes) {
+            grid->addWidget(new QLabel(b[1], framebullseye), row, 0);
+            auto* box = new QLineEdit(framebullseye);
+            box->setObjectName(b[0]);
+            grid->addWidget(box, row++, 1);
+        }
+        grid->addWidget(new QLabel("Direction", framebullseye), row, 0);
+        auto* direction = new QComboBox(framebullseye);
+        direction->setObjectName("bull_direction");
+        direction->addItems({"UP", "DOWN"});
+        grid->addWidget(direction, row, 1);
+    }
+    framebullseye->hide();
+
+    framewinch = new QFrame(pictlog);
+    framewinch->setObjectName("framewinch");
+    framewinch->setFrameShape(QFrame::Box);
+    framewinch->setAutoFillBackground(true);
+    framewinch->hide();
+
+    framescale = new QFrame(pictlog);
+    framescale->setObjectName("framescale");
+    framescale->setFrameShape(QFrame::Box);
+    framescale->setAutoFillBackground(true);
+    {
+        auto* v = new QVBoxLayout(framescale);
+        notesholenames = new QComboBox(framescale);
+        notesholenames->setObjectName("notesholenames");
+        Txtnotes = new QPlainTextEdit(framescale);
+        Txtnotes->setObjectName("Txtnotes");
+        comprintnotes = namedButton(framescale, "comprintnotes", "Print");
+        v->addWidget(notesholenames);
+        v->addWidget(Txtnotes, 1);
+        v->addWidget(comprintnotes);
+    }
+    framescale->hide();
+
+    for (int i = 0; i < 6; ++i) {
+        auto* spin = new QFrame(pictlog);
+        spin->setObjectName(QString("movelog%1").arg(i));
+        spin->setProperty("Index", i);
+        auto* h = new QHBoxLayout(spin);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        for (Qt::ArrowType arrow : {Qt::LeftArrow, Qt::RightArrow}) {
+            auto* b = new QToolButton(spin);
+            b->setArrowType(arrow);
+            b->setFixedSize(16, 16);
+            h->addWidget(b);
+        }
+        spin->setGeometry(4, 4, 32, 16);
+        spin->hide();
+        movelog[size_t(i)] = spin;
+    }
+
+    img_information = namedLabel(pictlog, "img_information");
+    img_information->setPixmap(introScreenImage("img_information"));
+    img_information->resize(32, 32);
+    img_information->hide();
+    lbstopwinch = namedLabel(pictlog, "lbstopwinch", "Stop the winch before you stop logging");
+    lbstopwinch->adjustSize();
+    lbstopwinch->hide();
+    picstopwinch = namedLabel(pictlog, "picstopwinch");
+    picstopwinch->setPixmap(introScreenImage("img_stopwinch"));
+    picstopwinch->resize(32, 32);
+    picstopwinch->hide();
+}
+
+void IntroScreen::buildSideFrame() {
+    SideFrame = new QFrame(this);
+    SideFrame->setObjectName("SideFrame");
+    SideFrame->setFrameShape(QFrame::StyledPanel);
+    SideFrame->hide();
+
+    holename = namedLabel(SideFrame, "holename");
+    holename->setAlignment(Qt::AlignCenter);
+    QFont bold = holename->font();
+    bold.setBold(true);
+    holename->setFont(bold);
+
+    Depframe = new QGroupBox(SideFrame);
+    Depframe->setObjectName("Depframe");
+    {
+        auto* v = new QVBoxLayout(Depframe);
+        for (int i = 0; i < 2; ++i) {
+            OdometerLabel[size_t(i)] =
+                namedLabel(Depframe, i == 0 ? "OdometerLabel0" : "OdometerLabel1");
+            auto* odo = new QLCDNumber(7, Depframe);
+            odo->setObjectName(i == 0 ? "Odometer0" : "Odometer1");
+            odo->setSegmentStyle(QLCDNumber::Flat);
+            odo->setMinimumHeight(34);
+            Odometer[size_t(i)] = odo;
+            v->addWidget(OdometerLabel[size_t(i)]);
+            v->addWidget(odo);
+        }
+    }
+
+    Interfaceframe = new QGroupBox("Interface", SideFrame);
+    Interfaceframe->setObjectName("Interfaceframe");
+    {
+        auto* grid = new QGridLayout(Interfaceframe);
+        grid->setContentsMargins(6, 4, 6, 4);
+        Status_Comms = lamp(Interfaceframe, "Status_Comms");
+        Status_Vek = lamp(Interfaceframe, "Status_Vek");
+        Status_Data = lamp(Interfaceframe, "Status_Data");
+        Status_Depth = lamp(Interfaceframe, "Status_Depth");
+        const std::pair<QLabel*, const char*> lamps[] = {{Status_Comms, "Comms"},
+                                                         {Status_Vek, "Vek"},
+                                                         {Status_Data, "Data"},
+                                                         {Status_Depth, "Depth"}};
+        int column = 0;
+        for (const auto& [l, caption] : lamps) {
+            grid->addWidget(l, 0, column, Qt::AlignHCenter);
+            grid->addWidget(new QLabel(caption, Interfaceframe), 1, column++, Qt::AlignHCenter);
+        }
+        lbvoltage = namedLabel(Interfaceframe, "lbvoltage", "Volts");
+        probevoltage = new QProgressBar(Interfaceframe);
+        probevoltage->setObjectName("probevoltage");
+        probevoltage->setTextVisible(false);
+        probevoltage->setMaximumHeight(12);
+        lbTension = namedLabel(Interfaceframe, "lbTension", "Tension");
+        probetension = new QProgressBar(Interfaceframe);
+        probetension->setObjectName("probetension");
+        probetension->setTextVisible(false);
+        probetension->setMaximumHeight(12);
+        grid->addWidget(lbvoltage, 2, 0);
+        grid->addWidget(probevoltage, 2, 1, 1, 3);
+        grid->addWidget(lbTension, 3, 0);
+        grid->addWidget(probetension, 3, 1, 1, 3);
+        for (QWidget* w : {static_cast<QWidget*>(lbvoltage), static_cast<QWidget*>(probevoltage),
+                           static_cast<QWidget*>(lbTension), static_cast<QWidget*>(probetension)})
+            w->hide();
+    }
+
+    Loggingframe = new QGroupBox("Logging", SideFrame);
+    Loggingframe->setObjectName("Loggingframe");
+    {
+        auto* v = new QVBoxLayout(Loggingframe);
+        comrunwinch = namedButton(Loggingframe, "comrunwinch", "Run winch");
+        comstartlogging = namedButton(Loggingframe, "comstartlogging", "Start");
+        comstoplogging = namedButton(Loggingframe, "comstoplogging", "Stop");
+        comstoplogging->setEnabled(false);
+        LastValidDepth = namedLabel(Loggingframe, "LastValidDepth");
+        ScansOnFile = namedLabel(Loggingframe, "ScansOnFile");
+        v->addWidget(comrunwinch);
+        v->addWidget(comstartlogging);
+        v->addWidget(comstoplogging);
+        v->addWidget(LastValidDepth);
+        v->addWidget(ScansOnFile);
+    }
+    Loggingframe->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+void IntroScreen::Form_Load() {
+    platform::setFormContext("Introscreen");
+    platform::enterRoutine("Form load");
+    helpFile_ =
+        platform::joinPath(platform::joinPath(platform::programFolder(), "help"), "tarvik.chm");
+    DoEvents();
+    AppState& app = appState();
+    app.DepthUnits = "Metres";
+    app.DepthUnitFactor = 1.0;
+    setmaincaption(" ");
+    show();
+}
+
+void IntroScreen::backInActivate(int step) {
+    platform::setFormContext("Introscreen");
+    platform::enterRoutine("Form activate");
+    platform::setStep(step);
+}
+
+void IntroScreen::Form_Activate() {
+    platform::setFormContext("Introscreen");
+    platform::enterRoutine("Form activate");
+    if (appState().StartupDone) {
+        setVisible(true);
+        return;
+    }
+    startUp();
+}
+
+void IntroScreen::startUp() {
+    AppState& app = appState();
+    setWindowState(Qt::WindowNoState);
+    app.StartupDone = true;
+
+    // The display checks.
+    const platform::ScreenFacts screen = platform::screenFacts();
+    app.TwipsPerPixelX = platform::twipsPerPixelX();
+    app.TwipsPerPixelY = platform::twipsPerPixelY();
+    app.ScreenWidth = CLng(double(screen.widthPx * app.TwipsPerPixelX) / app.TwipsPerPixelX);
+    const DisplayCheck check =
+        checkDisplay(app.ScreenWidth, app.TwipsPerPixelX, app.TwipsPerPixelY, screen.colourDepth);
+    if (check.tooNarrow) {
+        MsgBox("The Screen resolution must be at least 800 x 600 or better", vbOKOnly,
+               "Quorimax-Corvan");
+        unload();
+        platform::EndProgram(0);
+    }
+    if (check.fontWarning) {
+        MsgBox(
+            "The FONT setting for your screen would appear to be incorrect.\r\n"
+            "This will cause incorrect graphics scaling for images on your screen.\r\n"
+            "Please review the HELP manual under Overview / System Requirements / Display.",
+            vbOKOnly | vbExclamation, "Tarvik Display error");
+    }
+    platform::setStep(1);
+    if (check.colourWarning) {
+        MsgBox("The COLOUR DEPTH of " + CStr(screen.colourDepth) +
+                   " bits for the screen is insufficient.\r\n"
+                   "This will cause incorrect screen display and colour rendering.\r\n"
+                   "Please review the HELP manual under Overview / System Requirements / Display.",
+               vbOKOnly | vbExclamation, "Tarvik Display error");
+    }
+
+    app.ScreenWidth = screen.widthPx * app.TwipsPerPixelX;
+    app.ScreenHeight = screen.heightPx * app.TwipsPerPixelY;
+    layOutWindowFrame();
+
+    app.ProgramMode = "REVIEW";
+    app.ProgramState = "OFF";
+    runState().DemoMode = false;
+    app.BullseyeViewCycle = 1;
+    app.LiveViewCycle = 1;
+    app.SonicViewCycle = 1;
+
+    setupsideframe(0);
+    backInActivate(2);
+
+    // The splash panel, centred in the log picture.
+    framecover->hide();
+    const int tx = app.TwipsPerPixelX;
+    const int ty = app.TwipsPerPixelY;
+    const SplashLayout splash = layoutSplash(pictlog->width() * tx, pictlog->height() * tx, tx, ty);
+    framesplash->setGeometry(splash.leftPx, splash.topPx, splash.widthPx, splash.heightPx);
+    placeTwips(picsplash, splash.picsplash);
+    picsplash->setPixmap(
+        QPixmap::fromImage(splashPicture(picsplash->width(), picsplash->height())));
+    // The version under the program's name on the splash picture.
+    const int versionHeight = lblVersion->sizeHint().height();
+    lblVersion->setGeometry(picsplash->width() / 2,
+                            int(picsplash->height() * 0.65) - versionHeight / 2,
+                            picsplash->width() / 2 - 10, versionHeight);
+    framesplash->show();
+    DoEvents();
+
+    platform::setStep(3);
+    showCompanyLogo();
+
+    framewinch->resize(529, 335);
+    for (int i = 1; i < 6; ++i) {
+        movelog[size_t(i)]->hide();
+        movelog[size_t(i)]->move(movelog[0]->pos());
+    }
+
+    const MainFrameLayout frame = layoutMainFrame(
+        {tx, ty, app.ScreenWidth, app.ScreenHeight, 0, controlbar.Bands("trvmenu").Height(),
+         controlbar.Bands("mainbuttons").Height()},
+        kBullseyePanelHeight);
+    placeTwips(StatusBar1, {StatusBar1->x() * tx, frame.StatusBar1.Top, StatusBar1->width() * tx,
+                            StatusBar1->height() * ty});
+    placeTwips(ProgressBar1, {ProgressBar1->x() * tx, frame.ProgressBar1.Top,
+                              ProgressBar1->width() * tx, ProgressBar1->height() * ty});
+    StatusBar1->setPanelWidths(CLng(double(frame.statusPanelWidth) / tx) - 2);
+    showStatus(StatusBar1->panelText(1), "imgmap");
+    StatusBar1->setPanelPicture(2, "imgwinch");
+    StatusBar1->setPanelPicture(3, "imgtool");
+
+    // The colour boxes of the setup window and of the main screen; the first paint loads the
+    // setup window.
+    frmSetup& setup = frmSetup::instance();
+    callHook(introScreenHooks().logdisp_colourpaint, static_cast<QWidget&>(setup));
+    callHook(introScreenHooks().logdisp_colourpaint, static_cast<QWidget&>(*this));
+    backInActivate(3);
+    DoEvents();
+
+    placeTwips(SideFrame, {SideFrame->x() * tx, frame.SideFrame.Top, SideFrame->width() * tx,
+                           frame.SideFrame.Height});
+    DoEvents();
+    Wait(50);
+
+    platform::setStep(4);
+    loadregsettings();
+    backInActivate(4);
+    getdatabasecriticalversion();
+    backInActivate(4);
+
+    platform::setStep(5);
+    loadedLogStore().FileOrigin.clear();
+    platform::BarTool& scale = controlbar.Bands("mainbuttons").Tools("Log-scale");
+    scale.Clear();
+    for (const QString& entry : logScaleEntries()) scale.AddItem(entry);
+    controlbar.Bands("mainbuttons").Refresh();
+    scale.setListIndex(5);
+    framescale->resize(269, 333);
+    callHook(introScreenHooks().loadnotesholes);
+    backInActivate(5);
+    writeStartHeader();
+    backInActivate(5);
+
+    platform::setStep(6);
+    clearcurrenttoolwinch();
+    backInActivate(6);
+    app.CurrentShutdown = true;
+    app.ApplySensorOffset = true;
+    app.ReviewSetupFlag = false;
+    loadedLogStore().FileLoaded = false;
+    app.LogsAgainstTime = false;
+
+    if (!platform::errorContext().ErrorTrapping) {
+        const double size = pictlog->FontSize();
+        pictlog->setCurrentY(10);
+        pictlog->setFontSize(16);
+        pictlog->setFontBold(true);
+        pictlog->Print("  ERROR CHECKING has been disabled");
+        pictlog->setFontSize(size);
+        pictlog->setFontBold(false);
+    }
+
+    setmenustate("ENABLE");
+    backInActivate(6);
+    checkcalibrationdatabase();
+    backInActivate(6);
+    setVisible(true);
+}
+
+void IntroScreen::layOutWindowFrame() {
+    AppState& app = appState();
+    const int tx = app.TwipsPerPixelX;
+    const int ty = app.TwipsPerPixelY;
+    const qint32 w = app.ScreenWidth;
+    const qint32 h = app.ScreenHeight;
+
+    placeTwips(this, {0, 0, w, h});
+    hidetaskbar();
+    placeTwips(framecover, {0, 0, w, h});
+    framecover->show();
+    framecover->raise();
+
+    // The two toolbar bands across the top.
+    trvmenu->setGeometry(0, 0, CLng(double(w) / tx), trvmenu->sizeHint().height());
+    mainbuttons->setGeometry(0, trvmenu->height(), CLng(double(w) / tx),
+                             mainbuttons->sizeHint().height());
+    controlbar.RecalcLayout();
+
+    // A full-screen window has no caption above its inside.
+    const MainFrameLayout l =
+        layoutMainFrame({tx, ty, w, h, 0, controlbar.Bands("trvmenu").Height(),
+                         controlbar.Bands("mainbuttons").Height()},
+                        kBullseyePanelHeight);
+    app.ToolbarHeight = l.ToolbarHeight;
+    placeTwips(ProgressBar1, {l.ProgressBar1.Left, ProgressBar1->y() * ty, l.ProgressBar1.Width,
+                              l.ProgressBar1.Height});
+    placeTwips(StatusBar1,
+               {l.StatusBar1.Left, StatusBar1->y() * ty, l.StatusBar1.Width, l.StatusBar1.Height});
+    placeTwips(pictframe,
+               {l.pictframe.Left, l.pictframe.Top, pictframe->width() * tx, l.pictframe.Height});
+
+    platform::setStep(2);
+    app.SavedLogBackColor = pictlog->BackColor();
+    placeTwips(pictlog, {l.pictlog.Left, l.pictlog.Top, pictlog->width() * tx, l.pictlog.Height});
+    framebullseye->move(l.framebullseyeLeftPx, l.framebullseyeTopPx);
+    Log_VScroll->hide();
+    placeTwips(Log_VScroll, {Log_VScroll->x() * tx, l.pictlog.Top,
+                             sideFrameDesign().logVScrollWidth, l.logVScrollHeight});
+    framecover->raise();
+}
+
+void IntroScreen::showCompanyLogo() {
+    const QString path = platform::joinPath(platform::programFolder(), "complogo.bmp");
+    if (!QFileInfo::exists(path)) {
+        imgcomplogo->hide();
+        return;
+    }
+    imgcomplogo->show();
+    const QImage logo(path);
+    imgcompany = logo.size();
+    const TwipsRect r = layoutLogo(imgcompany.width(), imgcompany.height(),
+                                   picsplash->width() * appState().TwipsPerPixelX);
+    placeTwips(imgcomplogo, r);
+    imgcomplogo->setPixmap(QPixmap::fromImage(logo));
+}
+
+void IntroScreen::writeStartHeader() {
+    logstatus("==========================================", true, "BLK");
+    logstatus("Tarvik program started - Version " + versionAndBuildText(), true, "BLK");
+    appState().ConfirmExit = false;
+    QString os;
+    QString memory;
+    GetSystemDetails(os, memory);
+    logstatus("Operating system : " + os.trimmed(), false, "BLK");
+    logstatus(memory.trimmed(), false, "BLK");
+}
+
+void IntroScreen::Form_Unload(int& cancel) {
+    platform::setFormContext("unload introscreen");
+    const qint32 port = linkState().VekPort;
+    if (port > 0) ComClose(port);
+}
+
+void IntroScreen::Form_Terminate() {
+    const qint32 port = linkState().VekPort;
+    if (port > 0) ComClose(port);
+}
+
+void IntroScreen::coverScreen(bool on) {
+    if (!on) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
+    // The window takes the screen the start-up measured: as a full-screen window when that is
+    // the window system's screen, otherwise (a screen given in its place) at its size.
+    const AppState& app = appState();
+    const QSize measured(CLng(double(app.ScreenWidth) / qMax(1, app.TwipsPerPixelX)),
+                         CLng(double(app.ScreenHeight) / qMax(1, app.TwipsPerPixelY)));
+    const QScreen* shown = screen();
+    if (!shown || shown->geometry().size() == measured) {
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setGeometry(QRect(QPoint(0, 0), measured));
+    }
+}
+
+void IntroScreen::showHelp() {
+    if (QFileInfo::exists(helpFile_)) helpViewer().open(QUrl::fromLocalFile(helpFile_));
+}
+
+void IntroScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        showHelp();
+        return;
+    }
+    // The main screen is not left with Escape.
+    if (event->key() == Qt::Key_Escape) return;
+    platform::Form::keyPressEvent(event);
+}
+
+void IntroScreen::closeEvent(QCloseEvent* event) {
+    // Closed by the window system: unloaded, which only closes the serial port; the program then
+    // has no window left and ends.
+    event->accept();
+    platform::handleEvent([] {
+        unload();
+        platform::EndProgram(0);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the run-file readers and writer show
+
+double IntroScreen::speedOdometerValue() const {
+    return Odometer[1]->value();
+}
+
+void IntroScreen::setLastValidDepth(const QString& caption) {
+    LastValidDepth->setText(caption);
+}
+
+void IntroScreen::setScansOnFile(const QString& caption) {
+    ScansOnFile->setText(caption);
+}
+
+void IntroScreen::setStatusPanel(const QString& text) {
+    showStatus(text, linkScreen().StatusPicture);
+}
+
+void IntroScreen::setProgress(int percent) {
+    showProgress(percent);
+}
+
+void IntroScreen::showStatus(const QString& text, const QString& picture) {
+    LinkScreen& s = linkScreen();
+    s.StatusText = text;
+    s.StatusPicture = picture;
+    s.changed();
+}
+
+void IntroScreen::showProgress(int value) {
+    linkScreen().ProgressBar1 = float(qBound(0, value, 100));
+    linkScreen().changed();
+}
+
+void IntroScreen::showLinkScreen() {
+    const LinkScreen& s = linkScreen();
+    StatusBar1->setPanelText(1, s.StatusText);
+    StatusBar1->setPanelPicture(1, s.StatusPicture);
+    ProgressBar1->setValue(CInt(s.ProgressBar1));
+    if (!s.InterfaceLaidOut) return;
+    const int t = appState().TwipsPerPixelX;
+    const QRect frame = Interfaceframe->geometry();
+    Interfaceframe->setTitle(s.Interface.caption);
+    placeTwips(Interfaceframe,
+               {frame.x() * t, frame.y() * t, frame.width() * t, s.Interface.heightTwips});
+    lbvoltage->setVisible(s.Interface.voltageShown);
+    probevoltage->setVisible(s.Interface.voltageShown);
+    lbTension->setVisible(s.Interface.tensionShown);
+    probetension->setVisible(s.Interface.tensionShown);
+    // The run panel just below the interface panel.
+    const QRect logging = Loggingframe->geometry();
+    placeTwips(Loggingframe, {logging.x() * t, s.loggingFrameTop(frame.y() * t),
+                              logging.width() * t, logging.height() * t});
+}
+
+void IntroScreen::setBusyPointer(bool busy) {
+    if (busy) {
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The main screen: the toolbar with its menus and main buttons, the log picture where logs are
+// drawn live and in review, the side frame of a logging run, the status and progress bars. It
+// covers the whole screen; every other window is shown modally over it.
+//
+// Loading it (`IntroScreen::instance()`) sets the help file, the depth units and the caption and
+// shows it; its first activation runs the one-time start-up (display checks, layout, settings,
+// databases, the event log's header). The toolbar's clicks go to `ControlBar_ToolClick`.
+
+#include <QFrame>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+#include "app/IntroScreenLayout.h"
+#include "datafiles/RunFileScreen.h"
+#include "platform/Clock.h"
+#include "platform/ControlBar.h"
+#include "platform/Forms.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLCDNumber;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QToolBar;
+class QUrl;
+
+namespace platform {
+class PictureBox;
+class StatusBar;
+}  // namespace platform
+
+class IntroScreen : public platform::Form,
+                    public platform::DefaultInstance<IntroScreen>,
+                    public RunFileScreen {
+    Q_OBJECT
+  public:
+    IntroScreen();
+    ~IntroScreen() override;
+
+    // ---- life cycle
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& cancel) override;
+    void Form_Terminate();
+
+    // ---- toolbar
+    void ControlBar_ToolClick(platform::BarTool& Tool);
+    void controlbar_ComboChange(platform::BarTool& Tool);
+    void controlbar_BeforeCustomize(platform::BarTool& Tool, bool& Cancel);
+
+    // ---- developer buttons
+    void Command1_Click();
+    void Command3_Click();
+
+    // The first panel of the status bar (text and picture) and the progress bar, as the box link
+    // keeps them too.
+    void showStatus(const QString& text, const QString& picture);
+    void showProgress(int value);
+
+    // The screen covers the taskbar (full screen) or leaves it visible.
+    void coverScreen(bool on);
+    // Opens the program folder's help file, when it is there (the F1 key).
+    void showHelp();
+    // The application's help file: the program folder's "help/tarvik.chm".
+    const QString& HelpFile() const { return helpFile_; }
+
+    // A control's place in twips (converted through the screen's twips per pixel).
+    static void placeTwips(QWidget* control, const TwipsRect& r);
+
+    // ---- RunFileScreen
+    double speedOdometerValue() const override;
+    void setLastValidDepth(const QString& caption) override;
+    void setScansOnFile(const QString& caption) override;
+    void setStatusPanel(const QString& text) override;
+    void setProgress(int percent) override;
+    void setBusyPointer(bool busy) override;
+
+    // ---- controls
+    platform::ControlBar controlbar;
+    QMenuBar* trvmenu = nullptr;
+    QToolBar* mainbuttons = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    platform::StatusBar* StatusBar1 = nullptr;
+    QFrame* framecover = nullptr;
+    QFrame* pictframe = nullptr;
+    platform::PictureBox* pictlog = nullptr;
+    QScrollBar* Log_VScroll = nullptr;
+    QFrame* framebullseye = nullptr;
+    QFrame* framesplash = nullptr;
+    QLabel* picsplash = nullptr;
+    QLabel* imgcomplogo = nullptr;
+    QLabel* lblVersion = nullptr;
+    QFrame* framewinch = nullptr;
+    QFrame* framescale = nullptr;
+    QComboBox* notesholenames = nullptr;
+    QPlainTextEdit* Txtnotes = nullptr;
+    QPushButton* comprintnotes = nullptr;
+    std::array<QWidget*, 6> movelog{};
+    QLabel* img_information = nullptr;
+    QLabel* lbstopwinch = nullptr;
+    QLabel* picstopwinch = nullptr;
+    QFrame* SideFrame = nullptr;
+    QLabel* holename = nullptr;
+    QGroupBox* Depframe = nullptr;
+    QGroupBox* Interfaceframe = nullptr;
+    QGroupBox* Loggingframe = nullptr;
+    std::array<QLabel*, 2> OdometerLabel{};
+    std::array<QLCDNumber*, 2> Odometer{};
+    QLabel* Status_Comms = nullptr;
+    QLabel* Status_Vek = nullptr;
+    QLabel* Status_Data = nullptr;
+    QLabel* Status_Depth = nullptr;
+    QLabel* lbvoltage = nullptr;
+    QProgressBar* probevoltage = nullptr;
+    QLabel* lbTension = nullptr;
+    QProgressBar* probetension = nullptr;
+    QPushButton* comrunwinch = nullptr;
+    QPushButton* comstartlogging = nullptr;
+    QPushButton* comstoplogging = nullptr;
+    QLabel* LastValidDepth = nullptr;
+    QLabel* ScansOnFile = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command3 = nullptr;
+    platform::Timer GetDepthTimer;
+    platform::Timer LoggingTime;
+
+    // Natural size of the company logo, as the unstretched image `imgcompany` learnt it.
+    QSize imgcompany;
+
+    // Design sizes of the side frame's contents, in twips.
+    static SideFrameDesign sideFrameDesign();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildView();
+    // Shows what the box link keeps of this screen (status panel, progress, interface frame).
+    void showLinkScreen();
+    void buildSideFrame();
+    void buildLogPicturePanels();
+    void startUp();
+    void layOutWindowFrame();
+    void showCompanyLogo();
+    void writeStartHeader();
+    void exitRoad();
+    void liveViewCycle();
+    void sonicViewCycle();
+    void bullseyeViewCycle();
+    void showNotepad();
+    void showDetails();
+    void openSetup(int tab);
+    // Back in the start-up after a routine that records its own name.
+    void backInActivate(int step);
+
+    QString helpFile_;
+};
+
+// How the help file is shown (the desktop's viewer; tests replace it).
+void setHelpViewer(std::function<bool(const QUrl&)> viewer);

@@ -1,0 +1,7 @@
+#include "app/IntroScreenHooks.h"
+
+#include "platform/SharedState.h"
+
+IntroScreenHooks& introScreenHooks() {
+    return platform::ownedState<IntroScreenHooks>();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What the main screen calls in subsystems whose routines and windows are built after it, each
+// reached through a replaceable call named after the routine or window. The owners install them
+// as they are built (and tests install recorders); an empty one does nothing, so the command that
+// calls it is wired and waits for its owner.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+class TextBox;
+}
+
+struct IntroScreenHooks {
+    // ---- log display
+    // Paints a window's colour boxes with each display colour and line width.
+    std::function<void(QWidget& window)> logdisp_colourpaint;
+    std::function<void()> drawacquiredepthlogs;
+    std::function<void()> drawacquiretimelogs;
+    std::function<void()> drawgaugeslogs;
+    std::function<void()> drawbullseyereviewlogs;
+    // Spaces the review tracks evenly and redraws the review display.
+    std::function<void()> equispace_currentlogs;
+    // Writes the loaded file's details into the text box.
+    std::function<void(platform::TextBox& textbox)> ShowLogDetails;
+
+    // ---- hole notes (the main screen's notepad)
+    std::function<void()> loadnotesholes;
+    std::function<void()> comnotes_Click;
+
+    // ---- windows shown modally
+    std::function<void()> frmEquipment;
+    std::function<void()> frmFile;
+    std::function<void()> frmDiagnostics;
+    std::function<void()> frmDemo;
+    std::function<void()> frmBatchProcessing;
+    // The calibration and test window: prepared for a bench without a box (only its history and
+    // threshold tabs usable, the shorter window) or with one, then shown.
+    std::function<void()> frmCalibTest_withoutBox;
+    std::function<void()> frmCalibTest_withBox;
+    std::function<void()> frmCalibTest;
+
+    // ---- windows shown without waiting
+    // The upgrade of a calibration file older than version 200.
+    std::function<void()> frmOLDCalibrations;
+
+    // ---- printing
+    // Reads the run file at path and opens the print window.
+    std::function<void(const QString& path)> doprintlog;
+};
+
+IntroScreenHooks& introScreenHooks();
+
+// Runs a hook when it is installed.
+template <class F, class... Args>
+void callHook(const F& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}

@@ -1,0 +1,340 @@
+// The main screen's toolbar commands and its developer buttons.
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLCDNumber>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/AppState.h"
+#include "app/CloseProgram.h"
+#include "app/DailyBackup.h"
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/LogPicture.h"
+#include "app/ProgramModes.h"
+#include "app/RegistrySettings.h"
+#include "app/ScreenHelpers.h"
+#include "app/Taskbar.h"
+#include "app/frmAbout.h"
+#include "app/frmDetails.h"
+#include "app/frmEventLog.h"
+#include "app/frmExit.h"
+#include "app/frmReadme.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
+#include "display/DisplayState.h"
+#include "equipment/ToolWinchData.h"
+#include "link/LinkState.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "platform/RecordCodec.h"
+#include "platform/SerialPort.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+// Shows a window modally; one that is still loaded when its showing ends is unloaded, so it
+// starts afresh at its next opening.
+template <class W>
+void showModalOnce() {
+    W::instance().showModal();
+    W::unload();
+}
+
+}  // namespace
+
+void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
+    platform::enterRoutine("controlbar toolclick");
+    const QString key = Tool.Name();
+    AppState& app = appState();
+
+    if (key == "MB-Exit" || key == "File-exit") {
+        exitRoad();
+    } else if (key == "MB-Print") {
+        callHook(introScreenHooks().doprintlog,
+                 app.ProjectRoot + app.Current_project + "/" + loadedLogStore().ReviewFile);
+    } else if (key == "MB-Review") {
+        setprogrammode("REVIEW");
+    } else if (key == "MB-CalibTest") {
+        setprogrammode("CALIB-TEST");
+    } else if (key == "MB-Acquire") {
+        setprogrammode("ACQUIRE");
+    } else if (platform::setStep(1), key == "MB-Close") {
+        if (app.ProgramMode == "REVIEW") {
+            for (QWidget* w : movelog) w->hide();
+            pictlog->Cls();
+            framesplash->show();
+        }
+    } else if (key == "MB-Details") {
+        showDetails();
+    } else if (key == "MB-Eventlog") {
+        frmEventLog::instance().showModal();
+    } else if (key == "MB-Notes") {
+        showNotepad();
+    } else if (key == "Help-about") {
+        showModalOnce<frmAbout>();
+    } else if (key == "Help-backup") {
+        dailybackup();
+    } else if (key == "Help-diagnostics") {
+        callHook(introScreenHooks().frmDiagnostics);
+    } else if (platform::setStep(2), key == "Help-demo") {
+        callHook(introScreenHooks().frmDemo);
+    } else if (key == "Help-ReleaseNotes") {
+        showModalOnce<frmReadme>();
+    } else if (key == "Help-contents") {
+        clearlogdisplay();
+        showHelp();
+        DoEvents();
+    } else if (key == "MB-Setup") {
+        openSetup(app.ReviewLogsShown ? frmSetup::tabLogReview : frmSetup::tabProject);
+    } else if (key == "MB-Paint") {
+        callHook(introScreenHooks().equispace_currentlogs);
+    } else if (key == "Setup-project") {
+        openSetup(frmSetup::tabProject);
+    } else if (key == "Setup-hole") {
+        frmSetup::instance().TbHole.setTab(0);
+        openSetup(frmSetup::tabHole);
+    } else if (key == "Setup-winch") {
+        openSetup(frmSetup::tabWinchTool);
+    } else if (key == "Setup-lithology") {
+        openSetup(frmSetup::tabLithology);
+    } else if (key == "Setup-logdisplay") {
+        openSetup(frmSetup::tabLogReview);
+    } else if (key == "Setup-systemtest") {
+        openSetup(frmSetup::tabSystemTest);
+    } else if (key == "Setup-firmware") {
+        openSetup(frmSetup::tabFirmware);
+    } else if (key == "Setup-Veksearch") {
+        LinkState& link = linkState();
+        link.VekSearch = !link.VekSearch;
+        controlbar.Bands("ch-setup")
+            .Tools("Setup-Veksearch")
+            .setPicture(link.VekSearch ? "img_tickyes" : "img_tickno");
+        saveregsettings();
+    } else if (platform::setStep(3), key == "MB-Open" || key == "File-open") {
+        if (app.ProgramMode.trimmed() != "REVIEW") setprogrammode("REVIEW");
+        callHook(introScreenHooks().frmFile);
+    } else if (key == "File-batch") {
+        clearlogdisplay();
+        callHook(introScreenHooks().frmBatchProcessing);
+    } else if (key == "File-minimise") {
+        showMinimized();
+        showtaskbar();
+    } else if (key == "MB-Fluid") {
+        liveViewCycle();
+    } else if (key == "MB-Sonic") {
+        sonicViewCycle();
+    } else if (key == "MB-Bullseye") {
+        bullseyeViewCycle();
+    }
+}
+
+void IntroScreen::controlbar_ComboChange(platform::BarTool& Tool) {
+    // The live display reads the scale at its next redraw.
+    if (Tool.Name() == "Log-scale") redrawReviewDisplay();
+}
+
+void IntroScreen::controlbar_BeforeCustomize(platform::BarTool& Tool, bool& Cancel) {
+    if (Tool.Name() == "SysCustomize") Cancel = true;
+}
+
+void IntroScreen::exitRoad() {
+    AppState& app = appState();
+    if (app.ConfirmExit) showModalOnce<frmExit>();
+    if (!app.ConfirmExit) {
+        saveregsettings();
+        GetDepthTimer.setEnabled(false);
+        const qint32 port = linkState().VekPort;
+        if (port > 0) ComClose(port);
+        showMinimized();
+        DoEvents();
+        // The window goes; nothing of it is touched after this.
+        unload();
+        closeprogram();
+    }
+    // Exit declined: the window covered the review display.
+    if (app.ProgramMode == "REVIEW") redrawReviewDisplay();
+}
+
+void IntroScreen::openSetup(int tab) {
+    frmSetup& setup = frmSetup::instance();
+    setup.TbSetup.setTab(tab);
+    setup.showModal();
+}
+
+void IntroScreen::showDetails() {
+    // Centred over the log picture.
+    frmDetails& details = frmDetails::instance();
+    const AppState& app = appState();
+    const int tx = app.TwipsPerPixelX;
+    const int width = details.width() * tx;
+    const int height = details.height() * tx;
+    placeTwips(&details,
+               {(pictlog->width() * tx - width) / 2,
+                (pictlog->height() * tx - height) / 2 + app.ToolbarHeight + pictlog->y() * tx,
+                width, height});
+    callHook(introScreenHooks().ShowLogDetails, details.logdetails);
+    showModalOnce<frmDetails>();
+}
+
+void IntroScreen::showNotepad() {
+    if (framesplash->isVisible()) framesplash->hide();
+    // Under the notes button of the main buttons.
+    const platform::BarTool& button = controlbar.Bands("mainbuttons").Tools("MB-Notes");
+    int left = button.Left() / appState().TwipsPerPixelX - framescale->width() / 2;
+    if (left < 0) left = 10;
+    framescale->move(left, 10);
+    framescale->show();
+    framescale->raise();
+    comprintnotes->setEnabled(true);
+    callHook(introScreenHooks().comnotes_Click);
+}
+
+void IntroScreen::liveViewCycle() {
+    AppState& app = appState();
+    if (++app.LiveViewCycle > 2) app.LiveViewCycle = 1;
+    platform::BarTool& tool = controlbar.Bands("mainbuttons").Tools("MB-Fluid");
+    // The button names the view the next click brings.
+    if (app.LiveViewCycle == 1) {
+        tool.setPicture("img_fluid");
+        tool.setCaption("Gauges");
+        app.ShowLogs = true;
+        app.ShowGauges = false;
+    } else {
+        tool.setPicture("img_logs");
+        tool.setCaption("Logs");
+        app.ShowLogs = false;
+        app.ShowGauges = true;
+    }
+    // While the winch stands the view is drawn at once; a moving run draws it at its next scan.
+    if (Odometer[1]->value() == 0) {
+        const IntroScreenHooks& hooks = introScreenHooks();
+        if (app.ShowGauges) callHook(hooks.drawgaugeslogs);
+        if (app.ShowLogs)
+            callHook(app.LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
+                                                  : hooks.drawacquiretimelogs);
+    }
+}
+
+void IntroScreen::sonicViewCycle() {
+    AppState& app = appState();
+    if (++app.SonicViewCycle > 2) app.SonicViewCycle = 1;
+    platform::BarTool& tool = controlbar.Bands("mainbuttons").Tools("MB-Sonic");
+    if (app.SonicViewCycle == 1) {
+        tool.setPicture("imgsoniccol");
+        tool.setCaption("Colour");
+        app.SonicTraceView = true;
+        app.SonicColourView = false;
+    } else {
+        tool.setPicture("imgsonictr");
+        tool.setCaption("Traces");
+        app.SonicTraceView = false;
+        app.SonicColourView = true;
+    }
+    // The sonic run draws its next rows in the chosen view from the top.
+    displayState().SonicRowCount = 0;
+    pictlog->Cls();
+    DoEvents();
+}
+
+void IntroScreen::bullseyeViewCycle() {
+    AppState& app = appState();
+    platform::BarTool& tool = controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    if (app.ProgramMode == "ACQUIRE") {
+        if (++app.BullseyeViewCycle > 3) app.BullseyeViewCycle = 1;
+        app.ShowDeviation = app.BullseyeViewCycle == 1;
+        app.ShowBullseye = app.BullseyeViewCycle == 2;
+        app.ShowMagnetics = app.BullseyeViewCycle == 3;
+        if (app.BullseyeViewCycle == 1) {
+            tool.setPicture("img_bullseye");
+            tool.setCaption("Bullseye");
+            framebullseye->hide();
+        } else if (app.BullseyeViewCycle == 2) {
+            tool.setPicture("img_magnetics");
+            tool.setCaption("Magnetics");
+        } else {
+            tool.setPicture("img_logs");
+            tool.setCaption("Deviation");
+            framebullseye->hide();
+        }
+    } else if (app.ProgramMode == "REVIEW") {
+        if (++app.BullseyeViewCycle > 2) app.BullseyeViewCycle = 1;
+        if (app.BullseyeViewCycle == 1) {
+            tool.setPicture("img_bullseye");
+            tool.setCaption("Bullseye");
+            framebullseye->hide();
+            redrawReviewDisplay();
+        } else {
+            tool.setPicture("img_logs");
+            tool.setCaption("Deviation");
+            callHook(introScreenHooks().drawbullseyereviewlogs);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Developer buttons. They work on fixed files in the data root's "Developer" folder and say so
+// when a file is not there.
+
+namespace {
+
+QString developerFile(const QString& name) {
+    return platform::joinPath(platform::joinPath(platform::dataRoot(), "Developer"), name);
+}
+
+bool developerFileThere(const QString& path) {
+    if (QFileInfo::exists(path)) return true;
+    MsgBox("Developer test file not found : " + path, vbOKOnly | vbExclamation);
+    return false;
+}
+
+}  // namespace
+
+void IntroScreen::Command1_Click() {
+    // Rewrites a sonic test file of 32-bit waveform samples as one of 16-bit samples, under the
+    // header records of a test run file.
+    const QString headerFile = developerFile("headertest.trv");
+    const QString sonicFile = developerFile("sonictest32.trv");
+    const QString target = developerFile("sonictest16.trv");
+    if (!developerFileThere(headerFile) || !developerFileThere(sonicFile)) return;
+
+    constexpr int kSamples = 2000;
+    platform::BinaryFile header(headerFile, platform::BinaryFile::ReadOnly);
+    RunFileHeader headerRec;
+    headerRec.fromBytes(header.readUpTo(0, 128));
+    platform::BinaryFile out(target, platform::BinaryFile::Create);
+    out.write(0, header.readUpTo(0, headerRec.DataStart));
+
+    platform::BinaryFile sonic(sonicFile, platform::BinaryFile::ReadOnly);
+    RunFileHeader sonicRec;
+    sonicRec.fromBytes(sonic.readUpTo(0, 128));
+    const qint64 inLength = 8 + 4 * kSamples + 20;
+    qint64 at = sonicRec.DataStart;
+    int scans = 0;
+    pictlog->Cls();
+    while (at + inLength <= sonic.length()) {
+        const QByteArray scan = sonic.read(at, int(inLength));
+        RecordReader in(scan);
+        const qint32 depth = in.i32(0);
+        pictlog->Print(CStr(int(depth)));
+        RecordWriter w(8 + 2 * kSamples + 16 + 20);
+        w.i32(0, depth);
+        w.i32(4, in.i32(4));
+        for (int i = 0; i < kSamples; ++i) w.i16(8 + 2 * i, qint16(in.i32(8 + 4 * i)));
+        w.raw(8 + 2 * kSamples + 16, scan.mid(8 + 4 * kSamples, 20));
+        out.append(w.bytes());
+        at += inLength;
+        ++scans;
+    }
+    MsgBox(CStr(scans) + " scans", vbOKOnly);
+}
+
+void IntroScreen::Command3_Click() {
+    listcalibrationfile();
+}

@@ -1,0 +1,204 @@
+#include "app/ProgramModes.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/AppState.h"
+#include "app/EventLog.h"
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/MainToolbar.h"
+#include "app/ScreenHelpers.h"
+#include "equipment/EquipmentState.h"
+#include "link/DecodedScan.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/VekFunctions.h"
+#include "link/frmNoVekFound.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "platform/SerialPort.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+// Lights the lamp of one of the three mode buttons and puts the other two out.
+void lightLamp(IntroScreen& screen, const char* lit) {
+    for (const char* key : {"MB-Review", "MB-Acquire", "MB-CalibTest"}) {
+        screen.controlbar.Bands("mainbuttons")
+            .Tools(key)
+            .setPicture(QLatin1String(key) == QLatin1String(lit) ? "img_liteon" : "img_liteoff");
+    }
+}
+
+void hideGauges(IntroScreen& screen) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(screen.probevoltage), static_cast<QWidget*>(screen.lbvoltage),
+          static_cast<QWidget*>(screen.probetension), static_cast<QWidget*>(screen.lbTension)})
+        w->hide();
+}
+
+void closePortIfOpen() {
+    const qint32 port = linkState().VekPort;
+    if (port > 0) ComClose(port);
+}
+
+bool noToolOrWinch() {
+    const EquipmentState& e = equipmentState();
+    return QString(e.CurrentToolRec.ToolID).trimmed().isEmpty() ||
+           QString(e.CurrentWinchRec.WinchID).trimmed().isEmpty();
+}
+
+void openSetupOn(int tab) {
+    frmSetup& setup = frmSetup::instance();
+    setup.TbSetup.setTab(tab);
+    setup.showModal();
+}
+
+void reviewMode(IntroScreen& screen) {
+    lightLamp(screen, "MB-Review");
+    appState().ProgramMode = "REVIEW";
+    setupsideframe(0);
+    callHook(introScreenHooks().equispace_currentlogs);
+    screen.Loggingframe->hide();
+    DoEvents();
+    ResetLoggingControls();
+    closePortIfOpen();
+    screen.showStatus("Data review mode", "imgmap");
+}
+
+void acquireMode(IntroScreen& screen) {
+    lightLamp(screen, "MB-Acquire");
+    hideGauges(screen);
+    screen.comrunwinch->show();
+    screen.comrunwinch->setEnabled(true);
+    decodedScan().ScansReceived = 0;
+    appState().ProgramMode = "ACQUIRE";
+    screen.Loggingframe->hide();
+    setupsideframe(2530);
+    DoEvents();
+    clearlogdisplay();
+
+    platform::setStep(1);
+    Vek_Locate();
+    platform::enterRoutine("Utilities_setprogrammode");
+    platform::setStep(1);
+    if (linkState().VekModel.isEmpty()) {
+        Beep();
+        frmNoVekFound::instance().showModal();
+        const bool retry = frmNoVekFound::isLoaded() && frmNoVekFound::instance().retryChosen();
+        frmNoVekFound::unload();
+        if (retry) setprogrammode("ACQUIRE");
+        return;
+    }
+
+    platform::setStep(2);
+    if (appState().Current_project.trimmed().isEmpty()) {
+        MsgBox("You must select a project", vbOKOnly);
+        openSetupOn(frmSetup::tabProject);
+    }
+    if (frmSetup::instance().HoleID.Text().trimmed().isEmpty()) {
+        MsgBox("You must select a hole", vbOKOnly);
+        openSetupOn(frmSetup::tabHole);
+    }
+    if (noToolOrWinch()) {
+        openSetupOn(frmSetup::tabWinchTool);
+        return;
+    }
+    callHook(introScreenHooks().frmEquipment);
+    DoEvents();
+}
+
+void calibTestMode(IntroScreen& screen) {
+    lightLamp(screen, "MB-CalibTest");
+    Vek_Locate();
+    platform::enterRoutine("Utilities_setprogrammode");
+    platform::setStep(3);
+    if (linkState().VekModel.isEmpty()) {
+        // Only the history and threshold tabs can be used without a box.
+        closePortIfOpen();
+        callHook(introScreenHooks().frmCalibTest_withoutBox);
+    } else {
+        if (noToolOrWinch()) openSetupOn(frmSetup::tabWinchTool);
+        appState().ProgramMode = "CALIBTEST";
+        showinformation("", "");
+        screen.showStatus("Calibrate / test mode", "imgmap");
+        screen.Loggingframe->hide();
+        setupsideframe(0);
+        callHook(introScreenHooks().frmCalibTest_withBox);
+    }
+    callHook(introScreenHooks().frmCalibTest);
+}
+
+void demoMode(IntroScreen& screen) {
+    lightLamp(screen, "MB-Acquire");
+    hideGauges(screen);
+    decodedScan().ScansReceived = 0;
+    appState().ProgramMode = "DEMO";
+    screen.Loggingframe->hide();
+    setupsideframe(2530);
+    DoEvents();
+
+    // A pretended search for the box.
+    showinformation("Searching for Vek", " ");
+    screen.showStatus(" Checking port COM1", linkScreen().StatusPicture);
+    for (int value : {22, 44, 66, 88}) {
+        screen.showProgress(value);
+        Wait(400);
+    }
+    clearlogdisplay();
+    LinkState& link = linkState();
+    link.VekPort = 1;
+    logstatus(link.VekModel + " activated on COM" + Format(link.VekPort, "0"), false, "BLK");
+    screen.showStatus(" " + link.VekModel + " on COM" + CStr(int(link.VekPort)) + "   (Version " +
+                          link.VekFirmwareVersion + ")",
+                      "VekOK");
+    if (const auto layout = interfaceFrameLayoutFor(link.VekModel)) {
+        linkScreen().Interface = *layout;
+        linkScreen().InterfaceLaidOut = true;
+        linkScreen().changed();
+    }
+    // The run panel 5 pixels below the interface panel.
+    const int tx = appState().TwipsPerPixelX;
+    const QRect inter = screen.Interfaceframe->geometry();
+    const QRect logging = screen.Loggingframe->geometry();
+    IntroScreen::placeTwips(screen.Loggingframe,
+                            {logging.x() * tx, (inter.y() + inter.height()) * tx + 5 * tx,
+                             logging.width() * tx, logging.height() * tx});
+
+    screen.showProgress(0);
+    screen.img_information->hide();
+    screen.pictlog->Cls();
+    screen.unsetCursor();
+    callHook(introScreenHooks().frmEquipment);
+    DoEvents();
+}
+
+}  // namespace
+
+void setprogrammode(const QString& mode) {
+    platform::enterRoutine("Utilities_setprogrammode");
+    IntroScreen& screen = IntroScreen::instance();
+    showinformation("", "");
+    if (screen.framewinch->isVisible()) screen.framewinch->hide();
+    if (mode == "REVIEW") {
+        reviewMode(screen);
+    } else if (mode == "ACQUIRE") {
+        acquireMode(screen);
+    } else if (mode == "CALIB-TEST") {
+        calibTestMode(screen);
+    } else if (mode == "DEMO") {
+        demoMode(screen);
+    }
+}
+
+void setmenustate(const QString& state) {
+    if (applyMenuState(IntroScreen::instance().controlbar, state)) DoEvents();
+}

@@ -1,0 +1,220 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "ShellTestSupport.h"
+#include "app/AppState.h"
+#include "app/IntroScreenHooks.h"
+#include "app/ProgramModes.h"
+#include "equipment/EquipmentState.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/frmNoVekFound.h"
+#include "platform/MsgBox.h"
+#include "platform/SerialPort.h"
+#include "platform/StatusBar.h"
+#include "setup/frmSetup.h"
+#include "support/BoxPort.h"
+
+namespace {
+
+class ProgramModesTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        screen = &start();
+        for (const char* name : {"frmEquipment", "frmCalibTest_withoutBox", "frmCalibTest_withBox",
+                                 "frmCalibTest", "equispace_currentlogs"})
+            record(name);
+        linkState().VekComms = 1;  // COM1 only
+    }
+
+    // Records the call of the hook `name`.
+    void record(const char* name) {
+        IntroScreenHooks& h = introScreenHooks();
+        auto recorder = [this, name] { calls << name; };
+        const QString n = name;
+        if (n == "frmEquipment") h.frmEquipment = recorder;
+        if (n == "frmCalibTest_withoutBox") h.frmCalibTest_withoutBox = recorder;
+        if (n == "frmCalibTest_withBox") h.frmCalibTest_withBox = recorder;
+        if (n == "frmCalibTest") h.frmCalibTest = recorder;
+        if (n == "equispace_currentlogs") h.equispace_currentlogs = recorder;
+    }
+
+    QString lamp(const char* key) {
+        return screen->controlbar.Bands("mainbuttons").Tools(key).Picture();
+    }
+    QStringList lamps() { return {lamp("MB-Review"), lamp("MB-Acquire"), lamp("MB-CalibTest")}; }
+
+    // Chooses a tool and a winch without the setup window.
+    static void chooseEquipment() {
+        equipmentState().CurrentToolRec.ToolID = "K305";
+        equipmentState().CurrentWinchRec.WinchID = "W200";
+    }
+
+    IntroScreen* screen = nullptr;
+    testing_support::BoxPorts ports{clock()};
+    QStringList calls;
+};
+
+TEST_F(ProgramModesTest, AcquireFindsTheBoxThenAsksForTheMissingProjectAndHole) {
+    ports.installBox(1);
+    // No project, no hole, no tool or winch: two messages and three visits to the setup
+    // window, each on its own tab; the equipment window does not open.
+    std::vector<int> tabs;
+    const auto onTab = [&](QDialog& d) { tabs.push_back(static_cast<frmSetup&>(d).TbSetup.Tab()); };
+    msgbox.expect(vbOK, "You must select a project");
+    modal.expect("frmSetup", onTab);
+    msgbox.expect(vbOK, "You must select a hole");
+    modal.expect("frmSetup", onTab);
+    modal.expect("frmSetup", onTab);
+
+    setprogrammode("ACQUIRE");
+
+    EXPECT_EQ(linkState().VekModel, "Vek4");
+    EXPECT_EQ(linkState().VekPort, 1);
+    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");
+    EXPECT_EQ(tabs, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(msgbox.shown()[0].title, "Tarvik");
+    EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteon", "img_liteoff"}));
+    EXPECT_TRUE(screen->SideFrame->isVisible());
+    EXPECT_TRUE(screen->comrunwinch->isEnabled());
+    EXPECT_FALSE(calls.contains("frmEquipment"));
+    // The box found is shown in the status bar and the interface panel.
+    EXPECT_EQ(screen->StatusBar1->panelText(1), linkScreen().StatusText);
+    EXPECT_EQ(screen->StatusBar1->panelPicture(1), "VekOK");
+    EXPECT_EQ(screen->Interfaceframe->title(), "Interface Vek4");
+    EXPECT_TRUE(screen->probevoltage->isVisibleTo(screen));
+}
+
+TEST_F(ProgramModesTest, AcquireWithEverythingChosenOpensTheEquipmentWindow) {
+    veksim::BoxConfig vek2;
+    vek2.model = veksim::BoxModel::Vek2Plus;
+    ports.installBox(1, vek2);
+    appState().Current_project = "Kestrel";
+    frmSetup::instance().HoleID.setText("BH-7");
+    chooseEquipment();
+    setprogrammode("ACQUIRE");
+    EXPECT_EQ(calls, QStringList({"frmEquipment"}));
+    EXPECT_TRUE(modal.shown().empty());
+    EXPECT_EQ(screen->Interfaceframe->title(), "Interface Vek2+");
+    EXPECT_FALSE(screen->probevoltage->isVisibleTo(screen));
+}
+
+TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {
+    ports.installSilentLine(1);
+    const int beeps = platform::beepCount();
+    modal.expect("frmNoVekFound",
+                 [](QDialog& d) { static_cast<frmNoVekFound&>(d).comretry->click(); });
+    modal.expect("frmNoVekFound",
+                 [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
+    setprogrammode("ACQUIRE");
+    EXPECT_EQ(platform::beepCount(), beeps + 2);
+    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");  // left so after the window closes
+    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ProgramModesTest, ReviewClosesThePortAndHidesTheSideFrame) {
+    ports.installBox(1);
+    appState().Current_project = "Kestrel";
+    frmSetup::instance().HoleID.setText("BH-7");
+    chooseEquipment();
+    setprogrammode("ACQUIRE");
+    ASSERT_TRUE(platform::serialPortIsOpen(1));
+
+    setprogrammode("REVIEW");
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_FALSE(platform::serialPortIsOpen(1));
+    EXPECT_EQ(linkState().VekPort, 1);  // the last port tried is kept
+    EXPECT_FALSE(screen->SideFrame->isVisible());
+    EXPECT_FALSE(screen->Loggingframe->isVisible());
+    EXPECT_TRUE(screen->comstartlogging->isEnabled());
+    EXPECT_FALSE(screen->comstoplogging->isEnabled());
+    EXPECT_EQ(screen->StatusBar1->panelText(1), "Data review mode");
+    EXPECT_EQ(screen->StatusBar1->panelPicture(1), "imgmap");
+    EXPECT_EQ(lamps(), QStringList({"img_liteon", "img_liteoff", "img_liteoff"}));
+    EXPECT_TRUE(calls.contains("equispace_currentlogs"));
+}
+
+TEST_F(ProgramModesTest, CalibrateTestWithAndWithoutABox) {
+    // Without a box: the window's reduced form; the mode stays as it was.
+    ports.installSilentLine(1);
+    setprogrammode("CALIB-TEST");
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(calls, QStringList({"frmCalibTest_withoutBox", "frmCalibTest"}));
+    EXPECT_FALSE(platform::serialPortIsOpen(1));
+    EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteoff", "img_liteon"}));
+
+    // With a box and no tool chosen: the setup window's winch and tool tab first.
+    calls.clear();
+    ports.installBox(2);
+    linkState().VekComms = 2;
+    modal.expect("frmSetup", [](QDialog& d) {
+        EXPECT_EQ(static_cast<frmSetup&>(d).TbSetup.Tab(), frmSetup::tabWinchTool);
+    });
+    setprogrammode("CALIB-TEST");
+    EXPECT_EQ(appState().ProgramMode, "CALIBTEST");
+    EXPECT_EQ(screen->StatusBar1->panelText(1), "Calibrate / test mode");
+    EXPECT_FALSE(screen->SideFrame->isVisible());
+    EXPECT_EQ(calls, QStringList({"frmCalibTest_withBox", "frmCalibTest"}));
+}
+
+TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
+    struct Case {
+        const char* model;
+        bool voltage;
+        int interfaceHeight;  // pixels
+        const char* caption;
+    } cases[] = {{"Vek4", true, 73, "Interface Vek4"}, {"Vek2Plus", false, 57, "Interface Vek2+"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        calls.clear();
+        linkState().VekModel = c.model;
+        linkState().VekFirmwareVersion = "V9.99";
+        const qint64 before = clock().elapsedMs();
+        setprogrammode("DEMO");
+        EXPECT_GE(clock().elapsedMs() - before, 1600);  // the pretended search
+        EXPECT_EQ(appState().ProgramMode, "DEMO");
+        EXPECT_EQ(linkState().VekPort, 1);
+        EXPECT_EQ(loggedTexts().back(), QString(c.model) + " activated on COM1");
+        EXPECT_EQ(screen->StatusBar1->panelText(1),
+                  QString(" ") + c.model + " on COM1   (Version V9.99)");
+        EXPECT_EQ(screen->StatusBar1->panelPicture(1), "VekOK");
+        EXPECT_EQ(screen->ProgressBar1->value(), 0);
+        EXPECT_EQ(screen->probevoltage->isVisibleTo(screen), c.voltage);
+        EXPECT_FALSE(screen->probetension->isVisibleTo(screen));
+        EXPECT_EQ(screen->Interfaceframe->height(), c.interfaceHeight);
+        EXPECT_EQ(screen->Interfaceframe->title(), c.caption);
+        // The run panel 5 pixels below the interface panel.
+        EXPECT_EQ(screen->Loggingframe->y(),
+                  screen->Interfaceframe->y() + screen->Interfaceframe->height() + 5);
+        EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteon", "img_liteoff"}));
+        EXPECT_EQ(calls, QStringList({"frmEquipment"}));
+    }
+}
+
+TEST_F(ProgramModesTest, OtherModeTextsOnlyHideTheBannerAndTheWinchPanel) {
+    screen->framewinch->show();
+    for (const char* mode : {"CALIBTEST", "review", "PRINT", ""}) {
+        setprogrammode(mode);
+        EXPECT_EQ(appState().ProgramMode, "REVIEW") << mode;
+    }
+    EXPECT_FALSE(screen->framewinch->isVisible());
+    EXPECT_EQ(linkState().VekPort, 0);  // no search
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ProgramModesTest, MenuStateOfTheMainScreen) {
+    setmenustate("DISABLE");
+    EXPECT_FALSE(screen->controlbar.Bands("trvmenu").Tools("File").Enabled());
+    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    setmenustate("Enable");  // not a state
+    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    setmenustate("ENABLE");
+    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye").Visible());
+}
+
+}  // namespace

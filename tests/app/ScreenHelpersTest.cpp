@@ -1,0 +1,226 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "ShellTestSupport.h"
+#include "app/AppState.h"
+#include "app/DailyBackup.h"
+#include "app/DetailsPanel.h"
+#include "app/FileHelpers.h"
+#include "app/IntroScreenHooks.h"
+#include "app/ScreenHelpers.h"
+#include "app/Taskbar.h"
+#include "equipment/CalibrationFile.h"
+#include "equipment/CalibrationRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/GdiObjects.h"
+#include "platform/MsgBox.h"
+#include "platform/PictureBox.h"
+
+namespace {
+
+using platform::PictureBox;
+
+class ScreenHelpersTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        screen = &start();
+    }
+    IntroScreen* screen = nullptr;
+};
+
+TEST_F(ScreenHelpersTest, SideFrameHiddenOrBesideTheLogPicture) {
+    setupsideframe(2530);
+    EXPECT_TRUE(screen->SideFrame->isVisible());
+    EXPECT_EQ(screen->SideFrame->width(), qRound(2530 / 15.0));
+    EXPECT_EQ(screen->SideFrame->x(), qRound((1024 * 15 - 2530 - 120) / 15.0));
+    EXPECT_EQ(screen->pictframe->width(), qRound((1024 * 15 - 2530 - 120) / 15.0));
+    EXPECT_EQ(screen->holename->y(), 3);
+    EXPECT_EQ(screen->Depframe->y(), 3 + 21 + 1);
+    EXPECT_EQ(screen->Interfaceframe->y(), screen->Depframe->y() + 124 + 3);
+    EXPECT_EQ(screen->Interfaceframe->height(), 57);
+    EXPECT_EQ(screen->Interfaceframe->x(), screen->Depframe->x());
+
+    setupsideframe(0);
+    EXPECT_FALSE(screen->SideFrame->isVisible());
+    EXPECT_EQ(screen->pictframe->width(), 1024 - 8);
+    EXPECT_EQ(screen->Log_VScroll->x(), screen->pictlog->x() + screen->pictlog->width() + 1);
+}
+
+TEST_F(ScreenHelpersTest, UnitLabelsFollowTheDepthUnits) {
+    appState().DepthUnits = "Metres";
+    setunitlabels(1);
+    EXPECT_EQ(screen->OdometerLabel[0]->text(), "Depth (metres)");
+    EXPECT_EQ(screen->OdometerLabel[1]->text(), "Speed (m/min)");
+    appState().DepthUnits = "Feet  ";
+    setunitlabels(2);  // changes nothing
+    EXPECT_EQ(screen->OdometerLabel[0]->text(), "Depth (metres)");
+    setunitlabels(1);
+    EXPECT_EQ(screen->OdometerLabel[0]->text(), " Depth (feet)");
+    EXPECT_EQ(screen->OdometerLabel[1]->text(), " Speed (ft/min)");
+}
+
+// Pixels of a colour in a band of the log picture.
+int pixelsOf(PictureBox& pic, QRgb colour, int top, int bottom) {
+    const QImage image = pic.Image();
+    int n = 0;
+    for (int y = top; y < bottom && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+}
+
+TEST_F(ScreenHelpersTest, BannerShowsStandbyWithTwoLinesAndHidesAgain) {
+    const QRgb red = platform::toQRgb(platform::QBColor(12));
+    const QRgb black = platform::toQRgb(platform::QBColor(0));
+    const qint64 before = clock().elapsedMs();
+    showinformation("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");
+    EXPECT_GE(clock().elapsedMs() - before, 350);
+    EXPECT_FALSE(screen->framesplash->isVisible());
+    EXPECT_TRUE(screen->img_information->isVisible());
+    EXPECT_EQ(screen->img_information->y(), 80);
+    EXPECT_GT(pixelsOf(*screen->pictlog, red, 100, 160), 50);    // "STANDBY"
+    EXPECT_GT(pixelsOf(*screen->pictlog, black, 180, 240), 50);  // the two lines
+    // The banner's font stays on the picture.
+    EXPECT_EQ(screen->pictlog->FontName(), "Courier New");
+    EXPECT_TRUE(screen->pictlog->FontBold());
+
+    showinformation("", "whatever the second line holds");
+    EXPECT_FALSE(screen->img_information->isVisible());
+    EXPECT_EQ(pixelsOf(*screen->pictlog, red, 0, screen->pictlog->height()), 0);
+}
+
+TEST_F(ScreenHelpersTest, ClearingTheLogDisplayForgetsTheReview) {
+    AppState& app = appState();
+    app.ConfirmExit = true;
+    app.ReviewLogsShown = true;
+    screen->controlbar.Bands("mainbuttons").Tools("MB-Print").setEnabled(true);
+    screen->movelog[0]->show();
+    screen->framebullseye->show();
+    screen->img_information->show();
+    screen->pictlog->setBackColor(platform::RGB(255, 255, 255));
+    clearlogdisplay();
+    EXPECT_FALSE(app.ConfirmExit);
+    EXPECT_FALSE(app.ReviewLogsShown);
+    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Print").Enabled());
+    EXPECT_FALSE(screen->movelog[0]->isVisible());
+    EXPECT_FALSE(screen->framebullseye->isVisible());
+    EXPECT_FALSE(screen->img_information->isVisible());
+    EXPECT_EQ(screen->pictlog->BackColor(), app.SavedLogBackColor);
+}
+
+// A window with a details panel: a viewport 200 x 100 pixels with the content inside it.
+struct PanelWindow : QWidget {
+    PanelWindow() {
+        picport = new PictureBox(this);
+        picport->setObjectName("picport");
+        picport->resize(200, 100);
+        filedet = new PictureBox(picport);
+        filedet->setObjectName("filedet");
+        filedet->resize(200, 100);
+        filedetscroll = new QScrollBar(Qt::Vertical, this);
+        filedetscroll->setObjectName("filedetscroll");
+    }
+    PictureBox* picport;
+    PictureBox* filedet;
+    QScrollBar* filedetscroll;
+};
+
+TEST_F(ScreenHelpersTest, DetailsPanelGrowsAndScrolls) {
+    PanelWindow w;
+    w.filedet->resize(200, 400);
+    resetfiledetails(w);
+    EXPECT_FALSE(w.filedetscroll->isEnabled());
+    EXPECT_EQ(w.filedetscroll->maximum(), 1);
+    EXPECT_EQ(w.filedet->height(), 100);
+
+    // A line that fits leaves the scroll bar off.
+    printfiledetail(w, "Run 01", "B", 10, "RED");
+    EXPECT_FALSE(w.filedetscroll->isEnabled());
+    EXPECT_TRUE(w.filedet->FontBold());
+    EXPECT_EQ(w.filedet->ForeColor(), platform::QBColor(12));
+    // Lines below the viewport grow the content; the scroll bar covers the rest.
+    for (int i = 0; i < 50 && !w.filedetscroll->isEnabled(); ++i)
+        printfiledetail(w, "Line", "", 10, "GRN");
+    EXPECT_FALSE(w.filedet->FontBold());
+    EXPECT_EQ(w.filedet->ForeColor(), platform::QBColor(2));
+    ASSERT_GT(w.filedet->height(), 100);
+    EXPECT_TRUE(w.filedetscroll->isEnabled());
+    const int max = w.filedet->height() - 100;
+    EXPECT_EQ(w.filedetscroll->maximum(), max);
+    EXPECT_LT(max, 50);
+    EXPECT_EQ(w.filedetscroll->singleStep(), 1);
+    EXPECT_EQ(w.filedetscroll->pageStep(), 10);
+
+    for (int i = 0; i < 150; ++i) printfiledetail(w, "Line", "", 10, "BLK");
+    const int longer = w.filedet->height() - 100;
+    EXPECT_EQ(w.filedetscroll->singleStep(), qRound(longer / 50.0));
+    EXPECT_EQ(w.filedetscroll->pageStep(), 10 * qRound(longer / 50.0));
+
+    QWidget bare;
+    EXPECT_EQ(faultNumberOf([&] { resetfiledetails(bare); }), platform::errInvalidCall);
+}
+
+TEST_F(ScreenHelpersTest, PointerConfinementRectangleOfAControl) {
+    screen->pictlog->resize(300, 200);
+    clipcursortocontrol(*screen->pictlog);
+    const QRect r = cursorClipRect();
+    EXPECT_EQ(r.topLeft(), screen->pictlog->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(r.size(), QSize(300, 200));
+    releasecursorclip();
+    EXPECT_TRUE(cursorClipRect().isNull());
+}
+
+TEST_F(ScreenHelpersTest, DailyBackupToTheDataRootsBackupDrives) {
+    // Neither backup drive there: each is said so.
+    msgbox.expect(vbOK, "Backup drive F is not available");
+    msgbox.expect(vbOK, "Backup drive G is not available");
+    dailybackup();
+
+    // Drive F there: its folder of the day is made (saying so) and filled.
+    QDir().mkpath(root() + "/F");
+    msgbox.expect(vbOK, "Daily backup directory being created");
+    msgbox.expect(vbOK, "Backup drive G is not available");
+    dailybackup();
+    const QString folder = dailyBackupFolder("F", Now());
+    EXPECT_EQ(QFileInfo(folder).fileName(), "Tarvik-" + Now().toString("ddd-ddMMyy"));
+    EXPECT_TRUE(QFile::exists(folder + "/CorvanTools-Winches.dat"));
+
+    // The next backup of the day goes into the same folder without a word about it.
+    QDir().mkpath(root() + "/G");
+    msgbox.expect(vbOK, "Second daily backup directory being created");
+    dailybackup();
+    EXPECT_TRUE(QFile::exists(dailyBackupFolder("G", Now()) + "/CorvanTools-Winches.dat"));
+}
+
+TEST_F(ScreenHelpersTest, OldCalibrationFileOpensTheUpgradeWindow) {
+    int opened = 0;
+    introScreenHooks().frmOLDCalibrations = [&] { ++opened; };
+    struct Case {
+        const char* version;  // nullptr: no file
+        bool opens;
+    } cases[] = {{nullptr, false}, {"199.9", true}, {"200", false}, {"", true}, {"201", false}};
+    for (const Case& c : cases) {
+        QFile::remove(calibrationFilePath());
+        if (c.version) {
+            CalibrationFileHeader header;
+            header.CalFileVersion = c.version;
+            platform::BinaryFile f(calibrationFilePath(), platform::BinaryFile::Create);
+            f.write(0, header.toBytes());
+        }
+        opened = 0;
+        checkcalibrationdatabase();
+        EXPECT_EQ(opened, c.opens ? 1 : 0) << (c.version ? c.version : "none");
+    }
+    // An empty file is left alone too.
+    QFile::resize(calibrationFilePath(), 0);
+    opened = 0;
+    checkcalibrationdatabase();
+    EXPECT_EQ(opened, 0);
+}
+
+}  // namespace

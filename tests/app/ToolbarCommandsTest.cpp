@@ -1,0 +1,292 @@
+#include <QFile>
+#include <QLCDNumber>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+#include "ShellTestSupport.h"
+#include "app/AppState.h"
+#include "app/IntroScreenHooks.h"
+#include "app/LogPicture.h"
+#include "app/Taskbar.h"
+#include "app/frmDetails.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/DisplayState.h"
+#include "link/LinkState.h"
+#include "platform/PictureBox.h"
+#include "platform/Settings.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+class ToolbarCommandsTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        screen = &start();
+        IntroScreenHooks& h = introScreenHooks();
+        const auto rec = [this](const char* name) { return [this, name] { calls << name; }; };
+        h.drawacquiredepthlogs = rec("drawacquiredepthlogs");
+        h.drawacquiretimelogs = rec("drawacquiretimelogs");
+        h.drawgaugeslogs = rec("drawgaugeslogs");
+        h.drawbullseyereviewlogs = rec("drawbullseyereviewlogs");
+        h.equispace_currentlogs = rec("equispace_currentlogs");
+        h.comnotes_Click = rec("comnotes_Click");
+        h.frmFile = rec("frmFile");
+        h.frmDiagnostics = rec("frmDiagnostics");
+        h.frmDemo = rec("frmDemo");
+        h.frmBatchProcessing = rec("frmBatchProcessing");
+        h.doprintlog = [this](const QString& path) { calls << "doprintlog " + path; };
+        h.ShowLogDetails = [this](platform::TextBox& box) {
+            box.setText("details");
+            calls << "ShowLogDetails";
+        };
+        logPictureHooks().redraw = [this](LogRedraw r) {
+            calls << (r == LogRedraw::ReviewAgainstTime ? "review time" : "review depth");
+        };
+    }
+
+    platform::BarTool& tool(const char* key) {
+        return screen->controlbar.Bands("mainbuttons").Tools(key);
+    }
+    void click(const char* key) { screen->controlbar.click(key); }
+
+    IntroScreen* screen = nullptr;
+    QStringList calls;
+};
+
+TEST_F(ToolbarCommandsTest, LiveViewButtonAlternatesLogsAndGauges) {
+    AppState& app = appState();
+    app.LoggingMethod = "DEPTH";
+    // The view buttons are shown by the runs of tools that have them.
+    tool("MB-Fluid").setVisible(true);
+    click("MB-Fluid");  // the first click after start-up: gauges
+    EXPECT_EQ(app.LiveViewCycle, 2);
+    EXPECT_EQ(tool("MB-Fluid").Caption(), "Logs");
+    EXPECT_EQ(tool("MB-Fluid").Picture(), "img_logs");
+    EXPECT_TRUE(app.ShowGauges);
+    EXPECT_FALSE(app.ShowLogs);
+    click("MB-Fluid");
+    EXPECT_EQ(tool("MB-Fluid").Caption(), "Gauges");
+    EXPECT_EQ(tool("MB-Fluid").Picture(), "img_fluid");
+    EXPECT_TRUE(app.ShowLogs);
+    EXPECT_FALSE(app.ShowGauges);
+    // Drawn at once while the winch stands; a moving winch leaves it to the run.
+    EXPECT_EQ(calls, QStringList({"drawgaugeslogs", "drawacquiredepthlogs"}));
+    calls.clear();
+    app.LoggingMethod = "TIME";
+    screen->Odometer[1]->display(12.5);
+    click("MB-Fluid");
+    click("MB-Fluid");
+    EXPECT_TRUE(calls.isEmpty());
+    screen->Odometer[1]->display(0);
+    click("MB-Fluid");
+    click("MB-Fluid");
+    EXPECT_EQ(calls, QStringList({"drawgaugeslogs", "drawacquiretimelogs"}));
+}
+
+TEST_F(ToolbarCommandsTest, SonicViewButtonRestartsTheDisplay) {
+    AppState& app = appState();
+    displayState().SonicRowCount = 40;
+    click("MB-Sonic");
+    EXPECT_EQ(tool("MB-Sonic").Caption(), "Traces");
+    EXPECT_EQ(tool("MB-Sonic").Picture(), "imgsonictr");
+    EXPECT_TRUE(app.SonicColourView);
+    EXPECT_FALSE(app.SonicTraceView);
+    EXPECT_EQ(displayState().SonicRowCount, 0);
+    click("MB-Sonic");
+    EXPECT_EQ(tool("MB-Sonic").Caption(), "Colour");
+    EXPECT_TRUE(app.SonicTraceView);
+}
+
+TEST_F(ToolbarCommandsTest, BullseyeButtonCyclesByMode) {
+    AppState& app = appState();
+    tool("MB-Bullseye").setVisible(true);
+    // Review, with the counter left at 3 by a deviation run: wraps to the logs.
+    app.BullseyeViewCycle = 3;
+    click("MB-Bullseye");
+    EXPECT_EQ(app.BullseyeViewCycle, 1);
+    EXPECT_EQ(tool("MB-Bullseye").Caption(), "Bullseye");
+    EXPECT_EQ(calls, QStringList({"review depth"}));
+    click("MB-Bullseye");
+    EXPECT_EQ(tool("MB-Bullseye").Caption(), "Deviation");
+    EXPECT_EQ(calls.back(), "drawbullseyereviewlogs");
+
+    // Acquiring: three views.
+    app.ProgramMode = "ACQUIRE";
+    app.BullseyeViewCycle = 1;
+    const struct {
+        const char* caption;
+        const char* picture;
+        bool deviation, bullseye, magnetics;
+    } steps[] = {{"Magnetics", "img_magnetics", false, true, false},
+                 {"Deviation", "img_logs", false, false, true},
+                 {"Bullseye", "img_bullseye", true, false, false}};
+    for (const auto& s : steps) {
+        click("MB-Bullseye");
+        EXPECT_EQ(tool("MB-Bullseye").Caption(), s.caption);
+        EXPECT_EQ(tool("MB-Bullseye").Picture(), s.picture);
+        EXPECT_EQ(app.ShowDeviation, s.deviation);
+        EXPECT_EQ(app.ShowBullseye, s.bullseye);
+        EXPECT_EQ(app.ShowMagnetics, s.magnetics);
+    }
+    // Any other mode: nothing.
+    app.ProgramMode = "CALIBTEST";
+    click("MB-Bullseye");
+    EXPECT_EQ(app.BullseyeViewCycle, 1);
+}
+
+TEST_F(ToolbarCommandsTest, CloseClearsTheReviewScreenOnlyInReviewMode) {
+    screen->framesplash->hide();
+    screen->movelog[2]->show();
+    appState().ProgramMode = "ACQUIRE";
+    screen->controlbar.click("MB-Close");
+    EXPECT_FALSE(screen->framesplash->isVisible());
+    EXPECT_TRUE(screen->movelog[2]->isVisible());
+    appState().ProgramMode = "REVIEW";
+    screen->controlbar.click("MB-Close");
+    EXPECT_TRUE(screen->framesplash->isVisible());
+    EXPECT_FALSE(screen->movelog[2]->isVisible());
+}
+
+TEST_F(ToolbarCommandsTest, SetupOpensOnTheRightTab) {
+    struct Case {
+        const char* key;
+        bool reviewLogs;
+        int tab;
+    } cases[] = {
+        {"MB-Setup", false, 0},         {"MB-Setup", true, 4},
+        {"Setup-project", false, 0},    {"Setup-hole", false, 1},
+        {"Setup-winch", false, 2},      {"Setup-lithology", false, 3},
+        {"Setup-logdisplay", false, 4}, {"Setup-systemtest", false, 5},
+        {"Setup-firmware", false, 6},
+    };
+    for (const Case& c : cases) {
+        appState().ReviewLogsShown = c.reviewLogs;
+        int shown = -1;
+        modal.expect("frmSetup",
+                     [&](QDialog& d) { shown = static_cast<frmSetup&>(d).TbSetup.Tab(); });
+        click(c.key);
+        EXPECT_EQ(shown, c.tab) << c.key;
+    }
+}
+
+TEST_F(ToolbarCommandsTest, BoxSearchToggleWritesTheSettingBothWays) {
+    platform::BarTool& search = screen->controlbar.Bands("ch-setup").Tools("Setup-Veksearch");
+    const bool start = linkState().VekSearch;
+    click("Setup-Veksearch");
+    EXPECT_EQ(linkState().VekSearch, !start);
+    EXPECT_EQ(search.Picture(), start ? "img_tickno" : "img_tickyes");
+    EXPECT_EQ(GetSetting("Tarvik", "Setup", "Search"), start ? "False" : "True");
+    click("Setup-Veksearch");
+    EXPECT_EQ(linkState().VekSearch, start);
+    EXPECT_EQ(search.Picture(), start ? "img_tickyes" : "img_tickno");
+    EXPECT_EQ(GetSetting("Tarvik", "Setup", "Search"), start ? "True" : "False");
+}
+
+TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {
+    AppState& app = appState();
+    app.ProjectRoot = root() + "/Corvan Projects/";
+    app.Current_project = "Kestrel";
+    loadedLogStore().ReviewFile = "BH-7_GAM_01.trv";
+    struct Case {
+        const char* key;
+        QStringList expected;
+    } cases[] = {
+        {"MB-Print", {"doprintlog " + root() + "/Corvan Projects/Kestrel/BH-7_GAM_01.trv"}},
+        {"MB-Open", {"frmFile"}},
+        {"File-open", {"frmFile"}},
+        {"File-batch", {"frmBatchProcessing"}},
+        {"Help-diagnostics", {"frmDiagnostics"}},
+        {"Help-demo", {"frmDemo"}},
+        {"MB-Paint", {"equispace_currentlogs"}},
+        {"MB-Notes", {"comnotes_Click"}},
+        {"File-save", {}},  // no action
+        {"MB-Mode", {}},
+    };
+    tool("MB-Paint").setEnabled(true);
+    for (const Case& c : cases) {
+        calls.clear();
+        click(c.key);
+        EXPECT_EQ(calls, c.expected) << c.key;
+    }
+    EXPECT_TRUE(screen->framescale->isVisible());
+    EXPECT_TRUE(screen->comprintnotes->isEnabled());
+    EXPECT_FALSE(screen->framesplash->isVisible());
+}
+
+TEST_F(ToolbarCommandsTest, OpenGoesBackToReviewFirst) {
+    appState().ProgramMode = "DEMO";
+    click("MB-Open");
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(calls, QStringList({"equispace_currentlogs", "frmFile"}));
+}
+
+TEST_F(ToolbarCommandsTest, SmallWindowsOpenFromTheToolbar) {
+    tool("MB-Details").setEnabled(true);
+    modal.expect("frmDetails", [](QDialog& d) {
+        EXPECT_EQ(static_cast<frmDetails&>(d).logdetails.Text(), "details");
+    });
+    click("MB-Details");
+    EXPECT_FALSE(frmDetails::isLoaded());
+    modal.expect("frmAbout");
+    screen->controlbar.click("Help-about");
+    modal.expect("frmReadme");
+    screen->controlbar.click("Help-ReleaseNotes");
+    modal.expect("frmEventLog");
+    click("MB-Eventlog");
+    EXPECT_EQ(modal.shown(),
+              std::vector<QString>({"frmDetails", "frmAbout", "frmReadme", "frmEventLog"}));
+}
+
+TEST_F(ToolbarCommandsTest, HelpOpensTheProgramFoldersHelpWhenItIsThere) {
+    QStringList opened;
+    setHelpViewer([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    screen->controlbar.click("Help-contents");
+    EXPECT_TRUE(opened.isEmpty());
+    QDir().mkpath(platform::programFolder() + "/help");
+    QFile help(platform::programFolder() + "/help/tarvik.chm");
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    screen->controlbar.click("Help-contents");
+    EXPECT_EQ(opened, QStringList({screen->HelpFile()}));
+}
+
+TEST_F(ToolbarCommandsTest, MinimiseShowsTheTaskbar) {
+    ASSERT_TRUE(taskbarHidden());
+    screen->controlbar.click("File-minimise");
+    EXPECT_FALSE(taskbarHidden());
+    EXPECT_TRUE(screen->isMinimized());
+}
+
+TEST_F(ToolbarCommandsTest, ScaleChangeRedrawsTheReview) {
+    appState().LogsAgainstTime = true;
+    screen->controlbar.pick("Log-scale", 7);
+    EXPECT_EQ(tool("Log-scale").Text(), "1:200");
+    EXPECT_EQ(calls, QStringList({"review time"}));
+    EXPECT_FALSE(screen->controlbar.customise("SysCustomize"));
+}
+
+TEST_F(ToolbarCommandsTest, FaultsReportTheToolbarRoutineAndItsStep) {
+    struct Case {
+        const char* key;
+        int step;
+    } cases[] = {{"Help-diagnostics", 1}, {"Help-demo", 2}, {"File-batch", 3}};
+    IntroScreenHooks& h = introScreenHooks();
+    const auto fail = [] { platform::raiseFault(platform::errFileNotFound); };
+    h.frmDiagnostics = fail;
+    h.frmDemo = fail;
+    h.frmBatchProcessing = fail;
+    for (const Case& c : cases) {
+        EXPECT_EQ(faultNumberOf(
+                      [&] { screen->ControlBar_ToolClick(*screen->controlbar.findTool(c.key)); }),
+                  platform::errFileNotFound);
+        EXPECT_EQ(platform::errorContext().RoutineName, "controlbar toolclick");
+        EXPECT_EQ(platform::errorContext().RoutineStep, c.step) << c.key;
+    }
+}
+
+}  // namespace
