@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -112,7 +113,7 @@ void setHelpViewer(std::function<bool(const QUrl&)> viewer) {
 SideFrameDesign IntroScreen::sideFrameDesign() {
     SideFrameDesign d;
     d.DepframeWidth = 2300;
-    d.DepframeHeight = 1860;
+    d.DepframeHeight = 2100;
     d.holenameHeight = 315;
     d.logVScrollWidth = 255;
     d.pictlogLeft = 0;
@@ -234,6 +235,11 @@ void IntroScreen::buildView() {
     connect(Command3, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { Command3_Click(); }); });
 
+    // F1 anywhere on the main screen opens the help.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this,
+            [this] { platform::handleEvent([this] { showHelp(); }); });
+
     // The Enter key presses no button of the main screen (a dialog would press its first one).
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
@@ -352,13 +358,15 @@ void IntroScreen::buildSideFrame() {
     Depframe->setObjectName("Depframe");
     {
         auto* v = new QVBoxLayout(Depframe);
+        v->setContentsMargins(8, 6, 8, 6);
+        v->setSpacing(2);
         for (int i = 0; i < 2; ++i) {
             OdometerLabel[size_t(i)] =
                 namedLabel(Depframe, i == 0 ? "OdometerLabel0" : "OdometerLabel1");
             auto* odo = new QLCDNumber(7, Depframe);
             odo->setObjectName(i == 0 ? "Odometer0" : "Odometer1");
             odo->setSegmentStyle(QLCDNumber::Flat);
-            odo->setMinimumHeight(34);
+            odo->setMinimumHeight(30);
             Odometer[size_t(i)] = odo;
             v->addWidget(OdometerLabel[size_t(i)]);
             v->addWidget(odo);
@@ -369,7 +377,11 @@ void IntroScreen::buildSideFrame() {
     Interfaceframe->setObjectName("Interfaceframe");
     {
         auto* grid = new QGridLayout(Interfaceframe);
-        grid->setContentsMargins(6, 4, 6, 4);
+        grid->setContentsMargins(4, 2, 4, 2);
+        grid->setHorizontalSpacing(2);
+        grid->setVerticalSpacing(1);
+        QFont small = Interfaceframe->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
         Status_Comms = lamp(Interfaceframe, "Status_Comms");
         Status_Vek = lamp(Interfaceframe, "Status_Vek");
         Status_Data = lamp(Interfaceframe, "Status_Data");
@@ -381,14 +393,18 @@ void IntroScreen::buildSideFrame() {
         int column = 0;
         for (const auto& [l, caption] : lamps) {
             grid->addWidget(l, 0, column, Qt::AlignHCenter);
-            grid->addWidget(new QLabel(caption, Interfaceframe), 1, column++, Qt::AlignHCenter);
+            auto* name = new QLabel(caption, Interfaceframe);
+            name->setFont(small);
+            grid->addWidget(name, 1, column++, Qt::AlignHCenter);
         }
         lbvoltage = namedLabel(Interfaceframe, "lbvoltage", "Volts");
+        lbvoltage->setFont(small);
         probevoltage = new QProgressBar(Interfaceframe);
         probevoltage->setObjectName("probevoltage");
         probevoltage->setTextVisible(false);
         probevoltage->setMaximumHeight(12);
         lbTension = namedLabel(Interfaceframe, "lbTension", "Tension");
+        lbTension->setFont(small);
         probetension = new QProgressBar(Interfaceframe);
         probetension->setObjectName("probetension");
         probetension->setTextVisible(false);
@@ -417,7 +433,12 @@ void IntroScreen::buildSideFrame() {
         v->addWidget(comstoplogging);
         v->addWidget(LastValidDepth);
         v->addWidget(ScansOnFile);
+        v->addStretch();
     }
+    // Its design place: below the interface panel as a box without a voltage gauge leaves it.
+    const SideFrameDesign d = sideFrameDesign();
+    const int interfaceTop = 3 * 15 + d.holenameHeight + 15 + d.DepframeHeight + 3 * 15;
+    placeTwips(Loggingframe, {0, interfaceTop + 855 + 5 * 15, d.DepframeWidth, 3000});
     Loggingframe->hide();
 }
 
@@ -700,10 +721,6 @@ void IntroScreen::showHelp() {
 }
 
 void IntroScreen::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        showHelp();
-        return;
-    }
     // The main screen is not left with Escape.
     if (event->key() == Qt::Key_Escape) return;
     platform::Form::keyPressEvent(event);

@@ -307,13 +307,13 @@ void IntroScreen::Command1_Click() {
     constexpr int kSamples = 2000;
     platform::BinaryFile header(headerFile, platform::BinaryFile::ReadOnly);
     RunFileHeader headerRec;
-    headerRec.fromBytes(header.readUpTo(0, 128));
+    headerRec.fromBytes(header.readUpTo(0, runfile::FileHeaderSize));
     platform::BinaryFile out(target, platform::BinaryFile::Create);
     out.write(0, header.readUpTo(0, headerRec.DataStart));
 
     platform::BinaryFile sonic(sonicFile, platform::BinaryFile::ReadOnly);
     RunFileHeader sonicRec;
-    sonicRec.fromBytes(sonic.readUpTo(0, 128));
+    sonicRec.fromBytes(sonic.readUpTo(0, runfile::FileHeaderSize));
     const qint64 inLength = 8 + 4 * kSamples + 20;
     qint64 at = sonicRec.DataStart;
     int scans = 0;

@@ -41,7 +41,7 @@ TEST_F(ScreenHelpersTest, SideFrameHiddenOrBesideTheLogPicture) {
     EXPECT_EQ(screen->pictframe->width(), qRound((1024 * 15 - 2530 - 120) / 15.0));
     EXPECT_EQ(screen->holename->y(), 3);
     EXPECT_EQ(screen->Depframe->y(), 3 + 21 + 1);
-    EXPECT_EQ(screen->Interfaceframe->y(), screen->Depframe->y() + 124 + 3);
+    EXPECT_EQ(screen->Interfaceframe->y(), screen->Depframe->y() + 140 + 3);
     EXPECT_EQ(screen->Interfaceframe->height(), 57);
     EXPECT_EQ(screen->Interfaceframe->x(), screen->Depframe->x());
 

@@ -11,9 +11,13 @@
 #include "app/Taskbar.h"
 #include "app/frmDetails.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
 #include "display/DisplayState.h"
 #include "link/LinkState.h"
+#include "platform/BinaryFile.h"
+#include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
+#include "platform/RecordCodec.h"
 #include "platform/Settings.h"
 #include "setup/frmSetup.h"
 
@@ -287,6 +291,55 @@ TEST_F(ToolbarCommandsTest, FaultsReportTheToolbarRoutineAndItsStep) {
         EXPECT_EQ(platform::errorContext().RoutineName, "controlbar toolclick");
         EXPECT_EQ(platform::errorContext().RoutineStep, c.step) << c.key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A run file of `headerBytes` header bytes whose first record says so, then `tail`.
+void writeTestRun(const QString& path, int headerBytes, const QByteArray& tail) {
+    RunFileHeader h;
+    h.Signature = "TARVIK";
+    h.DataStart = qint16(headerBytes);
+    QByteArray bytes = h.toBytes();
+    bytes.append(QByteArray(headerBytes - bytes.size(), 'h'));
+    bytes.append(tail);
+    platform::BinaryFile f(path, platform::BinaryFile::Create);
+    f.write(0, bytes);
+}
+
+TEST_F(ToolbarCommandsTest, DeveloperConversionWorksOnFixedFilesOfTheDataRoot) {
+    const QString folder = root() + "/Developer";
+    msgbox.expect(vbOK, "Developer test file not found : " + folder + "/headertest.trv");
+    screen->Command1_Click();
+
+    // Two scans of 2000 samples of 32 bits each, under a header of 128 bytes.
+    QByteArray scans;
+    for (int k = 0; k < 2; ++k) {
+        RecordWriter w(8 + 4 * 2000 + 20);
+        w.i32(0, 1000 * (k + 1));
+        w.i32(4, 77);
+        for (int i = 0; i < 2000; ++i) w.i32(8 + 4 * i, i - 1000);
+        w.raw(8 + 8000, QByteArray(20, char('a' + k)));
+        scans.append(w.bytes());
+    }
+    QDir().mkpath(folder);
+    writeTestRun(folder + "/headertest.trv", 300, {});
+    writeTestRun(folder + "/sonictest32.trv", 128, scans);
+    msgbox.expect(vbOK, "2 scans");
+    screen->Command1_Click();
+
+    platform::BinaryFile out(folder + "/sonictest16.trv", platform::BinaryFile::ReadOnly);
+    const int scan16 = 8 + 2 * 2000 + 16 + 20;
+    ASSERT_EQ(out.length(), 300 + 2 * scan16);
+    const RecordReader second(out.read(300 + scan16, scan16));
+    EXPECT_EQ(second.i32(0), 2000);
+    EXPECT_EQ(second.i32(4), 77);
+    EXPECT_EQ(second.i16(8), -1000);
+    EXPECT_EQ(second.i16(8 + 2 * 1999), 999);
+    EXPECT_EQ(second.raw(8 + 4000, 16), QByteArray(16, '\0'));
+    EXPECT_EQ(second.raw(8 + 4000 + 16, 20), QByteArray(20, 'b'));
 }
 
 }  // namespace
