@@ -1,7 +1,11 @@
 #include "link/LinkLamps.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QWidget>
+
+#include <unordered_map>
 
 #include "link/LinkScreen.h"
 #include "link/LinkState.h"
@@ -23,6 +27,37 @@ QColor lampRed() {
 }
 
 namespace {
+// Paints a lamp's colour under its caption. The data lamp changes with every scan, and a
+// palette change per scan would cost more than decoding the scan; a stored colour and a paint
+// at the next yield do not.
+class LampPainter : public QObject {
+  public:
+    explicit LampPainter(QLabel* lamp) : QObject(lamp) {
+        lamp->installEventFilter(this);
+        painters()[lamp] = this;
+    }
+    ~LampPainter() override { painters().erase(static_cast<QWidget*>(parent())); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* lamp = static_cast<QWidget*>(watched);
+            QPainter painter(lamp);
+            painter.fillRect(lamp->rect(), colour);
+        }
+        return false;
+    }
+    static LampPainter* of(QWidget* lamp) {
+        auto it = painters().find(lamp);
+        return it == painters().end() ? nullptr : it->second;
+    }
+    QColor colour;
+
+  private:
+    static std::unordered_map<QWidget*, LampPainter*>& painters() {
+        static std::unordered_map<QWidget*, LampPainter*> map;
+        return map;
+    }
+};
+
 QLabel* lampOf(QWidget& window, const char* name) {
     if (window.objectName() == QLatin1String(name)) return qobject_cast<QLabel*>(&window);
     return window.findChild<QLabel*>(QLatin1String(name));
@@ -43,17 +78,20 @@ void blink(QWidget& window, const char* name, bool active) {
 
 QColor lampColour(QWidget& window, const char* name) {
     QLabel* lamp = lampOf(window, name);
-    return lamp ? lamp->palette().color(QPalette::Window) : QColor();
+    LampPainter* painter = lamp ? LampPainter::of(lamp) : nullptr;
+    return painter ? painter->colour : QColor();
 }
 
 void setLampColour(QWidget& window, const char* name, const QColor& colour) {
     QLabel* lamp = lampOf(window, name);
     if (!lamp) return;
-    QPalette p = lamp->palette();
-    p.setColor(QPalette::Window, colour);
-    lamp->setAutoFillBackground(true);
-    lamp->setPalette(p);
-    lamp->repaint();
+    LampPainter* painter = LampPainter::of(lamp);
+    if (!painter) painter = new LampPainter(lamp);
+    if (painter->colour == colour) return;
+    painter->colour = colour;
+    // Painted at the next yield: every scan loop and every wait yields, so the flash shows
+    // without a repaint per scan.
+    lamp->update();
 }
 
 int Vek_CheckCTS() {
