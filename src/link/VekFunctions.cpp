@@ -28,10 +28,18 @@ constexpr qint64 kCountSpan = 16777216;
 // One talk with the box at a time. A routine takes the link for its whole exchange; a call from a
 // handler that runs inside one of its waits finds it taken and is refused. While a stream runs,
 // only what stops it may go to the box.
+// A stream ends with the port it ran on, however the port was closed.
+bool streamRunning() {
+    LinkState& s = linkState();
+    if (s.StreamUnderWay && !platform::serialPortIsOpen(s.VekPort)) s.StreamUnderWay = false;
+    return s.StreamUnderWay;
+}
+
 class Exchange {
   public:
     explicit Exchange(bool stopsStream = false) {
         LinkState& s = linkState();
+        streamRunning();
         granted_ = !s.ExchangeUnderWay && (!s.StreamUnderWay || stopsStream);
         if (granted_) s.ExchangeUnderWay = true;
     }
@@ -286,8 +294,8 @@ void boxFound() {
     logstatus(s.VekModel + " activated" + where, false, "BLK");
     screen.StatusPicture = "VekOK";
     screen.StatusText = " " + s.VekModel + where;
-    screen.Interface = interfaceFrameLayoutFor(s.VekModel)
-                           .value_or(*interfaceFrameLayoutFor("Vek2Plus"));
+    screen.Interface =
+        interfaceFrameLayoutFor(s.VekModel).value_or(*interfaceFrameLayoutFor("Vek2Plus"));
     screen.InterfaceLaidOut = true;
     screen.changed();
 }
@@ -520,7 +528,7 @@ int Vek_SetDepth(qint32& count, qint32& readBack) {
 
 int Vek_PollDepth() {
     LinkState& s = linkState();
-    if (s.ExchangeUnderWay || s.StreamUnderWay) return 0;  // skipped: the link is busy
+    if (s.ExchangeUnderWay || streamRunning()) return 0;  // skipped: the link is busy
     qint32 count = 0;
     if (Vek_getdepth(count) == 1) {
         s.CurrentDepth = scandecode::depthMetres(count);

@@ -361,6 +361,21 @@ TEST_F(VekCommandTest, OnlyStopsGoToTheBoxWhileAStreamRuns) {
     EXPECT_EQ(Vek_getdepth(count), 1);
 }
 
+// Review mode and the close-down close the port without stopping the stream first.
+TEST_F(VekCommandTest, AStreamEndsWithItsPort) {
+    found();
+    linkState().CheckStatusAfterCommand = false;
+    Vek_Command("V");
+    ASSERT_TRUE(linkState().StreamUnderWay);
+    ComClose(linkState().VekPort);
+    EXPECT_EQ(Vek_PollDepth(), 0);  // nothing to ask: the port is closed
+    EXPECT_FALSE(linkState().StreamUnderWay);
+    Vek_Locate();  // a new search finds the box and may talk to it again
+    EXPECT_EQ(linkState().VekModel, "Vek4");
+    qint32 count = 0;
+    EXPECT_EQ(Vek_getdepth(count), 1);
+}
+
 TEST_F(VekCommandTest, CallsOnAPortNeverOpenedFailCleanly) {
     ports.installSilentLine(1);
     linkState().VekPort = 1;
