@@ -18,6 +18,9 @@ struct LinkState {
     QString ToolFirmwareVersion;
     float CurrentDepth = 0.0f;  // metres; -9999 when the preset read-back failed
     bool ToolPowerOn = false;
+    // The caliper arm's state after the last caliper run: open, or closed.
+    bool CaliperOpen = false;
+    bool CaliperClosed = false;
 
     // Search and command options.
     bool VekSearch = true;

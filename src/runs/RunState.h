@@ -24,6 +24,7 @@ struct RunState {
     // the replay starts again at the end, its speed (1 the recorded pace), and the demo's winch
     // switch (scans advance only while it is on).
     bool DemoMode = false;  // a recorded run is being replayed as if it came from the box
+    float DemoStartDepth = 0.0f;  // the first depth of the replayed run file
     QString DemoFile;
     qint32 DemoScanIndex = 1;
     qint32 DemoScanCount = 0;
@@ -33,6 +34,10 @@ struct RunState {
 
     // The logging speed of the last measured interval, in displayed units per minute.
     float LastSpeed = 0.0f;
+    // Tick counts of the speed measurement's reference point and of the last depth poll; 0
+    // restarts the measurement.
+    qint32 SpeedRefTick = 0;
+    qint32 LastPollTick = 0;
 };
 
 RunState& runState();

@@ -1,0 +1,599 @@
+#include "equipment/frmEquipment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/DetailsPanel.h"
+#include "app/FileHelpers.h"
+#include "app/ScreenHelpers.h"
+#include "equipment/EquipmentScreenHooks.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/EquipmentSummary.h"
+#include "equipment/MonitorTrace.h"
+#include "equipment/ToolWinchData.h"
+#include "equipment/frmOldDatabase.h"
+#include "link/LinkState.h"
+#include "link/VekFunctions.h"
+#include "platform/Clock.h"
+#include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Palette.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "platform/SharedState.h"
+#include "platform/SystemInfo.h"
+#include "runs/RunState.h"
+#include "setup/SetupHooks.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+// The alternation of the equipment window and the setup window in acquire mode.
+struct EquipmentWindowFlow {
+    bool running = false;      // showEquipmentWindow is running
+    bool showAgain = false;    // the setup window's OK asked for the equipment window
+    bool backToSetup = false;  // the equipment window's No or "Go to SETUP"
+};
+
+EquipmentWindowFlow& flow() {
+    return platform::ownedState<EquipmentWindowFlow>();
+}
+
+// A panel, frame or group that shows and hides with a control.
+void bindVisibility(platform::Control& control, QWidget* widget, std::function<void()> paint = {}) {
+    QPointer<QWidget> guard(widget);
+    auto update = [&control, guard, paint] {
+        if (!guard) return;
+        guard->setVisible(control.Visible());
+        guard->setEnabled(control.Enabled());
+        if (paint) paint();
+    };
+    control.setViewUpdate(update);
+    update();
+}
+
+template <class W, class C>
+W* bound(C& control, QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    platform::bindControl(control, w);
+    return w;
+}
+
+QTabWidget* tabsOf(platform::TabStrip& strip, QWidget* parent, const char* name) {
+    auto* tabs = new QTabWidget(parent);
+    tabs->setObjectName(name);
+    for (int i = 0; i < strip.Tabs(); ++i) {
+        auto* page = new QWidget(tabs);
+        new QVBoxLayout(page);
+        tabs->addTab(page, strip.TabCaption(i));
+    }
+    platform::bindControl(strip, tabs);
+    return tabs;
+}
+
+QVBoxLayout* pageOf(QTabWidget* tabs, int index) {
+    return static_cast<QVBoxLayout*>(tabs->widget(index)->layout());
+}
+
+QLabel* separator(platform::Label& control, QWidget* parent, const char* name) {
+    QLabel* bar = bound<QLabel>(control, parent, name);
+    bar->setFrameShape(QFrame::HLine);
+    bar->setFrameShadow(QFrame::Sunken);
+    return bar;
+}
+
+QString projectFile(const QString& name) {
+    return platform::joinPath(projectFolder(), name.trimmed());
+}
+
+}  // namespace
+
+frmEquipment::frmEquipment()
+    : platform::Form("frmEquipment"),
+      filelist(*new platform::SBList(this)),
+      sensorlist(*new platform::SBList(this)),
+      otherholelist(*new platform::SBList(this)) {
+    setWindowTitle("  Logging Specifications .....");
+    filelist.setObjectName("filelist");
+    sensorlist.setObjectName("sensorlist");
+    otherholelist.setObjectName("otherholelist");
+    // The first mode is the one chosen when the window loads.
+    optsensors[0].setValue(true);
+    monitorwidth.setListIndex(1);
+    filterlength.setListIndex(0);
+
+    optsensors.onClick = [this](int index) { optsensors_Click(index); };
+    comyes.onClick = [this] { comyes_Click(); };
+    comno.onClick = [this] { comno_Click(); };
+    comgosetup.onClick = [this] { comgosetup_Click(); };
+    filelist.onClick = [this] { filelist_Click(); };
+    sensorlist.onClick = [this] { sensorlist_Click(); };
+    holetab.onClick = [this](int previous) { holetab_Click(previous); };
+    otherholelist.onClick = [this] { otherholelist_Click(); };
+    comswitchhole.onClick = [this] { comswitchhole_Click(); };
+    buildView();
+}
+
+frmEquipment::~frmEquipment() {
+    // The widgets go before the controls they show: nothing they signal on the way reaches them.
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
+
+void frmEquipment::buildView() {
+    auto* outer = new QVBoxLayout(this);
+    auto* middle = new QWidget(this);
+    auto* stack = new QGridLayout(middle);
+    stack->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(middle, 1);
+
+    QTabWidget* tabs = tabsOf(equiptab, middle, "equiptab");
+    stack->addWidget(tabs, 0, 0);
+
+    // ---- Parameters
+    {
+        QWidget* page = tabs->widget(0);
+        QVBoxLayout* l = pageOf(tabs, 0);
+        l->addWidget(bound<QLabel>(lbhole, page, "lbhole"));
+        l->addWidget(separator(lbline, page, "lbline"));
+        l->addWidget(bound<QLabel>(lbwinch, page, "lbwinch"));
+        l->addWidget(bound<QLabel>(lbtool, page, "lbtool"));
+        l->addWidget(separator(Label2, page, "Label2"));
+        l->addWidget(bound<QLabel>(lbunits, page, "lbunits"));
+        l->addWidget(bound<QLabel>(lbcalibration, page, "lbcalibration"));
+        l->addWidget(bound<QLabel>(lbdirection, page, "lbdirection"));
+        l->addWidget(bound<QLabel>(lbmodeinterval, page, "lbmodeinterval"));
+        l->addWidget(separator(Label4, page, "Label4"));
+        framesensorsView_ = new QGroupBox(page);
+        framesensorsView_->setObjectName("framesensors");
+        auto* modes = new QVBoxLayout(framesensorsView_);
+        for (int i = 0; i < optsensors.count(); ++i) {
+            QRadioButton* option = bound<QRadioButton>(optsensors[i], framesensorsView_,
+                                                       i == 0 ? "optsensors0" : "optsensors1");
+            modes->addWidget(option);
+        }
+        QPointer<QGroupBox> group(framesensorsView_);
+        bindVisibility(framesensors, framesensorsView_, [this, group] {
+            if (group) group->setTitle(framesensors.Caption());
+        });
+        l->addWidget(framesensorsView_);
+        l->addStretch();
+    }
+
+    // ---- Options
+    {
+        QWidget* page = tabs->widget(1);
+        QVBoxLayout* l = pageOf(tabs, 1);
+        l->addWidget(bound<QLabel>(lbselected, page, "lbselected"));
+        l->addWidget(bound<QCheckBox>(chkmonitor, page, "chkmonitor"));
+        QTabWidget* holes = tabsOf(holetab, page, "holetab");
+        l->addWidget(holes);
+
+        QWidget* runs = holes->widget(0);
+        QVBoxLayout* r = pageOf(holes, 0);
+        r->addWidget(new QLabel("File identifier, run number, date", runs));
+        filelist.setParent(runs);
+        r->addWidget(&filelist);
+        r->addWidget(bound<QLabel>(lbdepthrange, runs, "lbdepthrange"));
+        r->addWidget(new QLabel("Sensors available", runs));
+        sensorlist.setParent(runs);
+        r->addWidget(&sensorlist);
+        auto* choices = new QFormLayout;
+        choices->addRow("Screen width as %", bound<QComboBox>(monitorwidth, runs, "monitorwidth"));
+        choices->addRow("Log filtering", bound<QComboBox>(filterlength, runs, "filterlength"));
+        r->addLayout(choices);
+
+        QWidget* others = holes->widget(1);
+        QVBoxLayout* o = pageOf(holes, 1);
+        QLabel* note = bound<QLabel>(Label10, others, "Label10");
+        note->setWordWrap(true);
+        o->addWidget(note);
+        o->addWidget(new QLabel("Holes available", others));
+        otherholelist.setParent(others);
+        o->addWidget(&otherholelist);
+        o->addWidget(bound<QPushButton>(comswitchhole, others, "comswitchhole"));
+    }
+
+    // ---- Calibration details: the details panel, a picture scrolled inside a viewport
+    {
+        QWidget* page = tabs->widget(2);
+        auto* row = new QHBoxLayout;
+        picport = new platform::PictureBox(page);
+        picport->setObjectName("picport");
+        picport->setMinimumSize(400, 300);
+        filedet = new platform::PictureBox(picport);
+        filedet->setObjectName("filedet");
+        filedet->setGeometry(0, 0, 400, 300);
+        filedetscroll = new QScrollBar(Qt::Vertical, page);
+        filedetscroll->setObjectName("filedetscroll");
+        filedetscroll->setEnabled(false);
+        connect(filedetscroll, &QScrollBar::valueChanged, this,
+                [this] { platform::handleEvent([this] { filedetscroll_Change(); }); });
+        row->addWidget(picport, 1);
+        row->addWidget(filedetscroll);
+        pageOf(tabs, 2)->addLayout(row);
+    }
+
+    // ---- The warning over the tabs
+    {
+        auto* frame = new QFrame(middle);
+        frame->setObjectName("frwhoops");
+        frame->setFrameShape(QFrame::Box);
+        auto* l = new QVBoxLayout(frame);
+        auto* pictures = new QHBoxLayout;
+        for (const char* name : {"Image2", "Image3"}) {
+            auto* p = new QLabel(frame);
+            p->setObjectName(name);
+            p->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+            pictures->addWidget(p);
+        }
+        l->addLayout(pictures);
+        auto* text = new QLabel(frame);
+        text->setWordWrap(true);
+        l->addWidget(text);
+        l->addWidget(bound<QPushButton>(comgosetup, frame, "comgosetup"), 0, Qt::AlignHCenter);
+        l->addStretch();
+        frwhoopsView_ = frame;
+        QPointer<QLabel> guard(text);
+        bindVisibility(frwhoops, frame, [this, guard] {
+            if (guard) guard->setText(frwhoops.Caption());
+        });
+        stack->addWidget(frame, 0, 0);
+    }
+
+    // ---- The question and the answers
+    auto* bottom = new QHBoxLayout;
+    auto* important = new QLabel(this);
+    important->setObjectName("Image1");
+    important->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    bottom->addWidget(important);
+    bottom->addWidget(bound<QLabel>(Label1, this, "Label1"));
+    bottom->addWidget(bound<QLabel>(lbok, this, "lbok"), 1);
+    bottom->addWidget(bound<QPushButton>(comyes, this, "comyes"));
+    bottom->addWidget(bound<QPushButton>(comno, this, "comno"));
+    outer->addLayout(bottom);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing
+
+void frmEquipment::Form_Load() {
+    // The warning covers the tab area when it is shown.
+    if (frwhoopsView_) {
+        frwhoopsView_->setMinimumSize(platform::twipsToPixelsX(6495),
+                                      platform::twipsToPixelsY(5695));
+    }
+}
+
+void frmEquipment::Form_Unload(int& cancel) {
+    (void)cancel;
+    platform::setFormContext("??");
+}
+
+void frmEquipment::Form_Activate() {
+    platform::setFormContext("Equipment");
+    platform::enterRoutine("Form activate");
+    platform::setStep(0);
+    const EquipmentState& eq = equipmentState();
+    const AppState& app = appState();
+    const PreRunSetup setup = preRunSetupFromSetupWindow();
+    MonitorTraceState& monitor = monitorTraceState();
+
+    lbdepthrange.setCaption(" ");
+    lbselected.setCaption(" ");
+    equiptab.setTab(0);
+    holetab.setTab(0);
+
+    monitor.MonitorHole = setup.HoleID.trimmed();
+    holetab.setTabCaption(0, "Hole " + monitor.MonitorHole);
+    LoadFileRunList(monitor.MonitorHole);
+    platform::enterRoutine("Form activate");
+
+    framesensors.setVisible(false);
+    equiptab.setVisible(true);
+
+    platform::setStep(1);
+    monitor.MonitorWidth = 0;
+    monitor.MonitorFile.clear();
+    chkmonitor.setValue(0);
+    monitorwidth.setListIndex(1);
+    filterlength.setListIndex(0);
+
+    // Without a winch, a tool, a hole or a project there is nothing to log with or into: the
+    // warning stands over the pages and the run cannot be accepted.
+    if (equipmentMissing(eq.CurrentWinchRec, eq.CurrentToolRec, setup.HoleID,
+                         app.Current_project)) {
+        frwhoops.setVisible(true);
+        equiptab.setVisible(false);
+        comyes.setEnabled(false);
+        return;
+    }
+    frwhoops.setVisible(false);
+    comyes.setEnabled(true);
+
+    // The fluid sampler logs nothing: no options, no calibration, no sampling.
+    const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
+    const bool sampler = toolId == "K135";
+    equiptab.setTabEnabled(1, !sampler);
+    equiptab.setTabEnabled(2, !sampler);
+    for (platform::Label* l : {&lbline, &lbcalibration, &lbunits, &lbdirection, &lbmodeinterval})
+        l->setVisible(!sampler);
+
+    platform::setStep(2);
+    lbhole.setCaption(holeLine(setup.HoleID));
+    lbwinch.setCaption(winchLine(eq.CurrentWinchRec));
+    lbtool.setCaption(toolLine(eq.CurrentToolRec));
+    lbunits.setCaption(unitsLine(app.DepthUnits));
+
+    const CalibrationState state = calibrationStateOf(eq.CurrentCalibration, toolId);
+    platform::setStep(3);
+    lbcalibration.setForeColor(platform::paletteColour(state.colour));
+    lbcalibration.setCaption(state.caption);
+    lbdirection.setCaption(directionLine(setup.logdirection));
+    if (const std::optional<QString> sampling = samplingLine(setup, app.DepthUnits))
+        lbmodeinterval.setCaption(*sampling);
+
+    platform::setStep(4);
+    if (eq.CurrentToolRec.DualMode != 0) {
+        framesensors.setVisible(true);
+        const int points = toolId == "K273" ? 8 : 10;
+        for (QRadioButton* option : framesensorsView_->findChildren<QRadioButton*>()) {
+            QFont f = option->font();
+            f.setPointSize(points);
+            option->setFont(f);
+        }
+        optsensors[0].setCaption(modeOptionCaption(eq.CurrentToolRec, 1));
+        optsensors[1].setCaption(modeOptionCaption(eq.CurrentToolRec, 2));
+    }
+
+    platform::setStep(5);
+    const RunState& run = runState();
+    LinkState& link = linkState();
+    if (run.DemoMode) {
+        // A demo run can only be accepted.
+        link.CurrentDepth = run.DemoStartDepth;
+        comno.setEnabled(false);
+    } else {
+        qint32 count = 0;
+        Vek_getdepth(count);
+        platform::enterRoutine("Form activate");
+        platform::setStep(5);
+        link.CurrentDepth =
+            float(double(count) * 0.01 * eq.CurrentWinchRec.DepthFactor * link.DepthCountScale);
+        comno.setEnabled(true);
+    }
+    if (equipmentScreenHooks().showDepthSpeed) equipmentScreenHooks().showDepthSpeed();
+
+    platform::setStep(6);
+    ShowCalibrationDetails(*this);
+}
+
+void frmEquipment::optsensors_Click(int Index) {
+    equipmentState().ToolModeIndex = Index == 0 ? 1 : 2;
+    getcurrentsensorfactors();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The answers
+
+void frmEquipment::comyes_Click() {
+    platform::enterRoutine("comyes click");
+    platform::setStep(0);
+    EquipmentState& eq = equipmentState();
+    const AppState& app = appState();
+    const EquipmentScreenHooks& screen = equipmentScreenHooks();
+    eq.ToolModeIndex = optsensors[1].Value() ? 2 : 1;
+    platform::setStep(1);
+    getcurrentsensorfactors();
+    platform::enterRoutine("comyes click");
+    platform::setStep(1);
+
+    const PreRunSetup setup = preRunSetupFromSetupWindow();
+    const RunPanelSettings panel =
+        runPanelFor(eq.CurrentToolRec, setup, app.LoggingMethod, app.DepthUnits);
+    DoEvents();
+    if (screen.showRunPanel) screen.showRunPanel(panel);
+    RunState& run = runState();
+    run.LastPollTick = 0;
+    run.SpeedRefTick = 0;
+    eq.LogDirectionUp = panel.directionUp;
+    eq.AllowLogging = setup.allowlogging;
+    platform::setStep(2);
+
+    LinkState& link = linkState();
+    link.CaliperOpen = false;
+    link.CaliperClosed = eq.CurrentToolRec.CaliperArm != 0;
+    platform::setStep(3);
+
+    platform::setStep(4);
+    MonitorTraceState& monitor = monitorTraceState();
+    // A trace needs a sensor: ticked with none chosen, no track is drawn.
+    const int chosen = sensorlist.ListIndex();
+    if (chkmonitor.ticked() && chosen >= 0) {
+        DoEvents();
+        const double pictureWidth = screen.logPictureScaleWidth ? screen.logPictureScaleWidth() : 0;
+        monitor.MonitorWidth = qint16(monitorTrackWidth(monitorwidth.Text(), pictureWidth));
+        const int channel = sensorlist.ItemData(chosen);
+        const int length = monitorSmoothLength(filterlength.ListIndex());
+        // The window goes first; nothing of it is used below.
+        unload();
+        DoEvents();
+        showinformation("Loading monitor trace", " ");
+        LoadMonitorData(channel, length);
+        platform::enterRoutine("comyes click");
+        showinformation("", "");
+    } else {
+        monitor.MonitorWidth = 0;
+        unload();
+    }
+
+    platform::setStep(5);
+    if (screen.showWinchPanel) screen.showWinchPanel();
+}
+
+void frmEquipment::comno_Click() {
+    backToSetup();
+}
+
+void frmEquipment::comgosetup_Click() {
+    backToSetup();
+}
+
+void frmEquipment::backToSetup() {
+    // The setup window is shown by the loop that showed this one, once this one has closed.
+    flow().backToSetup = true;
+    unload();
+    if (equipmentScreenHooks().hideRunPanel) equipmentScreenHooks().hideRunPanel();
+}
+
+void frmEquipment::filedetscroll_Change() {
+    filedet->move(filedet->x(), -filedetscroll->value());
+    filedet->Refresh();
+}
+
+void frmEquipment::ShowCalibrationDetails(QWidget& window) {
+    platform::enterRoutine("showcalibrationdetails");
+    platform::setStep(0);
+    auto* det = window.findChild<platform::PictureBox*>("filedet");
+    auto* scroll = window.findChild<QScrollBar*>("filedetscroll");
+    if (det) det->Cls();
+    if (scroll) {
+        scroll->setValue(0);
+        scroll->setEnabled(false);
+    }
+    const EquipmentState& eq = equipmentState();
+    platform::setStep(1);
+    for (const DetailLine& line :
+         calibrationListing(eq.CurrentCalibration, eq.CurrentToolRec.DualMode != 0))
+        printfiledetail(window, line.text, line.bold, line.size, line.colour);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The monitor trace's choices
+
+void frmEquipment::LoadFileRunList(const QString& hole) {
+    platform::enterRoutine("loadfilerunlist");
+    platform::setStep(0);
+    filelist.Clear();
+    for (const MonitorRunEntry& entry : monitorRunEntries(projectFolder(), hole))
+        filelist.AddItem(entry.text, entry.key);
+}
+
+void frmEquipment::LoadOtherHoleList() {
+    platform::enterRoutine("loadotherholelist");
+    platform::setStep(0);
+    otherholelist.Clear();
+    for (const QString& hole : monitorOtherHoles(projectFolder(), monitorTraceState().MonitorHole))
+        otherholelist.AddItem(hole);
+}
+
+void frmEquipment::filelist_Click() {
+    LoadSensorList();
+    if (sensorlist.ListCount() > 0) sensorlist.setListIndex(0);
+}
+
+void frmEquipment::LoadSensorList() {
+    platform::enterRoutine("loadsensorlist");
+    platform::setStep(0);
+    sensorlist.Clear();
+    const int chosen = filelist.ListIndex();
+    if (chosen < 0) return;
+    MonitorTraceState& monitor = monitorTraceState();
+    monitor.MonitorFile = projectFile(monitorRunFileName(filelist.DisplayText(chosen)));
+    platform::setStep(1);
+    const MonitorRunSensors run = readMonitorRunSensors(monitor.MonitorFile);
+    for (const MonitorSensorEntry& sensor : run.sensors)
+        sensorlist.AddItem(sensor.name, monitor.MonitorFile, sensor.channel);
+    platform::setStep(2);
+    lbdepthrange.setCaption(run.depthRange);
+}
+
+void frmEquipment::sensorlist_Click() {
+    const int chosen = sensorlist.ListIndex();
+    if (chosen < 0) return;
+    MonitorTraceState& monitor = monitorTraceState();
+    lbselected.setCaption("Monitor log from hole " + monitor.MonitorHole.trimmed() +
+                          ",  sensor - " + sensorlist.DisplayText(chosen));
+    monitor.MonitorChannel = qint16(sensorlist.ItemData(chosen));
+    GetSensorValues(monitor.MonitorChannel);
+}
+
+void frmEquipment::GetSensorValues(int channel) {
+    platform::enterRoutine("Getsensorvalues");
+    platform::setStep(0);
+    const int chosen = filelist.ListIndex();
+    if (chosen < 0) return;
+    MonitorTraceState& monitor = monitorTraceState();
+    monitor.MonitorFile = projectFile(monitorRunFileName(filelist.DisplayText(chosen)));
+    platform::setStep(1);
+    getMonitorSensorValues(monitor.MonitorFile, channel);
+}
+
+void frmEquipment::holetab_Click(int previousTab) {
+    (void)previousTab;
+    if (holetab.Tab() == 1) {
+        LoadOtherHoleList();
+        comswitchhole.setEnabled(false);
+    }
+}
+
+void frmEquipment::otherholelist_Click() {
+    comswitchhole.setEnabled(true);
+}
+
+void frmEquipment::comswitchhole_Click() {
+    const int chosen = otherholelist.ListIndex();
+    if (chosen < 0) return;
+    MonitorTraceState& monitor = monitorTraceState();
+    monitor.MonitorHole = otherholelist.PlainText(chosen).trimmed();
+    holetab.setTabCaption(0, "Hole " + monitor.MonitorHole);
+    LoadFileRunList(monitor.MonitorHole);
+    holetab.setTab(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void showEquipmentWindow() {
+    EquipmentWindowFlow& f = flow();
+    if (f.running) {
+        // The setup window's OK inside the loop below: the loop shows the window again.
+        f.showAgain = true;
+        return;
+    }
+    struct Running {
+        EquipmentWindowFlow& f;
+        explicit Running(EquipmentWindowFlow& flow) : f(flow) { f.running = true; }
+        ~Running() {
+            f.running = false;
+            f.showAgain = false;
+            f.backToSetup = false;
+        }
+    } running(f);
+    do {
+        f.showAgain = false;
+        f.backToSetup = false;
+        frmEquipment::instance().showModal();
+        if (f.backToSetup) {
+            frmSetup& setup = frmSetup::instance();
+            setup.TbSetup.setTab(frmSetup::tabWinchTool);
+            setup.showModal();
+        }
+    } while (f.showAgain);
+}
+
+void installEquipmentWindows() {
+    setupHooks().showOldDatabase = [] { frmOldDatabase::instance().showModal(); };
+}

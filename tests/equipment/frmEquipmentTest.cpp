@@ -1,0 +1,382 @@
+// The pre-run equipment window: what it shows for the current equipment, what its Yes sets up,
+// the monitor-trace choices of its Options tab, and its way back to the setup window.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+
+#include "EquipmentFixtures.h"
+#include "app/AppState.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "equipment/EquipmentScreenHooks.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/EquipmentSummary.h"
+#include "equipment/MonitorTrace.h"
+#include "equipment/ToolWinchData.h"
+#include "equipment/frmEquipment.h"
+#include "link/LinkState.h"
+#include "platform/Palette.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "platform/RecordCodec.h"
+#include "runs/RunState.h"
+#include "setup/SetupHooks.h"
+#include "setup/frmSetup.h"
+#include "support/TarvikTest.h"
+
+using namespace fixtures;
+
+namespace {
+
+ToolRecord k289() {
+    ToolRecord t = tool("K289", "Fluid conductivity - temperature - SP",
+                        {{"FLUID COND.", "uS/cm"},
+                         {"TEMPERATURE", "Deg C"},
+                         {"GAMMA", "API"},
+                         {"SP", "mV"},
+                         {"COND. AT 25 DEG C", "uS/cm"},
+                         {"DIFFERENTIAL TEMP.", "Deg C"}},
+                        "F-9");
+    t.ICommand(1) = "A1,A1,A1,A1,A1,A1";
+    return t;
+}
+
+ToolRecord dualTool() {
+    ToolRecord t = tool("K273", "EAL", {{"NEAR", "cps"}, {"FAR", "cps"}}, "E-1");
+    t.DualMode = -1;
+    t.ModeName(2) = "MUX";
+    t.SensorCount(2) = 3;
+    t.SensorName(2, 1) = "GAMMA";
+    t.SensorName(2, 2) = "RES";
+    t.SensorName(2, 3) = "SP";
+    t.ICommand(1) = "A1,A1";
+    t.ICommand(2) = "A1,h15,A1";
+    return t;
+}
+
+// What Yes and No asked of the main screen.
+struct ScreenRecorder {
+    std::vector<RunPanelSettings> panels;
+    int hidden = 0;
+    int winchPanels = 0;
+    int depthShown = 0;
+    void install() {
+        EquipmentScreenHooks& h = equipmentScreenHooks();
+        h.showRunPanel = [this](const RunPanelSettings& p) { panels.push_back(p); };
+        h.hideRunPanel = [this] { ++hidden; };
+        h.logPictureScaleWidth = [] { return 800.0; };
+        h.showWinchPanel = [this] { ++winchPanels; };
+        h.showDepthSpeed = [this] { ++depthShown; };
+    }
+};
+
+class frmEquipmentTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        AppState& app = appState();
+        app.ProjectRoot = platform::projectsRoot(root());
+        app.Current_project = "Proj";
+        app.ProgramMode = "ACQUIRE";
+        app.LoggingMethod = "DEPTH";
+        QDir().mkpath(folder());
+        linkState().VekModel = "Vek4";
+        frmSetup::instance().HoleID.setText("BH1");
+        frmSetup::instance().SamplingMethod.setText("DEPTH");
+        frmSetup::instance().SamplingStep.setText("5");
+        screen.install();
+        // The main screen routes the setup window's call for the equipment window here.
+        setupHooks().showEquipment = [] { showEquipmentWindow(); };
+    }
+
+    QString folder() const { return appState().ProjectRoot + "Proj"; }
+
+    // The databases with `tools` and one winch, and the first tool and the winch chosen.
+    void chooseEquipment(std::vector<ToolRecord> tools) {
+        std::vector<ToolRecord> factory;
+        for (ToolRecord t : tools) {
+            t.SerialNumber = "";
+            factory.push_back(t);
+        }
+        writeFactory(factory, {winch("W1", "Slimline 500")});
+        writeUser(tools, {winch("W1", "Slimline 500", "W-12", 1.25)});
+        EquipmentState& eq = equipmentState();
+        eq.CurrentTool = listPlainText(userToolEntry(tools.front()));
+        eq.CurrentWinch =
+            listPlainText(userWinchEntry(readToolDatabase(userDatabasePath()).winches[0]));
+        loadcurrentttoolwinch();
+        frmSetup::instance().ToolID.AddItem(eq.CurrentTool);
+        frmSetup::instance().ToolID.setText(eq.CurrentTool);
+        frmSetup::instance().WinchID.AddItem(eq.CurrentWinch);
+        frmSetup::instance().WinchID.setText(eq.CurrentWinch);
+    }
+
+    // Calibration records in force for sensors 1..n of the current tool.
+    void calibrate(int sensors) {
+        EquipmentState& eq = equipmentState();
+        for (int s = 1; s <= sensors; ++s) {
+            eq.CurrentCalibration.CalSource(1, s) = "Factory";
+            eq.CurrentCalibration.FitOrder(1, s) = 1;
+        }
+    }
+
+    // A run of `values` (channel 2, stored x 100) at depths 10, 11, ... m, written at `when`.
+    void writeRun(const QString& name, const std::vector<qint32>& values, const QDateTime& when) {
+        RunFileRecords& rec = runFileRecords();
+        rec = RunFileRecords{};
+        rec.FileHeaderRec.Signature = "TARVIK";
+        rec.FileHeaderRec.VersionMajor = 2;
+        rec.FileHeaderRec.VersionMinor = 31;
+        rec.FileHeaderRec.DataStart = qint16(runfile::DataStart);
+        rec.FileHeaderRec.ScanLength = 4 * 2 + 28;
+        rec.HoleHeaderRec.NullValue = -1;
+        rec.RunToolRec.Channels = 2;
+        rec.RunToolRec.ChannelName[0] = "SPEED";
+        rec.RunToolRec.ChannelName[1] = "GAMMA";
+        rec.RunToolRec.ChannelUnits[1] = "API";
+        rec.RunToolRec.CpsMax[1] = 300;
+        QByteArray bytes = runHeaderBytes();
+        for (size_t i = 0; i < values.size(); ++i) {
+            RecordWriter w(36);
+            w.i32(0, qint32(10000 + 1000 * i));
+            w.i32(8, 100);
+            w.i32(12, values[i]);
+            bytes += w.bytes();
+        }
+        QFile f(platform::joinPath(folder(), name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+        rec = RunFileRecords{};
+    }
+
+    // Shows the window through the loop and plays the operator's part.
+    void showAnd(std::function<void(frmEquipment&)> act) {
+        modal.expect("frmEquipment", [act](QDialog& d) { act(static_cast<frmEquipment&>(d)); });
+        showEquipmentWindow();
+    }
+
+    ScreenRecorder screen;
+};
+
+}  // namespace
+
+TEST_F(frmEquipmentTest, SummaryOfAFullyCalibratedGaugeToolLoggedInFeet) {
+    chooseEquipment({k289()});
+    calibrate(4);
+    appState().DepthUnits = "Feet  ";
+    frmSetup::instance().loginches.setListIndex(1);
+    showAnd([&](frmEquipment& w) {
+        EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH1");
+        EXPECT_EQ(w.lbwinch.Caption(), "Winch : Slimline 500  SN-W-12" + QString(16, ' '));
+        EXPECT_EQ(w.lbunits.Caption(), "Depth units : FEET  ");
+        EXPECT_EQ(w.lbcalibration.Caption(), "Tool is FULLY calibrated");
+        EXPECT_EQ(w.lbcalibration.ForeColor(), platform::paletteColour(0));
+        EXPECT_EQ(w.lbmodeinterval.Caption(), "Logging by DEPTH at interval of 2 inches");
+        EXPECT_EQ(w.lbdirection.Caption(), "Logging direction : UP");
+        EXPECT_FALSE(w.framesensors.Visible());
+        EXPECT_TRUE(w.equiptab.Visible());
+        EXPECT_FALSE(w.frwhoops.Visible());
+        EXPECT_TRUE(w.comyes.Enabled());
+        EXPECT_TRUE(w.comno.Enabled());
+        EXPECT_EQ(screen.depthShown, 1);
+        EXPECT_GT(w.filedet->CurrentY(), 0) << "the calibration listing is printed";
+        w.comyes.Click();
+    });
+    EXPECT_FALSE(frmEquipment::isLoaded());
+    ASSERT_EQ(screen.panels.size(), 1u);
+    EXPECT_EQ(screen.panels[0].Logging_method, "Log by DEPTH, 2.0 ins");
+}
+
+TEST_F(frmEquipmentTest, PartlyCalibratedToolIsShownInLightRed) {
+    chooseEquipment({k289()});
+    calibrate(3);
+    showAnd([&](frmEquipment& w) {
+        EXPECT_EQ(w.lbcalibration.Caption(), "NOTE : Tool is only PARTIALLY calibrated");
+        EXPECT_EQ(w.lbcalibration.ForeColor(), platform::paletteColour(12));
+        w.comyes.Click();
+    });
+}
+
+TEST_F(frmEquipmentTest, MissingEquipmentShowsTheWarningAndYesStaysDisabled) {
+    struct Case {
+        const char* what;
+        std::function<void()> take;
+    };
+    const std::vector<Case> cases = {
+        {"no hole", [] { frmSetup::instance().HoleID.setText("  "); }},
+        {"no project", [] { appState().Current_project = ""; }},
+        {"no tool", [] { equipmentState().CurrentToolRec = ToolRecord{}; }},
+        {"no winch", [] { equipmentState().CurrentWinchRec = WinchRecord{}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chooseEquipment({k289()});
+        appState().Current_project = "Proj";
+        frmSetup::instance().HoleID.setText("BH1");
+        c.take();
+        showAnd([&](frmEquipment& w) {
+            EXPECT_TRUE(w.frwhoops.Visible());
+            EXPECT_FALSE(w.equiptab.Visible());
+            EXPECT_FALSE(w.comyes.Enabled());
+            EXPECT_TRUE(w.lbhole.Caption().isEmpty()) << "nothing else is filled";
+        });
+        frmEquipment::unload();
+    }
+}
+
+TEST_F(frmEquipmentTest, YesPreparesTheRunForASingleModeTool) {
+    ToolRecord t = k289();
+    t.CaliperArm = -1;
+    chooseEquipment({t});
+    frmSetup::instance().setup_allowlogging.setValue(0);
+    equipmentState().ToolModeIndex = 2;
+    showAnd([&](frmEquipment& w) { w.comyes.Click(); });
+
+    const EquipmentState& eq = equipmentState();
+    EXPECT_EQ(eq.ToolModeIndex, 1);
+    EXPECT_TRUE(eq.LogDirectionUp);
+    EXPECT_FALSE(eq.AllowLogging);
+    EXPECT_FALSE(linkState().CaliperOpen);
+    EXPECT_TRUE(linkState().CaliperClosed);
+    EXPECT_EQ(eq.SensorFormatType(1), 1) << "the sensor decoding of the mode";
+    ASSERT_EQ(screen.panels.size(), 1u);
+    const RunPanelSettings& p = screen.panels[0];
+    EXPECT_TRUE(p.comcalipercontrolVisible && p.comcalipercontrolEnabled);
+    EXPECT_FALSE(p.comstartloggingEnabled);
+    EXPECT_EQ(p.StatusPanel3, frmSetup::instance().ToolID.Text() + " ");
+    EXPECT_EQ(p.holename, "BH1");
+    EXPECT_EQ(screen.winchPanels, 1);
+    EXPECT_EQ(monitorTraceState().MonitorWidth, 0);
+}
+
+TEST_F(frmEquipmentTest, DualModeToolOffersItsModes) {
+    chooseEquipment({dualTool()});
+    showAnd([&](frmEquipment& w) {
+        EXPECT_TRUE(w.framesensors.Visible());
+        EXPECT_EQ(w.optsensors[0].Caption(), "NEAR, FAR");
+        EXPECT_EQ(w.optsensors[1].Caption(), "GAMMA, RES, SP");
+        EXPECT_TRUE(w.optsensors[0].Value());
+        w.optsensors[1].setValue(true);
+        EXPECT_EQ(equipmentState().ToolModeIndex, 2);
+        w.comyes.Click();
+    });
+    EXPECT_EQ(equipmentState().ToolModeIndex, 2);
+    EXPECT_EQ(equipmentState().SensorFormatType(2), 2) << "mode 2's format list";
+}
+
+TEST_F(frmEquipmentTest, FluidSamplerHasNoOptionsAndOnlyItsButton) {
+    chooseEquipment({tool("K135", "Fluid sampler", {{"PRESSURE", "kPa"}}, "S-1")});
+    showAnd([&](frmEquipment& w) {
+        EXPECT_FALSE(w.equiptab.TabEnabled(1));
+        EXPECT_FALSE(w.equiptab.TabEnabled(2));
+        for (platform::Label* l :
+             {&w.lbline, &w.lbcalibration, &w.lbunits, &w.lbdirection, &w.lbmodeinterval})
+            EXPECT_FALSE(l->Visible());
+        w.comyes.Click();
+    });
+    ASSERT_EQ(screen.panels.size(), 1u);
+    EXPECT_TRUE(screen.panels[0].comwatersamplerVisible);
+    EXPECT_EQ(screen.panels[0].LoggingframeHeight, 1000);
+}
+
+TEST_F(frmEquipmentTest, DemoRunCanOnlyBeAcceptedAndStartsAtTheFilesDepth) {
+    chooseEquipment({k289()});
+    runState().DemoMode = true;
+    runState().DemoStartDepth = 12.5f;
+    showAnd([&](frmEquipment& w) {
+        EXPECT_FALSE(w.comno.Enabled());
+        EXPECT_EQ(linkState().CurrentDepth, 12.5f);
+        w.comyes.Click();
+    });
+}
+
+TEST_F(frmEquipmentTest, NoGoesToTheSetupWindowWhoseOkBringsTheWindowBackWithoutNesting) {
+    chooseEquipment({k289()});
+    modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comno.Click(); });
+    modal.expect("frmSetup", [this](QDialog&) {
+        EXPECT_FALSE(frmEquipment::isLoaded());
+        EXPECT_EQ(screen.hidden, 1) << "the run panel is hidden";
+        EXPECT_EQ(frmSetup::instance().TbSetup.Tab(), frmSetup::tabWinchTool);
+        frmSetup::instance().cmdclose.Click();
+    });
+    modal.expect("frmEquipment", [](QDialog& d) {
+        EXPECT_FALSE(frmSetup::instance().isShownModally()) << "shown after the setup closed";
+        static_cast<frmEquipment&>(d).comgosetup.Click();
+    });
+    modal.expect("frmSetup", [](QDialog&) { frmSetup::instance().comcancel.Click(); });
+    showEquipmentWindow();
+    EXPECT_EQ(modal.shown(),
+              (std::vector<QString>{"frmEquipment", "frmSetup", "frmEquipment", "frmSetup"}));
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_TRUE(screen.panels.empty());
+}
+
+TEST_F(frmEquipmentTest, MonitorTraceFromARunOfTheHole) {
+    chooseEquipment({k289()});
+    writeRun("BH1_GAMMA_01.trv", {100, 100, 100}, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    writeRun("BH1_GAMMA_02.trv", {1000, 2000, 6000, 2000, 1000},
+             QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    showAnd([&](frmEquipment& w) {
+        EXPECT_EQ(w.holetab.TabCaption(0), "Hole BH1");
+        ASSERT_EQ(w.filelist.ListCount(), 2);
+        EXPECT_TRUE(w.filelist.DisplayText(0).startsWith("GAMMA  02.trv  "));
+        w.filelist.setListIndex(0);
+        ASSERT_EQ(w.sensorlist.ListCount(), 1);
+        EXPECT_EQ(w.sensorlist.ListIndex(), 0);
+        EXPECT_EQ(w.lbdepthrange.Caption(), "File start depth  10.00  end depth  14.00");
+        EXPECT_EQ(w.lbselected.Caption(),
+                  "Monitor log from hole BH1,  sensor - GAMMA" + QString(15, ' '));
+        EXPECT_EQ(monitorTraceState().MonitorSensorUnits.trimmed(), "API");
+        w.chkmonitor.setValue(1);
+        w.monitorwidth.setText("30");
+        w.filterlength.setText("Light");
+        w.comyes.Click();
+    });
+    const MonitorTraceState& m = monitorTraceState();
+    EXPECT_EQ(m.MonitorWidth, 240);
+    EXPECT_EQ(m.MonitorChannel, 2);
+    ASSERT_EQ(m.MonitorCount, 5);
+    EXPECT_FLOAT_EQ(m.MonitorTrace(2, 2), 30.0f);
+    EXPECT_FLOAT_EQ(m.MonitorTrace(2, 3), 100.0f / 3);
+    EXPECT_EQ(screen.winchPanels, 1);
+}
+
+TEST_F(frmEquipmentTest, MonitorTicksWithoutASensorDrawNoTrack) {
+    chooseEquipment({k289()});
+    showAnd([&](frmEquipment& w) {
+        w.chkmonitor.setValue(1);
+        w.comyes.Click();
+    });
+    EXPECT_EQ(monitorTraceState().MonitorWidth, 0);
+    EXPECT_EQ(monitorTraceState().MonitorCount, 0);
+}
+
+TEST_F(frmEquipmentTest, RunsOfAnotherHoleOfTheProject) {
+    chooseEquipment({k289()});
+    const QDateTime when(QDate(2026, 3, 1), QTime(9, 0));
+    writeRun("BH1_GAMMA_01.trv", {100}, when);
+    writeRun("BH2_GAMMA_01.trv", {100}, when);
+    writeRun("BH2_DEN_01.trv", {100}, when);
+    writeRun("BH3_GAMMA_01.trv", {100}, when);
+    showAnd([&](frmEquipment& w) {
+        w.holetab.setTab(1);
+        EXPECT_FALSE(w.comswitchhole.Enabled());
+        ASSERT_EQ(w.otherholelist.ListCount(), 2);
+        EXPECT_EQ(w.otherholelist.PlainText(0), "BH2");
+        EXPECT_EQ(w.otherholelist.PlainText(1), "BH3");
+        w.otherholelist.setListIndex(0);
+        EXPECT_TRUE(w.comswitchhole.Enabled());
+        w.comswitchhole.Click();
+        EXPECT_EQ(w.holetab.Tab(), 0);
+        EXPECT_EQ(w.holetab.TabCaption(0), "Hole BH2");
+        EXPECT_EQ(w.filelist.ListCount(), 2);
+        EXPECT_EQ(monitorTraceState().MonitorHole, "BH2");
+        w.comyes.Click();
+    });
+}
