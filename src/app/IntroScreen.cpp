@@ -38,6 +38,7 @@
 #include "app/SystemDetails.h"
 #include "app/Taskbar.h"
 #include "app/Version.h"
+#include "equipment/EquipmentWindows.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
@@ -152,6 +153,7 @@ IntroScreen::IntroScreen()
     };
     linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
+    installEquipmentWindows();
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };

@@ -24,7 +24,6 @@
 #include "equipment/EquipmentSummary.h"
 #include "equipment/MonitorTrace.h"
 #include "equipment/ToolWinchData.h"
-#include "equipment/frmOldDatabase.h"
 #include "link/LinkState.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -36,7 +35,6 @@
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 #include "runs/RunState.h"
-#include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 
 namespace {
@@ -592,8 +590,4 @@ void showEquipmentWindow() {
             setup.showModal();
         }
     } while (f.showAgain);
-}
-
-void installEquipmentWindows() {
-    setupHooks().showOldDatabase = [] { frmOldDatabase::instance().showModal(); };
 }

@@ -115,6 +115,3 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
 // has closed. Called again while it runs (by the setup window's OK), it only asks for the
 // equipment window to be shown once more.
 void showEquipmentWindow();
-
-// Puts the equipment windows where the setup window and the main screen open them.
-void installEquipmentWindows();

@@ -9,6 +9,7 @@
 
 #include "EquipmentFixtures.h"
 #include "app/AppState.h"
+#include "app/IntroScreen.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentScreenHooks.h"
@@ -23,7 +24,6 @@
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
 #include "runs/RunState.h"
-#include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 #include "support/TarvikTest.h"
 
@@ -77,6 +77,8 @@ class frmEquipmentTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
+        // The main screen is there (it shows the banner); what the window asks of it is recorded.
+        IntroScreen::instance();
         AppState& app = appState();
         app.ProjectRoot = platform::projectsRoot(root());
         app.Current_project = "Proj";
@@ -88,8 +90,6 @@ class frmEquipmentTest : public TarvikTest {
         frmSetup::instance().SamplingMethod.setText("DEPTH");
         frmSetup::instance().SamplingStep.setText("5");
         screen.install();
-        // The main screen routes the setup window's call for the equipment window here.
-        setupHooks().showEquipment = [] { showEquipmentWindow(); };
     }
 
     QString folder() const { return appState().ProjectRoot + "Proj"; }

@@ -1,0 +1,96 @@
+// From start-up to a run ready to start: the program starts, acquire mode finds the simulated box,
+// the equipment window shows the chosen tool and is answered Yes, and the main screen's run panel
+// stands ready for that tool.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/AppState.h"
+#include "app/ProgramModes.h"
+#include "app/ShellTestSupport.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolWinchData.h"
+#include "equipment/frmEquipment.h"
+#include "link/LinkState.h"
+#include "platform/StatusBar.h"
+#include "setup/frmSetup.h"
+#include "support/BoxPort.h"
+
+namespace {
+
+class AcquireEndToEndTest : public ShellTest {
+  protected:
+    testing_support::BoxPorts ports{clock()};
+};
+
+int factoryIndexOf(const ToolDatabase& db, const QString& code) {
+    for (size_t i = 0; i < db.tools.size(); ++i)
+        if (db.tools[i].ToolID.trimmed() == code) return int(i) + 1;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
+    IntroScreen& screen = start();
+    ASSERT_EQ(appState().ProgramMode, "REVIEW");
+
+    // The operator's equipment: a gamma tool and a winch of the shipped database.
+    const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+    const int gamma = factoryIndexOf(factory, "K120");
+    ASSERT_GT(gamma, 0);
+    addusertool(gamma, "G-17");
+    adduserwinch(1, "W-3");
+    frmSetup& setup = frmSetup::instance();
+    loadusertoollist(setup.usertoollist, setup.ToolID);
+    loaduserwinchlist(setup.userwinchlist, setup.WinchID);
+    loadcurrentttoolwinch();
+    ASSERT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K120");
+
+    AppState& app = appState();
+    app.ProjectRoot = platform::projectsRoot(root());
+    app.Current_project = "Kestrel";
+    QDir().mkpath(app.ProjectRoot + "Kestrel");
+    setup.HoleID.setText("BH1");
+    setup.SamplingMethod.setText("DEPTH");
+    setup.SamplingStep.setText("5");
+    app.LoggingMethod = "DEPTH";
+
+    // The box hangs the tool at 25 m on the same winch.
+    veksim::BoxConfig box;
+    box.startDepth = 25.0;
+    box.depthFactor = equipmentState().CurrentWinchRec.DepthFactor;
+    ports.installBox(1, box);
+    linkState().VekComms = 1;
+
+    modal.expect("frmEquipment", [](QDialog& d) {
+        auto& w = static_cast<frmEquipment&>(d);
+        EXPECT_TRUE(w.lbtool.Caption().startsWith("Tool : "));
+        EXPECT_TRUE(w.lbtool.Caption().contains("SN-G-17"));
+        EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH1");
+        EXPECT_TRUE(w.comyes.Enabled());
+        w.comyes.Click();
+    });
+    setprogrammode("ACQUIRE");
+
+    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmEquipment"}));
+    EXPECT_EQ(linkState().VekModel, "Vek4");
+    EXPECT_NEAR(linkState().CurrentDepth, 25.0, 0.01);
+    EXPECT_EQ(equipmentState().ToolModeIndex, 1);
+    EXPECT_FALSE(frmEquipment::isLoaded());
+
+    EXPECT_TRUE(screen.Loggingframe->isVisibleTo(&screen));
+    EXPECT_TRUE(screen.comstartlogging->isVisibleTo(&screen));
+    EXPECT_TRUE(screen.comstartlogging->isEnabled());
+    EXPECT_TRUE(screen.comrunwinch->isEnabled());
+    EXPECT_FALSE(screen.comstoplogging->isEnabled());
+    EXPECT_EQ(screen.StatusBar1->panelText(3), setup.ToolID.Text() + " ");
+    EXPECT_EQ(screen.StatusBar1->panelText(2), setup.WinchID.Text() + " ");
+    EXPECT_EQ(screen.holename->text(), "BH1");
+    EXPECT_TRUE(screen.framewinch->isVisibleTo(&screen));
+}
