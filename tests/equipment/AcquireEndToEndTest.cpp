@@ -1,10 +1,11 @@
-// From start-up to a run ready to start: the program starts, acquire mode finds the simulated box,
-// the equipment window shows the chosen tool and is answered Yes, and the main screen's run panel
-// stands ready for that tool.
+// From start-up to a run ready to start: the program starts (converting an old calibration file
+// first), acquire mode finds the simulated box, the equipment window shows the chosen tool and is
+// answered Yes, and the main screen's run panel stands ready for that tool.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,11 +13,15 @@
 #include "app/AppState.h"
 #include "app/ProgramModes.h"
 #include "app/ShellTestSupport.h"
+#include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/OldCalibrationRecord.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
 #include "equipment/frmEquipment.h"
+#include "equipment/frmOLDCalibrations.h"
 #include "link/LinkState.h"
+#include "platform/BinaryFile.h"
 #include "platform/StatusBar.h"
 #include "setup/frmSetup.h"
 #include "support/BoxPort.h"
@@ -93,4 +98,26 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     EXPECT_EQ(screen.StatusBar1->panelText(2), setup.WinchID.Text() + " ");
     EXPECT_EQ(screen.holename->text(), "BH1");
     EXPECT_TRUE(screen.framewinch->isVisibleTo(&screen));
+}
+
+TEST_F(AcquireEndToEndTest, StartUpWaitsForTheUpgradeOfAnOldCalibrationFile) {
+    CalibrationFileHeader old;
+    old.CalFileVersion = "150";
+    old.CalFileDate = "12-Mar-1999";
+    OldCalibrationRecord record;
+    record.Fields.ToolID = "K120";
+    record.PointCounts(1) = 4321;
+    QFile f(calibrationFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old.toBytes() + record.toBytes());
+    f.close();
+
+    // Shown by the start-up, which goes on only once the file is converted.
+    modal.expect("frmOLDCalibrations",
+                 [](QDialog& d) { static_cast<frmOLDCalibrations&>(d).comOK.Click(); });
+    start();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(calibrationFileVersion(), 201.0);
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+    EXPECT_EQ(readCalibrationRecord(file, 1).PointCounts(1), 4321.0f);
 }
