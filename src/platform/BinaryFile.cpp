@@ -64,6 +64,15 @@ QByteArray BinaryFile::readUpTo(qint64 offset, qint64 n) {
     return b;
 }
 
+void BinaryFile::readInto(qint64 offset, char* data, qint64 n) {
+    if (!file_.isOpen()) raiseFault(errBadFileName);
+    if (offset < 0 || n < 0) raiseFault(errBadRecordNumber);
+    if (!file_.seek(offset)) faultFor(file_);
+    const qint64 got = file_.read(data, n);
+    if (got < 0) faultFor(file_);
+    if (got < n) raiseFault(errInputPastEnd);
+}
+
 void BinaryFile::write(qint64 offset, const QByteArray& bytes) {
     if (!file_.isOpen()) raiseFault(errBadFileName);
     if (offset < 0) raiseFault(errBadRecordNumber);

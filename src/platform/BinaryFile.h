@@ -32,6 +32,9 @@ public:
     QByteArray read(qint64 offset, qint64 n);
     // Reads up to n bytes at offset (fewer at the end of the file).
     QByteArray readUpTo(qint64 offset, qint64 n);
+    // Reads exactly n bytes at offset into the caller's buffer (errInputPastEnd when the file
+    // ends first), for readers that reuse one buffer.
+    void readInto(qint64 offset, char* data, qint64 n);
     // Writes at a 0-based offset (beyond the end the file grows).
     void write(qint64 offset, const QByteArray& bytes);
     void append(const QByteArray& bytes);
