@@ -1,6 +1,6 @@
 // Loading an 80,000-scan, 16-channel run file into the loaded-log store (the header records, the
-// values as read, the calibrated values, the ranges and the display copy), beside the time to
-// merely read the file's bytes.
+// values as read, the calibrated values, the ranges and the display copy, which shares LogData's
+// cells until something changes it), beside the time to merely read the file's bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -96,7 +96,7 @@ void BM_LoadRunFile(benchmark::State& state) {
         qint32 a = 0;
         qint32 b = 0;
         Tarvikfileopen(path, 1, a, b);
-        benchmark::DoNotOptimize(loadedLogStore().LogDataDisplay.data());
+        benchmark::DoNotOptimize(loadedLogStore().logDataDisplayColumn(2, 20));
         if (a != Scans) {
             state.SkipWithError(("wrong scan count " + std::to_string(a) + " of a file of " +
                                  std::to_string(QFileInfo(path).size()) + " bytes")
@@ -118,26 +118,21 @@ void BM_ReadFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
-// The least any load into the store must do: write the values as read and the current values of
-// 20 logs of 80,000 scans, and copy both into the display copy.
+// The least a load of this file must write into the store: the values as read of its 20 logs
+// and the current values of its 8 calibrated channels.
 void BM_StoreWritesAlone(benchmark::State& state) {
     LoadedLogStore& st = loadedLogStore();
-    const size_t values = size_t(2) * LoadedLogStore::MaxLogs * Scans;
     float fill = 0.0f;
     for (auto _ : state) {
         fill += 1.0f;
         for (int k = 1; k <= LoadedLogStore::MaxLogs; ++k) {
-            std::fill_n(&st.LogData[LoadedLogStore::valueIndex(1, k, 1)], Scans, fill);
-            std::fill_n(&st.LogData[LoadedLogStore::valueIndex(2, k, 1)], Scans, fill);
+            std::fill_n(st.loadLogData(1, k), Scans, fill);
+            if (k >= 3 && k <= Sensors + 2 && k % 2 == 1)
+                std::fill_n(st.loadLogData(2, k), Scans, fill);
         }
-        for (int kind = 1; kind <= 2; ++kind)
-            for (int k = 1; k <= LoadedLogStore::MaxLogs; ++k) {
-                const size_t at = LoadedLogStore::valueIndex(kind, k, 1);
-                std::memcpy(&st.LogDataDisplay[at], &st.LogData[at], Scans * sizeof(float));
-            }
-        benchmark::DoNotOptimize(st.LogDataDisplay.data());
+        benchmark::DoNotOptimize(st.logDataColumn(2, 20));
     }
-    state.SetBytesProcessed(state.iterations() * qint64(values * sizeof(float) * 2));
+    state.SetBytesProcessed(state.iterations() * qint64(28 * Scans * sizeof(float)));
 }
 BENCHMARK(BM_StoreWritesAlone)->Unit(benchmark::kMillisecond);
 

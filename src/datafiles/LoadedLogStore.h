@@ -11,8 +11,8 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <stdexcept>
-#include <vector>
 
 // An array allocated once, at its full size, for the whole life of the program: every copy of
 // the store refers to the same storage, so loads never allocate and resetting the store's other
@@ -23,8 +23,6 @@ class ProgramArray {
     ProgramArray() : data_(storage()) {}
     T& operator[](size_t i) { return data_[i]; }
     const T& operator[](size_t i) const { return data_[i]; }
-    T& at(size_t i) { return data_[checked(i)]; }
-    const T& at(size_t i) const { return data_[checked(i)]; }
     T* data() { return data_; }
     const T* data() const { return data_; }
     T* begin() { return data_; }
@@ -32,13 +30,10 @@ class ProgramArray {
     static constexpr size_t size() { return N; }
 
   private:
-    static size_t checked(size_t i) {
-        if (i >= N) throw std::out_of_range("loaded-log store index");
-        return i;
-    }
+    // Aligned to the processor's cache lines, so a load fills whole lines of a log's column.
     static T* storage() {
-        static std::vector<T> array(N, T{});
-        return array.data();
+        static T* array = new (std::align_val_t{64}) T[N]{};
+        return array;
     }
     T* data_;
 };
@@ -53,11 +48,12 @@ struct LoadedLogStore {
     template <class T>
     using PerFormation = std::array<T, MaxFormations + 1>;
 
-    // Value kind 1: as read from the file; kind 2: the current value (calibrated for a calibrated
-    // log; the editor changes it). One run of 80,000 scans per kind and log.
+    // `LogData` holds two kinds of value of each log and scan: kind 1 the value as read from the
+    // file, kind 2 the current value (the calibrated value of a calibrated log; the log editor
+    // changes it). `LogDataDisplay`, of the same shape, is the copy the review display draws and
+    // the per-log settings window smooths. Each kind of each log is one column of 80,000 scans,
+    // reached through the functions below.
     static constexpr size_t Values = size_t(2) * MaxLogs * MaxScans;
-    ProgramArray<float, Values, 1> LogData;
-    ProgramArray<float, Values, 2> LogDataDisplay;
 
     qint32 ScanCount = 0;
     float LoadedNullValue = 0.0f;                         // a value equal to it means no data
@@ -99,20 +95,55 @@ struct LoadedLogStore {
     qint32 DisplayLithCount = 0;
     qint32 AcqLithCount = 0;
 
-    // Where value `kind` of `log` for scan 1 begins; scan n follows at n - 1.
-    static size_t valueIndex(int kind, int log, int scan) {
-        return (size_t(kind - 1) * MaxLogs + size_t(log - 1)) * MaxScans + size_t(scan - 1);
-    }
-    float& logData(int kind, int log, int scan) { return LogData.at(valueIndex(kind, log, scan)); }
+    // LogData(kind, log, scan) and LogDataDisplay(kind, log, scan); an index out of range throws.
     float logData(int kind, int log, int scan) const {
-        return LogData.at(valueIndex(kind, log, scan));
-    }
-    float& logDataDisplay(int kind, int log, int scan) {
-        return LogDataDisplay.at(valueIndex(kind, log, scan));
+        return logDataColumn(kind, log)[scanIndex(scan)];
     }
     float logDataDisplay(int kind, int log, int scan) const {
-        return LogDataDisplay.at(valueIndex(kind, log, scan));
+        return logDataDisplayColumn(kind, log)[scanIndex(scan)];
     }
+    // One kind of one log, to read many scans: scan n at [n - 1], 80,000 scans. It stays valid
+    // until the store next changes.
+    const float* logDataColumn(int kind, int log) const;
+    const float* logDataDisplayColumn(int kind, int log) const;
+
+    // Changes. The display copy keeps what it showed until it is changed itself or a load
+    // rewrites it, and a change of the values as read leaves the current values as they were.
+    void setLogData(int kind, int log, int scan, float value) {
+        changeLogData(kind, log)[scanIndex(scan)] = value;
+    }
+    void setLogDataDisplay(int kind, int log, int scan, float value) {
+        changeLogDataDisplay(kind, log)[scanIndex(scan)] = value;
+    }
+    // The column of one kind of one log, to change many scans (laid out as logDataColumn's).
+    float* changeLogData(int kind, int log);
+    float* changeLogDataDisplay(int kind, int log);
+
+    // For the readers that fill the store, which rewrite every loaded scan of every log they load:
+    // the reader writes each log's values as read into loadLogData(1, log), and its current values
+    // into loadLogData(2, log) or, when they are the values as read, says so with
+    // currentIsAsRead(log). Last, displayFollowsLogData() makes the display copy of every log
+    // show LogData. Nothing is copied until something is changed.
+    float* loadLogData(int kind, int log);
+    void currentIsAsRead(int log);
+    void displayFollowsLogData();
+
+  private:
+    static size_t scanIndex(int scan) {
+        if (scan < 1 || scan > MaxScans) throw std::out_of_range("loaded-log store scan");
+        return size_t(scan - 1);
+    }
+    // Where the column of `kind` and `log` begins in the cells; throws for a kind or log out of
+    // range.
+    static size_t columnIndex(int kind, int log);
+
+    ProgramArray<float, Values, 1> logDataCells_;
+    ProgramArray<float, Values, 2> displayCells_;
+    // A column shared with another reads that column's cells until it is first changed: the
+    // current values of log k those as read when currentAsRead_[k]; the display copy of kind and
+    // log LogData's when displayShared_[kind - 1][log].
+    PerLog<bool> currentAsRead_{};
+    std::array<PerLog<bool>, 2> displayShared_{};
 };
 
 LoadedLogStore& loadedLogStore();

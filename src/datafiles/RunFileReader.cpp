@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/EventLog.h"
@@ -13,6 +15,7 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
+#include "datafiles/ScanDecoder.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -44,9 +47,6 @@ void showProgress(qint64 position, qint64 length) {
 
 qint32 longAt(const char* p) {
     return qFromLittleEndian<qint32>(p);
-}
-qint16 integerAt(const char* p) {
-    return qFromLittleEndian<qint16>(p);
 }
 
 // The logs of the file from its tool and calibration records.
@@ -182,13 +182,26 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
     return true;
 }
 
+namespace {
+
+// Whether the polynomial gives back every value as read unchanged (those are never -0).
+bool isIdentity(const std::array<double, 21>& coef, int terms) {
+    if (terms < 2 || coef[2] != 1.0) return false;
+    for (int j = 1; j <= terms; ++j)
+        if (j != 2 && coef[size_t(j)] != 0.0) return false;
+    return true;
+}
+
+}  // namespace
+
 void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int channels,
                           int nullValue) {
+    using namespace scandecoder;
     LoadedLogStore& st = loadedLogStore();
     RunFileReaderState& fi = runFileReader();
+    RunFileScreen* screen = runFileScreen();
     const float n0 = float(nullValue);
     const float fileNull = fi.FileNullValue;
-    const float divisor = fi.FileVersionNo > 1.99f ? 100.0f : 1.0f;
     const qint64 length = fi.FileLength;
     const int c = std::clamp(channels, 1, MaxFileChannels);
     const int logs = c + 4;
@@ -200,147 +213,95 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
     st.ScanTimes[1] = 0;
     st.FileTimeStart = 0;
 
-    // Log k of value kind 1 (as read) begins at kind1[k], of kind 2 (current) at kind2[k]; scan
-    // n lies at [n - 1].
-    std::array<float*, LoadedLogStore::MaxLogs + 1> kind1{};
-    std::array<float*, LoadedLogStore::MaxLogs + 1> kind2{};
+    // How each log is decoded, its row of the scan records, and where its values go. A log's
+    // current values are made by its polynomial, or are its values as read when it has none or
+    // one that changes nothing and keeps nulls as they are.
+    std::array<LogDecoding, LoadedLogStore::MaxLogs + 1> decoding{};
+    std::array<int, LoadedLogStore::MaxLogs + 1> row{};
+    std::array<float*, LoadedLogStore::MaxLogs + 1> asRead{};
+    std::array<float*, LoadedLogStore::MaxLogs + 1> current{};
+    const bool sameNull = std::memcmp(&n0, &fileNull, sizeof n0) == 0;
     for (int k = 1; k <= logs; ++k) {
-        kind1[k] = &st.LogData[LoadedLogStore::valueIndex(1, k, 1)];
-        kind2[k] = &st.LogData[LoadedLogStore::valueIndex(2, k, 1)];
+        LogDecoding& d = decoding[size_t(k)];
+        d.field = k == 1       ? Field::Depth
+                  : k == 2     ? Field::Speed
+                  : k <= c + 1 ? Field::Channel
+                  : k == c + 3 ? Field::High
+                               : Field::Low;
+        row[size_t(k)] = k == 1 ? 0 : k <= c + 1 ? k : k == c + 4 ? c + 3 : c + 2;
+        d.hundredths = d.field == Field::Channel && fi.FileVersionNo > 1.99f;
+        d.nullValue = nullValue;
+        d.n0 = n0;
+        d.fileNull = fileNull;
+        d.coef = fi.FileCalCoef[size_t(k)].data();
+        if (k >= 3 && fi.FileLogCalibrated[size_t(k)]) {
+            d.terms = std::clamp<int>(fi.FileCalOrder[size_t(k)] + 1, 1, 20);
+            if (sameNull && isIdentity(fi.FileCalCoef[size_t(k)], d.terms)) d.terms = 0;
+        }
+        asRead[size_t(k)] = st.loadLogData(1, k);
+        if (d.terms > 0)
+            current[size_t(k)] = st.loadLogData(2, k);
+        else
+            st.currentIsAsRead(k);
     }
-    // The raw range of each log over its values that are not null; lo above hi: none yet.
-    std::array<float, LoadedLogStore::MaxLogs + 1> lo;
-    std::array<float, LoadedLogStore::MaxLogs + 1> hi;
-    lo.fill(std::numeric_limits<float>::infinity());
-    hi.fill(-std::numeric_limits<float>::infinity());
-    // The range of the current values of the stored scans.
-    std::array<float, LoadedLogStore::MaxLogs + 1> lo2 = lo;
-    std::array<float, LoadedLogStore::MaxLogs + 1> hi2 = hi;
+    std::array<LogTotals, LoadedLogStore::MaxLogs + 1> totals{};
+
+    // The file is read a block of whole scans at a time into one buffer kept for every load (a
+    // scan cut short at the end is not read), with room behind it for what the turning of a
+    // block's last chunk reads beyond; each block is decoded a chunk at a time.
+    constexpr qint64 blockBytes = qint64(1) << 20;
+    constexpr int maxScanSize = 4 * MaxFileChannels + 28;
+    static std::vector<char> buffer(size_t(blockBytes + MaxLanes * maxScanSize + 16));
+    static ScanRows rows;
+    const qint64 blockScans = blockBytes / scanSize;
+    const qint64 wholeScans = length > position ? (length - position) / scanSize : 0;
 
     qint32 n = 0;
-    // The file is read a block of whole scans at a time (a scan cut short at the end is not
-    // read). Each block is gone through once for its scans, then once per log, so every log's
-    // values go into the store one after the other.
-    constexpr qint64 blockScans = 8192;
-    std::array<qint32, blockScans> offset;  // within the block, of each scan counted
-    std::array<qint32, blockScans> step;    // its time step
-    const qint64 wholeScans = length > position ? (length - position) / scanSize : 0;
+    float time = 0;
     for (qint64 done = 0; done < wholeScans;) {
         const qint64 count = std::min(blockScans, wholeScans - done);
-        const QByteArray block = file.read(position, count * scanSize);
-        const char* bytes = block.constData();
+        file.readInto(position, buffer.data(), count * scanSize);
+        for (qint64 start = 0; start < count; start += ChunkScans) {
+            const int m = int(std::min<qint64>(ChunkScans, count - start));
+            const qint64 chunkAt = position;
+            position += qint64(m) * scanSize;
 
-        const qint32 first = n;  // scans counted before this block
-        int counted = 0;
-        for (qint64 s = 0; s < count; ++s) {
-            const char* p = bytes + s * scanSize;
-            const qint32 filePos = qint32(position + 9);
-            position += scanSize;
-            if (n % 50 == 0) showProgress(position, length);
-            if (longAt(p) >= runfile::SkippedDepth) continue;
-            n = n + 1;
-            const qint32 t = longAt(p + 4);
-            offset[size_t(counted)] = qint32(s * scanSize);
-            step[size_t(counted)] = t;
-            ++counted;
-            if (n <= maxScans) {
-                st.ScanFilePos[size_t(n)] = filePos;
-                st.ScanTimeSteps[size_t(n)] = t;
-                if (n > 1)
-                    st.ScanTimes[size_t(n)] =
-                        st.ScanTimes[size_t(n - 1)] + float(double(t) * 0.0001);
-                st.FileTimeEnd = st.ScanTimes[size_t(n)];
-            }
-        }
-        // Of the block's counted scans, the first `keep` are stored.
-        const int keep = int(std::clamp<qint64>(qint64(maxScans) - first, 0, counted));
-
-        for (int k = 1; k <= logs; ++k) {
-            float* out1 = kind1[k] + first;
-            float* out2 = kind2[k] + first;
-            float low = lo[k];
-            float high = hi[k];
-            float low2 = lo2[k];
-            float high2 = hi2[k];
-            if (k <= 2) {
-                // The depth, and the speed (a negative one reads 0), are never null.
-                for (int i = 0; i < counted; ++i) {
-                    const char* p = bytes + offset[size_t(i)];
-                    const float x = k == 1 ? float(double(longAt(p)) * 0.001)
-                                           : float(double(std::max(longAt(p + 8), 0)) * 0.01);
-                    low = std::min(low, x);
-                    high = std::max(high, x);
-                    if (i >= keep) continue;
-                    out1[i] = x;
-                    out2[i] = x;
-                    low2 = std::min(low2, x);
-                    high2 = std::max(high2, x);
-                }
-            } else {
-                // Whether a value is no data is decided on the value as stored, before any
-                // scaling: a stored null reads as null in every version, and a real value that
-                // equals the marker only after scaling (-1.00, stored as -100) stays a value.
-                const bool sensor = k <= c + 1;
-                const int at = sensor ? 4 + 4 * (k - 1) : 8 + 4 * c + 2 * (k - c - 2);
-                const float scale = sensor ? divisor : 1.0f;
-                const bool calibrated = fi.FileLogCalibrated[k];
-                const int terms = std::min<int>(fi.FileCalOrder[k] + 1, 20);
-                const auto& coef = fi.FileCalCoef[k];
-                // One loop per polynomial length, so the scans' sums run side by side.
-                const auto pass = [&]<int Terms>() {
-                    for (int i = 0; i < counted; ++i) {
-                        const char* p = bytes + offset[size_t(i)] + at;
-                        const qint32 stored = sensor ? longAt(p) : qint32(integerAt(p));
-                        const bool isNull = step[size_t(i)] <= 0 || stored == nullValue;
-                        const float x = isNull ? n0 : float(stored) / scale;
-                        if (!isNull) {
-                            low = std::min(low, x);
-                            high = std::max(high, x);
-                        }
-                        if (i >= keep) continue;
-                        out1[i] = x;
-                        float current = x;
-                        if (calibrated) {
-                            // The current value: the polynomial in double precision, highest
-                            // power first; a null stays null.
-                            const double xd = double(x);
-                            const int t = Terms > 0 ? Terms : terms;
-                            double sum = coef[size_t(t)];
-                            for (int j = t - 1; j >= 1; --j) sum = sum * xd + coef[size_t(j)];
-                            current = isNull ? fileNull : float(sum);
-                        }
-                        out2[i] = current;
-                        // The range of the current values takes the nulls in.
-                        low2 = std::min(low2, current);
-                        high2 = std::max(high2, current);
-                    }
-                };
-                switch (calibrated ? terms : 0) {
-                    case 2:
-                        pass.template operator()<2>();
-                        break;
-                    case 3:
-                        pass.template operator()<3>();
-                        break;
-                    case 4:
-                        pass.template operator()<4>();
-                        break;
-                    default:
-                        pass.template operator()<0>();
-                        break;
+            // The progress bar every 50 scans counted.
+            if (screen) {
+                qint32 seen = n;
+                for (int i = 0; i < m; ++i) {
+                    if (seen % 50 == 0) showProgress(chunkAt + qint64(i + 1) * scanSize, length);
+                    const char* scan = buffer.data() + (start + i) * scanSize;
+                    if (longAt(scan) < runfile::SkippedDepth) ++seen;
                 }
             }
-            lo[k] = low;
-            hi[k] = high;
-            lo2[k] = low2;
-            hi2[k] = high2;
+
+            const int counted =
+                turnScans(buffer.data() + start * scanSize, m, scanSize, logs, rows);
+            const qint32 first = n;
+            n += counted;
+            // Of the chunk's counted scans, the first `stored` go into the store.
+            const int stored = int(std::clamp<qint64>(qint64(maxScans) - first, 0, counted));
+
+            // The scan tables. A scan's time is the time of the one before plus its time step
+            // (the first scan's is 0), summed one scan after another in the order of the file.
+            const qint32* steps = rows.row[1].data();
+            for (int i = 0; i < stored; ++i) {
+                const size_t at = size_t(first + i + 1);
+                st.ScanFilePos[at] = qint32(chunkAt + 9 + qint64(rows.from(i)) * scanSize);
+                st.ScanTimeSteps[at] = steps[i];
+                if (at > 1) time += float(double(steps[i]) * 0.0001);
+                st.ScanTimes[at] = time;
+            }
+            if (stored > 0) st.FileTimeEnd = time;
+
+            for (int k = 1; k <= logs; ++k)
+                decodeLog(decoding[size_t(k)], rows.row[size_t(row[size_t(k)])].data(), steps,
+                          stored, counted, asRead[size_t(k)] + first,
+                          current[size_t(k)] ? current[size_t(k)] + first : nullptr,
+                          totals[size_t(k)]);
         }
         done += count;
-    }
-    for (int k = 1; k <= logs; ++k) {
-        if (lo[k] > hi[k]) continue;  // only nulls: the range never began
-        fi.FileRawMin[k] = lo[k];
-        fi.FileRawMax[k] = hi[k];
     }
 
     if (n > maxScans)
@@ -350,36 +311,60 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
     fi.FileFirstDepth = 0;
     fi.FileLastDepth = 0;
     if (scans > 0) {
-        fi.FileFirstDepth = kind1[1][0];
-        fi.FileLastDepth = kind1[1][scans - 1];
+        fi.FileFirstDepth = asRead[1][0];
+        fi.FileLastDepth = asRead[1][scans - 1];
     }
     st.LoadedNullValue = n0;
+
+    for (int k = 1; k <= logs; ++k) {
+        const LogTotals& t = totals[size_t(k)];
+        const auto [storedLo, storedHi] = t.stored();
+        const auto [beyondLo, beyondHi] = t.beyond();
+        const float rawLo = std::min(storedLo, beyondLo);
+        const float rawHi = std::max(storedHi, beyondHi);
+        if (rawLo <= rawHi) {  // else only nulls: the range never began
+            fi.FileRawMin[size_t(k)] = rawLo;
+            fi.FileRawMax[size_t(k)] = rawHi;
+        }
+        if (scans == 0) continue;
+        // The range of the current values takes the nulls in.
+        float calLo = storedLo;
+        float calHi = storedHi;
+        if (const float* now = current[size_t(k)]) {
+            std::tie(calLo, calHi) = t.current();
+            // Scans decoded side by side cannot tell which of a 0 and a -0 came first.
+            if (t.anyNegativeZero() && (calLo == 0 || calHi == 0)) {
+                calLo = LogTotals::none;
+                calHi = -LogTotals::none;
+                for (int i = 0; i < scans; ++i) {
+                    calLo = std::min(calLo, now[i]);
+                    calHi = std::max(calHi, now[i]);
+                }
+            }
+        } else if (t.anyStoredNull()) {
+            calLo = std::min(calLo, n0);
+            calHi = std::max(calHi, n0);
+        }
+        fi.FileCalMin[size_t(k)] = calLo;
+        fi.FileCalMax[size_t(k)] = calHi;
+    }
 
     // A run logged upwards is turned over; each scan keeps its file position, time step and time.
     if (fi.FileFirstDepth > fi.FileLastDepth) {
         for (int k = 1; k <= logs; ++k) {
-            std::reverse(kind1[k], kind1[k] + scans);
-            std::reverse(kind2[k], kind2[k] + scans);
+            std::reverse(asRead[size_t(k)], asRead[size_t(k)] + scans);
+            if (current[size_t(k)]) std::reverse(current[size_t(k)], current[size_t(k)] + scans);
         }
         std::reverse(st.ScanFilePos.begin() + 1, st.ScanFilePos.begin() + 1 + scans);
         std::reverse(st.ScanTimeSteps.begin() + 1, st.ScanTimeSteps.begin() + 1 + scans);
         std::reverse(st.ScanTimes.begin() + 1, st.ScanTimes.begin() + 1 + scans);
     }
 
-    for (int k = 1; k <= logs && scans > 0; ++k) {
-        fi.FileCalMin[k] = lo2[k];
-        fi.FileCalMax[k] = hi2[k];
-    }
-
-    for (int kind = 1; kind <= 2; ++kind)
-        for (int k = 1; k <= LoadedLogStore::MaxLogs; ++k) {
-            const size_t at = LoadedLogStore::valueIndex(kind, k, 1);
-            std::memcpy(&st.LogDataDisplay[at], &st.LogData[at], size_t(scans) * sizeof(float));
-        }
+    st.displayFollowsLogData();
     st.ChanCount = qint16(fi.FileLogCount);
 
     showStatus(QString());
-    if (RunFileScreen* screen = runFileScreen()) screen->setProgress(0);
+    if (screen) screen->setProgress(0);
 }
 
 void loadTarviklithology() {

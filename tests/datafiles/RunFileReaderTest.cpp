@@ -2,9 +2,17 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "RunFileFixture.h"
 #include "app/EventLog.h"
 #include "datafiles/MergedFileHeader.h"
+#include "datafiles/ScanDecoder.h"
 #include "platform/Clock.h"
 #include "platform/RecordCodec.h"
 #include "printing/PrintState.h"
@@ -296,6 +304,189 @@ TEST_F(RunFileReaderTest, EightyThousandScansRoundTripAndNoMore) {
     EXPECT_EQ(scans, 80000);
     const QString log = platform::fromFileText(platform::readWholeFile(eventLogFilePath(Now())));
     EXPECT_TRUE(log.contains("Scan Tarvik data values - too many data points for array"));
+}
+
+namespace {
+
+quint32 bitsOf(float x) {
+    return std::bit_cast<quint32>(x);
+}
+
+// What loading gives, one scan at a time, straight from the file's bytes and the per-file
+// variables: the logs' values as read and current values, the scan tables and the ranges.
+struct OneScanAtATime {
+    std::vector<std::vector<float>> asRead, current;  // [k][n - 1]
+    std::vector<qint32> filePos, steps;
+    std::vector<float> times;
+    std::array<float, 21> rawMin, rawMax, calMin, calMax;
+    std::array<bool, 21> rawBegun{};
+
+    OneScanAtATime(const QByteArray& file, int channels) {
+        const RunFileReaderState& fi = runFileReader();
+        const int logs = channels + 4;
+        const int size = 4 * channels + 28;
+        const qint32 nullValue = qint32(fi.FileNullValue);
+        asRead.resize(size_t(logs + 1));
+        current.resize(size_t(logs + 1));
+        calMin.fill(std::numeric_limits<float>::infinity());
+        calMax.fill(-std::numeric_limits<float>::infinity());
+        float time = 0;
+        for (qsizetype at = 26188; at + size <= file.size(); at += size) {
+            const char* p = file.constData() + at;
+            const qint32 depth = qFromLittleEndian<qint32>(p);
+            if (depth >= 2000000) continue;
+            const qint32 step = qFromLittleEndian<qint32>(p + 4);
+            const bool stored = filePos.size() < 80000;
+            if (stored) {
+                if (!filePos.empty()) time += float(double(step) * 0.0001);
+                filePos.push_back(qint32(at + 9));
+                steps.push_back(step);
+                times.push_back(time);
+            }
+            for (int k = 1; k <= logs; ++k) {
+                float x;
+                bool isNull = false;
+                if (k == 1) {
+                    x = float(double(depth) * 0.001);
+                } else if (k == 2) {
+                    x = float(double(std::max(qFromLittleEndian<qint32>(p + 8), 0)) * 0.01);
+                } else {
+                    const qint32 stored = k <= channels + 1
+                                              ? qFromLittleEndian<qint32>(p + 4 * k)
+                                              : qFromLittleEndian<qint16>(p + 8 + 4 * channels +
+                                                                          2 * (k - channels - 2));
+                    isNull = step <= 0 || stored == nullValue;
+                    x = isNull              ? fi.FileNullValue
+                        : k <= channels + 1 ? float(stored) / 100.0f
+                                            : float(stored);
+                }
+                float now = x;
+                if (k >= 3 && fi.FileLogCalibrated[size_t(k)]) {
+                    const auto& c = fi.FileCalCoef[size_t(k)];
+                    double sum = c[size_t(fi.FileCalOrder[size_t(k)] + 1)];
+                    for (int j = fi.FileCalOrder[size_t(k)]; j >= 1; --j)
+                        sum = sum * double(x) + c[size_t(j)];
+                    now = isNull ? fi.FileNullValue : float(sum);
+                }
+                if (!isNull) {
+                    const size_t kk = size_t(k);
+                    rawMin[kk] = rawBegun[kk] ? std::min(rawMin[kk], x) : x;
+                    rawMax[kk] = rawBegun[kk] ? std::max(rawMax[kk], x) : x;
+                    rawBegun[kk] = true;
+                }
+                if (!stored) continue;
+                asRead[size_t(k)].push_back(x);
+                current[size_t(k)].push_back(now);
+                calMin[size_t(k)] = std::min(calMin[size_t(k)], now);
+                calMax[size_t(k)] = std::max(calMax[size_t(k)], now);
+            }
+        }
+        if (!asRead[1].empty() && asRead[1].front() > asRead[1].back()) {
+            for (int k = 1; k <= logs; ++k) {
+                std::reverse(asRead[size_t(k)].begin(), asRead[size_t(k)].end());
+                std::reverse(current[size_t(k)].begin(), current[size_t(k)].end());
+            }
+            std::reverse(filePos.begin(), filePos.end());
+            std::reverse(steps.begin(), steps.end());
+            std::reverse(times.begin(), times.end());
+        }
+    }
+};
+
+}  // namespace
+
+// However many scans the processor decodes side by side, a load gives exactly what decoding one
+// scan at a time gives: chunks and blocks of scans end mid-way, scans are left out, values are
+// null, huge, -0 after calibration, and the run is turned over.
+TEST_F(RunFileReaderTest, EveryDecodingWidthGivesWhatOneScanAtATimeGives) {
+    const int sensors = 15;
+    giveTool("K120", sensors);
+    EquipmentState& eq = equipmentState();
+    const int orders[sensors] = {0, 1, 2, 3, 5, 0, 3, 1, 7, 0, 2, 3, 1, 0, 1};
+    for (int s = 1; s <= sensors; ++s) {
+        eq.CurrentCalibration.FitOrder(1, s) = qint16(orders[s - 1]);
+        for (int k = 1; k <= 8; ++k)
+            eq.CurrentCalibration.Coefficients(1, s, k) = (k % 2 ? 0.3 : -1.7) / (k + s);
+    }
+    // Sensor 8 changes nothing; sensor 15 turns every value into a 0 or a -0.
+    eq.CurrentCalibration.Coefficients(1, 8, 1) = 0.0;
+    eq.CurrentCalibration.Coefficients(1, 8, 2) = 1.0;
+    eq.CurrentCalibration.Coefficients(1, 15, 1) = -0.0;
+    eq.CurrentCalibration.Coefficients(1, 15, 2) = -0.0;
+
+    std::mt19937 random(7);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const auto scans = [&](int count) {
+        QByteArray bytes;
+        for (int n = 0; n < count; ++n) {
+            std::vector<qint32> values(size_t(sensors + 1));
+            values[0] = pick(-300, 5000);  // the speed
+            for (int s = 1; s < sensors; ++s) {
+                const int kind = pick(0, 19);
+                values[size_t(s)] = kind == 0   ? -1                 // stored null
+                                    : kind == 1 ? -100               // a real -1.00
+                                    : kind == 2 ? pick(-1, 1) << 28  // beyond a single's integers
+                                    : kind == 3 ? 0
+                                                : pick(-20000, 900000);
+            }
+            // Sensor 15 reads -0 first (scan 2), 0 in every fourth scan.
+            values[size_t(sensors)] = n == 0 ? -1 : n % 4 == 0 ? -500 : 700;
+            const qint32 depth = n % 397 == 5 ? 2000000 : 1900000 - 20 * n;  // some no scans
+            const qint32 step = n % 211 == 3 ? 0 : 900 + pick(0, 200);
+            bytes += scanBytes(depth, step, values, qint16(pick(-2, 300)),
+                               qint16(pick(-32768, 32767)), qint16(pick(-1, 3)));
+        }
+        return bytes;
+    };
+
+    std::vector<int> widths;
+    for (int lanes : {4, 8, 16}) {
+        scandecoder::setLanes(lanes);
+        if (scandecoder::lanes() == lanes) widths.push_back(lanes);
+    }
+    for (int count : {2600, 80300}) {
+        const QString path = fileWithScans({scans(count)});
+        const QByteArray file = fileBytes(path);
+        for (int lanes : widths) {
+            scandecoder::setLanes(lanes);
+            RunFileReaderState& fi = runFileReader();
+            fi.FileRawMin.fill(12345.0f);  // a range that never begins keeps what it had
+            fi.FileRawMax.fill(12345.0f);
+            ASSERT_TRUE(load(path));
+            const OneScanAtATime expected(file, sensors + 1);
+            const LoadedLogStore& st = loadedLogStore();
+            ASSERT_EQ(st.ScanCount, qint32(expected.steps.size()));
+            for (int k = 1; k <= sensors + 5; ++k) {
+                SCOPED_TRACE(testing::Message()
+                             << count << " scans, " << lanes << " lanes, log " << k);
+                const size_t kk = size_t(k);
+                int wrong = 0;
+                for (int i = 1; i <= st.ScanCount; ++i) {
+                    const size_t at = size_t(i - 1);
+                    wrong += bitsOf(st.logData(1, k, i)) != bitsOf(expected.asRead[kk][at]);
+                    wrong += bitsOf(st.logData(2, k, i)) != bitsOf(expected.current[kk][at]);
+                    wrong += bitsOf(st.logDataDisplay(1, k, i)) != bitsOf(expected.asRead[kk][at]);
+                    wrong += bitsOf(st.logDataDisplay(2, k, i)) != bitsOf(expected.current[kk][at]);
+                }
+                EXPECT_EQ(wrong, 0);
+                EXPECT_EQ(bitsOf(fi.FileRawMin[kk]),
+                          bitsOf(expected.rawBegun[kk] ? expected.rawMin[kk] : 12345.0f));
+                EXPECT_EQ(bitsOf(fi.FileRawMax[kk]),
+                          bitsOf(expected.rawBegun[kk] ? expected.rawMax[kk] : 12345.0f));
+                EXPECT_EQ(bitsOf(fi.FileCalMin[kk]), bitsOf(expected.calMin[kk]));
+                EXPECT_EQ(bitsOf(fi.FileCalMax[kk]), bitsOf(expected.calMax[kk]));
+            }
+            for (int i = 1; i <= st.ScanCount; ++i) {
+                const size_t at = size_t(i - 1);
+                ASSERT_EQ(st.ScanFilePos[size_t(i)], expected.filePos[at]) << i;
+                ASSERT_EQ(st.ScanTimeSteps[size_t(i)], expected.steps[at]) << i;
+                ASSERT_EQ(bitsOf(st.ScanTimes[size_t(i)]), bitsOf(expected.times[at])) << i;
+            }
+        }
+        QFile::remove(path);
+    }
 }
 
 TEST_F(RunFileReaderTest, ASonicFileGivesItsDepthsAndTimeSpanFromTheHeaderOpen) {
