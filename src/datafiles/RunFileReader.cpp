@@ -15,7 +15,7 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
-#include "datafiles/ScanDecoder.h"
+#include "datafiles/ScanChunkDecoder.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -196,7 +196,7 @@ bool isIdentity(const std::array<double, 21>& coef, int terms) {
 
 void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int channels,
                           int nullValue) {
-    using namespace scandecoder;
+    using namespace scanchunk;
     LoadedLogStore& st = loadedLogStore();
     RunFileReaderState& fi = runFileReader();
     RunFileScreen* screen = runFileScreen();

@@ -12,7 +12,7 @@
 #include "RunFileFixture.h"
 #include "app/EventLog.h"
 #include "datafiles/MergedFileHeader.h"
-#include "datafiles/ScanDecoder.h"
+#include "datafiles/ScanChunkDecoder.h"
 #include "platform/Clock.h"
 #include "platform/RecordCodec.h"
 #include "printing/PrintState.h"
@@ -443,14 +443,14 @@ TEST_F(RunFileReaderTest, EveryDecodingWidthGivesWhatOneScanAtATimeGives) {
 
     std::vector<int> widths;
     for (int lanes : {4, 8, 16}) {
-        scandecoder::setLanes(lanes);
-        if (scandecoder::lanes() == lanes) widths.push_back(lanes);
+        scanchunk::setLanes(lanes);
+        if (scanchunk::lanes() == lanes) widths.push_back(lanes);
     }
     for (int count : {2600, 80300}) {
         const QString path = fileWithScans({scans(count)});
         const QByteArray file = fileBytes(path);
         for (int lanes : widths) {
-            scandecoder::setLanes(lanes);
+            scanchunk::setLanes(lanes);
             RunFileReaderState& fi = runFileReader();
             fi.FileRawMin.fill(12345.0f);  // a range that never begins keeps what it had
             fi.FileRawMax.fill(12345.0f);

@@ -1,4 +1,4 @@
-#include "datafiles/ScanDecoder.h"
+#include "datafiles/ScanChunkDecoder.h"
 
 // The calibration is evaluated as a multiply and then an add, each rounded on its own, at every
 // width: never fused into one step where the processor offers it, which would change the last
@@ -23,13 +23,13 @@
 
 #include "datafiles/RunFileRecords.h"
 
-namespace scandecoder {
+namespace scanchunk {
 
 namespace {
 
 namespace lanes4 {
 #define SCAN_LANES 4
-#include "datafiles/ScanDecoderLanes.h"
+#include "datafiles/ScanChunkLanes.h"
 #undef SCAN_LANES
 }  // namespace lanes4
 
@@ -40,7 +40,7 @@ namespace lanes4 {
 namespace lanes8 {
 #define SCAN_LANES 8
 #define SCAN_AVX2 1
-#include "datafiles/ScanDecoderLanes.h"
+#include "datafiles/ScanChunkLanes.h"
 #undef SCAN_AVX2
 #undef SCAN_LANES
 }  // namespace lanes8
@@ -50,7 +50,7 @@ namespace lanes8 {
 namespace lanes16 {
 #define SCAN_LANES 16
 #define SCAN_AVX512 1
-#include "datafiles/ScanDecoderLanes.h"
+#include "datafiles/ScanChunkLanes.h"
 #undef SCAN_AVX512
 #undef SCAN_LANES
 }  // namespace lanes16
@@ -150,4 +150,4 @@ int turnScans(const char* scans, int count, int scanSize, int usedRows, ScanRows
     return kept;
 }
 
-}  // namespace scandecoder
+}  // namespace scanchunk

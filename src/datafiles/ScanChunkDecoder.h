@@ -11,7 +11,7 @@
 #include <limits>
 #include <utility>
 
-namespace scandecoder {
+namespace scanchunk {
 
 constexpr int ChunkScans = 1024;
 constexpr int MaxRows = 20;   // Channels + 4 Longs of a scan of at most 16 channels
@@ -87,4 +87,4 @@ void decodeLog(const LogDecoding& log, const qint32* row, const qint32* steps, i
 int lanes();
 void setLanes(int lanes);
 
-}  // namespace scandecoder
+}  // namespace scanchunk

@@ -1,4 +1,4 @@
-// The decoding of a log from its row with SCAN_LANES scans side by side. ScanDecoder.cpp
+// The decoding of a log from its row with SCAN_LANES scans side by side. ScanChunkDecoder.cpp
 // includes this file once per width, each time inside its own namespace and under the processor
 // options of that width, so that every line of it is built for those vector registers (a
 // function built without them would do wide vector work one lane at a time). Not a header to
