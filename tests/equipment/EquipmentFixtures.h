@@ -30,10 +30,10 @@ inline ToolRecord tool(const QString& code, const QString& description,
     t.FileIdentifier(1) = code;
     t.ICommand(1) = "A1";
     int s = 0;
-    for (const auto& spec : sensors) {
+    for (const auto& sensor : sensors) {
         ++s;
-        t.SensorName(1, s) = spec.name;
-        t.SensorUnits(1, s) = spec.units;
+        t.SensorName(1, s) = sensor.name;
+        t.SensorUnits(1, s) = sensor.units;
     }
     t.SensorCount(1) = qint16(s);
     return t;

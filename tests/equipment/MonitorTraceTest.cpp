@@ -23,8 +23,8 @@ struct Scan {
     std::vector<qint32> channels;  // channel 1 (the speed) first
 };
 
-struct RunSpec {
-    explicit RunSpec(const QString& fileName) : name(fileName) {}
+struct RunLayout {
+    explicit RunLayout(const QString& fileName) : name(fileName) {}
     QString name;
     int channels = 3;
     qint16 versionMajor = 2;
@@ -55,43 +55,43 @@ class MonitorTraceTest : public TarvikTest {
 
     QString path(const QString& name) const { return platform::joinPath(folder_, name); }
 
-    // A run file of the spec's channels: channel c is named "SENSOR c", units "U c", offset
+    // A run file of the layout's channels: channel c is named "SENSOR c", units "U c", offset
     // 150 cm for channel 2 and 0 for the others, scale 0 to 100 x c.
-    QString writeRun(const RunSpec& spec) {
+    QString writeRun(const RunLayout& layout) {
         RunFileRecords& rec = runFileRecords();
         rec = RunFileRecords{};
         rec.FileHeaderRec.Signature = "TARVIK";
-        rec.FileHeaderRec.VersionMajor = spec.versionMajor;
-        rec.FileHeaderRec.VersionMinor = spec.versionMinor;
+        rec.FileHeaderRec.VersionMajor = layout.versionMajor;
+        rec.FileHeaderRec.VersionMinor = layout.versionMinor;
         rec.FileHeaderRec.DataStart = qint16(runfile::DataStart);
-        const int scanSize = 4 * spec.channels + 28;
+        const int scanSize = 4 * layout.channels + 28;
         rec.FileHeaderRec.ScanLength = scanSize;
         rec.HoleHeaderRec.NullValue = -1;
-        if (spec.sonic) {
+        if (layout.sonic) {
             rec.HoleHeaderRec.ToolType = "SONIC";
             rec.HoleHeaderRec.WaveformCount = 2;
         }
-        rec.RunToolRec.Channels = qint16(spec.channels);
-        for (int c = 1; c <= spec.channels; ++c) {
+        rec.RunToolRec.Channels = qint16(layout.channels);
+        for (int c = 1; c <= layout.channels; ++c) {
             rec.RunToolRec.ChannelName[c - 1] = "SENSOR " + QString::number(c);
             rec.RunToolRec.ChannelUnits[c - 1] = "U " + QString::number(c);
             rec.RunToolRec.SensorOffset[c - 1] = c == 2 ? 150.0f : 0.0f;
             rec.RunToolRec.CpsMax[c - 1] = float(100 * c);
         }
         QByteArray bytes = runHeaderBytes();
-        for (const Scan& s : spec.scans) {
+        for (const Scan& s : layout.scans) {
             RecordWriter w(scanSize);
             w.i32(0, s.depth);
             w.i32(4, 5000);
             for (size_t k = 0; k < s.channels.size(); ++k) w.i32(8 + 4 * int(k), s.channels[k]);
             bytes += w.bytes();
         }
-        const QString p = path(spec.name);
+        const QString p = path(layout.name);
         QFile f(p);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        touch(spec.name, spec.modified);
+        touch(layout.name, layout.modified);
         rec = RunFileRecords{};
         return p;
     }
@@ -111,12 +111,12 @@ class MonitorTraceTest : public TarvikTest {
     // A run of channel 2 values (stored) at the given stored depths.
     QString writeValues(const QString& name, const std::vector<qint32>& depths,
                         const std::vector<qint32>& values, qint16 minor = 31) {
-        RunSpec spec(name);
-        spec.versionMinor = minor;
-        spec.versionMajor = minor == 99 ? 1 : 2;
+        RunLayout layout(name);
+        layout.versionMinor = minor;
+        layout.versionMajor = minor == 99 ? 1 : 2;
         for (size_t i = 0; i < depths.size(); ++i)
-            spec.scans.push_back({depths[i], {100, values[i], 7}});
-        return writeRun(spec);
+            layout.scans.push_back({depths[i], {100, values[i], 7}});
+        return writeRun(layout);
     }
 
     std::vector<float> traceValues() const {
@@ -138,15 +138,15 @@ class MonitorTraceTest : public TarvikTest {
 }  // namespace
 
 TEST_F(MonitorTraceTest, RunListHoldsTheHolesOwnRunsNewestFirst) {
-    writeRun(RunSpec("BH1_GAMMA_01.trv"));
-    RunSpec newer("BH1_GAMMA_02.trv");
+    writeRun(RunLayout("BH1_GAMMA_01.trv"));
+    RunLayout newer("BH1_GAMMA_02.trv");
     newer.modified = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
     writeRun(newer);
     touch("BH1_notes.trv", QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
     touch("BH1_holedetails.trv", QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
     touch("BH1_lithology.trv", QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
-    writeRun(RunSpec("BH10_GAMMA_01.trv"));
-    RunSpec sonic("BH1_SONIC_01.trv");
+    writeRun(RunLayout("BH10_GAMMA_01.trv"));
+    RunLayout sonic("BH1_SONIC_01.trv");
     sonic.sonic = true;
     writeRun(sonic);
 
@@ -167,9 +167,9 @@ TEST_F(MonitorTraceTest, OtherHolesAreListedOnceEachWithoutTheCurrentHole) {
 }
 
 TEST_F(MonitorTraceTest, ChosenRunOffersItsSensorsAndDepthRange) {
-    RunSpec spec("BH1_GAMMA_01.trv");
-    spec.scans = {{10000, {100, 1, 2}}, {11000, {100, 1, 2}}, {12500, {100, 1, 2}}};
-    const QString run = writeRun(spec);
+    RunLayout layout("BH1_GAMMA_01.trv");
+    layout.scans = {{10000, {100, 1, 2}}, {11000, {100, 1, 2}}, {12500, {100, 1, 2}}};
+    const QString run = writeRun(layout);
 
     const MonitorRunSensors got = readMonitorRunSensors(run);
     ASSERT_EQ(got.sensors.size(), 2u);
@@ -189,7 +189,7 @@ TEST_F(MonitorTraceTest, ChosenRunOffersItsSensorsAndDepthRange) {
 }
 
 TEST_F(MonitorTraceTest, RunWithoutScansListsItsSensorsAndLoadsNoPoints) {
-    const QString run = writeRun(RunSpec("BH1_GAMMA_01.trv"));
+    const QString run = writeRun(RunLayout("BH1_GAMMA_01.trv"));
     const MonitorRunSensors got = readMonitorRunSensors(run);
     EXPECT_EQ(got.sensors.size(), 2u);
     EXPECT_EQ(got.depthRange, "No scans on this data file !");

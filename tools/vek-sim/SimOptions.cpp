@@ -19,9 +19,9 @@ bool toInt(const QString& text, int& out) {
 }
 
 // One --fault switch: a name, optionally "=value".
-QString applyFault(const QString& spec, Faults& f) {
-    const QString name = spec.section('=', 0, 0);
-    const QString value = spec.contains('=') ? spec.section('=', 1) : QString();
+QString applyFault(const QString& option, Faults& f) {
+    const QString name = option.section('=', 0, 0);
+    const QString value = option.contains('=') ? option.section('=', 1) : QString();
     int n = 0;
     double x = 0;
     auto intOr = [&](int fallback) {
@@ -56,7 +56,7 @@ QString applyFault(const QString& spec, Faults& f) {
     } else if (name == "short-status" && value.isEmpty()) {
         f.shortStatus = true;
     } else {
-        return "unknown or malformed fault: " + spec;
+        return "unknown or malformed fault: " + option;
     }
     return {};
 }
