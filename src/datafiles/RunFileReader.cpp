@@ -284,13 +284,14 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
             const int stored = int(std::clamp<qint64>(qint64(maxScans) - first, 0, counted));
 
             // The scan tables. A scan's time is the time of the one before plus its time step
-            // (the first scan's is 0), summed one scan after another in the order of the file.
+            // (the first scan's is 0), summed one scan after another in the order of the file;
+            // each sum is taken in double precision and only then held as a single.
             const qint32* steps = rows.row[1].data();
             for (int i = 0; i < stored; ++i) {
                 const size_t at = size_t(first + i + 1);
                 st.ScanFilePos[at] = qint32(chunkAt + 9 + qint64(rows.from(i)) * scanSize);
                 st.ScanTimeSteps[at] = steps[i];
-                if (at > 1) time += float(double(steps[i]) * 0.0001);
+                if (at > 1) time = float(double(time) + double(steps[i]) * 0.0001);
                 st.ScanTimes[at] = time;
             }
             if (stored > 0) st.FileTimeEnd = time;

@@ -233,6 +233,21 @@ TEST_F(RunFileReaderTest, AnUpwardRunIsTurnedOverWithItsTimesAndPositions) {
     EXPECT_FLOAT_EQ(st.ScanTimes[3], 0.0f);
 }
 
+TEST_F(RunFileReaderTest, ScanTimesAreSummedInDoublePrecision) {
+    // 0.0001 s and then 0.0003 s: added as singles the sum comes out one bit above the double
+    // sum held as a single.
+    const QString path =
+        fileWithScans({scanBytes(1000, 5, {100, 100, 100}), scanBytes(2000, 1, {100, 100, 100}),
+                       scanBytes(3000, 3, {100, 100, 100})});
+    ASSERT_TRUE(load(path));
+    const LoadedLogStore& st = loadedLogStore();
+    const float second = float(1 * 0.0001);
+    EXPECT_EQ(st.ScanTimes[2], second);
+    EXPECT_EQ(st.ScanTimes[3], float(double(second) + 3 * 0.0001));
+    EXPECT_NE(st.ScanTimes[3], second + float(3 * 0.0001));
+    EXPECT_EQ(st.FileTimeEnd, st.ScanTimes[3]);
+}
+
 TEST_F(RunFileReaderTest, ARunWithoutScansAndAHeaderOnlyOpen) {
     const QString path = fileWithScans({});
     ASSERT_TRUE(load(path));
@@ -338,7 +353,7 @@ struct OneScanAtATime {
             const qint32 step = qFromLittleEndian<qint32>(p + 4);
             const bool stored = filePos.size() < 80000;
             if (stored) {
-                if (!filePos.empty()) time += float(double(step) * 0.0001);
+                if (!filePos.empty()) time = float(double(time) + double(step) * 0.0001);
                 filePos.push_back(qint32(at + 9));
                 steps.push_back(step);
                 times.push_back(time);
