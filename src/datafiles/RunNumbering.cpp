@@ -146,7 +146,22 @@ void CheckLatestRunSpecs(bool& ok) {
                           "Change sampling interval if you wish to append data.");
         return;
     }
+    // The scans of this run go behind those of the file under its header: scans of another
+    // length would make every later scan of the file read from the wrong place.
     EquipmentState& eq = equipmentState();
+    const int m = eq.ToolModeIndex;
+    if (m < 1 || m > 2) platform::raiseFault(platform::errSubscript);
+    const bool sonic = eq.CurrentToolRec.ToolID.trimmed() == "K318";
+    const qint32 scanLength = sonic ? sonicScanLength(runState().SonicSampleCount)
+                                    : 4 * (eq.CurrentToolRec.SensorCount(m) + 1) + 28;
+    if (runFileRecords().FileHeaderRec.ScanLength != scanLength) {
+        latestRunMismatch(
+            "Current tool channels or waveform samples NOT the same as latest run "
+            "file.",
+            "Record a NEW logging run for this data.");
+        return;
+    }
+
     const bool up = eq.LogDirectionUp;
     ok = scans == 0 || (up && lastDepth < firstDepth) || (!up && firstDepth < lastDepth);
     if (!ok) {
@@ -156,8 +171,6 @@ void CheckLatestRunSpecs(bool& ok) {
 
     eq.CurrentToolRec.ToolID = eq.CurrentToolRec.ToolID.trimmed();
     if (ok && eq.CurrentToolRec.ToolID.trimmed() != "K305") {
-        const int m = eq.ToolModeIndex;
-        if (m < 1 || m > 2) platform::raiseFault(platform::errSubscript);
         const int sensors = eq.CurrentToolRec.SensorCount(m);
         if (!checkRunSensorLimit(sensors)) {
             ok = false;

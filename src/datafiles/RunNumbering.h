@@ -20,8 +20,9 @@ int runNumberOf(const QString& fileName);
 // three digits: no run file can then be numbered without colliding with another.
 bool CheckLoggingRuns(const QString& pattern, qint16& runCount, qint16& nextRun,
                       QString& lastRunText);
-// Checks the latest run file `RunFileName` against the current depth units, sampling interval
-// and logging direction before a run is appended to it; each mismatch is shown and gives false.
+// Checks the latest run file `RunFileName` against the current depth units, sampling interval,
+// scan length (the tool mode's channels, or a sonic run's waveform samples) and logging direction
+// before a run is appended to it; each mismatch is shown and gives false.
 // When the check passes, the file's scans are replayed into the live rings (not for the deviation
 // tool), so the live display continues the earlier log. Also refused, with a message, is a tool
 // mode with more sensors than a run holds.

@@ -190,6 +190,32 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
     }
 }
 
+TEST_F(LatestRunCheckTest, ScansOfAnotherLengthAreNotAppended) {
+    latestRun({1, 2, 3});
+    giveTool("K120", 6);  // a sensor more than the file's scans hold
+    msgbox.expect(vbOK,
+                  "Current tool channels or waveform samples NOT the same as latest run file.\r\n"
+                  "\r\nRecord a NEW logging run for this data.");
+    bool ok = true;
+    CheckLatestRunSpecs(ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
+    EXPECT_EQ(liveRings().RingCount, 3);
+    QFile::remove(runState().RunFileName);
+
+    // A sonic run appends only scans of the file's waveform samples.
+    giveTool("K318", 6);
+    runState().SonicSampleCount = 1000;
+    latestRun({1, 2, 3});
+    runState().SonicSampleCount = 1250;
+    msgbox.expect(vbOK, "Current tool channels or waveform samples NOT");
+    CheckLatestRunSpecs(ok);
+    EXPECT_FALSE(ok);
+    runState().SonicSampleCount = 1000;
+    CheckLatestRunSpecs(ok);
+    EXPECT_TRUE(ok);
+}
+
 TEST_F(LatestRunCheckTest, TheDeviationToolIsNotReplayed) {
     giveTool("K305", 12);
     latestRun(depthsFrom(1.0f, 1.0f, 30));
