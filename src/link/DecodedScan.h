@@ -56,8 +56,7 @@ struct DecodedScan {
 
     // The calibration order last reported as beyond the coefficients held, per channel, so that
     // the event log gets one line for it rather than one per scan.
-    std::array<qint16, MaxChannels + 1>
-        CalibrationOrderWarned{};  // the two waveforms of the last sonic scan
+    std::array<qint16, MaxChannels + 1> CalibrationOrderWarned{};
 
     // Frame state of the main logging run.
     std::vector<qint32> ScanBuffer = std::vector<qint32>(ScanBufferSize + 1, 0);
