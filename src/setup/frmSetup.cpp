@@ -348,6 +348,7 @@ void frmSetup::enterLoadingState() {
     lbstandby.setCaption("STANDBY .. loading data ..");
     lbstandby.setForeColor(kLightRed);
     lbstandby.setVisible(true);
+    imgstandby.setVisible(true);
     timerstandby.setEnabled(true);
     comcancel.setEnabled(false);
     cmdclose.setEnabled(false);

@@ -95,6 +95,18 @@ TEST_F(frmSetupTest, StandbyBlinksUntilTheFirstShowingHasLoaded) {
     EXPECT_GE(clock().elapsedMs() - before, 500);
 }
 
+TEST_F(frmSetupTest, EveryShowingShowsTheStandbyPictureWhileItLoads) {
+    recordHooks();
+    std::vector<bool> pictureWhileLoading;
+    setupHooks().clearlogdisplay = [&] {
+        pictureWhileLoading.push_back(frmSetup::instance().imgstandby.Visible());
+    };
+    showAndPress(&frmSetup::comcancel);
+    showAndPress(&frmSetup::comcancel);
+    EXPECT_EQ(pictureWhileLoading, std::vector<bool>({true, true}));
+    EXPECT_FALSE(frmSetup::instance().imgstandby.Visible());
+}
+
 TEST_F(frmSetupTest, ChoosingTheHoleTabTakesTheHoleIdAndKeepsALoggingDate) {
     frmSetup& w = frmSetup::instance();
     w.HoleID.setText(" BH-12 ");
