@@ -105,6 +105,8 @@ QPushButton* button(platform::CommandButton& c, QWidget* parent) {
 
 QTabWidget* subTabs(platform::TabStrip& strip, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);
+    // Every caption stays in sight: the window widens rather than scrolling its tabs.
+    tabs->setUsesScrollButtons(false);
     for (int i = 0; i < strip.Tabs(); ++i) {
         auto* page = new QWidget(tabs);
         new QVBoxLayout(page);
@@ -122,6 +124,7 @@ QVBoxLayout* pageLayout(QTabWidget* tabs, int index) {
 void frmSetup::buildView() {
     auto* outer = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
+    tabs_->setUsesScrollButtons(false);
     for (int i = 0; i < TbSetup.Tabs(); ++i) {
         auto* page = new QWidget(tabs_);
         new QVBoxLayout(page);

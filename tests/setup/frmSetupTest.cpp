@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+#include <QTabWidget>
+
 #include "app/AppState.h"
 #include "app/RegistrySettings.h"
 #include "equipment/EquipmentFixtures.h"
@@ -105,6 +108,15 @@ TEST_F(frmSetupTest, EveryShowingShowsTheStandbyPictureWhileItLoads) {
     showAndPress(&frmSetup::comcancel);
     EXPECT_EQ(pictureWhileLoading, std::vector<bool>({true, true}));
     EXPECT_FALSE(frmSetup::instance().imgstandby.Visible());
+}
+
+TEST_F(frmSetupTest, EveryTabCaptionIsInSight) {
+    // No strip of tabs may need scrolling: the window is never narrower than all its captions.
+    for (QTabWidget* tabs : frmSetup::instance().findChildren<QTabWidget*>()) {
+        QTabBar* bar = tabs->tabBar();
+        EXPECT_GE(tabs->minimumSizeHint().width(), bar->sizeHint().width())
+            << bar->tabText(0).toStdString();
+    }
 }
 
 TEST_F(frmSetupTest, ChoosingTheHoleTabTakesTheHoleIdAndKeepsALoggingDate) {
