@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -561,6 +562,16 @@ void frmSetup::comcancel_Click() {
     EquipmentState& eq = equipmentState();
     eq.CurrentToolRec.ToolID = "";
     eq.CurrentWinchRec.WinchID = "";
+}
+
+void frmSetup::reject() {
+    // Not while it loads, when Cancel is not offered either.
+    if (comcancel.Enabled()) platform::handleEvent([this] { comcancel_Click(); });
+}
+
+void frmSetup::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
 }
 
 // ---------------------------------------------------------------------------------------------

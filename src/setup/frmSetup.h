@@ -76,6 +76,11 @@ class frmSetup : public SetupModel,
     // The widget of a tab of `TbSetup`, for the pages built on it.
     QWidget* tabPage(int tab) const;
 
+  protected:
+    // Escape and the window's close box leave the window as its Cancel does.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void buildView();
     // Records this showing's routine and step for an error report (the routines it calls record

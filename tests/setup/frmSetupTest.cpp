@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -247,6 +249,25 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     EXPECT_EQ(stored("WinchTool", "DepthUnits"), "Feet  ");
     EXPECT_EQ(stored("Hole", "HoleID"), "BH-9");
     EXPECT_EQ(appState().LoggingMethod, "DEPTH");
+}
+
+TEST_F(frmSetupTest, EscapeAndTheCloseBoxLeaveTheWindowAsCancelDoes) {
+    recordHooks();
+    for (const bool closeBox : {false, true}) {
+        calls.clear();
+        modal.expect("frmSetup", [closeBox](QDialog& d) {
+            if (closeBox) {
+                d.close();
+            } else {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&d, &escape);
+            }
+        });
+        frmSetup::instance().showModal();
+        EXPECT_TRUE(called("redrawReview")) << "review logs drawn again, close box " << closeBox;
+        EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.str(), QString(8, ' '));
+        EXPECT_EQ(stored("Hole", "HoleID"), "<missing>");
+    }
 }
 
 TEST_F(frmSetupTest, ShowingTheWindowKeepsTheInchListForFeetWithDepthOnly) {
