@@ -314,6 +314,12 @@ void frmSetup::buildView() {
     bottom->addWidget(button(cmdclose, this));
     bottom->addWidget(button(comcancel, this));
     outer->addLayout(bottom);
+
+    // Enter in a box presses no button: the first button of the window is a winch update.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -268,6 +269,26 @@ TEST_F(frmSetupTest, EscapeAndTheCloseBoxLeaveTheWindowAsCancelDoes) {
         EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.str(), QString(8, ' '));
         EXPECT_EQ(stored("Hole", "HoleID"), "<missing>");
     }
+}
+
+TEST_F(frmSetupTest, EnterInABoxPressesNoButton) {
+    // The winch page: Enter in the new scale factor must not update the cable length.
+    frmSetup& w = frmSetup::instance();
+    int updates = 0;
+    w.comupdatewinch.setEnabled(true);
+    w.comupdatewinch.onClick = [&] { ++updates; };
+    w.newscalefactor.setText("1.5");
+    w.TbSetup.setTab(frmSetup::tabWinchTool);
+    w.WTTab.setTab(4);
+    w.show();
+    QLineEdit* factor = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->text() == "1.5") factor = e;
+    ASSERT_NE(factor, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(factor, &enter);
+    EXPECT_EQ(updates, 0);
+    w.hide();
 }
 
 TEST_F(frmSetupTest, ShowingTheWindowKeepsTheInchListForFeetWithDepthOnly) {
