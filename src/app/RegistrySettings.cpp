@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "platform/SharedState.h"
 #include "setup/SetupHooks.h"
 #include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
@@ -18,6 +19,13 @@
 namespace {
 
 const QString kApp = "Tarvik";
+
+struct RegistrySettingsState {
+    bool loaded = false;
+};
+RegistrySettingsState& registryState() {
+    return platform::ownedState<RegistrySettingsState>();
+}
 
 QString get(const char* section, const char* key, const QString& dflt) {
     return GetSetting(kApp, section, key, dflt);
@@ -135,6 +143,10 @@ QString sixCharacters(const QString& text) {
 
 }  // namespace
 
+bool regsettingsLoaded() {
+    return registryState().loaded;
+}
+
 void loadregsettings() {
     loadregsettings(frmSetup::instance());
 }
@@ -212,6 +224,7 @@ void loadregsettings(SetupModel& s) {
     s.optVeksearch[option < 0 ? 0 : option].setValue(true);
     // A code no option stands for shows the first option but stays the code the search uses.
     link.VekComms = code;
+    registryState().loaded = true;
 }
 
 void saveregsettings(const SetupModel& s) {

@@ -28,6 +28,10 @@ void saveregsettings();
 // `CurrentHole`); touches no file.
 void clearholedetails();
 
+// Whether the stored settings have been read into the setup window (at start-up). A setup window
+// made again after that reads them again.
+bool regsettingsLoaded();
+
 // The same on a given set of the setup window's controls.
 void loadregsettings(SetupModel& setup);
 void saveregsettings(const SetupModel& setup);

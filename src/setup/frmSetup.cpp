@@ -340,6 +340,10 @@ void frmSetup::Form_Load() {
 
     setup_monthview = Now().date();
     showDateLabels(setup_monthview);
+
+    // Made again after the outdated-database notice destroyed it: the settings come back from
+    // the store rather than from the design values, so the next save does not lose them.
+    if (regsettingsLoaded()) loadregsettings(*this);
 }
 
 void frmSetup::showDateLabels(const QDate& day) {
@@ -391,6 +395,9 @@ void frmSetup::Form_Activate() {
 
     // An outdated user database must be replaced before the window can be used.
     if (userdatabaseoutdated()) {
+        // The window goes with its settings: they are kept in the store, for the window made
+        // again to read back.
+        if (regsettingsLoaded()) saveregsettings(*this);
         unload();
         Beep();
         if (setupHooks().showOldDatabase) setupHooks().showOldDatabase();

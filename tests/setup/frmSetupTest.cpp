@@ -419,3 +419,28 @@ TEST_F(frmSetupTest, AnOutdatedUserDatabaseUnloadsTheWindowAndShowsTheNotice) {
     EXPECT_FALSE(frmSetup::isLoaded());
     EXPECT_EQ(frmSetup::instance().HoleID.Text(), "ABC-001");
 }
+
+TEST_F(frmSetupTest, AWindowMadeAgainAfterTheOutdatedDatabaseNoticeKeepsTheSettings) {
+    using namespace fixtures;
+    writeFactory({tool("K101", "Natural gamma", {{"GAMMA", "API"}})}, {}, header("1.05", "1.05"));
+    writeUser({tool("K101", "Natural gamma", {{"GAMMA", "API"}}, "G-1")}, {},
+              header("1.05", "1.00"));
+    getdatabasecriticalversion();
+    SaveSetting("Tarvik", "Hole", "HoleID", "BH-7");
+    SaveSetting("Tarvik", "Hole", "Company", "Acme Drilling");
+    SaveSetting("Tarvik", "WinchTool", "SamplingMethod", "DEPTH");
+    loadregsettings();
+    // The main screen's direction switch, used since start-up.
+    frmSetup::instance().setup_logdirection.setText("UP");
+    setupHooks().showOldDatabase = [] {};
+    frmSetup::instance().showModal();
+    ASSERT_FALSE(frmSetup::isLoaded());
+
+    // The exit saves what the window made again holds.
+    saveregsettings();
+    EXPECT_EQ(stored("Hole", "HoleID"), "BH-7");
+    EXPECT_EQ(stored("Hole", "Company"), "Acme Drilling");
+    EXPECT_EQ(stored("WinchTool", "SamplingMethod"), "DEPTH");
+    EXPECT_EQ(stored("WinchTool", "LogDirection"), "UP");
+    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "BH-7");
+}
