@@ -1,6 +1,7 @@
 #include "equipment/frmEquipment.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -455,6 +456,15 @@ void frmEquipment::backToSetup() {
     flow().backToSetup = true;
     unload();
     if (equipmentScreenHooks().hideRunPanel) equipmentScreenHooks().hideRunPanel();
+}
+
+void frmEquipment::reject() {
+    platform::handleEvent([] { unload(); });
+}
+
+void frmEquipment::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
 }
 
 void frmEquipment::filedetscroll_Change() {

@@ -16,6 +16,7 @@
 #include "platform/Forms.h"
 #include "platform/SBList.h"
 
+class QCloseEvent;
 class QGroupBox;
 class QScrollBar;
 class QWidget;
@@ -100,6 +101,12 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     platform::Label lbok{"Is the above information correct ?"};
     platform::CommandButton comyes{"YES"};
     platform::CommandButton comno{"NO"};
+
+  protected:
+    // Escape and the window's close box unload the window without an answer, so that it loads
+    // afresh, with the first mode chosen, when it is shown again.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildView();

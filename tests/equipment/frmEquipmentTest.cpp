@@ -317,6 +317,37 @@ TEST_F(frmEquipmentTest, NoGoesToTheSetupWindowWhoseOkBringsTheWindowBackWithout
     EXPECT_TRUE(screen.panels.empty());
 }
 
+TEST_F(frmEquipmentTest, LeftWithEscapeOrItsCloseBoxTheWindowStartsAfreshNextTime) {
+    // The mode of a dual-mode tool chosen, then the window left without an answer; the next
+    // tool has one mode, and its run must not be decoded as a second mode.
+    struct Case {
+        const char* how;
+        std::function<void(QDialog&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"Escape", [](QDialog& d) { d.reject(); }},
+        {"close box", [](QDialog& d) { d.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        chooseEquipment({dualTool()});
+        showAnd([&](frmEquipment& w) {
+            w.optsensors[1].setValue(true);
+            c.leave(w);
+        });
+        EXPECT_FALSE(frmEquipment::isLoaded());
+        EXPECT_TRUE(screen.panels.empty());
+
+        chooseEquipment({k289()});
+        showAnd([&](frmEquipment& w) {
+            EXPECT_TRUE(w.optsensors[0].Value());
+            w.comyes.Click();
+        });
+        EXPECT_EQ(equipmentState().ToolModeIndex, 1);
+        screen.panels.clear();
+    }
+}
+
 TEST_F(frmEquipmentTest, MonitorTraceFromARunOfTheHole) {
     chooseEquipment({k289()});
     writeRun("BH1_GAMMA_01.trv", {100, 100, 100}, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
