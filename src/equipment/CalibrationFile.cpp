@@ -53,3 +53,11 @@ void createcalibrationhistoryfile() {
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
     file.write(0, header.toBytes());
 }
+
+void ensurecalibrationfile() {
+    if (calibrationFileExists()) {
+        platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+        if (file.length() >= CalibrationFileHeader::Size) return;
+    }
+    createcalibrationhistoryfile();
+}

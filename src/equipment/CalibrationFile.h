@@ -34,3 +34,6 @@ std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file
 // Writes a fresh header ("201", "31-Aug-2002", spare zero) at the start of the file, making the
 // file when it is missing.
 void createcalibrationhistoryfile();
+// Creates the file when it is missing, and gives a fresh header to a file too short to hold one
+// (its creation cut short): records behind a blank header would be taken for the older layout.
+void ensurecalibrationfile();

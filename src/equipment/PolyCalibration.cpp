@@ -86,7 +86,7 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
         order > 7 || points < 0 || points > 20)
         platform::raiseFault(platform::errSubscript);
 
-    if (!calibrationFileExists()) createcalibrationhistoryfile();
+    ensurecalibrationfile();
     const QString timeText = Format(Now(), "hh:mm:ss");
 
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
@@ -135,8 +135,12 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
     }
 
     // The new records go in first; only then do the older ones lose their mark, so an
-    // interruption never leaves a sensor with no calibration in force.
-    for (const auto& r : fresh) file.append(r.toBytes());
+    // interruption never leaves a sensor with no calibration in force. Each goes into its own
+    // slot after the records the file is read as holding, not merely at the end of the file:
+    // a save cut short leaves part of a record there, and records written behind it would be
+    // read from the wrong place.
+    for (int i = 1; i <= int(fresh.size()); ++i)
+        file.write(calibrationRecordOffset(existing + i), fresh[size_t(i - 1)].toBytes());
     file.flush();
     for (int k = 1; k <= existing; ++k) {
         const CalibrationRecord old = readCalibrationRecord(file, k);
@@ -162,7 +166,7 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
                                 const QString& sensor, platform::SBList& calibhistory,
                                 const QIcon& tick) {
     platform::enterRoutine("PolyCalibration_loadcalibrationhistorydata");
-    if (!calibrationFileExists()) createcalibrationhistoryfile();
+    ensurecalibrationfile();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     const int n = calibrationRecordCount(file.length());
     const CalibrationFileHeader h = readCalibrationHeader(file);

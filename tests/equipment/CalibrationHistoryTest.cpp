@@ -117,6 +117,62 @@ TEST_F(CalibrationHistory, ASaveAppendsTheGroupAndMovesTheMarkInForce) {
     EXPECT_EQ(records[5].CalTime, records[7].CalTime);
 }
 
+TEST_F(CalibrationHistory, ASaveAfterAnInterruptedOneStillLandsInWholeRecords) {
+    // A save cut short leaves part of a record at the end of the file. The file is read as
+    // holding the rounded number of records, so the next save's records go into the slots after
+    // them, where they are read back, with references that name their own positions.
+    struct Case {
+        int tailBytes;  // of the interrupted record
+        int counted;    // records the file is read as holding
+    };
+    for (const Case c : {Case{200, 5}, Case{300, 6}, Case{450, 6}}) {
+        QFile::remove(calibrationFilePath());
+        writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0),
+                           calibration("K120", "T-1", "FLUID COND.", "uS/cm", 1.0),
+                           calibration("K120", "T-1", "SP", "mV", 1.0),
+                           calibration("K120", "T-1", "GAMMA", "API", 1.0),
+                           calibration("K120", "T-1", "OTHER", "API", 1.0)});
+        {
+            QFile f(calibrationFilePath());
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(calibration("K120", "T-1", "CUT", "API", 1.0).toBytes().left(c.tailBytes));
+        }
+        ASSERT_TRUE(save({"TEMPERATURE", "FLUID COND.", "SP"}));
+        const auto records = readCalibrations();
+        ASSERT_EQ(records.size(), size_t(c.counted + 3)) << c.tailBytes;
+        const QStringList names = {"TEMPERATURE", "FLUID COND.", "SP"};
+        for (int i = 0; i < 3; ++i) {
+            const CalibrationRecord& r = records[size_t(c.counted + i)];
+            EXPECT_EQ(r.SensorName.trimmed(), names[i]) << c.tailBytes;
+            EXPECT_EQ(r.LatestFlag, -1) << c.tailBytes;
+            EXPECT_EQ(r.CalReference.trimmed(),
+                      QString("140324-%1").arg(c.counted + i + 101, 5, 10, QLatin1Char('0')))
+                << c.tailBytes;
+        }
+        EXPECT_EQ(records[0].LatestFlag, 0) << c.tailBytes;  // superseded
+        EXPECT_EQ(records[3].LatestFlag, -1) << c.tailBytes;
+    }
+}
+
+TEST_F(CalibrationHistory, AFileLeftWithoutItsHeaderGetsOneBeforeUse) {
+    QFile f(calibrationFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));  // left empty by an interrupted creation
+    f.close();
+    QString caption;
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (no records)");
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    bench.CalibSensorCount = 1;
+    ASSERT_TRUE(save({"TEMPERATURE"}));
+    EXPECT_EQ(calibrationFileVersion(), 201.0);
+    const auto records = readCalibrations();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].SensorName.trimmed(), "TEMPERATURE");
+    EXPECT_EQ(records[0].CalReference.trimmed(), "140324-00101");
+}
+
 TEST_F(CalibrationHistory, TheFactoryQuestionIsAskedUntilTheAnswerIsNo) {
     bench.optfieldtype = false;
     msgbox.expect(vbYes, "Please confirm that this calibration is a FACTORY calibration");
