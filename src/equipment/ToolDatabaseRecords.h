@@ -47,7 +47,7 @@ struct ToolRecord {
     qint16 BridleFlag = 0;                  // flag: runs with a bridle
     float BridleLength = 0;                 // cm
     float BridleDrawPosition = 0;           // cm along tool plus bridle, for the tool drawings
-    qint16 BridleOffsetFlag = 0;  // flag: sensor offsets already have the bridle taken off
+    qint16 BridleOffsetFlag = 0;  // flag: the live depth display takes BridleLength off the offsets
     qint16 CaliperArm = 0;        // flag: caliper arm, logs upwards only
     PerMode<qint16> SensorCount;  // 0-20 per mode
     PerModeSensor<FixedText<20>> SensorName;
