@@ -6,6 +6,7 @@
 #include <map>
 
 #include "equipment/EquipmentState.h"
+#include "equipment/PolyCalibration.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/Controls.h"
@@ -145,4 +146,47 @@ TEST_F(FactoryDatabase, EveryToolLoadsAsTheCurrentTool) {
             }
         }
     }
+}
+
+TEST_F(FactoryDatabase, ABenchCalibrationOfAGroupCalibratesEveryMember) {
+    // The bench calibrates a group's sensors against the same known values and stores every
+    // record with the units of the group's first member; the current tool takes a record only
+    // for a sensor of those units. So each member of a group must be of the first member's units.
+    for (int i = 1; i <= int(db.tools.size()); ++i) addusertool(i, QString("SN%1").arg(i));
+    platform::SBList list;
+    platform::ComboBox tools{platform::ComboBox::DropdownList};
+    loadusertoollist(list, tools);
+    int groups = 0;
+    for (int i = 0; i < tools.ListCount(); ++i) {
+        const ToolRecord& t = db.tools[size_t(i)];
+        for (int m = 1; m <= 2; ++m) {
+            if (t.CalibGroupName(m).trimmed().isEmpty()) continue;
+            ++groups;
+            eq.CurrentTool = tools.List(i);
+            loadcurrentttoolwinch();
+            QStringList names;
+            for (int j = 1; j <= 20 && t.CalibGroup(m, j) != 0; ++j)
+                names << t.SensorName(m, t.CalibGroup(m, j)).trimmed();
+            CalibrationWorkbench bench;
+            bench.CalibSensorCount = int(names.size());
+            bench.caliblistRows = 2;
+            bench.polyorderIndex = 0;
+            bench.minvalidcounts = "0";
+            bench.maxvalidcounts = "20000";
+            bench.optfieldtype = true;
+            for (int s = 1; s <= bench.CalibSensorCount; ++s) {
+                bench.CalibCounts(s, 1) = 100;
+                bench.CalibCounts(s, 2) = 1000;
+                bench.CalibValues(s, 2) = 10;
+                bench.CalibCoefficients(s, 2) = 0.01;
+            }
+            ASSERT_TRUE(savecalibrationhistorydata(
+                names, t.SensorUnits(m, t.CalibGroup(m, 1)).trimmed(), bench));
+            loadcurrentttoolwinch();
+            for (int j = 1; j <= 20 && t.CalibGroup(m, j) != 0; ++j)
+                EXPECT_EQ(eq.CurrentCalibration.FitOrder(m, t.CalibGroup(m, j)), 1)
+                    << qPrintable(t.ToolID.trimmed()) << " " << qPrintable(names[j - 1]);
+        }
+    }
+    EXPECT_GT(groups, 0);
 }
