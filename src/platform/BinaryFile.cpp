@@ -77,7 +77,8 @@ void BinaryFile::write(qint64 offset, const QByteArray& bytes) {
     if (!file_.isOpen()) raiseFault(errBadFileName);
     if (offset < 0) raiseFault(errBadRecordNumber);
     if (!file_.seek(offset)) faultFor(file_);
-    if (file_.write(bytes) != bytes.size()) faultFor(file_);
+    // Flushed at once: a disk that cannot take the bytes faults here, not silently at the close.
+    if (file_.write(bytes) != bytes.size() || !file_.flush()) faultFor(file_);
 }
 
 void BinaryFile::append(const QByteArray& bytes) { write(file_.size(), bytes); }
@@ -113,7 +114,7 @@ void appendTextLines(const QString& path, const QStringList& lines) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) faultFor(f);
     QByteArray out;
     for (const QString& line : lines) out += toFileText(line) + "\r\n";
-    if (f.write(out) != out.size()) faultFor(f);
+    if (f.write(out) != out.size() || !f.flush()) faultFor(f);
 }
 
 }  // namespace platform

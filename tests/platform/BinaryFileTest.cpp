@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <sys/resource.h>
+#include <csignal>
+
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
+#include "support/TarvikTest.h"
+
+namespace {
+// Files of this process may not grow past `bytes` while it lives, as on a disk that is full.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+  private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+}  // namespace
+
+class BinaryFileTest : public TarvikTest {};
+
+// A write the disk cannot take is a fault at the write, never a success that loses the bytes
+// when the file is closed: a scan appended to a run file, a report in the errors file.
+TEST_F(BinaryFileTest, AWriteTheDiskCannotHoldIsAFault) {
+    const QString path = platform::joinPath(root(), "full.trv");
+    const QByteArray bytes(300, 'x');
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"record write",
+         [&] {
+             platform::BinaryFile f(path, platform::BinaryFile::Create);
+             f.write(0, bytes);
+             f.close();
+         }},
+        {"append",
+         [&] {
+             platform::BinaryFile f(path, platform::BinaryFile::Create);
+             f.append(bytes);
+         }},
+        {"text lines", [&] { platform::appendTextLines(path, {QString(bytes)}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        int fault = 0;
+        {
+            FileSizeLimit limit(100);
+            fault = faultNumberOf(c.write);
+        }
+        EXPECT_NE(fault, 0);
+        // With room again the same write goes through.
+        QFile::remove(path);
+        EXPECT_EQ(faultNumberOf(c.write), 0);
+        EXPECT_EQ(QFile(path).size(), c.what == std::string("text lines") ? 302 : 300);
+    }
+}
