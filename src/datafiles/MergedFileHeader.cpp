@@ -168,15 +168,8 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
 
     ClearPrintSettingsRecord();
 
+    ClearHistoryRecord();
     RunHistoryRecord& history = rec.HistoryRec;
-    history.EntryCount = 0;
-    history.EditEntries = 0;
-    history.RemovedEntries = 0;
-    HistoryEntry& blank = rec.HistoryEntryBuf;
-    blank.EntryDate = "";
-    blank.EntryTime = "";
-    blank.EntryText = "";
-    history.Entries.fill(blank);
     history.EntryCount = qint16(k);
     for (int j = 1; j <= k; ++j) {
         const size_t i = ticked[size_t(j - 1)];

@@ -185,6 +185,19 @@ void ClearPrintSettingsRecord() {
     // The grid style, fine grid, track width and the four option flags stay as they were.
 }
 
+void ClearHistoryRecord() {
+    RunFileRecords& rec = runFileRecords();
+    RunHistoryRecord& history = rec.HistoryRec;
+    history.EntryCount = 0;
+    history.EditEntries = 0;
+    history.RemovedEntries = 0;
+    HistoryEntry& blank = rec.HistoryEntryBuf;
+    blank.EntryDate = "";
+    blank.EntryTime = "";
+    blank.EntryText = "";
+    history.Entries.fill(blank);
+}
+
 bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     EquipmentState& eq = equipmentState();
     const int m = eq.ToolModeIndex;
@@ -375,15 +388,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     rec.PrintSettingsRec.Spare3 = "";
 
     // Record 7.
-    RunHistoryRecord& history = rec.HistoryRec;
-    history.EntryCount = 0;
-    history.EditEntries = 0;
-    history.RemovedEntries = 0;
-    HistoryEntry& blank = rec.HistoryEntryBuf;
-    blank.EntryDate = "";
-    blank.EntryTime = "";
-    blank.EntryText = "";
-    history.Entries.fill(blank);
+    ClearHistoryRecord();
 
     // Record 8.
     QString notes;
