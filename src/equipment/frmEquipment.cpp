@@ -64,32 +64,10 @@ void bindVisibility(platform::Control& control, QWidget* widget, std::function<v
     update();
 }
 
-template <class W, class C>
-W* bound(C& control, QWidget* parent, const char* name) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    platform::bindControl(control, w);
-    return w;
-}
-
-QTabWidget* tabsOf(platform::TabStrip& strip, QWidget* parent, const char* name) {
-    auto* tabs = new QTabWidget(parent);
-    tabs->setObjectName(name);
-    for (int i = 0; i < strip.Tabs(); ++i) {
-        auto* page = new QWidget(tabs);
-        new QVBoxLayout(page);
-        tabs->addTab(page, strip.TabCaption(i));
-    }
-    platform::bindControl(strip, tabs);
-    return tabs;
-}
-
-QVBoxLayout* pageOf(QTabWidget* tabs, int index) {
-    return static_cast<QVBoxLayout*>(tabs->widget(index)->layout());
-}
+using platform::boundWidget;
 
 QLabel* separator(platform::Label& control, QWidget* parent, const char* name) {
-    QLabel* bar = bound<QLabel>(control, parent, name);
+    QLabel* bar = boundWidget<QLabel>(control, parent, name);
     bar->setFrameShape(QFrame::HLine);
     bar->setFrameShadow(QFrame::Sunken);
     return bar;
@@ -139,29 +117,29 @@ void frmEquipment::buildView() {
     stack->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(middle, 1);
 
-    QTabWidget* tabs = tabsOf(equiptab, middle, "equiptab");
+    QTabWidget* tabs = platform::tabWidgetFor(equiptab, middle, "equiptab");
     stack->addWidget(tabs, 0, 0);
 
     // ---- Parameters
     {
         QWidget* page = tabs->widget(0);
-        QVBoxLayout* l = pageOf(tabs, 0);
-        l->addWidget(bound<QLabel>(lbhole, page, "lbhole"));
+        QVBoxLayout* l = platform::tabPage(tabs, 0);
+        l->addWidget(boundWidget<QLabel>(lbhole, page, "lbhole"));
         l->addWidget(separator(lbline, page, "lbline"));
-        l->addWidget(bound<QLabel>(lbwinch, page, "lbwinch"));
-        l->addWidget(bound<QLabel>(lbtool, page, "lbtool"));
+        l->addWidget(boundWidget<QLabel>(lbwinch, page, "lbwinch"));
+        l->addWidget(boundWidget<QLabel>(lbtool, page, "lbtool"));
         l->addWidget(separator(Label2, page, "Label2"));
-        l->addWidget(bound<QLabel>(lbunits, page, "lbunits"));
-        l->addWidget(bound<QLabel>(lbcalibration, page, "lbcalibration"));
-        l->addWidget(bound<QLabel>(lbdirection, page, "lbdirection"));
-        l->addWidget(bound<QLabel>(lbmodeinterval, page, "lbmodeinterval"));
+        l->addWidget(boundWidget<QLabel>(lbunits, page, "lbunits"));
+        l->addWidget(boundWidget<QLabel>(lbcalibration, page, "lbcalibration"));
+        l->addWidget(boundWidget<QLabel>(lbdirection, page, "lbdirection"));
+        l->addWidget(boundWidget<QLabel>(lbmodeinterval, page, "lbmodeinterval"));
         l->addWidget(separator(Label4, page, "Label4"));
         framesensorsView_ = new QGroupBox(page);
         framesensorsView_->setObjectName("framesensors");
         auto* modes = new QVBoxLayout(framesensorsView_);
         for (int i = 0; i < optsensors.count(); ++i) {
-            QRadioButton* option = bound<QRadioButton>(optsensors[i], framesensorsView_,
-                                                       i == 0 ? "optsensors0" : "optsensors1");
+            QRadioButton* option = boundWidget<QRadioButton>(
+                optsensors[i], framesensorsView_, i == 0 ? "optsensors0" : "optsensors1");
             modes->addWidget(option);
         }
         QPointer<QGroupBox> group(framesensorsView_);
@@ -175,35 +153,37 @@ void frmEquipment::buildView() {
     // ---- Options
     {
         QWidget* page = tabs->widget(1);
-        QVBoxLayout* l = pageOf(tabs, 1);
-        l->addWidget(bound<QLabel>(lbselected, page, "lbselected"));
-        l->addWidget(bound<QCheckBox>(chkmonitor, page, "chkmonitor"));
-        QTabWidget* holes = tabsOf(holetab, page, "holetab");
+        QVBoxLayout* l = platform::tabPage(tabs, 1);
+        l->addWidget(boundWidget<QLabel>(lbselected, page, "lbselected"));
+        l->addWidget(boundWidget<QCheckBox>(chkmonitor, page, "chkmonitor"));
+        QTabWidget* holes = platform::tabWidgetFor(holetab, page, "holetab");
         l->addWidget(holes);
 
         QWidget* runs = holes->widget(0);
-        QVBoxLayout* r = pageOf(holes, 0);
+        QVBoxLayout* r = platform::tabPage(holes, 0);
         r->addWidget(new QLabel("File identifier, run number, date", runs));
         filelist.setParent(runs);
         r->addWidget(&filelist);
-        r->addWidget(bound<QLabel>(lbdepthrange, runs, "lbdepthrange"));
+        r->addWidget(boundWidget<QLabel>(lbdepthrange, runs, "lbdepthrange"));
         r->addWidget(new QLabel("Sensors available", runs));
         sensorlist.setParent(runs);
         r->addWidget(&sensorlist);
         auto* choices = new QFormLayout;
-        choices->addRow("Screen width as %", bound<QComboBox>(monitorwidth, runs, "monitorwidth"));
-        choices->addRow("Log filtering", bound<QComboBox>(filterlength, runs, "filterlength"));
+        choices->addRow("Screen width as %",
+                        boundWidget<QComboBox>(monitorwidth, runs, "monitorwidth"));
+        choices->addRow("Log filtering",
+                        boundWidget<QComboBox>(filterlength, runs, "filterlength"));
         r->addLayout(choices);
 
         QWidget* others = holes->widget(1);
-        QVBoxLayout* o = pageOf(holes, 1);
-        QLabel* note = bound<QLabel>(Label10, others, "Label10");
+        QVBoxLayout* o = platform::tabPage(holes, 1);
+        QLabel* note = boundWidget<QLabel>(Label10, others, "Label10");
         note->setWordWrap(true);
         o->addWidget(note);
         o->addWidget(new QLabel("Holes available", others));
         otherholelist.setParent(others);
         o->addWidget(&otherholelist);
-        o->addWidget(bound<QPushButton>(comswitchhole, others, "comswitchhole"));
+        o->addWidget(boundWidget<QPushButton>(comswitchhole, others, "comswitchhole"));
     }
 
     // ---- Calibration details: the details panel, a picture scrolled inside a viewport
@@ -223,7 +203,7 @@ void frmEquipment::buildView() {
                 [this] { platform::handleEvent([this] { filedetscroll_Change(); }); });
         row->addWidget(picport, 1);
         row->addWidget(filedetscroll);
-        pageOf(tabs, 2)->addLayout(row);
+        platform::tabPage(tabs, 2)->addLayout(row);
     }
 
     // ---- The warning over the tabs
@@ -243,7 +223,8 @@ void frmEquipment::buildView() {
         auto* text = new QLabel(frame);
         text->setWordWrap(true);
         l->addWidget(text);
-        l->addWidget(bound<QPushButton>(comgosetup, frame, "comgosetup"), 0, Qt::AlignHCenter);
+        l->addWidget(boundWidget<QPushButton>(comgosetup, frame, "comgosetup"), 0,
+                     Qt::AlignHCenter);
         l->addStretch();
         frwhoopsView_ = frame;
         QPointer<QLabel> guard(text);
@@ -259,10 +240,10 @@ void frmEquipment::buildView() {
     important->setObjectName("Image1");
     important->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     bottom->addWidget(important);
-    bottom->addWidget(bound<QLabel>(Label1, this, "Label1"));
-    bottom->addWidget(bound<QLabel>(lbok, this, "lbok"), 1);
-    bottom->addWidget(bound<QPushButton>(comyes, this, "comyes"));
-    bottom->addWidget(bound<QPushButton>(comno, this, "comno"));
+    bottom->addWidget(boundWidget<QLabel>(Label1, this, "Label1"));
+    bottom->addWidget(boundWidget<QLabel>(lbok, this, "lbok"), 1);
+    bottom->addWidget(boundWidget<QPushButton>(comyes, this, "comyes"));
+    bottom->addWidget(boundWidget<QPushButton>(comno, this, "comno"));
     outer->addLayout(bottom);
 }
 

@@ -31,10 +31,7 @@ frmOLDCalibrations::frmOLDCalibrations() : platform::Form("frmOLDCalibrations") 
     };
     auto* text = new QVBoxLayout;
     const auto add = [&](platform::Label& control, const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(name);
-        platform::bindControl(control, l);
-        text->addWidget(l);
+        text->addWidget(platform::boundWidget<QLabel>(control, this, name));
     };
     add(Label1, "Label1");
     add(lbfilename, "lbfilename");

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
@@ -145,6 +146,23 @@ void bindControl(TabStrip& strip, QTabWidget* widget) {
         const QSignalBlocker block(widget);
         widget->setCurrentIndex(strip.Tab());
     });
+}
+
+QTabWidget* tabWidgetFor(TabStrip& strip, QWidget* parent, const char* name) {
+    auto* tabs = new QTabWidget(parent);
+    if (name) tabs->setObjectName(name);
+    tabs->setUsesScrollButtons(false);
+    for (int i = 0; i < strip.Tabs(); ++i) {
+        auto* page = new QWidget(tabs);
+        new QVBoxLayout(page);
+        tabs->addTab(page, strip.TabCaption(i));
+    }
+    bindControl(strip, tabs);
+    return tabs;
+}
+
+QVBoxLayout* tabPage(QTabWidget* tabs, int index) {
+    return static_cast<QVBoxLayout*>(tabs->widget(index)->layout());
 }
 
 }  // namespace platform

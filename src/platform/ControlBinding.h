@@ -12,6 +12,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
+class QWidget;
 
 namespace platform {
 
@@ -32,5 +34,21 @@ void bindControl(OptionButton& option, QRadioButton* widget);
 void bindControl(ComboBox& combo, QComboBox* widget);
 // The tab widget's pages stand for the strip's tabs, in order.
 void bindControl(TabStrip& strip, QTabWidget* widget);
+
+// A new widget of type W bound to the control, named `name` when one is given (tests and
+// pictures find it by that name).
+template <class W, class C>
+W* boundWidget(C& control, QWidget* parent, const char* name = nullptr) {
+    auto* w = new W(parent);
+    if (name) w->setObjectName(name);
+    bindControl(control, w);
+    return w;
+}
+
+// A tab widget bound to the strip, with a page for each of its tabs laid out top to bottom.
+// Every caption stays in sight: the window widens rather than scrolling its tabs.
+QTabWidget* tabWidgetFor(TabStrip& strip, QWidget* parent, const char* name = nullptr);
+// The top-to-bottom layout of page `index` of a tab widget made by tabWidgetFor.
+QVBoxLayout* tabPage(QTabWidget* tabs, int index);
 
 }  // namespace platform

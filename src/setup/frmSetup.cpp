@@ -78,60 +78,32 @@ QWidget* frmSetup::tabPage(int tab) const {
 // The view
 
 namespace {
-template <class W, class C>
-W* bound(C& control, QWidget* parent) {
-    auto* w = new W(parent);
-    platform::bindControl(control, w);
-    return w;
-}
+using platform::boundWidget;
 
 QLineEdit* box(platform::TextBox& c, QWidget* parent) {
-    return bound<QLineEdit>(c, parent);
+    return boundWidget<QLineEdit>(c, parent);
 }
 QLabel* label(platform::Label& c, QWidget* parent) {
-    return bound<QLabel>(c, parent);
+    return boundWidget<QLabel>(c, parent);
 }
 QComboBox* combo(platform::ComboBox& c, QWidget* parent) {
-    return bound<QComboBox>(c, parent);
+    return boundWidget<QComboBox>(c, parent);
 }
 QCheckBox* check(platform::CheckBox& c, QWidget* parent) {
-    return bound<QCheckBox>(c, parent);
+    return boundWidget<QCheckBox>(c, parent);
 }
 QRadioButton* option(platform::OptionButton& c, QWidget* parent) {
-    return bound<QRadioButton>(c, parent);
+    return boundWidget<QRadioButton>(c, parent);
 }
 QPushButton* button(platform::CommandButton& c, QWidget* parent) {
-    return bound<QPushButton>(c, parent);
+    return boundWidget<QPushButton>(c, parent);
 }
 
-QTabWidget* subTabs(platform::TabStrip& strip, QWidget* parent) {
-    auto* tabs = new QTabWidget(parent);
-    // Every caption stays in sight: the window widens rather than scrolling its tabs.
-    tabs->setUsesScrollButtons(false);
-    for (int i = 0; i < strip.Tabs(); ++i) {
-        auto* page = new QWidget(tabs);
-        new QVBoxLayout(page);
-        tabs->addTab(page, strip.TabCaption(i));
-    }
-    platform::bindControl(strip, tabs);
-    return tabs;
-}
-
-QVBoxLayout* pageLayout(QTabWidget* tabs, int index) {
-    return static_cast<QVBoxLayout*>(tabs->widget(index)->layout());
-}
 }  // namespace
 
 void frmSetup::buildView() {
     auto* outer = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
-    tabs_->setUsesScrollButtons(false);
-    for (int i = 0; i < TbSetup.Tabs(); ++i) {
-        auto* page = new QWidget(tabs_);
-        new QVBoxLayout(page);
-        tabs_->addTab(page, TbSetup.TabCaption(i));
-    }
-    platform::bindControl(TbSetup, tabs_);
+    tabs_ = platform::tabWidgetFor(TbSetup, this);
     outer->addWidget(tabs_);
 
     // ---- Project
@@ -140,8 +112,8 @@ void frmSetup::buildView() {
         auto* form = new QFormLayout;
         form->addRow("Drive", combo(filedrive, page));
         form->addRow(check(autobackup, page));
-        pageLayout(tabs_, tabProject)->addLayout(form);
-        pageLayout(tabs_, tabProject)->addStretch();
+        platform::tabPage(tabs_, tabProject)->addLayout(form);
+        platform::tabPage(tabs_, tabProject)->addStretch();
     }
 
     // ---- Hole
@@ -154,14 +126,14 @@ void frmSetup::buildView() {
         dates->addWidget(label(Loggingdate, page));
         dates->addStretch();
         top->addRow("Logging date", dates);
-        pageLayout(tabs_, tabHole)->addLayout(top);
-        QTabWidget* hole = subTabs(TbHole, page);
-        pageLayout(tabs_, tabHole)->addWidget(hole);
+        platform::tabPage(tabs_, tabHole)->addLayout(top);
+        QTabWidget* hole = platform::tabWidgetFor(TbHole, page);
+        platform::tabPage(tabs_, tabHole)->addWidget(hole);
         auto fill = [&](int tab, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
             auto* form = new QFormLayout;
             for (const auto& [caption, w] : rows) form->addRow(caption, w);
-            pageLayout(hole, tab)->addLayout(form);
-            pageLayout(hole, tab)->addStretch();
+            platform::tabPage(hole, tab)->addLayout(form);
+            platform::tabPage(hole, tab)->addStretch();
         };
         QWidget* general = hole->widget(0);
         fill(0, {{"Company", box(Company, general)},
@@ -189,8 +161,8 @@ void frmSetup::buildView() {
     // ---- Winch-Tool
     {
         QWidget* page = tabs_->widget(tabWinchTool);
-        QTabWidget* wt = subTabs(WTTab, page);
-        pageLayout(tabs_, tabWinchTool)->addWidget(wt);
+        QTabWidget* wt = platform::tabWidgetFor(WTTab, page);
+        platform::tabPage(tabs_, tabWinchTool)->addWidget(wt);
 
         QWidget* current = wt->widget(0);
         auto* form = new QFormLayout;
@@ -215,19 +187,19 @@ void frmSetup::buildView() {
         form->addRow(check(setup_allowlogging, current));
         form->addRow("Warning distance", box(WarningDistance, current));
         form->addRow("Depth % offset", box(PercentDepthOffset, current));
-        pageLayout(wt, 0)->addLayout(form);
-        pageLayout(wt, 0)->addStretch();
+        platform::tabPage(wt, 0)->addLayout(form);
+        platform::tabPage(wt, 0)->addStretch();
 
-        pageLayout(wt, 1)->addWidget(&winchlist);
-        pageLayout(wt, 1)->addWidget(&userwinchlist);
+        platform::tabPage(wt, 1)->addWidget(&winchlist);
+        platform::tabPage(wt, 1)->addWidget(&userwinchlist);
 
-        pageLayout(wt, 2)->addWidget(label(databaseversion, wt->widget(2)));
-        pageLayout(wt, 2)->addWidget(&toollist);
-        pageLayout(wt, 2)->addWidget(&usertoollist);
+        platform::tabPage(wt, 2)->addWidget(label(databaseversion, wt->widget(2)));
+        platform::tabPage(wt, 2)->addWidget(&toollist);
+        platform::tabPage(wt, 2)->addWidget(&usertoollist);
 
-        QTabWidget* params = subTabs(ToolParamTab, wt->widget(3));
-        pageLayout(wt, 3)->addWidget(&paramtoollist);
-        pageLayout(wt, 3)->addWidget(params);
+        QTabWidget* params = platform::tabWidgetFor(ToolParamTab, wt->widget(3));
+        platform::tabPage(wt, 3)->addWidget(&paramtoollist);
+        platform::tabPage(wt, 3)->addWidget(params);
 
         QWidget* options = wt->widget(4);
         auto* current_ = new QGroupBox(" Tool current ", options);
@@ -241,28 +213,28 @@ void frmSetup::buildView() {
         winchForm->addRow(button(comupdatedepthscaling, winch));
         auto* marker = new QGroupBox("Magnetic Marker", options);
         (new QVBoxLayout(marker))->addWidget(check(ShowMagneticMarker, marker));
-        pageLayout(wt, 4)->addWidget(current_);
-        pageLayout(wt, 4)->addWidget(winch);
-        pageLayout(wt, 4)->addWidget(marker);
-        pageLayout(wt, 4)->addStretch();
+        platform::tabPage(wt, 4)->addWidget(current_);
+        platform::tabPage(wt, 4)->addWidget(winch);
+        platform::tabPage(wt, 4)->addWidget(marker);
+        platform::tabPage(wt, 4)->addStretch();
     }
 
     // ---- Log review
     {
         QWidget* page = tabs_->widget(tabLogReview);
-        QTabWidget* review = subTabs(TbLogDisplay, page);
-        pageLayout(tabs_, tabLogReview)->addWidget(review);
+        QTabWidget* review = platform::tabWidgetFor(TbLogDisplay, page);
+        platform::tabPage(tabs_, tabLogReview)->addWidget(review);
         QWidget* selection = review->widget(0);
         auto* form = new QFormLayout;
         form->addRow(check(ShowLithology, selection));
         form->addRow("Depth column position", box(logdisp_depthchannel, selection));
         form->addRow("Line thickness", box(logdisp_linethick, selection));
-        pageLayout(review, 0)->addLayout(form);
-        pageLayout(review, 0)->addStretch();
+        platform::tabPage(review, 0)->addLayout(form);
+        platform::tabPage(review, 0)->addStretch();
         QWidget* advanced = review->widget(3);
-        pageLayout(review, 3)->addWidget(check(optdisplayTIME, advanced));
-        pageLayout(review, 3)->addWidget(check(optnosensoroffset, advanced));
-        pageLayout(review, 3)->addStretch();
+        platform::tabPage(review, 3)->addWidget(check(optdisplayTIME, advanced));
+        platform::tabPage(review, 3)->addWidget(check(optnosensoroffset, advanced));
+        platform::tabPage(review, 3)->addStretch();
     }
 
     // ---- Firmware
@@ -271,7 +243,7 @@ void frmSetup::buildView() {
         auto* text = new QPlainTextEdit(page);
         text->setReadOnly(true);
         platform::bindControl(infofirm, text);
-        pageLayout(tabs_, tabFirmware)->addWidget(text);
+        platform::tabPage(tabs_, tabFirmware)->addWidget(text);
     }
 
     // ---- Vek Comms
@@ -280,7 +252,7 @@ void frmSetup::buildView() {
         auto addText = [&](const char* text) {
             auto* l = new QLabel(text, page);
             l->setWordWrap(true);
-            pageLayout(tabs_, tabVekComms)->addWidget(l);
+            platform::tabPage(tabs_, tabVekComms)->addWidget(l);
         };
         addText("Communications with Vek system");
         addText(
@@ -300,8 +272,8 @@ void frmSetup::buildView() {
         for (int i = 0; i < 2; ++i) grid->addWidget(option(optVeksearch[i], frame));
         grid->addWidget(new QLabel("Single port", frame));
         for (int i = 2; i < 6; ++i) grid->addWidget(option(optVeksearch[i], frame));
-        pageLayout(tabs_, tabVekComms)->addWidget(frame);
-        pageLayout(tabs_, tabVekComms)->addStretch();
+        platform::tabPage(tabs_, tabVekComms)->addWidget(frame);
+        platform::tabPage(tabs_, tabVekComms)->addStretch();
     }
 
     // ---- Standby indicator and buttons
