@@ -562,6 +562,12 @@ void showEquipmentWindow() {
         f.showAgain = true;
         return;
     }
+    if (frmSetup::isLoaded() && frmSetup::instance().isShownModally()) {
+        // The setup window's OK, outside the loop below: the setup window that No opens again
+        // cannot be shown inside its own showing, so the loop runs once that showing has ended.
+        frmSetup::instance().whenShowingEnds([] { showEquipmentWindow(); });
+        return;
+    }
     struct Running {
         EquipmentWindowFlow& f;
         explicit Running(EquipmentWindowFlow& flow) : f(flow) { f.running = true; }

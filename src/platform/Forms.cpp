@@ -22,7 +22,23 @@ void Form::showModal() {
         if (--modalDepth_ == 0 && unloaded_) delete this;
         throw;
     }
-    if (--modalDepth_ == 0 && unloaded_) delete this;
+    if (--modalDepth_ == 0) showingEnded();
+}
+
+void Form::showingEnded() {
+    // The actions may show this window again, or unload it: they run after it is done with.
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterShowing_);
+    if (unloaded_) delete this;
+    for (const auto& action : actions) action();
+}
+
+void Form::whenShowingEnds(std::function<void()> action) {
+    if (modalDepth_ == 0) {
+        action();
+        return;
+    }
+    afterShowing_.push_back(std::move(action));
 }
 
 void Form::destroyWhenFree() {

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 #include "platform/SharedState.h"
 
 namespace platform {
@@ -32,6 +35,9 @@ class Form : public QDialog {
     // Hides the window (ends its modal loop); the instance and its contents stay.
     void hideForm();
     bool isShownModally() const { return modalDepth_ > 0; }
+    // Runs `action` once the window's showing has ended (at once when it is not being shown):
+    // for a window that its own handler opens again, which cannot happen inside its showing.
+    void whenShowingEnds(std::function<void()> action);
 
     // Window size and position in twips (converted through the screen's twips per pixel).
     void setTwipsGeometry(int left, int top, int width, int height);
@@ -47,6 +53,8 @@ class Form : public QDialog {
     QString name_;
     int modalDepth_ = 0;
     bool unloaded_ = false;
+    std::vector<std::function<void()>> afterShowing_;
+    void showingEnded();
 };
 
 // The default instance of window T (T derives from Form and is default-constructible).

@@ -317,6 +317,34 @@ TEST_F(frmEquipmentTest, NoGoesToTheSetupWindowWhoseOkBringsTheWindowBackWithout
     EXPECT_TRUE(screen.panels.empty());
 }
 
+TEST_F(frmEquipmentTest, OpenedByTheSetupWindowsOkItComesAfterThatShowingHasEnded) {
+    // The setup window opened from the main screen in acquire mode; its OK brings the equipment
+    // window, whose No must show the setup window again: a window cannot be shown inside its own
+    // showing.
+    chooseEquipment({k289()});
+    bool firstShowing = false;
+    modal.expect("frmSetup", [&](QDialog&) {
+        firstShowing = true;
+        frmSetup::instance().cmdclose.Click();
+        firstShowing = false;
+    });
+    modal.expect("frmEquipment", [](QDialog& d) {
+        EXPECT_FALSE(frmSetup::instance().isShownModally());
+        static_cast<frmEquipment&>(d).comno.Click();
+    });
+    modal.expect("frmSetup", [&](QDialog&) {
+        EXPECT_FALSE(firstShowing) << "shown inside its own earlier showing";
+        EXPECT_EQ(frmSetup::instance().TbSetup.Tab(), frmSetup::tabWinchTool);
+        frmSetup::instance().cmdclose.Click();
+    });
+    modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+    frmSetup::instance().showModal();
+    EXPECT_EQ(modal.shown(),
+              (std::vector<QString>{"frmSetup", "frmEquipment", "frmSetup", "frmEquipment"}));
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(screen.panels.size(), 1u);
+}
+
 TEST_F(frmEquipmentTest, LeftWithEscapeOrItsCloseBoxTheWindowStartsAfreshNextTime) {
     // The mode of a dual-mode tool chosen, then the window left without an answer; the next
     // tool has one mode, and its run must not be decoded as a second mode.
