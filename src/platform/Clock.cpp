@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/ErrorTrap.h"
+
 namespace platform {
 
 namespace {
@@ -189,7 +191,9 @@ void Timer::tick() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{inTick_};
-    onTick_();
+    // A tick is an event of its own: a fault in its handler goes to the error exit, never out
+    // into the event loop, which would abort the program without a report.
+    handleEvent(onTick_);
 }
 
 }  // namespace platform

@@ -95,7 +95,8 @@ private:
 };
 
 // A window's timer: Interval in ms and Enabled, as the windows use them. Its handler does not run
-// again while a previous tick is still inside it.
+// again while a previous tick is still inside it. Each tick is an event (platform::handleEvent):
+// a fault in the handler goes to the error exit.
 class Timer {
 public:
     explicit Timer(std::function<void()> onTick = {}, int intervalMs = 0);

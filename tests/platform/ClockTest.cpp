@@ -59,3 +59,27 @@ TEST_F(ClockTest, ListenersSeeTimeMove) {
     Wait(20);
     EXPECT_EQ(seen, clock().elapsedMs());
 }
+
+TEST_F(ClockTest, AFaultInATimerHandlerGoesToTheErrorExit) {
+    platform::errorContext().ErrorTrapping = true;
+    int reported = 0;
+    QString routine;
+    platform::setErrorExitHandler([&](const platform::RuntimeFault& f) {
+        reported = f.number();
+        routine = platform::errorContext().RoutineName;
+        platform::EndProgram(0);
+    });
+    Timer flash(
+        [] {
+            platform::enterRoutine("flash1 timer");
+            platform::raiseFault(platform::errOverflow);
+        },
+        100);
+    flash.setEnabled(true);
+    int faultInWaiter = 0;
+    const int code = expectProgramEnd([&] { faultInWaiter = faultNumberOf([] { Wait(150); }); });
+    EXPECT_EQ(faultInWaiter, 0) << "the fault does not travel into the routine that was waiting";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(reported, platform::errOverflow);
+    EXPECT_EQ(routine, "flash1 timer");
+}
