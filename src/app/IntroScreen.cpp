@@ -38,7 +38,6 @@
 #include "app/SystemDetails.h"
 #include "app/Taskbar.h"
 #include "app/Version.h"
-#include "equipment/EquipmentWindows.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
@@ -46,10 +45,12 @@
 #include "app/frmReadme.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayState.h"
+#include "equipment/EquipmentWindows.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkScreen.h"
 #include "link/LinkState.h"
 #include "platform/ControlBarView.h"
+#include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
@@ -242,11 +243,7 @@ void IntroScreen::buildView() {
     connect(help, &QShortcut::activated, this,
             [this] { platform::handleEvent([this] { showHelp(); }); });
 
-    // The Enter key presses no button of the main screen (a dialog would press its first one).
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    platform::noDefaultButtons(this);
 }
 
 void IntroScreen::buildLogPicturePanels() {

@@ -165,4 +165,11 @@ QVBoxLayout* tabPage(QTabWidget* tabs, int index) {
     return static_cast<QVBoxLayout*>(tabs->widget(index)->layout());
 }
 
+void noDefaultButtons(QWidget* window) {
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
 }  // namespace platform

@@ -51,4 +51,8 @@ QTabWidget* tabWidgetFor(TabStrip& strip, QWidget* parent, const char* name = nu
 // The top-to-bottom layout of page `index` of a tab widget made by tabWidgetFor.
 QVBoxLayout* tabPage(QTabWidget* tabs, int index);
 
+// The Enter key presses none of the window's buttons: a dialog would otherwise press its first
+// one from whatever box or list the operator is in. Call once its buttons are made.
+void noDefaultButtons(QWidget* window);
+
 }  // namespace platform

@@ -288,10 +288,7 @@ void frmSetup::buildView() {
     outer->addLayout(bottom);
 
     // Enter in a box presses no button: the first button of the window is a winch update.
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    platform::noDefaultButtons(this);
 }
 
 // ---------------------------------------------------------------------------------------------
