@@ -11,12 +11,17 @@ namespace platform {
 namespace {
 [[noreturn]] void faultFor(const QFile& f) {
     switch (f.error()) {
-        case QFileDevice::ResourceError: raiseFault(errDiskFull);
-        case QFileDevice::PermissionsError: raiseFault(errPermissionDenied);
-        case QFileDevice::OpenError: raiseFault(errPathFileAccess);
+        case QFileDevice::ResourceError:
+            raiseFault(errDiskFull);
+        case QFileDevice::PermissionsError:
+            raiseFault(errPermissionDenied);
+        case QFileDevice::OpenError:
+            raiseFault(errPathFileAccess);
         case QFileDevice::WriteError:
-        case QFileDevice::ReadError: raiseFault(errDeviceIO);
-        default: raiseFault(errPathFileAccess);
+        case QFileDevice::ReadError:
+            raiseFault(errDeviceIO);
+        default:
+            raiseFault(errPathFileAccess);
     }
 }
 }  // namespace
@@ -47,7 +52,9 @@ void BinaryFile::close() {
     if (file_.isOpen()) file_.close();
 }
 
-qint64 BinaryFile::length() const { return file_.size(); }
+qint64 BinaryFile::length() const {
+    return file_.size();
+}
 
 QByteArray BinaryFile::read(qint64 offset, qint64 n) {
     QByteArray b = readUpTo(offset, n);
@@ -81,7 +88,9 @@ void BinaryFile::write(qint64 offset, const QByteArray& bytes) {
     if (file_.write(bytes) != bytes.size() || !file_.flush()) faultFor(file_);
 }
 
-void BinaryFile::append(const QByteArray& bytes) { write(file_.size(), bytes); }
+void BinaryFile::append(const QByteArray& bytes) {
+    write(file_.size(), bytes);
+}
 
 void BinaryFile::flush() {
     if (file_.isOpen() && !file_.flush()) faultFor(file_);
@@ -98,16 +107,22 @@ void replaceFileAtomically(const QString& path, const QByteArray& bytes) {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) raiseFault(errPathNotFound);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) raiseFault(errPathFileAccess);
-    if (f.write(bytes) != bytes.size()) {
+    // The flush is where a disk that takes only part of the bytes says so; the commit would
+    // otherwise put the short file in the old one's place.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.cancelWriting();
         raiseFault(errDiskFull);
     }
     if (!f.commit()) raiseFault(errPathFileAccess);
 }
 
-QByteArray toFileText(const QString& text) { return text.toLatin1(); }
+QByteArray toFileText(const QString& text) {
+    return text.toLatin1();
+}
 
-QString fromFileText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QString fromFileText(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 void appendTextLines(const QString& path, const QStringList& lines) {
     QFile f(path);

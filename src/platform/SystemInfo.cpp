@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 
@@ -41,8 +42,12 @@ std::optional<ScreenFacts>& screenOverride() {
 }
 }  // namespace
 
-quint64 totalMemoryBytes() { return meminfoField("MemTotal:"); }
-quint64 availableMemoryBytes() { return meminfoField("MemAvailable:"); }
+quint64 totalMemoryBytes() {
+    return meminfoField("MemTotal:");
+}
+quint64 availableMemoryBytes() {
+    return meminfoField("MemAvailable:");
+}
 
 ScreenFacts screenFacts() {
     if (screenOverride()) return *screenOverride();
@@ -58,16 +63,24 @@ ScreenFacts screenFacts() {
     return f;
 }
 
-void setScreenFacts(std::optional<ScreenFacts> facts) { screenOverride() = facts; }
+void setScreenFacts(std::optional<ScreenFacts> facts) {
+    screenOverride() = facts;
+}
 
 int twipsPerPixelX() {
     int dpi = screenFacts().logicalDpi;
     return dpi > 0 ? int(std::lround(1440.0 / dpi)) : 15;
 }
-int twipsPerPixelY() { return twipsPerPixelX(); }
+int twipsPerPixelY() {
+    return twipsPerPixelX();
+}
 
-int twipsToPixelsX(int twips) { return int(std::lround(double(twips) / twipsPerPixelX())); }
-int twipsToPixelsY(int twips) { return int(std::lround(double(twips) / twipsPerPixelY())); }
+int twipsToPixelsX(int twips) {
+    return int(std::lround(double(twips) / twipsPerPixelX()));
+}
+int twipsToPixelsY(int twips) {
+    return int(std::lround(double(twips) / twipsPerPixelY()));
+}
 
 std::vector<DriveInfo> drives() {
     std::vector<DriveInfo> list;
@@ -80,7 +93,8 @@ std::vector<DriveInfo> drives() {
         if (!v.isValid() || !v.isReady() || v.isReadOnly()) continue;
         const QString path = v.rootPath();
         // Only volumes a user would log to: removable and data volumes, not the system's own.
-        if (!(path.startsWith("/media/") || path.startsWith("/mnt/") || path.startsWith("/run/media/")))
+        if (!(path.startsWith("/media/") || path.startsWith("/mnt/") ||
+              path.startsWith("/run/media/")))
             continue;
         if (!QFileInfo(path).isWritable()) continue;
         list.push_back({path, v.name().isEmpty() ? QFileInfo(path).fileName() : v.name(),
@@ -96,7 +110,9 @@ QString volumeName(const QString& path) {
     return QStorageInfo(path).name();
 }
 
-quint64 freeBytes(const QString& path) { return quint64(QStorageInfo(path).bytesAvailable()); }
+quint64 freeBytes(const QString& path) {
+    return quint64(QStorageInfo(path).bytesAvailable());
+}
 
 bool isReadOnly(const QString& path) {
     QFileInfo fi(path);
@@ -122,9 +138,14 @@ void copyFile(const QString& from, const QString& to, bool overwrite) {
     if (QFileInfo::exists(to)) {
         if (!overwrite) raiseFault(errFileExists);
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
-        if (!QFile::remove(to)) raiseFault(errPermissionDenied);
     }
-    if (!QFile::copy(from, to)) raiseFault(errPathFileAccess);
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) raiseFault(errPermissionDenied);
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) raiseFault(errDeviceIO);
+    // The copy takes the target's place whole: a copy cut short (a full backup disk) leaves the
+    // earlier backup as it was.
+    replaceFileAtomically(to, bytes);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
+#include "platform/SystemInfo.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -54,6 +55,7 @@ TEST_F(BinaryFileTest, AWriteTheDiskCannotHoldIsAFault) {
              f.append(bytes);
          }},
         {"text lines", [&] { platform::appendTextLines(path, {QString(bytes)}); }},
+        {"whole-file replace", [&] { platform::replaceFileAtomically(path, bytes); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,4 +71,26 @@ TEST_F(BinaryFileTest, AWriteTheDiskCannotHoldIsAFault) {
         EXPECT_EQ(faultNumberOf(c.write), 0);
         EXPECT_EQ(QFile(path).size(), c.what == std::string("text lines") ? 302 : 300);
     }
+}
+
+// A backup copied over an earlier one that the disk cannot hold leaves the earlier one whole.
+TEST_F(BinaryFileTest, ACopyCutShortKeepsTheEarlierCopy) {
+    const QString run = platform::joinPath(root(), "BH1_GAMMA_01.trv");
+    const QString backup = platform::joinPath(root(), "backup.trv");
+    platform::replaceFileAtomically(run, QByteArray(300, 'n'));
+    platform::replaceFileAtomically(backup, QByteArray(80, 'o'));
+    int fault = 0;
+    {
+        FileSizeLimit limit(100);
+        fault = faultNumberOf([&] { platform::copyFile(run, backup, true); });
+    }
+    EXPECT_NE(fault, 0);
+    QFile kept(backup);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(80, 'o'));
+    kept.close();
+
+    platform::copyFile(run, backup, true);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(300, 'n'));
 }
