@@ -1,6 +1,6 @@
 #pragma once
 // The per-user settings store: application, section, key, text value. Production keeps it in the
-// user's configuration folder ("Tarvik/Tarvik.conf"); tests point it at a file of their own.
+// user's configuration folder ("Tarvik/Tarvik.ini"); tests point it at a file of their own.
 
 #include <QString>
 
