@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,6 +55,13 @@ class TermiosBackend : public SerialBackend {
         if (speed == B0) return false;
         fd_ = ::open(device_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) return false;
+        // One program at a time on a line, as on the original ports. The exclusive-use flag of
+        // the terminal does not hold back a user with administrator rights, so the line is also
+        // locked: a second open, by this program or another that locks its lines, fails.
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            close();
+            return false;
+        }
         termios t{};
         if (::tcgetattr(fd_, &t) != 0) {
             close();
@@ -72,15 +80,16 @@ class TermiosBackend : public SerialBackend {
             close();
             return false;
         }
-        // One program at a time on a line, as on the original ports.
-        ::ioctl(fd_, TIOCEXCL);
+        exclusive_ = ::ioctl(fd_, TIOCEXCL) == 0;
         ::tcflush(fd_, TCIOFLUSH);
         return true;
     }
 
     void close() override {
         if (fd_ < 0) return;
-        ::ioctl(fd_, TIOCNXCL);
+        // The flag belongs to the terminal, not to this descriptor: clear it only if we set it.
+        if (exclusive_) ::ioctl(fd_, TIOCNXCL);
+        exclusive_ = false;
         ::close(fd_);
         fd_ = -1;
     }
@@ -151,6 +160,7 @@ class TermiosBackend : public SerialBackend {
   private:
     QString device_;
     int fd_ = -1;
+    bool exclusive_ = false;
 };
 
 struct OpenPort {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/SerialPort.h"
@@ -150,6 +151,26 @@ TEST_F(SerialPortTest, OpenFailsForAMissingDeviceABadPortOrAnUnknownBaudRate) {
     EXPECT_EQ(ComOpen("COM", 0, 9600, 8, 1, 1, 8192, 8192), -1);
     EXPECT_NE(ComOpen("COM", 5, 12345, 8, 1, 1, 8192, 8192), 5);
     EXPECT_FALSE(platform::serialPortIsOpen(5));
+}
+
+// A line already open (here under another port number) is in use: a second open fails, whatever
+// the privileges of the user, and the line can be opened again once it is closed.
+TEST_F(SerialPortTest, ALineInUseCannotBeOpenedTwice) {
+    ASSERT_EQ(ComOpen("COM", 5, 9600, 8, 1, 1, 8192, 8192), 5);
+    qputenv("TARVIK_COM6", peer.slavePath().toLocal8Bit());
+    EXPECT_NE(ComOpen("COM", 6, 9600, 8, 1, 1, 8192, 8192), 6);
+    EXPECT_FALSE(platform::serialPortIsOpen(6));
+    // The failed open leaves the line marked for exclusive use by its holder.
+    const int look = ::open(peer.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (look >= 0) {
+        int exclusive = 0;
+        if (::ioctl(look, TIOCGEXCL, &exclusive) == 0) EXPECT_EQ(exclusive, 1);
+        ::close(look);
+    }
+    ComClose(5);
+    EXPECT_EQ(ComOpen("COM", 6, 9600, 8, 1, 1, 8192, 8192), 6);
+    ComClose(6);
+    qunsetenv("TARVIK_COM6");
 }
 
 TEST_F(SerialPortTest, SleepWaitsOnTheProgramClockOpenOrNot) {
