@@ -161,14 +161,19 @@ int commandNow(const QString& command) {
     LinkState& s = linkState();
     const QString sent = command.trimmed();
     flushPort();
-    send(sent);
+    // A command the line did not take never reached the box: that is a failure even when the
+    // status is not asked for.
+    const int put = ComPuts(s.VekPort, sent.toLatin1() + '\n');
+    if (put != 1)
+        logstatus("Vek Command : Problem with sending chars to port " + CStr(put), true, "RED");
     waitOnPort(250);
-    if (sent == "V" || sent == "#Sa") {
+    if (put == 1 && (sent == "V" || sent == "#Sa")) {
         s.StreamUnderWay = true;
     } else if (stopsStream(sent)) {
         s.StreamUnderWay = false;
     }
-    const int result = s.CheckStatusAfterCommand ? statusNow() : 1;
+    int result = s.CheckStatusAfterCommand ? statusNow() : 1;
+    if (put != 1) result = 0;
     if (result == 1) {
         logstatus("Command " + sent + " sent to " + s.VekModel + " OK.", false, "BLK");
     } else {

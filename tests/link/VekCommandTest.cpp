@@ -376,6 +376,24 @@ TEST_F(VekCommandTest, AStreamEndsWithItsPort) {
     EXPECT_EQ(Vek_getdepth(count), 1);
 }
 
+// A command that could not be written to the line is a failure, with or without the status check.
+TEST_F(VekCommandTest, CommandThatCannotBeSentIsAFailure) {
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        platform::resetAllState();
+        equipmentState().CurrentWinchRec.DepthFactor = 1.0;
+        found();
+        ComClose(linkState().VekPort);
+        linkState().CheckStatusAfterCommand = checked;
+        msgbox.expect(vbOK, "Problems sending this command to Vek > V");
+        EXPECT_EQ(Vek_Command("V"), 0);
+        EXPECT_FALSE(linkState().StreamUnderWay);
+        EXPECT_TRUE(loggedTexts().contains("Vek Command : Problem with sending chars to port 0"));
+        EXPECT_FALSE(loggedTexts().contains("Command V sent to Vek4 OK."));
+        EXPECT_TRUE(loggedTexts().last().startsWith("Above problems occurred after sending V to "));
+    }
+}
+
 TEST_F(VekCommandTest, CallsOnAPortNeverOpenedFailCleanly) {
     ports.installSilentLine(1);
     linkState().VekPort = 1;
