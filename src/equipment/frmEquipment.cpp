@@ -347,12 +347,10 @@ void frmEquipment::Form_Activate() {
         link.CurrentDepth = run.DemoStartDepth;
         comno.setEnabled(false);
     } else {
-        qint32 count = 0;
-        Vek_getdepth(count);
+        // The box's depth; with no reply the last depth read stays, never 0, and the log says so.
+        Vek_PollDepth();
         platform::enterRoutine("Form activate");
         platform::setStep(5);
-        link.CurrentDepth =
-            float(double(count) * 0.01 * eq.CurrentWinchRec.DepthFactor * link.DepthCountScale);
         comno.setEnabled(true);
     }
     if (equipmentScreenHooks().showDepthSpeed) equipmentScreenHooks().showDepthSpeed();

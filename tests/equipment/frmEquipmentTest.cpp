@@ -296,6 +296,17 @@ TEST_F(frmEquipmentTest, DemoRunCanOnlyBeAcceptedAndStartsAtTheFilesDepth) {
     });
 }
 
+// A box that gives no depth leaves the depth last read on show, never 0, and the log says so.
+TEST_F(frmEquipmentTest, NoDepthReplyKeepsTheLastDepth) {
+    chooseEquipment({k289()});
+    linkState().CurrentDepth = 31.25f;
+    showAnd([&](frmEquipment& w) {
+        EXPECT_EQ(linkState().CurrentDepth, 31.25f);
+        w.comyes.Click();
+    });
+    EXPECT_TRUE(linkState().DepthReplyMissing);
+}
+
 TEST_F(frmEquipmentTest, NoGoesToTheSetupWindowWhoseOkBringsTheWindowBackWithoutNesting) {
     chooseEquipment({k289()});
     modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comno.Click(); });
