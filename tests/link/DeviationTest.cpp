@@ -55,7 +55,8 @@ TEST_F(DeviationTest, AzimuthByQuadrantWithTheDeclinationAdded) {
         {0.3, 0.4, 36.87}, {0.4, -0.3, 126.87}, {-0.4, -0.3, 233.13}, {-0.3, 0.4, 323.13},
         {0.4, 0.3, 53.13}, {0.3, -0.4, 143.13}, {-0.3, -0.4, 216.87}, {-0.4, 0.3, 306.87},
     };
-    for (float declination : {0.0f, 10.0f, -5.0f}) {
+    // The channel keeps the sum as it is, also past 360 or below 0 degrees.
+    for (float declination : {0.0f, 10.0f, -5.0f, 40.0f, -40.0f}) {
         runState().MagneticDeclination = declination;
         for (const Case& c : cases) {
             components(c.b, -c.a, 0, 0, 0, 1);
