@@ -151,12 +151,16 @@ void PictureBox::Cls() {
     currentY_ = ScaleTop();
 }
 
-void PictureBox::Print(const QString& text) {
+void PictureBox::Print(const QString& text, bool endLine) {
     syncSize();
     surface_.SetTextColor(foreColour_);
     const int previousMode = surface_.SetBkMode(TRANSPARENT);
     surface_.TextOut(pixelX(currentX_), pixelY(currentY_), text);
     surface_.SetBkMode(previousMode);
+    if (!endLine) {
+        currentX_ += TextWidth(text);
+        return;
+    }
     currentX_ = ScaleLeft();
     currentY_ += TextHeight(text);
 }

@@ -71,8 +71,9 @@ class PictureBox : public QWidget {
     // Clears to the back colour (and the picture) and puts the current position at the top-left.
     void Cls();
     // Prints one line at the current position in the fore colour over a transparent background;
-    // the current position moves to the start of the next line.
-    void Print(const QString& text = QString());
+    // the current position moves to the start of the next line. With endLine false the line is
+    // left open: the position moves to just after the text, where the next Print carries on.
+    void Print(const QString& text = QString(), bool endLine = true);
     // Width and height of the text in the current font, in the scale.
     double TextWidth(const QString& text);
     double TextHeight(const QString& text);

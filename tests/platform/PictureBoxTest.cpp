@@ -61,6 +61,37 @@ TEST_F(PictureBoxTest, PrintWritesALineAndMovesToTheNextOne) {
     EXPECT_EQ(pic.CurrentY(), 10 + 2 * lineHeight);
 }
 
+TEST_F(PictureBoxTest, APrintLeftOpenIsCarriedOnByTheNextPrint) {
+    // A procedure line whose end follows later ("1) Start with file  " then a marker and " "),
+    // on a picture scaled to two pixels per unit.
+    pic.Scale(0, 0, 150, 100);
+    pic.setFontName("Arial");
+    pic.setFontSize(8);
+    pic.setCurrentX(10);
+    pic.setCurrentY(5);
+    const double lineHeight = pic.TextHeight("X");
+    const double opening = pic.TextWidth("1) Start with file  ");
+    pic.setForeColor(QBColor(12));
+    pic.Print("1) Start with file  ", false);
+    EXPECT_EQ(pic.CurrentX(), 10 + opening);
+    EXPECT_EQ(pic.CurrentY(), 5);
+    pic.setForeColor(QBColor(1));
+    pic.Print("End");
+    EXPECT_EQ(pic.CurrentX(), 0);
+    EXPECT_EQ(pic.CurrentY(), 5 + lineHeight);
+    // "End" stands on the same line, after the opening text.
+    const QImage img = pic.Image();
+    int left = img.width();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (fromQRgb(img.pixel(x, y)) == QBColor(1)) left = std::min(left, x);
+    EXPECT_GE(left, pic.pixelX(10 + opening));
+    EXPECT_LT(left, pic.pixelX(10 + opening) + 3);
+    auto [first, last] = rowsWith(img, QBColor(1));
+    EXPECT_GE(first, pic.pixelY(5));
+    EXPECT_LT(last, pic.pixelY(5 + lineHeight));
+}
+
 TEST_F(PictureBoxTest, FontSettingsChangeTheMeasuresAndTheSurfaceFont) {
     pic.setFontName("Courier New");
     pic.setFontBold(true);
