@@ -328,12 +328,16 @@ TEST_F(CanvasTest, StretchBltScalesAndMirrors) {
     EXPECT_EQ(big.GetPixel(3, 3), kWhite);
     EXPECT_EQ(big.GetPixel(4, 0), kWhite);  // nothing beyond the destination
 
-    // Shrinking takes one source pixel per destination pixel.
-    Canvas stripes(8, 1);
-    for (int x = 0; x < 8; x += 2) stripes.SetPixel(x, 0, kRed);
-    Canvas half(4, 1);
-    half.StretchBlt(0, 0, 4, 1, stripes, 0, 0, 8, 1);
-    EXPECT_EQ(countPixels(half, kRed) + countPixels(half, kWhite), 4);
+    // Shrinking takes, for each destination pixel, one of the source pixels it covers.
+    Canvas ramp(8, 1);
+    for (int x = 0; x < 8; ++x) ramp.SetPixel(x, 0, RGB(10 * x, 0, 0));
+    Canvas half(5, 1);
+    half.StretchBlt(0, 0, 4, 1, ramp, 0, 0, 8, 1);
+    for (int x = 0; x < 4; ++x) {
+        const int red = GetRValue(half.GetPixel(x, 0));
+        EXPECT_TRUE(red == 20 * x || red == 20 * x + 10) << "x " << x << " red " << red;
+    }
+    EXPECT_EQ(half.GetPixel(4, 0), kWhite);
 
     // A negative destination width mirrors left to right.
     Canvas mirrored(2, 2);
