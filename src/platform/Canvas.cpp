@@ -705,6 +705,11 @@ bool Canvas::Ellipse(int left, int top, int right, int bottom) {
     if (left == right || top == bottom) return true;
     std::vector<PointF> points = ellipsePoints(left, top, right, bottom, 0, 2 * kPi);
     points.pop_back();  // the closing point repeats the first
+    if (state_.pen.style != PS_NULL && state_.pen.width <= 1 && raster()) {
+        // A one-pixel outline runs through the corners rounded to whole pixels; the inside is
+        // filled up to that same outline, so that no pixel between the two keeps the background.
+        for (PointF& p : points) p = {double(roundToPixel(p.x)), double(roundToPixel(p.y))};
+    }
     fillPolygon(points, state_.brush);
     strokePath(points, true, false);
     return true;

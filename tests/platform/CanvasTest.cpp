@@ -152,6 +152,30 @@ TEST_F(CanvasTest, EllipseFillsItsBoxUpToButNotIncludingRightAndBottom) {
     }
 }
 
+TEST_F(CanvasTest, AFilledEllipseLeavesNoGapBetweenItsOutlineAndItsInside) {
+    // Small discs (a bullseye's centre dot, a gauge's hub) and larger ones: along every row, from
+    // the first outline pixel to the last, each pixel is the pen's or the brush's.
+    for (int w = 3; w <= 40; ++w) {
+        for (int h : {w, w + 3}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h);
+            Canvas c(w + 4, h + 4);
+            c.SelectObject(CreatePen(PS_SOLID, 1, kRed));
+            c.SelectObject(CreateSolidBrush(kBlue));
+            c.Ellipse(2, 2, 2 + w, 2 + h);
+            for (int y = 0; y < c.height(); ++y) {
+                int first = -1, last = -1;
+                for (int x = 0; x < c.width(); ++x)
+                    if (c.GetPixel(x, y) == kRed) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+                for (int x = first + 1; first >= 0 && x < last; ++x)
+                    ASSERT_NE(c.GetPixel(x, y), kWhite) << "x " << x << " y " << y;
+            }
+        }
+    }
+}
+
 TEST_F(CanvasTest, ArcRunsInTheChosenDirection) {
     // From the ray pointing right to the ray pointing left: clockwise on the screen passes
     // through the bottom of the circle, anticlockwise through the top.
