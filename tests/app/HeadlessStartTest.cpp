@@ -1,6 +1,7 @@
 // The real program started without a screen: it writes the day's event log and waits in review
 // mode.
 
+#include "support/BuildPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -32,7 +33,7 @@ TEST(HeadlessStart, WritesTheEventLogAndWaitsInReviewMode) {
     // The settings of this start stay in the temporary folder.
     env.insert("XDG_CONFIG_HOME", root.path() + "/config");
     program.setProcessEnvironment(env);
-    program.setProgram(QStringLiteral(TARVIK_BUILD_DIR "/tarvik"));
+    program.setProgram(testing_support::buildDir() + QStringLiteral("/tarvik"));
     program.start();
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 

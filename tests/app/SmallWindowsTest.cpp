@@ -1,3 +1,4 @@
+#include "support/BuildPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,7 +106,7 @@ TEST_F(SmallWindowsTest, ReleaseNotesOfTheRunningVersion) {
     EXPECT_EQ(QFileInfo(releaseNotesPath()).fileName(), "build2.05.txt");
     // The notes of this version ship with the program.
     EXPECT_TRUE(
-        QFile::exists(QString(TARVIK_SOURCE_DIR) + "/data/program/build" + versionText() + ".txt"));
+        QFile::exists(testing_support::sourceDir() + "/data/program/build" + versionText() + ".txt"));
 
     struct Case {
         const char* content;  // nullptr: no file

@@ -1,3 +1,4 @@
+#include "support/BuildPaths.h"
 #include "support/TarvikTest.h"
 
 #include <QDir>
@@ -134,7 +135,7 @@ int faultNumberOf(const std::function<void()>& f) {
 }
 
 QString artefactFolder() {
-    QString dir = QStringLiteral(TARVIK_BUILD_DIR "/test-artefacts");
+    QString dir = buildDir() + QStringLiteral("/test-artefacts");
     QDir().mkpath(dir);
     return dir;
 }

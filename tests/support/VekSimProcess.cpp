@@ -1,3 +1,4 @@
+#include "support/BuildPaths.h"
 #include "support/VekSimProcess.h"
 
 #include <QElapsedTimer>
@@ -8,7 +9,7 @@ VekSimProcess::VekSimProcess(int port, const QStringList& options)
     : port_(port), varName_("TARVIK_COM" + QByteArray::number(port)) {
     hadValue_ = qEnvironmentVariableIsSet(varName_.constData());
     savedValue_ = qgetenv(varName_.constData());
-    process_.setProgram(QStringLiteral(TARVIK_VEKSIM));
+    process_.setProgram(vekSimProgram());
     process_.setArguments(options);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start();

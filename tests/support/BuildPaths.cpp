@@ -1,0 +1,9 @@
+#include "support/BuildPaths.h"
+
+namespace testing_support {
+
+QString buildDir() { return QStringLiteral(TARVIK_BUILD_DIR); }
+QString sourceDir() { return QStringLiteral(TARVIK_SOURCE_DIR); }
+QString vekSimProgram() { return QStringLiteral(TARVIK_VEKSIM); }
+
+}  // namespace testing_support

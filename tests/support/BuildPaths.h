@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace testing_support {
+
+// The folder the tests were built in (holds the program and the staged program folder).
+QString buildDir();
+// The source tree the tests were built from.
+QString sourceDir();
+// The simulated box's program.
+QString vekSimProgram();
+
+}  // namespace testing_support
