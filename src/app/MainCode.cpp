@@ -5,7 +5,7 @@
 #include "app/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/Version.h"
-#include "display/DisplayState.h"
+#include "display/ReviewDisplayTable.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -16,7 +16,7 @@ void Main() {
     LinkState& link = linkState();
     app.StartupDone = false;
     app.ReviewLogsShown = false;
-    displayState().DisplayLogCount = 0;
+    reviewDisplayTable().DisplayLogCount = 0;
     link.VekSearchPasses = 2;
     link.CheckStatusAfterCommand = true;
     link.DepthCountScale = 1.0;

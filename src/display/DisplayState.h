@@ -9,8 +9,6 @@ struct DisplayState {
     float TopDepthLimit = -1.0f;
     float DrillerDepthValue = 0.0f;
 
-    // Logs on the review display (0 to 8).
-    qint16 DisplayLogCount = 0;
     // Rows drawn so far in the live sonic display; 0 starts it again at the top.
     qint32 SonicRowCount = 0;
 };

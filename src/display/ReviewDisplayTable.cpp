@@ -1,0 +1,7 @@
+#include "display/ReviewDisplayTable.h"
+
+#include "platform/SharedState.h"
+
+ReviewDisplayTable& reviewDisplayTable() {
+    return platform::ownedState<ReviewDisplayTable>();
+}

@@ -1,0 +1,7 @@
+#include "display/ReviewLayout.h"
+
+#include "platform/SharedState.h"
+
+ReviewLayout& reviewLayout() {
+    return platform::ownedState<ReviewLayout>();
+}
