@@ -1,0 +1,294 @@
+#include "review/FileDetails.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+
+#include "app/DetailsPanel.h"
+#include "app/FileHelpers.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/RecordCodec.h"
+#include "platform/SharedState.h"
+
+namespace {
+
+constexpr int NotesCapacity = 3900;
+constexpr int NotesLineWidth = 52;
+
+DetailLine line(const QString& text, bool bold = false, const QString& colour = "BLK") {
+    return DetailLine{text, bold, 8, colour};
+}
+DetailLine heading(const QString& text) { return DetailLine{text, true, 10, "GRN"}; }
+
+QString lengthText(qint64 length) { return Format(double(length), "###,###,##0"); }
+QString plain(float value) { return Format(value, ""); }
+
+DetailView cannotRead(const QString& path, const QString& why) {
+    DetailView v;
+    v.readable = false;
+    v.lines.push_back(heading(" " + QFileInfo(path).fileName()));
+    v.lines.push_back(line("  File length " + lengthText(QFileInfo(path).size()) + " bytes", true));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" " + why, true, "RED"));
+    return v;
+}
+const QString CannotOpen = QStringLiteral("This file cannot be opened");
+const QString TooShort = QStringLiteral("This file is too short to be a Tarvik log file");
+
+DetailView lithologyView(const QByteArray& bytes) {
+    DetailView v;
+    v.lines.push_back(heading(" File type Tarvik lithology "));
+    v.lines.push_back(line("  File length " + lengthText(bytes.size()) + " bytes", true));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" Depth range       Formation name", true));
+    const int count = CLng(double(bytes.size()) / 100.0);
+    for (int i = 0; i < count; ++i) {
+        QByteArray rec = bytes.mid(i * 100, 100);
+        rec.append(QByteArray(100 - rec.size(), '\0'));
+        const RecordReader r(rec);
+        const QString range = (Format(r.f32(0), "###0.0") + " - " + Format(r.f32(4), "###0.0"))
+                                  .leftJustified(15, QLatin1Char(' '));
+        v.lines.push_back(line("  " + range + "   " + r.text(8, 30)));
+    }
+    return v;
+}
+
+DetailView holeDetailsView(const QByteArray& bytes) {
+    DetailView v;
+    v.lines.push_back(heading(" File type Tarvik hole details "));
+    v.lines.push_back(line("  File length " + lengthText(bytes.size()) + " bytes", true));
+    v.lines.push_back(line(" "));
+    QByteArray rec = bytes.left(512);
+    rec.append(QByteArray(512 - rec.size(), '\0'));
+    const RecordReader r(rec);
+    const auto text30 = [&](int at) { return r.text(at, 30); };
+    const auto single = [&](int at) { return plain(r.f32(at)); };
+    const QStringList texts = {
+        " Company : " + text30(0).trimmed(),
+        " Area : " + text30(30).trimmed(),
+        " Operator : " + text30(60),
+        " Drillers hole depth : " + single(90),
+        " Contractor : " + text30(94),
+        " Prospect : " + text30(124),
+        " Hole coordinates : " + text30(154),
+        " Hole diameter : " + single(184),
+        " Permanent datum : " + single(188),
+        " Collar elevation : " + single(192),
+        " Casing type : " + r.text(196, 20),
+        " Casing depth : " + single(216),
+        " Casing diameter : " + single(220),
+        " Casing thickness : " + single(224),
+        " Fluid type : " + r.text(228, 20),
+        " Fluid level : " + single(248),
+    };
+    for (const QString& t : texts) v.lines.push_back(line(t));
+    return v;
+}
+
+DetailView notesView(const QByteArray& bytes) {
+    DetailView v;
+    const qint64 length = bytes.size();
+    const double fill = roundHalfEven(double(length) * 100.0 / NotesCapacity * 10.0) / 10.0;
+    v.lines.push_back(heading(" File type Tarvik Notepad "));
+    v.lines.push_back(line("  File length " + lengthText(length) + " bytes  " + Format(fill, "") +
+                               "% full.",
+                           true));
+    v.lines.push_back(line(" "));
+    const QString text = QString::fromLatin1(bytes);
+    int position = 1;
+    platform::enterRoutine("get text line");
+    while (position <= text.size()) {
+        QString l;
+        bool isHeading = false;
+        GetTextLine(text, int(text.size()), position, NotesLineWidth, l, isHeading);
+        v.lines.push_back(isHeading ? line(l, true, "GRN") : line(l));
+    }
+    return v;
+}
+
+DetailView runFileView(platform::BinaryFile& f, const QString& path) {
+    DetailView v;
+    const qint64 length = f.length();
+    readRunHeaderRecords(f, 8);
+    f.close();
+    const RunFileRecords& rec = runFileRecords();
+    const RunFileHeader& h = rec.FileHeaderRec;
+    const RunHoleHeader& hole = rec.HoleHeaderRec;
+    const RunToolRecord& tool = rec.RunToolRec;
+
+    v.showELK = tool.ToolID.trimmed() == QLatin1String("K327");
+    for (const auto& name : tool.ChannelName)
+        if (name.trimmed().toUpper() == QLatin1String("CALIPER")) v.showCaliper = true;
+
+    const QString mode = h.ToolMode.trimmed();
+    const QString kind = mode == "PULSE"    ? " Pulse tool, version "
+                         : mode == "MUX"    ? " Mux tool, version "
+                         : mode == "MERGED" ? " Merge File, version "
+                                            : " ??? tool, version ";
+    const QString fileKind = hole.FileKind.trimmed();
+    const QString origin = fileKind == "ORIGINAL"   ? "  (Original field file)"
+                           : fileKind == "SPLICED"  ? "  (SPLICED data file)"
+                           : fileKind == "MERGED"   ? "  (MERGED data file)"
+                           : fileKind == "OLD RUVO" ? "  (Old RUVO file)"
+                                                    : "  ----";
+    v.lines.push_back(heading(" Log data - Tarvik" + kind + Format(h.VersionMajor, "##0") + "." +
+                              Format(h.VersionMinor, "##0")));
+    v.lines.push_back(line("  File length " + lengthText(length) +
+                               (h.ReadOnly == -1 ? " bytes (Read Only)" : " bytes") + origin,
+                           true));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" Company " + hole.Company.str(), true, "GRN"));
+    v.lines.push_back(line(" Hole/Well " + hole.HoleID.str(), true, "GRN"));
+    v.lines.push_back(line("  Date recorded " + hole.Loggingday.trimmed() + ", " +
+                           hole.Loggingdate.trimmed() + ", " + hole.LoggingTime.trimmed()));
+    v.lines.push_back(line("  Recorded on " + h.InterfaceName.trimmed() + " firmware " +
+                           h.InterfaceFirmware.trimmed()));
+    v.lines.push_back(line("  Tool firmware " + h.ToolFirmware.trimmed() + "   Serial no. " +
+                           tool.SerialNumber.str()));
+    v.lines.push_back(line("  File units " + hole.DepthUnits.str().toUpper()));
+
+    if (int(h.VersionMajor) * 100 + int(h.VersionMinor) < 130) {
+        v.lines.push_back(line(" "));
+        v.lines.push_back(line(" This file is an early BETA version log file", true, "RED"));
+        v.lines.push_back(line(" and cannot be viewed or printed with the ", true, "RED"));
+        v.lines.push_back(line(" current FULL release software.", true, "RED"));
+        v.earlyBeta = true;
+        return v;
+    }
+
+    const QString method = hole.SamplingMethod.str();
+    const QString step = plain(hole.SamplingStep);
+    v.lines.push_back(line(method == "TIME  "    ? "  Data recorded by TIME, interval " + step + " secs"
+                           : method == "DEPTH " ? "  Data recorded by DEPTH, interval " + step + " cms"
+                                                : QStringLiteral("  Unknown data recording method ? ")));
+    qint32 scans = 0;
+    float first = 0.0f;
+    float last = 0.0f;
+    QString units;
+    checkfiledepthrange(path, scans, first, last, units);
+    v.lines.push_back(line(scans > 0 ? "  Start depth " + Format(first, "#,##0.000") + "  End " +
+                                           Format(last, "#,##0.000")
+                                     : QStringLiteral("  Start depth -n/a-    End depth -n/a-")));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
+    const int channels = std::clamp<int>(tool.Channels, 0, runfile::MaxChannels);
+    for (int c = 0; c < channels; ++c)
+        v.lines.push_back(line("  " + tool.ChannelName[size_t(c)].str().leftJustified(30, ' ') +
+                               " " + tool.ChannelUnits[size_t(c)].str()));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line("  Number of data scans " + QString::number(scans)));
+    return v;
+}
+
+bool openable(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly);
+}
+
+}  // namespace
+
+FileManagerState& fileManagerState() { return platform::ownedState<FileManagerState>(); }
+
+DetailView tarvikDetailView(const QString& path) {
+    platform::enterRoutine("show detail tarvik");
+    if (!openable(path)) return cannotRead(path, CannotOpen);
+    if (path.contains("_lithology.trv")) return lithologyView(platform::readWholeFile(path));
+    if (path.contains("_holedetails.trv")) return holeDetailsView(platform::readWholeFile(path));
+    if (path.contains("_notes.trv")) return notesView(platform::readWholeFile(path));
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    if (f.length() < runfile::DataStart) return cannotRead(path, TooShort);
+    return runFileView(f, path);
+}
+
+DetailView unreadableKindView(const QString& path) {
+    if (!openable(path)) return cannotRead(path, CannotOpen);
+    return cannotRead(path, QStringLiteral("This version cannot read this kind of file"));
+}
+
+DetailView unknownFileView(const QString& path) {
+    if (!openable(path)) return cannotRead(path, CannotOpen);
+    const QString name = QFileInfo(path).fileName();
+    if (name.right(3).toUpper() == "TRV" && !path.contains("_lithology.trv") &&
+        !path.contains("_holedetails.trv") && !path.contains("_notes.trv")) {
+        int kind = 0;
+        getfilekind(path, kind);
+        if (kind == 2) return cannotRead(path, TooShort);
+    }
+    return DetailView{};
+}
+
+bool readsAsDateOrTime(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    const QLocale c = QLocale::c();
+    static const char* dates[] = {"dd-MMM-yyyy", "d-MMM-yyyy", "dd-MMM-yy", "d MMMM yyyy",
+                                  "dd MMM yyyy", "dd/MM/yyyy", "d/M/yyyy",  "yyyy-MM-dd",
+                                  "dddd, d MMMM yyyy", "ddd, dd-MMM-yyyy"};
+    for (const char* f : dates)
+        if (c.toDate(t, QString::fromLatin1(f)).isValid()) return true;
+    static const char* times[] = {"hh:mm:ss", "h:mm:ss", "hh:mm", "h:mm", "h:mm AP", "h:mm:ss AP"};
+    for (const char* f : times)
+        if (c.toTime(t, QString::fromLatin1(f)).isValid()) return true;
+    return false;
+}
+
+void GetTextLine(const QString& text, int length, int& position, int width, QString& line,
+                 bool& isHeading) {
+    const int available = std::max(0, std::min(width, length - position + 1));
+    const QString chunk = text.mid(position - 1, available);
+    const qsizetype cr = chunk.indexOf(QLatin1Char('\r'));
+    if (cr >= 0) {
+        const int k = int(cr) + 1;
+        line = chunk.left(k - 1) + QLatin1Char(' ');
+        position += k + 1;
+    } else {
+        const qsizetype blank = chunk.lastIndexOf(QLatin1Char(' '));
+        const int place = int(blank) + 1;  // 0 for none
+        if (place <= 1 || place < 20) {
+            line = chunk + QLatin1Char(' ');
+            position += std::max(1, int(chunk.size()));
+        } else {
+            line = chunk.left(place) + QLatin1Char(' ');
+            position += place;
+        }
+    }
+    isHeading = readsAsDateOrTime(line.mid(5));
+}
+
+void printDetailView(QWidget& window, const DetailView& view) {
+    resetfiledetails(window);
+    for (const DetailLine& l : view.lines)
+        printfiledetail(window, l.text, l.bold ? "B" : "", l.size, l.colour);
+}
+
+DetailView showdetail_Tarvik(QWidget& window, const QString& path, int /*mode*/) {
+    fileManagerState().EarlyBetaFile = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DetailView view = tarvikDetailView(path);
+    QApplication::restoreOverrideCursor();
+    fileManagerState().EarlyBetaFile = view.earlyBeta;
+    printDetailView(window, view);
+    return view;
+}
+
+DetailView showdetail_LAS(QWidget& window, const QString& path, int /*mode*/) {
+    platform::enterRoutine("show detail LAS");
+    DetailView view = unreadableKindView(path);
+    printDetailView(window, view);
+    return view;
+}
+
+DetailView showdetail_CORVAN_OLD(QWidget& window, const QString& path, int /*mode*/) {
+    platform::enterRoutine("showdetail corvan old");
+    DetailView view = unreadableKindView(path);
+    printDetailView(window, view);
+    return view;
+}

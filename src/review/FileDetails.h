@@ -1,0 +1,71 @@
+#pragma once
+// The file manager's details views: what a clicked file holds, line by line, before anything is
+// loaded for review. Each view is built as a list of lines (text, bold, point size, colour code)
+// that the window prints into its details panel; the run-file view also says whether the file is
+// too old to use and whether the ELK and caliper buttons belong to it.
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+struct DetailLine {
+    QString text;
+    bool bold = false;
+    int size = 8;
+    QString colour = QStringLiteral("BLK");  // "BLK", "GRN" or "RED"
+    bool operator==(const DetailLine&) const = default;
+};
+
+struct DetailView {
+    std::vector<DetailLine> lines;
+    bool earlyBeta = false;    // a run file written by a version below 1.30
+    bool showELK = false;      // a run file of the ELK tool
+    bool showCaliper = false;  // a run file with a caliper channel
+    bool readable = true;      // false: the file could not be opened or is too short
+};
+
+// The view of a run file or of a hole's lithology, hole-details or notes file (chosen by the
+// path, exact case). A file that cannot be opened or is too short gives a view that says so.
+DetailView tarvikDetailView(const QString& path);
+
+// The views of LAS and Ruvo files while this version has no reader for them: the file's name,
+// its length and a line saying it cannot be read.
+DetailView unreadableKindView(const QString& path);
+
+// The view of a file whose kind is unknown, when it cannot be opened or is a run-file name too
+// short to hold a run file; otherwise no lines (the panel stays as it was).
+DetailView unknownFileView(const QString& path);
+
+// The next display line of a notes text: up to `width` characters from position (1-based,
+// advanced), broken at a line end or at the chunk's last blank when that lies at place 20 or
+// later, plus one blank; isHeading when the line from its 6th character on reads as a date or
+// a time.
+void GetTextLine(const QString& text, int length, int& position, int width, QString& line,
+                 bool& isHeading);
+
+// Whether a text reads as a date or a time (the notepad's headings: "05-Mar-2024", "14:30").
+bool readsAsDateOrTime(const QString& text);
+
+// Prints a view's lines into a window's details panel, after emptying it.
+void printDetailView(QWidget& window, const DetailView& view);
+
+// The shared file-manager state: whether the run file shown last was written by an early test
+// version (it blocks every command on it), and the files handed to the next windows.
+struct FileManagerState {
+    bool EarlyBetaFile = false;
+    QString EditFileName;
+    QString ELKFileName;
+    QString CaliperFileName;
+    QString CaliperFileTitle;
+    QString ExportFileName;
+};
+FileManagerState& fileManagerState();
+
+// The window-level views: each empties the window's panel and prints the file's view into it.
+// showdetail_Tarvik also sets or clears `EarlyBetaFile`; the window shows its ELK and caliper
+// buttons from the returned view.
+DetailView showdetail_Tarvik(QWidget& window, const QString& path, int mode);
+DetailView showdetail_LAS(QWidget& window, const QString& path, int mode);
+DetailView showdetail_CORVAN_OLD(QWidget& window, const QString& path, int mode);

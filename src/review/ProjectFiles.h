@@ -1,0 +1,74 @@
+#pragma once
+// The file manager's view of a project folder, apart from its window: what kind each file is,
+// the list entries with their two layouts and sort keys, the hole filter, and the holes that
+// have run files. The window (`frmFile`) shows what these return.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Kinds of file as the list shows them, always six characters.
+namespace filekind {
+inline const QString Tarvik = QStringLiteral("Tarvik");
+inline const QString Unknown = QStringLiteral("??    ");
+inline const QString LAS = QStringLiteral("LogASC");
+inline const QString Ruvo = QStringLiteral("RUVO  ");
+}  // namespace filekind
+
+// result = 1 when the file is a Ruvo file of the earlier program: its first 254-byte record
+// names N (the 10th character's code less 48, 1 to 20) and M (the 11th character's code less
+// 32, 1 to 15), and the next N - 1 records each start with "H", "T" or "L". Anything else, a file
+// shorter than one record or one that cannot be opened, gives 0.
+void check_corvan_old(const QString& path, int& result);
+
+// The kind of a project file, by the last three characters of its name in capitals ("LAS",
+// "TRV", anything else) and, for run-file names, its signature. A file that cannot be opened, a
+// run-file name shorter than a run file's header records, or a name under four characters is
+// "??    ".
+QString projectFileKind(const QString& path);
+
+// 99999999999999 less the time written as the number yyyymmddhhnnss, as text: ascending keys put
+// the most recent file first.
+QString fileSortKey(const QDateTime& modified);
+
+// The entry texts. name is the file name; the text holds the name less its last four characters
+// (cut or padded to 26), the date and time, the kind, then ">" kind " <" and the path.
+QString fullEntryText(const QString& name, const QDateTime& modified, const QString& kind,
+                      const QString& path);
+QString runEntryText(const QString& name, const QDateTime& modified, const QString& kind,
+                     const QString& path);
+
+// Reading an entry's text back as the layouts put it: the six characters after the first ">"
+// and everything after the first "<".
+QString entryKind(const QString& text);
+QString entryPath(const QString& text);
+
+// One entry of the file list. The kind and path travel beside the text, so a name that holds
+// "<" or ">" still opens its own file.
+struct FileEntry {
+    QString text;
+    QString sortKey;
+    QString kind;
+    QString path;
+};
+
+// The files of a folder (no folders), in name order with letter case ignored; with a pattern
+// ("*.TRV") only those that match it in any case.
+QStringList folderFiles(const QString& folder, const QString& pattern = QString());
+
+// Hole filter texts that are not holes.
+inline const QString AllHoles = QStringLiteral("All holes");
+inline const QString TodaysHoles = QStringLiteral("Todays holes");
+
+// The file list of a project folder under the hole filter (AllHoles, TodaysHoles or a hole),
+// the "ALL logging type files" option and the sort order (by sort key when byDate, else by
+// text), with `today` the date that "Todays holes" keeps.
+std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QString& holeFilter,
+                                              bool showAll, bool byDate, const QDate& today);
+
+// The holes of a project folder: the part before the first underscore, in capitals, of each run
+// file's name ("*.TRV" rated a run file), each once, in the folder's order.
+QStringList projectHoles(const QString& folder);

@@ -1,0 +1,241 @@
+#include "review/FileDetails.h"
+
+#include "ReviewFixture.h"
+#include "platform/Format.h"
+
+class FileDetailsTest : public ReviewTest {
+  protected:
+    static QStringList texts(const DetailView& v) {
+        QStringList out;
+        for (const DetailLine& l : v.lines) out << l.text;
+        return out;
+    }
+    // Changes some fields of a recorded run file's first two header records.
+    static void patchHeader(const QString& path, const std::function<void(RunFileHeader&, RunHoleHeader&)>& change) {
+        QByteArray bytes = fileBytes(path);
+        RunFileHeader h;
+        RunHoleHeader hole;
+        h.fromBytes(bytes.left(runfile::FileHeaderSize));
+        hole.fromBytes(bytes.mid(runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+        change(h, hole);
+        bytes.replace(0, runfile::FileHeaderSize, h.toBytes());
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
+        writeBytes(path, bytes);
+    }
+};
+
+TEST_F(FileDetailsTest, RunFileViewLineByLine) {
+    const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1.5f, 2.25f, 3.0f});
+    const DetailView v = tarvikDetailView(path);
+    const QString length = Format(double(QFileInfo(path).size()), "###,###,##0");
+    const RunHoleHeader hole = holeOf(path);
+    const QStringList expected = {
+        " Log data - Tarvik Pulse tool, version 2.31",
+        "  File length " + length + " bytes  (Original field file)",
+        " ",
+        " Company " + hole.Company.str(),
+        " Hole/Well " + hole.HoleID.str(),
+        "  Date recorded Monday, 16-Mar-2026, " + hole.LoggingTime.trimmed(),
+        "  Recorded on Vek4 firmware V4.12",
+        "  Tool firmware -N/A-   Serial no. SN42" + QString(16, ' '),
+        "  File units " + hole.DepthUnits.str().toUpper(),
+        "  Data recorded by DEPTH, interval 5 cms",
+        "  Start depth 1.500  End 3.000",
+        " ",
+        " LOG NAME . . . . . . . . . . . UNITS",
+        "  " + QString("Speed").leftJustified(30) + " " + QString("M/min").leftJustified(16),
+        "  " + QString("Gamma").leftJustified(30) + " " + QString("cps").leftJustified(16),
+        " ",
+        "  Number of data scans 3",
+    };
+    EXPECT_EQ(texts(v), expected);
+    EXPECT_EQ(v.lines[0], (DetailLine{expected[0], true, 10, "GRN"}));
+    EXPECT_EQ(v.lines[1], (DetailLine{expected[1], true, 8, "BLK"}));
+    EXPECT_EQ(v.lines[3], (DetailLine{expected[3], true, 8, "GRN"}));
+    EXPECT_EQ(v.lines[5], (DetailLine{expected[5], false, 8, "BLK"}));
+    EXPECT_FALSE(v.earlyBeta || v.showELK || v.showCaliper);
+}
+
+TEST_F(FileDetailsTest, KindOriginSamplingVersionAndReadOnlyVariants) {
+    const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1, 2});
+    struct Case {
+        QString mode, fileKind, sampling;
+        int major, minor, readOnly;
+        QString line1, line2tail, line10;
+    } cases[] = {
+        {"MUX", "SPLICED", "TIME", 2, 5, -1, " Log data - Tarvik Mux tool, version 2.5",
+         " bytes (Read Only)  (SPLICED data file)", "  Data recorded by TIME, interval 5 secs"},
+        {"MERGED", "MERGED", "DEPTH", 1, 30, 0, " Log data - Tarvik Merge File, version 1.30",
+         " bytes  (MERGED data file)", "  Data recorded by DEPTH, interval 5 cms"},
+        {"SONIC", "OLD RUVO", "STEP", 3, 0, 1, " Log data - Tarvik ??? tool, version 3.0",
+         " bytes  (Old RUVO file)", "  Unknown data recording method ? "},
+        {"PULSE", "COPY", "DEPTH", 2, 31, 0, " Log data - Tarvik Pulse tool, version 2.31",
+         " bytes  ----", "  Data recorded by DEPTH, interval 5 cms"},
+    };
+    for (const Case& c : cases) {
+        patchHeader(path, [&](RunFileHeader& h, RunHoleHeader& hole) {
+            h.ToolMode = c.mode;
+            h.VersionMajor = qint16(c.major);
+            h.VersionMinor = qint16(c.minor);
+            h.ReadOnly = qint16(c.readOnly);
+            hole.FileKind = c.fileKind;
+            hole.SamplingMethod = c.sampling;
+        });
+        const QStringList t = texts(tarvikDetailView(path));
+        ASSERT_GE(t.size(), 11);
+        EXPECT_EQ(t[0], c.line1);
+        EXPECT_TRUE(t[1].endsWith(c.line2tail)) << t[1].toStdString();
+        EXPECT_EQ(t[9], c.line10);
+    }
+}
+
+TEST_F(FileDetailsTest, AnEarlyTestVersionShowsTheRedLinesAndStops) {
+    const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1, 2});
+    setVersion(path, 1, 29);
+    DetailView v = tarvikDetailView(path);
+    ASSERT_EQ(v.lines.size(), 13u);
+    EXPECT_TRUE(v.earlyBeta);
+    EXPECT_EQ(v.lines[9].text, " ");
+    EXPECT_EQ(v.lines[10], (DetailLine{" This file is an early BETA version log file", true, 8, "RED"}));
+    EXPECT_EQ(v.lines[11].text, " and cannot be viewed or printed with the ");
+    EXPECT_EQ(v.lines[12].text, " current FULL release software.");
+    setVersion(path, 1, 30);
+    v = tarvikDetailView(path);
+    EXPECT_FALSE(v.earlyBeta);
+    EXPECT_EQ(v.lines.back().text, "  Number of data scans 2");
+}
+
+TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
+    const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1, 2});
+    const QByteArray whole = fileBytes(path);
+    const int scan = headerOf(path).ScanLength;
+    struct Case {
+        QByteArray bytes;
+        qint32 scanLength;
+        QString range, count;
+    } cases[] = {
+        {whole.left(runfile::DataStart), scan, "  Start depth -n/a-    End depth -n/a-", "0"},
+        {whole.left(runfile::DataStart + scan + scan / 2), scan, "  Start depth 1.000  End 1.000", "1"},
+        {whole, 0, "  Start depth -n/a-    End depth -n/a-", "0"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, c.bytes);
+        patchHeader(path, [&](RunFileHeader& h, RunHoleHeader&) { h.ScanLength = c.scanLength; });
+        const QStringList t = texts(tarvikDetailView(path));
+        EXPECT_EQ(t[10], c.range);
+        EXPECT_EQ(t.last(), "  Number of data scans " + c.count);
+    }
+}
+
+TEST_F(FileDetailsTest, ElkAndCaliperButtonsFollowTheTool) {
+    giveTool("K327", 2);
+    equipmentState().CurrentToolRec.SensorName(1, 2) = " caliper ";
+    const QString path = recordRun("BH1_K327_01.trv", {1, 2});
+    const DetailView v = tarvikDetailView(path);
+    EXPECT_TRUE(v.showELK);
+    EXPECT_TRUE(v.showCaliper);
+}
+
+TEST_F(FileDetailsTest, CompanionFileViews) {
+    RecordWriter lith(200);
+    lith.f32(0, 0.0f);
+    lith.f32(4, 12.5f);
+    lith.text(8, 30, "Clay");
+    lith.f32(100, 12.5f);
+    lith.f32(104, 1234.56f);
+    lith.text(108, 30, "Granite");
+    writeBytes(projectFile("BH1_lithology.trv"), lith.bytes());
+    EXPECT_EQ(texts(tarvikDetailView(projectFile("BH1_lithology.trv"))),
+              (QStringList{" File type Tarvik lithology ", "  File length 200 bytes", " ",
+                           " Depth range       Formation name",
+                           "  0.0 - 12.5        " + QString("Clay").leftJustified(30),
+                           "  12.5 - 1234.6     " + QString("Granite").leftJustified(30)}));
+
+    RecordWriter det(512);
+    det.text(0, 30, " Acme ");
+    det.text(30, 30, "North");
+    det.text(60, 30, "Jo");
+    det.f32(90, 120.5f);
+    det.text(196, 20, "PVC");
+    det.f32(248, 3.25f);
+    writeBytes(projectFile("BH1_holedetails.trv"), det.bytes());
+    const QStringList d = texts(tarvikDetailView(projectFile("BH1_holedetails.trv")));
+    ASSERT_EQ(d.size(), 19);
+    EXPECT_EQ(d[0], " File type Tarvik hole details ");
+    EXPECT_EQ(d[1], "  File length 512 bytes");
+    EXPECT_EQ(d[3], " Company : Acme");
+    EXPECT_EQ(d[4], " Area : North");
+    EXPECT_EQ(d[5], " Operator : " + QString("Jo").leftJustified(30));
+    EXPECT_EQ(d[6], " Drillers hole depth : 120.5");
+    EXPECT_EQ(d[13], " Casing type : " + QString("PVC").leftJustified(20));
+    EXPECT_EQ(d[18], " Fluid level : 3.25");
+
+    QByteArray notes = "Tue, 05-Mar-2024\r\n\r\nWater inflow at 12 m\r\n";
+    notes += QByteArray(1950 - notes.size(), 'x');
+    writeBytes(projectFile("BH1_notes.trv"), notes);
+    const DetailView n = tarvikDetailView(projectFile("BH1_notes.trv"));
+    ASSERT_GE(n.lines.size(), 7u);
+    EXPECT_EQ(n.lines[0].text, " File type Tarvik Notepad ");
+    EXPECT_EQ(n.lines[1].text, "  File length 1,950 bytes  50% full.");
+    EXPECT_EQ(n.lines[3], (DetailLine{"Tue, 05-Mar-2024 ", true, 8, "GRN"}));
+    EXPECT_EQ(n.lines[4], (DetailLine{" ", false, 8, "BLK"}));
+    EXPECT_EQ(n.lines[5], (DetailLine{"Water inflow at 12 m ", false, 8, "BLK"}));
+    EXPECT_EQ(n.lines[6].text, QString(52, 'x') + " ");
+}
+
+TEST(GetTextLineTest, BreaksAtALateBlankAndCutsOtherwise) {
+    struct Case {
+        QString text;
+        QString line;
+        int next;
+    } cases[] = {
+        // A blank at place 20 breaks the line after it.
+        {QString(19, 'a') + " " + QString(40, 'b'), QString(19, 'a') + "  ", 21},
+        // A blank at place 19 is too early: the line is cut at 52 characters.
+        {QString(18, 'a') + " " + QString(40, 'b'), QString(18, 'a') + " " + QString(33, 'b') + " ", 53},
+        // A line end inside the chunk ends the line and is skipped with its line feed.
+        {"short\r\nnext", "short ", 8},
+        // A blank only in the first place does not count.
+        {" " + QString(60, 'c'), " " + QString(51, 'c') + " ", 53},
+        // Fewer characters than the width: the rest of the text.
+        {"the end", "the end ", 8},
+    };
+    for (const Case& c : cases) {
+        int position = 1;
+        QString line;
+        bool heading = true;
+        GetTextLine(c.text, int(c.text.size()), position, 52, line, heading);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(position, c.next) << c.text.toStdString();
+        EXPECT_FALSE(heading);
+    }
+    int position = 1;
+    QString line;
+    bool heading = false;
+    GetTextLine("Wed, 06-Mar-2024\r\n", 18, position, 52, line, heading);
+    EXPECT_TRUE(heading);
+    position = 1;
+    GetTextLine("     14:30\r\n", 12, position, 52, line, heading);
+    EXPECT_TRUE(heading);
+}
+
+TEST_F(FileDetailsTest, UnreadableFilesSaySoAndNeverEndTheProgram) {
+    const QString run = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1, 2});
+    writeBytes(projectFile("cut.trv"), fileBytes(run).left(600));
+    ASSERT_TRUE(QFile::link(projectFile("nowhere.trv"), projectFile("gone_notes.trv")));
+    writeBytes(projectFile("deep.las"), "~Version\r\n");
+    writeBytes(projectFile("readme.txt"), "hello");
+
+    EXPECT_EQ(texts(tarvikDetailView(projectFile("cut.trv"))),
+              (QStringList{" cut.trv", "  File length 600 bytes", " ",
+                           " This file is too short to be a Tarvik log file"}));
+    EXPECT_FALSE(tarvikDetailView(projectFile("cut.trv")).readable);
+    EXPECT_EQ(texts(tarvikDetailView(projectFile("gone_notes.trv"))).last(),
+              " This file cannot be opened");
+    EXPECT_EQ(texts(unreadableKindView(projectFile("deep.las"))),
+              (QStringList{" deep.las", "  File length 10 bytes", " ",
+                           " This version cannot read this kind of file"}));
+    EXPECT_EQ(texts(unknownFileView(projectFile("cut.trv"))).last(),
+              " This file is too short to be a Tarvik log file");
+    EXPECT_TRUE(unknownFileView(projectFile("readme.txt")).lines.empty());
+}

@@ -1,0 +1,131 @@
+#include "review/ProjectFiles.h"
+
+#include "ReviewFixture.h"
+
+class ProjectFilesTest : public ReviewTest {};
+
+TEST(ProjectFileEntries, SortKeyPutsTheMostRecentFirst) {
+    EXPECT_EQ(fileSortKey(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0))), "79759694856999");
+    EXPECT_LT(fileSortKey(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 1))),
+              fileSortKey(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0))));
+}
+
+TEST(ProjectFileEntries, BothLayoutsAndTheirReadingBack) {
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 30, 0));
+    const QString run = runEntryText("BH1_K305_01.trv", when, "Tarvik", "/p/BH1_K305_01.trv");
+    EXPECT_EQ(run, "BH1_K305_01" + QString(15, ' ') + "   05-Mar-24  14:30        >Tarvik </p/BH1_K305_01.trv");
+    const QString las = fullEntryText("deep.las", when, "LogASC", "/p/deep.las");
+    EXPECT_EQ(las, "deep" + QString(22, ' ') + " 05-Mar-24   LogASC" + QString(9, ' ') + ">LogASC </p/deep.las");
+    EXPECT_EQ(entryKind(las), "LogASC");
+    EXPECT_EQ(entryPath(las), "/p/deep.las");
+    // A long name is cut to 26 characters, a morning time keeps its leading nought.
+    EXPECT_EQ(runEntryText(QString(30, 'x') + ".trv", QDateTime(QDate(2024, 1, 9), QTime(9, 5)),
+                           "??    ", "q"),
+              QString(26, 'x') + "   09-Jan-24  09:05        >??     <q");
+}
+
+TEST_F(ProjectFilesTest, RuvoCheckTakesTheRecordCountsAndLetters) {
+    struct Case {
+        QByteArray bytes;
+        int expected;
+    } cases[] = {
+        {ruvoBytes(1, 1), 1},       {ruvoBytes(20, 15), 1},      {ruvoBytes(20, 1, 'T'), 1},
+        {ruvoBytes(3, 4, 'L'), 1},  {ruvoBytes(0, 4), 0},        {ruvoBytes(21, 4), 0},
+        {ruvoBytes(3, 16), 0},      {ruvoBytes(3, 0), 0},        {ruvoBytes(3, 4, 'X'), 0},
+        {ruvoBytes(3, 4).left(300), 0},  // records missing
+        {QByteArray(253, 'H'), 0},        // shorter than one record
+    };
+    for (const Case& c : cases) {
+        writeBytes(projectFile("r.dat"), c.bytes);
+        int result = -1;
+        check_corvan_old(projectFile("r.dat"), result);
+        EXPECT_EQ(result, c.expected) << c.bytes.left(12).toStdString() << " size " << c.bytes.size();
+    }
+    int result = -1;
+    check_corvan_old(projectFile("missing.dat"), result);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
+    makeProject();
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 30));
+    for (const QString& name : QDir(projectDir()).entryList(QDir::Files))
+        touch(projectFile(name), when);
+    touch(projectFile("BA1_K120_01.trv"), QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+
+    const auto listing = [&](const QString& filter, bool all, bool byDate = false) {
+        std::map<QString, QString> kinds;
+        QStringList order;
+        for (const FileEntry& e : listProjectFileEntries(projectDir(), filter, all, byDate,
+                                                         QDate(2024, 3, 6))) {
+            const QString name = QFileInfo(e.path).fileName();
+            kinds[name] = e.kind;
+            order << name;
+            EXPECT_EQ(entryKind(e.text), e.kind);
+            EXPECT_EQ(entryPath(e.text), e.path);
+            EXPECT_EQ(e.text.contains(">" + e.kind + " <"), true);
+        }
+        return std::make_pair(kinds, order);
+    };
+    const std::map<QString, QString> tarvik = {
+        {"BA1_K120_01.trv", "Tarvik"}, {"BA1_K120_02.trv", "Tarvik"},
+        {"BH1_K305_01.trv", "Tarvik"}, {"BH1_holedetails.trv", "Tarvik"},
+        {"BH1_lithology.trv", "Tarvik"}, {"BH1_notes.trv", "Tarvik"},
+        {"cut_short.trv", "??    "},    {"junk.TRV", "??    "}};
+    EXPECT_EQ(listing(AllHoles, false).first, tarvik);
+
+    std::map<QString, QString> all = tarvik;
+    all.erase("cut_short.trv");
+    all.erase("junk.TRV");
+    all["deep.las"] = "LogASC";
+    all["old.dat"] = "RUVO  ";
+    EXPECT_EQ(listing(AllHoles, true).first, all);
+    // The full layout shows the kind twice; the run layout the time.
+    for (const FileEntry& e : listProjectFileEntries(projectDir(), AllHoles, true, false, {}))
+        EXPECT_TRUE(e.text.contains("   " + e.kind + "         >")) << e.text.toStdString();
+
+    // A hole lists every name that contains it: A1 also lists BA1, not BH1.
+    const auto a1 = listing("A1", false).first;
+    EXPECT_EQ(a1.size(), 2u);
+    EXPECT_TRUE(a1.count("BA1_K120_01.trv") && a1.count("BA1_K120_02.trv"));
+    // Today is the 6th of March on the clock: one file was written that day.
+    EXPECT_EQ(listing(TodaysHoles, false).second, QStringList{"BA1_K120_01.trv"});
+    // Most recent first by date; by name otherwise.
+    EXPECT_EQ(listing(AllHoles, false, true).second.first(), "BA1_K120_01.trv");
+    EXPECT_EQ(listing(AllHoles, false).second,
+              (QStringList{"BA1_K120_01.trv", "BA1_K120_02.trv", "BH1_holedetails.trv",
+                           "BH1_K305_01.trv", "BH1_lithology.trv", "BH1_notes.trv",
+                           "cut_short.trv", "junk.TRV"}));
+}
+
+TEST_F(ProjectFilesTest, AFileThatCannotBeOpenedListsAsUnknown) {
+    makeProject();
+    // Links to files that are gone cannot be opened, whatever their names.
+    for (const QString& name : {"BH9_K305_01.trv", "gone.dat", "gone.las"})
+        ASSERT_TRUE(QFile::link(projectFile("nowhere/" + name), projectFile(name)));
+    EXPECT_EQ(projectFileKind(projectFile("BH9_K305_01.trv")), "??    ");
+    EXPECT_EQ(projectFileKind(projectFile("gone.dat")), "??    ");
+    // A LAS file is known by its name alone.
+    EXPECT_EQ(projectFileKind(projectFile("gone.las")), "LogASC");
+    int kind = -1;
+    for (const FileEntry& e : listProjectFileEntries(projectDir(), AllHoles, false, false, {}))
+        if (e.path.endsWith("BH9_K305_01.trv")) kind = e.kind == "??    " ? 1 : 0;
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(projectHoles(projectDir()), (QStringList{"BA1", "BH1"}));
+}
+
+TEST_F(ProjectFilesTest, HolesOfRunFilesOnlyEachOnceInCapitals) {
+    makeProject();
+    recordNamedRun("bh1_K120_02.trv", {"Gamma"}, {1, 2});
+    recordNamedRun("nohole.trv", {"Gamma"}, {1, 2});
+    EXPECT_EQ(projectHoles(projectDir()), (QStringList{"BA1", "BH1"}));
+    EXPECT_TRUE(projectHoles(projectDir() + "/absent").isEmpty());
+}
+
+TEST_F(ProjectFilesTest, ANameHoldingAngleBracketsKeepsItsOwnPath) {
+    recordNamedRun("BH1_a<b>c.trv", {"Gamma"}, {1, 2});
+    const auto entries = listProjectFileEntries(projectDir(), AllHoles, false, false, {});
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].path, projectFile("BH1_a<b>c.trv"));
+    EXPECT_EQ(entries[0].kind, "Tarvik");
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A project folder holding what the file manager lists: run files of two holes (one of them
+// written by an early test version), the hole companion files, a LAS file, a Ruvo file, a run-file
+// name without the signature, a cut-short run file and a file of no known kind.
+
+#include <QFile>
+
+#include <map>
+
+#include "../datafiles/RunFileFixture.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/RecordCodec.h"
+
+class ReviewTest : public RunFileTest {
+  protected:
+    static void writeBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static void touch(const QString& path, const QDateTime& when) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    // A file the earlier program's check accepts: n records of 254 bytes, the first naming n and m.
+    static QByteArray ruvoBytes(int n, int m, char recordStart = 'H') {
+        QByteArray first(254, ' ');
+        first[9] = char(48 + n);
+        first[10] = char(32 + m);
+        QByteArray bytes = first;
+        for (int r = 1; r < n; ++r) {
+            QByteArray rec(254, ' ');
+            rec[0] = recordStart;
+            bytes += rec;
+        }
+        return bytes;
+    }
+    // Rewrites a run file's version in its header.
+    static void setVersion(const QString& path, int major, int minor) {
+        QByteArray bytes = fileBytes(path);
+        RunFileHeader h;
+        h.fromBytes(bytes.left(runfile::FileHeaderSize));
+        h.VersionMajor = qint16(major);
+        h.VersionMinor = qint16(minor);
+        bytes.replace(0, runfile::FileHeaderSize, h.toBytes());
+        writeBytes(path, bytes);
+    }
+    // Records a run of the current tool with the given sensor names (the speed log comes first).
+    QString recordNamedRun(const QString& name, const QStringList& channels,
+                           const std::vector<float>& depths) {
+        giveTool("K120", int(channels.size()));
+        for (int s = 1; s <= channels.size(); ++s)
+            equipmentState().CurrentToolRec.SensorName(1, s) = channels[s - 1];
+        return recordRun(name, depths);
+    }
+    void makeProject() {
+        recordNamedRun("BH1_K305_01.trv", {"Gamma", "Resistivity", "SP"}, {1, 2, 3});
+        recordNamedRun("BA1_K120_01.trv", {"Gamma"}, {5, 6});
+        setVersion(recordNamedRun("BA1_K120_02.trv", {"Gamma"}, {5, 6}), 1, 29);
+        writeBytes(projectFile("BH1_notes.trv"), "Mon, 04-Mar-2024\r\n\r\nWet hole\r\n");
+        writeBytes(projectFile("BH1_lithology.trv"), QByteArray(200, '\0'));
+        writeBytes(projectFile("BH1_holedetails.trv"), QByteArray(512, ' '));
+        writeBytes(projectFile("junk.TRV"), "not a run file at all");
+        writeBytes(projectFile("cut_short.trv"), fileBytes(projectFile("BH1_K305_01.trv")).left(500));
+        writeBytes(projectFile("deep.las"), "~Version\r\n");
+        writeBytes(projectFile("old.dat"), ruvoBytes(3, 4));
+        writeBytes(projectFile("readme.txt"), "hello");
+    }
+};
