@@ -1,9 +1,19 @@
 #include "runs/LiveRings.h"
 
+#include "display/DisplayFrame.h"
 #include "platform/SharedState.h"
 
 LiveRings& liveRings() {
     return platform::ownedState<LiveRings>();
+}
+
+void ringReset() {
+    LiveRings& r = liveRings();
+    r.RingIndex = 0;
+    r.RingIndexFiltered = 0;
+    r.RingCount = 0;
+    // A display that cannot make its frame during the new run says so once more.
+    resetBitmapProblemReport();
 }
 
 void ringAdvance(float depth) {

@@ -36,6 +36,10 @@ struct LiveRings {
 
 LiveRings& liveRings();
 
+// The reset each run does at its start: no scan held, both indexes 0. The slots keep what earlier
+// runs left in them until they are written again.
+void ringReset();
+
 // The first two steps of adding a scan: counts it, keeps the first and last depth, and moves the
 // slot indexes (the oldest slot stays 1 while the ring fills; once full both indexes advance
 // together and the newest scan overwrites the oldest).

@@ -1,0 +1,202 @@
+#include "display/DisplayFrame.h"
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <exception>
+
+#include "app/EventLog.h"
+#include "display/LiveDisplayTable.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "platform/SharedState.h"
+#include "runs/RunState.h"
+
+using namespace platform;
+
+namespace {
+
+struct FrameReportState {
+    // The run's failed bitmap has been written to the event log.
+    bool BitmapProblemLogged = false;
+};
+
+FrameReportState& frameReportState() {
+    return ownedState<FrameReportState>();
+}
+
+int pixels(double scale) {
+    return int(std::lround(scale));
+}
+
+int rounded(double value) {
+    return int(roundHalfEven(value));
+}
+
+// Whatever the caller showed while it worked (the hourglass), the pointer is the arrow again.
+void defaultMousePointer() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+COLORREF displayBackground(int choice) {
+    switch (choice) {
+        case 2:
+            return QBColor(0);
+        case 3:
+            return QBColor(9);
+        default:
+            return QBColor(15);
+    }
+}
+
+int frameFontWeight(int lineThickness) {
+    return lineThickness > 1 ? 600 : 400;
+}
+
+FrameLook liveFrameLook() {
+    const LiveDisplayTable& t = liveDisplayTable();
+    return FrameLook{displayBackground(t.AcqBackColour), frameFontWeight(t.AcqLineThickness)};
+}
+
+void resetBitmapProblemReport() {
+    frameReportState().BitmapProblemLogged = false;
+}
+
+DisplayFrame::DisplayFrame(PictureBox& picture, const FrameLook& look)
+    : target_(picture.hdc()),
+      width_(pixels(picture.ScaleWidth())),
+      height_(pixels(picture.ScaleHeight())) {
+    open(look);
+}
+
+DisplayFrame::DisplayFrame(Canvas& target, int scaleWidth, int scaleHeight, const FrameLook& look)
+    : target_(target), width_(scaleWidth), height_(scaleHeight) {
+    open(look);
+}
+
+void DisplayFrame::open(const FrameLook& look) {
+    uncaught_ = std::uncaught_exceptions();
+    memory_ = Canvas::CreateCompatible(target_, width_, rounded(height_ * 1.1));
+    if (!memory_) {
+        bitmapProblem();
+        return;
+    }
+    savedLevel_ = memory_->SaveDC();
+    memory_->SetBkMode(TRANSPARENT);
+    if (look.fontWeight > 0) {
+        LOGFONT lf;
+        lf.lfHeight = -11;
+        lf.lfWeight = look.fontWeight;
+        lf.lfFaceName = "Arial";
+        previousFont_ = memory_->SelectObject(CreateFontIndirect(lf));
+        hasFont_ = true;
+    }
+    previousTextColour_ = memory_->SetTextColor(QBColor(0));
+    face_ = GetSysColor(COLOR_BTNFACE);
+    shadow_ = GetSysColor(COLOR_BTNSHADOW);
+    memory_->FillRect(0, 0, width_, height_, CreateSolidBrush(look.background));
+}
+
+void DisplayFrame::bitmapProblem() {
+    if (runState().LoggingActive) {
+        FrameReportState& s = frameReportState();
+        if (!s.BitmapProblemLogged) {
+            s.BitmapProblemLogged = true;
+            logstatus("Problem creating Bitmap ", false, "RED");
+        }
+        return;
+    }
+    MsgBox("Problem creating Bitmap ", vbOKOnly);
+    defaultMousePointer();
+}
+
+DisplayFrame::~DisplayFrame() {
+    if (!memory_) return;
+    try {
+        if (std::uncaught_exceptions() > uncaught_) {
+            release();
+        } else {
+            close();
+        }
+    } catch (...) {
+        // Leaving a display must not raise a second fault; the frame is gone either way.
+        memory_.reset();
+    }
+}
+
+void DisplayFrame::close() {
+    if (!memory_) return;
+    target_.BitBlt(0, 0, width_, height_, *memory_, 0, 0, SRCCOPY);
+    release();
+}
+
+void DisplayFrame::release() {
+    Canvas& dc = *memory_;
+    dc.SetTextColor(previousTextColour_);
+    if (hasFont_) dc.SelectObject(previousFont_);
+    dropBrush();
+    dropPen();
+    dc.RestoreDC(savedLevel_);
+    memory_.reset();
+}
+
+void DisplayFrame::usePen(int width, COLORREF colour, int style) {
+    const Pen previous = memory_->SelectObject(CreatePen(style, width, colour));
+    if (!penSelected_) previousPen_ = previous;
+    penSelected_ = true;
+}
+
+void DisplayFrame::dropPen() {
+    if (!penSelected_) return;
+    memory_->SelectObject(previousPen_);
+    penSelected_ = false;
+}
+
+void DisplayFrame::line(int x1, int y1, int x2, int y2) {
+    memory_->MoveToEx(x1, y1);
+    memory_->LineTo(x2, y2);
+}
+
+void DisplayFrame::fill(int left, int top, int right, int bottom, COLORREF colour) {
+    memory_->FillRect(left, top, right, bottom, CreateSolidBrush(colour));
+}
+
+void DisplayFrame::useBrush(COLORREF colour) {
+    const Brush previous = memory_->SelectObject(CreateSolidBrush(colour));
+    if (!brushSelected_) previousBrush_ = previous;
+    brushSelected_ = true;
+}
+
+void DisplayFrame::dropBrush() {
+    if (!brushSelected_) return;
+    memory_->SelectObject(previousBrush_);
+    brushSelected_ = false;
+}
+
+SIZE DisplayFrame::textSize(const QString& text) const {
+    return memory_->GetTextExtentPoint32(text);
+}
+
+void DisplayFrame::setTextColour(COLORREF colour) {
+    memory_->SetTextColor(colour);
+}
+
+void DisplayFrame::text(int x, int y, const QString& text) {
+    memory_->TextOut(x, y, text);
+}
+
+int DisplayFrame::centredX(int left, int width, const QString& text) const {
+    return left + rounded((width - textSize(text).cx) * 0.5);
+}
+
+int DisplayFrame::rightAlignedX(int right, int margin, const QString& text) const {
+    return right - margin - textSize(text).cx;
+}
+
+int DisplayFrame::centredY(int y0, const QString& text) const {
+    return y0 - rounded(textSize(text).cy * 0.5);
+}

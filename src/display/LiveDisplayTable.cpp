@@ -1,0 +1,7 @@
+#include "display/LiveDisplayTable.h"
+
+#include "platform/SharedState.h"
+
+LiveDisplayTable& liveDisplayTable() {
+    return platform::ownedState<LiveDisplayTable>();
+}

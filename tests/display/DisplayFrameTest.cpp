@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "app/EventLog.h"
+#include "app/frmEventLog.h"
+#include "display/DisplayFrame.h"
+#include "display/LiveDisplayTable.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "runs/LiveRings.h"
+#include "runs/RunState.h"
+#include "support/TarvikTest.h"
+
+using namespace platform;
+
+class DisplayFrameTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        pictlog.resize(1000, 700);
+        recorder = std::make_shared<DrawingRecorder>();
+        pictlog.hdc().setRecorder(recorder, "pictlog");
+    }
+    // One live frame with a text in it, as a live display draws it.
+    void drawLiveFrame() {
+        DisplayFrame frame(pictlog, liveFrameLook());
+        if (!frame) return;
+        frame.text(4, 4, "Depth");
+    }
+    std::vector<DrawCall> calls(const QString& op) const { return recorder->calls(op); }
+
+    PictureBox pictlog;
+    std::shared_ptr<DrawingRecorder> recorder;
+};
+
+TEST_F(DisplayFrameTest, ALiveFrameIsFilledByItsBackgroundAndCopiedOnce) {
+    struct Case {
+        int back;
+        int thickness;
+        COLORREF fill;
+        int weight;
+    };
+    const Case cases[] = {
+        {1, 1, RGB(255, 255, 255), 400}, {0, 2, RGB(255, 255, 255), 600},
+        {4, 1, RGB(255, 255, 255), 400}, {2, 3, RGB(0, 0, 0), 600},
+        {3, 1, RGB(0, 0, 255), 400},
+    };
+    for (const Case& c : cases) {
+        recorder->clear();
+        liveDisplayTable().AcqBackColour = qint16(c.back);
+        liveDisplayTable().AcqLineThickness = qint16(c.thickness);
+        drawLiveFrame();
+
+        const auto bitmaps = calls("CreateCompatibleBitmap");
+        ASSERT_EQ(bitmaps.size(), 1u) << c.back;
+        EXPECT_EQ(bitmaps[0].args, (std::vector<int>{1000, 770}));
+        const QString memory = bitmaps[0].text;
+
+        const auto fills = calls("FillRect");
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].surface, memory);
+        EXPECT_EQ(fills[0].args, (std::vector<int>{0, 0, 1000, 700}));
+        EXPECT_EQ(fills[0].colours, (std::vector<COLORREF>{c.fill})) << c.back;
+
+        const auto texts = calls("TextOut");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].font.lf.lfHeight, -11);
+        EXPECT_EQ(texts[0].font.lf.lfWeight, c.weight) << c.thickness;
+        EXPECT_EQ(texts[0].font.lf.lfFaceName, "Arial");
+        EXPECT_EQ(texts[0].textColour, RGB(0, 0, 0));
+        EXPECT_EQ(texts[0].bkMode, TRANSPARENT);
+
+        const auto blits = calls("BitBlt");
+        ASSERT_EQ(blits.size(), 1u);
+        EXPECT_EQ(blits[0].toString(), "BitBlt(0, 0, 1000, 700, " + memory + ", 0, 0)");
+        EXPECT_EQ(blits[0].surface, "pictlog");
+    }
+    // What the frame drew reached the picture.
+    EXPECT_EQ(fromQRgb(pictlog.Image().pixel(500, 699)), RGB(0, 0, 255));
+}
+
+TEST_F(DisplayFrameTest, AFaultInsideADisplayReleasesTheFrameWithoutTheCopy) {
+    const QRgb before = pictlog.Image().pixel(5, 5);
+    EXPECT_THROW(
+        {
+            DisplayFrame frame(pictlog, FrameLook{RGB(0, 0, 0), 400});
+            frame.fill(0, 0, 10, 10, RGB(255, 0, 0));
+            throw std::runtime_error("fault while drawing");
+        },
+        std::runtime_error);
+    EXPECT_TRUE(calls("BitBlt").empty());
+    EXPECT_EQ(pictlog.Image().pixel(5, 5), before);
+
+    // An early way out without a fault shows what was drawn.
+    {
+        DisplayFrame frame(pictlog, FrameLook{RGB(0, 0, 0), 0});
+        frame.fill(0, 0, 10, 10, RGB(255, 0, 0));
+    }
+    EXPECT_EQ(calls("BitBlt").size(), 1u);
+    EXPECT_EQ(fromQRgb(pictlog.Image().pixel(5, 5)), RGB(255, 0, 0));
+}
+
+TEST_F(DisplayFrameTest, WithoutABitmapThePictureStaysAndTheOperatorIsToldOutsideARunOnly) {
+    pictlog.hdc().FillRect(0, 0, 1000, 700, CreateSolidBrush(RGB(10, 20, 30)));
+    recorder->clear();
+    const QImage before = pictlog.Image();
+    Canvas::setMemoryLimitForTests(1000 * 700);  // the 1000 x 770 bitmap is too large
+
+    for (int call = 1; call <= 2; ++call) {
+        msgbox.expect(vbOK, "Problem creating Bitmap ");
+        drawLiveFrame();
+        EXPECT_EQ(msgbox.pending(), 0);
+    }
+    ASSERT_EQ(msgbox.shown().size(), 2u);
+    EXPECT_EQ(msgbox.shown()[0].prompt, "Problem creating Bitmap ");
+    EXPECT_EQ(msgbox.shown()[0].buttons, vbOKOnly);
+    EXPECT_EQ(msgbox.shown()[0].title, programTitle());
+
+    // During a run: no box, one red event line however many scans are drawn, again next run.
+    platform::SBList& events = *frmEventLog::instance().eventlog;
+    const int linesBefore = events.ListCount();
+    runState().LoggingActive = true;
+    for (int scan = 1; scan <= 3; ++scan) drawLiveFrame();
+    ASSERT_EQ(events.ListCount(), linesBefore + 1);
+    EXPECT_EQ(events.PlainText(linesBefore).right(24), "Problem creating Bitmap ");
+    EXPECT_EQ(events.ItemData(linesBefore), eventLogColourCode("RED"));
+    ringReset();  // the next run
+    drawLiveFrame();
+    EXPECT_EQ(events.ListCount(), linesBefore + 2);
+
+    EXPECT_EQ(msgbox.shown().size(), 2u);
+    EXPECT_TRUE(calls("BitBlt").empty());
+    EXPECT_TRUE(calls("FillRect").empty());
+    EXPECT_EQ(pictlog.Image(), before);
+}
