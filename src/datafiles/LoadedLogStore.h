@@ -76,6 +76,10 @@ struct LoadedLogStore {
 
     // The reviewed file, set by the callers.
     QString ReviewFile;
+    // The reviewed file's full path (ReviewFile is its name alone).
+    QString ReviewFilePath;
+    // The casing depth as the review's header shows it ("Str" form: a leading blank when positive).
+    QString FileCasingText;
     qint32 FileSize = 0;
     QString FileOrigin;
     QString FileVersion;

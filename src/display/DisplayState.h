@@ -9,6 +9,17 @@ struct DisplayState {
     float TopDepthLimit = -1.0f;
     float DrillerDepthValue = 0.0f;
 
+    // The bullseye plan view: ring size and depth window (metres); with the automatic depth
+    // scale the window is DepthSize deep.
+    float BullseyeCircleSize = 0.5f;
+    float BullseyeStartDepth = 0.0f;
+    float BullseyeEndDepth = 20.0f;
+    float BullseyeDepthSize = 20.0f;
+    bool BullseyeAutoDepth = false;
+    // Gains of the sonic display's near and far traces (100 to 2000).
+    float SonicNearGain = 100.0f;
+    float SonicFarGain = 100.0f;
+
     // Rows drawn so far in the live sonic display; 0 starts it again at the top.
     qint32 SonicRowCount = 0;
 };

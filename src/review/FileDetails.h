@@ -59,7 +59,6 @@ struct FileManagerState {
     QString ELKFileName;
     QString CaliperFileName;
     QString CaliperFileTitle;
-    QString ExportFileName;
 };
 FileManagerState& fileManagerState();
 

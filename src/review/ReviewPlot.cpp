@@ -1,0 +1,174 @@
+#include "review/ReviewPlot.h"
+
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RunFileRecords.h"
+#include "display/DisplayState.h"
+#include "display/ReviewDisplayTable.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "printing/PrintState.h"
+
+namespace {
+
+constexpr int MaxShownAtFirst = 4;
+
+bool isDepthLog(const QString& name) { return name.trimmed().toUpper() == QLatin1String("DEPTH"); }
+
+bool neverOffered(const QString& title) {
+    return title == QLatin1String("Voltage") || title == QLatin1String("Current") ||
+           title == QLatin1String("Magnetic Marker");
+}
+
+// Copies the run file's logs (other than the depth) into the store's channel table; the depth
+// log's range goes to depthMin and depthMax. Returns the titles offered for display.
+QStringList copyRunFileChannels(float& depthMin, float& depthMax) {
+    const RunFileReaderState& r = runFileReader();
+    LoadedLogStore& st = loadedLogStore();
+    QStringList offered;
+    int k = 0;
+    for (int log = 1; log <= r.FileLogCount && log <= LoadedLogStore::MaxLogs; ++log) {
+        const size_t i = size_t(log);
+        if (isDepthLog(r.FileLogName[i])) {
+            depthMin = r.FileRawMin[i];
+            depthMax = r.FileRawMax[i];
+            continue;
+        }
+        const size_t c = size_t(++k);
+        st.ChanName[c] = r.FileLogName[i];
+        st.ChanTitle[c] = r.FileLogTitle[i];
+        st.ChanUnits[c] = r.FileLogUnits[i];
+        st.ChanRawMin[c] = r.FileRawMin[i];
+        st.ChanRawMax[c] = r.FileRawMax[i];
+        st.ChanCalMin[c] = r.FileCalMin[i];
+        st.ChanCalMax[c] = r.FileCalMax[i];
+        st.ChanUncalLeft[c] = r.FileUncalLeft[i];
+        st.ChanUncalRight[c] = r.FileUncalRight[i];
+        st.ChanCalLeft[c] = r.FileCalLeft[i];
+        st.ChanCalRight[c] = r.FileCalRight[i];
+        const bool calibrated = r.FileLogCalibrated[i];
+        st.ChanScaleLeft[c] = calibrated ? r.FileCalLeft[i] : r.FileUncalLeft[i];
+        st.ChanScaleRight[c] = calibrated ? r.FileCalRight[i] : r.FileUncalRight[i];
+        st.ChanOffset[c] = r.FileSensorOffset[i] * 0.01f;
+        st.ChanCalibrated[c] = calibrated;
+        st.ChanShowCalibrated[c] = calibrated;
+        if (!neverOffered(st.ChanTitle[c])) offered << st.ChanTitle[c];
+    }
+    return offered;
+}
+
+bool loadRunFile(const QString& path) {
+    qint32 inFile = 0;
+    qint32 loaded = 0;
+    return Tarvikfileopen(path, 1, inFile, loaded);
+}
+
+}  // namespace
+
+QString reviewCaption(const QString& fileName) {
+    return "..." + appState().Current_project + "/" + fileName;
+}
+
+PlotOutcome plotRunFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth, bool showLithology) {
+    PlotOutcome out;
+    LoadedLogStore& st = loadedLogStore();
+    ReviewDisplayTable& table = reviewDisplayTable();
+    table.DisplayLogCount = 0;
+    st.FileLoaded = true;
+    st.DisplayLithCount = 0;
+
+    platform::setStep(4);
+    if (!loadRunFile(path)) return out;
+    const RunFileReaderState& r = runFileReader();
+    out.captionSuffix = reviewCaption(r.FileName);
+    st.FileOrigin = QStringLiteral("Tarvik");
+    st.FileVersion = Format(r.FileVersionNo, "");
+    st.FileCasingText = (r.FileCasingDepth >= 0 ? " " : "") + Format(r.FileCasingDepth, "");
+    st.FileStep = r.FileSampleStep;
+    st.FileUnits = r.FileUnitsLetter;
+    st.ReviewFile = r.FileName;
+    st.ReviewFilePath = path;
+    st.FileSize = r.FileLength;
+    st.FileNullMark = -1.0f;
+    // The readers of the channel table count the depth log too.
+    st.ChanCount = r.FileLogCount;
+    out.lists.logavailable_list = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax);
+    const int candidates = std::min<int>(int(out.lists.logavailable_list.size()), MaxShownAtFirst);
+
+    if (showLithology) loadTarviklithology();
+    else st.DisplayLithCount = 0;
+    appState().CurrentHole = runFileRecords().HoleHeaderRec.HoleID.trimmed();
+
+    platform::setStep(5);
+    const int depthColumn = CLng(2.0 * textWidth(Format(st.FileDepthMax, "####0.00")));
+    table.DepthTrackWidth = depthColumn;
+
+    int slots = 0;
+    for (int c = 1; c <= candidates; ++c) {
+        const size_t ch = size_t(c);
+        if (st.ChanTitle[ch].trimmed() == QLatin1String("Speed")) continue;
+        const int k = ++slots;
+        ReviewTrack& t = table.Track[size_t(k)];
+        t = ReviewTrack{};
+        t.DispName = st.ChanName[ch];
+        t.DispTitle = st.ChanTitle[ch];
+        t.DispUnits = st.ChanUnits[ch];
+        t.DispLabel = st.ChanUnits[ch];
+        t.DispChannel = qint16(c);
+        t.DispLeftValue = st.ChanScaleLeft[ch];
+        t.DispRightValue = st.ChanScaleRight[ch];
+        t.DispHasCalibration = st.ChanCalibrated[ch];
+        t.DispCalibrated = st.ChanCalibrated[ch];
+        t.ChanUncalLeftSet = st.ChanUncalLeft[ch];
+        t.ChanUncalRightSet = st.ChanUncalRight[ch];
+        t.ChanCalLeftSet = st.ChanCalLeft[ch];
+        t.ChanCalRightSet = st.ChanCalRight[ch];
+        t.DispColour = 2 * k - 1;
+        t.DispFilter = 0;
+        t.DispPlotType = 0;
+        out.lists.logdisplay_list << t.DispTitle;
+        out.lists.logdisp_LHSvalue[size_t(k)] = Format(t.DispLeftValue, "");
+        out.lists.logdisp_RHSvalue[size_t(k)] = Format(t.DispRightValue, "");
+        out.lists.logdisp_colour[size_t(k)] = k - 1;
+    }
+    table.DisplayLogCount = qint16(slots);
+
+    platform::setStep(6);
+    if (slots > 0) {
+        const int free = CLng(double(pictureWidth - depthColumn - st.DisplayLithCount));
+        const int width = slots == 1 ? free / 2 : free / slots;
+        for (int t = 1; t <= slots; ++t) {
+            ReviewTrack& track = table.Track[size_t(t)];
+            track.DispLeftPixel = (t - 1) * width;
+            track.DispRightPixel = track.DispLeftPixel + width - 1;
+        }
+    }
+
+    DisplayState& ds = displayState();
+    ds.BullseyeStartDepth = 0.0f;
+    ds.BullseyeEndDepth = 20.0f;
+    ds.BullseyeDepthSize = 20.0f;
+    appState().ShowMagnetics = false;
+    out.loaded = true;
+    return out;
+}
+
+bool prepareExport(const QString& path) {
+    platform::enterRoutine("comexport click");
+    LoadedLogStore& st = loadedLogStore();
+    st.FileLoaded = false;
+    if (!loadRunFile(path)) return false;
+    PrintState& ps = printState();
+    ps.ExportFileName = path;
+    copyRunFileChannels(ps.PrintDepthStart, ps.PrintDepthEnd);
+    ps.PrintTimeStart = 0.0f;
+    double steps = 0.0;
+    for (int n = 2; n <= st.ScanCount; ++n) steps += double(st.ScanTimeSteps[size_t(n)]);
+    ps.PrintTimeEnd = float(steps * 0.0001);
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the file manager's Plot leaves for the review: the loaded file in the loaded-log store,
+// its channel table, the first logs in the review display table with their colours and scales,
+// the depth and lithology columns and the track widths, and the lists the setup window offers.
+// Export's preparation (channel tables and the depth and time range) is here too.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+// The setup window's review lists as Plot leaves them: the logs offered, the logs shown, and per
+// shown slot k (1 to 8) its scale texts and its swatch's palette colour.
+struct ReviewLists {
+    QStringList logavailable_list;
+    QStringList logdisplay_list;
+    std::array<QString, 9> logdisp_LHSvalue{};
+    std::array<QString, 9> logdisp_RHSvalue{};
+    std::array<int, 9> logdisp_colour{};
+};
+
+struct PlotOutcome {
+    bool loaded = false;
+    QString captionSuffix;  // for the main window's caption
+    ReviewLists lists;
+};
+
+// Loads a run file for review (the reader in mode 1) and fills the store's channel table, the
+// review display table and the track layout. pictureWidth is the log picture's drawing width in
+// pixels; textWidth measures a text in the log picture's font (Arial, 8 points); showLithology
+// is the setup window's "Show lithology if available". With no log to show no track is laid out.
+PlotOutcome plotRunFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth, bool showLithology);
+
+// Export's preparation: loads the run file, copies its logs into the channel table as Plot does
+// (the depth log gives the print depth range) and sets the export file, the print time range
+// (0 to the time steps of the 2nd to last scan, in seconds). False when the reader refused it.
+bool prepareExport(const QString& path);
+
+// The caption suffix of a reviewed file: "...", the project, a separator and the file's name.
+QString reviewCaption(const QString& fileName);

@@ -1,0 +1,107 @@
+#include "review/ReviewPlot.h"
+
+#include "ReviewFixture.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/DisplayState.h"
+#include "display/ReviewDisplayTable.h"
+#include "printing/PrintState.h"
+#include "platform/Format.h"
+
+class ReviewPlotTest : public ReviewTest {
+  protected:
+    // Six pixels per character stands in for the log picture's font.
+    static int textWidth(const QString& text) { return 6 * int(text.size()); }
+    PlotOutcome plot(const QString& path, int width = 1000, bool lithology = false) {
+        return plotRunFile(path, width, textWidth, lithology);
+    }
+};
+
+TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
+    const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma", "Resistivity", "SP"}, {1, 2, 12.5f});
+    const PlotOutcome out = plot(path);
+    ASSERT_TRUE(out.loaded);
+    const LoadedLogStore& st = loadedLogStore();
+    const ReviewDisplayTable& t = reviewDisplayTable();
+    // Depth, speed, three sensors and the three trailer logs; the depth counts in ChanCount.
+    EXPECT_EQ(st.ChanCount, 8);
+    EXPECT_EQ(st.ChanName[1].trimmed(), "Speed");
+    EXPECT_EQ(st.ChanName[7], "Magnetic Marker");
+    const auto trimmed = [](QStringList l) {
+        for (QString& s : l) s = s.trimmed();
+        return l;
+    };
+    // The trailer logs are loaded but never offered.
+    EXPECT_EQ(trimmed(out.lists.logavailable_list), (QStringList{"Speed", "Gamma", "Resistivity", "SP"}));
+    EXPECT_EQ(trimmed(out.lists.logdisplay_list), (QStringList{"Gamma", "Resistivity", "SP"}));
+    ASSERT_EQ(t.DisplayLogCount, 3);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(t.Track[size_t(k)].DispColour, 2 * k - 1);
+        EXPECT_EQ(t.Track[size_t(k)].DispChannel, k + 1);
+        EXPECT_EQ(out.lists.logdisp_colour[size_t(k)], k - 1);
+        EXPECT_EQ(out.lists.logdisp_LHSvalue[size_t(k)], Format(t.Track[size_t(k)].DispLeftValue, ""));
+    }
+    EXPECT_EQ(t.Track[1].DispName.trimmed(), "Gamma");
+    EXPECT_FLOAT_EQ(st.FileDepthMin, 1.0f);
+    EXPECT_FLOAT_EQ(st.FileDepthMax, 12.5f);
+    // "12.50" is five characters: a column of twice 30 pixels.
+    EXPECT_EQ(t.DepthTrackWidth, 60);
+    // 1000 - 60 shared by three tracks.
+    EXPECT_EQ(t.Track[1].DispLeftPixel, 0);
+    EXPECT_EQ(t.Track[1].DispRightPixel, 312);
+    EXPECT_EQ(t.Track[3].DispLeftPixel, 626);
+    EXPECT_EQ(st.ReviewFile, "BH1_K305_01.trv");
+    EXPECT_EQ(st.ReviewFilePath, path);
+    EXPECT_EQ(st.FileOrigin, "Tarvik");
+    EXPECT_EQ(st.FileVersion, "2.31");
+    EXPECT_FLOAT_EQ(st.FileNullMark, -1.0f);
+    EXPECT_TRUE(st.FileLoaded);
+    EXPECT_EQ(appState().CurrentHole, "BH-7");
+    EXPECT_EQ(out.captionSuffix, "...Proj/BH1_K305_01.trv");
+    EXPECT_FLOAT_EQ(st.ChanOffset[2], 0.1f);
+    EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 20.0f);
+}
+
+TEST_F(ReviewPlotTest, OneLogTakesHalfTheFreeWidthAndNoLogLaysOutNoTrack) {
+    plot(recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2}));
+    const ReviewDisplayTable& t = reviewDisplayTable();
+    ASSERT_EQ(t.DisplayLogCount, 1);
+    // Depth 2.00: 4 characters, a column of 48; half of 952.
+    EXPECT_EQ(t.Track[1].DispRightPixel, 475);
+
+    // A run of the speed alone has nothing to show; nothing divides by zero.
+    const PlotOutcome out = plot(recordNamedRun("BH1_K120_02.trv", {}, {1, 2}));
+    EXPECT_TRUE(out.loaded);
+    EXPECT_EQ(t.DisplayLogCount, 0);
+    EXPECT_TRUE(out.lists.logdisplay_list.isEmpty());
+}
+
+TEST_F(ReviewPlotTest, LithologyOnlyWhenTicked) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, {1, 2});
+    RecordWriter lith(100);
+    lith.f32(4, 10.0f);
+    lith.text(8, 30, "Sand");
+    writeBytes(projectFile("BH1_lithology.trv"), lith.bytes());
+    appState().ProgramMode = "REVIEW";
+    plot(path, 1000, false);
+    EXPECT_EQ(loadedLogStore().DisplayLithCount, 0);
+    const int without = reviewDisplayTable().Track[1].DispRightPixel;
+    plot(path, 1000, true);
+    EXPECT_EQ(loadedLogStore().DisplayLithCount, 75);
+    EXPECT_EQ(loadedLogStore().LithName[1].trimmed(), "Sand");
+    EXPECT_LT(reviewDisplayTable().Track[1].DispRightPixel, without);
+}
+
+TEST_F(ReviewPlotTest, ExportTakesTheDepthRangeAndTheTimeAfterTheFirstScan) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {3, 4, 5, 6});
+    loadedLogStore().FileLoaded = true;
+    ASSERT_TRUE(prepareExport(path));
+    const PrintState& ps = printState();
+    EXPECT_EQ(ps.ExportFileName, path);
+    EXPECT_FLOAT_EQ(ps.PrintDepthStart, 3.0f);
+    EXPECT_FLOAT_EQ(ps.PrintDepthEnd, 6.0f);
+    EXPECT_FLOAT_EQ(ps.PrintTimeStart, 0.0f);
+    // Three time steps of 1000 ten-thousandths after the first scan.
+    EXPECT_FLOAT_EQ(ps.PrintTimeEnd, 0.3f);
+    EXPECT_FALSE(loadedLogStore().FileLoaded);
+    EXPECT_EQ(loadedLogStore().ChanName[2].trimmed(), "Gamma");
+}
