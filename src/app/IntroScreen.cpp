@@ -28,6 +28,7 @@
 #include "app/EventLog.h"
 #include "app/FileHelpers.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenReview.h"
 #include "app/IntroScreenImages.h"
 #include "app/LogPicture.h"
 #include "app/MainCaption.h"
@@ -155,6 +156,7 @@ IntroScreen::IntroScreen()
     linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
     installEquipmentWindows();
+    installFileManager(*this);
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };
@@ -177,6 +179,7 @@ IntroScreen::~IntroScreen() {
     if (runFileScreen() == this) setRunFileScreen(nullptr);
     if (&mainScreenWindow() == this) setMainScreenWindow(nullptr);
     linkScreen().onChanged = nullptr;
+    removeFileManager();
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
 

@@ -1,0 +1,7 @@
+#include "review/FileManagerHooks.h"
+
+#include "platform/SharedState.h"
+
+FileManagerHooks& fileManagerHooks() {
+    return platform::ownedState<FileManagerHooks>();
+}

@@ -1,0 +1,479 @@
+#include "review/frmFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/FileHelpers.h"
+#include "app/LogPicture.h"
+#include "app/MainCaption.h"
+#include "app/ScreenHelpers.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "display/ReviewDisplayTable.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Palette.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
+
+namespace {
+
+constexpr int PanelWidth = 430;
+constexpr int PanelHeight = 330;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+}  // namespace
+
+frmFile::frmFile() : platform::Form("frmFile") {
+    setWindowTitle("  File Information");
+    buildView();
+}
+
+void frmFile::buildView() {
+    auto* top = new QVBoxLayout(this);
+    const QFont fixed("Courier New", 9);
+
+    auto* heading = new QGridLayout;
+    heading->addWidget(new QLabel("Project", this), 0, 0);
+    current_project = new QLabel(this);
+    current_project->setObjectName("current_project");
+    current_project->setFont(fixed);
+    current_project->setStyleSheet(QString("color: %1").arg(platform::paletteColour(2).name()));
+    heading->addWidget(current_project, 0, 1);
+    heading->addWidget(new QLabel("Disc", this), 1, 0);
+    current_drive = new QLabel(this);
+    current_drive->setObjectName("current_drive");
+    current_drive->setFont(fixed);
+    heading->addWidget(current_drive, 1, 1);
+    top->addLayout(heading);
+
+    TBSelect = new QTabBar(this);
+    TBSelect->setObjectName("TBSelect");
+    TBSelect->addTab("Plot, Edit and Export Logs");
+    TBSelect->addTab("Splice logs");
+    TBSelect->addTab("Merge logs");
+    top->addWidget(TBSelect);
+
+    // ---- tab 0
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("Files", page));
+    filelist = new platform::SBList(page);
+    filelist->setObjectName("filelist");
+    filelist->setFont(fixed);
+    filelist->setMinimumWidth(560);
+    left->addWidget(filelist, 1);
+    left->addWidget(new QLabel("Show files from only this hole", page));
+    FileHoles = new QComboBox(page);
+    FileHoles->setObjectName("FileHoles");
+    left->addWidget(FileHoles);
+    auto* display = new QGroupBox("File display", page);
+    auto* dl = new QVBoxLayout(display);
+    show_tarvik = new QRadioButton("Tarvik files", display);
+    show_tarvik->setObjectName("show_tarvik");
+    show_all = new QRadioButton("ALL logging type files", display);
+    show_all->setObjectName("show_all");
+    corvan_detail = new QCheckBox("Old RUVO file detail", display);
+    corvan_detail->setObjectName("corvan_detail");
+    dl->addWidget(show_tarvik);
+    dl->addWidget(show_all);
+    dl->addWidget(corvan_detail);
+    auto* sorting = new QGroupBox("Sorting", page);
+    auto* sl = new QVBoxLayout(sorting);
+    sortalph = new QRadioButton("Alphabetical", sorting);
+    sortalph->setObjectName("sortalph");
+    sortdate = new QRadioButton("Date - most recent at top", sorting);
+    sortdate->setObjectName("sortdate");
+    sl->addWidget(sortalph);
+    sl->addWidget(sortdate);
+    auto* options = new QHBoxLayout;
+    options->addWidget(display);
+    options->addWidget(sorting);
+    left->addLayout(options);
+    grid->addLayout(left, 0, 0);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel("Selected file details", page));
+    auto* panel = new QHBoxLayout;
+    picport = new platform::PictureBox(page);
+    picport->setObjectName("picport");
+    picport->setFixedSize(PanelWidth, PanelHeight);
+    filedet = new platform::PictureBox(picport);
+    filedet->setObjectName("filedet");
+    filedet->setFontName("Courier New");
+    filedetscroll = new QScrollBar(Qt::Vertical, page);
+    filedetscroll->setObjectName("filedetscroll");
+    filedetscroll->setFixedHeight(PanelHeight);
+    panel->addWidget(picport);
+    panel->addWidget(filedetscroll);
+    right->addLayout(panel);
+    auto* commands = new QGroupBox(" Selected log ", page);
+    auto* cl = new QGridLayout(commands);
+    complot = button(commands, "complot", "Plot");
+    comedit = button(commands, "comedit", "Edit");
+    comprint = button(commands, "comprint", "Print");
+    comexport = button(commands, "comexport", "Export");
+    comconvert = button(commands, "comconvert", " Convert RUVO     to Tarvik");
+    cl->addWidget(complot, 0, 0);
+    cl->addWidget(comedit, 0, 1);
+    cl->addWidget(comprint, 0, 2);
+    cl->addWidget(comexport, 1, 0);
+    cl->addWidget(comconvert, 1, 1, 1, 2);
+    right->addWidget(commands);
+    picCaliper = new QFrame(page);
+    picCaliper->setObjectName("picCaliper");
+    comcaliper = button(picCaliper, "comcaliper", "Caliper functions");
+    (new QVBoxLayout(picCaliper))->addWidget(comcaliper);
+    picELK = new QFrame(page);
+    picELK->setObjectName("picELK");
+    comELK = button(picELK, "comELK", "Reprocess ELK data");
+    (new QVBoxLayout(picELK))->addWidget(comELK);
+    right->addWidget(picCaliper);
+    right->addWidget(picELK);
+    cmdclose[0] = button(page, "cmdclose0", "Close");
+    right->addWidget(cmdclose[0]);
+    right->addStretch();
+    grid->addLayout(right, 0, 1);
+    top->addWidget(page);
+
+    // ---- tabs 1 and 2: their hole lists; the splice and merge themselves come later.
+    auto* holes = new QHBoxLayout;
+    DrillHoles = new QComboBox(this);
+    DrillHoles->setObjectName("DrillHoles");
+    DrillHolesMerge = new QComboBox(this);
+    DrillHolesMerge->setObjectName("DrillHolesMerge");
+    DrillHoles->hide();
+    DrillHolesMerge->hide();
+    cmdclose[1] = button(this, "cmdclose1", "Close");
+    cmdclose[2] = button(this, "cmdclose2", "Close");
+    cmdclose[1]->hide();
+    cmdclose[2]->hide();
+    holes->addWidget(DrillHoles);
+    holes->addWidget(DrillHolesMerge);
+    top->addLayout(holes);
+
+    // ---- handlers
+    filelist->onClick = [this] { filelist_Click(); };
+    connect(FileHoles, qOverload<int>(&QComboBox::activated), this, [this] { FileHoles_Click(); });
+    connect(show_tarvik, &QRadioButton::clicked, this, [this] { show_tarvik_Click(); });
+    connect(show_all, &QRadioButton::clicked, this, [this] { show_all_Click(); });
+    connect(sortalph, &QRadioButton::clicked, this, [this] { sortalph_Click(); });
+    connect(sortdate, &QRadioButton::clicked, this, [this] { sortdate_Click(); });
+    connect(corvan_detail, &QCheckBox::clicked, this, [this] { corvan_detail_Click(); });
+    connect(TBSelect, &QTabBar::tabBarClicked, this, [this](int tab) { TBSelect_Click(tab); });
+    connect(filedetscroll, &QScrollBar::valueChanged, this, [this] { filedetscroll_Change(); });
+    connect(complot, &QPushButton::clicked, this, [this] { complot_Click(); });
+    connect(comedit, &QPushButton::clicked, this, [this] { comedit_Click(); });
+    connect(comprint, &QPushButton::clicked, this, [this] { comprint_Click(); });
+    connect(comexport, &QPushButton::clicked, this, [this] { comexport_Click(); });
+    connect(comconvert, &QPushButton::clicked, this, [this] { comconvert_Click(); });
+    connect(comcaliper, &QPushButton::clicked, this, [this] { comcaliper_Click(); });
+    connect(comELK, &QPushButton::clicked, this, [this] { comELK_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(cmdclose[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdclose_Click(i); });
+
+    // Starting choices of each opening.
+    show_tarvik->setChecked(true);
+    sortdate->setChecked(true);
+    corvan_detail->setChecked(false);
+    setCommands(false, false, false, false, false);
+    picCaliper->hide();
+    picELK->hide();
+    offer(comcaliper, true, bool(fileManagerHooks().frmCaliperFunctions));
+    offer(comELK, true, bool(fileManagerHooks().frmELK));
+    const FileManagerHooks& h = fileManagerHooks();
+    TBSelect->setTabEnabled(1, bool(h.SetSpliceOptions));
+    TBSelect->setTabEnabled(2, bool(h.LocateDrillHoleMergeRuns));
+    for (int tab : {1, 2})
+        if (!TBSelect->isTabEnabled(tab)) TBSelect->setTabToolTip(tab, NotAvailableTip);
+}
+
+void frmFile::offer(QPushButton* command, bool on, bool installed) {
+    command->setEnabled(on && installed);
+    command->setToolTip(installed ? QString() : NotAvailableTip);
+}
+
+void frmFile::setCommands(bool plot, bool edit, bool exportOn, bool print, bool convert) {
+    const FileManagerHooks& h = fileManagerHooks();
+    offer(complot, plot, true);
+    offer(comedit, edit, bool(h.frmEdit));
+    offer(comexport, exportOn, bool(h.frmLASexport));
+    offer(comprint, print, bool(h.doprintlog));
+    offer(comconvert, convert, h.frmRuvoConvert && h.ruvoconvert);
+}
+
+QString frmFile::projectFolderPath() const {
+    return platform::joinPath(appState().ProjectRoot, current_project->text().trimmed());
+}
+
+const FileEntry* frmFile::selected() const {
+    const int row = filelist->ListIndex();
+    return row >= 0 && row < entryCount() ? &entries_[size_t(row)] : nullptr;
+}
+
+void frmFile::Form_Load() {
+    filedet->move(0, 0);
+    filedet->resize(int(picport->ScaleWidth()), int(picport->ScaleHeight()));
+}
+
+void frmFile::Form_Activate() {
+    platform::setFormContext("File");
+    platform::enterRoutine("Form activate");
+    clearlogdisplay();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileManagerHooks& h = fileManagerHooks();
+    if (h.hideBullseyeTool) h.hideBullseyeTool();
+    loadedLogStore().FileLoaded = false;
+    setmaincaption(" ");
+    const AppState& app = appState();
+    current_project->setText(" " + app.Current_project);
+    QString volume;
+    getvolumename(app.Project_drive, volume);
+    current_drive->setText(" " + app.Project_drive + " [" + volume + "]");
+    DoEvents();
+    platform::setStep(1);
+    LocateDrillHoles();
+    DoEvents();
+    platform::setStep(2);
+    listprojectfiles();
+    complot->setEnabled(false);
+    TBSelect->setCurrentIndex(0);
+    picCaliper->move(292, 204);
+    picELK->move(292, 204);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmFile::Form_Unload(int& /*cancel*/) { platform::setFormContext("??"); }
+
+void frmFile::LocateDrillHoles() {
+    platform::enterRoutine("locate drill holes");
+    DrillHoles->clear();
+    DrillHolesMerge->clear();
+    FileHoles->clear();
+    FileHoles->addItem(AllHoles);
+    FileHoles->addItem(TodaysHoles);
+    const QStringList holes = projectHoles(projectFolderPath());
+    DrillHoles->addItems(holes);
+    DrillHolesMerge->addItems(holes);
+    FileHoles->addItems(holes);
+    FileHoles->setCurrentIndex(0);
+    if (DrillHoles->count() > 0) {
+        DrillHoles->setCurrentIndex(0);
+        DrillHolesMerge->setCurrentIndex(0);
+    }
+}
+
+void frmFile::listprojectfiles() {
+    rebuilding_ = true;
+    entries_ = listProjectFileEntries(projectFolderPath(), FileHoles->currentText(),
+                                      show_all->isChecked(), sortdate->isChecked(),
+                                      platform::clock().now().date());
+    filelist->Clear();
+    for (const FileEntry& e : entries_) filelist->AddItem(e.text, e.sortKey);
+    rebuilding_ = false;
+    // No entry is selected after a rebuild: nothing for the commands to act on.
+    setCommands(false, false, false, false, false);
+    picELK->hide();
+    picCaliper->hide();
+}
+
+void frmFile::FileHoles_Click() { listprojectfiles(); }
+void frmFile::show_tarvik_Click() { listprojectfiles(); }
+void frmFile::show_all_Click() {
+    FileHoles->setCurrentIndex(0);
+    listprojectfiles();
+}
+void frmFile::sortalph_Click() { listprojectfiles(); }
+void frmFile::sortdate_Click() { listprojectfiles(); }
+
+void frmFile::TBSelect_Click(int tab) {
+    const FileManagerHooks& h = fileManagerHooks();
+    if (tab == 1) {
+        if (h.SetSpliceOptions) h.SetSpliceOptions();
+        LocateDrillHoles();
+    } else if (tab == 2) {
+        if (h.LocateDrillHoleMergeRuns) h.LocateDrillHoleMergeRuns();
+    }
+}
+
+void frmFile::filelist_Click() {
+    if (rebuilding_) return;
+    platform::enterRoutine("filelist click");
+    const FileEntry* e = selected();
+    if (!e) return;
+    const QString kind = e->kind;
+    const QString path = e->path;
+    platform::setStep(1);
+    complot->setEnabled(false);
+    picELK->hide();
+    picCaliper->hide();
+    if (kind == filekind::LAS) {
+        showdetail_LAS(*this, path, 0);
+        setCommands(false, false, false, false, false);
+    } else if (kind == filekind::Ruvo) {
+        showdetail_CORVAN_OLD(*this, path, 0);
+        setCommands(false, false, false, false, false);
+    } else if (kind == filekind::Tarvik) {
+        const DetailView view = showdetail_Tarvik(*this, path, 0);
+        picELK->setVisible(view.showELK);
+        picCaliper->setVisible(view.showCaliper);
+        if (!view.readable) setCommands(false, false, false, false, false);
+        else if (path.contains("_holedetails") || path.contains("_lithology"))
+            setCommands(false, false, false, false, false);
+        else if (path.contains("_notes")) setCommands(false, false, false, true, false);
+        else setCommands(true, true, true, true, false);
+        if (fileManagerState().EarlyBetaFile) setCommands(false, false, false, false, false);
+    } else {
+        setCommands(false, false, false, false, false);
+        const DetailView view = unknownFileView(path);
+        if (!view.lines.empty()) printDetailView(*this, view);
+    }
+}
+
+void frmFile::filedetscroll_Change() {
+    filedet->move(filedet->x(), -filedetscroll->value());
+    filedet->update();
+}
+
+void frmFile::corvan_detail_Click() {
+    if (filelist->ListIndex() >= 0) filelist_Click();
+}
+
+void frmFile::complot_Click() {
+    platform::enterRoutine("complot click");
+    const FileEntry* e = selected();
+    if (!e) return;
+    const QString kind = e->kind.trimmed();
+    const QString path = e->path;
+    unload();
+    const FileManagerHooks& h = fileManagerHooks();
+    if (h.clearLogPicture) h.clearLogPicture();
+    showinformation("Reading data file ..", "");
+    if (h.showReviewLists) h.showReviewLists(ReviewLists{});
+    platform::setStep(1);
+    if (h.hideMoveLogs) h.hideMoveLogs();
+    DoEvents();
+    reviewDisplayTable().DisplayLogCount = 0;
+    loadedLogStore().FileLoaded = true;
+    loadedLogStore().DisplayLithCount = 0;
+    // Only run files have a reader in this version; the other kinds never offer Plot.
+    if (kind != filekind::Tarvik) return;
+    const PlotOutcome out = plotRunFile(path, h.pictureWidth ? h.pictureWidth() : 0,
+                                        h.pictureTextWidth ? h.pictureTextWidth
+                                                           : [](const QString&) { return 0; },
+                                        h.showLithology && h.showLithology());
+    if (!out.loaded) {
+        clearlogdisplay();
+        return;
+    }
+    setmaincaption(out.captionSuffix);
+    if (h.showReviewLists) h.showReviewLists(out.lists);
+    clearlogdisplay();
+    DoEvents();
+    platform::setStep(7);
+    if (reviewDisplayTable().DisplayLogCount > 0) redrawReviewDisplay();
+    else showinformation("No logs to display", "");
+    if (h.showReviewScroll) h.showReviewScroll();
+    if (h.resetBullseyePanel) h.resetBullseyePanel();
+}
+
+void frmFile::comedit_Click() {
+    const FileEntry* e = selected();
+    const FileManagerHooks& h = fileManagerHooks();
+    if (!e || !h.frmEdit) return;
+    const QString path = e->path;
+    unload();
+    DoEvents();
+    fileManagerState().EditFileName = path.trimmed();
+    clearlogdisplay();
+    loadedLogStore().FileLoaded = false;
+    h.frmEdit();
+}
+
+void frmFile::comprint_Click() {
+    platform::enterRoutine("comprint click");
+    const FileEntry* e = selected();
+    const FileManagerHooks& h = fileManagerHooks();
+    if (!e || !h.doprintlog) return;
+    const QString path = e->path;
+    unload();
+    DoEvents();
+    h.doprintlog(path);
+}
+
+void frmFile::comexport_Click() {
+    const FileEntry* e = selected();
+    const FileManagerHooks& h = fileManagerHooks();
+    if (!e || !h.frmLASexport) return;
+    const QString path = e->path;
+    loadedLogStore().FileLoaded = false;
+    unload();
+    DoEvents();
+    if (h.clearLogPicture) h.clearLogPicture();
+    DoEvents();
+    showinformation("Reading data file ..", "");
+    if (!prepareExport(path)) return;
+    setmaincaption(reviewCaption(runFileReader().FileName));
+    DoEvents();
+    h.frmLASexport();
+}
+
+void frmFile::comcaliper_Click() {
+    const FileEntry* e = selected();
+    const FileManagerHooks& h = fileManagerHooks();
+    if (!e || !h.frmCaliperFunctions) return;
+    FileManagerState& fm = fileManagerState();
+    fm.CaliperFileName = e->path;
+    // The file's name within the project folder.
+    fm.CaliperFileTitle = "File : " + QFileInfo(e->path).fileName();
+    unload();
+    DoEvents();
+    h.frmCaliperFunctions();
+}
+
+void frmFile::comELK_Click() {
+    const FileEntry* e = selected();
+    const FileManagerHooks& h = fileManagerHooks();
+    if (!e || !h.frmELK) return;
+    fileManagerState().ELKFileName = e->path;
+    unload();
+    DoEvents();
+    h.frmELK();
+}
+
+void frmFile::comconvert_Click() {
+    const FileEntry* e = selected();
+    const FileManagerHooks& h = fileManagerHooks();
+    if (!e || !h.frmRuvoConvert || !h.ruvoconvert) return;
+    const QString path = e->path;
+    h.frmRuvoConvert();
+    h.ruvoconvert(path);
+    listprojectfiles();
+}
+
+void frmFile::cmdclose_Click(int /*index*/) {
+    unload();
+    if (appState().ProgramMode == "REVIEW") redrawReviewDisplay();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The file manager of the current project: the project's files with their kind and date, filtered
+// by hole and kind and sorted by name or date; the details of the file clicked; the commands that
+// load it for review or hand it to another window. Its splice and merge tabs share the hole lists.
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+#include "platform/Forms.h"
+#include "review/FileDetails.h"
+#include "review/ProjectFiles.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabBar;
+class QFrame;
+
+namespace platform {
+class PictureBox;
+class SBList;
+}  // namespace platform
+
+class frmFile : public platform::Form, public platform::DefaultInstance<frmFile> {
+    Q_OBJECT
+  public:
+    frmFile();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& cancel) override;
+
+    void LocateDrillHoles();
+    void listprojectfiles();
+
+    // ---- handlers
+    void FileHoles_Click();
+    void show_all_Click();
+    void show_tarvik_Click();
+    void sortalph_Click();
+    void sortdate_Click();
+    void TBSelect_Click(int tab);
+    void filelist_Click();
+    void filedetscroll_Change();
+    void corvan_detail_Click();
+    void complot_Click();
+    void comedit_Click();
+    void comprint_Click();
+    void comexport_Click();
+    void comcaliper_Click();
+    void comELK_Click();
+    void comconvert_Click();
+    void cmdclose_Click(int index);
+
+    // The entry shown at row k (kind and path travel with it).
+    const FileEntry& entry(int row) const { return entries_.at(size_t(row)); }
+    int entryCount() const { return int(entries_.size()); }
+    // The project folder as the window lists it.
+    QString projectFolderPath() const;
+
+    // ---- controls
+    QLabel* current_project = nullptr;
+    QLabel* current_drive = nullptr;
+    QTabBar* TBSelect = nullptr;
+    platform::SBList* filelist = nullptr;
+    QComboBox* FileHoles = nullptr;
+    QRadioButton* show_tarvik = nullptr;
+    QRadioButton* show_all = nullptr;
+    QCheckBox* corvan_detail = nullptr;
+    QRadioButton* sortalph = nullptr;
+    QRadioButton* sortdate = nullptr;
+    platform::PictureBox* picport = nullptr;
+    platform::PictureBox* filedet = nullptr;
+    QScrollBar* filedetscroll = nullptr;
+    QPushButton* complot = nullptr;
+    QPushButton* comedit = nullptr;
+    QPushButton* comprint = nullptr;
+    QPushButton* comexport = nullptr;
+    QPushButton* comconvert = nullptr;
+    QFrame* picCaliper = nullptr;
+    QPushButton* comcaliper = nullptr;
+    QFrame* picELK = nullptr;
+    QPushButton* comELK = nullptr;
+    std::array<QPushButton*, 3> cmdclose{};
+    QComboBox* DrillHoles = nullptr;
+    QComboBox* DrillHolesMerge = nullptr;
+
+  private:
+    void buildView();
+    // Enables a command when its window is installed; otherwise leaves it disabled with the tip.
+    void offer(QPushButton* command, bool on, bool installed);
+    void setCommands(bool plot, bool edit, bool exportOn, bool print, bool convert);
+    // The selected entry, or null for none.
+    const FileEntry* selected() const;
+
+    std::vector<FileEntry> entries_;
+    bool rebuilding_ = false;
+};

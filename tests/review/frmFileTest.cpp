@@ -1,0 +1,170 @@
+#include "review/frmFile.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include "ReviewFixture.h"
+#include "app/LogPicture.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/ReviewDisplayTable.h"
+#include "platform/SBList.h"
+#include "review/FileManagerHooks.h"
+
+class frmFileTest : public ReviewTest {
+  protected:
+    void SetUp() override {
+        ReviewTest::SetUp();
+        makeProject();
+        giveTool("K327", 2);
+        recordRun("BH1_K327_02.trv", {1, 2});
+        logPictureHooks().redraw = [this](LogRedraw r) { redraws.push_back(r); };
+        FileManagerHooks& h = fileManagerHooks();
+        h.pictureWidth = [] { return 1000; };
+        h.pictureTextWidth = [](const QString& t) { return 6 * int(t.size()); };
+        h.showLithology = [] { return false; };
+    }
+    frmFile& open() {
+        frmFile& f = frmFile::instance();
+        f.Form_Activate();
+        return f;
+    }
+    // Clicks the entry of the file with this name.
+    static void click(frmFile& f, const QString& name) {
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (QFileInfo(f.entry(row).path).fileName() == name) {
+                f.filelist->setListIndex(row);
+                return;
+            }
+        ADD_FAILURE() << "not listed: " << name.toStdString();
+    }
+    static QString commands(frmFile& f) {
+        QString s;
+        for (QPushButton* b : {f.complot, f.comedit, f.comexport, f.comprint, f.comconvert})
+            s += b->isEnabled() ? "1" : "0";
+        return s;
+    }
+    static QStringList items(QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    }
+    std::vector<LogRedraw> redraws;
+};
+
+TEST_F(frmFileTest, OpeningListsTheProjectAndItsHolesOnceWhateverTheTabs) {
+    appState().Project_drive = "";
+    frmFile& f = open();
+    EXPECT_EQ(f.windowTitle(), "  File Information");
+    EXPECT_EQ(f.current_project->text(), " Proj");
+    EXPECT_EQ(f.entryCount(), 9);  // the run-file names, companions included
+    EXPECT_EQ(f.filelist->ListIndex(), -1);
+    EXPECT_EQ(commands(f), "00000");
+    for (int round = 0; round < 3; ++round)
+        for (int tab : {1, 2, 0}) f.TBSelect_Click(tab);
+    EXPECT_EQ(items(f.FileHoles), (QStringList{"All holes", "Todays holes", "BA1", "BH1"}));
+    EXPECT_EQ(items(f.DrillHoles), (QStringList{"BA1", "BH1"}));
+    EXPECT_EQ(items(f.DrillHolesMerge), (QStringList{"BA1", "BH1"}));
+    // The splice and merge pages are not in this version.
+    EXPECT_FALSE(f.TBSelect->isTabEnabled(1));
+    EXPECT_EQ(f.TBSelect->tabToolTip(2), NotAvailableTip);
+
+    f.show_all->setChecked(true);
+    f.show_all_Click();
+    EXPECT_EQ(f.entryCount(), 9);  // junk and the cut-short file leave; LAS and Ruvo come in
+    f.FileHoles->setCurrentIndex(2);
+    f.show_tarvik->setChecked(true);
+    f.FileHoles_Click();
+    EXPECT_EQ(f.entryCount(), 2);  // BA1's two runs
+}
+
+TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
+    std::vector<QString> printed;
+    fileManagerHooks().doprintlog = [&](const QString& p) { printed.push_back(p); };
+    frmFile& f = open();
+    f.show_all->setChecked(true);
+    f.show_all_Click();
+    struct Case {
+        QString name;
+        QString commands;  // Plot Edit Export Print Convert
+        bool elk;
+    } cases[] = {
+        {"BH1_K327_02.trv", "10010", true},  // Edit and Export have no window yet
+        {"deep.las", "00000", false},
+        {"BH1_K327_02.trv", "10010", true},
+        {"old.dat", "00000", false},
+        {"BH1_K327_02.trv", "10010", true},
+        {"BH1_notes.trv", "00010", false},
+        {"BH1_lithology.trv", "00000", false},
+        {"BH1_holedetails.trv", "00000", false},
+        {"BA1_K120_02.trv", "00000", false},  // version 1.29
+        {"BH1_notes.trv", "00010", false},
+    };
+    for (const Case& c : cases) {
+        click(f, c.name);
+        EXPECT_EQ(commands(f), c.commands) << c.name.toStdString();
+        EXPECT_EQ(!f.picELK->isHidden(), c.elk) << c.name.toStdString();
+    }
+    EXPECT_EQ(f.comedit->toolTip(), NotAvailableTip);
+    EXPECT_TRUE(f.comprint->toolTip().isEmpty());
+    EXPECT_TRUE(fileManagerState().EarlyBetaFile == false);
+
+    click(f, "BH1_K327_02.trv");
+    f.show();
+    f.grab().save(artefactFolder() + "/frmFile-after-click.png");
+    // A rebuild leaves nothing selected and nothing to act on.
+    f.sortalph->setChecked(true);
+    f.sortalph_Click();
+    EXPECT_EQ(commands(f), "00000");
+    EXPECT_TRUE(f.picELK->isHidden());
+
+    click(f, "BH1_notes.trv");
+    f.comprint_Click();
+    EXPECT_EQ(printed, std::vector<QString>{projectFile("BH1_notes.trv")});
+    EXPECT_FALSE(frmFile::isLoaded());
+}
+
+TEST_F(frmFileTest, PlotFillsTheReviewAndRedrawsItAgainstDepthOrTime) {
+    for (bool againstTime : {false, true}) {
+        appState().LogsAgainstTime = againstTime;
+        redraws.clear();
+        frmFile& f = open();
+        click(f, "BH1_K305_01.trv");
+        f.complot_Click();
+        EXPECT_FALSE(frmFile::isLoaded());
+        EXPECT_TRUE(loadedLogStore().FileLoaded);
+        EXPECT_EQ(loadedLogStore().ReviewFile, "BH1_K305_01.trv");
+        EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 3);
+        EXPECT_EQ(redraws, std::vector<LogRedraw>{againstTime ? LogRedraw::ReviewAgainstTime
+                                                              : LogRedraw::ReviewAgainstDepth});
+    }
+}
+
+TEST_F(frmFileTest, CloseRedrawsOnlyInReview) {
+    for (const QString& mode : {"REVIEW", "ACQUIRE"}) {
+        appState().ProgramMode = mode;
+        redraws.clear();
+        frmFile& f = open();
+        f.cmdclose_Click(0);
+        EXPECT_FALSE(frmFile::isLoaded());
+        EXPECT_EQ(redraws.size(), mode == "REVIEW" ? 1u : 0u) << mode.toStdString();
+    }
+}
+
+TEST_F(frmFileTest, CaliperTitleIsTheNameInTheProject) {
+    std::vector<QString> shown;
+    fileManagerHooks().frmCaliperFunctions = [&] { shown.push_back("caliper"); };
+    giveTool("K120", 2);
+    equipmentState().CurrentToolRec.SensorName(1, 2) = "Caliper";
+    recordRun("BH1_CAL_01.trv", {1, 2});
+    frmFile& f = open();
+    click(f, "BH1_CAL_01.trv");
+    EXPECT_FALSE(f.picCaliper->isHidden());
+    EXPECT_TRUE(f.comcaliper->isEnabled());
+    f.comcaliper_Click();
+    EXPECT_EQ(fileManagerState().CaliperFileTitle, "File : BH1_CAL_01.trv");
+    EXPECT_EQ(fileManagerState().CaliperFileName, projectFile("BH1_CAL_01.trv"));
+    EXPECT_EQ(shown.size(), 1u);
+}
