@@ -1,6 +1,32 @@
 #include "runs/LiveRings.h"
 
+#include "display/LiveDisplayTable.h"
+#include "link/DecodedScan.h"
+#include "link/LinkState.h"
 #include "support/TarvikTest.h"
+
+namespace {
+
+// The decoded scan of `channels` channels at `depth`: raw value 10 x channel + depth, calibrated
+// value its double, auxiliary value aux.
+void decode(float depth, int channels, qint32 aux = 0, qint32 runTime = 0) {
+    DecodedScan& s = decodedScan();
+    linkState().CurrentDepth = depth;
+    s.RunTime = runTime;
+    s.ScanChannels = qint16(channels);
+    for (int c = 1; c <= std::min(channels, DecodedScan::MaxChannels); ++c) {
+        s.ScanRaw[size_t(c)] = 10.0f * float(c) + depth;
+        s.ScanCalibrated[size_t(c)] = 2.0f * s.ScanRaw[size_t(c)];
+    }
+    s.ScanAux = aux;
+}
+
+std::vector<std::vector<float>*> allRings() {
+    LiveRings& r = liveRings();
+    return {&r.LiveRaw, &r.LiveCalibrated, &r.LiveRawFiltered, &r.LiveCalFiltered};
+}
+
+}  // namespace
 
 class LiveRingsTest : public TarvikTest {};
 
@@ -13,27 +39,67 @@ TEST_F(LiveRingsTest, IndexesFollowTheFillThenWrapRule) {
     const Case cases[] = {
         {1, 1, 1}, {2000, 1, 2000}, {2001, 2, 1}, {4000, 1, 2000}, {4500, 501, 500}};
     for (const Case& c : cases) {
-        LiveRings& r = liveRings();
-        r.RingCount = 0;
-        r.RingIndex = 0;
-        r.RingIndexFiltered = 0;
-        for (int i = 1; i <= c.adds; ++i) ringAdvance(float(i));
+        ringReset();
+        for (int i = 1; i <= c.adds; ++i) {
+            decode(float(i), 2);
+            ringAddScan();
+        }
+        const LiveRings& r = liveRings();
         EXPECT_EQ(r.RingIndex, c.oldest) << c.adds << " adds";
         EXPECT_EQ(r.RingIndexFiltered, c.newest) << c.adds << " adds";
         EXPECT_EQ(r.RingCount, c.adds);
         EXPECT_EQ(r.FirstScanDepth, 1.0f);
         EXPECT_EQ(r.LastScanDepth, float(c.adds));
+        // The newest slot holds the last scan.
+        EXPECT_EQ(LiveRings::cell(r.LiveRaw, 1, c.newest), float(c.adds));
     }
 }
 
-TEST_F(LiveRingsTest, WithoutAnInstalledFilterTheNewestChannelsAreCopied) {
+TEST_F(LiveRingsTest, AScanWritesItsOwnRowsOnlyAndTheResetKeepsTheContents) {
+    struct Case {
+        int channels;
+        int auxRow;      // where the auxiliary value goes
+        int lastWritten;  // rows above it keep what they held
+    };
+    // A slot has room for 17 channels beside depth, time and the auxiliary value.
+    const Case cases[] = {{5, 8, 8}, {17, 20, 20}, {19, 20, 20}};
+    for (const Case& c : cases) {
+        ringReset();
+        for (std::vector<float>* ring : allRings())
+            for (int row = 1; row <= LiveRings::Rows; ++row) LiveRings::cell(*ring, row, 1) = -7.0f;
+        decode(12.5f, c.channels, 42, 30000);
+        ringAddScan();
+        const LiveRings& r = liveRings();
+        for (const std::vector<float>* ring : allRings()) {
+            EXPECT_EQ(LiveRings::cell(*ring, 1, 1), 12.5f);
+            EXPECT_EQ(LiveRings::cell(*ring, 2, 1), 30000.0f);
+            EXPECT_EQ(LiveRings::cell(*ring, c.auxRow, 1), 42.0f) << c.channels;
+            for (int row = c.lastWritten + 1; row <= LiveRings::Rows; ++row)
+                EXPECT_EQ(LiveRings::cell(*ring, row, 1), -7.0f) << c.channels << " row " << row;
+        }
+        for (int ch = 1; ch < c.auxRow - 2; ++ch) {
+            EXPECT_EQ(LiveRings::cell(r.LiveRaw, ch + 2, 1), 10.0f * float(ch) + 12.5f);
+            EXPECT_EQ(LiveRings::cell(r.LiveCalFiltered, ch + 2, 1), 2 * (10.0f * float(ch) + 12.5f));
+        }
+    }
+    ringReset();
+    const LiveRings& r = liveRings();
+    EXPECT_EQ(r.RingIndex, 0);
+    EXPECT_EQ(r.RingIndexFiltered, 0);
+    EXPECT_EQ(r.RingCount, 0);
+    EXPECT_EQ(LiveRings::cell(r.LiveRaw, 1, 1), 12.5f);
+}
+
+TEST_F(LiveRingsTest, TheSonicRunsAddWritesDepthAndTimeOnly) {
     LiveRings& r = liveRings();
-    ringAdvance(5.0f);
-    LiveRings::cell(r.LiveRaw, 3, 1) = 12.5f;
-    LiveRings::cell(r.LiveCalibrated, 4, 1) = 7.0f;
-    LiveRings::cell(r.LiveRaw, 5, 1) = 99.0f;  // beyond the two channels: left alone
-    ringFilterNewest(2);
-    EXPECT_EQ(LiveRings::cell(r.LiveRawFiltered, 3, 1), 12.5f);
-    EXPECT_EQ(LiveRings::cell(r.LiveCalFiltered, 4, 1), 7.0f);
-    EXPECT_EQ(LiveRings::cell(r.LiveRawFiltered, 5, 1), 0.0f);
+    for (std::vector<float>* ring : allRings()) LiveRings::cell(*ring, 3, 1) = -7.0f;
+    decode(3.25f, 4, 42, 500);
+    ringAddDepthAndTime();
+    EXPECT_EQ(r.RingCount, 1);
+    EXPECT_EQ(r.RingIndexFiltered, 1);
+    for (const std::vector<float>* ring : allRings()) {
+        EXPECT_EQ(LiveRings::cell(*ring, 1, 1), 3.25f);
+        EXPECT_EQ(LiveRings::cell(*ring, 2, 1), 500.0f);
+        EXPECT_EQ(LiveRings::cell(*ring, 3, 1), -7.0f);
+    }
 }
