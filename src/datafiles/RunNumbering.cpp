@@ -79,7 +79,8 @@ void showBusy(bool busy) {
 }
 
 // Replays the scans of the latest run file into the live rings, as the run itself put them there.
-void replayLatestRun(qint32 scans, int sensors) {
+// The file stores depths in thousandths of its own unit; the rings hold metres.
+void replayLatestRun(qint32 scans, int sensors, bool feet) {
     platform::BinaryFile f(runState().RunFileName, platform::BinaryFile::ReadOnly);
     RunFileRecords& rec = runFileRecords();
     rec.FileHeaderRec.fromBytes(f.read(0, runfile::FileHeaderSize));
@@ -88,12 +89,12 @@ void replayLatestRun(qint32 scans, int sensors) {
     const float divisor = rec.FileHeaderRec.version() > 1.99f ? 100.0f : 1.0f;
     // Channel values a scan of the file holds: no more are taken from it.
     const int values = std::clamp<int>(sensors + 1, 0, std::max<int>(int(scanLength - 28) / 4, 0));
+    const double metresPerUnit = feet ? 0.3048 : 1.0;
 
-    LiveRings& rings = liveRings();
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
     std::vector<qint32> v;
-    rings.RingCount = 0;
+    ringReset();
     for (qint32 i = 1; i <= scans; ++i) {
         if (i % 20 == 0) showProgress(std::min<int>(int(qint64(i) * 100 / scans), 99));
         // Each scan at its own place: the start plus whole scans.
@@ -103,23 +104,14 @@ void replayLatestRun(qint32 scans, int sensors) {
         ReadScanRecord(f, position, depth, timeStep, values, v, rec.ScanTrailerRec);
         scan.ScanTimeStep = timeStep;
         scan.ScanChannels = qint16(sensors);
-        for (int c = 1; c <= sensors; ++c)
-            scan.ScanRaw[size_t(c)] = c + 1 <= values ? float(v[size_t(c + 1)]) / divisor : 0.0f;
-        link.CurrentDepth = float(depth) * 0.001f;
-
-        ringAdvance(link.CurrentDepth);
-        const int slot = rings.RingIndexFiltered;
-        for (std::vector<float>* ring : {&rings.LiveRaw, &rings.LiveCalibrated,
-                                         &rings.LiveRawFiltered, &rings.LiveCalFiltered}) {
-            LiveRings::cell(*ring, 1, slot) = link.CurrentDepth;
-            LiveRings::cell(*ring, 2, slot) = float(scan.RunTime);
-        }
         for (int c = 1; c <= sensors; ++c) {
-            LiveRings::cell(rings.LiveRaw, c + 2, slot) = scan.ScanRaw[size_t(c)];
+            scan.ScanRaw[size_t(c)] = c + 1 <= values ? float(v[size_t(c + 1)]) / divisor : 0.0f;
             ConvertToCalibData(c);
-            LiveRings::cell(rings.LiveCalibrated, c + 2, slot) = scan.ScanCalibrated[size_t(c)];
         }
-        ringFilterNewest(sensors);
+        // The marker track shows this file's readings, never those an earlier run left.
+        scan.ScanAux = rec.ScanTrailerRec.AuxValue;
+        link.CurrentDepth = float(double(depth) * 0.001 * metresPerUnit);
+        ringAddScan();
     }
     f.close();
 }
@@ -177,7 +169,7 @@ void CheckLatestRunSpecs(bool& ok) {
             return;
         }
         showBusy(true);
-        replayLatestRun(scans, sensors);
+        replayLatestRun(scans, sensors, fileUnits.trimmed() != "Metres");
     }
     showProgress(0);
     showBusy(false);

@@ -1,6 +1,8 @@
 #include "datafiles/RunNumbering.h"
 
 #include "RunFileFixture.h"
+#include "display/LiveDisplayTable.h"
+#include "display/LiveWindowIndexes.h"
 
 class RunNumberingTest : public RunFileTest {
   protected:
@@ -84,10 +86,7 @@ class LatestRunCheckTest : public RunFileTest {
     // Records the latest run and points the run at it for an append.
     void latestRun(const std::vector<float>& depths) {
         runState().RunFileName = recordRun("BH-7_GAMMA_01.trv", depths);
-        LiveRings& r = liveRings();
-        r.RingCount = 0;
-        r.RingIndex = 0;
-        r.RingIndexFiltered = 0;
+        ringReset();
     }
     static std::vector<float> depthsFrom(float first, float step, int n) {
         std::vector<float> d;
@@ -226,4 +225,57 @@ TEST_F(LatestRunCheckTest, TheDeviationToolIsNotReplayed) {
     EXPECT_EQ(liveRings().RingCount, 30);
     EXPECT_EQ(liveRings().RingIndexFiltered, 0);
     EXPECT_EQ(LiveRings::cell(liveRings().LiveRaw, 1, 1), -5.0f);
+}
+
+TEST_F(LatestRunCheckTest, TheReplayHoldsMetresAndTheFilesMarkerReadings) {
+    appState().DepthUnits = "Feet  ";
+    latestRun(depthsFrom(30.0f, 0.25f, 40));  // stored in thousandths of feet
+    LiveRings& r = liveRings();
+    for (int slot = 1; slot <= 40; ++slot) LiveRings::cell(r.LiveRawFiltered, 8, slot) = -5.0f;
+    bool ok = false;
+    CheckLatestRunSpecs(ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r.RingCount, 40);
+    for (int slot : {1, 40}) {
+        const float metres = 30.0f + 0.25f * float(slot - 1);
+        EXPECT_NEAR(LiveRings::cell(r.LiveRaw, 1, slot), metres, 0.0005f) << slot;
+        EXPECT_NEAR(LiveRings::cell(r.LiveCalFiltered, 1, slot), metres, 0.0005f) << slot;
+        // Five sensors: the marker reading of the file's scan trailer in row 8.
+        EXPECT_EQ(LiveRings::cell(r.LiveRawFiltered, 8, slot), 7.0f) << slot;
+    }
+    EXPECT_NEAR(r.FirstScanDepth, 30.0f, 0.0005f);
+}
+
+TEST_F(LatestRunCheckTest, ADeviationAppendHoldsOnlyTheScansItAdds) {
+    giveTool("K305", 12);
+    latestRun(depthsFrom(1.0f, 1.0f, 500));
+    bool ok = false;
+    CheckLatestRunSpecs(ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(liveRings().RingCount, 500);
+
+    // Slots an earlier run left behind.
+    LiveRings& r = liveRings();
+    for (int slot = 490; slot <= 510; ++slot)
+        for (int row = 1; row <= LiveRings::Rows; ++row) LiveRings::cell(r.LiveRaw, row, slot) = -1e6f;
+    LiveDisplayTable& t = liveDisplayTable();
+    t.AcqLogCount = 1;
+    t.AcqLogChannel(1) = 7;
+    t.AcqLogFilter(1) = 7;
+
+    DecodedScan& scan = decodedScan();
+    scan.ScanChannels = 12;
+    for (int c = 1; c <= 12; ++c) scan.ScanRaw[size_t(c)] = float(c);
+    linkState().CurrentDepth = 501.0f;
+    ringAddScan();
+
+    EXPECT_EQ(r.RingCount, 501);  // the scans-on-file count goes on from the file's
+    EXPECT_EQ(r.RingIndex, 1);
+    EXPECT_EQ(r.RingIndexFiltered, 1);
+    qint16 start = 0, end = 0, count = 0;
+    GetLogStartEndIndex(0, 9999999, start, end, count);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(LiveRings::cell(r.LiveRawFiltered, 9, 1), 7.0f);
 }
