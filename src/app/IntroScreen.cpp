@@ -27,6 +27,7 @@
 #include "app/DailyBackup.h"
 #include "app/EventLog.h"
 #include "app/FileHelpers.h"
+#include "app/IntroReviewScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenReview.h"
 #include "app/IntroScreenImages.h"
@@ -155,6 +156,7 @@ IntroScreen::IntroScreen()
     };
     linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
+    installReviewDisplay(*this);
     installEquipmentWindows();
     installFileManager(*this);
     SetupHooks& setup = setupHooks();

@@ -1,0 +1,118 @@
+#include "app/IntroReviewScreen.h"
+
+#include <QScrollBar>
+
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/LogPicture.h"
+#include "display/ReviewDepthDisplay.h"
+#include "display/ReviewTimeDisplay.h"
+#include "platform/Clock.h"
+#include "platform/PictureBox.h"
+#include "setup/frmSetup.h"
+
+platform::Canvas& IntroReviewScreen::pictureSurface() {
+    return screen_.pictlog->hdc();
+}
+
+int IntroReviewScreen::pictureScaleWidth() const {
+    return int(screen_.pictlog->ScaleWidth());
+}
+
+int IntroReviewScreen::pictureScaleHeight() const {
+    return int(screen_.pictlog->ScaleHeight());
+}
+
+QString IntroReviewScreen::logScaleText() const {
+    return screen_.controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
+}
+
+QString IntroReviewScreen::depthChannelText() const {
+    return frmSetup::instance().logdisp_depthchannel.Text();
+}
+
+QString IntroReviewScreen::lineThickText() const {
+    return frmSetup::instance().logdisp_linethick.Text();
+}
+
+int IntroReviewScreen::scrollValue() const {
+    return screen_.Log_VScroll->value();
+}
+
+int IntroReviewScreen::scrollMax() const {
+    return screen_.Log_VScroll->maximum();
+}
+
+void IntroReviewScreen::setScrollEnabled(bool enabled) {
+    screen_.Log_VScroll->setEnabled(enabled);
+}
+
+void IntroReviewScreen::setScrollMax(int max) {
+    screen_.Log_VScroll->setMaximum(max);
+}
+
+void IntroReviewScreen::setScrollSteps(int largeChange, int smallChange) {
+    screen_.Log_VScroll->setPageStep(largeChange);
+    screen_.Log_VScroll->setSingleStep(smallChange);
+}
+
+bool IntroReviewScreen::splashVisible() const {
+    return screen_.framesplash->isVisible();
+}
+
+void IntroReviewScreen::hideSplash() {
+    screen_.framesplash->hide();
+}
+
+void IntroReviewScreen::setLineBoundary(int, int) {
+    // The guide line is drawn by the pointer handlers over the picture's whole height.
+}
+
+int IntroReviewScreen::moveLogWidth(int index) const {
+    return screen_.movelog[size_t(index)]->width();
+}
+
+void IntroReviewScreen::placeMoveLog(int index, int top, int left) {
+    screen_.movelog[size_t(index)]->move(left, top);
+}
+
+void IntroReviewScreen::showMoveLog(int index) {
+    screen_.movelog[size_t(index)]->show();
+}
+
+void IntroReviewScreen::setBullseyeToolVisible(bool visible) {
+    screen_.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(visible);
+    screen_.controlbar.RecalcLayout();
+}
+
+void IntroReviewScreen::enableReviewTools(bool print) {
+    platform::BarBand& band = screen_.controlbar.Bands("mainbuttons");
+    band.Tools("MB-Paint").setEnabled(true);
+    band.Tools("MB-Details").setEnabled(true);
+    if (!print) return;
+    // Printing a reviewed file needs the print window; until it is part of the program the
+    // tool stays off and says so.
+    platform::BarTool& tool = band.Tools("MB-Print");
+    const bool available = bool(introScreenHooks().doprintlog);
+    tool.setEnabled(available);
+    if (!available) tool.setToolTipText(kPrintNotAvailable);
+}
+
+void IntroReviewScreen::yield() {
+    DoEvents();
+}
+
+void installReviewDisplay(IntroScreen& screen) {
+    LogPictureHooks& hooks = logPictureHooks();
+    auto others = hooks.redraw;
+    hooks.redraw = [&screen, others](LogRedraw what) {
+        IntroReviewScreen review(screen);
+        if (what == LogRedraw::ReviewAgainstDepth) {
+            drawreviewdepthlogs(review);
+        } else if (what == LogRedraw::ReviewAgainstTime) {
+            drawreviewtimelogs(review);
+        } else if (others) {
+            others(what);
+        }
+    };
+}

@@ -1,0 +1,224 @@
+#include "display/ReviewDepthDisplay.h"
+
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
+#include "display/ReviewDisplayTable.h"
+#include "display/ReviewDrawing.h"
+#include "display/ReviewLayout.h"
+#include "display/ReviewScreen.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+
+using namespace platform;
+
+namespace {
+
+// The scroll bar's range on the main screen: the depth review steps through the file in
+// thousandths of it.
+constexpr int ScrollRange = 5000;
+
+// The title of a column as the header shows it: centred when it takes less than 0.8 of the
+// column, else its first characters reaching 0.7 of the column, with "..", right of the swatch.
+void drawTitle(review::Frame& f, int left, int width, const QString& title) {
+    if (0.8 * width > f.textSize(title).cx) {
+        f.text(f.centredX(left, width, title), 1, title);
+        return;
+    }
+    int n = 1;
+    while (n < title.size() && f.textSize(title.left(n)).cx < 0.7 * width) ++n;
+    f.text(left + 14, 1, (title.left(n) + "..").trimmed());
+}
+
+// Rows of the lithology column, filled and named between the window's top and bottom.
+void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk, double p) {
+    const LoadedLogStore& st = loadedLogStore();
+    for (int i = 1; i <= st.LithCount; ++i) {
+        double yt = (double(st.LithTop[size_t(i)]) - tk * 0.001) * p + 29;
+        double yb = (double(st.LithBottom[size_t(i)]) - tk * 0.001) * p + 29;
+        const COLORREF colour = i % 2 == 0 ? RGB(255, 255, 150) : RGB(215, 150, 255);
+        bool filled = false;
+        auto fillInterval = [&] {
+            f.fill(left, int(roundHalfEven(yt)), left + width, int(roundHalfEven(yb)), colour);
+            filled = true;
+        };
+        if (yt >= 29 && yt <= height) {
+            if (yb > height) yb = height;
+            fillInterval();
+        }
+        if (yb >= 29 && yb <= height) {
+            if (yt < 29) yt = 29;
+            fillInterval();
+        }
+        if (yt <= 29 && yb >= height) {
+            yt = 29;
+            yb = height;
+            fillInterval();
+        }
+        if (!filled) continue;
+        const QString name = st.LithName[size_t(i)].trimmed();
+        const int y = int(roundHalfEven(yt)) + 2;
+        if (0.9 * width > f.textSize(name).cx) {
+            f.text(f.centredX(left, width, name), y, name);
+        } else {
+            int n = 1;
+            while (n < name.size() && f.textSize(name.left(n)).cx < 0.9 * width) ++n;
+            f.text(left + 3, y, (name.left(n) + "..").trimmed());
+        }
+    }
+}
+
+}  // namespace
+
+void drawreviewdepthlogs(ReviewScreen& screen) {
+    enterRoutine("Logdisplay2-drawreviewlogs");
+    setStep(0);
+    review::RedrawStart start;
+    if (!review::startRedraw(screen, start)) return;
+    const LoadedLogStore& st = loadedLogStore();
+    const ReviewDisplayTable& table = reviewDisplayTable();
+    AppState& app = appState();
+    screen.setBullseyeToolVisible(runFileRecords().RunToolRec.ToolID.trimmed() == "K305");
+    const int depthPos = start.columnPos;
+    const int s = start.s;
+    const int w = start.width;
+    const int h = start.height;
+    const int lineWidth = start.lineWidth;
+
+    // Scroll bar. The time display leaves its page count as the bar's range; the depth review
+    // steps through 5000 again. A window that rounds to no whole depth unit counts as one.
+    screen.setScrollMax(ScrollRange);
+    const float span = float((h - 29) * s * 0.001);
+    const qint32 spanUnits = std::max<qint32>(CLng(span), 1);
+    const qint32 pages = CLng(st.FileDepthMax) / spanUnits + 1;
+    if (pages < 1) {
+        screen.setScrollEnabled(false);
+    } else {
+        screen.setScrollEnabled(true);
+        const int large = ScrollRange / pages;
+        screen.setScrollSteps(large, large > 10 ? large / 5 : 1);
+    }
+
+    // Window.
+    const int max = screen.scrollMax();
+    const float top = st.FileDepthMin + (st.FileDepthMax - st.FileDepthMin) *
+                                            float(screen.scrollValue()) / float(max > 0 ? max : 1);
+    const qint32 tk = CLng(double(top) * 1000);
+    const qint32 bk = tk + (h - 29) * s;
+    const double pixelsPerUnit = 1000.0 / s;
+
+    review::Frame f(screen, table.ReviewBackColour, lineWidth);
+    if (!f.opened()) return;
+    Canvas& dc = f.dc();
+    setStep(1);
+
+    const qint32 lithWidth = st.DisplayLithCount;
+    const int n = review::layOutColumns(depthPos, table.DepthTrackWidth, lithWidth);
+    const ReviewLayout& l = reviewLayout();
+    auto left = [&](int p) { return int(l.DispTrackLeft[size_t(p)]); };
+    auto width = [&](int p) { return int(l.DispTrackWidth[size_t(p)]); };
+
+    // Depth grid: minor lines every 10 pixels, major lines and labels every 50.
+    review::drawHorizontalGrid(f, tk, s, h, table.ReviewBackColour);
+    setStep(2);
+    review::drawTrackGrids(f, h);
+
+    // Lithology.
+    if (l.LithTrackPos != 0)
+        drawLithology(f, left(l.LithTrackPos), width(l.LithTrackPos), h, tk, pixelsPerUnit);
+
+    // Scans near the window: from up to 10 depth units above it to the first past its bottom.
+    setStep(3);
+    const float* depths = st.logDataColumn(1, 1);
+    auto d = [&](int scan) { return CLng(double(depths[scan - 1]) * 1000); };
+    const int scans = st.ScanCount;
+    int first = 1;
+    int last = 1;
+    if (scans > 0) {
+        int i = 1;
+        while (d(i) < tk - 10000 && i < scans) ++i;
+        first = std::max(i - 1, 1);
+        i = 1;
+        while (d(i) < bk && i < scans) ++i;
+        last = i;
+    }
+
+    // Curves.
+    const float* displayDepths = st.logDataDisplayColumn(1, 1);
+    const bool feet = st.FileUnits == "F";
+    for (int p = 1; p <= n && scans > 0; ++p) {
+        const int k = review::logInColumn(p);
+        if (k == 0) continue;
+        const ReviewTrack& t = table.Track[size_t(k)];
+        const int c = t.DispChannel;
+        if (c < 1 || c + 1 > LoadedLogStore::MaxLogs) continue;
+        // Sensor offsets are kept in metres; a feet file's depths take them in feet.
+        double offset = 0;
+        if (app.ApplySensorOffset) {
+            offset = st.ChanOffset[size_t(c)];
+            if (feet) offset /= 0.3048;
+        }
+        const float* values = st.logDataDisplayColumn(t.DispCalibrated ? 2 : 1, c + 1);
+        f.usePen(lineWidth, QBColor(t.DispColour - 1));
+        review::CurveTrack track{left(p), width(p), t.DispLeftValue, t.DispRightValue,
+                                 t.DispPlotType, w};
+        review::drawCurve(
+            dc, track, first, last, st.LoadedNullValue,
+            [&](int scan) { return values[scan - 1]; },
+            [&](int scan) {
+                return (double(displayDepths[scan - 1]) + offset - tk * 0.001) * pixelsPerUnit +
+                       29;
+            });
+    }
+
+    // Header band.
+    setStep(4);
+    f.fill(0, 0, w, 30, f.faceColour());
+    for (int p = 1; p <= n; ++p) {
+        const int lc = left(p);
+        const int wc = width(p);
+        f.usePen(1, QBColor(15));
+        dc.MoveToEx(lc, 28);
+        dc.LineTo(lc, 0);
+        dc.LineTo(lc + wc - 2, 0);
+        f.usePen(1, QBColor(0));
+        f.line(lc + wc - 1, h, lc + wc - 1, -1);
+        const int k = review::logInColumn(p);
+        if (k == 0) continue;
+        review::drawSwatch(f, lc, table.Track[size_t(k)].DispColour);
+        if (k <= 6) {
+            screen.placeMoveLog(k - 1, 1, lc + wc - screen.moveLogWidth(k - 1) - 2);
+            screen.yield();
+        }
+    }
+
+    // Header texts.
+    f.setTextColour(QBColor(0));
+    for (int p = 1; p <= n; ++p) {
+        const int lc = left(p);
+        const int wc = width(p);
+        const int k = review::logInColumn(p);
+        const ReviewTrack* t = k ? &table.Track[size_t(k)] : nullptr;
+        QString title, units;
+        if (p == l.DepthTrackPos) {
+            title = "Depth";
+            units = st.FileUnits == "F" ? "Feet" : "Metres";
+        } else if (p == l.LithTrackPos) {
+            title = "Lithology";
+            units = "section";
+        } else {
+            title = t->DispTitle.trimmed();
+            units = t->DispUnits.trimmed();
+        }
+        f.setTextColour(QBColor(0));
+        drawTitle(f, lc, wc, title);
+        review::drawUnitsLine(f, lc, wc, units, t ? &t->DispName : nullptr,
+                              t ? t->DispLeftValue : 0.0f, t ? t->DispRightValue : 0.0f);
+    }
+
+    // Onto the picture, and the review tools on.
+    review::finishRedraw(f, screen, st.FileOrigin.trimmed() == "Tarvik");
+}

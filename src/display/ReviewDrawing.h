@@ -1,0 +1,139 @@
+#pragma once
+// The pieces the two review displays (against depth and against time) draw alike: the settings
+// they read, the column layout they publish, the vertical grid of a log track, the header's scale
+// ends and the curve of one track. Where the two displays differ (scroll bar, window, grid labels,
+// header, title cut, lithology) each keeps its own rule in its own file.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+#include "platform/Canvas.h"
+#include "platform/GdiObjects.h"
+
+class ReviewScreen;
+
+namespace review {
+
+// What a redraw reads before it draws.
+struct RedrawStart {
+    int columnPos = 0;  // the depth (time) column's place, from the setup window
+    int s = 50;         // the vertical scale
+    int width = 0;      // the picture's inner size
+    int height = 0;
+    int lineWidth = 1;  // pen width of the curves
+};
+// The opening of both review redraws: nothing without a loaded file or a track (false);
+// otherwise the splash frame hidden, the review flags set, one yield, the settings read and the
+// boundary guide spanned.
+bool startRedraw(ReviewScreen& screen, RedrawStart& out);
+
+// Vertical scale of the "Log-scale" choice: the number after its first two characters, rounded
+// ("1:200" gives 200); an unreadable text gives 50.
+int scaleFromText(const QString& logScaleText);
+
+// The frame of one redraw: the whole picture composed on a memory surface and copied onto the
+// picture in one block when it closes. It does not open when the memory surface cannot be made
+// (the operator is told "Problem creating Bitmap ").
+class Frame {
+  public:
+    Frame(ReviewScreen& screen, int backColourChoice, int lineThickness);
+    ~Frame();
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    bool opened() const { return memory_ != nullptr; }
+    platform::Canvas& dc() { return *memory_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    platform::COLORREF faceColour() const { return face_; }
+    platform::COLORREF shadowColour() const { return shadow_; }
+
+    void usePen(int width, platform::COLORREF colour);
+    void line(int x1, int y1, int x2, int y2);
+    void fill(int left, int top, int right, int bottom, platform::COLORREF colour);
+    platform::SIZE textSize(const QString& text) const;
+    void setTextColour(platform::COLORREF colour);
+    void text(int x, int y, const QString& text);
+    // x of a text centred in the span from left, width wide.
+    int centredX(int left, int width, const QString& text) const;
+    // Copies the picture's area onto the picture once and releases the frame.
+    void close();
+
+  private:
+    platform::Canvas& target_;
+    int width_;
+    int height_;
+    std::unique_ptr<platform::Canvas> memory_;
+    int saved_ = 0;
+    platform::Font previousFont_;
+    platform::COLORREF previousText_ = 0;
+    platform::Pen previousPen_;
+    platform::COLORREF face_ = 0;
+    platform::COLORREF shadow_ = 0;
+};
+
+// Background of the review picture by its choice: 2 black, 3 light blue, anything else white.
+platform::COLORREF backgroundFor(int choice);
+
+// Lays the columns out from the left and publishes them (the review layout): the depth or time
+// column at depthPos, the lithology column right after it when lithWidth is above 0, the logs
+// of the review display table in the other places in table order. depthPos is held to the
+// places there are. Returns the number of columns.
+int layOutColumns(int depthPos, int depthWidth, int lithWidth);
+// The log (1 to DisplayLogCount) drawn in column p of the published layout; 0 for the depth and
+// lithology columns.
+int logInColumn(int p);
+
+// The vertical grid of a log track: at most 7 divisions of its scale range, from the track's
+// left edge, rows 30 down to bottom.
+void drawVerticalGrid(Frame& f, int left, int width, float leftValue, float rightValue,
+                      int bottom);
+
+// The horizontal grid of the window whose top is topKey (thousandths of a depth unit or
+// milliseconds) at S per pixel: a minor line every 10 pixels at whole multiples of 10 x S across
+// every column but the depth (time) column, and every 50 pixels a major line there too, with
+// ticks and the label (key / 1000, "####0.00") in the depth column; labels white on a black or
+// blue background.
+void drawHorizontalGrid(Frame& f, qint32 topKey, int s, int height, int backChoice);
+// The vertical grid of every log track of the published layout.
+void drawTrackGrids(Frame& f, int height);
+
+// A log track's colour swatch at the header's top left, and its scale ends on the units row
+// (light red; none for a log named "DEPTH").
+void drawSwatch(Frame& f, int left, int colourNumber);
+void drawScaleEnds(Frame& f, int left, int width, int row, const QString& name, float leftValue,
+                   float rightValue);
+
+// A column's units line, centred below its title, with a log track's scale ends on it.
+void drawUnitsLine(Frame& f, int left, int width, const QString& units, const QString* logName,
+                   float leftValue, float rightValue);
+
+// The close of both review redraws: the frame copied onto the picture, the shown tracks' move
+// buttons made visible, a yield, the pointer's hit cleared, the review tools switched on
+// ("MB-Print" with `print`), a last yield.
+void finishRedraw(Frame& f, ReviewScreen& screen, bool print);
+
+// A header's scale end: "###,##0" for 10 or more and for 0, "#0.0" otherwise.
+QString scaleEndText(float value);
+
+// One track's curve. values[i] and rows[i] for scans i = first .. last (scan numbers, from 1):
+// the reading (null breaks the curve) and its row, with its fraction. The bounds and the mode
+// come from the plot type (plotRight: the picture's width, the right bound of the plot-wide
+// types); a track 0 pixels wide draws nothing.
+struct CurveTrack {
+    int left = 0;
+    int width = 0;
+    float leftValue = 0.0f;
+    float rightValue = 0.0f;
+    int plotType = 0;
+    int plotRight = 0;
+};
+template <class Reading, class Row>
+void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, float nullValue,
+               Reading reading, Row row);
+
+}  // namespace review
+
+#include "display/ReviewDrawing.inl"

@@ -1,0 +1,50 @@
+// The curve of one review track (declared in ReviewDrawing.h).
+
+#include <algorithm>
+
+#include "platform/Numbers.h"
+
+namespace review {
+
+template <class Reading, class Row>
+void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, float nullValue,
+               Reading reading, Row row) {
+    if (t.width <= 0) return;  // no room for a curve, and no scale to divide by
+    const bool wrap = t.plotType == 2 || t.plotType == 3;
+    const bool plotWide = t.plotType == 1 || t.plotType == 3;
+    const double lo = plotWide ? 0 : t.left;
+    const double hi = plotWide ? t.plotRight : t.left + t.width - 1;
+    double u = double(float(t.rightValue - t.leftValue) / float(t.width));
+    if (u == 0) u = 1.0;
+    double w = 0;
+    bool previous = false;
+    for (int s = first; s <= last; ++s) {
+        const float v = reading(s);
+        if (v == nullValue) {
+            previous = false;
+            continue;
+        }
+        const double y = row(s);
+        const int iy = int(::roundHalfEven(y));
+        double x = (double(v) - t.leftValue) / u + t.left - w;
+        if (wrap) {
+            if (x < lo) {
+                x = x + w;
+                w = w - t.width + 1;
+                if (previous) dc.LineTo(t.left + t.width - 1, iy);
+            }
+            if (x > hi) {
+                w = w + t.width - 1;
+                x = x - w;
+                if (previous) dc.LineTo(t.left, iy);
+            }
+        }
+        x = std::clamp(x, lo, hi);
+        const int ix = int(::roundHalfEven(x));
+        if (!previous) dc.MoveToEx(ix, iy);
+        dc.LineTo(ix, iy);
+        previous = true;
+    }
+}
+
+}  // namespace review

@@ -1,0 +1,226 @@
+// The review display against depth drawn headless from run files recorded by the run-file writer
+// and loaded by the reader, saved as pictures under the build folder and checked for what must be
+// where.
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <cmath>
+
+#include "app/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileFixture.h"
+#include "datafiles/RunFileReader.h"
+#include "display/ReviewDepthDisplay.h"
+#include "display/ReviewLayout.h"
+#include "display/ReviewTestSupport.h"
+#include "platform/BinaryFile.h"
+#include "platform/Numbers.h"
+#include "platform/Palette.h"
+
+using namespace platform;
+
+namespace {
+
+// Gamma over 100 - 350 m every 5 cm: a smooth swing between 0 and 150.
+float gammaAt(double depth) {
+    return float(75 + 75 * std::sin(depth / 7.0));
+}
+
+class ReviewDepthPicturesTest : public RunFileTest {
+  protected:
+    // A run from 100 to 350 m at 5 cm with Gamma (no readings from 140 to 150 m) and
+    // Resistivity, logged in `units`; loaded for review with three formations, two tracks.
+    void recordAndPlot(const QString& units) {
+        appState().DepthUnits = units;
+        giveTool("K120", 2);
+        ToolRecord& tool = equipmentState().CurrentToolRec;
+        tool.SensorName(1, 1) = "Gamma";
+        tool.SensorName(1, 2) = "Resistivity";
+        tool.SensorUnits(1, 2) = "ohm-m";
+        for (int s = 1; s <= 2; ++s) tool.SensorOffset(1, s) = 0;
+        const QString path = projectFile("BH-7_GAMMA_01.trv");
+        runState().RunFileName = path;
+        RunSetupFields fields = setupFields();
+        ASSERT_TRUE(Vek_SetupFileHeader(fields));
+        DecodedScan& scan = decodedScan();
+        scan.ScanChannels = 2;
+        for (int i = 0; i <= 5000; ++i) {
+            const double depth = 100 + i * 0.05;
+            linkState().CurrentDepth = float(depth);
+            const bool gap = depth >= 140 && depth <= 150;
+            scan.ScanTimeStep = gap ? 0 : 1000;
+            scan.RunTime += 1000;
+            scan.ScanRaw[1] = gammaAt(depth);
+            scan.ScanRaw[2] = float(20 + 10 * std::cos(depth / 3.0));
+            liveRings().RingCount = i + 1;
+            Vek_SaveScan();
+        }
+        writeLithology({{100, 150, "Sand"}, {150, 180, "Clay"}, {180, 350, "Granite"}});
+
+        qint32 a = 0, b = 0;
+        ASSERT_TRUE(Tarvikfileopen(path, 1, a, b));
+        ASSERT_EQ(a, 5001);
+        LoadedLogStore& st = loadedLogStore();
+        const RunFileReaderState& fi = runFileReader();
+        st.ReviewFile = "BH-7_GAMMA_01.trv";
+        st.FileOrigin = "Tarvik";
+        st.FileUnits = fi.FileUnitsLetter;
+        st.FileDepthMin = fi.FileFirstDepth;
+        st.FileDepthMax = fi.FileLastDepth;
+        st.FileLoaded = true;
+        appState().ProgramMode = "REVIEW";
+        loadTarviklithology();
+        ASSERT_EQ(st.LithCount, 3);
+
+        // As the plot and the even spacing leave the table: depth column 60, lithology 75.
+        ReviewDisplayTable& t = reviewDisplayTable();
+        t.DisplayLogCount = 2;
+        t.DepthTrackWidth = 60;
+        t.Track[1] = trackFor(2, "Gamma", 0, 331, 0, 150, 1);
+        t.Track[2] = trackFor(3, "Resistivity", 332, 663, 0, 40, 3);
+        t.Track[2].DispUnits = "ohm-m";
+    }
+
+    struct Formation {
+        float top, bottom;
+        const char* name;
+    };
+    void writeLithology(const std::vector<Formation>& formations) {
+        QByteArray bytes;
+        for (const Formation& f : formations) {
+            QByteArray r(100, ' ');
+            qToLittleEndian<float>(f.top, r.data());
+            qToLittleEndian<float>(f.bottom, r.data() + 4);
+            const QByteArray name = QByteArray(f.name).leftJustified(30, ' ');
+            r.replace(8, 30, name);
+            bytes += r;
+        }
+        platform::BinaryFile file(projectFile("BH-7_lithology.trv"), platform::BinaryFile::ReadWrite);
+        file.append(bytes);
+    }
+
+    void draw(TestReviewScreen& s, const QString& picture) {
+        s.recorder->clear();
+        drawreviewdepthlogs(s);
+        EXPECT_TRUE(s.picture.saveAsPng(artefactFolder() + "/" + picture + ".png"));
+    }
+
+    static const DrawCall* textCall(const TestReviewScreen& s, const QString& text) {
+        for (const DrawCall& c : s.recorder->calls())
+            if (c.op == "TextOut" && c.text == text) return &c;
+        return nullptr;
+    }
+    static bool lineAtRow(const TestReviewScreen& s, int y, COLORREF colour) {
+        for (const DrawCall& c : s.recorder->calls())
+            if (c.op == "LineTo" && c.args[1] == y && c.pen.colour == colour) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReviewDepthPicturesTest, MetreRunAt1To200) {
+    recordAndPlot("Metres");
+    TestReviewScreen s(800, 529);
+    draw(s, "review-depth-metres-800x529");
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF white = QBColor(15);
+    const COLORREF black = QBColor(0);
+
+    EXPECT_TRUE(s.scrollEnabled);
+    EXPECT_EQ(s.large, 1250);
+    EXPECT_EQ(s.small, 250);
+
+    // Columns: Gamma 0-331, depth 331-391, lithology 391-466, Resistivity 466-797.
+    const ReviewLayout& l = reviewLayout();
+    ASSERT_EQ(l.ColumnCount, 4);
+    EXPECT_EQ(l.DispTrackLeft[2], 331);
+    EXPECT_EQ(l.DispTrackLeft[3], 391);
+    EXPECT_EQ(l.DispTrackLeft[4], 466);
+
+    // Grid: the first minor line at row 39 (102 m), the first major at row 79 (110 m) with its
+    // label centred in the depth column.
+    EXPECT_TRUE(lineAtRow(s, 39, face));
+    EXPECT_FALSE(lineAtRow(s, 29, face));
+    EXPECT_TRUE(lineAtRow(s, 79, GetSysColor(COLOR_BTNSHADOW)));
+    const DrawCall* label = textCall(s, "110.00");
+    ASSERT_NE(label, nullptr);
+    const SIZE size = frameTextSize("110.00");
+    EXPECT_EQ(label->textColour, black);
+    EXPECT_EQ(label->args[0], int(roundHalfEven((60 - size.cx) * 0.5 + 331)));
+    EXPECT_EQ(label->args[1], int(roundHalfEven(79 - size.cy * 0.5)));
+    EXPECT_EQ(s.pixel(340, 75), white);  // beside the label, clear of the ticks
+
+    // Header band in the face colour, column borders black over the whole height.
+    for (int p = 1; p <= 4; ++p) {
+        const int lc = l.DispTrackLeft[size_t(p)];
+        const int right = lc + l.DispTrackWidth[size_t(p)] - 1;
+        for (int y = 1; y <= 29; ++y) ASSERT_EQ(s.pixel(lc + 1, y), face) << p << " " << y;
+        for (int y = 0; y < 529; ++y) ASSERT_EQ(s.pixel(right, y), black) << p << " " << y;
+    }
+
+    // Each curve in its colour at its place: Gamma black, Resistivity green.
+    for (double depth : {120.0, 171.0, 199.0}) {
+        const int y = int(std::lround((depth - 100) * 5 + 29));
+        const double gamma = gammaAt(depth);
+        const int xg = int(std::lround(gamma / (150.0 / 331)));
+        EXPECT_EQ(s.pixel(xg, y), black) << depth;
+        const double res = 20 + 10 * std::cos(depth / 3.0);
+        const int xr = int(std::lround(res / (40.0 / 331) + 466));
+        EXPECT_EQ(s.pixel(xr, y), QBColor(2)) << depth;
+    }
+
+    // No Gamma reading from 140 to 150 m: nothing but background and grid across rows 230-278.
+    for (int y = 231; y <= 277; ++y)
+        for (int x = 1; x < 330; ++x) {
+            const COLORREF c = s.pixel(x, y);
+            ASSERT_TRUE(c == white || c == face) << x << " " << y;
+        }
+
+    // Formations: Sand (first, odd) rows 29-278, Clay (even) 279-428, Granite from 429.
+    EXPECT_EQ(s.pixel(400, 100), RGB(215, 150, 255));
+    EXPECT_EQ(s.pixel(400, 300), RGB(255, 255, 150));
+    EXPECT_EQ(s.pixel(400, 500), RGB(215, 150, 255));
+    ASSERT_NE(textCall(s, "Clay"), nullptr);
+    EXPECT_EQ(textCall(s, "Clay")->args[1], 279 + 2);
+
+    // From 250 m Granite covers the whole window: filled from row 29, named at row 31.
+    s.value = 3000;
+    draw(s, "review-depth-metres-from-250m");
+    ASSERT_NE(textCall(s, "Granite"), nullptr);
+    EXPECT_EQ(textCall(s, "Granite")->args[1], 31);
+    EXPECT_EQ(textCall(s, "Sand"), nullptr);
+    EXPECT_EQ(s.pixel(400, 200), RGB(215, 150, 255));
+
+    // A file reaching 40 m fits one window.
+    loadedLogStore().FileDepthMax = 40;
+    draw(s, "review-depth-short-file");
+    EXPECT_EQ(s.large, 5000);
+    EXPECT_EQ(s.small, 1000);
+}
+
+TEST_F(ReviewDepthPicturesTest, BlackBackgroundLargePictureAndFeet) {
+    recordAndPlot("Metres");
+    reviewDisplayTable().ReviewBackColour = 2;
+    TestReviewScreen big(1024, 768);
+    draw(big, "review-depth-metres-1024x768-black");
+    EXPECT_EQ(big.pixel(100, 600), QBColor(0));
+    ASSERT_NE(textCall(big, "110.00"), nullptr);
+    EXPECT_EQ(textCall(big, "110.00")->textColour, QBColor(15));
+    // 739 rows at "1:200" span 147.8 m: three windows of the file.
+    EXPECT_EQ(big.large, 5000 / 3);
+    EXPECT_EQ(textCall(big, "Metres")->textColour, QBColor(0));
+}
+
+TEST_F(ReviewDepthPicturesTest, FeetRun) {
+    recordAndPlot("Feet  ");
+    ASSERT_EQ(loadedLogStore().FileUnits, "F");
+    TestReviewScreen s(800, 529);
+    draw(s, "review-depth-feet-800x529");
+    ASSERT_NE(textCall(s, "Feet"), nullptr);
+    // 100 m is 328.08 ft: the window opens there and the first major line is 330 ft.
+    EXPECT_NE(textCall(s, "330.00"), nullptr);
+    EXPECT_EQ(textCall(s, "Metres"), nullptr);
+}
