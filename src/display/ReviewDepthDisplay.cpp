@@ -110,7 +110,8 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
     const qint32 bk = tk + (h - 29) * s;
     const double pixelsPerUnit = 1000.0 / s;
 
-    review::Frame f(screen, table.ReviewBackColour, lineWidth);
+    review::Frame f(screen.pictureSurface(), w, h,
+                    review::frameLook(table.ReviewBackColour, lineWidth));
     if (!f.opened()) return;
     Canvas& dc = f.dc();
     setStep(1);

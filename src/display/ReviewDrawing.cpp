@@ -1,7 +1,5 @@
 #include "display/ReviewDrawing.h"
 
-#include <QApplication>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +9,6 @@
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
 #include "platform/Format.h"
-#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 
 using namespace platform;
@@ -39,80 +36,8 @@ bool startRedraw(ReviewScreen& screen, RedrawStart& out) {
     return true;
 }
 
-COLORREF backgroundFor(int choice) {
-    if (choice == 2) return QBColor(0);
-    if (choice == 3) return QBColor(9);
-    return QBColor(15);
-}
-
-Frame::Frame(ReviewScreen& screen, int backColourChoice, int lineThickness)
-    : target_(screen.pictureSurface()),
-      width_(screen.pictureScaleWidth()),
-      height_(screen.pictureScaleHeight()) {
-    memory_ = Canvas::CreateCompatible(target_, width_, int(roundHalfEven(height_ * 1.1)));
-    if (!memory_) {
-        MsgBox("Problem creating Bitmap ", vbOKOnly);
-        QApplication::restoreOverrideCursor();
-        return;
-    }
-    Canvas& dc = *memory_;
-    saved_ = dc.SaveDC();
-    dc.SetBkMode(TRANSPARENT);
-    LOGFONT lf;
-    lf.lfHeight = -11;
-    lf.lfWeight = lineThickness > 1 ? 600 : 400;
-    lf.lfFaceName = "Arial";
-    previousFont_ = dc.SelectObject(CreateFontIndirect(lf));
-    previousText_ = dc.SetTextColor(QBColor(0));
-    previousPen_ = dc.currentPen();
-    face_ = GetSysColor(COLOR_BTNFACE);
-    shadow_ = GetSysColor(COLOR_BTNSHADOW);
-    dc.FillRect(0, 0, width_, height_, CreateSolidBrush(backgroundFor(backColourChoice)));
-}
-
-Frame::~Frame() {
-    // A fault that leaves the drawing leaves the picture as it was.
-    if (memory_) memory_.reset();
-}
-
-void Frame::close() {
-    if (!memory_) return;
-    Canvas& dc = *memory_;
-    target_.BitBlt(0, 0, width_, height_, dc, 0, 0, SRCCOPY);
-    dc.SetTextColor(previousText_);
-    dc.SelectObject(previousFont_);
-    dc.SelectObject(previousPen_);
-    dc.RestoreDC(saved_);
-    memory_.reset();
-}
-
-void Frame::usePen(int width, COLORREF colour) {
-    memory_->SelectObject(CreatePen(PS_SOLID, width, colour));
-}
-
-void Frame::line(int x1, int y1, int x2, int y2) {
-    memory_->MoveToEx(x1, y1);
-    memory_->LineTo(x2, y2);
-}
-
-void Frame::fill(int left, int top, int right, int bottom, COLORREF colour) {
-    memory_->FillRect(left, top, right, bottom, CreateSolidBrush(colour));
-}
-
-SIZE Frame::textSize(const QString& text) const {
-    return memory_->GetTextExtentPoint32(text);
-}
-
-void Frame::setTextColour(COLORREF colour) {
-    memory_->SetTextColor(colour);
-}
-
-void Frame::text(int x, int y, const QString& text) {
-    memory_->TextOut(x, y, text);
-}
-
-int Frame::centredX(int left, int width, const QString& text) const {
-    return int(roundHalfEven((width - textSize(text).cx) * 0.5 + left));
+FrameLook frameLook(int backColourChoice, int lineThickness) {
+    return FrameLook{displayBackground(backColourChoice), frameFontWeight(lineThickness)};
 }
 
 int layOutColumns(int depthPos, int depthWidth, int lithWidth) {

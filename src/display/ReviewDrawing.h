@@ -7,8 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <memory>
-
+#include "display/DisplayFrame.h"
 #include "platform/Canvas.h"
 #include "platform/GdiObjects.h"
 
@@ -33,49 +32,11 @@ bool startRedraw(ReviewScreen& screen, RedrawStart& out);
 // ("1:200" gives 200); an unreadable text gives 50.
 int scaleFromText(const QString& logScaleText);
 
-// The frame of one redraw: the whole picture composed on a memory surface and copied onto the
-// picture in one block when it closes. It does not open when the memory surface cannot be made
-// (the operator is told "Problem creating Bitmap ").
-class Frame {
-  public:
-    Frame(ReviewScreen& screen, int backColourChoice, int lineThickness);
-    ~Frame();
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    bool opened() const { return memory_ != nullptr; }
-    platform::Canvas& dc() { return *memory_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    platform::COLORREF faceColour() const { return face_; }
-    platform::COLORREF shadowColour() const { return shadow_; }
-
-    void usePen(int width, platform::COLORREF colour);
-    void line(int x1, int y1, int x2, int y2);
-    void fill(int left, int top, int right, int bottom, platform::COLORREF colour);
-    platform::SIZE textSize(const QString& text) const;
-    void setTextColour(platform::COLORREF colour);
-    void text(int x, int y, const QString& text);
-    // x of a text centred in the span from left, width wide.
-    int centredX(int left, int width, const QString& text) const;
-    // Copies the picture's area onto the picture once and releases the frame.
-    void close();
-
-  private:
-    platform::Canvas& target_;
-    int width_;
-    int height_;
-    std::unique_ptr<platform::Canvas> memory_;
-    int saved_ = 0;
-    platform::Font previousFont_;
-    platform::COLORREF previousText_ = 0;
-    platform::Pen previousPen_;
-    platform::COLORREF face_ = 0;
-    platform::COLORREF shadow_ = 0;
-};
-
-// Background of the review picture by its choice: 2 black, 3 light blue, anything else white.
-platform::COLORREF backgroundFor(int choice);
+// Every review redraw composes its picture in the displays' frame.
+using Frame = DisplayFrame;
+// The review frame's look: the background choice of the review display table and the font's
+// weight for the curves' pen width.
+FrameLook frameLook(int backColourChoice, int lineThickness);
 
 // Lays the columns out from the left and publishes them (the review layout): the depth or time
 // column at depthPos, the lithology column right after it when lithWidth is above 0, the logs

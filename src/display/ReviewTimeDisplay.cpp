@@ -62,7 +62,8 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     const float top = st.FileTimeStart + (st.FileTimeEnd - st.FileTimeStart) *
                                              float(screen.scrollValue()) / float(max > 0 ? max : 1);
 
-    review::Frame f(screen, table.ReviewBackColour, lineWidth);
+    review::Frame f(screen.pictureSurface(), w, h,
+                    review::frameLook(table.ReviewBackColour, lineWidth));
     if (!f.opened()) return;
     Canvas& dc = f.dc();
     setStep(1);
