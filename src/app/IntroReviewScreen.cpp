@@ -104,15 +104,14 @@ void IntroReviewScreen::yield() {
 
 void installReviewDisplay(IntroScreen& screen) {
     LogPictureHooks& hooks = logPictureHooks();
-    auto others = hooks.redraw;
-    hooks.redraw = [&screen, others](LogRedraw what) {
+    // A redraw installed before the screen (a test's recorder) stays in force.
+    if (hooks.redraw) return;
+    hooks.redraw = [&screen](LogRedraw what) {
         IntroReviewScreen review(screen);
         if (what == LogRedraw::ReviewAgainstDepth) {
             drawreviewdepthlogs(review);
         } else if (what == LogRedraw::ReviewAgainstTime) {
             drawreviewtimelogs(review);
-        } else if (others) {
-            others(what);
         }
     };
 }
