@@ -1,7 +1,13 @@
 #include "datafiles/MergedFileHeader.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <cmath>
+#include <limits>
+
+#include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileWriter.h"
@@ -15,11 +21,26 @@
 
 namespace {
 
-bool stepUsable(const MergeInputs& merge) {
-    if (Val(merge.mergeinterval) > 0) return true;
-    MsgBox("The depth interval of the merge must be more than 0 cms.", vbOKOnly + vbExclamation,
-           "Data error");
-    return false;
+constexpr qint64 LongMax = std::numeric_limits<qint32>::max();
+constexpr qint64 LongMin = std::numeric_limits<qint32>::min();
+constexpr qint64 BlankTimeStep = 5000;  // half a second, in 0.0001 s
+// The scans of one block write: about 64 KB whatever the channels.
+constexpr int BlockBytes = 64 * 1024;
+
+void refuseGrid(const QString& text) {
+    MsgBox(text, vbOKOnly + vbExclamation, "Data error");
+}
+
+// The number a merge box begins with, or nothing after a message.
+std::optional<double> boxNumber(const QString& text, const QString& what) {
+    const std::optional<double> value = leadingNumber(text);
+    if (!value || !std::isfinite(*value))
+        refuseGrid("The " + what + " of the merge, \"" + text + "\", is not a number.");
+    return value;
+}
+
+QString metres(qint64 thousandths) {
+    return CStr(double(thousandths) / 1000.0) + " m";
 }
 
 // Positions (from 0) of the ticked runs in list order.
@@ -34,8 +55,114 @@ std::vector<size_t> tickedRuns(const MergeInputs& merge) {
 
 }  // namespace
 
+std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
+    const std::optional<double> top = boxNumber(merge.mergeMINdepth, "top depth");
+    if (!top) return std::nullopt;
+    const std::optional<double> bottom = boxNumber(merge.mergeMAXdepth, "bottom depth");
+    if (!bottom) return std::nullopt;
+    const std::optional<double> step = boxNumber(merge.mergeinterval, "depth interval");
+    if (!step) return std::nullopt;
+    if (!(*step > 0)) {
+        refuseGrid("The depth interval of the merge must be more than 0 cms.");
+        return std::nullopt;
+    }
+
+    // Scan count, depths and times are worked in doubles and 64 bits, and each is checked
+    // against its 32-bit field before it is used.
+    const double count = roundHalfEven(((*bottom - *top) * 100.0 + 0.001) / *step);
+    if (!std::isfinite(count) || count + 1 > double(LongMax) || count < double(LongMin)) {
+        refuseGrid("The merge from " + merge.mergeMINdepth.trimmed() + " m to " +
+                   merge.mergeMAXdepth.trimmed() + " m every " + merge.mergeinterval.trimmed() +
+                   " cms has more scans than a run file can count (" + CStr(LongMax) + ").");
+        return std::nullopt;
+    }
+    MergeGrid grid;
+    grid.scans = qint64(count) + 1;
+
+    // Depths go into Longs of thousandths of a metre, and the reader skips a scan at 2000 m or
+    // deeper: the grid stays between the two.
+    constexpr qint64 deepest = runfile::SkippedDepth - 1;
+    const QString depthLimits = "a run file holds depths from " + metres(LongMin) + " to " +
+                                metres(deepest) + ".";
+    const double first = roundHalfEven(*top * 1000.0);
+    if (!(first >= double(LongMin) && first <= double(deepest))) {
+        refuseGrid("The top depth of the merge, " + merge.mergeMINdepth.trimmed() +
+                   " m, is out of range: " + depthLimits);
+        return std::nullopt;
+    }
+    grid.first = qint64(first);
+    const double increment = roundHalfEven(*step * 10.0);
+    if (increment < 1) {
+        refuseGrid("The depth interval of the merge must be at least 0.1 cms: the merged file "
+                   "holds depths in whole millimetres.");
+        return std::nullopt;
+    }
+    if (grid.scans > 1) {
+        const double last = double(grid.scans - 1) * increment + first;
+        if (!(last <= double(deepest))) {
+            refuseGrid("The merge grid ends at " + CStr(last / 1000.0) + " m, out of range: " +
+                       depthLimits);
+            return std::nullopt;
+        }
+        grid.increment = qint64(increment);
+    } else {
+        // One scan or none: the step is never written into a depth.
+        grid.increment = qint64(std::min(increment, double(deepest)));
+    }
+
+    const qint64 lastTime = BlankTimeStep * std::max<qint64>(grid.scans, 0);
+    if (lastTime > LongMax) {
+        refuseGrid("The merge grid's " + CStr(grid.scans) + " scans of 0.5 s end at " +
+                   CStr(double(lastTime) / 10000.0) + " s, past the longest time a run file holds (" +
+                   CStr(double(LongMax) / 10000.0) + " s).");
+        return std::nullopt;
+    }
+    if (grid.scans > LoadedLogStore::MaxScans) {
+        refuseGrid("The merge grid has " + CStr(grid.scans) + " scans; a log holds at most " +
+                   CStr(LoadedLogStore::MaxScans) + ". Use a larger interval or a shorter range.");
+        return std::nullopt;
+    }
+    return grid;
+}
+
+void writeBlankMergeScans(platform::BinaryFile& file, qint64 dataStart, const MergeGrid& grid,
+                          int channels, qint32 nullValue, const ScanTrailer& trailer) {
+    channels = std::clamp(channels, 1, runfile::MaxChannels);
+    const int scanLength = 4 * channels + 28;
+    const int timeAt = 4 * channels + 8 + 6;  // the trailer's ElapsedTime
+
+    // One scan with every field that is the same in each; depth and elapsed time change.
+    RecordWriter w(scanLength);
+    w.i32(4, qint32(BlankTimeStep));
+    w.i32(8, 100);
+    for (int c = 2; c <= channels; ++c) w.i32(4 + 4 * c, nullValue);
+    w.raw(4 * channels + 8, trailer.toBytes());
+    const QByteArray scan = w.bytes();
+
+    const qint64 perBlock = std::max(1, BlockBytes / scanLength);
+    QByteArray block;
+    block.reserve(qsizetype(perBlock * scanLength));
+    qint64 position = dataStart;
+    for (qint64 n = 1; n <= grid.scans;) {
+        const qint64 inBlock = std::min(perBlock, grid.scans - n + 1);
+        block.resize(0);
+        for (qint64 k = 0; k < inBlock; ++k, ++n) {
+            const qint64 depth = (n - 1) * grid.increment + grid.first;
+            const qint64 time = BlankTimeStep * n;
+            if (depth < LongMin || depth > LongMax || time > LongMax)
+                platform::raiseFault(platform::errOverflow);
+            const qsizetype at = block.size();
+            block += scan;
+            qToLittleEndian<qint32>(qint32(depth), block.data() + at);
+            qToLittleEndian<qint32>(qint32(time), block.data() + at + timeAt);
+        }
+        file.write(position, block);
+        position += block.size();
+    }
+}
+
 bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) {
-    if (!stepUsable(merge)) return false;
+    if (!mergeGridOf(merge)) return false;
     const std::vector<size_t> ticked = tickedRuns(merge);
     const int k = int(ticked.size());
     if (k < 1 || k > runfile::MaxRunSensors) {
@@ -191,37 +318,23 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
 }
 
 bool setupblankmergedata(const MergeInputs& merge, const QString& mergedPath) {
-    if (!stepUsable(merge)) return false;
-    const double top = Val(merge.mergeMINdepth);
-    const double bottom = Val(merge.mergeMAXdepth);
-    const double step = Val(merge.mergeinterval);
-    const qint32 scans = CLng(((bottom - top) * 100.0 + 0.001) / step) + 1;
+    const std::optional<MergeGrid> grid = mergeGridOf(merge);
+    if (!grid) {
+        // The header alone, just written for this merge, is no merged file.
+        if (QFileInfo(mergedPath).size() == runfile::DataStart) QFile::remove(mergedPath);
+        return false;
+    }
 
     platform::BinaryFile f(mergedPath, platform::BinaryFile::ReadWrite);
     readRunHeaderRecords(f, 4);
     RunFileRecords& rec = runFileRecords();
-    const qint32 first = CLng(top * 1000.0);
-    const qint32 increment = CLng(step * 10.0);
-    const int channels = std::max<int>(rec.RunToolRec.Channels, 1);
-    const int scanLength = 4 * channels + 28;
-
     ScanTrailer& trailer = rec.ScanTrailerRec;
     trailer.ToolCurrent = 0;
     trailer.ToolVoltage = 0;
     trailer.AuxValue = 0;
-    QByteArray all;
-    all.reserve(qsizetype(std::max(scans, 0)) * scanLength);
-    for (qint32 n = 1; n <= scans; ++n) {
-        RecordWriter w(scanLength);
-        w.i32(0, (n - 1) * increment + first);
-        w.i32(4, 5000);
-        w.i32(8, 100);
-        for (int c = 2; c <= channels; ++c) w.i32(4 + 4 * c, rec.HoleHeaderRec.NullValue);
-        trailer.ElapsedTime = 5000 * n;
-        w.raw(4 * channels + 8, trailer.toBytes());
-        all += w.bytes();
-    }
-    f.write(rec.FileHeaderRec.DataStart, all);
+    writeBlankMergeScans(f, rec.FileHeaderRec.DataStart, *grid, rec.RunToolRec.Channels,
+                         rec.HoleHeaderRec.NullValue, trailer);
+    if (grid->scans > 0) trailer.ElapsedTime = qint32(BlankTimeStep * grid->scans);
     f.close();
     return true;
 }

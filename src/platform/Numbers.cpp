@@ -97,8 +97,13 @@ double Fix(double value) {
     return std::trunc(value);
 }
 
-double Val(const QString& text) {
-    // Collect the characters of the leading number, blanks skipped wherever they stand.
+namespace {
+
+enum class Leading { Number, None, TooLarge };
+
+// The number a text begins with, blanks skipped wherever they stand.
+Leading readLeading(const QString& text, double& value) {
+    value = 0.0;
     std::string number;
     int i = 0;
     const int n = int(text.size());
@@ -127,7 +132,7 @@ double Val(const QString& text) {
         }
         ++i;
     }
-    if (!mantissaDigits) return 0.0;
+    if (!mantissaDigits) return Leading::None;
     if (c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
         c == QLatin1Char('D')) {
         ++i;
@@ -145,13 +150,26 @@ double Val(const QString& text) {
         }
         if (expDigits) number += exponent;
     }
-    double value = 0.0;
     auto res = std::from_chars(number.data(), number.data() + number.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too small reads as zero; too large is an overflow, as with any numeric conversion.
-        if (number.find("e-") == std::string::npos) platform::raiseFault(platform::errOverflow);
-        return 0.0;
+        // Too small reads as zero; too large has no Double.
+        value = 0.0;
+        if (number.find("e-") == std::string::npos) return Leading::TooLarge;
     }
+    return Leading::Number;
+}
+
+}  // namespace
+
+double Val(const QString& text) {
+    double value = 0.0;
+    if (readLeading(text, value) == Leading::TooLarge) platform::raiseFault(platform::errOverflow);
+    return value;
+}
+
+std::optional<double> leadingNumber(const QString& text) {
+    double value = 0.0;
+    if (readLeading(text, value) != Leading::Number) return std::nullopt;
     return value;
 }
 

@@ -16,6 +16,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 
 // Rounds to the nearest whole number, halves to even (no range check).
 double roundHalfEven(double value);
@@ -31,6 +32,9 @@ double Fix(double value);
 
 // The leading number of a text (0 when none).
 double Val(const QString& text);
+// The same number, or nothing when the text begins with no number or with one beyond a Double's
+// range: for boxes where a typed text that is not a number must be refused, not read as 0.
+std::optional<double> leadingNumber(const QString& text);
 
 QString Str(int value);
 QString Str(qint64 value);

@@ -2,7 +2,10 @@
 
 #include <QtEndian>
 
+#include <sys/resource.h>
+
 #include "RunFileFixture.h"
+#include "datafiles/RunFileReader.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -13,6 +16,19 @@ qint32 longAt(const QByteArray& b, int offset) {
 
 class MergedFileHeaderTest : public RunFileTest {
   protected:
+    // The merge page's top and bottom depths (metres) and interval (centimetres).
+    struct Grid {
+        const char* top;
+        const char* bottom;
+        const char* step;
+    };
+    static MergeInputs withGrid(MergeInputs m, const Grid& g) {
+        m.mergeMINdepth = g.top;
+        m.mergeMAXdepth = g.bottom;
+        m.mergeinterval = g.step;
+        return m;
+    }
+
     // Two runs of hole Hole7 in feet with different tools; the second has a calibrated sensor 2.
     MergeInputs twoRuns() {
         appState().DepthUnits = "Feet  ";
@@ -104,25 +120,21 @@ TEST_F(MergedFileHeaderTest, TwoTickedRunsGiveThreeChannelsAndTwoHistoryEntries)
 TEST_F(MergedFileHeaderTest, BlankScansFillTheDepthGrid) {
     MergeInputs m = twoRuns();
     struct Case {
-        const char* top;
-        const char* bottom;
-        const char* step;
+        Grid g;
         int scans;
         qint32 lastDepth;
     };
-    const Case cases[] = {{"10", "20", "5", 201, 20000}, {"10", "10.04", "2", 3, 10040}};
+    const Case cases[] = {{{"10", "20", "5"}, 201, 20000}, {{"10", "10.04", "2"}, 3, 10040}};
     int run = 1;
     for (const Case& c : cases) {
-        m.mergeMINdepth = c.top;
-        m.mergeMAXdepth = c.bottom;
-        m.mergeinterval = c.step;
+        m = withGrid(m, c.g);
         const QString merged = projectFile("Hole7_mergedlog_0" + QString::number(run++) + ".trv");
         ASSERT_TRUE(merge_setupfileheader(m, merged));
         ASSERT_TRUE(setupblankmergedata(m, merged));
         const QByteArray b = fileBytes(merged);
-        ASSERT_EQ(b.size(), 26188 + 40 * c.scans) << c.bottom;
+        ASSERT_EQ(b.size(), 26188 + 40 * c.scans) << c.g.bottom;
         EXPECT_EQ(longAt(b, 26188), 10000);
-        EXPECT_EQ(longAt(b, 26188 + 40), 10000 + 10 * Val(c.step));
+        EXPECT_EQ(longAt(b, 26188 + 40), 10000 + 10 * Val(c.g.step));
         const int last = 26188 + 40 * (c.scans - 1);
         EXPECT_EQ(longAt(b, last), c.lastDepth);
         EXPECT_EQ(longAt(b, last + 4), 5000);
@@ -137,11 +149,13 @@ TEST_F(MergedFileHeaderTest, BlankScansFillTheDepthGrid) {
 TEST_F(MergedFileHeaderTest, RefusesWhatCannotMakeAMergedFile) {
     MergeInputs m = twoRuns();
     const QString merged = projectFile("Hole7_mergedlog_01.trv");
-    for (const char* step : {"0", "-5", ""}) {
+    const std::pair<const char*, const char*> steps[] = {
+        {"0", "more than 0"}, {"-5", "more than 0"}, {"", "is not a number"}};
+    for (const auto& [step, message] : steps) {
         m.mergeinterval = step;
-        msgbox.expect(vbOK, "more than 0");
+        msgbox.expect(vbOK, message);
         EXPECT_FALSE(merge_setupfileheader(m, merged));
-        msgbox.expect(vbOK, "more than 0");
+        msgbox.expect(vbOK, message);
         EXPECT_FALSE(setupblankmergedata(m, merged));
     }
     EXPECT_FALSE(QFileInfo::exists(merged));
@@ -170,4 +184,97 @@ TEST_F(MergedFileHeaderTest, RefusesWhatCannotMakeAMergedFile) {
     msgbox.expect(vbOK, "already exists");
     EXPECT_FALSE(merge_setupfileheader(m, merged));
     EXPECT_EQ(fileBytes(merged), before);
+}
+
+TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFile) {
+    MergeInputs m = twoRuns();
+    const QString merged = projectFile("Hole7_mergedlog_01.trv");
+    struct Case {
+        Grid g;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A huge range and a tiny interval: more scans than a run file can count.
+        {{"0", "1e9", "5"}, "more scans than a run file can count (2147483647)"},
+        {{"0", "10", "1e-9"}, "more scans than a run file can count"},
+        {{"-1e12", "0", "5"}, "more scans than a run file can count"},
+        // 500,001 scans of 0.5 s: the last elapsed time is past 2^31 ten-thousandths.
+        {{"0", "500", "0.1"}, "past the longest time a run file holds (214748.3647 s)"},
+        // 100,001 scans fit the file but not a loaded log.
+        {{"0", "100", "0.1"}, "a log holds at most 80000"},
+        {{"3e6", "3e6", "5"}, "top depth of the merge, 3e6 m, is out of range"},
+        {{"-2147484", "-2147484", "5"}, "top depth of the merge, -2147484 m, is out of range"},
+        {{"2000", "2000", "5"}, "top depth of the merge, 2000 m, is out of range"},
+        {{"1990", "2010", "5"}, "ends at 2010 m, out of range: a run file holds depths from "
+                              "-2147483.648 m to 1999.999 m"},
+        {{"0", "10", "0.04"}, "at least 0.1 cms"},
+        // Texts that are no number, or an infinite one.
+        {{"abc", "20", "5"}, "top depth of the merge, \"abc\", is not a number"},
+        {{"10", "", "5"}, "bottom depth of the merge, \"\", is not a number"},
+        {{"10", "1e400", "5"}, "\"1e400\", is not a number"},
+        {{"10", "20", "inf"}, "depth interval of the merge, \"inf\", is not a number"},
+        {{"nan", "20", "5"}, "\"nan\", is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.g.top) + " " + c.g.bottom + " " + c.g.step);
+        const MergeInputs bad = withGrid(m, c.g);
+        msgbox.expect(vbOK, c.message);
+        EXPECT_FALSE(merge_setupfileheader(bad, merged));
+        EXPECT_FALSE(QFileInfo::exists(merged));
+        // Refused after a header was written: the header alone is removed.
+        ASSERT_TRUE(merge_setupfileheader(m, merged));
+        msgbox.expect(vbOK, c.message);
+        EXPECT_FALSE(setupblankmergedata(bad, merged));
+        EXPECT_FALSE(QFileInfo::exists(merged));
+    }
+}
+
+TEST_F(MergedFileHeaderTest, AGridJustInsideEveryLimitIsWrittenWholeAndReadsBack) {
+    // 80,000 scans 1 mm apart ending at the deepest depth the reader takes.
+    const MergeInputs m = withGrid(twoRuns(), {"1920", "1999.999", "0.1"});
+    const QString merged = projectFile("Hole7_mergedlog_01.trv");
+    ASSERT_TRUE(merge_setupfileheader(m, merged));
+    ASSERT_TRUE(setupblankmergedata(m, merged));
+    const QByteArray b = fileBytes(merged);
+    ASSERT_EQ(b.size(), 26188 + 40 * 80000);
+    EXPECT_EQ(longAt(b, 26188), 1920000);
+    const int last = 26188 + 40 * 79999;
+    EXPECT_EQ(longAt(b, last), 1999999);
+    EXPECT_EQ(longAt(b, last + 26), 5000 * 80000);
+
+    qint32 scansA = 0, scansB = 0;
+    ASSERT_TRUE(Tarvikfileopen(merged, 1, scansA, scansB));
+    EXPECT_EQ(scansA, 80000);
+    EXPECT_FLOAT_EQ(runFileReader().FileFirstDepth, 1920.0f);
+    EXPECT_FLOAT_EQ(runFileReader().FileLastDepth, 1999.999f);
+}
+
+TEST_F(MergedFileHeaderTest, BlankScansGoOutInBlocksSoMemoryStaysFlat) {
+    // 400,000 scans of 16 channels are 36.8 MB of scans; written in blocks the program's peak
+    // memory grows by far less than that.
+    const QString path = projectFile("blank.trv");
+    const MergeGrid grid{10000, 50, 400000};
+    ScanTrailer trailer;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    {
+        platform::BinaryFile f(path, platform::BinaryFile::Create);
+        writeBlankMergeScans(f, 26188, grid, 16, -1, trailer);
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 4 * 1024) << "kB";
+
+    const int length = 4 * 16 + 28;
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    ASSERT_EQ(f.length(), 26188 + qint64(length) * 400000);
+    // The first scan, both sides of the first block edge, and the last.
+    for (const qint64 n : {qint64(1), qint64(712), qint64(713), qint64(400000)}) {
+        const QByteArray scan = f.read(26188 + (n - 1) * length, length);
+        EXPECT_EQ(longAt(scan, 0), 10000 + 50 * (n - 1)) << n;
+        EXPECT_EQ(longAt(scan, 4), 5000) << n;
+        EXPECT_EQ(longAt(scan, 8), 100) << n;
+        EXPECT_EQ(longAt(scan, 4 + 4 * 16), -1) << n;
+        EXPECT_EQ(longAt(scan, 4 * 16 + 8 + 6), 5000 * n) << n;
+    }
 }

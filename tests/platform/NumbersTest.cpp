@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +81,16 @@ TEST_F(NumbersTest, ValReadsTheLeadingNumber) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
     EXPECT_EQ(faultNumberOf([] { Val("1e400"); }), platform::errOverflow);
+
+    // The same number where a box must hold one; nothing for no number or one with no Double.
+    for (const auto& c : cases) {
+        const bool none = QString(c.text).indexOf(QRegularExpression("[0-9]")) < 0 ||
+                          QString(c.text) == "--5";
+        EXPECT_EQ(leadingNumber(c.text), none ? std::nullopt : std::optional(c.expected))
+            << c.text;
+    }
+    EXPECT_EQ(leadingNumber("1e400"), std::nullopt);
+    EXPECT_EQ(leadingNumber("inf"), std::nullopt);
 }
 
 TEST_F(NumbersTest, ShortNumberFormsOfDoubles) {
