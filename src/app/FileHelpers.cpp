@@ -10,14 +10,22 @@
 #include "equipment/CalibrationFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/PathNames.h"
 #include "platform/Paths.h"
 #include "platform/RecordCodec.h"
 #include "platform/SystemInfo.h"
 
-QString projectFolder(bool trimProjectName) {
+QString projectFolder() {
     const AppState& app = appState();
-    return app.ProjectRoot +
-           (trimProjectName ? app.Current_project.trimmed() : app.Current_project);
+    return app.ProjectRoot + app.Current_project.trimmed();
+}
+
+std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) {
+    const AppState& app = appState();
+    const std::optional<QString> project =
+        platform::namedPath(app.ProjectRoot, app.Current_project, {}, "project name");
+    if (!project) return std::nullopt;
+    return platform::namedPath(*project, hole, suffix, "hole id");
 }
 
 void checkfilereadonly(const QString& path) {

@@ -5,9 +5,16 @@
 
 #include <QString>
 
-// The current project's folder: the projects root and the project's folder name (no separator at
-// the end). Some callers trim the project name, others take it as it stands.
-QString projectFolder(bool trimProjectName = false);
+#include <optional>
+
+// The current project's folder: the projects root and the project's name without outer blanks (no
+// separator at the end), the same for every file of the project.
+QString projectFolder();
+
+// The file of a hole in the current project: the hole id and the suffix ("_notes.trv",
+// "_lithology.trv", ...) inside the project folder. Project name and hole id go through the one
+// name check (platform/PathNames.h); either refused gives nothing, after its message.
+std::optional<QString> holeFilePath(const QString& hole, const QString& suffix);
 
 // FileReadOnly = the file's read-only attribute. Faults (errFileNotFound) for a missing file.
 void checkfilereadonly(const QString& path);

@@ -7,29 +7,48 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Paths.h"
+#include "platform/MsgBox.h"
 
-QString notesFilePath(const QString& hole) {
-    return platform::joinPath(projectFolder(true), hole.trimmed() + "_notes.trv");
+std::optional<QString> notesFilePath(const QString& hole) {
+    return holeFilePath(hole, "_notes.trv");
 }
 
 void readnotestext(const QString& hole, QString& text) {
     text = QString();
-    const QString path = notesFilePath(hole);
-    if (QFileInfo::exists(path)) text = platform::fromFileText(platform::readWholeFile(path));
+    const std::optional<QString> path = notesFilePath(hole);
+    if (path && QFileInfo::exists(*path))
+        text = platform::fromFileText(platform::readWholeFile(*path));
 }
 
-void savenotestext(QString& boxText, const QString& holeListText) {
+QString notesTextProblem(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() > 0xff)
+            return "the notes hold \"" + QString(c) +
+                   "\", a character the notes file cannot keep (only those of Western Europe)";
+    return {};
+}
+
+bool savenotestext(QString& boxText, const QString& holeListText) {
     platform::enterRoutine("Utilities_savenotestext");
-    const QString path = platform::joinPath(projectFolder(), holeListText.trimmed() + "_notes.trv");
+    const QString problem = notesTextProblem(boxText);
+    if (!problem.isEmpty()) {
+        MsgBox("The notes are not saved: " + problem + ".", vbOKOnly + vbExclamation,
+               "Notes");
+        return false;
+    }
+    const std::optional<QString> path = notesFilePath(holeListText);
+    if (!path) return false;
     if (!boxText.endsWith(QLatin1Char('\n'))) boxText += "\r\n";
-    platform::replaceFileAtomically(path, platform::toFileText(boxText));
+    platform::replaceFileAtomically(*path, platform::toFileText(boxText));
+    return true;
 }
 
 void updatefilenotestext(const QString& hole, const QString& runFile) {
     platform::enterRoutine("Utilities_updatefilenotestext");
+    const std::optional<QString> path = notesFilePath(hole);
+    if (!path) return;
     QString text;
-    readnotestext(hole, text);
+    if (QFileInfo::exists(*path)) text = platform::fromFileText(platform::readWholeFile(*path));
     if (!QFileInfo::exists(runFile)) return;
 
     platform::BinaryFile f(runFile, platform::BinaryFile::ReadWrite);

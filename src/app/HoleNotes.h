@@ -5,18 +5,28 @@
 
 #include <QString>
 
-// The notes file of a hole of the current project (hole and project name trimmed).
-QString notesFilePath(const QString& hole);
+#include <optional>
 
-// The notes text of a hole of the current project; empty when the hole has no notes file.
+// The notes file of a hole of the current project (hole and project name trimmed), built the same
+// way for saving and reading; nothing, after a message, for a name the name check refuses.
+std::optional<QString> notesFilePath(const QString& hole);
+
+// The notes text of a hole of the current project; empty when the hole has no notes file or its
+// name is refused.
 void readnotestext(const QString& hole, QString& text);
+
+// Why a typed notes text cannot be kept in the single-byte notes file ("" when it can): it holds
+// characters beyond those of Western Europe (Latin-1).
+QString notesTextProblem(const QString& text);
 
 // Writes the notepad's text as the notes file of the hole named by the hole list's text. A text
 // that does not end in a line feed gets CR LF added (the notepad shows it too). The file is
 // replaced whole through a temporary file, so an interruption never leaves half the notes.
-void savenotestext(QString& boxText, const QString& holeListText);
+// Returns false, after a message and with nothing written, for a refused hole id or project name
+// and for a text the file cannot hold (notesTextProblem): nothing is saved as "?".
+bool savenotestext(QString& boxText, const QString& holeListText);
 
 // Copies a hole's notes into the notes record of an existing run file (cut or blank-padded to its
 // 4000 characters); records 1 to 7 are read into the shared records on the way. A run file that
-// is not there is left alone (no file is made).
+// is not there, or a refused hole id, leaves everything alone (no file is made).
 void updatefilenotestext(const QString& hole, const QString& runFile);

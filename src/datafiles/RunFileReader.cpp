@@ -381,8 +381,11 @@ void loadTarviklithology() {
     } else {
         hole = frmSetup::instance().HoleID.Text().trimmed();
     }
-    const QString path = platform::joinPath(projectFolder(), hole + "_lithology.trv");
-    if (hole.isEmpty() || !QFileInfo::exists(path)) {
+    // No hole, a hole id the name check refuses, or no lithology file: no lithology.
+    const std::optional<QString> found =
+        hole.trimmed().isEmpty() ? std::nullopt : holeFilePath(hole, "_lithology.trv");
+    const QString path = found.value_or(QString());
+    if (!found || !QFileInfo::exists(path)) {
         st.LithCount = 0;
         st.DisplayLithCount = 0;
         st.AcqLithCount = 0;

@@ -1,6 +1,10 @@
 #include "app/HoleNotes.h"
 
+#include <QDirIterator>
+
 #include "../datafiles/RunFileFixture.h"
+#include "datafiles/RunFileReader.h"
+#include "printing/PrintState.h"
 
 class HoleNotesTest : public RunFileTest {};
 
@@ -11,7 +15,7 @@ TEST_F(HoleNotesTest, SavingEndsTheTextWithALineEndAndReplacesTheFile) {
     EXPECT_EQ(fileBytes(projectFile("BH-7_notes.trv")), "Water at 12 m\r\n");
 
     QString shorter = "Dry\n";
-    savenotestext(shorter, "BH-7");
+    EXPECT_TRUE(savenotestext(shorter, "BH-7"));
     EXPECT_EQ(shorter, "Dry\n");
     EXPECT_EQ(fileBytes(projectFile("BH-7_notes.trv")), "Dry\n");
     // Nothing is left behind but the notes file itself.
@@ -46,4 +50,93 @@ TEST_F(HoleNotesTest, NotesReachTheRunFileCutOrPaddedTo4000Characters) {
 TEST_F(HoleNotesTest, AMissingRunFileIsNotMade) {
     updatefilenotestext("BH-7", projectFile("BH-7_GAMMA_09.trv"));
     EXPECT_FALSE(QFileInfo::exists(projectFile("BH-7_GAMMA_09.trv")));
+}
+
+namespace {
+// Every file under a folder, with its contents.
+std::map<QString, QByteArray> filesUnder(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = platform::readWholeFile(path);
+    }
+    return files;
+}
+}  // namespace
+
+// Each hole id or project name that becomes part of a path, through each routine that makes a
+// path of it: refused with one message and nothing read or written anywhere, or kept inside its
+// folder with what is saved read back.
+TEST_F(HoleNotesTest, NamesThatBecomePathsAreRefusedOrStayInsideTheirFolder) {
+    const QString run = recordRun("BH-7_GAMMA_01.trv", {1.0f});
+    // A notes file and a lithology file where the escaping names would lead.
+    platform::replaceFileAtomically(appState().ProjectRoot + "Outside_notes.trv", "outside\r\n");
+    platform::replaceFileAtomically(root() + "/Escaped_lithology.trv", QByteArray(100, 'x'));
+    appState().ProgramMode = "PRINT";
+
+    struct Case {
+        bool projectName;  // the name is the project's, with hole id "BH-7"; else the hole id
+        QString name;
+        const char* refusal;  // part of the message; nullptr when the name is kept
+    };
+    const Case cases[] = {
+        {false, "../Outside", "separator"},
+        {false, "../../Escaped", "separator"},
+        {false, "/abs", "separator"},
+        {false, "a\\b", "separator"},
+        {false, ".", "names a folder"},
+        {false, "", "empty"},
+        {false, QString("BH-7") + QChar(0) + "x", "control character"},
+        {false, QString(300, 'H'), "too long"},
+        {false, QString::fromUtf8("\xce\xa9"), "Western Europe"},
+        {false, " BH-9 ", nullptr},
+        {true, "../Outside", "separator"},
+        {true, QString(300, 'P'), "too long"},
+        {true, "..", "names a folder"},
+        {true, "Proj ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.projectName ? "project " : "hole ") + c.name.left(20).toStdString());
+        appState().Current_project = c.projectName ? c.name : "Proj";
+        const QString hole = c.projectName ? "BH-7" : c.name;
+        const auto before = filesUnder(root());
+        QString text = "Water at 12 m\r\n";
+        QString read = "old";
+        printState().PrintHole = hole;
+        if (c.refusal) {
+            // No hole id is no lithology, without a message.
+            const int messages = hole.trimmed().isEmpty() ? 3 : 4;
+            for (int i = 0; i < messages; ++i) msgbox.expect(vbOK, c.refusal);
+            EXPECT_FALSE(savenotestext(text, hole));
+            readnotestext(hole, read);
+            EXPECT_EQ(read, "");
+            updatefilenotestext(hole, run);
+            loadTarviklithology();
+            EXPECT_EQ(loadedLogStore().LithCount, 0);
+            EXPECT_EQ(filesUnder(root()), before);
+            EXPECT_EQ(msgbox.pending(), 0);
+            continue;
+        }
+        EXPECT_TRUE(savenotestext(text, hole));
+        readnotestext(hole, read);
+        EXPECT_EQ(read, text);
+        updatefilenotestext(hole, run);
+        EXPECT_EQ(fileBytes(run).mid(22188, 15), "Water at 12 m\r\n");
+        // The same file, under the trimmed names, whichever routine built the path.
+        EXPECT_TRUE(QFileInfo::exists(projectDir() + "/" + hole.trimmed() + "_notes.trv"));
+        EXPECT_EQ(*notesFilePath(hole), projectDir() + "/" + hole.trimmed() + "_notes.trv");
+        QFile::remove(projectDir() + "/" + hole.trimmed() + "_notes.trv");
+    }
+}
+
+TEST_F(HoleNotesTest, NotesBeyondTheSingleByteFileAreRefusedNotSavedAsQuestionMarks) {
+    QString saved = QString::fromLatin1("Gr\xfcn, 12\xb0 dip\r\n");
+    EXPECT_TRUE(savenotestext(saved, "BH-7"));
+    QString text = QString::fromUtf8("Clay \xe2\x86\x92 sand\r\n");
+    msgbox.expect(vbOK, "cannot keep");
+    EXPECT_FALSE(savenotestext(text, "BH-7"));
+    QString read;
+    readnotestext("BH-7", read);
+    EXPECT_EQ(read, saved);
 }

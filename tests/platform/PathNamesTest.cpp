@@ -1,0 +1,51 @@
+#include "platform/PathNames.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TarvikTest.h"
+
+class PathNamesTest : public TarvikTest {};
+
+TEST_F(PathNamesTest, ANameStaysOneEntryOfItsFolderOrIsRefused) {
+    struct Case {
+        QString name;
+        const char* problem;  // part of the reason; nullptr when the name is taken
+        const char* path;     // the path it gives in folder "/p"
+    };
+    const Case cases[] = {
+        {"BH-7", nullptr, "/p/BH-7_notes.trv"},
+        {" BH-7 ", nullptr, "/p/BH-7_notes.trv"},
+        {"Proj ", nullptr, "/p/Proj_notes.trv"},
+        {"a..b", nullptr, "/p/a..b_notes.trv"},
+        {QString::fromLatin1("Sond\xe9"), nullptr, "/p/Sond\xc3\xa9_notes.trv"},
+        {QString(245, 'x'), nullptr, nullptr},
+        {"../x", "separator", nullptr},
+        {"../../x", "separator", nullptr},
+        {"/abs", "separator", nullptr},
+        {"a\\b", "separator", nullptr},
+        {".", "names a folder", nullptr},
+        {"..", "names a folder", nullptr},
+        {"", "empty", nullptr},
+        {"   ", "empty", nullptr},
+        {QString("a") + QChar(0) + "b", "control character", nullptr},
+        {"a\tb", "control character", nullptr},
+        {QString(300, 'x'), "too long (310 bytes", nullptr},
+        {QString(246, 'x'), "too long (256 bytes", nullptr},
+        {QString::fromUtf8("\xce\xa9mega"), "Western Europe", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        const QString problem = platform::pathNameProblem(c.name, "_notes.trv");
+        if (!c.problem) {
+            EXPECT_EQ(problem, "");
+            const std::optional<QString> path =
+                platform::namedPath("/p", c.name, "_notes.trv", "hole id");
+            ASSERT_TRUE(path.has_value());
+            if (c.path) EXPECT_EQ(*path, QString::fromUtf8(c.path));
+            continue;
+        }
+        EXPECT_TRUE(problem.contains(c.problem)) << problem.toStdString();
+        msgbox.expect(vbOK, "The hole id \"");
+        EXPECT_EQ(platform::namedPath("/p", c.name, "_notes.trv", "hole id"), std::nullopt);
+    }
+}
