@@ -5,8 +5,14 @@
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogPicture.h"
+#include "display/LogDetails.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewTimeDisplay.h"
+#include "display/ReviewTracks.h"
+#include "platform/Palette.h"
+#include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
+#include "setup/LogReviewControls.h"
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
 #include "setup/frmSetup.h"
@@ -64,6 +70,10 @@ void IntroReviewScreen::hideSplash() {
     screen_.framesplash->hide();
 }
 
+void IntroReviewScreen::showSplash() {
+    screen_.framesplash->show();
+}
+
 void IntroReviewScreen::setLineBoundary(int, int) {
     // The guide line is drawn by the pointer handlers over the picture's whole height.
 }
@@ -102,7 +112,39 @@ void IntroReviewScreen::yield() {
     DoEvents();
 }
 
+namespace {
+
+// The setup window's review lists as the file manager's plot leaves them.
+void showReviewLists(const ReviewLists& lists) {
+    LogReviewControls& c = logReviewControls();
+    c.logavailable_list.Clear();
+    for (const QString& title : lists.logavailable_list) c.logavailable_list.AddItem(title);
+    c.logdisplay_list.Clear();
+    for (const QString& title : lists.logdisplay_list) c.logdisplay_list.AddItem(title);
+    const int shown = int(lists.logdisplay_list.size());
+    for (int r = 0; r < LogReviewControls::Places; ++r) {
+        const size_t k = size_t(r + 1);
+        c.logdisp_colourVisible[size_t(r)] = r < shown;
+        if (r >= shown) continue;
+        c.logdisp_colour[size_t(r)] = platform::QBColor(lists.logdisp_colour[k]);
+        c.logdisp_LHSvalue[size_t(r)].setText(lists.logdisp_LHSvalue[k]);
+        c.logdisp_RHSvalue[size_t(r)].setText(lists.logdisp_RHSvalue[k]);
+    }
+}
+
+}  // namespace
+
 void installReviewDisplay(IntroScreen& screen) {
+    IntroScreenHooks& main = introScreenHooks();
+    if (!main.equispace_currentlogs)
+        main.equispace_currentlogs = [&screen] {
+            IntroReviewScreen review(screen);
+            equispace_currentlogs(review);
+        };
+    if (!main.ShowLogDetails)
+        main.ShowLogDetails = [](platform::TextBox& box) { ShowLogDetails(box); };
+    if (!fileManagerHooks().showReviewLists) fileManagerHooks().showReviewLists = showReviewLists;
+
     LogPictureHooks& hooks = logPictureHooks();
     // A redraw installed before the screen (a test's recorder) stays in force.
     if (hooks.redraw) return;

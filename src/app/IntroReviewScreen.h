@@ -23,6 +23,7 @@ class IntroReviewScreen : public ReviewScreen {
     void setScrollSteps(int largeChange, int smallChange) override;
     bool splashVisible() const override;
     void hideSplash() override;
+    void showSplash() override;
     void setLineBoundary(int y1, int y2) override;
     int moveLogWidth(int index) const override;
     void placeMoveLog(int index, int top, int left) override;

@@ -35,6 +35,7 @@ class ReviewScreen {
     // The start-up frame over the picture.
     virtual bool splashVisible() const = 0;
     virtual void hideSplash() = 0;
+    virtual void showSplash() = 0;
     // The vertical guide shown while a track boundary is dragged: its extent.
     virtual void setLineBoundary(int y1, int y2) = 0;
 

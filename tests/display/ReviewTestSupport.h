@@ -34,6 +34,7 @@ class TestReviewScreen : public ReviewScreen {
     }
     bool splashVisible() const override { return splash; }
     void hideSplash() override { splash = false; }
+    void showSplash() override { splash = true; }
     void setLineBoundary(int a, int b) override {
         boundaryY1 = a;
         boundaryY2 = b;

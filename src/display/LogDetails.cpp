@@ -1,0 +1,56 @@
+#include "display/LogDetails.h"
+
+#include <QStringList>
+
+#include "datafiles/LoadedLogStore.h"
+#include "platform/Controls.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+
+using namespace platform;
+
+namespace {
+
+QStringList detailLines() {
+    const LoadedLogStore& st = loadedLogStore();
+    QStringList lines;
+    lines << " Log type is " + st.FileOrigin + " Version " + st.FileVersion;
+    lines << " File name " + st.ReviewFile;
+    lines << " File size " + Format(st.FileSize, "###,###,##0") + " bytes";
+    if (st.FileUnits == "M") {
+        lines << " File units METRES ";
+    } else if (st.FileUnits == "F") {
+        lines << " File units FEET ";
+    } else {
+        lines << " File units ??? ";
+    }
+    lines << " Casing depth " + st.FileCasingText;
+    const QString step = st.FileStep > 0 ? "Step " + CStr(st.FileStep) : "Step - Irregular";
+    lines << " Start depth " + CStr(st.FileDepthMin) + "  End " + CStr(st.FileDepthMax) + "  " +
+                 step;
+    lines << "" << " Log Name . . . . . . . . . . . UNITS . . . Max Value";
+    for (int c = 1; c <= st.ChanCount - 1 && c <= LoadedLogStore::MaxLogs; ++c) {
+        lines << "  " + st.ChanTitle[size_t(c)].leftJustified(30, ' ', true) + " " +
+                     st.ChanUnits[size_t(c)].leftJustified(10, ' ', true) + "  " +
+                     CStr(st.ChanRawMax[size_t(c)]).leftJustified(10, ' ', true);
+    }
+    lines << "" << " Number data scans on file " + CStr(st.ScanCount);
+    return lines;
+}
+
+}  // namespace
+
+QString logDetailsText() {
+    QString text;
+    for (const QString& line : detailLines()) text += line + "\r\n";
+    return text;
+}
+
+void ShowLogDetails(TextBox& box) {
+    box.setText(QString());
+    QString text;
+    for (const QString& line : detailLines()) {
+        text += line + "\r\n";
+        box.setText(text);
+    }
+}

@@ -1,0 +1,122 @@
+#include "display/ReviewTracks.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/ReviewDepthDisplay.h"
+#include "display/ReviewDisplayTable.h"
+#include "display/ReviewScreen.h"
+#include "display/ReviewTimeDisplay.h"
+#include "platform/Canvas.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "setup/LogReviewControls.h"
+
+using namespace platform;
+
+namespace {
+
+// The setup window's row r for track r + 1: its colour box and range boxes.
+void refreshRow(int r) {
+    if (r < 0 || r >= LogReviewControls::Places) return;
+    const ReviewTrack& t = reviewDisplayTable().Track[size_t(r + 1)];
+    LogReviewControls& c = logReviewControls();
+    c.logdisp_colour[size_t(r)] = QBColor(t.DispColour - 1);
+    c.logdisp_LHSvalue[size_t(r)].setText(CStr(t.DispLeftValue));
+    c.logdisp_RHSvalue[size_t(r)].setText(CStr(t.DispRightValue));
+}
+
+}  // namespace
+
+void Movelogposition(int track, int step) {
+    enterRoutine("Logdisplay1-Movelogposition");
+    setStep(0);
+    ReviewDisplayTable& table = reviewDisplayTable();
+    const int count = table.DisplayLogCount;
+    const int other = track + step;
+    if (other < 1 || other > count || track < 1 || track > count) return;
+    // The whole track moves, its units label with it, so the per-log window restores the right
+    // units after the move.
+    std::swap(table.Track[size_t(track)], table.Track[size_t(other)]);
+    refreshRow(track - 1);
+    refreshRow(other - 1);
+    LogReviewControls& c = logReviewControls();
+    c.logdisplay_list.Clear();
+    for (int k = 1; k <= count; ++k) c.logdisplay_list.AddItem(table.Track[size_t(k)].DispTitle);
+    c.logdisplay_list.setListIndex(other - 1);
+}
+
+void equispace_currentlogs(ReviewScreen& screen) {
+    enterRoutine("Logdisplay1-equispace_currentlogs");
+    setStep(0);
+    ReviewDisplayTable& table = reviewDisplayTable();
+    if (table.DisplayLogCount <= 0) {
+        screen.showSplash();
+        return;
+    }
+    const LoadedLogStore& st = loadedLogStore();
+    // The depth column is as wide as twice its deepest label in the picture's font.
+    Canvas probe(1, 1);
+    probe.SelectObject(CreateFontIndirect(logFontForPoints("Arial", 8, false)));
+    const int labelWidth = probe.GetTextExtentPoint32(Format(st.FileDepthMax, "####0.00")).cx;
+    table.DepthTrackWidth = 2 * labelWidth;
+    spaceTracks(screen.pictureScaleWidth());
+    if (appState().LogsAgainstTime) {
+        drawreviewtimelogs(screen);
+    } else {
+        drawreviewdepthlogs(screen);
+    }
+}
+
+void spaceTracks(int pictureWidth) {
+    ReviewDisplayTable& table = reviewDisplayTable();
+    if (table.DisplayLogCount <= 0) return;
+    const int trackWidth = CLng(double(pictureWidth) - table.DepthTrackWidth -
+                                loadedLogStore().DisplayLithCount) /
+                           table.DisplayLogCount;
+    for (int k = 1; k <= std::min<int>(table.DisplayLogCount, ReviewDisplayTable::MaxTracks);
+         ++k) {
+        ReviewTrack& t = table.Track[size_t(k)];
+        t.DispLeftPixel = (k - 1) * trackWidth;
+        t.DispRightPixel = t.DispLeftPixel + trackWidth - 1;
+    }
+}
+
+std::vector<QRect> colourStripCells(int widthTwips, int heightTwips, int twipsPerPixel) {
+    const int c = (widthTwips - 4 * twipsPerPixel) / 15;
+    std::vector<QRect> cells;
+    for (int i = 1; i <= 15; ++i) {
+        const int x = (i - 1) * c + twipsPerPixel;
+        cells.push_back(QRect(QPoint(x, twipsPerPixel),
+                              QPoint(x + c - 3 * twipsPerPixel, heightTwips - 6 * twipsPerPixel)));
+    }
+    return cells;
+}
+
+void logdisp_colourpaint(Canvas& strip, int widthTwips, int heightTwips, int twipsPerPixel) {
+    enterRoutine("Logdisplay1-logdisp_colourpaint");
+    setStep(0);
+    const int tp = std::max(twipsPerPixel, 1);
+    const std::vector<QRect> cells = colourStripCells(widthTwips, heightTwips, tp);
+    const Pen oldPen = strip.SelectObject(CreatePen(PS_SOLID, 1, QBColor(0)));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QRect& r = cells[i];
+        const int left = r.left() / tp, top = r.top() / tp;
+        const int right = r.right() / tp, bottom = r.bottom() / tp;
+        strip.FillRect(left, top, right, bottom, CreateSolidBrush(QBColor(int(i))));
+        const Brush oldBrush = strip.SelectObject(NullBrush());
+        strip.Rectangle(left, top, right + 1, bottom + 1);
+        strip.SelectObject(oldBrush);
+    }
+    strip.SelectObject(oldPen);
+}
+
+int colourPicked(double x, double width) {
+    const qint32 w = CLng(width);
+    if (w <= 0) return 1;
+    // The band's last pixel would give 16, white, which the strip does not offer.
+    return std::clamp<int>(CLng(x) * 15 / w + 1, 1, 15);
+}
