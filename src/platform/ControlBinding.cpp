@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/Controls.h"
@@ -40,7 +44,55 @@ void install(Control& c, W* widget, F paint) {
 }
 }  // namespace
 
+namespace {
+// The character code a key gives a box's KeyPress, 0 for keys that type nothing (arrows, Tab,
+// function keys), which the line edit handles itself.
+int keyAsciiOf(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 0;
+        default:
+            break;
+    }
+    const QString text = key.text();
+    if (text.size() != 1 || key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+    return text[0].unicode();
+}
+
+// Gives the character keys of a line edit to its box's KeyPress, which decides what they do.
+class KeyPressFilter : public QObject {
+  public:
+    KeyPressFilter(TextBox& box, QLineEdit* widget) : QObject(widget), box_(box), edit_(widget) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != edit_ || event->type() != QEvent::KeyPress || !box_.onKeyPress)
+            return false;
+        const int code = keyAsciiOf(*static_cast<QKeyEvent*>(event));
+        if (code == 0) return false;
+        box_.setSelStart(edit_->cursorPosition());
+        bool consumed = true;
+        handleEvent([&] { consumed = box_.KeyPress(code); });
+        edit_->setCursorPosition(box_.SelStart());
+        // Enter and Escape that the box's handler leaves alone still reach the window.
+        return consumed || (code != 13 && code != 27);
+    }
+
+  private:
+    TextBox& box_;
+    QLineEdit* edit_;
+};
+}  // namespace
+
 void bindControl(TextBox& box, QLineEdit* widget) {
+    widget->installEventFilter(new KeyPressFilter(box, widget));
     install(box, widget, [&box](QLineEdit* w) {
         if (w->text() != box.Text()) w->setText(box.Text());
     });
@@ -52,6 +104,26 @@ void bindControl(TextBox& box, QLineEdit* widget) {
         }
         handleEvent([&] { box.setText(text); });
     });
+}
+
+QWidget* upDownWidget(UpDown& control, QWidget* parent, const char* name) {
+    auto* w = new QWidget(parent);
+    if (name) w->setObjectName(name);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (Qt::ArrowType arrow : {Qt::UpArrow, Qt::DownArrow}) {
+        auto* b = new QToolButton(w);
+        b->setArrowType(arrow);
+        b->setObjectName(arrow == Qt::UpArrow ? "up" : "down");
+        b->setAutoRepeat(true);
+        column->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, w, [&control, arrow] {
+            handleEvent([&] { arrow == Qt::UpArrow ? control.UpClick() : control.DownClick(); });
+        });
+    }
+    install(control, w, [](QWidget*) {});
+    return w;
 }
 
 void bindControl(TextBox& box, QPlainTextEdit* widget) {

@@ -24,6 +24,7 @@ class Label;
 class OptionButton;
 class TabStrip;
 class TextBox;
+class UpDown;
 
 void bindControl(TextBox& box, QLineEdit* widget);
 void bindControl(TextBox& box, QPlainTextEdit* widget);
@@ -44,6 +45,10 @@ W* boundWidget(C& control, QWidget* parent, const char* name = nullptr) {
     bindControl(control, w);
     return w;
 }
+
+// An up-down control's widget: an up and a down arrow (named "up" and "down"), each click on
+// one raising the control's event.
+QWidget* upDownWidget(UpDown& control, QWidget* parent, const char* name = nullptr);
 
 // A tab widget bound to the strip, with a page for each of its tabs laid out top to bottom.
 // Every caption stays in sight: the window widens rather than scrolling its tabs.

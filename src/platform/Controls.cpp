@@ -37,6 +37,29 @@ void TextBox::setMaxLength(int length) {
     changed();
 }
 
+void TextBox::setSelStart(int position) {
+    if (position < 0) invalidValue();
+    selStart_ = qMin(position, int(text_.size()));
+    changed();
+}
+
+bool TextBox::KeyPress(int keyAscii) {
+    if (onKeyPress) onKeyPress(keyAscii);
+    if (keyAscii == 0) return true;
+    const int caret = SelStart();
+    if (keyAscii == 8) {
+        if (caret == 0) return false;
+        selStart_ = caret - 1;
+        setText(text_.left(caret - 1) + text_.mid(caret));
+    } else if (keyAscii >= 32) {
+        if (maxLength_ > 0 && text_.size() >= maxLength_) return false;
+        selStart_ = caret + 1;
+        setText(text_.left(caret) + QChar(keyAscii) + text_.mid(caret));
+    }
+    changed();
+    return false;
+}
+
 // ---- Label
 
 void Label::setCaption(const QString& caption) {
@@ -272,6 +295,31 @@ void TabStrip::setTabVisible(int tab, bool on) {
     check(tab);
     tabs_[size_t(tab)].visible = on;
     changed();
+}
+
+// ---- UpDown
+
+void UpDown::setMin(int value) {
+    min_ = value;
+    changed();
+}
+
+void UpDown::setMax(int value) {
+    max_ = value;
+    changed();
+}
+
+void UpDown::setValue(int value) {
+    value_ = value;
+    changed();
+}
+
+void UpDown::UpClick() {
+    if (onUpClick) onUpClick();
+}
+
+void UpDown::DownClick() {
+    if (onDownClick) onDownClick();
 }
 
 }  // namespace platform

@@ -60,12 +60,24 @@ class TextBox : public Control {
     // The most the operator may type (0: no limit); text set from code is kept whole.
     int MaxLength() const { return maxLength_; }
     void setMaxLength(int length);
+    // The caret: the number of characters before it (0 to the text's length).
+    int SelStart() const { return qMin(selStart_, int(text_.size())); }
+    void setSelStart(int position);
+
+    // A character key typed in the box: 8 backspace, 13 Enter, 27 Escape, otherwise the
+    // character's code. KeyPress runs first; a handler that sets KeyAscii to 0 consumes the key.
+    // Otherwise the box takes it at the caret: a character above the control codes is inserted
+    // (within MaxLength), backspace removes the character before the caret, other keys change
+    // nothing. Returns whether the handler consumed the key.
+    bool KeyPress(int keyAscii);
 
     std::function<void()> onChange;
+    std::function<void(int& KeyAscii)> onKeyPress;
 
   private:
     QString text_;
     int maxLength_ = 0;
+    int selStart_ = 0;
 };
 
 class Label : public Control {
@@ -192,6 +204,30 @@ class ComboBox : public Control {
     QStringList items_;
     int listIndex_ = -1;
     QString text_;
+};
+
+// An up-down control beside a value its handlers step themselves: each click on an arrow raises
+// UpClick or DownClick, whatever the control's own value. Min, Max and Value are kept for the
+// windows that set them.
+class UpDown : public Control {
+  public:
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Value() const { return value_; }
+    void setMin(int value);
+    void setMax(int value);
+    void setValue(int value);
+    // The operator's click on the up or the down arrow.
+    void UpClick();
+    void DownClick();
+
+    std::function<void()> onUpClick;
+    std::function<void()> onDownClick;
+
+  private:
+    int min_ = 0;
+    int max_ = 10;
+    int value_ = 0;
 };
 
 // A tab control: the current tab and, per tab, caption, enabled and visible.

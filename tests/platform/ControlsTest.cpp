@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -166,6 +169,77 @@ TEST_F(ControlsTest, BoundWidgetsShowTheControlAndPassTheOperatorsChangesBack) {
     EXPECT_EQ(strip.Tab(), 1);
     strip.setTab(0);
     EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(ControlsTest, KeyPressSeesEveryTypedCharacterAndDecidesWhatTheBoxTakes) {
+    QWidget window;
+    TextBox box("ab");
+    auto* edit = new QLineEdit(&window);
+    bindControl(box, edit);
+    auto type = [&](Qt::Key key, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &press);
+    };
+
+    // Without a handler the box takes characters at the caret and backspace before it.
+    edit->setCursorPosition(1);
+    type(Qt::Key_X, "x");
+    EXPECT_EQ(box.Text(), "axb");
+    EXPECT_EQ(edit->text(), "axb");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    type(Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "ab");
+    EXPECT_EQ(edit->cursorPosition(), 1);
+
+    // A handler sees each key's code; setting it to 0 consumes the key.
+    std::vector<int> seen;
+    box.onKeyPress = [&](int& key) {
+        seen.push_back(key);
+        if (key == 'q' || key == 13) key = 0;
+    };
+    type(Qt::Key_Q, "q");
+    type(Qt::Key_Return, "\r");
+    type(Qt::Key_C, "c");
+    type(Qt::Key_Left);  // moves the caret, types nothing: not a KeyPress
+    type(Qt::Key_Backspace);
+    EXPECT_EQ(seen, std::vector<int>({'q', 13, 'c', 8}));
+    // "c" went in after "a"; the caret moved back before "c", so backspace took the "a".
+    EXPECT_EQ(box.Text(), "cb");
+    EXPECT_EQ(edit->text(), "cb");
+    EXPECT_EQ(edit->cursorPosition(), 0);
+
+    // The model alone: MaxLength holds, backspace at the start does nothing.
+    TextBox plain("12");
+    plain.setMaxLength(2);
+    plain.setSelStart(2);
+    plain.KeyPress('3');
+    EXPECT_EQ(plain.Text(), "12");
+    plain.setSelStart(0);
+    plain.KeyPress(8);
+    EXPECT_EQ(plain.Text(), "12");
+    EXPECT_EQ(faultOf([&] { plain.setSelStart(-1); }), errInvalidPropertyValue);
+}
+
+TEST_F(ControlsTest, UpDownRaisesItsEventOnEveryClickWhateverItsValue) {
+    QWidget window;
+    UpDown spin;
+    spin.setMax(1000);
+    spin.setValue(1000);
+    int ups = 0, downs = 0;
+    spin.onUpClick = [&] { ++ups; };
+    spin.onDownClick = [&] { ++downs; };
+    QWidget* w = upDownWidget(spin, &window, "spin");
+    auto* up = w->findChild<QToolButton*>("up");
+    auto* down = w->findChild<QToolButton*>("down");
+    ASSERT_TRUE(up && down);
+    up->click();
+    up->click();
+    down->click();
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(spin.Value(), 1000);
+    spin.setEnabled(false);
+    EXPECT_FALSE(w->isEnabled());
 }
 
 TEST_F(ControlsTest, AFaultInAHandlerRunByTheOperatorTakesTheErrorExit) {
