@@ -19,8 +19,8 @@
 // them (`onChanged` tells it), and writes the operator's own changes of `winchscalefactor` (and the
 // text the settings load gives it) back here.
 struct SetupWinchControls {
-    bool lbscalefactorEnabled = false;
-    bool winchscalefactorEnabled = false;
+    bool lbscalefactorVisible = false;
+    bool winchscalefactorVisible = false;
     QString winchscalefactor;  // the current winch's depth factor text
     QString lbwinchname = "Current winch : -- none selected --";
     QString newcablelength;

@@ -1,6 +1,9 @@
 #include "equipment/ToolDatabaseFile.h"
 
+#include <QFile>
+
 #include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 
 QString factoryDatabasePath() {
@@ -52,5 +55,8 @@ QByteArray toolDatabaseBytes(const ToolDatabase& db) {
 }
 
 void writeToolDatabase(const QString& path, const ToolDatabase& db) {
+    // A database the operator made read-only stays as it is: the rename would replace it anyway.
+    if (QFile::exists(path) && !(QFile::permissions(path) & QFileDevice::WriteOwner))
+        platform::raiseFault(platform::errPermissionDenied);
     platform::replaceFileAtomically(path, toolDatabaseBytes(db));
 }

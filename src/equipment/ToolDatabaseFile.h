@@ -37,5 +37,6 @@ ToolDatabase readToolDatabase(const QString& path);
 // The file's bytes: the header with the counts of the records it holds, the tools, the winches.
 QByteArray toolDatabaseBytes(const ToolDatabase& db);
 // Replaces the file whole through a temporary file and a rename, so an interruption leaves the
-// old file or the new one, never neither.
+// old file or the new one, never neither. A file without its owner's write permission is not
+// replaced: "Permission denied".
 void writeToolDatabase(const QString& path, const ToolDatabase& db);

@@ -166,8 +166,8 @@ void showCurrentWinch() {
     const EquipmentState& eq = equipmentState();
     SetupWinchControls& wc = equipmentState().WinchControls;
     const bool found = eq.CurrentWinchIndex > 0;
-    wc.lbscalefactorEnabled = found;
-    wc.winchscalefactorEnabled = found;
+    wc.lbscalefactorVisible = found;
+    wc.winchscalefactorVisible = found;
     wc.comupdatedepthscalingEnabled = found;
     wc.comupdatewinchEnabled = found;
     if (found) {
@@ -343,15 +343,13 @@ void updatecorvantoollist() {
         for (const auto& t : readToolDatabase(userDatabasePath()).tools)
             userCodes << t.ToolID.str();
     }
-    platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadWrite);
-    const ToolDatabaseHeader h = readDatabaseHeader(file);
-    for (int i = 1; i <= h.ToolCount; ++i) {
-        ToolRecord tool = readToolRecord(file, i);
+    ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+    for (ToolRecord& tool : factory.tools) {
         // All 8 characters of the code, case included.
         tool.Selected = userCodes.contains(tool.ToolID.str()) ? -1 : 0;
-        writeToolRecord(file, i, tool);
         DoEvents();
     }
+    writeToolDatabase(factoryDatabasePath(), factory);
 }
 
 void updatecorvanwinchlist() {
@@ -362,14 +360,12 @@ void updatecorvanwinchlist() {
         for (const auto& w : readToolDatabase(userDatabasePath()).winches)
             userCodes << w.WinchID.str();
     }
-    platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadWrite);
-    const ToolDatabaseHeader h = readDatabaseHeader(file);
-    for (int j = 1; j <= h.WinchCount; ++j) {
-        WinchRecord winch = readWinchRecord(file, h.ToolCount, j);
+    ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+    for (WinchRecord& winch : factory.winches) {
         winch.Selected = userCodes.contains(winch.WinchID.str()) ? -1 : 0;
-        writeWinchRecord(file, h.ToolCount, j, winch);
         DoEvents();
     }
+    writeToolDatabase(factoryDatabasePath(), factory);
 }
 
 // ---- user-database maintenance
@@ -575,16 +571,15 @@ void updatecurrenttoolscales(const QString& kind, int sensor, float left, float 
     if (eq.CurrentToolIndex < 1) return;  // no user tool is current: no record to change
     // Only the two scale ends change in the stored record: the record in memory may carry
     // run-time command substitutions that must not reach the database.
-    platform::BinaryFile file(userDatabasePath(), platform::BinaryFile::ReadWrite);
-    const ToolDatabaseHeader h = readDatabaseHeader(file);
-    if (eq.CurrentToolIndex > h.ToolCount) return;
-    ToolRecord stored = readToolRecord(file, eq.CurrentToolIndex);
+    ToolDatabase db = readToolDatabase(userDatabasePath());
+    if (eq.CurrentToolIndex > int(db.tools.size())) return;
+    ToolRecord& stored = db.tools[size_t(eq.CurrentToolIndex - 1)];
     // After a remove the number may name another tool: that one keeps its scales.
     if (stored.ToolID.trimmed() != eq.CurrentToolRec.ToolID.trimmed() ||
         stored.SerialNumber.trimmed() != eq.CurrentToolRec.SerialNumber.trimmed())
         return;
     applyTo(stored);
-    writeToolRecord(file, eq.CurrentToolIndex, stored);
+    writeToolDatabase(userDatabasePath(), db);
 }
 
 // ---- calibration history lists

@@ -448,8 +448,8 @@ void frmSetup::WinchID_Click() {
 
 void frmSetup::showWinchControls() {
     const SetupWinchControls& wc = equipmentState().WinchControls;
-    lbscalefactor.setEnabled(wc.lbscalefactorEnabled);
-    winchscalefactor.setEnabled(wc.winchscalefactorEnabled);
+    lbscalefactor.setVisible(wc.lbscalefactorVisible);
+    winchscalefactor.setVisible(wc.winchscalefactorVisible);
     winchscalefactor.setText(wc.winchscalefactor);
     lbwinchname.setCaption(wc.lbwinchname);
     newcablelength.setText(wc.newcablelength);

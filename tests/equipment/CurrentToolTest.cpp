@@ -193,8 +193,8 @@ TEST_F(CurrentTool, WinchControlsShowTheCurrentWinchOrNone) {
     const SetupWinchControls& wc = eq.WinchControls;
     EXPECT_EQ(eq.CurrentWinchIndex, 2);
     EXPECT_EQ(eq.CurrentWinchRec.CableLength, 1000);
-    EXPECT_TRUE(wc.lbscalefactorEnabled);
-    EXPECT_TRUE(wc.winchscalefactorEnabled);
+    EXPECT_TRUE(wc.lbscalefactorVisible);
+    EXPECT_TRUE(wc.winchscalefactorVisible);
     EXPECT_EQ(wc.winchscalefactor, " .5");
     EXPECT_EQ(wc.lbwinchname, "Current winch : Corvan 1000 m electric winch");
     EXPECT_EQ(wc.newcablelength, " 1000");
@@ -204,9 +204,9 @@ TEST_F(CurrentTool, WinchControlsShowTheCurrentWinchOrNone) {
     EXPECT_EQ(changes, 1);
 
     choose("", "W9  Unknown  SN-W-9");
-    EXPECT_FALSE(wc.lbscalefactorEnabled);
-    EXPECT_FALSE(wc.winchscalefactorEnabled);
-    EXPECT_EQ(wc.winchscalefactor, " .5");  // the text stays; the box is disabled
+    EXPECT_FALSE(wc.lbscalefactorVisible);
+    EXPECT_FALSE(wc.winchscalefactorVisible);
+    EXPECT_EQ(wc.winchscalefactor, " .5");  // the text stays; the box is hidden
     EXPECT_EQ(wc.lbwinchname, "Current winch : -- none selected --");
     EXPECT_EQ(wc.newcablelength, "");
     EXPECT_EQ(wc.newscalefactor, "");

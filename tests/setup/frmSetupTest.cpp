@@ -354,7 +354,7 @@ TEST_F(frmSetupTest, EachShowingListsTheEquipmentAndChoosesTheCurrentToolAndWinc
         EXPECT_EQ(w.ToolID.Text(), kGamma);
         EXPECT_EQ(w.WinchID.Text(), kElectric);
         EXPECT_EQ(w.lbwinchname.Caption(), "Current winch : Corvan 1000 m electric winch");
-        EXPECT_TRUE(w.winchscalefactor.Enabled());
+        EXPECT_TRUE(w.winchscalefactor.Visible());
         EXPECT_EQ(w.winchscalefactor.Text().trimmed(), "1.25");
         EXPECT_TRUE(w.comupdatewinch.Enabled());
         w.cmdclose.Click();

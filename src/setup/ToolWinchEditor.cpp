@@ -1,0 +1,196 @@
+#include "setup/ToolWinchEditor.h"
+
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+
+#include "app/DetailsPanel.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolDatabaseFile.h"
+#include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+
+namespace {
+constexpr qint16 True = -1;
+
+bool fileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+}  // namespace
+
+// ---- Serial-number entry
+
+QString serialNumberAfterKey(const QString& text, int keyAscii) {
+    // The serial number is stored in single-byte text: a character beyond it would be stored as
+    // another, and two numbers could then be stored alike.
+    if (keyAscii > 32 && keyAscii <= 255) return text + QChar(keyAscii);
+    if (keyAscii == 8) return text.size() <= 1 ? QString() : text.left(text.size() - 1);
+    return text;
+}
+
+bool serialNumberComplete(const QString& text) {
+    return text.trimmed().size() > 3;
+}
+
+// ---- Tool details
+
+QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {
+    QList<ToolDetailLine> out;
+    int step = 0;
+    auto add = [&](const QString& text, const QString& bold = "N", const QString& colour = "BLK",
+                   int size = 8) { out.push_back({{text, bold, size, colour}, step}); };
+    const bool dual = tool.DualMode == True;
+
+    add(" Model : " + tool.ToolID.trimmed() + "  (" + tool.ModeName(1).trimmed() + ")", "B", "GRN",
+        10);
+    add(" ");
+    step = 1;
+    add(" Description : " + tool.Description.trimmed());
+    if (dual) add(" NOTE : This tool can operate in 2 modes", "B", "RED");
+    if (tool.DualMode == 0)
+        add(" File identifier : " + tool.FileIdentifier(1).trimmed());
+    else
+        add(" File identifiers for each mode : " + tool.FileIdentifier(1).trimmed() + "  " +
+            tool.FileIdentifier(2).trimmed());
+    add(" Tool length : " + Str(tool.ToolLength) + " cms");
+    if (tool.CaliperArm == True) {
+        add(" NOTE : This tool has a CALIPER arm which means it", "B", "RED");
+        add("        can only run logs in an upward direction.", "B", "RED");
+    }
+    add(" ");
+
+    for (int m = 1; m <= (dual ? 2 : 1); ++m) {
+        if (dual) {
+            if (m == 2) add(" ");
+            add(" TOOL MODE " + CStr(m), "B", "GRN");
+        }
+        add(" Sensors                Units         Offset(cms)", "B", "GRN");
+        for (int s = 1; s <= tool.SensorCount(m); ++s)
+            add(" " + tool.SensorName(m, s).str() + "   " + tool.SensorUnits(m, s).str() + "  " +
+                Str(tool.SensorOffset(m, s)));
+        if (m == 1) step = 2;
+        if (tool.CalibGroup(m, 1) != 0) {
+            QString line = " This mode calibrates channels";
+            bool first = true;
+            for (int s = 1; s <= tool.SensorCount(m); ++s) {
+                if (tool.CalibGroup(m, s) == 0) continue;
+                line += (first ? " " : ", ") + CStr(tool.CalibGroup(m, s));
+                first = false;
+            }
+            add(line + " simultaneously");
+        }
+        add(" ");
+        add(" Vek Control", "B", "GRN");
+        add(" ");
+        const QString formats = (m == 1 && tool.ToolID.trimmed() == "K273")
+                                    ? QStringLiteral("f21,g21,h21,i21,a1,j21")
+                                    : tool.ICommand(m).str();
+        add(" I command " + formats);
+        add(" Threshhold command " + tool.ThresholdCommand(m).str());
+        for (int band = 1; band <= 2; ++band)
+            add(" Power command Vek2 - " + CStr(band) + " " + tool.PowerCommandVek2(m, band).str());
+        for (int band = 1; band <= 4; ++band)
+            add(" Power command Vek4 - " + CStr(band) + " " + tool.PowerCommandVek4(m, band).str());
+        if (m == 1) step = 3;
+    }
+    return out;
+}
+
+void showtooldetails(QWidget& form, int toolNumber) {
+    platform::enterRoutine("showtooldetails");
+    platform::setStep(0);
+    if (!fileExists(factoryDatabasePath())) return;
+    ToolRecord tool;
+    {
+        platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
+        const ToolDatabaseHeader header = readDatabaseHeader(file);
+        if (toolNumber < 1 || toolNumber > header.ToolCount)
+            platform::raiseFault(platform::errBadRecordNumber);
+        tool = readToolRecord(file, toolNumber);
+    }
+    resetfiledetails(form);
+    if (auto* scroll = form.findChild<QScrollBar*>("filedetscroll")) scroll->setValue(0);
+    for (const ToolDetailLine& l : tooldetaillines(tool)) {
+        platform::setStep(l.step);
+        printfiledetail(form, l.line.text, l.line.bold, l.line.size, l.line.colour);
+    }
+}
+
+// ---- Winch updates
+
+namespace {
+// Changes the current winch's record in the user database, found by identifier and serial
+// number: the record number held may name another winch after a removal. Returns false, with
+// nothing written, when there is no user database or the winch is no longer in it (the operator
+// is told so).
+bool changeCurrentWinch(const std::function<bool(WinchRecord&)>& change) {
+    const QString path = userDatabasePath();
+    if (!fileExists(path)) return false;
+    EquipmentState& eq = equipmentState();
+    ToolDatabase db = readToolDatabase(path);
+    const QString id = eq.CurrentWinchRec.WinchID.trimmed();
+    const QString serial = eq.CurrentWinchRec.SerialNumber.trimmed();
+    int found = 0;
+    for (int j = 1; j <= int(db.winches.size()); ++j) {
+        const WinchRecord& w = db.winches[size_t(j - 1)];
+        if (!id.isEmpty() && w.WinchID.trimmed() == id && w.SerialNumber.trimmed() == serial)
+            found = j;
+    }
+    if (found == 0) {
+        MsgBox("The current winch is no longer in the user database.  Choose the winch again and "
+               "try again.",
+               vbOKOnly | vbExclamation, "Error");
+        return false;
+    }
+    if (!change(db.winches[size_t(found - 1)])) return false;
+    writeToolDatabase(path, db);
+    eq.CurrentWinchIndex = qint16(found);
+    return true;
+}
+}  // namespace
+
+void updatewinchdepthfactor(const QString& text) {
+    const double factor = std::fabs(Val(text));
+    const bool written = changeCurrentWinch([&](WinchRecord& w) {
+        if (factor == 0) {
+            MsgBox("A depth scale factor of 0 would make every depth read 0.  Correct entry and "
+                   "try again.",
+                   vbOKOnly | vbCritical, "Error");
+            return false;
+        }
+        w.DepthFactor = factor;
+        return true;
+    });
+    if (!written) return;
+    EquipmentState& eq = equipmentState();
+    eq.CurrentWinchRec.DepthFactor = factor;
+    eq.WinchControls.winchscalefactor = Str(factor);
+    eq.WinchControls.changed();
+}
+
+void updatewinchcablelength(const QString& text) {
+    const double length = roundHalfEven(std::fabs(Val(text)));
+    const bool written = changeCurrentWinch([&](WinchRecord& w) {
+        if (length > 32767) {
+            MsgBox("New winch cable length of " + CStr(length) +
+                       " metres is more than the winch record can hold.  Correct entry and try "
+                       "again.",
+                   vbOKOnly | vbCritical, "Error");
+            return false;
+        }
+        if (length < 50 || length > 2000) {
+            const int answer = MsgBox("New winch cable length of " + CStr(length) +
+                                          " metres appears incorrect\r\n\r\nDo you wish to proceed ? ",
+                                      vbOKCancel | vbCritical, "Possible error");
+            if (answer == vbCancel) return false;
+        }
+        w.CableLength = qint16(length);
+        return true;
+    });
+    if (written) equipmentState().CurrentWinchRec.CableLength = qint16(length);
+}
