@@ -10,7 +10,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"

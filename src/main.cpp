@@ -4,8 +4,9 @@
 
 #include <clocale>
 
-#include "app/ErrorExit.h"
+#include "core/ErrorExit.h"
 #include "app/MainCode.h"
+#include "app/frmERROR.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tarvik");
     std::setlocale(LC_NUMERIC, "C");
     platform::ensureProgramFolder();
-    installErrorExit();
+    installErrorExit(errorExitWindow());
     platform::handleEvent([] { Main(); });
     return app.exec();
 }

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/Version.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "core/Version.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
@@ -95,4 +96,8 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
     }
     lines << QString();
     return lines;
+}
+
+void logbufferoverflow(const QString& timeStamp) {
+    logerrorreport(timeStamp, bufferOverflowReport(timeStamp));
 }

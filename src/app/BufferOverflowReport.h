@@ -30,3 +30,7 @@ ScanDepthAndTime plainDepthAndTime(qint16 n, const std::vector<qint32>& bytes);
 // The report lines (after the time stamp's line, to the closing blank line) from the state of the
 // interrupted scan read and the run's sampling and speed.
 QStringList bufferOverflowReport(const QString& timeStamp);
+
+// Appends the analysis of a receive-buffer overflow of the logging run just ended to the errors
+// file.
+void logbufferoverflow(const QString& timeStamp);

@@ -1,6 +1,6 @@
 #include "app/CloseProgram.h"
 
-#include "app/EventLog.h"
+#include "core/EventLog.h"
 #include "app/Taskbar.h"
 #include "link/LinkState.h"
 #include "platform/ErrorTrap.h"

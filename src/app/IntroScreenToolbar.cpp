@@ -6,14 +6,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/CloseProgram.h"
 #include "app/DailyBackup.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogPicture.h"
 #include "app/ProgramModes.h"
-#include "app/RegistrySettings.h"
+#include "core/RegistrySettings.h"
 #include "app/ScreenHelpers.h"
 #include "app/Taskbar.h"
 #include "app/frmAbout.h"

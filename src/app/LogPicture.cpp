@@ -1,6 +1,6 @@
 #include "app/LogPicture.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/Version.h"
+#include "core/Version.h"
 
 namespace {
 QPointer<QWidget>& mainWindow() {

@@ -2,10 +2,12 @@
 
 #include <QLabel>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreen.h"
-#include "app/Version.h"
+#include "app/IntroScreenHooks.h"
+#include "core/Version.h"
 #include "display/ReviewDisplayTable.h"
+#include "equipment/CalibrationFile.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -41,4 +43,9 @@ void Main() {
     platform::handleEvent([&screen] { screen.Form_Activate(); });
     DoEvents();
     Wait(500);
+}
+
+void checkcalibrationdatabase() {
+    const std::optional<double> version = calibrationFileVersion();
+    if (version && *version < 200) callHook(introScreenHooks().frmOLDCalibrations);
 }

@@ -6,3 +6,8 @@
 // activation runs the one-time start-up. Returns when the main screen is up; the program then
 // lives in its event loop.
 void Main();
+
+// Start-up's check of the calibration file "Corvan-Calibrations.dat" in the program folder: a file
+// whose version reads below 200 (a blank version reads 0) opens the calibration-upgrade window
+// without waiting for it; a missing or empty file does nothing.
+void checkcalibrationdatabase();

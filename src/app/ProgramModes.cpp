@@ -5,8 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/AppState.h"
-#include "app/EventLog.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/MainToolbar.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreen.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"

@@ -10,9 +10,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/LogPicture.h"
-#include "app/Version.h"
+#include "core/Version.h"
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"

@@ -1,6 +1,6 @@
 #include "app/frmDetails.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/LogPicture.h"
 #include "app/TextWindowView.h"
 

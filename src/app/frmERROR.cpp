@@ -1,14 +1,16 @@
 #include "app/frmERROR.h"
 
+
 #include <QDir>
 #include <QGridLayout>
 #include <QStyle>
 
 #include <limits>
 
-#include "app/ErrorExit.h"
-#include "app/EventLog.h"
-#include "app/Version.h"
+#include "app/CloseProgram.h"
+#include "core/ErrorExit.h"
+#include "core/EventLog.h"
+#include "core/Version.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -83,4 +85,8 @@ void frmERROR::Form_Load() {
 // Unloading ends the window's showing and hands control back to the error exit.
 void frmERROR::cmdclose_Click() {
     unload();
+}
+
+ErrorExitWindow errorExitWindow() {
+    return {[] { frmERROR::instance().showModal(); }, [] { closeprogram(); }};
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/ErrorExit.h"
 #include "platform/Forms.h"
 
 class frmERROR : public platform::Form, public platform::DefaultInstance<frmERROR> {
@@ -26,3 +27,6 @@ class frmERROR : public platform::Form, public platform::DefaultInstance<frmERRO
     QLabel* picinfo;
     QPushButton* cmdclose;
 };
+
+// The error exit's window and close-down, as the shell installs them.
+ErrorExitWindow errorExitWindow();

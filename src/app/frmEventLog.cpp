@@ -2,7 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "app/LogPicture.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -17,6 +18,7 @@ frmEventLog::frmEventLog() : platform::Form("frmEventLog") {
     setWindowTitle("  Diagnostics and Error Log");
     eventlog = new platform::SBList(this);
     eventlog->setObjectName("eventlog");
+    eventlog->bindRows(eventLogLines());
     cmdclose = new QPushButton("Close", this);
     cmdclose->setObjectName("cmdclose");
     auto* layout = new QVBoxLayout(this);

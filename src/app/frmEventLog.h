@@ -1,7 +1,8 @@
 #pragma once
-// The event-log window: every event line since start-up, with its bold and colour marks. It is
-// created hidden by the first line and stays loaded to the end of the program; the toolbar and
-// some faulty runs show it modally, and its Close button hides it again.
+// The event-log window: every event line since start-up, with its bold and colour marks, shown
+// from the event log's lines (`eventLogLines`), to which its list is bound. It is made when first
+// shown and stays loaded to the end of the program; the toolbar and some faulty runs show it
+// modally, and its Close button hides it again.
 
 #include <QPushButton>
 

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/LogPicture.h"
 #include "app/TextWindowView.h"
-#include "app/Version.h"
+#include "core/Version.h"
 #include "datafiles/lumbra_file.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"

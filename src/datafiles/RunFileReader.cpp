@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/EventLog.h"
-#include "app/FileHelpers.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "core/FileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/AppState.h"
-#include "app/HoleNotes.h"
-#include "app/SystemDetails.h"
+#include "core/AppState.h"
+#include "core/HoleNotes.h"
+#include "core/SystemDetails.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/AppState.h"
-#include "app/FileHelpers.h"
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/RunFileWriter.h"

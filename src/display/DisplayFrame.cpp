@@ -5,7 +5,7 @@
 #include <cmath>
 #include <exception>
 
-#include "app/EventLog.h"
+#include "core/EventLog.h"
 #include "display/LiveDisplayTable.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/ReviewDisplayTable.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"

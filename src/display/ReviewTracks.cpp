@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewDisplayTable.h"

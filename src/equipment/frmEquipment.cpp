@@ -16,9 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/DetailsPanel.h"
-#include "app/FileHelpers.h"
+#include "core/FileHelpers.h"
 #include "app/ScreenHelpers.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"

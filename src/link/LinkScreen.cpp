@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "platform/SharedState.h"
 
 int LinkScreen::loggingFrameTop(int interfaceTopTwips) const {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/EventLog.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/AppState.h"
-#include "app/EventLog.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
 #include "link/LinkLamps.h"

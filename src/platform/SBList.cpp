@@ -9,10 +9,6 @@
 namespace platform {
 
 namespace {
-constexpr int kSecondValueRole = Qt::UserRole + 1;
-constexpr int kKeyRole = Qt::UserRole + 2;
-constexpr int kDisplayRole = Qt::UserRole + 3;
-
 // The list's own colour codes: 0 black, 1 blue, 2 red; other digits are palette entries.
 QColor listColour(int code) {
     switch (code) {
@@ -63,6 +59,39 @@ SBList::SBList(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
         if (onDblClick) onDblClick();
     });
+    listenToRows();
+}
+
+SBList::~SBList() { rows_->stopListening(listenerId_); }
+
+void SBList::bindRows(ListRows& rows) {
+    rows_->stopListening(listenerId_);
+    rows_ = &rows;
+    clear();
+    for (int i = 0; i < rows_->count(); ++i) showRow(i);
+    listenToRows();
+}
+
+void SBList::listenToRows() {
+    listenerId_ = rows_->listen([this](ListRows::Change change, int index) {
+        switch (change) {
+            case ListRows::Change::Added: showRow(index); break;
+            case ListRows::Change::Removed: delete takeItem(index); break;
+            case ListRows::Change::Cleared: clear(); break;
+        }
+    });
+}
+
+void SBList::showRow(int index) {
+    const ListRow& row = rows_->at(index);
+    Rendered r = render(row.display);
+    auto* item = new QListWidgetItem(r.text);
+    QFont f = font();
+    f.setBold(r.bold);
+    f.setItalic(r.italic);
+    item->setFont(f);
+    item->setForeground(listColour(r.colour));
+    insertItem(index, item);
 }
 
 SBList::Rendered SBList::render(const QString& display) {
@@ -99,46 +128,23 @@ SBList::Rendered SBList::render(const QString& display) {
     return r;
 }
 
-void SBList::Clear() { clear(); }
+void SBList::Clear() { rows_->clear(); }
 
 int SBList::AddItem(const QString& display, const QString& secondValue, int key) {
-    Rendered r = render(display);
-    auto* item = new QListWidgetItem(r.text);
-    QFont f = font();
-    f.setBold(r.bold);
-    f.setItalic(r.italic);
-    item->setFont(f);
-    item->setForeground(listColour(r.colour));
-    item->setData(kSecondValueRole, secondValue);
-    item->setData(kKeyRole, key);
-    item->setData(kDisplayRole, display);
-    addItem(item);
-    return count() - 1;
+    return rows_->add(ListRow{display, secondValue, key});
 }
 
-void SBList::RemoveItem(int index) {
-    if (index >= 0 && index < count()) delete takeItem(index);
-}
+void SBList::RemoveItem(int index) { rows_->remove(index); }
 
 QString SBList::PlainText(int index) const {
-    auto* i = item(index);
-    return i ? i->text() : QString();
+    return index >= 0 && index < ListCount() ? render(rows_->at(index).display).text : QString();
 }
 
-QString SBList::DisplayText(int index) const {
-    auto* i = item(index);
-    return i ? i->data(kDisplayRole).toString() : QString();
-}
+QString SBList::DisplayText(int index) const { return rows_->at(index).display; }
 
-QString SBList::SecondValue(int index) const {
-    auto* i = item(index);
-    return i ? i->data(kSecondValueRole).toString() : QString();
-}
+QString SBList::SecondValue(int index) const { return rows_->at(index).second; }
 
-int SBList::ItemData(int index) const {
-    auto* i = item(index);
-    return i ? i->data(kKeyRole).toInt() : 0;
-}
+int SBList::ItemData(int index) const { return rows_->at(index).key; }
 
 int SBList::ListIndex() const {
     auto sel = selectedItems();

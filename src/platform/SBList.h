@@ -6,11 +6,17 @@
 // `ColumnPosition` units of 1/8 of an average character). The codes of the first column set how
 // the whole line shows, wherever they stand in it ("09:00:00  \B\2text" is bold red). Setting the
 // selected position from code raises Click as the operator's choice does.
+//
+// The entries are kept in plain rows (`ListRows`): the list's own by default, or rows owned
+// elsewhere that the list is bound to, so that what the list holds can be read and filled with no
+// window made.
 
 #include <QListWidget>
 #include <QString>
 
 #include <functional>
+
+#include "platform/ListRows.h"
 
 namespace platform {
 
@@ -18,12 +24,18 @@ class SBList : public QListWidget {
     Q_OBJECT
 public:
     explicit SBList(QWidget* parent = nullptr);
+    ~SBList() override;
+
+    // Shows `rows` from now on (their present entries at once) and puts every change through them.
+    void bindRows(ListRows& rows);
+    ListRows& rows() { return *rows_; }
+    const ListRows& rows() const { return *rows_; }
 
     void Clear();
     // Appends an entry; returns its position.
     int AddItem(const QString& display, const QString& secondValue = QString(), int key = 0);
     void RemoveItem(int index);
-    int ListCount() const { return count(); }
+    int ListCount() const { return rows_->count(); }
 
     // The display line without its format codes ("\t" becomes a tab).
     QString PlainText(int index) const;
@@ -54,6 +66,12 @@ public:
     static Rendered render(const QString& display);
 
 private:
+    void listenToRows();
+    void showRow(int index);
+
+    ListRows ownRows_;
+    ListRows* rows_ = &ownRows_;
+    int listenerId_ = 0;
     int columnPosition_ = 0;
     bool settingFromCode_ = false;
 };

@@ -8,7 +8,8 @@
 #include <QTime>
 
 #include "app/DetailsPanel.h"
-#include "app/FileHelpers.h"
+#include "core/FileHelpers.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/FileHelpers.h"
+#include "core/FileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"

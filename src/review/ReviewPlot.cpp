@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"

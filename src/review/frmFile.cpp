@@ -15,8 +15,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/FileHelpers.h"
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
 #include "app/LogPicture.h"
 #include "app/MainCaption.h"
 #include "app/ScreenHelpers.h"

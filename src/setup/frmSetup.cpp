@@ -17,8 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/RegistrySettings.h"
+#include "core/AppState.h"
+#include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkState.h"

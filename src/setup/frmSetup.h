@@ -17,7 +17,7 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/SBList.h"
-#include "setup/SetupModel.h"
+#include "core/SetupModel.h"
 
 class QTabWidget;
 class QWidget;

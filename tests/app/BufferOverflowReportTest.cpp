@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/BufferOverflowReport.h"
-#include "app/Version.h"
+#include "core/Version.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "runs/RunState.h"

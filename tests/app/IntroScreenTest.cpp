@@ -7,8 +7,8 @@
 #include <QToolBar>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
-#include "app/EventLog.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "app/LogPicture.h"
 #include "app/Taskbar.h"
 #include "app/frmExit.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/ProgramModes.h"
 #include "equipment/EquipmentState.h"

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroReviewScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogPicture.h"

@@ -6,11 +6,12 @@
 #include <QScrollBar>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/DailyBackup.h"
 #include "app/DetailsPanel.h"
-#include "app/FileHelpers.h"
+#include "core/FileHelpers.h"
 #include "app/IntroScreenHooks.h"
+#include "app/MainCode.h"
 #include "app/ScreenHelpers.h"
 #include "app/Taskbar.h"
 #include "equipment/CalibrationFile.h"

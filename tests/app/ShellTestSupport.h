@@ -1,15 +1,15 @@
 #pragma once
 // What the main-screen tests share: a fixture that starts the program on a screen of a chosen
-// size with the program folder in place, and the event log's texts.
+// size with the program folder in place.
 
 #include <QStringList>
 
 #include "app/IntroScreen.h"
 #include "app/MainCode.h"
-#include "app/frmEventLog.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 class ShellTest : public TarvikTest {
@@ -29,14 +29,5 @@ class ShellTest : public TarvikTest {
     IntroScreen& start() {
         Main();
         return IntroScreen::instance();
-    }
-
-    // The event lines written so far in this case, without their time and marks.
-    static QStringList loggedTexts() {
-        QStringList out;
-        if (!frmEventLog::isLoaded()) return out;
-        platform::SBList& list = *frmEventLog::instance().eventlog;
-        for (int i = 0; i < list.ListCount(); ++i) out << list.DisplayText(i).mid(14);
-        return out;
     }
 };

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/LogPicture.h"
-#include "app/Version.h"
+#include "core/Version.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmExit.h"

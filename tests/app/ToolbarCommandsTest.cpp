@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogPicture.h"
 #include "app/Taskbar.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/RunFileWriter.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RunFileFixture.h"
-#include "app/EventLog.h"
+#include "core/EventLog.h"
 #include "datafiles/MergedFileHeader.h"
 #include "datafiles/ScanChunkDecoder.h"
 #include "platform/Clock.h"

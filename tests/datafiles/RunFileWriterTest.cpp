@@ -1,7 +1,7 @@
 #include <QtEndian>
 
 #include "RunFileFixture.h"
-#include "app/HoleNotes.h"
+#include "core/HoleNotes.h"
 #include "platform/Numbers.h"
 #include "setup/frmSetup.h"
 

@@ -3,8 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/EventLog.h"
-#include "app/frmEventLog.h"
+#include "core/EventLog.h"
 #include "display/DisplayFrame.h"
 #include "display/LiveDisplayTable.h"
 #include "platform/PictureBox.h"
@@ -119,16 +118,16 @@ TEST_F(DisplayFrameTest, WithoutABitmapThePictureStaysAndTheOperatorIsToldOutsid
     EXPECT_EQ(msgbox.shown()[0].title, programTitle());
 
     // During a run: no box, one red event line however many scans are drawn, again next run.
-    platform::SBList& events = *frmEventLog::instance().eventlog;
-    const int linesBefore = events.ListCount();
+    const platform::ListRows& events = eventLogLines();
+    const int linesBefore = events.count();
     runState().LoggingActive = true;
     for (int scan = 1; scan <= 3; ++scan) drawLiveFrame();
-    ASSERT_EQ(events.ListCount(), linesBefore + 1);
-    EXPECT_EQ(events.PlainText(linesBefore).right(24), "Problem creating Bitmap ");
-    EXPECT_EQ(events.ItemData(linesBefore), eventLogColourCode("RED"));
+    ASSERT_EQ(events.count(), linesBefore + 1);
+    EXPECT_EQ(events.at(linesBefore).display.right(24), "Problem creating Bitmap ");
+    EXPECT_EQ(events.at(linesBefore).key, eventLogColourCode("RED"));
     ringReset();  // the next run
     drawLiveFrame();
-    EXPECT_EQ(events.ListCount(), linesBefore + 2);
+    EXPECT_EQ(events.count(), linesBefore + 2);
 
     EXPECT_EQ(msgbox.shown().size(), 2u);
     EXPECT_TRUE(calls("BitBlt").empty());

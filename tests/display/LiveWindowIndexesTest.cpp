@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
 #include "link/DecodedScan.h"

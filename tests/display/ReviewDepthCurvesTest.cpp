@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "display/ReviewDrawing.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"

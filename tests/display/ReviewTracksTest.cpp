@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "display/LogDetails.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"

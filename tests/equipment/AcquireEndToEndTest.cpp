@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/ProgramModes.h"
 #include "app/ShellTestSupport.h"
 #include "equipment/CalibrationFile.h"

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "EquipmentFixtures.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreen.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"

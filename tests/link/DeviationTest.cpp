@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
 #include "link/Deviation.h"

@@ -6,7 +6,7 @@
 
 #include "LinkTestSupport.h"
 #include "VekFrames.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"

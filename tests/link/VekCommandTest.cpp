@@ -3,7 +3,8 @@
 #include <QLabel>
 
 #include "LinkTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "link/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -23,7 +24,7 @@ class VekCommandTest : public LinkTest {
         Vek_Locate();
         EXPECT_EQ(linkState().VekPort, port);
         box.clearCommands();
-        frmEventLog::unload();
+        eventLogLines().clear();
         return box;
     }
     qint64 timed(const std::function<void()>& f) {

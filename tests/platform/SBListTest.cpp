@@ -45,3 +45,32 @@ TEST_F(SBListTest, SelectingFromCodeRaisesClick) {
     list.Clear();
     EXPECT_EQ(list.ListCount(), 0);
 }
+
+TEST_F(SBListTest, AListBoundToRowsShowsThemAndFollowsEveryChange) {
+    platform::ListRows rows;
+    rows.add({"\\B\\2first", "a", 7});
+    {
+        SBList list;
+        list.bindRows(rows);
+        ASSERT_EQ(list.count(), 1) << "rows there before binding are shown";
+        EXPECT_EQ(list.item(0)->text(), "first");
+        EXPECT_TRUE(list.item(0)->font().bold());
+
+        rows.add({"second", "b", 8});
+        list.AddItem("third", "c", 9);
+        ASSERT_EQ(rows.count(), 3) << "the list's own additions go into the rows";
+        EXPECT_EQ(rows.at(2).key, 9);
+        ASSERT_EQ(list.count(), 3);
+        EXPECT_EQ(list.item(1)->text(), "second");
+
+        rows.remove(0);
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.item(0)->text(), "second");
+        EXPECT_EQ(list.SecondValue(1), "c");
+        list.Clear();
+        EXPECT_EQ(rows.count(), 0);
+        EXPECT_EQ(list.count(), 0);
+    }
+    rows.add({"after the list went", "", 0});  // the list that went no longer listens
+    EXPECT_EQ(rows.count(), 1);
+}

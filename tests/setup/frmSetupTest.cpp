@@ -6,8 +6,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/AppState.h"
-#include "app/RegistrySettings.h"
+#include "core/AppState.h"
+#include "core/RegistrySettings.h"
 #include "equipment/EquipmentFixtures.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"

@@ -1,7 +1,8 @@
-#include "app/FileHelpers.h"
+#include "core/FileHelpers.h"
+#include "datafiles/RunFileHelpers.h"
 
-#include "../datafiles/RunFileFixture.h"
-#include "app/HoleNotes.h"
+#include "datafiles/RunFileFixture.h"
+#include "core/HoleNotes.h"
 #include "platform/SystemInfo.h"
 
 class FileHelpersTest : public RunFileTest {

@@ -1,10 +1,8 @@
-#include "app/HoleNotes.h"
+#include "core/HoleNotes.h"
 
 #include <QFileInfo>
 
-#include "app/FileHelpers.h"
-#include "datafiles/RunFileIO.h"
-#include "datafiles/RunFileRecords.h"
+#include "core/FileHelpers.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
@@ -41,20 +39,4 @@ bool savenotestext(QString& boxText, const QString& holeListText) {
     if (!boxText.endsWith(QLatin1Char('\n'))) boxText += "\r\n";
     platform::replaceFileAtomically(*path, platform::toFileText(boxText));
     return true;
-}
-
-void updatefilenotestext(const QString& hole, const QString& runFile) {
-    platform::enterRoutine("Utilities_updatefilenotestext");
-    const std::optional<QString> path = notesFilePath(hole);
-    if (!path) return;
-    QString text;
-    if (QFileInfo::exists(*path)) text = platform::fromFileText(platform::readWholeFile(*path));
-    if (!QFileInfo::exists(runFile)) return;
-
-    platform::BinaryFile f(runFile, platform::BinaryFile::ReadWrite);
-    readRunHeaderRecords(f, 7);
-    RunFileRecords& rec = runFileRecords();
-    rec.NotesRec.NotesText = text;
-    f.write(runfile::NotesOffset, rec.NotesRec.toBytes());
-    f.close();
 }

@@ -1,14 +1,11 @@
-#include "app/EventLog.h"
+#include "core/EventLog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "app/BufferOverflowReport.h"
-#include "app/SystemDetails.h"
-#include "app/Version.h"
-#include "app/frmEventLog.h"
-#include "link/LinkState.h"
+#include "core/SystemDetails.h"
+#include "core/Version.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -18,11 +15,12 @@
 #include "platform/SharedState.h"
 
 namespace {
-struct EventLogHooks {
+struct EventLogState {
+    platform::ListRows lines;
     DiagnosticsLogSink diagnostics;
 };
-EventLogHooks& hooks() {
-    return platform::ownedState<EventLogHooks>();
+EventLogState& state() {
+    return platform::ownedState<EventLogState>();
 }
 
 // The run-history folder, made when it is missing.
@@ -61,8 +59,12 @@ QString eventLogFilePath(const QDateTime& day) {
                               Format(day, "ddd") + Format(day, "-dd-mmm-yyyy") + ".txt");
 }
 
+platform::ListRows& eventLogLines() {
+    return state().lines;
+}
+
 void setDiagnosticsLogSink(DiagnosticsLogSink sink) {
-    hooks().diagnostics = std::move(sink);
+    state().diagnostics = std::move(sink);
 }
 
 void logstatus(const QString& text, bool bold, const QString& colour) {
@@ -74,11 +76,11 @@ void logstatus(const QString& text, bool bold, const QString& colour) {
     const int colourCode = eventLogColourCode(colour);
 
     platform::setStep(1);
-    frmEventLog::instance().eventlog->AddItem(item, QString(), colourCode);
+    state().lines.add(platform::ListRow{item, QString(), colourCode});
 
-    if (linkState().DiagnosticsOpen) {
+    if (state().diagnostics) {
         platform::setStep(2);
-        if (hooks().diagnostics) hooks().diagnostics(item, colourCode);
+        state().diagnostics(item, colourCode);
         // Handlers may run here; no file is open across this yield.
         DoEvents();
     }
@@ -113,11 +115,11 @@ void logerror(const QString& timeStamp) {
                                      QString()});
 }
 
-void logbufferoverflow(const QString& timeStamp) {
+void logerrorreport(const QString& timeStamp, const QStringList& report) {
     ensureRunHistoryFolder();
     const QString path = errorsFilePath();
     if (!QFileInfo::exists(path)) {
         platform::appendTextLines(path, errorsFileHeader() << timeStamp);
     }
-    platform::appendTextLines(path, bufferOverflowReport(timeStamp));
+    platform::appendTextLines(path, report);
 }

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/AppState.h"
-#include "app/EventLog.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "app/LogPicture.h"
 #include "app/frmEventLog.h"
 #include "link/LinkState.h"
@@ -91,15 +91,25 @@ TEST_F(EventLogTest, ListItemsCarryTheBoldAndColourCodes) {
     };
     for (const Case& c : cases) logstatus("text", c.bold, c.colour);
 
-    ASSERT_TRUE(frmEventLog::isLoaded());
+    EXPECT_FALSE(frmEventLog::isLoaded()) << "a log line never makes a window";
+    const platform::ListRows& lines = eventLogLines();
+    ASSERT_EQ(lines.count(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines.at(i).display, cases[i].item);
+        EXPECT_EQ(lines.at(i).key, cases[i].code);
+    }
+
+    // The window, made later, shows every line so far.
     auto& window = frmEventLog::instance();
-    EXPECT_FALSE(window.isVisible()) << "the first line creates the window hidden";
+    EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(window.eventlog->ListCount(), int(std::size(cases)));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(window.eventlog->DisplayText(i), cases[i].item);
         EXPECT_EQ(window.eventlog->ItemData(i), cases[i].code);
         EXPECT_EQ(window.eventlog->PlainText(i), "09:00:00  text");
+        EXPECT_EQ(window.eventlog->item(i)->text(), "09:00:00  text");
     }
     auto shown = platform::SBList::render(window.eventlog->DisplayText(2));
     EXPECT_FALSE(shown.bold);
@@ -108,20 +118,23 @@ TEST_F(EventLogTest, ListItemsCarryTheBoldAndColourCodes) {
 }
 
 TEST_F(EventLogTest, WhileDiagnosticsIsOpenItsListGetsTheLineAndTheProgramYields) {
-    QStringList diag;
-    setDiagnosticsLogSink(
-        [&](const QString& item, int code) { diag << item + "|" + QChar('0' + code); });
-    logstatus("closed", false, "RED");
-    EXPECT_TRUE(diag.isEmpty());
-
-    linkState().DiagnosticsOpen = true;
     int nested = 0;
     platform::Timer timer([&] { ++nested; }, 1);
     timer.setEnabled(true);
+    logstatus("closed", false, "RED");
+    EXPECT_EQ(nested, 0) << "no yield while the diagnostics window is closed";
+
+    QStringList diag;
+    setDiagnosticsLogSink(
+        [&](const QString& item, int code) { diag << item + "|" + QChar('0' + code); });
     logstatus("open", true, "BLU");
     EXPECT_EQ(diag, QStringList{"09:00:00  \\B\\1open|1"});
     EXPECT_EQ(nested, 1) << "a timer due runs inside the yield";
-    EXPECT_EQ(frmEventLog::instance().eventlog->ListCount(), 2);
+    EXPECT_EQ(eventLogLines().count(), 2);
+
+    setDiagnosticsLogSink({});
+    logstatus("closed again", false, "BLK");
+    EXPECT_EQ(diag.size(), 1);
 }
 
 TEST_F(EventLogTest, ClosingTheWindowHidesItAndKeepsItsLines) {

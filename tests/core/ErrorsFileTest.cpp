@@ -4,10 +4,10 @@
 #include <QWidget>
 
 #include "app/BufferOverflowReport.h"
-#include "app/EventLog.h"
+#include "core/EventLog.h"
 #include "app/MainCaption.h"
-#include "app/SystemDetails.h"
-#include "app/Version.h"
+#include "core/SystemDetails.h"
+#include "core/Version.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
 #include "support/TarvikTest.h"

@@ -1,4 +1,4 @@
-#include "app/Version.h"
+#include "core/Version.h"
 
 #include "platform/Format.h"
 #include "platform/Numbers.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "link/LinkState.h"
-#include "setup/SetupModel.h"
+#include "core/SetupModel.h"
 #include "support/TarvikTest.h"
 
 class SetupModelTest : public TarvikTest {

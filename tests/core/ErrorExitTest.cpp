@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include "app/CloseProgram.h"
-#include "app/ErrorExit.h"
-#include "app/EventLog.h"
+#include "core/ErrorExit.h"
+#include "core/EventLog.h"
 #include "app/frmERROR.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"
@@ -33,7 +33,7 @@ class ErrorExitTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
-        installErrorExit();
+        installErrorExit(errorExitWindow());
         errorContext().ErrorTrapping = true;
     }
 };

@@ -2,11 +2,21 @@
 // The common error exit: a trapped fault is reported in the error window and the errors file,
 // and the program closes down.
 
+#include <functional>
+
 #include "platform/ErrorTrap.h"
 
+// What the error exit needs of the shell: the error window, shown modally (its load writes the
+// report), and the close-down of the program (which does not return).
+struct ErrorExitWindow {
+    std::function<void()> showReport;
+    std::function<void()> closeDown;
+};
+
 // Registers the error exit with the platform layer; the program calls it at start-up, before
-// any trapped routine runs.
-void installErrorExit();
+// any trapped routine runs. An error exit without its window ends with the platform's plain
+// message.
+void installErrorExit(ErrorExitWindow window);
 
 // Beeps, shows the error window (whose load writes the report) and closes the program down.
 // Does not return.

@@ -1,8 +1,9 @@
-#include "app/HoleNotes.h"
+#include "core/HoleNotes.h"
+#include "datafiles/RunFileHelpers.h"
 
 #include <QDirIterator>
 
-#include "../datafiles/RunFileFixture.h"
+#include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
 #include "printing/PrintState.h"
 

@@ -1,6 +1,6 @@
-#include "setup/SetupModel.h"
+#include "core/SetupModel.h"
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "link/LinkState.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "app/RegistrySettings.h"
+#include "core/RegistrySettings.h"
 
 #include <cmath>
 #include <optional>
 
-#include "app/AppState.h"
-#include "app/EventLog.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
 #include "link/LinkState.h"
 #include "platform/ErrorTrap.h"
@@ -13,7 +13,7 @@
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
 #include "setup/SetupHooks.h"
-#include "setup/SetupModel.h"
+#include "core/SetupModel.h"
 #include "setup/frmSetup.h"
 
 namespace {

@@ -25,8 +25,3 @@ QString notesTextProblem(const QString& text);
 // Returns false, after a message and with nothing written, for a refused hole id or project name
 // and for a text the file cannot hold (notesTextProblem): nothing is saved as "?".
 bool savenotestext(QString& boxText, const QString& holeListText);
-
-// Copies a hole's notes into the notes record of an existing run file (cut or blank-padded to its
-// 4000 characters); records 1 to 7 are read into the shared records on the way. A run file that
-// is not there, or a refused hole id, leaves everything alone (no file is made).
-void updatefilenotestext(const QString& hole, const QString& runFile);

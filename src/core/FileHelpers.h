@@ -1,6 +1,6 @@
 #pragma once
 // File routines of the common module `Utilities`: the read-only attribute of a file, the kind of a
-// project file, a run file's scan count, depth range and sampling method, the backup copy of a
+// project file, the backup copy of a
 // finished run, and a drive's volume name.
 
 #include <QString>
@@ -24,17 +24,6 @@ void checkfilereadonly(const QString& path);
 // a file shorter than the signature included. Faults for a file that cannot be opened.
 void getfilekind(const QString& path, int& kind);
 
-// Reads records 1 and 2 of a run file into the shared records and gives the number of whole scans
-// in the file, the depths of the first and of the last whole scan (stored depth x 0.001, in the
-// file's unit) and the file's depth unit without outer blanks. A partial scan at the end is not
-// counted; a file without whole scans gives 0 scans and depths 0.
-void checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
-                         QString& units);
-
-// Reads records 1 and 2 of a run file into the shared records and gives its sampling method
-// without outer blanks ("TIME" or "DEPTH").
-void getfilesamplingmethod(const QString& path, QString& method);
-
 // Copies a finished run file into the project's backup folder (a folder named "Backup" in any
 // letter case), replacing an older copy; does nothing when the project has none.
 void backuploggingrun(const QString& path);
@@ -42,8 +31,3 @@ void backuploggingrun(const QString& path);
 // The volume label of a drive; an empty drive gives an empty name. Faults (errDiskNotReady) for a
 // drive that is not there.
 void getvolumename(const QString& drive, QString& name);
-
-// Start-up's check of the calibration file "Corvan-Calibrations.dat" in the program folder: a file
-// whose version reads below 200 (a blank version reads 0) opens the calibration-upgrade window
-// without waiting for it; a missing or empty file does nothing.
-void checkcalibrationdatabase();

@@ -1,4 +1,4 @@
-#include "app/SystemDetails.h"
+#include "core/SystemDetails.h"
 
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"

@@ -1,9 +1,7 @@
-#include "app/ErrorExit.h"
+#include "core/ErrorExit.h"
 
 #include <optional>
 
-#include "app/CloseProgram.h"
-#include "app/frmERROR.h"
 #include "platform/MsgBox.h"
 #include "platform/SharedState.h"
 
@@ -11,6 +9,7 @@ namespace {
 struct ErrorExitState {
     std::optional<platform::RuntimeFault> fault;
     bool reporting = false;
+    ErrorExitWindow window;
 };
 ErrorExitState& state() {
     return platform::ownedState<ErrorExitState>();
@@ -27,7 +26,8 @@ platform::RuntimeFault faultBeingHandled() {
     return state().fault.value_or(platform::RuntimeFault(platform::errApplicationDefined));
 }
 
-void installErrorExit() {
+void installErrorExit(ErrorExitWindow window) {
+    state().window = std::move(window);
     platform::setErrorExitHandler([](const platform::RuntimeFault& fault) {
         if (state().reporting) plainExit(fault);
         state().fault = fault;
@@ -38,9 +38,14 @@ void installErrorExit() {
 void showerrorandexit() {
     state().reporting = true;
     try {
+        const ErrorExitWindow& window = state().window;
+        if (!window.showReport || !window.closeDown)
+            plainExit(faultBeingHandled());
         Beep();
-        frmERROR::instance().showModal();
-        closeprogram();
+        window.showReport();
+        window.closeDown();
+        // A close-down that came back has not ended the program; the platform ends it.
+        plainExit(faultBeingHandled());
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {

@@ -4,16 +4,16 @@
 
 #include <map>
 
-#include "app/AppState.h"
-#include "app/EventLog.h"
-#include "app/RegistrySettings.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "setup/SetupHooks.h"
-#include "setup/SetupModel.h"
+#include "core/SetupModel.h"
 #include "setup/frmSetup.h"
 #include "support/TarvikTest.h"
 

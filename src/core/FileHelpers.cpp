@@ -1,0 +1,65 @@
+#include "core/FileHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "core/AppState.h"
+#include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
+#include "platform/PathNames.h"
+#include "platform/Paths.h"
+#include "platform/SystemInfo.h"
+
+QString projectFolder() {
+    const AppState& app = appState();
+    return app.ProjectRoot + app.Current_project.trimmed();
+}
+
+std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) {
+    const AppState& app = appState();
+    const std::optional<QString> project =
+        platform::namedPath(app.ProjectRoot, app.Current_project, {}, "project name");
+    if (!project) return std::nullopt;
+    return platform::namedPath(*project, hole, suffix, "hole id");
+}
+
+void checkfilereadonly(const QString& path) {
+    appState().FileReadOnly = platform::isReadOnly(path);
+}
+
+void getfilekind(const QString& path, int& kind) {
+    const QString name = QFileInfo(path).fileName();
+    if (name.contains("_lithology.trv") || name.contains("_holedetails.trv") ||
+        name.contains("_notes.trv")) {
+        kind = 1;
+        return;
+    }
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    const QByteArray signature = f.read(0, std::min<qint64>(f.length(), 6));
+    f.close();
+    kind = signature == "TARVIK" ? 2 : 0;
+}
+
+void backuploggingrun(const QString& path) {
+    platform::enterRoutine("Utilities_backuploggingrun");
+    const QDir project(projectFolder());
+    const QStringList folders = project.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& folder : folders) {
+        if (folder.toUpper() != "BACKUP") continue;
+        platform::setStep(1);
+        const QString target =
+            platform::joinPath(project.filePath(folder), QFileInfo(path).fileName());
+        platform::copyFile(path, target, true);
+        return;
+    }
+}
+
+void getvolumename(const QString& drive, QString& name) {
+    if (drive.isEmpty()) {
+        name = QString();
+        return;
+    }
+    name = platform::volumeName(drive.trimmed());
+}

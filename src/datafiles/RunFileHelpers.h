@@ -1,0 +1,21 @@
+#pragma once
+// Run-file routines of the common module `Utilities`: a run file's scan count, depth range and
+// sampling method, and the copy of a hole's notes in a run file's notes record.
+
+#include <QString>
+
+// Reads records 1 and 2 of a run file into the shared records and gives the number of whole scans
+// in the file, the depths of the first and of the last whole scan (stored depth x 0.001, in the
+// file's unit) and the file's depth unit without outer blanks. A partial scan at the end is not
+// counted; a file without whole scans gives 0 scans and depths 0.
+void checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
+                         QString& units);
+
+// Reads records 1 and 2 of a run file into the shared records and gives its sampling method
+// without outer blanks ("TIME" or "DEPTH").
+void getfilesamplingmethod(const QString& path, QString& method);
+
+// Copies a hole's notes into the notes record of an existing run file (cut or blank-padded to its
+// 4000 characters); records 1 to 7 are read into the shared records on the way. A run file that
+// is not there, or a refused hole id, leaves everything alone (no file is made).
+void updatefilenotestext(const QString& hole, const QString& runFile);
