@@ -161,28 +161,6 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
     return table;
 }
 
-// Shows the current winch (or none) in the setup window's winch controls.
-void showCurrentWinch() {
-    const EquipmentState& eq = equipmentState();
-    SetupWinchControls& wc = equipmentState().WinchControls;
-    const bool found = eq.CurrentWinchIndex > 0;
-    wc.lbscalefactorVisible = found;
-    wc.winchscalefactorVisible = found;
-    wc.comupdatedepthscalingEnabled = found;
-    wc.comupdatewinchEnabled = found;
-    if (found) {
-        wc.winchscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
-        wc.lbwinchname = "Current winch : " + eq.CurrentWinchRec.Description.trimmed();
-        wc.newcablelength = Str(int(eq.CurrentWinchRec.CableLength));
-        wc.newscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
-    } else {
-        wc.lbwinchname = "Current winch : -- none selected --";
-        wc.newcablelength.clear();
-        wc.newscalefactor.clear();
-    }
-    wc.changed();
-}
-
 }  // namespace
 
 // ---- database versions
@@ -501,7 +479,28 @@ void loadcurrentttoolwinch() {
         eq.CurrentCalibration = buildCalibrationTable(eq.CurrentToolRec);
         platform::setStep(3);
     }
-    showCurrentWinch();
+    showwinchoptions();
+}
+
+void showwinchoptions() {
+    const EquipmentState& eq = equipmentState();
+    SetupWinchControls& wc = equipmentState().WinchControls;
+    const bool found = eq.CurrentWinchIndex > 0;
+    wc.lbscalefactorVisible = found;
+    wc.winchscalefactorVisible = found;
+    wc.comupdatedepthscalingEnabled = found;
+    wc.comupdatewinchEnabled = found;
+    if (found) {
+        wc.winchscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
+        wc.lbwinchname = "Current winch : " + eq.CurrentWinchRec.Description.trimmed();
+        wc.newcablelength = Str(int(eq.CurrentWinchRec.CableLength));
+        wc.newscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
+    } else {
+        wc.lbwinchname = "Current winch : -- none selected --";
+        wc.newcablelength.clear();
+        wc.newscalefactor.clear();
+    }
+    wc.changed();
 }
 
 void getcurrentsensorfactors() {

@@ -79,6 +79,9 @@ void clearcurrenttoolwinch();
 // CurrentWinchRec/CurrentWinchIndex, builds the tool's CurrentCalibration, and updates the setup
 // window's winch controls (EquipmentState::WinchControls).
 void loadcurrentttoolwinch();
+// The winch options refresh: the setup window's winch controls (EquipmentState::WinchControls)
+// show CurrentWinchRec when CurrentWinchIndex names one, and "-- none selected --" otherwise.
+void showwinchoptions();
 // SensorFormatType and SensorFormatFactor for ToolModeIndex from the mode's format list.
 void getcurrentsensorfactors();
 // Stores new display-scale ends of a sensor of the current mode ("UNCAL": CpsMin/CpsMax,

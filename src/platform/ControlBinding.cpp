@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,6 +105,11 @@ void bindControl(TextBox& box, QLineEdit* widget) {
         }
         handleEvent([&] { box.setText(text); });
     });
+}
+
+void bindControl(Frame& frame, QGroupBox* widget) {
+    widget->setTitle(frame.Caption());
+    install(frame, widget, [](QGroupBox*) {});
 }
 
 QWidget* upDownWidget(UpDown& control, QWidget* parent, const char* name) {

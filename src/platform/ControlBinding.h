@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -19,6 +20,7 @@ namespace platform {
 
 class CheckBox;
 class ComboBox;
+class Frame;
 class CommandButton;
 class Label;
 class OptionButton;
@@ -33,6 +35,7 @@ void bindControl(CommandButton& button, QPushButton* widget);
 void bindControl(CheckBox& box, QCheckBox* widget);
 void bindControl(OptionButton& option, QRadioButton* widget);
 void bindControl(ComboBox& combo, QComboBox* widget);
+void bindControl(Frame& frame, QGroupBox* widget);
 // The tab widget's pages stand for the strip's tabs, in order.
 void bindControl(TabStrip& strip, QTabWidget* widget);
 

@@ -206,6 +206,16 @@ class ComboBox : public Control {
     QString text_;
 };
 
+// A frame that groups other controls; hiding it hides them.
+class Frame : public Control {
+  public:
+    explicit Frame(const QString& caption = QString()) : caption_(caption) {}
+    const QString& Caption() const { return caption_; }
+
+  private:
+    QString caption_;
+};
+
 // An up-down control beside a value its handlers step themselves: each click on an arrow raises
 // UpClick or DownClick, whatever the control's own value. Min, Max and Value are kept for the
 // windows that set them.

@@ -43,7 +43,8 @@ frmSetup::frmSetup()
       winchlist(*new platform::SBList(this)),
       usertoollist(*new platform::SBList(this)),
       userwinchlist(*new platform::SBList(this)),
-      paramtoollist(*new platform::SBList(this)) {
+      paramtoollist(*new platform::SBList(this)),
+      sensorlist(*new platform::SBList(this)) {
     setWindowTitle("   Setup ");
     lbstandby.setForeColor(kLightRed);
     TbSetup.onClick = [this](int previousTab) { TbSetup_Click(previousTab); };
@@ -58,6 +59,7 @@ frmSetup::frmSetup()
     winchscalefactor.onChange = [this] {
         equipmentState().WinchControls.winchscalefactor = winchscalefactor.Text();
     };
+    connectWinchToolHandlers();
     showWinchControls();
     buildView();
     // The standby indicator blinks from the window's creation until its first loading ends.
@@ -190,33 +192,7 @@ void frmSetup::buildView() {
         platform::tabPage(wt, 0)->addLayout(form);
         platform::tabPage(wt, 0)->addStretch();
 
-        platform::tabPage(wt, 1)->addWidget(&winchlist);
-        platform::tabPage(wt, 1)->addWidget(&userwinchlist);
-
-        platform::tabPage(wt, 2)->addWidget(label(databaseversion, wt->widget(2)));
-        platform::tabPage(wt, 2)->addWidget(&toollist);
-        platform::tabPage(wt, 2)->addWidget(&usertoollist);
-
-        QTabWidget* params = platform::tabWidgetFor(ToolParamTab, wt->widget(3));
-        platform::tabPage(wt, 3)->addWidget(&paramtoollist);
-        platform::tabPage(wt, 3)->addWidget(params);
-
-        QWidget* options = wt->widget(4);
-        auto* current_ = new QGroupBox(" Tool current ", options);
-        (new QVBoxLayout(current_))->addWidget(check(Checktoolcurrent, current_));
-        auto* winch = new QGroupBox(" Update winch parameters ", options);
-        auto* winchForm = new QFormLayout(winch);
-        winchForm->addRow(label(lbwinchname, winch));
-        winchForm->addRow("Revised winch cable length (metres)", box(newcablelength, winch));
-        winchForm->addRow(button(comupdatewinch, winch));
-        winchForm->addRow("New depth scale factor", box(newscalefactor, winch));
-        winchForm->addRow(button(comupdatedepthscaling, winch));
-        auto* marker = new QGroupBox("Magnetic Marker", options);
-        (new QVBoxLayout(marker))->addWidget(check(ShowMagneticMarker, marker));
-        platform::tabPage(wt, 4)->addWidget(current_);
-        platform::tabPage(wt, 4)->addWidget(winch);
-        platform::tabPage(wt, 4)->addWidget(marker);
-        platform::tabPage(wt, 4)->addStretch();
+        buildWinchToolView(wt);
     }
 
     // ---- Log review
@@ -418,15 +394,8 @@ void frmSetup::Form_Activate() {
     leaveLoadingState();
 
     // The current tool and winch chosen again in their boxes, then loaded.
-    const EquipmentState& eq = equipmentState();
-    for (auto [box, current] :
-         {std::pair{&ToolID, eq.CurrentTool}, std::pair{&WinchID, eq.CurrentWinch}}) {
-        if (!box->Enabled() || box->ListCount() == 0) continue;
-        for (int i = 0; i < box->ListCount(); ++i)
-            if (box->List(i).trimmed() == current.trimmed()) box->setListIndex(i);
-    }
     activateStep(12);
-    loadcurrentttoolwinch();
+    chooseCurrentEquipment();
     activateStep(12);
     DoEvents();
 
@@ -570,9 +539,6 @@ void frmSetup::filedrive_Click() {}
 
 // Each showing: the review display's working and original copies, first selections, spins.
 void frmSetup::activateReviewPage() {}
-
-// Each showing: the power spin buttons set so that every click raises an up or down event.
-void frmSetup::activateToolParameterPage() {}
 
 // A showing on the lithology tab: focus in the formation name, add and remove disabled.
 void frmSetup::activateLithologyPage() {}

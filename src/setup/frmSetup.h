@@ -13,14 +13,21 @@
 
 #include <QString>
 
+#include <array>
+
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/SBList.h"
 #include "core/SetupModel.h"
 
+class QScrollBar;
 class QTabWidget;
 class QWidget;
+
+namespace platform {
+class PictureBox;
+}
 
 class frmSetup : public SetupModel,
                  public platform::Form,
@@ -57,6 +64,45 @@ class frmSetup : public SetupModel,
     platform::SBList& userwinchlist;
     platform::SBList& paramtoollist;
 
+    // ---- Winch-Tool: the winch and tool databases
+    platform::TextBox winchserialnumber;
+    platform::TextBox toolserialnumber;
+    platform::CommandButton comaddwinch{"ADD winch to user list"};
+    platform::CommandButton comremovewinch{"REMOVE winch from user list"};
+    platform::CommandButton comaddtool{"ADD tool to user list "};
+    platform::CommandButton comremovetool{"REMOVE tool from user list"};
+    platform::CommandButton comabouttool{"About tool"};
+    // The tool-details frame: `filedet` inside the viewport `picport`, scrolled by
+    // `filedetscroll`.
+    platform::Frame frameabouttool;
+    platform::CommandButton cmdclosetool{"Close"};
+    platform::PictureBox* picport = nullptr;
+    platform::PictureBox* filedet = nullptr;
+    QScrollBar* filedetscroll = nullptr;
+
+    // ---- Winch-Tool: tool parameters
+    platform::SBList& sensorlist;
+    platform::Label lbsensoroffset;
+    platform::Label lbbridle;
+    platform::TextBox newvalue;
+    platform::CommandButton comupdateoffset{"Update"};
+    std::array<platform::Label, 2> lbmode1, lbmode2;
+    platform::Label lbthresh1, lbthresh2;
+    std::array<platform::Label, 2> lbvalthresh;
+    std::array<platform::UpDown, 2> threshspin;
+    std::array<platform::CommandButton, 2> comupdatethresh;
+    std::array<platform::TextBox, 4> vek2_power;
+    std::array<platform::UpDown, 4> vek2_updown;
+    std::array<platform::TextBox, 8> vek4_power;
+    std::array<platform::UpDown, 8> vek4_updown;
+    std::array<platform::CommandButton, 2> comupdatepower;
+    platform::Label lbcaliper;
+    platform::OptionArray caliperunit{{"Millimetres", "Centimetres", "Inches"}};
+    platform::CommandButton comupdatecaliper{"Update"};
+    platform::Label lbtemperature;
+    platform::OptionArray temperatureunit{{"Degrees Centigrade", "Degrees Fahrenheit"}};
+    platform::CommandButton comupdatetemperature{"Update"};
+
     // ---- Handlers
     void Form_Load() override;
     void Form_Activate() override;
@@ -71,6 +117,37 @@ class frmSetup : public SetupModel,
     void ToolID_Click();
     void WinchID_Click();
 
+    // ---- Winch-Tool handlers
+    void WTTab_Click(int previousTab);
+    void toollist_Click();
+    void winchlist_Click();
+    void toolserialnumber_KeyPress(int& KeyAscii);
+    void winchserialnumber_KeyPress(int& KeyAscii);
+    void comaddtool_Click();
+    void comaddwinch_Click();
+    void usertoollist_Click();
+    void userwinchlist_Click();
+    void comremovetool_Click();
+    void comremovewinch_Click();
+    void comabouttool_Click();
+    void cmdclosetool_Click();
+    void filedetscroll_Change();
+    void comupdatedepthscaling_Click();
+    void comupdatewinch_Click();
+    void paramtoollist_Click();
+    void sensorlist_Click();
+    void vek2_updown_UpClick(int Index);
+    void vek2_updown_DownClick(int Index);
+    void vek4_updown_UpClick(int Index);
+    void vek4_updown_DownClick(int Index);
+    void threshspin_UpClick(int Index);
+    void threshspin_DownClick(int Index);
+    void comupdateoffset_Click();
+    void comupdatethresh_Click(int Index);
+    void comupdatepower_Click(int Index);
+    void comupdatecaliper_Click();
+    void comupdatetemperature_Click();
+
     // Whether the window is in its loading state (between the start of a showing and " OK... ").
     bool loading() const { return loading_; }
     // The widget of a tab of `TbSetup`, for the pages built on it.
@@ -83,6 +160,15 @@ class frmSetup : public SetupModel,
 
   private:
     void buildView();
+    // The Winch-Tool tab's pages and their handlers.
+    void buildWinchToolView(QTabWidget* wt);
+    void connectWinchToolHandlers();
+    // The current tool and winch chosen again in `ToolID` and `WinchID`, then loaded, so that the
+    // boxes, the records and their numbers agree after the user lists were filled again.
+    void chooseCurrentEquipment();
+    // After a tool parameter update: the lists filled again, the tool at `position` shown again
+    // (and the sensor at `sensor` when not negative), the current equipment loaded again.
+    void reloadAfterToolUpdate(int position, int sensor = -1);
     // Records this showing's routine and step for an error report (the routines it calls record
     // their own).
     void activateStep(int step);

@@ -121,3 +121,64 @@ TEST_F(AcquireEndToEndTest, StartUpWaitsForTheUpgradeOfAnOldCalibrationFile) {
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     EXPECT_EQ(readCalibrationRecord(file, 1).PointCounts(1), 4321.0f);
 }
+
+TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndWinch) {
+    start();
+    const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+    const int gamma = factoryIndexOf(factory, "K120");
+    ASSERT_GT(gamma, 0);
+    addusertool(gamma, "G-17");
+    adduserwinch(1, "W-3");
+    adduserwinch(2, "W-4");
+    frmSetup& setup = frmSetup::instance();
+    loadusertoollist(setup.usertoollist, setup.ToolID);
+    loaduserwinchlist(setup.userwinchlist, setup.WinchID);
+    setup.WinchID.setListIndex(0);
+    ASSERT_EQ(equipmentState().CurrentWinchIndex, 1);
+
+    AppState& app = appState();
+    app.ProjectRoot = platform::projectsRoot(root());
+    app.Current_project = "Kestrel";
+    QDir().mkpath(app.ProjectRoot + "Kestrel");
+    setup.HoleID.setText("BH1");
+    ports.installBox(1, veksim::BoxConfig{});
+    linkState().VekComms = 1;
+    app.ProgramMode = "ACQUIRE";
+    linkState().VekModel = "Vek4";
+
+    // Each change of the user lists made on the window, then OK.
+    const std::vector<std::pair<const char*, std::function<void(frmSetup&)>>> changes = {
+        {"add a tool",
+         [](frmSetup& w) {
+             w.WTTab.setTab(2);
+             w.toollist.setListIndex(0);
+             for (QChar c : QString("NEW-1")) w.toolserialnumber.KeyPress(c.unicode());
+             w.comaddtool.Click();
+         }},
+        {"remove a winch",
+         [](frmSetup& w) {
+             w.WTTab.setTab(1);
+             w.userwinchlist.setListIndex(1);  // not the current one
+             w.comremovewinch.Click();
+         }},
+        {"open tool parameters", [](frmSetup& w) { w.WTTab.setTab(3); }},
+    };
+    for (const auto& [what, change] : changes) {
+        modal.expect("frmSetup", [&, change = change](QDialog& d) {
+            auto& w = static_cast<frmSetup&>(d);
+            w.TbSetup.setTab(frmSetup::tabWinchTool);
+            change(w);
+            w.cmdclose.Click();
+        });
+        modal.expect("frmEquipment", [what = what](QDialog& d) {
+            auto& w = static_cast<frmEquipment&>(d);
+            EXPECT_TRUE(w.comyes.Enabled()) << what;
+            EXPECT_TRUE(w.lbtool.Caption().contains("SN-G-17")) << what;
+            EXPECT_TRUE(w.lbwinch.Caption().contains("SN-W-3")) << what;
+        });
+        setup.showModal();
+        EXPECT_EQ(modal.pending(), 0) << what;
+        frmEquipment::unload();
+        EXPECT_EQ(equipmentState().CurrentToolRec.SerialNumber.trimmed(), "G-17") << what;
+    }
+}

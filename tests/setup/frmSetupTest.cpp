@@ -277,9 +277,9 @@ TEST_F(frmSetupTest, EnterInABoxPressesNoButton) {
     int updates = 0;
     w.comupdatewinch.setEnabled(true);
     w.comupdatewinch.onClick = [&] { ++updates; };
-    w.newscalefactor.setText("1.5");
     w.TbSetup.setTab(frmSetup::tabWinchTool);
-    w.WTTab.setTab(4);
+    w.WTTab.setTab(4);  // the winch options refresh empties the boxes: no winch is current
+    w.newscalefactor.setText("1.5");
     w.show();
     QLineEdit* factor = nullptr;
     for (QLineEdit* e : w.findChildren<QLineEdit*>())
