@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "ToolFixtures.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/MsgBox.h"
