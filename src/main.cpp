@@ -1,8 +1,10 @@
 // Tarvik: borehole geophysical logging.
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <clocale>
+#include <cstdio>
 
 #include "core/ErrorExit.h"
 #include "app/MainCode.h"
@@ -14,7 +16,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarvik");
     std::setlocale(LC_NUMERIC, "C");
-    platform::ensureProgramFolder();
+    if (!platform::ensureProgramFolder()) {
+        // Without its program folder the program has no databases to work from: it stops here,
+        // saying why, rather than failing later on a missing file.
+        const QString text = "Tarvik cannot make or fill its program folder " +
+                              platform::programFolder() + ". Check that the folder can be written.";
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        if (QGuiApplication::platformName() != "offscreen")
+            QMessageBox::critical(nullptr, "Tarvik", text);
+        return 1;
+    }
     installErrorExit(errorExitWindow());
     platform::handleEvent([] { Main(); });
     return app.exec();

@@ -221,9 +221,10 @@ void loadregsettings(SetupModel& s) {
     const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
     link.VekComms = code;
     const int option = SetupModel::searchOption(code);
+    // A code no option stands for selects the first option, and, as choosing that option does,
+    // takes its code: the search and the next save use what the window shows.
     s.optVeksearch[option < 0 ? 0 : option].setValue(true);
-    // A code no option stands for shows the first option but stays the code the search uses.
-    link.VekComms = code;
+    link.VekComms = SetupModel::searchCode(option < 0 ? 0 : option);
     registryState().loaded = true;
 }
 

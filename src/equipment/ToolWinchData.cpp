@@ -306,7 +306,7 @@ void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
     if (texts.size() == 1) {
         EquipmentState& eq = equipmentState();
         eq.CurrentWinch = only;
-        eq.WinchControls.winchscalefactor = Str(db.winches.front().DepthFactor);
+        eq.WinchControls.winchscalefactor = CStr(db.winches.front().DepthFactor);
         eq.WinchControls.changed();
     }
 }
@@ -491,10 +491,10 @@ void showwinchoptions() {
     wc.comupdatedepthscalingEnabled = found;
     wc.comupdatewinchEnabled = found;
     if (found) {
-        wc.winchscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
+        wc.winchscalefactor = CStr(eq.CurrentWinchRec.DepthFactor);
         wc.lbwinchname = "Current winch : " + eq.CurrentWinchRec.Description.trimmed();
-        wc.newcablelength = Str(int(eq.CurrentWinchRec.CableLength));
-        wc.newscalefactor = Str(eq.CurrentWinchRec.DepthFactor);
+        wc.newcablelength = CStr(int(eq.CurrentWinchRec.CableLength));
+        wc.newscalefactor = CStr(eq.CurrentWinchRec.DepthFactor);
     } else {
         wc.lbwinchname = "Current winch : -- none selected --";
         wc.newcablelength.clear();

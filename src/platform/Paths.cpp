@@ -44,11 +44,9 @@ bool ensureProgramFolder() {
         const QString to = target + "/" + rel;
         if (QFileInfo::exists(to)) continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
-        if (QFile::copy(from, to)) {
-            // Shipped files may be read-only in the package; the copies are the program's own.
-            QFile::setPermissions(to,
-                                  QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
-        }
+        if (!QFile::copy(from, to)) return false;
+        // Shipped files may be read-only in the package; the copies are the program's own.
+        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
     }
     return true;
 }

@@ -18,7 +18,8 @@ QString projectsRoot(const QString& drive);
 // What ships with the program (the staged data/program folder, or $TARVIK_DATA).
 QString shippedProgramFiles();
 // Makes the program folder on first start and copies in every shipped file it does not have yet,
-// so its databases stay writable. Returns false when the folder cannot be made.
+// so its databases stay writable. Returns false when the folder cannot be made or a file cannot
+// be copied into it.
 bool ensureProgramFolder();
 
 // Joins a folder and a name with one separator.

@@ -169,7 +169,7 @@ void updatewinchdepthfactor(const QString& text) {
     if (!written) return;
     EquipmentState& eq = equipmentState();
     eq.CurrentWinchRec.DepthFactor = factor;
-    eq.WinchControls.winchscalefactor = Str(factor);
+    eq.WinchControls.winchscalefactor = CStr(factor);
     eq.WinchControls.changed();
 }
 

@@ -64,4 +64,26 @@ TEST(HeadlessStart, WritesTheEventLogAndWaitsInReviewMode) {
     program.waitForFinished(5000);
 }
 
+TEST(HeadlessStart, StopsWithAClearMessageWhenTheProgramFolderCannotBeMade) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The data root is a plain file: no program folder can be made under it.
+    const QString root = dir.path() + "/not-a-folder";
+    QFile file(root);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TARVIK_ROOT", root);
+    env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+    program.setProcessEnvironment(env);
+    program.start(testing_support::buildDir() + QStringLiteral("/tarvik"), {});
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not stop";
+    EXPECT_NE(program.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(said.contains("cannot make or fill its program folder " + root + "/Program"))
+        << said.toStdString();
+}
+
 }  // namespace

@@ -163,13 +163,13 @@ TEST_F(RegistrySettingsTest, MetresWithDepthSamplingKeepsTheStoredStep) {
     EXPECT_FALSE(s.loginches.Visible());
 }
 
-TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeIsKept) {
+TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeBecomesTheFirsts) {
     const struct {
         const char* stored;
         int option;
         qint16 code;
     } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1}, {"2", 3, 2},
-                 {"3", 4, 3},   {"4", 5, 4},   {"7", 0, 7}, {"2.5", 3, 2}};
+                 {"3", 4, 3},   {"4", 5, 4},   {"7", 0, 12}, {"2.5", 3, 2}};
     for (const auto& c : cases) {
         platform::resetAllState();
         store("Setup", "VekComms", c.stored);
@@ -177,6 +177,8 @@ TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeIsK
         loadregsettings(m);
         EXPECT_EQ(m.optVeksearch.selectedIndex(), c.option) << c.stored;
         EXPECT_EQ(linkState().VekComms, c.code) << c.stored;
+        saveregsettings(m);
+        EXPECT_EQ(stored("Setup", "VekComms"), QString::number(c.code)) << c.stored;
     }
 }
 

@@ -199,7 +199,7 @@ TEST_F(ToolLists, UserListsAndTheirChoosers) {
     loaduserwinchlist(list, combo);
     EXPECT_EQ(list.DisplayText(0), "\\BW1000  Corvan 1000 m electric winch  SN-W-7");
     EXPECT_EQ(eq.CurrentWinch, "W1000  Corvan 1000 m electric winch  SN-W-7");
-    EXPECT_EQ(eq.WinchControls.winchscalefactor, " 1.25");
+    EXPECT_EQ(eq.WinchControls.winchscalefactor, "1.25");
 
     // Two tools: nothing is chosen and the current tool stays.
     addusertool(1, "D-101");

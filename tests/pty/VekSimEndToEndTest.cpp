@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LinkTestSupport.h"
+#include "link/LinkTestSupport.h"
 #include "link/LinkScreen.h"
 #include "link/VekFunctions.h"
 #include "platform/SerialPort.h"
