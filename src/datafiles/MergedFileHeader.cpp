@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileWriter.h"
@@ -171,6 +172,9 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
                vbOKOnly + vbExclamation, "Data error");
         return false;
     }
+    // Every ticked run must be a run file whose scans can be read, before anything is written.
+    for (const size_t i : ticked)
+        if (!readableRunFile(merge.MergeRunFile.at(i))) return false;
     if (QFileInfo(mergedPath).size() > 0) {
         MsgBox("The merged file" + QString("\r\n") + mergedPath + "\r\n" +
                    "already exists and is not written over.",

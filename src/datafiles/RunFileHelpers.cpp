@@ -2,39 +2,41 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 #include "core/HoleNotes.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RecordCodec.h"
 
-void checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
+bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
                          QString& units) {
     platform::enterRoutine("Utilities_checkfiledepthrange");
-    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
-    const qint64 length = f.length();
+    scans = 0;
     firstDepth = 0.0f;
     lastDepth = 0.0f;
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout) return false;
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
     readRunHeaderRecords(f, 2);
     const RunFileRecords& rec = runFileRecords();
     units = rec.HoleHeaderRec.DepthUnits.trimmed();
 
     // Whole scans only: a scan cut short at the end of the file is not one.
-    const qint64 dataStart = rec.FileHeaderRec.DataStart;
-    const qint64 scanLength = rec.FileHeaderRec.ScanLength;
-    qint64 whole = 0;
-    if (scanLength > 0 && length > dataStart) whole = (length - dataStart) / scanLength;
-    scans = qint32(whole);
+    scans = qint32(std::min<qint64>(layout->scans, std::numeric_limits<qint32>::max()));
     if (scans > 0) {
         const auto depthAt = [&](qint64 offset) {
             RecordReader r(f.read(offset, 4));
             return float(r.i32(0)) * 0.001f;
         };
-        firstDepth = depthAt(dataStart);
-        lastDepth = depthAt(dataStart + (whole - 1) * scanLength);
+        firstDepth = depthAt(layout->dataStart);
+        lastDepth = depthAt(layout->dataStart + (layout->scans - 1) * layout->scanLength);
     }
     f.close();
+    return true;
 }
 
 void getfilesamplingmethod(const QString& path, QString& method) {

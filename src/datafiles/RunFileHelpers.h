@@ -7,8 +7,9 @@
 // Reads records 1 and 2 of a run file into the shared records and gives the number of whole scans
 // in the file, the depths of the first and of the last whole scan (stored depth x 0.001, in the
 // file's unit) and the file's depth unit without outer blanks. A partial scan at the end is not
-// counted; a file without whole scans gives 0 scans and depths 0.
-void checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
+// counted; a file without whole scans gives 0 scans and depths 0. A file whose header the run-file
+// check refuses gives false after its message, 0 scans and depths 0, and no record is read.
+bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
                          QString& units);
 
 // Reads records 1 and 2 of a run file into the shared records and gives its sampling method

@@ -12,6 +12,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -32,10 +33,6 @@ RunFileReaderState& runFileReader() {
 namespace {
 
 constexpr int MaxFileChannels = LoadedLogStore::MaxLogs - 4;
-
-void refuse(const QString& text) {
-    MsgBox(text, vbOKOnly + vbExclamation, "Data error");
-}
 
 void showStatus(const QString& text) {
     if (RunFileScreen* screen = runFileScreen()) screen->setStatusPanel(text);
@@ -124,20 +121,8 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
     platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
     const qint64 length = f.length();
     const QString name = QFileInfo(path).fileName();
-    if (length < runfile::DataStart) {
-        refuse("The file " + name + " is shorter than the header of a run file." + "\r\n" +
-               "It cannot be loaded.");
-        return false;
-    }
-    // The records are checked before any shared record or variable takes them.
-    const QByteArray header = f.read(0, runfile::DataStart);
-    RunToolRecord tool;
-    tool.fromBytes(header.mid(runfile::ToolRecordOffset, runfile::ToolRecordSize));
-    if (tool.Channels < 1 || tool.Channels > MaxFileChannels) {
-        refuse("The file " + name + " has " + CStr(int(tool.Channels)) + " channels; at most " +
-               CStr(MaxFileChannels) + " can be loaded.");
-        return false;
-    }
+    // The header is checked before any shared record or variable takes it.
+    if (!readableRunFile(path)) return false;
 
     RunFileReaderState& fi = runFileReader();
     fi.FileLength = qint32(length);

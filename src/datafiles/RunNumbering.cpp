@@ -124,10 +124,11 @@ void CheckLatestRunSpecs(bool& ok) {
     float firstDepth = 0;
     float lastDepth = 0;
     QString fileUnits;
-    checkfiledepthrange(runState().RunFileName, scans, firstDepth, lastDepth, fileUnits);
+    ok = false;
+    if (!checkfiledepthrange(runState().RunFileName, scans, firstDepth, lastDepth, fileUnits))
+        return;
     decodedScan().LastRecordedDepth = lastDepth;
     liveRings().RingCount = scans;
-    ok = false;
 
     if (appState().DepthUnits.trimmed() != fileUnits.trimmed()) {
         latestRunMismatch("Current depth units NOT the same as latest run file.",
@@ -156,7 +157,8 @@ void CheckLatestRunSpecs(bool& ok) {
     }
 
     const bool up = eq.LogDirectionUp;
-    ok = scans == 0 || (up && lastDepth < firstDepth) || (!up && firstDepth < lastDepth);
+    // One scan has no direction: a run of one scan can be continued either way.
+    ok = scans <= 1 || (up && lastDepth < firstDepth) || (!up && firstDepth < lastDepth);
     if (!ok) {
         latestRunMismatch("Logging direction NOT the same as latest run file.",
                           "Change logging direction if you wish to append data.");

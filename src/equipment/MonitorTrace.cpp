@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -114,6 +115,8 @@ QStringList monitorOtherHoles(const QString& folder, const QString& currentHole)
 
 MonitorRunSensors readMonitorRunSensors(const QString& path) {
     MonitorRunSensors result;
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout) return result;
     platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
     readRunHeaderRecords(file, 8);
     const RunFileRecords& rec = runFileRecords();
@@ -121,15 +124,14 @@ MonitorRunSensors readMonitorRunSensors(const QString& path) {
     for (int c = 2; c <= channels; ++c)
         result.sensors.push_back({rec.RunToolRec.ChannelName[c - 1].str(), c});
 
-    const qint64 length = file.length();
-    const qint64 dataStart = rec.FileHeaderRec.DataStart;
-    const qint64 scanLength = rec.FileHeaderRec.ScanLength;
-    if (scanLength > 0 && (length - dataStart) / scanLength >= 1) {
+    // The end depth is the last whole scan's: a scan cut short at the end is not one.
+    if (layout->scans >= 1) {
         const auto depthAt = [&](qint64 offset) {
             return float(double(longAt(readPadded(file, offset, 4).constData())) * 0.001);
         };
-        result.depthRange = "File start depth  " + Format(depthAt(dataStart), "####0.00") +
-                            "  end depth  " + Format(depthAt(length - scanLength), "####0.00");
+        const qint64 last = layout->dataStart + (layout->scans - 1) * layout->scanLength;
+        result.depthRange = "File start depth  " + Format(depthAt(layout->dataStart), "####0.00") +
+                            "  end depth  " + Format(depthAt(last), "####0.00");
     } else {
         result.depthRange = "No scans on this data file !";
     }
@@ -192,6 +194,9 @@ void LoadMonitorData(int channel, int SmoothLength) {
     MonitorTraceState& m = monitorTraceState();
     showProgress(0);
     if (m.MonitorFile.isEmpty() || !QFileInfo(m.MonitorFile).isFile()) return;
+    const std::optional<RunFileLayout> layout = readableRunFile(m.MonitorFile);
+    // Waveform scans hold no sensor values to trace.
+    if (!layout || layout->sonic) return;
 
     platform::BinaryFile file(m.MonitorFile, platform::BinaryFile::ReadOnly);
     readRunHeaderRecords(file, 8);
@@ -201,11 +206,9 @@ void LoadMonitorData(int channel, int SmoothLength) {
 
     // Depth, time step, the channels and the trailer. Only whole scans are read: a scan cut
     // short at the end of the file is not one.
-    const qint64 scanSize = 4 * qint64(channels) + 8 + runfile::TrailerSize;
-    const qint64 dataStart = rec.FileHeaderRec.DataStart;
-    const qint64 length = file.length();
-    const qint64 scans = length > dataStart ? (length - dataStart) / scanSize : 0;
-    const qint64 n = std::min<qint64>(scans, MonitorPoints::MaxPoints);
+    const qint64 scanSize = layout->scanLength;
+    const qint64 dataStart = layout->dataStart;
+    const qint64 n = std::min<qint64>(layout->scans, MonitorPoints::MaxPoints);
 
     const float divisor = rec.FileHeaderRec.version() > 1.99f ? 100.0f : 1.0f;
     const qint32 nullValue = rec.HoleHeaderRec.NullValue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
@@ -35,6 +36,14 @@ void Vek_GetDemoValues() {
     // The file's own records, read apart from the shared instances so that a replay leaves the
     // records of the run being written untouched.
     platform::BinaryFile file(run.DemoFile, platform::BinaryFile::ReadOnly);
+    // A file whose header cannot place its scans, or a scan it does not hold whole, ends the
+    // replay: nothing is shown that is not in the file.
+    const std::optional<RunFileLayout> layout = readableRunFile(run.DemoFile);
+    if (!layout || layout->sonic || run.DemoScanIndex < 1 || run.DemoScanIndex > layout->scans) {
+        run.WinchRunning = false;
+        run.LoggingActive = false;
+        return;
+    }
     platform::setStep(1);
     RunFileHeader header;
     header.fromBytes(file.read(0, runfile::FileHeaderSize));
@@ -46,7 +55,7 @@ void Vek_GetDemoValues() {
     const int channels = std::max<int>(tool.Channels, 1);  // channel 1 is the speed
 
     platform::setStep(2);
-    qint64 position = qint64(run.DemoScanIndex - 1) * header.ScanLength + header.DataStart;
+    qint64 position = qint64(run.DemoScanIndex - 1) * layout->scanLength + layout->dataStart;
     qint32 depth = 0, timeStep = 0;
     std::vector<qint32> values(size_t(channels) + 1, 0);
     ScanTrailer trailer;

@@ -70,7 +70,10 @@ TEST_F(FileHelpersTest, DepthRangeOfFilesWithoutWholeScans) {
         float first = -1;
         float last = -1;
         QString units;
-        checkfiledepthrange(path, scans, first, last, units);
+        // A file cut inside its header is refused with the run-file check's message.
+        const bool cutHeader = path != empty;
+        if (cutHeader) msgbox.expect(vbOK, "BH-7_GAMMA_02.trv cannot be read: it is 20000 bytes");
+        EXPECT_EQ(checkfiledepthrange(path, scans, first, last, units), !cutHeader);
         EXPECT_EQ(scans, 0);
         EXPECT_EQ(first, 0.0f);
         EXPECT_EQ(last, 0.0f);

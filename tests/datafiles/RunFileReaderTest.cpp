@@ -279,7 +279,7 @@ TEST_F(RunFileReaderTest, FilesThatCannotBeLoadedAreRefusedWithNothingRead) {
     platform::BinaryFile shortFile(projectFile("short.trv"), platform::BinaryFile::Create);
     shortFile.write(0, fileBytes(good).left(26000));
     shortFile.close();
-    msgbox.expect(vbOK, "shorter than the header of a run file");
+    msgbox.expect(vbOK, "short.trv cannot be read: it is 26000 bytes long, shorter than the 26188");
     EXPECT_FALSE(load(projectFile("short.trv")));
 
     QByteArray wide = fileBytes(good);
@@ -289,7 +289,7 @@ TEST_F(RunFileReaderTest, FilesThatCannotBeLoadedAreRefusedWithNothingRead) {
     platform::BinaryFile wideFile(projectFile("wide.trv"), platform::BinaryFile::Create);
     wideFile.write(0, wide);
     wideFile.close();
-    msgbox.expect(vbOK, "has 17 channels; at most 16 can be loaded");
+    msgbox.expect(vbOK, "wide.trv cannot be read: its Channels is 17 (1 to 16 are read)");
     EXPECT_FALSE(load(projectFile("wide.trv")));
 
     EXPECT_TRUE(runFileRecords().FileHeaderRec == before);

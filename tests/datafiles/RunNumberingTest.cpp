@@ -155,7 +155,9 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
          5.0f,
          false,
          "Logging direction NOT the same as latest run file."},
-        {"one scan", {4}, false, "Metres", 5.0f, false, "Logging direction NOT"},
+        // One scan has no direction: it is continued either way.
+        {"one scan", {4}, false, "Metres", 5.0f, true, nullptr},
+        {"one scan up", {4}, true, "Metres", 5.0f, true, nullptr},
         {"one depth", {4, 4, 4}, true, "Metres", 5.0f, false, "Logging direction NOT"},
         {"units",
          {1, 2},

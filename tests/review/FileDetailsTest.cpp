@@ -121,6 +121,7 @@ TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
     for (const Case& c : cases) {
         writeBytes(path, c.bytes);
         patchHeader(path, [&](RunFileHeader& h, RunHoleHeader&) { h.ScanLength = c.scanLength; });
+        if (c.scanLength != scan) msgbox.expect(vbOK, "cannot be read: its ScanLength is 0");
         const QStringList t = texts(tarvikDetailView(path));
         EXPECT_EQ(t[10], c.range);
         EXPECT_EQ(t.last(), "  Number of data scans " + c.count);

@@ -1,0 +1,72 @@
+#include "datafiles/RunFileHeaderCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "datafiles/RunFileRecords.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+
+namespace {
+// The most waveform samples a sonic scan holds.
+constexpr int MaxSonicSamples = 2000;
+}  // namespace
+
+std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem) {
+    auto refuse = [&](const QString& why) -> std::optional<RunFileLayout> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return refuse("it cannot be opened");
+    RunFileLayout layout;
+    layout.length = f.size();
+    if (layout.length < runfile::DataStart)
+        return refuse("it is " + CStr(layout.length) + " bytes long, shorter than the " +
+                      CStr(runfile::DataStart) + " bytes of a run file's header");
+    const QByteArray header = f.read(runfile::DataStart);
+    if (header.size() != runfile::DataStart) return refuse("its header cannot be read");
+
+    RunFileHeader h;
+    h.fromBytes(header.left(runfile::FileHeaderSize));
+    RunHoleHeader hole;
+    hole.fromBytes(header.mid(runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+    RunToolRecord tool;
+    tool.fromBytes(header.mid(runfile::ToolRecordOffset, runfile::ToolRecordSize));
+
+    layout.channels = tool.Channels;
+    if (tool.Channels < 1 || tool.Channels > runfile::MaxRunChannels)
+        return refuse("its Channels is " + CStr(int(tool.Channels)) + " (1 to " +
+                      CStr(runfile::MaxRunChannels) + " are read)");
+    if (h.DataStart != runfile::DataStart)
+        return refuse("its DataStart is " + CStr(int(h.DataStart)) + " (the scans start at " +
+                      CStr(runfile::DataStart) + ")");
+    layout.dataStart = runfile::DataStart;
+    layout.sonic = hole.ToolType.trimmed() == "SONIC";
+    if (layout.sonic) {
+        const int n = hole.SonicSamples;
+        if (n < 1 || n > MaxSonicSamples)
+            return refuse("its SonicSamples is " + CStr(n) + " (1 to " + CStr(MaxSonicSamples) +
+                          " are read)");
+        if (h.ScanLength != 48 + 4 * n && h.ScanLength != 28 + 4 * n)
+            return refuse("its ScanLength is " + CStr(qint64(h.ScanLength)) +
+                          " (a sonic scan of " + CStr(n) + " samples is " + CStr(48 + 4 * n) +
+                          " bytes)");
+    } else if (h.ScanLength != 4 * tool.Channels + 28) {
+        return refuse("its ScanLength is " + CStr(qint64(h.ScanLength)) + " (a scan of " +
+                      CStr(int(tool.Channels)) + " channels is " +
+                      CStr(4 * tool.Channels + 28) + " bytes)");
+    }
+    layout.scanLength = h.ScanLength;
+    layout.scans = (layout.length - layout.dataStart) / layout.scanLength;
+    return layout;
+}
+
+std::optional<RunFileLayout> readableRunFile(const QString& path) {
+    QString problem;
+    std::optional<RunFileLayout> layout = runFileLayout(path, &problem);
+    if (!layout)
+        MsgBox("The run file " + QFileInfo(path).fileName() + " cannot be read: " + problem + ".",
+               vbOKOnly + vbExclamation, "File error");
+    return layout;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The one decision whether a run file's header can be trusted to size and place its scans. Run
+// files come from USB sticks, older versions, cut copies and other programs; every reader that
+// takes scans from a run file asks this first, so a file loads the same way everywhere or is
+// refused everywhere with the same message.
+
+#include <QString>
+
+#include <optional>
+
+// Where the scans of a run file lie, from a header that passed the check.
+struct RunFileLayout {
+    qint64 length = 0;      // bytes in the file
+    qint64 dataStart = 0;   // offset of scan 1
+    qint64 scanLength = 0;  // bytes per scan
+    int channels = 0;       // values per scan, the speed first (a sonic file: its tool's channels)
+    bool sonic = false;     // waveform scans
+    qint64 scans = 0;       // whole scans in the file; a cut scan at the end is not one
+};
+
+// Decides from the file alone, changing no shared state: the file holds the eight header records;
+// `Channels` is 1 to 16; `DataStart` is 26188, where the scans follow the header; `ScanLength` is
+// the layout of the file's kind: 4 x `Channels` + 28 for a data run, 48 + 4 x `SonicSamples` for a
+// recorded sonic run (4 x `SonicSamples` + 28 for one converted from a Ruvo file), with
+// `SonicSamples` 1 to 2000. Gives the layout, or nothing with `problem` naming the field.
+std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem = nullptr);
+
+// The same, with one message naming the file and the field when the file is refused.
+std::optional<RunFileLayout> readableRunFile(const QString& path);

@@ -1,0 +1,169 @@
+#include "datafiles/RunFileHeaderCheck.h"
+
+#include <QtEndian>
+
+#include "RunFileFixture.h"
+#include "datafiles/RunFileHelpers.h"
+#include "datafiles/MergedFileHeader.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RunNumbering.h"
+#include "equipment/MonitorTrace.h"
+
+namespace {
+// A change of a run file's bytes: a Long or an Integer at an offset, or a cut.
+struct Edit {
+    enum Kind { None, Cut, Long, Integer, Sonic } kind = None;
+    qint64 at = 0;
+    qint32 value = 0;
+};
+}  // namespace
+
+class RunFileHeaderCheckTest : public RunFileTest {};
+
+// Each damaged or contradictory file through every reader that takes scans from a run file: each
+// reads the whole scans the file holds or refuses with the one message naming the field.
+TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMessage) {
+    // Five sensors: six channels, 52-byte scans; three scans at 10, 10.05 and 10.1 m.
+    const QString good = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f, 10.1f});
+    const QByteArray bytes = fileBytes(good);
+    ASSERT_EQ(bytes.size(), 26188 + 3 * 52);
+    constexpr int channelsAt = runfile::ToolRecordOffset + 96;
+    constexpr int scanLengthAt = 80;
+    constexpr int dataStartAt = 64;
+
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        const char* refusal;  // part of the message, or nullptr when the file is read
+        qint64 scans;
+        float lastDepth;
+    };
+    std::vector<Case> cases = {
+        {"whole", {}, nullptr, 3, 10.1f},
+        {"cut inside scan 3", {{Edit::Cut, 26188 + 2 * 52 + 30}}, nullptr, 2, 10.05f},
+        {"cut after scan 1", {{Edit::Cut, 26188 + 52}}, nullptr, 1, 10.0f},
+        {"header only", {{Edit::Cut, 26188}}, nullptr, 0, 0.0f},
+        {"Channels 16", {{Edit::Integer, channelsAt, 16}}, "its ScanLength is 52 (a scan of 16", 0,
+         0},
+        {"Channels 16, ScanLength 92",
+         {{Edit::Integer, channelsAt, 16}, {Edit::Long, scanLengthAt, 92}}, nullptr, 1, 10.0f},
+        {"Channels 1", {{Edit::Integer, channelsAt, 1}}, "its ScanLength is 52 (a scan of 1", 0,
+         0},
+        {"Channels 0", {{Edit::Integer, channelsAt, 0}}, "its Channels is 0 (1 to 16", 0, 0},
+        {"Channels 17", {{Edit::Integer, channelsAt, 17}}, "its Channels is 17", 0, 0},
+        {"Channels -1", {{Edit::Integer, channelsAt, -1}}, "its Channels is -1", 0, 0},
+        {"Channels 1000", {{Edit::Integer, channelsAt, 1000}}, "its Channels is 1000", 0, 0},
+        {"ScanLength 0", {{Edit::Long, scanLengthAt, 0}}, "its ScanLength is 0 (a scan of 6", 0,
+         0},
+        {"ScanLength 1", {{Edit::Long, scanLengthAt, 1}}, "its ScanLength is 1 ", 0, 0},
+        {"ScanLength -44", {{Edit::Long, scanLengthAt, -44}}, "its ScanLength is -44", 0, 0},
+        {"ScanLength huge", {{Edit::Long, scanLengthAt, 2147483647}},
+         "its ScanLength is 2147483647", 0, 0},
+        {"DataStart -1", {{Edit::Integer, dataStartAt, -1}}, "its DataStart is -1", 0, 0},
+        {"DataStart 0", {{Edit::Integer, dataStartAt, 0}}, "its DataStart is 0", 0, 0},
+        {"DataStart beyond", {{Edit::Integer, dataStartAt, 30000}}, "its DataStart is 30000", 0,
+         0},
+        // A sonic file of 26 samples a waveform: 152-byte scans, one whole in the 156 bytes.
+        {"sonic", {{Edit::Sonic, 0, 26}, {Edit::Long, scanLengthAt, 152}}, nullptr, 1, 10.0f},
+        {"sonic ScanLength 52", {{Edit::Sonic, 0, 26}}, "its ScanLength is 52 (a sonic scan", 0,
+         0},
+        {"sonic samples 0", {{Edit::Sonic, 0, 0}}, "its SonicSamples is 0", 0, 0},
+        {"sonic samples -5", {{Edit::Sonic, 0, -5}}, "its SonicSamples is -5", 0, 0},
+    };
+    // Cut at every header record boundary, and a byte short of the header.
+    for (const int at : {0, 6, 128, 1152, 1664, 3164, 15164, 17164, 22188, 26187})
+        cases.push_back({"cut in the header", {{Edit::Cut, at}}, "shorter than the 26188", 0, 0});
+
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray b = bytes;
+        for (const Edit& e : c.edits) {
+            if (e.kind == Edit::Cut) b.truncate(e.at);
+            if (e.kind == Edit::Long) qToLittleEndian<qint32>(e.value, b.data() + e.at);
+            if (e.kind == Edit::Integer) qToLittleEndian<qint16>(qint16(e.value), b.data() + e.at);
+            if (e.kind == Edit::Sonic) {
+                b.replace(runfile::HoleHeaderOffset + 342, 10, "SONIC     ");
+                qToLittleEndian<qint16>(qint16(e.value), b.data() + runfile::HoleHeaderOffset + 352);
+            }
+        }
+        const QString path = projectFile("BH-8_GAMMA_" + QString::number(++n) + ".trv");
+        platform::replaceFileAtomically(path, b);
+        const bool sonic = QByteArray(c.name).startsWith("sonic");
+
+        QString problem;
+        const std::optional<RunFileLayout> layout = runFileLayout(path, &problem);
+        if (c.refusal) {
+            EXPECT_FALSE(layout.has_value());
+            const QString message = QString(c.refusal);
+            const RunFileHeader before = runFileRecords().FileHeaderRec;
+            const qint32 storeBefore = loadedLogStore().ScanCount;
+            qint32 a = -1, bb = -1;
+            msgbox.expect(vbOK, message);
+            EXPECT_FALSE(Tarvikfileopen(path, 1, a, bb));
+            qint32 scans = -1;
+            float first = -1, last = -1;
+            QString units;
+            msgbox.expect(vbOK, message);
+            EXPECT_FALSE(checkfiledepthrange(path, scans, first, last, units));
+            EXPECT_EQ(scans, 0);
+            msgbox.expect(vbOK, message);
+            EXPECT_TRUE(readMonitorRunSensors(path).sensors.empty());
+            monitorTraceState().MonitorFile = path;
+            monitorTraceState().MonitorCount = 7;
+            msgbox.expect(vbOK, message);
+            LoadMonitorData(2, 1);
+            EXPECT_EQ(monitorTraceState().MonitorCount, 7);
+            runState().RunFileName = path;
+            bool ok = true;
+            msgbox.expect(vbOK, message);
+            CheckLatestRunSpecs(ok);
+            EXPECT_FALSE(ok);
+            // No shared state changed.
+            EXPECT_TRUE(runFileRecords().FileHeaderRec == before);
+            EXPECT_EQ(loadedLogStore().ScanCount, storeBefore);
+            EXPECT_EQ(msgbox.pending(), 0);
+            continue;
+        }
+        ASSERT_TRUE(layout.has_value()) << problem.toStdString();
+        EXPECT_EQ(layout->scans, c.scans);
+        EXPECT_EQ(layout->sonic, sonic);
+        qint32 scans = -1;
+        float first = -1, last = -1;
+        QString units;
+        EXPECT_TRUE(checkfiledepthrange(path, scans, first, last, units));
+        EXPECT_EQ(scans, c.scans);
+        EXPECT_FLOAT_EQ(last, c.lastDepth);
+        const MonitorRunSensors sensors = readMonitorRunSensors(path);
+        EXPECT_EQ(sensors.depthRange,
+                  c.scans ? "File start depth  10.00  end depth  " +
+                                QString::number(double(c.lastDepth), 'f', 2)
+                          : "No scans on this data file !");
+        if (sonic) continue;
+        qint32 a = -1, bb = -1;
+        EXPECT_TRUE(Tarvikfileopen(path, 1, a, bb));
+        EXPECT_EQ(a, c.scans);
+        monitorTraceState().MonitorFile = path;
+        LoadMonitorData(2, 1);
+        EXPECT_EQ(monitorTraceState().MonitorCount, c.scans);
+    }
+}
+
+TEST_F(RunFileHeaderCheckTest, AMergeOfAFileThatIsNoRunIsRefusedBeforeAnythingIsWritten) {
+    const QString good = recordRun("BH-7_GAMMA_01.trv", {10.0f});
+    const QString empty = projectFile("BH-7_GAMMA_02.trv");
+    platform::replaceFileAtomically(empty, QByteArray());
+    MergeInputs m;
+    m.mergeMINdepth = "10";
+    m.mergeMAXdepth = "11";
+    m.mergeinterval = "5";
+    m.MergeRunCount = 2;
+    m.MergeRunFile = {good, empty};
+    m.MergeRunSelected = {1, 1};
+    m.MergeRunChannels = {2, 2};
+    m.MergeRunLogs = {"S1", "S1"};
+    const QString merged = projectFile("BH-7_mergedlog_01.trv");
+    msgbox.expect(vbOK, "BH-7_GAMMA_02.trv cannot be read: it is 0 bytes long");
+    EXPECT_FALSE(merge_setupfileheader(m, merged));
+    EXPECT_FALSE(QFileInfo::exists(merged));
+}
