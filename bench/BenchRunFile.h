@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtEndian>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/RunFileWriter.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "BenchRunFile.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "display/ReviewDepthDisplay.h"
