@@ -18,6 +18,10 @@ void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, f
     if (u == 0) u = 1.0;
     double w = 0;
     bool previous = false;
+    // Where the pen stands: a line from there to the same point paints nothing, so readings
+    // that land on the pixel already reached are passed over (many scans share a pixel on a
+    // compressed scale).
+    int penX = 0, penY = 0;
     for (int s = first; s <= last; ++s) {
         const float v = reading(s);
         if (v == nullValue) {
@@ -31,18 +35,32 @@ void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, f
             if (x < lo) {
                 x = x + w;
                 w = w - t.width + 1;
-                if (previous) dc.LineTo(t.left + t.width - 1, iy);
+                if (previous) {
+                    dc.LineTo(t.left + t.width - 1, iy);
+                    penX = t.left + t.width - 1;
+                    penY = iy;
+                }
             }
             if (x > hi) {
                 w = w + t.width - 1;
                 x = x - w;
-                if (previous) dc.LineTo(t.left, iy);
+                if (previous) {
+                    dc.LineTo(t.left, iy);
+                    penX = t.left;
+                    penY = iy;
+                }
             }
         }
         x = std::clamp(x, lo, hi);
         const int ix = int(::roundHalfEven(x));
-        if (!previous) dc.MoveToEx(ix, iy);
+        if (!previous) {
+            dc.MoveToEx(ix, iy);
+        } else if (ix == penX && iy == penY) {
+            continue;
+        }
         dc.LineTo(ix, iy);
+        penX = ix;
+        penY = iy;
         previous = true;
     }
 }
