@@ -30,6 +30,7 @@
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenNotepad.h"
 #include "app/IntroScreenReview.h"
 #include "app/IntroScreenImages.h"
 #include "app/LogPicture.h"
@@ -160,6 +161,7 @@ IntroScreen::IntroScreen()
     installReviewDisplay(*this);
     installEquipmentWindows();
     installFileManager(*this);
+    installNotepad(*this);
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };
@@ -183,6 +185,7 @@ IntroScreen::~IntroScreen() {
     if (&mainScreenWindow() == this) setMainScreenWindow(nullptr);
     linkScreen().onChanged = nullptr;
     removeFileManager();
+    removeNotepad();
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
 

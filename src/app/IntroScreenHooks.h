@@ -50,6 +50,8 @@ struct IntroScreenHooks {
     // ---- printing
     // Reads the run file at path and opens the print window.
     std::function<void(const QString& path)> doprintlog;
+    // Prints the hole notes file named by `PrintFileName`.
+    std::function<void()> printnotes;
 };
 
 IntroScreenHooks& introScreenHooks();
