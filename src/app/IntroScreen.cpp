@@ -30,6 +30,7 @@
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenLogView.h"
 #include "app/IntroScreenNotepad.h"
 #include "app/IntroScreenReview.h"
 #include "app/IntroScreenImages.h"
@@ -162,6 +163,7 @@ IntroScreen::IntroScreen()
     installEquipmentWindows();
     installFileManager(*this);
     installNotepad(*this);
+    installLogViewControls(*this);
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };

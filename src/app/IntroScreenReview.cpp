@@ -27,6 +27,7 @@ void installFileManager(IntroScreen& screen) {
     };
     h.showReviewScroll = [&screen] {
         screen.Log_VScroll->setEnabled(true);
+        screen.Log_VScroll->show();
         screen.Log_VScroll->setValue(0);
     };
     h.resetBullseyePanel = [&screen] {
