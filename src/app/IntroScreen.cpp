@@ -32,6 +32,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
 #include "app/IntroScreenNotepad.h"
+#include "app/IntroScreenScaleFrame.h"
 #include "app/IntroScreenReview.h"
 #include "app/IntroScreenImages.h"
 #include "app/LogPicture.h"
@@ -163,6 +164,7 @@ IntroScreen::IntroScreen()
     installEquipmentWindows();
     installFileManager(*this);
     installNotepad(*this);
+    installScaleFrame(*this);
     installLogViewControls(*this);
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };

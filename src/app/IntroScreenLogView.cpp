@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenScaleFrame.h"
 #include "app/LogPicture.h"
 #include "app/LogViewControls.h"
 #include "display/ReviewDisplayTable.h"
@@ -22,6 +23,9 @@ QFrame* boundaryLineOf(IntroScreen& screen) {
 
 void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
     platform::enterRoutine("pictlog mousedown");
+    logViewState().MonitorTraceSelected = false;
+    for (const char* name : {"frstyle", "frcolour", "frfilter"})
+        if (auto* w = screen.framescale->findChild<QWidget*>(name)) w->setEnabled(true);
     if (button != vbRightButton) return;
     const AppState& app = appState();
     const QString mode = app.ProgramMode.trimmed();
@@ -35,7 +39,14 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
         callHook(introScreenHooks().frmLogParams, int(reviewLayout().DispTrackLeft[size_t(column)]));
     } else if (mode == "ACQUIRE") {
         platform::setStep(2);
-        if (app.ShowBullseye && screen.framebullseye->isHidden()) screen.framebullseye->show();
+        if (app.ShowBullseye && screen.framebullseye->isHidden()) {
+            screen.framebullseye->show();
+            return;
+        }
+        if (!app.ShowBullseye && screen.framescale->isHidden()) openLiveScaleFrame(screen, x, true);
+    } else if (mode == "DEMO") {
+        platform::setStep(4);
+        if (screen.framescale->isHidden()) openLiveScaleFrame(screen, x, false);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/HoleNotes.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenScaleFrame.h"
 #include "app/LogPicture.h"
 #include "app/Notepad.h"
 #include "platform/BinaryFile.h"
@@ -166,7 +167,7 @@ namespace {
 // review is drawn again.
 void closeNotepad(IntroScreen& screen) {
     const QString mode = appState().ProgramMode;
-    if (mode != "ACQUIRE") screen.framescale->hide();
+    if (mode != "ACQUIRE") cmdclosescale_Click(screen);
     screen.comprintnotes->setEnabled(false);
     if (mode == "REVIEW") redrawReviewDisplay();
 }

@@ -9,6 +9,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/Numbers.h"
+#include "platform/SharedState.h"
 
 namespace {
 
@@ -154,3 +155,5 @@ int amplitudeStep(const QString& label, bool up) {
     const int next = up ? std::min(value + 100, 2000) : std::max(value - 100, 100);
     return std::clamp(next, 100, 2000);
 }
+
+LogViewState& logViewState() { return platform::ownedState<LogViewState>(); }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
 struct ReviewLayout;
 struct LiveDisplayTable;
 struct ReviewDisplayTable;
@@ -55,3 +57,10 @@ void switchLiveStyle(LiveDisplayTable& table, int k, int option);
 
 // A sonic amplitude spin: the label's number stepped by 100, kept within 100 to 2000.
 int amplitudeStep(const QString& label, bool up);
+
+// The scale frame's subject: the live log (1 to 20, over the log tracks) or the monitor trace.
+struct LogViewState {
+    qint16 SelectedLiveLog = 0;
+    bool MonitorTraceSelected = false;
+};
+LogViewState& logViewState();
