@@ -29,6 +29,7 @@
 #include "app/MainCode.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
 #include "app/IntroScreenNotepad.h"
@@ -165,6 +166,7 @@ IntroScreen::IntroScreen()
     installFileManager(*this);
     installNotepad(*this);
     installScaleFrame(*this);
+    installBullseyeAndSonic(*this);
     installLogViewControls(*this);
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };

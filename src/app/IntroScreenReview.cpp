@@ -1,5 +1,6 @@
 #include "app/IntroScreenReview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -40,6 +41,14 @@ void installFileManager(IntroScreen& screen) {
         set("bull_enddepth", "20");
         set("bull_depthsize", "20");
         if (auto* d = f->findChild<QComboBox*>("bull_direction")) d->setCurrentIndex(0);
+        if (auto* size = f->findChild<QLineEdit*>("bull_depthsize")) {
+            size->hide();
+            if (auto* end = f->findChild<QLineEdit*>("bull_enddepth")) size->move(end->pos());
+        }
+        if (auto* autoDepth = f->findChild<QCheckBox*>("bull_autodepth")) {
+            autoDepth->setChecked(false);
+            autoDepth->setEnabled(false);
+        }
     };
     h.hideBullseyeTool = [&screen] {
         screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(false);

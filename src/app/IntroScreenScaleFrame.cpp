@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "app/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
@@ -96,6 +98,22 @@ void step(IntroScreen& screen, bool increase) {
     DoEvents();
     scale.setEnabled(false);
     redrawLiveWhenStanding(screen);
+}
+
+// A frame of option buttons named prefix0, prefix1, ..., each raising its handler with its index.
+QGroupBox* optionGroup(QWidget* parent, const QString& title, const char* frameName,
+                       const char* prefix, const QStringList& captions,
+                       const std::function<void(int)>& onClick) {
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(frameName);
+    auto* layout = new QHBoxLayout(group);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new QRadioButton(captions[i], group);
+        b->setObjectName(QString("%1%2").arg(prefix).arg(i));
+        layout->addWidget(b);
+        QObject::connect(b, &QRadioButton::clicked, group, [onClick, i] { onClick(i); });
+    }
+    return group;
 }
 
 }  // namespace
@@ -223,29 +241,14 @@ void installScaleFrame(IntroScreen& screen) {
         e->setObjectName(objectName);
         g->addWidget(e, row++, 1);
     }
-    auto* style = new QGroupBox("Style", panel);
-    style->setObjectName("frstyle");
-    auto* sl = new QVBoxLayout(style);
-    const char* styles[] = {"Uncalibrated", "Calibrated "};
     IntroScreen* s = &screen;
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QRadioButton(styles[i], style);
-        b->setObjectName(QString("optstyle%1").arg(i));
-        sl->addWidget(b);
-        QObject::connect(b, &QRadioButton::clicked, frame, [s, i] { optstyle_Click(*s, i); });
-    }
-    g->addWidget(style, row++, 0, 1, 2);
-    auto* filter = new QGroupBox("Filtering", panel);
-    filter->setObjectName("frfilter");
-    auto* fl = new QHBoxLayout(filter);
-    const char* filters[] = {"None", "Light", "Moderate", "Strong"};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QRadioButton(filters[i], filter);
-        b->setObjectName(QString("newoptfilter%1").arg(i));
-        fl->addWidget(b);
-        QObject::connect(b, &QRadioButton::clicked, frame, [s, i] { newoptfilter_Click(*s, i); });
-    }
-    g->addWidget(filter, row++, 0, 1, 2);
+    g->addWidget(optionGroup(panel, "Style", "frstyle", "optstyle", {"Uncalibrated", "Calibrated "},
+                             [s](int i) { optstyle_Click(*s, i); }),
+                 row++, 0, 1, 2);
+    g->addWidget(optionGroup(panel, "Filtering", "frfilter", "newoptfilter",
+                             {"None", "Light", "Moderate", "Strong"},
+                             [s](int i) { newoptfilter_Click(*s, i); }),
+                 row++, 0, 1, 2);
     auto* colour = new QGroupBox("Log colour", panel);
     colour->setObjectName("frcolour");
     auto* cl = new QHBoxLayout(colour);

@@ -3,7 +3,9 @@
 // keeps the engineer's typing.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include "app/LogPicture.h"
 #include "app/MainCode.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/DisplayState.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -77,6 +80,12 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
     EXPECT_TRUE(screen.Log_VScroll->isEnabled());
     EXPECT_EQ(appState().CurrentHole, "BH-7");
+    // The bullseye settings start again from their defaults.
+    EXPECT_EQ(screen.findChild<QLineEdit*>("bull_circlesize")->text(), "0.5");
+    EXPECT_EQ(screen.findChild<QLineEdit*>("bull_enddepth")->text(), "20");
+    EXPECT_EQ(screen.findChild<QLineEdit*>("bull_depthsize")->text(), "20");
+    EXPECT_FALSE(screen.findChild<QCheckBox*>("bull_autodepth")->isEnabled());
+    EXPECT_FLOAT_EQ(displayState().BullseyeDepthSize, 20.0f);
 
     // The notepad of hole BH-7 keeps what is typed.
     frmSetup::instance().HoleID.setText("BH-7");
