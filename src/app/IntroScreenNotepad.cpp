@@ -81,7 +81,7 @@ void loadnotesholes(QComboBox& list) {
     list.clear();
     int chosen = -1;
     const QStringList holes =
-        notesHoleList(projectFolder(true), frmSetup::instance().HoleID.Text(), chosen);
+        notesHoleList(projectFolder(), frmSetup::instance().HoleID.Text(), chosen);
     platform::setStep(1);
     list.addItems(holes);
     platform::setStep(2);
@@ -172,20 +172,23 @@ void closeNotepad(IntroScreen& screen) {
     if (mode == "REVIEW") redrawReviewDisplay();
 }
 
-void saveNotes(IntroScreen& screen) {
+// Saves the box's notes; false (after the saver's message) when they could not be kept.
+bool saveNotes(IntroScreen& screen) {
     QString text = notesText(*screen.Txtnotes);
     const QString before = text;
-    savenotestext(text, screen.notesholenames->currentText());
+    if (!savenotestext(text, screen.notesholenames->currentText())) return false;
     // The added line end shows in the box too.
     if (text != before) {
         setNotesText(*screen.Txtnotes, text);
         caretToEnd(*screen.Txtnotes);
     }
+    return true;
 }
 }  // namespace
 
 void comupdatenotes_Click(IntroScreen& screen) {
-    saveNotes(screen);
+    // Notes that could not be kept stay open in the box.
+    if (!saveNotes(screen)) return;
     setCaption(screen, " Log characteristics ");
     part<QWidget>(screen, "picnotes")->hide();
     closeNotepad(screen);
@@ -200,8 +203,10 @@ void comcancelnotes_Click(IntroScreen& screen) {
 void comprintnotes_Click(IntroScreen& screen) {
     const auto& print = introScreenHooks().printnotes;
     if (!print) return;
-    saveNotes(screen);
-    printState().PrintFileName = notesFilePath(screen.notesholenames->currentText());
+    if (!saveNotes(screen)) return;
+    const std::optional<QString> path = notesFilePath(screen.notesholenames->currentText());
+    if (!path) return;
+    printState().PrintFileName = *path;
     print();
 }
 
