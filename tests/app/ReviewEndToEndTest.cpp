@@ -24,7 +24,9 @@
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
 #include "review/frmFile.h"
+#include "setup/LogReviewControls.h"
 #include "setup/frmSetup.h"
+#include "platform/GdiObjects.h"
 
 class ReviewEndToEndTest : public ReviewTest {
   protected:
@@ -80,6 +82,13 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
     EXPECT_TRUE(screen.Log_VScroll->isEnabled());
     EXPECT_EQ(appState().CurrentHole, "BH-7");
+    // The setup window's review lists show what Plot offers and shows.
+    const LogReviewControls& lists = logReviewControls();
+    EXPECT_EQ(lists.logavailable_list.ListCount(), 4);
+    ASSERT_EQ(lists.logdisplay_list.ListCount(), 3);
+    EXPECT_EQ(lists.logdisplay_list.List(0).trimmed(), "Gamma");
+    EXPECT_EQ(lists.logdisp_colour[2], platform::QBColor(2));
+    EXPECT_FALSE(lists.logdisp_LHSvalue[0].Text().isEmpty());
     // The bullseye settings start again from their defaults.
     EXPECT_EQ(screen.findChild<QLineEdit*>("bull_circlesize")->text(), "0.5");
     EXPECT_EQ(screen.findChild<QLineEdit*>("bull_enddepth")->text(), "20");
