@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenScaleFrame.h"

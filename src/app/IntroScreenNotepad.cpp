@@ -10,9 +10,9 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/FileHelpers.h"
-#include "app/HoleNotes.h"
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "core/HoleNotes.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenScaleFrame.h"

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"

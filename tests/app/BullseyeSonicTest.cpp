@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "display/DisplayState.h"

@@ -1,7 +1,7 @@
 #include <QFrame>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
 #include "app/LogPicture.h"

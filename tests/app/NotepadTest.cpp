@@ -9,8 +9,8 @@
 
 #include "../datafiles/RunFileFixture.h"
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
-#include "app/HoleNotes.h"
+#include "core/AppState.h"
+#include "core/HoleNotes.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "printing/PrintState.h"

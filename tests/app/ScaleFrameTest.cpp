@@ -3,7 +3,7 @@
 #include <QRadioButton>
 
 #include "ShellTestSupport.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
 #include "app/IntroScreenScaleFrame.h"
