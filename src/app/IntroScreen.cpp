@@ -29,7 +29,11 @@
 #include "app/MainCode.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenLogView.h"
+#include "app/IntroScreenNotepad.h"
+#include "app/IntroScreenScaleFrame.h"
 #include "app/IntroScreenReview.h"
 #include "app/IntroScreenImages.h"
 #include "app/LogPicture.h"
@@ -160,6 +164,10 @@ IntroScreen::IntroScreen()
     installReviewDisplay(*this);
     installEquipmentWindows();
     installFileManager(*this);
+    installNotepad(*this);
+    installScaleFrame(*this);
+    installBullseyeAndSonic(*this);
+    installLogViewControls(*this);
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };
@@ -183,6 +191,7 @@ IntroScreen::~IntroScreen() {
     if (&mainScreenWindow() == this) setMainScreenWindow(nullptr);
     linkScreen().onChanged = nullptr;
     removeFileManager();
+    removeNotepad();
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
 

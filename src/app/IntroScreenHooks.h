@@ -24,6 +24,11 @@ struct IntroScreenHooks {
     std::function<void()> drawbullseyereviewlogs;
     // Spaces the review tracks evenly and redraws the review display.
     std::function<void()> equispace_currentlogs;
+    // Moves review track `track` one place left (-1) or right (+1).
+    std::function<void(int track, int direction)> Movelogposition;
+    // Shows the per-log settings window modally for the review track whose left edge is at that
+    // pixel of the log picture (placed as logParamsPlace says).
+    std::function<void(int trackLeftPixels)> frmLogParams;
     // Writes the loaded file's details into the text box.
     std::function<void(platform::TextBox& textbox)> ShowLogDetails;
 
@@ -50,6 +55,8 @@ struct IntroScreenHooks {
     // ---- printing
     // Reads the run file at path and opens the print window.
     std::function<void(const QString& path)> doprintlog;
+    // Prints the hole notes file named by `PrintFileName`.
+    std::function<void()> printnotes;
 };
 
 IntroScreenHooks& introScreenHooks();

@@ -1,15 +1,21 @@
 #include "app/IntroScreenReview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
 #include "review/frmFile.h"
+#include "setup/LogReviewControls.h"
 #include "setup/frmSetup.h"
 
 void installFileManager(IntroScreen& screen) {
@@ -27,6 +33,7 @@ void installFileManager(IntroScreen& screen) {
     };
     h.showReviewScroll = [&screen] {
         screen.Log_VScroll->setEnabled(true);
+        screen.Log_VScroll->show();
         screen.Log_VScroll->setValue(0);
     };
     h.resetBullseyePanel = [&screen] {
@@ -39,12 +46,35 @@ void installFileManager(IntroScreen& screen) {
         set("bull_enddepth", "20");
         set("bull_depthsize", "20");
         if (auto* d = f->findChild<QComboBox*>("bull_direction")) d->setCurrentIndex(0);
+        if (auto* size = f->findChild<QLineEdit*>("bull_depthsize")) {
+            size->hide();
+            if (auto* end = f->findChild<QLineEdit*>("bull_enddepth")) size->move(end->pos());
+        }
+        if (auto* autoDepth = f->findChild<QCheckBox*>("bull_autodepth")) {
+            autoDepth->setChecked(false);
+            autoDepth->setEnabled(false);
+        }
     };
     h.hideBullseyeTool = [&screen] {
         screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(false);
         screen.controlbar.RecalcLayout();
     };
     h.showLithology = [] { return frmSetup::instance().ShowLithology.ticked(); };
+    h.showReviewLists = [](const ReviewLists& lists) {
+        LogReviewControls& c = logReviewControls();
+        c.logavailable_list.Clear();
+        for (const QString& title : lists.logavailable_list) c.logavailable_list.AddItem(title);
+        c.logdisplay_list.Clear();
+        for (const QString& title : lists.logdisplay_list) c.logdisplay_list.AddItem(title);
+        const int shown = std::min<int>(int(lists.logdisplay_list.size()), LogReviewControls::Places);
+        for (int k = 1; k <= shown; ++k) {
+            const size_t r = size_t(k - 1);
+            c.logdisp_LHSvalue[r].setText(lists.logdisp_LHSvalue[size_t(k)]);
+            c.logdisp_RHSvalue[r].setText(lists.logdisp_RHSvalue[size_t(k)]);
+            c.logdisp_colour[r] = platform::QBColor(lists.logdisp_colour[size_t(k)]);
+            c.logdisp_colourVisible[r] = true;
+        }
+    };
 }
 
 void removeFileManager() {

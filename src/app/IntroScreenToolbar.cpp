@@ -192,7 +192,8 @@ void IntroScreen::showNotepad() {
     framescale->move(left, 10);
     framescale->show();
     framescale->raise();
-    comprintnotes->setEnabled(true);
+    // Printing the notes needs the notes printing of this version.
+    comprintnotes->setEnabled(bool(introScreenHooks().printnotes));
     callHook(introScreenHooks().comnotes_Click);
 }
 

@@ -41,6 +41,7 @@ class ToolbarCommandsTest : public ShellTest {
         h.frmDemo = rec("frmDemo");
         h.frmBatchProcessing = rec("frmBatchProcessing");
         h.doprintlog = [this](const QString& path) { calls << "doprintlog " + path; };
+        h.printnotes = rec("printnotes");
         h.ShowLogDetails = [this](platform::TextBox& box) {
             box.setText("details");
             calls << "ShowLogDetails";

@@ -1,0 +1,152 @@
+#include "app/IntroScreenBullseyeSonic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/AppState.h"
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/LogViewControls.h"
+#include "app/Utilities.h"
+#include "display/DisplayState.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+
+namespace {
+
+template <class T>
+T* bull(IntroScreen& s, const char* name) {
+    return s.framebullseye->findChild<T*>(name);
+}
+double valueOf(IntroScreen& s, const char* name) { return Val(bull<QLineEdit>(s, name)->text()); }
+
+// The bullseye boxes take digits, minus, point and backspace only.
+class NumericKeys : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() != 1) return false;
+        int key = text[0].unicode();
+        numerickeyfilter(key);
+        return key == 0;
+    }
+};
+
+}  // namespace
+
+void bull_autodepth_Click(IntroScreen& s) {
+    const bool on = bull<QCheckBox>(s, "bull_autodepth")->isChecked();
+    DisplayState& d = displayState();
+    bull<QWidget>(s, "lbstartdepth")->setVisible(!on);
+    bull<QWidget>(s, "bull_startdepth")->setVisible(!on);
+    bull<QWidget>(s, "bull_enddepth")->setVisible(!on);
+    bull<QWidget>(s, "bull_depthsize")->setVisible(on);
+    bull<QLabel>(s, "lbenddepth")->setText(on ? "Depth size (metres)" : "End depth (metres)");
+    d.BullseyeAutoDepth = on;
+    if (on) {
+        d.BullseyeDepthSize = float(valueOf(s, "bull_depthsize"));
+    } else {
+        d.BullseyeStartDepth = float(valueOf(s, "bull_startdepth"));
+        d.BullseyeEndDepth = float(valueOf(s, "bull_enddepth"));
+    }
+}
+
+void cmdapplybull_Click(IntroScreen& s) {
+    if (appState().ProgramMode.trimmed() == "REVIEW") {
+        callHook(introScreenHooks().drawbullseyereviewlogs);
+        return;
+    }
+    DisplayState& d = displayState();
+    d.BullseyeCircleSize = float(valueOf(s, "bull_circlesize"));
+    d.BullseyeStartDepth = float(valueOf(s, "bull_startdepth"));
+    d.BullseyeEndDepth = float(valueOf(s, "bull_enddepth"));
+    d.BullseyeDepthSize = float(valueOf(s, "bull_depthsize"));
+}
+
+void bull_direction_Click(IntroScreen& /*s*/) {
+    const AppState& app = appState();
+    if (app.ProgramMode.trimmed() == "REVIEW" && app.ShowBullseye)
+        callHook(introScreenHooks().drawbullseyereviewlogs);
+}
+
+void spin_Click(IntroScreen& s, bool nearSpin, bool up) {
+    auto* label = s.findChild<QLabel*>(nearSpin ? "nearamplitude" : "faramplitude");
+    const int value = amplitudeStep(label->text(), up);
+    label->setText(QString::number(value));
+    (nearSpin ? displayState().SonicNearGain : displayState().SonicFarGain) = float(value);
+}
+
+void installBullseyeAndSonic(IntroScreen& screen) {
+    IntroScreen* s = &screen;
+    QFrame* f = screen.framebullseye;
+    auto* grid = static_cast<QGridLayout*>(f->layout());
+    // The frame's captions and the rest of its controls.
+    const std::pair<const char*, const char*> captions[] = {
+        {"bull_circlesize", "Circle size (metres)"},
+        {"bull_startdepth", "Start depth (metres)"},
+        {"bull_enddepth", "End depth (metres)"}};
+    for (int row = 0; row < 3; ++row)
+        if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget())) {
+            label->setText(captions[row].second);
+            label->setObjectName(row == 1 ? "lbstartdepth" : row == 2 ? "lbenddepth" : "lbcirclesize");
+        }
+    auto* direction = bull<QComboBox>(screen, "bull_direction");
+    direction->clear();
+    direction->addItems({"North", "South", "East", "West"});
+    if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(3, 0)->widget()))
+        label->setText("Hole plot direction");
+    auto* depthSize = new QLineEdit("20", f);
+    depthSize->setObjectName("bull_depthsize");
+    depthSize->hide();
+    grid->addWidget(depthSize, 2, 1);
+    auto* autoDepth = new QCheckBox("Auto range depth scale", f);
+    autoDepth->setObjectName("bull_autodepth");
+    grid->addWidget(autoDepth, 4, 0, 1, 2);
+    auto* apply = new QPushButton("Apply", f);
+    apply->setObjectName("cmdapplybull");
+    grid->addWidget(apply, 5, 0, 1, 2);
+    auto* keys = new NumericKeys(f);
+    for (const char* name : {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
+        bull<QLineEdit>(screen, name)->installEventFilter(keys);
+    QObject::connect(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
+    QObject::connect(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });
+    QObject::connect(direction, qOverload<int>(&QComboBox::activated), f,
+                     [s] { bull_direction_Click(*s); });
+
+    // The sonic display's amplitudes.
+    auto* sonic = new QFrame(screen.pictlog);
+    sonic->setObjectName("framesonic");
+    sonic->setFrameShape(QFrame::Box);
+    sonic->setAutoFillBackground(true);
+    auto* sg = new QGridLayout(sonic);
+    sg->addWidget(new QLabel("Plot amplitudes", sonic), 0, 0, 1, 3);
+    int row = 1;
+    for (bool nearSpin : {true, false}) {
+        auto* value = new QLabel("100", sonic);
+        value->setObjectName(nearSpin ? "nearamplitude" : "faramplitude");
+        sg->addWidget(value, row, 0);
+        int col = 1;
+        for (bool up : {false, true}) {
+            auto* b = new QToolButton(sonic);
+            b->setObjectName(QString(nearSpin ? "spin_near" : "spin_far") + (up ? "_up" : "_down"));
+            b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+            sg->addWidget(b, row, col++);
+            QObject::connect(b, &QToolButton::clicked, sonic,
+                             [s, nearSpin, up] { spin_Click(*s, nearSpin, up); });
+        }
+        ++row;
+    }
+    auto* autoscale = new QCheckBox("Autoscale plot amplitudes", sonic);
+    autoscale->setObjectName("sonicautoscale");
+    sg->addWidget(autoscale, row, 0, 1, 3);
+    sonic->hide();
+}

@@ -1,0 +1,127 @@
+#include "app/IntroScreenLogView.h"
+
+#include <QFrame>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "core/AppState.h"
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenScaleFrame.h"
+#include "app/LogPicture.h"
+#include "app/LogViewControls.h"
+#include "display/ReviewDisplayTable.h"
+#include "display/ReviewLayout.h"
+#include "platform/ErrorTrap.h"
+#include "platform/PictureBox.h"
+
+namespace {
+QFrame* boundaryLineOf(IntroScreen& screen) {
+    return screen.pictlog->findChild<QFrame*>("line_boundary");
+}
+}  // namespace
+
+void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
+    platform::enterRoutine("pictlog mousedown");
+    logViewState().MonitorTraceSelected = false;
+    for (const char* name : {"frstyle", "frcolour", "frfilter"})
+        if (auto* w = screen.framescale->findChild<QWidget*>(name)) w->setEnabled(true);
+    if (button != vbRightButton) return;
+    const AppState& app = appState();
+    const QString mode = app.ProgramMode.trimmed();
+    if (mode == "REVIEW") {
+        platform::setStep(1);
+        ReviewDisplayTable& table = reviewDisplayTable();
+        int column = 0;
+        const int log = reviewTrackHit(reviewLayout(), table.DisplayLogCount, x, column);
+        if (log == 0) return;
+        table.SelectedLog = qint16(log);
+        callHook(introScreenHooks().frmLogParams, int(reviewLayout().DispTrackLeft[size_t(column)]));
+    } else if (mode == "ACQUIRE") {
+        platform::setStep(2);
+        if (app.ShowBullseye && screen.framebullseye->isHidden()) {
+            screen.framebullseye->show();
+            return;
+        }
+        if (!app.ShowBullseye && screen.framescale->isHidden()) openLiveScaleFrame(screen, x, true);
+    } else if (mode == "DEMO") {
+        platform::setStep(4);
+        if (screen.framescale->isHidden()) openLiveScaleFrame(screen, x, false);
+    }
+}
+
+void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
+    const ReviewDisplayTable& table = reviewDisplayTable();
+    if (table.DisplayLogCount <= 0) return;
+    ReviewLayout& layout = reviewLayout();
+    const bool sizing = screen.pictlog->cursor().shape() == Qt::SizeHorCursor;
+    if (button == 0 || !sizing) {
+        platform::enterRoutine("pictlog mousemove");
+        int log = 0;
+        const int hit = reviewBoundaryHit(layout, table.DisplayLogCount, x, log);
+        if (hit > 0) {
+            layout.TrackHit = qint16(hit);
+            reviewDisplayTable().SelectedLog = qint16(log);
+            screen.pictlog->setCursor(Qt::SizeHorCursor);
+        } else {
+            screen.pictlog->unsetCursor();
+            layout.TrackHit = 0;
+        }
+        return;
+    }
+    if (layout.TrackHit < 1) return;
+    const double lineX = boundaryLine(x, layout.DispTrackLeft[size_t(layout.TrackHit)]);
+    QFrame* line = boundaryLineOf(screen);
+    line->setGeometry(int(lineX), 0, 1, screen.pictlog->height());
+    line->show();
+    line->raise();
+}
+
+void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double /*x*/,
+                     double /*y*/) {
+    ReviewDisplayTable& table = reviewDisplayTable();
+    const ReviewLayout& layout = reviewLayout();
+    if (table.SelectedLog < 1 || layout.TrackHit < 1) return;
+    QFrame* line = boundaryLineOf(screen);
+    line->hide();
+    releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft[size_t(layout.TrackHit)],
+                    line->x());
+    redrawReviewDisplay();
+}
+
+void Log_VScroll_Change(IntroScreen& /*screen*/) {
+    if (appState().ProgramMode.trimmed() == "REVIEW") redrawReviewDisplay();
+}
+
+void movelog_Click(IntroScreen& /*screen*/, int index, int direction) {
+    callHook(introScreenHooks().Movelogposition, index + 1, direction);
+    redrawReviewDisplay();
+}
+
+void installLogViewControls(IntroScreen& screen) {
+    IntroScreen* s = &screen;
+    auto* line = new QFrame(screen.pictlog);
+    line->setObjectName("line_boundary");
+    line->setFrameShape(QFrame::VLine);
+    line->setStyleSheet("background: black");
+    line->hide();
+    screen.pictlog->MouseDown = [s](int b, int sh, double x, double y) {
+        pictlog_MouseDown(*s, b, sh, x, y);
+    };
+    screen.pictlog->MouseMove = [s](int b, int sh, double x, double y) {
+        pictlog_MouseMove(*s, b, sh, x, y);
+    };
+    screen.pictlog->MouseUp = [s](int b, int sh, double x, double y) {
+        pictlog_MouseUp(*s, b, sh, x, y);
+    };
+    QObject::connect(screen.Log_VScroll, &QScrollBar::valueChanged, screen.pictlog,
+                     [s] { Log_VScroll_Change(*s); });
+    for (int i = 0; i < int(screen.movelog.size()); ++i) {
+        const auto arrows = screen.movelog[size_t(i)]->findChildren<QToolButton*>();
+        for (QToolButton* b : arrows) {
+            const int direction = b->arrowType() == Qt::LeftArrow ? -1 : 1;
+            QObject::connect(b, &QToolButton::clicked, screen.pictlog,
+                             [s, i, direction] { movelog_Click(*s, i, direction); });
+        }
+    }
+}

@@ -1,0 +1,269 @@
+#include "app/IntroScreenNotepad.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "core/HoleNotes.h"
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenScaleFrame.h"
+#include "app/LogPicture.h"
+#include "app/Notepad.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/GdiObjects.h"
+#include "platform/PictureBox.h"
+#include "platform/SharedState.h"
+#include "printing/PrintState.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+struct NotepadState {
+    // The usage last drawn on the gauge; -1 draws the next one whatever it is.
+    double LastNotesUsage = -1.0;
+};
+NotepadState& notepadState() { return platform::ownedState<NotepadState>(); }
+
+// The panel's own controls, found in the scale frame they were built into.
+template <class T>
+T* part(IntroScreen& screen, const char* name) {
+    return screen.framescale->findChild<T*>(name);
+}
+
+void setCaption(IntroScreen& screen, const QString& caption) {
+    if (auto* label = part<QLabel>(screen, "framescalecaption")) label->setText(caption);
+}
+
+void setNotesText(QPlainTextEdit& box, const QString& text) {
+    box.setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void caretToEnd(QPlainTextEdit& box) {
+    QTextCursor c = box.textCursor();
+    c.movePosition(QTextCursor::End);
+    box.setTextCursor(c);
+}
+
+// Typing in the notes box goes through the notepad's key rule first.
+class NotesKeyFilter : public QObject {
+  public:
+    explicit NotesKeyFilter(IntroScreen& screen) : QObject(screen.Txtnotes), screen_(screen) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.isEmpty()) return false;
+        return !Txtnotes_KeyPress(screen_, text);
+    }
+
+  private:
+    IntroScreen& screen_;
+};
+
+}  // namespace
+
+QString notesText(const QPlainTextEdit& box) {
+    return box.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void loadnotesholes(QComboBox& list) {
+    platform::enterRoutine("Utilities_loadnotesholes");
+    list.clear();
+    int chosen = -1;
+    const QStringList holes =
+        notesHoleList(projectFolder(), frmSetup::instance().HoleID.Text(), chosen);
+    platform::setStep(1);
+    list.addItems(holes);
+    platform::setStep(2);
+    list.setCurrentIndex(chosen);
+}
+
+void shownotestext(QPlainTextEdit& box, QComboBox& list) {
+    platform::enterRoutine("Utilities_shownotestext");
+    box.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString text;
+    readnotestext(list.currentText(), text);
+    addDateLine(text, platform::clock().now().date());
+    setNotesText(box, text);
+    if (box.isVisible()) box.setFocus();
+    caretToEnd(box);
+    notepadState().LastNotesUsage = -1.0;
+    QApplication::restoreOverrideCursor();
+}
+
+void shownotesusage(QPlainTextEdit& box, platform::PictureBox& gauge) {
+    platform::enterRoutine("Utilities_shownotesusage");
+    const double usage = notesUsage(notesText(box).size());
+    NotepadState& st = notepadState();
+    if (usage == st.LastNotesUsage) return;
+    gauge.Cls();
+    const double width = gauge.ScaleWidth();
+    if (usage > 0)
+        gauge.Box(0, 0, width * usage / 100.0 - 1, gauge.ScaleHeight() - 1, platform::QBColor(13),
+                  true);
+    DoEvents();
+    const QString text = notesUsageText(usage);
+    gauge.setCurrentX((width - gauge.TextWidth(text)) / 2);
+    gauge.setCurrentY(0);
+    gauge.Print(text);
+    st.LastNotesUsage = usage;
+}
+
+QString scaleFrameCaption(IntroScreen& screen) {
+    auto* label = part<QLabel>(screen, "framescalecaption");
+    return label ? label->text() : QString();
+}
+
+void comnotes_Click(IntroScreen& screen) {
+    QWidget* panel = part<QWidget>(screen, "picnotes");
+    const QFrame* frame = screen.framescale;
+    const int tx = std::max(1, appState().TwipsPerPixelX);
+    const int ty = std::max(1, appState().TwipsPerPixelY);
+    panel->setGeometry(60 / tx, 240 / ty, frame->width() - 120 / tx, frame->height() - 300 / ty);
+    screen.comprintnotes->setToolTip(introScreenHooks().printnotes
+                                         ? QString()
+                                         : QStringLiteral("Not available in this version"));
+    panel->show();
+    panel->raise();
+    setCaption(screen, " Notepad ");
+    shownotestext(*screen.Txtnotes, *screen.notesholenames);
+    shownotesusage(*screen.Txtnotes, *part<platform::PictureBox>(screen, "picspacenotes"));
+}
+
+void notesholenames_Click(IntroScreen& screen) {
+    shownotestext(*screen.Txtnotes, *screen.notesholenames);
+}
+
+bool Txtnotes_KeyPress(IntroScreen& screen, const QString& /*key*/) {
+    QPlainTextEdit& box = *screen.Txtnotes;
+    shownotesusage(box, *part<platform::PictureBox>(screen, "picspacenotes"));
+    switch (notesKeyAction(notesText(box).size())) {
+        case NotesKey::Drop:
+            caretToEnd(box);
+            return false;
+        case NotesKey::MarkFull:
+            setNotesText(box, notesText(box) + NotepadFullLine);
+            caretToEnd(box);
+            return false;
+        case NotesKey::Take:
+            break;
+    }
+    return true;
+}
+
+namespace {
+// Cancel from its third step: the scale frame closes outside a run, Print is disabled and the
+// review is drawn again.
+void closeNotepad(IntroScreen& screen) {
+    const QString mode = appState().ProgramMode;
+    if (mode != "ACQUIRE") cmdclosescale_Click(screen);
+    screen.comprintnotes->setEnabled(false);
+    if (mode == "REVIEW") redrawReviewDisplay();
+}
+
+// Saves the box's notes; false (after the saver's message) when they could not be kept.
+bool saveNotes(IntroScreen& screen) {
+    QString text = notesText(*screen.Txtnotes);
+    const QString before = text;
+    if (!savenotestext(text, screen.notesholenames->currentText())) return false;
+    // The added line end shows in the box too.
+    if (text != before) {
+        setNotesText(*screen.Txtnotes, text);
+        caretToEnd(*screen.Txtnotes);
+    }
+    return true;
+}
+}  // namespace
+
+void comupdatenotes_Click(IntroScreen& screen) {
+    // Notes that could not be kept stay open in the box.
+    if (!saveNotes(screen)) return;
+    setCaption(screen, " Log characteristics ");
+    part<QWidget>(screen, "picnotes")->hide();
+    closeNotepad(screen);
+}
+
+void comcancelnotes_Click(IntroScreen& screen) {
+    part<QWidget>(screen, "picnotes")->hide();
+    setCaption(screen, " Log characteristics ");
+    closeNotepad(screen);
+}
+
+void comprintnotes_Click(IntroScreen& screen) {
+    const auto& print = introScreenHooks().printnotes;
+    if (!print) return;
+    if (!saveNotes(screen)) return;
+    const std::optional<QString> path = notesFilePath(screen.notesholenames->currentText());
+    if (!path) return;
+    printState().PrintFileName = *path;
+    print();
+}
+
+void installNotepad(IntroScreen& screen) {
+    QFrame* frame = screen.framescale;
+    delete frame->layout();
+    auto* outer = new QVBoxLayout(frame);
+    auto* caption = new QLabel(" Log characteristics ", frame);
+    caption->setObjectName("framescalecaption");
+    outer->addWidget(caption);
+    auto* comnotes = new QPushButton("Notepad", frame);
+    comnotes->setObjectName("comnotes");
+    outer->addWidget(comnotes);
+    outer->addStretch();
+
+    // The panel lies over the frame, inset as the frame's caption needs.
+    auto* picnotes = new QWidget(frame);
+    picnotes->setObjectName("picnotes");
+    picnotes->setAutoFillBackground(true);
+    auto* v = new QVBoxLayout(picnotes);
+    screen.notesholenames->setParent(picnotes);
+    screen.Txtnotes->setParent(picnotes);
+    screen.comprintnotes->setParent(picnotes);
+    auto* gauge = new platform::PictureBox(picnotes);
+    gauge->setObjectName("picspacenotes");
+    gauge->setFixedHeight(16);
+    auto* update = new QPushButton("Update", picnotes);
+    update->setObjectName("comupdatenotes");
+    auto* cancel = new QPushButton("Cancel", picnotes);
+    cancel->setObjectName("comcancelnotes");
+    v->addWidget(screen.notesholenames);
+    v->addWidget(screen.Txtnotes, 1);
+    v->addWidget(gauge);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(update);
+    buttons->addWidget(cancel);
+    buttons->addWidget(screen.comprintnotes);
+    v->addLayout(buttons);
+    picnotes->hide();
+
+    IntroScreen* s = &screen;
+    QObject::connect(comnotes, &QPushButton::clicked, frame, [s] { comnotes_Click(*s); });
+    QObject::connect(update, &QPushButton::clicked, frame, [s] { comupdatenotes_Click(*s); });
+    QObject::connect(cancel, &QPushButton::clicked, frame, [s] { comcancelnotes_Click(*s); });
+    QObject::connect(screen.comprintnotes, &QPushButton::clicked, frame,
+                     [s] { comprintnotes_Click(*s); });
+    QObject::connect(screen.notesholenames, qOverload<int>(&QComboBox::activated), frame,
+                     [s] { notesholenames_Click(*s); });
+    screen.Txtnotes->installEventFilter(new NotesKeyFilter(screen));
+
+    IntroScreenHooks& h = introScreenHooks();
+    h.loadnotesholes = [s] { loadnotesholes(*s->notesholenames); };
+    h.comnotes_Click = [s] { comnotes_Click(*s); };
+}
+
+void removeNotepad() {
+    IntroScreenHooks& h = introScreenHooks();
+    h.loadnotesholes = nullptr;
+    h.comnotes_Click = nullptr;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The main screen's notepad: a panel over the scale frame with the hole list, the notes box, the
+// usage gauge and its Update, Cancel and Print buttons, and the scale frame's "Notepad" button.
+
+#include <QString>
+
+class IntroScreen;
+class QComboBox;
+class QPlainTextEdit;
+class QWidget;
+
+namespace platform {
+class PictureBox;
+}
+
+// Builds the panel into the screen's scale frame and installs the notepad's hooks.
+void installNotepad(IntroScreen& screen);
+void removeNotepad();
+
+// The notes as the box holds them, every line ending in CR LF as in the notes file.
+QString notesText(const QPlainTextEdit& box);
+
+// The routines of the common module, over the panel's controls.
+void loadnotesholes(QComboBox& list);
+void shownotestext(QPlainTextEdit& box, QComboBox& list);
+void shownotesusage(QPlainTextEdit& box, platform::PictureBox& gauge);
+
+// The notepad's handlers on the main screen.
+void comnotes_Click(IntroScreen& screen);
+void comupdatenotes_Click(IntroScreen& screen);
+void comcancelnotes_Click(IntroScreen& screen);
+void comprintnotes_Click(IntroScreen& screen);
+void notesholenames_Click(IntroScreen& screen);
+// A typed character: returns false when the key is dropped.
+bool Txtnotes_KeyPress(IntroScreen& screen, const QString& key);
+
+// The scale frame's caption (" Notepad " while the notepad is open).
+QString scaleFrameCaption(IntroScreen& screen);

@@ -1,0 +1,20 @@
+#pragma once
+// The main screen's scale frame "Log characteristics": the scale, style, filter, colour and line
+// thickness of one live log (or the monitor trace's scale), opened by a right click on the live
+// display, and the vertical-scale steps.
+
+class IntroScreen;
+
+void installScaleFrame(IntroScreen& screen);
+
+// A right click at x on the live display (the full fill while acquiring).
+void openLiveScaleFrame(IntroScreen& screen, double x, bool acquiring);
+
+void comapplyscale_Click(IntroScreen& screen);
+void cmdclosescale_Click(IntroScreen& screen);
+void optstyle_Click(IntroScreen& screen, int index);
+void newoptfilter_Click(IntroScreen& screen, int index);
+void logdisp_colourbox_MouseDown(IntroScreen& screen, int button, double x);
+void newthickspin_Change(IntroScreen& screen);
+void comdecrease_Click(IntroScreen& screen);
+void comincrease_Click(IntroScreen& screen);

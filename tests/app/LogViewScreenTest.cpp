@@ -1,0 +1,69 @@
+#include <QFrame>
+
+#include "ShellTestSupport.h"
+#include "core/AppState.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenLogView.h"
+#include "app/LogPicture.h"
+#include "display/ReviewDisplayTable.h"
+#include "display/ReviewLayout.h"
+#include "platform/PictureBox.h"
+
+class LogViewScreenTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        screen = &start();
+        appState().ProgramMode = "REVIEW";
+        logPictureHooks().redraw = [this](LogRedraw) { ++redraws; };
+        introScreenHooks().frmLogParams = [this](int left) { opened.push_back(left); };
+        ReviewLayout& l = reviewLayout();
+        l.DepthTrackPos = 1;
+        l.DispTrackWidth[1] = 60;
+        for (int p = 2; p <= 4; ++p) {
+            l.DispTrackLeft[size_t(p)] = 60 + (p - 2) * 100;
+            l.DispTrackWidth[size_t(p)] = 100;
+        }
+        for (int p = 1; p <= 4; ++p)
+            l.DispTrackPos[size_t(p)] = l.DispTrackLeft[size_t(p)] + l.DispTrackWidth[size_t(p)];
+        ReviewDisplayTable& t = reviewDisplayTable();
+        t.DisplayLogCount = 3;
+        for (int k = 1; k <= 3; ++k) {
+            t.Track[size_t(k)].DispLeftPixel = (k - 1) * 100;
+            t.Track[size_t(k)].DispRightPixel = k * 100 - 1;
+        }
+    }
+    IntroScreen* screen = nullptr;
+    int redraws = 0;
+    std::vector<int> opened;
+};
+
+TEST_F(LogViewScreenTest, RightClickOpensTheTracksSettingsOnlyInsideIt) {
+    pictlog_MouseDown(*screen, vbRightButton, 0, 160, 10);
+    EXPECT_TRUE(opened.empty());
+    pictlog_MouseDown(*screen, vbLeftButton, 0, 161, 10);
+    EXPECT_TRUE(opened.empty());
+    pictlog_MouseDown(*screen, vbRightButton, 0, 161, 10);
+    EXPECT_EQ(opened, std::vector<int>{160});
+    EXPECT_EQ(reviewDisplayTable().SelectedLog, 2);
+}
+
+TEST_F(LogViewScreenTest, DraggingABoundaryWidensTheTrackAndKeepsEightyPixels) {
+    // Hover on the right edge of the first log's track.
+    pictlog_MouseMove(*screen, 0, 0, 161, 10);
+    EXPECT_EQ(reviewLayout().TrackHit, 2);
+    EXPECT_EQ(screen->pictlog->cursor().shape(), Qt::SizeHorCursor);
+    // Dragged too far left: the line holds 80 pixels into the track.
+    pictlog_MouseMove(*screen, vbLeftButton, 0, 90, 10);
+    QFrame* line = screen->pictlog->findChild<QFrame*>("line_boundary");
+    EXPECT_EQ(line->x(), 140);
+    pictlog_MouseUp(*screen, vbLeftButton, 0, 90, 10);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(reviewDisplayTable().Track[1].DispRightPixel, 80);
+    EXPECT_EQ(reviewDisplayTable().Track[2].DispLeftPixel, 81);
+    EXPECT_EQ(redraws, 1);
+    // A hover away from every boundary forgets the track.
+    pictlog_MouseMove(*screen, 0, 0, 120, 10);
+    EXPECT_EQ(reviewLayout().TrackHit, 0);
+    EXPECT_NE(screen->pictlog->cursor().shape(), Qt::SizeHorCursor);
+}

@@ -1,0 +1,111 @@
+// The review road on the real main screen, headless: a project written by the run-file writer is
+// opened from the toolbar, a file's details are shown, Plot loads and draws it, and the notepad
+// keeps the engineer's typing.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "../review/ReviewFixture.h"
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenNotepad.h"
+#include "app/LogPicture.h"
+#include "app/MainCode.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/DisplayState.h"
+#include "display/ReviewDisplayTable.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "platform/SystemInfo.h"
+#include "review/frmFile.h"
+#include "setup/LogReviewControls.h"
+#include "setup/frmSetup.h"
+#include "platform/GdiObjects.h"
+
+class ReviewEndToEndTest : public ReviewTest {
+  protected:
+    void SetUp() override {
+        ReviewTest::SetUp();
+        platform::setScreenFacts(platform::ScreenFacts{1024, 768, 96, 24});
+        ASSERT_TRUE(platform::ensureProgramFolder());
+    }
+    void TearDown() override {
+        platform::setScreenFacts(std::nullopt);
+        ReviewTest::TearDown();
+    }
+    IntroScreen& start() {
+        Main();
+        IntroScreen& screen = IntroScreen::instance();
+        appState().ProjectRoot = platform::projectsRoot(root());
+        appState().Current_project = "Proj";
+        logPictureHooks().redraw = [this](LogRedraw r) { redraws.push_back(r); };
+        return screen;
+    }
+    std::vector<LogRedraw> redraws;
+};
+
+TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
+    makeProject();
+    IntroScreen& screen = start();
+    QStringList listed;
+    QStringList details;
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        for (int row = 0; row < f.entryCount(); ++row) listed << QFileInfo(f.entry(row).path).fileName();
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
+        details << QString::number(f.filedet->height());
+        EXPECT_TRUE(f.complot->isEnabled());
+        f.grab().save(artefactFolder() + "/frmFile-review-road.png");
+        f.complot->click();
+    });
+    screen.controlbar.click("MB-Open");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(listed.size(), 8);
+    EXPECT_TRUE(listed.contains("BA1_K120_02.trv"));
+    EXPECT_TRUE(listed.contains("junk.TRV"));
+    EXPECT_FALSE(listed.contains("deep.las"));
+    EXPECT_FALSE(frmFile::isLoaded());
+
+    const LoadedLogStore& st = loadedLogStore();
+    EXPECT_TRUE(st.FileLoaded);
+    EXPECT_EQ(st.ReviewFile, "BH1_K305_01.trv");
+    EXPECT_EQ(st.ScanCount, 3);
+    EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 3);
+    EXPECT_GT(reviewDisplayTable().DepthTrackWidth, 0);
+    EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
+    EXPECT_TRUE(screen.Log_VScroll->isEnabled());
+    EXPECT_EQ(appState().CurrentHole, "BH-7");
+    // The setup window's review lists show what Plot offers and shows.
+    const LogReviewControls& lists = logReviewControls();
+    EXPECT_EQ(lists.logavailable_list.ListCount(), 4);
+    ASSERT_EQ(lists.logdisplay_list.ListCount(), 3);
+    EXPECT_EQ(lists.logdisplay_list.List(0).trimmed(), "Gamma");
+    EXPECT_EQ(lists.logdisp_colour[2], platform::QBColor(2));
+    EXPECT_FALSE(lists.logdisp_LHSvalue[0].Text().isEmpty());
+    // The bullseye settings start again from their defaults.
+    EXPECT_EQ(screen.findChild<QLineEdit*>("bull_circlesize")->text(), "0.5");
+    EXPECT_EQ(screen.findChild<QLineEdit*>("bull_enddepth")->text(), "20");
+    EXPECT_EQ(screen.findChild<QLineEdit*>("bull_depthsize")->text(), "20");
+    EXPECT_FALSE(screen.findChild<QCheckBox*>("bull_autodepth")->isEnabled());
+    EXPECT_FLOAT_EQ(displayState().BullseyeDepthSize, 20.0f);
+
+    // The notepad of hole BH-7 keeps what is typed.
+    frmSetup::instance().HoleID.setText("BH-7");
+    callHook(introScreenHooks().loadnotesholes);
+    screen.controlbar.click("MB-Notes");
+    screen.Txtnotes->moveCursor(QTextCursor::End);
+    for (QChar ch : QString("Logged")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(screen.Txtnotes, &press);
+    }
+    screen.findChild<QPushButton*>("comupdatenotes")->click();
+    const QByteArray saved = fileBytes(projectFile("BH-7_notes.trv"));
+    EXPECT_TRUE(saved.endsWith("Logged\r\n")) << saved.toStdString();
+}
