@@ -170,6 +170,10 @@ IntroScreen::IntroScreen()
         if (&window == this) Vek_ShowVekCurrent({probecurrent, probevoltage});
     };
     runDisplays().onChanged = [this] { showRunDisplays(); };
+    runStatusHooks().setupDistances = [] {
+        const frmSetup& setup = frmSetup::instance();
+        return SetupDistances{Val(setup.DrillerDepth.Text()), Val(setup.WarningDistance.Text())};
+    };
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
     installReviewDisplay(*this);
     installEquipmentWindows();
@@ -198,6 +202,7 @@ IntroScreen::~IntroScreen() {
     linkScreen().onChanged = nullptr;
     removeFileManager();
     runDisplays().onChanged = nullptr;
+    runStatusHooks().setupDistances = nullptr;
     linkScreenHooks().showVekCurrent = nullptr;
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }

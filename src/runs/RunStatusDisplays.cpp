@@ -16,7 +16,6 @@
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "runs/RunState.h"
-#include "setup/frmSetup.h"
 
 namespace {
 
@@ -45,6 +44,10 @@ double roundTo(double value, int decimals) {
 
 RunDisplays& runDisplays() {
     return platform::ownedState<RunDisplays>();
+}
+
+RunStatusHooks& runStatusHooks() {
+    return platform::ownedState<RunStatusHooks>();
 }
 
 MotorGaugeHooks& motorGaugeHooks() {
@@ -265,10 +268,13 @@ void showDistanceLeftOn(const WinchRunControls& window, const DistanceLeftDispla
 
 void ShowDistanceLeft(const WinchRunControls& window) {
     platform::enterRoutine("VekFunctions-ShowDistanceLeft");
-    const SetupModel& setup = frmSetup::instance();
+    const RunStatusHooks& hooks = runStatusHooks();
+    if (!hooks.setupDistances)
+        platform::raiseFault(platform::errApplicationDefined, "setup distances not installed");
+    const SetupDistances setup = hooks.setupDistances();
     DistanceLeftInputs in;
-    in.drillerDepth = Val(setup.DrillerDepth.Text());
-    in.warningDistance = Val(setup.WarningDistance.Text());
+    in.drillerDepth = setup.drillerDepth;
+    in.warningDistance = setup.warningDistance;
     in.addToolLength = window.chktoollength.ticked();
     in.toolLengthCm = equipmentState().CurrentToolRec.ToolLength;
     in.currentDepth = linkState().CurrentDepth;

@@ -126,6 +126,17 @@ struct WinchRunControls {
     platform::CommandButton& comswap;
     const platform::CheckBox& chktoollength;
 };
+// The setup's driller's depth and warning distance boxes, read as numbers in the displayed unit.
+// The shell installs the reader; a run display without it is a fault.
+struct SetupDistances {
+    double drillerDepth = 0;
+    double warningDistance = 0;
+};
+struct RunStatusHooks {
+    std::function<SetupDistances()> setupDistances;
+};
+RunStatusHooks& runStatusHooks();
+
 // The window's controls from the display.
 void showDistanceLeftOn(const WinchRunControls& window, const DistanceLeftDisplay& display);
 // From the run's state, the setup and the speed odometer, on the winch-run window's controls.

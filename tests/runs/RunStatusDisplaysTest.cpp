@@ -11,7 +11,6 @@
 #include "platform/DrawingRecorder.h"
 #include "platform/PictureBox.h"
 #include "runs/RunState.h"
-#include "setup/frmSetup.h"
 #include "support/TarvikTest.h"
 
 using platform::DrawingRecorder;
@@ -318,8 +317,8 @@ TEST_F(RunStatusDisplaysTest, ShowDistanceLeftDrawsOnTheWinchRunControls) {
     RecordedPicture pictogo("pictogo", 200, 20);
     const WinchRunControls window{distanceleft, pictogo.picture, comready, comswap, chktoollength};
 
-    frmSetup::instance().DrillerDepth.setText("100");
-    frmSetup::instance().WarningDistance.setText("10");
+    EXPECT_NE(faultNumberOf([&] { ShowDistanceLeft(window); }), 0);  // no reader installed
+    runStatusHooks().setupDistances = [] { return SetupDistances{100, 10}; };
     linkState().CurrentDepth = 95;
     runState().WinchRunDistance = 100;
     runDisplays().Odometer[1].Value = 10;
