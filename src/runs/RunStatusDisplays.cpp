@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"

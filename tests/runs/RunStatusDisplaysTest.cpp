@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
