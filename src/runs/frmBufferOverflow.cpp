@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
+#include "app/BufferOverflowReport.h"
 #include "app/IntroScreenHooks.h"
 #include "core/Version.h"
 #include "link/DecodedScan.h"
