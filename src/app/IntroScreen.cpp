@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -62,6 +61,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Odometer.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
@@ -69,6 +69,7 @@
 #include "platform/StatusBar.h"
 #include "platform/SystemInfo.h"
 #include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 
@@ -111,6 +112,15 @@ QLabel* lamp(QWidget* parent, const char* name) {
     p.setColor(QPalette::Window, QColor(128, 128, 128));
     l->setPalette(p);
     return l;
+}
+
+// A gauge of the interface panel: a picture the status displays draw the reading on.
+platform::PictureBox* gaugePicture(QWidget* parent, const char* name) {
+    auto* p = new platform::PictureBox(parent);
+    p->setObjectName(name);
+    p->setFixedHeight(16);
+    p->setBackColor(platform::RGB(255, 255, 255));
+    return p;
 }
 
 }  // namespace
@@ -160,6 +170,14 @@ IntroScreen::IntroScreen()
         showinformation(line1, line2);
     };
     linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
+    linkScreenHooks().showVekCurrent = [this](QWidget& window) {
+        if (&window == this) Vek_ShowVekCurrent({probecurrent, probevoltage});
+    };
+    runDisplays().onChanged = [this] { showRunDisplays(); };
+    runStatusHooks().setupDistances = [] {
+        const frmSetup& setup = frmSetup::instance();
+        return SetupDistances{Val(setup.DrillerDepth.Text()), Val(setup.WarningDistance.Text())};
+    };
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
     installReviewDisplay(*this);
     installEquipmentWindows();
@@ -192,6 +210,9 @@ IntroScreen::~IntroScreen() {
     linkScreen().onChanged = nullptr;
     removeFileManager();
     removeNotepad();
+    runDisplays().onChanged = nullptr;
+    runStatusHooks().setupDistances = nullptr;
+    linkScreenHooks().showVekCurrent = nullptr;
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
 
@@ -377,9 +398,8 @@ void IntroScreen::buildSideFrame() {
         for (int i = 0; i < 2; ++i) {
             OdometerLabel[size_t(i)] =
                 namedLabel(Depframe, i == 0 ? "OdometerLabel0" : "OdometerLabel1");
-            auto* odo = new QLCDNumber(7, Depframe);
+            auto* odo = new platform::Odometer(Depframe);
             odo->setObjectName(i == 0 ? "Odometer0" : "Odometer1");
-            odo->setSegmentStyle(QLCDNumber::Flat);
             odo->setMinimumHeight(30);
             Odometer[size_t(i)] = odo;
             v->addWidget(OdometerLabel[size_t(i)]);
@@ -411,22 +431,24 @@ void IntroScreen::buildSideFrame() {
             name->setFont(small);
             grid->addWidget(name, 1, column++, Qt::AlignHCenter);
         }
+        lbcurrent = namedLabel(Interfaceframe, "lbcurrent", "mA");
+        lbcurrent->setFont(small);
+        probecurrent = gaugePicture(Interfaceframe, "probecurrent");
         lbvoltage = namedLabel(Interfaceframe, "lbvoltage", "Volts");
         lbvoltage->setFont(small);
-        probevoltage = new QProgressBar(Interfaceframe);
-        probevoltage->setObjectName("probevoltage");
-        probevoltage->setTextVisible(false);
-        probevoltage->setMaximumHeight(12);
+        probevoltage = gaugePicture(Interfaceframe, "probevoltage");
         lbTension = namedLabel(Interfaceframe, "lbTension", "Tension");
         lbTension->setFont(small);
         probetension = new QProgressBar(Interfaceframe);
         probetension->setObjectName("probetension");
         probetension->setTextVisible(false);
         probetension->setMaximumHeight(12);
-        grid->addWidget(lbvoltage, 2, 0);
-        grid->addWidget(probevoltage, 2, 1, 1, 3);
-        grid->addWidget(lbTension, 3, 0);
-        grid->addWidget(probetension, 3, 1, 1, 3);
+        grid->addWidget(lbcurrent, 2, 0);
+        grid->addWidget(probecurrent, 2, 1, 1, 3);
+        grid->addWidget(lbvoltage, 3, 0);
+        grid->addWidget(probevoltage, 3, 1, 1, 3);
+        grid->addWidget(lbTension, 4, 0);
+        grid->addWidget(probetension, 4, 1, 1, 3);
         for (QWidget* w : {static_cast<QWidget*>(lbvoltage), static_cast<QWidget*>(probevoltage),
                            static_cast<QWidget*>(lbTension), static_cast<QWidget*>(probetension)})
             w->hide();
@@ -754,7 +776,18 @@ void IntroScreen::closeEvent(QCloseEvent* event) {
 // What the run-file readers and writer show
 
 double IntroScreen::speedOdometerValue() const {
-    return Odometer[1]->value();
+    return runDisplays().Odometer[1].Value;
+}
+
+void IntroScreen::showRunDisplays() {
+    const RunDisplays& d = runDisplays();
+    for (size_t i = 0; i < Odometer.size(); ++i) {
+        const OdometerDisplay& shown = d.Odometer[i];
+        Odometer[i]->setValue(shown.Value);
+        Odometer[i]->setDigitColour(shown.DigitColour);
+        Odometer[i]->setBackColour(shown.BackColour);
+        Odometer[i]->setRollSettings(shown.Roll27, shown.Roll28);
+    }
 }
 
 void IntroScreen::setLastValidDepth(const QString& caption) {

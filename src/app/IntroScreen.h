@@ -33,6 +33,7 @@ class QToolBar;
 class QUrl;
 
 namespace platform {
+class Odometer;
 class PictureBox;
 class StatusBar;
 }  // namespace platform
@@ -113,13 +114,15 @@ class IntroScreen : public platform::Form,
     QGroupBox* Interfaceframe = nullptr;
     QGroupBox* Loggingframe = nullptr;
     std::array<QLabel*, 2> OdometerLabel{};
-    std::array<QLCDNumber*, 2> Odometer{};
+    std::array<platform::Odometer*, 2> Odometer{};
     QLabel* Status_Comms = nullptr;
     QLabel* Status_Vek = nullptr;
     QLabel* Status_Data = nullptr;
     QLabel* Status_Depth = nullptr;
     QLabel* lbvoltage = nullptr;
-    QProgressBar* probevoltage = nullptr;
+    QLabel* lbcurrent = nullptr;
+    platform::PictureBox* probecurrent = nullptr;
+    platform::PictureBox* probevoltage = nullptr;
     QLabel* lbTension = nullptr;
     QProgressBar* probetension = nullptr;
     QPushButton* comrunwinch = nullptr;
@@ -146,6 +149,8 @@ class IntroScreen : public platform::Form,
     void buildView();
     // Shows what the box link keeps of this screen (status panel, progress, interface frame).
     void showLinkScreen();
+    // Shows the odometers as the run's status displays left them.
+    void showRunDisplays();
     void buildSideFrame();
     void buildLogPicturePanels();
     void startUp();

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QLCDNumber>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -35,6 +34,7 @@
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
 #include "platform/SerialPort.h"
+#include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
 
 namespace {
@@ -214,7 +214,7 @@ void IntroScreen::liveViewCycle() {
         app.ShowGauges = true;
     }
     // While the winch stands the view is drawn at once; a moving run draws it at its next scan.
-    if (Odometer[1]->value() == 0) {
+    if (runDisplays().Odometer[1].Value == 0) {
         const IntroScreenHooks& hooks = introScreenHooks();
         if (app.ShowGauges) callHook(hooks.drawgaugeslogs);
         if (app.ShowLogs)

@@ -17,6 +17,7 @@
 #include "platform/PictureBox.h"
 #include "platform/StatusBar.h"
 #include "platform/SystemInfo.h"
+#include "runs/RunStatusDisplays.h"
 #include "setup/SetupHooks.h"
 
 namespace {
@@ -75,6 +76,7 @@ void installEquipmentWindows() {
     };
     screen.hideRunPanel = [] { IntroScreen::instance().Loggingframe->hide(); };
     screen.logPictureScaleWidth = [] { return IntroScreen::instance().pictlog->ScaleWidth(); };
+    screen.showDepthSpeed = [] { Vek_ShowDepthSpeed(); };
     screen.showWinchPanel = [] {
         IntroScreen& s = IntroScreen::instance();
         QFrame* winch = s.framewinch;

@@ -38,6 +38,10 @@ struct RunState {
     // restarts the measurement.
     qint32 SpeedRefTick = 0;
     qint32 LastPollTick = 0;
+    // The depth (metres) at the speed measurement's reference point.
+    float SpeedRefDepth = 0.0f;
+    // The distance to go when the winch-run window opened, displayed unit.
+    float WinchRunDistance = 0.0f;
 };
 
 RunState& runState();

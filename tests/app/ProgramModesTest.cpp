@@ -12,6 +12,7 @@
 #include "link/LinkState.h"
 #include "link/frmNoVekFound.h"
 #include "platform/MsgBox.h"
+#include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "platform/StatusBar.h"
 #include "setup/frmSetup.h"

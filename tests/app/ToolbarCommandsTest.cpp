@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QLCDNumber>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -19,6 +18,7 @@
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
 #include "platform/Settings.h"
+#include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
 
 namespace {
@@ -80,11 +80,11 @@ TEST_F(ToolbarCommandsTest, LiveViewButtonAlternatesLogsAndGauges) {
     EXPECT_EQ(calls, QStringList({"drawgaugeslogs", "drawacquiredepthlogs"}));
     calls.clear();
     app.LoggingMethod = "TIME";
-    screen->Odometer[1]->display(12.5);
+    runDisplays().Odometer[1].Value = 12.5;
     click("MB-Fluid");
     click("MB-Fluid");
     EXPECT_TRUE(calls.isEmpty());
-    screen->Odometer[1]->display(0);
+    runDisplays().Odometer[1].Value = 0;
     click("MB-Fluid");
     click("MB-Fluid");
     EXPECT_EQ(calls, QStringList({"drawgaugeslogs", "drawacquiretimelogs"}));

@@ -1,0 +1,151 @@
+#pragma once
+// What the operator watches while the tool is powered or moving: the tool-current and voltage
+// gauges, the depth and speed odometers with the speed measurement behind them, the run's progress
+// bar, the winch-run window's distance and time to go, and the workbench's progress bars. They
+// draw and keep the speed measurement; they never talk to the box.
+//
+// The odometers are kept here as a model (`runDisplays()`); the main screen shows it whenever
+// `onChanged` tells it, and code that needs the speed or the depth's sign reads the model. The
+// pictures are passed in: the drawing is the same on the main screen, the workbench, the motor
+// windows and a recording canvas in a test.
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+#include "platform/Controls.h"
+#include "platform/GdiObjects.h"
+
+namespace platform {
+class PictureBox;
+}
+
+// ---- colours of the displays
+namespace statuscolour {
+constexpr platform::COLORREF barMagenta = platform::RGB(255, 0, 255);
+constexpr platform::COLORREF cautionOrange = platform::RGB(255, 170, 30);
+constexpr platform::COLORREF tripRed = platform::RGB(255, 100, 60);
+constexpr platform::COLORREF progressGreen = platform::RGB(0, 255, 0);
+constexpr platform::COLORREF warningRed = platform::RGB(255, 0, 0);
+constexpr platform::COLORREF negativeDepthCyan = platform::RGB(0, 255, 255);
+constexpr platform::COLORREF white = platform::RGB(255, 255, 255);
+constexpr platform::COLORREF depthWarningOrange = platform::RGB(250, 150, 75);
+}  // namespace statuscolour
+
+// One odometer as the program drives it: the value shown, the digits' colour, the background,
+// and the two roll settings (how the wheels roll between values: ours ignore them).
+struct OdometerDisplay {
+    double Value = 0;
+    platform::COLORREF DigitColour = statuscolour::white;
+    platform::COLORREF BackColour = statuscolour::white;
+    int Roll27 = 100;
+    int Roll28 = 5;
+};
+
+struct RunDisplays {
+    // Element 0 the depth, element 1 the logging speed (displayed units, per minute).
+    std::array<OdometerDisplay, 2> Odometer;
+    std::function<void()> onChanged;  // set by the main screen while it is loaded
+
+    void changed() const {
+        if (onChanged) onChanged();
+    }
+};
+RunDisplays& runDisplays();
+
+// ---- tool current and voltage
+
+// The gauges of one window: the main screen or the workbench (no voltage gauge: nullptr).
+struct CurrentGauges {
+    platform::PictureBox* probecurrent = nullptr;
+    platform::PictureBox* probevoltage = nullptr;
+};
+
+// Redraws the gauges for the box model ("Vek2Plus": 0-255 mA; "Vek4": 0-250 mA with the shutdown
+// zones while the shutdown is on, and 0-100 V), nothing for any other model; then, in the
+// "CALIPER" or "FLUIDSAMPLER" state, the motor window's gauge while that window is loaded.
+void Vek_ShowVekCurrent(const CurrentGauges& window);
+
+// The current gauge of a motor window (caliper arm, fluid sampler) and its range list's text.
+struct MotorCurrentGauge {
+    platform::PictureBox* probecurrent = nullptr;
+    QString range;  // the chosen entry of `list_current`, mA
+};
+// Set by the motor windows while they are loaded (an unset one: that window is not open).
+struct MotorGaugeHooks {
+    std::function<MotorCurrentGauge()> caliperGauge;
+    std::function<MotorCurrentGauge()> fluidSamplerGauge;
+};
+MotorGaugeHooks& motorGaugeHooks();
+void drawMotorCurrentGauge(const MotorCurrentGauge& gauge, float toolCurrent);
+
+// The text of a reading on a gauge: up to seven significant digits, no blank, no trailing zeros.
+QString gaugeText(float value);
+
+// ---- depth and speed
+
+// Reads `CurrentDepth` and the time, measures the speed over intervals above 900 ms, and updates
+// both odometers and the poll interval.
+void Vek_ShowDepthSpeed();
+
+// ---- progress of a run
+
+// The part of the hole logged, per cent (0 to 99.9), from the driller's depth and the tool's depth
+// in the displayed unit; none when there is no driller's depth.
+bool loggingProgress(float drillerDepth, float toolDepth, bool logDirectionUp, float& percent);
+// Sets the main screen's progress bar from the run's depth.
+void Vek_ShowLoggingProgress();
+
+// ---- distance and time to go in the winch-run window
+
+struct DistanceLeftInputs {
+    double drillerDepth = 0;     // the setup's driller's depth, displayed unit
+    double warningDistance = 0;  // the setup's warning distance, displayed unit
+    bool addToolLength = false;  // `chktoollength` ticked
+    float toolLengthCm = 0;
+    float currentDepth = 0;  // metres
+    double depthUnitFactor = 1.0;
+    float winchRunDistance = 0;  // distance to go when the window opened, displayed unit
+    double speedShown = 0;       // the speed odometer's value
+};
+struct DistanceLeftDisplay {
+    QString distanceleft;  // "###0.00"
+    double fraction = 0;   // part of the way done, 0 to 1
+    bool warning = false;  // the bar is warning red rather than progress green
+    QString text;          // time left, or that the winch stands
+    bool buttonsEnabled = false;
+};
+DistanceLeftDisplay distanceLeft(const DistanceLeftInputs& in);
+
+// The winch-run window's controls that show the distance to go.
+struct WinchRunControls {
+    platform::TextBox& distanceleft;
+    platform::PictureBox& pictogo;
+    platform::CommandButton& comready;
+    platform::CommandButton& comswap;
+    const platform::CheckBox& chktoollength;
+};
+// The setup's driller's depth and warning distance boxes, read as numbers in the displayed unit.
+// The shell installs the reader; a run display without it is a fault.
+struct SetupDistances {
+    double drillerDepth = 0;
+    double warningDistance = 0;
+};
+struct RunStatusHooks {
+    std::function<SetupDistances()> setupDistances;
+};
+RunStatusHooks& runStatusHooks();
+
+// The window's controls from the display.
+void showDistanceLeftOn(const WinchRunControls& window, const DistanceLeftDisplay& display);
+// From the run's state, the setup and the speed odometer, on the winch-run window's controls.
+void ShowDistanceLeft(const WinchRunControls& window);
+
+// ---- workbench progress bars
+
+// "Completed d of n" with a green bar for the part done (none up to 1 %, none for a total of 0).
+void drawBenchProgress(platform::PictureBox& picture, int done, int total);
+// The threshold test's `picprog` and the calibration readings' `picprogcal`; each yields once.
+void Vek_ShowThreshholdProgress(platform::PictureBox& picprog, int done, int total);
+void ShowCalibrationProgress(platform::PictureBox& picprogcal, int done, int total);

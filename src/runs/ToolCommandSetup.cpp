@@ -1,0 +1,40 @@
+#include "runs/ToolCommandSetup.h"
+
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
+#include "link/LinkState.h"
+
+void CheckThreshholdlevel(QString& level) {
+    const EquipmentState& eq = equipmentState();
+    const ToolRecord& tool = eq.CurrentToolRec;
+    const int m = eq.ToolModeIndex;
+    const QString winch = eq.CurrentWinchRec.Description.trimmed();
+
+    int slot = 0;
+    for (int k = 1; k <= 3; ++k) {
+        if (winch == tool.ThresholdWinch(k).trimmed()) slot = k;
+    }
+    level = slot > 0 ? tool.WinchThreshold(m, slot).str() : tool.ThresholdCommand(m).str();
+
+    const QString mode = tool.ModeName(m).trimmed().toUpper();
+    if ((mode == "PULSE" && tool.SensorCount(m) == 1) || mode == "MUX")
+        level = level.trimmed() + ",250";
+}
+
+void Vek_AdjustToolCommands() {
+    EquipmentState& eq = equipmentState();
+    ToolRecord& tool = eq.CurrentToolRec;
+    const QString id = tool.ToolID.trimmed();
+    const bool adjusted = id == "K147" || id == "K120" || id == "K252" || id == "K268";
+    if (!adjusted || linkState().VekModel != "Vek4") return;
+
+    for (int m = 1; m <= 2; ++m) {
+        if (tool.ICommand(m).trimmed() == "H21,I21") tool.ICommand(m) = "R11,S0";
+    }
+    getcurrentsensorfactors();
+    if (eq.CurrentWinchRec.WinchType != 4) return;
+    for (int m = 1; m <= 2; ++m) {
+        if (tool.ICommand(m).trimmed() != "R11,S0") continue;
+        for (int band = 1; band <= 4; ++band) tool.PowerCommandVek4(m, band) = "ER30";
+    }
+}

@@ -1,0 +1,62 @@
+#include "runs/frmDeviation.h"
+
+#include <QStyle>
+
+#include "app/Utilities.h"
+#include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Numbers.h"
+#include "platform/SystemInfo.h"
+#include "runs/RunState.h"
+
+float declinationFromText(const QString& text) {
+    return float(Val(text));
+}
+
+frmDeviation::frmDeviation() : platform::Form("frmDeviation") {
+    setWindowTitle("  Deviation tool");
+    setFixedSize(platform::twipsToPixelsX(5415), platform::twipsToPixelsY(2745));
+    auto place = [](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top),
+                       platform::twipsToPixelsX(width), platform::twipsToPixelsY(height));
+    };
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    place(Image1, 240, 240, 600, 600);
+    Label1 = new QLabel(
+        "Enter the Magnetic Declination to enable corrected Eastings and Northings to be "
+        "calculated during the logging run.",
+        this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    place(Label1, 1020, 240, 4155, 840);
+    Label2 = new QLabel("Declination (degrees)", this);
+    Label2->setObjectName("Label2");
+    place(Label2, 1020, 1320, 2055, 285);
+    declinationBox = new QLineEdit(this);
+    declinationBox->setObjectName("declination");
+    place(declinationBox, 3120, 1260, 1095, 345);
+    platform::bindControl(declination, declinationBox);
+    declination.onKeyPress = [this](int& key) { declination_KeyPress(key); };
+    comcontinue = new QPushButton("Continue", this);
+    comcontinue->setObjectName("comcontinue");
+    place(comcontinue, 1860, 1920, 1695, 495);
+    connect(comcontinue, &QPushButton::clicked, this,
+            [this] { platform::handleEvent([this] { comcontinue_Click(); }); });
+}
+
+void frmDeviation::Form_Activate() {
+    declinationBox->setFocus();
+    // The caret after the design text, ready for the operator's own.
+    declination.setSelStart(int(declination.Text().size()));
+}
+
+void frmDeviation::declination_KeyPress(int& KeyAscii) {
+    numerickeyfilter(KeyAscii);
+}
+
+void frmDeviation::comcontinue_Click() {
+    runState().MagneticDeclination = declinationFromText(declination.Text());
+    unload();
+}
