@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/AppState.h"
 #include "app/DailyBackup.h"
 #include "app/IntroReviewScreen.h"
@@ -42,6 +44,7 @@
 #include "app/Taskbar.h"
 #include "core/Version.h"
 #include "app/frmAbout.h"
+#include "app/IntroScreenLive.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
 #include "app/frmExit.h"
@@ -125,6 +128,11 @@ SideFrameDesign IntroScreen::sideFrameDesign() {
     return d;
 }
 
+void IntroScreen::setLineBoundary(int y1, int y2) {
+    const QRect r = line_boundary->geometry();
+    line_boundary->setGeometry(r.x(), y1, std::max(r.width(), 1), std::max(y2 - y1, 0));
+}
+
 void IntroScreen::placeTwips(QWidget* control, const TwipsRect& r) {
     const AppState& app = appState();
     const int tx = app.TwipsPerPixelX > 0 ? app.TwipsPerPixelX : 15;
@@ -160,6 +168,14 @@ IntroScreen::IntroScreen()
     installReviewDisplay(*this);
     installEquipmentWindows();
     installFileManager(*this);
+    introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
+    // A redraw of the live display against depth, unless a redraw of every display is installed.
+    if (!logPictureHooks().redraw) {
+        logPictureHooks().redraw = [](LogRedraw what) {
+            if (what == LogRedraw::LiveAgainstDepth)
+                callHook(introScreenHooks().drawacquiredepthlogs);
+        };
+    }
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };
@@ -267,6 +283,11 @@ void IntroScreen::buildLogPicturePanels() {
     lblVersion = namedLabel(picsplash, "lblVersion");
     lblVersion->setStyleSheet("color: rgb(215, 228, 245);");
     lblVersion->setFont(QFont("Arial", 12));
+
+    line_boundary = new QFrame(pictlog);
+    line_boundary->setObjectName("line_boundary");
+    line_boundary->setFrameShape(QFrame::VLine);
+    line_boundary->hide();
 
     framebullseye = new QFrame(pictlog);
     framebullseye->setObjectName("framebullseye");
