@@ -154,6 +154,8 @@ void installReviewDisplay(IntroScreen& screen) {
             drawreviewdepthlogs(review);
         } else if (what == LogRedraw::ReviewAgainstTime) {
             drawreviewtimelogs(review);
+        } else if (what == LogRedraw::LiveAgainstDepth) {
+            callHook(introScreenHooks().drawacquiredepthlogs);
         }
     };
 }

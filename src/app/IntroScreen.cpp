@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/AppState.h"
 #include "app/DailyBackup.h"
 #include "app/IntroReviewScreen.h"
@@ -45,6 +47,7 @@
 #include "app/Taskbar.h"
 #include "core/Version.h"
 #include "app/frmAbout.h"
+#include "app/IntroScreenLive.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
 #include "app/frmExit.h"
@@ -139,6 +142,11 @@ SideFrameDesign IntroScreen::sideFrameDesign() {
     return d;
 }
 
+void IntroScreen::setLineBoundary(int y1, int y2) {
+    const QRect r = line_boundary->geometry();
+    line_boundary->setGeometry(r.x(), y1, std::max(r.width(), 1), std::max(y2 - y1, 0));
+}
+
 void IntroScreen::placeTwips(QWidget* control, const TwipsRect& r) {
     const AppState& app = appState();
     const int tx = app.TwipsPerPixelX > 0 ? app.TwipsPerPixelX : 15;
@@ -186,6 +194,7 @@ IntroScreen::IntroScreen()
     installScaleFrame(*this);
     installBullseyeAndSonic(*this);
     installLogViewControls(*this);
+    introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };
@@ -297,6 +306,11 @@ void IntroScreen::buildLogPicturePanels() {
     lblVersion = namedLabel(picsplash, "lblVersion");
     lblVersion->setStyleSheet("color: rgb(215, 228, 245);");
     lblVersion->setFont(QFont("Arial", 12));
+
+    line_boundary = new QFrame(pictlog);
+    line_boundary->setObjectName("line_boundary");
+    line_boundary->setFrameShape(QFrame::VLine);
+    line_boundary->hide();
 
     framebullseye = new QFrame(pictlog);
     framebullseye->setObjectName("framebullseye");

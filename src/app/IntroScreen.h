@@ -95,6 +95,9 @@ class IntroScreen : public platform::Form,
     platform::PictureBox* pictlog = nullptr;
     QScrollBar* Log_VScroll = nullptr;
     QFrame* framebullseye = nullptr;
+    // The boundary line over the log picture, from row Y1 to row Y2.
+    QFrame* line_boundary = nullptr;
+    void setLineBoundary(int y1, int y2);
     QFrame* framesplash = nullptr;
     QLabel* picsplash = nullptr;
     QLabel* imgcomplogo = nullptr;

@@ -94,10 +94,9 @@ struct LoadedLogStore {
     qint16 LithCount = 0;
     PerFormation<float> LithTop{}, LithBottom{};
     PerFormation<QString> LithName;  // 30 characters as stored
-    // Width in pixels of the lithology track of the review and of the live display: 75 when the
-    // hole has a lithology file, else 0.
+    // Width in pixels of the lithology track of the review display: 75 when the hole has a
+    // lithology file, else 0. The live display's is the live display table's `AcqLithWidth`.
     qint32 DisplayLithCount = 0;
-    qint32 AcqLithCount = 0;
 
     // LogData(kind, log, scan) and LogDataDisplay(kind, log, scan); an index out of range throws.
     float logData(int kind, int log, int scan) const {

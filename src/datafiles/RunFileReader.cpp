@@ -17,6 +17,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/ScanChunkDecoder.h"
+#include "display/LiveDisplayTable.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -373,7 +374,7 @@ void loadTarviklithology() {
     if (!found || !QFileInfo::exists(path)) {
         st.LithCount = 0;
         st.DisplayLithCount = 0;
-        st.AcqLithCount = 0;
+        liveDisplayTable().AcqLithWidth = 0;
         return;
     }
     const QByteArray bytes = platform::readWholeFile(path);
@@ -386,5 +387,5 @@ void loadTarviklithology() {
         st.LithName[size_t(i)] = r.text(8, 30);
     }
     st.DisplayLithCount = 75;
-    st.AcqLithCount = 75;
+    liveDisplayTable().AcqLithWidth = 75;
 }

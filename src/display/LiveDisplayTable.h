@@ -40,9 +40,11 @@ struct LiveDisplayTable {
     PerLog<qint16> AcqLogStartOffset;
     PerLog<qint16> AcqLogEndOffset;
 
-    // ---- per column position, as the live display last drew them (the mouse's hit tests)
-    PerLog<qint16> AcqTrackLeft;
-    PerLog<qint16> AcqTrackWidth;
+    // ---- per column position, as the live display last drew them (the mouse's hit tests):
+    // every log plus the depth, marker and lithology columns.
+    static constexpr int MaxColumns = MaxLogs + 3;
+    OneBased<qint16, MaxColumns> AcqTrackLeft;
+    OneBased<qint16, MaxColumns> AcqTrackWidth;
 
     // ---- scalars
     qint16 AcqLogCount = 0;         // logs drawn; 0 draws nothing

@@ -45,7 +45,7 @@ struct MonitorTraceState {
     float MonitorRight = 0.0f;
     qint16 MonitorCount = 0;     // points in MonitorTrace; 0: no trace
     MonitorPoints MonitorTrace;  // in increasing depth after loading
-    qint16 MonitorWidth = 0;     // track width in the log picture's scale units; 0: no track
+    qint16 MonitorTrackWidth = 0;     // track width in the log picture's scale units; 0: no track
 };
 
 MonitorTraceState& monitorTraceState();

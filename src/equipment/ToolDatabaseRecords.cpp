@@ -81,8 +81,8 @@ ToolRecord ToolRecord::fromBytes(const QByteArray& bytes) {
     t.Selected = r.i16(122);
     t.BridleFlag = r.i16(124);
     t.BridleLength = r.f32(126);
-    t.BridleDrawPosition = r.f32(130);
-    t.BridleOffsetFlag = r.i16(134);
+    t.BridleElectrode = r.f32(130);
+    t.OffsetsCorrected = r.i16(134);
     t.CaliperArm = r.i16(136);
     readIntegers(r, 138, t.SensorCount);
     readTexts<20>(r, 142, t.SensorName);
@@ -121,8 +121,8 @@ QByteArray ToolRecord::toBytes() const {
     w.i16(122, Selected);
     w.i16(124, BridleFlag);
     w.f32(126, BridleLength);
-    w.f32(130, BridleDrawPosition);
-    w.i16(134, BridleOffsetFlag);
+    w.f32(130, BridleElectrode);
+    w.i16(134, OffsetsCorrected);
     w.i16(136, CaliperArm);
     writeIntegers(w, 138, SensorCount);
     writeTexts<20>(w, 142, SensorName);

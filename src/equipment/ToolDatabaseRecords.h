@@ -46,8 +46,10 @@ struct ToolRecord {
     qint16 Selected = 0;                    // flag, factory file: the user file holds this model
     qint16 BridleFlag = 0;                  // flag: runs with a bridle
     float BridleLength = 0;                 // cm
-    float BridleDrawPosition = 0;           // cm along tool plus bridle, for the tool drawings
-    qint16 BridleOffsetFlag = 0;  // flag: the live depth display takes BridleLength off the offsets
+    float BridleElectrode = 0;              // cm below the tool's depth: the bridle electrode
+    // Flag: non-zero, the sensor offsets already refer to the depth reference and the bridle is
+    // drawn; 0, the live display takes BridleLength off every offset.
+    qint16 OffsetsCorrected = 0;
     qint16 CaliperArm = 0;        // flag: caliper arm, logs upwards only
     PerMode<qint16> SensorCount;  // 0-20 per mode
     PerModeSensor<FixedText<20>> SensorName;

@@ -286,7 +286,7 @@ void frmEquipment::Form_Activate() {
     equiptab.setVisible(true);
 
     platform::setStep(1);
-    monitor.MonitorWidth = 0;
+    monitor.MonitorTrackWidth = 0;
     monitor.MonitorFile.clear();
     chkmonitor.setValue(0);
     monitorwidth.setListIndex(1);
@@ -403,7 +403,7 @@ void frmEquipment::comyes_Click() {
     if (chkmonitor.ticked() && chosen >= 0) {
         DoEvents();
         const double pictureWidth = screen.logPictureScaleWidth ? screen.logPictureScaleWidth() : 0;
-        monitor.MonitorWidth = qint16(monitorTrackWidth(monitorwidth.Text(), pictureWidth));
+        monitor.MonitorTrackWidth = qint16(monitorTrackWidth(monitorwidth.Text(), pictureWidth));
         const int channel = sensorlist.ItemData(chosen);
         const int length = monitorSmoothLength(filterlength.ListIndex());
         // The window goes first; nothing of it is used below.
@@ -414,7 +414,7 @@ void frmEquipment::comyes_Click() {
         platform::enterRoutine("comyes click");
         showinformation("", "");
     } else {
-        monitor.MonitorWidth = 0;
+        monitor.MonitorTrackWidth = 0;
         unload();
     }
 

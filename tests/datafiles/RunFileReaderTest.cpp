@@ -1,4 +1,5 @@
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplayTable.h"
 
 #include <QtEndian>
 
@@ -564,7 +565,7 @@ TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
         const LoadedLogStore& st = loadedLogStore();
         EXPECT_EQ(st.LithCount, c.count) << c.mode << c.reviewFile;
         EXPECT_EQ(st.DisplayLithCount, c.count ? 75 : 0);
-        EXPECT_EQ(st.AcqLithCount, c.count ? 75 : 0);
+        EXPECT_EQ(liveDisplayTable().AcqLithWidth, c.count ? 75 : 0);
     }
     appState().ProgramMode = "REVIEW";
     loadedLogStore().ReviewFile = "BH-7_GAMMA_01.trv";

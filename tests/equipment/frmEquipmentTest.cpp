@@ -252,7 +252,7 @@ TEST_F(frmEquipmentTest, YesPreparesTheRunForASingleModeTool) {
     EXPECT_EQ(p.StatusPanel3, frmSetup::instance().ToolID.Text() + " ");
     EXPECT_EQ(p.holename, "BH1");
     EXPECT_EQ(screen.winchPanels, 1);
-    EXPECT_EQ(monitorTraceState().MonitorWidth, 0);
+    EXPECT_EQ(monitorTraceState().MonitorTrackWidth, 0);
 }
 
 TEST_F(frmEquipmentTest, DualModeToolOffersItsModes) {
@@ -409,7 +409,7 @@ TEST_F(frmEquipmentTest, MonitorTraceFromARunOfTheHole) {
         w.comyes.Click();
     });
     const MonitorTraceState& m = monitorTraceState();
-    EXPECT_EQ(m.MonitorWidth, 240);
+    EXPECT_EQ(m.MonitorTrackWidth, 240);
     EXPECT_EQ(m.MonitorChannel, 2);
     ASSERT_EQ(m.MonitorCount, 5);
     EXPECT_FLOAT_EQ(m.MonitorTrace(2, 2), 30.0f);
@@ -423,7 +423,7 @@ TEST_F(frmEquipmentTest, MonitorTicksWithoutASensorDrawNoTrack) {
         w.chkmonitor.setValue(1);
         w.comyes.Click();
     });
-    EXPECT_EQ(monitorTraceState().MonitorWidth, 0);
+    EXPECT_EQ(monitorTraceState().MonitorTrackWidth, 0);
     EXPECT_EQ(monitorTraceState().MonitorCount, 0);
 }
 

@@ -189,8 +189,8 @@ class TableReader {
             const QStringList f = fields(line, value, 3);
             t.BridleFlag = -1;
             t.BridleLength = float(number(line, f[0]));
-            t.BridleDrawPosition = float(number(line, f[1]));
-            t.BridleOffsetFlag = flag(line, f[2]);
+            t.BridleElectrode = float(number(line, f[1]));
+            t.OffsetsCorrected = flag(line, f[2]);
         } else if (key.startsWith("mode ")) {
             const int m = mode(line, key, "mode");
             const QStringList f = fields(line, value, value.count('|') == 3 ? 4 : 5);

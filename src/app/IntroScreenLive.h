@@ -1,0 +1,11 @@
+#pragma once
+// The live displays on the main screen: the live set-up and the live depth display drawn on its
+// log picture with its toolbar's scale and the setup window's settings.
+
+#include <QString>
+
+class IntroScreen;
+
+void setupacquirelogparameters();
+void changeacquirelogparameters(const QString& setName);
+void drawacquiredepthlogs(IntroScreen& screen);

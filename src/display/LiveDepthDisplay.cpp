@@ -1,0 +1,578 @@
+#include "display/LiveDepthDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/DisplayFrame.h"
+#include "display/DisplayState.h"
+#include "display/LiveDisplayTable.h"
+#include "display/LiveWindowIndexes.h"
+#include "display/TrackScales.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/MonitorTrace.h"
+#include "link/DecodedScan.h"
+#include "link/LinkState.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "runs/LiveRings.h"
+
+using platform::COLORREF;
+using platform::QBColor;
+using platform::RGB;
+
+namespace {
+
+constexpr COLORREF Orange = RGB(250, 150, 90);
+constexpr COLORREF PaleYellow = RGB(255, 255, 150);
+constexpr COLORREF Lavender = RGB(215, 150, 255);
+
+// Whole pixels, halves to even. Values far outside any picture (a wild reading) are held to a
+// range the surface can take before they become whole numbers.
+int px(double v) {
+    if (std::isnan(v)) return 0;
+    return int(roundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
+}
+
+enum class Column { Depth, Marker, Lithology, Log };
+
+struct Position {
+    Column kind = Column::Log;
+    int log = 0;  // the live log shown, for a log track
+    int left = 0;
+    int width = 0;
+};
+
+// Everything one call works with.
+struct Call {
+    DisplayFrame& frame;
+    LiveDisplayTable& t;
+    int width = 0;   // ScaleWidth
+    int height = 0;  // ScaleHeight
+    WindowKeys keys;
+    double factor = 1.0;  // DepthUnitFactor
+    std::vector<Position> positions;
+    int depthLeft = 0, depthWidth = 0;
+    int tick = 0;  // the depth labels' tick length, 0 when no major line fell in the window
+    qint16 startSlot = 0, endSlot = 0, slotCount = 0;
+
+    // y of a depth in display units, and of one in metres.
+    double yOfDisplay(double d) const {
+        return (d - double(keys.topKey) * 0.001) * keys.pixelsPerUnit + 29;
+    }
+    double yOfMetres(double m) const {
+        return (m - double(keys.topKey) * 0.001 / factor) * factor * keys.pixelsPerUnit + 29;
+    }
+};
+
+// ---- layout
+
+void layOut(Call& c) {
+    LiveDisplayTable& t = c.t;
+    int n = t.AcqLogCount + 1;
+    t.AcqMarkerTrack = 0;
+    t.AcqLithTrack = 0;
+    if (t.AcqMarkerWidth > 0) {
+        ++n;
+        t.AcqMarkerTrack = qint16(t.AcqDepthTrack + 1);
+    }
+    if (t.AcqLithWidth > 0) {
+        ++n;
+        t.AcqLithTrack = qint16((t.AcqMarkerTrack ? t.AcqMarkerTrack : t.AcqDepthTrack) + 1);
+    }
+    const int monitor = monitorTraceState().MonitorTrackWidth;
+    int k = 0;
+    for (int i = 1; i <= n && i <= LiveDisplayTable::MaxColumns; ++i) {
+        Position p;
+        if (i == t.AcqDepthTrack) {
+            p.kind = Column::Depth;
+            p.width = t.AcqDepthTrackWidth;
+        } else if (i == t.AcqMarkerTrack) {
+            p.kind = Column::Marker;
+            p.width = t.AcqMarkerWidth;
+        } else if (i == t.AcqLithTrack) {
+            p.kind = Column::Lithology;
+            p.width = t.AcqLithWidth;
+        } else {
+            ++k;
+            p.kind = Column::Log;
+            p.log = k;
+            p.width = k <= LiveDisplayTable::MaxLogs ? t.AcqLogEndOffset(k) - t.AcqLogStartOffset(k) : 0;
+        }
+        p.left = i == 1 ? monitor : t.AcqTrackLeft(i - 1) + t.AcqTrackWidth(i - 1);
+        t.AcqTrackLeft(i) = qint16(p.left);
+        t.AcqTrackWidth(i) = qint16(p.width);
+        if (p.kind == Column::Depth) {
+            c.depthLeft = p.left;
+            c.depthWidth = p.width;
+        }
+        c.positions.push_back(p);
+    }
+}
+
+// ---- grid, labels and scale lines
+
+void drawGrid(Call& c) {
+    DisplayFrame& f = c.frame;
+    const int monitor = monitorTraceState().MonitorTrackWidth;
+    f.usePen(1, f.faceColour());
+    for (int y = c.keys.y0; y < c.height; y += 10) {
+        if (monitor > 0) f.line(0, y, monitor - 1, y);
+        for (const Position& p : c.positions)
+            if (p.kind != Column::Depth) f.line(p.left, y, p.left + p.width - 1, y);
+    }
+    f.usePen(1, f.shadowColour());
+    // The depth labels stand out in white on the dark backgrounds, as in the review display.
+    const bool dark = c.t.AcqBackColour == 2 || c.t.AcqBackColour == 3;
+    if (dark) f.setTextColour(QBColor(15));
+    qint64 key = c.keys.firstGridKey;
+    for (int y = c.keys.y0; y < c.height; y += 10, key += c.keys.gridStep) {
+        if (!c.keys.major(key)) continue;
+        for (const Position& p : c.positions) {
+            if (p.kind != Column::Depth) {
+                f.line(p.left, y, p.left + p.width - 1, y);
+                continue;
+            }
+            c.tick = px((p.width * 0.5 - 4) * 0.5);
+            f.line(p.left, y, p.left + c.tick, y);
+            f.line(p.left + p.width - c.tick - 1, y, p.left + p.width - 1, y);
+            const QString label = Format(float(double(key) / 1000.0), "####0.00");
+            f.text(f.centredX(p.left, p.width, label), f.centredY(y, label), label);
+        }
+    }
+    if (dark) f.setTextColour(QBColor(0));
+    f.usePen(1, f.faceColour());
+    for (const Position& p : c.positions) {
+        if (p.kind != Column::Log) continue;
+        for (int x : scaleLineOffsets(c.t.AcqLogLeft(p.log), c.t.AcqLogRight(p.log), p.width))
+            f.line(p.left + x, 30, p.left + x, c.height);
+    }
+    f.dropPen();
+}
+
+// ---- lithology
+
+void drawLithology(Call& c) {
+    if (c.t.AcqLithTrack == 0) return;
+    const Position& p = c.positions[size_t(c.t.AcqLithTrack - 1)];
+    const LoadedLogStore& st = loadedLogStore();
+    DisplayFrame& f = c.frame;
+    for (int i = 1; i <= st.LithCount; ++i) {
+        double yt = c.yOfDisplay(st.LithTop[size_t(i)]);
+        double yb = c.yOfDisplay(st.LithBottom[size_t(i)]);
+        bool drawn = false;
+        if (yt >= 29 && yt <= c.height) {
+            if (yb > c.height) yb = c.height;
+            drawn = true;
+        } else if (yb >= 29 && yb <= c.height) {
+            if (yt < 29) yt = 29;
+            drawn = true;
+        } else if (yt <= 29 && yb >= c.height) {
+            yt = 29;
+            yb = c.height;
+            drawn = true;
+        }
+        if (!drawn) continue;
+        f.fill(p.left, px(yt), p.left + p.width, px(yb), i % 2 == 0 ? PaleYellow : Lavender);
+        const FittedText name = fitText(f, st.LithName[size_t(i)].trimmed(), p.width, 0.9, 0.8);
+        const int x = name.centred ? f.centredX(p.left, p.width, name.text) : p.left + 3;
+        f.text(x, px(yt) + 2, name.text);
+    }
+}
+
+// ---- curves and value boxes
+
+// Walks the slots of the window from their older end.
+template <class Visit>
+void walkSlots(const Call& c, Visit visit) {
+    if (c.slotCount <= 0) return;
+    int slot = equipmentState().LogDirectionUp ? c.endSlot : c.startSlot;
+    for (int n = 0; n < c.slotCount; ++n) {
+        visit(slot);
+        slot = slot == LiveRings::UsedSlots ? 1 : slot + 1;
+    }
+}
+
+double offsetMetres(int sensor) {
+    const EquipmentState& eq = equipmentState();
+    const ToolRecord& tool = eq.CurrentToolRec;
+    double offset = 0;
+    if (sensor >= 1 && sensor <= 20) offset = tool.SensorOffset(eq.ToolModeIndex, sensor);
+    if (tool.OffsetsCorrected == 0) offset -= tool.BridleLength;
+    return offset * 0.01;
+}
+
+// A wrapped curve: a point beyond a bound moves by whole multiples of the track width less one
+// into the bounds; the trace crosses to the far edge at the last point's height.
+struct Wrap {
+    double shift = 0;
+};
+
+void drawLogCurve(Call& c, const Position& p) {
+    LiveDisplayTable& t = c.t;
+    DisplayFrame& f = c.frame;
+    platform::Canvas& dc = f.dc();
+    const int k = p.log;
+    const int L = p.left, W = p.width;
+    const int type = t.AcqLogPlotType(k);
+    const bool track = type == 0 || type == 2;
+    const double xmin = track ? L : 0;
+    const double xmax = track ? L + W - 1 : c.width;
+    double vpp = (double(t.AcqLogRight(k)) - double(t.AcqLogLeft(k))) / W;
+    if (vpp == 0) vpp = 1;
+    const int channel = t.AcqLogChannel(k);
+    const int row = std::clamp(channel + 2, 1, LiveRings::Rows);
+    const std::vector<float>& ring =
+        t.AcqLogShowCalibrated(k) ? liveRings().LiveCalFiltered : liveRings().LiveRawFiltered;
+    const double offset = offsetMetres(channel);
+    const double turn = W - 1;  // the wrap's step
+    double s = 0;
+    bool hasPoint = false;
+    int lastY = 0;
+    float last = 0;
+    bool any = false;
+    f.usePen(t.AcqLineThickness, QBColor(t.AcqLogColour(k) - 1));
+    walkSlots(c, [&](int slot) {
+        const float v = LiveRings::cell(ring, row, slot);
+        last = v;
+        any = true;
+        double x = (double(v) - double(t.AcqLogLeft(k))) / vpp + L - s;
+        if (std::isnan(x)) x = xmin;
+        x = std::clamp(x, -1.0e9, 1.0e9);
+        const int y = px(c.yOfMetres(double(LiveRings::cell(ring, 1, slot)) + offset));
+        if (type == 0 || type == 1) {
+            x = std::clamp(x, xmin, xmax);
+        } else if (turn > 0) {
+            if (x < xmin) {
+                const double turns = std::ceil((xmin - x) / turn);
+                x += turns * turn;
+                s -= turns * turn;
+                if (hasPoint) dc.LineTo(L + W - 1, lastY);
+            }
+            if (x > xmax) {
+                const double turns = std::ceil((x - xmax) / turn);
+                x -= turns * turn;
+                s += turns * turn;
+                if (hasPoint) dc.LineTo(L, lastY);
+            }
+        } else {
+            x = std::clamp(x, xmin, xmax);
+        }
+        if (!hasPoint) {
+            dc.MoveToEx(px(x), y);
+            hasPoint = true;
+        } else {
+            dc.LineTo(px(x), y);
+        }
+        lastY = y;
+    });
+    f.dropPen();
+
+    // The value box at the track's right end, resting on the current-depth line; its outline
+    // tells the smoothing width.
+    const QString text = valueBoxText(any ? last : 0.0f);
+    COLORREF outline = QBColor(0);
+    switch (t.AcqLogFilter(k)) {
+    case 3: outline = RGB(250, 250, 0); break;
+    case 7: outline = Orange; break;
+    case 15: outline = RGB(250, 0, 0); break;
+    default: break;
+    }
+    const double yc = c.yOfMetres(linkState().CurrentDepth);
+    const platform::SIZE size = f.textSize(text);
+    f.useBrush(QBColor(15));
+    f.usePen(2, outline);
+    dc.Rectangle(px(L + W - 60), px(yc - size.cy - 3), px(L + W - 1), px(yc - 1));
+    f.dropBrush();
+    f.dropPen();
+    f.text(px(L + W - size.cx - 5), px(yc - size.cy - 2), text);
+}
+
+void drawMarkerCurve(Call& c, const Position& p) {
+    if (c.slotCount <= 0) return;
+    DisplayFrame& f = c.frame;
+    platform::Canvas& dc = f.dc();
+    double vpp = 2200.0 / p.width;
+    if (vpp == 0) vpp = 1;
+    const LiveRings& rings = liveRings();
+    const int auxRow = std::min(LiveRings::auxRow(decodedScan().ScanChannels), LiveRings::Rows);
+    const ToolRecord& tool = equipmentState().CurrentToolRec;
+    const double bridle = tool.OffsetsCorrected == 0 ? tool.BridleLength * 0.01 : 0.0;
+    bool first = true;
+    f.usePen(c.t.AcqLineThickness, QBColor(12));
+    walkSlots(c, [&](int slot) {
+        const int x = px(double(LiveRings::cell(rings.LiveRaw, auxRow, slot)) / vpp + p.left);
+        const int y = px(c.yOfMetres(double(LiveRings::cell(rings.LiveRawFiltered, 1, slot)) - bridle));
+        if (first) dc.MoveToEx(x, y);
+        else dc.LineTo(x, y);
+        first = false;
+    });
+    f.dropPen();
+}
+
+void drawMonitorTrace(Call& c) {
+    const MonitorTraceState& m = monitorTraceState();
+    const int wm = m.MonitorTrackWidth;
+    if (wm <= 0) return;
+    qint16 a = 0, b = 0;
+    GetMonitorStartEndIndex(qint32(c.keys.topKey), qint32(c.keys.bottomKey), a, b);
+    DisplayFrame& f = c.frame;
+    platform::Canvas& dc = f.dc();
+    double vpp = (double(m.MonitorRight) - double(m.MonitorLeft)) / wm;
+    if (vpp == 0) vpp = 1;
+    f.usePen(c.t.AcqLineThickness, QBColor(0));
+    bool first = true;
+    for (int j = a; j >= 1 && j <= b; ++j) {
+        const float v = std::min(m.MonitorTrace(2, j), m.MonitorRight);
+        const int x = px((double(v) - double(m.MonitorLeft)) / vpp);
+        const int y = px(c.yOfMetres(m.MonitorTrace(1, j)));
+        if (first) dc.MoveToEx(x, y);
+        else dc.LineTo(x, y);
+        first = false;
+    }
+    f.dropPen();
+}
+
+// ---- depth track: casing, current depth, tool sketch, driller's depth
+
+void drawCasing(Call& c) {
+    const double casing = Val(c.t.AcqCasingDepthText);
+    if (!(casing > 0)) return;
+    DisplayFrame& f = c.frame;
+    platform::Canvas& dc = f.dc();
+    f.usePen(3, QBColor(4));
+    dc.MoveToEx(c.depthLeft + 1, 29);
+    double yc = c.yOfDisplay(casing);
+    if (yc > 29) {
+        yc = std::min(yc, double(c.height + 15));
+        const int y = px(yc);
+        dc.LineTo(c.depthLeft + 1, y);
+        dc.MoveToEx(c.depthLeft + c.depthWidth - 3, 29);
+        dc.LineTo(c.depthLeft + c.depthWidth - 3, y);
+        dc.LineTo(c.depthLeft + 1, y);
+        const QString label = "CASING";
+        f.text(f.centredX(c.depthLeft, c.depthWidth, label), px(yc - f.textSize(label).cy), label);
+    }
+    f.dropPen();
+}
+
+void drawToolSketch(Call& c) {
+    DisplayFrame& f = c.frame;
+    platform::Canvas& dc = f.dc();
+    const EquipmentState& eq = equipmentState();
+    const ToolRecord& tool = eq.CurrentToolRec;
+    const bool corrected = tool.OffsetsCorrected != 0;
+    const double depth = linkState().CurrentDepth;
+    const double xc = c.depthLeft + c.tick * 0.5;
+    const double yTop = c.yOfMetres(depth + (corrected ? tool.BridleLength * 0.01 : 0.0));
+    const double yBot = c.yOfMetres(depth + (double(tool.ToolLength) + tool.BridleLength) * 0.01);
+    const int h = px(yBot - yTop);
+    auto X = [&](int dx) { return px(xc + dx); };
+    const int top = px(yTop), bot = px(yBot);
+    f.usePen(1, QBColor(0));
+    dc.MoveToEx(X(0), top);
+    dc.LineTo(X(0), px(yBot - 1));
+    dc.LineTo(X(1), bot);
+    dc.LineTo(X(2), bot);
+    dc.LineTo(X(3), bot);
+    dc.LineTo(X(4), px(yBot - 1));
+    dc.LineTo(X(4), top);
+    dc.LineTo(X(0), top);
+    for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), top, X(dx), px(yTop + 3));
+    f.line(X(2), 29, X(2), px(yTop + 1));
+    f.usePen(1, f.faceColour());
+    for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(yTop + 3), X(dx), bot);
+    if (corrected) {
+        f.usePen(1, Orange);
+        const int yDepth = px(c.yOfMetres(depth));
+        for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(yTop - 1), X(dx), yDepth);
+        f.usePen(1, QBColor(4));
+        const double ye = c.yOfMetres(depth + tool.BridleElectrode * 0.01);
+        for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(ye - 2), X(dx), px(ye + 2));
+    }
+    if (h > 19) {
+        f.usePen(1, QBColor(13));
+        const int sensors = std::clamp<int>(tool.SensorCount(eq.ToolModeIndex), 0, 20);
+        for (int s = 1; s <= sensors; ++s) {
+            double offset = tool.SensorOffset(eq.ToolModeIndex, s);
+            if (!corrected) offset -= tool.BridleLength;
+            const double ys = c.yOfMetres(depth + offset * 0.01);
+            for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(ys - 2), X(dx), px(ys + 2));
+        }
+    }
+    f.dropPen();
+}
+
+void drawDepthLine(Call& c, double y, int colour) {
+    c.frame.usePen(2, QBColor(colour));
+    c.frame.line(0, px(y), c.width, px(y));
+    c.frame.dropPen();
+}
+
+// ---- headers
+
+void drawMonitorHeader(Call& c) {
+    const MonitorTraceState& m = monitorTraceState();
+    const int wm = m.MonitorTrackWidth;
+    if (wm <= 0) return;
+    DisplayFrame& f = c.frame;
+    platform::Canvas& dc = f.dc();
+    f.usePen(1, f.shadowColour());
+    dc.MoveToEx(0, 29);
+    dc.LineTo(wm - 2, 29);
+    dc.LineTo(wm - 2, -1);
+    f.usePen(1, QBColor(15));
+    dc.MoveToEx(0, 28);
+    dc.LineTo(0, 0);
+    dc.LineTo(wm - 2, 0);
+    f.usePen(1, QBColor(0));
+    dc.MoveToEx(wm - 1, c.height);
+    dc.LineTo(wm - 1, -1);
+    f.dropPen();
+    f.setTextColour(QBColor(0));
+    const QString hole = "Hole : " + m.MonitorFile.trimmed();
+    f.text(f.centredX(0, wm, hole), 1, hole);
+    const QString sensor =
+        m.MonitorSensorName.trimmed() + " (" + m.MonitorSensorUnits.trimmed() + ")";
+    const int second = f.textSize(sensor).cy + 1;
+    f.text(f.centredX(0, wm, sensor), second, sensor);
+    f.setTextColour(QBColor(12));
+    f.text(3, second, scaleValueText(m.MonitorLeft));
+    const QString right = scaleValueText(m.MonitorRight);
+    f.text(f.rightAlignedX(wm, 3, right), second, right);
+    f.setTextColour(QBColor(0));
+}
+
+void drawTrackHeaders(Call& c) {
+    DisplayFrame& f = c.frame;
+    platform::Canvas& dc = f.dc();
+    LiveDisplayTable& t = c.t;
+    f.usePen(1, f.faceColour());
+    for (const Position& p : c.positions) {
+        dc.MoveToEx(p.left, 29);
+        dc.LineTo(p.left + p.width - 2, 29);
+        dc.LineTo(p.left + p.width - 2, -1);
+    }
+    f.usePen(1, QBColor(15));
+    for (const Position& p : c.positions) {
+        dc.MoveToEx(p.left, 28);
+        dc.LineTo(p.left, 0);
+        dc.LineTo(p.left + p.width - 2, 0);
+    }
+    f.usePen(1, QBColor(0));
+    for (const Position& p : c.positions) {
+        dc.MoveToEx(p.left + p.width - 1, c.height);
+        dc.LineTo(p.left + p.width - 1, -1);
+    }
+    for (const Position& p : c.positions) {
+        const int L = p.left, W = p.width;
+        if (p.kind == Column::Log) {
+            // The swatch's upper and left edges in the shadow colour, as the review display.
+            f.usePen(1, f.shadowColour());
+            dc.MoveToEx(L + 2, 11);
+            dc.LineTo(L + 2, 2);
+            dc.LineTo(L + 12, 2);
+            f.usePen(1, QBColor(15));
+            dc.MoveToEx(L + 2, 11);
+            dc.LineTo(L + 11, 11);
+            dc.LineTo(L + 11, 2);
+            f.fill(L + 3, 3, L + 11, 11, QBColor(t.AcqLogColour(p.log) - 1));
+        }
+        f.setTextColour(QBColor(0));
+        QString title, second;
+        switch (p.kind) {
+        case Column::Depth:
+            title = "Depth";
+            second = t.AcqUnitsLetter == "F" ? "Feet" : "Metres";
+            break;
+        case Column::Marker:
+            title = "Mag";
+            second = "marker";
+            break;
+        case Column::Lithology:
+            title = "Lithology";
+            second = "section";
+            break;
+        case Column::Log:
+            title = t.AcqLogTitle(p.log).trimmed();
+            second = t.AcqLogUnits(p.log).trimmed();
+            break;
+        }
+        if (p.kind == Column::Log) {
+            const FittedText fitted = fitText(f, title, W, 0.8, 0.7);
+            f.text(fitted.centred ? f.centredX(L, W, fitted.text) : L + 14, 1, fitted.text);
+        } else {
+            f.text(f.centredX(L, W, title), 1, title);
+        }
+        const int y2 = f.textSize(second).cy + 1;
+        f.text(f.centredX(L, W, second), y2, second);
+        if (p.kind == Column::Log && t.AcqLogName(p.log).trimmed().toUpper() != "DEPTH") {
+            f.setTextColour(QBColor(12));
+            f.text(L + 3, y2, scaleValueText(t.AcqLogLeft(p.log)));
+            const QString right = scaleValueText(t.AcqLogRight(p.log));
+            f.text(f.rightAlignedX(L + W, 3, right), y2, right);
+            f.setTextColour(QBColor(0));
+        }
+    }
+    f.dropPen();
+}
+
+}  // namespace
+
+void drawacquiredepthlogs(LiveDepthScreen& screen) {
+    platform::enterRoutine("Logdisplay2-drawacquiredepthlogs");
+    screen.hideBullseyeFrame();
+    LiveDisplayTable& t = liveDisplayTable();
+    if (t.AcqLogCount <= 0) return;
+    platform::PictureBox& picture = screen.pictlog();
+    const int scale = logScaleNumber(screen.logScaleText());
+    const int width = px(picture.ScaleWidth());
+    const int height = px(picture.ScaleHeight());
+    screen.setBoundary(30, height);
+    screen.disableScroll();
+    const float span = float((height - 29) * 0.001 * scale);
+    const double percent = Val(screen.percentDepthOffsetText());
+    const float factor = float(appState().DepthUnitFactor);
+    const float depth = linkState().CurrentDepth;
+    float top = equipmentState().LogDirectionUp
+                    ? float(depth - span / factor * percent * 0.01)
+                    : float(depth - (1 - percent * 0.01) * span / factor);
+    top = top * factor;
+    const float limit = displayState().TopDepthLimit * factor;
+    if (limit > top) top = limit;
+
+    DisplayFrame frame(picture, liveFrameLook());
+    if (!frame) return;
+    platform::setStep(1);
+    Call c{frame, t};
+    c.width = width;
+    c.height = height;
+    c.factor = appState().DepthUnitFactor;
+    layOut(c);
+    c.keys = windowKeys(top, scale, height);
+    drawGrid(c);
+    drawLithology(c);
+    GetLogStartEndIndex(qint32(c.keys.topKey), qint32(c.keys.bottomKey), c.startSlot, c.endSlot,
+                        c.slotCount);
+    platform::setStep(2);
+    for (const Position& p : c.positions) {
+        if (p.kind == Column::Log && p.width > 0) drawLogCurve(c, p);
+        if (p.kind == Column::Marker) drawMarkerCurve(c, p);
+    }
+    drawMonitorTrace(c);
+    drawCasing(c);
+    drawDepthLine(c, c.yOfMetres(depth), 2);
+    platform::setStep(3);
+    drawToolSketch(c);
+    const double driller = c.yOfDisplay(displayState().DrillerDepthValue);
+    if (driller < height) drawDepthLine(c, driller, 12);
+    frame.fill(0, 0, width, 30, frame.faceColour());
+    drawMonitorHeader(c);
+    platform::setStep(4);
+    drawTrackHeaders(c);
+    frame.close();
+}

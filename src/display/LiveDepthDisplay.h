@@ -1,0 +1,31 @@
+#pragma once
+// The live display of a run sampled by depth: the last scans' curves against depth on the main
+// screen's log picture, the window following the tool so that a chosen share of the picture lies
+// ahead of it, with the monitor trace of an earlier run, the depth track with its casing and a
+// sketch of the tool, the magnetic-marker and lithology tracks and the header strip.
+//
+// Each call draws one whole frame and publishes the track layout (`AcqTrackLeft`,
+// `AcqTrackWidth`, `AcqMarkerTrack`, `AcqLithTrack`) for the main screen's mouse handler.
+
+#include <QString>
+
+namespace platform {
+class PictureBox;
+}
+
+// What the live depth display uses of the main screen.
+class LiveDepthScreen {
+  public:
+    virtual ~LiveDepthScreen() = default;
+    virtual platform::PictureBox& pictlog() = 0;
+    // The current text of the toolbar's "Log-scale" tool, such as "1:200".
+    virtual QString logScaleText() = 0;
+    // The setup window's share of the window, in percent, kept ahead of the tool.
+    virtual QString percentDepthOffsetText() = 0;
+    virtual void hideBullseyeFrame() = 0;
+    // The boundary line from row y1 to row y2 of the picture.
+    virtual void setBoundary(int y1, int y2) = 0;
+    virtual void disableScroll() = 0;
+};
+
+void drawacquiredepthlogs(LiveDepthScreen& screen);

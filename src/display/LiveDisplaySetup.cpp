@@ -1,0 +1,169 @@
+#include "display/LiveDisplaySetup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/AppState.h"
+#include "datafiles/RunFileReader.h"
+#include "display/DisplayState.h"
+#include "display/LiveDisplayTable.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/MonitorTrace.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "core/SetupModel.h"
+
+namespace {
+
+// One log of the table showing sensor s of mode m: its name, colour by position, and its units
+// and scale ends from the calibration when the sensor has one, else in counts per second.
+void fillLog(int i, int s) {
+    LiveDisplayTable& t = liveDisplayTable();
+    EquipmentState& eq = equipmentState();
+    const ToolRecord& tool = eq.CurrentToolRec;
+    const int m = eq.ToolModeIndex;
+    t.AcqLogName(i) = tool.SensorName(m, s).str();
+    t.AcqLogTitle(i) = tool.SensorName(m, s).str();
+    t.AcqLogChannel(i) = qint16(s);
+    t.AcqLogColour(i) = i;
+    t.AcqLogPlotType(i) = 0;
+    t.AcqLogFilter(i) = 0;
+    const bool calibrated = eq.CurrentCalibration.FitOrder(m, s) > 0;
+    t.AcqLogUnits(i) = calibrated ? tool.SensorUnits(m, s).str() : QString("CPS");
+    t.AcqLogLeft(i) = calibrated ? tool.CalMin(m, s) : tool.CpsMin(m, s);
+    t.AcqLogRight(i) = calibrated ? tool.CalMax(m, s) : tool.CpsMax(m, s);
+    t.AcqLogCalibrated(i) = calibrated;
+    t.AcqLogShowCalibrated(i) = calibrated;
+}
+
+void fillLogs(int depthTrack, const std::vector<int>& sensors) {
+    LiveDisplayTable& t = liveDisplayTable();
+    t.AcqDepthTrack = qint16(depthTrack);
+    t.AcqLogCount = qint16(sensors.size());
+    for (size_t i = 0; i < sensors.size(); ++i) fillLog(int(i) + 1, sensors[i]);
+}
+
+std::vector<int> firstSensors(int n) {
+    std::vector<int> s;
+    for (int i = 1; i <= n; ++i) s.push_back(i);
+    return s;
+}
+
+// A log of a derived pair without the calibration it needs reads "N/A", 0 to 1000.
+void notAvailable(int i) {
+    LiveDisplayTable& t = liveDisplayTable();
+    t.AcqLogUnits(i) = "N/A";
+    t.AcqLogLeft(i) = 0.0f;
+    t.AcqLogRight(i) = 1000.0f;
+    t.AcqLogCalibrated(i) = false;
+    t.AcqLogShowCalibrated(i) = false;
+}
+
+// The pair at logs p and p + 1 is worked out from sensors 1 and 2.
+void derivedPair(int p) {
+    LiveDisplayTable& t = liveDisplayTable();
+    EquipmentState& eq = equipmentState();
+    const int m = eq.ToolModeIndex;
+    const bool first = eq.CurrentCalibration.FitOrder(m, 1) > 0;
+    const bool second = eq.CurrentCalibration.FitOrder(m, 2) > 0;
+    if (p > t.AcqLogCount) return;
+    if (first && second) {
+        t.AcqLogUnits(p) = eq.CurrentToolRec.SensorUnits(m, 1).str();
+        t.AcqLogLeft(p) = eq.CurrentToolRec.CalMin(m, 1);
+        t.AcqLogRight(p) = eq.CurrentToolRec.CalMax(m, 1);
+        t.AcqLogCalibrated(p) = true;
+        t.AcqLogShowCalibrated(p) = true;
+    } else {
+        notAvailable(p);
+    }
+    if (p + 1 > t.AcqLogCount) return;
+    if (second) {
+        t.AcqLogCalibrated(p + 1) = true;
+        t.AcqLogShowCalibrated(p + 1) = true;
+    } else {
+        notAvailable(p + 1);
+    }
+}
+
+// The log tracks share what the picture's width leaves after the monitor, depth, lithology and
+// marker columns. A tool without sensors has no logs and nothing to share out.
+void layTracks(platform::PictureBox& pictlog) {
+    LiveDisplayTable& t = liveDisplayTable();
+    if (t.AcqLogCount <= 0) return;
+    const double remaining =
+        roundHalfEven(pictlog.ScaleWidth() - monitorTraceState().MonitorTrackWidth -
+                      t.AcqDepthTrackWidth - t.AcqLithWidth - t.AcqMarkerWidth);
+    const int width = int(remaining) / t.AcqLogCount;
+    for (int i = 1; i <= t.AcqLogCount; ++i) {
+        t.AcqLogStartOffset(i) = qint16((i - 1) * width);
+        t.AcqLogEndOffset(i) = qint16(t.AcqLogStartOffset(i) + width - 1);
+    }
+}
+
+}  // namespace
+
+void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& setup) {
+    platform::enterRoutine("Logdisplay2_setupacquirelogparameters");
+    LiveDisplayTable& t = liveDisplayTable();
+    AppState& app = appState();
+    DisplayState& ds = displayState();
+    ds.TopDepthLimit = -1.0f;
+    ds.DrillerDepthValue = float(Val(setup.DrillerDepth.Text()));
+    t.AcqUnitsLetter = "M";
+    app.DepthUnitFactor = 1.0;
+    if (app.DepthUnits.trimmed() == "Feet") {
+        t.AcqUnitsLetter = "F";
+        app.DepthUnitFactor = double(1.0f / 0.3048f);
+    }
+    t.AcqCasingDepthText = setup.CasingDepth.Text();
+    t.AcqLineThickness = 1;
+
+    const EquipmentState& eq = equipmentState();
+    const QString code = eq.CurrentToolRec.ToolID.trimmed();
+    const int n = std::clamp<int>(eq.CurrentToolRec.SensorCount(eq.ToolModeIndex), 0,
+                                  LiveDisplayTable::MaxLogs);
+    if (code == "K305") {
+        platform::setStep(2);
+        fillLogs(1, {7, 8, 9, 10, 11, 12});
+    } else if (code == "K273") {
+        platform::setStep(1);
+        fillLogs(2, {5, 1, 2, 3, 4, 6});
+    } else if (code == "K327") {
+        platform::setStep(1);
+        fillLogs(1, {1, 2, 3, 4});
+    } else {
+        platform::setStep(2);
+        fillLogs(2, firstSensors(n));
+        if (code == "K286") derivedPair(4);
+        if (code == "K289") derivedPair(5);
+        if (code == "K293") derivedPair(3);
+    }
+
+    pictlog.setFontName("Arial");
+    pictlog.setFontSize(8);
+    const bool depthRun = app.LoggingMethod.trimmed() == "DEPTH";
+    const QString label = depthRun ? Format(ds.DrillerDepthValue, "####0.00") : QString("99999.9");
+    t.AcqDepthTrackWidth = qint32(2 * roundHalfEven(pictlog.TextWidth(label)));
+
+    if (depthRun && setup.ShowLithology.Value() == 1) {
+        loadTarviklithology();
+    } else {
+        t.AcqLithWidth = 0;
+    }
+    t.AcqMarkerWidth = depthRun && setup.ShowMagneticMarker.Value() == 1 ? 50 : 0;
+    layTracks(pictlog);
+}
+
+void changeacquirelogparameters(const QString& setName, platform::PictureBox& pictlog) {
+    platform::enterRoutine("Logdisplay2_changeacquirelogparameters");
+    if (setName == "DEVIATION") {
+        platform::setStep(2);
+        fillLogs(1, {7, 8, 9, 10, 11, 12});
+    } else if (setName == "MAGNETICS") {
+        platform::setStep(1);
+        fillLogs(1, {1, 2, 3, 4, 5, 6});
+    }
+    layTracks(pictlog);
+}

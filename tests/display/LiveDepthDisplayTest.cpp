@@ -1,0 +1,512 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "../datafiles/RunFileFixture.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/DisplayState.h"
+#include "display/LiveDepthDisplay.h"
+#include "display/LiveDisplaySetup.h"
+#include "display/LiveDisplayTable.h"
+#include "display/TrackScales.h"
+#include "equipment/MonitorTrace.h"
+#include "platform/PictureBox.h"
+#include "platform/RecordCodec.h"
+#include "setup/frmSetup.h"
+
+using namespace platform;
+
+namespace {
+
+class FakeLiveScreen : public LiveDepthScreen {
+  public:
+    PictureBox picture;
+    QString scale = "1:200";
+    int hidden = 0;
+    int y1 = -1, y2 = -1;
+    bool scrollOff = false;
+    PictureBox& pictlog() override { return picture; }
+    QString logScaleText() override { return scale; }
+    QString percentDepthOffsetText() override { return "20"; }
+    void hideBullseyeFrame() override { ++hidden; }
+    void setBoundary(int a, int b) override {
+        y1 = a;
+        y2 = b;
+    }
+    void disableScroll() override { scrollOff = true; }
+};
+
+constexpr COLORREF Blue = RGB(0, 0, 255);  // palette 9: log colour 10, used by no other pen
+constexpr COLORREF Orange = RGB(250, 150, 90);
+
+}  // namespace
+
+// The picture 1024 x 629, white, 1:200, 20 % ahead, metres; a 3-sensor tool with offsets 0, the
+// depth track at position 2, logging down; each scan recorded by the run-file writer and added
+// to the rings as a run does.
+class LiveDepthDisplayTest : public RunFileTest {
+  protected:
+    void SetUp() override {
+        RunFileTest::SetUp();
+        screen.picture.resize(1024, 629);
+        recorder = std::make_shared<DrawingRecorder>();
+        screen.picture.hdc().setRecorder(recorder, "pictlog");
+        AppState& app = appState();
+        app.LoggingMethod = "DEPTH";
+        app.DepthUnits = "Metres";
+        app.ProgramMode = "ACQUIRE";
+        SetupModel& s = frmSetup::instance();
+        s.HoleID.setText("BH-7");
+        s.DrillerDepth.setText("520");
+        s.CasingDepth.setText("");
+        s.ShowLithology.setValue(0);
+        s.ShowMagneticMarker.setValue(0);
+        monitorTraceState().MonitorTrackWidth = 0;
+        giveTool("K120", 3);
+        ToolRecord& tool = equipmentState().CurrentToolRec;
+        for (int k = 1; k <= 3; ++k) tool.SensorOffset(1, k) = 0;
+        tool.BridleLength = 0;
+        equipmentState().LogDirectionUp = false;
+        decodedScan().ScanChannels = 3;
+        ringReset();
+        runState().RunFileName = projectFile("BH-7_GAMMA_01.trv");
+        ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    }
+    void TearDown() override {
+        liveDisplayTable() = LiveDisplayTable{};
+        monitorTraceState().MonitorTrackWidth = 0;
+        loadedLogStore().LithCount = 0;
+        RunFileTest::TearDown();
+    }
+    void setUp() {
+        setupacquirelogparameters(screen.picture, frmSetup::instance());
+        liveDisplayTable().AcqBackColour = 1;
+    }
+    // One scan at a depth (metres) with its three channel values, added and recorded.
+    void scan(float depth, std::array<float, 3> values) {
+        DecodedScan& d = decodedScan();
+        linkState().CurrentDepth = depth;
+        d.ScanTimeStep = 1000;
+        d.RunTime += 1000;
+        for (int s = 1; s <= 3; ++s) {
+            d.ScanRaw[size_t(s)] = values[size_t(s - 1)];
+            d.ScanCalibrated[size_t(s)] = values[size_t(s - 1)];
+        }
+        d.ScanAux = 1100;
+        ringAddScan();
+        Vek_SaveScan();
+    }
+    void draw(float currentDepth) {
+        linkState().CurrentDepth = currentDepth;
+        recorder->clear();
+        drawacquiredepthlogs(screen);
+    }
+    // The lines drawn with one pen, as "MoveToEx(x, y)" / "LineTo(x, y)".
+    QStringList strokes(COLORREF colour, int width) const {
+        QStringList out;
+        for (const DrawCall& c : recorder->calls())
+            if ((c.op == "MoveToEx" || c.op == "LineTo") && c.pen.colour == colour &&
+                c.pen.width == width && c.surface != "pictlog")
+                out << c.toString();
+        return out;
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const DrawCall& c : recorder->calls("TextOut")) out << c.text;
+        return out;
+    }
+    const DrawCall* textCall(const QString& text) const {
+        for (const DrawCall& c : recorder->calls())
+            if (c.op == "TextOut" && c.text == text) return &c;
+        return nullptr;
+    }
+    // Log 1 in a track of the given width at x = 0, drawn in blue with the given scale ends.
+    void oneTrack(int width, float left, float right, int plotType) {
+        setUp();
+        LiveDisplayTable& t = liveDisplayTable();
+        t.AcqLogStartOffset(1) = 0;
+        t.AcqLogEndOffset(1) = qint16(width);
+        t.AcqLogLeft(1) = left;
+        t.AcqLogRight(1) = right;
+        t.AcqLogPlotType(1) = qint16(plotType);
+        t.AcqLogColour(1) = 10;
+    }
+    // The x of each point of log 1's curve.
+    std::vector<int> curveXs() const {
+        std::vector<int> xs;
+        for (const DrawCall& c : recorder->calls())
+            if ((c.op == "MoveToEx" || c.op == "LineTo") && c.pen.colour == Blue) xs.push_back(c.args[0]);
+        return xs;
+    }
+    // The hole's lithology: formation 1 below the windows, 2 from 0 to 5 m, 3 from 5 to 12 m.
+    void writeFormations(const QString& name) {
+        RecordWriter w(300);
+        const float formations[3][2] = {{200, 300}, {0, 5}, {5, 12}};
+        for (int i = 0; i < 3; ++i) {
+            w.f32(i * 100, formations[i][0]);
+            w.f32(i * 100 + 4, formations[i][1]);
+            w.text(i * 100 + 8, 30, name + QString::number(i + 1));
+        }
+        platform::BinaryFile f(projectFile("BH-7_lithology.trv"), platform::BinaryFile::Create);
+        f.write(0, w.bytes());
+    }
+    COLORREF face() const { return GetSysColor(COLOR_BTNFACE); }
+    COLORREF shadow() const { return GetSysColor(COLOR_BTNSHADOW); }
+    COLORREF pixel(const QImage& image, int x, int y) const { return fromQRgb(image.pixel(x, y)); }
+    QImage savedScene(const QString& name) {
+        const QString path = artefactFolder() + "/live-depth-" + name + ".png";
+        EXPECT_TRUE(screen.picture.SavePicture(path));
+        QImage image(path);
+        EXPECT_EQ(image.size(), QSize(1024, 629));
+        return image;
+    }
+
+    FakeLiveScreen screen;
+    std::shared_ptr<DrawingRecorder> recorder;
+};
+
+TEST(TrackScalesTest, KeysScaleLinesAndTexts) {
+    const WindowKeys a = windowKeys(12.345f, 200, 629);
+    EXPECT_EQ(a.topKey, 12345);
+    EXPECT_EQ(a.firstGridKey, 14000);
+    EXPECT_EQ(a.y0, 37);
+    const WindowKeys b = windowKeys(-1.0f, 200, 629);
+    EXPECT_EQ(b.firstGridKey, 2000);
+    EXPECT_EQ(b.y0, 44);
+    EXPECT_EQ(b.bottomKey, -1000 + 600 * 200);
+
+    struct Lines {
+        float left, right;
+        int width;
+        std::vector<int> xs;
+    };
+    const Lines lines[] = {
+        {0, 100, 102, {0, 19, 39, 59, 79, 99}},
+        {5, 5, 12, {0, 1, 3, 5, 7, 9}},  // equal ends: range 1, step 0.2
+        {700, 0, 702, {0, 199, 399, 599}},
+        {0, 1.5f, 152, {0, 39, 79, 119}},  // 7.5 steps of 0.2: step 0.4
+    };
+    for (const Lines& l : lines) EXPECT_EQ(scaleLineOffsets(l.left, l.right, l.width), l.xs);
+
+    struct Text {
+        float v;
+        const char* box;
+        const char* scale;
+    };
+    const Text values[] = {
+        {9.9994f, "9.999", "10.0"},  {9.9996f, "10.000", "10.0"}, {12.5f, "12.50", "13"},
+        {1234.4f, "1,234", "1,234"}, {-3.2f, "-3.200", "-3.2"}, {0.0f, "0.000", "0"},
+        {-20.0f, "-20.00", "-20.0"},
+    };
+    for (const Text& t : values) {
+        EXPECT_EQ(valueBoxText(t.v), t.box) << t.v;
+        EXPECT_EQ(scaleValueText(t.v), t.scale) << t.v;
+    }
+    struct Scale {
+        const char* text;
+        int s;
+    };
+    const Scale scales[] = {{"1:200", 200}, {"1:1", 1}, {"1:1000", 1000}, {"", 50},
+                            {"1:0", 50},    {"1:x", 50}, {"1:0.4", 50},  {"1:-200", 50}};
+    for (const Scale& s : scales) EXPECT_EQ(logScaleNumber(s.text), s.s) << s.text;
+}
+
+TEST_F(LiveDepthDisplayTest, TheWindowKeepsTheShareAheadOfTheTool) {
+    struct Case {
+        bool up;
+        float depth;
+        int line;
+    };
+    const Case cases[] = {{false, 500, 509}, {true, 500, 149}, {false, 10, 84}};
+    setUp();
+    for (const Case& c : cases) {
+        equipmentState().LogDirectionUp = c.up;
+        draw(c.depth);
+        EXPECT_EQ(strokes(QBColor(2), 2), (QStringList{QString("MoveToEx(0, %1)").arg(c.line),
+                                                       QString("LineTo(1024, %1)").arg(c.line)}))
+            << c.up << c.depth;
+    }
+    EXPECT_EQ(screen.y1, 30);
+    EXPECT_EQ(screen.y2, 629);
+    EXPECT_TRUE(screen.scrollOff);
+    EXPECT_EQ(screen.hidden, 3);
+}
+
+TEST_F(LiveDepthDisplayTest, GridLinesAndDepthLabelsFallOnWholeKeys) {
+    setUp();
+    draw(108.345f);  // top 12.345
+    const LiveDisplayTable& t = liveDisplayTable();
+    const int L = t.AcqTrackLeft(3), W = t.AcqTrackWidth(3);  // log 2
+    const QStringList minor = strokes(face(), 1);
+    EXPECT_TRUE(minor.contains(QString("LineTo(%1, 37)").arg(L + W - 1)));
+    EXPECT_FALSE(minor.contains(QString("LineTo(%1, 27)").arg(L + W - 1)));
+    EXPECT_TRUE(strokes(shadow(), 1).contains(QString("LineTo(%1, 67)").arg(L + W - 1)));
+    const DrawCall* label = textCall("20.00");
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->args[1], 67);  // centred on its line
+    EXPECT_GT(label->args[1], 67 - 10);
+
+    draw(10);  // top -1: no line at key 0 (row 34), the first at key 2000
+    const QStringList nearTop = strokes(face(), 1);
+    EXPECT_TRUE(nearTop.contains(QString("LineTo(%1, 44)").arg(L + W - 1)));
+    EXPECT_FALSE(nearTop.contains(QString("LineTo(%1, 34)").arg(L + W - 1)));
+    EXPECT_EQ(textCall("0.00"), nullptr);
+    EXPECT_NE(textCall("10.00"), nullptr);
+}
+
+TEST_F(LiveDepthDisplayTest, ClippedCurvesStopAtTheTrackEdges) {
+    struct Case {
+        float left, right;
+        std::vector<float> values;
+        std::vector<int> xs;
+    };
+    const Case cases[] = {
+        {0, 100, {50, 150, -20}, {50, 99, 0}},
+        {100, 0, {25}, {75}},  // backward scale
+    };
+    for (const Case& c : cases) {
+        ringReset();
+        oneTrack(100, c.left, c.right, 0);
+        float depth = 450;
+        for (float v : c.values) scan(depth++, {v, 1, 1});
+        draw(500);
+        EXPECT_EQ(curveXs(), c.xs) << c.left;
+    }
+}
+
+TEST_F(LiveDepthDisplayTest, WrappedCurvesComeBackIntoTheTrack) {
+    struct Case {
+        const char* name;
+        std::vector<float> values;
+        QStringList strokes;
+    };
+    // Scans at 450, 451 ... m lie on rows 259, 264 ...
+    const Case cases[] = {
+        {"across and back",
+         {90, 105, 110, 95},
+         {"MoveToEx(90, 259)", "LineTo(0, 259)", "LineTo(5, 264)", "LineTo(10, 269)",
+          "LineTo(100, 269)", "LineTo(95, 274)"}},
+        {"leaving to the left", {10, -5}, {"MoveToEx(10, 259)", "LineTo(100, 259)", "LineTo(95, 264)"}},
+        {"two turns at once",
+         {90, 105, 210},
+         {"MoveToEx(90, 259)", "LineTo(0, 259)", "LineTo(5, 264)", "LineTo(0, 264)",
+          "LineTo(10, 269)"}},
+        {"first point beyond the bound", {150}, {"MoveToEx(50, 259)"}},
+    };
+    for (const Case& c : cases) {
+        ringReset();
+        oneTrack(101, 0, 101, 2);
+        float depth = 450;
+        for (float v : c.values) scan(depth++, {v, 1, 1});
+        draw(500);
+        EXPECT_EQ(strokes(Blue, 1), c.strokes) << c.name;
+    }
+}
+
+TEST_F(LiveDepthDisplayTest, ValueBoxesShowTheLastValueAndTheSmoothing) {
+    oneTrack(100, 0, 100, 0);
+    liveDisplayTable().AcqLogFilter(1) = 7;
+    scan(450, {9.9996f, 1234.4f, -3.2f});
+    draw(500);
+    for (const char* text : {"10.000", "1,234", "-3.200"}) EXPECT_NE(textCall(text), nullptr) << text;
+    const auto boxes = recorder->calls("Rectangle");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].pen.colour, Orange);
+    EXPECT_EQ(boxes[0].pen.width, 2);
+    EXPECT_EQ(boxes[0].brush.colour, RGB(255, 255, 255));
+    const int cy = textCall("10.000")->args[1];
+    EXPECT_EQ(boxes[0].args, (std::vector<int>{40, cy - 1, 99, 508}));
+    EXPECT_EQ(boxes[1].pen.colour, RGB(0, 0, 0));
+
+    // A track of no width gets neither curve nor box.
+    liveDisplayTable().AcqLogEndOffset(1) = 0;
+    draw(500);
+    EXPECT_EQ(recorder->calls("Rectangle").size(), 2u);
+    EXPECT_TRUE(curveXs().empty());
+}
+
+TEST_F(LiveDepthDisplayTest, HeadersCutLongTitlesAndNameTheUnits) {
+    appState().DepthUnits = "Feet  ";
+    setUp();
+    LiveDisplayTable& t = liveDisplayTable();
+    t.AcqLogTitle(1) = "A very long sensor title here!";
+    t.AcqLogStartOffset(1) = 0;
+    t.AcqLogEndOffset(1) = 60;
+    t.AcqLogName(2) = "depth   ";
+    draw(500);
+    const QStringList all = texts();
+    EXPECT_TRUE(all.contains("Feet"));
+    EXPECT_TRUE(all.contains("Depth"));
+    QString cut;
+    int x = -1;
+    for (const DrawCall& c : recorder->calls("TextOut"))
+        if (c.text.endsWith("..")) {
+            cut = c.text;
+            x = c.args[0];
+        }
+    EXPECT_EQ(x, 14);
+    EXPECT_TRUE(cut.startsWith("A very"));
+    EXPECT_LT(cut.size(), 30);
+    // The log named depth shows no scale values: the others each show two.
+    const int logs = int(all.count("0")) + int(all.count("300"));
+    EXPECT_EQ(logs, 3);
+}
+
+TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
+    writeFormations("Formation ");
+    frmSetup::instance().ShowLithology.setValue(1);
+    setUp();
+    draw(10);
+    const LiveDisplayTable& t = liveDisplayTable();
+    ASSERT_EQ(t.AcqLithTrack, 3);
+    const int L = t.AcqTrackLeft(3);
+    QStringList fills;
+    for (const DrawCall& c : recorder->calls("FillRect"))
+        if (c.colours[0] == RGB(215, 150, 255) || c.colours[0] == RGB(255, 255, 150))
+            fills << c.toString();
+    EXPECT_EQ(fills, (QStringList{
+                         QString("FillRect(%1, 34, %2, 59, RGB(255, 255, 150))").arg(L).arg(L + 75),
+                         QString("FillRect(%1, 59, %2, 94, RGB(215, 150, 255))").arg(L).arg(L + 75)}));
+    const DrawCall* name = nullptr;
+    for (const DrawCall& c : recorder->calls("TextOut"))
+        if (c.text.startsWith("Forma") && c.args[1] == 61) name = &c;
+    EXPECT_NE(name, nullptr) << texts().join("|").toStdString();
+}
+
+TEST_F(LiveDepthDisplayTest, CasingAndToolSketch) {
+    frmSetup::instance().CasingDepth.setText("50");
+    setUp();
+    draw(116);  // window from 20
+    const LiveDisplayTable& t = liveDisplayTable();
+    const int Ld = t.AcqTrackLeft(2), Wd = t.AcqTrackWidth(2);
+    EXPECT_EQ(strokes(QBColor(4), 3),
+              (QStringList{QString("MoveToEx(%1, 29)").arg(Ld + 1), QString("LineTo(%1, 179)").arg(Ld + 1),
+                           QString("MoveToEx(%1, 29)").arg(Ld + Wd - 3),
+                           QString("LineTo(%1, 179)").arg(Ld + Wd - 3),
+                           QString("LineTo(%1, 179)").arg(Ld + 1)}));
+    EXPECT_NE(textCall("CASING"), nullptr);
+
+    ToolRecord& tool = equipmentState().CurrentToolRec;
+    tool.ToolLength = 200;
+    tool.BridleLength = 0;
+    tool.OffsetsCorrected = 0;
+    tool.SensorOffset(1, 1) = 150;
+    draw(116);  // 1:200: body 10 pixels, no sensor marks
+    EXPECT_TRUE(strokes(QBColor(13), 1).isEmpty());
+    EXPECT_TRUE(strokes(Orange, 1).isEmpty());
+
+    screen.scale = "1:50";
+    draw(116);  // 20 pixels per metre: body 40 pixels, each sensor marked
+    const QStringList marks = strokes(QBColor(13), 1);
+    EXPECT_EQ(marks.size(), 3 * 2 * 3);
+    EXPECT_TRUE(marks.join(" ").contains(", 541)")) << marks.join(" ").toStdString();  // 539 + 2
+}
+
+TEST_F(LiveDepthDisplayTest, NoSensorsDrawsNothing) {
+    giveTool("K120", 0);
+    setUp();
+    draw(500);
+    EXPECT_TRUE(recorder->calls().empty());
+    EXPECT_EQ(screen.hidden, 1);
+    EXPECT_EQ(screen.y1, -1);
+}
+
+TEST_F(LiveDepthDisplayTest, SceneAt500Metres) {
+    setUp();
+    for (int i = 0; i < 2000; ++i) {
+        const float d = 480.0f + float(i) * 0.01f;
+        scan(d, {50, float(100 + i % 200), float(50 + i % 250)});
+    }
+    draw(500);
+    const QImage image = savedScene("500m");
+    const LiveDisplayTable& t = liveDisplayTable();
+    for (int pos : {1, 3, 4}) {
+        const int L = t.AcqTrackLeft(pos), W = t.AcqTrackWidth(pos);
+        const int k = pos == 1 ? 1 : pos - 1;
+        EXPECT_EQ(pixel(image, L + 25, 20), face()) << pos;
+        EXPECT_EQ(pixel(image, L + 7, 7), QBColor(k - 1)) << pos;  // swatch
+        EXPECT_EQ(pixel(image, L + 5, 39), face()) << pos;
+        EXPECT_EQ(pixel(image, L + 5, 49), face()) << pos;
+        EXPECT_EQ(pixel(image, L + 5, 59), shadow()) << pos;
+        EXPECT_EQ(pixel(image, L + 5, 109), shadow()) << pos;
+        EXPECT_EQ(pixel(image, L + 5, 44), RGB(255, 255, 255)) << pos;
+        EXPECT_EQ(pixel(image, L + W - 1, 300), RGB(0, 0, 0)) << pos;  // separator
+        EXPECT_EQ(pixel(image, L + W - 55, 500), RGB(255, 255, 255)) << pos;  // value box inside
+        EXPECT_TRUE(pixel(image, L + W - 60, 500) == RGB(0, 0, 0) ||
+                    pixel(image, L + W - 61, 500) == RGB(0, 0, 0))
+            << pos;  // its outline
+        EXPECT_EQ(pixel(image, L + 5, 509), QBColor(2)) << pos;
+        EXPECT_EQ(pixel(image, L + 5, 609), QBColor(12)) << pos;
+    }
+    const int L = t.AcqTrackLeft(1), W = t.AcqTrackWidth(1);
+    const int xm = int(std::nearbyint(L + W * 0.5));  // log 1 reads 50 of 0 to 100
+    EXPECT_EQ(pixel(image, xm, 459), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(image, xm, 420), RGB(0, 0, 0));
+    EXPECT_NE(pixel(image, xm, 400), RGB(0, 0, 0));
+    EXPECT_NE(pixel(image, xm, 520), RGB(0, 0, 0));
+}
+
+TEST_F(LiveDepthDisplayTest, SceneAt10MetresWithMarkerLithologyAndMonitor) {
+    writeFormations("F");
+    frmSetup::instance().ShowLithology.setValue(1);
+    frmSetup::instance().ShowMagneticMarker.setValue(1);
+    monitorTraceState().MonitorTrackWidth = 256;  // 25 % of 1024
+    setUp();
+    for (int i = 0; i < 500; ++i) scan(5.0f + float(i) * 0.01f, {50, 100, 150});
+    draw(10);
+    const QImage image = savedScene("10m");
+    const LiveDisplayTable& t = liveDisplayTable();
+    ASSERT_EQ(t.AcqMarkerTrack, 3);
+    ASSERT_EQ(t.AcqLithTrack, 4);
+    const int Ll = t.AcqTrackLeft(4);
+    EXPECT_EQ(pixel(image, Ll + 2, 34), RGB(255, 255, 150));
+    EXPECT_EQ(pixel(image, Ll + 2, 58), RGB(255, 255, 150));
+    EXPECT_EQ(pixel(image, Ll + 2, 59), RGB(215, 150, 255));
+    EXPECT_EQ(pixel(image, Ll + 2, 93), RGB(215, 150, 255));
+    const int Lg = t.AcqTrackLeft(5);
+    EXPECT_EQ(pixel(image, Lg + 5, 84), QBColor(2));
+    EXPECT_EQ(pixel(image, Lg + 5, 34), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(image, Lg + 5, 44), face());
+    EXPECT_EQ(pixel(image, 255, 300), RGB(0, 0, 0));
+    EXPECT_EQ(t.AcqTrackLeft(1), 256);
+}
+
+TEST_F(LiveDepthDisplayTest, SceneOfCasingAndTheToolUnderItsBridle) {
+    frmSetup::instance().CasingDepth.setText("50");
+    setUp();
+    draw(116);
+    QImage image = savedScene("casing");
+    const LiveDisplayTable& t = liveDisplayTable();
+    const int Ld = t.AcqTrackLeft(2), Wd = t.AcqTrackWidth(2);
+    EXPECT_EQ(pixel(image, Ld + 1, 100), QBColor(4));
+    EXPECT_EQ(pixel(image, Ld + Wd - 3, 100), QBColor(4));
+    EXPECT_EQ(pixel(image, Ld + Wd / 2, 179), QBColor(4));
+    EXPECT_NE(pixel(image, Ld + Wd / 2, 190), QBColor(4));
+
+    ToolRecord& tool = equipmentState().CurrentToolRec;
+    tool.ToolLength = 200;
+    tool.BridleLength = 100;
+    tool.OffsetsCorrected = -1;
+    tool.BridleElectrode = 0;
+    tool.SensorCount(1) = 2;
+    tool.SensorOffset(1, 1) = 150;
+    tool.SensorOffset(1, 2) = 250;
+    screen.scale = "1:50";
+    draw(116);
+    image = savedScene("tool");
+    const int tick = int(std::nearbyint((Wd * 0.5 - 4) * 0.5));
+    const int xc = int(std::nearbyint(Ld + tick * 0.5));
+    EXPECT_EQ(pixel(image, xc, 550), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(image, xc + 2, 550), face());
+    EXPECT_EQ(pixel(image, xc + 2, 569), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(image, xc + 2, 515), Orange);
+    EXPECT_EQ(pixel(image, xc + 2, 525), Orange);
+    EXPECT_EQ(pixel(image, xc + 2, 539), QBColor(13));
+    EXPECT_EQ(pixel(image, xc + 2, 559), QBColor(13));
+    EXPECT_NE(pixel(image, Ld + 1, 100), QBColor(4));
+}
