@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/AppState.h"
-#include "app/FileHelpers.h"
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
 #include "platform/BinaryFile.h"
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
-#include "setup/SetupModel.h"
+#include "core/SetupModel.h"
 
 namespace holes {
 

@@ -22,7 +22,6 @@
 #include "core/SetupModel.h"
 
 class QScrollBar;
-
 class QLineEdit;
 class QTabWidget;
 class QVBoxLayout;

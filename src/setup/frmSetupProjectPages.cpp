@@ -10,9 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/FileHelpers.h"
-#include "app/RegistrySettings.h"
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "core/RegistrySettings.h"
 #include <QFileInfo>
 
 #include "platform/BinaryFile.h"

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/AppState.h"
-#include "app/RegistrySettings.h"
+#include "core/AppState.h"
+#include "core/RegistrySettings.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
-#include "setup/SetupModel.h"
+#include "core/SetupModel.h"
 #include "support/TarvikTest.h"
 
 class HoleDetailsTest : public TarvikTest {
