@@ -12,6 +12,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "datafiles/CompanionRecords.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -354,6 +355,8 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
     if (screen) screen->setProgress(0);
 }
 
+static_assert(LithologyRecord::MaxFormations == LoadedLogStore::MaxFormations);
+
 void loadTarviklithology() {
     LoadedLogStore& st = loadedLogStore();
     const QString mode = appState().ProgramMode;
@@ -377,14 +380,13 @@ void loadTarviklithology() {
         liveDisplayTable().AcqLithWidth = 0;
         return;
     }
-    const QByteArray bytes = platform::readWholeFile(path);
-    // Whole 100-byte records, at most 50.
-    st.LithCount = qint16(std::min<qsizetype>(bytes.size() / 100, LoadedLogStore::MaxFormations));
+    const std::vector<LithologyRecord> records = lithologyRecords(platform::readWholeFile(path));
+    st.LithCount = qint16(records.size());
     for (int i = 1; i <= st.LithCount; ++i) {
-        const RecordReader r(bytes.mid((i - 1) * 100, 100));
-        st.LithTop[size_t(i)] = r.f32(0);
-        st.LithBottom[size_t(i)] = r.f32(4);
-        st.LithName[size_t(i)] = r.text(8, 30);
+        const LithologyRecord& r = records[size_t(i - 1)];
+        st.LithTop[size_t(i)] = r.TopDepth;
+        st.LithBottom[size_t(i)] = r.BottomDepth;
+        st.LithName[size_t(i)] = r.FormationName.str();
     }
     st.DisplayLithCount = 75;
     liveDisplayTable().AcqLithWidth = 75;

@@ -14,6 +14,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
+#include "platform/SharedState.h"
 
 namespace platform {
 
@@ -82,6 +83,27 @@ int twipsToPixelsY(int twips) {
     return int(std::lround(double(twips) / twipsPerPixelY()));
 }
 
+namespace {
+struct AddedDrives {
+    std::vector<DriveInfo> list;
+};
+AddedDrives& addedDrives() {
+    return ownedState<AddedDrives>();
+}
+}  // namespace
+
+void addDrive(const DriveInfo& drive) {
+    removeDrive(drive.path);
+    addedDrives().list.push_back(drive);
+}
+
+void removeDrive(const QString& path) {
+    auto& list = addedDrives().list;
+    std::erase_if(list, [&](const DriveInfo& d) {
+        return QDir::cleanPath(d.path) == QDir::cleanPath(path);
+    });
+}
+
 std::vector<DriveInfo> drives() {
     std::vector<DriveInfo> list;
     const QString root = dataRoot();
@@ -100,6 +122,7 @@ std::vector<DriveInfo> drives() {
         list.push_back({path, v.name().isEmpty() ? QFileInfo(path).fileName() : v.name(),
                         quint64(v.bytesAvailable()), quint64(v.bytesTotal()), false});
     }
+    for (const DriveInfo& d : addedDrives().list) list.push_back(d);
     return list;
 }
 

@@ -41,6 +41,10 @@ struct DriveInfo {
     bool isDataRoot = false;
 };
 std::vector<DriveInfo> drives();
+// A drive plugged in or taken out: a folder offered after the mounted volumes, with the free
+// space given (tests plug and unplug sticks with these; a fresh test starts with none).
+void addDrive(const DriveInfo& drive);
+void removeDrive(const QString& path);
 // The volume label of the drive holding path (empty when none). Faults (errDiskNotReady) for a
 // path that does not exist.
 QString volumeName(const QString& path);

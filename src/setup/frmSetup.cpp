@@ -44,7 +44,11 @@ frmSetup::frmSetup()
       usertoollist(*new platform::SBList(this)),
       userwinchlist(*new platform::SBList(this)),
       paramtoollist(*new platform::SBList(this)),
-      sensorlist(*new platform::SBList(this)) {
+      sensorlist(*new platform::SBList(this)),
+      setup_projectlist(*new platform::SBList(this)),
+      setup_projectnames(*new platform::SBList(this)),
+      holelist(*new platform::SBList(this)),
+      formationlist(*new platform::SBList(this)) {
     setWindowTitle("   Setup ");
     lbstandby.setForeColor(kLightRed);
     TbSetup.onClick = [this](int previousTab) { TbSetup_Click(previousTab); };
@@ -61,6 +65,7 @@ frmSetup::frmSetup()
     };
     connectWinchToolHandlers();
     showWinchControls();
+    wirePages();
     buildView();
     // The standby indicator blinks from the window's creation until its first loading ends.
     timerstandby.setEnabled(true);
@@ -115,6 +120,7 @@ void frmSetup::buildView() {
         form->addRow("Drive", combo(filedrive, page));
         form->addRow(check(autobackup, page));
         platform::tabPage(tabs_, tabProject)->addLayout(form);
+        buildProjectPage(platform::tabPage(tabs_, tabProject), page);
         platform::tabPage(tabs_, tabProject)->addStretch();
     }
 
@@ -122,7 +128,7 @@ void frmSetup::buildView() {
     {
         QWidget* page = tabs_->widget(tabHole);
         auto* top = new QFormLayout;
-        top->addRow("Hole ID", box(HoleID, page));
+        top->addRow("Hole ID", mustFill(box(HoleID, page)));
         auto* dates = new QHBoxLayout;
         dates->addWidget(label(Loggingday, page));
         dates->addWidget(label(Loggingdate, page));
@@ -138,10 +144,10 @@ void frmSetup::buildView() {
             platform::tabPage(hole, tab)->addStretch();
         };
         QWidget* general = hole->widget(0);
-        fill(0, {{"Company", box(Company, general)},
-                 {"Area", box(Area, general)},
-                 {"Operator", box(Operator, general)},
-                 {"Drillers depth", box(DrillerDepth, general)},
+        fill(0, {{"Company", mustFill(box(Company, general))},
+                 {"Area", mustFill(box(Area, general))},
+                 {"Operator", mustFill(box(Operator, general))},
+                 {"Drillers hole depth", mustFill(box(DrillerDepth, general))},
                  {"Contractor", box(Contractor, general)},
                  {"Prospect", box(Prospect, general)}});
         QWidget* details = hole->widget(1);
@@ -158,7 +164,11 @@ void frmSetup::buildView() {
                  {"Casing thickness", box(CasingThickness, casing)},
                  {"Fluid type", combo(FluidType, casing)},
                  {"Fluid level", box(FluidLevel, casing)}});
+        buildHolePageParts(hole, platform::tabPage(tabs_, tabHole), page);
     }
+
+    // ---- Lithology
+    buildLithologyPage(platform::tabPage(tabs_, tabLithology), tabs_->widget(tabLithology));
 
     // ---- Winch-Tool
     {
@@ -278,6 +288,8 @@ void frmSetup::Form_Load() {
     // The drives a project can live on: the data root first, then the writable volumes.
     for (const platform::DriveInfo& d : platform::drives()) filedrive.AddItem(d.path);
     if (filedrive.ListCount() > 0) filedrive.setListIndex(0);
+    // The drive's own routine recorded itself; the load goes on as the load.
+    platform::enterRoutine("Form load");
 
     TbSetup.setTab(tabProject);
     TbLogDisplay.setTab(0);
@@ -529,22 +541,10 @@ void frmSetup::closeEvent(QCloseEvent* event) {
 // Where the pages meet the frame. The pages of projects, lithology, review display and tool
 // parameters fill these in as they are built; until then the frame runs without them.
 
-// Each showing: the current drive and project labels, the chosen drive's projects.
-void frmSetup::activateProjectPage() {
-    filedrive_Click();
-}
-
-// A drive chosen: its free space, whether it holds a projects root, its projects.
-void frmSetup::filedrive_Click() {}
 
 // Each showing: the review display's working and original copies, first selections, spins.
 void frmSetup::activateReviewPage() {}
 
-// A showing on the lithology tab: focus in the formation name, add and remove disabled.
-void frmSetup::activateLithologyPage() {}
-
-// The lithology tab chosen: the hole's formations read into the list.
-void frmSetup::prepareLithologyTab() {}
 
 // The log review tab chosen: its marker and which of its frames show.
 void frmSetup::prepareLogReviewTab() {}
@@ -558,5 +558,3 @@ void frmSetup::restoreReviewDisplay() {}
 // OK and Cancel: the review page's blinking marker stopped and hidden.
 void frmSetup::stopReviewMarker() {}
 
-// OK: the lithology page's remove button disabled.
-void frmSetup::closeLithologyPage() {}

@@ -22,7 +22,9 @@
 #include "core/SetupModel.h"
 
 class QScrollBar;
+class QLineEdit;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace platform {
@@ -103,6 +105,33 @@ class frmSetup : public SetupModel,
     platform::OptionArray temperatureunit{{"Degrees Centigrade", "Degrees Fahrenheit"}};
     platform::CommandButton comupdatetemperature{"Update"};
 
+    // ---- Project page
+    platform::Label spacebytes;
+    platform::Label lbproject{"No project directory exists on this drive."};
+    platform::Label lbnumprojects{"Number projects"};
+    platform::SBList& setup_projectlist;
+    platform::SBList& setup_projectnames;  // the bare names, line for line; never shown
+    platform::CommandButton comselect{"Change project"};
+    platform::TextBox setup_newproject;
+    platform::CommandButton comaddproject;
+    platform::Label current_project;
+    platform::Label current_drive;
+
+    // ---- Hole page (the boxes are the model's)
+    platform::CommandButton comsavehole{"Save hole details"};
+    platform::CommandButton comclearfields{"Clear all fields"};
+    platform::SBList& holelist;
+    platform::CommandButton comswitch{"Switch to selected hole"};
+
+    // ---- Lithology page
+    platform::TextBox formname, formstartdepth, formenddepth;
+    platform::CommandButton comaddformation{"Add entry"};
+    platform::TextBox Text1{"Depth range      Formation name"};
+    platform::SBList& formationlist;
+    platform::CommandButton comremoveformation{"Remove entry"};
+    platform::CommandButton comsavelitho{"Save/update lithology"};
+    platform::Label lbhole;
+
     // ---- Handlers
     void Form_Load() override;
     void Form_Activate() override;
@@ -113,6 +142,32 @@ class frmSetup : public SetupModel,
     void comcancel_Click();
     // A drive chosen in `filedrive` (also run when the window loads and on each showing).
     void filedrive_Click();
+    // Project page.
+    void listprojects();
+    void setup_newproject_Change();
+    void comaddproject_Click();
+    void setup_projectlist_Click();
+    void comselect_Click();
+    // Hole page.
+    void HoleID_KeyPress(int& KeyAscii);
+    void comsavehole_Click();
+    void SaveHoleDetails();
+    void LoadHoleDetails(const QString& hole);
+    void GetAllHoleDetails();
+    void TbHole_Click();
+    void holelist_Click();
+    void comswitch_Click();
+    void setup_monthview_DateClick(const QDate& date);
+    void comclearfields_Click();
+    // Lithology page.
+    void get_lithology();
+    void formname_KeyPress(int& KeyAscii);
+    void formstartdepth_KeyPress(int& KeyAscii);
+    void formenddepth_KeyPress(int& KeyAscii);
+    void comaddformation_Click();
+    void formationlist_Click();
+    void comremoveformation_Click();
+    void comsavelitho_Click();
     // A tool or winch chosen: it becomes the current one.
     void ToolID_Click();
     void WinchID_Click();
@@ -191,6 +246,16 @@ class frmSetup : public SetupModel,
     void restoreReviewDisplay();
     void stopReviewMarker();
     void closeLithologyPage();
+
+    // The project, hole and lithology pages.
+    void wirePages();
+    void buildProjectPage(QVBoxLayout* page, QWidget* parent);
+    void buildHolePageParts(QTabWidget* hole, QVBoxLayout* page, QWidget* parent);
+    void buildLithologyPage(QVBoxLayout* page, QWidget* parent);
+    static QLineEdit* mustFill(QLineEdit* box);
+    // Focus to a formation box (0 name, 1 start, 2 end) while the window shows.
+    void focusOn(int formBox);
+    QLineEdit* formWidgets_[3] = {nullptr, nullptr, nullptr};
 
     QTabWidget* tabs_ = nullptr;
     bool loading_ = false;

@@ -1,6 +1,7 @@
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDisplayTable.h"
 
+#include <QDir>
 #include <QtEndian>
 
 #include <algorithm>
@@ -567,7 +568,15 @@ TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
         EXPECT_EQ(st.DisplayLithCount, c.count ? 75 : 0);
         EXPECT_EQ(liveDisplayTable().AcqLithWidth, c.count ? 75 : 0);
     }
+    // A reviewed file whose hole part would lead out of the project folder reads nothing.
+    writeLithology("Out", 3);
     appState().ProgramMode = "REVIEW";
+    loadedLogStore().ReviewFile = "../" + QDir(projectDir()).dirName() + "/Out_G.trv";
+    msgbox.expect(vbOK, "cannot be used as a file name");
+    loadTarviklithology();
+    EXPECT_EQ(loadedLogStore().LithCount, 0);
+    EXPECT_EQ(loadedLogStore().DisplayLithCount, 0);
+
     loadedLogStore().ReviewFile = "BH-7_GAMMA_01.trv";
     loadTarviklithology();
     const LoadedLogStore& st = loadedLogStore();

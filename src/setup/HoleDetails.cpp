@@ -1,0 +1,171 @@
+#include "setup/HoleDetails.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "platform/BinaryFile.h"
+#include "platform/Controls.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/SystemInfo.h"
+#include "core/SetupModel.h"
+
+namespace holes {
+
+namespace {
+const QString kHoleDetailsEnding = QStringLiteral("_holedetails.trv");
+const QString kSaveTitle = QStringLiteral("Save hole details error");
+
+// The number boxes and their fields, listed once for saving and showing.
+struct NumberField {
+    platform::TextBox SetupModel::*box;
+    float HoleDetailsRecord::*field;
+};
+const NumberField kNumbers[] = {
+    {&SetupModel::DrillerDepth, &HoleDetailsRecord::DrillerDepth},
+    {&SetupModel::HoleDiameter, &HoleDetailsRecord::HoleDiameter},
+    {&SetupModel::PermanentDatum, &HoleDetailsRecord::PermanentDatum},
+    {&SetupModel::CollarElevation, &HoleDetailsRecord::CollarElevation},
+    {&SetupModel::CasingDepth, &HoleDetailsRecord::CasingDepth},
+    {&SetupModel::CasingDiameter, &HoleDetailsRecord::CasingDiameter},
+    {&SetupModel::CasingThickness, &HoleDetailsRecord::CasingThickness},
+    {&SetupModel::FluidLevel, &HoleDetailsRecord::FluidLevel},
+    {&SetupModel::HoleAzimuth, &HoleDetailsRecord::HoleAzimuth},
+    {&SetupModel::HoleInclination, &HoleDetailsRecord::HoleInclination},
+};
+
+// A number typed into a box, as a Single: the number the text begins with; beyond a Single's
+// range it is the largest Single of its sign rather than an overflow.
+float boxNumber(const QString& text) {
+    double v = 0;
+    try {
+        v = Val(text);
+    } catch (const platform::RuntimeFault&) {
+        v = text.trimmed().startsWith('-') ? -HUGE_VAL : HUGE_VAL;
+    }
+    const double most = std::numeric_limits<float>::max();
+    return float(std::clamp(v, -most, most));
+}
+}  // namespace
+
+void holeIdKeyPress(platform::TextBox& box, int& KeyAscii) {
+    const int key = KeyAscii;
+    KeyAscii = 0;
+    QString text = box.Text();
+    if (key == '-' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
+        (key >= 'a' && key <= 'z')) {
+        if (text.size() >= kHoleIdLength) return;
+        text += QChar(key).toUpper();
+    } else if (key == 8 && !text.isEmpty()) {
+        text.chop(1);
+    } else {
+        return;
+    }
+    box.setText(text);
+    box.setSelStart(int(text.size()));
+}
+
+HoleDetailsRecord holeDetailsFromBoxes(const SetupModel& s) {
+    HoleDetailsRecord r;
+    r.Company = s.Company.Text();
+    r.Area = s.Area.Text();
+    r.Operator = s.Operator.Text();
+    r.Contractor = s.Contractor.Text();
+    r.Prospect = s.Prospect.Text();
+    r.HoleCoordinates = s.HoleCoordinates.Text();
+    r.CasingType = s.CasingType.Text();
+    r.FluidType = s.FluidType.Text();
+    for (const NumberField& n : kNumbers) r.*n.field = boxNumber((s.*n.box).Text());
+    return r;
+}
+
+void showHoleDetails(SetupModel& s, const HoleDetailsRecord& r) {
+    s.Company.setText(r.Company.trimmed());
+    s.Area.setText(r.Area.trimmed());
+    s.Operator.setText(r.Operator.trimmed());
+    s.Contractor.setText(r.Contractor.trimmed());
+    s.Prospect.setText(r.Prospect.trimmed());
+    s.HoleCoordinates.setText(r.HoleCoordinates.trimmed());
+    s.CasingType.setText(r.CasingType.trimmed());
+    s.FluidType.setText(r.FluidType.trimmed());
+    for (const NumberField& n : kNumbers) (s.*n.box).setText(CStr(r.*n.field));
+}
+
+QString missingForHoleFile(const QString& drive, const QString& project, const QString& hole) {
+    if (drive.trimmed().isEmpty()) return "No project file drive has yet been selected.";
+    if (project.trimmed().isEmpty()) return "No project has yet been selected.";
+    if (hole.trimmed().isEmpty()) return "No HOLE identifier has yet been entered.";
+    return QString();
+}
+
+QString replaceHoleFile(const QString& path, const QByteArray& bytes) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto failed = [&](const QString& reason) {
+        return "The file " + shown + " could not be written (" + reason +
+               "). It was left as it was.";
+    };
+    if (QFileInfo::exists(path) && platform::isReadOnly(path)) return failed("it is read-only");
+    try {
+        platform::replaceFileAtomically(path, bytes);
+    } catch (const platform::RuntimeFault& e) {
+        return failed(e.description().isEmpty() ? platform::faultDescription(e.number())
+                                                : e.description());
+    }
+    return QString();
+}
+
+bool saveHoleDetails(SetupModel& s) {
+    const AppState& app = appState();
+    const QString missing = missingForHoleFile(app.Project_drive, app.Current_project,
+                                               s.HoleID.Text());
+    if (!missing.isEmpty()) {
+        MsgBox(missing, vbCritical | vbOKOnly, kSaveTitle);
+        return false;
+    }
+    const std::optional<QString> path = holeFilePath(s.HoleID.Text(), kHoleDetailsEnding);
+    if (!path) return false;
+    const QString failure = replaceHoleFile(*path, holeDetailsFromBoxes(s).toBytes());
+    if (!failure.isEmpty()) {
+        MsgBox(failure, vbCritical | vbOKOnly, kSaveTitle);
+        return false;
+    }
+    return true;
+}
+
+bool loadHoleDetails(SetupModel& s, const QString& hole) {
+    const std::optional<QString> found = holeFilePath(hole, kHoleDetailsEnding);
+    if (!found) return false;
+    const QString& path = *found;
+    QByteArray bytes;
+    try {
+        bytes = platform::readWholeFile(path);
+    } catch (const platform::RuntimeFault& e) {
+        MsgBox("The file " + QDir::toNativeSeparators(path) + " could not be read (" +
+                   platform::faultDescription(e.number()) + ").",
+               vbCritical | vbOKOnly, "Load hole details error");
+        return false;
+    }
+    showHoleDetails(s, HoleDetailsRecord::fromBytes(bytes));
+    s.HoleID.setText(hole.trimmed());
+    appState().CurrentHole = s.HoleID.Text();
+    s.TbHole.setTab(0);
+    return true;
+}
+
+QStringList otherHoles(const QString& currentHole) {
+    QStringList holes;
+    if (appState().Current_project.trimmed().isEmpty()) return holes;
+    const QDir folder(projectFolder());
+    const QStringList files = folder.entryList({"*" + kHoleDetailsEnding}, QDir::Files,
+                                               QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files) {
+        const QString hole = file.left(file.indexOf('_'));
+        if (hole.trimmed() != currentHole.trimmed()) holes << hole;
+    }
+    return holes;
+}
+
+}  // namespace holes

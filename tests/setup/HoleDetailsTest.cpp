@@ -1,0 +1,216 @@
+// Hole ids and the hole-details file on real files of a project folder.
+
+#include "setup/HoleDetails.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/AppState.h"
+#include "core/RegistrySettings.h"
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
+#include "platform/SystemInfo.h"
+#include "core/SetupModel.h"
+#include "support/TarvikTest.h"
+
+class HoleDetailsTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        AppState& app = appState();
+        app.Project_drive = root();
+        app.ProjectRoot = platform::projectsRoot(root());
+        app.Current_project = "Proj";
+        QDir().mkpath(folder());
+    }
+    QString folder() const { return platform::projectsRoot(root()) + "Proj"; }
+    QString detailsFile(const QString& hole) const {
+        return folder() + "/" + hole + "_holedetails.trv";
+    }
+    void type(platform::TextBox& box, const QString& keys) {
+        for (QChar c : keys) box.KeyPress(c.unicode());
+    }
+    SetupModel s;
+};
+
+TEST_F(HoleDetailsTest, TheHoleIdTakesOnlyUpperCaseLettersDigitsAndDashesAtItsEnd) {
+    s.HoleID.onKeyPress = [this](int& k) { holes::holeIdKeyPress(s.HoleID, k); };
+    s.HoleID.setText("");
+    type(s.HoleID, "ab-12");
+    EXPECT_EQ(s.HoleID.Text(), "AB-12");
+
+    s.HoleID.setText("AB");
+    s.HoleID.setSelStart(0);  // the caret before the A
+    type(s.HoleID, "x");
+    EXPECT_EQ(s.HoleID.Text(), "ABX");
+    EXPECT_EQ(s.HoleID.SelStart(), 3);
+
+    s.HoleID.setText("AB-12");
+    s.HoleID.setSelStart(2);
+    s.HoleID.KeyPress(8);  // Backspace mid-text takes the last character
+    EXPECT_EQ(s.HoleID.Text(), "AB-1");
+    EXPECT_EQ(s.HoleID.SelStart(), 4);
+
+    type(s.HoleID, " _./\\:\r");  // dropped without a sound
+    s.HoleID.KeyPress(13);
+    s.HoleID.KeyPress(0xE9);
+    EXPECT_EQ(s.HoleID.Text(), "AB-1");
+
+    s.HoleID.setText("ABCDEFGHIJ");
+    type(s.HoleID, "K");  // the run file's hole field holds 10
+    EXPECT_EQ(s.HoleID.Text(), "ABCDEFGHIJ");
+    s.HoleID.setText("");
+    s.HoleID.KeyPress(8);
+    EXPECT_EQ(s.HoleID.Text(), "");
+}
+
+TEST_F(HoleDetailsTest, DetailsAreSavedAsTypedAndComeBackInGeneralForm) {
+    s.HoleID.setText("BH-1");
+    s.Company.setText("  Corvan Drilling");
+    s.DrillerDepth.setText("12.5 m");
+    s.HoleDiameter.setText("m12");
+    s.PermanentDatum.setText("");
+    s.CollarElevation.setText("-3.25");
+    s.CasingType.setText(QString("Steel, slotted, 50 mm bore"));  // 26 characters
+    s.FluidType.setText("Water");
+    s.HoleAzimuth.setText("270");
+    s.HoleInclination.setText("1E+300");  // beyond a Single: kept as its largest
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+
+    const QByteArray bytes = platform::readWholeFile(detailsFile("BH-1"));
+    ASSERT_EQ(bytes.size(), 512);
+    EXPECT_EQ(bytes.mid(260), QByteArray(252, '\0'));
+    const HoleDetailsRecord r = HoleDetailsRecord::fromBytes(bytes);
+    EXPECT_EQ(r.Company.str(), "  Corvan Drilling" + QString(13, ' '));
+    EXPECT_EQ(r.DrillerDepth, 12.5f);
+    EXPECT_EQ(r.HoleDiameter, 0.0f);
+    EXPECT_EQ(r.PermanentDatum, 0.0f);
+    EXPECT_EQ(r.CasingType.str(), "Steel, slotted, 50 m");
+    EXPECT_EQ(r.HoleInclination, std::numeric_limits<float>::max());
+
+    SetupModel other;
+    ASSERT_TRUE(holes::loadHoleDetails(other, " BH-1 "));
+    EXPECT_EQ(other.HoleID.Text(), "BH-1");
+    EXPECT_EQ(appState().CurrentHole, "BH-1");
+    EXPECT_EQ(other.TbHole.Tab(), 0);
+    EXPECT_EQ(other.Company.Text(), "Corvan Drilling");
+    EXPECT_EQ(other.DrillerDepth.Text(), "12.5");
+    EXPECT_EQ(other.HoleDiameter.Text(), "0");
+    EXPECT_EQ(other.PermanentDatum.Text(), "0");
+    EXPECT_EQ(other.CollarElevation.Text(), "-3.25");
+    EXPECT_EQ(other.CasingType.Text(), "Steel, slotted, 50 m");
+    EXPECT_EQ(other.FluidType.Text(), "Water");
+    EXPECT_EQ(other.HoleAzimuth.Text(), "270");
+    EXPECT_EQ(other.Area.Text(), "");
+}
+
+TEST_F(HoleDetailsTest, SwitchingFillsEveryBoxAndClearingKeepsAzimuthAndInclination) {
+    HoleDetailsRecord r;
+    r.Company = "C";
+    r.Area = "A";
+    r.Operator = "O";
+    r.DrillerDepth = 1;
+    r.Contractor = "K";
+    r.Prospect = "P";
+    r.HoleCoordinates = "X";
+    r.HoleDiameter = 2;
+    r.PermanentDatum = 3;
+    r.CollarElevation = 4;
+    r.CasingType = "PVC";
+    r.CasingDepth = 5;
+    r.CasingDiameter = 6;
+    r.CasingThickness = 7;
+    r.FluidType = "None";
+    r.FluidLevel = 8;
+    r.HoleAzimuth = 9;
+    r.HoleInclination = 10;
+    platform::replaceFileAtomically(detailsFile("C3"), r.toBytes());
+    s.TbHole.setTab(4);
+    ASSERT_TRUE(holes::loadHoleDetails(s, "C3"));
+    EXPECT_EQ(holes::holeDetailsFromBoxes(s), r);
+    EXPECT_EQ(s.TbHole.Tab(), 0);
+
+    clearholedetails(s);
+    for (const platform::TextBox* box : {&s.HoleID, &s.Company, &s.Area, &s.Operator,
+                                         &s.DrillerDepth, &s.FluidLevel, &s.CasingDepth})
+        EXPECT_EQ(box->Text(), "");
+    EXPECT_EQ(s.CasingType.Text(), "");
+    EXPECT_EQ(s.HoleAzimuth.Text(), "9");
+    EXPECT_EQ(s.HoleInclination.Text(), "10");
+    EXPECT_EQ(appState().CurrentHole, "C3");
+}
+
+TEST_F(HoleDetailsTest, OtherHolesAreTheProjectsDetailsFilesButTheCurrentHole) {
+    for (const char* hole : {"C3", "A1", "B2"})
+        platform::replaceFileAtomically(detailsFile(hole), HoleDetailsRecord().toBytes());
+    platform::replaceFileAtomically(folder() + "/D4_lithology.trv", QByteArray(100, 0));
+    EXPECT_EQ(holes::otherHoles("B2"), (QStringList{"A1", "C3"}));
+    EXPECT_EQ(holes::otherHoles(" B2 "), (QStringList{"A1", "C3"}));
+    EXPECT_EQ(holes::otherHoles("Z9"), (QStringList{"A1", "B2", "C3"}));
+    appState().Current_project = "";
+    EXPECT_TRUE(holes::otherHoles("B2").isEmpty());
+}
+
+TEST_F(HoleDetailsTest, ASaveWithoutDriveProjectOrHoleSaysWhichIsMissing) {
+    const struct {
+        const char* drive;
+        const char* project;
+        const char* hole;
+        const char* says;
+    } cases[] = {
+        {" ", "Proj", "BH-1", "No project file drive has yet been selected."},
+        {"/d", "", "BH-1", "No project has yet been selected."},
+        {"/d", "Proj", "  ", "No HOLE identifier has yet been entered."},
+    };
+    for (const auto& c : cases) {
+        appState().Project_drive = c.drive;
+        appState().Current_project = c.project;
+        s.HoleID.setText(c.hole);
+        msgbox.expect(vbOK, c.says);
+        EXPECT_FALSE(holes::saveHoleDetails(s));
+        EXPECT_EQ(msgbox.shown().back().title, "Save hole details error");
+        EXPECT_EQ(msgbox.shown().back().buttons, vbCritical | vbOKOnly);
+    }
+    EXPECT_TRUE(QDir(folder()).isEmpty());
+}
+
+TEST_F(HoleDetailsTest, AFailedWriteLeavesTheOldFileAndTheBoxes) {
+    s.HoleID.setText("BH-1");
+    s.Company.setText("Old");
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    const QByteArray before = platform::readWholeFile(detailsFile("BH-1"));
+
+    // Read-only by the owner-write bit.
+    platform::setReadOnly(detailsFile("BH-1"), true);
+    s.Company.setText("New");
+    msgbox.expect(vbOK, "BH-1_holedetails.trv could not be written (it is read-only)");
+    EXPECT_FALSE(holes::saveHoleDetails(s));
+    EXPECT_EQ(platform::readWholeFile(detailsFile("BH-1")), before);
+    EXPECT_EQ(s.Company.Text(), "New");
+    platform::setReadOnly(detailsFile("BH-1"), false);
+
+    // The project's volume gone.
+    appState().Current_project = "Gone";
+    msgbox.expect(vbOK, "Gone/BH-1_holedetails.trv could not be written");
+    EXPECT_FALSE(holes::saveHoleDetails(s));
+    EXPECT_FALSE(QFileInfo::exists(platform::projectsRoot(root()) + "Gone"));
+
+    // A replacement leaves no temporary file behind.
+    appState().Current_project = "Proj";
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"BH-1_holedetails.trv"});
+}
+
+TEST_F(HoleDetailsTest, AHoleIdThatWouldLeaveTheProjectReadsAndWritesNothing) {
+    for (const QString& hole : {QString("../BH"), QString("a/b"), QString(".."),
+                                QString("A") + QChar(0) + "B"}) {
+        s.HoleID.setText(hole);
+        msgbox.expect(vbOK, "cannot be used as a file name");
+        EXPECT_FALSE(holes::saveHoleDetails(s));
+        msgbox.expect(vbOK, "cannot be used as a file name");
+        EXPECT_FALSE(holes::loadHoleDetails(s, hole));
+    }
+    EXPECT_TRUE(QDir(folder()).isEmpty());
+    EXPECT_TRUE(QDir(platform::projectsRoot(root())).entryList(QDir::Files).isEmpty());
+}

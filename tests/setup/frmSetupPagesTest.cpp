@@ -1,0 +1,206 @@
+// The Project, Hole and Lithology pages of the setup window over real folders.
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "platform/BinaryFile.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/SystemInfo.h"
+#include "setup/frmDrive.h"
+#include "setup/frmSetup.h"
+#include "support/TarvikTest.h"
+
+class frmSetupPagesTest : public TarvikTest {
+  protected:
+    QString plug(quint64 freeBytes) {
+        const QString path = root() + "/stick";
+        QDir().mkpath(path);
+        platform::addDrive({path, "STICK", freeBytes, 0, false});
+        return path;
+    }
+    frmSetup& chooseDrive(const QString& drive) {
+        frmSetup& w = frmSetup::instance();
+        w.filedrive.Clear();
+        for (const platform::DriveInfo& d : platform::drives()) w.filedrive.AddItem(d.path);
+        w.filedrive.setText(drive);
+        return w;
+    }
+};
+
+TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenTheProject) {
+    const QString stick = plug(1234567890);
+    frmSetup& w = chooseDrive(stick);
+    EXPECT_EQ(w.spacebytes.Caption(), " 1,234.6");
+    EXPECT_EQ(w.lbproject.Caption(), "No project directory yet exists on drive.");
+    EXPECT_EQ(w.lbnumprojects.Caption(), " ");
+
+    // OK in the drive window, then Cancel at the question: an empty root, no project.
+    w.setup_newproject.setText("  Alpha  ");
+    EXPECT_TRUE(w.comaddproject.Enabled());
+    modal.expect("frmDrive", [&](QDialog& d) {
+        auto& drive = static_cast<frmDrive&>(d);
+        EXPECT_EQ(drive.lbproject->text(), "Project directory required on drive " + stick + ":");
+        drive.comok->click();
+    });
+    msgbox.expect(vbCancel, "Are you sure you wish to create this new project    Alpha  ");
+    w.comaddproject.Click();
+    EXPECT_TRUE(QDir(stick + "/Corvan Projects").isEmpty());
+    EXPECT_EQ(w.setup_newproject.Text(), "  Alpha  ");
+
+    // The name made trimmed; with auto backup cleared, Yes still makes "Backup".
+    w.autobackup.setValue(0);
+    msgbox.expect(vbOK, "create this new project");
+    msgbox.expect(vbYes, "You have chosen NOT to create a BACKUP directory");
+    w.comaddproject.Click();
+    EXPECT_TRUE(QFileInfo(stick + "/Corvan Projects/Alpha/Backup").isDir());
+    EXPECT_EQ(w.setup_newproject.Text(), "");
+    EXPECT_FALSE(w.comaddproject.Enabled());
+    ASSERT_EQ(w.setup_projectlist.ListCount(), 1);
+    EXPECT_EQ(w.setup_projectlist.PlainText(0), "Alpha  <0 files, 1K>");
+
+    // Refused names make nothing.
+    for (const char* name : {"a/b", "alpha", ".x"}) {
+        w.setup_newproject.setText(name);
+        msgbox.expect(vbOK, "name");
+        w.comaddproject.Click();
+        EXPECT_EQ(msgbox.shown().back().title, "Project name error");
+    }
+    EXPECT_EQ(QDir(stick + "/Corvan Projects").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{"Alpha"});
+
+    w.filedrive_Click();
+    EXPECT_EQ(w.lbnumprojects.Caption(), "1 projects.");
+    w.HoleID.setText("BH-1");
+    w.setup_projectlist.setListIndex(0);
+    EXPECT_TRUE(w.comselect.Enabled());
+    w.comselect.Click();
+    EXPECT_EQ(appState().Current_project, "Alpha");
+    EXPECT_EQ(appState().Project_drive, stick);
+    EXPECT_EQ(appState().ProjectRoot, platform::projectsRoot(stick));
+    EXPECT_EQ(w.current_drive.Caption(), " " + stick + " [STICK]");
+    EXPECT_EQ(w.HoleID.Text(), "");
+
+    // The stick taken out: the page shows no volume and nothing faults.
+    platform::removeDrive(stick);
+    w.comselect.Click();
+    EXPECT_EQ(w.current_drive.Caption(), " " + stick + " []");
+}
+
+TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
+    AppState& app = appState();
+    frmSetup& w = frmSetup::instance();
+    // The three texts of a save that lacks something, in order.
+    app.Project_drive = "";
+    app.Current_project = "";
+    app.CurrentHole = "";
+    for (int i = 0; i < 3; ++i) msgbox.expect(vbOK);
+    w.comsavelitho.Click();
+    app.Project_drive = root();
+    w.comsavelitho.Click();
+    app.Current_project = "Proj";
+    w.comsavelitho.Click();
+    ASSERT_EQ(msgbox.shown().size(), 3u);
+    EXPECT_EQ(msgbox.shown()[0].prompt, "No project file drive has yet been selected.");
+    EXPECT_EQ(msgbox.shown()[1].prompt, "No project has yet been selected.");
+    EXPECT_EQ(msgbox.shown()[2].prompt, "No HOLE identifier has yet been entered.");
+    EXPECT_EQ(msgbox.shown()[2].title, "Save lithology error");
+
+    app.ProjectRoot = platform::projectsRoot(root());
+    QDir().mkpath(app.ProjectRoot + "Proj");
+    app.CurrentHole = "BH-7";
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    EXPECT_EQ(w.lbhole.Caption(), "Hole : BH-7");
+    EXPECT_FALSE(w.comsavelitho.Enabled());
+
+    auto add = [&](const char* name, const char* start, const char* end) {
+        w.formname.setText(name);
+        w.formstartdepth.setText(start);
+        w.formenddepth.setText(end);
+        w.comaddformation.Click();
+    };
+    w.comaddformation.setEnabled(false);
+    w.formname.setText("Sandstone");
+    w.formstartdepth.setText("12.34");
+    w.formenddepth.setText("");
+    w.formenddepth.KeyPress('1');  // the box was still empty
+    EXPECT_FALSE(w.comaddformation.Enabled());
+    w.formenddepth.KeyPress('5');
+    EXPECT_TRUE(w.comaddformation.Enabled());
+    w.comaddformation.Click();
+    add("Sand, clay", "0.5", "1");
+    add("", "", "");
+    ASSERT_EQ(w.formationlist.ListCount(), 3);
+    EXPECT_EQ(w.formationlist.PlainText(0), "12.3 - 15.0      Sandstone");
+    EXPECT_EQ(w.formationlist.SecondValue(0), "12.3,15.0,Sandstone");
+    EXPECT_EQ(w.formationlist.SecondValue(1), ".5,1.0,Sand, clay");
+    EXPECT_EQ(w.formationlist.SecondValue(2), ".0,.0,");
+    w.comsavelitho.Click();
+    const QString file = app.ProjectRoot + "Proj/BH-7_lithology.trv";
+    EXPECT_EQ(QFileInfo(file).size(), 300);
+
+    // Read back by the loader the displays use.
+    app.ProgramMode = "ACQUIRE";
+    w.HoleID.setText("BH-7");
+    loadTarviklithology();
+    const LoadedLogStore& st = loadedLogStore();
+    ASSERT_EQ(st.LithCount, 3);
+    EXPECT_EQ(st.LithTop[1], 12.3f);
+    EXPECT_EQ(st.LithBottom[1], 15.0f);
+    EXPECT_EQ(st.LithName[2].trimmed(), "Sand, clay");
+
+    // No keeps the file; Yes with two entries leaves two records.
+    w.formationlist.setListIndex(2);
+    EXPECT_TRUE(w.comremoveformation.Enabled());
+    w.comremoveformation.Click();
+    msgbox.expect(vbNo, "Lithology file already exists. \r\nDo you wish to replace ?");
+    w.comsavelitho.Click();
+    EXPECT_EQ(msgbox.shown().back().buttons, vbExclamation | vbYesNo | vbDefaultButton2);
+    EXPECT_EQ(QFileInfo(file).size(), 300);
+    msgbox.expect(vbYes, "Do you wish to replace ?");
+    w.comsavelitho.Click();
+    EXPECT_EQ(QFileInfo(file).size(), 200);
+
+    // Reading the tab again shows the file; a 51st formation is refused.
+    w.TbSetup.setTab(frmSetup::tabHole);
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    EXPECT_EQ(w.formationlist.ListCount(), 2);
+    EXPECT_TRUE(w.comsavelitho.Enabled());
+    for (int i = 2; i < 50; ++i) add("F", "1", "2");
+    msgbox.expect(vbOK, "50 formations");
+    add("F", "1", "2");
+    EXPECT_EQ(w.formationlist.ListCount(), 50);
+    msgbox.expect(vbOK, "cannot be kept");
+    w.formationlist.RemoveItem(0);
+    add("Huge", "1E+39", "2");
+    EXPECT_EQ(w.formationlist.ListCount(), 49);
+}
+
+TEST_F(frmSetupPagesTest, OtherHolesSwitchTheBoxesAndTheCurrentHole) {
+    AppState& app = appState();
+    app.Project_drive = root();
+    app.ProjectRoot = platform::projectsRoot(root());
+    app.Current_project = "Proj";
+    QDir().mkpath(app.ProjectRoot + "Proj");
+    frmSetup& w = frmSetup::instance();
+    for (const char* hole : {"A1", "B2", "C3"}) {
+        w.HoleID.setText(hole);
+        w.Company.setText(QString("Company of ") + hole);
+        w.comsavehole.Click();
+    }
+    w.HoleID.setText("B2");
+    w.TbHole.setTab(4);
+    ASSERT_EQ(w.holelist.ListCount(), 2);
+    EXPECT_EQ(w.holelist.PlainText(0), "A1");
+    EXPECT_EQ(w.holelist.PlainText(1), "C3");
+    EXPECT_FALSE(w.comswitch.Enabled());
+    w.holelist.setListIndex(1);
+    w.comswitch.Click();
+    EXPECT_EQ(w.HoleID.Text(), "C3");
+    EXPECT_EQ(app.CurrentHole, "C3");
+    EXPECT_EQ(w.Company.Text(), "Company of C3");
+    EXPECT_EQ(w.TbHole.Tab(), 0);
+}
