@@ -16,9 +16,7 @@
 #include "platform/PictureBox.h"
 
 namespace {
-QFrame* boundaryLineOf(IntroScreen& screen) {
-    return screen.pictlog->findChild<QFrame*>("line_boundary");
-}
+QFrame* boundaryLineOf(IntroScreen& screen) { return screen.line_boundary; }
 }  // namespace
 
 void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
@@ -100,11 +98,7 @@ void movelog_Click(IntroScreen& /*screen*/, int index, int direction) {
 
 void installLogViewControls(IntroScreen& screen) {
     IntroScreen* s = &screen;
-    auto* line = new QFrame(screen.pictlog);
-    line->setObjectName("line_boundary");
-    line->setFrameShape(QFrame::VLine);
-    line->setStyleSheet("background: black");
-    line->hide();
+    screen.line_boundary->setStyleSheet("background: black");
     screen.pictlog->MouseDown = [s](int b, int sh, double x, double y) {
         pictlog_MouseDown(*s, b, sh, x, y);
     };

@@ -225,7 +225,7 @@ TEST_F(WinchUpdates, DepthFactorIsStoredAtItsPlaceAndZeroIsRefused) {
     EXPECT_EQ(readToolDatabase(userDatabasePath()).winches[2].DepthFactor, 1.02);
     const EquipmentState& eq = equipmentState();
     EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
-    EXPECT_EQ(eq.WinchControls.winchscalefactor, " 1.02");
+    EXPECT_EQ(eq.WinchControls.winchscalefactor, "1.02");
 
     for (const char* zero : {"0", "abc", "", " -0.0"}) {
         msgbox.expect(vbOK, "A depth scale factor of 0");

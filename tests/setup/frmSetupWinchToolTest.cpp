@@ -171,8 +171,8 @@ TEST_F(WinchToolPages, WinchOptionsShowTheCurrentWinchOrNone) {
     frmSetup& w = loaded();
     w.WTTab.setTab(4);
     EXPECT_EQ(w.lbwinchname.Caption(), "Current winch : Electric winch");
-    EXPECT_EQ(w.newcablelength.Text(), " 1000");
-    EXPECT_EQ(w.newscalefactor.Text(), " 1.25");
+    EXPECT_EQ(w.newcablelength.Text(), "1000");
+    EXPECT_EQ(w.newscalefactor.Text(), "1.25");
     EXPECT_TRUE(w.comupdatewinch.Enabled());
     EXPECT_TRUE(w.lbscalefactor.Visible());
     EXPECT_TRUE(w.winchscalefactor.Visible());
