@@ -38,7 +38,6 @@ struct FileManagerHooks {
     std::function<void()> frmRuvoConvert;
     std::function<void(const QString& path)> ruvoconvert;
     std::function<void()> SetSpliceOptions;
-    std::function<void()> LocateDrillHoleMergeRuns;
 };
 
 FileManagerHooks& fileManagerHooks();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -156,23 +157,25 @@ void frmFile::buildView() {
     right->addWidget(cmdclose[0]);
     right->addStretch();
     grid->addLayout(right, 0, 1);
-    top->addWidget(page);
 
-    // ---- tabs 1 and 2: their hole lists; the splice and merge themselves come later.
-    auto* holes = new QHBoxLayout;
-    DrillHoles = new QComboBox(this);
+    // ---- tabs 1 and 2
+    pages = new QStackedWidget(this);
+    pages->addWidget(page);
+    auto* splicePage = new QWidget(this);
+    auto* spliceLayout = new QVBoxLayout(splicePage);
+    spliceLayout->addWidget(new QLabel("Project drill holes", splicePage));
+    DrillHoles = new QComboBox(splicePage);
     DrillHoles->setObjectName("DrillHoles");
-    DrillHolesMerge = new QComboBox(this);
-    DrillHolesMerge->setObjectName("DrillHolesMerge");
-    DrillHoles->hide();
-    DrillHolesMerge->hide();
-    cmdclose[1] = button(this, "cmdclose1", "Close");
-    cmdclose[2] = button(this, "cmdclose2", "Close");
-    cmdclose[1]->hide();
-    cmdclose[2]->hide();
-    holes->addWidget(DrillHoles);
-    holes->addWidget(DrillHolesMerge);
-    top->addLayout(holes);
+    spliceLayout->addWidget(DrillHoles);
+    cmdclose[1] = button(splicePage, "cmdclose1", "Close");
+    spliceLayout->addStretch();
+    spliceLayout->addWidget(cmdclose[1]);
+    pages->addWidget(splicePage);
+    auto* mergePage = new QWidget(this);
+    buildMergePage(mergePage);
+    pages->addWidget(mergePage);
+    top->addWidget(pages);
+    connect(TBSelect, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
 
     // ---- handlers
     filelist->onClick = [this] { filelist_Click(); };
@@ -205,9 +208,7 @@ void frmFile::buildView() {
     offer(comELK, true, bool(fileManagerHooks().frmELK));
     const FileManagerHooks& h = fileManagerHooks();
     TBSelect->setTabEnabled(1, bool(h.SetSpliceOptions));
-    TBSelect->setTabEnabled(2, bool(h.LocateDrillHoleMergeRuns));
-    for (int tab : {1, 2})
-        if (!TBSelect->isTabEnabled(tab)) TBSelect->setTabToolTip(tab, NotAvailableTip);
+    if (!TBSelect->isTabEnabled(1)) TBSelect->setTabToolTip(1, NotAvailableTip);
 }
 
 void frmFile::offer(QPushButton* command, bool on, bool installed) {
@@ -314,7 +315,7 @@ void frmFile::TBSelect_Click(int tab) {
         if (h.SetSpliceOptions) h.SetSpliceOptions();
         LocateDrillHoles();
     } else if (tab == 2) {
-        if (h.LocateDrillHoleMergeRuns) h.LocateDrillHoleMergeRuns();
+        LocateDrillHoleMergeRuns();
     }
 }
 

@@ -4,12 +4,14 @@
 // load it for review or hand it to another window. Its splice and merge tabs share the hole lists.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
 
 #include "platform/Forms.h"
 #include "review/FileDetails.h"
+#include "review/MergeRuns.h"
 #include "review/ProjectFiles.h"
 
 class QCheckBox;
@@ -20,6 +22,8 @@ class QRadioButton;
 class QScrollBar;
 class QTabBar;
 class QFrame;
+class QLineEdit;
+class QStackedWidget;
 
 namespace platform {
 class PictureBox;
@@ -57,6 +61,16 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     void comconvert_Click();
     void cmdclose_Click(int index);
 
+    // ---- the merge page
+    void LocateDrillHoleMergeRuns();
+    void DrillHolesMerge_Click();
+    void listmerge_Click();
+    void comselectall_Click();
+    void comdelectall_Click();
+    void commerge_Click();
+    // What the merge page's result panel printed last.
+    const QStringList& mergeReport() const { return mergeReport_; }
+
     // The entry shown at row k (kind and path travel with it).
     const FileEntry& entry(int row) const { return entries_.at(size_t(row)); }
     int entryCount() const { return int(entries_.size()); }
@@ -89,9 +103,24 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     std::array<QPushButton*, 3> cmdclose{};
     QComboBox* DrillHoles = nullptr;
     QComboBox* DrillHolesMerge = nullptr;
+    QStackedWidget* pages = nullptr;
+
+    // ---- merge page
+    platform::SBList* listmerge = nullptr;
+    QPushButton* comselectall = nullptr;
+    QPushButton* comdelectall = nullptr;
+    QLineEdit* mergeMINdepth = nullptr;
+    QLineEdit* mergeMAXdepth = nullptr;
+    QLineEdit* mergeinterval = nullptr;
+    QPushButton* commerge = nullptr;
+    platform::PictureBox* picmerge = nullptr;
 
   private:
     void buildView();
+    void buildMergePage(QWidget* page);
+    // Shows entry r's tick (1-based) as its row picture.
+    void showMergeTick(int r);
+    void setMergeFields(const MergeFields& fields);
     // Enables a command when its window is installed; otherwise leaves it disabled with the tip.
     void offer(QPushButton* command, bool on, bool installed);
     void setCommands(bool plot, bool edit, bool exportOn, bool print, bool convert);
@@ -100,4 +129,5 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
 
     std::vector<FileEntry> entries_;
     bool rebuilding_ = false;
+    QStringList mergeReport_;
 };

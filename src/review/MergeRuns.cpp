@@ -1,0 +1,211 @@
+#include "review/MergeRuns.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <optional>
+
+#include "core/FileHelpers.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/MergedFileHeader.h"
+#include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunNumbering.h"
+#include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "review/ProjectFiles.h"
+
+namespace {
+
+qint32 longAt(const QByteArray& bytes) { return qFromLittleEndian<qint32>(bytes.constData()); }
+
+}  // namespace
+
+int MergeList::tickedCount() const {
+    return int(std::count(MergeRunSelected.begin(), MergeRunSelected.end(), qint16(1)));
+}
+
+MergeList& mergeList() {
+    static MergeList list;
+    return list;
+}
+
+void locateMergeRuns(const QString& folder, const QString& hole) {
+    platform::enterRoutine("Locate drill hole merge runs");
+    MergeList& m = mergeList();
+    m.clear();
+    const QString wanted = hole.trimmed();
+    for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
+        const QString path = QDir(folder).filePath(name);
+        int kind = 0;
+        getfilekind(path, kind);
+        if (kind != 2) continue;
+        const qsizetype under = name.indexOf(QLatin1Char('_'));
+        if (under < 0 || name.left(under).trimmed() != wanted) continue;
+        // Depths are read where the header places the scans: a header that does not describe
+        // them, or a file without a whole scan, has no depth range to offer.
+        const std::optional<RunFileLayout> layout = runFileLayout(path);
+        if (!layout || layout->sonic || layout->scans < 1) continue;
+
+        const qsizetype second = name.indexOf(QLatin1Char('_'), under + 1);
+        const QString fileId =
+            second < 0 ? name.mid(under + 1) : name.mid(under + 1, second - under - 1);
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        const qint16 number =
+            qint16(Val(dot >= 2 ? name.mid(dot - 2, 2) : dot >= 0 ? name.left(dot) : QString()));
+
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        RunFileHeader header;
+        header.fromBytes(readPadded(f, 0, runfile::FileHeaderSize));
+        RunHoleHeader holeHeader;
+        holeHeader.fromBytes(readPadded(f, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+        RunToolRecord tool;
+        tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
+        const float first = float(double(longAt(f.read(layout->dataStart, 4))) * 0.001);
+        const float last =
+            float(double(longAt(f.read(layout->length - layout->scanLength, 4))) * 0.001);
+        f.close();
+
+        if (header.ToolMode.trimmed() == QLatin1String("MERGED") ||
+            holeHeader.SamplingMethod.trimmed() != QLatin1String("DEPTH"))
+            continue;
+        for (int k = 2; k <= tool.Channels && m.MergeRunCount < MergeList::MaxEntries; ++k) {
+            ++m.MergeRunCount;
+            m.MergeRunFile.push_back(path);
+            m.MergeRunLogs.push_back(tool.ChannelName[size_t(k - 1)]);
+            m.MergeRunChannels.push_back(qint16(k));
+            m.MergeRunTool.push_back(tool.Description);
+            m.MergeRunFileId.push_back(fileId);
+            m.MergeRunNumber.push_back(number);
+            m.MergeRunMinDepth.push_back(std::min(first, last));
+            m.MergeRunMaxDepth.push_back(std::max(first, last));
+            m.MergeRunInterval.push_back(holeHeader.SamplingStep);
+            m.MergeRunSelected.push_back(0);
+        }
+    }
+}
+
+QString mergeRowText(int r) {
+    const MergeList& m = mergeList();
+    const size_t i = size_t(r - 1);
+    return " " + m.MergeRunLogs.at(i) + "\\t  " + m.MergeRunTool.at(i) + "\\t  " +
+           m.MergeRunFileId.at(i) + "\\t    " + CStr(int(m.MergeRunNumber.at(i))) + "\\t   " +
+           CStr(m.MergeRunMinDepth.at(i)) + "\\t   " + CStr(m.MergeRunMaxDepth.at(i)) +
+           "\\t       " + CStr(m.MergeRunInterval.at(i));
+}
+
+bool SetMergeParameters(MergeFields& fields) {
+    platform::enterRoutine("set merge parameters");
+    const MergeList& m = mergeList();
+    std::optional<float> low, high, step;
+    for (size_t i = 0; i < size_t(m.MergeRunCount); ++i) {
+        if (m.MergeRunSelected[i] != 1) continue;
+        low = low ? std::min(*low, m.MergeRunMinDepth[i]) : m.MergeRunMinDepth[i];
+        high = high ? std::max(*high, m.MergeRunMaxDepth[i]) : m.MergeRunMaxDepth[i];
+        step = step ? std::min(*step, m.MergeRunInterval[i]) : m.MergeRunInterval[i];
+    }
+    if (!low) return false;
+    fields.mergeMINdepth = Format(*low, "###0.0");
+    fields.mergeMAXdepth = Format(*high, "###0.0");
+    fields.mergeinterval = Format(*step, "#0");
+    return true;
+}
+
+MergeInputs mergeInputsOf(const MergeFields& fields) {
+    const MergeList& m = mergeList();
+    MergeInputs in;
+    in.mergeMINdepth = fields.mergeMINdepth;
+    in.mergeMAXdepth = fields.mergeMAXdepth;
+    in.mergeinterval = fields.mergeinterval;
+    in.MergeRunCount = m.MergeRunCount;
+    in.MergeRunFile = m.MergeRunFile;
+    in.MergeRunSelected = m.MergeRunSelected;
+    in.MergeRunChannels = m.MergeRunChannels;
+    in.MergeRunLogs = m.MergeRunLogs;
+    return in;
+}
+
+MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
+                             const MergeFields& fields) {
+    platform::enterRoutine("commerge click");
+    MergeOutcome out;
+    const QString pattern =
+        QDir(folder).filePath(hole.trimmed() + QStringLiteral("_mergedlog") + "_*.trv");
+    qint16 found = 0;
+    qint16 next = 0;
+    QString lastRun;
+    if (!CheckLoggingRuns(pattern, found, next, lastRun)) return out;
+    out.path = pattern.left(pattern.size() - 5) + Format(int(next), "00") + ".trv";
+
+    const MergeInputs inputs = mergeInputsOf(fields);
+    if (!merge_setupfileheader(inputs, out.path)) return out;
+    if (!setupblankmergedata(inputs, out.path)) return out;
+    // The blank scans just written: values never go past them.
+    const std::optional<MergeGrid> blank = mergeGridOf(inputs);
+    if (!blank) return out;
+
+    const double interval = Val(fields.mergeinterval);
+    const qint32 depthStep = CLng(interval * 10.0);
+    const double minimum = Val(fields.mergeMINdepth);
+    const double maximum = Val(fields.mergeMAXdepth);
+    const qint64 gridCount =
+        std::min<qint64>(qint64(roundHalfEven((maximum - minimum) / (interval * 0.01))) + 1,
+                         blank->scans);
+
+    platform::setStep(1);
+    platform::BinaryFile merged(out.path, platform::BinaryFile::ReadWrite);
+    RunFileHeader header;
+    header.fromBytes(readPadded(merged, 0, runfile::FileHeaderSize));
+    const qint64 dataStart = header.DataStart;
+    const qint64 scanLength = header.ScanLength;
+
+    const MergeList& m = mergeList();
+    LoadedLogStore& store = loadedLogStore();
+    int n = 0;
+    for (size_t i = 0; i < size_t(m.MergeRunCount); ++i) {
+        if (m.MergeRunSelected[i] != 1) continue;
+        ++n;
+        qint32 scansA = 0;
+        qint32 scansB = 0;
+        if (!Tarvikfileopen(m.MergeRunFile[i], 1, scansA, scansB)) continue;
+        const int log = m.MergeRunChannels[i] + 1;
+        if (log > store.ChanCount) continue;
+        const float* depth = store.logDataColumn(1, 1);
+        const float* value = store.logDataColumn(1, log);
+        const qint32 scans = store.ScanCount;
+        const float null = store.LoadedNullValue;
+
+        qint32 j = 1;
+        float d = float(minimum);
+        qint64 accumulator = CLng(minimum * 1000.0);
+        for (qint64 g = 1; g <= gridCount; ++g) {
+            while (j < scans && depth[j - 1] < d) ++j;
+            if (j >= 2 && j < scans) {
+                const float z1 = depth[j - 2];
+                const float z2 = depth[j - 1];
+                const float u1 = value[j - 2];
+                const float u2 = value[j - 1];
+                // A scan without data is no end of a line to draw between: the blank stays.
+                if (u1 != null && u2 != null) {
+                    // Two scans at one depth give the deeper scan's value, not a division by 0.
+                    const float v = z2 == z1 ? u2 : u1 + (d - z1) * (u2 - u1) / (z2 - z1);
+                    QByteArray bytes(4, '\0');
+                    qToLittleEndian<qint32>(CLng(double(v * 100.0f)), bytes.data());
+                    merged.write(dataStart + 12 + 4 * (n - 1) + (g - 1) * scanLength, bytes);
+                }
+            }
+            accumulator += depthStep;
+            d = float(double(float(accumulator)) * 0.001);
+        }
+    }
+    merged.close();
+    out.written = true;
+    out.length = QFileInfo(out.path).size();
+    return out;
+}

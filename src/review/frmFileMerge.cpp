@@ -1,0 +1,176 @@
+// The merge page of the file manager: the merge list of the chosen hole with a tick per row, the
+// three parameter boxes and the Merge command (logic in MergeRuns).
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "review/MergeRuns.h"
+#include "review/frmFile.h"
+
+namespace {
+
+// The unticked and the ticked box at the start of a merge row.
+QIcon tickPicture(bool ticked) {
+    QPixmap box(13, 13);
+    box.fill(Qt::white);
+    QPainter p(&box);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, 12, 12);
+    if (ticked) {
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(3, 6, 5, 9);
+        p.drawLine(5, 9, 10, 3);
+    }
+    return QIcon(box);
+}
+
+}  // namespace
+
+void frmFile::buildMergePage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel("Project drill holes", page));
+    DrillHolesMerge = new QComboBox(page);
+    DrillHolesMerge->setObjectName("DrillHolesMerge");
+    layout->addWidget(DrillHolesMerge);
+    auto* headings = new QHBoxLayout;
+    for (const char* h : {"Log       ", "Tool description", "File ID", "Run   No.",
+                          "Depths (metres)\nMIN                MAX", "Interval    (cms)"})
+        headings->addWidget(new QLabel(h, page));
+    layout->addLayout(headings);
+    listmerge = new platform::SBList(page);
+    listmerge->setObjectName("listmerge");
+    listmerge->setFont(QFont("Courier New", 9));
+    listmerge->setMinimumWidth(700);
+    layout->addWidget(listmerge, 1);
+
+    auto* below = new QHBoxLayout;
+    auto* ticks = new QVBoxLayout;
+    comselectall = new QPushButton("Select ALL logs", page);
+    comselectall->setObjectName("comselectall");
+    comdelectall = new QPushButton("De-Select all logs", page);
+    comdelectall->setObjectName("comdelectall");
+    ticks->addWidget(comselectall);
+    ticks->addWidget(comdelectall);
+    below->addLayout(ticks);
+    auto* parameters = new QGroupBox("Merge file parameters", page);
+    auto* pl = new QGridLayout(parameters);
+    auto field = [&](int row, const char* name, const char* label, const char* unit) {
+        auto* box = new QLineEdit(parameters);
+        box->setObjectName(name);
+        pl->addWidget(new QLabel(label, parameters), row, 0);
+        pl->addWidget(box, row, 1);
+        pl->addWidget(new QLabel(unit, parameters), row, 2);
+        return box;
+    };
+    mergeMINdepth = field(0, "mergeMINdepth", "Minimum depth", "metres");
+    mergeMAXdepth = field(1, "mergeMAXdepth", "Maximum depth", "metres");
+    mergeinterval = field(2, "mergeinterval", "Interval", "cms");
+    commerge = new QPushButton("Merge", parameters);
+    commerge->setObjectName("commerge");
+    pl->addWidget(commerge, 3, 1);
+    below->addWidget(parameters);
+    picmerge = new platform::PictureBox(page);
+    picmerge->setObjectName("picmerge");
+    picmerge->setFixedSize(220, 60);
+    picmerge->hide();
+    below->addWidget(picmerge);
+    layout->addLayout(below);
+    cmdclose[2] = new QPushButton("Close", page);
+    cmdclose[2]->setObjectName("cmdclose2");
+    layout->addWidget(cmdclose[2]);
+    commerge->setEnabled(false);
+
+    connect(DrillHolesMerge, qOverload<int>(&QComboBox::activated), this,
+            [this] { DrillHolesMerge_Click(); });
+    listmerge->onClick = [this] { listmerge_Click(); };
+    connect(comselectall, &QPushButton::clicked, this, [this] { comselectall_Click(); });
+    connect(comdelectall, &QPushButton::clicked, this, [this] { comdelectall_Click(); });
+    connect(commerge, &QPushButton::clicked, this, [this] { commerge_Click(); });
+}
+
+void frmFile::showMergeTick(int r) {
+    if (QListWidgetItem* item = listmerge->item(r - 1))
+        item->setIcon(tickPicture(mergeList().MergeRunSelected.at(size_t(r - 1)) == 1));
+}
+
+void frmFile::setMergeFields(const MergeFields& fields) {
+    mergeMINdepth->setText(fields.mergeMINdepth);
+    mergeMAXdepth->setText(fields.mergeMAXdepth);
+    mergeinterval->setText(fields.mergeinterval);
+}
+
+void frmFile::DrillHolesMerge_Click() { LocateDrillHoleMergeRuns(); }
+
+void frmFile::LocateDrillHoleMergeRuns() {
+    listmerge->Clear();
+    locateMergeRuns(projectFolderPath(), DrillHolesMerge->currentText());
+    for (int r = 1; r <= mergeList().MergeRunCount; ++r) {
+        listmerge->AddItem(mergeRowText(r));
+        showMergeTick(r);
+    }
+}
+
+void frmFile::listmerge_Click() {
+    platform::enterRoutine("listmerge click");
+    const int r = listmerge->ListIndex() + 1;
+    MergeList& m = mergeList();
+    if (r < 1 || r > m.MergeRunCount) return;
+    qint16& tick = m.MergeRunSelected[size_t(r - 1)];
+    tick = tick == 1 ? 0 : 1;
+    showMergeTick(r);
+    MergeFields fields{mergeMINdepth->text(), mergeMAXdepth->text(), mergeinterval->text()};
+    if (SetMergeParameters(fields)) setMergeFields(fields);
+    commerge->setEnabled(m.tickedCount() > 1);
+    picmerge->hide();
+}
+
+void frmFile::comselectall_Click() {
+    platform::enterRoutine("comselectall click");
+    MergeList& m = mergeList();
+    for (int r = 1; r <= m.MergeRunCount; ++r) {
+        m.MergeRunSelected[size_t(r - 1)] = 1;
+        showMergeTick(r);
+    }
+    MergeFields fields{mergeMINdepth->text(), mergeMAXdepth->text(), mergeinterval->text()};
+    if (SetMergeParameters(fields)) setMergeFields(fields);
+    commerge->setEnabled(true);
+    picmerge->hide();
+}
+
+void frmFile::comdelectall_Click() {
+    MergeList& m = mergeList();
+    for (int r = 1; r <= m.MergeRunCount; ++r) {
+        m.MergeRunSelected[size_t(r - 1)] = 0;
+        showMergeTick(r);
+    }
+    commerge->setEnabled(false);
+}
+
+void frmFile::commerge_Click() {
+    const MergeFields fields{mergeMINdepth->text(), mergeMAXdepth->text(), mergeinterval->text()};
+    const MergeOutcome out =
+        mergeTickedRuns(projectFolderPath(), DrillHolesMerge->currentText(), fields);
+    if (!out.written) return;
+    mergeReport_ = {"File created OK.", "Size " + Format(double(out.length), "#,###,##0") + " bytes"};
+    picmerge->Cls();
+    picmerge->setCurrentX(4);
+    picmerge->setCurrentY(4);
+    for (const QString& line : mergeReport_) {
+        picmerge->setCurrentX(4);
+        picmerge->Print(line);
+    }
+    picmerge->show();
+    comdelectall_Click();
+    listprojectfiles();
+}

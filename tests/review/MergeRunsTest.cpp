@@ -1,0 +1,188 @@
+#include "review/MergeRuns.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtEndian>
+
+#include "ReviewFixture.h"
+#include "datafiles/LoadedLogStore.h"
+#include "platform/Format.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "review/frmFile.h"
+
+namespace {
+
+qint32 longAt(const QByteArray& bytes, qint64 offset) {
+    return qFromLittleEndian<qint32>(bytes.constData() + offset);
+}
+
+}  // namespace
+
+class MergeRunsTest : public ReviewTest {
+  protected:
+    // Two runs of hole BH1 over 10 to 12 m, the second logged upwards, each of two sensors.
+    void makeHole() {
+        recordNamedRun("BH1_K120_01.trv", {"Gamma", "Density"}, {10, 10.5, 11, 11.5, 12});
+        recordNamedRun("BH1_K120_02.trv", {"Gamma", "Density"}, {12, 11.5, 11, 10.5, 10});
+    }
+    static void setHoleField(const QString& path, const QString& method, const QString& kind) {
+        QByteArray bytes = fileBytes(path);
+        RunHoleHeader h = holeOf(path);
+        if (!method.isEmpty()) h.SamplingMethod = method;
+        if (!kind.isEmpty()) h.FileKind = kind;
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+        writeBytes(path, bytes);
+    }
+    static void setToolMode(const QString& path, const QString& mode) {
+        QByteArray bytes = fileBytes(path);
+        RunFileHeader h = headerOf(path);
+        h.ToolMode = mode;
+        bytes.replace(0, runfile::FileHeaderSize, h.toBytes());
+        writeBytes(path, bytes);
+    }
+    // The stored Longs of merged channel c (1 = speed) in every scan.
+    static std::vector<qint32> channel(const QString& path, int c) {
+        const QByteArray bytes = fileBytes(path);
+        const RunFileHeader h = headerOf(path);
+        std::vector<qint32> out;
+        for (qint64 at = h.DataStart; at + h.ScanLength <= bytes.size(); at += h.ScanLength)
+            out.push_back(longAt(bytes, at + 4 + 4 * c));
+        return out;
+    }
+    static void tick(std::initializer_list<int> entries) {
+        for (int r : entries) mergeList().MergeRunSelected[size_t(r - 1)] = 1;
+    }
+};
+
+TEST_F(MergeRunsTest, ListsEveryLogOfTheHolesDepthRunsOnly) {
+    makeHole();
+    recordNamedRun("BH1X_K120_01.trv", {"Gamma"}, {1, 2});  // another hole, same start
+    setHoleField(recordNamedRun("BH1_K120_03.trv", {"Gamma"}, {1, 2}), "TIME", "");
+    setToolMode(recordNamedRun("BH1_mergedlog_01.trv", {"Gamma"}, {1, 2}), "MERGED");
+    recordNamedRun("BH1_K120_04.trv", {"Gamma"}, {});  // no scan: no depths to offer
+    locateMergeRuns(projectDir(), " BH1 ");
+    const MergeList& m = mergeList();
+    ASSERT_EQ(m.MergeRunCount, 4);
+    EXPECT_EQ(m.MergeRunChannels, (std::vector<qint16>{2, 3, 2, 3}));
+    EXPECT_EQ(m.MergeRunNumber, (std::vector<qint16>{1, 1, 2, 2}));
+    EXPECT_EQ(m.MergeRunMinDepth[2], 10.0f);  // logged upwards: the shallower end
+    EXPECT_EQ(m.MergeRunMaxDepth[2], 12.0f);
+    EXPECT_EQ(m.tickedCount(), 0);
+    EXPECT_EQ(mergeRowText(2), " Density             \\t  Test tool K120                          "
+                               "\\t  K120\\t    1\\t   10\\t   12\\t       5");
+
+    // The fields: none ticked leaves them; the smallest depth shows to one decimal.
+    MergeFields fields{"a", "b", "c"};
+    EXPECT_FALSE(SetMergeParameters(fields));
+    EXPECT_EQ(fields.mergeMINdepth, "a");
+    mergeList().MergeRunMinDepth[1] = 12.36f;
+    mergeList().MergeRunMaxDepth[1] = 13.04f;
+    mergeList().MergeRunInterval[1] = 2.5f;
+    tick({2, 3});
+    ASSERT_TRUE(SetMergeParameters(fields));
+    EXPECT_EQ(fields.mergeMINdepth, "10.0");
+    EXPECT_EQ(fields.mergeMAXdepth, "13.0");
+    EXPECT_EQ(fields.mergeinterval, "3");  // the pattern rounds a half up
+    mergeList().MergeRunSelected[2] = 0;
+    ASSERT_TRUE(SetMergeParameters(fields));
+    EXPECT_EQ(fields.mergeMINdepth, "12.4");
+}
+
+TEST_F(MergeRunsTest, InterpolatesEachTickedLogOntoTheGridOfANewRun) {
+    makeHole();
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 4});  // Gamma of run 1, Density of run 2 (logged upwards)
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.path, projectFile("BH1_mergedlog_01.trv"));
+    EXPECT_EQ(out.length, QFileInfo(out.path).size());
+    const qint32 blank = holeOf(out.path).NullValue;
+    EXPECT_EQ(headerOf(out.path).ScanLength, 40);
+    EXPECT_EQ(channel(out.path, 1), (std::vector<qint32>{100, 100, 100, 100, 100}));
+    // A grid depth at a run's first scan and one past its second-to-last get nothing; one at a
+    // scan's depth gets that scan's value (Gamma 1.5 + scan, Density 3 + scan, in file order).
+    EXPECT_EQ(channel(out.path, 2), (std::vector<qint32>{blank, 250, 350, 450, blank}));
+    EXPECT_EQ(channel(out.path, 3), (std::vector<qint32>{blank, 600, 500, 400, blank}));
+
+    // Between scans the value is interpolated; outside the runs the blank stays. A second merge
+    // is the next run; the first is never written over.
+    const MergeOutcome again = mergeTickedRuns(projectDir(), "BH1", {"9.0", "11.25", "25"});
+    ASSERT_TRUE(again.written);
+    EXPECT_EQ(again.path, projectFile("BH1_mergedlog_02.trv"));
+    EXPECT_EQ(channel(again.path, 2),
+              (std::vector<qint32>{blank, blank, blank, blank, blank, 200, 250, 300, 350, 400}));
+    EXPECT_EQ(channel(out.path, 2).size(), 5u);
+}
+
+TEST_F(MergeRunsTest, TheGridCountRoundsApartFromTheBlankScans) {
+    makeHole();
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 2});
+    // 0.25 m every 10 cm: 4 blank scans, of which the merge fills 3.
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.4", "10.65", "10"});
+    ASSERT_TRUE(out.written);
+    const qint32 blank = holeOf(out.path).NullValue;
+    EXPECT_EQ(channel(out.path, 2), (std::vector<qint32>{230, 250, 270, blank}));
+    // A maximum an interval below the minimum: the header alone, still a written merge.
+    const MergeOutcome none = mergeTickedRuns(projectDir(), "BH1", {"11", "10.8", "10"});
+    EXPECT_TRUE(none.written);
+    EXPECT_EQ(none.length, runfile::DataStart);
+}
+
+TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
+    const QString path =
+        recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {10, 10.5, 11, 11.5, 12});
+    // Scan 3 of Gamma holds the null value.
+    QByteArray bytes = fileBytes(path);
+    const RunFileHeader h = headerOf(path);
+    qToLittleEndian<qint32>(holeOf(path).NullValue, bytes.data() + h.DataStart + 2 * h.ScanLength + 12);
+    writeBytes(path, bytes);
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, {10, 12});
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 2});
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10", "12", "25"});
+    ASSERT_TRUE(out.written);
+    const qint32 blank = holeOf(out.path).NullValue;
+    EXPECT_EQ(channel(out.path, 2),
+              (std::vector<qint32>{blank, 200, 250, blank, blank, blank, blank, blank, blank}));
+}
+
+TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
+    makeHole();
+    appState().Project_drive = "";
+    frmFile& f = frmFile::instance();
+    f.Form_Activate();
+    f.TBSelect->setCurrentIndex(2);
+    f.TBSelect_Click(2);
+    ASSERT_EQ(f.listmerge->ListCount(), 4);
+    EXPECT_FALSE(f.commerge->isEnabled());
+    f.listmerge->setListIndex(0);
+    EXPECT_EQ(f.mergeMINdepth->text(), "10.0");
+    EXPECT_EQ(f.mergeinterval->text(), "5");
+    EXPECT_FALSE(f.commerge->isEnabled());  // one tick is no merge
+    f.listmerge->setListIndex(3);
+    EXPECT_TRUE(f.commerge->isEnabled());
+    f.listmerge->setListIndex(3);  // a second click unticks
+    EXPECT_FALSE(f.commerge->isEnabled());
+    EXPECT_EQ(mergeList().MergeRunSelected, (std::vector<qint16>{1, 0, 0, 0}));
+    f.comdelectall_Click();
+    f.comselectall_Click();
+    EXPECT_TRUE(f.commerge->isEnabled());
+    EXPECT_EQ(mergeList().tickedCount(), 4);
+
+    f.mergeinterval->setText("50");
+    const int listed = f.entryCount();
+    f.commerge_Click();
+    ASSERT_EQ(f.mergeReport().size(), 2);
+    EXPECT_EQ(f.mergeReport()[0], "File created OK.");
+    EXPECT_EQ(f.mergeReport()[1], "Size " + Format(double(QFileInfo(projectFile(
+                                                  "BH1_mergedlog_01.trv")).size()), "#,###,##0") +
+                                      " bytes");
+    EXPECT_FALSE(f.picmerge->isHidden());
+    EXPECT_EQ(mergeList().tickedCount(), 0);
+    EXPECT_FALSE(f.commerge->isEnabled());
+    EXPECT_EQ(f.entryCount(), listed + 1);
+    f.show();
+    f.grab().save(artefactFolder() + "/frmFile-merge.png");
+}
