@@ -9,6 +9,7 @@
 
 #include "app/DetailsPanel.h"
 #include "core/FileHelpers.h"
+#include "datafiles/LasReader.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -280,9 +281,38 @@ DetailView showdetail_Tarvik(QWidget& window, const QString& path, int /*mode*/)
     return view;
 }
 
-DetailView showdetail_LAS(QWidget& window, const QString& path, int /*mode*/) {
+DetailView lasDetailView(const QString& path, int mode) {
     platform::enterRoutine("show detail LAS");
-    DetailView view = unreadableKindView(path);
+    if (!openable(path)) return cannotRead(path, CannotOpen);
+    qint32 count = 0;
+    // A file the reader refuses has said so; the panel shows no values of an earlier file.
+    if (!LASfileopen(path, mode, count))
+        return cannotRead(path, QStringLiteral("This LAS file cannot be read"));
+    const LasReaderState& las = lasReader();
+    DetailView v;
+    v.lines.push_back(heading(" Log data - LAS Version " + plain(las.LASVersion)));
+    v.lines.push_back(line("  File length " + lengthText(las.LASFileLength) + " bytes", true));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" Company " + las.LASCompany, true, "GRN"));
+    v.lines.push_back(line(" Hole/Well " + las.LASWell, true, "GRN"));
+    v.lines.push_back(line("  Date recorded " + las.LASDate));
+    v.lines.push_back(line(las.LASUnits == "M"   ? "  File units METRES "
+                           : las.LASUnits == "F" ? "  File units FEET "
+                                                 : "  File units ??? "));
+    const QString step =
+        las.LASStep > 0 ? "Step " + plain(las.LASStep) : QStringLiteral("Step - Irregular");
+    v.lines.push_back(line("  Start depth " + plain(las.LASStart) + "  End " +
+                           plain(las.LASStop) + "  " + step));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
+    for (int c = 1; c <= las.LASCurveCount; ++c)
+        v.lines.push_back(line("  " + las.LASCurveTitle[size_t(c)].leftJustified(30, ' ') + " " +
+                               las.LASCurveUnits[size_t(c)]));
+    return v;
+}
+
+DetailView showdetail_LAS(QWidget& window, const QString& path, int mode) {
+    DetailView view = lasDetailView(path, mode);
     printDetailView(window, view);
     return view;
 }

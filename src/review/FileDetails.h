@@ -30,7 +30,11 @@ struct DetailView {
 // path, exact case). A file that cannot be opened or is too short gives a view that says so.
 DetailView tarvikDetailView(const QString& path);
 
-// The views of LAS and Ruvo files while this version has no reader for them: the file's name,
+// The view of a LAS file, read with the LAS reader in the given mode (header only with 0). A file
+// the reader refuses gives a view that says so.
+DetailView lasDetailView(const QString& path, int mode);
+
+// The views of Ruvo files while this version has no reader for them: the file's name,
 // its length and a line saying it cannot be read.
 DetailView unreadableKindView(const QString& path);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
@@ -67,43 +68,12 @@ bool loadRunFile(const QString& path) {
     return Tarvikfileopen(path, 1, inFile, loaded);
 }
 
-}  // namespace
-
-QString reviewCaption(const QString& fileName) {
-    return "..." + appState().Current_project + "/" + fileName;
-}
-
-PlotOutcome plotRunFile(const QString& path, int pictureWidth,
-                        const std::function<int(const QString&)>& textWidth, bool showLithology) {
-    PlotOutcome out;
+// Steps 5 onward of Plot, the same for every kind of file: the depth column, the first logs in the
+// display slots (a "Speed" log takes none), the track widths and the bullseye view's reset.
+void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
+                  const std::function<int(const QString&)>& textWidth) {
     LoadedLogStore& st = loadedLogStore();
     ReviewDisplayTable& table = reviewDisplayTable();
-    table.DisplayLogCount = 0;
-    st.FileLoaded = true;
-    st.DisplayLithCount = 0;
-
-    platform::setStep(4);
-    if (!loadRunFile(path)) return out;
-    const RunFileReaderState& r = runFileReader();
-    out.captionSuffix = reviewCaption(r.FileName);
-    st.FileOrigin = QStringLiteral("Tarvik");
-    st.FileVersion = Format(r.FileVersionNo, "");
-    st.FileCasingText = (r.FileCasingDepth >= 0 ? " " : "") + Format(r.FileCasingDepth, "");
-    st.FileStep = r.FileSampleStep;
-    st.FileUnits = r.FileUnitsLetter;
-    st.ReviewFile = r.FileName;
-    st.ReviewFilePath = path;
-    st.FileSize = r.FileLength;
-    st.FileNullMark = -1.0f;
-    // The readers of the channel table count the depth log too.
-    st.ChanCount = r.FileLogCount;
-    out.lists.logavailable_list = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax);
-    const int candidates = std::min<int>(int(out.lists.logavailable_list.size()), MaxShownAtFirst);
-
-    if (showLithology) loadTarviklithology();
-    else st.DisplayLithCount = 0;
-    appState().CurrentHole = runFileRecords().HoleHeaderRec.HoleID.trimmed();
-
     platform::setStep(5);
     const int depthColumn = CLng(2.0 * textWidth(Format(st.FileDepthMax, "####0.00")));
     table.DepthTrackWidth = depthColumn;
@@ -154,6 +124,102 @@ PlotOutcome plotRunFile(const QString& path, int pictureWidth,
     ds.BullseyeEndDepth = 20.0f;
     ds.BullseyeDepthSize = 20.0f;
     appState().ShowMagnetics = false;
+}
+
+}  // namespace
+
+QString reviewCaption(const QString& fileName) {
+    return "..." + appState().Current_project + "/" + fileName;
+}
+
+PlotOutcome plotLasFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth) {
+    PlotOutcome out;
+    LoadedLogStore& st = loadedLogStore();
+    reviewDisplayTable().DisplayLogCount = 0;
+    st.FileLoaded = true;
+    st.DisplayLithCount = 0;
+
+    platform::setStep(2);
+    qint32 count = 0;
+    if (!LASfileopen(path, 1, count)) return out;
+    const LasReaderState& las = lasReader();
+    out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
+    st.FileOrigin = QStringLiteral("LAS");
+    st.FileVersion = Format(las.LASVersion, "");
+    st.FileCasingText = QStringLiteral("???");
+    st.FileStep = las.LASStep;
+    st.FileUnits = las.LASUnits;
+    st.ReviewFile = las.LASFileName;
+    st.ReviewFilePath = path;
+    st.FileSize = las.LASFileLength;
+    st.FileNullMark = -1.0f;
+
+    // Only the curves the store holds are logs of the review.
+    const int loaded = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);
+    int k = 0;
+    for (int i = 1; i <= loaded; ++i) {
+        const size_t curve = size_t(i);
+        const float low = las.LASCurveMin[curve];
+        const float high = las.LASCurveMax[curve];
+        if (isDepthLog(las.LASCurveName[curve])) {
+            st.FileDepthMin = low;
+            st.FileDepthMax = high;
+            continue;
+        }
+        const size_t c = size_t(++k);
+        st.ChanName[c] = las.LASCurveName[curve];
+        st.ChanTitle[c] = las.LASCurveTitle[curve];
+        st.ChanUnits[c] = las.LASCurveUnits[curve];
+        st.ChanRawMin[c] = low;
+        st.ChanRawMax[c] = high;
+        st.ChanScaleLeft[c] = low;
+        st.ChanScaleRight[c] = high;
+        st.ChanUncalLeft[c] = low;
+        st.ChanUncalRight[c] = high;
+        st.ChanOffset[c] = 0.0f;
+        st.ChanCalibrated[c] = false;
+        st.ChanShowCalibrated[c] = false;
+        out.lists.logavailable_list << st.ChanTitle[c];
+    }
+    st.ChanCount = qint16(std::max(loaded - 1, 0));
+    layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
+    out.loaded = true;
+    return out;
+}
+
+PlotOutcome plotRunFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth, bool showLithology) {
+    PlotOutcome out;
+    LoadedLogStore& st = loadedLogStore();
+    ReviewDisplayTable& table = reviewDisplayTable();
+    table.DisplayLogCount = 0;
+    st.FileLoaded = true;
+    st.DisplayLithCount = 0;
+
+    platform::setStep(4);
+    if (!loadRunFile(path)) return out;
+    const RunFileReaderState& r = runFileReader();
+    out.captionSuffix = reviewCaption(r.FileName);
+    st.FileOrigin = QStringLiteral("Tarvik");
+    st.FileVersion = Format(r.FileVersionNo, "");
+    st.FileCasingText = (r.FileCasingDepth >= 0 ? " " : "") + Format(r.FileCasingDepth, "");
+    st.FileStep = r.FileSampleStep;
+    st.FileUnits = r.FileUnitsLetter;
+    st.ReviewFile = r.FileName;
+    st.ReviewFilePath = path;
+    st.FileSize = r.FileLength;
+    st.FileNullMark = -1.0f;
+    // The readers of the channel table count the depth log too.
+    st.ChanCount = r.FileLogCount;
+    out.lists.logavailable_list = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax);
+    const int candidates = std::min<int>(int(out.lists.logavailable_list.size()), MaxShownAtFirst);
+
+    if (showLithology) loadTarviklithology();
+    else st.DisplayLithCount = 0;
+    appState().CurrentHole = runFileRecords().HoleHeaderRec.HoleID.trimmed();
+
+    layOutReview(out, candidates, pictureWidth, textWidth);
     out.loaded = true;
     return out;
 }

@@ -33,6 +33,16 @@ struct PlotOutcome {
 PlotOutcome plotRunFile(const QString& path, int pictureWidth,
                         const std::function<int(const QString&)>& textWidth, bool showLithology);
 
+// Loads a LAS file for review (the LAS reader with its data) and fills the channel table with its
+// curves other than the depth, the first four in the display slots, and the track layout.
+PlotOutcome plotLasFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth);
+
+// Loads a LAS file for review (the LAS reader with its data) and fills the channel table with its
+// curves other than the depth, the first four in the display slots, and the track layout.
+PlotOutcome plotLasFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth);
+
 // Export's preparation: loads the run file, copies its logs into the channel table as Plot does
 // (the depth log gives the print depth range) and sets the export file, the print time range
 // (0 to the time steps of the 2nd to last scan, in seconds). False when the reader refused it.

@@ -331,8 +331,8 @@ void frmFile::filelist_Click() {
     picELK->hide();
     picCaliper->hide();
     if (kind == filekind::LAS) {
-        showdetail_LAS(*this, path, 0);
-        setCommands(false, false, false, false, false);
+        const DetailView view = showdetail_LAS(*this, path, 0);
+        setCommands(view.readable, false, false, false, false);
     } else if (kind == filekind::Ruvo) {
         showdetail_CORVAN_OLD(*this, path, 0);
         setCommands(false, false, false, false, false);
@@ -379,12 +379,14 @@ void frmFile::complot_Click() {
     reviewDisplayTable().DisplayLogCount = 0;
     loadedLogStore().FileLoaded = true;
     loadedLogStore().DisplayLithCount = 0;
-    // Only run files have a reader in this version; the other kinds never offer Plot.
-    if (kind != filekind::Tarvik) return;
-    const PlotOutcome out = plotRunFile(path, h.pictureWidth ? h.pictureWidth() : 0,
-                                        h.pictureTextWidth ? h.pictureTextWidth
-                                                           : [](const QString&) { return 0; },
-                                        h.showLithology && h.showLithology());
+    const int width = h.pictureWidth ? h.pictureWidth() : 0;
+    const std::function<int(const QString&)> textWidth =
+        h.pictureTextWidth ? h.pictureTextWidth : [](const QString&) { return 0; };
+    PlotOutcome out;
+    if (kind == filekind::LAS) out = plotLasFile(path, width, textWidth);
+    else if (kind == filekind::Tarvik)
+        out = plotRunFile(path, width, textWidth, h.showLithology && h.showLithology());
+    else return;  // Ruvo files never offer Plot in this version
     if (!out.loaded) {
         clearlogdisplay();
         return;

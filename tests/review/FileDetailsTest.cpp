@@ -236,7 +236,37 @@ TEST_F(FileDetailsTest, UnreadableFilesSaySoAndNeverEndTheProgram) {
     EXPECT_EQ(texts(unreadableKindView(projectFile("deep.las"))),
               (QStringList{" deep.las", "  File length 10 bytes", " ",
                            " This version cannot read this kind of file"}));
+    msgbox.expect(vbOK, "Problems with LAS file");
+    const DetailView las = lasDetailView(projectFile("deep.las"), 0);
+    EXPECT_FALSE(las.readable);
+    EXPECT_EQ(texts(las).last(), " This LAS file cannot be read");
     EXPECT_EQ(texts(unknownFileView(projectFile("cut.trv"))).last(),
               " This file is too short to be a Tarvik log file");
     EXPECT_TRUE(unknownFileView(projectFile("readme.txt")).lines.empty());
+}
+
+TEST_F(FileDetailsTest, LasViewLineByLine) {
+    const QByteArray bytes = lasText(LasData);
+    writeBytes(projectFile("deep.las"), bytes);
+    const DetailView v = lasDetailView(projectFile("deep.las"), 0);
+    EXPECT_TRUE(v.readable);
+    EXPECT_EQ(texts(v),
+              (QStringList{" Log data - LAS Version 2",
+                           "  File length " + Format(double(bytes.size()), "###,###,##0") + " bytes",
+                           " ", " Company Acme Drilling", " Hole/Well BH-7",
+                           "  Date recorded 16-Mar-2026", "  File units METRES ",
+                           "  Start depth 10  End 10.3  Step 0.1", " ",
+                           " LOG NAME . . . . . . . . . . . UNITS",
+                           "  Depth                          M",
+                           "  Natural Gamma                  cps",
+                           "  Resistivity                    ohm-m",
+                           "  Empty                          "}));
+    EXPECT_EQ(v.lines[0].colour, "GRN");
+    EXPECT_TRUE(v.lines[3].bold);
+    // Feet written "FT" is not a unit the view knows; no step is irregular.
+    writeBytes(projectFile("feet.las"),
+               lasText(LasData, "FT").replace("STEP.FT            0.10", "STEP.FT            0.00"));
+    const DetailView feet = lasDetailView(projectFile("feet.las"), 0);
+    EXPECT_EQ(texts(feet)[6], "  File units ??? ");
+    EXPECT_EQ(texts(feet)[7], "  Start depth 10  End 10.3  Step - Irregular");
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "../datafiles/LasFixture.h"
 #include "../datafiles/RunFileFixture.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/RecordCodec.h"
@@ -63,7 +64,7 @@ class ReviewTest : public RunFileTest {
         writeBytes(projectFile("BH1_holedetails.trv"), QByteArray(512, ' '));
         writeBytes(projectFile("junk.TRV"), "not a run file at all");
         writeBytes(projectFile("cut_short.trv"), fileBytes(projectFile("BH1_K305_01.trv")).left(500));
-        writeBytes(projectFile("deep.las"), "~Version\r\n");
+        writeBytes(projectFile("deep.las"), lasText(LasData));
         writeBytes(projectFile("old.dat"), ruvoBytes(3, 4));
         writeBytes(projectFile("readme.txt"), "hello");
     }

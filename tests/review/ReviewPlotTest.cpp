@@ -105,3 +105,38 @@ TEST_F(ReviewPlotTest, ExportTakesTheDepthRangeAndTheTimeAfterTheFirstScan) {
     EXPECT_FALSE(loadedLogStore().FileLoaded);
     EXPECT_EQ(loadedLogStore().ChanName[2].trimmed(), "Gamma");
 }
+
+TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
+    const QString path = projectFile("deep.las");
+    writeBytes(path, lasText({"  1.0  10  20  30  40  50", "  2.5  11  21  31  41  51"}, "M",
+                             {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta",
+                              "C.u :  4   Gamma", "D.u :  5   Delta", "E.u :  6   Epsilon"}));
+    const PlotOutcome out = plotLasFile(path, 1000, textWidth);
+    ASSERT_TRUE(out.loaded);
+    const LoadedLogStore& st = loadedLogStore();
+    const ReviewDisplayTable& t = reviewDisplayTable();
+    EXPECT_EQ(st.ChanCount, 5);
+    EXPECT_EQ(out.lists.logavailable_list,
+              (QStringList{"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
+    EXPECT_EQ(out.lists.logdisplay_list, (QStringList{"Alpha", "Beta", "Gamma", "Delta"}));
+    ASSERT_EQ(t.DisplayLogCount, 4);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(t.Track[size_t(k)].DispChannel, k);
+        EXPECT_EQ(t.Track[size_t(k)].DispColour, 2 * k - 1);
+        EXPECT_FALSE(t.Track[size_t(k)].DispCalibrated);
+        // The scale is the curve's range; channel k is the store's log k + 1.
+        EXPECT_EQ(t.Track[size_t(k)].DispLeftValue, float(10 * k));
+        EXPECT_EQ(t.Track[size_t(k)].DispRightValue, float(10 * k + 1));
+        EXPECT_EQ(st.logData(1, k + 1, 2), float(10 * k + 1));
+    }
+    EXPECT_FLOAT_EQ(st.FileDepthMin, 1.0f);
+    EXPECT_FLOAT_EQ(st.FileDepthMax, 2.5f);
+    EXPECT_EQ(st.FileOrigin, "LAS");
+    EXPECT_EQ(st.FileVersion, "2");
+    EXPECT_EQ(st.FileCasingText, "???");
+    EXPECT_EQ(st.FileUnits, "M");
+    EXPECT_EQ(st.ReviewFile, "deep.las");
+    EXPECT_EQ(st.ScanCount, 2);
+    EXPECT_EQ(out.captionSuffix, "    Proj/deep.las");
+    EXPECT_EQ(t.DepthTrackWidth, 2 * 6 * 4);  // "2.50"
+}

@@ -92,7 +92,7 @@ TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
         bool elk;
     } cases[] = {
         {"BH1_K327_02.trv", "10010", true},  // Edit and Export have no window yet
-        {"deep.las", "00000", false},
+        {"deep.las", "10000", false},
         {"BH1_K327_02.trv", "10010", true},
         {"old.dat", "00000", false},
         {"BH1_K327_02.trv", "10010", true},

@@ -1,0 +1,235 @@
+#include "datafiles/LasReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <optional>
+
+#include <algorithm>
+
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileScreen.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// 1-based position of what in the window from `from`, 0 when it is not there.
+qint32 findFrom(qint32 from, const QByteArray& what) {
+    const QByteArray& text = lasReader().LASText;
+    if (from < 1) from = 1;
+    const qsizetype at = text.indexOf(what, from - 1);
+    return at < 0 ? 0 : qint32(at + 1);
+}
+
+QString windowText(qint32 from, qint32 to) {  // positions from..to - 1
+    return QString::fromLatin1(lasReader().LASText.mid(from - 1, std::max(0, to - from)));
+}
+
+void readWindow(platform::BinaryFile& file, qint64 offset) {
+    lasReader().LASText = file.readUpTo(offset, LasReaderState::WindowLength);
+}
+
+void showProgress(qint64 position, qint64 length) {
+    if (RunFileScreen* screen = runFileScreen())
+        screen->setProgress(length > 0 ? int(std::min(99.9, double(position) * 100.0 / double(length)))
+                                       : 0);
+}
+
+// Reads the data lines of the open file from LASDataPos into the store.
+void scanLASdatavalues(QFile& file, float null) {
+    platform::enterRoutine("Logdisplay1-scanLASdatavalues");
+    LasReaderState& las = lasReader();
+    LoadedLogStore& st = loadedLogStore();
+    las.LASScanCount = 0;
+    RunFileScreen* screen = runFileScreen();
+    if (screen) screen->setStatusPanel("Loading data values from file");
+    showProgress(las.LASDataPos, las.LASFileLength);
+
+    const int curves = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);
+    std::array<float*, LasReaderState::MaxLoadedCurves + 1> column{};
+    for (int c = 1; c <= curves; ++c) {
+        column[size_t(c)] = st.loadLogData(1, c);
+        st.currentIsAsRead(c);
+    }
+    std::array<float, LasReaderState::MaxLoadedCurves + 1> values{};
+    qint64 position = las.LASDataPos - 1;
+    file.seek(position);
+    while (position < las.LASFileLength) {
+        QByteArray line = file.readLine();
+        if (line.isEmpty()) break;
+        position += line.size();
+        if (line.endsWith('\n')) line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
+        ++las.LASScanCount;
+        if (las.LASScanCount % 50 == 0) showProgress(position, las.LASFileLength);
+        ParseLASDataLine(QString::fromLatin1(line), values);
+        const qint32 n = las.LASScanCount;
+        if (n <= LoadedLogStore::MaxScans)
+            for (int c = 1; c <= curves; ++c) column[size_t(c)][n - 1] = values[size_t(c)];
+        for (int c = 1; c <= curves; ++c) {
+            const float v = values[size_t(c)];
+            if (v == null) continue;
+            const size_t i = size_t(c);
+            if (!las.LASCurveHasRange[i]) {
+                las.LASCurveHasRange[i] = true;
+                las.LASCurveMin[i] = v;
+                las.LASCurveMax[i] = v;
+            } else {
+                las.LASCurveMin[i] = std::min(las.LASCurveMin[i], v);
+                las.LASCurveMax[i] = std::max(las.LASCurveMax[i], v);
+            }
+        }
+    }
+    st.ScanCount = std::min<qint32>(las.LASScanCount, LoadedLogStore::MaxScans);
+    st.LoadedNullValue = null;
+    st.displayFollowsLogData();
+    if (screen) {
+        screen->setProgress(0);
+        screen->setStatusPanel(QString());
+    }
+}
+
+}  // namespace
+
+LasReaderState& lasReader() {
+    static LasReaderState state;
+    return state;
+}
+
+void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit,
+                       int& status) {
+    status = 1;
+    const qint32 k = findFrom(pos, key.toLatin1());
+    if (k == 0) return;
+    const qint32 dot = findFrom(k, ".");
+    if (dot == 0) return;
+    const qint32 blank = findFrom(dot, " ");
+    if (blank == 0) return;
+    const qint32 colon = findFrom(blank, ":");
+    if (colon == 0) return;
+    unit = windowText(dot + 1, blank + 1);
+    value = windowText(blank, colon);
+    pos = colon;
+    status = 0;
+}
+
+void GetLASLine(qint32 pos, QString& line, qint32& next) {
+    const QByteArray& text = lasReader().LASText;
+    const qint32 lf = findFrom(pos, "\n");
+    const qint32 end = lf == 0 ? qint32(text.size()) + 1 : lf;
+    line = windowText(pos, end);
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    next = end + 1;
+}
+
+void getLAScurvedata() {
+    platform::enterRoutine("Logdisplay1-getLAScurvedata");
+    LasReaderState& las = lasReader();
+    las.LASCurveCount = 0;
+    las.LASCurveHasRange.fill(false);
+    qint32 sectionEnd = findFrom(2, "~");
+    if (sectionEnd == 0) sectionEnd = qint32(las.LASText.size()) + 1;
+    QString line;
+    qint32 pos = 1;
+    GetLASLine(pos, line, pos);  // the ~C line
+    while (pos < sectionEnd) {
+        GetLASLine(pos, line, pos);
+        if (line.startsWith(QLatin1Char('#'))) continue;
+        const qsizetype dot = line.indexOf(QLatin1Char('.'));
+        if (dot < 0) continue;
+        if (las.LASCurveCount >= LasReaderState::MaxCurves) continue;
+        const size_t c = size_t(++las.LASCurveCount);
+        las.LASCurveName[c] = line.left(dot).trimmed();
+        const qsizetype blank = line.indexOf(QLatin1Char(' '), dot + 1);
+        las.LASCurveUnits[c] = blank < 0 ? line.mid(dot + 1) : line.mid(dot + 1, blank - dot - 1);
+        const qsizetype colon = line.indexOf(QLatin1Char(':'), dot + 1);
+        const QString description = colon < 0 ? QString() : line.mid(colon + 1).trimmed();
+        const qsizetype space = description.indexOf(QLatin1Char(' '));
+        las.LASCurveTitle[c] = space < 0 ? description : description.mid(space + 1).trimmed();
+    }
+}
+
+void ParseLASDataLine(const QString& line,
+                      std::array<float, LasReaderState::MaxLoadedCurves + 1>& values) {
+    values.fill(0.0f);
+    const int curves = std::min<int>(lasReader().LASCurveCount, LasReaderState::MaxLoadedCurves);
+    qsizetype at = 0;
+    for (int c = 1; c <= curves; ++c) {
+        while (at < line.size() && line[at] == QLatin1Char(' ')) ++at;
+        const qsizetype start = at;
+        while (at < line.size() && line[at] != QLatin1Char(' ')) ++at;
+        const std::optional<double> v = leadingNumber(line.mid(start, at - start));
+        values[size_t(c)] = v ? float(*v) : 0.0f;
+    }
+}
+
+bool LASfileopen(const QString& path, int mode, qint32& count) {
+    platform::enterRoutine("Logdisplay1-LASfileopen");
+    LasReaderState& las = lasReader();
+    RunFileScreen* screen = runFileScreen();
+    if (screen) screen->setBusyPointer(true);
+    DoEvents();
+    count = -1;
+    // The file's name within its folder, as the run-file reader names a run file.
+    las.LASFileName = QFileInfo(path).fileName();
+    platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
+    las.LASFileLength = qint32(std::min<qint64>(file.length(), std::numeric_limits<qint32>::max()));
+    readWindow(file, 0);
+
+    auto problem = [&] {
+        MsgBox("Problems with LAS file", vbOKOnly, "Tarvik");
+        if (screen) screen->setBusyPointer(false);
+        return false;
+    };
+    qint32 pos = 1;
+    QString value;
+    QString unit;
+    int status = 0;
+    GetLASHeaderValue(pos, "VERS", value, unit, status);
+    if (status != 0) return problem();
+    las.LASVersion = float(Val(value));
+    pos = findFrom(pos, "~W");
+    if (pos == 0) return problem();
+    struct Key {
+        const char* key;
+        float* number;
+        QString* text;
+    } const keys[] = {{"STRT", &las.LASStart, nullptr}, {"STOP", &las.LASStop, nullptr},
+                      {"STEP", &las.LASStep, nullptr},  {"NULL", &las.LASNull, nullptr},
+                      {"COMP", nullptr, &las.LASCompany}, {"WELL", nullptr, &las.LASWell},
+                      {"DATE", nullptr, &las.LASDate}};
+    for (const Key& k : keys) {
+        GetLASHeaderValue(pos, k.key, value, unit, status);
+        if (status != 0) return problem();
+        if (k.number) *k.number = float(Val(value));
+        else *k.text = value.trimmed();
+        if (k.number == &las.LASStep) las.LASUnits = unit.trimmed();
+    }
+    const qint32 curves = findFrom(pos, "~C");
+    if (curves == 0) return problem();
+    readWindow(file, curves - 1);
+    getLAScurvedata();
+    DoEvents();
+
+    if (mode == 1) {
+        readWindow(file, 0);
+        const qint32 data = findFrom(1, "~A");
+        // Without a data section there are no data lines to load.
+        if (data == 0) return problem();
+        QString line;
+        GetLASLine(data, line, las.LASDataPos);
+        file.close();
+        QFile text(path);
+        if (!text.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
+        scanLASdatavalues(text, las.LASNull);
+        count = las.LASScanCount;
+    }
+    DoEvents();
+    if (screen) screen->setBusyPointer(false);
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The LAS reader: LAS 2.0 text files of the kind the program's own export writes. It picks the
+// version and the well information out of the header by key, lists the curves of the ~C section
+// and, on request, loads the ~A data lines into the loaded-log store. Headers are read through a
+// window of the file's first characters and data one line at a time; the file is never read whole.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+struct LasReaderState {
+    static constexpr int WindowLength = 20000;
+    static constexpr int MaxCurves = 50;
+    static constexpr int MaxLoadedCurves = 20;
+
+    QByteArray LASText;  // the window of the file the searches run in (positions from 1)
+    qint32 LASFileLength = 0;
+    QString LASFileName;  // the file's name
+    float LASVersion = 0.0f;
+    float LASStart = 0.0f;
+    float LASStop = 0.0f;
+    float LASStep = 0.0f;
+    QString LASUnits;
+    float LASNull = 0.0f;
+    QString LASCompany;
+    QString LASWell;
+    QString LASDate;
+    qint16 LASCurveCount = 0;
+    // Curve i at [i], 1 to 50.
+    std::array<QString, MaxCurves + 1> LASCurveName, LASCurveUnits, LASCurveTitle;
+    std::array<float, MaxCurves + 1> LASCurveMin{}, LASCurveMax{};
+    // Whether curve i met a value other than the null value (its range began).
+    std::array<bool, MaxCurves + 1> LASCurveHasRange{};
+    qint32 LASDataPos = 0;  // 1-based byte position of the first data line
+    qint32 LASScanCount = 0;
+};
+
+LasReaderState& lasReader();
+
+// Reads the header and curves of a LAS file; with mode 1 also its data lines into the store, and
+// count receives the lines read (else -1). A missing header key or marker shows "Problems with
+// LAS file" and gives false; the values read before it stay, and the store is not touched. A file
+// that cannot be opened faults.
+bool LASfileopen(const QString& path, int mode, qint32& count);
+
+// Searches key from pos (1-based) in the window, then ".", a blank and ":" after it: unit gets the
+// text after the dot up to and including the blank, value the text from the blank up to the
+// colon. pos moves to the colon and status is 0; status 1 when a search fails (pos unchanged).
+void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit,
+                       int& status);
+
+// The window's text from pos up to the line end (CR LF, or a bare LF) and the position after it.
+void GetLASLine(qint32 pos, QString& line, qint32& next);
+
+// Lists the curves of the window, which begins with the ~C line.
+void getLAScurvedata();
+
+// The values of one data line: blank-separated, each read as the number it begins with (0 when
+// none); curves the line has no value for get 0.
+void ParseLASDataLine(const QString& line, std::array<float, LasReaderState::MaxLoadedCurves + 1>& values);
