@@ -98,6 +98,14 @@ void bindControl(TextBox& box, QLineEdit* widget) {
         if (w->text() != box.Text()) w->setText(box.Text());
     });
     QObject::connect(widget, &QLineEdit::textEdited, widget, [&box, widget](const QString& text) {
+        // A paste or a drop reaches a box with a key rule as typed keys (Controls.h).
+        if (box.onKeyPress) {
+            handleEvent([&] { box.operatorEdit(text); });
+            const QSignalBlocker block(widget);
+            if (widget->text() != box.Text()) widget->setText(box.Text());
+            widget->setCursorPosition(box.SelStart());
+            return;
+        }
         if (box.MaxLength() > 0 && text.size() > box.MaxLength()) {
             const QSignalBlocker block(widget);
             widget->setText(box.Text());

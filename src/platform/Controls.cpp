@@ -60,6 +60,27 @@ bool TextBox::KeyPress(int keyAscii) {
     return false;
 }
 
+void TextBox::operatorEdit(const QString& edited) {
+    const QString before = text_;
+    const int most = int(qMin(before.size(), edited.size()));
+    int head = 0;
+    while (head < most && before[head] == edited[head]) ++head;
+    int tail = 0;
+    while (tail < most - head &&
+           before[before.size() - 1 - tail] == edited[edited.size() - 1 - tail])
+        ++tail;
+    const QString added = edited.mid(head, edited.size() - head - tail);
+    if (!onKeyPress || added.isEmpty()) {
+        selStart_ = head + int(added.size());
+        setText(edited);
+        return;
+    }
+    selStart_ = head;
+    for (QChar c : added)
+        if (c.unicode() >= 32) KeyPress(c.unicode());
+    changed();
+}
+
 // ---- Label
 
 void Label::setCaption(const QString& caption) {

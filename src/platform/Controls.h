@@ -70,6 +70,13 @@ class TextBox : public Control {
     // (within MaxLength), backspace removes the character before the caret, other keys change
     // nothing. Returns whether the handler consumed the key.
     bool KeyPress(int keyAscii);
+    // The operator changed the text other than by a character key: a paste, a drop, a cut, an
+    // undo. Without a KeyPress handler the new text is taken as it is. With one, the characters
+    // the change adds reach KeyPress one by one at the place they were added, as if typed there
+    // (control characters, which a paste cannot type, are left out), so the box's key rule holds
+    // for them too; text the change replaced stays, as it does under a typed key the handler
+    // consumes. A change that only removes text is taken as it is.
+    void operatorEdit(const QString& edited);
 
     std::function<void()> onChange;
     std::function<void(int& KeyAscii)> onKeyPress;

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -218,6 +222,72 @@ TEST_F(ControlsTest, KeyPressSeesEveryTypedCharacterAndDecidesWhatTheBoxTakes) {
     plain.KeyPress(8);
     EXPECT_EQ(plain.Text(), "12");
     EXPECT_EQ(faultOf([&] { plain.setSelStart(-1); }), errInvalidPropertyValue);
+}
+
+namespace {
+// A key rule as the hole and serial boxes have: every key consumed, letters and digits appended
+// upper case at the end, whatever the caret.
+void appendUpperAlnum(TextBox& box, int& key) {
+    const QChar c(key);
+    key = 0;
+    if (c.isLetterOrNumber() && c.unicode() < 128) box.setText(box.Text() + c.toUpper());
+    box.setSelStart(int(box.Text().size()));
+}
+}  // namespace
+
+TEST_F(ControlsTest, AnEditThatIsNoKeyReachesTheKeyRuleAsTypedKeys) {
+    struct Case {
+        const char* before;
+        const char* edited;
+        const char* after;
+    } cases[] = {
+        {"AB", "ABc-1!", "ABC1"},        // pasted at the end
+        {"AB", "xAB", "ABX"},            // pasted before the text: appended as typed
+        {"AB", "Ay\nzB", "ABYZ"},       // a line break pasted is no key
+        {"AB-12", "AB2", "AB2"},         // a cut or a Delete only removes
+        {"AB-12", "AQ2", "AB-12Q"},      // pasted over a selection, which stays as under a key
+    };
+    for (const Case& c : cases) {
+        TextBox box(c.before);
+        box.onKeyPress = [&box](int& key) { appendUpperAlnum(box, key); };
+        box.operatorEdit(c.edited);
+        EXPECT_EQ(box.Text(), c.after) << c.before << " -> " << c.edited;
+    }
+    // Without a handler an edit is taken whole.
+    TextBox plain("ab");
+    plain.operatorEdit("a-!b");
+    EXPECT_EQ(plain.Text(), "a-!b");
+}
+
+TEST_F(ControlsTest, PasteAndDropInALineEditGoThroughTheBoxKeyRule) {
+    QWidget window;
+    TextBox box("AB");
+    box.onKeyPress = [&box](int& key) { appendUpperAlnum(box, key); };
+    auto* edit = new QLineEdit(&window);
+    bindControl(box, edit);
+
+    QGuiApplication::clipboard()->setText("c/d");
+    edit->setCursorPosition(0);
+    edit->paste();
+    EXPECT_EQ(box.Text(), "ABCD");
+    EXPECT_EQ(edit->text(), "ABCD");
+    EXPECT_EQ(edit->cursorPosition(), 4);
+
+    QMimeData dropped;
+    dropped.setText("..e");
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    EXPECT_EQ(box.Text(), "ABCDE");
+    EXPECT_EQ(edit->text(), "ABCDE");
+
+    // A paste the rule refuses whole leaves the box and the line as they were.
+    QGuiApplication::clipboard()->setText("../");
+    edit->paste();
+    EXPECT_EQ(box.Text(), "ABCDE");
+    EXPECT_EQ(edit->text(), "ABCDE");
 }
 
 TEST_F(ControlsTest, UpDownRaisesItsEventOnEveryClickWhateverItsValue) {

@@ -62,6 +62,13 @@ TEST_F(HoleDetailsTest, TheHoleIdTakesOnlyUpperCaseLettersDigitsAndDashesAtItsEn
     s.HoleID.setText("");
     s.HoleID.KeyPress(8);
     EXPECT_EQ(s.HoleID.Text(), "");
+
+    // Pasted or dropped text passes through the same rule, as typed keys.
+    s.HoleID.setText("AB");
+    s.HoleID.operatorEdit("../oAB");
+    EXPECT_EQ(s.HoleID.Text(), "ABO");
+    s.HoleID.operatorEdit("ABOut-12345/x");
+    EXPECT_EQ(s.HoleID.Text(), "ABOUT-1234");
 }
 
 TEST_F(HoleDetailsTest, DetailsAreSavedAsTypedAndComeBackInGeneralForm) {

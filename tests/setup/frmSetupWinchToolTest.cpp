@@ -84,6 +84,13 @@ TEST_F(WinchToolPages, SerialBoxFilterEnablesAddAtFourCharacters) {
     type(w.winchserialnumber, "W-77");
     EXPECT_TRUE(w.comaddwinch.Enabled());
     EXPECT_FALSE(w.comaddtool.Enabled());
+
+    // A paste goes through the filter as typed keys: blanks and characters beyond a byte are
+    // left out, and ADD follows the text.
+    w.toolserialnumber.setText("");
+    w.toolserialnumber.operatorEdit(QString("T-") + QChar(0x3A9) + " 9x");
+    EXPECT_EQ(w.toolserialnumber.Text(), "T-9x");
+    EXPECT_TRUE(w.comaddtool.Enabled());
 }
 
 TEST_F(WinchToolPages, SerialNumbersOfToolsAndWinchesAreOneSet) {
