@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -22,16 +23,13 @@
 #include "equipment/frmOLDCalibrations.h"
 #include "link/LinkState.h"
 #include "platform/BinaryFile.h"
+#include "platform/MsgBox.h"
+#include "platform/Settings.h"
 #include "platform/StatusBar.h"
 #include "setup/frmSetup.h"
 #include "support/BoxPort.h"
 
 namespace {
-
-class AcquireEndToEndTest : public ShellTest {
-  protected:
-    testing_support::BoxPorts ports{clock()};
-};
 
 int factoryIndexOf(const ToolDatabase& db, const QString& code) {
     for (size_t i = 0; i < db.tools.size(); ++i)
@@ -39,23 +37,33 @@ int factoryIndexOf(const ToolDatabase& db, const QString& code) {
     return 0;
 }
 
+class AcquireEndToEndTest : public ShellTest {
+  protected:
+    // The operator's equipment: a gamma tool and a winch of the shipped database, current.
+    void ownGammaToolAndWinch() {
+        const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+        const int gamma = factoryIndexOf(factory, "K120");
+        ASSERT_GT(gamma, 0);
+        addusertool(gamma, "G-17");
+        adduserwinch(1, "W-3");
+        frmSetup& setup = frmSetup::instance();
+        loadusertoollist(setup.usertoollist, setup.ToolID);
+        loaduserwinchlist(setup.userwinchlist, setup.WinchID);
+        loadcurrentttoolwinch();
+        ASSERT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K120");
+    }
+
+    testing_support::BoxPorts ports{clock()};
+};
+
 }  // namespace
 
 TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     IntroScreen& screen = start();
     ASSERT_EQ(appState().ProgramMode, "REVIEW");
 
-    // The operator's equipment: a gamma tool and a winch of the shipped database.
-    const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
-    const int gamma = factoryIndexOf(factory, "K120");
-    ASSERT_GT(gamma, 0);
-    addusertool(gamma, "G-17");
-    adduserwinch(1, "W-3");
+    ASSERT_NO_FATAL_FAILURE(ownGammaToolAndWinch());
     frmSetup& setup = frmSetup::instance();
-    loadusertoollist(setup.usertoollist, setup.ToolID);
-    loaduserwinchlist(setup.userwinchlist, setup.WinchID);
-    loadcurrentttoolwinch();
-    ASSERT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K120");
 
     AppState& app = appState();
     app.ProjectRoot = platform::projectsRoot(root());
@@ -181,4 +189,52 @@ TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndW
         frmEquipment::unload();
         EXPECT_EQ(equipmentState().CurrentToolRec.SerialNumber.trimmed(), "G-17") << what;
     }
+}
+
+TEST_F(AcquireEndToEndTest, AcquireWithoutAProjectLeadsThroughProjectAndHoleToTheEquipment) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(ownGammaToolAndWinch());
+    ASSERT_TRUE(appState().Current_project.trimmed().isEmpty());
+    ports.installBox(1, veksim::BoxConfig{});
+    linkState().VekComms = 1;
+
+    const QString drive = root();
+    QDir().mkpath(platform::projectsRoot(drive));
+    msgbox.expect(vbOK, "You must select a project");
+    modal.expect("frmSetup", [&](QDialog& d) {
+        auto& w = static_cast<frmSetup&>(d);
+        EXPECT_EQ(w.TbSetup.Tab(), frmSetup::tabProject);
+        w.filedrive.setText(drive);
+        w.setup_newproject.setText("Kestrel");
+        msgbox.expect(vbOK, "Are you sure you wish to create this new project  Kestrel");
+        w.comaddproject.Click();
+        ASSERT_EQ(w.setup_projectlist.ListCount(), 1);
+        w.setup_projectlist.setListIndex(0);
+        w.comselect.Click();
+
+        w.TbSetup.setTab(frmSetup::tabHole);
+        for (QChar c : QString("bh-1")) w.HoleID.KeyPress(c.unicode());
+        w.Company.setText("Ridge Drilling");
+        w.comsavehole.Click();
+        w.cmdclose.Click();
+    });
+    // OK resumes acquire mode and shows the equipment window; the mode change then goes on to it.
+    for (int i = 0; i < 2; ++i)
+        modal.expect("frmEquipment", [](QDialog& d) {
+            auto& w = static_cast<frmEquipment&>(d);
+            EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH-1");
+            EXPECT_TRUE(w.comyes.Enabled());
+            w.comyes.Click();
+        });
+    setprogrammode("ACQUIRE");
+
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmSetup", "frmEquipment", "frmEquipment"}));
+    const QString details = platform::projectsRoot(drive) + "Kestrel/BH-1_holedetails.trv";
+    EXPECT_EQ(QFileInfo(details).size(), 512);
+    EXPECT_EQ(GetSetting("Tarvik", "Project", "Project_drive", "?"), drive);
+    EXPECT_EQ(GetSetting("Tarvik", "Project", "Current_project", "?"), "Kestrel");
+    EXPECT_EQ(GetSetting("Tarvik", "Hole", "HoleID", "?"), "BH-1");
+    EXPECT_EQ(GetSetting("Tarvik", "Hole", "Company", "?"), "Ridge Drilling");
 }
