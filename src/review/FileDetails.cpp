@@ -9,6 +9,7 @@
 
 #include "app/DetailsPanel.h"
 #include "core/FileHelpers.h"
+#include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
@@ -17,7 +18,6 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
-#include "platform/RecordCodec.h"
 #include "platform/SharedState.h"
 
 namespace {
@@ -51,14 +51,15 @@ DetailView lithologyView(const QByteArray& bytes) {
     v.lines.push_back(line("  File length " + lengthText(bytes.size()) + " bytes", true));
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" Depth range       Formation name", true));
-    const int count = CLng(double(bytes.size()) / 100.0);
+    const int count = CLng(double(bytes.size()) / double(LithologyRecord::Size));
     for (int i = 0; i < count; ++i) {
-        QByteArray rec = bytes.mid(i * 100, 100);
-        rec.append(QByteArray(100 - rec.size(), '\0'));
-        const RecordReader r(rec);
-        const QString range = (Format(r.f32(0), "###0.0") + " - " + Format(r.f32(4), "###0.0"))
+        // A cut last record reads as if zero-filled.
+        const LithologyRecord r =
+            LithologyRecord::fromBytes(bytes.mid(i * LithologyRecord::Size, LithologyRecord::Size));
+        const QString range = (Format(r.TopDepth, "###0.0") + " - " +
+                               Format(r.BottomDepth, "###0.0"))
                                   .leftJustified(15, QLatin1Char(' '));
-        v.lines.push_back(line("  " + range + "   " + r.text(8, 30)));
+        v.lines.push_back(line("  " + range + "   " + r.FormationName.str()));
     }
     return v;
 }
@@ -68,28 +69,24 @@ DetailView holeDetailsView(const QByteArray& bytes) {
     v.lines.push_back(heading(" File type Tarvik hole details "));
     v.lines.push_back(line("  File length " + lengthText(bytes.size()) + " bytes", true));
     v.lines.push_back(line(" "));
-    QByteArray rec = bytes.left(512);
-    rec.append(QByteArray(512 - rec.size(), '\0'));
-    const RecordReader r(rec);
-    const auto text30 = [&](int at) { return r.text(at, 30); };
-    const auto single = [&](int at) { return plain(r.f32(at)); };
+    const HoleDetailsRecord r = HoleDetailsRecord::fromBytes(bytes.left(HoleDetailsRecord::Size));
     const QStringList texts = {
-        " Company : " + text30(0).trimmed(),
-        " Area : " + text30(30).trimmed(),
-        " Operator : " + text30(60),
-        " Drillers hole depth : " + single(90),
-        " Contractor : " + text30(94),
-        " Prospect : " + text30(124),
-        " Hole coordinates : " + text30(154),
-        " Hole diameter : " + single(184),
-        " Permanent datum : " + single(188),
-        " Collar elevation : " + single(192),
-        " Casing type : " + r.text(196, 20),
-        " Casing depth : " + single(216),
-        " Casing diameter : " + single(220),
-        " Casing thickness : " + single(224),
-        " Fluid type : " + r.text(228, 20),
-        " Fluid level : " + single(248),
+        " Company : " + r.Company.trimmed(),
+        " Area : " + r.Area.trimmed(),
+        " Operator : " + r.Operator.str(),
+        " Drillers hole depth : " + plain(r.DrillerDepth),
+        " Contractor : " + r.Contractor.str(),
+        " Prospect : " + r.Prospect.str(),
+        " Hole coordinates : " + r.HoleCoordinates.str(),
+        " Hole diameter : " + plain(r.HoleDiameter),
+        " Permanent datum : " + plain(r.PermanentDatum),
+        " Collar elevation : " + plain(r.CollarElevation),
+        " Casing type : " + r.CasingType.str(),
+        " Casing depth : " + plain(r.CasingDepth),
+        " Casing diameter : " + plain(r.CasingDiameter),
+        " Casing thickness : " + plain(r.CasingThickness),
+        " Fluid type : " + r.FluidType.str(),
+        " Fluid level : " + plain(r.FluidLevel),
     };
     for (const QString& t : texts) v.lines.push_back(line(t));
     return v;
