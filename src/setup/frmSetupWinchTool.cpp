@@ -170,47 +170,80 @@ void frmSetup::winchserialnumber_KeyPress(int& KeyAscii) {
     serialNumberKey(winchserialnumber, comaddwinch, KeyAscii);
 }
 
-void frmSetup::comaddtool_Click() {
-    platform::enterRoutine("comaddtool click");
+namespace {
+// The tool and winch halves of the database pages follow one rule, each with its own controls
+// and database routines.
+struct UserDatabaseSide {
+    const char* addRoutine;
+    platform::SBList& factory;
+    platform::TextBox& serial;
+    platform::CommandButton& add;
+    platform::SBList& user;
+    platform::CommandButton& remove;
+    void (*addUser)(int index, const QString& serial);
+    void (*removeUser)(const QString& serial);
+    // The user list and its box, the factory Selected flags, the factory list.
+    std::function<void()> reloadLists;
+};
+
+UserDatabaseSide toolSide(frmSetup& w) {
+    return {"comaddtool click", w.toollist, w.toolserialnumber, w.comaddtool, w.usertoollist,
+            w.comremovetool, addusertool, removeusertool, [&w] {
+                loadusertoollist(w.usertoollist, w.ToolID);
+                updatecorvantoollist();
+                QString heading;
+                loadcorvantoollist(w.toollist, w.ToolID, heading);
+            }};
+}
+
+UserDatabaseSide winchSide(frmSetup& w) {
+    return {"comaddwinch click", w.winchlist, w.winchserialnumber, w.comaddwinch,
+            w.userwinchlist, w.comremovewinch, adduserwinch, removeuserwinch, [&w] {
+                loaduserwinchlist(w.userwinchlist, w.WinchID);
+                updatecorvanwinchlist();
+                loadcorvanwinchlist(w.winchlist, w.WinchID);
+            }};
+}
+
+// ADD: the chosen factory entry under a serial number no user tool or winch has.
+void addToUserDatabase(const UserDatabaseSide& side, const std::function<void()>& chooseAgain) {
+    platform::enterRoutine(side.addRoutine);
     platform::setStep(0);
-    const int p = toollist.ListIndex();
+    const int p = side.factory.ListIndex();
     if (p < 0) return;
     bool unused = true;
-    checkserialnumber(toolserialnumber.Text(), unused);
+    checkserialnumber(side.serial.Text(), unused);
     if (!unused) {
         showSerialMessage();
-        toolserialnumber.setText("");
+        side.serial.setText("");
     } else {
-        addusertool(p + 1, toolserialnumber.Text());
-        loadusertoollist(usertoollist, ToolID);
-        updatecorvantoollist();
-        QString heading;
-        loadcorvantoollist(toollist, ToolID, heading);
-        toolserialnumber.setText("");
-        chooseCurrentEquipment();
+        side.addUser(p + 1, side.serial.Text());
+        side.reloadLists();
+        side.serial.setText("");
+        chooseAgain();
     }
-    comaddtool.setEnabled(false);
+    side.add.setEnabled(false);
+}
+
+// REMOVE: the chosen user entry, by the serial number it carries.
+void removeFromUserDatabase(const UserDatabaseSide& side,
+                            const std::function<void()>& chooseAgain) {
+    const int i = side.user.ListIndex();
+    if (i >= 0) {
+        side.removeUser(side.user.SecondValue(i));
+        side.reloadLists();
+        chooseAgain();
+    }
+    side.remove.setEnabled(false);
+}
+}  // namespace
+
+void frmSetup::comaddtool_Click() {
+    addToUserDatabase(toolSide(*this), [this] { chooseCurrentEquipment(); });
 }
 
 void frmSetup::comaddwinch_Click() {
-    platform::enterRoutine("comaddwinch click");
-    platform::setStep(0);
-    const int p = winchlist.ListIndex();
-    if (p < 0) return;
-    bool unused = true;
-    checkserialnumber(winchserialnumber.Text(), unused);
-    if (!unused) {
-        showSerialMessage();
-        winchserialnumber.setText("");
-    } else {
-        adduserwinch(p + 1, winchserialnumber.Text());
-        loaduserwinchlist(userwinchlist, WinchID);
-        updatecorvanwinchlist();
-        loadcorvanwinchlist(winchlist, WinchID);
-        winchserialnumber.setText("");
-        chooseCurrentEquipment();
-    }
-    comaddwinch.setEnabled(false);
+    addToUserDatabase(winchSide(*this), [this] { chooseCurrentEquipment(); });
 }
 
 void frmSetup::usertoollist_Click() {
@@ -222,28 +255,11 @@ void frmSetup::userwinchlist_Click() {
 }
 
 void frmSetup::comremovetool_Click() {
-    const int i = usertoollist.ListIndex();
-    if (i >= 0) {
-        removeusertool(usertoollist.SecondValue(i));
-        loadusertoollist(usertoollist, ToolID);
-        updatecorvantoollist();
-        QString heading;
-        loadcorvantoollist(toollist, ToolID, heading);
-        chooseCurrentEquipment();
-    }
-    comremovetool.setEnabled(false);
+    removeFromUserDatabase(toolSide(*this), [this] { chooseCurrentEquipment(); });
 }
 
 void frmSetup::comremovewinch_Click() {
-    const int i = userwinchlist.ListIndex();
-    if (i >= 0) {
-        removeuserwinch(userwinchlist.SecondValue(i));
-        loaduserwinchlist(userwinchlist, WinchID);
-        updatecorvanwinchlist();
-        loadcorvanwinchlist(winchlist, WinchID);
-        chooseCurrentEquipment();
-    }
-    comremovewinch.setEnabled(false);
+    removeFromUserDatabase(winchSide(*this), [this] { chooseCurrentEquipment(); });
 }
 
 void frmSetup::comabouttool_Click() {
