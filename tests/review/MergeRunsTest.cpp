@@ -11,13 +11,6 @@
 #include "platform/SBList.h"
 #include "review/frmFile.h"
 
-namespace {
-
-qint32 longAt(const QByteArray& bytes, qint64 offset) {
-    return qFromLittleEndian<qint32>(bytes.constData() + offset);
-}
-
-}  // namespace
 
 class MergeRunsTest : public ReviewTest {
   protected:
@@ -42,14 +35,7 @@ class MergeRunsTest : public ReviewTest {
         writeBytes(path, bytes);
     }
     // The stored Longs of merged channel c (1 = speed) in every scan.
-    static std::vector<qint32> channel(const QString& path, int c) {
-        const QByteArray bytes = fileBytes(path);
-        const RunFileHeader h = headerOf(path);
-        std::vector<qint32> out;
-        for (qint64 at = h.DataStart; at + h.ScanLength <= bytes.size(); at += h.ScanLength)
-            out.push_back(longAt(bytes, at + 4 + 4 * c));
-        return out;
-    }
+    static std::vector<qint32> channel(const QString& path, int c) { return scanColumn(path, 4 + 4 * c); }
     static void tick(std::initializer_list<int> entries) {
         for (int r : entries) mergeList().MergeRunSelected[size_t(r - 1)] = 1;
     }

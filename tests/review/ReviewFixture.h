@@ -4,6 +4,7 @@
 // name without the signature, a cut-short run file and a file of no known kind.
 
 #include <QFile>
+#include <QtEndian>
 
 #include <map>
 
@@ -36,6 +37,16 @@ class ReviewTest : public RunFileTest {
             bytes += rec;
         }
         return bytes;
+    }
+    // The Long at byte `offset` of every whole scan of a run file (0 the depth, 4 + 4c channel c).
+    static std::vector<qint32> scanColumn(const QString& path, int offset) {
+        const QByteArray bytes = fileBytes(path);
+        const RunFileHeader h = headerOf(path);
+        std::vector<qint32> out;
+        for (qint64 at = h.DataStart; h.ScanLength > 0 && at + h.ScanLength <= bytes.size();
+             at += h.ScanLength)
+            out.push_back(qFromLittleEndian<qint32>(bytes.constData() + at + offset));
+        return out;
     }
     // Rewrites a run file's version in its header.
     static void setVersion(const QString& path, int major, int minor) {

@@ -1,0 +1,603 @@
+#include "review/SpliceRuns.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/FileHelpers.h"
+#include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunNumbering.h"
+#include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "review/ProjectFiles.h"
+
+namespace {
+
+qint32 longAt(const char* at) { return qFromLittleEndian<qint32>(at); }
+
+struct RunHeaders {
+    RunFileHeader file;
+    RunHoleHeader hole;
+    RunToolRecord tool;
+};
+
+RunHeaders headersOf(platform::BinaryFile& f) {
+    RunHeaders h;
+    h.file.fromBytes(readPadded(f, 0, runfile::FileHeaderSize));
+    h.hole.fromBytes(readPadded(f, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+    h.tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
+    return h;
+}
+
+// The run's file name less its extension, as the procedure shows a file.
+QString shownName(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.left(std::max<qsizetype>(0, name.size() - 4));
+}
+
+QString runFile(int run) {
+    const SpliceState& s = spliceState();
+    const int entry = s.entryOf(run);
+    return entry >= 1 && entry <= s.HoleRunCount ? s.HoleRunFile[size_t(entry - 1)] : QString();
+}
+
+float depthOf(const SpliceState& s, int run, qint32 scan) {
+    return float(double(s.SpliceData[size_t(run)][1][size_t(scan - 1)]) * 0.001);
+}
+
+void resetSegments(SpliceState& s) {
+    s.SegRun = {};
+    s.SegStartScan = {};
+    s.SegEndScan = {};
+    s.SegStartDepth = {};
+    s.SegEndDepth = {};
+}
+
+}  // namespace
+
+SpliceState& spliceState() {
+    static SpliceState state;
+    return state;
+}
+
+void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
+    platform::enterRoutine("Locate drill hole runs");
+    SpliceState& s = spliceState();
+    s.HoleRunCount = 0;
+    s.HoleRunFile.clear();
+    s.HoleRunTool.clear();
+    s.HoleRunStep.clear();
+    s.RunTopDepth.clear();
+    s.RunBottomDepth.clear();
+    s.HoleRunKind.clear();
+    s.tools.clear();
+    const QString wanted = hole.trimmed();
+    for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
+        if (s.HoleRunCount >= SpliceState::MaxRuns) break;
+        const QString path = QDir(folder).filePath(name);
+        int kind = 0;
+        getfilekind(path, kind);
+        const qsizetype under = name.indexOf(QLatin1Char('_'));
+        if (kind != 2 || under < 0 || name.left(under).trimmed() != wanted) continue;
+        // Depths and scans are read where the header places them: a header that does not
+        // describe its scans gives no run to splice.
+        const std::optional<RunFileLayout> layout = runFileLayout(path);
+        if (!layout || layout->sonic) continue;
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        const RunHeaders h = headersOf(f);
+        ++s.HoleRunCount;
+        s.HoleRunFile.push_back(path);
+        s.HoleRunTool.push_back(h.tool.Description);
+        s.HoleRunStep.push_back(h.hole.SamplingStep);
+        s.RunTopDepth.push_back(0.0f);
+        s.RunBottomDepth.push_back(0.0f);
+        s.HoleRunKind.push_back(h.hole.FileKind.trimmed());
+    }
+    for (const QString& description : s.HoleRunTool) {
+        auto same = std::find_if(s.tools.begin(), s.tools.end(), [&](const SpliceState::ToolLine& t) {
+            return t.description.trimmed() == description.trimmed();
+        });
+        if (same != s.tools.end()) ++same->runs;
+        else s.tools.push_back({description, 1});
+    }
+}
+
+void ShowRunDetails(bool onlyOriginal) {
+    platform::enterRoutine("showrundetails");
+    SpliceState& s = spliceState();
+    s.runLines.clear();
+    s.SpliceRunCount = 0;
+    s.SpliceSelection = {-1, -1, -1};
+    for (int r = 1; r <= s.HoleRunCount; ++r) {
+        const size_t i = size_t(r - 1);
+        const QString& path = s.HoleRunFile[i];
+        const std::optional<RunFileLayout> layout = runFileLayout(path);
+        if (!layout) platform::raiseFault(platform::errInputPastEnd);
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        const RunHeaders h = headersOf(f);
+        s.HoleRunStep[i] = h.hole.SamplingStep;
+        float first = 0.0f;
+        float last = 0.0f;
+        if (layout->scans > 0) {
+            first = float(double(longAt(f.read(layout->dataStart, 4).constData())) * 0.001);
+            last = float(double(longAt(
+                             f.read(layout->length - layout->scanLength, 4).constData())) *
+                         0.001);
+        }
+        s.RunTopDepth[i] = std::min(first, last);
+        s.RunBottomDepth[i] = std::max(first, last);
+        const QString kind = h.hole.FileKind.trimmed();
+        s.HoleRunKind[i] = kind;
+        if (onlyOriginal && kind == QLatin1String("SPLICED")) continue;
+        QString text = kind == QLatin1String("SPLICED") ? QStringLiteral("[2") : QString();
+        text += h.hole.Loggingday.trimmed() + ", " + h.hole.Loggingdate.trimmed();
+        text += "[t  " + h.hole.LoggingTime.str();
+        text += "[t  " + Format(s.RunTopDepth[i], "###0.000");
+        text += "[t  " + Format(s.RunBottomDepth[i], "###0.000");
+        const QDate date =
+            QLocale::c().toDate(h.hole.Loggingdate.trimmed(), QStringLiteral("dd-MMM-yyyy"));
+        s.runLines.push_back({text, date.isValid() ? date.toString("yyyyMMdd") : QString(), r});
+    }
+}
+
+void selectRunLine(int i) {
+    platform::enterRoutine("runlist click");
+    SpliceState& s = spliceState();
+    if (i < 0 || i >= int(s.runLines.size())) return;
+    s.SpliceFileName.clear();
+    s.SpliceReload = true;
+    s.clearPoints();
+    s.SpliceUpperRun = 1;
+    resetSegments(s);
+    platform::setStep(1);
+    auto& sel = s.SpliceSelection;
+    if (i == sel[1]) {
+        if (s.SpliceRunCount == 2) {
+            sel[1] = sel[2];
+            sel[2] = -1;
+            s.SpliceRunCount = 1;
+        } else {
+            sel[1] = -1;
+            s.SpliceRunCount = 0;
+        }
+    } else if (i == sel[2]) {
+        sel[2] = -1;
+        s.SpliceRunCount = 1;
+    } else if (s.SpliceRunCount < 2) {
+        sel[size_t(++s.SpliceRunCount)] = i;
+    } else {
+        sel[1] = sel[2];
+        sel[2] = i;
+    }
+    s.SpliceOverlap = s.SpliceOverlapB = s.SpliceOverlapA = 0;
+    s.overlapLength = 0.0f;
+    if (s.SpliceRunCount < 2) {
+        s.SpliceRunA = s.SpliceRunB = 0;
+        return;
+    }
+    platform::setStep(3);
+    s.SpliceRunA = qint16(s.runLines[size_t(sel[1])].entry);
+    s.SpliceRunB = qint16(s.runLines[size_t(sel[2])].entry);
+    const float ta = s.RunTopDepth[size_t(s.SpliceRunA - 1)];
+    const float ba = s.RunBottomDepth[size_t(s.SpliceRunA - 1)];
+    const float tb = s.RunTopDepth[size_t(s.SpliceRunB - 1)];
+    const float bb = s.RunBottomDepth[size_t(s.SpliceRunB - 1)];
+    if (tb > ba) s.SpliceOverlap = 1;
+    if (ta > bb) s.SpliceOverlap = 2;
+    if (s.SpliceOverlap != 0) return;
+    if (ta >= tb && ba <= bb) {
+        s.SpliceOverlapB = 1;
+        s.overlapLength = ba - ta;
+    }
+    if (tb >= ta && bb <= ba) {
+        s.SpliceOverlapB = 2;
+        s.overlapLength = bb - tb;
+    }
+    if (s.SpliceOverlapB != 0) return;
+    if (ta <= tb && bb >= ba) {
+        s.SpliceOverlapA = 1;
+        s.overlapLength = ba - tb;
+    }
+    if (tb <= ta && ba >= bb) {
+        s.SpliceOverlapA = 2;
+        s.overlapLength = bb - ta;
+    }
+}
+
+QString overlapText(bool& bold) {
+    const SpliceState& s = spliceState();
+    bold = false;
+    if (s.SpliceRunCount < 2) return QString();
+    if (s.SpliceOverlapA >= 1)
+        return "Runs PARTIALLY overlap by " + Format(s.overlapLength, "####0.000") + " metres";
+    if (s.SpliceOverlap > 0) {
+        bold = true;
+        return QStringLiteral("These runs do NOT overlap");
+    }
+    if (s.SpliceOverlapB > 0)
+        return "Runs FULLY overlap by " + Format(s.overlapLength, "####0.000") + " metres";
+    return QString();
+}
+
+void GetSpliceDepthLimits(bool complete, bool overlap) {
+    platform::enterRoutine("Logdisplay1-GetSpliceDepthLimits");
+    SpliceState& s = spliceState();
+    s.SpliceTop = 0.0f;
+    s.SpliceBottom = 100.0f;
+    if (s.SpliceRunA < 1 || s.SpliceRunB < 1) return;
+    const float ta = s.RunTopDepth[size_t(s.SpliceRunA - 1)];
+    const float ba = s.RunBottomDepth[size_t(s.SpliceRunA - 1)];
+    const float tb = s.RunTopDepth[size_t(s.SpliceRunB - 1)];
+    const float bb = s.RunBottomDepth[size_t(s.SpliceRunB - 1)];
+    float& t = s.SpliceTop;
+    float& b = s.SpliceBottom;
+    if (complete) {
+        t = std::min(ta, tb);
+        b = std::max(ba, bb);
+        return;
+    }
+    if (!overlap) return;
+    if (s.SpliceOverlapB == 1) t = ta, b = ba;
+    else if (s.SpliceOverlapB == 2) t = tb, b = bb;
+    else if (s.SpliceOverlapA == 1) t = tb, b = ba;
+    else if (s.SpliceOverlapA == 2) t = ta, b = bb;
+    else if (s.SpliceOverlap == 1) t = ba, b = tb;
+    else if (s.SpliceOverlap == 2) t = bb, b = ta;
+    const float d = b - t;
+    b = b + 0.15f * d;
+    t = t - 0.15f * d;
+}
+
+float spliceGridInterval(float span) {
+    for (float step : {1.0f, 5.0f, 10.0f, 20.0f, 50.0f, 100.0f, 200.0f})
+        if (roundHalfEven(double(span / step)) <= 10) return step;
+    return 200.0f;
+}
+
+bool LoadSpliceData(const QString& path, int run) {
+    platform::enterRoutine("load splice data");
+    SpliceState& s = spliceState();
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout) return false;
+    if (layout->sonic || layout->scans > SpliceState::MaxScans) {
+        MsgBox("The run" + QString("\r\n") + path + "\r\n" + "cannot be spliced: only runs of at most " +
+                   CStr(SpliceState::MaxScans) + " data scans are spliced.",
+               vbOKOnly + vbExclamation, "Splice");
+        return false;
+    }
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    const RunHeaders h = headersOf(f);
+    const int channels = h.tool.Channels - 1;
+    if (run == 2 && channels != s.SpliceChannel) {
+        MsgBox("The selected runs do not hold the same number of logs and cannot be spliced.",
+               vbOKOnly + vbExclamation, "Splice");
+        return false;
+    }
+    s.SpliceNullValue = h.hole.NullValue;
+    s.SpliceChannel = qint16(channels);
+    platform::setStep(1);
+    if (run == 1)
+        for (int i = 1; i <= channels; ++i) {
+            s.SpliceScaleLeft[size_t(i)] = h.tool.CpsMin[size_t(i)];
+            s.SpliceScaleRight[size_t(i)] = h.tool.CpsMax[size_t(i)];
+        }
+    s.valueScale[size_t(run)] = h.file.version() > 1.995f ? 0.01f : 1.0f;
+    const qint32 scans = qint32(layout->scans);
+    const QByteArray bytes = f.read(layout->dataStart, layout->scans * layout->scanLength);
+    f.close();
+    auto& data = s.SpliceData[size_t(run)];
+    for (auto& column : data) column.clear();
+    for (int k = 1; k <= channels + 1; ++k) data[size_t(k)].resize(size_t(scans));
+    for (qint32 n = 0; n < scans; ++n) {
+        const char* scan = bytes.constData() + qint64(n) * layout->scanLength;
+        data[1][size_t(n)] = longAt(scan);
+        for (int k = 2; k <= channels + 1; ++k) data[size_t(k)][size_t(n)] = longAt(scan + 4 + 4 * k);
+    }
+    s.SpliceScans[size_t(run)] = scans;
+    platform::setStep(2);
+    s.reversed[size_t(run)] = scans > 0 && data[1].front() > data[1].back();
+    if (s.reversed[size_t(run)])
+        for (int k = 1; k <= channels + 1; ++k) std::reverse(data[size_t(k)].begin(), data[size_t(k)].end());
+    return true;
+}
+
+void deriveSpliceSegments() {
+    SpliceState& s = spliceState();
+    if (!(s.SplicePointsA[1] > 0)) return;
+    const bool two = s.SplicePointsA[2] > 0;
+    const int segments = two ? 3 : 2;
+    float lastTaken = 0.0f;
+    for (int k = 1; k <= segments; ++k) {
+        int run = 0;
+        if (k < segments) run = int(s.SplicePointsB[size_t(k)]);
+        else run = int(s.SplicePointsB[size_t(two ? 2 : 1)]) == 1 ? 2 : 1;
+        s.SegRun[size_t(k)] = qint16(run);
+        // A segment that takes no scan holds none, rather than the scans of an earlier one.
+        s.SegStartScan[size_t(k)] = s.SegEndScan[size_t(k)] = 0;
+        s.SegStartDepth[size_t(k)] = s.SegEndDepth[size_t(k)] = 0.0f;
+        if (run != 1 && run != 2) continue;
+        const float above = k == 1 ? -1e30f : k < segments ? s.SplicePointsA[1] : lastTaken;
+        const float below = k < segments ? s.SplicePointsA[size_t(k)] : 1e30f;
+        float taken = 0.0f;
+        bool any = false;
+        for (qint32 n = 1; n <= s.SpliceScans[size_t(run)]; ++n) {
+            const float d = depthOf(s, run, n);
+            const bool in = k == 1 ? d <= below : k < segments ? (d > above && d <= below) : d > above;
+            if (!in) continue;
+            if (!any) {
+                s.SegStartScan[size_t(k)] = n;
+                s.SegStartDepth[size_t(k)] = d;
+                any = true;
+            }
+            s.SegEndScan[size_t(k)] = n;
+            s.SegEndDepth[size_t(k)] = d;
+            taken = d;
+        }
+        lastTaken = any ? taken : 0.0f;
+    }
+}
+
+bool setSplicePoint(float height) {
+    platform::enterRoutine("comsplicept click");
+    SpliceState& s = spliceState();
+    bool set = false;
+    if (s.SpliceOverlap == 1 || s.SpliceOverlap == 2) {
+        const int upper = s.SpliceOverlap;
+        s.SplicePointsA[1] = s.RunBottomDepth[size_t(s.entryOf(upper) - 1)];
+        s.SplicePointsB[1] = float(upper);
+        set = true;
+    } else {
+        const float span = s.SpliceBottom - s.SpliceTop;
+        const float d = height > 0 ? s.SpliceTop + span * s.SpliceMarkerDepth / height : s.SpliceTop;
+        for (int p : {1, 2})
+            if (s.SplicePointsA[size_t(p)] < 0) {
+                s.SplicePointsA[size_t(p)] = d;
+                s.SplicePointsB[size_t(p)] = float(s.SpliceUpperRun);
+                set = true;
+                break;
+            }
+    }
+    if (s.SplicePointsA[2] > 0 && s.SplicePointsA[2] < s.SplicePointsA[1]) {
+        std::swap(s.SplicePointsA[1], s.SplicePointsA[2]);
+        std::swap(s.SplicePointsB[1], s.SplicePointsB[2]);
+    }
+    deriveSpliceSegments();
+    if (set) swapUpperRun();
+    return set;
+}
+
+void swapUpperRun() {
+    SpliceState& s = spliceState();
+    s.SpliceUpperRun = s.SpliceUpperRun != 1 ? 1 : 2;
+}
+
+bool zoomSplice(int button, float y, float height) {
+    platform::enterRoutine("picsplice mousedown");
+    SpliceState& s = spliceState();
+    const float span = s.SpliceBottom - s.SpliceTop;
+    if (span == 0 || height <= 0) return false;
+    const float d = y / height * span + s.SpliceTop;
+    if (button == 1) {
+        s.SpliceTop = d - 0.4f * span;
+        s.SpliceBottom = d + 0.4f * span;
+    } else if (button == 2) {
+        s.SpliceTop = d - 0.6f * span;
+        s.SpliceBottom = d + 0.6f * span;
+    }
+    const float now = s.SpliceBottom - s.SpliceTop;
+    s.SplicePointDepth = height / now;
+    s.SpliceOffset = spliceGridInterval(now);
+    return true;
+}
+
+bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& lines) {
+    platform::enterRoutine("comsplice click");
+    SpliceState& s = spliceState();
+    lines.clear();
+    lines.push_back({" "});
+    lines.push_back({"  Splice procedure :", true});
+    lines.push_back({" "});
+    const bool three = s.SegRun[3] >= 1;
+    auto segment = [&](int k, const QString& heading) {
+        lines.push_back({heading + " ", false, s.SegRun[size_t(k)]});
+        lines.push_back({"        File name : " + shownName(runFile(s.SegRun[size_t(k)]))});
+        lines.push_back({"        Scan " + CStr(s.SegStartScan[size_t(k)]) + " depth " +
+                         CStr(s.SegStartDepth[size_t(k)]) + " to scan " +
+                         CStr(s.SegEndScan[size_t(k)]) + " depth " + CStr(s.SegEndDepth[size_t(k)])});
+        lines.push_back({"  "});
+    };
+    segment(1, "  1) Start with file  ");
+    platform::setStep(1);
+    segment(2, three ? "  2) Insert data from file   " : "  2) Add data from file   ");
+    platform::setStep(2);
+    if (three) segment(3, "  3) Add data from file  ");
+    platform::setStep(3);
+    lines.push_back({"  New file : ", true});
+    lines.push_back({" "});
+    if (s.SpliceFileName.isEmpty()) {
+        // The new run is numbered among the runs of the first run's hole and tool: its name up to
+        // its second underscore (the folder's own underscores play no part).
+        const QString first = runFile(1);
+        const QString name = QFileInfo(first).fileName();
+        const qsizetype u1 = name.indexOf(QLatin1Char('_'));
+        const qsizetype u2 = u1 < 0 ? -1 : name.indexOf(QLatin1Char('_'), u1 + 1);
+        const QString stem = u2 >= 0 ? name.left(u2 + 1) : shownName(first) + "_";
+        const QString pattern = QFileInfo(first).dir().filePath(stem + "*.trv");
+        qint16 found = 0;
+        qint16 next = 0;
+        QString last;
+        if (!CheckLoggingRuns(pattern, found, next, last)) return false;
+        lines.push_back({"    Run number will be " + Format(int(next), "00")});
+        s.SpliceFileName = pattern.left(pattern.size() - 5) + Format(int(next), "00") + ".trv";
+    }
+    lines.push_back({"    File name : " + shownName(s.SpliceFileName)});
+    platform::setStep(4);
+    lines.push_back({"    Header will be copied from file  ", false, headerFromFirst ? 1 : 2});
+    lines.push_back({" "});
+    platform::setStep(5);
+    lines.push_back({"    Splices will be averaged over " + CStr(avg) + " data scans"});
+    lines.push_back({" "});
+    return true;
+}
+
+namespace {
+
+// The data scans of a run's depth-ordered scans first..last, read from its file (the header
+// source's scan length and channels), with the nulls of a join that leaves a gap.
+QByteArray segmentScans(int run, qint32 first, qint32 last, qint64 scanLength, int channels,
+                        qint32 null, bool nullFirst, bool nullLast) {
+    const SpliceState& s = spliceState();
+    QByteArray out;
+    if (first < 1 || last < first || last > s.SpliceScans[size_t(run)]) return out;
+    platform::BinaryFile f(runFile(run), platform::BinaryFile::ReadOnly);
+    RunFileHeader h;
+    h.fromBytes(readPadded(f, 0, runfile::FileHeaderSize));
+    out.reserve(qsizetype((last - first + 1) * scanLength));
+    for (qint32 n = first; n <= last; ++n) {
+        const qint64 at = qint64(s.fileScan(run, n) - 1) * scanLength + h.DataStart;
+        QByteArray scan = f.read(at, scanLength);
+        if ((n == first && nullFirst) || (n == last && nullLast))
+            for (int c = 1; c <= channels; ++c) qToLittleEndian<qint32>(null, scan.data() + 4 + 4 * c);
+        out += scan;
+    }
+    return out;
+}
+
+// Channels 2 on of depth-ordered scan n of a run, or nothing outside the run.
+std::optional<std::vector<qint32>> scanValues(int run, qint32 n, int channels) {
+    const SpliceState& s = spliceState();
+    if (n < 1 || n > s.SpliceScans[size_t(run)]) return std::nullopt;
+    std::vector<qint32> v(size_t(channels + 1), 0);
+    for (int c = 2; c <= channels && c <= s.SpliceChannel + 1; ++c)
+        v[size_t(c)] = s.SpliceData[size_t(run)][size_t(c)][size_t(n - 1)];
+    return v;
+}
+
+}  // namespace
+
+QStringList writeSplicedRun(const SpliceInputs& in) {
+    platform::enterRoutine("comproceedyes click");
+    SpliceState& s = spliceState();
+    QStringList printed{QString()};
+    if (QFileInfo::exists(s.SpliceFileName)) {
+        printed << "   NOTE : Deleting current splice file...."
+                << "    Updating spliced file with above procedures.";
+        QFile::remove(s.SpliceFileName);
+    }
+    platform::setStep(1);
+    const int source = in.headerFromFirst ? 1 : 2;
+    QByteArray header;
+    RunFileHeader fileHeader;
+    RunHoleHeader hole;
+    RunToolRecord tool;
+    {
+        platform::BinaryFile f(runFile(source), platform::BinaryFile::ReadOnly);
+        header = readPadded(f, 0, runfile::DataStart);
+        const RunHeaders h = headersOf(f);
+        fileHeader = h.file;
+        hole = h.hole;
+        tool = h.tool;
+    }
+    hole.FileKind = "SPLICED";
+    hole.Loggingdate = in.loggingDate;
+    hole.Loggingday = in.loggingDay;
+    hole.LoggingTime = Format(in.now, "hh:mm am/pm");
+    platform::setStep(2);
+    const int segments = s.SegRun[3] >= 1 ? 3 : 2;
+    RunHistoryRecord history;
+    history.EntryCount = qint16(segments);
+    for (int k = 1; k <= segments; ++k) {
+        HistoryEntry& e = history.Entries[size_t(k - 1)];
+        e.EntryDate = Format(in.now, "dd-mmm-yy");
+        e.EntryTime = Format(in.now, "hh:mm:ss");
+        e.EntryText = "SPLICE, run " + Format(int(s.entryOf(s.SegRun[size_t(k)])), "00") +
+                      " from depth " + CStr(s.SegStartDepth[size_t(k)]) + " to " +
+                      CStr(s.SegEndDepth[size_t(k)]);
+    }
+    header.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
+    header.replace(runfile::HistoryOffset, runfile::HistoryRecordSize, history.toBytes());
+
+    platform::setStep(3);
+    QByteArray bytes = header;
+    const qint64 scanLength = fileHeader.ScanLength;
+    const bool gap = s.SpliceOverlap > 0;
+    const char* reading[] = {"", "    Reading first file....", "    Reading second file....",
+                             "    Reading first file again ...."};
+    for (int k = 1; k <= segments; ++k) {
+        platform::setStep(k == 1 ? 3 : k == 2 ? 4 : 6);
+        bytes += segmentScans(s.SegRun[size_t(k)], s.SegStartScan[size_t(k)],
+                              s.SegEndScan[size_t(k)], scanLength, tool.Channels, hole.NullValue,
+                              gap && k == 2, gap && k == 1);
+        printed << QString(reading[k]) + "DONE";
+    }
+    platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::Create);
+    out.write(0, bytes);
+    out.close();
+    platform::setStep(7);
+    if (!gap) {
+        AverageSplicePoints(in.avg);
+        printed << QStringLiteral("    Averaging data values at splice points ...") +
+                       (in.avg > 1 ? "DONE" : "");
+    }
+    printed << "    File output complete, new file size " +
+                   Format(double(QFileInfo(s.SpliceFileName).size()), "###,###,##0") + " bytes";
+    return printed;
+}
+
+void AverageSplicePoints(int n) {
+    platform::enterRoutine("average splice points");
+    SpliceState& s = spliceState();
+    if (s.SpliceOverlap > 0 || n <= 1) return;
+    platform::BinaryFile f(s.SpliceFileName, platform::BinaryFile::ReadWrite);
+    RunFileHeader h;
+    h.fromBytes(readPadded(f, 0, runfile::FileHeaderSize));
+    RunToolRecord tool;
+    tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
+    if (h.ScanLength <= 0) return;
+    const qint64 scans = (f.length() - h.DataStart) / h.ScanLength;
+    const int channels = tool.Channels;
+    const int window = 2 * n - 2;
+    const float step = 100.0f / float(2 * n - 1);
+    const qint32 null = s.SpliceNullValue;
+    const qint32 p1 = s.SegEndScan[1] - s.SegStartScan[1] + 1;
+    const qint32 p2 = p1 + s.SegEndScan[2] - s.SegStartScan[2] + 1;
+    const int points = s.SegRun[3] >= 1 ? 2 : 1;
+    for (int k = 1; k <= points; ++k) {
+        platform::setStep(k == 1 ? 1 : 4);
+        const int upper = s.SegRun[size_t(k)];
+        const int lower = upper == 1 ? 2 : 1;
+        const qint32 p = k == 1 ? p1 : p2;
+        for (int j = 1; j <= window; ++j) {
+            const qint64 q = qint64(p) - (n - 1) + (j - 1);
+            if (q < 1 || q > scans) continue;
+            const float wu = std::fabs(100.0f - float(j) * step);
+            const float wl = 100.0f - wu;
+            const auto up = scanValues(upper, s.SegEndScan[size_t(k)] - (n - 1) + (j - 1), channels);
+            const auto low =
+                scanValues(lower, s.SegStartScan[size_t(k + 1)] - (n - 1) + (j - 1), channels);
+            const qint64 at = (q - 1) * h.ScanLength + h.DataStart;
+            QByteArray scan = f.read(at, h.ScanLength);
+            for (int c = 2; c <= channels; ++c) {
+                const qint32 u = up ? (*up)[size_t(c)] : null;
+                const qint32 l = low ? (*low)[size_t(c)] : null;
+                if (u == null || l == null) continue;
+                const float blend = (float(u) * wu + float(l) * wl) * 0.01f;
+                qToLittleEndian<qint32>(qint32(roundHalfEven(double(blend))),
+                                        scan.data() + 4 + 4 * c);
+            }
+            f.write(at, scan);
+        }
+    }
+}

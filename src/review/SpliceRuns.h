@@ -1,0 +1,157 @@
+#pragma once
+// The splice page of the file manager, apart from its window: the runs of a hole with their tools,
+// the choice of two runs and how their depth ranges overlap, the two runs' scans held for the
+// plot, the splice points and the segments they give, the procedure text, and the writing of the
+// spliced run with its blended joins. Run 1 is the first run chosen, run 2 the second.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+struct SpliceState {
+    static constexpr int MaxRuns = 1000;
+    static constexpr int MaxScans = 80000;
+    static constexpr int MaxChannels = 20;
+
+    // ---- run table of the chosen hole; entry r at element r - 1
+    qint16 HoleRunCount = 0;
+    std::vector<QString> HoleRunFile;   // full path
+    std::vector<QString> HoleRunTool;   // the tool's description, 40 characters as stored
+    std::vector<float> HoleRunStep;     // SamplingStep
+    std::vector<float> RunTopDepth;     // shallower of the first and last scan depth
+    std::vector<float> RunBottomDepth;  // deeper of the two
+    std::vector<QString> HoleRunKind;   // FileKind, trimmed
+
+    // Tool list: each description once, in order of first appearance, with its runs.
+    struct ToolLine {
+        QString description;  // as stored (the line's key)
+        int runs = 0;
+        QString text() const { return description.trimmed() + " (" + QString::number(runs) + ")"; }
+    };
+    std::vector<ToolLine> tools;
+
+    // Run list lines: text (with "[" format codes), date key and run-table entry.
+    struct RunLine {
+        QString text;
+        QString sortKey;
+        int entry = 0;
+    };
+    std::vector<RunLine> runLines;
+
+    // ---- selection and overlap
+    qint16 SpliceRunCount = 0;
+    std::array<int, 3> SpliceSelection{-1, -1, -1};  // [1], [2]: run-list line indexes
+    qint16 SpliceRunA = 0;
+    qint16 SpliceRunB = 0;
+    qint16 SpliceOverlap = 0;   // 1 run 2 wholly below run 1; 2 run 1 wholly below run 2
+    qint16 SpliceOverlapB = 0;  // 1 run 1 within run 2; 2 run 2 within run 1
+    qint16 SpliceOverlapA = 0;  // 1 run 1 the upper of a partial overlap; 2 run 2
+    float overlapLength = 0.0f;
+
+    // ---- the two runs' scans, in increasing depth: column 1 the depth as stored, column k
+    // (2 to SpliceChannel + 1) channel k as stored
+    std::array<std::array<std::vector<qint32>, MaxChannels + 1>, 3> SpliceData;
+    std::array<qint32, 3> SpliceScans{};
+    std::array<bool, 3> reversed{};  // the run's file holds its scans deepest first
+    qint16 SpliceChannel = 0;
+    std::array<float, MaxChannels + 1> SpliceScaleLeft{}, SpliceScaleRight{};
+    qint32 SpliceNullValue = 0;
+    // Stored values are hundredths of the reading in files of version 2 on; the plot's scale
+    // ends are readings.
+    std::array<float, 3> valueScale{1.0f, 1.0f, 1.0f};
+
+    // ---- plot and splice points
+    float SpliceTop = 0.0f;
+    float SpliceBottom = 100.0f;
+    float SplicePointDepth = 0.0f;
+    float SpliceOffset = 1.0f;
+    float SpliceMarkerDepth = 0.0f;  // y of the marker line in plot units
+    std::array<float, 3> SplicePointsA{-1.0f, -1.0f, -1.0f};
+    std::array<float, 3> SplicePointsB{0.0f, 0.0f, 0.0f};
+    qint16 SpliceUpperRun = 1;
+    std::array<qint16, 4> SegRun{};
+    std::array<qint32, 4> SegStartScan{}, SegEndScan{};
+    std::array<float, 4> SegStartDepth{}, SegEndDepth{};
+    bool SpliceReload = true;
+    QString SpliceFileName;
+
+    void clearPoints() {
+        SplicePointsA = {-1.0f, -1.0f, -1.0f};
+        SplicePointsB = {0.0f, 0.0f, 0.0f};
+    }
+    // Scan s (depth order) of a run as its place in the run's file.
+    qint32 fileScan(int run, qint32 s) const {
+        return reversed[size_t(run)] ? SpliceScans[size_t(run)] - s + 1 : s;
+    }
+    int entryOf(int run) const { return run == 1 ? SpliceRunA : SpliceRunB; }
+};
+
+SpliceState& spliceState();
+
+// Builds the run table of hole (exact case, before the first underscore of the names) from the
+// run files "*.TRV" of folder, at most 1000, and the tool list.
+void LocateDrillHoleRuns(const QString& folder, const QString& hole);
+
+// Reads each run's step and depth range and builds the run list (the runs of kind "SPLICED" left
+// out when onlyOriginal); the selection is forgotten.
+void ShowRunDetails(bool onlyOriginal);
+
+// The run-list line at index i clicked: toggles the selection, forgets the splice points, the
+// segments and the chosen output file, and with two runs chosen classifies their overlap.
+void selectRunLine(int i);
+
+// The overlap text for the panel and whether it is bold; empty with fewer than two runs.
+QString overlapText(bool& bold);
+
+// The plotted depth range: both runs whole (complete), the overlap or the gap widened by 15 %
+// at each end (overlap), else 0 to 100.
+void GetSpliceDepthLimits(bool complete, bool overlap);
+
+// The grid interval of a plotted span: the first of 1, 5, 10, 20, 50, 100, 200 that gives at most
+// 10 lines, else 200.
+float spliceGridInterval(float span);
+
+// Loads the scans of a run file into slot run (1 or 2). False, after a message, for a file the
+// run-file check refuses, one with more scans than a slot holds, or a second run whose channels
+// differ from the first's.
+bool LoadSpliceData(const QString& path, int run);
+
+// The segments of the spliced log from the splice points (nothing while point 1 is not above 0).
+void deriveSpliceSegments();
+
+// "Set ": a splice point at the marker (y in plot units of a plot `height` high), or, for runs
+// that do not overlap, at the bottom of the upper run. Returns whether a point was taken.
+bool setSplicePoint(float height);
+
+// "Swap log selection": the run the next splice point takes above it.
+void swapUpperRun();
+
+// A click at y on a plot `height` high: left zooms in, right zooms out. False when the plot has
+// no span.
+bool zoomSplice(int button, float y, float height);
+
+// The lines of the splice procedure (segments, new file, header, averaging); chooses the output
+// file when none is chosen yet. avg is 1, 3, 5, 7 or 0 (none chosen). False when no run number
+// is free.
+struct ProcedureLine {
+    QString text;
+    bool bold = false;
+    int marker = 0;  // 1 or 2: the run whose marker follows the line
+};
+bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& lines);
+
+// Writes the spliced run to SpliceFileName and blends the joins; the progress lines printed.
+struct SpliceInputs {
+    bool headerFromFirst = true;
+    int avg = 3;
+    QString loggingDate;  // the setup window's date and weekday captions
+    QString loggingDay;
+    QDateTime now;
+};
+QStringList writeSplicedRun(const SpliceInputs& in);
+
+// Blends the scans around each splice point of the written file, n scans averaged.
+void AverageSplicePoints(int n);

@@ -1,0 +1,276 @@
+#include "review/SpliceRuns.h"
+
+#include "ReviewFixture.h"
+#include "platform/Format.h"
+
+class SpliceRunsTest : public ReviewTest {
+  protected:
+    void SetUp() override {
+        ReviewTest::SetUp();
+        spliceState() = SpliceState{};
+    }
+    static void setKind(const QString& path, const QString& kind) {
+        QByteArray bytes = fileBytes(path);
+        RunHoleHeader h = holeOf(path);
+        h.FileKind = kind;
+        bytes.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, h.toBytes());
+        writeBytes(path, bytes);
+    }
+    static std::vector<float> metres(float from, float to, float step = 1.0f) {
+        std::vector<float> d;
+        for (float x = from; step > 0 ? x <= to + 1e-4f : x >= to - 1e-4f; x += step) d.push_back(x);
+        return d;
+    }
+    // Lists the hole's runs and selects the runs of the given run-table entries in turn.
+    static void choose(std::initializer_list<int> entries) {
+        const SpliceState& s = spliceState();
+        for (int e : entries)
+            for (size_t i = 0; i < s.runLines.size(); ++i)
+                if (s.runLines[i].entry == e) selectRunLine(int(i));
+    }
+    static void locate() {
+        LocateDrillHoleRuns(appState().ProjectRoot + "Proj", "BH1");
+        ShowRunDetails(false);
+    }
+    // Plots both runs whole and loads them.
+    static void plot() {
+        GetSpliceDepthLimits(true, false);
+        ASSERT_TRUE(LoadSpliceData(spliceState().HoleRunFile[size_t(spliceState().SpliceRunA - 1)], 1));
+        ASSERT_TRUE(LoadSpliceData(spliceState().HoleRunFile[size_t(spliceState().SpliceRunB - 1)], 2));
+    }
+    // Sets a splice point at depth d on a plot from 0 to 10 m, 100 units high.
+    static void setPointAt(float d) {
+        SpliceState& s = spliceState();
+        s.SpliceTop = 0;
+        s.SpliceBottom = 10;
+        s.SpliceMarkerDepth = d * 10;
+        setSplicePoint(100);
+    }
+    static SpliceInputs inputs(int avg) {
+        return {true, avg, "01-Apr-2026", "Wednesday", QDateTime(QDate(2026, 4, 1), QTime(14, 5, 9))};
+    }
+};
+
+TEST_F(SpliceRunsTest, ListsTheHolesRunsAndClassifiesTheOverlapOfTwo) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 50, 10));   // 1
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(60, 100, 10));  // 2
+    recordNamedRun("BH1_K120_03.trv", {"Gamma"}, metres(40, 100, 10));  // 3
+    recordNamedRun("BH1_K120_04.trv", {"Gamma"}, metres(30, 20, -10));  // 4, logged upwards
+    setKind(recordNamedRun("BH1_K120_05.trv", {"Gamma"}, metres(0, 50, 10)), "SPLICED");  // 5
+    recordNamedRun("BH1_K121_01.trv", {"Gamma"}, metres(0, 100, 50));   // 6
+    recordNamedRun("BH1X_K120_01.trv", {"Gamma"}, metres(0, 1));
+    recordNamedRun("BH1.trv", {"Gamma"}, metres(0, 1));
+    locate();
+    const SpliceState& s = spliceState();
+    ASSERT_EQ(s.HoleRunCount, 6);
+    ASSERT_EQ(s.tools.size(), 1u);
+    EXPECT_EQ(s.tools[0].text(), "Test tool K120 (6)");
+    ASSERT_EQ(s.runLines.size(), 6u);
+    const QString time = holeOf(s.HoleRunFile[3]).LoggingTime.str();
+    EXPECT_EQ(s.runLines[3].text, "Monday, 16-Mar-2026[t  " + time + "[t  20.000[t  30.000");
+    EXPECT_EQ(s.runLines[3].sortKey, "20260316");
+    EXPECT_TRUE(s.runLines[4].text.startsWith("[2Monday"));
+    ShowRunDetails(true);
+    EXPECT_EQ(s.runLines.size(), 5u);
+
+    struct Case {
+        int first, second;
+        QString text;
+        bool bold;
+        int overlap, within, partial;
+    } const cases[] = {
+        {1, 2, "These runs do NOT overlap", true, 1, 0, 0},
+        {2, 1, "These runs do NOT overlap", true, 2, 0, 0},
+        {1, 3, "Runs PARTIALLY overlap by 10.000 metres", false, 0, 0, 1},
+        {3, 1, "Runs PARTIALLY overlap by 10.000 metres", false, 0, 0, 2},
+        {6, 4, "Runs FULLY overlap by 10.000 metres", false, 0, 2, 0},
+        {4, 6, "Runs FULLY overlap by 10.000 metres", false, 0, 1, 0},
+        {1, 5, "Runs FULLY overlap by 50.000 metres", false, 0, 2, 0},  // equal ranges
+    };
+    ShowRunDetails(false);
+    for (const Case& c : cases) {
+        ShowRunDetails(false);
+        choose({c.first, c.second});
+        bool bold = false;
+        EXPECT_EQ(overlapText(bold), c.text) << c.first << " " << c.second;
+        EXPECT_EQ(bold, c.bold);
+        EXPECT_EQ(s.SpliceOverlap, c.overlap);
+        EXPECT_EQ(s.SpliceOverlapB, c.within);
+        EXPECT_EQ(s.SpliceOverlapA, c.partial);
+    }
+
+    // A click on a chosen run drops it; a third run replaces the oldest.
+    ShowRunDetails(false);
+    choose({1, 2, 3});
+    EXPECT_EQ(s.SpliceRunA, 2);
+    EXPECT_EQ(s.SpliceRunB, 3);
+    choose({2});
+    EXPECT_EQ(s.SpliceRunCount, 1);
+    EXPECT_EQ(s.SpliceRunA, 0);
+    choose({3});
+    EXPECT_EQ(s.SpliceRunCount, 0);
+}
+
+TEST_F(SpliceRunsTest, PlotRangeGridAndZoom) {
+    SpliceState& s = spliceState();
+    s.HoleRunCount = 2;
+    s.SpliceRunA = 1;
+    s.SpliceRunB = 2;
+    struct Case {
+        float ta, ba, tb, bb;
+        bool complete, overlap;
+        float top, bottom;
+    } const cases[] = {
+        {10, 50, 40, 120, true, false, 10, 120},
+        {10, 50, 40, 120, false, true, 38.5f, 51.5f},
+        {10, 50, 60, 100, false, true, 48.5f, 61.5f},
+        {10, 50, 60, 100, false, false, 0, 100},
+        {0, 100, 20, 30, false, true, 18.5f, 31.5f},
+    };
+    for (const Case& c : cases) {
+        s.RunTopDepth = {c.ta, c.tb};
+        s.RunBottomDepth = {c.ba, c.bb};
+        s.SpliceOverlap = c.tb > c.ba ? 1 : 0;
+        s.SpliceOverlapA = c.tb > c.ta && c.bb > c.ba && !s.SpliceOverlap ? 1 : 0;
+        s.SpliceOverlapB = c.tb >= c.ta && c.bb <= c.ba ? 2 : 0;
+        GetSpliceDepthLimits(c.complete, c.overlap);
+        EXPECT_FLOAT_EQ(s.SpliceTop, c.top);
+        EXPECT_FLOAT_EQ(s.SpliceBottom, c.bottom);
+    }
+    EXPECT_EQ(spliceGridInterval(100), 10);
+    EXPECT_EQ(spliceGridInterval(105), 10);  // 10.5 rounds to 10
+    EXPECT_EQ(spliceGridInterval(120), 20);
+    EXPECT_EQ(spliceGridInterval(3000), 200);
+    s.SpliceTop = 0;
+    s.SpliceBottom = 100;
+    ASSERT_TRUE(zoomSplice(1, 200, 400));
+    EXPECT_FLOAT_EQ(s.SpliceTop, 10);
+    EXPECT_FLOAT_EQ(s.SpliceBottom, 90);
+    EXPECT_EQ(s.SpliceOffset, 10);
+    s.SpliceTop = 0;
+    s.SpliceBottom = 100;
+    ASSERT_TRUE(zoomSplice(2, 200, 400));
+    EXPECT_FLOAT_EQ(s.SpliceTop, -10);
+    EXPECT_FLOAT_EQ(s.SpliceBottom, 110);
+    EXPECT_EQ(s.SpliceOffset, 20);
+    s.SpliceTop = s.SpliceBottom = 5;
+    EXPECT_FALSE(zoomSplice(1, 200, 400));
+}
+
+TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    locate();
+    choose({1, 2});
+    plot();
+    setPointAt(4);
+    const SpliceState& s = spliceState();
+    EXPECT_EQ(s.SpliceUpperRun, 2);
+    EXPECT_EQ(s.SegRun, (std::array<qint16, 4>{0, 1, 2, 0}));
+    EXPECT_EQ(s.SegStartScan[1], 1);
+    EXPECT_EQ(s.SegEndScan[1], 5);
+    EXPECT_EQ(s.SegStartScan[2], 3);
+    EXPECT_EQ(s.SegEndScan[2], 7);
+
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    QStringList texts;
+    for (const ProcedureLine& l : lines) texts << l.text;
+    EXPECT_EQ(texts, (QStringList{" ", "  Splice procedure :", " ", "  1) Start with file   ",
+                                  "        File name : BH1_K120_01",
+                                  "        Scan 1 depth 0 to scan 5 depth 4", "  ",
+                                  "  2) Add data from file    ", "        File name : BH1_K120_02",
+                                  "        Scan 3 depth 5 to scan 7 depth 9", "  ",
+                                  "  New file : ", " ", "    Run number will be 03",
+                                  "    File name : BH1_K120_03",
+                                  "    Header will be copied from file  ", " ",
+                                  "    Splices will be averaged over 3 data scans", " "}));
+    EXPECT_EQ(lines[3].marker, 1);
+    EXPECT_EQ(lines[7].marker, 2);
+    EXPECT_EQ(s.SpliceFileName, projectFile("BH1_K120_03.trv"));
+
+    const QStringList printed = writeSplicedRun(inputs(3));
+    const QString out = projectFile("BH1_K120_03.trv");
+    EXPECT_EQ(printed, (QStringList{"", "    Reading first file....DONE", "    Reading second file....DONE",
+                                    "    Averaging data values at splice points ...DONE",
+                                    "    File output complete, new file size " +
+                                        Format(double(QFileInfo(out).size()), "###,###,##0") +
+                                        " bytes"}));
+    EXPECT_EQ(scanColumn(out, 0),
+              (std::vector<qint32>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
+    // Gamma as stored: 150 + 100 x the scan's place in its file; new scans 3 to 6 blend the first
+    // run's scans 3 to 6 (80, 60, 40, 20 %) with the second's 1 to 4.
+    EXPECT_EQ(scanColumn(out, 12),
+              (std::vector<qint32>{150, 250, 310, 370, 430, 490, 450, 550, 650, 750}));
+    const RunHoleHeader hole = holeOf(out);
+    EXPECT_EQ(hole.FileKind.trimmed(), "SPLICED");
+    EXPECT_EQ(hole.Loggingdate.trimmed(), "01-Apr-2026");
+    EXPECT_EQ(hole.Loggingday.trimmed(), "Wednesday");
+    EXPECT_EQ(hole.LoggingTime.trimmed(), "02:05 pm");
+    const RunHistoryRecord history = recordOf<RunHistoryRecord>(out, runfile::HistoryOffset,
+                                                                 runfile::HistoryRecordSize);
+    EXPECT_EQ(history.EntryCount, 2);
+    EXPECT_EQ(history.Entries[0].EntryText.trimmed(), "SPLICE, run 01 from depth 0 to 4");
+    EXPECT_EQ(history.Entries[1].EntryText.trimmed(), "SPLICE, run 02 from depth 5 to 9");
+    EXPECT_EQ(history.Entries[1].EntryDate.trimmed(), "01-Apr-26");
+    EXPECT_EQ(history.Entries[1].EntryTime.trimmed(), "14:05:09");
+    EXPECT_TRUE(history.Entries[2].EntryText.trimmed().isEmpty());
+
+    // With one scan averaged the scans are copied; a second YES rewrites the same file.
+    const QStringList again = writeSplicedRun(inputs(1));
+    EXPECT_EQ(again[1], "   NOTE : Deleting current splice file....");
+    EXPECT_EQ(scanColumn(out, 12),
+              (std::vector<qint32>{150, 250, 350, 450, 550, 350, 450, 550, 650, 750}));
+}
+
+TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(6, 9));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(4, 0, -1));  // logged upwards
+    locate();
+    choose({1, 2});
+    plot();
+    setPointAt(7);  // the marker plays no part
+    const SpliceState& s = spliceState();
+    EXPECT_FLOAT_EQ(s.SplicePointsA[1], 4);
+    EXPECT_EQ(s.SplicePointsB[1], 2);
+    EXPECT_EQ(s.SegRun, (std::array<qint16, 4>{0, 2, 1, 0}));
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    const QStringList printed = writeSplicedRun(inputs(3));
+    EXPECT_EQ(printed.size(), 4);  // no averaging
+    const QString out = spliceState().SpliceFileName;
+    // The upward run is taken shallow to deep; the scans on each side of the join hold nulls.
+    EXPECT_EQ(scanColumn(out, 0), (std::vector<qint32>{0, 1000, 2000, 3000, 4000, 6000, 7000, 8000, 9000}));
+    EXPECT_EQ(scanColumn(out, 12), (std::vector<qint32>{550, 450, 350, 250, -1, -1, 250, 350, 450}));
+    EXPECT_EQ(scanColumn(out, 8)[4], -1);
+}
+
+TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 9));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(0, 9));
+    locate();
+    choose({1, 2});
+    plot();
+    setPointAt(6);  // run 1 above 6
+    setPointAt(2);  // run 2 above 2: becomes point 1
+    setPointAt(8);  // a third point changes nothing
+    const SpliceState& s = spliceState();
+    EXPECT_FLOAT_EQ(s.SplicePointsA[1], 2);
+    EXPECT_EQ(s.SplicePointsB[1], 2);
+    EXPECT_FLOAT_EQ(s.SplicePointsA[2], 6);
+    EXPECT_EQ(s.SplicePointsB[2], 1);
+    EXPECT_EQ(s.SegRun, (std::array<qint16, 4>{0, 2, 1, 2}));
+    EXPECT_EQ(s.SegEndScan[1], 3);
+    EXPECT_EQ(s.SegStartScan[2], 4);
+    EXPECT_EQ(s.SegEndScan[2], 7);
+    EXPECT_EQ(s.SegStartScan[3], 8);
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(false, 1, lines));
+    EXPECT_EQ(lines[7].text, "  2) Insert data from file    ");
+    EXPECT_EQ(lines[11].text, "  3) Add data from file   ");
+    const QStringList printed = writeSplicedRun({false, 1, "d", "w", QDateTime::currentDateTime()});
+    EXPECT_EQ(printed[3], "    Reading first file again ....DONE");
+    EXPECT_EQ(scanColumn(s.SpliceFileName, 0).size(), 10u);
+    EXPECT_EQ(recordOf<RunHistoryRecord>(s.SpliceFileName, runfile::HistoryOffset,
+                                         runfile::HistoryRecordSize).EntryCount, 3);
+}
