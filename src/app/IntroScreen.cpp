@@ -48,6 +48,8 @@
 #include "core/Version.h"
 #include "app/frmAbout.h"
 #include "app/IntroScreenLive.h"
+#include "app/IntroScreenRun.h"
+#include "runs/AcquireRun.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
 #include "app/frmExit.h"
@@ -194,6 +196,7 @@ IntroScreen::IntroScreen()
     installScaleFrame(*this);
     installBullseyeAndSonic(*this);
     installLogViewControls(*this);
+    installAcquireRun(*this);
     introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
@@ -221,6 +224,7 @@ IntroScreen::~IntroScreen() {
     removeNotepad();
     runDisplays().onChanged = nullptr;
     runStatusHooks().setupDistances = nullptr;
+    removeAcquireRun();
     linkScreenHooks().showVekCurrent = nullptr;
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
@@ -777,6 +781,11 @@ void IntroScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void IntroScreen::closeEvent(QCloseEvent* event) {
+    // While a run goes the tool is powered: the run must end first (Stop), not the program.
+    if (acquireRunState().RunGoing) {
+        event->ignore();
+        return;
+    }
     // Closed by the window system: unloaded, which only closes the serial port; the program then
     // has no window left and ends.
     event->accept();

@@ -1,5 +1,6 @@
 #include "datafiles/RunFileHelpers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <limits>
@@ -37,6 +38,15 @@ bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, 
     }
     f.close();
     return true;
+}
+
+void cutPartialLastScan(const QString& path) {
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout) return;
+    const qint64 whole = layout->dataStart + layout->scans * layout->scanLength;
+    if (layout->length <= whole) return;
+    QFile f(path);
+    if (!f.resize(whole)) platform::raiseFault(platform::errPermissionDenied, f.errorString());
 }
 
 void getfilesamplingmethod(const QString& path, QString& method) {

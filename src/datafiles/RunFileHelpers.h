@@ -20,3 +20,8 @@ void getfilesamplingmethod(const QString& path, QString& method);
 // 4000 characters); records 1 to 7 are read into the shared records on the way. A run file that
 // is not there, or a refused hole id, leaves everything alone (no file is made).
 void updatefilenotestext(const QString& hole, const QString& runFile);
+
+// Cuts a scan left partly written at the end of a run file (a run ended mid-write), so that every
+// scan after it stays aligned. A file the run-file check refuses is left alone. Faults when the
+// file cannot be shortened.
+void cutPartialLastScan(const QString& path);

@@ -127,7 +127,9 @@ void CheckLatestRunSpecs(bool& ok) {
     ok = false;
     if (!checkfiledepthrange(runState().RunFileName, scans, firstDepth, lastDepth, fileUnits))
         return;
-    decodedScan().LastRecordedDepth = lastDepth;
+    // The decoder compares metres: a feet file's last depth is brought to metres.
+    decodedScan().LastRecordedDepth =
+        fileUnits.trimmed() == "Metres" ? lastDepth : float(double(lastDepth) * 0.3048);
     liveRings().RingCount = scans;
 
     if (appState().DepthUnits.trimmed() != fileUnits.trimmed()) {

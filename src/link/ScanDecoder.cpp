@@ -129,6 +129,12 @@ void deviationChannels() {
     for (int i = 1; i <= heldChannels(s.ScanChannels); ++i) ConvertToCalibData(i);
 }
 
+// The driller's depth is typed in the display unit; scan depths are metres.
+double drillerDepthMetres() {
+    const double factor = appState().DepthUnitFactor > 0 ? appState().DepthUnitFactor : 1.0;
+    return double(displayState().DrillerDepthValue) / factor;
+}
+
 // The tool's depth window: whether the tool is inside the hole, whether the depth is sane, and
 // whether the scan is recorded.
 void depthWindow() {
@@ -137,10 +143,10 @@ void depthWindow() {
     const DisplayState& d = displayState();
     const double depth = linkState().CurrentDepth;
     const double toolLength = toolLengthMetres(eq.CurrentToolRec);
+    const double driller = drillerDepthMetres();
     s.DepthInRange =
-        (depth + toolLength <= d.DrillerDepthValue && depth >= d.TopDepthLimit) || eq.AllowLogging;
-    s.DepthPlausible =
-        double(d.TopDepthLimit) - 100 <= depth && depth <= double(d.DrillerDepthValue) + 1000;
+        (depth + toolLength <= driller && depth >= d.TopDepthLimit) || eq.AllowLogging;
+    s.DepthPlausible = double(d.TopDepthLimit) - 100 <= depth && depth <= driller + 1000;
     if (s.DepthInRange) scandecode::recordingTest();
 }
 
@@ -182,12 +188,14 @@ void recordingTest() {
     s.ScanToRecord = true;
     s.LastRecordedDepth = depth;
     const DisplayState& d = displayState();
-    const double warning = Val(frmSetup::instance().WarningDistance.Text());
+    // The warning distance is typed in the display unit too.
+    const double factor = appState().DepthUnitFactor > 0 ? appState().DepthUnitFactor : 1.0;
+    const double warning = Val(frmSetup::instance().WarningDistance.Text()) / factor;
     if (eq.LogDirectionUp) {
         s.DepthWarning = warning > double(depth) - d.TopDepthLimit;
     } else {
         const double toolLength = toolLengthMetres(eq.CurrentToolRec);
-        s.DepthWarning = warning > (double(d.DrillerDepthValue) - depth) - toolLength;
+        s.DepthWarning = warning > (drillerDepthMetres() - depth) - toolLength;
     }
 }
 

@@ -5,3 +5,7 @@
 RunState& runState() {
     return platform::ownedState<RunState>();
 }
+
+RunRoutines& runRoutines() {
+    return platform::ownedState<RunRoutines>();
+}

@@ -5,9 +5,35 @@
 
 #include <QString>
 
+#include <functional>
+
 struct RunState {
     // The acquisition loops and the motor runs run while it is set; the stop buttons clear it.
     bool LoggingActive = false;
+    // The run records its scans to a file (taken from the recording switch when a run starts).
+    bool RecordData = false;
+    // The run is abandoned: set by the abort button and by ABORT of the run-file choice; the run
+    // loop reads it at the top of each pass.
+    bool AbortRun = false;
+    // PROCEED with the append option of the run-file choice: the run appends to the latest run
+    // file of the tool and mode.
+    bool AppendToLatestRun = false;
+    // Demo runs started since the replay was set up (a replay that restarts itself asks about
+    // recording only the first time).
+    qint16 DemoRunCount = 0;
+
+    // The run's time values, written by the run loop every 600 ms and shown by the main screen's
+    // run-time text: minutes since the run started and its parts (below 60 minutes: hours 0 and
+    // the minutes to one decimal; from 60 on: whole hours and the rest in whole minutes); the
+    // minutes to the end depth at the present speed (-1 while the speed is 0) and its parts.
+    // The text alternates between the two on depth runs (`TimeDisplayToggle` 1 or 2).
+    qint16 TimeDisplayToggle = 1;
+    float ElapsedMinutes = 0.0f;
+    qint32 ElapsedHours = 0;
+    float ElapsedMinutesPart = 0.0f;
+    float RemainingMinutes = -1.0f;
+    qint32 RemainingHours = 0;
+    float RemainingMinutesPart = 0.0f;
 
     // Path of the run file of the current run; empty when the run does not record.
     QString RunFileName;
@@ -45,3 +71,14 @@ struct RunState {
 };
 
 RunState& runState();
+
+// The run routines that the main screen's Start runs. Each runs a whole run inside Start's click
+// handler and returns at its end, having given back the menus and the main buttons. Their owners
+// install them; Start says so when the one it needs is not there.
+struct RunRoutines {
+    std::function<void()> Vek_AcquireData_Pulse;
+    std::function<void()> Vek_AcquireData_Sonic;
+    std::function<void()> Vek_AcquireData_Demo;
+};
+
+RunRoutines& runRoutines();

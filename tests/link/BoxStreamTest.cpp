@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LinkTestSupport.h"
+#include "support/ShippedTool.h"
 #include "ToolFromDatabase.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
@@ -18,18 +19,8 @@ class BoxStreamTest : public LinkTest {
   protected:
     // Makes `code` the current tool, puts a box playing it on COM1, finds it and starts the stream.
     veksim::VekBox& streaming(const char* code, const veksim::Faults& faults) {
-        for (const ToolRecord& t : readToolDatabase(veksim::shippedToolDatabase()).tools) {
-            if (t.ToolID.trimmed() == code) {
-                equipmentState().CurrentToolRec = t;
-                break;
-            }
-        }
-        equipmentState().ToolModeIndex = 1;
-        getcurrentsensorfactors();
         veksim::BoxConfig config;
-        QString error;
-        EXPECT_TRUE(
-            veksim::toolFromDatabase(veksim::shippedToolDatabase(), code, 1, config.tool, error));
+        config.tool = testing_support::useShippedTool(code);
         config.faults = faults;
         config.winchSpeed = 6.0;
         veksim::VekBox& box = ports.installBox(1, config);

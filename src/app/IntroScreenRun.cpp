@@ -1,0 +1,131 @@
+#include "app/IntroScreenRun.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenLive.h"
+#include "app/ScreenHelpers.h"
+#include "app/frmEventLog.h"
+#include "core/EventLog.h"
+#include "platform/PictureBox.h"
+#include "platform/SharedState.h"
+#include "platform/StatusBar.h"
+#include "review/FileManagerHooks.h"
+#include "runs/AcquireRun.h"
+#include "runs/RunState.h"
+#include "runs/frmBufferOverflow.h"
+
+namespace {
+
+// A window whose owner has not set its entry yet.
+void notAvailable(const QString& window) {
+    logstatus(window + " is not available in this version.", false, "BLK");
+}
+
+class IntroAcquireScreen : public AcquireScreen {
+  public:
+    explicit IntroAcquireScreen(IntroScreen& s) : s_(s) {}
+
+    void setStartEnabled(bool on) override { s_.comstartlogging->setEnabled(on); }
+    void setStopEnabled(bool on) override { s_.comstoplogging->setEnabled(on); }
+    void resetBullseyeBoxes() override { callHook(fileManagerHooks().resetBullseyePanel); }
+    void prepareBarTool(const QString& key, const QString& picture,
+                        const QString& caption) override {
+        platform::BarTool& tool = s_.controlbar.Bands("mainbuttons").Tools(key);
+        tool.setPicture(picture);
+        tool.setCaption(caption);
+        tool.setVisible(true);
+        tool.setEnabled(false);
+        s_.controlbar.Bands("mainbuttons").Refresh();
+    }
+    void setBarToolEnabled(const QString& key, bool on) override {
+        s_.controlbar.Bands("mainbuttons").Tools(key).setEnabled(on);
+        s_.controlbar.Bands("mainbuttons").Refresh();
+    }
+    void hideBarTool(const QString& key) override {
+        platform::BarTool& tool = s_.controlbar.Bands("mainbuttons").Tools(key);
+        tool.setVisible(false);
+        tool.setEnabled(false);
+        s_.controlbar.Bands("mainbuttons").Refresh();
+    }
+    void activateBands() override {
+        s_.controlbar.Bands("mainbuttons").Refresh();
+        s_.controlbar.Bands("trvmenu").Refresh();
+    }
+    QString logScaleText() const override {
+        return s_.controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
+    }
+    void hideBanner() override { s_.img_information->hide(); }
+    void clearLogPicture() override { s_.pictlog->Cls(); }
+    void setLoggingTimeEnabled(bool on) override { s_.LoggingTime.setEnabled(on); }
+    void showClock() override { s_.StatusBar1->setPanelPicture(1, "imgclock"); }
+    void changeacquirelogparameters(const QString& set) override {
+        ::changeacquirelogparameters(set);
+    }
+    void drawbullseyelogs() override {
+        const auto& draw = acquireRunWindows().drawbullseyelogs;
+        if (draw) draw();
+    }
+    void showWinchControlsAfterRun() override {
+        s_.comrunwinch->setVisible(true);
+        s_.comrunwinch->setEnabled(true);
+        if (s_.lbstopwinch) s_.lbstopwinch->hide();
+        if (s_.picstopwinch) s_.picstopwinch->hide();
+        // Our windows never confine the mouse; releasing it is nothing to do.
+    }
+    void showCaliperButton() override {
+        if (QWidget* b = s_.findChild<QWidget*>("comcalipercontrol")) b->setVisible(true);
+    }
+    void frmDataFileExists(const QString& lastRun, const QString& depthRange) override {
+        const auto& window = acquireRunWindows().frmDataFileExists;
+        if (window) {
+            window(lastRun, depthRange);
+        } else {
+            // Without the choice the run is a new one: nothing on file is touched.
+            notAvailable("The run-file choice");
+        }
+    }
+    void frmBufferOverflow() override { ::frmBufferOverflow::instance().showModal(); }
+    void frmEventLog() override { ::frmEventLog::instance().showModal(); }
+    void frmEAL(const QString& runFile) override {
+        const auto& window = acquireRunWindows().frmEAL;
+        window ? window(runFile) : notAvailable("The EAL processing window");
+    }
+    void frmELK(const QString& runFile) override {
+        const auto& window = acquireRunWindows().frmELK;
+        window ? window(runFile) : notAvailable("The ELK processing window");
+    }
+    void frmCaliperControl() override {
+        const auto& window = acquireRunWindows().frmCaliperControl;
+        window ? window() : notAvailable("The caliper control window");
+    }
+    void frmContinue() override {
+        const auto& window = acquireRunWindows().frmContinue;
+        window ? window() : notAvailable("The after-run choice");
+    }
+
+  private:
+    IntroScreen& s_;
+};
+
+std::unique_ptr<IntroAcquireScreen> installed;
+
+}  // namespace
+
+AcquireRunWindows& acquireRunWindows() {
+    return platform::ownedState<AcquireRunWindows>();
+}
+
+void installAcquireRun(IntroScreen& screen) {
+    installed = std::make_unique<IntroAcquireScreen>(screen);
+    setAcquireScreen(installed.get());
+    runRoutines().Vek_AcquireData_Pulse = [] { Vek_AcquireData_Pulse(); };
+}
+
+void removeAcquireRun() {
+    if (acquireScreen() == installed.get()) setAcquireScreen(nullptr);
+    installed.reset();
+    runRoutines().Vek_AcquireData_Pulse = nullptr;
+}

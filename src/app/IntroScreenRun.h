@@ -1,0 +1,27 @@
+#pragma once
+// The main screen as the main logging run uses it: the run panel's buttons, the toolbar tools of
+// the special tools, the banner, the timers and the windows the run opens. The main screen
+// installs it when it is made and removes it when it goes; it also makes the main logging run the
+// routine that Start runs.
+
+class IntroScreen;
+
+void installAcquireRun(IntroScreen& screen);
+void removeAcquireRun();
+
+// Post-processing and run-time windows built apart from the run: each is reached through its
+// entry here, which its owner sets. One not set says so in the event log and the run goes on.
+#include <QString>
+
+#include <functional>
+
+struct AcquireRunWindows {
+    std::function<void(const QString& lastRunLabel, const QString& depthRangeLabel)>
+        frmDataFileExists;
+    std::function<void(const QString& runFile)> frmEAL;
+    std::function<void(const QString& runFile)> frmELK;
+    std::function<void()> frmCaliperControl;
+    std::function<void()> frmContinue;
+    std::function<void()> drawbullseyelogs;
+};
+AcquireRunWindows& acquireRunWindows();

@@ -1,0 +1,797 @@
+#include "runs/AcquireRun.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/IntroScreenHooks.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "core/FileHelpers.h"
+#include "datafiles/RunFileHelpers.h"
+#include "datafiles/RunFileScreen.h"
+#include "datafiles/RunFileWriter.h"
+#include "datafiles/RunNumbering.h"
+#include "display/DisplayState.h"
+#include "equipment/EquipmentState.h"
+#include "link/DecodedScan.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/ScanDecoder.h"
+#include "link/ScanFrame.h"
+#include "link/VekFunctions.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/SerialPort.h"
+#include "platform/SharedState.h"
+#include "runs/LiveRings.h"
+#include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
+#include "runs/ToolCommandSetup.h"
+
+namespace {
+
+AcquireScreen* installedScreen = nullptr;
+
+const QString routineName = "VekFunctions-Vek_AcquireData_Pulse";
+
+// The routine's step; its name again first, as the status displays it calls record their own.
+void step(int n) {
+    platform::enterRoutine(routineName);
+    platform::setStep(n);
+}
+
+AcquireScreen& screen() {
+    if (!installedScreen)
+        platform::raiseFault(platform::errApplicationDefined,
+                             "The main screen of the logging run is not installed");
+    return *installedScreen;
+}
+
+void logBlue(const QString& text) {
+    logstatus(text, true, "BLU");
+}
+void logRed(const QString& text) {
+    logstatus(text, true, "RED");
+}
+
+QString toolCode() {
+    return equipmentState().CurrentToolRec.ToolID.trimmed();
+}
+
+bool depthRun() {
+    return appState().LoggingMethod.trimmed() == "DEPTH";
+}
+
+void drawLogs() {
+    const IntroScreenHooks& hooks = introScreenHooks();
+    callHook(depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs);
+}
+
+float speedShown() {
+    return float(runDisplays().Odometer[1].Value);
+}
+
+void setSpeedShown(double value) {
+    runDisplays().Odometer[1].Value = value;
+    runDisplays().changed();
+}
+
+// The reason a file operation failed, for the event log.
+QString reasonOf(const platform::RuntimeFault& fault) {
+    return fault.description().isEmpty() ? platform::faultDescription(fault.number())
+                                         : fault.description();
+}
+
+void logWriteRefused(const QString& what, const QString& path, const platform::RuntimeFault& f) {
+    logRed("The disk refused the " + what + " of the run file " + path);
+    logRed("Reason : " + reasonOf(f));
+}
+
+// ---- preparation
+
+// Step 1 of the run: the run state to its start values.
+void resetRun() {
+    AppState& app = appState();
+    LinkState& link = linkState();
+    DecodedScan& scan = decodedScan();
+    RunState& run = runState();
+    AcquireRunState& a = acquireRunState();
+    DisplayState& display = displayState();
+
+    scan.ScanChannels = -1;
+    run.LoggingActive = true;
+    link.VekLastStatus = link.VekExpectedStatus;
+    screen().setStopEnabled(true);
+    scan.OverflowType = 0;
+    // The frame state starts empty, so that no report shows an earlier run's bytes.
+    scan.RxScanLength = 0;
+    scan.RxBytesWaiting = 0;
+    scan.ScanBytesRead = 0;
+    ringReset();
+    // The depth range tripped is this run's only.
+    liveRings().FirstScanDepth = 0;
+    liveRings().LastScanDepth = 0;
+    scan.ScansReceived = 0;
+    scan.DevDisplacement = scan.DevEastTotal = scan.DevNorthTotal = 0;
+    app.ShowMagnetics = false;
+    a.BullseyeCount = 0;
+    display.BullseyeCircleSize = 0.5f;
+    screen().resetBullseyeBoxes();
+    display.BullseyeAutoDepth = false;
+    display.BullseyeStartDepth = 0;
+    display.BullseyeEndDepth = 20;
+    display.BullseyeDepthSize = 20;
+    // The bullseye button offers "Bullseye": the deviation logs are on the screen.
+    app.BullseyeViewCycle = 1;
+    app.ShowDeviation = true;
+    app.ShowBullseye = false;
+    app.ShowMagnetics = false;
+
+    a.Refreshed = false;
+    a.RunScans = 0;
+    a.RunFirstDepth = a.RunLastDepth = 0;
+    a.WriteFailed = false;
+    a.RunNumber = 0;
+}
+
+// Step 2: the toolbar tools of the deviation and gauge tools.
+void prepareSpecialTools() {
+    AppState& app = appState();
+    const QString code = toolCode();
+    if (code == "K305") {
+        screen().prepareBarTool("MB-Bullseye", "img_bullseye", "Bullseye");
+        DoEvents();
+    }
+    decodedScan().PrevDiffValue = 0;
+    // The fluid button offers "Gauges": the logs are on the screen.
+    app.LiveViewCycle = 1;
+    app.ShowLogs = true;
+    app.ShowGauges = false;
+    if (code == "K286" || code == "K289") {
+        screen().prepareBarTool("MB-Fluid", "img_fluid", "Gauges");
+        DoEvents();
+    }
+}
+
+// What an abandoned run (ABORT, or a refused append or header) gives back: nothing was sent to
+// the box and no file was made.
+void leaveUnstarted() {
+    screen().hideBanner();
+    screen().clearLogPicture();
+    screen().activateBands();
+    screen().setStartEnabled(true);
+    screen().setStopEnabled(false);
+    runState().LoggingActive = false;
+    setmenustateFromLink("ENABLE");
+}
+
+void showStartBanner() {
+    showinformationOnMainScreen("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");
+    DoEvents();
+}
+
+// Step 3: the run file. False when the run is abandoned.
+bool chooseRunFile(const QString& hole, const QString& fileId) {
+    RunState& run = runState();
+    AcquireRunState& a = acquireRunState();
+    run.RunFileName.clear();
+    decodedScan().RunTime = 0;
+    run.AppendToLatestRun = false;
+    run.AbortRun = false;
+    if (!run.RecordData) return true;
+
+    const QString folder = projectFolder();
+    a.RunCount = 0;
+    a.NextRun = 1;
+    a.LastRunText.clear();
+    if (!CheckLoggingRuns(runFilePattern(folder, hole, fileId), a.RunCount, a.NextRun,
+                          a.LastRunText)) {
+        leaveUnstarted();
+        return false;
+    }
+    if (a.RunCount == 0) {
+        a.RunNumber = 1;
+        run.RunFileName = runFilePath(folder, hole, fileId, 1);
+    } else {
+        const QString latest = runFilePath(folder, hole, fileId, a.NextRun - 1);
+        qint32 scans = 0;
+        float first = 0;
+        float last = 0;
+        QString units;
+        checkfiledepthrange(latest, scans, first, last, units);
+        screen().frmDataFileExists(lastRunLabel(a.RunCount, a.LastRunText),
+                                   depthRangeLabel(first, last, units));
+        if (run.AbortRun) {
+            leaveUnstarted();
+            return false;
+        }
+        if (run.AppendToLatestRun) {
+            a.RunNumber = a.NextRun - 1;
+            run.RunFileName = latest;
+            // A run cut short left part of a scan behind: the new scans go after the whole ones.
+            try {
+                cutPartialLastScan(latest);
+            } catch (const platform::RuntimeFault& f) {
+                logWriteRefused("repair", latest, f);
+                run.RunFileName.clear();
+                leaveUnstarted();
+                return false;
+            }
+            bool ok = false;
+            CheckLatestRunSpecs(ok);
+            if (!ok) {
+                run.RunFileName.clear();
+                leaveUnstarted();
+                return false;
+            }
+        } else {
+            a.RunNumber = a.NextRun;
+            run.RunFileName = runFilePath(folder, hole, fileId, a.NextRun);
+        }
+        showStartBanner();
+    }
+    // A header the writer would refuse is found before the tool is powered.
+    if (!run.AppendToLatestRun) {
+        const EquipmentState& eq = equipmentState();
+        if (!checkRunSensorLimit(eq.CurrentToolRec.SensorCount(eq.ToolModeIndex))) {
+            run.RunFileName.clear();
+            leaveUnstarted();
+            return false;
+        }
+        if (QFileInfo(run.RunFileName).size() > 0) {
+            logRed("The run file " + run.RunFileName + " already exists and is not written over.");
+            run.RunFileName.clear();
+            leaveUnstarted();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Step 4: the run's header lines.
+void logRunHeader(const QString& hole, const QString& fileId) {
+    const AppState& app = appState();
+    const EquipmentState& eq = equipmentState();
+    const bool record = runState().RecordData;
+    logBlue("============ NEW logging run ============");
+    logBlue("Project : " + app.Current_project);
+    if (!record)
+        logRed("NOTE : Data NOT saved to file");
+    else
+        logBlue("File : " + hole + "_" + fileId + "_" +
+                Format(double(acquireRunState().RunNumber), "00"));
+    logBlue("Start run with tool " + eq.CurrentToolRec.Description.trimmed());
+    logBlue("Tool identifier " + eq.CurrentToolRec.ToolID.trimmed() + "  Serial number " +
+            eq.CurrentToolRec.SerialNumber.trimmed());
+    logBlue("Winch used " + eq.CurrentWinchRec.Description.trimmed());
+    logBlue("Screen scale being used " + screen().logScaleText());
+    if (!record) logRed("NOTE : Data NOT saved to file");
+}
+
+// Step 5: the box and the tool.
+void setUpBox() {
+    AppState& app = appState();
+    LinkState& link = linkState();
+    EquipmentState& eq = equipmentState();
+    const int m = eq.ToolModeIndex;
+    acquireRunState().StartTick = GetTickCount();
+    app.ProgramState = "ACQUIRE";
+    Vek_PowerOFF_Reset();
+    step(2);
+    const QString model = link.VekModel.trimmed();
+    Vek_Command(samplingCommand(app.LoggingMethod, model, app.SamplingInterval,
+                                eq.LogDirectionUp));
+    if (model == "Vek4") Vek_Command("ER0");
+    Vek_AdjustToolCommands();
+    const ToolRecord& tool = eq.CurrentToolRec;
+    const int slot = powerCommandSlot(model, eq.CurrentWinchRec.CableLength);
+    QString power = " ";
+    if (model == "Vek2Plus") power = tool.PowerCommandVek2(m, slot).trimmed();
+    if (model == "Vek4") power = tool.PowerCommandVek4(m, slot).trimmed();
+    Vek_Command(power);
+    link.ToolPowerOn = true;
+    QString level;
+    CheckThreshholdlevel(level);
+    Vek_Command("!" + level.trimmed());
+    const QString mode = tool.ModeName(m).trimmed();
+    if (mode == "MUX")
+        Vek_ToolFirmwareVersion(link.ToolFirmwareVersion);
+    else
+        link.ToolFirmwareVersion = "-N/A-";
+    logstatus("Vek firmware version : " + link.VekFirmwareVersion, false, "BLK");
+    logstatus("Tool firmware version : " + link.ToolFirmwareVersion, false, "BLK");
+    const QString start = tool.StartCommand(m).trimmed();
+    if (!start.isEmpty()) Vek_Command(start);
+    const QString format = dataFormatCommand(mode, toolCode(), tool.ICommand(m).trimmed());
+    if (!format.isEmpty()) Vek_Command(format);
+}
+
+// Step 6: the first draw, the new file's header, the stream. False when the header could not be
+// written (the run then ends as a fault).
+bool startStream() {
+    step(3);
+    RunState& run = runState();
+    screen().hideBanner();
+    DoEvents();
+    Wait(50);
+    drawLogs();
+    if (run.RecordData && !run.AppendToLatestRun) {
+        const QString path = run.RunFileName;
+        bool written = false;
+        try {
+            written = Vek_SetupFileHeader();
+        } catch (const platform::RuntimeFault& f) {
+            logWriteRefused("header", path, f);
+        }
+        if (!written) {
+            // A file without its whole header is no run file.
+            if (QFileInfo::exists(path)) QFile::remove(path);
+            run.RunFileName.clear();
+            return false;
+        }
+    }
+    LinkState& link = linkState();
+    link.CheckStatusAfterCommand = false;
+    Vek_Command("V");
+    link.CheckStatusAfterCommand = true;
+    screen().setLoggingTimeEnabled(true);
+    run.TimeDisplayToggle = 1;
+    const QString code = toolCode();
+    if (code == "K286" || code == "K289") screen().setBarToolEnabled("MB-Fluid", true);
+    if (code == "K305") screen().setBarToolEnabled("MB-Bullseye", true);
+    acquireRunState().LastScanTick = GetTickCount();
+    return true;
+}
+
+// ---- the scan loop
+
+bool loopGoesOn() {
+    const LinkState& link = linkState();
+    return runState().LoggingActive && link.VekLastStatus == link.VekExpectedStatus;
+}
+
+// Ends the loop as a fault of the given kind.
+void endAsFault(qint16 kind) {
+    decodedScan().OverflowType = kind;
+    linkState().VekLastStatus = -1;
+}
+
+// The time values, at most every 600 ms.
+void refresh() {
+    step(7);
+    AcquireRunState& a = acquireRunState();
+    RunState& run = runState();
+    const AppState& app = appState();
+    const quint32 now = GetTickCount();
+    // A box that has fallen silent (a depth run whose winch stands sends nothing) shows no speed,
+    // so that the run can be stopped.
+    if (now - a.LastScanTick >= quint32(silenceLimitMs(app.LoggingMethod, app.SamplingInterval))) {
+        if (speedShown() != 0) setSpeedShown(0);
+        screen().setStopEnabled(true);
+    }
+    if (a.Refreshed && now - a.LastRefreshTick <= 600) return;
+    a.Refreshed = true;
+    a.LastRefreshTick = now;
+    run.ElapsedMinutes = float(Val(Format(double(now - a.StartTick) / 60000.0, "##0.0")));
+    screen().showClock();
+    splitMinutes(run.ElapsedMinutes, run.ElapsedHours, run.ElapsedMinutesPart);
+    run.RemainingMinutes =
+        remainingMinutes(speedShown(), linkState().CurrentDepth, displayState().DrillerDepthValue,
+                         equipmentState().LogDirectionUp, app.DepthUnitFactor);
+    if (run.RemainingMinutes >= 0)
+        splitMinutes(run.RemainingMinutes, run.RemainingHours, run.RemainingMinutesPart);
+}
+
+// The deviation tool's trace and views after an accepted scan.
+void showDeviationScan() {
+    AcquireRunState& a = acquireRunState();
+    const AppState& app = appState();
+    DisplayState& display = displayState();
+    const LiveRings& rings = liveRings();
+    const float depth = linkState().CurrentDepth;
+    if (rings.RingAdded == 1) a.BullseyeLastDepth = depth;
+    if (std::abs(depth - a.BullseyeLastDepth) >= 0.49f &&
+        a.BullseyeCount < AcquireRunState::MaxBullseyePoints) {
+        const int c = decodedScan().ScanChannels;
+        const int slot = rings.RingIndexFiltered;
+        ++a.BullseyeCount;
+        const size_t k = size_t(a.BullseyeCount);
+        const auto value = [&](int row) {
+            return row >= 1 && row <= LiveRings::Rows
+                       ? LiveRings::cell(rings.LiveCalibrated, row, slot)
+                       : 0.0f;
+        };
+        a.BullseyeEast[k] = value(c);
+        a.BullseyeNorth[k] = value(c + 1);
+        a.BullseyeDepth[k] = depth;
+        a.BullseyeLastDepth = depth;
+    }
+    // The toolbar's views: deviation logs, plan view, magnetics logs.
+    if (app.ShowBullseye) {
+        if (display.BullseyeAutoDepth) {
+            float start = 0;
+            float end = 0;
+            bullseyeWindow(a.BullseyeLastDepth, display.BullseyeDepthSize,
+                           equipmentState().LogDirectionUp, start, end);
+            display.BullseyeStartDepth = start;
+            display.BullseyeEndDepth = end;
+        }
+        screen().drawbullseyelogs();
+    }
+    if (app.ShowDeviation) {
+        screen().changeacquirelogparameters("DEVIATION");
+        drawLogs();
+    }
+    if (app.ShowMagnetics) {
+        screen().changeacquirelogparameters("MAGNETICS");
+        drawLogs();
+    }
+}
+
+// Steps 5 to 11 of a pass: one complete scan.
+void handleScan() {
+    step(4);
+    DecodedScan& scan = decodedScan();
+    LinkState& link = linkState();
+    const EquipmentState& eq = equipmentState();
+    AcquireRunState& a = acquireRunState();
+    ++scan.ScansReceived;
+    Vek_GetValues(scan.ScanBytesRead, scan.ScanBuffer);
+    if (scan.ScanTimeStep > 0) a.LastScanTick = GetTickCount();
+
+    const int sensors = eq.CurrentToolRec.SensorCount(eq.ToolModeIndex);
+    if (scan.ScanChannels != sensors && scan.ScanChannels != -1) {
+        link.VekLastStatus = -1;
+        logRed("Unexpected number channels of data from Vek = " + CStr(int(scan.ScanChannels)));
+        logRed("Contact CORVAN - possible problems with Tool/Winch file");
+        ShowDataActivity(mainScreenWindow(), false);
+        scan.OverflowType = 3;
+        return;
+    }
+
+    showVekCurrentOn(mainScreenWindow());
+    if (appState().CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
+        scan.ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2))
+        endAsFault(4);
+
+    if (scan.DepthPlausible) {
+        Vek_ShowDepthSpeed();
+        step(4);
+        screen().setStopEnabled(speedShown() == 0);
+    }
+
+    if (!(scan.DepthInRange && scan.ScanToRecord)) return;
+    step(5);
+    ringAddScan();
+    const float depth = link.CurrentDepth;
+    if (a.RunScans == 0) a.RunFirstDepth = depth;
+    a.RunLastDepth = depth;
+    ++a.RunScans;
+    if (runState().RecordData) {
+        try {
+            Vek_SaveScan();
+        } catch (const platform::RuntimeFault& f) {
+            const QString path = runState().RunFileName;
+            logWriteRefused("scan", path, f);
+            // What reached the disk of the refused scan is cut off.
+            try {
+                cutPartialLastScan(path);
+            } catch (const platform::RuntimeFault&) {
+            }
+            a.WriteFailed = true;
+            endAsFault(WriteRefusedKind);
+            return;
+        }
+    }
+
+    const QString code = toolCode();
+    if (code == "K286" || code == "K289") {
+        step(6);
+        // The fluid button's two views: the gauges, or the logs.
+        if (appState().ShowGauges) callHook(introScreenHooks().drawgaugeslogs);
+        if (appState().ShowLogs) drawLogs();
+    } else if (code == "K305") {
+        step(6);
+        showDeviationScan();
+    } else {
+        drawLogs();
+    }
+    Vek_ShowLoggingProgress();
+}
+
+void scanLoop() {
+    DecodedScan& scan = decodedScan();
+    while (loopGoesOn()) {
+        const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer);
+        if (r.outcome != FrameOutcome::NoData) {
+            scan.RxBytesWaiting = qint16(r.waiting);
+            scan.RxScanLength = qint16(r.length);
+        }
+        switch (r.outcome) {
+            case FrameOutcome::NoData:
+                break;
+            case FrameOutcome::OverflowAtStart:
+                // Nothing of the new scan was stored: the buffer still holds the last whole one.
+                endAsFault(1);
+                return;
+            case FrameOutcome::OverflowWhileWaiting:
+            case FrameOutcome::TooLong:
+                scan.ScanBytesRead = qint16(r.count);
+                endAsFault(2);
+                return;
+            case FrameOutcome::TimeOut:
+                scan.ScanBytesRead = qint16(r.count);
+                logRed("Time-out waiting for remainder of chars in buffer");
+                logRed("Elapsed waiting time ");
+                linkState().VekLastStatus = -1;
+                break;
+            case FrameOutcome::Complete:
+                scan.ScanBytesRead = qint16(r.count);
+                handleScan();
+                if (scan.OverflowType == 3 || scan.OverflowType == WriteRefusedKind) return;
+                break;
+        }
+        refresh();
+        DoEvents();
+    }
+}
+
+// ---- the end of the run
+
+void endOfRun() {
+    DecodedScan& scan = decodedScan();
+    RunState& run = runState();
+    AppState& app = appState();
+    AcquireRunState& a = acquireRunState();
+    LinkState& link = linkState();
+    const EquipmentState& eq = equipmentState();
+    const int port = link.VekPort;
+    const qint16 kind = scan.OverflowType;
+
+    if ((kind == 0 || kind == 1) && run.LoggingActive) {
+        logRed("Buffer overflow type " + CStr(int(kind)) + " acquiring Vek data");
+        logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
+               CStr(int(scan.RxBytesWaiting) - 1) + " chars");
+        setSpeedShown(0);
+        // The bytes waiting now follow the kept ones, as far as the buffer reaches; the drain
+        // below discards the rest.
+        const int waiting = ComStatus(port);
+        for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i) {
+            ++scan.ScanBytesRead;
+            scan.ScanBuffer[size_t(scan.ScanBytesRead)] = ComGetc(port);
+        }
+    }
+    if (kind == 4) {
+        logRed("Tool current was " + CStr(scan.ToolCurrent) + " ma");
+        logRed("Exceeds factory recommended maximum of " +
+               CStr(int(CLng(eq.CurrentToolRec.MaxCurrent * 1.2))) + " ma");
+        logRed("Tool shut down.");
+        setSpeedShown(0);
+    }
+    step(8);
+    if (ComStatus(port) > 0) Com_Flush(port, 1);
+    screen().setLoggingTimeEnabled(false);
+    Vek_PowerOFF_Reset();
+    step(8);
+
+    run.ElapsedMinutes =
+        float(Val(Format(double(GetTickCount() - a.StartTick) / 60000.0, "##0.0")));
+    logBlue("Logging run finished - time elapsed " + CStr(run.ElapsedMinutes) + " mins");
+    const bool fileWritten = run.RecordData && !run.RunFileName.isEmpty();
+    if (fileWritten) {
+        qint32 scans = 0;
+        float first = 0;
+        float last = 0;
+        QString units;
+        checkfiledepthrange(run.RunFileName, scans, first, last, units);
+        if (scans > 0) {
+            logBlue("Depth range on file " + Format(double(first), "###0.00") + " to " +
+                    Format(double(last), "###0.00"));
+            if (run.ElapsedMinutes > 0) {
+                // An append's speed is this run's: the scans already on file took their own time.
+                double distance = std::abs(double(first) - last);
+                if (run.AppendToLatestRun)
+                    distance = std::abs(double(a.RunFirstDepth) - a.RunLastDepth) *
+                               (units.trimmed() == "Metres" ? 1.0 : 1.0 / 0.3048);
+                logBlue("Average logging speed " + Format(distance / run.ElapsedMinutes, "#0.0"));
+            }
+        } else {
+            logBlue("NOTE : No data scans written to file.");
+        }
+    } else if (!run.RecordData) {
+        logBlue("Depth range tripped by tool " +
+                Format(double(liveRings().FirstScanDepth), "###0.00") + " to " +
+                Format(double(liveRings().LastScanDepth), "###0.00"));
+    }
+
+    screen().hideBarTool("MB-Bullseye");
+    DoEvents();
+    Wait(50);
+    drawLogs();
+
+    if (fileWritten) {
+        step(9);
+        const QString hole = runSetupFieldsFromSetupWindow().HoleID;
+        try {
+            updatefilenotestext(hole, run.RunFileName);
+        } catch (const platform::RuntimeFault& f) {
+            logWriteRefused("notes copy", run.RunFileName, f);
+        }
+        try {
+            backuploggingrun(run.RunFileName);
+        } catch (const platform::RuntimeFault& f) {
+            logWriteRefused("backup copy", run.RunFileName, f);
+        }
+    }
+    if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
+
+    if (kind > 0) {
+        screen().setStopEnabled(true);
+        ShowVekStatus(mainScreenWindow());
+        if (kind == 1)
+            screen().frmBufferOverflow();
+        else
+            screen().frmEventLog();
+    } else {
+        const QString code = toolCode();
+        if (code == "K273") screen().frmEAL(run.RunFileName);
+        if (code == "K327") screen().frmELK(run.RunFileName);
+        DoEvents();
+        Wait(100);
+        drawLogs();
+        screen().setStopEnabled(false);
+        screen().showWinchControlsAfterRun();
+        app.ProgramState = "OFF";
+        if (eq.CurrentToolRec.CaliperArm != 0) {
+            screen().setStartEnabled(false);
+            screen().showCaliperButton();
+            screen().frmCaliperControl();
+        } else {
+            screen().setStartEnabled(true);
+        }
+        Wait(100);
+        DoEvents();
+        screen().frmContinue();
+    }
+    setmenustateFromLink("ENABLE");
+}
+
+// Clears the run's going flag however the run is left.
+struct RunGoingFlag {
+    RunGoingFlag() { acquireRunState().RunGoing = true; }
+    ~RunGoingFlag() { acquireRunState().RunGoing = false; }
+};
+
+}  // namespace
+
+AcquireScreen* acquireScreen() {
+    return installedScreen;
+}
+
+void setAcquireScreen(AcquireScreen* s) {
+    installedScreen = s;
+}
+
+AcquireRunState& acquireRunState() {
+    return platform::ownedState<AcquireRunState>();
+}
+
+void Vek_AcquireData_Pulse() {
+    step(0);
+    RunGoingFlag going;
+    screen();  // no run without its screen
+    const EquipmentState& eq = equipmentState();
+    const QString hole = runSetupFieldsFromSetupWindow().HoleID.trimmed();
+    const QString fileId = eq.CurrentToolRec.FileIdentifier(eq.ToolModeIndex).trimmed();
+
+    resetRun();
+    prepareSpecialTools();
+    if (!chooseRunFile(hole, fileId)) return;
+    step(1);
+    logRunHeader(hole, fileId);
+    setUpBox();
+    if (!startStream()) {
+        acquireRunState().WriteFailed = true;
+        endAsFault(WriteRefusedKind);
+    } else {
+        scanLoop();
+    }
+    endOfRun();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rules
+
+QString runFilePattern(const QString& projectFolder, const QString& hole, const QString& fileId) {
+    return platform::joinPath(projectFolder, hole + "_" + fileId + "_*.trv");
+}
+
+QString runFilePath(const QString& projectFolder, const QString& hole, const QString& fileId,
+                    int run) {
+    return platform::joinPath(projectFolder,
+                              hole + "_" + fileId + "_" + Format(double(run), "00") + ".trv");
+}
+
+QString samplingCommand(const QString& method, const QString& model, float interval, bool up) {
+    if (method.trimmed() == "DEPTH") {
+        const double step = model.trimmed() == "Vek2Plus" ? double(interval) : double(interval) * 4;
+        return QString("TD") + (up ? "-" : "+") + Format(step, "##0");
+    }
+    return "TT" + CStr(float(interval * 100.0f)).trimmed();
+}
+
+int powerCommandSlot(const QString& model, int cableLength) {
+    const QString m = model.trimmed();
+    if (m == "Vek2Plus") return cableLength <= 500 ? 1 : 2;
+    if (m == "Vek4") {
+        if (cableLength <= 500) return 1;
+        if (cableLength <= 1000) return 2;
+        if (cableLength <= 1500) return 3;
+        return 4;
+    }
+    return 0;
+}
+
+QString dataFormatCommand(const QString& modeName, const QString& toolId,
+                          const QString& formatList) {
+    const QString list =
+        toolId.trimmed() == "K273" ? QString("f21,g21,h21,i21,a1,j21") : formatList.trimmed();
+    const QString mode = modeName.trimmed();
+    if (mode == "PULSE") return "I" + list;
+    if (mode == "MUX") return "i" + list;
+    return {};
+}
+
+QString lastRunLabel(int runCount, const QString& dateText) {
+    if (runCount == 1) return "Tool has been run once so far on " + dateText;
+    return "Tool has " + CStr(runCount) + " runs so far, last run " + dateText;
+}
+
+QString depthRangeLabel(float first, float last, const QString& units) {
+    return "Depth range on file  " + CStr(first) + "  to  " + CStr(last) + "  " + units;
+}
+
+void splitMinutes(float minutes, qint32& hours, float& part) {
+    if (minutes < 60) {
+        hours = 0;
+        part = float(roundHalfEven(double(minutes) * 10.0) / 10.0);
+    } else {
+        hours = qint32(minutes / 60);
+        part = float(roundHalfEven(double(minutes) - double(hours) * 60.0));
+    }
+}
+
+float remainingMinutes(double speedShown, float depthMetres, float drillerDepth, bool up,
+                       double depthUnitFactor) {
+    if (!(speedShown > 0)) return -1.0f;
+    const double depth = double(depthMetres) * depthUnitFactor;
+    const double distance = up ? depth : double(drillerDepth) - depth;
+    return float(distance / speedShown);
+}
+
+void bullseyeWindow(float lastDepth, float size, bool up, float& start, float& end) {
+    const float rounded = float(roundHalfEven(double(lastDepth) * 10.0) / 10.0);
+    if (up) {
+        start = rounded;
+        end = start + size;
+    } else {
+        end = rounded;
+        start = end - size;
+        if (start < 0) {
+            start = 0;
+            end = size;
+        }
+    }
+}
+
+int silenceLimitMs(const QString& method, float interval) {
+    if (method.trimmed() == "DEPTH") return 2000;
+    return std::max(2000, int(CLng(double(interval) * 2000.0)));
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The main logging run: every tool but the sonic tool, sampled by depth or by time. Start on the
+// main screen calls `Vek_AcquireData_Pulse` as its last step; the whole run happens inside that
+// call, in three phases:
+//   1. preparation: the run state reset, the run file chosen and named, the run's header lines in
+//      the event log, the box and tool set up, the stream started ("V");
+//   2. the scan loop: one frame per pass off the port (`ReadScanFrame`, timed, into `ScanBuffer`),
+//      decoded, checked, added to the live rings, appended to the run file and drawn; one yield
+//      per pass;
+//   3. the end: the fault report, the tool powered down, the summary, the run file completed, and
+//      the window that fits the way the run ended.
+//
+// The run never reaches into a window: what it shows on the main screen goes through
+// `AcquireScreen`, which the shell installs (tests install a recorder), and the windows it opens
+// are named calls of that screen.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// ---- what the run shows on the main screen, and the windows it opens
+
+class AcquireScreen {
+  public:
+    virtual ~AcquireScreen() = default;
+
+    // The run panel's Start and Stop buttons.
+    virtual void setStartEnabled(bool on) = 0;
+    virtual void setStopEnabled(bool on) = 0;
+    // The bullseye boxes back to their start values ("0.5", the first direction, "0" to "20",
+    // size "20" hidden over the end box, automatic depth off).
+    virtual void resetBullseyeBoxes() = 0;
+    // A tool of the band "mainbuttons" ("MB-Bullseye", "MB-Fluid"): given its picture and
+    // caption, shown and disabled; the bar is refreshed.
+    virtual void prepareBarTool(const QString& key, const QString& picture,
+                                const QString& caption) = 0;
+    virtual void setBarToolEnabled(const QString& key, bool on) = 0;
+    // Hidden and disabled; the bar is refreshed.
+    virtual void hideBarTool(const QString& key) = 0;
+    // The bands "mainbuttons" and "trvmenu" usable again (an abandoned run).
+    virtual void activateBands() = 0;
+    // The text of the toolbar box "Log-scale".
+    virtual QString logScaleText() const = 0;
+    // The banner picture hidden; the log picture cleared.
+    virtual void hideBanner() = 0;
+    virtual void clearLogPicture() = 0;
+    // The `LoggingTime` timer that shows the elapsed time and the time to go.
+    virtual void setLoggingTimeEnabled(bool on) = 0;
+    // The clock picture in the first panel of the status bar.
+    virtual void showClock() = 0;
+    // The deviation tool's channel set "DEVIATION" or "MAGNETICS" laid out on the log picture.
+    virtual void changeacquirelogparameters(const QString& set) = 0;
+    // The live bullseye plan view.
+    virtual void drawbullseyelogs() = 0;
+    // After a normal end: the run-winch button shown and usable, the pause label and stop-winch
+    // picture hidden, the mouse free of any confinement.
+    virtual void showWinchControlsAfterRun() = 0;
+    // The caliper button shown (a caliper tool after a normal end).
+    virtual void showCaliperButton() = 0;
+
+    // Modal windows. The run-file choice sets `AbortRun` or `AppendToLatestRun` (neither: a new
+    // run); its labels are given.
+    virtual void frmDataFileExists(const QString& lastRunLabel, const QString& depthRangeLabel) = 0;
+    virtual void frmBufferOverflow() = 0;
+    virtual void frmEventLog() = 0;
+    // Post-processing of an EAL ("K273") or ELK ("K327") run file; an empty name when the run did
+    // not record.
+    virtual void frmEAL(const QString& runFile) = 0;
+    virtual void frmELK(const QString& runFile) = 0;
+    virtual void frmCaliperControl() = 0;
+    virtual void frmContinue() = 0;
+};
+
+// The screen installed (nullptr when none: a run then faults before it touches the box).
+AcquireScreen* acquireScreen();
+void setAcquireScreen(AcquireScreen* screen);
+
+// ---- the run's own state
+
+struct AcquireRunState {
+    static constexpr int MaxBullseyePoints = 5000;
+
+    // Set from the start of the run to its return: the main window refuses to close meanwhile.
+    bool RunGoing = false;
+    // Tick count taken just before the box set-up.
+    quint32 StartTick = 0;
+    // The hole's runs of this tool and mode: count, next number, last run's date text.
+    qint16 RunCount = 0;
+    qint16 NextRun = 1;
+    QString LastRunText;
+    // The run number of the file in use (the latest run's when appending).
+    qint16 RunNumber = 0;
+
+    // Time of the last refresh of the time values, and whether one happened yet.
+    quint32 LastRefreshTick = 0;
+    bool Refreshed = false;
+    // Time of the last decoded scan (or of the stream's start): a box silent for long shows
+    // speed 0 so that the run can be stopped.
+    quint32 LastScanTick = 0;
+
+    // The scans this run accepted and their depth range (metres), whatever the ring or the file
+    // held before.
+    qint32 RunScans = 0;
+    float RunFirstDepth = 0.0f;
+    float RunLastDepth = 0.0f;
+    // The disk refused a write of the run file: the run ends as a fault.
+    bool WriteFailed = false;
+
+    // The live bullseye trace of a deviation run, points 1..BullseyeCount.
+    qint32 BullseyeCount = 0;
+    std::vector<float> BullseyeEast = std::vector<float>(MaxBullseyePoints + 1, 0.0f);
+    std::vector<float> BullseyeNorth = std::vector<float>(MaxBullseyePoints + 1, 0.0f);
+    std::vector<float> BullseyeDepth = std::vector<float>(MaxBullseyePoints + 1, 0.0f);
+    float BullseyeLastDepth = 0.0f;
+};
+
+AcquireRunState& acquireRunState();
+
+// The error kind of a run that ended because the disk refused a run-file write (beside the frame
+// kinds 1 and 2, the channel count 3 and the tool current 4).
+constexpr qint16 WriteRefusedKind = 5;
+
+// ---- the run
+
+void Vek_AcquireData_Pulse();
+
+// ---- its rules, each a plain calculation
+
+// The run file of run `run`: <project folder>/<hole>_<file id>_<NN>.trv, NN at least two digits.
+QString runFilePath(const QString& projectFolder, const QString& hole, const QString& fileId,
+                    int run);
+// The search pattern of the hole's run files of that file identifier.
+QString runFilePattern(const QString& projectFolder, const QString& hole, const QString& fileId);
+
+// The sampling command: "TD+5" (depth, down, Vek2Plus centimetres), "TD-20" (up, Vek4 quarter
+// centimetres), "TT50" (time, hundredths of a second).
+QString samplingCommand(const QString& method, const QString& model, float interval, bool up);
+// The power-command slot for the box and cable: Vek2Plus 1 up to 500 m, else 2; Vek4 1 up to
+// 500 m, 2 to 1000 m, 3 to 1500 m, else 4; 0 for any other box.
+int powerCommandSlot(const QString& model, int cableLength);
+// The data-format command of a mode: "I" & list for PULSE, "i" & list for MUX, empty for any
+// other mode; the EAL tool's list is fixed.
+QString dataFormatCommand(const QString& modeName, const QString& toolId,
+                          const QString& formatList);
+
+// The run-file choice window's two labels.
+QString lastRunLabel(int runCount, const QString& dateText);
+QString depthRangeLabel(float first, float last, const QString& units);
+
+// Minutes split for the status bar: below 60 hours 0 and the minutes to 0.1; from 60 whole hours
+// and the rest in whole minutes (halves to even).
+void splitMinutes(float minutes, qint32& hours, float& part);
+// Minutes to the end depth at the speed shown (display unit per minute): the distance is the
+// depth when logging up, the driller's depth (display unit) less the depth when logging down;
+// both in the display unit. -1 when the speed is not above 0.
+float remainingMinutes(double speedShown, float depthMetres, float drillerDepth, bool up,
+                       double depthUnitFactor);
+// The bullseye's automatic depth window round the last point (metres, to 0.1 m).
+void bullseyeWindow(float lastDepth, float size, bool up, float& start, float& end);
+// Milliseconds without a decoded scan after which a silent box counts as standing still: 2 s,
+// or two sampling intervals of a time run when that is longer.
+int silenceLimitMs(const QString& method, float interval);

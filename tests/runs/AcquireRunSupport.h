@@ -1,0 +1,198 @@
+#pragma once
+// What the main logging run's tests share: the run's screen as a recorder, a tool of the shipped
+// database on the in-process box, a project and hole to record into, and the operator's Stop.
+
+#include <QDir>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "ToolFromDatabase.h"
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "datafiles/RunFileHeaderCheck.h"
+#include "display/DisplayState.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolWinchData.h"
+#include "link/DecodedScan.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/VekFunctions.h"
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
+#include "platform/RecordCodec.h"
+#include "runs/AcquireRun.h"
+#include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
+#include "support/BoxPort.h"
+#include "support/LoggedLines.h"
+#include "support/ShippedTool.h"
+#include "support/TarvikTest.h"
+
+// The main screen as the run leaves it, and the windows it opened, in order.
+class RecordingAcquireScreen : public AcquireScreen {
+  public:
+    bool startEnabled = false;
+    bool stopEnabled = false;
+    bool loggingTime = false;
+    QStringList windows;  // modal windows shown, in order
+    QString lastRunLabel, depthRangeLabel;
+    QString ealFile, elkFile;
+    // The operator's answer in the run-file choice (sets AbortRun / AppendToLatestRun).
+    std::function<void()> dataFileChoice;
+    // What the operator does in the after-run choice.
+    std::function<void()> continueChoice;
+
+    void setStartEnabled(bool on) override { startEnabled = on; }
+    void setStopEnabled(bool on) override { stopEnabled = on; }
+    void resetBullseyeBoxes() override {}
+    void prepareBarTool(const QString& key, const QString&, const QString& caption) override {
+        tools.push_back(key + " " + caption);
+    }
+    void setBarToolEnabled(const QString& key, bool on) override {
+        tools.push_back(key + (on ? " on" : " off"));
+    }
+    void hideBarTool(const QString& key) override { tools.push_back(key + " hidden"); }
+    void activateBands() override {}
+    QString logScaleText() const override { return "1:200"; }
+    void hideBanner() override {}
+    void clearLogPicture() override {}
+    void setLoggingTimeEnabled(bool on) override { loggingTime = on; }
+    void showClock() override {}
+    void changeacquirelogparameters(const QString& set) override { logSets.push_back(set); }
+    void drawbullseyelogs() override { ++bullseyeDraws; }
+    void showWinchControlsAfterRun() override {}
+    void showCaliperButton() override {}
+    void frmDataFileExists(const QString& last, const QString& range) override {
+        windows << "frmDataFileExists";
+        lastRunLabel = last;
+        depthRangeLabel = range;
+        if (dataFileChoice) dataFileChoice();
+    }
+    void frmBufferOverflow() override { windows << "frmBufferOverflow"; }
+    void frmEventLog() override { windows << "frmEventLog"; }
+    void frmEAL(const QString& f) override {
+        windows << "frmEAL";
+        ealFile = f;
+    }
+    void frmELK(const QString& f) override {
+        windows << "frmELK";
+        elkFile = f;
+    }
+    void frmCaliperControl() override { windows << "frmCaliperControl"; }
+    void frmContinue() override {
+        windows << "frmContinue";
+        if (continueChoice) continueChoice();
+    }
+
+    QStringList tools;
+    QStringList logSets;
+    int bullseyeDraws = 0;
+};
+
+class AcquireRunTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        setAcquireScreen(&screen);
+        linkScreenHooks().setmenustate = [this](const QString& s) { menuStates << s; };
+        AppState& app = appState();
+        app.ProjectRoot = platform::projectsRoot(root());
+        app.Current_project = "Kestrel";
+        QDir().mkpath(projectFolder());
+        displayState().DrillerDepthValue = 500;
+        runState().RecordData = true;
+        EquipmentState& eq = equipmentState();
+        eq.CurrentWinchRec.Description = "Minilog 250 m portable winch";
+        eq.CurrentWinchRec.DepthFactor = 1.0;
+        eq.CurrentWinchRec.CableLength = 250;
+    }
+    void TearDown() override {
+        setAcquireScreen(nullptr);
+        TarvikTest::TearDown();
+    }
+
+    // Makes `code` the current tool (mode 1) and puts a box playing it on COM1, found.
+    veksim::VekBox& boxFor(const char* code, veksim::Faults faults = {},
+                           veksim::BoxModel model = veksim::BoxModel::Vek4,
+                           double winchSpeed = 0.0, double startDepth = 20.0) {
+        veksim::BoxConfig config;
+        config.tool = testing_support::useShippedTool(code);
+        config.model = model;
+        config.faults = faults;
+        config.winchSpeed = winchSpeed;
+        config.startDepth = startDepth;
+        veksim::VekBox& box = ports.installBox(1, config);
+        linkState().VekComms = 1;
+        Vek_Locate();
+        EXPECT_FALSE(linkState().VekModel.isEmpty());
+        box.clearCommands();
+        return box;
+    }
+
+    void timeSampling(float seconds) {
+        appState().LoggingMethod = "TIME";
+        appState().SamplingInterval = seconds;
+    }
+    void depthSampling(float centimetres) {
+        appState().LoggingMethod = "DEPTH";
+        appState().SamplingInterval = centimetres;
+    }
+
+    // What Start does just before it calls the run.
+    void start() {
+        decodedScan().LastRecordedDepth = -9999;
+        runState().SpeedRefTick = 0;
+        runState().LastPollTick = 0;
+        Vek_AcquireData_Pulse();
+    }
+
+    // The operator presses Stop once it is enabled, from `afterMs` after the box began to stream
+    // on; `before` runs just then (stopping the winch, say).
+    void stopAfter(const veksim::VekBox& box, qint64 afterMs, std::function<void()> before = {}) {
+        auto at = std::make_shared<qint64>(-1);
+        auto pressed = std::make_shared<bool>(false);
+        auto prepared = std::make_shared<bool>(false);
+        clock().addListener([this, &box, afterMs, at, pressed, prepared, before](qint64 now) {
+            if (*pressed) return;
+            if (*at < 0) {
+                if (box.streaming()) *at = now + afterMs;
+                return;
+            }
+            if (now < *at) return;
+            if (!*prepared) {
+                *prepared = true;
+                if (before) before();
+            }
+            if (screen.stopEnabled && runState().LoggingActive) {
+                *pressed = true;
+                stopPressedAtMs = now - *at;
+                runState().LoggingActive = false;
+            }
+        });
+    }
+
+    // Depths (file units) of every whole scan of a run file.
+    static std::vector<double> fileDepths(const QString& path) {
+        std::vector<double> out;
+        const auto layout = readableRunFile(path);
+        if (!layout) return out;
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        for (qint64 i = 0; i < layout->scans; ++i) {
+            RecordReader r(f.read(layout->dataStart + i * layout->scanLength, 4));
+            out.push_back(r.i32(0) * 0.001);
+        }
+        return out;
+    }
+
+    QString runFile(int n) const {
+        return runFilePath(projectFolder(), "ABC-001", "GAM", n);
+    }
+
+    RecordingAcquireScreen screen;
+    testing_support::BoxPorts ports{clock()};
+    QStringList menuStates;
+    qint64 stopPressedAtMs = -1;
+};

@@ -1,0 +1,92 @@
+// The main logging run end to end on the in-process box: Start to Stop, the box's traffic, every
+// accepted scan in the run file, and the state the run leaves behind.
+
+#include <gtest/gtest.h>
+
+#include "AcquireRunSupport.h"
+#include "core/EventLog.h"
+#include "datafiles/RunFileHelpers.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/LoadedLogStore.h"
+#include "runs/LiveRings.h"
+
+namespace {
+
+// The box's traffic without the status requests' own noise between runs.
+QStringList commandsOf(const veksim::VekBox& box) {
+    return box.commandTexts();
+}
+
+TEST_F(AcquireRunTest, TimeRunRecordsEveryAcceptedScanAndEndsNormally) {
+    veksim::VekBox& box = boxFor("K101");
+    timeSampling(0.5f);
+    stopAfter(box, 6000);
+    start();
+
+    // The box's traffic: power-down, the set-up, the stream; the power-down at the end.
+    const QStringList expected = {"X", "Q", "P", "Q", "ER0", "Q", "Q", "TT50", "Q", "ER0", "Q",
+                                  "PA35", "Q", "!30,250", "Q", "IA1", "Q", "V"};
+    const QStringList sent = commandsOf(box);
+    ASSERT_GE(sent.size(), expected.size() + 7);
+    EXPECT_EQ(sent.mid(0, expected.size()), expected);
+    EXPECT_EQ(sent.mid(sent.size() - 7), (QStringList{"X", "Q", "P", "Q", "ER0", "Q", "Q"}));
+
+    // Every scan in range after the two undecoded ones and the one that arms recording.
+    const qint32 received = decodedScan().ScansReceived;
+    EXPECT_GE(received, 10);
+    qint32 a = 0;
+    qint32 b = 0;
+    ASSERT_TRUE(Tarvikfileopen(runFile(1), 1, a, b));
+    EXPECT_EQ(loadedLogStore().ScanCount, received - 3);
+
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_TRUE(screen.startEnabled);
+    EXPECT_FALSE(screen.stopEnabled);
+    EXPECT_FALSE(screen.loggingTime);
+    EXPECT_FALSE(box.toolPowered());
+    EXPECT_FALSE(linkState().ToolPowerOn);
+    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_FALSE(acquireRunState().RunGoing);
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("============ NEW logging run ============"));
+    EXPECT_TRUE(log.contains("File : ABC-001_GAM_01"));
+    EXPECT_TRUE(log.contains("Screen scale being used 1:200"));
+    EXPECT_TRUE(log.contains("Tool firmware version : -N/A-"));
+    EXPECT_FALSE(log.filter("Buffer overflow type").size());
+}
+
+TEST_F(AcquireRunTest, DepthRunOnAVek4RecordsEveryFiveCentimetresAndStopsOnceTheWinchStands) {
+    // A first run of this hole and tool exists: the choice window offers it, the operator takes a
+    // new run.
+    {
+        veksim::VekBox& first = boxFor("K101");
+        timeSampling(0.5f);
+        stopAfter(first, 3000);
+        start();
+        ASSERT_FALSE(first.toolPowered());
+    }
+    screen.windows.clear();
+    veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+    depthSampling(5.0f);
+    stopAfter(box, 8000, [&box] { box.setWinchSpeed(0); });
+    start();
+
+    EXPECT_TRUE(box.commandTexts().contains("TD+20"));
+    ASSERT_EQ(screen.windows, (QStringList{"frmDataFileExists", "frmContinue"}));
+    EXPECT_TRUE(screen.lastRunLabel.startsWith("Tool has been run once so far on "));
+    const std::vector<double> depths = fileDepths(runFile(2));
+    ASSERT_GE(depths.size(), 12u);
+    for (size_t i = 1; i < depths.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(depths[i] - depths[i - 1], 0.05, 0.0051);
+    }
+    // A depth run's box says nothing while the winch stands: Stop came once the box had been
+    // silent for 2 s after its last scan.
+    EXPECT_GE(stopPressedAtMs, 1500);
+    EXPECT_LE(stopPressedAtMs, 3000);
+    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_FALSE(box.toolPowered());
+}
+
+}  // namespace
