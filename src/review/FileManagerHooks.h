@@ -37,7 +37,6 @@ struct FileManagerHooks {
     std::function<void()> frmELK;
     std::function<void()> frmRuvoConvert;
     std::function<void(const QString& path)> ruvoconvert;
-    std::function<void()> SetSpliceOptions;
 };
 
 FileManagerHooks& fileManagerHooks();

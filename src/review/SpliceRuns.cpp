@@ -601,3 +601,63 @@ void AverageSplicePoints(int n) {
         }
     }
 }
+
+namespace {
+
+void runDetails(int run, std::vector<ProcedureLine>& lines) {
+    platform::BinaryFile f(runFile(run), platform::BinaryFile::ReadOnly);
+    const RunHeaders h = headersOf(f);
+    lines.push_back({" Run ", true, run});
+    lines.push_back({""});
+    lines.push_back({""});
+    lines.push_back({"    Recorded with " + h.file.InterfaceName.trimmed() + "  (" +
+                     h.file.InterfaceFirmware.trimmed() + ")"});
+    lines.push_back({"    Tool serial number " + h.tool.SerialNumber.str()});
+    lines.push_back({"    Logging method " + h.hole.SamplingMethod.str()});
+    lines.push_back({"    Logging interval " + CStr(h.hole.SamplingStep) +
+                     (h.hole.SamplingMethod.trimmed() == QLatin1String("DEPTH") ? " cms" : " seconds")});
+    lines.push_back({"    Depth units " + h.hole.DepthUnits.str()});
+    const QString kind = h.hole.FileKind.trimmed();
+    if (kind == QLatin1String("ORIGINAL")) lines.push_back({"    This is an ORIGINAL field recorded file."});
+    else if (kind == QLatin1String("SPLICED")) lines.push_back({"    This file has previously been SPLICED"});
+    else if (kind == QLatin1String("MERGED")) lines.push_back({"    This file has previously been MERGED"});
+    else if (kind == QLatin1String("OLD RUVO")) lines.push_back({"    This file is a CONVERTED RUVO file"});
+}
+
+struct RunIdentity {
+    float step = 0.0f;
+    QString serial;
+};
+RunIdentity identityOf(int run) {
+    platform::BinaryFile f(runFile(run), platform::BinaryFile::ReadOnly);
+    const RunHeaders h = headersOf(f);
+    return {h.hole.SamplingStep, h.tool.SerialNumber.str()};
+}
+
+}  // namespace
+
+std::vector<ProcedureLine> LoadRunDetails() {
+    platform::enterRoutine("loadrundetails");
+    std::vector<ProcedureLine> lines{{""}};
+    runDetails(1, lines);
+    platform::setStep(1);
+    lines.push_back({" "});
+    runDetails(2, lines);
+    lines.push_back({""});
+    const RunIdentity a = identityOf(1);
+    const RunIdentity b = identityOf(2);
+    if (a.step != b.step) {
+        lines.push_back({"     NOTE : Runs do NOT have the same", true});
+        lines.push_back({"                 logging sampling interval", true});
+    }
+    if (a.serial != b.serial) {
+        lines.push_back({"     NOTE : Runs have been done with", true});
+        lines.push_back({"                 different tools", true});
+    }
+    return lines;
+}
+
+void CheckSerialNumbers(bool& same) {
+    platform::enterRoutine("check serial numbers");
+    same = identityOf(1).serial.trimmed() == identityOf(2).serial.trimmed();
+}

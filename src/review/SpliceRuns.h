@@ -75,6 +75,8 @@ struct SpliceState {
     std::array<qint16, 4> SegRun{};
     std::array<qint32, 4> SegStartScan{}, SegEndScan{};
     std::array<float, 4> SegStartDepth{}, SegEndDepth{};
+    // Published by the plot: each channel's track.
+    std::array<float, MaxChannels + 1> SpliceTrackLeft{}, SpliceTrackWidth{};
     bool SpliceReload = true;
     QString SpliceFileName;
 
@@ -152,6 +154,13 @@ struct SpliceInputs {
     QDateTime now;
 };
 QStringList writeSplicedRun(const SpliceInputs& in);
+
+// The details of the two chosen runs, line by line (bold lines marked); marker 1 or 2 follows
+// the " Run " heading of each run.
+std::vector<ProcedureLine> LoadRunDetails();
+
+// Whether the two chosen runs' tool serial numbers, trimmed, are equal.
+void CheckSerialNumbers(bool& same);
 
 // Blends the scans around each splice point of the written file, n scans averaged.
 void AverageSplicePoints(int n);

@@ -162,14 +162,7 @@ void frmFile::buildView() {
     pages = new QStackedWidget(this);
     pages->addWidget(page);
     auto* splicePage = new QWidget(this);
-    auto* spliceLayout = new QVBoxLayout(splicePage);
-    spliceLayout->addWidget(new QLabel("Project drill holes", splicePage));
-    DrillHoles = new QComboBox(splicePage);
-    DrillHoles->setObjectName("DrillHoles");
-    spliceLayout->addWidget(DrillHoles);
-    cmdclose[1] = button(splicePage, "cmdclose1", "Close");
-    spliceLayout->addStretch();
-    spliceLayout->addWidget(cmdclose[1]);
+    buildSplicePage(splicePage);
     pages->addWidget(splicePage);
     auto* mergePage = new QWidget(this);
     buildMergePage(mergePage);
@@ -207,8 +200,6 @@ void frmFile::buildView() {
     offer(comcaliper, true, bool(fileManagerHooks().frmCaliperFunctions));
     offer(comELK, true, bool(fileManagerHooks().frmELK));
     const FileManagerHooks& h = fileManagerHooks();
-    TBSelect->setTabEnabled(1, bool(h.SetSpliceOptions));
-    if (!TBSelect->isTabEnabled(1)) TBSelect->setTabToolTip(1, NotAvailableTip);
 }
 
 void frmFile::offer(QPushButton* command, bool on, bool installed) {
@@ -312,8 +303,9 @@ void frmFile::sortdate_Click() { listprojectfiles(); }
 void frmFile::TBSelect_Click(int tab) {
     const FileManagerHooks& h = fileManagerHooks();
     if (tab == 1) {
-        if (h.SetSpliceOptions) h.SetSpliceOptions();
+        enterSpliceTab();
         LocateDrillHoles();
+        PtScroll->setValue(PtScroll->maximum() / 2);
     } else if (tab == 2) {
         LocateDrillHoleMergeRuns();
     }

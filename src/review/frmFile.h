@@ -61,6 +61,31 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     void comconvert_Click();
     void cmdclose_Click(int index);
 
+    // ---- the splice page
+    void enterSpliceTab();
+    void DrillHoles_Click();
+    void tooldesc_Click();
+    void chkrundisplay_Click();
+    void runlist_Click();
+    void SetSpliceOptions(bool enable);
+    void comdetails_Click();
+    void cmdclosedetails_Click();
+    void complotsplice_Click();
+    void picsplice_MouseDown(int button, int shift, double x, double y);
+    void PtScroll_Change();
+    void comsetsplicept_Click();
+    void comswaplog_Click();
+    void comclearsplicept_Click();
+    void comspliceoption_Click();
+    void cmdcloseoption_Click();
+    void comsplice_Click();
+    void comproceedYES_Click();
+    void comproceedNO_Click();
+    // Redraws the splice plot.
+    void redrawSplice();
+    // What the splice page printed in its plot last (procedure, messages).
+    const QStringList& splicePrinted() const { return splicePrinted_; }
+
     // ---- the merge page
     void LocateDrillHoleMergeRuns();
     void DrillHolesMerge_Click();
@@ -105,6 +130,38 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     QComboBox* DrillHolesMerge = nullptr;
     QStackedWidget* pages = nullptr;
 
+    // ---- splice page
+    platform::SBList* tooldesc = nullptr;
+    platform::SBList* runlist = nullptr;
+    QCheckBox* chkrundisplay = nullptr;
+    QFrame* picoverlap = nullptr;
+    QLabel* lboverlap = nullptr;
+    QLabel* lbsamplerate1 = nullptr;
+    QLabel* lbsamplerate2 = nullptr;
+    QPushButton* comdetails = nullptr;
+    platform::PictureBox* picdetails = nullptr;
+    QPushButton* cmdclosedetails = nullptr;
+    QRadioButton* optcomplete = nullptr;
+    QRadioButton* optoverlap = nullptr;
+    QCheckBox* chkoffset = nullptr;
+    QPushButton* complotsplice = nullptr;
+    QPushButton* comsetsplicept = nullptr;
+    QPushButton* comclearsplicept = nullptr;
+    QFrame* picswap = nullptr;
+    QPushButton* comswaplog = nullptr;
+    QPushButton* comspliceoption = nullptr;
+    QPushButton* comsplice = nullptr;
+    platform::PictureBox* picsplice = nullptr;
+    QScrollBar* PtScroll = nullptr;
+    QFrame* picoptions = nullptr;
+    QRadioButton* optheader1 = nullptr;
+    QRadioButton* optheader2 = nullptr;
+    std::array<QRadioButton*, 4> optavg{};
+    QPushButton* cmdcloseoption = nullptr;
+    QFrame* picproceed = nullptr;
+    QPushButton* comproceedYES = nullptr;
+    QPushButton* comproceedNO = nullptr;
+
     // ---- merge page
     platform::SBList* listmerge = nullptr;
     QPushButton* comselectall = nullptr;
@@ -118,6 +175,10 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
   private:
     void buildView();
     void buildMergePage(QWidget* page);
+    void buildSplicePage(QWidget* page);
+    void showRunMarkers();
+    void showSwapColour();
+    void printIntoSplice(const QStringList& lines, const std::vector<bool>& bold);
     // Shows entry r's tick (1-based) as its row picture.
     void showMergeTick(int r);
     void setMergeFields(const MergeFields& fields);
@@ -130,4 +191,5 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     std::vector<FileEntry> entries_;
     bool rebuilding_ = false;
     QStringList mergeReport_;
+    QStringList splicePrinted_;
 };

@@ -52,6 +52,7 @@ void frmFile::buildMergePage(QWidget* page) {
     listmerge->setObjectName("listmerge");
     listmerge->setFont(QFont("Courier New", 9));
     listmerge->setMinimumWidth(700);
+    listmerge->setColumnPosition(8 * 22);
     layout->addWidget(listmerge, 1);
 
     auto* below = new QHBoxLayout;

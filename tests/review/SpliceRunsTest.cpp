@@ -1,7 +1,16 @@
 #include "review/SpliceRuns.h"
 
 #include "ReviewFixture.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+
 #include "platform/Format.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "review/frmFile.h"
 
 class SpliceRunsTest : public ReviewTest {
   protected:
@@ -273,4 +282,103 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
     EXPECT_EQ(scanColumn(s.SpliceFileName, 0).size(), 10u);
     EXPECT_EQ(recordOf<RunHistoryRecord>(s.SpliceFileName, runfile::HistoryOffset,
                                          runfile::HistoryRecordSize).EntryCount, 3);
+}
+
+class SplicePageTest : public SpliceRunsTest {};
+
+TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma", "SP"}, metres(3, 9));
+    appState().Project_drive = "";
+    frmFile& f = frmFile::instance();
+    f.Form_Activate();
+    f.TBSelect->setCurrentIndex(1);
+    f.TBSelect_Click(1);
+    EXPECT_FALSE(f.complotsplice->isEnabled());
+    f.DrillHoles_Click();
+    ASSERT_EQ(f.tooldesc->ListCount(), 1);
+    EXPECT_EQ(f.tooldesc->PlainText(0), "Test tool K120 (2)");
+    ASSERT_EQ(f.runlist->ListCount(), 2);
+    f.runlist->setListIndex(0);
+    EXPECT_FALSE(f.complotsplice->isEnabled());
+    f.runlist->setListIndex(1);
+    EXPECT_TRUE(f.complotsplice->isEnabled());
+    EXPECT_FALSE(f.picoverlap->isHidden());
+    EXPECT_EQ(f.lboverlap->text(), "Runs PARTIALLY overlap by 2.000 metres");
+    EXPECT_TRUE(f.lbsamplerate1->isHidden());
+
+    f.complotsplice_Click();
+    const SpliceState& s = spliceState();
+    EXPECT_FALSE(s.SpliceReload);
+    EXPECT_FLOAT_EQ(s.SpliceTop, 0);
+    EXPECT_FLOAT_EQ(s.SpliceBottom, 9);
+    EXPECT_EQ(s.SpliceOffset, 1);
+    // The marker runs from 17 below the top to 17 above the bottom.
+    f.PtScroll->setValue(0);
+    EXPECT_FLOAT_EQ(s.SpliceMarkerDepth, 17);
+    f.PtScroll->setValue(f.PtScroll->maximum());
+    EXPECT_FLOAT_EQ(s.SpliceMarkerDepth, float(f.picsplice->ScaleHeight() - 17));
+    f.chkoffset->setChecked(true);
+    f.complotsplice_Click();
+    EXPECT_FLOAT_EQ(s.SpliceTrackLeft[2] - s.SpliceTrackLeft[1], s.SpliceTrackWidth[1]);
+    EXPECT_FLOAT_EQ(s.SpliceTrackWidth[1] * 4 + s.SpliceTrackLeft[1] + 2, float(f.picsplice->ScaleWidth()));
+
+    // The marker half way down a plot of 0 to 9 m sets a point at 4.5 m with run 1 above it.
+    f.PtScroll->setValue(f.PtScroll->maximum() / 2);
+    f.comsetsplicept_Click();
+    EXPECT_FLOAT_EQ(s.SplicePointsA[1], 4.5f);
+    EXPECT_EQ(s.SegRun[1], 1);
+    EXPECT_EQ(s.SegEndScan[1], 5);
+    EXPECT_TRUE(f.comsplice->isEnabled());
+    f.picsplice->SavePicture(artefactFolder() + "/splice-plot.png");
+    f.comsplice_Click();
+    EXPECT_FALSE(f.picproceed->isHidden());
+    ASSERT_GT(f.splicePrinted().size(), 14);
+    EXPECT_EQ(f.splicePrinted()[14], "    File name : BH1_K120_03");
+    f.show();
+    f.grab().save(artefactFolder() + "/frmFile-splice.png");
+    f.comproceedNO_Click();
+    EXPECT_TRUE(s.SpliceFileName.isEmpty());
+    f.comsplice_Click();
+    const int listed = f.entryCount();
+    f.comproceedYES_Click();
+    EXPECT_TRUE(f.picproceed->isHidden());
+    EXPECT_TRUE(f.splicePrinted().last().startsWith("    File output complete, new file size "));
+    EXPECT_EQ(holeOf(projectFile("BH1_K120_03.trv")).FileKind.trimmed(), "SPLICED");
+    EXPECT_EQ(f.entryCount(), listed + 1);
+    EXPECT_EQ(s.HoleRunCount, 3);
+}
+
+TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    equipmentState().CurrentToolRec.SerialNumber = "SN43";
+    giveTool("K120", 1);
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    QByteArray bytes = fileBytes(projectFile("BH1_K120_02.trv"));
+    RunToolRecord tool = toolOf(projectFile("BH1_K120_02.trv"));
+    tool.SerialNumber = "SN43";
+    bytes.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
+    writeBytes(projectFile("BH1_K120_02.trv"), bytes);
+    appState().Project_drive = "";
+    frmFile& f = frmFile::instance();
+    f.Form_Activate();
+    f.TBSelect_Click(1);
+    f.DrillHoles_Click();
+    f.runlist->setListIndex(0);
+    f.runlist->setListIndex(1);
+    msgbox.expect(vbNo, "do NOT match");
+    f.complotsplice_Click();
+    EXPECT_TRUE(spliceState().SpliceReload);
+    msgbox.expect(vbYes, "do NOT match");
+    f.complotsplice_Click();
+    EXPECT_FALSE(spliceState().SpliceReload);
+    f.comdetails_Click();
+    EXPECT_FALSE(f.picdetails->isHidden());
+    QStringList details;
+    for (const ProcedureLine& l : LoadRunDetails()) details << l.text;
+    EXPECT_TRUE(details.contains("    Tool serial number SN43" + QString(16, ' ')));
+    EXPECT_TRUE(details.contains("     NOTE : Runs have been done with"));
+    EXPECT_FALSE(details.contains("     NOTE : Runs do NOT have the same"));
+    f.cmdclosedetails_Click();
+    EXPECT_TRUE(f.picdetails->isHidden());
 }

@@ -67,8 +67,7 @@ TEST_F(frmFileTest, OpeningListsTheProjectAndItsHolesOnceWhateverTheTabs) {
     EXPECT_EQ(items(f.FileHoles), (QStringList{"All holes", "Todays holes", "BA1", "BH1"}));
     EXPECT_EQ(items(f.DrillHoles), (QStringList{"BA1", "BH1"}));
     EXPECT_EQ(items(f.DrillHolesMerge), (QStringList{"BA1", "BH1"}));
-    // The splice page is not in this version; the merge page is.
-    EXPECT_FALSE(f.TBSelect->isTabEnabled(1));
+    EXPECT_TRUE(f.TBSelect->isTabEnabled(1));
     EXPECT_TRUE(f.TBSelect->isTabEnabled(2));
 
     f.show_all->setChecked(true);

@@ -1,0 +1,21 @@
+#pragma once
+// The splice page's plot: both chosen runs' logs on one depth axis, overlaid or side by side, a
+// labelled depth grid, the marker line the scroll bar moves, the splice points and, over the two
+// runs, the spliced log as it will be written. Drawing it publishes the tracks, the marker's
+// position and the segments of the spliced log (SpliceState).
+
+namespace platform {
+class Canvas;
+class PictureBox;
+}  // namespace platform
+
+struct SpliceView {
+    bool offset = false;  // "Offset log plots": the second run beside the first
+    int scrollValue = 0;  // the marker's scroll bar
+    int scrollMax = 100;
+};
+
+// Draws on the picture; nothing with fewer than two runs chosen or no channel.
+void drawsplicelogs(platform::PictureBox& picture, const SpliceView& view);
+// The same on a surface of the given size.
+void drawsplicelogs(platform::Canvas& target, int width, int height, const SpliceView& view);
