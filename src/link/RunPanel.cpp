@@ -1,0 +1,26 @@
+#include "link/RunPanel.h"
+
+#include "platform/ErrorTrap.h"
+#include "platform/SharedState.h"
+
+RunPanel& runPanel() {
+    return platform::ownedState<RunPanel>();
+}
+
+RunPanelHooks& runPanelHooks() {
+    return platform::ownedState<RunPanelHooks>();
+}
+
+void clearlogdisplayFromRun() {
+    const RunPanelHooks& hooks = runPanelHooks();
+    if (!hooks.clearlogdisplay)
+        platform::raiseFault(platform::errApplicationDefined, "clearlogdisplay not installed");
+    hooks.clearlogdisplay();
+}
+
+void setprogrammodeFromRun(const QString& mode) {
+    const RunPanelHooks& hooks = runPanelHooks();
+    if (!hooks.setprogrammode)
+        platform::raiseFault(platform::errApplicationDefined, "setprogrammode not installed");
+    hooks.setprogrammode(mode);
+}
