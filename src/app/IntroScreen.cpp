@@ -59,6 +59,7 @@
 #include "equipment/EquipmentWindows.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkScreen.h"
+#include "link/RunPanel.h"
 #include "link/LinkState.h"
 #include "platform/ControlBarView.h"
 #include "platform/ControlBinding.h"
@@ -123,8 +124,10 @@ QLabel* lamp(QWidget* parent, const char* name) {
 platform::PictureBox* gaugePicture(QWidget* parent, const char* name) {
     auto* p = new platform::PictureBox(parent);
     p->setObjectName(name);
-    p->setFixedHeight(16);
+    // Low enough for the taller Vek4 panel to hold both gauges under the lamps.
+    p->setFixedHeight(13);
     p->setBackColor(platform::RGB(255, 255, 255));
+    p->setFontSize(7);
     return p;
 }
 
@@ -184,6 +187,7 @@ IntroScreen::IntroScreen()
         if (&window == this) Vek_ShowVekCurrent({probecurrent, probevoltage});
     };
     runDisplays().onChanged = [this] { showRunDisplays(); };
+    installRunPanel();
     runStatusHooks().setupDistances = [] {
         const frmSetup& setup = frmSetup::instance();
         return SetupDistances{Val(setup.DrillerDepth.Text()), Val(setup.WarningDistance.Text())};
@@ -223,6 +227,7 @@ IntroScreen::~IntroScreen() {
     removeFileManager();
     removeNotepad();
     runDisplays().onChanged = nullptr;
+    removeRunPanel();
     runStatusHooks().setupDistances = nullptr;
     removeAcquireRun();
     linkScreenHooks().showVekCurrent = nullptr;
@@ -472,23 +477,7 @@ void IntroScreen::buildSideFrame() {
             w->hide();
     }
 
-    Loggingframe = new QGroupBox("Logging", SideFrame);
-    Loggingframe->setObjectName("Loggingframe");
-    {
-        auto* v = new QVBoxLayout(Loggingframe);
-        comrunwinch = namedButton(Loggingframe, "comrunwinch", "Run winch");
-        comstartlogging = namedButton(Loggingframe, "comstartlogging", "Start");
-        comstoplogging = namedButton(Loggingframe, "comstoplogging", "Stop");
-        comstoplogging->setEnabled(false);
-        LastValidDepth = namedLabel(Loggingframe, "LastValidDepth");
-        ScansOnFile = namedLabel(Loggingframe, "ScansOnFile");
-        v->addWidget(comrunwinch);
-        v->addWidget(comstartlogging);
-        v->addWidget(comstoplogging);
-        v->addWidget(LastValidDepth);
-        v->addWidget(ScansOnFile);
-        v->addStretch();
-    }
+    buildRunPanel();
     // Its design place: below the interface panel as a box without a voltage gauge leaves it.
     const SideFrameDesign d = sideFrameDesign();
     const int interfaceTop = 3 * 15 + d.holenameHeight + 15 + d.DepframeHeight + 3 * 15;
@@ -814,11 +803,13 @@ void IntroScreen::showRunDisplays() {
 }
 
 void IntroScreen::setLastValidDepth(const QString& caption) {
-    LastValidDepth->setText(caption);
+    runPanel().LastValidDepth = caption;
+    runPanel().changed();
 }
 
 void IntroScreen::setScansOnFile(const QString& caption) {
-    ScansOnFile->setText(caption);
+    runPanel().ScansOnFile = caption;
+    runPanel().changed();
 }
 
 void IntroScreen::setStatusPanel(const QString& text) {

@@ -20,7 +20,9 @@
 #include "platform/ControlBar.h"
 #include "platform/Forms.h"
 
+class QCheckBox;
 class QComboBox;
+class QDateTime;
 class QGroupBox;
 class QLabel;
 class QLCDNumber;
@@ -56,6 +58,20 @@ class IntroScreen : public platform::Form,
     void ControlBar_ToolClick(platform::BarTool& Tool);
     void controlbar_ComboChange(platform::BarTool& Tool);
     void controlbar_BeforeCustomize(platform::BarTool& Tool, bool& Cancel);
+
+    // ---- run panel (IntroScreenRunPanel.cpp)
+    void comstartlogging_Click();
+    void comstoplogging_Click();
+    void comrunwinch_Click();
+    void comabortdemo_Click();
+    void comcontrolwinch_Click();
+    void comcalipercontrol_Click();
+    void comwatersampler_Click();
+    void chkrecording_Click();
+    void imgdirection_DblClick();
+    void Odometer_DblClick(int Index);
+    void GetDepthTimer_Timer();
+    void LoggingTime_Timer();
 
     // ---- developer buttons
     void Command1_Click();
@@ -128,9 +144,20 @@ class IntroScreen : public platform::Form,
     platform::PictureBox* probevoltage = nullptr;
     QLabel* lbTension = nullptr;
     QProgressBar* probetension = nullptr;
+    // The run panel: its captions, enabled and shown states live in the run-panel model
+    // (link/RunPanel.h), which these widgets show.
     QPushButton* comrunwinch = nullptr;
     QPushButton* comstartlogging = nullptr;
     QPushButton* comstoplogging = nullptr;
+    QPushButton* comabortdemo = nullptr;
+    QPushButton* comcontrolwinch = nullptr;
+    QPushButton* comcalipercontrol = nullptr;
+    QPushButton* comwatersampler = nullptr;
+    QCheckBox* chkrecording = nullptr;
+    QLabel* lbrecording = nullptr;
+    QLabel* imgdirection = nullptr;
+    QLabel* lbdirection = nullptr;
+    QLabel* Logging_method = nullptr;
     QLabel* LastValidDepth = nullptr;
     QLabel* ScansOnFile = nullptr;
     QPushButton* Command1 = nullptr;
@@ -154,7 +181,12 @@ class IntroScreen : public platform::Form,
     void showLinkScreen();
     // Shows the odometers as the run's status displays left them.
     void showRunDisplays();
+    // Shows the run panel as its model holds it.
+    void showRunPanel();
     void buildSideFrame();
+    void buildRunPanel();
+    void installRunPanel();
+    void removeRunPanel();
     void buildLogPicturePanels();
     void startUp();
     void layOutWindowFrame();
@@ -172,6 +204,11 @@ class IntroScreen : public platform::Form,
 
     QString helpFile_;
 };
+
+struct RunState;
+// The run-time text of the status bar for the run's time values: the elapsed time, or on the
+// second of a depth run's alternating ticks the finish estimate (finish time from `now`).
+QString loggingTimeText(const RunState& run, const QDateTime& now);
 
 // How the help file is shown (the desktop's viewer; tests replace it).
 void setHelpViewer(std::function<bool(const QUrl&)> viewer);

@@ -48,6 +48,17 @@ struct IntroScreenHooks {
     std::function<void()> frmCalibTest_withBox;
     std::function<void()> frmCalibTest;
 
+    // ---- run-time windows of the run panel, shown modally: the winch-only run, the sonic
+    // sampling set-up, the caliper-arm and fluid-sampler motor windows, the box depth preset.
+    std::function<void()> frmWinchRun;
+    std::function<void()> frmSonicSetup;
+    std::function<void()> frmCaliperControl;
+    std::function<void()> frmFluidSampler;
+    std::function<void()> frmDepthChange;
+    // The distance and time left drawn on the winch-run window (`ShowDistanceLeft`); the window
+    // installs it while it is loaded, and the depth timer draws nothing while it is not.
+    std::function<void()> ShowDistanceLeft;
+
     // ---- windows shown without waiting
     // The upgrade of a calibration file older than version 200.
     std::function<void()> frmOLDCalibrations;

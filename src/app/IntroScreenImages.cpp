@@ -35,6 +35,27 @@ QPixmap lamp(const QColor& centre, const QColor& edge) {
     });
 }
 
+// The logging direction: a tool on its cable with an arrow up or down beside it.
+QPixmap direction(bool up) {
+    return drawn([up](QPainter& g) {
+        g.setPen(QPen(QColor(60, 60, 60), 1.2));
+        g.drawLine(QPointF(9, 2), QPointF(9, 12));
+        g.setBrush(QColor(214, 170, 70));
+        g.drawRoundedRect(QRectF(6, 12, 6, 16), 2, 2);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(20, 110, 200));
+        QPolygonF arrow;
+        if (up) {
+            arrow << QPointF(22, 3) << QPointF(29, 13) << QPointF(25, 13) << QPointF(25, 29)
+                  << QPointF(19, 29) << QPointF(19, 13) << QPointF(15, 13);
+        } else {
+            arrow << QPointF(22, 29) << QPointF(29, 19) << QPointF(25, 19) << QPointF(25, 3)
+                  << QPointF(19, 3) << QPointF(19, 19) << QPointF(15, 19);
+        }
+        g.drawPolygon(arrow);
+    });
+}
+
 QPixmap standard(QStyle::StandardPixmap which) {
     return QApplication::style()->standardIcon(which).pixmap(kSize, kSize);
 }
@@ -256,6 +277,8 @@ const std::map<QString, std::function<QPixmap()>>& painters() {
         {"VekOK", [] { return lamp(QColor(190, 255, 170), QColor(20, 150, 20)); }},
         {"VeknotOK", [] { return lamp(QColor(255, 190, 180), QColor(190, 20, 20)); }},
         {"img_information", [] { return standard(QStyle::SP_MessageBoxInformation); }},
+        {"imgup", [] { return direction(true); }},
+        {"imgdown", [] { return direction(false); }},
         {"img_stopwinch", [] { return standard(QStyle::SP_MessageBoxWarning); }},
     };
     return table;

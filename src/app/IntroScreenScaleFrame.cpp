@@ -211,6 +211,15 @@ void newoptfilter_Click(IntroScreen& /*screen*/, int index) {
     liveDisplayTable().AcqLogFilter(k) = qint16(filterWidth(index));
 }
 
+void selectFirstFilterOption(IntroScreen& screen) {
+    option(screen, "newoptfilter", 0)->setChecked(true);
+    newoptfilter_Click(screen, 0);
+}
+
+QString lineThicknessText(IntroScreen& screen) {
+    return box(screen, "newlinethickness")->text();
+}
+
 void logdisp_colourbox_MouseDown(IntroScreen& screen, int button, double x) {
     if (button != 1) return;
     showSwatch(screen, colourPick(x, part<QWidget>(screen, "logdisp_colourbox")->width()));

@@ -3,6 +3,8 @@
 // thickness of one live log (or the monitor trace's scale), opened by a right click on the live
 // display, and the vertical-scale steps.
 
+#include <QString>
+
 class IntroScreen;
 
 void installScaleFrame(IntroScreen& screen);
@@ -14,6 +16,10 @@ void comapplyscale_Click(IntroScreen& screen);
 void cmdclosescale_Click(IntroScreen& screen);
 void optstyle_Click(IntroScreen& screen, int index);
 void newoptfilter_Click(IntroScreen& screen, int index);
+// A run's start: the first filter option chosen (with its Click).
+void selectFirstFilterOption(IntroScreen& screen);
+// The text of the line-thickness box `newlinethickness`.
+QString lineThicknessText(IntroScreen& screen);
 void logdisp_colourbox_MouseDown(IntroScreen& screen, int button, double x);
 void newthickspin_Change(IntroScreen& screen);
 void comdecrease_Click(IntroScreen& screen);

@@ -16,6 +16,7 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/LinkState.h"
+#include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "link/frmNoVekFound.h"
 #include "platform/Clock.h"
@@ -45,6 +46,11 @@ void hideGauges(IntroScreen& screen) {
         w->hide();
 }
 
+void hideRunPanel() {
+    runPanel().LoggingframeVisible = false;
+    runPanel().changed();
+}
+
 void closePortIfOpen() {
     const qint32 port = linkState().VekPort;
     if (port > 0) ComClose(port);
@@ -67,7 +73,7 @@ void reviewMode(IntroScreen& screen) {
     appState().ProgramMode = "REVIEW";
     setupsideframe(0);
     callHook(introScreenHooks().equispace_currentlogs);
-    screen.Loggingframe->hide();
+    hideRunPanel();
     DoEvents();
     ResetLoggingControls();
     closePortIfOpen();
@@ -77,11 +83,11 @@ void reviewMode(IntroScreen& screen) {
 void acquireMode(IntroScreen& screen) {
     lightLamp(screen, "MB-Acquire");
     hideGauges(screen);
-    screen.comrunwinch->show();
-    screen.comrunwinch->setEnabled(true);
+    runPanel().comrunwinch.visible = true;
+    runPanel().comrunwinch.enabled = true;
     decodedScan().ScansReceived = 0;
     appState().ProgramMode = "ACQUIRE";
-    screen.Loggingframe->hide();
+    hideRunPanel();
     setupsideframe(2530);
     DoEvents();
     clearlogdisplay();
@@ -130,7 +136,7 @@ void calibTestMode(IntroScreen& screen) {
         appState().ProgramMode = "CALIBTEST";
         showinformation("", "");
         screen.showStatus("Calibrate / test mode", "imgmap");
-        screen.Loggingframe->hide();
+        hideRunPanel();
         setupsideframe(0);
         callHook(introScreenHooks().frmCalibTest_withBox);
     }
@@ -142,7 +148,7 @@ void demoMode(IntroScreen& screen) {
     hideGauges(screen);
     decodedScan().ScansReceived = 0;
     appState().ProgramMode = "DEMO";
-    screen.Loggingframe->hide();
+    hideRunPanel();
     setupsideframe(2530);
     DoEvents();
 
@@ -187,7 +193,10 @@ void setprogrammode(const QString& mode) {
     platform::enterRoutine("Utilities_setprogrammode");
     IntroScreen& screen = IntroScreen::instance();
     showinformation("", "");
-    if (screen.framewinch->isVisible()) screen.framewinch->hide();
+    if (runPanel().framewinchVisible) {
+        runPanel().framewinchVisible = false;
+        runPanel().changed();
+    }
     if (mode == "REVIEW") {
         reviewMode(screen);
     } else if (mode == "ACQUIRE") {

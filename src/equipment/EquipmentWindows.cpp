@@ -13,6 +13,7 @@
 #include "equipment/frmEquipment.h"
 #include "equipment/frmOLDCalibrations.h"
 #include "equipment/frmOldDatabase.h"
+#include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
 #include "platform/StatusBar.h"
@@ -20,47 +21,33 @@
 #include "runs/RunStatusDisplays.h"
 #include "setup/SetupHooks.h"
 
-namespace {
-
-void place(QWidget* w, bool visible, bool enabled = true) {
-    if (!w) return;
-    w->setVisible(visible);
-    w->setEnabled(enabled);
-}
-
-}  // namespace
-
-void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& panel) {
-    const auto named = [&screen](const char* name) { return screen.findChild<QWidget*>(name); };
-    place(named("comstoplogging"), panel.comstoploggingVisible, panel.comstoploggingEnabled);
-    place(named("comstartlogging"), panel.comstartloggingVisible, panel.comstartloggingEnabled);
-    place(named("comrunwinch"), panel.comrunwinchVisible, panel.comrunwinchEnabled);
-    place(named("lbstopwinch"), panel.lbstopwinchVisible);
-    place(named("picstopwinch"), panel.picstopwinchVisible);
-    if (QWidget* sampler = named("comwatersampler")) {
-        if (panel.comwatersamplerVisible)
-            sampler->move(platform::twipsToPixelsX(panel.comwatersamplerLeft),
-                          platform::twipsToPixelsY(panel.comwatersamplerTop));
-        place(sampler, panel.comwatersamplerVisible);
-    }
-    if (QWidget* frame = screen.Loggingframe)
-        frame->resize(frame->width(), platform::twipsToPixelsY(panel.LoggingframeHeight));
-    for (const char* name : {"lbdirection", "imgdirection", "Logging_method"})
-        place(named(name), panel.directionVisible);
+void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& settings) {
+    RunPanel& panel = runPanel();
+    panel.comstoplogging.visible = settings.comstoploggingVisible;
+    panel.comstoplogging.enabled = settings.comstoploggingEnabled;
+    panel.comstartlogging.visible = settings.comstartloggingVisible;
+    panel.comstartlogging.enabled = settings.comstartloggingEnabled;
+    panel.comrunwinch.visible = settings.comrunwinchVisible;
+    panel.comrunwinch.enabled = settings.comrunwinchEnabled;
+    panel.lbstopwinchVisible = settings.lbstopwinchVisible;
+    panel.picstopwinchVisible = settings.picstopwinchVisible;
+    panel.comwatersampler.visible = settings.comwatersamplerVisible;
+    panel.comwatersamplerLeft = settings.comwatersamplerLeft;
+    panel.comwatersamplerTop = settings.comwatersamplerTop;
+    panel.LoggingframeHeight = settings.LoggingframeHeight;
+    panel.directionVisible = settings.directionVisible;
+    panel.changed();
     DoEvents();
-    if (screen.Loggingframe) screen.Loggingframe->show();
-
-    if (auto* direction = screen.findChild<QLabel*>("lbdirection"))
-        direction->setText(panel.lbdirection);
-    if (auto* image = screen.findChild<QLabel*>("imgdirection"))
-        image->setPixmap(introScreenImage(panel.directionUp ? "imgup" : "imgdown"));
-    screen.StatusBar1->setPanelText(2, panel.StatusPanel2);
-    screen.StatusBar1->setPanelText(3, panel.StatusPanel3);
-    place(named("comcalipercontrol"), panel.comcalipercontrolVisible,
-          panel.comcalipercontrolEnabled);
-    if (auto* method = screen.findChild<QLabel*>("Logging_method"))
-        method->setText(panel.Logging_method);
-    screen.holename->setText(panel.holename);
+    panel.LoggingframeVisible = true;
+    panel.lbdirection = settings.lbdirection;
+    panel.directionUp = settings.directionUp;
+    panel.comcalipercontrol.visible = settings.comcalipercontrolVisible;
+    panel.comcalipercontrol.enabled = settings.comcalipercontrolEnabled;
+    panel.Logging_method = settings.Logging_method;
+    panel.changed();
+    screen.StatusBar1->setPanelText(2, settings.StatusPanel2);
+    screen.StatusBar1->setPanelText(3, settings.StatusPanel3);
+    screen.holename->setText(settings.holename);
 }
 
 void installEquipmentWindows() {
@@ -74,7 +61,10 @@ void installEquipmentWindows() {
     screen.showRunPanel = [](const RunPanelSettings& panel) {
         showRunPanelOn(IntroScreen::instance(), panel);
     };
-    screen.hideRunPanel = [] { IntroScreen::instance().Loggingframe->hide(); };
+    screen.hideRunPanel = [] {
+        runPanel().LoggingframeVisible = false;
+        runPanel().changed();
+    };
     screen.logPictureScaleWidth = [] { return IntroScreen::instance().pictlog->ScaleWidth(); };
     screen.showDepthSpeed = [] { Vek_ShowDepthSpeed(); };
     screen.showWinchPanel = [] {
@@ -83,6 +73,7 @@ void installEquipmentWindows() {
         const platform::PictureBox* picture = s.pictlog;
         winch->move(int((picture->ScaleWidth() - winch->width()) * 0.5),
                     int((picture->ScaleHeight() - winch->height()) * 0.5));
-        winch->show();
+        runPanel().framewinchVisible = true;
+        runPanel().changed();
     };
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "link/LinkScreen.h"
+#include "link/RunPanel.h"
 #include "link/LinkState.h"
 #include "platform/Palette.h"
 #include "platform/SerialPort.h"
@@ -127,10 +128,10 @@ void ShowDepthActivity(bool active) {
 int ResetLoggingControls() {
     runState().LoggingActive = false;
     setmenustateFromLink("ENABLE");
-    QWidget& main = mainScreenWindow();
-    for (const char* name : {"comstartlogging", "comrunwinch", "comstoplogging"}) {
-        if (QWidget* w = main.findChild<QWidget*>(QLatin1String(name)))
-            w->setEnabled(QLatin1String(name) != QLatin1String("comstoplogging"));
-    }
+    RunPanel& panel = runPanel();
+    panel.comstartlogging.enabled = true;
+    panel.comrunwinch.enabled = true;
+    panel.comstoplogging.enabled = false;
+    panel.changed();
     return 0;
 }

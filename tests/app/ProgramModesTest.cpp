@@ -10,6 +10,7 @@
 #include "equipment/EquipmentState.h"
 #include "link/LinkScreen.h"
 #include "link/LinkState.h"
+#include "link/RunPanel.h"
 #include "link/frmNoVekFound.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
@@ -197,12 +198,15 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
 }
 
 TEST_F(ProgramModesTest, OtherModeTextsOnlyHideTheBannerAndTheWinchPanel) {
-    screen->framewinch->show();
+    runPanel().framewinchVisible = true;
+    runPanel().changed();
+    EXPECT_FALSE(screen->framewinch->isHidden());
     for (const char* mode : {"CALIBTEST", "review", "PRINT", ""}) {
         setprogrammode(mode);
         EXPECT_EQ(appState().ProgramMode, "REVIEW") << mode;
     }
-    EXPECT_FALSE(screen->framewinch->isVisible());
+    EXPECT_FALSE(runPanel().framewinchVisible);
+    EXPECT_TRUE(screen->framewinch->isHidden());
     EXPECT_EQ(linkState().VekPort, 0);  // no search
     EXPECT_TRUE(calls.isEmpty());
 }

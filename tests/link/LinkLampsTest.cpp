@@ -5,6 +5,7 @@
 
 #include "LinkTestSupport.h"
 #include "link/LinkLamps.h"
+#include "link/RunPanel.h"
 #include "link/LinkScreen.h"
 #include "platform/SerialPort.h"
 #include "runs/RunState.h"
@@ -96,17 +97,21 @@ TEST_F(LinkLampsTest, ResetLoggingControlsReturnsTheButtonsToReview) {
     runState().LoggingActive = true;
     QStringList menuStates;
     linkScreenHooks().setmenustate = [&](const QString& s) { menuStates << s; };
-    QWidget& main = mainScreenWindow();
-    for (auto* b : main.findChildren<QPushButton*>())
-        b->setEnabled(b->objectName() == "comstoplogging");
+    RunPanel& panel = runPanel();
+    panel.comstartlogging.enabled = false;
+    panel.comrunwinch.enabled = false;
+    panel.comstoplogging.enabled = true;
+    int shown = 0;
+    panel.onChanged = [&] { ++shown; };
 
     EXPECT_EQ(ResetLoggingControls(), 0);
 
     EXPECT_FALSE(runState().LoggingActive);
     EXPECT_EQ(menuStates, QStringList({"ENABLE"}));
-    EXPECT_TRUE(main.findChild<QPushButton*>("comstartlogging")->isEnabled());
-    EXPECT_TRUE(main.findChild<QPushButton*>("comrunwinch")->isEnabled());
-    EXPECT_FALSE(main.findChild<QPushButton*>("comstoplogging")->isEnabled());
+    EXPECT_TRUE(panel.comstartlogging.enabled);
+    EXPECT_TRUE(panel.comrunwinch.enabled);
+    EXPECT_FALSE(panel.comstoplogging.enabled);
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(LinkLampsTest, TheMainScreenTakesOverFromTheStandIn) {

@@ -1,0 +1,474 @@
+// The main screen's run panel: its controls, how they show the run-panel model, and their
+// handlers. The logging run itself runs inside Start's handler; Stop, Abort, the winch switch,
+// the odometer and the two timers then run nested inside the run's loop when it yields.
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenImages.h"
+#include "app/IntroScreenLive.h"
+#include "app/IntroScreenScaleFrame.h"
+#include "app/ProgramModes.h"
+#include "app/ScreenHelpers.h"
+#include "core/AppState.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
+#include "link/DecodedScan.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/RunPanel.h"
+#include "link/VekFunctions.h"
+#include "platform/Clock.h"
+#include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/GdiObjects.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Odometer.h"
+#include "platform/Palette.h"
+#include "platform/PictureBox.h"
+#include "platform/SystemInfo.h"
+#include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
+#include "runs/frmDeviation.h"
+#include "display/LiveDisplayTable.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+QPushButton* panelButton(QWidget* parent, const char* name) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* panelLabel(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+void showButton(QPushButton* widget, const RunPanelButton& state) {
+    widget->setText(state.caption);
+    widget->setVisible(state.visible);
+    widget->setEnabled(state.enabled);
+}
+
+// A run routine or window whose owner has not installed it: the operator is told, never left
+// with a silent button.
+void notAvailable(const QString& what) {
+    MsgBox(what + " is not available in this version of Tarvik.", vbOKOnly + vbInformation,
+           "Tarvik");
+}
+
+void showWindow(const std::function<void()>& window, const QString& what) {
+    if (window) {
+        window();
+    } else {
+        notAvailable(what);
+    }
+}
+
+// The direction picture: a label that tells of a double-click.
+class DoubleClickLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    std::function<void()> DblClick;
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        event->accept();
+        if (DblClick) DblClick();
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The view
+
+void IntroScreen::buildRunPanel() {
+    Loggingframe = new QGroupBox("Logging", SideFrame);
+    Loggingframe->setObjectName("Loggingframe");
+    auto* grid = new QGridLayout(Loggingframe);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(2);
+
+    comrunwinch = panelButton(Loggingframe, "comrunwinch");
+    comstartlogging = panelButton(Loggingframe, "comstartlogging");
+    comstoplogging = panelButton(Loggingframe, "comstoplogging");
+    comabortdemo = panelButton(Loggingframe, "comabortdemo");
+    comcontrolwinch = panelButton(Loggingframe, "comcontrolwinch");
+    comcalipercontrol = panelButton(Loggingframe, "comcalipercontrol");
+    comwatersampler = panelButton(Loggingframe, "comwatersampler");
+    chkrecording = new QCheckBox(Loggingframe);
+    chkrecording->setObjectName("chkrecording");
+    lbrecording = panelLabel(Loggingframe, "lbrecording");
+    lbrecording->setFixedSize(12, 12);
+    lbrecording->setAutoFillBackground(true);
+    lbrecording->setFrameShape(QFrame::Box);
+    auto* direction = new DoubleClickLabel(Loggingframe);
+    direction->setObjectName("imgdirection");
+    direction->DblClick = [this] { platform::handleEvent([this] { imgdirection_DblClick(); }); };
+    imgdirection = direction;
+    imgdirection->setFixedSize(24, 24);
+    imgdirection->setScaledContents(true);
+    lbdirection = panelLabel(Loggingframe, "lbdirection");
+    QFont bold = lbdirection->font();
+    bold.setBold(true);
+    lbdirection->setFont(bold);
+    Logging_method = panelLabel(Loggingframe, "Logging_method");
+    Logging_method->setWordWrap(true);
+    LastValidDepth = panelLabel(Loggingframe, "LastValidDepth");
+    ScansOnFile = panelLabel(Loggingframe, "ScansOnFile");
+
+    int row = 0;
+    grid->addWidget(comrunwinch, row++, 0, 1, 3);
+    grid->addWidget(comstartlogging, row, 0, 1, 2);
+    grid->addWidget(comstoplogging, row++, 2);
+    grid->addWidget(comabortdemo, row, 0, 1, 2);
+    grid->addWidget(comcontrolwinch, row++, 2);
+    grid->addWidget(comcalipercontrol, row++, 0, 1, 3);
+    grid->addWidget(comwatersampler, row++, 0, 1, 3);
+    grid->addWidget(lbrecording, row, 0, Qt::AlignCenter);
+    grid->addWidget(chkrecording, row++, 1, 1, 2);
+    grid->addWidget(imgdirection, row, 0, Qt::AlignCenter);
+    grid->addWidget(lbdirection, row, 1);
+    grid->addWidget(Logging_method, row++, 2);
+    grid->addWidget(ScansOnFile, row++, 0, 1, 3);
+    grid->addWidget(LastValidDepth, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 2);
+}
+
+void IntroScreen::installRunPanel() {
+    auto click = [this](QPushButton* b, void (IntroScreen::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { platform::handleEvent([this, handler] { (this->*handler)(); }); });
+    };
+    click(comstartlogging, &IntroScreen::comstartlogging_Click);
+    click(comstoplogging, &IntroScreen::comstoplogging_Click);
+    click(comrunwinch, &IntroScreen::comrunwinch_Click);
+    click(comabortdemo, &IntroScreen::comabortdemo_Click);
+    click(comcontrolwinch, &IntroScreen::comcontrolwinch_Click);
+    click(comcalipercontrol, &IntroScreen::comcalipercontrol_Click);
+    click(comwatersampler, &IntroScreen::comwatersampler_Click);
+    connect(chkrecording, &QCheckBox::clicked, this, [this](bool ticked) {
+        platform::handleEvent([this, ticked] {
+            runPanel().chkrecording = ticked;
+            chkrecording_Click();
+        });
+    });
+    for (int i = 0; i < 2; ++i)
+        Odometer[size_t(i)]->DblClick = [this, i] {
+            platform::handleEvent([this, i] { Odometer_DblClick(i); });
+        };
+    GetDepthTimer.setOnTick([this] { GetDepthTimer_Timer(); });
+    LoggingTime.setOnTick([this] { LoggingTime_Timer(); });
+
+    runPanel().onChanged = [this] { showRunPanel(); };
+    runPanelHooks().clearlogdisplay = [] { clearlogdisplay(); };
+    runPanelHooks().setprogrammode = [](const QString& mode) { setprogrammode(mode); };
+    showRunPanel();
+}
+
+void IntroScreen::removeRunPanel() {
+    runPanel().onChanged = nullptr;
+    runPanelHooks().clearlogdisplay = nullptr;
+    runPanelHooks().setprogrammode = nullptr;
+}
+
+void IntroScreen::showRunPanel() {
+    const RunPanel& p = runPanel();
+    showButton(comrunwinch, p.comrunwinch);
+    showButton(comstartlogging, p.comstartlogging);
+    showButton(comstoplogging, p.comstoplogging);
+    showButton(comabortdemo, p.comabortdemo);
+    showButton(comcontrolwinch, p.comcontrolwinch);
+    showButton(comcalipercontrol, p.comcalipercontrol);
+    showButton(comwatersampler, p.comwatersampler);
+    chkrecording->setChecked(p.chkrecording);
+    chkrecording->setText(p.chkrecordingCaption);
+    QPalette lamp = lbrecording->palette();
+    lamp.setColor(QPalette::Window, platform::paletteColour(p.lbrecording));
+    lbrecording->setPalette(lamp);
+    ScansOnFile->setText(p.ScansOnFile);
+    LastValidDepth->setText(p.LastValidDepth);
+    lbdirection->setText(p.lbdirection);
+    imgdirection->setPixmap(introScreenImage(p.directionUp ? "imgup" : "imgdown"));
+    Logging_method->setText(p.Logging_method);
+    for (QWidget* w : {static_cast<QWidget*>(imgdirection), static_cast<QWidget*>(lbdirection),
+                       static_cast<QWidget*>(Logging_method)})
+        w->setVisible(p.directionVisible);
+    const QRect frame = Loggingframe->geometry();
+    Loggingframe->setGeometry(frame.x(), frame.y(), frame.width(),
+                              platform::twipsToPixelsY(p.LoggingframeHeight));
+    if (p.comwatersampler.visible && !p.comstartlogging.visible) {
+        // The sampler's button alone in the smaller panel, at its own place.
+        Loggingframe->layout()->removeWidget(comwatersampler);
+        comwatersampler->move(platform::twipsToPixelsX(p.comwatersamplerLeft),
+                              platform::twipsToPixelsY(p.comwatersamplerTop));
+    }
+    Loggingframe->setVisible(p.LoggingframeVisible);
+    framewinch->setVisible(p.framewinchVisible);
+    picstopwinch->setVisible(p.picstopwinchVisible);
+    lbstopwinch->setVisible(p.lbstopwinchVisible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void IntroScreen::comstartlogging_Click() {
+    platform::enterRoutine("comstartlogging click");
+    RunState& run = runState();
+    RunPanel& panel = runPanel();
+    EquipmentState& equipment = equipmentState();
+    const QString toolId = equipment.CurrentToolRec.ToolID.trimmed();
+
+    platform::setStep(1);
+    if (toolId == "K318" && linkState().VekModel == "Vek2Plus") {
+        MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
+               vbExclamation + vbOKOnly, "Sonic tool compatability");
+        return;
+    }
+
+    platform::setStep(2);
+    if (run.DemoMode) ++run.DemoRunCount;
+
+    platform::setStep(3);
+    if ((!run.DemoMode || run.DemoRunCount < 2) && !panel.chkrecording) {
+        if (MsgBox("You currently have recording mode set to OFF.  No data will be written to "
+                   "file.  Is this OK ? ",
+                   vbYesNo + vbCritical, "Warning") == vbNo)
+            return;
+    }
+
+    platform::setStep(4);
+    panel.comstartlogging.enabled = false;
+    if (equipment.CurrentToolRec.CaliperArm != 0) panel.comcalipercontrol.visible = false;
+    panel.framewinchVisible = false;
+    panel.changed();
+    selectFirstFilterOption(*this);
+
+    platform::setStep(5);
+    pictlog->Cls();
+    DoEvents();
+    appState().SavedLogBackColor = pictlog->BackColor();
+    pictlog->setBackColor(platform::QBColor(15));
+
+    platform::setStep(6);
+    run.SpeedRefTick = 0;
+    run.LastPollTick = 0;
+    setupacquirelogparameters();
+    liveDisplayTable().AcqLineThickness = CInt(Val(lineThicknessText(*this)));
+
+    platform::setStep(7);
+    showinformation("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");
+    DoEvents();
+    Wait(200);
+
+    platform::setStep(8);
+    panel.comrunwinch.enabled = false;
+    panel.comrunwinch.visible = false;
+    panel.changed();
+
+    platform::setStep(9);
+    const QString& state = appState().ProgramState;
+    if (state == "STANDBY" || state == "RUNWINCH") {
+        GetDepthTimer.setEnabled(false);
+        ShowDepthActivity(false);
+        DoEvents();
+        Wait(1500);
+    }
+
+    platform::setStep(10);
+    if (run.DemoMode) {
+        panel.picstopwinchVisible = true;
+    } else {
+        panel.lbstopwinchVisible = true;
+    }
+    panel.changed();
+
+    platform::setStep(11);
+    decodedScan().LastRecordedDepth = -9999.0f;
+    run.RecordData = panel.chkrecording;
+
+    platform::setStep(12);
+    setmenustate("DISABLE");
+
+    platform::setStep(13);
+    if (toolId == "K305") {
+        Beep();
+        frmDeviation::instance().showModal();
+    } else if (toolId == "K318") {
+        Beep();
+        showWindow(introScreenHooks().frmSonicSetup, "The sonic sampling set-up");
+    }
+
+    platform::setStep(14);
+    const RunRoutines& routines = runRoutines();
+    const std::function<void()>& routine = toolId == "K318" ? routines.Vek_AcquireData_Sonic
+                                           : run.DemoMode   ? routines.Vek_AcquireData_Demo
+                                                            : routines.Vek_AcquireData_Pulse;
+    if (routine) {
+        routine();
+        return;
+    }
+    // No run to start: the panel and the menus come back as a run's end would leave them.
+    notAvailable(toolId == "K318" ? "The sonic logging run"
+                 : run.DemoMode   ? "The demo run"
+                                  : "The logging run");
+    showinformation("", "");
+    pictlog->setBackColor(appState().SavedLogBackColor);
+    panel.comrunwinch.visible = true;
+    panel.picstopwinchVisible = false;
+    panel.lbstopwinchVisible = false;
+    panel.comcalipercontrol.visible = equipment.CurrentToolRec.CaliperArm != 0;
+    ResetLoggingControls();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The other buttons
+
+void IntroScreen::comrunwinch_Click() {
+    pictlog->Cls();
+    img_information->hide();
+    DoEvents();
+    AppState& app = appState();
+    if (app.ProgramState != "RUNWINCH") {
+        GetDepthTimer.setEnabled(false);
+        DoEvents();
+        Vek_PowerOFF_Reset();
+        const LinkState& link = linkState();
+        if (link.VekLastStatus != link.VekExpectedStatus) {
+            MsgBox("Problems powering down and resetting Vek.\r\nCheck power connections.",
+                   vbOKOnly, "Vek error");
+            return;
+        }
+    }
+    RunPanel& panel = runPanel();
+    panel.comstartlogging.enabled = false;
+    panel.comstoplogging.enabled = false;
+    panel.comcalipercontrol.enabled = false;
+    panel.changed();
+    runState().SpeedRefTick = 0;
+    runState().LastPollTick = 0;
+    GetDepthTimer.setEnabled(true);
+    app.ProgramState = "RUNWINCH";
+    showWindow(introScreenHooks().frmWinchRun, "The winch-run window");
+}
+
+void IntroScreen::comstoplogging_Click() {
+    setBusyPointer(true);
+    pictlog->setBackColor(appState().SavedLogBackColor);
+    framebullseye->hide();
+    runState().LoggingActive = false;
+}
+
+void IntroScreen::comabortdemo_Click() {
+    runState().AbortRun = true;
+    runState().LoggingActive = false;
+    setmenustate("ENABLE");
+}
+
+void IntroScreen::comcontrolwinch_Click() {
+    RunState& run = runState();
+    run.WinchRunning = !run.WinchRunning;
+    runPanel().comcontrolwinch.caption = run.WinchRunning ? "Stop the winch" : "Start the winch";
+    runPanel().changed();
+}
+
+void IntroScreen::comcalipercontrol_Click() {
+    runPanel().framewinchVisible = false;
+    runPanel().changed();
+    showWindow(introScreenHooks().frmCaliperControl, "The caliper-arm window");
+}
+
+void IntroScreen::comwatersampler_Click() {
+    showWindow(introScreenHooks().frmFluidSampler, "The fluid-sampler window");
+}
+
+void IntroScreen::chkrecording_Click() {
+    RunPanel& panel = runPanel();
+    if (panel.chkrecording) {
+        panel.chkrecordingCaption = "Record data - ON";
+        panel.lbrecording = 10;
+    } else {
+        panel.chkrecordingCaption = "Record data - OFF";
+        panel.lbrecording = 12;
+        panel.ScansOnFile.clear();
+        panel.LastValidDepth.clear();
+    }
+    panel.changed();
+}
+
+void IntroScreen::imgdirection_DblClick() {
+    RunPanel& panel = runPanel();
+    if (runState().DemoMode || panel.comstoplogging.enabled ||
+        appState().ProgramState != "OFF")
+        return;
+    const bool up = panel.lbdirection != "UP";
+    panel.lbdirection = up ? "UP" : "DOWN";
+    panel.directionUp = up;
+    panel.changed();
+    frmSetup::instance().setup_logdirection.setText(panel.lbdirection);
+    equipmentState().LogDirectionUp = up;
+}
+
+void IntroScreen::Odometer_DblClick(int Index) {
+    (void)Index;
+    // The box's depth is set only while the winch stands still.
+    if (runDisplays().Odometer[1].Value != 0) return;
+    showWindow(introScreenHooks().frmDepthChange, "The depth-change window");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+
+void IntroScreen::GetDepthTimer_Timer() {
+    ShowDepthActivity(true);
+    // A tick without a reply keeps the last depth: the odometer never drops to 0 with a false
+    // speed while the box is busy or silent.
+    Vek_PollDepth();
+    Vek_ShowDepthSpeed();
+    callHook(introScreenHooks().ShowDistanceLeft);
+}
+
+QString loggingTimeText(const RunState& run, const QDateTime& now) {
+    if (run.TimeDisplayToggle != 2) {
+        const QString head = " Elapsed logging time ";
+        if (run.ElapsedMinutes < 60)
+            return head + Str(run.ElapsedMinutesPart) + " mins";
+        return head + Str(run.ElapsedHours) + (run.ElapsedMinutes < 120 ? "hr " : "hrs ") +
+               Str(run.ElapsedMinutesPart) + " mins";
+    }
+    if (run.RemainingMinutes <= 0) return " Time to completion unknown";
+    const QString at =
+        " mins at " +
+        Format(now.addSecs(qint64(roundHalfEven(run.RemainingMinutes)) * 60), "hh:mm");
+    if (run.RemainingMinutes < 60) return " Finish in " + Str(run.RemainingMinutesPart) + at;
+    return " Completed " + Str(run.RemainingHours) +
+           (run.RemainingMinutes < 120 ? "hr " : "hrs ") + Str(run.RemainingMinutesPart) +
+           at;
+}
+
+void IntroScreen::LoggingTime_Timer() {
+    RunState& run = runState();
+    if (appState().LoggingMethod == "DEPTH") {
+        if (++run.TimeDisplayToggle > 2) run.TimeDisplayToggle = 1;
+    } else {
+        run.TimeDisplayToggle = 1;
+    }
+    showStatus(loggingTimeText(run, Now()), linkScreen().StatusPicture);
+}

@@ -1,0 +1,508 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ShellTestSupport.h"
+#include "app/IntroScreenHooks.h"
+#include "app/ScreenHelpers.h"
+#include "core/AppState.h"
+#include "equipment/EquipmentScreenHooks.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/EquipmentSummary.h"
+#include "equipment/ToolDatabaseRecords.h"
+#include "link/DecodedScan.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/RunPanel.h"
+#include "link/VekFunctions.h"
+#include "platform/GdiObjects.h"
+#include "platform/MsgBox.h"
+#include "platform/Odometer.h"
+#include "platform/PictureBox.h"
+#include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
+#include "runs/frmDeviation.h"
+#include "setup/frmSetup.h"
+#include "support/BoxPort.h"
+
+namespace {
+
+// The panel's controls as the operator sees them, for comparing before and after.
+QStringList controlsOf(const RunPanel& p) {
+    QStringList out;
+    for (const RunPanelButton* b : {&p.comrunwinch, &p.comstartlogging, &p.comstoplogging,
+                                    &p.comabortdemo, &p.comcontrolwinch, &p.comcalipercontrol,
+                                    &p.comwatersampler})
+        out << QString("%1 %2 %3").arg(b->caption).arg(b->visible).arg(b->enabled);
+    out << QString::number(p.chkrecording) << p.chkrecordingCaption
+        << QString::number(p.lbrecording) << p.lbdirection << QString::number(p.directionUp)
+        << QString::number(p.framewinchVisible) << QString::number(p.picstopwinchVisible)
+        << QString::number(p.lbstopwinchVisible) << QString::number(p.LoggingframeVisible);
+    return out;
+}
+
+class RunPanelTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        screen = &start();
+        RunRoutines& r = runRoutines();
+        r.Vek_AcquireData_Pulse = [this] { ran("pulse"); };
+        r.Vek_AcquireData_Sonic = [this] { ran("sonic"); };
+        r.Vek_AcquireData_Demo = [this] { ran("demo"); };
+        IntroScreenHooks& h = introScreenHooks();
+        h.frmSonicSetup = [this] { order << "frmSonicSetup"; };
+        h.frmWinchRun = [this] { order << "frmWinchRun"; };
+        h.frmCaliperControl = [this] { order << "frmCaliperControl"; };
+        h.frmFluidSampler = [this] { order << "frmFluidSampler"; };
+        h.frmDepthChange = [this] { order << "frmDepthChange"; };
+        equipmentState().CurrentToolRec.ToolID = "K289";
+        linkState().VekModel = "Vek4";
+        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramState = "STANDBY";
+        runPanel().LoggingframeVisible = true;
+        runPanel().changed();
+    }
+
+    // What the run routine finds when Start hands over to it.
+    struct AtRun {
+        QString routine;
+        bool startEnabled = true;
+        bool runWinchShown = true;
+        bool stopHintShown = false;
+        bool demoStopShown = false;
+        bool recordData = false;
+        float lastRecordedDepth = 0;
+        bool menusEnabled = true;
+        platform::COLORREF logBack = 0;
+        bool bannerShown = false;
+        bool depthTimerOn = true;
+        qint64 atMs = 0;
+    };
+    void ran(const QString& routine) {
+        order << routine;
+        AtRun a;
+        a.routine = routine;
+        const RunPanel& p = runPanel();
+        a.startEnabled = p.comstartlogging.enabled;
+        a.runWinchShown = p.comrunwinch.visible;
+        a.stopHintShown = !screen->lbstopwinch->isHidden();
+        a.demoStopShown = !screen->picstopwinch->isHidden();
+        a.recordData = runState().RecordData;
+        a.lastRecordedDepth = decodedScan().LastRecordedDepth;
+        a.menusEnabled = screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled();
+        a.logBack = screen->pictlog->BackColor();
+        a.bannerShown = !screen->img_information->isHidden();
+        a.depthTimerOn = screen->GetDepthTimer.Enabled();
+        a.atMs = clock().elapsedMs();
+        runs.push_back(a);
+    }
+    void setRecording(bool on) {
+        screen->chkrecording->click();
+        if (runPanel().chkrecording != on) screen->chkrecording->click();
+        ASSERT_EQ(screen->chkrecording->isChecked(), on);
+    }
+
+    IntroScreen* screen = nullptr;
+    QStringList order;
+    std::vector<AtRun> runs;
+};
+
+TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
+    const platform::COLORREF ownBack = screen->pictlog->BackColor();
+    screen->GetDepthTimer.setEnabled(true);
+    runState().SpeedRefTick = 77;
+    const qint64 t0 = clock().elapsedMs();
+
+    screen->comstartlogging->click();
+
+    ASSERT_EQ(runs.size(), 1u);
+    const AtRun& a = runs[0];
+    EXPECT_EQ(a.routine, "pulse");
+    EXPECT_FALSE(a.startEnabled);
+    EXPECT_FALSE(a.runWinchShown);
+    EXPECT_TRUE(a.stopHintShown);
+    EXPECT_FALSE(a.demoStopShown);
+    EXPECT_TRUE(a.recordData);
+    EXPECT_EQ(a.lastRecordedDepth, -9999.0f);
+    EXPECT_FALSE(a.menusEnabled);
+    EXPECT_EQ(a.logBack, platform::QBColor(15));
+    EXPECT_EQ(appState().SavedLogBackColor, ownBack);
+    EXPECT_TRUE(a.bannerShown);
+    // From standby the depth polling stops and the box is given its 1.5 s after the banner's.
+    EXPECT_FALSE(a.depthTimerOn);
+    EXPECT_GE(a.atMs - t0, 1700);
+    EXPECT_EQ(runState().SpeedRefTick, 0);
+    EXPECT_TRUE(screen->comstartlogging->isHidden() == false && !screen->comstartlogging->isEnabled());
+
+    // Stop, pressed inside the run, gives the picture its colour back and ends the loop.
+    runState().LoggingActive = true;
+    screen->comstoplogging_Click();
+    EXPECT_FALSE(runState().LoggingActive);
+    EXPECT_EQ(screen->pictlog->BackColor(), ownBack);
+}
+
+TEST_F(RunPanelTest, EachToolAndModeRunsItsOwnWindowsAndRoutine) {
+    struct Case {
+        const char* tool;
+        const char* model;
+        bool demo;
+        QStringList order;
+    } cases[] = {
+        {"K305", "Vek4", false, {"frmDeviation", "pulse"}},
+        {"K318", "Vek4", false, {"frmSonicSetup", "sonic"}},
+        {"K289", "Vek2Plus", false, {"pulse"}},
+        {"K289", "Vek4", true, {"demo"}},
+    };
+    for (const Case& c : cases) {
+        order.clear();
+        runs.clear();
+        // As the previous run's end leaves the panel.
+        runPanel().lbstopwinchVisible = false;
+        runPanel().picstopwinchVisible = false;
+        runPanel().changed();
+        equipmentState().CurrentToolRec.ToolID = c.tool;
+        linkState().VekModel = c.model;
+        runState().DemoMode = c.demo;
+        runState().DemoRunCount = 0;
+        if (QString(c.tool) == "K305")
+            modal.expect("frmDeviation", [this](QDialog& d) {
+                order << "frmDeviation";
+                static_cast<frmDeviation&>(d).declination.setText("12.5");
+                static_cast<frmDeviation&>(d).comcontinue->click();
+            });
+        screen->comstartlogging_Click();
+        EXPECT_EQ(order, c.order) << c.tool << " " << c.model;
+        if (c.demo) {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_TRUE(runs[0].demoStopShown);
+            EXPECT_FALSE(runs[0].stopHintShown);
+        }
+    }
+    EXPECT_FLOAT_EQ(runState().MagneticDeclination, 12.5f);
+}
+
+TEST_F(RunPanelTest, SonicToolOnAVek2PlusNeverReachesTheRecordingQuestion) {
+    equipmentState().CurrentToolRec.ToolID = "K318    ";
+    linkState().VekModel = "Vek2Plus";
+    setRecording(false);
+    const QStringList before = controlsOf(runPanel());
+    msgbox.expect(vbOK, "The SONIC tool will only operate with\r\na Vek4 control box.");
+    screen->comstartlogging->click();
+    ASSERT_EQ(msgbox.shown().size(), 1u);
+    EXPECT_EQ(msgbox.shown()[0].title, "Sonic tool compatability");
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_EQ(controlsOf(runPanel()), before);
+}
+
+TEST_F(RunPanelTest, NoToRecordingOffLeavesEveryControlAndDemoRestartsAskOnce) {
+    setRecording(false);
+    EXPECT_EQ(screen->chkrecording->text(), "Record data - OFF");
+    const QStringList before = controlsOf(runPanel());
+    const platform::COLORREF back = screen->pictlog->BackColor();
+    msgbox.expect(vbNo, "You currently have recording mode set to OFF.  No data will be written "
+                        "to file.  Is this OK ? ");
+    screen->comstartlogging->click();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(controlsOf(runPanel()), before);
+    EXPECT_TRUE(screen->comstartlogging->isEnabled());
+    EXPECT_EQ(screen->pictlog->BackColor(), back);
+    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+
+    // A demo replay asks on its first start only; its restarts go straight on.
+    runState().DemoMode = true;
+    msgbox.expect(vbYes, "recording mode set to OFF");
+    screen->comstartlogging_Click();
+    screen->comstartlogging_Click();
+    screen->comstartlogging_Click();
+    EXPECT_EQ(msgbox.shown().size(), 2u);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_FALSE(runs[2].recordData);
+    EXPECT_EQ(runState().DemoRunCount, 3);
+}
+
+TEST_F(RunPanelTest, ARunRoutineNotInstalledSaysSoAndGivesThePanelBack) {
+    runRoutines().Vek_AcquireData_Pulse = nullptr;
+    const platform::COLORREF back = screen->pictlog->BackColor();
+    msgbox.expect(vbOK, "The logging run is not available");
+    screen->comstartlogging->click();
+    const RunPanel& p = runPanel();
+    EXPECT_TRUE(p.comstartlogging.enabled);
+    EXPECT_TRUE(p.comrunwinch.visible && p.comrunwinch.enabled);
+    EXPECT_FALSE(p.comstoplogging.enabled);
+    EXPECT_FALSE(p.lbstopwinchVisible);
+    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_EQ(screen->pictlog->BackColor(), back);
+}
+
+TEST_F(RunPanelTest, LoggingTimeTexts) {
+    const QDateTime now(QDate(2026, 12, 13), QTime(10, 0, 0));
+    struct Case {
+        qint16 toggle;
+        float minutes;
+        qint32 hours;
+        float part;
+        const char* text;
+    } cases[] = {
+        {1, 12.5f, 0, 12.5f, " Elapsed logging time  12.5 mins"},
+        {1, 60.0f, 1, 0.0f, " Elapsed logging time  1hr  0 mins"},
+        {1, 119.9f, 1, 60.0f, " Elapsed logging time  1hr  60 mins"},
+        {1, 120.0f, 2, 0.0f, " Elapsed logging time  2hrs  0 mins"},
+        {2, 0.0f, 0, 0.0f, " Time to completion unknown"},
+        {2, -1.0f, 0, -1.0f, " Time to completion unknown"},
+        {2, 45.3f, 0, 45.3f, " Finish in  45.3 mins at 10:45"},
+        {2, 90.0f, 1, 30.0f, " Completed  1hr  30 mins at 11:30"},
+        {2, 150.0f, 2, 30.0f, " Completed  2hrs  30 mins at 12:30"},
+    };
+    for (const Case& c : cases) {
+        RunState run;
+        run.TimeDisplayToggle = c.toggle;
+        if (c.toggle == 1) {
+            run.ElapsedMinutes = c.minutes;
+            run.ElapsedHours = c.hours;
+            run.ElapsedMinutesPart = c.part;
+        } else {
+            run.RemainingMinutes = c.minutes;
+            run.RemainingHours = c.hours;
+            run.RemainingMinutesPart = c.part;
+        }
+        EXPECT_EQ(loggingTimeText(run, now), c.text);
+    }
+}
+
+TEST_F(RunPanelTest, TheFinishEstimateAlternatesOnDepthRunsOnly) {
+    RunState& run = runState();
+    run.ElapsedMinutes = run.ElapsedMinutesPart = 3.5f;
+    run.RemainingMinutes = -1;
+    run.TimeDisplayToggle = 1;
+    screen->LoggingTime.setEnabled(true);
+    auto texts = [&](int ticks) {
+        QStringList shown;
+        for (int i = 0; i < ticks; ++i) {
+            clock().advance(5000);
+            shown << linkScreen().StatusText;
+        }
+        return shown;
+    };
+    appState().LoggingMethod = "DEPTH";
+    const QString elapsed = " Elapsed logging time  3.5 mins";
+    const QString unknown = " Time to completion unknown";
+    EXPECT_EQ(texts(3), QStringList({unknown, elapsed, unknown}));
+    appState().LoggingMethod = "TIME";
+    EXPECT_EQ(texts(2), QStringList({elapsed, elapsed}));
+    screen->LoggingTime.setEnabled(false);
+}
+
+TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
+    struct Case {
+        const char* state;
+        bool demo;
+        bool stopEnabled;
+        bool acts;
+    } cases[] = {
+        {"OFF", false, false, true},      {"OFF", false, true, false},
+        {"OFF", true, false, false},      {"RUNWINCH", false, false, false},
+        {"ACQUIRE", false, false, false},
+    };
+    for (const Case& c : cases) {
+        RunPanel& p = runPanel();
+        p.lbdirection = "DOWN";
+        p.directionUp = false;
+        p.comstoplogging.enabled = c.stopEnabled;
+        p.changed();
+        equipmentState().LogDirectionUp = false;
+        appState().ProgramState = c.state;
+        runState().DemoMode = c.demo;
+        screen->imgdirection_DblClick();
+        EXPECT_EQ(p.lbdirection, c.acts ? "UP" : "DOWN") << c.state;
+        EXPECT_EQ(equipmentState().LogDirectionUp, c.acts) << c.state;
+        EXPECT_EQ(screen->lbdirection->text(), p.lbdirection) << c.state;
+    }
+    // Up and back down; the setup window's direction follows.
+    appState().ProgramState = "OFF";
+    screen->imgdirection_DblClick();
+    EXPECT_EQ(frmSetup::instance().setup_logdirection.Text(), "UP");
+    screen->imgdirection_DblClick();
+    EXPECT_EQ(screen->lbdirection->text(), "DOWN");
+    EXPECT_FALSE(runPanel().directionUp);
+    EXPECT_EQ(frmSetup::instance().setup_logdirection.Text(), "DOWN");
+}
+
+TEST_F(RunPanelTest, SmallButtonsSwitchesAndOdometer) {
+    // Recording lamp and counts.
+    runPanel().ScansOnFile = "120";
+    runPanel().LastValidDepth = "35.20";
+    setRecording(false);
+    EXPECT_EQ(runPanel().lbrecording, 12);
+    EXPECT_TRUE(screen->ScansOnFile->text().isEmpty());
+    EXPECT_TRUE(screen->LastValidDepth->text().isEmpty());
+    setRecording(true);
+    EXPECT_EQ(screen->chkrecording->text(), "Record data - ON");
+    EXPECT_EQ(runPanel().lbrecording, 10);
+
+    // The demo's winch switch.
+    runPanel().comcontrolwinch.visible = true;
+    runPanel().changed();
+    screen->comcontrolwinch->click();
+    EXPECT_TRUE(runState().WinchRunning);
+    EXPECT_EQ(screen->comcontrolwinch->text(), "Stop the winch");
+    screen->comcontrolwinch->click();
+    EXPECT_FALSE(runState().WinchRunning);
+    EXPECT_EQ(screen->comcontrolwinch->text(), "Start the winch");
+
+    // Abort.
+    runState().LoggingActive = true;
+    screen->comabortdemo_Click();
+    EXPECT_TRUE(runState().AbortRun);
+    EXPECT_FALSE(runState().LoggingActive);
+    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+
+    // The motor windows and the depth preset.
+    runPanel().framewinchVisible = true;
+    screen->comcalipercontrol_Click();
+    EXPECT_FALSE(runPanel().framewinchVisible);
+    screen->comwatersampler_Click();
+    runDisplays().Odometer[1].Value = 12.5;
+    screen->Odometer_DblClick(0);  // the winch moves: nothing
+    runDisplays().Odometer[1].Value = 0;
+    screen->Odometer_DblClick(1);
+    EXPECT_EQ(order, QStringList({"frmCaliperControl", "frmFluidSampler", "frmDepthChange"}));
+}
+
+// The pre-run equipment window's Yes lays the panel out through the model; the screen shows it.
+TEST_F(RunPanelTest, EquipmentYesForTheFluidSamplerShowsItsButtonAlone) {
+    ToolRecord tool;
+    tool.ToolID = "K135";
+    PreRunSetup setup;
+    setup.logdirection = "UP";
+    runPanel().LoggingframeVisible = false;
+    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", "Metres"));
+    EXPECT_FALSE(screen->Loggingframe->isHidden());
+    EXPECT_FALSE(screen->comwatersampler->isHidden());
+    for (QWidget* w : {static_cast<QWidget*>(screen->comstartlogging),
+                       static_cast<QWidget*>(screen->comstoplogging),
+                       static_cast<QWidget*>(screen->comrunwinch),
+                       static_cast<QWidget*>(screen->lbdirection)})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_EQ(screen->Loggingframe->height(), platform::twipsToPixelsY(1000));
+    EXPECT_EQ(screen->comwatersampler->pos(),
+              QPoint(platform::twipsToPixelsX(60), platform::twipsToPixelsY(240)));
+}
+
+// The winch-only run on the simulated box: the first powers the tool down, a second does not.
+class WinchRunTest : public RunPanelTest {
+  protected:
+    testing_support::BoxPorts ports{clock()};
+};
+
+TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
+    veksim::BoxConfig config;
+    config.startDepth = 25.0;
+    veksim::VekBox& box = ports.installBox(1, config);
+    linkState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekPort, 1);
+    box.clearCommands();
+    equipmentState().CurrentWinchRec.DepthFactor = 1.0;
+
+    screen->comrunwinch->click();
+    EXPECT_EQ(appState().ProgramState, "RUNWINCH");
+    EXPECT_TRUE(screen->GetDepthTimer.Enabled());
+    EXPECT_FALSE(runPanel().comstartlogging.enabled);
+    EXPECT_FALSE(runPanel().comstoplogging.enabled);
+    EXPECT_FALSE(runPanel().comcalipercontrol.enabled);
+    EXPECT_TRUE(box.commandTexts().contains("X"));
+    box.clearCommands();
+    screen->comrunwinch->click();
+    EXPECT_FALSE(box.commandTexts().contains("X"));
+    EXPECT_EQ(order, QStringList({"frmWinchRun", "frmWinchRun"}));
+
+    // Each second the timer reads the depth onto the odometer.
+    box.clearCommands();
+    clock().advance(1000);
+    EXPECT_TRUE(box.commandTexts().contains("D"));
+    EXPECT_NEAR(screen->Odometer[0]->Value(), 25.0, 0.01);
+    // A tick without a reply keeps the last depth.
+    box.faults().silent = true;
+    clock().advance(1000);
+    EXPECT_NEAR(linkState().CurrentDepth, 25.0f, 0.01f);
+    EXPECT_NEAR(screen->Odometer[0]->Value(), 25.0, 0.01);
+    screen->GetDepthTimer.setEnabled(false);
+}
+
+TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
+    veksim::VekBox& box = ports.installBox(1);
+    linkState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekPort, 1);
+    box.faults().statusBits = 0x08;
+    // The link reports each command the box refuses, then the panel its own message.
+    msgbox.expect(vbOK, "Problems sending this command to Vek > X");
+    msgbox.expect(vbOK, "Problems sending this command to Vek > P");
+    msgbox.expect(vbOK, "Problems powering down and resetting Vek.\r\nCheck power connections.");
+    screen->comrunwinch->click();
+    EXPECT_EQ(msgbox.shown().back().title, "Vek error");
+    EXPECT_NE(appState().ProgramState, "RUNWINCH");
+    EXPECT_FALSE(screen->GetDepthTimer.Enabled());
+    EXPECT_TRUE(order.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The main screen in acquire mode as the operator sees it before a run: the run panel laid out
+// by the equipment window's Yes, a Vek4 interface panel with a tool drawing 110 mA of its 100.
+TEST_F(RunPanelTest, MainScreenPictureInAcquireModeWithTheRunPanel) {
+    linkState().VekModel = "Vek4";
+    linkState().VekPort = 1;
+    screen->showStatus(" Vek4 on COM1   (Version 4.02)", "VekOK");
+    setupsideframe(2530);
+    clearlogdisplay();
+    // The box search's banner has taken the splash away.
+    showinformation("Searching for Vek", " ");
+    showinformation("", "");
+    linkScreen().Interface = *interfaceFrameLayoutFor("Vek4");
+    linkScreen().InterfaceLaidOut = true;
+    linkScreen().changed();
+    ToolRecord tool;
+    tool.ToolID = "K289";
+    PreRunSetup setup;
+    setup.logdirection = "UP";
+    setup.HoleID = "BH-07";
+    setup.WinchID = "W200";
+    setup.ToolID = "K289 Gamma";
+    setup.SamplingMethod = "DEPTH";
+    setup.SamplingStep = "5";
+    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", "Metres"));
+
+    appState().CurrentShutdown = true;
+    equipmentState().CurrentToolRec.MaxCurrent = 100;
+    decodedScan().ToolCurrent = 110;
+    decodedScan().ToolVoltage = 48.5f;
+    linkScreenHooks().showVekCurrent(*screen);
+    linkState().CurrentDepth = 12.34f;
+    Vek_ShowDepthSpeed();
+    DoEvents();
+
+    const QPixmap picture = screen->grab();
+    const QString path = artefactFolder() + "/main-screen-acquire-run-panel.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+
+    // The gauge as drawn: magenta to 44 % (110 of 250), then the rest of the orange zone to
+    // 48 %, the red zone beyond it.
+    const QImage gauge = screen->probecurrent->Image();
+    const int w = gauge.width();
+    const int y = gauge.height() - 2;
+    EXPECT_EQ(QColor(gauge.pixel(int(w * 0.30), y)), QColor(255, 0, 255));
+    EXPECT_EQ(QColor(gauge.pixel(int(w * 0.46), y)), QColor(255, 170, 30));
+    EXPECT_EQ(QColor(gauge.pixel(int(w * 0.80), y)), QColor(255, 100, 60));
+    for (QWidget* shown :
+         {static_cast<QWidget*>(screen->Loggingframe), static_cast<QWidget*>(screen->comstartlogging),
+          static_cast<QWidget*>(screen->comrunwinch), static_cast<QWidget*>(screen->chkrecording),
+          static_cast<QWidget*>(screen->probevoltage)})
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+}
+
+}  // namespace
