@@ -9,6 +9,7 @@
 #include "app/ScreenHelpers.h"
 #include "app/frmEventLog.h"
 #include "core/EventLog.h"
+#include "link/RunPanel.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "platform/StatusBar.h"
@@ -16,6 +17,7 @@
 #include "runs/AcquireRun.h"
 #include "runs/RunState.h"
 #include "runs/frmBufferOverflow.h"
+#include "runs/frmDataFileExists.h"
 
 namespace {
 
@@ -28,8 +30,14 @@ class IntroAcquireScreen : public AcquireScreen {
   public:
     explicit IntroAcquireScreen(IntroScreen& s) : s_(s) {}
 
-    void setStartEnabled(bool on) override { s_.comstartlogging->setEnabled(on); }
-    void setStopEnabled(bool on) override { s_.comstoplogging->setEnabled(on); }
+    void setStartEnabled(bool on) override {
+        runPanel().comstartlogging.enabled = on;
+        runPanel().changed();
+    }
+    void setStopEnabled(bool on) override {
+        runPanel().comstoplogging.enabled = on;
+        runPanel().changed();
+    }
     void resetBullseyeBoxes() override { callHook(fileManagerHooks().resetBullseyePanel); }
     void prepareBarTool(const QString& key, const QString& picture,
                         const QString& caption) override {
@@ -69,14 +77,17 @@ class IntroAcquireScreen : public AcquireScreen {
         if (draw) draw();
     }
     void showWinchControlsAfterRun() override {
-        s_.comrunwinch->setVisible(true);
-        s_.comrunwinch->setEnabled(true);
-        if (s_.lbstopwinch) s_.lbstopwinch->hide();
-        if (s_.picstopwinch) s_.picstopwinch->hide();
+        RunPanel& panel = runPanel();
+        panel.comrunwinch.visible = true;
+        panel.comrunwinch.enabled = true;
+        panel.lbstopwinchVisible = false;
+        panel.picstopwinchVisible = false;
+        panel.changed();
         // Our windows never confine the mouse; releasing it is nothing to do.
     }
     void showCaliperButton() override {
-        if (QWidget* b = s_.findChild<QWidget*>("comcalipercontrol")) b->setVisible(true);
+        runPanel().comcalipercontrol.visible = true;
+        runPanel().changed();
     }
     void frmDataFileExists(const QString& lastRun, const QString& depthRange) override {
         const auto& window = acquireRunWindows().frmDataFileExists;
@@ -122,10 +133,18 @@ void installAcquireRun(IntroScreen& screen) {
     installed = std::make_unique<IntroAcquireScreen>(screen);
     setAcquireScreen(installed.get());
     runRoutines().Vek_AcquireData_Pulse = [] { Vek_AcquireData_Pulse(); };
+    acquireRunWindows().frmDataFileExists = [](const QString& lastRun,
+                                               const QString& depthRange) {
+        frmDataFileExists& w = frmDataFileExists::instance();
+        w.lblastrundate.setCaption(lastRun);
+        w.lbdepthrange.setCaption(depthRange);
+        w.showModal();
+    };
 }
 
 void removeAcquireRun() {
     if (acquireScreen() == installed.get()) setAcquireScreen(nullptr);
     installed.reset();
     runRoutines().Vek_AcquireData_Pulse = nullptr;
+    acquireRunWindows().frmDataFileExists = nullptr;
 }
