@@ -23,6 +23,8 @@
 #include "runs/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDeviation.h"
+#include "runs/frmDataFileExists.h"
+#include "app/IntroScreenRun.h"
 #include "setup/frmSetup.h"
 #include "support/BoxPort.h"
 
@@ -503,6 +505,28 @@ TEST_F(RunPanelTest, MainScreenPictureInAcquireModeWithTheRunPanel) {
           static_cast<QWidget*>(screen->comrunwinch), static_cast<QWidget*>(screen->chkrecording),
           static_cast<QWidget*>(screen->probevoltage)})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The main run asks its run-file choice through the shell, which shows the window with the run's
+// two labels and leaves the choice in the run's flags.
+TEST_F(RunPanelTest, TheRunsFileChoiceIsTheWindowWithTheRunsLabels) {
+    runState().AppendToLatestRun = false;
+    runState().AbortRun = false;
+    modal.expect("frmDataFileExists", [](QDialog& d) {
+        auto& w = static_cast<frmDataFileExists&>(d);
+        EXPECT_EQ(w.lblastrundate.Caption(), "2 runs, last on 12-Dec-2026");
+        EXPECT_EQ(w.lbdepthrange.Caption(), "Depth range 1.00 to 80.00 Metres");
+        w.optappend.setValue(true);
+        w.comproceed.Click();
+    });
+    acquireRunWindows().frmDataFileExists("2 runs, last on 12-Dec-2026",
+                                          "Depth range 1.00 to 80.00 Metres");
+    EXPECT_TRUE(runState().AppendToLatestRun);
+    EXPECT_FALSE(runState().AbortRun);
 }
 
 }  // namespace
