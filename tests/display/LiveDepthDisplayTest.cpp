@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -306,6 +307,64 @@ TEST_F(LiveDepthDisplayTest, WrappedCurvesComeBackIntoTheTrack) {
         draw(500);
         EXPECT_EQ(strokes(Blue, 1), c.strokes) << c.name;
     }
+}
+
+TEST_F(LiveDepthDisplayTest, ALogSitsAtTheDepthOfTheSensorItShows) {
+    // Log 1 shows sensor 3, which hangs 1 m (5 rows at 1:200) below the depth reference.
+    oneTrack(100, 0, 100, 0);
+    liveDisplayTable().AcqLogChannel(1) = 3;
+    equipmentState().CurrentToolRec.SensorOffset(1, 3) = 100;
+    scan(450, {10, 20, 30});
+    scan(451, {10, 20, 40});
+    draw(500);
+    EXPECT_EQ(strokes(Blue, 1), (QStringList{"MoveToEx(30, 264)", "LineTo(40, 269)"}));
+}
+
+TEST_F(LiveDepthDisplayTest, WildReadingsStayWithinTheirBounds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int plotType;
+        int low, high;  // where every point must land
+    };
+    const Case cases[] = {{0, 0, 100}, {1, 0, 1024}, {2, 0, 100}, {3, 0, 1024}};
+    for (const Case& c : cases) {
+        ringReset();
+        oneTrack(101, 0, 101, c.plotType);
+        // Readings no run file holds: straight into the rings.
+        float depth = 450;
+        for (float v : {50.0f, 1e30f, nan, -1e30f, inf, -inf, 60.0f}) {
+            linkState().CurrentDepth = depth++;
+            decodedScan().ScanCalibrated[1] = v;
+            ringAddScan();
+        }
+        draw(500);
+        const std::vector<int> xs = curveXs();
+        ASSERT_FALSE(xs.empty()) << c.plotType;
+        for (int x : xs) {
+            EXPECT_GE(x, c.low) << "plot type " << c.plotType;
+            EXPECT_LE(x, c.high) << "plot type " << c.plotType;
+        }
+    }
+}
+
+TEST_F(LiveDepthDisplayTest, TwentyLogsBesideTheMarkerAndLithologyTracksAreAllLaidOut) {
+    writeFormations("F");
+    giveTool("K120", 20);
+    frmSetup::instance().ShowLithology.setValue(1);
+    frmSetup::instance().ShowMagneticMarker.setValue(1);
+    setUp();
+    draw(10);
+    const LiveDisplayTable& t = liveDisplayTable();
+    ASSERT_EQ(t.AcqLogCount, 20);
+    EXPECT_EQ(t.AcqMarkerTrack, 3);
+    EXPECT_EQ(t.AcqLithTrack, 4);
+    const int logWidth = t.AcqLogEndOffset(20) - t.AcqLogStartOffset(20);
+    EXPECT_EQ(t.AcqTrackWidth(23), logWidth);
+    EXPECT_EQ(t.AcqTrackLeft(23), t.AcqTrackLeft(22) + t.AcqTrackWidth(22));
+    EXPECT_LE(t.AcqTrackLeft(23) + t.AcqTrackWidth(23), 1024);
+    // The last log's header is drawn in its own track.
+    EXPECT_EQ(recorder->calls("TextOut").back().text, "2,000");
 }
 
 TEST_F(LiveDepthDisplayTest, ValueBoxesShowTheLastValueAndTheSmoothing) {
