@@ -57,9 +57,13 @@ int frameFontWeight(int lineThickness) {
     return lineThickness > 1 ? 600 : 400;
 }
 
+FrameLook frameLookOf(int backgroundChoice, int lineThickness) {
+    return FrameLook{displayBackground(backgroundChoice), frameFontWeight(lineThickness)};
+}
+
 FrameLook liveFrameLook() {
     const LiveDisplayTable& t = liveDisplayTable();
-    return FrameLook{displayBackground(t.AcqBackColour), frameFontWeight(t.AcqLineThickness)};
+    return frameLookOf(t.AcqBackColour, t.AcqLineThickness);
 }
 
 void resetBitmapProblemReport() {

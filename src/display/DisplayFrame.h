@@ -41,6 +41,8 @@ struct FrameLook {
 platform::COLORREF displayBackground(int choice);
 // The frame font's weight for a curve pen width: 600 when wider than one pixel, else 400.
 int frameFontWeight(int lineThickness);
+// The look of a track display by its background choice and curve pen width.
+FrameLook frameLookOf(int backgroundChoice, int lineThickness);
 // The look of the live displays, from the live display table's background choice and line
 // thickness.
 FrameLook liveFrameLook();

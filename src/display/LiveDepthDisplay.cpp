@@ -116,41 +116,27 @@ void layOut(Call& c) {
 
 // ---- grid, labels and scale lines
 
+// The columns as the grid and the header boxes cross them: the depth track labelled.
+std::vector<GridColumn> columnsOf(const Call& c) {
+    std::vector<GridColumn> columns;
+    for (const Position& p : c.positions)
+        columns.push_back(
+            {p.left, p.width, p.kind == Column::Depth ? GridColumn::Labelled : GridColumn::Track});
+    return columns;
+}
+
 void drawGrid(Call& c) {
     DisplayFrame& f = c.frame;
+    std::vector<GridColumn> columns = columnsOf(c);
     const int monitor = monitorTraceState().MonitorTrackWidth;
-    f.usePen(1, f.faceColour());
-    for (int y = c.keys.y0; y < c.height; y += 10) {
-        if (monitor > 0) f.line(0, y, monitor - 1, y);
-        for (const Position& p : c.positions)
-            if (p.kind != Column::Depth) f.line(p.left, y, p.left + p.width - 1, y);
-    }
-    f.usePen(1, f.shadowColour());
+    if (monitor > 0) columns.insert(columns.begin(), {0, monitor, GridColumn::MinorOnly});
     // The depth labels stand out in white on the dark backgrounds, as in the review display.
-    const bool dark = c.t.AcqBackColour == 2 || c.t.AcqBackColour == 3;
-    if (dark) f.setTextColour(QBColor(15));
-    qint64 key = c.keys.firstGridKey;
-    for (int y = c.keys.y0; y < c.height; y += 10, key += c.keys.gridStep) {
-        if (!c.keys.major(key)) continue;
-        for (const Position& p : c.positions) {
-            if (p.kind != Column::Depth) {
-                f.line(p.left, y, p.left + p.width - 1, y);
-                continue;
-            }
-            c.tick = px((p.width * 0.5 - 4) * 0.5);
-            f.line(p.left, y, p.left + c.tick, y);
-            f.line(p.left + p.width - c.tick - 1, y, p.left + p.width - 1, y);
-            const QString label = Format(float(double(key) / 1000.0), "####0.00");
-            f.text(f.centredX(p.left, p.width, label), f.centredY(y, label), label);
-        }
-    }
-    if (dark) f.setTextColour(QBColor(0));
+    c.tick = drawWindowGrid(f, c.keys, c.height, columns, c.t.AcqBackColour, true);
     f.usePen(1, f.faceColour());
-    for (const Position& p : c.positions) {
-        if (p.kind != Column::Log) continue;
-        for (int x : scaleLineOffsets(c.t.AcqLogLeft(p.log), c.t.AcqLogRight(p.log), p.width))
-            f.line(p.left + x, 30, p.left + x, c.height);
-    }
+    for (const Position& p : c.positions)
+        if (p.kind == Column::Log)
+            drawScaleLines(f, p.left, p.width, c.t.AcqLogLeft(p.log), c.t.AcqLogRight(p.log),
+                           c.height);
     f.dropPen();
 }
 
@@ -440,48 +426,18 @@ void drawMonitorHeader(Call& c) {
         m.MonitorSensorName.trimmed() + " (" + m.MonitorSensorUnits.trimmed() + ")";
     const int second = f.textSize(sensor).cy + 1;
     f.text(f.centredX(0, wm, sensor), second, sensor);
-    f.setTextColour(QBColor(12));
-    f.text(3, second, scaleValueText(m.MonitorLeft));
-    const QString right = scaleValueText(m.MonitorRight);
-    f.text(f.rightAlignedX(wm, 3, right), second, right);
+    drawScaleEnds(f, 0, wm, second, QString(), m.MonitorLeft, m.MonitorRight);
     f.setTextColour(QBColor(0));
 }
 
 void drawTrackHeaders(Call& c) {
     DisplayFrame& f = c.frame;
-    platform::Canvas& dc = f.dc();
     LiveDisplayTable& t = c.t;
-    f.usePen(1, f.faceColour());
-    for (const Position& p : c.positions) {
-        dc.MoveToEx(p.left, 29);
-        dc.LineTo(p.left + p.width - 2, 29);
-        dc.LineTo(p.left + p.width - 2, -1);
-    }
-    f.usePen(1, QBColor(15));
-    for (const Position& p : c.positions) {
-        dc.MoveToEx(p.left, 28);
-        dc.LineTo(p.left, 0);
-        dc.LineTo(p.left + p.width - 2, 0);
-    }
-    f.usePen(1, QBColor(0));
-    for (const Position& p : c.positions) {
-        dc.MoveToEx(p.left + p.width - 1, c.height);
-        dc.LineTo(p.left + p.width - 1, -1);
-    }
+    drawHeaderEdges(f, columnsOf(c), c.height);
     for (const Position& p : c.positions) {
         const int L = p.left, W = p.width;
-        if (p.kind == Column::Log) {
-            // The swatch's upper and left edges in the shadow colour, as the review display.
-            f.usePen(1, f.shadowColour());
-            dc.MoveToEx(L + 2, 11);
-            dc.LineTo(L + 2, 2);
-            dc.LineTo(L + 12, 2);
-            f.usePen(1, QBColor(15));
-            dc.MoveToEx(L + 2, 11);
-            dc.LineTo(L + 11, 11);
-            dc.LineTo(L + 11, 2);
-            f.fill(L + 3, 3, L + 11, 11, QBColor(t.AcqLogColour(p.log) - 1));
-        }
+        // The swatch's upper and left edges in the shadow colour, as the review display.
+        if (p.kind == Column::Log) drawSwatch(f, L, t.AcqLogColour(p.log));
         f.setTextColour(QBColor(0));
         QString title, second;
         switch (p.kind) {
@@ -510,13 +466,9 @@ void drawTrackHeaders(Call& c) {
         }
         const int y2 = f.textSize(second).cy + 1;
         f.text(f.centredX(L, W, second), y2, second);
-        if (p.kind == Column::Log && t.AcqLogName(p.log).trimmed().toUpper() != "DEPTH") {
-            f.setTextColour(QBColor(12));
-            f.text(L + 3, y2, scaleValueText(t.AcqLogLeft(p.log)));
-            const QString right = scaleValueText(t.AcqLogRight(p.log));
-            f.text(f.rightAlignedX(L + W, 3, right), y2, right);
-            f.setTextColour(QBColor(0));
-        }
+        if (p.kind == Column::Log)
+            drawScaleEnds(f, L, W, y2, t.AcqLogName(p.log), t.AcqLogLeft(p.log),
+                          t.AcqLogRight(p.log));
     }
     f.dropPen();
 }

@@ -9,6 +9,7 @@
 #include "display/ReviewDrawing.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
+#include "display/TrackScales.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -74,19 +75,14 @@ void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk,
 }  // namespace
 
 void drawreviewdepthlogs(ReviewScreen& screen) {
-    enterRoutine("Logdisplay2-drawreviewlogs");
-    setStep(0);
     review::RedrawStart start;
     if (!review::startRedraw(screen, start)) return;
     const LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
-    AppState& app = appState();
     screen.setBullseyeToolVisible(runFileRecords().RunToolRec.ToolID.trimmed() == "K305");
-    const int depthPos = start.columnPos;
     const int s = start.s;
     const int w = start.width;
     const int h = start.height;
-    const int lineWidth = start.lineWidth;
 
     // Scroll bar. The time display leaves its page count as the bar's range; the depth review
     // steps through 5000 again. A window that rounds to no whole depth unit counts as one.
@@ -110,14 +106,12 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
     const qint32 bk = tk + (h - 29) * s;
     const double pixelsPerUnit = 1000.0 / s;
 
-    review::Frame f(screen.pictureSurface(), w, h,
-                    review::frameLook(table.ReviewBackColour, lineWidth));
+    review::Frame f(screen.pictureSurface(), w, h, review::frameLook(start));
     if (!f.opened()) return;
     Canvas& dc = f.dc();
     setStep(1);
 
-    const qint32 lithWidth = st.DisplayLithCount;
-    const int n = review::layOutColumns(depthPos, table.DepthTrackWidth, lithWidth);
+    const int n = review::layOutColumns(start.columnPos, table.DepthTrackWidth, st.DisplayLithCount);
     const ReviewLayout& l = reviewLayout();
     auto left = [&](int p) { return int(l.DispTrackLeft[size_t(p)]); };
     auto width = [&](int p) { return int(l.DispTrackWidth[size_t(p)]); };
@@ -135,45 +129,22 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
     setStep(3);
     const float* depths = st.logDataColumn(1, 1);
     auto d = [&](int scan) { return CLng(double(depths[scan - 1]) * 1000); };
-    const int scans = st.ScanCount;
-    int first = 1;
-    int last = 1;
-    if (scans > 0) {
-        int i = 1;
-        while (d(i) < tk - 10000 && i < scans) ++i;
-        first = std::max(i - 1, 1);
-        i = 1;
-        while (d(i) < bk && i < scans) ++i;
-        last = i;
-    }
+    const review::ScanRange range = review::scansNearWindow(st.ScanCount, tk, bk, d);
 
-    // Curves.
+    // Curves. Sensor offsets are kept in metres; a feet file's depths take them in feet.
     const float* displayDepths = st.logDataDisplayColumn(1, 1);
     const bool feet = st.FileUnits == "F";
-    for (int p = 1; p <= n && scans > 0; ++p) {
-        const int k = review::logInColumn(p);
-        if (k == 0) continue;
-        const ReviewTrack& t = table.Track[size_t(k)];
-        const int c = t.DispChannel;
-        if (c < 1 || c + 1 > LoadedLogStore::MaxLogs) continue;
-        // Sensor offsets are kept in metres; a feet file's depths take them in feet.
+    const bool offsets = appState().ApplySensorOffset;
+    review::drawLogCurves(f, start, range, [&](int channel) {
         double offset = 0;
-        if (app.ApplySensorOffset) {
-            offset = st.ChanOffset[size_t(c)];
+        if (offsets) {
+            offset = st.ChanOffset[size_t(channel)];
             if (feet) offset /= 0.3048;
         }
-        const float* values = st.logDataDisplayColumn(t.DispCalibrated ? 2 : 1, c + 1);
-        f.usePen(lineWidth, QBColor(t.DispColour - 1));
-        review::CurveTrack track{left(p), width(p), t.DispLeftValue, t.DispRightValue,
-                                 t.DispPlotType, w};
-        review::drawCurve(
-            dc, track, first, last, st.LoadedNullValue,
-            [&](int scan) { return values[scan - 1]; },
-            [&](int scan) {
-                return (double(displayDepths[scan - 1]) + offset - tk * 0.001) * pixelsPerUnit +
-                       29;
-            });
-    }
+        return [&, offset](int scan) {
+            return (double(displayDepths[scan - 1]) + offset - tk * 0.001) * pixelsPerUnit + 29;
+        };
+    });
 
     // Header band.
     setStep(4);
@@ -189,7 +160,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         f.line(lc + wc - 1, h, lc + wc - 1, -1);
         const int k = review::logInColumn(p);
         if (k == 0) continue;
-        review::drawSwatch(f, lc, table.Track[size_t(k)].DispColour);
+        drawSwatch(f, lc, table.Track[size_t(k)].DispColour);
         if (k <= 6) {
             screen.placeMoveLog(k - 1, 1, lc + wc - screen.moveLogWidth(k - 1) - 2);
             screen.yield();

@@ -23,20 +23,17 @@ struct RedrawStart {
     int height = 0;
     int lineWidth = 1;  // pen width of the curves
 };
-// The opening of both review redraws: nothing without a loaded file or a track (false);
-// otherwise the splash frame hidden, the review flags set, one yield, the settings read and the
-// boundary guide spanned.
+// The opening of both review redraws: the routine named for error reports; nothing without a
+// loaded file or a track (false); otherwise the splash frame hidden, the review flags set, one
+// yield, the settings read (the vertical scale as the live display reads it) and the boundary
+// guide spanned.
 bool startRedraw(ReviewScreen& screen, RedrawStart& out);
-
-// Vertical scale of the "Log-scale" choice: the number after its first two characters, rounded
-// ("1:200" gives 200); an unreadable text gives 50.
-int scaleFromText(const QString& logScaleText);
 
 // Every review redraw composes its picture in the displays' frame.
 using Frame = DisplayFrame;
 // The review frame's look: the background choice of the review display table and the font's
 // weight for the curves' pen width.
-FrameLook frameLook(int backColourChoice, int lineThickness);
+FrameLook frameLook(const RedrawStart& start);
 
 // Lays the columns out from the left and publishes them (the review layout): the depth or time
 // column at depthPos, the lithology column right after it when lithWidth is above 0, the logs
@@ -47,11 +44,6 @@ int layOutColumns(int depthPos, int depthWidth, int lithWidth);
 // lithology columns.
 int logInColumn(int p);
 
-// The vertical grid of a log track: at most 7 divisions of its scale range, from the track's
-// left edge, rows 30 down to bottom.
-void drawVerticalGrid(Frame& f, int left, int width, float leftValue, float rightValue,
-                      int bottom);
-
 // The horizontal grid of the window whose top is topKey (thousandths of a depth unit or
 // milliseconds) at S per pixel: a minor line every 10 pixels at whole multiples of 10 x S across
 // every column but the depth (time) column, and every 50 pixels a major line there too, with
@@ -61,12 +53,6 @@ void drawHorizontalGrid(Frame& f, qint32 topKey, int s, int height, int backChoi
 // The vertical grid of every log track of the published layout.
 void drawTrackGrids(Frame& f, int height);
 
-// A log track's colour swatch at the header's top left, and its scale ends on the units row
-// (light red; none for a log named "DEPTH").
-void drawSwatch(Frame& f, int left, int colourNumber);
-void drawScaleEnds(Frame& f, int left, int width, int row, const QString& name, float leftValue,
-                   float rightValue);
-
 // A column's units line, centred below its title, with a log track's scale ends on it.
 void drawUnitsLine(Frame& f, int left, int width, const QString& units, const QString* logName,
                    float leftValue, float rightValue);
@@ -75,9 +61,6 @@ void drawUnitsLine(Frame& f, int left, int width, const QString& units, const QS
 // buttons made visible, a yield, the pointer's hit cleared, the review tools switched on
 // ("MB-Print" with `print`), a last yield.
 void finishRedraw(Frame& f, ReviewScreen& screen, bool print);
-
-// A header's scale end: "###,##0" for 10 or more and for 0, "#0.0" otherwise.
-QString scaleEndText(float value);
 
 // One track's curve. values[i] and rows[i] for scans i = first .. last (scan numbers, from 1):
 // the reading (null breaks the curve) and its row, with its fraction. The bounds and the mode
@@ -94,6 +77,21 @@ struct CurveTrack {
 template <class Reading, class Row>
 void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, float nullValue,
                Reading reading, Row row);
+
+// The scans a window draws: from the last one more than 10,000 keys above its top (or scan 1)
+// to the first at or past its bottom (or the last scan). key(i) is scan i's key.
+struct ScanRange {
+    int first = 1;
+    int last = 1;
+};
+template <class Key>
+ScanRange scansNearWindow(int scans, qint32 topKey, qint32 bottomKey, Key key);
+
+// The curve of every log track of the published layout over the scans of `range`, each in its
+// log's colour from the loaded file's displayed readings (calibrated or raw). rowOf(channel)
+// gives the row of a scan of that channel's track (a callable of the scan number).
+template <class RowOf>
+void drawLogCurves(Frame& f, const RedrawStart& start, const ScanRange& range, RowOf rowOf);
 
 }  // namespace review
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "datafiles/LoadedLogStore.h"
+#include "display/ReviewDisplayTable.h"
+#include "display/ReviewLayout.h"
 #include "platform/Numbers.h"
 
 namespace review {
@@ -62,6 +65,41 @@ void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, f
         penX = ix;
         penY = iy;
         previous = true;
+    }
+}
+
+template <class Key>
+ScanRange scansNearWindow(int scans, qint32 topKey, qint32 bottomKey, Key key) {
+    ScanRange r;
+    if (scans <= 0) return r;
+    int i = 1;
+    while (i < scans && key(i) < topKey - 10000) ++i;
+    r.first = std::max(i - 1, 1);
+    i = 1;
+    while (i < scans && key(i) < bottomKey) ++i;
+    r.last = i;
+    return r;
+}
+
+template <class RowOf>
+void drawLogCurves(Frame& f, const RedrawStart& start, const ScanRange& range, RowOf rowOf) {
+    const LoadedLogStore& st = loadedLogStore();
+    const ReviewDisplayTable& table = reviewDisplayTable();
+    const ReviewLayout& l = reviewLayout();
+    if (st.ScanCount <= 0) return;
+    for (int p = 1; p <= l.ColumnCount; ++p) {
+        const int k = logInColumn(p);
+        if (k == 0) continue;
+        const ReviewTrack& t = table.Track[size_t(k)];
+        const int c = t.DispChannel;
+        if (c < 1 || c + 1 > LoadedLogStore::MaxLogs) continue;
+        const float* values = st.logDataDisplayColumn(t.DispCalibrated ? 2 : 1, c + 1);
+        f.usePen(start.lineWidth, platform::QBColor(t.DispColour - 1));
+        const CurveTrack track{int(l.DispTrackLeft[size_t(p)]), int(l.DispTrackWidth[size_t(p)]),
+                               t.DispLeftValue, t.DispRightValue, t.DispPlotType, start.width};
+        drawCurve(
+            f.dc(), track, range.first, range.last, st.LoadedNullValue,
+            [&](int scan) { return values[scan - 1]; }, rowOf(c));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "display/ReviewDrawing.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
+#include "display/TrackScales.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -33,17 +34,12 @@ void drawTitle(review::Frame& f, int left, int width, const QString& title, bool
 }  // namespace
 
 void drawreviewtimelogs(ReviewScreen& screen) {
-    enterRoutine("Logdisplay2-drawreviewlogs");
-    setStep(0);
     review::RedrawStart start;
     if (!review::startRedraw(screen, start)) return;
     const LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
-    const int timePos = start.columnPos;
     const int s = start.s;
-    const int w = start.width;
     const int h = start.height;
-    const int lineWidth = start.lineWidth;
 
     // Scroll bar: one step per window of the file. A window that rounds to no whole second
     // counts as one.
@@ -62,13 +58,11 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     const float top = st.FileTimeStart + (st.FileTimeEnd - st.FileTimeStart) *
                                              float(screen.scrollValue()) / float(max > 0 ? max : 1);
 
-    review::Frame f(screen.pictureSurface(), w, h,
-                    review::frameLook(table.ReviewBackColour, lineWidth));
+    review::Frame f(screen.pictureSurface(), start.width, h, review::frameLook(start));
     if (!f.opened()) return;
-    Canvas& dc = f.dc();
     setStep(1);
 
-    const int n = review::layOutColumns(timePos, table.DepthTrackWidth, st.DisplayLithCount);
+    const int n = review::layOutColumns(start.columnPos, table.DepthTrackWidth, st.DisplayLithCount);
     const ReviewLayout& l = reviewLayout();
     auto left = [&](int p) { return int(l.DispTrackLeft[size_t(p)]); };
     auto width = [&](int p) { return int(l.DispTrackWidth[size_t(p)]); };
@@ -87,51 +81,20 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     // Scans from the last one more than 10 seconds above the window to the first past its
     // bottom.
     setStep(3);
-    const int scans = st.ScanCount;
     auto key = [&](int i) { return CLng(double(st.ScanTimes[size_t(i)]) * 1000); };
-    int first = 1;
-    while (first < scans && key(first) < topKey - 10000) ++first;
-    first = std::max(first - 1, 1);
-    int last = 1;
-    while (last < scans && key(last) < bottomKey) ++last;
-
-    for (int p = 1; p <= n && scans > 0; ++p) {
-        const int k = review::logInColumn(p);
-        if (k == 0) continue;
-        const ReviewTrack& t = table.Track[size_t(k)];
-        const int ch = t.DispChannel;
-        if (ch < 1 || ch + 1 > LoadedLogStore::MaxLogs) continue;
-        const float* values = st.logDataDisplayColumn(t.DispCalibrated ? 2 : 1, ch + 1);
-        f.usePen(lineWidth, QBColor(t.DispColour - 1));
-        review::CurveTrack track{left(p), width(p), t.DispLeftValue, t.DispRightValue,
-                                 t.DispPlotType, w};
-        review::drawCurve(
-            dc, track, first, last, st.LoadedNullValue,
-            [&](int scan) { return values[scan - 1]; },
-            [&](int scan) {
-                return (double(st.ScanTimes[size_t(scan)]) - topKey * 0.001) * pixelsPerSecond +
-                       29;
-            });
-    }
+    const review::ScanRange range = review::scansNearWindow(st.ScanCount, topKey, bottomKey, key);
+    review::drawLogCurves(f, start, range, [&](int) {
+        return [&](int scan) {
+            return (double(st.ScanTimes[size_t(scan)]) - topKey * 0.001) * pixelsPerSecond + 29;
+        };
+    });
 
     // Header strip: three passes over every column.
     setStep(4);
-    f.fill(0, 0, w, 30, f.faceColour());
-    f.usePen(1, f.faceColour());
-    for (int p = 1; p <= n; ++p) {
-        dc.MoveToEx(left(p), 29);
-        dc.LineTo(left(p) + width(p) - 2, 29);
-        dc.LineTo(left(p) + width(p) - 2, -1);
-    }
-    f.usePen(1, QBColor(15));
-    for (int p = 1; p <= n; ++p) {
-        dc.MoveToEx(left(p), 28);
-        dc.LineTo(left(p), 0);
-        dc.LineTo(left(p) + width(p) - 2, 0);
-    }
-    f.usePen(1, QBColor(0));
-    for (int p = 1; p <= n; ++p)
-        f.line(left(p) + width(p) - 1, h, left(p) + width(p) - 1, -1);
+    f.fill(0, 0, start.width, 30, f.faceColour());
+    std::vector<GridColumn> columns;
+    for (int p = 1; p <= n; ++p) columns.push_back({left(p), width(p)});
+    drawHeaderEdges(f, columns, h);
 
     for (int p = 1; p <= n; ++p) {
         const int lc = left(p);
@@ -139,7 +102,7 @@ void drawreviewtimelogs(ReviewScreen& screen) {
         const int k = review::logInColumn(p);
         const ReviewTrack* t = k ? &table.Track[size_t(k)] : nullptr;
         if (t) {
-            review::drawSwatch(f, lc, t->DispColour);
+            drawSwatch(f, lc, t->DispColour);
             if (k <= 6) {
                 screen.placeMoveLog(k - 1, 1, lc + wc - screen.moveLogWidth(k - 1) - 2);
                 screen.yield();

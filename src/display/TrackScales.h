@@ -1,7 +1,8 @@
 #pragma once
-// Plain rules the track displays share: the depth or time window in whole-number keys with its
-// grid, the vertical scale lines of a log track, the cutting of a header text that does not fit,
-// and the texts of scale values and value boxes.
+// Plain rules the track displays (live and review, against depth and time) share: the window in
+// whole-number keys with its grid, the vertical scale lines of a log track, the colour swatch and
+// scale ends of a track header, the cutting of a header text that does not fit, and the texts of
+// scale values and value boxes. Where the displays' rules differ, each keeps its own.
 
 #include <QString>
 #include <QtGlobal>
@@ -29,11 +30,46 @@ struct WindowKeys {
     bool major(qint64 key) const { return key % majorStep == 0; }
 };
 WindowKeys windowKeys(double top, int scale, int scaleHeight);
+// The same from the top key itself.
+WindowKeys windowKeysAt(qint64 topKey, int scale, int scaleHeight);
+
+// A column of a track display as the window's grid crosses it.
+struct GridColumn {
+    enum Kind { Track, Labelled, MinorOnly };
+    int left = 0;
+    int width = 0;
+    Kind kind = Track;
+};
+// The grid of the window, down to `height`: a minor line in the face colour every 10 pixels
+// across every column but the labelled (depth or time) one; on keys that are whole multiples of
+// S x 50 a major line in the shadow colour across them too, and in the labelled column two ticks
+// with the key / 1000 ("####0.00") centred between them on the line. A MinorOnly column (the live
+// monitor track) takes minor lines only. Labels are white on the black and light blue backgrounds
+// (2 and 3), else black; the text colour is black afterwards. With `labelInSingle` the label's
+// number is held in single precision first (the live display's rule).
+// Returns the tick length, 0 when no major line fell in the window.
+int drawWindowGrid(DisplayFrame& f, const WindowKeys& keys, int height,
+                   const std::vector<GridColumn>& columns, int backChoice, bool labelInSingle);
 
 // The x offsets, from a track's left edge, of the vertical scale lines of a log track of the
 // given width whose edges show the values left and right: from the edge at every step of the
 // value scale (a fifth of a power of ten, doubled until at most 7 steps span the scale).
 std::vector<int> scaleLineOffsets(float left, float right, int width);
+// Those lines from row 30 down to `bottom`, in the frame's current pen.
+void drawScaleLines(DisplayFrame& f, int left, int width, float leftValue, float rightValue,
+                    int bottom);
+
+// A log track's colour swatch at the header's top left: upper and left edges in the shadow
+// colour, lower and right ones white, the inside in the log's colour (1 to 16).
+void drawSwatch(DisplayFrame& f, int left, int colourNumber);
+// A track's scale ends on header row `row`, in light red: the left value from the left edge, the
+// right value against the right edge. None for a log named "DEPTH" (any case, blanks trimmed).
+void drawScaleEnds(DisplayFrame& f, int left, int width, int row, const QString& name,
+                   float leftValue, float rightValue);
+// The edges of the header boxes of the columns (left, width): a face-colour line along the
+// bottom and right, a white one along the top and left, then a black separator down each
+// column's right edge over the whole height.
+void drawHeaderEdges(DisplayFrame& f, const std::vector<GridColumn>& columns, int height);
 
 // A header text in a track `width` wide: centred when `fitShare` of the width holds it, otherwise
 // written from a margin and cut to the fewest characters that reach `cutShare` of the width, plus
