@@ -45,6 +45,13 @@ qint64 roundDiv(__int128 num, __int128 den) {
     return qint64(q);
 }
 
+// The pixels of the memory surface ended last, kept for the next surface of their size.
+// It lives to the very end: surfaces held by the program's state end after every other static.
+QImage& spareImage() {
+    static QImage* spare = new QImage;
+    return *spare;
+}
+
 // On/off runs of the one-pixel dashed styles, in pixels along the line's major axis.
 const std::vector<int>& dashRuns(int style) {
     static const std::vector<int> none;
@@ -168,7 +175,11 @@ Canvas::Canvas(int width, int height) {
         null_ = true;
         return;
     }
-    image_ = QImage(width, height, QImage::Format_RGB32);
+    QImage& spare = spareImage();
+    if (spare.width() == width && spare.height() == height)
+        image_ = std::move(spare);
+    else
+        image_ = QImage(width, height, QImage::Format_RGB32);
     if (image_.isNull()) {
         null_ = true;
         return;
@@ -189,6 +200,8 @@ Canvas::Canvas(QPaintDevice* device) : device_(device) {
 
 Canvas::~Canvas() {
     if (painter_ && painter_->isActive()) painter_->end();
+    // The displays make a frame of the same size on every redraw: its pixels serve the next one.
+    if (device_ == nullptr && !image_.isNull()) spareImage() = std::move(image_);
 }
 
 std::unique_ptr<Canvas> Canvas::CreateCompatible(const Canvas& like, int width, int height) {
@@ -401,16 +414,46 @@ void Canvas::thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintL
     } else if (major0 < 0 || major0 >= limMajor) {
         return;
     }
-    for (qint64 i = lo; i <= hi; ++i) {
-        const qint64 minor = aMajor == 0 ? minor0 : minor0 + roundDiv(__int128(i) * dMinor, aMajor);
-        if (minor < 0 || minor >= limMinor) continue;
-        if (!patternOn(runs, startPos + i)) continue;
+    auto put = [&](qint64 i, qint64 minor) {
+        if (minor < 0 || minor >= limMinor) return;
+        if (!patternOn(runs, startPos + i)) return;
         const qint64 major = major0 + s * i;
         if (xMajor)
             plot(major, minor);
         else
             plot(minor, major);
+    };
+    if (aMajor < (qint64(1) << 30)) {
+        // Within the surface's reach: step i's minor offset floor((2 i dMinor + aMajor) /
+        // (2 aMajor)) is walked from step to step (quotient q, remainder r) with no division.
+        const qint64 d = 2 * qMax<qint64>(aMajor, 1);
+        qint64 q = 0, r = 0;
+        if (aMajor != 0) {
+            const qint64 n = 2 * lo * dMinor + aMajor;
+            q = n / d;
+            r = n % d;
+            if (r < 0) {
+                r += d;
+                --q;
+            }
+        }
+        const qint64 step = aMajor != 0 ? 2 * dMinor : 0;
+        for (qint64 i = lo; i <= hi; ++i) {
+            put(i, minor0 + q);
+            r += step;
+            while (r >= d) {
+                r -= d;
+                ++q;
+            }
+            while (r < 0) {
+                r += d;
+                --q;
+            }
+        }
+        return;
     }
+    for (qint64 i = lo; i <= hi; ++i)
+        put(i, minor0 + roundDiv(__int128(i) * dMinor, aMajor));
 }
 
 void Canvas::capsule(const PointF& a, const PointF& b, double r) {
@@ -602,14 +645,24 @@ void Canvas::fillRectPixels(qint64 left, qint64 top, qint64 right, qint64 bottom
 // ---- lines and shapes
 
 QPoint Canvas::MoveToEx(int x, int y) {
-    record("MoveToEx", {x, y});
+    // The displays draw tens of thousands of these a frame: nothing is built for a recording
+    // that is not kept.
+    if (recorder_) record(QStringLiteral("MoveToEx"), {x, y});
     return std::exchange(state_.position, QPoint(x, y));
 }
 
 bool Canvas::LineTo(int x, int y) {
-    record("LineTo", {x, y});
+    if (recorder_) record(QStringLiteral("LineTo"), {x, y});
     const QPoint from = state_.position;
     state_.position = QPoint(x, y);
+    if (raster() && state_.pen.width <= 1 && state_.pen.style != PS_NULL) {
+        // A one-pixel line on pixels, the curves' common case, straight to its pixels.
+        endPainter();
+        qint64 pos = 0;
+        thinSegment(from.x(), from.y(), x, y, false, pos);
+        touched();
+        return true;
+    }
     strokePath({{double(from.x()), double(from.y())}, {double(x), double(y)}}, false, false);
     return true;
 }

@@ -72,12 +72,11 @@ bool isBlank(QChar c) {
 }  // namespace
 
 double roundHalfEven(double value) {
-    if (!std::isfinite(value)) return value;
-    const double down = std::floor(value);
-    const double rest = value - down;  // exact for every finite double
-    if (rest > 0.5) return down + 1.0;
-    if (rest < 0.5) return down;
-    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+    // The machine rounds to the nearest, halves to even; the program never changes that mode.
+    // A negative value that rounds to zero gives plus zero (only a zero keeps its sign).
+    const double r = std::nearbyint(value);
+    if (r == 0.0) return value == 0.0 ? value : 0.0;
+    return r;
 }
 
 qint16 CInt(double value) {
