@@ -445,6 +445,11 @@ void handleScan() {
     ++scan.ScansReceived;
     Vek_GetValues(scan.ScanBytesRead, scan.ScanBuffer);
     if (scan.ScanTimeStep > 0) a.LastScanTick = GetTickCount();
+    // A status change ends the run; the log says what the box sent.
+    if (link.VekLastStatus != link.VekExpectedStatus && link.VekLastStatus != -1)
+        logRed("Vek status changed during the run : status byte received " +
+               CStr(int(link.VekLastStatus)) + ", expected " +
+               CStr(int(link.VekExpectedStatus)));
 
     const int sensors = eq.CurrentToolRec.SensorCount(eq.ToolModeIndex);
     if (scan.ScanChannels != sensors && scan.ScanChannels != -1) {
@@ -506,7 +511,9 @@ void handleScan() {
     Vek_ShowLoggingProgress();
 }
 
-void scanLoop() {
+}  // namespace
+
+void acquireScanLoop() {
     DecodedScan& scan = decodedScan();
     while (loopGoesOn()) {
         const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer);
@@ -543,6 +550,8 @@ void scanLoop() {
     }
 }
 
+namespace {
+
 // ---- the end of the run
 
 void endOfRun() {
@@ -555,26 +564,7 @@ void endOfRun() {
     const int port = link.VekPort;
     const qint16 kind = scan.OverflowType;
 
-    if ((kind == 0 || kind == 1) && run.LoggingActive) {
-        logRed("Buffer overflow type " + CStr(int(kind)) + " acquiring Vek data");
-        logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
-               CStr(int(scan.RxBytesWaiting) - 1) + " chars");
-        setSpeedShown(0);
-        // The bytes waiting now follow the kept ones, as far as the buffer reaches; the drain
-        // below discards the rest.
-        const int waiting = ComStatus(port);
-        for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i) {
-            ++scan.ScanBytesRead;
-            scan.ScanBuffer[size_t(scan.ScanBytesRead)] = ComGetc(port);
-        }
-    }
-    if (kind == 4) {
-        logRed("Tool current was " + CStr(scan.ToolCurrent) + " ma");
-        logRed("Exceeds factory recommended maximum of " +
-               CStr(int(CLng(eq.CurrentToolRec.MaxCurrent * 1.2))) + " ma");
-        logRed("Tool shut down.");
-        setSpeedShown(0);
-    }
+    reportLoopEnd();
     step(8);
     if (ComStatus(port) > 0) Com_Flush(port, 1);
     screen().setLoggingTimeEnabled(false);
@@ -663,6 +653,36 @@ void endOfRun() {
     setmenustateFromLink("ENABLE");
 }
 
+}  // namespace
+
+void reportLoopEnd() {
+    DecodedScan& scan = decodedScan();
+    const int port = linkState().VekPort;
+    const qint16 kind = scan.OverflowType;
+    if ((kind == 0 || kind == 1) && runState().LoggingActive) {
+        logRed("Buffer overflow type " + CStr(int(kind)) + " acquiring Vek data");
+        logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
+               CStr(int(scan.RxBytesWaiting) - 1) + " chars");
+        setSpeedShown(0);
+        // The bytes waiting now follow the kept ones, as far as the buffer reaches; the drain
+        // discards the rest.
+        const int waiting = ComStatus(port);
+        for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i) {
+            ++scan.ScanBytesRead;
+            scan.ScanBuffer[size_t(scan.ScanBytesRead)] = ComGetc(port);
+        }
+    }
+    if (kind == 4) {
+        logRed("Tool current was " + CStr(scan.ToolCurrent) + " ma");
+        logRed("Exceeds factory recommended maximum of " +
+               CStr(int(CLng(equipmentState().CurrentToolRec.MaxCurrent * 1.2))) + " ma");
+        logRed("Tool shut down.");
+        setSpeedShown(0);
+    }
+}
+
+namespace {
+
 // Clears the run's going flag however the run is left.
 struct RunGoingFlag {
     RunGoingFlag() { acquireRunState().RunGoing = true; }
@@ -701,7 +721,7 @@ void Vek_AcquireData_Pulse() {
         acquireRunState().WriteFailed = true;
         endAsFault(WriteRefusedKind);
     } else {
-        scanLoop();
+        acquireScanLoop();
     }
     endOfRun();
 }

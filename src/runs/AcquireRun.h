@@ -125,6 +125,13 @@ constexpr qint16 WriteRefusedKind = 5;
 
 void Vek_AcquireData_Pulse();
 
+// Its second phase alone: passes over the frames waiting at `VekPort` until `LoggingActive` is
+// cleared or the box's status is no longer the idle one.
+void acquireScanLoop();
+// The first steps of the end: the fault report of a loop that ended without Stop (with the bytes
+// still waiting added to `ScanBuffer` for the overflow report), or the tool-current report.
+void reportLoopEnd();
+
 // ---- its rules, each a plain calculation
 
 // The run file of run `run`: <project folder>/<hole>_<file id>_<NN>.trv, NN at least two digits.

@@ -23,6 +23,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/RecordCodec.h"
+#include "platform/SharedState.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunState.h"
 #include "runs/RunStatusDisplays.h"
@@ -96,11 +97,20 @@ class AcquireRunTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
+        prepare();
+    }
+    // The run's world from fresh: shared state, screen, project folder (for a table of runs).
+    void prepare() {
+        platform::resetAllState();
+        screen = RecordingAcquireScreen{};
+        menuStates.clear();
+        stopPressedAtMs = -1;
         setAcquireScreen(&screen);
         linkScreenHooks().setmenustate = [this](const QString& s) { menuStates << s; };
         AppState& app = appState();
         app.ProjectRoot = platform::projectsRoot(root());
         app.Current_project = "Kestrel";
+        QDir(projectFolder()).removeRecursively();
         QDir().mkpath(projectFolder());
         displayState().DrillerDepthValue = 500;
         runState().RecordData = true;
@@ -152,11 +162,16 @@ class AcquireRunTest : public TarvikTest {
     // The operator presses Stop once it is enabled, from `afterMs` after the box began to stream
     // on; `before` runs just then (stopping the winch, say).
     void stopAfter(const veksim::VekBox& box, qint64 afterMs, std::function<void()> before = {}) {
+        // A listener armed for an earlier run of the same case stays quiet.
+        if (stopToken) *stopToken = false;
+        stopToken = std::make_shared<bool>(true);
+        auto token = stopToken;
         auto at = std::make_shared<qint64>(-1);
         auto pressed = std::make_shared<bool>(false);
         auto prepared = std::make_shared<bool>(false);
-        clock().addListener([this, &box, afterMs, at, pressed, prepared, before](qint64 now) {
-            if (*pressed) return;
+        clock().addListener([this, &box, afterMs, at, pressed, prepared, before,
+                             token](qint64 now) {
+            if (*pressed || !*token) return;
             if (*at < 0) {
                 if (box.streaming()) *at = now + afterMs;
                 return;
@@ -195,4 +210,5 @@ class AcquireRunTest : public TarvikTest {
     testing_support::BoxPorts ports{clock()};
     QStringList menuStates;
     qint64 stopPressedAtMs = -1;
+    std::shared_ptr<bool> stopToken;
 };

@@ -1,0 +1,100 @@
+// The main logging run against each way the box misbehaves: the run ends as its kind says, every
+// accepted scan is in the run file, the tool is powered down and the program goes on.
+
+#include <gtest/gtest.h>
+
+#include "AcquireRunSupport.h"
+#include "datafiles/RunFileHelpers.h"
+
+namespace {
+
+struct FaultCase {
+    const char* name;
+    void (*set)(veksim::Faults&);
+    bool depthRun;       // sampled by depth with the winch moving
+    qint16 kind;         // OverflowType afterwards
+    const char* window;  // the window the end opens
+    QStringList lines;   // event-log lines the run must have written
+};
+
+TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
+    const FaultCase cases[] = {
+        {"extra-start", [](veksim::Faults& f) { f.extraAtStart = 3; }, false, 1,
+         "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"}},
+        {"extra-wait",
+         [](veksim::Faults& f) {
+             f.splitGapMs = 30;
+             f.extraWhileAwaited = 40;
+         },
+         false, 2, "frmEventLog", {}},
+        {"wrong-channels", [](veksim::Faults& f) { f.channelDelta = 1; }, false, 3, "frmEventLog",
+         {"Unexpected number channels of data from Vek = 2",
+          "Contact CORVAN - possible problems with Tool/Winch file"}},
+        {"over-current", [](veksim::Faults& f) { f.currentMa = 350; }, false, 4, "frmEventLog",
+         {"Tool current was 350 ma", "Exceeds factory recommended maximum of 300 ma",
+          "Tool shut down."}},
+        {"missing-tail", [](veksim::Faults& f) { f.missingTail = 1; }, false, 0, "frmContinue",
+         {"Time-out waiting for remainder of chars in buffer", "Elapsed waiting time ",
+          "Buffer overflow type 0 acquiring Vek data"}},
+        {"status", [](veksim::Faults& f) { f.frameStatus = 0x95; }, false, 0, "frmContinue",
+         {"Buffer overflow type 0 acquiring Vek data",
+          "Vek status changed during the run : status byte received 149, expected 145"}},
+        {"split", [](veksim::Faults& f) { f.splitGapMs = 40; }, false, 0, "frmContinue", {}},
+        {"stream-stops",
+         [](veksim::Faults& f) {
+             f.streamStops = true;
+             f.fromFrame = 12;
+         },
+         true, 0, "frmContinue", {}},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        veksim::Faults faults;
+        // Some scans are recorded before the trouble starts.
+        faults.fromFrame = 8;
+        c.set(faults);
+        veksim::VekBox& box = boxFor("K101", faults, veksim::BoxModel::Vek4,
+                                     c.depthRun ? 6.0 : 0.0, 20.0);
+        equipmentState().CurrentToolRec.MaxCurrent = 250;
+        if (c.depthRun)
+            depthSampling(5.0f);
+        else
+            timeSampling(0.5f);
+        stopAfter(box, 6000);
+        start();
+
+        EXPECT_EQ(decodedScan().OverflowType, c.kind);
+        ASSERT_EQ(screen.windows, QStringList{c.window});
+        const QStringList log = loggedTexts();
+        for (const QString& line : c.lines) EXPECT_TRUE(log.contains(line)) << line.toStdString();
+        const bool normal = c.kind == 0;
+        if (!c.lines.filter("Buffer overflow type").isEmpty() || c.kind == 1) {
+            EXPECT_EQ(log.filter("Expected ").size(), 1);
+        } else {
+            EXPECT_TRUE(log.filter("Buffer overflow type").isEmpty());
+        }
+        // Every scan the run accepted is in the file, whole.
+        qint32 scans = -1;
+        float first = 0;
+        float last = 0;
+        QString units;
+        ASSERT_TRUE(checkfiledepthrange(runFile(1), scans, first, last, units));
+        EXPECT_EQ(scans, acquireRunState().RunScans);
+        EXPECT_FALSE(box.toolPowered());
+        EXPECT_FALSE(screen.loggingTime);
+        EXPECT_EQ(menuStates.last(), "ENABLE");
+        EXPECT_EQ(appState().ProgramState, normal ? "OFF" : "ACQUIRE");
+        EXPECT_EQ(screen.startEnabled, normal);
+        EXPECT_EQ(screen.stopEnabled, !normal);
+        // The current is the tool's from power-on: that run ends on its first decoded scan.
+        if (QString(c.name) != "over-current") EXPECT_GE(scans, 4);
+        if (QString(c.name) == "stream-stops") {
+            // The box fell silent with the winch moving: Stop came 2 s after the last scan.
+            EXPECT_GE(scans, 7);
+            EXPECT_EQ(runState().LoggingActive, false);
+        }
+    }
+}
+
+}  // namespace

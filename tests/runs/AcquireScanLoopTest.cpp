@@ -1,0 +1,180 @@
+// The scan loop against bytes laid on the line by hand: where a frame ends, what counts as one scan
+// too many, and what the report after a fault reads.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "AcquireRunSupport.h"
+#include "VekFrames.h"
+#include "core/AppState.h"
+#include "equipment/EquipmentState.h"
+#include "link/DecodedScan.h"
+#include "link/LinkState.h"
+#include "platform/SerialPort.h"
+#include "runs/AcquireRun.h"
+#include "runs/RunState.h"
+#include "support/LoggedLines.h"
+#include "support/ShippedTool.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+// A line whose received bytes the test lays down.
+class HandLine : public platform::SerialBackend {
+  public:
+    explicit HandLine(std::deque<int>& bytes) : bytes_(bytes) {}
+    bool open(int) override { return true; }
+    void close() override {}
+    bool write(const QByteArray&) override { return true; }
+    int bytesWaiting() override { return int(bytes_.size()); }
+    int readByte() override {
+        if (bytes_.empty()) return -1;
+        const int b = bytes_.front();
+        bytes_.pop_front();
+        return b;
+    }
+    void flush() override { bytes_.clear(); }
+    int cts() override { return 1; }
+    bool setFlowOff() override { return true; }
+
+  private:
+    std::deque<int>& bytes_;
+};
+
+class AcquireScanLoopTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        setAcquireScreen(&screen);
+        platform::setSerialBackendFactory([this](int, const QString&) {
+            return std::make_unique<HandLine>(line);
+        });
+        ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+        testing_support::useShippedTool("K101");
+        LinkState& link = linkState();
+        link.VekPort = 1;
+        link.VekModel = "Vek4";
+        link.VekExpectedStatus = 0x91;
+        link.VekLastStatus = 0x91;
+        link.DepthCountScale = 0.25;
+        equipmentState().CurrentWinchRec.DepthFactor = 1.0;
+        appState().LoggingMethod = "TIME";
+        runState().LoggingActive = true;
+        decodedScan().ScanChannels = -1;
+        decodedScan().LastRecordedDepth = -9999;
+    }
+    void TearDown() override {
+        ComClose(1);
+        setAcquireScreen(nullptr);
+        platform::setSerialBackendFactory({});
+        TarvikTest::TearDown();
+    }
+
+    // One K101 scan with its length byte (L = 14 on a Vek4).
+    QByteArray scanFrame(int count = 400) {
+        veksim::DataScan s;
+        s.depthCount = 8000;
+        s.channels = {quint16(count)};
+        s.current = veksim::currentWord(30);
+        return veksim::dataScanFrame(veksim::BoxModel::Vek4, s);
+    }
+    void lay(const QByteArray& bytes) {
+        for (char c : bytes) line.push_back(quint8(c));
+    }
+    void layJunk(int n) {
+        for (int i = 0; i < n; ++i) line.push_back(0x55);
+    }
+
+    // The operator stops a loop that would otherwise wait for ever on a quiet line.
+    void stopAfterPasses(int passes) {
+        auto left = std::make_shared<int>(passes);
+        clock().addListener([left](qint64) {
+            if (--*left == 0) runState().LoggingActive = false;
+        });
+    }
+
+    std::deque<int> line;
+    RecordingAcquireScreen screen;
+};
+
+TEST_F(AcquireScanLoopTest, AWholeScanWaitingIsOnePassOneByteMoreIsKindOne) {
+    const QByteArray frame = scanFrame();
+    const int L = quint8(frame[0]);
+    ASSERT_EQ(L, 14);
+    // L + 1 bytes waiting: exactly one scan, read whole; the loop then waits for more.
+    lay(frame);
+    stopAfterPasses(50);
+    acquireScanLoop();
+    EXPECT_EQ(decodedScan().ScansReceived, 1);
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+
+    // L + 2 bytes: more than one scan is waiting.
+    runState().LoggingActive = true;
+    lay(frame);
+    layJunk(1);
+    acquireScanLoop();
+    EXPECT_EQ(decodedScan().OverflowType, 1);
+    EXPECT_EQ(linkState().VekLastStatus, -1);
+    // The buffer still holds the last whole scan: the new length byte is not in it.
+    EXPECT_EQ(decodedScan().ScanBytesRead, L);
+    EXPECT_EQ(decodedScan().ScanBuffer[1], quint8(frame[1]));
+}
+
+TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsThemForTheOverflowWindow) {
+    const QByteArray frame = scanFrame();
+    lay(frame);
+    stopAfterPasses(50);
+    acquireScanLoop();
+    ASSERT_EQ(decodedScan().ScansReceived, 1);
+
+    // Then a length byte of 50 with 150 bytes behind it: 151 waiting.
+    runState().LoggingActive = true;
+    line.push_back(50);
+    layJunk(150);
+    acquireScanLoop();
+    ASSERT_EQ(decodedScan().OverflowType, 1);
+    reportLoopEnd();
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("Buffer overflow type 1 acquiring Vek data"));
+    EXPECT_TRUE(log.contains("Expected 50 chars.  Rec'd 150 chars"));
+    // The report reads what is waiting now behind the last whole scan.
+    const DecodedScan& d = decodedScan();
+    EXPECT_EQ(d.ScanBytesRead, 14 + 150);
+    EXPECT_EQ(d.ScanBuffer[1], quint8(frame[1]));
+    EXPECT_EQ(d.ScanBuffer[15], 0x55);
+    EXPECT_TRUE(line.empty());
+}
+
+TEST_F(AcquireScanLoopTest, TheReportReadsNoMoreThanTheBufferHolds) {
+    lay(scanFrame());
+    stopAfterPasses(50);
+    acquireScanLoop();
+    runState().LoggingActive = true;
+    line.push_back(200);
+    layJunk(1200);
+    acquireScanLoop();
+    ASSERT_EQ(decodedScan().OverflowType, 1);
+    reportLoopEnd();
+    EXPECT_EQ(decodedScan().ScanBytesRead, DecodedScan::ScanBufferSize);
+    // The rest stays for the drain.
+    EXPECT_EQ(int(line.size()), 1200 - (DecodedScan::ScanBufferSize - 14));
+}
+
+TEST_F(AcquireScanLoopTest, ALengthOfZeroAfterTwoScansIsDecipheredAsNothingKindThree) {
+    const QByteArray frame = scanFrame();
+    for (const QByteArray& bytes : {frame, frame, QByteArray(1, '\0')}) {
+        ASSERT_TRUE(linkState().VekLastStatus == 0x91);
+        lay(bytes);
+        runState().LoggingActive = true;
+        stopAfterPasses(20);
+        acquireScanLoop();
+    }
+    EXPECT_EQ(decodedScan().ScansReceived, 3);
+    EXPECT_EQ(decodedScan().OverflowType, 3);
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("Problems deciphering data from Vek"));
+    EXPECT_TRUE(log.contains("Unexpected number channels of data from Vek = 0"));
+}
+
+}  // namespace
