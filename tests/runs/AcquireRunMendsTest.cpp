@@ -1,0 +1,100 @@
+// The main logging run where it departs from the old program to keep data and state sound:
+// recording off, an append after a run cut short, and a mode no run file can hold.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "AcquireRunSupport.h"
+#include "datafiles/RunFileHelpers.h"
+#include "runs/LiveRings.h"
+
+namespace {
+
+TEST_F(AcquireRunTest, RecordingOffWritesNoFileAndNamesOnlyThisRunsRange) {
+    runState().RecordData = false;
+    // An earlier run left a range behind in the rings.
+    liveRings().FirstScanDepth = 111;
+    liveRings().LastScanDepth = 222;
+    veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.0, 20.0);
+    timeSampling(0.5f);
+    stopAfter(box, 3000);
+    start();
+
+    EXPECT_EQ(loggedTexts().filter("NOTE : Data NOT saved to file").size(), 2);
+    EXPECT_TRUE(QDir(projectFolder()).entryList({"*.trv"}).isEmpty());
+    EXPECT_TRUE(loggedTexts().contains("Depth range tripped by tool   20.00 to   20.00") ||
+                loggedTexts().contains("Depth range tripped by tool 20.00 to 20.00"))
+        << loggedTexts().filter("tripped").join("|").toStdString();
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+}
+
+TEST_F(AcquireRunTest, AnAppendCutsTheLatestRunsPartialScanSoItsScansStayAligned) {
+    // Logging down slowly, sampled by time.
+    veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.6, 20.0);
+    timeSampling(0.5f);
+    stopAfter(first, 3000, [&first] { first.setWinchSpeed(0); });
+    start();
+    const QString path = runFile(1);
+    qint32 scans = 0;
+    float a = 0;
+    float b = 0;
+    QString units;
+    ASSERT_TRUE(checkfiledepthrange(path, scans, a, b, units));
+    ASSERT_GT(scans, 0);
+    // A run cut short mid-write left part of a scan behind.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(7, '\x11'));
+    }
+
+    screen.windows.clear();
+    screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+    veksim::VekBox& second = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.6, 21.0);
+    stopAfter(second, 3000, [&second] { second.setWinchSpeed(0); });
+    start();
+
+    const auto layout = readableRunFile(path);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->length, layout->dataStart + layout->scans * layout->scanLength);
+    EXPECT_EQ(layout->scans, scans + acquireRunState().RunScans);
+    EXPECT_GT(acquireRunState().RunScans, 0);
+    const std::vector<double> depths = fileDepths(path);
+    for (size_t i = 1; i < depths.size(); ++i) EXPECT_GE(depths[i], depths[i - 1]) << i;
+    EXPECT_FALSE(QFileInfo::exists(runFile(2)));
+}
+
+TEST_F(AcquireRunTest, AModeNoRunFileHoldsIsRefusedBeforeTheToolIsPowered) {
+    veksim::VekBox& box = boxFor("K101");
+    equipmentState().CurrentToolRec.SensorCount(1) = 16;
+    timeSampling(0.5f);
+    msgbox.expect(1, "at most");
+    start();
+    EXPECT_TRUE(box.commandTexts().isEmpty());
+    EXPECT_TRUE(QDir(projectFolder()).entryList({"*.trv"}).isEmpty());
+    EXPECT_TRUE(screen.startEnabled);
+    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_FALSE(loggedTexts().contains("============ NEW logging run ============"));
+}
+
+TEST_F(AcquireRunTest, AbortLeavesTheBoxAloneAndLogsNoRun) {
+    {
+        veksim::VekBox& first = boxFor("K101");
+        timeSampling(0.5f);
+        stopAfter(first, 2000);
+        start();
+    }
+    screen.windows.clear();
+    screen.dataFileChoice = [] { runState().AbortRun = true; };
+    veksim::VekBox& box = boxFor("K101");
+    start();
+    EXPECT_EQ(screen.windows, QStringList{"frmDataFileExists"});
+    EXPECT_TRUE(box.commandTexts().isEmpty());
+    // Only the first run's header.
+    EXPECT_EQ(loggedTexts().filter("============ NEW logging run ============").size(), 1);
+    EXPECT_TRUE(screen.startEnabled);
+    EXPECT_FALSE(acquireRunState().RunGoing);
+}
+
+}  // namespace
