@@ -33,10 +33,10 @@ void setOverflowScanDecoder(OverflowScanDecoder decoder) {
 
 ScanDepthAndTime plainDepthAndTime(qint16 n, const std::vector<qint32>& bytes) {
     auto byte = [&](int k) { return k <= n ? bytes.at(size_t(k)) & 0xFF : 0; };
-    qint32 count = (byte(1) << 16) | (byte(2) << 8) | byte(3);
-    if (count > 8388608) count -= 16777216;
+    // The depth as the run's decoder reads it, with the winch's depth factor, so a report on a
+    // run's first scans gives the depth the odometer showed.
     ScanDepthAndTime r;
-    r.depth = float(double(float(count)) * 0.01 * linkState().DepthCountScale);
+    r.depth = scandecode::depthMetres(scandecode::depthCount(byte(1), byte(2), byte(3)));
     r.timeStep = (byte(4) << 8) | byte(5);
     linkState().CurrentDepth = r.depth;
     decodedScan().ScanTimeStep = r.timeStep;

@@ -40,7 +40,7 @@ using OverflowScanDecoder =
     std::function<ScanDepthAndTime(qint16 n, const std::vector<qint32>& bytes)>;
 void setOverflowScanDecoder(OverflowScanDecoder decoder);
 
-// The depth count (bytes 1-3, 24-bit two's complement, hundredths of a metre scaled by the box's
-// depth-count scale) and the time step (bytes 4-5) of a scan; sets the link's `CurrentDepth` and
-// the decoded `ScanTimeStep`.
+// The depth count (bytes 1-3, 24-bit two's complement, hundredths of a metre scaled by the
+// winch's depth factor and the box's depth-count scale) and the time step (bytes 4-5) of a scan;
+// sets the link's `CurrentDepth` and the decoded `ScanTimeStep`.
 ScanDepthAndTime plainDepthAndTime(qint16 n, const std::vector<qint32>& bytes);

@@ -3,6 +3,8 @@
 #include "core/AppState.h"
 #include "app/BufferOverflowReport.h"
 #include "core/Version.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "runs/RunState.h"
@@ -31,6 +33,7 @@ class BufferOverflowReportTest : public TarvikTest {
         appState().SamplingInterval = 2.5f;
         runState().LastSpeed = 9.25f;
         setOverflowScanDecoder(plainDepthAndTime);
+        equipmentState().CurrentWinchRec.DepthFactor = 1.0;  // a winch counting plain hundredths
     }
     // Fills the interrupted read: the announced length and the bytes stored from 1 on.
     void received(int expected, const std::vector<int>& bytes, int overflowType = 1) {

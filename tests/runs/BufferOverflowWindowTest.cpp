@@ -3,7 +3,10 @@
 #include "app/BufferOverflowReport.h"
 #include "core/EventLog.h"
 #include "link/DecodedScan.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
 #include "link/LinkState.h"
+#include "link/ScanDecoder.h"
 #include "runs/RunState.h"
 #include "runs/frmBufferOverflow.h"
 #include "support/TarvikTest.h"
@@ -23,6 +26,10 @@ std::vector<int> scan(int length, qint32 depthCount, int timeStep) {
 
 class BufferOverflowWindowTest : public TarvikTest {
   protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        equipmentState().CurrentWinchRec.DepthFactor = 1.0;  // a winch counting plain hundredths
+    }
     // The run's first scans: the decoder would pass over them, the report reads them itself.
     void kept(int length, std::vector<int> bytes, int waiting) {
         DecodedScan& s = decodedScan();
@@ -104,4 +111,16 @@ TEST_F(BufferOverflowWindowTest, WindowPrintsTheReportAndAppendsItToTheErrorsFil
     modal.expect("frmBufferOverflow", [&](QDialog&) { w.cmdclose->click(); });
     w.showModal();
     EXPECT_FALSE(frmBufferOverflow::isLoaded());
+}
+
+TEST_F(BufferOverflowWindowTest, FirstScansOfARunGiveTheDepthWithTheWinchFactor) {
+    // The report reads a run's first scans itself; the depth must be the one the run's decoder
+    // and the odometer give, winch factor included.
+    equipmentState().CurrentWinchRec.DepthFactor = 2.0f;
+    kept(40, join(scan(40, 6000, 5000), scan(40, 6050, 5000), 1), 81);
+    const OverflowAnalysis a = analyseOverflow();
+    EXPECT_FLOAT_EQ(a.first.depth, scandecode::depthMetres(6000));
+    EXPECT_FLOAT_EQ(a.first.depth, 120.0f);
+    EXPECT_FLOAT_EQ(a.following.depth, 121.0f);
+    EXPECT_TRUE(a.corrupted);
 }
