@@ -1,12 +1,15 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "ShellTestSupport.h"
 #include "app/IntroScreenHooks.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
+#include "display/LiveDisplayTable.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/EquipmentSummary.h"
@@ -81,6 +84,10 @@ class RunPanelTest : public ShellTest {
         bool bannerShown = false;
         bool depthTimerOn = true;
         qint64 atMs = 0;
+        bool caliperShown = true;
+        bool winchFrameShown = true;
+        bool firstFilterChosen = false;
+        int lineThickness = 0;
     };
     void ran(const QString& routine) {
         order << routine;
@@ -98,6 +105,10 @@ class RunPanelTest : public ShellTest {
         a.bannerShown = !screen->img_information->isHidden();
         a.depthTimerOn = screen->GetDepthTimer.Enabled();
         a.atMs = clock().elapsedMs();
+        a.caliperShown = !screen->comcalipercontrol->isHidden();
+        a.winchFrameShown = !screen->framewinch->isHidden();
+        a.firstFilterChosen = screen->framescale->findChild<QRadioButton*>("newoptfilter0")->isChecked();
+        a.lineThickness = liveDisplayTable().AcqLineThickness;
         runs.push_back(a);
     }
     void setRecording(bool on) {
@@ -115,6 +126,14 @@ TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     const platform::COLORREF ownBack = screen->pictlog->BackColor();
     screen->GetDepthTimer.setEnabled(true);
     runState().SpeedRefTick = 77;
+    // A caliper tool's arm button leaves the panel for the run; the winch frame goes too; the
+    // live logs start unfiltered with the scale frame's line thickness.
+    equipmentState().CurrentToolRec.CaliperArm = 1;
+    runPanel().comcalipercontrol.visible = true;
+    runPanel().framewinchVisible = true;
+    runPanel().changed();
+    screen->framescale->findChild<QRadioButton*>("newoptfilter1")->setChecked(true);
+    screen->framescale->findChild<QLineEdit*>("newlinethickness")->setText("3");
     const qint64 t0 = clock().elapsedMs();
 
     screen->comstartlogging->click();
@@ -136,6 +155,10 @@ TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     EXPECT_FALSE(a.depthTimerOn);
     EXPECT_GE(a.atMs - t0, 1700);
     EXPECT_EQ(runState().SpeedRefTick, 0);
+    EXPECT_FALSE(a.caliperShown);
+    EXPECT_FALSE(a.winchFrameShown);
+    EXPECT_TRUE(a.firstFilterChosen);
+    EXPECT_EQ(a.lineThickness, 3);
     EXPECT_TRUE(screen->comstartlogging->isHidden() == false && !screen->comstartlogging->isEnabled());
 
     // Stop, pressed inside the run, gives the picture its colour back and ends the loop.
