@@ -9,6 +9,7 @@
 #include "display/ReviewDrawing.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
+#include "equipment/ToolKinds.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -74,14 +75,14 @@ void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk,
 }  // namespace
 
 void drawreviewdepthlogs(ReviewScreen& screen) {
-    enterRoutine("Logdisplay2-drawreviewlogs");
+    const RoutineScope routineScope("Logdisplay2-drawreviewlogs");
     setStep(0);
     review::RedrawStart start;
     if (!review::startRedraw(screen, start)) return;
     const LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
     AppState& app = appState();
-    screen.setBullseyeToolVisible(runFileRecords().RunToolRec.ToolID.trimmed() == "K305");
+    screen.setBullseyeToolVisible(toolKindOf(runFileRecords().RunToolRec.ToolID.str()).deviation);
     const int depthPos = start.columnPos;
     const int s = start.s;
     const int w = start.width;

@@ -33,7 +33,7 @@ void drawTitle(review::Frame& f, int left, int width, const QString& title, bool
 }  // namespace
 
 void drawreviewtimelogs(ReviewScreen& screen) {
-    enterRoutine("Logdisplay2-drawreviewlogs");
+    const RoutineScope routineScope("Logdisplay2-drawreviewlogs");
     setStep(0);
     review::RedrawStart start;
     if (!review::startRedraw(screen, start)) return;

@@ -207,8 +207,7 @@ TEST_F(WinchToolPages, DetailsFrameFollowsTheFactoryChoiceWhileOpen) {
     w.toollist.setListIndex(0);
     w.comabouttool.Click();
     EXPECT_TRUE(w.frameabouttool.Visible());
-    EXPECT_EQ(platform::errorContext().RoutineName, "showtooldetails");
-    EXPECT_EQ(platform::errorContext().RoutineStep, 2);  // single mode: ends in the mode-1 block
+    EXPECT_EQ(platform::errorContext().RoutineName, "");  // the routine has put ours back
     type(w.toolserialnumber, "ABC");
     w.toollist.setListIndex(1);  // prints the dual-mode tool instead of preparing entry
     EXPECT_EQ(platform::errorContext().RoutineStep, 3);
