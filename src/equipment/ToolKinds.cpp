@@ -55,6 +55,7 @@ ToolKind k273() {
     k.fixedChannel = 7;
     k.fixedChannelValue = 100;
     k.fixedFormats = "f21,g21,h21,i21,a1,j21";
+    k.ealPostProcessing = true;
     k.liveFirstColumn = 2;
     k.liveSensors = {5, 1, 2, 3, 4, 6};
     k.modeOptionPoints = 8;
@@ -70,9 +71,10 @@ ToolKind k284() {
     return k;
 }
 
-ToolKind temperatureTool(const char* code, int firstSynthetic) {
+ToolKind temperatureTool(const char* code, int firstSynthetic, bool fluidGauges) {
     ToolKind k;
     k.code = code;
+    k.fluidGauges = fluidGauges;
     k.extraScanChannels = 2;
     k.firstSyntheticTemperature = firstSynthetic;
     return k;
@@ -93,9 +95,9 @@ const std::array<ToolKind, 13>& table() {
         fluidSampler(),
         k273(),
         k284(),
-        temperatureTool("K286", 4),
-        temperatureTool("K289", 5),
-        temperatureTool("K293", 3),
+        temperatureTool("K286", 4, true),
+        temperatureTool("K289", 5, true),
+        temperatureTool("K293", 3, false),
         vek4CommandTool("K147"),
         vek4CommandTool("K120"),
         vek4CommandTool("K252"),

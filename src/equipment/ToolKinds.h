@@ -19,6 +19,9 @@ struct ToolKind {
     bool elk = false;           // the ELK tool
     bool sonic = false;         // waveforms instead of channels
     bool fluidSampler = false;  // worked from its own window; logs nothing
+    bool fluidGauges = false;   // a run offers the fluid gauges beside the logs
+    // A finished run goes on to the EAL tool's post-processing (the ELK tool's is `elk`).
+    bool ealPostProcessing = false;
 
     // A data scan's channel counts from this channel on are signed 16-bit (0: none are).
     int signedFromChannel = 0;

@@ -637,7 +637,7 @@ RunIdentity identityOf(int run) {
 }  // namespace
 
 std::vector<ProcedureLine> LoadRunDetails() {
-    platform::enterRoutine("loadrundetails");
+    const platform::RoutineScope routineScope("loadrundetails");
     std::vector<ProcedureLine> lines{{""}};
     runDetails(1, lines);
     platform::setStep(1);
@@ -658,6 +658,6 @@ std::vector<ProcedureLine> LoadRunDetails() {
 }
 
 void CheckSerialNumbers(bool& same) {
-    platform::enterRoutine("check serial numbers");
+    const platform::RoutineScope routineScope("check serial numbers");
     same = identityOf(1).serial.trimmed() == identityOf(2).serial.trimmed();
 }

@@ -30,6 +30,9 @@ TEST(ToolKinds, EachModelIsFoundByItsCodeWithTheBlanksOfItsField) {
     EXPECT_TRUE(toolKindOf(QString("K327")).elk);
     EXPECT_TRUE(toolKindOf(QString("K318")).sonic);
     EXPECT_TRUE(toolKindOf(QString("K135")).fluidSampler);
+    EXPECT_TRUE(toolKindOf(QString("K273")).ealPostProcessing);
+    for (const char* code : {"K286", "K289"}) EXPECT_TRUE(toolKindOf(QString(code)).fluidGauges);
+    EXPECT_FALSE(toolKindOf(QString("K293")).fluidGauges);
     for (const char* code : {"K147", "K120", "K252", "K268"})
         EXPECT_TRUE(toolKindOf(QString(code)).vek4Commands) << code;
 }

@@ -210,7 +210,7 @@ TEST_F(WinchToolPages, DetailsFrameFollowsTheFactoryChoiceWhileOpen) {
     EXPECT_EQ(platform::errorContext().RoutineName, "");  // the routine has put ours back
     type(w.toolserialnumber, "ABC");
     w.toollist.setListIndex(1);  // prints the dual-mode tool instead of preparing entry
-    EXPECT_EQ(platform::errorContext().RoutineStep, 3);
+    EXPECT_EQ(platform::errorContext().RoutineStep, 0);  // ours again, not the routine's last
     EXPECT_EQ(w.toolserialnumber.Text(), "ABC");
     EXPECT_GT(w.filedet->height(), w.picport->height());  // grown past the viewport
     EXPECT_EQ(w.filedet->FontName(), "Courier New");
