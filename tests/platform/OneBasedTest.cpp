@@ -9,10 +9,10 @@ TEST(OneBased, ElementIIsTheIthInOrder) {
     OneBased<int, 3> a;
     a(1) = 10;
     a(3) = 30;
-    EXPECT_EQ(a.v, (std::array<int, 3>{10, 0, 30}));
+    EXPECT_EQ(a.v, (std::array<int, 3>{{10, 0, 30}}));
     const OneBased<int, 3>& c = a;
     EXPECT_EQ(c(3), 30);
-    EXPECT_EQ(OneBased<int, 3>::size(), 3);
+    EXPECT_EQ((OneBased<int, 3>::size()), 3);
 }
 
 TEST(OneBased, AnIndexOutsideIsASubscriptFault) {
@@ -22,7 +22,7 @@ TEST(OneBased, AnIndexOutsideIsASubscriptFault) {
         const OneBased<int, 4>& c = a;
         EXPECT_EQ(faultNumberOf([&] { a(i) = 1; }), platform::errSubscript);
         EXPECT_EQ(faultNumberOf([&] { (void)c(i); }), platform::errSubscript);
-        EXPECT_EQ(a.v, (std::array<int, 4>{}));  // nothing written anywhere
+        EXPECT_EQ(a.v, (std::array<int, 4>()));  // nothing written anywhere
     }
     for (int i : {1, 4}) {
         OneBased<int, 4> a;
