@@ -16,7 +16,7 @@ TEST(OneBased, ElementIIsTheIthInOrder) {
 }
 
 TEST(OneBased, AnIndexOutsideIsASubscriptFault) {
-    for (int i : {-1, 0, 4, 5, 1 << 20}) {
+    for (int i : {-1, 0, 5, 6, 1 << 20}) {
         SCOPED_TRACE(i);
         OneBased<int, 4> a;
         const OneBased<int, 4>& c = a;
