@@ -489,8 +489,7 @@ void IntroScreen::buildSideFrame() {
 // Life cycle
 
 void IntroScreen::Form_Load() {
-    platform::setFormContext("Introscreen");
-    platform::enterRoutine("Form load");
+    const platform::RoutineScope routineScope("Form load", "Introscreen");
     helpFile_ =
         platform::joinPath(platform::joinPath(platform::programFolder(), "help"), "tarvik.chm");
     DoEvents();
@@ -501,15 +500,8 @@ void IntroScreen::Form_Load() {
     show();
 }
 
-void IntroScreen::backInActivate(int step) {
-    platform::setFormContext("Introscreen");
-    platform::enterRoutine("Form activate");
-    platform::setStep(step);
-}
-
 void IntroScreen::Form_Activate() {
-    platform::setFormContext("Introscreen");
-    platform::enterRoutine("Form activate");
+    const platform::RoutineScope routineScope("Form activate", "Introscreen");
     if (appState().StartupDone) {
         setVisible(true);
         return;
@@ -563,7 +555,7 @@ void IntroScreen::startUp() {
     app.SonicViewCycle = 1;
 
     setupsideframe(0);
-    backInActivate(2);
+    platform::setStep(2);
 
     // The splash panel, centred in the log picture.
     framecover->hide();
@@ -609,7 +601,6 @@ void IntroScreen::startUp() {
     frmSetup& setup = frmSetup::instance();
     callHook(introScreenHooks().logdisp_colourpaint, static_cast<QWidget&>(setup));
     callHook(introScreenHooks().logdisp_colourpaint, static_cast<QWidget&>(*this));
-    backInActivate(3);
     DoEvents();
 
     placeTwips(SideFrame, {SideFrame->x() * tx, frame.SideFrame.Top, SideFrame->width() * tx,
@@ -619,9 +610,7 @@ void IntroScreen::startUp() {
 
     platform::setStep(4);
     loadregsettings();
-    backInActivate(4);
     getdatabasecriticalversion();
-    backInActivate(4);
 
     platform::setStep(5);
     loadedLogStore().FileOrigin.clear();
@@ -632,13 +621,10 @@ void IntroScreen::startUp() {
     scale.setListIndex(5);
     framescale->resize(269, 333);
     callHook(introScreenHooks().loadnotesholes);
-    backInActivate(5);
     writeStartHeader();
-    backInActivate(5);
 
     platform::setStep(6);
     clearcurrenttoolwinch();
-    backInActivate(6);
     app.CurrentShutdown = true;
     app.ApplySensorOffset = true;
     app.ReviewSetupFlag = false;
@@ -656,9 +642,7 @@ void IntroScreen::startUp() {
     }
 
     setmenustate("ENABLE");
-    backInActivate(6);
     checkcalibrationdatabase();
-    backInActivate(6);
     setVisible(true);
 }
 

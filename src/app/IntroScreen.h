@@ -199,8 +199,6 @@ class IntroScreen : public platform::Form,
     void showNotepad();
     void showDetails();
     void openSetup(int tab);
-    // Back in the start-up after a routine that records its own name.
-    void backInActivate(int step);
 
     QString helpFile_;
 };

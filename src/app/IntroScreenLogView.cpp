@@ -20,7 +20,7 @@ QFrame* boundaryLineOf(IntroScreen& screen) { return screen.line_boundary; }
 }  // namespace
 
 void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
-    platform::enterRoutine("pictlog mousedown");
+    const platform::RoutineScope routineScope("pictlog mousedown");
     logViewState().MonitorTraceSelected = false;
     for (const char* name : {"frstyle", "frcolour", "frfilter"})
         if (auto* w = screen.framescale->findChild<QWidget*>(name)) w->setEnabled(true);
@@ -54,7 +54,7 @@ void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x,
     ReviewLayout& layout = reviewLayout();
     const bool sizing = screen.pictlog->cursor().shape() == Qt::SizeHorCursor;
     if (button == 0 || !sizing) {
-        platform::enterRoutine("pictlog mousemove");
+        const platform::RoutineScope routineScope("pictlog mousemove");
         int log = 0;
         const int hit = reviewBoundaryHit(layout, table.DisplayLogCount, x, log);
         if (hit > 0) {

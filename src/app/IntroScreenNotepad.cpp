@@ -77,7 +77,7 @@ QString notesText(const QPlainTextEdit& box) {
 }
 
 void loadnotesholes(QComboBox& list) {
-    platform::enterRoutine("Utilities_loadnotesholes");
+    const platform::RoutineScope routineScope("Utilities_loadnotesholes");
     list.clear();
     int chosen = -1;
     const QStringList holes =
@@ -89,7 +89,7 @@ void loadnotesholes(QComboBox& list) {
 }
 
 void shownotestext(QPlainTextEdit& box, QComboBox& list) {
-    platform::enterRoutine("Utilities_shownotestext");
+    const platform::RoutineScope routineScope("Utilities_shownotestext");
     box.clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString text;
@@ -103,7 +103,7 @@ void shownotestext(QPlainTextEdit& box, QComboBox& list) {
 }
 
 void shownotesusage(QPlainTextEdit& box, platform::PictureBox& gauge) {
-    platform::enterRoutine("Utilities_shownotesusage");
+    const platform::RoutineScope routineScope("Utilities_shownotesusage");
     const double usage = notesUsage(notesText(box).size());
     NotepadState& st = notepadState();
     if (usage == st.LastNotesUsage) return;

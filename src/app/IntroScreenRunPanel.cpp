@@ -19,6 +19,7 @@
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "link/DecodedScan.h"
 #include "link/LinkLamps.h"
@@ -230,14 +231,15 @@ void IntroScreen::showRunPanel() {
 // Start
 
 void IntroScreen::comstartlogging_Click() {
-    platform::enterRoutine("comstartlogging click");
+    const platform::RoutineScope routineScope("comstartlogging click");
     RunState& run = runState();
     RunPanel& panel = runPanel();
     EquipmentState& equipment = equipmentState();
     const QString toolId = equipment.CurrentToolRec.ToolID.trimmed();
 
     platform::setStep(1);
-    if (toolId == "K318" && linkState().VekModel == "Vek2Plus") {
+    const ToolKind& kind = toolKindOf(toolId);
+    if (kind.sonic && linkState().VekModel == "Vek2Plus") {
         MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
                vbExclamation + vbOKOnly, "Sonic tool compatability");
         return;
@@ -308,17 +310,17 @@ void IntroScreen::comstartlogging_Click() {
     setmenustate("DISABLE");
 
     platform::setStep(13);
-    if (toolId == "K305") {
+    if (kind.deviation) {
         Beep();
         frmDeviation::instance().showModal();
-    } else if (toolId == "K318") {
+    } else if (kind.sonic) {
         Beep();
         showWindow(introScreenHooks().frmSonicSetup, "The sonic sampling set-up");
     }
 
     platform::setStep(14);
     const RunRoutines& routines = runRoutines();
-    const std::function<void()>& routine = toolId == "K318" ? routines.Vek_AcquireData_Sonic
+    const std::function<void()>& routine = kind.sonic ? routines.Vek_AcquireData_Sonic
                                            : run.DemoMode   ? routines.Vek_AcquireData_Demo
                                                             : routines.Vek_AcquireData_Pulse;
     if (routine) {
@@ -326,7 +328,7 @@ void IntroScreen::comstartlogging_Click() {
         return;
     }
     // No run to start: the panel and the menus come back as a run's end would leave them.
-    notAvailable(toolId == "K318" ? "The sonic logging run"
+    notAvailable(kind.sonic ? "The sonic logging run"
                  : run.DemoMode   ? "The demo run"
                                   : "The logging run");
     showinformation("", "");

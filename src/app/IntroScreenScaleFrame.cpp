@@ -170,7 +170,7 @@ void openLiveScaleFrame(IntroScreen& screen, double x, bool acquiring) {
 }
 
 void comapplyscale_Click(IntroScreen& screen) {
-    platform::enterRoutine("comapplyscale click");
+    const platform::RoutineScope routineScope("comapplyscale click");
     const double min = Val(box(screen, "newscaleminimum")->text());
     const double max = Val(box(screen, "newscalemaximum")->text());
     const LogViewState& st = logViewState();

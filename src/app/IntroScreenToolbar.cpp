@@ -50,7 +50,7 @@ void showModalOnce() {
 }  // namespace
 
 void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
-    platform::enterRoutine("controlbar toolclick");
+    const platform::RoutineScope routineScope("controlbar toolclick");
     const QString key = Tool.Name();
     AppState& app = appState();
 

@@ -94,8 +94,6 @@ void acquireMode(IntroScreen& screen) {
 
     platform::setStep(1);
     Vek_Locate();
-    platform::enterRoutine("Utilities_setprogrammode");
-    platform::setStep(1);
     if (linkState().VekModel.isEmpty()) {
         Beep();
         frmNoVekFound::instance().showModal();
@@ -125,7 +123,6 @@ void acquireMode(IntroScreen& screen) {
 void calibTestMode(IntroScreen& screen) {
     lightLamp(screen, "MB-CalibTest");
     Vek_Locate();
-    platform::enterRoutine("Utilities_setprogrammode");
     platform::setStep(3);
     if (linkState().VekModel.isEmpty()) {
         // Only the history and threshold tabs can be used without a box.
@@ -190,7 +187,7 @@ void demoMode(IntroScreen& screen) {
 }  // namespace
 
 void setprogrammode(const QString& mode) {
-    platform::enterRoutine("Utilities_setprogrammode");
+    const platform::RoutineScope routineScope("Utilities_setprogrammode");
     IntroScreen& screen = IntroScreen::instance();
     showinformation("", "");
     if (runPanel().framewinchVisible) {

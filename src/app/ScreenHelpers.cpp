@@ -26,7 +26,7 @@ void clearlogdisplay() {
 }
 
 void setupsideframe(int width) {
-    platform::enterRoutine("Utilities_setupsideframe");
+    const platform::RoutineScope routineScope("Utilities_setupsideframe");
     IntroScreen& screen = IntroScreen::instance();
     AppState& app = appState();
     const int t = app.TwipsPerPixelX;

@@ -68,7 +68,7 @@ void setDiagnosticsLogSink(DiagnosticsLogSink sink) {
 }
 
 void logstatus(const QString& text, bool bold, const QString& colour) {
-    platform::enterRoutine("Utilities_logstatus");
+    const platform::RoutineScope routineScope("Utilities_logstatus");
     // One reading of the clock, so a line written at midnight goes to the day its time shows.
     const QDateTime now = Now();
     const QString time = Format(now, "hh:mm:ss");

@@ -43,7 +43,7 @@ void getfilekind(const QString& path, int& kind) {
 }
 
 void backuploggingrun(const QString& path) {
-    platform::enterRoutine("Utilities_backuploggingrun");
+    const platform::RoutineScope routineScope("Utilities_backuploggingrun");
     const QDir project(projectFolder());
     const QStringList folders = project.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& folder : folders) {

@@ -27,7 +27,7 @@ QString notesTextProblem(const QString& text) {
 }
 
 bool savenotestext(QString& boxText, const QString& holeListText) {
-    platform::enterRoutine("Utilities_savenotestext");
+    const platform::RoutineScope routineScope("Utilities_savenotestext");
     const QString problem = notesTextProblem(boxText);
     if (!problem.isEmpty()) {
         MsgBox("The notes are not saved: " + problem + ".", vbOKOnly + vbExclamation,

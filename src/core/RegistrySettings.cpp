@@ -78,13 +78,9 @@ void setHoleText(SetupModel& s, const HoleField& f, const QString& text) {
 // default.
 QString unreadable(const char* section, const char* key, const QString& value,
                    const QString& dflt) {
-    // The log records its own routine; a later fault of the load still names the load.
-    const platform::ErrorContext context = platform::errorContext();
     logstatus(QString("Setting %1/%2 could not be used (\"%3\") - default \"%4\" taken")
                   .arg(section, key, value, dflt),
               true, "RED");
-    platform::enterRoutine(context.RoutineName);
-    platform::setStep(context.RoutineStep);
     return dflt;
 }
 
@@ -158,7 +154,7 @@ void clearholedetails() {
 }
 
 void loadregsettings(SetupModel& s) {
-    platform::enterRoutine("Utilities_loadregsettings");
+    const platform::RoutineScope routineScope("Utilities_loadregsettings");
     AppState& app = appState();
     LinkState& link = linkState();
 
@@ -229,7 +225,7 @@ void loadregsettings(SetupModel& s) {
 }
 
 void saveregsettings(const SetupModel& s) {
-    platform::enterRoutine("Utilities_saveregsettings");
+    const platform::RoutineScope routineScope("Utilities_saveregsettings");
     const AppState& app = appState();
     const LinkState& link = linkState();
 

@@ -5,7 +5,8 @@
 //   <hole>_lithology.trv     one LithologyRecord of 100 bytes per formation, at most 50
 //
 // Fields little-endian and packed; Single IEEE; text fixed-width, single-byte, blank-padded, no
-// terminator. The spare bytes after the last field are written as zero.
+// terminator. The spare bytes after the last field are written as zero. Each record lists its
+// fields once, in `fields`, for the record codec (platform/RecordLayout.h).
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,29 @@ struct HoleDetailsRecord {
     float HoleAzimuth = 0;
     float HoleInclination = 0;
 
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.Company);
+        io(30, r.Area);
+        io(60, r.Operator);
+        io(90, r.DrillerDepth);
+        io(94, r.Contractor);
+        io(124, r.Prospect);
+        io(154, r.HoleCoordinates);
+        io(184, r.HoleDiameter);
+        io(188, r.PermanentDatum);
+        io(192, r.CollarElevation);
+        io(196, r.CasingType);
+        io(216, r.CasingDepth);
+        io(220, r.CasingDiameter);
+        io(224, r.CasingThickness);
+        io(228, r.FluidType);
+        io(248, r.FluidLevel);
+        io(252, r.HoleAzimuth);
+        io(256, r.HoleInclination);
+        io.spare(260, 252);
+    }
+
     // A short record (a cut file) reads as if zero-filled.
     static HoleDetailsRecord fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
@@ -50,6 +74,14 @@ struct LithologyRecord {
     float TopDepth = 0;
     float BottomDepth = 0;
     FixedText<30> FormationName;
+
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.TopDepth);
+        io(4, r.BottomDepth);
+        io(8, r.FormationName);
+        io.spare(38, 62);
+    }
 
     static LithologyRecord fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;

@@ -42,7 +42,7 @@ void showProgress(qint64 position, qint64 length) {
 
 // Reads the data lines of the open file from LASDataPos into the store.
 void scanLASdatavalues(QFile& file, float null) {
-    platform::enterRoutine("Logdisplay1-scanLASdatavalues");
+    const platform::RoutineScope routineScope("Logdisplay1-scanLASdatavalues");
     LasReaderState& las = lasReader();
     LoadedLogStore& st = loadedLogStore();
     las.LASScanCount = 0;
@@ -128,7 +128,7 @@ void GetLASLine(qint32 pos, QString& line, qint32& next) {
 }
 
 void getLAScurvedata() {
-    platform::enterRoutine("Logdisplay1-getLAScurvedata");
+    const platform::RoutineScope routineScope("Logdisplay1-getLAScurvedata");
     LasReaderState& las = lasReader();
     las.LASCurveCount = 0;
     las.LASCurveHasRange.fill(false);
@@ -169,7 +169,7 @@ void ParseLASDataLine(const QString& line,
 }
 
 bool LASfileopen(const QString& path, int mode, qint32& count) {
-    platform::enterRoutine("Logdisplay1-LASfileopen");
+    const platform::RoutineScope routineScope("Logdisplay1-LASfileopen");
     LasReaderState& las = lasReader();
     RunFileScreen* screen = runFileScreen();
     if (screen) screen->setBusyPointer(true);

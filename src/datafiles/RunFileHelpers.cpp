@@ -15,7 +15,7 @@
 
 bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
                          QString& units) {
-    platform::enterRoutine("Utilities_checkfiledepthrange");
+    const platform::RoutineScope routineScope("Utilities_checkfiledepthrange");
     scans = 0;
     firstDepth = 0.0f;
     lastDepth = 0.0f;
@@ -57,7 +57,7 @@ void getfilesamplingmethod(const QString& path, QString& method) {
 }
 
 void updatefilenotestext(const QString& hole, const QString& runFile) {
-    platform::enterRoutine("Utilities_updatefilenotestext");
+    const platform::RoutineScope routineScope("Utilities_updatefilenotestext");
     const std::optional<QString> path = notesFilePath(hole);
     if (!path) return;
     QString text;

@@ -11,7 +11,9 @@
 //   record 7  RunHistoryRecord      17164 5024
 //   record 8  RunNotesRecord        22188 4000
 //
-// Each record is read and written whole, field by field, little-endian. Arrays per channel hold
+// Each record is read and written whole, field by field, little-endian: its fields are listed
+// once, in `fields`, the one list the record codec (platform/RecordLayout.h) writes, reads and
+// checks byte for byte. Arrays per channel hold
 // channels 1 to 20 at index [c - 1]; arrays by channel and point (or coefficient) are held as
 // [c - 1][p - 1] and stored with the channel varying fastest. Flags are Integers 0 or -1.
 //
@@ -94,6 +96,26 @@ struct RunFileHeader {
     // VersionMajor + VersionMinor / 100.
     float version() const { return float(VersionMajor) + float(VersionMinor) * 0.01f; }
 
+    static constexpr int Size = runfile::FileHeaderSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.Signature);
+        io(6, r.ToolMode);
+        io(16, r.HeaderLength);
+        io(18, r.VersionMajor);
+        io(20, r.VersionMinor);
+        io(22, r.InterfaceName);
+        io(34, r.InterfaceFirmware);
+        io(46, r.ToolFirmware);
+        io(58, r.Spare1);
+        io(64, r.DataStart);
+        io.array(66, r.RecordLengths);
+        io(80, r.ScanLength);
+        io(84, r.ReadOnly);
+        io(86, r.TrailerLength);
+        io(88, r.SpareInteger);
+        io(90, r.Spare2);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const RunFileHeader&) const = default;
@@ -139,6 +161,47 @@ struct RunHoleHeader {
     FixedText<50> SystemMemory;
     FixedText<50> Spare2;
 
+    static constexpr int Size = runfile::HoleHeaderSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.HoleID);
+        io(10, r.HoleName);
+        io(30, r.Company);
+        io(60, r.Area);
+        io(90, r.Loggingday);
+        io(100, r.Loggingdate);
+        io(112, r.LoggingTime);
+        io(122, r.SamplingMethod);
+        io(128, r.SamplingStep);
+        io(132, r.DepthUnits);
+        io(138, r.NullValue);
+        io(140, r.Contractor);
+        io(170, r.Prospect);
+        io(200, r.Operator);
+        io(230, r.PermanentDatum);
+        io(234, r.CollarElevation);
+        io(238, r.HoleCoordinates);
+        io(268, r.HoleDiameter);
+        io(272, r.DrillerDepth);
+        io(276, r.CasingType);
+        io(296, r.CasingDepth);
+        io(300, r.CasingDiameter);
+        io(304, r.CasingThickness);
+        io(308, r.FluidType);
+        io(328, r.FluidLevel);
+        io(332, r.FileKind);
+        io(342, r.ToolType);
+        io(352, r.SonicSamples);
+        io(354, r.WaveformCount);
+        io(356, r.SpareInteger);
+        io(358, r.Declination);
+        io(362, r.HoleAzimuth);
+        io(366, r.HoleInclination);
+        io(370, r.Spare1);
+        io(824, r.SystemVersion);
+        io(924, r.SystemMemory);
+        io(974, r.Spare2);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const RunHoleHeader&) const = default;
@@ -154,6 +217,17 @@ struct RunWinchRecord {
     double DepthFactor = 0.0;
     FixedText<432> Spare;
 
+    static constexpr int Size = runfile::WinchRecordSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.WinchID);
+        io(8, r.Description);
+        io(48, r.SerialNumber);
+        io(68, r.WinchType);
+        io(70, r.CableLength);
+        io(72, r.DepthFactor);
+        io(80, r.Spare);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const RunWinchRecord&) const = default;
@@ -185,6 +259,33 @@ struct RunToolRecord {
     qint16 CaliperArm = 0;
     FixedText<202> Spare4;
 
+    static constexpr int Size = runfile::ToolRecordSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.ToolID);
+        io(8, r.Description);
+        io(48, r.SerialNumber);
+        io(68, r.ToolLength);
+        io(72, r.Mode);
+        io(74, r.FileIdentifier);
+        io(86, r.Spare1);
+        io(96, r.Channels);
+        io.array(98, r.ChannelName);
+        io.array(498, r.ChannelUnits);
+        io.array(818, r.SensorOffset);
+        io.array(898, r.CpsMin);
+        io.array(978, r.CpsMax);
+        io.array(1058, r.CalMin);
+        io.array(1138, r.CalMax);
+        io(1218, r.Spare2);
+        io(1238, r.Spare3);
+        io(1248, r.BridleFlag);
+        io(1250, r.BridleLength);
+        io(1254, r.BridleOffsetFlag);
+        io.array(1256, r.EditedScans);
+        io(1296, r.CaliperArm);
+        io(1298, r.Spare4);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const RunToolRecord&) const = default;
@@ -214,6 +315,30 @@ struct RunCalibrationRecord {
     ChannelArray<qint16> CountMax{};
     FixedText<1040> Spare;
 
+    static constexpr int Size = runfile::CalibrationRecordSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io.array(0, r.CalSource);
+        io.array(200, r.CalType);
+        io.array(600, r.CalReference);
+        io.array(1000, r.CalReferenceAtLogging);
+        io.array(1400, r.CalDate);
+        io.array(1640, r.CalTime);
+        io.array(1840, r.CalDateAtLogging);
+        io.array(2080, r.CalUser);
+        io.array(2480, r.CalUserAtLogging);
+        io.array(2880, r.CalPlace);
+        io.array(3480, r.CalPlaceAtLogging);
+        io.array(4080, r.CalPoints);
+        io.grid(4120, r.PointCounts);
+        io.grid(5720, r.PointValues);
+        io.array(7320, r.Units);
+        io.array(7640, r.FitOrder);
+        io.grid(7680, r.Coefficients);
+        io.array(10880, r.CountMin);
+        io.array(10920, r.CountMax);
+        io(10960, r.Spare);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const RunCalibrationRecord&) const = default;
@@ -238,6 +363,26 @@ struct PrintLogRecord {
     float SensorOffset = 0.0f;
     FixedText<6> Spare;
 
+    static constexpr int Size = runfile::PrintLogSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.LogName);
+        io(20, r.Units);
+        io(36, r.Calibrated);
+        io(38, r.Channel);
+        io(40, r.Panel);
+        io(42, r.Left);
+        io(46, r.Right);
+        io(50, r.LHS);
+        io(54, r.RHS);
+        io(58, r.LineStyle);
+        io(60, r.LineWidth);
+        io(62, r.Colour);
+        io(64, r.Wrap);
+        io(66, r.Filter);
+        io(70, r.SensorOffset);
+        io(74, r.Spare);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const PrintLogRecord&) const = default;
@@ -275,6 +420,39 @@ struct PrintSettingsRecord {
     std::array<FixedText<50>, 2> comment{};
     FixedText<100> Spare3;
 
+    static constexpr int Size = runfile::PrintSettingsSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.PrinterName);
+        io(40, r.PrintDate);
+        io(52, r.PrintTime);
+        io(62, r.RangeStart);
+        io(66, r.RangeEnd);
+        io(70, r.Spare1);
+        io(100, r.Style);
+        io(102, r.vertunits);
+        io(112, r.horizunits);
+        io(122, r.widthpanel1);
+        io(126, r.widthpanel2);
+        io(130, r.majorhorizdivn);
+        io(134, r.minorhorizdivn);
+        io(138, r.vertscale);
+        io(142, r.vertannotation);
+        io(144, r.majorvertdivn);
+        io(148, r.minorvertdivn);
+        io(152, r.LogCount);
+        io(154, r.GridStyle);
+        io(156, r.FineGrid);
+        io(158, r.TrackWidth);
+        io(162, r.FullHeader);
+        io(164, r.ShowLithology);
+        io(166, r.StandardLines);
+        io(168, r.PageNumbers);
+        io(170, r.Spare2);
+        io.array(200, r.Logs);
+        io.array(1800, r.comment);
+        io(1900, r.Spare3);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const PrintSettingsRecord&) const = default;
@@ -286,6 +464,13 @@ struct HistoryEntry {
     FixedText<8> EntryTime;
     FixedText<80> EntryText;
 
+    static constexpr int Size = runfile::HistoryEntrySize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.EntryDate);
+        io(12, r.EntryTime);
+        io(20, r.EntryText);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const HistoryEntry&) const = default;
@@ -299,6 +484,15 @@ struct RunHistoryRecord {
     qint16 RemovedEntries = 0;
     FixedText<18> Spare;
 
+    static constexpr int Size = runfile::HistoryRecordSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.EntryCount);
+        io.array(2, r.Entries);
+        io(5002, r.EditEntries);
+        io(5004, r.RemovedEntries);
+        io(5006, r.Spare);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const RunHistoryRecord&) const = default;
@@ -308,6 +502,11 @@ struct RunHistoryRecord {
 struct RunNotesRecord {
     FixedText<4000> NotesText;
 
+    static constexpr int Size = runfile::NotesRecordSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.NotesText);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const RunNotesRecord&) const = default;
@@ -321,6 +520,15 @@ struct ScanTrailer {
     qint32 ElapsedTime = 0;  // 0.0001 s since the run started
     FixedText<10> Spare;
 
+    static constexpr int Size = runfile::TrailerSize;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.ToolCurrent);
+        io(2, r.ToolVoltage);
+        io(4, r.AuxValue);
+        io(6, r.ElapsedTime);
+        io(10, r.Spare);
+    }
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const ScanTrailer&) const = default;

@@ -12,6 +12,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/ToolKinds.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "platform/BinaryFile.h"
@@ -274,23 +275,18 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
 
     // The tool's special kinds.
     tool.ToolID = tool.ToolID.trimmed();
-    const QString toolId = tool.ToolID.trimmed();
-    if (toolId == "K305") {
-        hole.ToolType = "DEVIATION";
+    const ToolKind& kind = toolKindOf(tool.ToolID.str());
+    hole.ToolType = kind.runToolType;
+    if (kind.deviation) {
         hole.Declination = runState().MagneticDeclination;
-    } else if (toolId == "K327") {
-        hole.ToolType = "ELK";
-    } else if (toolId == "K318") {
+    } else if (kind.sonic) {
         const qint16 samples = runState().SonicSampleCount;
-        hole.ToolType = "SONIC";
         hole.SonicSamples = samples;
         hole.WaveformCount = 2;
         hole.SpareInteger = 2;
         // The real size of a sonic scan: depth, time step, speed, two waveforms, four spare Longs
         // and the trailer.
         h.ScanLength = sonicScanLength(samples);
-    } else {
-        hole.ToolType = "";
     }
     QString osText;
     QString memoryText;

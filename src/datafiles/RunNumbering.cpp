@@ -10,6 +10,7 @@
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/RunFileWriter.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/ToolKinds.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
@@ -147,7 +148,8 @@ void CheckLatestRunSpecs(bool& ok) {
     EquipmentState& eq = equipmentState();
     const int m = eq.ToolModeIndex;
     if (m < 1 || m > 2) platform::raiseFault(platform::errSubscript);
-    const bool sonic = eq.CurrentToolRec.ToolID.trimmed() == "K318";
+    const ToolKind& kind = toolKindOf(eq.CurrentToolRec.ToolID.str());
+    const bool sonic = kind.sonic;
     const qint32 scanLength = sonic ? sonicScanLength(runState().SonicSampleCount)
                                     : 4 * (eq.CurrentToolRec.SensorCount(m) + 1) + 28;
     if (runFileRecords().FileHeaderRec.ScanLength != scanLength) {
@@ -167,7 +169,7 @@ void CheckLatestRunSpecs(bool& ok) {
     }
 
     eq.CurrentToolRec.ToolID = eq.CurrentToolRec.ToolID.trimmed();
-    if (ok && eq.CurrentToolRec.ToolID.trimmed() != "K305") {
+    if (ok && !kind.deviation) {
         const int sensors = eq.CurrentToolRec.SensorCount(m);
         if (!checkRunSensorLimit(sensors)) {
             ok = false;

@@ -106,6 +106,21 @@ void setLanes(int lanes) {
     chosenLanes() = std::min(lanes >= 16 ? 16 : lanes >= 8 ? 8 : 4, widestLanes());
 }
 
+std::vector<int> keptWidths() {
+    return {4, 8, 16};
+}
+
+std::string widthUnavailable(int lanes) {
+    if (lanes == 4) return {};
+#ifdef SCAN_WIDE_DECODING
+    if (lanes <= widestLanes()) return {};
+    return lanes == 8 ? "this processor has no AVX2"
+                      : "this processor lacks one of AVX-512 F, VL, DQ and BW";
+#else
+    return "wide decoding is built only by GCC for x86-64";
+#endif
+}
+
 void decodeLog(const LogDecoding& log, const qint32* row, const qint32* steps, int stored,
                int counted, float* asRead, float* current, LogTotals& totals) {
 #ifdef SCAN_WIDE_DECODING

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace scanchunk {
 
@@ -82,9 +84,14 @@ struct LogTotals {
 void decodeLog(const LogDecoding& log, const qint32* row, const qint32* steps, int stored,
                int counted, float* asRead, float* current, LogTotals& totals);
 
-// The most scans decoded side by side: 4, 8 or 16 as the processor allows. Tests lower it to
-// check every width gives the same.
+// The most scans decoded side by side: 4, 8 or 16 as the processor allows. Tests and the
+// benchmark choose each width in turn (a width the processor lacks falls back to the widest it
+// has).
 int lanes();
 void setLanes(int lanes);
+// The widths this loader is built with, narrowest first.
+std::vector<int> keptWidths();
+// Why this machine cannot decode `lanes` scans side by side ("" when it can).
+std::string widthUnavailable(int lanes);
 
 }  // namespace scanchunk

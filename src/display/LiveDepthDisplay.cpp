@@ -476,7 +476,7 @@ void drawTrackHeaders(Call& c) {
 }  // namespace
 
 void drawacquiredepthlogs(LiveDepthScreen& screen) {
-    platform::enterRoutine("Logdisplay2-drawacquiredepthlogs");
+    const platform::RoutineScope routineScope("Logdisplay2-drawacquiredepthlogs");
     screen.hideBullseyeFrame();
     LiveDisplayTable& t = liveDisplayTable();
     if (t.AcqLogCount <= 0) return;

@@ -9,6 +9,7 @@
 #include "display/LiveDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
+#include "equipment/ToolKinds.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -105,7 +106,7 @@ void layTracks(platform::PictureBox& pictlog) {
 }  // namespace
 
 void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& setup) {
-    platform::enterRoutine("Logdisplay2_setupacquirelogparameters");
+    const platform::RoutineScope routineScope("Logdisplay2_setupacquirelogparameters");
     LiveDisplayTable& t = liveDisplayTable();
     AppState& app = appState();
     DisplayState& ds = displayState();
@@ -121,24 +122,16 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& 
     t.AcqLineThickness = 1;
 
     const EquipmentState& eq = equipmentState();
-    const QString code = eq.CurrentToolRec.ToolID.trimmed();
+    const ToolKind& kind = toolKindOf(eq.CurrentToolRec.ToolID.str());
     const int n = std::clamp<int>(eq.CurrentToolRec.SensorCount(eq.ToolModeIndex), 0,
                                   LiveDisplayTable::MaxLogs);
-    if (code == "K305") {
-        platform::setStep(2);
-        fillLogs(1, {7, 8, 9, 10, 11, 12});
-    } else if (code == "K273") {
-        platform::setStep(1);
-        fillLogs(2, {5, 1, 2, 3, 4, 6});
-    } else if (code == "K327") {
-        platform::setStep(1);
-        fillLogs(1, {1, 2, 3, 4});
+    if (!kind.liveSensors.empty()) {
+        platform::setStep(kind.deviation ? 2 : 1);
+        fillLogs(kind.liveFirstColumn, kind.liveSensors);
     } else {
         platform::setStep(2);
-        fillLogs(2, firstSensors(n));
-        if (code == "K286") derivedPair(4);
-        if (code == "K289") derivedPair(5);
-        if (code == "K293") derivedPair(3);
+        fillLogs(kind.liveFirstColumn, firstSensors(n));
+        if (kind.firstSyntheticTemperature > 0) derivedPair(kind.firstSyntheticTemperature);
     }
 
     pictlog.setFontName("Arial");
@@ -157,7 +150,7 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& 
 }
 
 void changeacquirelogparameters(const QString& setName, platform::PictureBox& pictlog) {
-    platform::enterRoutine("Logdisplay2_changeacquirelogparameters");
+    const platform::RoutineScope routineScope("Logdisplay2_changeacquirelogparameters");
     if (setName == "DEVIATION") {
         platform::setStep(2);
         fillLogs(1, {7, 8, 9, 10, 11, 12});

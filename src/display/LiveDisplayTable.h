@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "equipment/ModeArrays.h"
+#include "platform/OneBased.h"
 
 struct LiveDisplayTable {
     static constexpr int MaxLogs = 20;

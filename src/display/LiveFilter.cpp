@@ -21,7 +21,7 @@ void channelFilterWidths(int (&widths)[21]) {
 
 void filteracquireddata() {
     static const QString routine = QStringLiteral("Logdisplay1-filteracquireddata");
-    platform::enterRoutine(routine);
+    const platform::RoutineScope routineScope(routine);
     LiveRings& r = liveRings();
     const int newest = r.RingIndexFiltered;
     if (newest < 1 || newest > LiveRings::UsedSlots) platform::raiseFault(platform::errSubscript);

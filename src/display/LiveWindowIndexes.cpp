@@ -78,7 +78,7 @@ qint32 depthKey(float metres) {
 void GetLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot,
                          qint16& endSlot, qint16& slotCount) {
     static const QString routine = QStringLiteral("Logdisplay1-GetLogStartEndIndex");
-    platform::enterRoutine(routine);
+    const platform::RoutineScope routineScope(routine);
     const double factor = appState().DepthUnitFactor * 1000.0;
     const float* depth = liveRings().LiveRaw.data();  // row 1 of slot s at (s - 1) x 20
     auto key = [depth, factor](int slot) {
@@ -94,7 +94,7 @@ void GetTimeLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& star
                              qint16& endSlot, qint16& slotCount) {
     // Error reports name the depth search for both.
     static const QString routine = QStringLiteral("Logdisplay1-GetLogStartEndIndex");
-    platform::enterRoutine(routine);
+    const platform::RoutineScope routineScope(routine);
     const float* time = liveRings().LiveRaw.data() + 1;  // row 2
     auto key = [time](int slot) {
         return keyOf(double(time[(slot - 1) * LiveRings::Rows]) / 10.0);
@@ -105,7 +105,7 @@ void GetTimeLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& star
 void GetMonitorStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startPoint,
                              qint16& endPoint) {
     static const QString routine = QStringLiteral("Logdisplay1-GetMonitorStartEndIndex");
-    platform::enterRoutine(routine);
+    const platform::RoutineScope routineScope(routine);
     const MonitorTraceState& m = monitorTraceState();
     const int count = std::max<int>(m.MonitorCount, 1);
     const double factor = appState().DepthUnitFactor * 1000.0;

@@ -10,6 +10,7 @@
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
 #include "display/TrackScales.h"
+#include "equipment/ToolKinds.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -75,11 +76,13 @@ void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk,
 }  // namespace
 
 void drawreviewdepthlogs(ReviewScreen& screen) {
+    const RoutineScope routineScope("Logdisplay2-drawreviewlogs");
+    setStep(0);
     review::RedrawStart start;
     if (!review::startRedraw(screen, start)) return;
     const LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
-    screen.setBullseyeToolVisible(runFileRecords().RunToolRec.ToolID.trimmed() == "K305");
+    screen.setBullseyeToolVisible(toolKindOf(runFileRecords().RunToolRec.ToolID.str()).deviation);
     const int s = start.s;
     const int w = start.width;
     const int h = start.height;

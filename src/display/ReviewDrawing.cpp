@@ -17,8 +17,6 @@ using namespace platform;
 namespace review {
 
 bool startRedraw(ReviewScreen& screen, RedrawStart& out) {
-    enterRoutine("Logdisplay2-drawreviewlogs");
-    setStep(0);
     if (!loadedLogStore().FileLoaded || reviewDisplayTable().DisplayLogCount == 0) return false;
     if (screen.splashVisible()) screen.hideSplash();
     AppState& app = appState();

@@ -34,6 +34,8 @@ void drawTitle(review::Frame& f, int left, int width, const QString& title, bool
 }  // namespace
 
 void drawreviewtimelogs(ReviewScreen& screen) {
+    const RoutineScope routineScope("Logdisplay2-drawreviewlogs");
+    setStep(0);
     review::RedrawStart start;
     if (!review::startRedraw(screen, start)) return;
     const LoadedLogStore& st = loadedLogStore();

@@ -32,7 +32,7 @@ void refreshRow(int r) {
 }  // namespace
 
 void Movelogposition(int track, int step) {
-    enterRoutine("Logdisplay1-Movelogposition");
+    const RoutineScope routineScope("Logdisplay1-Movelogposition");
     setStep(0);
     ReviewDisplayTable& table = reviewDisplayTable();
     const int count = table.DisplayLogCount;
@@ -50,7 +50,7 @@ void Movelogposition(int track, int step) {
 }
 
 void equispace_currentlogs(ReviewScreen& screen) {
-    enterRoutine("Logdisplay1-equispace_currentlogs");
+    const RoutineScope routineScope("Logdisplay1-equispace_currentlogs");
     setStep(0);
     ReviewDisplayTable& table = reviewDisplayTable();
     if (table.DisplayLogCount <= 0) {
@@ -97,7 +97,7 @@ std::vector<QRect> colourStripCells(int widthTwips, int heightTwips, int twipsPe
 }
 
 void logdisp_colourpaint(Canvas& strip, int widthTwips, int heightTwips, int twipsPerPixel) {
-    enterRoutine("Logdisplay1-logdisp_colourpaint");
+    const RoutineScope routineScope("Logdisplay1-logdisp_colourpaint");
     setStep(0);
     const int tp = std::max(twipsPerPixel, 1);
     const std::vector<QRect> cells = colourStripCells(widthTwips, heightTwips, tp);

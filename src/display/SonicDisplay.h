@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-#include "equipment/ModeArrays.h"
+#include "platform/OneBased.h"
 #include "link/DecodedScan.h"
 
 struct SonicDisplayState {

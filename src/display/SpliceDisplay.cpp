@@ -116,14 +116,14 @@ bool drawable() {
 }  // namespace
 
 void drawsplicelogs(platform::PictureBox& picture, const SpliceView& view) {
-    platform::enterRoutine("Logdisplay2_drawsplicelogs");
+    const platform::RoutineScope routineScope("Logdisplay2_drawsplicelogs");
     if (!drawable()) return;
     DisplayFrame f(picture, FrameLook{});
     if (f) draw(f, view);
 }
 
 void drawsplicelogs(platform::Canvas& target, int width, int height, const SpliceView& view) {
-    platform::enterRoutine("Logdisplay2_drawsplicelogs");
+    const platform::RoutineScope routineScope("Logdisplay2_drawsplicelogs");
     if (!drawable()) return;
     DisplayFrame f(target, width, height, FrameLook{});
     if (f) draw(f, view);

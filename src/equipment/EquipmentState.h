@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "equipment/CalibrationRecords.h"
-#include "equipment/ModeArrays.h"
 #include "equipment/SensorCalibrationTable.h"
 #include "equipment/ToolDatabaseRecords.h"
 #include "platform/FixedText.h"
+#include "platform/OneBased.h"
 
 // The winch controls of the setup window's winch-and-tool page, as the equipment routines leave
 // them. This is their model: the setup window shows these values after each call that may change

@@ -2,6 +2,7 @@
 
 #include "equipment/SensorCalibrationTable.h"
 #include "equipment/ToolDatabaseRecords.h"
+#include "equipment/ToolKinds.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "setup/frmSetup.h"
@@ -57,10 +58,8 @@ CalibrationState calibrationStateOf(const SensorCalibrationTable& calibration,
         }
     }
     // These models' other channels are worked out from their real sensors.
-    const QString id = toolID.trimmed();
-    if (id == "K289") state.SensorsTotal = 4;
-    if (id == "K286") state.SensorsTotal = 3;
-    if (id == "K293") state.SensorsTotal = 2;
+    if (const int first = toolKindOf(toolID).firstSyntheticTemperature; first > 0)
+        state.SensorsTotal = first - 1;
 
     if (state.SensorsCalibrated == 0) {
         state.caption = "NOTE : Tool has NOT been calibrated";
@@ -181,7 +180,7 @@ RunPanelSettings runPanelFor(const ToolRecord& tool, const PreRunSetup& setup,
                              const QString& loggingMethod, const QString& depthUnits) {
     RunPanelSettings panel;
     // The fluid sampler is worked from its own window: its button alone stands in the panel.
-    if (tool.ToolID.trimmed() == "K135") {
+    if (toolKindOf(tool.ToolID.str()).fluidSampler) {
         panel.comstoploggingVisible = false;
         panel.comstartloggingVisible = false;
         panel.comrunwinchVisible = false;

@@ -3,33 +3,13 @@
 // per mode (m = 1-2), per mode and sensor (s = 1-20) or winch slot (k = 1-3), per mode, sensor and
 // point (p = 1-20), and plain one-based lists. Mode-and-index arrays are stored mode varying
 // fastest, element (m, k) at position (m - 1) + 2 * (k - 1), the order the database files use.
-// An index outside the array is a subscript fault, never a stray read or write.
+// An index outside the array is a subscript fault, never a stray read or write; the plain
+// one-based list is the platform's OneBased.
 
 #include <array>
 #include <vector>
 
-#include "platform/ErrorTrap.h"
-
-namespace equipment_detail {
-inline void checkIndex(int index, int low, int high) {
-    if (index < low || index > high) platform::raiseFault(platform::errSubscript);
-}
-}  // namespace equipment_detail
-
-// Elements 1..N.
-template <class T, int N>
-struct OneBased {
-    std::array<T, N> v{};
-    T& operator()(int i) {
-        equipment_detail::checkIndex(i, 1, N);
-        return v[i - 1];
-    }
-    const T& operator()(int i) const {
-        equipment_detail::checkIndex(i, 1, N);
-        return v[i - 1];
-    }
-    static constexpr int size() { return N; }
-};
+#include "platform/OneBased.h"
 
 // Elements (i, j), i = 1..R, j = 1..C.
 template <class T, int R, int C>
@@ -38,8 +18,8 @@ struct Grid {
     T& operator()(int i, int j) { return v[position(i, j)]; }
     const T& operator()(int i, int j) const { return v[position(i, j)]; }
     static int position(int i, int j) {
-        equipment_detail::checkIndex(i, 1, R);
-        equipment_detail::checkIndex(j, 1, C);
+        platform::checkIndex(i, 1, R);
+        platform::checkIndex(j, 1, C);
         return (i - 1) * C + (j - 1);
     }
 };
@@ -56,8 +36,8 @@ struct PerModeAnd {
     const T& operator()(int m, int k) const { return v[position(m, k)]; }
     // Position of (m, k) in storage order, from 0.
     static int position(int m, int k) {
-        equipment_detail::checkIndex(m, 1, 2);
-        equipment_detail::checkIndex(k, 1, K);
+        platform::checkIndex(m, 1, 2);
+        platform::checkIndex(k, 1, K);
         return (m - 1) + 2 * (k - 1);
     }
     static constexpr int count() { return 2 * K; }
@@ -75,9 +55,9 @@ struct PerModeSensorPoint {
     T& operator()(int m, int s, int p) { return v[position(m, s, p)]; }
     const T& operator()(int m, int s, int p) const { return v[position(m, s, p)]; }
     static int position(int m, int s, int p) {
-        equipment_detail::checkIndex(m, 1, 2);
-        equipment_detail::checkIndex(s, 1, 20);
-        equipment_detail::checkIndex(p, 1, 20);
+        platform::checkIndex(m, 1, 2);
+        platform::checkIndex(s, 1, 20);
+        platform::checkIndex(p, 1, 20);
         return ((m - 1) * 20 + (s - 1)) * 20 + (p - 1);
     }
 };

@@ -189,7 +189,7 @@ void smoothMonitorValues(std::vector<float>& values, int length) {
 }
 
 void LoadMonitorData(int channel, int SmoothLength) {
-    platform::enterRoutine("loadmonitordata");
+    const platform::RoutineScope routineScope("loadmonitordata");
     platform::setStep(0);
     MonitorTraceState& m = monitorTraceState();
     showProgress(0);

@@ -3,21 +3,15 @@
 #include "equipment/CalibrationFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
-#include "platform/RecordCodec.h"
+#include "platform/RecordLayout.h"
 
 OldCalibrationRecord OldCalibrationRecord::fromBytes(const QByteArray& bytes) {
     // A short last record of a damaged file reads as if zero-filled.
-    const RecordReader r(RecordWriter(bytes, Size).bytes());
-    OldCalibrationRecord old;
-    old.Fields = CalibrationRecord::fromBytes(r.bytes());
-    for (int p = 1; p <= 20; ++p) old.PointCounts(p) = r.i32(PointCountsOffset + 4 * (p - 1));
-    return old;
+    return record::decodePadded<OldCalibrationRecord>(bytes);
 }
 
 QByteArray OldCalibrationRecord::toBytes() const {
-    RecordWriter w(Fields.toBytes(), Size);
-    for (int p = 1; p <= 20; ++p) w.i32(PointCountsOffset + 4 * (p - 1), PointCounts(p));
-    return w.bytes();
+    return record::encode(*this);
 }
 
 CalibrationRecord OldCalibrationRecord::upgraded() const {

@@ -10,16 +10,20 @@
 #include <functional>
 
 #include "equipment/CalibrationRecords.h"
-#include "equipment/ModeArrays.h"
+#include "platform/OneBased.h"
 
 struct OldCalibrationRecord {
     static constexpr int Size = 600;
-    static constexpr int PointCountsOffset = 162;
 
     // Every field but the point counts, at the offsets of the current layout (its PointCounts are
     // not used here).
     CalibrationRecord Fields;
     OneBased<qint32, 20> PointCounts;  // counts per second of points 1 to 20, whole numbers
+
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        CalibrationRecord::fieldsWithCounts(io, r.Fields, r.PointCounts);
+    }
 
     static OldCalibrationRecord fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;

@@ -64,7 +64,7 @@ QString curvetypetext(int order) {
 
 bool savecalibrationhistorydata(const QStringList& sensors, const QString& units,
                                 CalibrationWorkbench& bench) {
-    platform::enterRoutine("PolyCalibration_savecalibrationhistorydata");
+    const platform::RoutineScope routineScope("PolyCalibration_savecalibrationhistorydata");
     EquipmentState& eq = equipmentState();
     const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
     const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
@@ -165,7 +165,7 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
 void loadcalibrationhistorydata(QString& caption, const QString& tool, const QString& serial,
                                 const QString& sensor, platform::SBList& calibhistory,
                                 const QIcon& tick) {
-    platform::enterRoutine("PolyCalibration_loadcalibrationhistorydata");
+    const platform::RoutineScope routineScope("PolyCalibration_loadcalibrationhistorydata");
     ensurecalibrationfile();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     const int n = calibrationRecordCount(file.length());
@@ -191,7 +191,7 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
 }
 
 QList<DetailLine> showcalibsensordata(int record) {
-    platform::enterRoutine("PolyCalibration_showcalibsensordata");
+    const platform::RoutineScope routineScope("PolyCalibration_showcalibsensordata");
     QList<DetailLine> lines;
     if (!calibrationFileExists()) return lines;
     CalibrationRecord r;
@@ -228,7 +228,7 @@ QList<DetailLine> showcalibsensordata(int record) {
 }
 
 void getselectedpreviouscalibdata(const QString& sensor, const platform::SBList& calibhistory) {
-    platform::enterRoutine("PolyCalibration_getselectedpreviouscalibdata");
+    const platform::RoutineScope routineScope("PolyCalibration_getselectedpreviouscalibdata");
     if (!calibrationFileExists()) return;
     const int row = calibhistory.ListIndex();
     const int chosen = row >= 0 ? calibhistory.ItemData(row) : 0;
@@ -260,7 +260,7 @@ void getselectedpreviouscalibdata(const QString& sensor, const platform::SBList&
 }
 
 void getlatestfactorycalibdata(const QString& sensor) {
-    platform::enterRoutine("PolyCalibration_getlatestfactorycalibdata");
+    const platform::RoutineScope routineScope("PolyCalibration_getlatestfactorycalibdata");
     if (!calibrationFileExists()) return;
     EquipmentState& eq = equipmentState();
     const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
@@ -288,7 +288,7 @@ void getlatestfactorycalibdata(const QString& sensor) {
 
 void getpolycoefficients(int terms, int points, const CalibrationPoints& table,
                          std::span<double> coefficients, QString& status, int& ok) {
-    platform::enterRoutine("PolyCalibration_getpolycoefficients");
+    const platform::RoutineScope routineScope("PolyCalibration_getpolycoefficients");
     status.clear();
     ok = 0;
     auto x = [&](int k) { return table(1, k); };
@@ -370,7 +370,7 @@ void getpolycoefficients(int terms, int points, const CalibrationPoints& table,
 }
 
 void invdet(SquareMatrix& m, int size, QString& message, int& ok) {
-    platform::enterRoutine("PolyCalibration_invdet");
+    const platform::RoutineScope routineScope("PolyCalibration_invdet");
     ok = 0;
     message.clear();
     const int n = size;

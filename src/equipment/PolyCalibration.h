@@ -95,8 +95,8 @@ struct SquareMatrix {
 
   private:
     size_t index(int i, int j) const {
-        equipment_detail::checkIndex(i, 1, size);
-        equipment_detail::checkIndex(j, 1, size);
+        platform::checkIndex(i, 1, size);
+        platform::checkIndex(j, 1, size);
         return size_t(i - 1) * size_t(size) + size_t(j - 1);
     }
 };

@@ -9,7 +9,8 @@
 // Fields little-endian and packed; Integer 16-bit, Single and Double IEEE; text fixed-width,
 // single-byte, blank-padded. Flags are Integers holding 0 or -1. Spare areas are kept byte for
 // byte, so a record read and written back is unchanged. Indexed fields are addressed from 1, mode
-// first: SensorName(m, s), PowerCommandVek4(m, band), WinchThreshold(m, k).
+// first: SensorName(m, s), PowerCommandVek4(m, band), WinchThreshold(m, k). Each record lists its
+// fields once, in `fields`, for the record codec (platform/RecordLayout.h).
 
 #include <QByteArray>
 #include <QString>
@@ -27,6 +28,17 @@ struct ToolDatabaseHeader {
     QByteArray Spare34 = QByteArray(20, '\0');
     FixedText<10> CriticalVersion;  // a user file whose version is not above this is outdated
     QByteArray Spare64 = QByteArray(64, '\0');
+
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.DatabaseVersion);
+        io(10, r.DatabaseDate);
+        io(30, r.ToolCount);
+        io(32, r.WinchCount);
+        io.bytes(34, 20, r.Spare34);
+        io(54, r.CriticalVersion);
+        io.bytes(64, 64, r.Spare64);
+    }
 
     static ToolDatabaseHeader fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
@@ -75,6 +87,45 @@ struct ToolRecord {
     qint16 MaxCurrent = 0;                // mA; the run stops the tool above 1.2 times this
     QByteArray SpareTail = QByteArray(376, '\0');
 
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io.bytes(0, 4, r.Spare0);
+        io(4, r.ToolID);
+        io(12, r.Description);
+        io.array(52, r.ModeName);
+        io(72, r.SerialNumber);
+        io.array(92, r.FileIdentifier);
+        io(116, r.ToolLength);
+        io(120, r.DualMode);
+        io(122, r.Selected);
+        io(124, r.BridleFlag);
+        io(126, r.BridleLength);
+        io(130, r.BridleElectrode);
+        io(134, r.OffsetsCorrected);
+        io(136, r.CaliperArm);
+        io.array(138, r.SensorCount);
+        io.array(142, r.SensorName);
+        io.array(942, r.SensorUnits);
+        io.array(1582, r.SensorOffset);
+        io.array(1742, r.CalibGroupName);
+        io.array(1802, r.CalibGroup);
+        io.bytes(1882, 640, r.SpareArrays);
+        io.array(2522, r.CpsMin);
+        io.array(2682, r.CpsMax);
+        io.array(2842, r.CalMin);
+        io.array(3002, r.CalMax);
+        io.array(3162, r.ICommand);
+        io.array(3202, r.PowerCommandVek2);
+        io.array(3242, r.PowerCommandVek4);
+        io.array(3322, r.ThresholdCommand);
+        io.array(3342, r.WinchThreshold);
+        io.array(3402, r.ThresholdWinch);
+        io.bytes(3522, 60, r.Spare3522);
+        io.array(3582, r.StartCommand);
+        io(3622, r.MaxCurrent);
+        io.bytes(3624, 376, r.SpareTail);
+    }
+
     static ToolRecord fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 };
@@ -92,6 +143,20 @@ struct WinchRecord {
     qint16 Selected = 0;     // flag, factory file: the user file holds this winch type
     qint16 CableLength = 0;  // metres; chooses the tools' power commands
     QByteArray SpareTail = QByteArray(932, '\0');
+
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.WinchID);
+        io(8, r.Description);
+        io(48, r.SerialNumber);
+        io(68, r.WinchType);
+        io(70, r.Spare70);
+        io(72, r.Spare72);
+        io(80, r.DepthFactor);
+        io(88, r.Selected);
+        io(90, r.CableLength);
+        io.bytes(92, 932, r.SpareTail);
+    }
 
     static WinchRecord fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;

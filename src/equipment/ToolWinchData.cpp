@@ -9,6 +9,7 @@
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
@@ -104,9 +105,10 @@ void takeCalibrationRecord(SensorCalibrationTable& table, int m, int s,
     }
 }
 
-// The calibration table of a tool: its own sensors, uncalibrated, then the fixed calibrations of
-// "K305" and "K327", or else the records in force of the calibration file (when there is one) and
-// the synthetic channels of "K286", "K289" and "K293". Nothing of an earlier tool survives.
+// The calibration table of a tool: its own sensors, uncalibrated, then the factory's defaults of
+// the kinds calibrated from them alone, or else the records in force of the calibration file (when
+// there is one) and the synthetic temperature channels of the kinds that have them. Nothing of an
+// earlier tool survives.
 SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
     SensorCalibrationTable table;
     table.ToolID = tool.ToolID;
@@ -122,9 +124,10 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
     }
 
     const QString id = tool.ToolID.trimmed();
-    if (id == "K305" || id == "K327") {
+    const ToolKind& kind = toolKindOf(id);
+    if (kind.factoryDefaultCalibration) {
         for (int s = 1; s <= tool.SensorCount(1); ++s) {
-            const double gain = (id == "K327" && s <= 4) ? 1.0 : 0.0001;
+            const double gain = s <= kind.unitGainSensors ? 1.0 : 0.0001;
             setDefaultEntry(table, tool, s, "Factory", gain);
         }
         return table;
@@ -150,11 +153,7 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
         }
     }
 
-    int firstSynthetic = 0;
-    if (id == "K286") firstSynthetic = 4;
-    if (id == "K289") firstSynthetic = 5;
-    if (id == "K293") firstSynthetic = 3;
-    if (firstSynthetic > 0) {
+    if (const int firstSynthetic = kind.firstSyntheticTemperature; firstSynthetic > 0) {
         setDefaultEntry(table, tool, firstSynthetic, "Synthetic", 0.001);
         setDefaultEntry(table, tool, firstSynthetic + 1, "Synthetic", 0.001);
     }
@@ -166,7 +165,7 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
 // ---- database versions
 
 void getdatabasecriticalversion() {
-    platform::enterRoutine("ToolWinchData_getdatabasecriticalversion");
+    const platform::RoutineScope routineScope("ToolWinchData_getdatabasecriticalversion");
     EquipmentState& eq = equipmentState();
     const QString factory = factoryDatabasePath();
     if (!fileExists(factory)) {
@@ -240,7 +239,7 @@ QString listPlainText(const QString& display) {
 
 void loadcorvantoollist(platform::SBList& list, platform::ComboBox& combo, QString& heading) {
     Q_UNUSED(combo);
-    platform::enterRoutine("ToolWinchData_loadcorvantoollist");
+    const platform::RoutineScope routineScope("ToolWinchData_loadcorvantoollist");
     if (!fileExists(factoryDatabasePath())) return;
     platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
     const ToolDatabaseHeader h = readDatabaseHeader(file);
@@ -257,7 +256,7 @@ void loadcorvantoollist(platform::SBList& list, platform::ComboBox& combo, QStri
 
 void loadcorvanwinchlist(platform::SBList& list, platform::ComboBox& combo) {
     Q_UNUSED(combo);
-    platform::enterRoutine("ToolWinchData_loadcorvanwinchlist");
+    const platform::RoutineScope routineScope("ToolWinchData_loadcorvanwinchlist");
     if (!fileExists(factoryDatabasePath())) return;
     platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
     const ToolDatabaseHeader h = readDatabaseHeader(file);
@@ -272,7 +271,7 @@ void loadcorvanwinchlist(platform::SBList& list, platform::ComboBox& combo) {
 // ---- user lists
 
 void loadusertoollist(platform::SBList& list, platform::ComboBox& combo) {
-    platform::enterRoutine("ToolWinchData_loadusertoollist");
+    const platform::RoutineScope routineScope("ToolWinchData_loadusertoollist");
     clearcurrenttoolwinch();
     if (!fileExists(userDatabasePath())) return;
     const ToolDatabase db = readToolDatabase(userDatabasePath());
@@ -290,7 +289,7 @@ void loadusertoollist(platform::SBList& list, platform::ComboBox& combo) {
 }
 
 void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
-    platform::enterRoutine("ToolWinchData_loaduserwinchlist");
+    const platform::RoutineScope routineScope("ToolWinchData_loaduserwinchlist");
     clearcurrenttoolwinch();
     if (!fileExists(userDatabasePath())) return;
     const ToolDatabase db = readToolDatabase(userDatabasePath());
@@ -314,7 +313,7 @@ void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
 // ---- factory marks
 
 void updatecorvantoollist() {
-    platform::enterRoutine("ToolWinchData_updatecorvantoollist");
+    const platform::RoutineScope routineScope("ToolWinchData_updatecorvantoollist");
     if (!fileExists(factoryDatabasePath())) return;
     QStringList userCodes;
     if (fileExists(userDatabasePath())) {
@@ -331,7 +330,7 @@ void updatecorvantoollist() {
 }
 
 void updatecorvanwinchlist() {
-    platform::enterRoutine("ToolWinchData_updatecorvanwinchlist");
+    const platform::RoutineScope routineScope("ToolWinchData_updatecorvanwinchlist");
     if (!fileExists(factoryDatabasePath())) return;
     QStringList userCodes;
     if (fileExists(userDatabasePath())) {
@@ -349,7 +348,7 @@ void updatecorvanwinchlist() {
 // ---- user-database maintenance
 
 void checkserialnumber(const QString& serial, bool& ok) {
-    platform::enterRoutine("ToolWinchData_checkserialnumber");
+    const platform::RoutineScope routineScope("ToolWinchData_checkserialnumber");
     ok = true;
     if (!fileExists(userDatabasePath())) return;
     // Compared as the add would store it, so two serial numbers that would be stored alike are
@@ -363,7 +362,7 @@ void checkserialnumber(const QString& serial, bool& ok) {
 }
 
 void addusertool(int index, const QString& serial) {
-    platform::enterRoutine("ToolWinchData_addusertool");
+    const platform::RoutineScope routineScope("ToolWinchData_addusertool");
     if (!fileExists(factoryDatabasePath())) return;
     ToolDatabaseHeader factoryHeader;
     ToolRecord tool;
@@ -381,7 +380,7 @@ void addusertool(int index, const QString& serial) {
 }
 
 void adduserwinch(int index, const QString& serial) {
-    platform::enterRoutine("ToolWinchData_adduserwinch");
+    const platform::RoutineScope routineScope("ToolWinchData_adduserwinch");
     if (!fileExists(factoryDatabasePath())) return;
     ToolDatabaseHeader factoryHeader;
     WinchRecord winch;
@@ -399,7 +398,7 @@ void adduserwinch(int index, const QString& serial) {
 }
 
 void removeusertool(const QString& serial) {
-    platform::enterRoutine("ToolWinchData_removeusertool");
+    const platform::RoutineScope routineScope("ToolWinchData_removeusertool");
     if (!fileExists(userDatabasePath())) return;
     ToolDatabase db = readToolDatabase(userDatabasePath());
     const auto removed = std::erase_if(db.tools, [&](const ToolRecord& t) {
@@ -410,7 +409,7 @@ void removeusertool(const QString& serial) {
 }
 
 void removeuserwinch(const QString& serial) {
-    platform::enterRoutine("ToolWinchData_removeuserwinch");
+    const platform::RoutineScope routineScope("ToolWinchData_removeuserwinch");
     if (!fileExists(userDatabasePath())) return;
     ToolDatabase db = readToolDatabase(userDatabasePath());
     const auto removed = std::erase_if(db.winches, [&](const WinchRecord& w) {
@@ -445,7 +444,7 @@ void clearcurrenttoolwinch() {
 }
 
 void loadcurrentttoolwinch() {
-    platform::enterRoutine("ToolWinchData_loadcurrentttoolwinch");
+    const platform::RoutineScope routineScope("ToolWinchData_loadcurrentttoolwinch");
     EquipmentState& eq = equipmentState();
     QString toolCode, toolSerial, winchCode, winchSerial;
     splitListText(eq.CurrentTool, toolCode, toolSerial);
@@ -504,13 +503,13 @@ void showwinchoptions() {
 }
 
 void getcurrentsensorfactors() {
-    platform::enterRoutine("ToolWinchData_getcurrentsensorfactors");
+    const platform::RoutineScope routineScope("ToolWinchData_getcurrentsensorfactors");
     EquipmentState& eq = equipmentState();
     const ToolRecord& tool = eq.CurrentToolRec;
     const int m = eq.ToolModeIndex;
     QString formats = tool.ICommand(m);
-    const QString id = tool.ToolID.trimmed();
-    if (id == "K273") formats = "f21,g21,h21,i21,a1,j21";
+    const ToolKind& kind = toolKindOf(tool.ToolID.str());
+    if (kind.fixedFormats) formats = kind.fixedFormats;
 
     if (formats.trimmed() == "pr8") {
         for (int s = 1; s <= tool.SensorCount(m); ++s) {
@@ -540,16 +539,14 @@ void getcurrentsensorfactors() {
             }
         }
     }
-    if (id == "K284") {
-        for (int s : {5, 6}) {
-            eq.SensorFormatType(s) = 1;
-            eq.SensorFormatFactor(s) = 1.0f;
-        }
+    for (int s : kind.countSensors) {
+        eq.SensorFormatType(s) = 1;
+        eq.SensorFormatFactor(s) = 1.0f;
     }
 }
 
 void updatecurrenttoolscales(const QString& kind, int sensor, float left, float right) {
-    platform::enterRoutine("ToolWinchData_updatecurrenttoolscales");
+    const platform::RoutineScope routineScope("ToolWinchData_updatecurrenttoolscales");
     EquipmentState& eq = equipmentState();
     const int m = eq.ToolModeIndex;
     auto applyTo = [&](ToolRecord& tool) {
@@ -584,7 +581,7 @@ void updatecurrenttoolscales(const QString& kind, int sensor, float left, float 
 // ---- calibration history lists
 
 void loadhistusertoollist(QComboBox& combo) {
-    platform::enterRoutine("ToolWinchData_loadhistusertoollist");
+    const platform::RoutineScope routineScope("ToolWinchData_loadhistusertoollist");
     if (!fileExists(userDatabasePath())) return;
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     {
@@ -601,7 +598,7 @@ void loadhistusertoollist(QComboBox& combo) {
 }
 
 void loadhistusersensorlist(QComboBox& combo, platform::SBList& list) {
-    platform::enterRoutine("ToolWinchData_loadhistusersensorlist");
+    const platform::RoutineScope routineScope("ToolWinchData_loadhistusersensorlist");
     const int number = combo.currentIndex() + 1;
     if (number < 1) return;
     list.Clear();
@@ -621,7 +618,7 @@ void loadhistusersensorlist(QComboBox& combo, platform::SBList& list) {
 
 void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,
                                 const QString& serial, platform::SBList& list) {
-    platform::enterRoutine("ToolWinchData_showhistsensorcalibrations");
+    const platform::RoutineScope routineScope("ToolWinchData_showhistsensorcalibrations");
     list.Clear();
     if (!calibrationFileExists()) return;
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);

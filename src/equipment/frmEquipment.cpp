@@ -24,6 +24,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/EquipmentSummary.h"
 #include "equipment/MonitorTrace.h"
+#include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkState.h"
 #include "link/VekFunctions.h"
@@ -264,8 +265,7 @@ void frmEquipment::Form_Unload(int& cancel) {
 }
 
 void frmEquipment::Form_Activate() {
-    platform::setFormContext("Equipment");
-    platform::enterRoutine("Form activate");
+    const platform::RoutineScope routineScope("Form activate", "Equipment");
     platform::setStep(0);
     const EquipmentState& eq = equipmentState();
     const AppState& app = appState();
@@ -280,7 +280,6 @@ void frmEquipment::Form_Activate() {
     monitor.MonitorHole = setup.HoleID.trimmed();
     holetab.setTabCaption(0, "Hole " + monitor.MonitorHole);
     LoadFileRunList(monitor.MonitorHole);
-    platform::enterRoutine("Form activate");
 
     framesensors.setVisible(false);
     equiptab.setVisible(true);
@@ -306,7 +305,8 @@ void frmEquipment::Form_Activate() {
 
     // The fluid sampler logs nothing: no options, no calibration, no sampling.
     const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
-    const bool sampler = toolId == "K135";
+    const ToolKind& kind = toolKindOf(toolId);
+    const bool sampler = kind.fluidSampler;
     equiptab.setTabEnabled(1, !sampler);
     equiptab.setTabEnabled(2, !sampler);
     for (platform::Label* l : {&lbline, &lbcalibration, &lbunits, &lbdirection, &lbmodeinterval})
@@ -329,7 +329,7 @@ void frmEquipment::Form_Activate() {
     platform::setStep(4);
     if (eq.CurrentToolRec.DualMode != 0) {
         framesensors.setVisible(true);
-        const int points = toolId == "K273" ? 8 : 10;
+        const int points = kind.modeOptionPoints;
         for (QRadioButton* option : framesensorsView_->findChildren<QRadioButton*>()) {
             QFont f = option->font();
             f.setPointSize(points);
@@ -349,7 +349,6 @@ void frmEquipment::Form_Activate() {
     } else {
         // The box's depth; with no reply the last depth read stays, never 0, and the log says so.
         Vek_PollDepth();
-        platform::enterRoutine("Form activate");
         platform::setStep(5);
         comno.setEnabled(true);
     }
@@ -368,7 +367,7 @@ void frmEquipment::optsensors_Click(int Index) {
 // The answers
 
 void frmEquipment::comyes_Click() {
-    platform::enterRoutine("comyes click");
+    const platform::RoutineScope routineScope("comyes click");
     platform::setStep(0);
     EquipmentState& eq = equipmentState();
     const AppState& app = appState();
@@ -376,8 +375,6 @@ void frmEquipment::comyes_Click() {
     eq.ToolModeIndex = optsensors[1].Value() ? 2 : 1;
     platform::setStep(1);
     getcurrentsensorfactors();
-    platform::enterRoutine("comyes click");
-    platform::setStep(1);
 
     const PreRunSetup setup = preRunSetupFromSetupWindow();
     const RunPanelSettings panel =
@@ -411,7 +408,6 @@ void frmEquipment::comyes_Click() {
         DoEvents();
         showinformation("Loading monitor trace", " ");
         LoadMonitorData(channel, length);
-        platform::enterRoutine("comyes click");
         showinformation("", "");
     } else {
         monitor.MonitorTrackWidth = 0;
@@ -452,7 +448,7 @@ void frmEquipment::filedetscroll_Change() {
 }
 
 void frmEquipment::ShowCalibrationDetails(QWidget& window) {
-    platform::enterRoutine("showcalibrationdetails");
+    const platform::RoutineScope routineScope("showcalibrationdetails");
     platform::setStep(0);
     auto* det = window.findChild<platform::PictureBox*>("filedet");
     auto* scroll = window.findChild<QScrollBar*>("filedetscroll");
@@ -472,7 +468,7 @@ void frmEquipment::ShowCalibrationDetails(QWidget& window) {
 // The monitor trace's choices
 
 void frmEquipment::LoadFileRunList(const QString& hole) {
-    platform::enterRoutine("loadfilerunlist");
+    const platform::RoutineScope routineScope("loadfilerunlist");
     platform::setStep(0);
     filelist.Clear();
     for (const MonitorRunEntry& entry : monitorRunEntries(projectFolder(), hole))
@@ -480,7 +476,7 @@ void frmEquipment::LoadFileRunList(const QString& hole) {
 }
 
 void frmEquipment::LoadOtherHoleList() {
-    platform::enterRoutine("loadotherholelist");
+    const platform::RoutineScope routineScope("loadotherholelist");
     platform::setStep(0);
     otherholelist.Clear();
     for (const QString& hole : monitorOtherHoles(projectFolder(), monitorTraceState().MonitorHole))
@@ -493,7 +489,7 @@ void frmEquipment::filelist_Click() {
 }
 
 void frmEquipment::LoadSensorList() {
-    platform::enterRoutine("loadsensorlist");
+    const platform::RoutineScope routineScope("loadsensorlist");
     platform::setStep(0);
     sensorlist.Clear();
     const int chosen = filelist.ListIndex();
@@ -519,7 +515,7 @@ void frmEquipment::sensorlist_Click() {
 }
 
 void frmEquipment::GetSensorValues(int channel) {
-    platform::enterRoutine("Getsensorvalues");
+    const platform::RoutineScope routineScope("Getsensorvalues");
     platform::setStep(0);
     const int chosen = filelist.ListIndex();
     if (chosen < 0) return;

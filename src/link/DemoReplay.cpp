@@ -25,7 +25,7 @@ constexpr double FeetPerMetre = 3.28084;
 }  // namespace
 
 void Vek_GetDemoValues() {
-    platform::enterRoutine("VekFunctions_Vek_GetDemoValues");
+    const platform::RoutineScope routineScope("VekFunctions_Vek_GetDemoValues");
     const quint32 t0 = GetTickCount();
     DecodedScan& s = decodedScan();
     LinkState& link = linkState();

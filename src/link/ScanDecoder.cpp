@@ -9,6 +9,7 @@
 #include "core/EventLog.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/ToolKinds.h"
 #include "link/DecodedScan.h"
 #include "link/Deviation.h"
 #include "link/LinkLamps.h"
@@ -30,21 +31,6 @@ struct ScanBytes {
     }
     qint32 word(int k) const { return (*this)(k)*256 + (*this)(k + 1); }
 };
-
-// The tools whose scans carry more than their plain channels, by their trimmed tool code.
-enum class ToolKind { Plain, Deviation, Elk, K273, K284, K286, K289, K293 };
-
-ToolKind toolKind(const FixedText<8>& toolId) {
-    const QStringView code = QStringView(toolId.str()).trimmed();
-    if (code == u"K305") return ToolKind::Deviation;
-    if (code == u"K327") return ToolKind::Elk;
-    if (code == u"K273") return ToolKind::K273;
-    if (code == u"K284") return ToolKind::K284;
-    if (code == u"K286") return ToolKind::K286;
-    if (code == u"K289") return ToolKind::K289;
-    if (code == u"K293") return ToolKind::K293;
-    return ToolKind::Plain;
-}
 
 // The tool and its bridle, metres.
 double toolLengthMetres(const ToolRecord& tool) {
@@ -243,12 +229,11 @@ void Vek_GetValues(int N, const std::vector<qint32>& buffer) {
     s.RunTime += s.ScanTimeStep;
 
     const EquipmentState& eq = equipmentState();
-    const ToolKind kind = toolKind(eq.CurrentToolRec.ToolID);
+    const ToolKind& kind = toolKindOf(eq.CurrentToolRec.ToolID.str());
     const int channels = heldChannels(s.ScanChannels);
     for (int i = 1; i <= channels; ++i) {
         qint32 r = at.word(2 * i + 4);
-        if (r > 32767 && (kind == ToolKind::Deviation || (kind == ToolKind::K284 && i > 3)))
-            r -= 65536;
+        if (r > 32767 && kind.signedFromChannel > 0 && i >= kind.signedFromChannel) r -= 65536;
         float& raw = s.ScanRaw[size_t(i)];
         if (s.ScanTimeStep == 0) {
             raw = 0;  // the calibrated value of the previous scan stays
@@ -280,36 +265,14 @@ void Vek_GetValues(int N, const std::vector<qint32>& buffer) {
         ConvertToCalibData(i);
     }
 
-    switch (kind) {
-        case ToolKind::Deviation:
-            deviationChannels();
-            break;
-        case ToolKind::Elk:
-            s.ScanChannels = qint16(s.ScanChannels + 1);
-            for (int i = 5; i <= 9; ++i) s.ScanRaw[size_t(i)] = 0;
-            break;
-        case ToolKind::K273:
-            s.ScanChannels = qint16(s.ScanChannels + 1);
-            s.ScanRaw[7] = 100;
-            break;
-        case ToolKind::K284:
-            s.ScanChannels = qint16(s.ScanChannels - 5);
-            break;
-        case ToolKind::K286:
-            s.ScanChannels = qint16(s.ScanChannels + 2);
-            temperatureChannels(4, 5);
-            break;
-        case ToolKind::K289:
-            s.ScanChannels = qint16(s.ScanChannels + 2);
-            temperatureChannels(5, 6);
-            break;
-        case ToolKind::K293:
-            s.ScanChannels = qint16(s.ScanChannels + 2);
-            temperatureChannels(3, 4);
-            break;
-        case ToolKind::Plain:
-            break;
-    }
+    // The channels the tool's kind adds to those the box sent, or takes away.
+    s.ScanChannels = qint16(s.ScanChannels + kind.extraScanChannels);
+    if (kind.deviation) deviationChannels();
+    for (int i = std::max(kind.zeroedFromChannel, 1); i <= kind.zeroedToChannel; ++i)
+        s.ScanRaw[size_t(i)] = 0;
+    if (kind.fixedChannel > 0) s.ScanRaw[size_t(kind.fixedChannel)] = kind.fixedChannelValue;
+    if (const int first = kind.firstSyntheticTemperature; first > 0)
+        temperatureChannels(first, first + 1);
 }
 
 void ConvertToCalibData(int channel) {
@@ -381,8 +344,8 @@ void Vek_GetRawDataScan(int N, const std::vector<qint32>& buffer, int& count) {
     if (vek2) s.ScanChannels = channelCount(N, 7);
     if (vek4) s.ScanChannels = channelCount(N, 12);
 
-    const QStringView tool = QStringView(equipmentState().CurrentTool).left(4);
-    const bool signedCounts = tool == u"K305" || tool == u"K327";
+    const bool signedCounts =
+        toolKindOf(QStringView(equipmentState().CurrentTool).left(4)).signedSingleScan;
     const int channels = std::max<int>(s.ScanChannels, 0);
     for (int i = 1; i <= channels; ++i) {
         qint32 r = at.word(2 * i + 4);

@@ -370,7 +370,7 @@ QString depthPresetCommand(qint32 count) {
 }
 
 int Vek_Locate() {
-    platform::enterRoutine("VekFunctions-Vek_Locate");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_Locate");
     Exchange exchange(true);  // the search resets the box, whatever it was doing
     if (!exchange.granted()) return 0;
     LinkState& s = linkState();
@@ -391,7 +391,7 @@ int Vek_Locate() {
 }
 
 int Vek_Command(const QString& command) {
-    platform::enterRoutine("VekFunctions-Vek_Command");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_Command");
     const QString sent = command.trimmed();
     Exchange exchange(stopsStream(sent));
     if (!exchange.granted()) {
@@ -404,7 +404,7 @@ int Vek_Command(const QString& command) {
 }
 
 int Vek_Status() {
-    platform::enterRoutine("VekFunctions-Vek_Status");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_Status");
     Exchange exchange;
     if (!exchange.granted()) return 0;
     return statusNow();
@@ -426,7 +426,7 @@ int reportStopped(const char* ok, const char* failed) {
 }  // namespace
 
 int Vek_Reset() {
-    platform::enterRoutine("VekFunctions-Vek_Reset");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_Reset");
     Exchange exchange(true);
     if (!exchange.granted()) return 0;
     commandNow("X");
@@ -443,7 +443,7 @@ int Vek_StopDataStream() {
 }
 
 int Vek_PowerOFF_Reset() {
-    platform::enterRoutine("VekFunctions-Vek_PowerOFF_Reset");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_PowerOFF_Reset");
     Exchange exchange(true);
     if (!exchange.granted()) return 0;
     LinkState& s = linkState();
@@ -468,7 +468,7 @@ int Vek_PowerOFF_Reset() {
 }
 
 int Vek_FirmwareVersion(QString& version) {
-    platform::enterRoutine("VekFunctions-Vek_FirmwareVersion");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_FirmwareVersion");
     Exchange exchange;
     if (!exchange.granted()) {
         version.clear();
@@ -478,7 +478,7 @@ int Vek_FirmwareVersion(QString& version) {
 }
 
 int Vek_ToolFirmwareVersion(QString& version) {
-    platform::enterRoutine("VekFunctions-Vek_ToolFirmwareVersion");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_ToolFirmwareVersion");
     Exchange exchange;
     if (!exchange.granted()) {
         version = " ??";
@@ -488,14 +488,14 @@ int Vek_ToolFirmwareVersion(QString& version) {
 }
 
 int Vek_getdepth(qint32& count) {
-    platform::enterRoutine("VekFunctions-Vek_getdepth");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_getdepth");
     Exchange exchange;
     if (!exchange.granted()) return 0;
     return depthNow(count);
 }
 
 int Vek_SetDepth(qint32& count, qint32& readBack) {
-    platform::enterRoutine("VekFunctions-Vek_SetDepth");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_SetDepth");
     Exchange exchange;
     if (!exchange.granted()) return 0;
     LinkState& s = linkState();

@@ -66,10 +66,27 @@ Handlers& handlers() {
 
 ErrorContext& errorContext() { return ownedState<ErrorContext>(); }
 
-void enterRoutine(const QString& name) {
+RoutineScope::RoutineScope(const QString& name)
+    : callerName_(errorContext().RoutineName),
+      callerForm_(errorContext().FormContext),
+      callerStep_(errorContext().RoutineStep),
+      faultsInFlight_(std::uncaught_exceptions()) {
     auto& c = errorContext();
     c.RoutineName = name;
     c.RoutineStep = 0;
+}
+
+RoutineScope::RoutineScope(const QString& name, const QString& formContext) : RoutineScope(name) {
+    errorContext().FormContext = formContext;
+}
+
+RoutineScope::~RoutineScope() {
+    // Unwinding for a fault: the context stays the fault's for the report.
+    if (std::uncaught_exceptions() > faultsInFlight_) return;
+    auto& c = errorContext();
+    c.RoutineName = callerName_;
+    c.RoutineStep = callerStep_;
+    c.FormContext = callerForm_;
 }
 
 void setStep(int step) { errorContext().RoutineStep = static_cast<qint16>(step); }

@@ -1,8 +1,8 @@
 #pragma once
 // The error context and the road of a trapped fault.
 //
-// Every routine that traps faults records its name on entry and its step as it goes
-// (`enterRoutine`, `setStep`). A fault is a C++ exception (`RuntimeFault`, or any std::exception,
+// Every routine that traps faults records its name for as long as it runs and its step as it goes
+// (`RoutineScope`, `setStep`); on return the caller's name and step are back. A fault is a C++ exception (`RuntimeFault`, or any std::exception,
 // which is treated as one). It travels to the edge of the event, where `handleEvent` hands it to
 // the common error exit registered by the application core - or, with trapping off, takes the
 // default course: a message and the end of the program. The program ends only through
@@ -87,8 +87,26 @@ struct ErrorContext {
 };
 ErrorContext& errorContext();
 
-// Entry of a trapped routine: records its name, step 0. Nothing restores either on return.
-void enterRoutine(const QString& name);
+// A trapped routine for as long as it runs: records its name with step 0 (and, for a window's own
+// Load or Activate, the window's label as the form context), and on return puts the caller's
+// routine, step and form context back, so a fault after a call is reported where it happened.
+// A fault passing out of the routine leaves the context as the fault found it: the error report
+// names the routine and step that failed.
+class RoutineScope {
+public:
+    explicit RoutineScope(const QString& name);
+    RoutineScope(const QString& name, const QString& formContext);
+    ~RoutineScope();
+    RoutineScope(const RoutineScope&) = delete;
+    RoutineScope& operator=(const RoutineScope&) = delete;
+
+private:
+    QString callerName_;
+    QString callerForm_;
+    qint16 callerStep_;
+    int faultsInFlight_;
+};
+
 void setStep(int step);
 void setFormContext(const QString& label);
 

@@ -14,6 +14,7 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
+#include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
@@ -103,7 +104,7 @@ DetailView notesView(const QByteArray& bytes) {
     v.lines.push_back(line(" "));
     const QString text = QString::fromLatin1(bytes);
     int position = 1;
-    platform::enterRoutine("get text line");
+    const platform::RoutineScope routineScope("get text line");
     while (position <= text.size()) {
         QString l;
         bool isHeading = false;
@@ -123,7 +124,7 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
     const RunHoleHeader& hole = rec.HoleHeaderRec;
     const RunToolRecord& tool = rec.RunToolRec;
 
-    v.showELK = tool.ToolID.trimmed() == QLatin1String("K327");
+    v.showELK = toolKindOf(tool.ToolID.str()).elk;
     for (const auto& name : tool.ChannelName)
         if (name.trimmed().toUpper() == QLatin1String("CALIPER")) v.showCaliper = true;
 
@@ -197,7 +198,7 @@ bool openable(const QString& path) {
 FileManagerState& fileManagerState() { return platform::ownedState<FileManagerState>(); }
 
 DetailView tarvikDetailView(const QString& path) {
-    platform::enterRoutine("show detail tarvik");
+    const platform::RoutineScope routineScope("show detail tarvik");
     if (!openable(path)) return cannotRead(path, CannotOpen);
     if (path.contains("_lithology.trv")) return lithologyView(platform::readWholeFile(path));
     if (path.contains("_holedetails.trv")) return holeDetailsView(platform::readWholeFile(path));
@@ -279,7 +280,7 @@ DetailView showdetail_Tarvik(QWidget& window, const QString& path, int /*mode*/)
 }
 
 DetailView lasDetailView(const QString& path, int mode) {
-    platform::enterRoutine("show detail LAS");
+    const platform::RoutineScope routineScope("show detail LAS");
     if (!openable(path)) return cannotRead(path, CannotOpen);
     qint32 count = 0;
     // A file the reader refuses has said so; the panel shows no values of an earlier file.
@@ -315,7 +316,7 @@ DetailView showdetail_LAS(QWidget& window, const QString& path, int mode) {
 }
 
 DetailView showdetail_CORVAN_OLD(QWidget& window, const QString& path, int /*mode*/) {
-    platform::enterRoutine("showdetail corvan old");
+    const platform::RoutineScope routineScope("showdetail corvan old");
     DetailView view = unreadableKindView(path);
     printDetailView(window, view);
     return view;

@@ -37,7 +37,7 @@ MergeList& mergeList() {
 }
 
 void locateMergeRuns(const QString& folder, const QString& hole) {
-    platform::enterRoutine("Locate drill hole merge runs");
+    const platform::RoutineScope routineScope("Locate drill hole merge runs");
     MergeList& m = mergeList();
     m.clear();
     const QString wanted = hole.trimmed();
@@ -101,7 +101,7 @@ QString mergeRowText(int r) {
 }
 
 bool SetMergeParameters(MergeFields& fields) {
-    platform::enterRoutine("set merge parameters");
+    const platform::RoutineScope routineScope("set merge parameters");
     const MergeList& m = mergeList();
     std::optional<float> low, high, step;
     for (size_t i = 0; i < size_t(m.MergeRunCount); ++i) {
@@ -133,7 +133,7 @@ MergeInputs mergeInputsOf(const MergeFields& fields) {
 
 MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
                              const MergeFields& fields) {
-    platform::enterRoutine("commerge click");
+    const platform::RoutineScope routineScope("commerge click");
     MergeOutcome out;
     const QString pattern =
         QDir(folder).filePath(hole.trimmed() + QStringLiteral("_mergedlog") + "_*.trv");

@@ -30,7 +30,7 @@ bool endsInTrv(const QString& name) { return name.right(3).toUpper() == QLatin1S
 }  // namespace
 
 void check_corvan_old(const QString& path, int& result) {
-    platform::enterRoutine("check_corvan_old");
+    const platform::RoutineScope routineScope("check_corvan_old");
     result = 0;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
@@ -108,7 +108,7 @@ QStringList folderFiles(const QString& folder, const QString& pattern) {
 
 std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QString& holeFilter,
                                               bool showAll, bool byDate, const QDate& today) {
-    platform::enterRoutine("listprojectfiles");
+    const platform::RoutineScope routineScope("listprojectfiles");
     std::vector<FileEntry> entries;
     const QString todayText = Format(QDateTime(today, QTime(0, 0)), "dd-mmm-yy");
     const QString hole = holeFilter.trimmed();
@@ -149,7 +149,7 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
 }
 
 QStringList projectHoles(const QString& folder) {
-    platform::enterRoutine("locate drill holes");
+    const platform::RoutineScope routineScope("locate drill holes");
     QStringList holes;
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         const QString path = QDir(folder).filePath(name);

@@ -225,7 +225,7 @@ PlotOutcome plotRunFile(const QString& path, int pictureWidth,
 }
 
 bool prepareExport(const QString& path) {
-    platform::enterRoutine("comexport click");
+    const platform::RoutineScope routineScope("comexport click");
     LoadedLogStore& st = loadedLogStore();
     st.FileLoaded = false;
     if (!loadRunFile(path)) return false;

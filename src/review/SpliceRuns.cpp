@@ -73,7 +73,7 @@ SpliceState& spliceState() {
 }
 
 void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
-    platform::enterRoutine("Locate drill hole runs");
+    const platform::RoutineScope routineScope("Locate drill hole runs");
     SpliceState& s = spliceState();
     s.HoleRunCount = 0;
     s.HoleRunFile.clear();
@@ -115,7 +115,7 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
 }
 
 void ShowRunDetails(bool onlyOriginal) {
-    platform::enterRoutine("showrundetails");
+    const platform::RoutineScope routineScope("showrundetails");
     SpliceState& s = spliceState();
     s.runLines.clear();
     s.SpliceRunCount = 0;
@@ -153,7 +153,7 @@ void ShowRunDetails(bool onlyOriginal) {
 }
 
 void selectRunLine(int i) {
-    platform::enterRoutine("runlist click");
+    const platform::RoutineScope routineScope("runlist click");
     SpliceState& s = spliceState();
     if (i < 0 || i >= int(s.runLines.size())) return;
     s.SpliceFileName.clear();
@@ -232,7 +232,7 @@ QString overlapText(bool& bold) {
 }
 
 void GetSpliceDepthLimits(bool complete, bool overlap) {
-    platform::enterRoutine("Logdisplay1-GetSpliceDepthLimits");
+    const platform::RoutineScope routineScope("Logdisplay1-GetSpliceDepthLimits");
     SpliceState& s = spliceState();
     s.SpliceTop = 0.0f;
     s.SpliceBottom = 100.0f;
@@ -267,7 +267,7 @@ float spliceGridInterval(float span) {
 }
 
 bool LoadSpliceData(const QString& path, int run) {
-    platform::enterRoutine("load splice data");
+    const platform::RoutineScope routineScope("load splice data");
     SpliceState& s = spliceState();
     const std::optional<RunFileLayout> layout = readableRunFile(path);
     if (!layout) return false;
@@ -350,7 +350,7 @@ void deriveSpliceSegments() {
 }
 
 bool setSplicePoint(float height) {
-    platform::enterRoutine("comsplicept click");
+    const platform::RoutineScope routineScope("comsplicept click");
     SpliceState& s = spliceState();
     bool set = false;
     if (s.SpliceOverlap == 1 || s.SpliceOverlap == 2) {
@@ -384,7 +384,7 @@ void swapUpperRun() {
 }
 
 bool zoomSplice(int button, float y, float height) {
-    platform::enterRoutine("picsplice mousedown");
+    const platform::RoutineScope routineScope("picsplice mousedown");
     SpliceState& s = spliceState();
     const float span = s.SpliceBottom - s.SpliceTop;
     if (span == 0 || height <= 0) return false;
@@ -403,7 +403,7 @@ bool zoomSplice(int button, float y, float height) {
 }
 
 bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& lines) {
-    platform::enterRoutine("comsplice click");
+    const platform::RoutineScope routineScope("comsplice click");
     SpliceState& s = spliceState();
     lines.clear();
     lines.push_back({" "});
@@ -488,7 +488,7 @@ std::optional<std::vector<qint32>> scanValues(int run, qint32 n, int channels) {
 }  // namespace
 
 QStringList writeSplicedRun(const SpliceInputs& in) {
-    platform::enterRoutine("comproceedyes click");
+    const platform::RoutineScope routineScope("comproceedyes click");
     SpliceState& s = spliceState();
     QStringList printed{QString()};
     if (QFileInfo::exists(s.SpliceFileName)) {
@@ -557,7 +557,7 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
 }
 
 void AverageSplicePoints(int n) {
-    platform::enterRoutine("average splice points");
+    const platform::RoutineScope routineScope("average splice points");
     SpliceState& s = spliceState();
     if (s.SpliceOverlap > 0 || n <= 1) return;
     platform::BinaryFile f(s.SpliceFileName, platform::BinaryFile::ReadWrite);
@@ -637,7 +637,7 @@ RunIdentity identityOf(int run) {
 }  // namespace
 
 std::vector<ProcedureLine> LoadRunDetails() {
-    platform::enterRoutine("loadrundetails");
+    const platform::RoutineScope routineScope("loadrundetails");
     std::vector<ProcedureLine> lines{{""}};
     runDetails(1, lines);
     platform::setStep(1);
@@ -658,6 +658,6 @@ std::vector<ProcedureLine> LoadRunDetails() {
 }
 
 void CheckSerialNumbers(bool& same) {
-    platform::enterRoutine("check serial numbers");
+    const platform::RoutineScope routineScope("check serial numbers");
     same = identityOf(1).serial.trimmed() == identityOf(2).serial.trimmed();
 }

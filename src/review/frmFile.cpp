@@ -231,8 +231,7 @@ void frmFile::Form_Load() {
 }
 
 void frmFile::Form_Activate() {
-    platform::setFormContext("File");
-    platform::enterRoutine("Form activate");
+    const platform::RoutineScope routineScope("Form activate", "File");
     clearlogdisplay();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileManagerHooks& h = fileManagerHooks();
@@ -260,7 +259,7 @@ void frmFile::Form_Activate() {
 void frmFile::Form_Unload(int& /*cancel*/) { platform::setFormContext("??"); }
 
 void frmFile::LocateDrillHoles() {
-    platform::enterRoutine("locate drill holes");
+    const platform::RoutineScope routineScope("locate drill holes");
     DrillHoles->clear();
     DrillHolesMerge->clear();
     FileHoles->clear();
@@ -313,7 +312,7 @@ void frmFile::TBSelect_Click(int tab) {
 
 void frmFile::filelist_Click() {
     if (rebuilding_) return;
-    platform::enterRoutine("filelist click");
+    const platform::RoutineScope routineScope("filelist click");
     const FileEntry* e = selected();
     if (!e) return;
     const QString kind = e->kind;
@@ -355,7 +354,7 @@ void frmFile::corvan_detail_Click() {
 }
 
 void frmFile::complot_Click() {
-    platform::enterRoutine("complot click");
+    const platform::RoutineScope routineScope("complot click");
     const FileEntry* e = selected();
     if (!e) return;
     const QString kind = e->kind.trimmed();
@@ -408,7 +407,7 @@ void frmFile::comedit_Click() {
 }
 
 void frmFile::comprint_Click() {
-    platform::enterRoutine("comprint click");
+    const platform::RoutineScope routineScope("comprint click");
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
     if (!e || !h.doprintlog) return;

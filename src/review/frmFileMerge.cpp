@@ -123,7 +123,7 @@ void frmFile::LocateDrillHoleMergeRuns() {
 }
 
 void frmFile::listmerge_Click() {
-    platform::enterRoutine("listmerge click");
+    const platform::RoutineScope routineScope("listmerge click");
     const int r = listmerge->ListIndex() + 1;
     MergeList& m = mergeList();
     if (r < 1 || r > m.MergeRunCount) return;
@@ -137,7 +137,7 @@ void frmFile::listmerge_Click() {
 }
 
 void frmFile::comselectall_Click() {
-    platform::enterRoutine("comselectall click");
+    const platform::RoutineScope routineScope("comselectall click");
     MergeList& m = mergeList();
     for (int r = 1; r <= m.MergeRunCount; ++r) {
         m.MergeRunSelected[size_t(r - 1)] = 1;

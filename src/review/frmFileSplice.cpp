@@ -363,7 +363,7 @@ void frmFile::redrawSplice() {
 }
 
 void frmFile::complotsplice_Click() {
-    platform::enterRoutine("complotsplice click");
+    const platform::RoutineScope routineScope("complotsplice click");
     SpliceState& s = spliceState();
     if (s.SpliceRunCount < 2) return;
     picsplice->Cls();

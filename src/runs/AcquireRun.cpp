@@ -16,6 +16,7 @@
 #include "datafiles/RunNumbering.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/ToolKinds.h"
 #include "link/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -41,9 +42,8 @@ AcquireScreen* installedScreen = nullptr;
 
 const QString routineName = "VekFunctions-Vek_AcquireData_Pulse";
 
-// The routine's step; its name again first, as the status displays it calls record their own.
+// The routine's step (the status displays it calls put its name back when they return).
 void step(int n) {
-    platform::enterRoutine(routineName);
     platform::setStep(n);
 }
 
@@ -144,8 +144,8 @@ void resetRun() {
 // Step 2: the toolbar tools of the deviation and gauge tools.
 void prepareSpecialTools() {
     AppState& app = appState();
-    const QString code = toolCode();
-    if (code == "K305") {
+    const ToolKind& kind = toolKindOf(toolCode());
+    if (kind.deviation) {
         screen().prepareBarTool("MB-Bullseye", "img_bullseye", "Bullseye");
         DoEvents();
     }
@@ -154,7 +154,7 @@ void prepareSpecialTools() {
     app.LiveViewCycle = 1;
     app.ShowLogs = true;
     app.ShowGauges = false;
-    if (code == "K286" || code == "K289") {
+    if (kind.fluidGauges) {
         screen().prepareBarTool("MB-Fluid", "img_fluid", "Gauges");
         DoEvents();
     }
@@ -343,9 +343,9 @@ bool startStream() {
     link.CheckStatusAfterCommand = true;
     screen().setLoggingTimeEnabled(true);
     run.TimeDisplayToggle = 1;
-    const QString code = toolCode();
-    if (code == "K286" || code == "K289") screen().setBarToolEnabled("MB-Fluid", true);
-    if (code == "K305") screen().setBarToolEnabled("MB-Bullseye", true);
+    const ToolKind& kind = toolKindOf(toolCode());
+    if (kind.fluidGauges) screen().setBarToolEnabled("MB-Fluid", true);
+    if (kind.deviation) screen().setBarToolEnabled("MB-Bullseye", true);
     acquireRunState().LastScanTick = GetTickCount();
     return true;
 }
@@ -496,13 +496,13 @@ void handleScan() {
         }
     }
 
-    const QString code = toolCode();
-    if (code == "K286" || code == "K289") {
+    const ToolKind& kind = toolKindOf(toolCode());
+    if (kind.fluidGauges) {
         step(6);
         // The fluid button's two views: the gauges, or the logs.
         if (appState().ShowGauges) callHook(introScreenHooks().drawgaugeslogs);
         if (appState().ShowLogs) drawLogs();
-    } else if (code == "K305") {
+    } else if (kind.deviation) {
         step(6);
         showDeviationScan();
     } else {
@@ -630,9 +630,9 @@ void endOfRun() {
         else
             screen().frmEventLog();
     } else {
-        const QString code = toolCode();
-        if (code == "K273") screen().frmEAL(run.RunFileName);
-        if (code == "K327") screen().frmELK(run.RunFileName);
+        const ToolKind& kind = toolKindOf(toolCode());
+        if (kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
+        if (kind.elk) screen().frmELK(run.RunFileName);
         DoEvents();
         Wait(100);
         drawLogs();
@@ -704,7 +704,7 @@ AcquireRunState& acquireRunState() {
 }
 
 void Vek_AcquireData_Pulse() {
-    step(0);
+    const platform::RoutineScope routineScope(routineName);
     RunGoingFlag going;
     screen();  // no run without its screen
     const EquipmentState& eq = equipmentState();
@@ -761,8 +761,8 @@ int powerCommandSlot(const QString& model, int cableLength) {
 
 QString dataFormatCommand(const QString& modeName, const QString& toolId,
                           const QString& formatList) {
-    const QString list =
-        toolId.trimmed() == "K273" ? QString("f21,g21,h21,i21,a1,j21") : formatList.trimmed();
+    const char* fixedFormats = toolKindOf(toolId).fixedFormats;
+    const QString list = fixedFormats ? QString::fromLatin1(fixedFormats) : formatList.trimmed();
     const QString mode = modeName.trimmed();
     if (mode == "PULSE") return "I" + list;
     if (mode == "MUX") return "i" + list;

@@ -74,7 +74,7 @@ void drawMotorCurrentGauge(const MotorCurrentGauge& gauge, float toolCurrent) {
 }
 
 void Vek_ShowVekCurrent(const CurrentGauges& window) {
-    platform::enterRoutine("VekFunctions-Vek_ShowVekCurrent");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowVekCurrent");
     const QString& model = linkState().VekModel;
     const DecodedScan& scan = decodedScan();
     if (model == "Vek2Plus") {
@@ -132,7 +132,7 @@ void Vek_ShowVekCurrent(const CurrentGauges& window) {
 // Depth and speed
 
 void Vek_ShowDepthSpeed() {
-    platform::enterRoutine("VekFunctions-Vek_ShowDepthSpeed");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowDepthSpeed");
     const qint32 now = qint32(GetTickCount());
     AppState& app = appState();
     RunState& run = runState();
@@ -205,7 +205,7 @@ bool loggingProgress(float drillerDepth, float toolDepth, bool logDirectionUp, f
 }
 
 void Vek_ShowLoggingProgress() {
-    platform::enterRoutine("VekFunctions-Vek_ShowLoggingProgress");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowLoggingProgress");
     // The driller's depth is taken in the displayed unit; the tool's depth is brought to it, so a
     // run in feet shows the same bar as one in metres.
     const float toolDepth = float(linkState().CurrentDepth * appState().DepthUnitFactor);
@@ -267,7 +267,7 @@ void showDistanceLeftOn(const WinchRunControls& window, const DistanceLeftDispla
 }
 
 void ShowDistanceLeft(const WinchRunControls& window) {
-    platform::enterRoutine("VekFunctions-ShowDistanceLeft");
+    const platform::RoutineScope routineScope("VekFunctions-ShowDistanceLeft");
     const RunStatusHooks& hooks = runStatusHooks();
     if (!hooks.setupDistances)
         platform::raiseFault(platform::errApplicationDefined, "setup distances not installed");
@@ -299,13 +299,13 @@ void drawBenchProgress(platform::PictureBox& picture, int done, int total) {
 }
 
 void Vek_ShowThreshholdProgress(platform::PictureBox& picprog, int done, int total) {
-    platform::enterRoutine("VekFunctions-Vek_ShowThreshholdProgress");
+    const platform::RoutineScope routineScope("VekFunctions-Vek_ShowThreshholdProgress");
     drawBenchProgress(picprog, done, total);
     DoEvents();
 }
 
 void ShowCalibrationProgress(platform::PictureBox& picprogcal, int done, int total) {
-    platform::enterRoutine("VekFunctions-ShowCalibrationProgress");
+    const platform::RoutineScope routineScope("VekFunctions-ShowCalibrationProgress");
     drawBenchProgress(picprogcal, done, total);
     DoEvents();
 }

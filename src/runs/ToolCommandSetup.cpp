@@ -1,6 +1,7 @@
 #include "runs/ToolCommandSetup.h"
 
 #include "equipment/EquipmentState.h"
+#include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkState.h"
 
@@ -24,9 +25,7 @@ void CheckThreshholdlevel(QString& level) {
 void Vek_AdjustToolCommands() {
     EquipmentState& eq = equipmentState();
     ToolRecord& tool = eq.CurrentToolRec;
-    const QString id = tool.ToolID.trimmed();
-    const bool adjusted = id == "K147" || id == "K120" || id == "K252" || id == "K268";
-    if (!adjusted || linkState().VekModel != "Vek4") return;
+    if (!toolKindOf(tool.ToolID.str()).vek4Commands || linkState().VekModel != "Vek4") return;
 
     for (int m = 1; m <= 2; ++m) {
         if (tool.ICommand(m).trimmed() == "H21,I21") tool.ICommand(m) = "R11,S0";

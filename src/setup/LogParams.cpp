@@ -18,7 +18,7 @@
 using namespace platform;
 
 void filterlogs(int n) {
-    enterRoutine("filter logs");
+    const RoutineScope routineScope("filter logs");
     setStep(1);
     LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
@@ -77,7 +77,7 @@ bool readsAsRunFile(BinaryFile& f, RunToolRecord& tool) {
 }  // namespace
 
 bool SaveScaleSettings(int t) {
-    enterRoutine("save scale settings");
+    const RoutineScope routineScope("save scale settings");
     const LoadedLogStore& st = loadedLogStore();
     if (st.FileOrigin.trimmed() != "Tarvik") return true;
     if (t < 1 || t > ReviewDisplayTable::MaxTracks) return true;

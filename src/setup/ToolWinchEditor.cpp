@@ -10,6 +10,7 @@
 #include "app/DetailsPanel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
@@ -87,9 +88,9 @@ QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {
         add(" ");
         add(" Vek Control", "B", "GRN");
         add(" ");
-        const QString formats = (m == 1 && tool.ToolID.trimmed() == "K273")
-                                    ? QStringLiteral("f21,g21,h21,i21,a1,j21")
-                                    : tool.ICommand(m).str();
+        const char* fixedFormats = toolKindOf(tool.ToolID.str()).fixedFormats;
+        const QString formats = (m == 1 && fixedFormats) ? QString::fromLatin1(fixedFormats)
+                                                         : tool.ICommand(m).str();
         add(" I command " + formats);
         add(" Threshhold command " + tool.ThresholdCommand(m).str());
         for (int band = 1; band <= 2; ++band)
@@ -102,7 +103,7 @@ QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {
 }
 
 void showtooldetails(QWidget& form, int toolNumber) {
-    platform::enterRoutine("showtooldetails");
+    const platform::RoutineScope routineScope("showtooldetails");
     platform::setStep(0);
     if (!fileExists(factoryDatabasePath())) return;
     ToolRecord tool;

@@ -281,15 +281,11 @@ void frmSetup::buildView() {
 // Handlers
 
 void frmSetup::Form_Load() {
-    platform::setFormContext("Setup");
-    platform::enterRoutine("Form load");
-    platform::setStep(0);
+    const platform::RoutineScope routineScope("Form load", "Setup");
 
     // The drives a project can live on: the data root first, then the writable volumes.
     for (const platform::DriveInfo& d : platform::drives()) filedrive.AddItem(d.path);
     if (filedrive.ListCount() > 0) filedrive.setListIndex(0);
-    // The drive's own routine recorded itself; the load goes on as the load.
-    platform::enterRoutine("Form load");
 
     TbSetup.setTab(tabProject);
     TbLogDisplay.setTab(0);
@@ -341,14 +337,8 @@ void frmSetup::leaveLoadingState() {
     loading_ = false;
 }
 
-void frmSetup::activateStep(int step) {
-    platform::setFormContext("Setup");
-    platform::enterRoutine("Form activate");
-    platform::setStep(step);
-}
-
 void frmSetup::Form_Activate() {
-    activateStep(0);
+    const platform::RoutineScope routineScope("Form activate", "Setup");
 
     // An outdated user database must be replaced before the window can be used.
     if (userdatabaseoutdated()) {
@@ -372,43 +362,43 @@ void frmSetup::Form_Activate() {
     clearcurrenttoolwinch();
     if (setupHooks().clearlogdisplay) setupHooks().clearlogdisplay();
     DoEvents();
-    activateStep(1);
+    platform::setStep(1);
 
     // Equipment lists; the factory lists are shown in green.
     toollist.setHighlightColour(kGreen);
     winchlist.setHighlightColour(kGreen);
     loadusertoollist(usertoollist, ToolID);
-    activateStep(2);
+    platform::setStep(2);
     updatecorvantoollist();
-    activateStep(3);
+    platform::setStep(3);
     QString heading;
     loadcorvantoollist(toollist, ToolID, heading);
     databaseversion.setCaption(heading.trimmed());
-    activateStep(4);
+    platform::setStep(4);
     loaduserwinchlist(userwinchlist, WinchID);
-    activateStep(5);
+    platform::setStep(5);
     updatecorvanwinchlist();
-    activateStep(6);
+    platform::setStep(6);
     loadcorvanwinchlist(winchlist, WinchID);
-    activateStep(6);
+    platform::setStep(6);
 
     activateProjectPage();
-    activateStep(6);
+    platform::setStep(6);
     activateReviewPage();
 
     // The advanced review options stay hidden until asked for.
     TbLogDisplay.setTabVisible(3, false);
     DoEvents();
 
-    activateStep(11);
+    platform::setStep(11);
     activateToolParameterPage();
 
     leaveLoadingState();
 
     // The current tool and winch chosen again in their boxes, then loaded.
-    activateStep(12);
+    platform::setStep(12);
     chooseCurrentEquipment();
-    activateStep(12);
+    platform::setStep(12);
     DoEvents();
 
     if (TbSetup.Tab() == tabLithology) activateLithologyPage();
@@ -441,7 +431,7 @@ void frmSetup::showWinchControls() {
 
 void frmSetup::TbSetup_Click(int previousTab) {
     (void)previousTab;
-    platform::enterRoutine("tbsetup click");
+    const platform::RoutineScope routineScope("tbsetup click");
     switch (TbSetup.Tab()) {
         case tabHole:
             TbHole.setTab(0);
@@ -484,7 +474,7 @@ void frmSetup::keepSettings() {
 }
 
 void frmSetup::cmdclose_Click() {
-    platform::enterRoutine("cmdclose click");
+    const platform::RoutineScope routineScope("cmdclose click");
     platform::setStep(0);
     SetupHooks& hooks = setupHooks();
 

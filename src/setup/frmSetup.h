@@ -224,9 +224,6 @@ class frmSetup : public SetupModel,
     // After a tool parameter update: the lists filled again, the tool at `position` shown again
     // (and the sensor at `sensor` when not negative), the current equipment loaded again.
     void reloadAfterToolUpdate(int position, int sensor = -1);
-    // Records this showing's routine and step for an error report (the routines it calls record
-    // their own).
-    void activateStep(int step);
     // Shows the winch controls as the equipment routines left them.
     void showWinchControls();
     void enterLoadingState();

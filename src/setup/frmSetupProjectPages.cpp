@@ -180,7 +180,7 @@ void frmSetup::activateProjectPage() {
 }
 
 void frmSetup::filedrive_Click() {
-    platform::enterRoutine("Filedrive click");
+    const platform::RoutineScope routineScope("Filedrive click");
     const QString drive = filedrive.Text();
     spacebytes.setCaption(projects::freeSpaceText(drive));
     const bool exists = projects::rootExists(drive);
@@ -191,7 +191,7 @@ void frmSetup::filedrive_Click() {
 }
 
 void frmSetup::listprojects() {
-    platform::enterRoutine("list projects");
+    const platform::RoutineScope routineScope("list projects");
     setup_projectlist.Clear();
     setup_projectnames.Clear();
     const projects::ProjectListing listing = projects::listProjects(filedrive.Text());
@@ -220,7 +220,7 @@ bool makeOrTell(const QString& path) {
 }  // namespace
 
 void frmSetup::comaddproject_Click() {
-    platform::enterRoutine("comaddproject click");
+    const platform::RoutineScope routineScope("comaddproject click");
     const QString name = setup_newproject.Text().trimmed();
     if (name.isEmpty()) return;
     const QString drive = filedrive.Text();
@@ -283,7 +283,7 @@ void frmSetup::comsavehole_Click() {
 }
 
 void frmSetup::SaveHoleDetails() {
-    platform::enterRoutine("saveholedetails");
+    const platform::RoutineScope routineScope("saveholedetails");
     holes::saveHoleDetails(*this);
 }
 
@@ -342,7 +342,7 @@ void frmSetup::closeLithologyPage() {
 }
 
 void frmSetup::get_lithology() {
-    platform::enterRoutine("get_lithology");
+    const platform::RoutineScope routineScope("get_lithology");
     formationlist.Clear();
     const QString hole = appState().CurrentHole.trimmed();
     if (hole.isEmpty() || appState().Current_project.trimmed().isEmpty()) return;
@@ -417,7 +417,7 @@ void frmSetup::comremoveformation_Click() {
 }
 
 void frmSetup::comsavelitho_Click() {
-    platform::enterRoutine("comsavelitho click");
+    const platform::RoutineScope routineScope("comsavelitho click");
     const AppState& app = appState();
     const QString title = "Save lithology error";
     const QString missing =

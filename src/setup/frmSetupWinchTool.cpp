@@ -134,7 +134,7 @@ void frmSetup::chooseCurrentEquipment() {
 
 void frmSetup::WTTab_Click(int previousTab) {
     (void)previousTab;
-    platform::enterRoutine("WTTab click");
+    const platform::RoutineScope routineScope("WTTab click");
     platform::setStep(0);
     if (WTTab.Tab() == wtParameters) {
         loadusertoollist(paramtoollist, ToolID);
@@ -207,7 +207,7 @@ UserDatabaseSide winchSide(frmSetup& w) {
 
 // ADD: the chosen factory entry under a serial number no user tool or winch has.
 void addToUserDatabase(const UserDatabaseSide& side, const std::function<void()>& chooseAgain) {
-    platform::enterRoutine(side.addRoutine);
+    const platform::RoutineScope routineScope(side.addRoutine);
     platform::setStep(0);
     const int p = side.factory.ListIndex();
     if (p < 0) return;
@@ -281,13 +281,13 @@ void frmSetup::filedetscroll_Change() {
 }
 
 void frmSetup::comupdatedepthscaling_Click() {
-    platform::enterRoutine("comupdatedepthscaling");
+    const platform::RoutineScope routineScope("comupdatedepthscaling");
     platform::setStep(0);
     updatewinchdepthfactor(newscalefactor.Text());
 }
 
 void frmSetup::comupdatewinch_Click() {
-    platform::enterRoutine("comupdatewinch click");
+    const platform::RoutineScope routineScope("comupdatewinch click");
     platform::setStep(0);
     updatewinchcablelength(newcablelength.Text());
 }
@@ -296,7 +296,7 @@ void frmSetup::comupdatewinch_Click() {
 // Tool parameters
 
 void frmSetup::paramtoollist_Click() {
-    platform::enterRoutine("paramtoollist click");
+    const platform::RoutineScope routineScope("paramtoollist click");
     platform::setStep(0);
     const QString path = userDatabasePath();
     if (!QFileInfo(path).isFile()) return;
@@ -419,7 +419,7 @@ void frmSetup::reloadAfterToolUpdate(int position, int sensor) {
 }
 
 void frmSetup::comupdateoffset_Click() {
-    platform::enterRoutine("comupdateoffset click");
+    const platform::RoutineScope routineScope("comupdateoffset click");
     platform::setStep(0);
     const int p = paramtoollist.ListIndex();
     const int s = sensorlist.ListIndex();
@@ -431,7 +431,7 @@ void frmSetup::comupdateoffset_Click() {
 }
 
 void frmSetup::comupdatethresh_Click(int Index) {
-    platform::enterRoutine("comupdatethresh click");
+    const platform::RoutineScope routineScope("comupdatethresh click");
     platform::setStep(0);
     const int p = paramtoollist.ListIndex();
     const QString level = lbvalthresh[size_t(Index)].Caption().trimmed();
@@ -440,7 +440,7 @@ void frmSetup::comupdatethresh_Click(int Index) {
 }
 
 void frmSetup::comupdatepower_Click(int Index) {
-    platform::enterRoutine("comupdatepower click");
+    const platform::RoutineScope routineScope("comupdatepower click");
     platform::setStep(0);
     const int p = paramtoollist.ListIndex();
     QStringList vek2, vek4;
@@ -452,7 +452,7 @@ void frmSetup::comupdatepower_Click(int Index) {
 }
 
 void frmSetup::comupdatecaliper_Click() {
-    platform::enterRoutine("comupdatecaliper click");
+    const platform::RoutineScope routineScope("comupdatecaliper click");
     platform::setStep(0);
     const int p = paramtoollist.ListIndex();
     const int option = caliperunit.selectedIndex();
@@ -461,7 +461,7 @@ void frmSetup::comupdatecaliper_Click() {
 }
 
 void frmSetup::comupdatetemperature_Click() {
-    platform::enterRoutine("comupdatetemperature click");
+    const platform::RoutineScope routineScope("comupdatetemperature click");
     platform::setStep(0);
     const int p = paramtoollist.ListIndex();
     const int option = temperatureunit.selectedIndex();

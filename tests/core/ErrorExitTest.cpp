@@ -53,9 +53,10 @@ TEST_F(ErrorExitTest, AFaultInAHandlerIsReportedInTheErrorWindowAndTheProgramClo
 
     const int code = expectProgramEnd([] {
         handleEvent([] {
-            enterRoutine("comstartlogging click");
+            const RoutineScope routine("comstartlogging click");
             setStep(4);
-            // A trapped routine that runs and returns: the report names it, the last entered.
+            // A trapped routine that runs and returns puts the caller's context back: the
+            // report names the routine where the fault happened.
             logstatus("Starting run", false, "BLK");
             setStep(7);
             readMissingFile();
@@ -65,14 +66,14 @@ TEST_F(ErrorExitTest, AFaultInAHandlerIsReportedInTheErrorWindowAndTheProgramClo
 
     EXPECT_EQ(code, 0);
     EXPECT_EQ(beepCount(), beeps + 1);
-    EXPECT_EQ(shown, (QStringList{"Form : Setup", "Routine : Utilities_logstatus",
+    EXPECT_EQ(shown, (QStringList{"Form : Setup", "Routine : comstartlogging click",
                                   "Error number : 53", "File not found", "Level : 7"}));
     EXPECT_FALSE(frmERROR::isLoaded());
     const QString errors = fileText(errorsFilePath());
     EXPECT_TRUE(errors.contains("\r\n\r\nMonday 16-Mar-26 09:00:00  Tarvik - Version "))
         << errors.toStdString();
     EXPECT_TRUE(
-        errors.endsWith("   Form : Setup  Routine : Utilities_logstatus\r\n"
+        errors.endsWith("   Form : Setup  Routine : comstartlogging click\r\n"
                         "   Error : 53  File not found  (Level=7)\r\n"
                         "\r\n"))
         << errors.toStdString();
@@ -98,7 +99,7 @@ TEST_F(ErrorExitTest, AnErrorsFileThatCannotBeWrittenStillEndsTheProgramWithAMes
     msgbox.expect(vbOK, "Run-time error");
     EXPECT_EQ(expectProgramEnd([] {
                   handleEvent([] {
-                      enterRoutine("Form load");
+                      const RoutineScope routine("Form load");
                       readMissingFile();
                   });
               }),

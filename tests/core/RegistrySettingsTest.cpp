@@ -228,10 +228,17 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         store(c.section, c.key, c.value);
         QFile::remove(eventLogFilePath(Now()));
         SetupModel m;
-        EXPECT_EQ(expectProgramEnd([&] { loadregsettings(m); }), -1) << c.key << " " << c.value;
+        {
+            // The log line written on the way leaves the caller's context as it found it.
+            const platform::RoutineScope caller("caller");
+            platform::setStep(3);
+            EXPECT_EQ(expectProgramEnd([&] { loadregsettings(m); }), -1)
+                << c.key << " " << c.value;
+            EXPECT_EQ(platform::errorContext().RoutineName, "caller");
+            EXPECT_EQ(platform::errorContext().RoutineStep, 3);
+        }
         EXPECT_TRUE(eventLog().contains(QString("%1/%2").arg(c.section, c.key)))
             << c.key << " " << c.value << ": " << eventLog().toStdString();
-        EXPECT_EQ(platform::errorContext().RoutineName, "Utilities_loadregsettings");
         // The defaults are in force.
         EXPECT_EQ(m.loginches.ListIndex(), 1);
         EXPECT_EQ(m.setup_allowlogging.Value(), 1);

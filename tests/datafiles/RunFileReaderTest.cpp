@@ -412,10 +412,27 @@ struct OneScanAtATime {
 
 }  // namespace
 
-// However many scans the processor decodes side by side, a load gives exactly what decoding one
-// scan at a time gives: chunks and blocks of scans end mid-way, scans are left out, values are
-// null, huge, -0 after calibration, and the run is turned over.
-TEST_F(RunFileReaderTest, EveryDecodingWidthGivesWhatOneScanAtATimeGives) {
+// However many scans are decoded side by side, a load gives exactly what decoding one scan at a
+// time gives: chunks and blocks of scans end mid-way, scans are left out, values are null, huge,
+// -0 after calibration, and the run is turned over. Each width the loader keeps is its own test;
+// on a processor that lacks a width its test is skipped, saying why.
+class DecodingWidthTest : public RunFileReaderTest, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Lanes, DecodingWidthTest, testing::ValuesIn(scanchunk::keptWidths()),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Lanes";
+                         });
+
+TEST_P(DecodingWidthTest, GivesWhatOneScanAtATimeGives) {
+    const int lanes = GetParam();
+    if (const std::string why = scanchunk::widthUnavailable(lanes); !why.empty())
+        GTEST_SKIP() << why;
+    struct WidthBack {
+        const int was = scanchunk::lanes();
+        ~WidthBack() { scanchunk::setLanes(was); }
+    } back;
+    scanchunk::setLanes(lanes);
+    ASSERT_EQ(scanchunk::lanes(), lanes);
     const int sensors = 15;
     giveTool("K120", sensors);
     EquipmentState& eq = equipmentState();
@@ -458,16 +475,10 @@ TEST_F(RunFileReaderTest, EveryDecodingWidthGivesWhatOneScanAtATimeGives) {
         return bytes;
     };
 
-    std::vector<int> widths;
-    for (int lanes : {4, 8, 16}) {
-        scanchunk::setLanes(lanes);
-        if (scanchunk::lanes() == lanes) widths.push_back(lanes);
-    }
     for (int count : {2600, 80300}) {
         const QString path = fileWithScans({scans(count)});
         const QByteArray file = fileBytes(path);
-        for (int lanes : widths) {
-            scanchunk::setLanes(lanes);
+        {
             RunFileReaderState& fi = runFileReader();
             fi.FileRawMin.fill(12345.0f);  // a range that never begins keeps what it had
             fi.FileRawMax.fill(12345.0f);

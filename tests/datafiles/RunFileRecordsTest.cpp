@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "datafiles/CompanionRecords.h"
+#include "support/RecordChecks.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -409,4 +411,20 @@ TEST_F(RunFileRecordsTest, TextReadBackKeepsNulsAndBlanksAsStored) {
     h.fromBytes(bytes);
     EXPECT_EQ(h.InterfaceName.str(), QString("Vek4") + QString(8, QChar(0)));
     EXPECT_EQ(h.toBytes(), bytes);
+}
+
+TEST_F(RunFileRecordsTest, EveryByteOfEveryRecordBelongsToExactlyOneField) {
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunFileHeader);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunHoleHeader);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunWinchRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunToolRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunCalibrationRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(PrintLogRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(PrintSettingsRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(HistoryEntry);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunHistoryRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunNotesRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(ScanTrailer);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(HoleDetailsRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(LithologyRecord);
 }

@@ -9,8 +9,10 @@
 #include <random>
 
 #include "equipment/CalibrationRecords.h"
+#include "equipment/OldCalibrationRecord.h"
 #include "equipment/ToolDatabaseRecords.h"
 #include "platform/RecordCodec.h"
+#include "support/RecordChecks.h"
 
 namespace {
 
@@ -52,6 +54,15 @@ TEST(RecordLayout, SizesOfTheRecords) {
     EXPECT_EQ(WinchRecord().toBytes().size(), 1024);
     EXPECT_EQ(CalibrationFileHeader().toBytes().size(), 128);
     EXPECT_EQ(CalibrationRecord().toBytes().size(), 600);
+}
+
+TEST(RecordLayout, EveryByteOfEveryRecordBelongsToExactlyOneField) {
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(ToolDatabaseHeader);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(ToolRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(WinchRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(CalibrationFileHeader);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(CalibrationRecord);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(OldCalibrationRecord);
 }
 
 TEST(RecordLayout, RecordPositionsInTheFiles) {

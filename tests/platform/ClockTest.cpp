@@ -71,7 +71,7 @@ TEST_F(ClockTest, AFaultInATimerHandlerGoesToTheErrorExit) {
     });
     Timer flash(
         [] {
-            platform::enterRoutine("flash1 timer");
+            const platform::RoutineScope routine("flash1 timer");
             platform::raiseFault(platform::errOverflow);
         },
         100);

@@ -14,31 +14,88 @@ void innerWithoutTrap() {
     raiseFault(errFileNotFound);
 }
 void trappedHelper() {
-    enterRoutine("Utilities_helper");
+    const RoutineScope routine("Utilities_helper");
     setStep(2);
 }
 void trappedOuter() {
-    enterRoutine("Module_outer");
+    const RoutineScope routine("Module_outer");
     setStep(4);
-    trappedHelper();  // entered last, returns normally
+    trappedHelper();  // returns normally: the outer routine is back at its step
     innerWithoutTrap();
+}
+void failingHelper() {
+    const RoutineScope routine("Utilities_failing");
+    setStep(3);
+    raiseFault(errOverflow);
+}
+void outerCallingAFailingHelper() {
+    const RoutineScope routine("Module_outer");
+    setStep(1);
+    failingHelper();
 }
 }  // namespace
 
-TEST_F(ErrorTrapTest, FaultReachesTheErrorExitWithTheLastEnteredRoutine) {
-    errorContext().ErrorTrapping = true;
-    QString routine;
-    int step = -1, number = 0;
-    setErrorExitHandler([&](const RuntimeFault& f) {
-        routine = errorContext().RoutineName;
-        step = errorContext().RoutineStep;
-        number = f.number();
-        EndProgram(0);
-    });
-    EXPECT_EQ(expectProgramEnd([] { handleEvent(trappedOuter); }), 0);
-    EXPECT_EQ(routine, "Utilities_helper");
-    EXPECT_EQ(step, 2);
-    EXPECT_EQ(number, errFileNotFound);
+TEST_F(ErrorTrapTest, TheReportNamesTheRoutineAndStepWhereTheFaultHappened) {
+    struct Case {
+        const char* name;
+        void (*work)();
+        const char* routine;
+        int step;
+        int number;
+    };
+    const Case cases[] = {
+        // A routine called earlier has put the caller's context back.
+        {"after a call", trappedOuter, "Module_outer", 4, errFileNotFound},
+        // The fault passes out of the routine it happened in: its context stays.
+        {"inside a call", outerCallingAFailingHelper, "Utilities_failing", 3, errOverflow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errorContext() = ErrorContext{};
+        errorContext().ErrorTrapping = true;
+        QString routine;
+        int step = -1, number = 0;
+        setErrorExitHandler([&](const RuntimeFault& f) {
+            routine = errorContext().RoutineName;
+            step = errorContext().RoutineStep;
+            number = f.number();
+            EndProgram(0);
+        });
+        EXPECT_EQ(expectProgramEnd([&] { handleEvent(c.work); }), 0);
+        EXPECT_EQ(routine, c.routine);
+        EXPECT_EQ(step, c.step);
+        EXPECT_EQ(number, c.number);
+    }
+}
+
+TEST_F(ErrorTrapTest, ARoutinePutsTheCallersContextBackOnReturn) {
+    setFormContext("Introscreen");
+    {
+        const RoutineScope outer("Form activate");
+        setStep(4);
+        {
+            const RoutineScope window("Form load", "Setup");
+            EXPECT_EQ(errorContext().RoutineName, "Form load");
+            EXPECT_EQ(errorContext().RoutineStep, 0);
+            EXPECT_EQ(errorContext().FormContext, "Setup");
+            setStep(9);
+            {
+                const RoutineScope inner("Utilities_logstatus");
+                setStep(1);
+            }
+            EXPECT_EQ(errorContext().RoutineName, "Form load");
+            EXPECT_EQ(errorContext().RoutineStep, 9);
+            EXPECT_EQ(errorContext().FormContext, "Setup");
+        }
+        EXPECT_EQ(errorContext().RoutineName, "Form activate");
+        EXPECT_EQ(errorContext().RoutineStep, 4);
+        EXPECT_EQ(errorContext().FormContext, "Introscreen");
+        // A fault the caller traps itself leaves the failed routine's context in place.
+        EXPECT_EQ(faultNumberOf(failingHelper), errOverflow);
+        EXPECT_EQ(errorContext().RoutineName, "Utilities_failing");
+    }
+    EXPECT_EQ(errorContext().RoutineName, "");
+    EXPECT_EQ(errorContext().RoutineStep, 0);
 }
 
 TEST_F(ErrorTrapTest, WithTrappingOffTheErrorWindowIsNotReached) {

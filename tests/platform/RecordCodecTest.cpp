@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/ErrorTrap.h"
+#include "platform/OneBased.h"
 #include "platform/RecordCodec.h"
+#include "platform/RecordLayout.h"
+#include "support/RecordChecks.h"
 #include "support/TarvikTest.h"
 
 class RecordCodecTest : public TarvikTest {};
@@ -111,4 +116,106 @@ TEST_F(RecordCodecTest, OffsetsOutsideTheRecordAreSubscriptFaults) {
     EXPECT_EQ(w.bytes(), QByteArray(8, '\0'));  // nothing written past or inside
     EXPECT_EQ(faultNumberOf([&] { w.i32(4, 1); }), 0);
     EXPECT_EQ(faultNumberOf([&] { r.f64(0); }), 0);
+}
+
+// The one field list of a record: a made-up record with every kind of field the program's records
+// use.
+namespace {
+
+struct Inner {
+    static constexpr int Size = 6;
+    qint16 a = 0;
+    FixedText<4> b;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.a);
+        io(2, r.b);
+    }
+    bool operator==(const Inner&) const = default;
+};
+
+struct Sample {
+    static constexpr int Size = 64;
+    FixedText<3> name;
+    quint8 flag = 0;
+    qint32 count = 0;
+    OneBased<float, 2> values;
+    std::array<std::array<qint16, 2>, 2> grid{};  // [a][b] stored a fastest
+    std::array<Inner, 2> inner{};
+    double scale = 0;
+    QByteArray kept = QByteArray(4, '\0');
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.name);
+        io(3, r.flag);
+        io(4, r.count);
+        io.array(8, r.values);
+        io.grid(16, r.grid);
+        io.array(24, r.inner);
+        io(36, r.scale);
+        io.bytes(44, 4, r.kept);
+        io.spare(48, 16);
+    }
+    bool operator==(const Sample&) const = default;
+};
+
+// A layout with a gap at 2-3, an overlap at 6-7 and a field past the end.
+struct Faulty {
+    static constexpr int Size = 10;
+    qint16 a = 0;
+    qint32 b = 0;
+    qint32 c = 0;
+    qint16 d = 0;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.a);
+        io(4, r.b);
+        io(6, r.c);
+        io(9, r.d);
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordCodecTest, OneFieldListWritesReadsAndAccountsForEveryByte) {
+    Sample s;
+    s.name = "AB";
+    s.flag = 0xC1;
+    s.count = -2;
+    s.values(2) = 1.0f;
+    s.grid[1][0] = 0x0102;  // a = 1, b = 0: the second element stored
+    s.grid[0][1] = 0x0304;  // a = 0, b = 1: the third
+    s.inner[1] = {7, "xy"};
+    s.scale = -2.0;
+    s.kept = QByteArray("\x01\x02\x03\x04", 4);
+    const QByteArray b = record::encode(s);
+    EXPECT_EQ(b.toHex().toStdString(),
+              "414220"                            // name
+              "c1"                                // flag
+              "feffffff"                          // count
+              "00000000" "0000803f"               // values(1), values(2)
+              "0000" "0201" "0403" "0000"         // grid
+              "000020202020" "070078792020"       // inner
+              "00000000000000c0"                  // scale
+              "01020304"                          // kept
+              "00000000000000000000000000000000"  // spare
+    );
+    Sample back;
+    record::decode(b, back);
+    EXPECT_TRUE(back == s);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(Sample);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(Inner);
+
+    // Short bytes: a fault of the caller, or zero-filled where a file's last record may be cut.
+    EXPECT_EQ(faultNumberOf([&] { record::decode(b.left(40), back); }), platform::errSubscript);
+    const Sample cut = record::decodePadded<Sample>(b.left(6));
+    EXPECT_EQ(cut.name.str(), "AB ");
+    EXPECT_EQ(cut.count, 0xFFFE);  // the two bytes kept of -2: FE FF 00 00
+    EXPECT_EQ(cut.scale, 0.0);
+}
+
+TEST_F(RecordCodecTest, TheByteCheckFindsGapsOverlapsAndFieldsPastTheEnd) {
+    const std::vector<int> counts = record::coverage<Faulty>();
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 0, 0, 1, 1, 2, 2, 1, 2, /*past the end*/ 1}));
+    EXPECT_FALSE(testing_support::everyByteInOneField<Faulty>("Faulty"));
 }

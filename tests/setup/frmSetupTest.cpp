@@ -70,8 +70,9 @@ TEST_F(frmSetupTest, LoadsHiddenOnFirstTouchWithDrivesDatesAndFirstTabs) {
     EXPECT_EQ(w.TbSetup.TabCaption(1), "Hole ");
     EXPECT_EQ(w.Loggingdate.Caption(), Format(Now(), "dd-mmm-yyyy"));
     EXPECT_EQ(w.Loggingday.Caption(), Format(Now(), "dddd"));
-    EXPECT_EQ(platform::errorContext().FormContext, "Setup");
-    EXPECT_EQ(platform::errorContext().RoutineName, "Form load");
+    // The load ran as the window's own routine and put the caller's context back.
+    EXPECT_EQ(platform::errorContext().FormContext, "");
+    EXPECT_EQ(platform::errorContext().RoutineName, "");
 }
 
 TEST_F(frmSetupTest, StandbyBlinksUntilTheFirstShowingHasLoaded) {

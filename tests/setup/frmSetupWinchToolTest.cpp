@@ -207,11 +207,10 @@ TEST_F(WinchToolPages, DetailsFrameFollowsTheFactoryChoiceWhileOpen) {
     w.toollist.setListIndex(0);
     w.comabouttool.Click();
     EXPECT_TRUE(w.frameabouttool.Visible());
-    EXPECT_EQ(platform::errorContext().RoutineName, "showtooldetails");
-    EXPECT_EQ(platform::errorContext().RoutineStep, 2);  // single mode: ends in the mode-1 block
+    EXPECT_EQ(platform::errorContext().RoutineName, "");  // the routine has put ours back
     type(w.toolserialnumber, "ABC");
     w.toollist.setListIndex(1);  // prints the dual-mode tool instead of preparing entry
-    EXPECT_EQ(platform::errorContext().RoutineStep, 3);
+    EXPECT_EQ(platform::errorContext().RoutineStep, 0);  // ours again, not the routine's last
     EXPECT_EQ(w.toolserialnumber.Text(), "ABC");
     EXPECT_GT(w.filedet->height(), w.picport->height());  // grown past the viewport
     EXPECT_EQ(w.filedet->FontName(), "Courier New");
