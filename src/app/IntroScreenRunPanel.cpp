@@ -422,7 +422,7 @@ void IntroScreen::imgdirection_DblClick() {
     panel.lbdirection = up ? "UP" : "DOWN";
     panel.directionUp = up;
     panel.changed();
-    frmSetup::instance().setup_logdirection.setText(panel.lbdirection);
+    setupModel().setup_logdirection.setText(panel.lbdirection);
     equipmentState().LogDirectionUp = up;
 }
 
