@@ -41,7 +41,7 @@
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDeviation.h"
 #include "display/LiveDisplayTable.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
