@@ -351,8 +351,8 @@ TEST_F(LiveDepthDisplayTest, WildReadingsStayWithinTheirBounds) {
 TEST_F(LiveDepthDisplayTest, TwentyLogsBesideTheMarkerAndLithologyTracksAreAllLaidOut) {
     writeFormations("F");
     giveTool("K120", 20);
-    frmSetup::instance().ShowLithology.setValue(1);
-    frmSetup::instance().ShowMagneticMarker.setValue(1);
+    setupModel().ShowLithology.setValue(1);
+    setupModel().ShowMagneticMarker.setValue(1);
     setUp();
     draw(10);
     const LiveDisplayTable& t = liveDisplayTable();
