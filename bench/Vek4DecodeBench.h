@@ -16,7 +16,7 @@
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace vek4bench {
 
@@ -60,7 +60,7 @@ inline std::vector<qint32> vek4Scan(qint32 depthCount) {
 
 inline void setUpTool(const char* method) {
     startApplication();
-    frmSetup::instance().WarningDistance.setText("3.0");
+    setupModel().WarningDistance.setText("3.0");
     linkState().VekModel = "Vek4";
     linkState().DepthCountScale = 0.25;
     linkState().VekExpectedStatus = 0x91;

@@ -32,7 +32,7 @@
 #include "platform/PictureBox.h"
 #include "runs/LiveRings.h"
 #include "runs/RunState.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ struct Scene {
         app.LoggingMethod = "DEPTH";
         app.DepthUnits = "Metres";
         giveTool();
-        SetupModel& s = frmSetup::instance();
+        SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");
         s.DrillerDepth.setText("300");
         s.CasingDepth.setText("12");

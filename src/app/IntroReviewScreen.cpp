@@ -15,7 +15,7 @@
 #include "setup/LogReviewControls.h"
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 platform::Canvas& IntroReviewScreen::pictureSurface() {
     return screen_.pictlog->hdc();
@@ -34,11 +34,11 @@ QString IntroReviewScreen::logScaleText() const {
 }
 
 QString IntroReviewScreen::depthChannelText() const {
-    return frmSetup::instance().logdisp_depthchannel.Text();
+    return setupModel().logdisp_depthchannel.Text();
 }
 
 QString IntroReviewScreen::lineThickText() const {
-    return frmSetup::instance().logdisp_linethick.Text();
+    return setupModel().logdisp_linethick.Text();
 }
 
 int IntroReviewScreen::scrollValue() const {

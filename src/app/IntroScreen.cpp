@@ -56,7 +56,7 @@
 #include "app/frmReadme.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayState.h"
-#include "equipment/EquipmentWindows.h"
+#include "app/EquipmentWindows.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
@@ -189,7 +189,7 @@ IntroScreen::IntroScreen()
     runDisplays().onChanged = [this] { showRunDisplays(); };
     installRunPanel();
     runStatusHooks().setupDistances = [] {
-        const frmSetup& setup = frmSetup::instance();
+        const SetupModel& setup = setupModel();
         return SetupDistances{Val(setup.DrillerDepth.Text()), Val(setup.WarningDistance.Text())};
     };
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };

@@ -6,7 +6,7 @@
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
 #include "platform/PictureBox.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class IntroLiveScreen : public LiveDepthScreen {
         return s_.controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
     }
     QString percentDepthOffsetText() override {
-        return frmSetup::instance().PercentDepthOffset.Text();
+        return setupModel().PercentDepthOffset.Text();
     }
     void hideBullseyeFrame() override {
         if (s_.framebullseye) s_.framebullseye->setVisible(false);
@@ -36,7 +36,7 @@ class IntroLiveScreen : public LiveDepthScreen {
 }  // namespace
 
 void setupacquirelogparameters() {
-    setupacquirelogparameters(*IntroScreen::instance().pictlog, frmSetup::instance());
+    setupacquirelogparameters(*IntroScreen::instance().pictlog, setupModel());
 }
 
 void changeacquirelogparameters(const QString& setName) {

@@ -25,7 +25,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "printing/PrintState.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void loadnotesholes(QComboBox& list) {
     list.clear();
     int chosen = -1;
     const QStringList holes =
-        notesHoleList(projectFolder(), frmSetup::instance().HoleID.Text(), chosen);
+        notesHoleList(projectFolder(), setupModel().HoleID.Text(), chosen);
     platform::setStep(1);
     list.addItems(holes);
     platform::setStep(2);

@@ -16,7 +16,7 @@
 #include "review/ReviewPlot.h"
 #include "review/frmFile.h"
 #include "setup/LogReviewControls.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 void installFileManager(IntroScreen& screen) {
     introScreenHooks().frmFile = [] { frmFile::instance().showModal(); };
@@ -59,7 +59,7 @@ void installFileManager(IntroScreen& screen) {
         screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(false);
         screen.controlbar.RecalcLayout();
     };
-    h.showLithology = [] { return frmSetup::instance().ShowLithology.ticked(); };
+    h.showLithology = [] { return setupModel().ShowLithology.ticked(); };
     h.showReviewLists = [](const ReviewLists& lists) {
         LogReviewControls& c = logReviewControls();
         c.logavailable_list.Clear();

@@ -42,7 +42,7 @@
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDeviation.h"
 #include "display/LiveDisplayTable.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -424,7 +424,7 @@ void IntroScreen::imgdirection_DblClick() {
     panel.lbdirection = up ? "UP" : "DOWN";
     panel.directionUp = up;
     panel.changed();
-    frmSetup::instance().setup_logdirection.setText(panel.lbdirection);
+    setupModel().setup_logdirection.setText(panel.lbdirection);
     equipmentState().LogDirectionUp = up;
 }
 

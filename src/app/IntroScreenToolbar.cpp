@@ -98,7 +98,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     } else if (key == "Setup-project") {
         openSetup(frmSetup::tabProject);
     } else if (key == "Setup-hole") {
-        frmSetup::instance().TbHole.setTab(0);
+        setupModel().TbHole.setTab(0);
         openSetup(frmSetup::tabHole);
     } else if (key == "Setup-winch") {
         openSetup(frmSetup::tabWinchTool);

@@ -108,7 +108,7 @@ void acquireMode(IntroScreen& screen) {
         MsgBox("You must select a project", vbOKOnly);
         openSetupOn(frmSetup::tabProject);
     }
-    if (frmSetup::instance().HoleID.Text().trimmed().isEmpty()) {
+    if (setupModel().HoleID.Text().trimmed().isEmpty()) {
         MsgBox("You must select a hole", vbOKOnly);
         openSetupOn(frmSetup::tabHole);
     }

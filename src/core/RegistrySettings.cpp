@@ -14,7 +14,6 @@
 #include "platform/SharedState.h"
 #include "setup/SetupHooks.h"
 #include "core/SetupModel.h"
-#include "setup/frmSetup.h"
 
 namespace {
 
@@ -144,13 +143,13 @@ bool regsettingsLoaded() {
 }
 
 void loadregsettings() {
-    loadregsettings(frmSetup::instance());
+    loadregsettings(setupModel());
 }
 void saveregsettings() {
-    saveregsettings(frmSetup::instance());
+    saveregsettings(setupModel());
 }
 void clearholedetails() {
-    clearholedetails(frmSetup::instance());
+    clearholedetails(setupModel());
 }
 
 void loadregsettings(SetupModel& s) {

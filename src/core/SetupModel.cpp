@@ -2,6 +2,12 @@
 
 #include "core/AppState.h"
 #include "link/LinkState.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/SharedState.h"
+#include "platform/SystemInfo.h"
+
+#include <memory>
 
 namespace {
 constexpr double kFeetPerMetre = 3.28084;
@@ -47,10 +53,50 @@ SetupModel::SetupModel() {
     optdisplayTIME.onClick = [this] { optdisplayTIME_Click(); };
     optnosensoroffset.onClick = [this] { optnosensoroffset_Click(); };
     optVeksearch.onClick = [this](int Index) { optVeksearch_Click(Index); };
+
+    // Logging today until the operator picks another day.
+    setup_monthview = Now().date();
+    showLoggingDate(setup_monthview);
+
+    // The drives a project can live on: the data root first, then the writable volumes. The
+    // store's load picks the stored one among them.
+    for (const platform::DriveInfo& d : platform::drives()) filedrive.AddItem(d.path);
+    if (filedrive.ListCount() > 0) filedrive.setListIndex(0);
+}
+
+namespace {
+std::unique_ptr<SetupModel>& theModel() {
+    static std::unique_ptr<SetupModel> model;
+    return model;
+}
+}  // namespace
+
+SetupModel& setupModel() {
+    std::unique_ptr<SetupModel>& model = theModel();
+    if (!model) {
+        static const bool registered = [] {
+            // Nothing of a view runs during the resets: a setup window still bound to the old
+            // settings is destroyed by its own reset with its signals blocked.
+            platform::onReset([] { theModel().reset(); });
+            return true;
+        }();
+        (void)registered;
+        model = std::make_unique<SetupModel>();
+    }
+    return *model;
+}
+
+bool setupModelMade() {
+    return theModel() != nullptr;
 }
 
 bool SetupModel::inchListWanted() const {
     return optfeet.Value() && samplingMethod() == "DEPTH";
+}
+
+void SetupModel::showLoggingDate(const QDate& day) {
+    Loggingday.setCaption(Format(QDateTime(day, QTime(0, 0)), "dddd"));
+    Loggingdate.setCaption(Format(QDateTime(day, QTime(0, 0)), "dd-mmm-yyyy"));
 }
 
 void SetupModel::optmetres_Click() {

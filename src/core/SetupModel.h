@@ -1,9 +1,11 @@
 #pragma once
-// The setup window's controls as the program's live settings, apart from any widget: every
+// The program's live settings as the setup window shows them, apart from any widget: every
 // control that holds a setting, with its design value, and the handlers of the acquisition
 // options (depth units, sampling method and step, the inch steps, review drawing flags, the
-// box-search ports) with their effects on the shared state. `frmSetup` is the window over it;
-// the program reaches these fields through `frmSetup::instance()`, shown or not.
+// box-search ports) with their effects on the shared state. One instance, owned here and reached
+// through `setupModel()`, whether or not the setup window was ever made; the window is a view
+// bound to it, so what the operator types or picks is in the model at once (Cancel hides the
+// window and leaves the model as it stands, as the window always did).
 
 #include <QDate>
 #include <QString>
@@ -107,4 +109,12 @@ class SetupModel {
     QString samplingMethod() const { return SamplingMethod.Text().trimmed(); }
     // Whether the inch list belongs on view: feet with depth sampling.
     bool inchListWanted() const;
+    // The logging day and date labels for a day ("Monday", "07-Dec-2026").
+    void showLoggingDate(const QDate& day);
 };
+
+// The one set of live settings, made on first use (with the drives a project can live on in
+// `filedrive`, the first chosen) and made afresh between test cases.
+SetupModel& setupModel();
+// Whether the settings have been made yet (a test that nothing made them, for one).
+bool setupModelMade();

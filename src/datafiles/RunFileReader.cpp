@@ -26,7 +26,7 @@
 #include "platform/RecordCodec.h"
 #include "platform/SharedState.h"
 #include "printing/PrintState.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 RunFileReaderState& runFileReader() {
     return platform::ownedState<RunFileReaderState>();
@@ -368,7 +368,7 @@ void loadTarviklithology() {
     } else if (mode == "PRINT") {
         hole = printState().PrintHole.trimmed();
     } else {
-        hole = frmSetup::instance().HoleID.Text().trimmed();
+        hole = setupModel().HoleID.Text().trimmed();
     }
     // No hole, a hole id the name check refuses, or no lithology file: no lithology.
     const std::optional<QString> found =

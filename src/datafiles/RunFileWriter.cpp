@@ -24,7 +24,7 @@
 #include "platform/RecordCodec.h"
 #include "runs/LiveRings.h"
 #include "runs/RunState.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ QByteArray scanStart(float metres) {
 }  // namespace
 
 RunSetupFields runSetupFieldsFromSetupWindow() {
-    const frmSetup& w = frmSetup::instance();
+    const SetupModel& w = setupModel();
     RunSetupFields f;
     f.HoleID = w.HoleID.Text();
     f.Company = w.Company.Text();

@@ -21,6 +21,14 @@ struct EquipmentScreenHooks {
     std::function<void()> showWinchPanel;
     // `CurrentDepth` and the logging speed on the odometers (`Vek_ShowDepthSpeed`).
     std::function<void()> showDepthSpeed;
+
+    // The setup window shown modally as it stands (after the outdated user database went).
+    std::function<void()> showSetup;
+    // "Go to SETUP": the setup window shown modally on its Winch-Tool tab.
+    std::function<void()> showSetupOnWinchTool;
+    // While the setup window is showing modally: `then` is kept to run once that showing ends,
+    // and the answer is true. Otherwise false, and `then` does not run.
+    std::function<bool(std::function<void()> then)> afterSetupShowing;
 };
 
 EquipmentScreenHooks& equipmentScreenHooks();

@@ -1,14 +1,15 @@
 #include "equipment/EquipmentSummary.h"
 
+#include "core/SetupModel.h"
+
 #include "equipment/SensorCalibrationTable.h"
 #include "equipment/ToolDatabaseRecords.h"
 #include "equipment/ToolKinds.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
-#include "setup/frmSetup.h"
 
 PreRunSetup preRunSetupFromSetupWindow() {
-    const frmSetup& setup = frmSetup::instance();
+    const SetupModel& setup = setupModel();
     PreRunSetup s;
     s.HoleID = setup.HoleID.Text();
     s.logdirection = setup.setup_logdirection.Text();

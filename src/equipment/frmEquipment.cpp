@@ -37,7 +37,6 @@
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 #include "runs/RunState.h"
-#include "setup/frmSetup.h"
 
 namespace {
 
@@ -556,12 +555,9 @@ void showEquipmentWindow() {
         f.showAgain = true;
         return;
     }
-    if (frmSetup::isLoaded() && frmSetup::instance().isShownModally()) {
-        // The setup window's OK, outside the loop below: the setup window that No opens again
-        // cannot be shown inside its own showing, so the loop runs once that showing has ended.
-        frmSetup::instance().whenShowingEnds([] { showEquipmentWindow(); });
-        return;
-    }
+    // The setup window's OK, outside the loop below: the setup window that No opens again
+    // cannot be shown inside its own showing, so the loop runs once that showing has ended.
+    if (equipmentScreenHooks().afterSetupShowing([] { showEquipmentWindow(); })) return;
     struct Running {
         EquipmentWindowFlow& f;
         explicit Running(EquipmentWindowFlow& flow) : f(flow) { f.running = true; }
@@ -575,10 +571,6 @@ void showEquipmentWindow() {
         f.showAgain = false;
         f.backToSetup = false;
         frmEquipment::instance().showModal();
-        if (f.backToSetup) {
-            frmSetup& setup = frmSetup::instance();
-            setup.TbSetup.setTab(frmSetup::tabWinchTool);
-            setup.showModal();
-        }
+        if (f.backToSetup) equipmentScreenHooks().showSetupOnWinchTool();
     } while (f.showAgain);
 }

@@ -14,7 +14,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
-#include "setup/frmSetup.h"
+#include "equipment/EquipmentScreenHooks.h"
+#include "platform/Clock.h"
 
 frmOldDatabase::frmOldDatabase() : platform::Form("frmOldDatabase") {
     setWindowTitle("  Database problems");
@@ -68,5 +69,5 @@ void frmOldDatabase::comOK_Click() {
                "  Database problems");
         return;
     }
-    frmSetup::instance().showModal();
+    equipmentScreenHooks().showSetup();
 }

@@ -17,7 +17,7 @@
 #include "link/LinkState.h"
 #include "platform/Numbers.h"
 #include "runs/LiveRings.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ void recordingTest() {
     const DisplayState& d = displayState();
     // The warning distance is typed in the display unit too.
     const double factor = appState().DepthUnitFactor > 0 ? appState().DepthUnitFactor : 1.0;
-    const double warning = Val(frmSetup::instance().WarningDistance.Text()) / factor;
+    const double warning = Val(setupModel().WarningDistance.Text()) / factor;
     if (eq.LogDirectionUp) {
         s.DepthWarning = warning > double(depth) - d.TopDepthLimit;
     } else {

@@ -7,10 +7,13 @@
 #include <QLocale>
 #include <QTime>
 
+#include <functional>
+
 #include "app/DetailsPanel.h"
 #include "core/FileHelpers.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"
+#include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -315,9 +318,67 @@ DetailView showdetail_LAS(QWidget& window, const QString& path, int mode) {
     return view;
 }
 
-DetailView showdetail_CORVAN_OLD(QWidget& window, const QString& path, int /*mode*/) {
+DetailView ruvoDetailView(const QString& path, int mode) {
     const platform::RoutineScope routineScope("showdetail corvan old");
-    DetailView view = unreadableKindView(path);
+    if (!openable(path)) return cannotRead(path, CannotOpen);
+    qint32 records = 0;
+    qint32 scans = 0;
+    if (!Corvan_old_fileopen(path, mode, records, scans))
+        return cannotRead(path, QStringLiteral("This Ruvo file cannot be read"));
+    const RuvoReaderState& r = ruvoReader();
+    DetailView v;
+    v.lines.push_back(heading(" Log data - RUVO (DOS original version)"));
+    v.lines.push_back(line("  File length " + lengthText(r.RuvoFileLength) + " bytes", true));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" Company " + r.RuvoCompany, true, "GRN"));
+    v.lines.push_back(line(" Hole/Well " + r.RuvoHole, true, "GRN"));
+    v.lines.push_back(line("  Date recorded " + r.RuvoDate));
+    v.lines.push_back(line("  File units METRES "));
+    v.lines.push_back(line("  Start depth " + plain(r.RuvoStartDepth) + "  End " + plain(r.RuvoEndDepth) +
+                           "  " + (r.RuvoStep != 0 ? "Step " + plain(r.RuvoStep) : QStringLiteral("Step - Variable"))));
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
+    const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
+    auto perLog = [&](const std::function<QString(size_t)>& fields) {
+        for (int c = 1; c <= logs; ++c)
+            v.lines.push_back(line("  " + r.RuvoLogTitle[size_t(c)].leftJustified(26, ' ') + " " +
+                                   fields(size_t(c))));
+    };
+    perLog([&](size_t c) { return r.RuvoLogUnits[c]; });
+    if (mode == 1) {
+        v.lines.push_back(line(" "));
+        v.lines.push_back(line(" Tool type " + r.RuvoToolType));
+        v.lines.push_back(line(" Tool description " + r.RuvoToolDesc));
+        v.lines.push_back(line(" Tool serial number " + r.RuvoToolSerial));
+        v.lines.push_back(line(" Spacer channel " + CStr(int(r.RuvoSpace))));
+        v.lines.push_back(line(" Spacer size " + r.RuvoSpacer));
+        v.lines.push_back(line(" System tool param " + r.RuvoToolParam));
+        v.lines.push_back(line(" "));
+        v.lines.push_back(line(" LOG NAME . . . . . . . . . . . MIN - MAX", true));
+        perLog([&](size_t c) { return plain(r.RuvoLogMin[c]) + " " + plain(r.RuvoLogMax[c]); });
+        v.lines.push_back(line(" "));
+        v.lines.push_back(line(" LOG NAME . . . . . . . . . . I-CMD . CALIB . OFFSET", true));
+        perLog([&](size_t c) {
+            return r.RuvoChanMode[c] + " " + r.RuvoChanCode[c] + "   " + plain(r.RuvoChanOffset[c]);
+        });
+        v.lines.push_back(line(" "));
+        v.lines.push_back(line(" LOG NAME . . . . . . . . . . CALIB M & B", true));
+        perLog([&](size_t c) { return r.RuvoChanScaleA[c] + " " + r.RuvoChanScaleB[c]; });
+        v.lines.push_back(line(" "));
+        v.lines.push_back(line(" LOG NAME . . . . . . . . . . CALIB C1 >> C4", true));
+        perLog([&](size_t c) {
+            return r.RuvoChanField1[c] + " " + r.RuvoChanField2[c] + " " + r.RuvoChanField3[c] + " " +
+                   r.RuvoChanField4[c];
+        });
+    }
+    v.lines.push_back(line(" "));
+    v.lines.push_back(line(" Number of data scans    " + CStr(records)));
+    if (mode == 1) v.lines.push_back(line(" Number of invalid scans " + CStr(records - scans), true, "RED"));
+    return v;
+}
+
+DetailView showdetail_CORVAN_OLD(QWidget& window, const QString& path, int mode) {
+    DetailView view = ruvoDetailView(path, mode);
     printDetailView(window, view);
     return view;
 }

@@ -34,7 +34,12 @@ DetailView tarvikDetailView(const QString& path);
 // the reader refuses gives a view that says so.
 DetailView lasDetailView(const QString& path, int mode);
 
-// The views of Ruvo files while this version has no reader for them: the file's name,
+// The view of a Ruvo file, read with the Ruvo reader in the given mode: with 1 the data are read
+// too and the tool, ranges, commands and calibrations follow. A file the reader refuses gives a
+// view that says so.
+DetailView ruvoDetailView(const QString& path, int mode);
+
+// A view of a file of a kind this version cannot read: the file's name,
 // its length and a line saying it cannot be read.
 DetailView unreadableKindView(const QString& path);
 

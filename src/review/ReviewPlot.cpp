@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/DisplayState.h"
@@ -68,6 +69,64 @@ bool loadRunFile(const QString& path) {
     return Tarvikfileopen(path, 1, inFile, loaded);
 }
 
+// Plot's start for any kind: no track yet, a file loaded, no lithology column.
+LoadedLogStore& beginPlot() {
+    LoadedLogStore& st = loadedLogStore();
+    reviewDisplayTable().DisplayLogCount = 0;
+    st.FileLoaded = true;
+    st.DisplayLithCount = 0;
+    return st;
+}
+
+// What the review knows of a file without calibrations (LAS, Ruvo) besides its logs.
+void fileFacts(const QString& origin, const QString& version, float step, const QString& units,
+               const QString& name, const QString& path, qint32 length) {
+    LoadedLogStore& st = loadedLogStore();
+    st.FileOrigin = origin;
+    st.FileVersion = version;
+    st.FileCasingText = QStringLiteral("???");
+    st.FileStep = step;
+    st.FileUnits = units;
+    st.ReviewFile = name;
+    st.ReviewFilePath = path;
+    st.FileSize = length;
+    st.FileNullMark = -1.0f;
+}
+
+// One log of a file without calibrations (LAS, Ruvo) as Plot takes it.
+struct PlainLog {
+    QString name, title, units;
+    float low = 0.0f, high = 0.0f;  // its range: the scale too
+    float offset = 0.0f;             // metres
+};
+
+// Copies logs 1 to count into the channel table, the depth log giving the file's depth range.
+// Returns the titles offered for display.
+QStringList copyPlainLogs(int count, const std::function<PlainLog(int)>& logOf) {
+    LoadedLogStore& st = loadedLogStore();
+    QStringList offered;
+    int k = 0;
+    for (int i = 1; i <= count; ++i) {
+        const PlainLog log = logOf(i);
+        if (isDepthLog(log.name)) {
+            st.FileDepthMin = log.low;
+            st.FileDepthMax = log.high;
+            continue;
+        }
+        const size_t c = size_t(++k);
+        st.ChanName[c] = log.name;
+        st.ChanTitle[c] = log.title;
+        st.ChanUnits[c] = log.units;
+        st.ChanRawMin[c] = st.ChanScaleLeft[c] = st.ChanUncalLeft[c] = log.low;
+        st.ChanRawMax[c] = st.ChanScaleRight[c] = st.ChanUncalRight[c] = log.high;
+        st.ChanOffset[c] = log.offset;
+        st.ChanCalibrated[c] = false;
+        st.ChanShowCalibrated[c] = false;
+        offered << st.ChanTitle[c];
+    }
+    return offered;
+}
+
 // Steps 5 onward of Plot, the same for every kind of file: the depth column, the first logs in the
 // display slots (a "Speed" log takes none), the track widths and the bullseye view's reset.
 void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
@@ -128,6 +187,31 @@ void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
 
 }  // namespace
 
+PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
+                         const std::function<int(const QString&)>& textWidth) {
+    PlotOutcome out;
+    LoadedLogStore& st = beginPlot();
+
+    platform::setStep(3);
+    qint32 records = 0;
+    qint32 scans = 0;
+    if (!Corvan_old_fileopen(path, 1, records, scans)) return out;
+    const RuvoReaderState& r = ruvoReader();
+    out.captionSuffix = reviewCaption(r.RuvoFileName);
+    fileFacts(QStringLiteral("CORVAN"), Format(r.RuvoScale, ""), r.RuvoStep, r.RuvoUnits, r.RuvoFileName, path,
+              r.RuvoFileLength);
+    const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
+    out.lists.logavailable_list = copyPlainLogs(logs, [&](int i) {
+        const size_t c = size_t(i);
+        return PlainLog{r.RuvoLogName[c], r.RuvoLogTitle[c], r.RuvoLogUnits[c],
+                        r.RuvoLogMin[c], r.RuvoLogMax[c], r.RuvoChanOffset[c] * 0.01f};
+    });
+    st.ChanCount = qint16(std::max(logs - 1, 0));
+    layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
+    out.loaded = true;
+    return out;
+}
+
 QString reviewCaption(const QString& fileName) {
     return "..." + appState().Current_project + "/" + fileName;
 }
@@ -135,53 +219,23 @@ QString reviewCaption(const QString& fileName) {
 PlotOutcome plotLasFile(const QString& path, int pictureWidth,
                         const std::function<int(const QString&)>& textWidth) {
     PlotOutcome out;
-    LoadedLogStore& st = loadedLogStore();
-    reviewDisplayTable().DisplayLogCount = 0;
-    st.FileLoaded = true;
-    st.DisplayLithCount = 0;
+    LoadedLogStore& st = beginPlot();
 
     platform::setStep(2);
     qint32 count = 0;
     if (!LASfileopen(path, 1, count)) return out;
     const LasReaderState& las = lasReader();
     out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
-    st.FileOrigin = QStringLiteral("LAS");
-    st.FileVersion = Format(las.LASVersion, "");
-    st.FileCasingText = QStringLiteral("???");
-    st.FileStep = las.LASStep;
-    st.FileUnits = las.LASUnits;
-    st.ReviewFile = las.LASFileName;
-    st.ReviewFilePath = path;
-    st.FileSize = las.LASFileLength;
-    st.FileNullMark = -1.0f;
+    fileFacts(QStringLiteral("LAS"), Format(las.LASVersion, ""), las.LASStep, las.LASUnits, las.LASFileName, path,
+              las.LASFileLength);
 
     // Only the curves the store holds are logs of the review.
     const int loaded = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);
-    int k = 0;
-    for (int i = 1; i <= loaded; ++i) {
-        const size_t curve = size_t(i);
-        const float low = las.LASCurveMin[curve];
-        const float high = las.LASCurveMax[curve];
-        if (isDepthLog(las.LASCurveName[curve])) {
-            st.FileDepthMin = low;
-            st.FileDepthMax = high;
-            continue;
-        }
-        const size_t c = size_t(++k);
-        st.ChanName[c] = las.LASCurveName[curve];
-        st.ChanTitle[c] = las.LASCurveTitle[curve];
-        st.ChanUnits[c] = las.LASCurveUnits[curve];
-        st.ChanRawMin[c] = low;
-        st.ChanRawMax[c] = high;
-        st.ChanScaleLeft[c] = low;
-        st.ChanScaleRight[c] = high;
-        st.ChanUncalLeft[c] = low;
-        st.ChanUncalRight[c] = high;
-        st.ChanOffset[c] = 0.0f;
-        st.ChanCalibrated[c] = false;
-        st.ChanShowCalibrated[c] = false;
-        out.lists.logavailable_list << st.ChanTitle[c];
-    }
+    out.lists.logavailable_list = copyPlainLogs(loaded, [&](int i) {
+        const size_t c = size_t(i);
+        return PlainLog{las.LASCurveName[c], las.LASCurveTitle[c], las.LASCurveUnits[c],
+                        las.LASCurveMin[c], las.LASCurveMax[c], 0.0f};
+    });
     st.ChanCount = qint16(std::max(loaded - 1, 0));
     layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
     out.loaded = true;

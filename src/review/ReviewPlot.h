@@ -43,6 +43,12 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
 PlotOutcome plotLasFile(const QString& path, int pictureWidth,
                         const std::function<int(const QString&)>& textWidth);
 
+// Loads a Ruvo file for review (the Ruvo reader with its data, gains and offsets applied) and
+// fills the channel table with its logs other than the depth, the first four in the display
+// slots (the speed takes none), and the track layout.
+PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
+                         const std::function<int(const QString&)>& textWidth);
+
 // Export's preparation: loads the run file, copies its logs into the channel table as Plot does
 // (the depth log gives the print depth range) and sets the export file, the print time range
 // (0 to the time steps of the 2nd to last scan, in seconds). False when the reader refused it.

@@ -325,8 +325,9 @@ void frmFile::filelist_Click() {
         const DetailView view = showdetail_LAS(*this, path, 0);
         setCommands(view.readable, false, false, false, false);
     } else if (kind == filekind::Ruvo) {
-        showdetail_CORVAN_OLD(*this, path, 0);
-        setCommands(false, false, false, false, false);
+        // "Old RUVO file detail" reads the data too.
+        const DetailView view = showdetail_CORVAN_OLD(*this, path, corvan_detail->isChecked() ? 1 : 0);
+        setCommands(view.readable, false, false, false, view.readable);
     } else if (kind == filekind::Tarvik) {
         const DetailView view = showdetail_Tarvik(*this, path, 0);
         picELK->setVisible(view.showELK);
@@ -375,9 +376,10 @@ void frmFile::complot_Click() {
         h.pictureTextWidth ? h.pictureTextWidth : [](const QString&) { return 0; };
     PlotOutcome out;
     if (kind == filekind::LAS) out = plotLasFile(path, width, textWidth);
+    else if (kind == filekind::Ruvo) out = plotRuvoFile(path, width, textWidth);
     else if (kind == filekind::Tarvik)
         out = plotRunFile(path, width, textWidth, h.showLithology && h.showLithology());
-    else return;  // Ruvo files never offer Plot in this version
+    else return;
     if (!out.loaded) {
         clearlogdisplay();
         return;

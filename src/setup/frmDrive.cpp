@@ -6,7 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
 #include "setup/ProjectFolders.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 frmDrive::frmDrive() : platform::Form("frmDrive") {
     setWindowTitle("  Drive message ");
@@ -48,12 +48,12 @@ void frmDrive::Form_Load() {
     adjustSize();
     move((screen.widthPx - width()) / 2, (screen.heightPx - height()) / 2);
     Beep();
-    lbproject->setText("Project directory required on drive " + frmSetup::instance().filedrive.Text() +
+    lbproject->setText("Project directory required on drive " + setupModel().filedrive.Text() +
                        ":");
 }
 
 void frmDrive::comOK_Click() {
-    const QString root = projects::rootFolder(frmSetup::instance().filedrive.Text());
+    const QString root = projects::rootFolder(setupModel().filedrive.Text());
     const QString reason = projects::makeFolder(root);
     if (!reason.isEmpty())
         MsgBox(projects::folderFailureText(root, reason), vbCritical | vbOKOnly,

@@ -38,6 +38,7 @@ const QColor kGreen(0, 128, 0);
 
 frmSetup::frmSetup()
     : platform::Form("frmSetup"),
+      model_(setupModel()),
       timerstandby([this] { timerstandby_Timer(); }, 350),
       toollist(*new platform::SBList(this)),
       winchlist(*new platform::SBList(this)),
@@ -54,14 +55,14 @@ frmSetup::frmSetup()
     TbSetup.onClick = [this](int previousTab) { TbSetup_Click(previousTab); };
     cmdclose.onClick = [this] { cmdclose_Click(); };
     comcancel.onClick = [this] { comcancel_Click(); };
-    filedrive.onClick = [this] { filedrive_Click(); };
-    ToolID.onClick = [this] { ToolID_Click(); };
-    WinchID.onClick = [this] { WinchID_Click(); };
+    model_.filedrive.onClick = onWindow(&frmSetup::filedrive_Click);
+    model_.ToolID.onClick = onWindow(&frmSetup::ToolID_Click);
+    model_.WinchID.onClick = onWindow(&frmSetup::WinchID_Click);
     // The equipment routines leave the winch controls in the equipment state; the operator's
     // scale factor (and the stored one) goes back there.
     equipmentState().WinchControls.onChanged = [this] { showWinchControls(); };
-    winchscalefactor.onChange = [this] {
-        equipmentState().WinchControls.winchscalefactor = winchscalefactor.Text();
+    model_.winchscalefactor.onChange = [] {
+        equipmentState().WinchControls.winchscalefactor = setupModel().winchscalefactor.Text();
     };
     connectWinchToolHandlers();
     showWinchControls();
@@ -117,8 +118,8 @@ void frmSetup::buildView() {
     {
         QWidget* page = tabs_->widget(tabProject);
         auto* form = new QFormLayout;
-        form->addRow("Drive", combo(filedrive, page));
-        form->addRow(check(autobackup, page));
+        form->addRow("Drive", combo(model_.filedrive, page));
+        form->addRow(check(model_.autobackup, page));
         platform::tabPage(tabs_, tabProject)->addLayout(form);
         buildProjectPage(platform::tabPage(tabs_, tabProject), page);
         platform::tabPage(tabs_, tabProject)->addStretch();
@@ -128,14 +129,14 @@ void frmSetup::buildView() {
     {
         QWidget* page = tabs_->widget(tabHole);
         auto* top = new QFormLayout;
-        top->addRow("Hole ID", mustFill(box(HoleID, page)));
+        top->addRow("Hole ID", mustFill(box(model_.HoleID, page)));
         auto* dates = new QHBoxLayout;
-        dates->addWidget(label(Loggingday, page));
-        dates->addWidget(label(Loggingdate, page));
+        dates->addWidget(label(model_.Loggingday, page));
+        dates->addWidget(label(model_.Loggingdate, page));
         dates->addStretch();
         top->addRow("Logging date", dates);
         platform::tabPage(tabs_, tabHole)->addLayout(top);
-        QTabWidget* hole = platform::tabWidgetFor(TbHole, page);
+        QTabWidget* hole = platform::tabWidgetFor(model_.TbHole, page);
         platform::tabPage(tabs_, tabHole)->addWidget(hole);
         auto fill = [&](int tab, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
             auto* form = new QFormLayout;
@@ -144,26 +145,26 @@ void frmSetup::buildView() {
             platform::tabPage(hole, tab)->addStretch();
         };
         QWidget* general = hole->widget(0);
-        fill(0, {{"Company", mustFill(box(Company, general))},
-                 {"Area", mustFill(box(Area, general))},
-                 {"Operator", mustFill(box(Operator, general))},
-                 {"Drillers hole depth", mustFill(box(DrillerDepth, general))},
-                 {"Contractor", box(Contractor, general)},
-                 {"Prospect", box(Prospect, general)}});
+        fill(0, {{"Company", mustFill(box(model_.Company, general))},
+                 {"Area", mustFill(box(model_.Area, general))},
+                 {"Operator", mustFill(box(model_.Operator, general))},
+                 {"Drillers hole depth", mustFill(box(model_.DrillerDepth, general))},
+                 {"Contractor", box(model_.Contractor, general)},
+                 {"Prospect", box(model_.Prospect, general)}});
         QWidget* details = hole->widget(1);
-        fill(1, {{"Hole diameter", box(HoleDiameter, details)},
-                 {"Coordinates", box(HoleCoordinates, details)},
-                 {"Collar elevation", box(CollarElevation, details)},
-                 {"Permanent datum", box(PermanentDatum, details)},
-                 {"Azimuth", box(HoleAzimuth, details)},
-                 {"Inclination", box(HoleInclination, details)}});
+        fill(1, {{"Hole diameter", box(model_.HoleDiameter, details)},
+                 {"Coordinates", box(model_.HoleCoordinates, details)},
+                 {"Collar elevation", box(model_.CollarElevation, details)},
+                 {"Permanent datum", box(model_.PermanentDatum, details)},
+                 {"Azimuth", box(model_.HoleAzimuth, details)},
+                 {"Inclination", box(model_.HoleInclination, details)}});
         QWidget* casing = hole->widget(2);
-        fill(2, {{"Casing type", combo(CasingType, casing)},
-                 {"Casing depth", box(CasingDepth, casing)},
-                 {"Casing diameter", box(CasingDiameter, casing)},
-                 {"Casing thickness", box(CasingThickness, casing)},
-                 {"Fluid type", combo(FluidType, casing)},
-                 {"Fluid level", box(FluidLevel, casing)}});
+        fill(2, {{"Casing type", combo(model_.CasingType, casing)},
+                 {"Casing depth", box(model_.CasingDepth, casing)},
+                 {"Casing diameter", box(model_.CasingDiameter, casing)},
+                 {"Casing thickness", box(model_.CasingThickness, casing)},
+                 {"Fluid type", combo(model_.FluidType, casing)},
+                 {"Fluid level", box(model_.FluidLevel, casing)}});
         buildHolePageParts(hole, platform::tabPage(tabs_, tabHole), page);
     }
 
@@ -173,32 +174,32 @@ void frmSetup::buildView() {
     // ---- Winch-Tool
     {
         QWidget* page = tabs_->widget(tabWinchTool);
-        QTabWidget* wt = platform::tabWidgetFor(WTTab, page);
+        QTabWidget* wt = platform::tabWidgetFor(model_.WTTab, page);
         platform::tabPage(tabs_, tabWinchTool)->addWidget(wt);
 
         QWidget* current = wt->widget(0);
         auto* form = new QFormLayout;
-        form->addRow("Tool", combo(ToolID, current));
-        form->addRow("Winch", combo(WinchID, current));
-        form->addRow(label(lbscalefactor, current), box(winchscalefactor, current));
+        form->addRow("Tool", combo(model_.ToolID, current));
+        form->addRow("Winch", combo(model_.WinchID, current));
+        form->addRow(label(model_.lbscalefactor, current), box(model_.winchscalefactor, current));
         auto* units = new QHBoxLayout;
-        units->addWidget(option(optmetres, current));
-        units->addWidget(option(optfeet, current));
+        units->addWidget(option(model_.optmetres, current));
+        units->addWidget(option(model_.optfeet, current));
         units->addStretch();
         form->addRow("Record depth as", units);
-        form->addRow("Sample by", combo(SamplingMethod, current));
+        form->addRow("Sample by", combo(model_.SamplingMethod, current));
         // The inch list lies over the step box, covering it when shown.
         auto* step = new QGridLayout;
-        step->addWidget(box(SamplingStep, current), 0, 0);
-        QComboBox* inches = combo(loginches, current);
+        step->addWidget(box(model_.SamplingStep, current), 0, 0);
+        QComboBox* inches = combo(model_.loginches, current);
         step->addWidget(inches, 0, 0);
         inches->raise();
-        step->addWidget(label(lbintunits, current), 0, 1);
+        step->addWidget(label(model_.lbintunits, current), 0, 1);
         form->addRow("at an interval of", step);
-        form->addRow("Logging direction", combo(setup_logdirection, current));
-        form->addRow(check(setup_allowlogging, current));
-        form->addRow("Warning distance", box(WarningDistance, current));
-        form->addRow("Depth % offset", box(PercentDepthOffset, current));
+        form->addRow("Logging direction", combo(model_.setup_logdirection, current));
+        form->addRow(check(model_.setup_allowlogging, current));
+        form->addRow("Warning distance", box(model_.WarningDistance, current));
+        form->addRow("Depth % offset", box(model_.PercentDepthOffset, current));
         platform::tabPage(wt, 0)->addLayout(form);
         platform::tabPage(wt, 0)->addStretch();
 
@@ -208,18 +209,18 @@ void frmSetup::buildView() {
     // ---- Log review
     {
         QWidget* page = tabs_->widget(tabLogReview);
-        QTabWidget* review = platform::tabWidgetFor(TbLogDisplay, page);
+        QTabWidget* review = platform::tabWidgetFor(model_.TbLogDisplay, page);
         platform::tabPage(tabs_, tabLogReview)->addWidget(review);
         QWidget* selection = review->widget(0);
         auto* form = new QFormLayout;
-        form->addRow(check(ShowLithology, selection));
-        form->addRow("Depth column position", box(logdisp_depthchannel, selection));
-        form->addRow("Line thickness", box(logdisp_linethick, selection));
+        form->addRow(check(model_.ShowLithology, selection));
+        form->addRow("Depth column position", box(model_.logdisp_depthchannel, selection));
+        form->addRow("Line thickness", box(model_.logdisp_linethick, selection));
         platform::tabPage(review, 0)->addLayout(form);
         platform::tabPage(review, 0)->addStretch();
         QWidget* advanced = review->widget(3);
-        platform::tabPage(review, 3)->addWidget(check(optdisplayTIME, advanced));
-        platform::tabPage(review, 3)->addWidget(check(optnosensoroffset, advanced));
+        platform::tabPage(review, 3)->addWidget(check(model_.optdisplayTIME, advanced));
+        platform::tabPage(review, 3)->addWidget(check(model_.optnosensoroffset, advanced));
         platform::tabPage(review, 3)->addStretch();
     }
 
@@ -228,7 +229,7 @@ void frmSetup::buildView() {
         QWidget* page = tabs_->widget(tabFirmware);
         auto* text = new QPlainTextEdit(page);
         text->setReadOnly(true);
-        platform::bindControl(infofirm, text);
+        platform::bindControl(model_.infofirm, text);
         platform::tabPage(tabs_, tabFirmware)->addWidget(text);
     }
 
@@ -255,9 +256,9 @@ void frmSetup::buildView() {
         auto* frame = new QGroupBox("Select Communications Port search option", page);
         auto* grid = new QVBoxLayout(frame);
         grid->addWidget(new QLabel("Multiple ports", frame));
-        for (int i = 0; i < 2; ++i) grid->addWidget(option(optVeksearch[i], frame));
+        for (int i = 0; i < 2; ++i) grid->addWidget(option(model_.optVeksearch[i], frame));
         grid->addWidget(new QLabel("Single port", frame));
-        for (int i = 2; i < 6; ++i) grid->addWidget(option(optVeksearch[i], frame));
+        for (int i = 2; i < 6; ++i) grid->addWidget(option(model_.optVeksearch[i], frame));
         platform::tabPage(tabs_, tabVekComms)->addWidget(frame);
         platform::tabPage(tabs_, tabVekComms)->addStretch();
     }
@@ -283,25 +284,17 @@ void frmSetup::buildView() {
 void frmSetup::Form_Load() {
     const platform::RoutineScope routineScope("Form load", "Setup");
 
-    // The drives a project can live on: the data root first, then the writable volumes.
-    for (const platform::DriveInfo& d : platform::drives()) filedrive.AddItem(d.path);
-    if (filedrive.ListCount() > 0) filedrive.setListIndex(0);
+    // The project page shows the drive the settings hold (the first one until the store's load
+    // chose another).
+    filedrive_Click();
 
     TbSetup.setTab(tabProject);
-    TbLogDisplay.setTab(0);
-    TbHole.setTab(0);
+    model_.TbLogDisplay.setTab(0);
+    model_.TbHole.setTab(0);
 
-    setup_monthview = Now().date();
-    showDateLabels(setup_monthview);
+    model_.setup_monthview = Now().date();
+    model_.showLoggingDate(model_.setup_monthview);
 
-    // Made again after the outdated-database notice destroyed it: the settings come back from
-    // the store rather than from the design values, so the next save does not lose them.
-    if (regsettingsLoaded()) loadregsettings(*this);
-}
-
-void frmSetup::showDateLabels(const QDate& day) {
-    Loggingday.setCaption(Format(QDateTime(day, QTime(0, 0)), "dddd"));
-    Loggingdate.setCaption(Format(QDateTime(day, QTime(0, 0)), "dd-mmm-yyyy"));
 }
 
 void frmSetup::Form_Unload(int& cancel) {
@@ -342,9 +335,7 @@ void frmSetup::Form_Activate() {
 
     // An outdated user database must be replaced before the window can be used.
     if (userdatabaseoutdated()) {
-        // The window goes with its settings: they are kept in the store, for the window made
-        // again to read back.
-        if (regsettingsLoaded()) saveregsettings(*this);
+        // The settings stay: they are not the window's.
         unload();
         Beep();
         if (setupHooks().showOldDatabase) setupHooks().showOldDatabase();
@@ -354,10 +345,10 @@ void frmSetup::Form_Activate() {
     enterLoadingState();
 
     // The inch list shows only for feet with depth sampling.
-    loginches.setVisible(inchListWanted());
+    model_.loginches.setVisible(model_.inchListWanted());
     // The tool-current box shows the switch in force, so that OK keeps it unless the operator
     // changes it.
-    Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
+    model_.Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
 
     clearcurrenttoolwinch();
     if (setupHooks().clearlogdisplay) setupHooks().clearlogdisplay();
@@ -367,19 +358,19 @@ void frmSetup::Form_Activate() {
     // Equipment lists; the factory lists are shown in green.
     toollist.setHighlightColour(kGreen);
     winchlist.setHighlightColour(kGreen);
-    loadusertoollist(usertoollist, ToolID);
+    loadusertoollist(usertoollist, model_.ToolID);
     platform::setStep(2);
     updatecorvantoollist();
     platform::setStep(3);
     QString heading;
-    loadcorvantoollist(toollist, ToolID, heading);
-    databaseversion.setCaption(heading.trimmed());
+    loadcorvantoollist(toollist, model_.ToolID, heading);
+    model_.databaseversion.setCaption(heading.trimmed());
     platform::setStep(4);
-    loaduserwinchlist(userwinchlist, WinchID);
+    loaduserwinchlist(userwinchlist, model_.WinchID);
     platform::setStep(5);
     updatecorvanwinchlist();
     platform::setStep(6);
-    loadcorvanwinchlist(winchlist, WinchID);
+    loadcorvanwinchlist(winchlist, model_.WinchID);
     platform::setStep(6);
 
     activateProjectPage();
@@ -387,7 +378,7 @@ void frmSetup::Form_Activate() {
     activateReviewPage();
 
     // The advanced review options stay hidden until asked for.
-    TbLogDisplay.setTabVisible(3, false);
+    model_.TbLogDisplay.setTabVisible(3, false);
     DoEvents();
 
     platform::setStep(11);
@@ -406,27 +397,27 @@ void frmSetup::Form_Activate() {
 }
 
 void frmSetup::ToolID_Click() {
-    if (ToolID.ListIndex() < 0) return;
-    equipmentState().CurrentTool = ToolID.Text();
+    if (model_.ToolID.ListIndex() < 0) return;
+    equipmentState().CurrentTool = model_.ToolID.Text();
     loadcurrentttoolwinch();
 }
 
 void frmSetup::WinchID_Click() {
-    if (WinchID.ListIndex() < 0) return;
-    equipmentState().CurrentWinch = WinchID.Text();
+    if (model_.WinchID.ListIndex() < 0) return;
+    equipmentState().CurrentWinch = model_.WinchID.Text();
     loadcurrentttoolwinch();
 }
 
 void frmSetup::showWinchControls() {
     const SetupWinchControls& wc = equipmentState().WinchControls;
-    lbscalefactor.setVisible(wc.lbscalefactorVisible);
-    winchscalefactor.setVisible(wc.winchscalefactorVisible);
-    winchscalefactor.setText(wc.winchscalefactor);
-    lbwinchname.setCaption(wc.lbwinchname);
-    newcablelength.setText(wc.newcablelength);
-    newscalefactor.setText(wc.newscalefactor);
-    comupdatedepthscaling.setEnabled(wc.comupdatedepthscalingEnabled);
-    comupdatewinch.setEnabled(wc.comupdatewinchEnabled);
+    model_.lbscalefactor.setVisible(wc.lbscalefactorVisible);
+    model_.winchscalefactor.setVisible(wc.winchscalefactorVisible);
+    model_.winchscalefactor.setText(wc.winchscalefactor);
+    model_.lbwinchname.setCaption(wc.lbwinchname);
+    model_.newcablelength.setText(wc.newcablelength);
+    model_.newscalefactor.setText(wc.newscalefactor);
+    model_.comupdatedepthscaling.setEnabled(wc.comupdatedepthscalingEnabled);
+    model_.comupdatewinch.setEnabled(wc.comupdatewinchEnabled);
 }
 
 void frmSetup::TbSetup_Click(int previousTab) {
@@ -434,15 +425,15 @@ void frmSetup::TbSetup_Click(int previousTab) {
     const platform::RoutineScope routineScope("tbsetup click");
     switch (TbSetup.Tab()) {
         case tabHole:
-            TbHole.setTab(0);
-            appState().CurrentHole = HoleID.Text().trimmed();
-            if (Loggingdate.Caption().trimmed().isEmpty()) {
-                setup_monthview = Now().date();
-                showDateLabels(setup_monthview);
+            model_.TbHole.setTab(0);
+            appState().CurrentHole = model_.HoleID.Text().trimmed();
+            if (model_.Loggingdate.Caption().trimmed().isEmpty()) {
+                model_.setup_monthview = Now().date();
+                model_.showLoggingDate(model_.setup_monthview);
             }
             break;
         case tabWinchTool:
-            WTTab.setTab(0);
+            model_.WTTab.setTab(0);
             break;
         case tabLithology:
             prepareLithologyTab();
@@ -451,7 +442,7 @@ void frmSetup::TbSetup_Click(int previousTab) {
             prepareLogReviewTab();
             break;
         case tabFirmware:
-            infofirm.setText("");
+            model_.infofirm.setText("");
             break;
         default:
             break;
@@ -465,12 +456,12 @@ void frmSetup::timerstandby_Timer() {
 
 void frmSetup::keepSettings() {
     EquipmentState& eq = equipmentState();
-    eq.CurrentTool = ToolID.Text();
-    eq.CurrentWinch = WinchID.Text();
+    eq.CurrentTool = model_.ToolID.Text();
+    eq.CurrentWinch = model_.WinchID.Text();
     AppState& app = appState();
-    app.LoggingMethod = SamplingMethod.Text().trimmed();
-    app.SamplingInterval = float(Val(SamplingStep.Text()));
-    app.CurrentShutdown = Checktoolcurrent.ticked();
+    app.LoggingMethod = model_.SamplingMethod.Text().trimmed();
+    app.SamplingInterval = float(Val(model_.SamplingStep.Text()));
+    app.CurrentShutdown = model_.Checktoolcurrent.ticked();
 }
 
 void frmSetup::cmdclose_Click() {
@@ -498,9 +489,9 @@ void frmSetup::cmdclose_Click() {
     }
 
     stopReviewMarker();
-    if (hooks.showHoleName) hooks.showHoleName(HoleID.Text());
+    if (hooks.showHoleName) hooks.showHoleName(model_.HoleID.Text());
     closeLithologyPage();
-    saveregsettings(*this);
+    saveregsettings(model_);
     DoEvents();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The setup window: where the operator prepares a job (project and drive, hole, winch and tool,
-// acquisition options, review display, system test, firmware check, box-search ports), and, while
-// the program runs, the holder of its live settings. Its controls are plain objects (SetupModel
-// and the frame's own below) that the rest of the program reads and sets through the single
-// instance, shown or not; the widgets are a view bound to them.
+// acquisition options, review display, system test, firmware check, box-search ports). The
+// settings it shows are the program's live settings, `setupModel()`, which exist with or without
+// the window; its widgets are bound to them, so the window is a view, and the rest of the program
+// reads the settings, never the window. The window's own controls (the frame, lists, pages'
+// buttons) are below.
 //
 // Opening it: set `TbSetup`'s tab (which prepares that tab at once), then `showModal()`; every
 // showing reloads the equipment lists and the current tool and winch. OK keeps the settings,
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "platform/Controls.h"
@@ -31,9 +33,10 @@ namespace platform {
 class PictureBox;
 }
 
-class frmSetup : public SetupModel,
-                 public platform::Form,
-                 public platform::DefaultInstance<frmSetup> {
+class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetup> {
+    // The settings the window shows (first, so the controls below may be wired to them).
+    SetupModel& model_;
+
   public:
     frmSetup();
     ~frmSetup() override;
@@ -214,6 +217,15 @@ class frmSetup : public SetupModel,
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // A handler of the window set on a control of the settings: it reaches the window loaded at
+    // the time, so the settings never hold on to a window that is gone.
+    template <class... A>
+    static std::function<void(A...)> onWindow(void (frmSetup::*handler)(A...)) {
+        return [handler](A... a) {
+            if (isLoaded()) (instance().*handler)(a...);
+        };
+    }
+
     void buildView();
     // The Winch-Tool tab's pages and their handlers.
     void buildWinchToolView(QTabWidget* wt);
@@ -228,7 +240,6 @@ class frmSetup : public SetupModel,
     void showWinchControls();
     void enterLoadingState();
     void leaveLoadingState();
-    void showDateLabels(const QDate& day);
     // The window's own part of the shared state copied at OK.
     void keepSettings();
 

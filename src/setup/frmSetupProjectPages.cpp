@@ -58,12 +58,14 @@ void frmSetup::wirePages() {
     comselect.setEnabled(false);
     comaddproject.setEnabled(false);
 
-    HoleID.onKeyPress = [this](int& KeyAscii) { HoleID_KeyPress(KeyAscii); };
+    model_.HoleID.onKeyPress = onWindow(&frmSetup::HoleID_KeyPress);
     comsavehole.onClick = [this] { comsavehole_Click(); };
     comclearfields.onClick = [this] { comclearfields_Click(); };
     comswitch.onClick = [this] { comswitch_Click(); };
     holelist.onClick = [this] { holelist_Click(); };
-    TbHole.onClick = [this](int) { TbHole_Click(); };
+    model_.TbHole.onClick = [](int) {
+        if (isLoaded()) instance().TbHole_Click();
+    };
 
     formname.onKeyPress = [this](int& KeyAscii) { formname_KeyPress(KeyAscii); };
     formstartdepth.onKeyPress = [this](int& KeyAscii) { formstartdepth_KeyPress(KeyAscii); };
@@ -107,7 +109,7 @@ void frmSetup::buildHolePageParts(QTabWidget* hole, QVBoxLayout* page, QWidget* 
     platform::tabPage(hole, 0)->addWidget(note);
 
     auto* calendar = new QCalendarWidget(hole->widget(3));
-    calendar->setSelectedDate(setup_monthview);
+    calendar->setSelectedDate(model_.setup_monthview);
     platform::tabPage(hole, 3)->addWidget(new QLabel("Click on desired date to change logging date",
                                                      hole->widget(3)));
     platform::tabPage(hole, 3)->addWidget(calendar);
@@ -181,7 +183,7 @@ void frmSetup::activateProjectPage() {
 
 void frmSetup::filedrive_Click() {
     const platform::RoutineScope routineScope("Filedrive click");
-    const QString drive = filedrive.Text();
+    const QString drive = model_.filedrive.Text();
     spacebytes.setCaption(projects::freeSpaceText(drive));
     const bool exists = projects::rootExists(drive);
     if (!exists) lbproject.setCaption(projects::rootStateText(false));
@@ -194,7 +196,7 @@ void frmSetup::listprojects() {
     const platform::RoutineScope routineScope("list projects");
     setup_projectlist.Clear();
     setup_projectnames.Clear();
-    const projects::ProjectListing listing = projects::listProjects(filedrive.Text());
+    const projects::ProjectListing listing = projects::listProjects(model_.filedrive.Text());
     for (int i = 0; i < listing.names.size(); ++i) {
         setup_projectnames.AddItem(listing.names[i]);
         setup_projectlist.AddItem(listing.lines[i]);
@@ -223,7 +225,7 @@ void frmSetup::comaddproject_Click() {
     const platform::RoutineScope routineScope("comaddproject click");
     const QString name = setup_newproject.Text().trimmed();
     if (name.isEmpty()) return;
-    const QString drive = filedrive.Text();
+    const QString drive = model_.filedrive.Text();
     const projects::NameVerdict verdict = projects::checkProjectName(name, drive);
     if (!verdict.ok) {
         MsgBox(verdict.message, vbInformation | vbOKOnly, verdict.title);
@@ -242,7 +244,7 @@ void frmSetup::comaddproject_Click() {
             listprojects();
             return;
         }
-        bool backup = autobackup.ticked();
+        bool backup = model_.autobackup.ticked();
         if (!backup)
             backup = MsgBox("You have chosen NOT to create a BACKUP directory under this "
                             "project.\r\n\r\nWould you like to change this option now and create "
@@ -256,7 +258,7 @@ void frmSetup::comaddproject_Click() {
 }
 
 void frmSetup::comselect_Click() {
-    const QString drive = filedrive.Text().trimmed();
+    const QString drive = model_.filedrive.Text().trimmed();
     const QString volume = projects::volumeName(drive);
     const int i = setup_projectlist.ListIndex();
     if (i >= 0) {
@@ -268,14 +270,14 @@ void frmSetup::comselect_Click() {
         app.Project_drive = drive;
         app.ProjectRoot = platform::projectsRoot(drive);
     }
-    clearholedetails(*this);
+    clearholedetails(model_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hole
 
 void frmSetup::HoleID_KeyPress(int& KeyAscii) {
-    holes::holeIdKeyPress(HoleID, KeyAscii);
+    holes::holeIdKeyPress(model_.HoleID, KeyAscii);
 }
 
 void frmSetup::comsavehole_Click() {
@@ -284,20 +286,20 @@ void frmSetup::comsavehole_Click() {
 
 void frmSetup::SaveHoleDetails() {
     const platform::RoutineScope routineScope("saveholedetails");
-    holes::saveHoleDetails(*this);
+    holes::saveHoleDetails(model_);
 }
 
 void frmSetup::LoadHoleDetails(const QString& hole) {
-    holes::loadHoleDetails(*this, hole);
+    holes::loadHoleDetails(model_, hole);
 }
 
 void frmSetup::GetAllHoleDetails() {
     holelist.Clear();
-    for (const QString& hole : holes::otherHoles(HoleID.Text())) holelist.AddItem(hole);
+    for (const QString& hole : holes::otherHoles(model_.HoleID.Text())) holelist.AddItem(hole);
 }
 
 void frmSetup::TbHole_Click() {
-    if (TbHole.Tab() != 4) return;
+    if (model_.TbHole.Tab() != 4) return;
     GetAllHoleDetails();
     comswitch.setEnabled(false);
 }
@@ -312,12 +314,12 @@ void frmSetup::comswitch_Click() {
 }
 
 void frmSetup::setup_monthview_DateClick(const QDate& date) {
-    setup_monthview = date;
-    showDateLabels(date);
+    model_.setup_monthview = date;
+    model_.showLoggingDate(date);
 }
 
 void frmSetup::comclearfields_Click() {
-    clearholedetails(*this);
+    clearholedetails(model_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,7 +63,7 @@ void showSerialMessage() {
 // Controls' events
 
 void frmSetup::connectWinchToolHandlers() {
-    WTTab.onClick = [this](int previousTab) { WTTab_Click(previousTab); };
+    model_.WTTab.onClick = onWindow(&frmSetup::WTTab_Click);
     toollist.onClick = [this] { toollist_Click(); };
     winchlist.onClick = [this] { winchlist_Click(); };
     usertoollist.onClick = [this] { usertoollist_Click(); };
@@ -78,8 +78,8 @@ void frmSetup::connectWinchToolHandlers() {
     comremovewinch.onClick = [this] { comremovewinch_Click(); };
     comabouttool.onClick = [this] { comabouttool_Click(); };
     cmdclosetool.onClick = [this] { cmdclosetool_Click(); };
-    comupdatedepthscaling.onClick = [this] { comupdatedepthscaling_Click(); };
-    comupdatewinch.onClick = [this] { comupdatewinch_Click(); };
+    model_.comupdatedepthscaling.onClick = onWindow(&frmSetup::comupdatedepthscaling_Click);
+    model_.comupdatewinch.onClick = onWindow(&frmSetup::comupdatewinch_Click);
     comupdateoffset.onClick = [this] { comupdateoffset_Click(); };
     comupdatecaliper.onClick = [this] { comupdatecaliper_Click(); };
     comupdatetemperature.onClick = [this] { comupdatetemperature_Click(); };
@@ -102,7 +102,7 @@ void frmSetup::connectWinchToolHandlers() {
     }
     // As loaded: nothing to add, remove or update yet, and no details shown.
     for (platform::CommandButton* b : {&comaddtool, &comaddwinch, &comremovetool, &comremovewinch,
-                                       &comupdatedepthscaling, &comupdatewinch})
+                                       &model_.comupdatedepthscaling, &model_.comupdatewinch})
         b->setEnabled(false);
     frameabouttool.setVisible(false);
 }
@@ -121,7 +121,7 @@ void frmSetup::activateToolParameterPage() {
 void frmSetup::chooseCurrentEquipment() {
     const EquipmentState& eq = equipmentState();
     for (auto [box, current] :
-         {std::pair{&ToolID, eq.CurrentTool}, std::pair{&WinchID, eq.CurrentWinch}}) {
+         {std::pair{&model_.ToolID, eq.CurrentTool}, std::pair{&model_.WinchID, eq.CurrentWinch}}) {
         if (!box->Enabled() || box->ListCount() == 0) continue;
         for (int i = 0; i < box->ListCount(); ++i)
             if (box->List(i).trimmed() == current.trimmed()) box->setListIndex(i);
@@ -136,12 +136,12 @@ void frmSetup::WTTab_Click(int previousTab) {
     (void)previousTab;
     const platform::RoutineScope routineScope("WTTab click");
     platform::setStep(0);
-    if (WTTab.Tab() == wtParameters) {
-        loadusertoollist(paramtoollist, ToolID);
+    if (model_.WTTab.Tab() == wtParameters) {
+        loadusertoollist(paramtoollist, model_.ToolID);
         chooseCurrentEquipment();
-        ToolParamTab.setTab(ptOffset);
+        model_.ToolParamTab.setTab(ptOffset);
         if (paramtoollist.ListCount() > 0) paramtoollist.setListIndex(0);
-    } else if (WTTab.Tab() == wtOptions) {
+    } else if (model_.WTTab.Tab() == wtOptions) {
         showwinchoptions();
     }
 }
@@ -189,19 +189,19 @@ struct UserDatabaseSide {
 UserDatabaseSide toolSide(frmSetup& w) {
     return {"comaddtool click", w.toollist, w.toolserialnumber, w.comaddtool, w.usertoollist,
             w.comremovetool, addusertool, removeusertool, [&w] {
-                loadusertoollist(w.usertoollist, w.ToolID);
+                loadusertoollist(w.usertoollist, setupModel().ToolID);
                 updatecorvantoollist();
                 QString heading;
-                loadcorvantoollist(w.toollist, w.ToolID, heading);
+                loadcorvantoollist(w.toollist, setupModel().ToolID, heading);
             }};
 }
 
 UserDatabaseSide winchSide(frmSetup& w) {
     return {"comaddwinch click", w.winchlist, w.winchserialnumber, w.comaddwinch,
             w.userwinchlist, w.comremovewinch, adduserwinch, removeuserwinch, [&w] {
-                loaduserwinchlist(w.userwinchlist, w.WinchID);
+                loaduserwinchlist(w.userwinchlist, setupModel().WinchID);
                 updatecorvanwinchlist();
-                loadcorvanwinchlist(w.winchlist, w.WinchID);
+                loadcorvanwinchlist(w.winchlist, setupModel().WinchID);
             }};
 }
 
@@ -283,13 +283,13 @@ void frmSetup::filedetscroll_Change() {
 void frmSetup::comupdatedepthscaling_Click() {
     const platform::RoutineScope routineScope("comupdatedepthscaling");
     platform::setStep(0);
-    updatewinchdepthfactor(newscalefactor.Text());
+    updatewinchdepthfactor(model_.newscalefactor.Text());
 }
 
 void frmSetup::comupdatewinch_Click() {
     const platform::RoutineScope routineScope("comupdatewinch click");
     platform::setStep(0);
-    updatewinchcablelength(newcablelength.Text());
+    updatewinchcablelength(model_.newcablelength.Text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,15 +318,15 @@ void frmSetup::paramtoollist_Click() {
         lbthresh2.setCaption("Current threshhold level is " + CStr(level2));
         lbvalthresh[1].setCaption(CStr(level2));
     }
-    ToolParamTab.setTabCaption(ptThreshold1, "Threshhold");
-    ToolParamTab.setTabEnabled(ptThreshold1, true);
-    if (tool.DualMode == 0) ToolParamTab.setTabEnabled(ptThreshold2, false);
+    model_.ToolParamTab.setTabCaption(ptThreshold1, "Threshhold");
+    model_.ToolParamTab.setTabEnabled(ptThreshold1, true);
+    if (tool.DualMode == 0) model_.ToolParamTab.setTabEnabled(ptThreshold2, false);
     for (auto* labels : {&lbmode1, &lbmode2})
         for (platform::Label& l : *labels) l.setCaption("");
     if (dual) {
-        ToolParamTab.setTabCaption(ptThreshold1, "Threshhold (1)");
-        ToolParamTab.setTabEnabled(ptThreshold2, true);
-        ToolParamTab.setTabCaption(ptThreshold2, "Threshhold (2)");
+        model_.ToolParamTab.setTabCaption(ptThreshold1, "Threshhold (1)");
+        model_.ToolParamTab.setTabEnabled(ptThreshold2, true);
+        model_.ToolParamTab.setTabCaption(ptThreshold2, "Threshhold (2)");
         for (platform::Label& l : lbmode1) l.setCaption("Sensors : " + modeSensorText(tool, 1));
         for (platform::Label& l : lbmode2) l.setCaption("Sensors : " + modeSensorText(tool, 2));
     }
@@ -344,17 +344,17 @@ void frmSetup::paramtoollist_Click() {
     }
 
     if (tool.CaliperArm == True) {
-        ToolParamTab.setTabEnabled(ptCaliper, true);
+        model_.ToolParamTab.setTabEnabled(ptCaliper, true);
         const UnitsChoice choice = caliperChoice(caliperUnits(tool));
         lbcaliper.setCaption(choice.caption);
         caliperunit[choice.option].setValue(true);
     } else {
-        ToolParamTab.setTabEnabled(ptCaliper, false);
+        model_.ToolParamTab.setTabEnabled(ptCaliper, false);
     }
 
-    ToolParamTab.setTabCaption(ptPower1, "Power");
-    ToolParamTab.setTabEnabled(ptPower1, true);
-    ToolParamTab.setTabEnabled(ptPower2, dual);
+    model_.ToolParamTab.setTabCaption(ptPower1, "Power");
+    model_.ToolParamTab.setTabEnabled(ptPower1, true);
+    model_.ToolParamTab.setTabEnabled(ptPower2, dual);
     for (int m = 1; m <= (dual ? 2 : 1); ++m) {
         for (int band = 1; band <= 2; ++band)
             vek2_power[size_t(2 * (m - 1) + band - 1)].setText(
@@ -364,17 +364,17 @@ void frmSetup::paramtoollist_Click() {
                 tool.PowerCommandVek4(m, band).trimmed());
     }
     if (dual) {
-        ToolParamTab.setTabCaption(ptPower1, "Power (1)");
-        ToolParamTab.setTabCaption(ptPower2, "Power (2)");
+        model_.ToolParamTab.setTabCaption(ptPower1, "Power (1)");
+        model_.ToolParamTab.setTabCaption(ptPower2, "Power (2)");
     }
 
     if (const auto units = temperatureUnits(tool)) {
-        ToolParamTab.setTabEnabled(ptTemperature, true);
+        model_.ToolParamTab.setTabEnabled(ptTemperature, true);
         const UnitsChoice choice = temperatureChoice(*units);
         lbtemperature.setCaption(choice.caption);
         temperatureunit[choice.option].setValue(true);
     } else {
-        ToolParamTab.setTabEnabled(ptTemperature, false);
+        model_.ToolParamTab.setTabEnabled(ptTemperature, false);
     }
 }
 
@@ -412,7 +412,7 @@ void frmSetup::threshspin_DownClick(int Index) {
 }
 
 void frmSetup::reloadAfterToolUpdate(int position, int sensor) {
-    loadusertoollist(paramtoollist, ToolID);
+    loadusertoollist(paramtoollist, model_.ToolID);
     paramtoollist.setListIndex(position);
     if (sensor >= 0) sensorlist.setListIndex(sensor);
     chooseCurrentEquipment();
@@ -519,7 +519,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
     // ---- Tool database
     {
         QWidget* page = wt->widget(wtTools);
-        platform::tabPage(wt, wtTools)->addWidget(label(databaseversion, page));
+        platform::tabPage(wt, wtTools)->addWidget(label(model_.databaseversion, page));
         auto* row = new QHBoxLayout;
         auto* factory = headed("CORVAN", "tools", &toollist);
         // The details frame lies against the factory list, in its place while open.
@@ -563,7 +563,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         top->addWidget(
             new QLabel("Select your tool below for which you wish to update parameters", page));
         top->addWidget(&paramtoollist);
-        QTabWidget* params = platform::tabWidgetFor(ToolParamTab, page);
+        QTabWidget* params = platform::tabWidgetFor(model_.ToolParamTab, page);
         top->addWidget(params);
 
         {
@@ -670,13 +670,13 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         auto* row = new QHBoxLayout;
         auto* winch = new QGroupBox(" Update winch parameters ", options);
         auto* grid = new QGridLayout(winch);
-        grid->addWidget(label(lbwinchname, winch), 0, 0, 1, 3);
+        grid->addWidget(label(model_.lbwinchname, winch), 0, 0, 1, 3);
         grid->addWidget(new QLabel("Revised depth scaling factor", winch), 1, 0);
-        grid->addWidget(box(newscalefactor, winch), 1, 1);
-        grid->addWidget(button(comupdatedepthscaling, winch), 1, 2);
+        grid->addWidget(box(model_.newscalefactor, winch), 1, 1);
+        grid->addWidget(button(model_.comupdatedepthscaling, winch), 1, 2);
         grid->addWidget(new QLabel("Revised winch cable length (metres)", winch), 2, 0);
-        grid->addWidget(box(newcablelength, winch), 2, 1);
-        grid->addWidget(button(comupdatewinch, winch), 2, 2);
+        grid->addWidget(box(model_.newcablelength, winch), 2, 1);
+        grid->addWidget(button(model_.comupdatewinch, winch), 2, 2);
         grid->addWidget(note("The Depth Factor option allows for wear in the measuring wheel on an "
                              "Corvan winch or provides a scaling factor to make a third party "
                              "winch read correctly on a Vek system.",
@@ -693,9 +693,9 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         row->addWidget(winch, 1);
         auto* side = new QVBoxLayout;
         auto* marker = new QGroupBox("Magnetic Marker", options);
-        (new QVBoxLayout(marker))->addWidget(boundWidget<QCheckBox>(ShowMagneticMarker, marker));
+        (new QVBoxLayout(marker))->addWidget(boundWidget<QCheckBox>(model_.ShowMagneticMarker, marker));
         auto* current = new QGroupBox(" Tool current ", options);
-        (new QVBoxLayout(current))->addWidget(boundWidget<QCheckBox>(Checktoolcurrent, current));
+        (new QVBoxLayout(current))->addWidget(boundWidget<QCheckBox>(model_.Checktoolcurrent, current));
         side->addWidget(marker);
         side->addWidget(current);
         side->addStretch();

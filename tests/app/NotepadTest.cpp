@@ -14,7 +14,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "printing/PrintState.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 TEST(NotepadRules, UsageAndWhatATypedKeyDoes) {
     struct Case {
@@ -73,7 +73,7 @@ class NotepadScreenTest : public ShellTest {
         app.Current_project = "Proj ";
         folder = app.ProjectRoot + "Proj";
         QDir().mkpath(folder);
-        frmSetup::instance().HoleID.setText("BH1");
+        setupModel().HoleID.setText("BH1");
         clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         callHook(introScreenHooks().loadnotesholes);
     }

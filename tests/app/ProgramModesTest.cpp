@@ -95,7 +95,7 @@ TEST_F(ProgramModesTest, AcquireWithEverythingChosenOpensTheEquipmentWindow) {
     vek2.model = veksim::BoxModel::Vek2Plus;
     ports.installBox(1, vek2);
     appState().Current_project = "Kestrel";
-    frmSetup::instance().HoleID.setText("BH-7");
+    setupModel().HoleID.setText("BH-7");
     chooseEquipment();
     setprogrammode("ACQUIRE");
     EXPECT_EQ(calls, QStringList({"frmEquipment"}));
@@ -121,7 +121,7 @@ TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {
 TEST_F(ProgramModesTest, ReviewClosesThePortAndHidesTheSideFrame) {
     ports.installBox(1);
     appState().Current_project = "Kestrel";
-    frmSetup::instance().HoleID.setText("BH-7");
+    setupModel().HoleID.setText("BH-7");
     chooseEquipment();
     setprogrammode("ACQUIRE");
     ASSERT_TRUE(platform::serialPortIsOpen(1));

@@ -25,7 +25,7 @@
 #include "platform/SystemInfo.h"
 #include "review/frmFile.h"
 #include "setup/LogReviewControls.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 #include "platform/GdiObjects.h"
 
 class ReviewEndToEndTest : public ReviewTest {
@@ -97,7 +97,7 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     EXPECT_FLOAT_EQ(displayState().BullseyeDepthSize, 20.0f);
 
     // The notepad of hole BH-7 keeps what is typed.
-    frmSetup::instance().HoleID.setText("BH-7");
+    setupModel().HoleID.setText("BH-7");
     callHook(introScreenHooks().loadnotesholes);
     screen.controlbar.click("MB-Notes");
     screen.Txtnotes->moveCursor(QTextCursor::End);

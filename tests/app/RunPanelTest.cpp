@@ -347,11 +347,11 @@ TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
     // Up and back down; the setup window's direction follows.
     appState().ProgramState = "OFF";
     screen->imgdirection_DblClick();
-    EXPECT_EQ(frmSetup::instance().setup_logdirection.Text(), "UP");
+    EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
     screen->imgdirection_DblClick();
     EXPECT_EQ(screen->lbdirection->text(), "DOWN");
     EXPECT_FALSE(runPanel().directionUp);
-    EXPECT_EQ(frmSetup::instance().setup_logdirection.Text(), "DOWN");
+    EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
 }
 
 TEST_F(RunPanelTest, SmallButtonsSwitchesAndOdometer) {

@@ -12,9 +12,9 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "platform/SharedState.h"
 #include "setup/SetupHooks.h"
 #include "core/SetupModel.h"
-#include "setup/frmSetup.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -44,14 +44,13 @@ class RegistrySettingsTest : public TarvikTest {
 
 TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     loadregsettings();
-    frmSetup& w = frmSetup::instance();
     const AppState& app = appState();
     for (QString t :
-         {w.Company.Text(), w.Area.Text(), w.Operator.Text(), w.DrillerDepth.Text(),
-          w.Contractor.Text(), w.Prospect.Text(), w.HoleID.Text(), w.HoleCoordinates.Text(),
-          w.HoleDiameter.Text(), w.PermanentDatum.Text(), w.CollarElevation.Text(),
-          w.CasingType.Text(), w.CasingDepth.Text(), w.CasingDiameter.Text(),
-          w.CasingThickness.Text(), w.FluidType.Text(), w.FluidLevel.Text()})
+         {setupModel().Company.Text(), setupModel().Area.Text(), setupModel().Operator.Text(), setupModel().DrillerDepth.Text(),
+          setupModel().Contractor.Text(), setupModel().Prospect.Text(), setupModel().HoleID.Text(), setupModel().HoleCoordinates.Text(),
+          setupModel().HoleDiameter.Text(), setupModel().PermanentDatum.Text(), setupModel().CollarElevation.Text(),
+          setupModel().CasingType.Text(), setupModel().CasingDepth.Text(), setupModel().CasingDiameter.Text(),
+          setupModel().CasingThickness.Text(), setupModel().FluidType.Text(), setupModel().FluidLevel.Text()})
         EXPECT_EQ(t, " ");
     EXPECT_EQ(app.CurrentHole, " ");
     EXPECT_EQ(app.Project_drive, "");
@@ -59,19 +58,19 @@ TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(app.ProjectRoot, platform::projectsRoot(root()));
     EXPECT_EQ(app.DepthUnits, "Metres");
     EXPECT_DOUBLE_EQ(app.DepthUnitFactor, 1.0);
-    EXPECT_TRUE(w.optmetres.Value());
-    EXPECT_EQ(w.SamplingMethod.Text(), "TIME");
-    EXPECT_EQ(w.SamplingStep.Text(), "0.5");
-    EXPECT_EQ(w.lbintunits.Caption(), "seconds");
-    EXPECT_EQ(w.loginches.ListIndex(), 1);
-    EXPECT_FALSE(w.loginches.Visible());
-    EXPECT_EQ(w.winchscalefactor.Text(), "1.0");
-    EXPECT_EQ(w.setup_logdirection.Text(), "DOWN");
-    EXPECT_EQ(w.setup_allowlogging.Value(), 1);
-    EXPECT_EQ(w.ShowMagneticMarker.Value(), 0);
+    EXPECT_TRUE(setupModel().optmetres.Value());
+    EXPECT_EQ(setupModel().SamplingMethod.Text(), "TIME");
+    EXPECT_EQ(setupModel().SamplingStep.Text(), "0.5");
+    EXPECT_EQ(setupModel().lbintunits.Caption(), "seconds");
+    EXPECT_EQ(setupModel().loginches.ListIndex(), 1);
+    EXPECT_FALSE(setupModel().loginches.Visible());
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.0");
+    EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
+    EXPECT_EQ(setupModel().setup_allowlogging.Value(), 1);
+    EXPECT_EQ(setupModel().ShowMagneticMarker.Value(), 0);
     EXPECT_TRUE(linkState().VekSearch);
     EXPECT_EQ(linkState().VekComms, 12);
-    EXPECT_EQ(w.optVeksearch.selectedIndex(), 0);
+    EXPECT_EQ(setupModel().optVeksearch.selectedIndex(), 0);
     EXPECT_EQ(eventLog(), "") << "defaults are not faults";
 }
 
@@ -264,23 +263,22 @@ TEST_F(RegistrySettingsTest, WholeNumbersRoundHalvesToEven) {
 }
 
 TEST_F(RegistrySettingsTest, ProjectDriveSelectsAMatchingDriveElseTheListKeepsItsChoice) {
-    frmSetup& w = frmSetup::instance();
-    const QString dataRoot = w.filedrive.Text();
+    const QString dataRoot = setupModel().filedrive.Text();
     ASSERT_EQ(dataRoot, root());
-    w.filedrive.AddItem("/media/usb");
+    setupModel().filedrive.AddItem("/media/usb");
     int clicks = 0;
-    w.filedrive.onClick = [&] { ++clicks; };
+    setupModel().filedrive.onClick = [&] { ++clicks; };
 
     store("Project", "Project_drive", " /media/gone ");
     loadregsettings();
-    EXPECT_EQ(w.filedrive.Text(), dataRoot);
+    EXPECT_EQ(setupModel().filedrive.Text(), dataRoot);
     EXPECT_EQ(appState().Project_drive, "/media/gone");
     EXPECT_EQ(appState().ProjectRoot, platform::projectsRoot(dataRoot));
     EXPECT_EQ(clicks, 0);
 
     store("Project", "Project_drive", "/media/usb ");
     loadregsettings();
-    EXPECT_EQ(w.filedrive.Text(), "/media/usb");
+    EXPECT_EQ(setupModel().filedrive.Text(), "/media/usb");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(appState().Project_drive, "/media/usb");
     EXPECT_EQ(appState().ProjectRoot, "/media/usb/Corvan Projects/");

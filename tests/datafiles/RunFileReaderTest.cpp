@@ -18,7 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/RecordCodec.h"
 #include "printing/PrintState.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -572,7 +572,7 @@ TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
         appState().ProgramMode = c.mode;
         loadedLogStore().ReviewFile = c.reviewFile;
         printState().PrintHole = c.printHole;
-        frmSetup::instance().HoleID.setText(c.setupHole);
+        setupModel().HoleID.setText(c.setupHole);
         loadTarviklithology();
         const LoadedLogStore& st = loadedLogStore();
         EXPECT_EQ(st.LithCount, c.count) << c.mode << c.reviewFile;

@@ -273,12 +273,12 @@ TEST_F(RunFileWriterTest, AModeOutsideOneAndTwoIsAFault) {
 
 TEST_F(RunFileWriterTest, TheHeaderTakesTheSetupWindowsValues) {
     frmSetup& w = frmSetup::instance();
-    w.HoleID.setText("DDH-12");
-    w.Company.setText("Quarry Co");
-    w.CasingType.setText("Steel");
-    w.SamplingMethod.setText("TIME");
-    w.SamplingStep.setText("0.25");
-    w.CasingDepth.setText("14.5");
+    setupModel().HoleID.setText("DDH-12");
+    setupModel().Company.setText("Quarry Co");
+    setupModel().CasingType.setText("Steel");
+    setupModel().SamplingMethod.setText("TIME");
+    setupModel().SamplingStep.setText("0.25");
+    setupModel().CasingDepth.setText("14.5");
     const QString path = projectFile("DDH-12_GAMMA_01.trv");
     runState().RunFileName = path;
     ASSERT_TRUE(Vek_SetupFileHeader());
@@ -289,5 +289,5 @@ TEST_F(RunFileWriterTest, TheHeaderTakesTheSetupWindowsValues) {
     EXPECT_EQ(hole.SamplingMethod.trimmed(), "TIME");
     EXPECT_EQ(hole.SamplingStep, 0.25f);
     EXPECT_EQ(hole.CasingDepth, 14.5f);
-    EXPECT_EQ(hole.Loggingdate.str(), w.Loggingdate.Caption().leftJustified(12, ' ', true));
+    EXPECT_EQ(hole.Loggingdate.str(), setupModel().Loggingdate.Caption().leftJustified(12, ' ', true));
 }

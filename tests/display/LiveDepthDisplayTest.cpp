@@ -18,7 +18,7 @@
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 using namespace platform;
 
@@ -61,7 +61,7 @@ class LiveDepthDisplayTest : public RunFileTest {
         app.LoggingMethod = "DEPTH";
         app.DepthUnits = "Metres";
         app.ProgramMode = "ACQUIRE";
-        SetupModel& s = frmSetup::instance();
+        SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");
         s.DrillerDepth.setText("520");
         s.CasingDepth.setText("");
@@ -85,7 +85,7 @@ class LiveDepthDisplayTest : public RunFileTest {
         RunFileTest::TearDown();
     }
     void setUp() {
-        setupacquirelogparameters(screen.picture, frmSetup::instance());
+        setupacquirelogparameters(screen.picture, setupModel());
         liveDisplayTable().AcqBackColour = 1;
     }
     // One scan at a depth (metres) with its three channel values, added and recorded.
@@ -351,8 +351,8 @@ TEST_F(LiveDepthDisplayTest, WildReadingsStayWithinTheirBounds) {
 TEST_F(LiveDepthDisplayTest, TwentyLogsBesideTheMarkerAndLithologyTracksAreAllLaidOut) {
     writeFormations("F");
     giveTool("K120", 20);
-    frmSetup::instance().ShowLithology.setValue(1);
-    frmSetup::instance().ShowMagneticMarker.setValue(1);
+    setupModel().ShowLithology.setValue(1);
+    setupModel().ShowMagneticMarker.setValue(1);
     setUp();
     draw(10);
     const LiveDisplayTable& t = liveDisplayTable();
@@ -418,7 +418,7 @@ TEST_F(LiveDepthDisplayTest, HeadersCutLongTitlesAndNameTheUnits) {
 
 TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
     writeFormations("Formation ");
-    frmSetup::instance().ShowLithology.setValue(1);
+    setupModel().ShowLithology.setValue(1);
     setUp();
     draw(10);
     const LiveDisplayTable& t = liveDisplayTable();
@@ -438,7 +438,7 @@ TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
 }
 
 TEST_F(LiveDepthDisplayTest, CasingAndToolSketch) {
-    frmSetup::instance().CasingDepth.setText("50");
+    setupModel().CasingDepth.setText("50");
     setUp();
     draw(116);  // window from 20
     const LiveDisplayTable& t = liveDisplayTable();
@@ -512,8 +512,8 @@ TEST_F(LiveDepthDisplayTest, SceneAt500Metres) {
 
 TEST_F(LiveDepthDisplayTest, SceneAt10MetresWithMarkerLithologyAndMonitor) {
     writeFormations("F");
-    frmSetup::instance().ShowLithology.setValue(1);
-    frmSetup::instance().ShowMagneticMarker.setValue(1);
+    setupModel().ShowLithology.setValue(1);
+    setupModel().ShowMagneticMarker.setValue(1);
     monitorTraceState().MonitorTrackWidth = 256;  // 25 % of 1024
     setUp();
     for (int i = 0; i < 500; ++i) scan(5.0f + float(i) * 0.01f, {50, 100, 150});
@@ -536,7 +536,7 @@ TEST_F(LiveDepthDisplayTest, SceneAt10MetresWithMarkerLithologyAndMonitor) {
 }
 
 TEST_F(LiveDepthDisplayTest, SceneOfCasingAndTheToolUnderItsBridle) {
-    frmSetup::instance().CasingDepth.setText("50");
+    setupModel().CasingDepth.setText("50");
     setUp();
     draw(116);
     QImage image = savedScene("casing");

@@ -10,7 +10,7 @@
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 class LiveDisplaySetupTest : public RunFileTest {
   protected:
@@ -20,7 +20,7 @@ class LiveDisplaySetupTest : public RunFileTest {
         appState().LoggingMethod = "DEPTH";
         appState().DepthUnits = "Metres";
         appState().ProgramMode = "ACQUIRE";
-        SetupModel& s = frmSetup::instance();
+        SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");
         s.DrillerDepth.setText("120.5 m");
         s.CasingDepth.setText("12 ");
@@ -71,7 +71,7 @@ TEST_F(LiveDisplaySetupTest, EachToolCodeChoosesItsChannelsAndDepthTrack) {
     for (const Case& c : cases) {
         giveTool(c.code, c.sensors);
         calibrate(1);
-        setupacquirelogparameters(pictlog, frmSetup::instance());
+        setupacquirelogparameters(pictlog, setupModel());
         const LiveDisplayTable& t = liveDisplayTable();
         EXPECT_EQ(t.AcqDepthTrack, c.depthTrack) << c.code;
         EXPECT_EQ(channels(), c.channels) << c.code;
@@ -91,7 +91,7 @@ TEST_F(LiveDisplaySetupTest, ALogTakesTheCalibratedScaleOnlyWhenItsSensorIsCalib
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogFilter(1) = 7;
     t.AcqLogPlotType(2) = 3;
-    setupacquirelogparameters(pictlog, frmSetup::instance());
+    setupacquirelogparameters(pictlog, setupModel());
     EXPECT_EQ(t.AcqLogUnits(1), "CPS");
     EXPECT_EQ(t.AcqLogLeft(1), 0.0f);
     EXPECT_EQ(t.AcqLogRight(1), 100.0f);
@@ -132,7 +132,7 @@ TEST_F(LiveDisplaySetupTest, TheDerivedPairFollowsTheCalibrationOfSensorsOneAndT
         equipmentState().CurrentToolRec.SensorUnits(1, 1) = "U1";
         if (c.first) calibrate(1);
         if (c.second) calibrate(2);
-        setupacquirelogparameters(pictlog, frmSetup::instance());
+        setupacquirelogparameters(pictlog, setupModel());
         const LiveDisplayTable& t = liveDisplayTable();
         EXPECT_EQ(t.AcqLogUnits(3).trimmed(), c.unitsP) << c.name;
         EXPECT_EQ(t.AcqLogLeft(3), c.leftP) << c.name;
@@ -163,7 +163,7 @@ TEST_F(LiveDisplaySetupTest, UnitsLetterAndFactorComeFromTheDepthUnits) {
     for (const Case& c : cases) {
         appState().DepthUnits = c.units;
         appState().DepthUnitFactor = 7.0;
-        setupacquirelogparameters(pictlog, frmSetup::instance());
+        setupacquirelogparameters(pictlog, setupModel());
         EXPECT_EQ(liveDisplayTable().AcqUnitsLetter, c.letter) << c.units;
         EXPECT_EQ(appState().DepthUnitFactor, c.factor) << c.units;
     }
@@ -178,7 +178,7 @@ TEST_F(LiveDisplaySetupTest, TheDepthTrackIsTwiceItsLabelInThePictureFont) {
     const Case cases[] = {{"DEPTH", "120.50"}, {"TIME", "99999.9"}};
     for (const Case& c : cases) {
         appState().LoggingMethod = c.method;
-        setupacquirelogparameters(pictlog, frmSetup::instance());
+        setupacquirelogparameters(pictlog, setupModel());
         EXPECT_EQ(pictlog.FontName(), "Arial");
         EXPECT_EQ(pictlog.FontSize(), 8.0);
         const double w = pictlog.TextWidth(c.label);
@@ -205,10 +205,10 @@ TEST_F(LiveDisplaySetupTest, LithologyAndMarkerColumnsOnlyForDepthRunsWithTheirB
     for (const Case& c : cases) {
         if (!c.lithFile) QFile::remove(projectFile("BH-7_lithology.trv"));
         appState().LoggingMethod = c.method;
-        frmSetup::instance().ShowLithology.setValue(c.lithBox);
-        frmSetup::instance().ShowMagneticMarker.setValue(c.markerBox);
+        setupModel().ShowLithology.setValue(c.lithBox);
+        setupModel().ShowMagneticMarker.setValue(c.markerBox);
         loadedLogStore().LithCount = 0;
-        setupacquirelogparameters(pictlog, frmSetup::instance());
+        setupacquirelogparameters(pictlog, setupModel());
         EXPECT_EQ(liveDisplayTable().AcqLithWidth, c.lithWidth) << c.method << c.lithBox;
         EXPECT_EQ(liveDisplayTable().AcqMarkerWidth, c.markerWidth) << c.method << c.markerBox;
         // A time run never reads the lithology file.
@@ -220,7 +220,7 @@ TEST_F(LiveDisplaySetupTest, TheLogTracksShareTheWidthLeftByTheFixedColumns) {
     giveTool("K120", 5);
     pictlog.resize(1000, 629);
     monitorTraceState().MonitorTrackWidth = 250;  // 25 % of 1000
-    setupacquirelogparameters(pictlog, frmSetup::instance());
+    setupacquirelogparameters(pictlog, setupModel());
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqDepthTrackWidth = 80;
     changeacquirelogparameters("neither set", pictlog);
@@ -233,7 +233,7 @@ TEST_F(LiveDisplaySetupTest, TheLogTracksShareTheWidthLeftByTheFixedColumns) {
 
 TEST_F(LiveDisplaySetupTest, TheDeviationToolSwitchesBetweenItsTwoChannelSets) {
     giveTool("K305", 14);
-    setupacquirelogparameters(pictlog, frmSetup::instance());
+    setupacquirelogparameters(pictlog, setupModel());
     LiveDisplayTable& t = liveDisplayTable();
     changeacquirelogparameters("MAGNETICS", pictlog);
     EXPECT_EQ(channels(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -251,7 +251,7 @@ TEST_F(LiveDisplaySetupTest, AModeWithoutSensorsHasNoLogsAndNoDivision) {
     giveTool("K120", 0);
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogStartOffset(1) = 11;
-    setupacquirelogparameters(pictlog, frmSetup::instance());
+    setupacquirelogparameters(pictlog, setupModel());
     EXPECT_EQ(t.AcqLogCount, 0);
     EXPECT_EQ(t.AcqLogStartOffset(1), 11);
 }

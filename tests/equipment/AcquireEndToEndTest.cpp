@@ -47,8 +47,8 @@ class AcquireEndToEndTest : public ShellTest {
         addusertool(gamma, "G-17");
         adduserwinch(1, "W-3");
         frmSetup& setup = frmSetup::instance();
-        loadusertoollist(setup.usertoollist, setup.ToolID);
-        loaduserwinchlist(setup.userwinchlist, setup.WinchID);
+        loadusertoollist(setup.usertoollist, setupModel().ToolID);
+        loaduserwinchlist(setup.userwinchlist, setupModel().WinchID);
         loadcurrentttoolwinch();
         ASSERT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K120");
     }
@@ -69,9 +69,9 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     app.ProjectRoot = platform::projectsRoot(root());
     app.Current_project = "Kestrel";
     QDir().mkpath(app.ProjectRoot + "Kestrel");
-    setup.HoleID.setText("BH1");
-    setup.SamplingMethod.setText("DEPTH");
-    setup.SamplingStep.setText("5");
+    setupModel().HoleID.setText("BH1");
+    setupModel().SamplingMethod.setText("DEPTH");
+    setupModel().SamplingStep.setText("5");
     app.LoggingMethod = "DEPTH";
 
     // The box hangs the tool at 25 m on the same winch.
@@ -102,8 +102,8 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     EXPECT_TRUE(screen.comstartlogging->isEnabled());
     EXPECT_TRUE(screen.comrunwinch->isEnabled());
     EXPECT_FALSE(screen.comstoplogging->isEnabled());
-    EXPECT_EQ(screen.StatusBar1->panelText(3), setup.ToolID.Text() + " ");
-    EXPECT_EQ(screen.StatusBar1->panelText(2), setup.WinchID.Text() + " ");
+    EXPECT_EQ(screen.StatusBar1->panelText(3), setupModel().ToolID.Text() + " ");
+    EXPECT_EQ(screen.StatusBar1->panelText(2), setupModel().WinchID.Text() + " ");
     EXPECT_EQ(screen.holename->text(), "BH1");
     EXPECT_TRUE(screen.framewinch->isVisibleTo(&screen));
 }
@@ -139,16 +139,16 @@ TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndW
     adduserwinch(1, "W-3");
     adduserwinch(2, "W-4");
     frmSetup& setup = frmSetup::instance();
-    loadusertoollist(setup.usertoollist, setup.ToolID);
-    loaduserwinchlist(setup.userwinchlist, setup.WinchID);
-    setup.WinchID.setListIndex(0);
+    loadusertoollist(setup.usertoollist, setupModel().ToolID);
+    loaduserwinchlist(setup.userwinchlist, setupModel().WinchID);
+    setupModel().WinchID.setListIndex(0);
     ASSERT_EQ(equipmentState().CurrentWinchIndex, 1);
 
     AppState& app = appState();
     app.ProjectRoot = platform::projectsRoot(root());
     app.Current_project = "Kestrel";
     QDir().mkpath(app.ProjectRoot + "Kestrel");
-    setup.HoleID.setText("BH1");
+    setupModel().HoleID.setText("BH1");
     ports.installBox(1, veksim::BoxConfig{});
     linkState().VekComms = 1;
     app.ProgramMode = "ACQUIRE";
@@ -158,18 +158,18 @@ TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndW
     const std::vector<std::pair<const char*, std::function<void(frmSetup&)>>> changes = {
         {"add a tool",
          [](frmSetup& w) {
-             w.WTTab.setTab(2);
+             setupModel().WTTab.setTab(2);
              w.toollist.setListIndex(0);
              for (QChar c : QString("NEW-1")) w.toolserialnumber.KeyPress(c.unicode());
              w.comaddtool.Click();
          }},
         {"remove a winch",
          [](frmSetup& w) {
-             w.WTTab.setTab(1);
+             setupModel().WTTab.setTab(1);
              w.userwinchlist.setListIndex(1);  // not the current one
              w.comremovewinch.Click();
          }},
-        {"open tool parameters", [](frmSetup& w) { w.WTTab.setTab(3); }},
+        {"open tool parameters", [](frmSetup& w) { setupModel().WTTab.setTab(3); }},
     };
     for (const auto& [what, change] : changes) {
         modal.expect("frmSetup", [&, change = change](QDialog& d) {
@@ -204,7 +204,7 @@ TEST_F(AcquireEndToEndTest, AcquireWithoutAProjectLeadsThroughProjectAndHoleToTh
     modal.expect("frmSetup", [&](QDialog& d) {
         auto& w = static_cast<frmSetup&>(d);
         EXPECT_EQ(w.TbSetup.Tab(), frmSetup::tabProject);
-        w.filedrive.setText(drive);
+        setupModel().filedrive.setText(drive);
         w.setup_newproject.setText("Kestrel");
         msgbox.expect(vbOK, "Are you sure you wish to create this new project  Kestrel");
         w.comaddproject.Click();
@@ -213,8 +213,8 @@ TEST_F(AcquireEndToEndTest, AcquireWithoutAProjectLeadsThroughProjectAndHoleToTh
         w.comselect.Click();
 
         w.TbSetup.setTab(frmSetup::tabHole);
-        for (QChar c : QString("bh-1")) w.HoleID.KeyPress(c.unicode());
-        w.Company.setText("Ridge Drilling");
+        for (QChar c : QString("bh-1")) setupModel().HoleID.KeyPress(c.unicode());
+        setupModel().Company.setText("Ridge Drilling");
         w.comsavehole.Click();
         w.cmdclose.Click();
     });

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProgressBar>
 
+#include "app/EquipmentWindows.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentFixtures.h"
 #include "equipment/EquipmentState.h"
@@ -67,6 +68,7 @@ TEST_F(OldFileWindowsTest, OutdatedDatabaseNoticeNamesBothVersions) {
 
 TEST_F(OldFileWindowsTest, OkDeletesTheUserDatabaseAndOpensTheSetupWindow) {
     writeOutdatedUserDatabase();
+    installEquipmentWindows();  // as the shell does: the notice opens the setup window
     bool setupShown = false;
     modal.expect("frmSetup", [&](QDialog&) {
         setupShown = true;

@@ -86,9 +86,9 @@ class frmEquipmentTest : public TarvikTest {
         app.LoggingMethod = "DEPTH";
         QDir().mkpath(folder());
         linkState().VekModel = "Vek4";
-        frmSetup::instance().HoleID.setText("BH1");
-        frmSetup::instance().SamplingMethod.setText("DEPTH");
-        frmSetup::instance().SamplingStep.setText("5");
+        setupModel().HoleID.setText("BH1");
+        setupModel().SamplingMethod.setText("DEPTH");
+        setupModel().SamplingStep.setText("5");
         screen.install();
     }
 
@@ -108,10 +108,10 @@ class frmEquipmentTest : public TarvikTest {
         eq.CurrentWinch =
             listPlainText(userWinchEntry(readToolDatabase(userDatabasePath()).winches[0]));
         loadcurrentttoolwinch();
-        frmSetup::instance().ToolID.AddItem(eq.CurrentTool);
-        frmSetup::instance().ToolID.setText(eq.CurrentTool);
-        frmSetup::instance().WinchID.AddItem(eq.CurrentWinch);
-        frmSetup::instance().WinchID.setText(eq.CurrentWinch);
+        setupModel().ToolID.AddItem(eq.CurrentTool);
+        setupModel().ToolID.setText(eq.CurrentTool);
+        setupModel().WinchID.AddItem(eq.CurrentWinch);
+        setupModel().WinchID.setText(eq.CurrentWinch);
     }
 
     // Calibration records in force for sensors 1..n of the current tool.
@@ -170,7 +170,7 @@ TEST_F(frmEquipmentTest, SummaryOfAFullyCalibratedGaugeToolLoggedInFeet) {
     chooseEquipment({k289()});
     calibrate(4);
     appState().DepthUnits = "Feet  ";
-    frmSetup::instance().loginches.setListIndex(1);
+    setupModel().loginches.setListIndex(1);
     showAnd([&](frmEquipment& w) {
         EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH1");
         EXPECT_EQ(w.lbwinch.Caption(), "Winch : Slimline 500  SN-W-12" + QString(16, ' '));
@@ -209,7 +209,7 @@ TEST_F(frmEquipmentTest, MissingEquipmentShowsTheWarningAndYesStaysDisabled) {
         std::function<void()> take;
     };
     const std::vector<Case> cases = {
-        {"no hole", [] { frmSetup::instance().HoleID.setText("  "); }},
+        {"no hole", [] { setupModel().HoleID.setText("  "); }},
         {"no project", [] { appState().Current_project = ""; }},
         {"no tool", [] { equipmentState().CurrentToolRec = ToolRecord{}; }},
         {"no winch", [] { equipmentState().CurrentWinchRec = WinchRecord{}; }},
@@ -218,7 +218,7 @@ TEST_F(frmEquipmentTest, MissingEquipmentShowsTheWarningAndYesStaysDisabled) {
         SCOPED_TRACE(c.what);
         chooseEquipment({k289()});
         appState().Current_project = "Proj";
-        frmSetup::instance().HoleID.setText("BH1");
+        setupModel().HoleID.setText("BH1");
         c.take();
         showAnd([&](frmEquipment& w) {
             EXPECT_TRUE(w.frwhoops.Visible());
@@ -234,7 +234,7 @@ TEST_F(frmEquipmentTest, YesPreparesTheRunForASingleModeTool) {
     ToolRecord t = k289();
     t.CaliperArm = -1;
     chooseEquipment({t});
-    frmSetup::instance().setup_allowlogging.setValue(0);
+    setupModel().setup_allowlogging.setValue(0);
     equipmentState().ToolModeIndex = 2;
     showAnd([&](frmEquipment& w) { w.comyes.Click(); });
 
@@ -249,7 +249,7 @@ TEST_F(frmEquipmentTest, YesPreparesTheRunForASingleModeTool) {
     const RunPanelSettings& p = screen.panels[0];
     EXPECT_TRUE(p.comcalipercontrolVisible && p.comcalipercontrolEnabled);
     EXPECT_FALSE(p.comstartloggingEnabled);
-    EXPECT_EQ(p.StatusPanel3, frmSetup::instance().ToolID.Text() + " ");
+    EXPECT_EQ(p.StatusPanel3, setupModel().ToolID.Text() + " ");
     EXPECT_EQ(p.holename, "BH1");
     EXPECT_EQ(screen.winchPanels, 1);
     EXPECT_EQ(monitorTraceState().MonitorTrackWidth, 0);

@@ -70,16 +70,7 @@ const QSet<QString>& allowed() {
         "core/RegistrySettings.cpp -> equipment/EquipmentState.h",
         "core/RegistrySettings.cpp -> link/LinkState.h",
         "core/RegistrySettings.cpp -> setup/SetupHooks.h",
-        "core/RegistrySettings.cpp -> setup/frmSetup.h",
         "core/SetupModel.cpp -> link/LinkState.h",
-        "datafiles/RunFileReader.cpp -> setup/frmSetup.h",
-        "datafiles/RunFileWriter.cpp -> setup/frmSetup.h",
-        "equipment/EquipmentSummary.cpp -> setup/frmSetup.h",
-        "equipment/EquipmentWindows.cpp -> app/IntroScreen.h",
-        "equipment/EquipmentWindows.cpp -> equipment/frmEquipment.h",
-        "equipment/EquipmentWindows.cpp -> equipment/frmOLDCalibrations.h",
-        "equipment/EquipmentWindows.cpp -> equipment/frmOldDatabase.h",
-        "link/ScanDecoder.cpp -> setup/frmSetup.h",
         "link/VekFunctions.cpp -> link/frmNoVekFound.h",
     };
     return list;
@@ -121,13 +112,8 @@ TEST(IncludeRules, EveryIncludeKeepsTheHouseOneWay) {
 
 TEST(IncludeRules, OnlyTheSetupFolderAndTheShellNameTheSetupWindow) {
     static const QRegularExpression name(R"(\bfrmSetup\b)");
-    static const QSet<QString> allowedFiles = {
-        "core/RegistrySettings.cpp", "datafiles/RunFileReader.cpp", "datafiles/RunFileWriter.cpp",
-        "equipment/EquipmentSummary.cpp", "equipment/frmOldDatabase.cpp",
-        "equipment/frmEquipment.cpp", "link/ScanDecoder.cpp",
-    };
     for (const SourceFile& s : sources()) {
-        if (s.folder == "setup" || isShell(s) || allowedFiles.contains(s.path)) continue;
+        if (s.folder == "setup" || isShell(s)) continue;
         EXPECT_FALSE(codeOf(s.text).contains(name))
             << "src/" << s.path.toStdString() << " names frmSetup";
     }

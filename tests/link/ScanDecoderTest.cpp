@@ -13,7 +13,7 @@
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "runs/LiveRings.h"
-#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 #include "support/TarvikTest.h"
 
 using veksim::BoxModel;
@@ -283,7 +283,7 @@ TEST_P(DepthWindowTest, Flags) {
     const WindowCase& c = GetParam();
     useBox(BoxModel::Vek2Plus);
     appState().LoggingMethod = c.method;
-    frmSetup::instance().WarningDistance.setText("3.0");
+    setupModel().WarningDistance.setText("3.0");
     equipmentState().LogDirectionUp = c.up;
     equipmentState().AllowLogging = c.allow;
     equipmentState().CurrentToolRec.ToolLength = 150;

@@ -1,5 +1,6 @@
 #include "review/FileDetails.h"
 
+#include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
 #include "platform/Format.h"
 
@@ -269,4 +270,30 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     const DetailView feet = lasDetailView(projectFile("feet.las"), 0);
     EXPECT_EQ(texts(feet)[6], "  File units ??? ");
     EXPECT_EQ(texts(feet)[7], "  Start depth 10  End 10.3  Step - Irregular");
+}
+
+TEST_F(FileDetailsTest, RuvoViewLineByLine) {
+    QByteArray bytes = ruvoHeader();
+    for (int i = 0; i < 6; ++i) bytes += dataRecord(1000 + 10 * i, 1000, 50, 200);
+    bytes += dataRecord(300000, 1000, 1, 1);
+    writeBytes(projectFile("old.dat"), bytes);
+    const DetailView v = ruvoDetailView(projectFile("old.dat"), 0);
+    EXPECT_TRUE(v.readable);
+    const QString pad(26, ' ');
+    EXPECT_EQ(texts(v), (QStringList{" Log data - RUVO (DOS original version)",
+                                     "  File length " + Format(double(bytes.size()), "###,###,##0") + " bytes",
+                                     " ", " Company Ruvo Mining", " Hole/Well DH-12",
+                                     "  Date recorded 12-05-91", "  File units METRES ",
+                                     "  Start depth 10  End 3000  Step - Variable", " ",
+                                     " LOG NAME . . . . . . . . . . . UNITS",
+                                     "  DEPTH" + pad.left(21) + " Metres",
+                                     "  Speed" + pad.left(21) + " Metres/min",
+                                     "  NATURAL GAMMA" + pad.left(13) + " API   ",
+                                     "  caliper arm" + pad.left(15) + " mm    ", " ",
+                                     " Number of data scans    7"}));
+    const QStringList detail = texts(ruvoDetailView(projectFile("old.dat"), 1));
+    EXPECT_EQ(detail.last(), " Number of invalid scans 3");  // two never read, one bad
+    EXPECT_TRUE(detail.contains(" Tool serial number S123"));
+    EXPECT_TRUE(detail.contains("  NATURAL GAMMA" + pad.left(13) + " B   CH01     12"));
+    EXPECT_TRUE(detail.contains("  NATURAL GAMMA" + pad.left(13) + " 1005 1005"));
 }

@@ -1,5 +1,6 @@
 #include "review/ReviewPlot.h"
 
+#include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayState.h"
@@ -139,4 +140,26 @@ TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
     EXPECT_EQ(st.ScanCount, 2);
     EXPECT_EQ(out.captionSuffix, "    Proj/deep.las");
     EXPECT_EQ(t.DepthTrackWidth, 2 * 6 * 4);  // "2.50"
+}
+
+TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {
+    QByteArray bytes = ruvoHeader();
+    for (int i = 0; i < 6; ++i) bytes += dataRecord(1000 + 10 * i, 1000, 50 + i, 200);
+    writeBytes(projectFile("old.dat"), bytes);
+    const PlotOutcome out = plotRuvoFile(projectFile("old.dat"), 1000, textWidth);
+    ASSERT_TRUE(out.loaded);
+    const LoadedLogStore& st = loadedLogStore();
+    const ReviewDisplayTable& t = reviewDisplayTable();
+    EXPECT_EQ(st.ChanCount, 3);
+    EXPECT_EQ(out.lists.logavailable_list, (QStringList{"Speed", "NATURAL GAMMA", "caliper arm"}));
+    ASSERT_EQ(t.DisplayLogCount, 2);
+    EXPECT_EQ(t.Track[1].DispChannel, 2);
+    EXPECT_EQ(t.Track[2].DispName, "Caliper");
+    EXPECT_FLOAT_EQ(st.ChanOffset[2], 0.12f);
+    EXPECT_FLOAT_EQ(t.Track[1].DispLeftValue, 1045);  // records 3 to 6: words 52 to 55, x 10 x 2 + 5
+    EXPECT_FLOAT_EQ(st.FileDepthMin, 10.2f);
+    EXPECT_FLOAT_EQ(st.FileDepthMax, 10.5f);
+    EXPECT_EQ(st.FileOrigin, "CORVAN");
+    EXPECT_EQ(st.ReviewFile, "old.dat");
+    EXPECT_EQ(out.captionSuffix, "...Proj/old.dat");
 }

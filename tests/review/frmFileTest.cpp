@@ -93,7 +93,7 @@ TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
         {"BH1_K327_02.trv", "10010", true},  // Edit and Export have no window yet
         {"deep.las", "10000", false},
         {"BH1_K327_02.trv", "10010", true},
-        {"old.dat", "00000", false},
+        {"old.dat", "10000", false},
         {"BH1_K327_02.trv", "10010", true},
         {"BH1_notes.trv", "00010", false},
         {"BH1_lithology.trv", "00000", false},

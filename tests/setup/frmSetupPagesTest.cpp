@@ -24,9 +24,9 @@ class frmSetupPagesTest : public TarvikTest {
     }
     frmSetup& chooseDrive(const QString& drive) {
         frmSetup& w = frmSetup::instance();
-        w.filedrive.Clear();
-        for (const platform::DriveInfo& d : platform::drives()) w.filedrive.AddItem(d.path);
-        w.filedrive.setText(drive);
+        setupModel().filedrive.Clear();
+        for (const platform::DriveInfo& d : platform::drives()) setupModel().filedrive.AddItem(d.path);
+        setupModel().filedrive.setText(drive);
         return w;
     }
 };
@@ -52,7 +52,7 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
     EXPECT_EQ(w.setup_newproject.Text(), "  Alpha  ");
 
     // The name made trimmed; with auto backup cleared, Yes still makes "Backup".
-    w.autobackup.setValue(0);
+    setupModel().autobackup.setValue(0);
     msgbox.expect(vbOK, "create this new project");
     msgbox.expect(vbYes, "You have chosen NOT to create a BACKUP directory");
     w.comaddproject.Click();
@@ -74,7 +74,7 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
 
     w.filedrive_Click();
     EXPECT_EQ(w.lbnumprojects.Caption(), "1 projects.");
-    w.HoleID.setText("BH-1");
+    setupModel().HoleID.setText("BH-1");
     w.setup_projectlist.setListIndex(0);
     EXPECT_TRUE(w.comselect.Enabled());
     w.comselect.Click();
@@ -82,7 +82,7 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
     EXPECT_EQ(appState().Project_drive, stick);
     EXPECT_EQ(appState().ProjectRoot, platform::projectsRoot(stick));
     EXPECT_EQ(w.current_drive.Caption(), " " + stick + " [STICK]");
-    EXPECT_EQ(w.HoleID.Text(), "");
+    EXPECT_EQ(setupModel().HoleID.Text(), "");
 
     // The stick taken out: the page shows no volume and nothing faults.
     platform::removeDrive(stick);
@@ -144,7 +144,7 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
 
     // Read back by the loader the displays use.
     app.ProgramMode = "ACQUIRE";
-    w.HoleID.setText("BH-7");
+    setupModel().HoleID.setText("BH-7");
     loadTarviklithology();
     const LoadedLogStore& st = loadedLogStore();
     ASSERT_EQ(st.LithCount, 3);
@@ -187,20 +187,20 @@ TEST_F(frmSetupPagesTest, OtherHolesSwitchTheBoxesAndTheCurrentHole) {
     QDir().mkpath(app.ProjectRoot + "Proj");
     frmSetup& w = frmSetup::instance();
     for (const char* hole : {"A1", "B2", "C3"}) {
-        w.HoleID.setText(hole);
-        w.Company.setText(QString("Company of ") + hole);
+        setupModel().HoleID.setText(hole);
+        setupModel().Company.setText(QString("Company of ") + hole);
         w.comsavehole.Click();
     }
-    w.HoleID.setText("B2");
-    w.TbHole.setTab(4);
+    setupModel().HoleID.setText("B2");
+    setupModel().TbHole.setTab(4);
     ASSERT_EQ(w.holelist.ListCount(), 2);
     EXPECT_EQ(w.holelist.PlainText(0), "A1");
     EXPECT_EQ(w.holelist.PlainText(1), "C3");
     EXPECT_FALSE(w.comswitch.Enabled());
     w.holelist.setListIndex(1);
     w.comswitch.Click();
-    EXPECT_EQ(w.HoleID.Text(), "C3");
+    EXPECT_EQ(setupModel().HoleID.Text(), "C3");
     EXPECT_EQ(app.CurrentHole, "C3");
-    EXPECT_EQ(w.Company.Text(), "Company of C3");
-    EXPECT_EQ(w.TbHole.Tab(), 0);
+    EXPECT_EQ(setupModel().Company.Text(), "Company of C3");
+    EXPECT_EQ(setupModel().TbHole.Tab(), 0);
 }

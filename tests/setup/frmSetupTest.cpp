@@ -62,14 +62,14 @@ TEST_F(frmSetupTest, LoadsHiddenOnFirstTouchWithDrivesDatesAndFirstTabs) {
     EXPECT_TRUE(frmSetup::isLoaded());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), "   Setup ");
-    ASSERT_GE(w.filedrive.ListCount(), 1);
-    EXPECT_EQ(w.filedrive.List(0), root());
-    EXPECT_EQ(w.filedrive.ListIndex(), 0);
+    ASSERT_GE(setupModel().filedrive.ListCount(), 1);
+    EXPECT_EQ(setupModel().filedrive.List(0), root());
+    EXPECT_EQ(setupModel().filedrive.ListIndex(), 0);
     EXPECT_EQ(w.TbSetup.Tab(), 0);
     EXPECT_EQ(w.TbSetup.Tabs(), 8);
     EXPECT_EQ(w.TbSetup.TabCaption(1), "Hole ");
-    EXPECT_EQ(w.Loggingdate.Caption(), Format(Now(), "dd-mmm-yyyy"));
-    EXPECT_EQ(w.Loggingday.Caption(), Format(Now(), "dddd"));
+    EXPECT_EQ(setupModel().Loggingdate.Caption(), Format(Now(), "dd-mmm-yyyy"));
+    EXPECT_EQ(setupModel().Loggingday.Caption(), Format(Now(), "dddd"));
     // The load ran as the window's own routine and put the caller's context back.
     EXPECT_EQ(platform::errorContext().FormContext, "");
     EXPECT_EQ(platform::errorContext().RoutineName, "");
@@ -125,34 +125,34 @@ TEST_F(frmSetupTest, EveryTabCaptionIsInSight) {
 
 TEST_F(frmSetupTest, ChoosingTheHoleTabTakesTheHoleIdAndKeepsALoggingDate) {
     frmSetup& w = frmSetup::instance();
-    w.HoleID.setText(" BH-12 ");
-    w.Loggingdate.setCaption("01-Mar-2024");
-    w.TbHole.setTab(2);
+    setupModel().HoleID.setText(" BH-12 ");
+    setupModel().Loggingdate.setCaption("01-Mar-2024");
+    setupModel().TbHole.setTab(2);
     w.TbSetup.setTab(frmSetup::tabHole);
     EXPECT_EQ(appState().CurrentHole, "BH-12");
-    EXPECT_EQ(w.TbHole.Tab(), 0);
-    EXPECT_EQ(w.Loggingdate.Caption(), "01-Mar-2024");
+    EXPECT_EQ(setupModel().TbHole.Tab(), 0);
+    EXPECT_EQ(setupModel().Loggingdate.Caption(), "01-Mar-2024");
 
-    w.Loggingdate.setCaption(" ");
+    setupModel().Loggingdate.setCaption(" ");
     w.TbSetup.setTab(frmSetup::tabProject);
     w.TbSetup.setTab(frmSetup::tabHole);
-    EXPECT_EQ(w.Loggingdate.Caption(), Format(Now(), "dd-mmm-yyyy"));
+    EXPECT_EQ(setupModel().Loggingdate.Caption(), Format(Now(), "dd-mmm-yyyy"));
 
-    w.WTTab.setTab(3);
+    setupModel().WTTab.setTab(3);
     w.TbSetup.setTab(frmSetup::tabWinchTool);
-    EXPECT_EQ(w.WTTab.Tab(), 0);
-    w.infofirm.setText("Vek4 on COM1");
+    EXPECT_EQ(setupModel().WTTab.Tab(), 0);
+    setupModel().infofirm.setText("Vek4 on COM1");
     w.TbSetup.setTab(frmSetup::tabFirmware);
-    EXPECT_EQ(w.infofirm.Text(), "");
+    EXPECT_EQ(setupModel().infofirm.Text(), "");
 }
 
 TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
     recordHooks();
     loadregsettings();
-    frmSetup& w = frmSetup::instance();
-    w.SamplingMethod.setText("DEPTH");
-    w.SamplingStep.setText("2.5 cm");
-    w.HoleID.setText("BH-3");
+    frmSetup::instance();
+    setupModel().SamplingMethod.setText("DEPTH");
+    setupModel().SamplingStep.setText("2.5 cm");
+    setupModel().HoleID.setText("BH-3");
     showAndPress(&frmSetup::cmdclose);
     EXPECT_EQ(appState().LoggingMethod, "DEPTH");
     EXPECT_FLOAT_EQ(appState().SamplingInterval, 2.5f);
@@ -167,7 +167,7 @@ TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
 }
 
 TEST_F(frmSetupTest, AStepThatIsNoNumberGivesAZeroInterval) {
-    frmSetup::instance().SamplingStep.setText("fast");
+    setupModel().SamplingStep.setText("fast");
     showAndPress(&frmSetup::cmdclose);
     EXPECT_EQ(appState().SamplingInterval, 0.0f);
 }
@@ -179,15 +179,15 @@ TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged)
 
     modal.expect("frmSetup", [](QDialog& d) {
         frmSetup& w = setupWindow(d);
-        EXPECT_EQ(w.Checktoolcurrent.Value(), 1);
-        w.Checktoolcurrent.setValue(0);
+        EXPECT_EQ(setupModel().Checktoolcurrent.Value(), 1);
+        setupModel().Checktoolcurrent.setValue(0);
         w.cmdclose.Click();
     });
     frmSetup::instance().showModal();
     EXPECT_FALSE(appState().CurrentShutdown);
 
     modal.expect("frmSetup", [](QDialog& d) {
-        EXPECT_EQ(setupWindow(d).Checktoolcurrent.Value(), 0);
+        EXPECT_EQ(setupModel().Checktoolcurrent.Value(), 0);
         setupWindow(d).cmdclose.Click();
     });
     frmSetup::instance().showModal();
@@ -227,11 +227,11 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     appState().SamplingInterval = 0.5f;
     modal.expect("frmSetup", [](QDialog& d) {
         frmSetup& w = setupWindow(d);
-        w.optfeet.setValue(true);
-        w.optVeksearch[3].setValue(true);
-        w.optdisplayTIME.setValue(1);
-        w.SamplingMethod.setText("DEPTH");
-        w.HoleID.setText("BH-9");
+        setupModel().optfeet.setValue(true);
+        setupModel().optVeksearch[3].setValue(true);
+        setupModel().optdisplayTIME.setValue(1);
+        setupModel().SamplingMethod.setText("DEPTH");
+        setupModel().HoleID.setText("BH-9");
         w.comcancel.Click();
     });
     frmSetup::instance().showModal();
@@ -243,7 +243,7 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     EXPECT_EQ(linkState().VekComms, 2);
     EXPECT_TRUE(appState().LogsAgainstTime);
     EXPECT_EQ(appState().LoggingMethod, "TIME");
-    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "BH-9");
+    EXPECT_EQ(setupModel().HoleID.Text(), "BH-9");
     EXPECT_TRUE(called("redrawReview"));
 
     // The next OK stores what the controls hold.
@@ -276,11 +276,11 @@ TEST_F(frmSetupTest, EnterInABoxPressesNoButton) {
     // The winch page: Enter in the new scale factor must not update the cable length.
     frmSetup& w = frmSetup::instance();
     int updates = 0;
-    w.comupdatewinch.setEnabled(true);
-    w.comupdatewinch.onClick = [&] { ++updates; };
+    setupModel().comupdatewinch.setEnabled(true);
+    setupModel().comupdatewinch.onClick = [&] { ++updates; };
     w.TbSetup.setTab(frmSetup::tabWinchTool);
-    w.WTTab.setTab(4);  // the winch options refresh empties the boxes: no winch is current
-    w.newscalefactor.setText("1.5");
+    setupModel().WTTab.setTab(4);  // the winch options refresh empties the boxes: no winch is current
+    setupModel().newscalefactor.setText("1.5");
     w.show();
     QLineEdit* factor = nullptr;
     for (QLineEdit* e : w.findChildren<QLineEdit*>())
@@ -294,20 +294,22 @@ TEST_F(frmSetupTest, EnterInABoxPressesNoButton) {
 
 TEST_F(frmSetupTest, ShowingTheWindowKeepsTheInchListForFeetWithDepthOnly) {
     loadregsettings();
-    frmSetup& w = frmSetup::instance();
-    w.optfeet.setValue(true);
-    w.loginches.setVisible(false);  // hidden by a method change on another path
-    w.SamplingMethod.setText("DEPTH");
-    w.loginches.setVisible(false);
+    frmSetup::instance();
+    setupModel().optfeet.setValue(true);
+    setupModel().loginches.setVisible(false);  // hidden by a method change on another path
+    setupModel().SamplingMethod.setText("DEPTH");
+    setupModel().loginches.setVisible(false);
     showAndPress(&frmSetup::comcancel);
-    EXPECT_TRUE(w.loginches.Visible());
+    EXPECT_TRUE(setupModel().loginches.Visible());
 }
 
-TEST_F(frmSetupTest, UnloadingLosesTheSettingsAndTheNextTouchStartsFromDesignValues) {
-    frmSetup::instance().HoleID.setText("BH-5");
+TEST_F(frmSetupTest, UnloadingTheWindowLeavesTheSettings) {
+    frmSetup::instance();
+    setupModel().HoleID.setText("BH-5");
     EXPECT_TRUE(frmSetup::unload());
     EXPECT_EQ(platform::errorContext().FormContext, "unload setup");
-    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "ABC-001");
+    EXPECT_FALSE(frmSetup::isLoaded());
+    EXPECT_EQ(setupModel().HoleID.Text(), "BH-5");
 }
 
 TEST_F(frmSetupTest, TheViewShowsTheControlsAndTheirChanges) {
@@ -350,14 +352,14 @@ TEST_F(frmSetupTest, EachShowingListsTheEquipmentAndChoosesTheCurrentToolAndWinc
         EXPECT_EQ(w.usertoollist.ListCount(), 2);
         EXPECT_EQ(w.toollist.ListCount(), 2);
         EXPECT_EQ(w.winchlist.ListCount(), 2);
-        EXPECT_EQ(w.ToolID.ListCount(), 2);
-        EXPECT_TRUE(w.databaseversion.Caption().startsWith("CORVAN"));
-        EXPECT_EQ(w.ToolID.Text(), kGamma);
-        EXPECT_EQ(w.WinchID.Text(), kElectric);
-        EXPECT_EQ(w.lbwinchname.Caption(), "Current winch : Corvan 1000 m electric winch");
-        EXPECT_TRUE(w.winchscalefactor.Visible());
-        EXPECT_EQ(w.winchscalefactor.Text().trimmed(), "1.25");
-        EXPECT_TRUE(w.comupdatewinch.Enabled());
+        EXPECT_EQ(setupModel().ToolID.ListCount(), 2);
+        EXPECT_TRUE(setupModel().databaseversion.Caption().startsWith("CORVAN"));
+        EXPECT_EQ(setupModel().ToolID.Text(), kGamma);
+        EXPECT_EQ(setupModel().WinchID.Text(), kElectric);
+        EXPECT_EQ(setupModel().lbwinchname.Caption(), "Current winch : Corvan 1000 m electric winch");
+        EXPECT_TRUE(setupModel().winchscalefactor.Visible());
+        EXPECT_EQ(setupModel().winchscalefactor.Text().trimmed(), "1.25");
+        EXPECT_TRUE(setupModel().comupdatewinch.Enabled());
         w.cmdclose.Click();
     });
     frmSetup::instance().showModal();
@@ -376,7 +378,7 @@ TEST_F(frmSetupTest, AToolNoLongerInTheListLeavesTheBoxEmptyAndOkTakesThatEmptyT
     SaveSetting("Tarvik", "WinchTool", "CurrentTool", "K999    Gone  SN-1");
     loadregsettings();
     modal.expect("frmSetup", [](QDialog& d) {
-        EXPECT_EQ(setupWindow(d).ToolID.ListIndex(), -1);
+        EXPECT_EQ(setupModel().ToolID.ListIndex(), -1);
         setupWindow(d).cmdclose.Click();
     });
     frmSetup::instance().showModal();
@@ -389,10 +391,10 @@ TEST_F(frmSetupTest, ChoosingAToolMakesItCurrentAndCancelLeavesItUnchosen) {
     getdatabasecriticalversion();
     modal.expect("frmSetup", [](QDialog& d) {
         frmSetup& w = setupWindow(d);
-        w.ToolID.setText(kGamma);
+        setupModel().ToolID.setText(kGamma);
         EXPECT_EQ(equipmentState().CurrentTool, kGamma);
         EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K101");
-        w.WinchID.setListIndex(0);
+        setupModel().WinchID.setListIndex(0);
         EXPECT_EQ(equipmentState().CurrentWinchRec.WinchID.trimmed(), "W500");
         w.comcancel.Click();
     });
@@ -412,13 +414,13 @@ TEST_F(frmSetupTest, AnOutdatedUserDatabaseUnloadsTheWindowAndShowsTheNotice) {
     ASSERT_TRUE(userdatabaseoutdated());
     int notices = 0;
     setupHooks().showOldDatabase = [&] { ++notices; };
-    frmSetup::instance().HoleID.setText("BH-1");
+    setupModel().HoleID.setText("BH-1");
     const int beeps = platform::beepCount();
     frmSetup::instance().showModal();  // not shown: no modal window expected
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(platform::beepCount(), beeps + 1);
     EXPECT_FALSE(frmSetup::isLoaded());
-    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "ABC-001");
+    EXPECT_EQ(setupModel().HoleID.Text(), "BH-1") << "the settings are not the window's";
 }
 
 TEST_F(frmSetupTest, AWindowMadeAgainAfterTheOutdatedDatabaseNoticeKeepsTheSettings) {
@@ -432,7 +434,7 @@ TEST_F(frmSetupTest, AWindowMadeAgainAfterTheOutdatedDatabaseNoticeKeepsTheSetti
     SaveSetting("Tarvik", "WinchTool", "SamplingMethod", "DEPTH");
     loadregsettings();
     // The main screen's direction switch, used since start-up.
-    frmSetup::instance().setup_logdirection.setText("UP");
+    setupModel().setup_logdirection.setText("UP");
     setupHooks().showOldDatabase = [] {};
     frmSetup::instance().showModal();
     ASSERT_FALSE(frmSetup::isLoaded());
@@ -443,5 +445,5 @@ TEST_F(frmSetupTest, AWindowMadeAgainAfterTheOutdatedDatabaseNoticeKeepsTheSetti
     EXPECT_EQ(stored("Hole", "Company"), "Acme Drilling");
     EXPECT_EQ(stored("WinchTool", "SamplingMethod"), "DEPTH");
     EXPECT_EQ(stored("WinchTool", "LogDirection"), "UP");
-    EXPECT_EQ(frmSetup::instance().HoleID.Text(), "BH-7");
+    EXPECT_EQ(setupModel().HoleID.Text(), "BH-7");
 }

@@ -39,13 +39,13 @@ class WinchToolPages : public TarvikTest {
     // The lists and the current equipment as a showing of the window loads them.
     frmSetup& loaded() {
         frmSetup& w = frmSetup::instance();
-        loadusertoollist(w.usertoollist, w.ToolID);
+        loadusertoollist(w.usertoollist, setupModel().ToolID);
         QString heading;
-        loadcorvantoollist(w.toollist, w.ToolID, heading);
-        loaduserwinchlist(w.userwinchlist, w.WinchID);
-        loadcorvanwinchlist(w.winchlist, w.WinchID);
-        for (auto [box, current] : {std::pair{&w.ToolID, eq.CurrentTool},
-                                    std::pair{&w.WinchID, eq.CurrentWinch}}) {
+        loadcorvantoollist(w.toollist, setupModel().ToolID, heading);
+        loaduserwinchlist(w.userwinchlist, setupModel().WinchID);
+        loadcorvanwinchlist(w.winchlist, setupModel().WinchID);
+        for (auto [box, current] : {std::pair{&setupModel().ToolID, eq.CurrentTool},
+                                    std::pair{&setupModel().WinchID, eq.CurrentWinch}}) {
             const int i = box->indexOf(current);
             if (i >= 0) box->setListIndex(i);
         }
@@ -57,7 +57,7 @@ class WinchToolPages : public TarvikTest {
     // The Tool parameters page showing the tool at `position`.
     frmSetup& parameters(int position = 0) {
         frmSetup& w = loaded();
-        w.WTTab.setTab(3);
+        setupModel().WTTab.setTab(3);
         w.paramtoollist.setListIndex(position);
         return w;
     }
@@ -140,8 +140,8 @@ TEST_F(WinchToolPages, AfterAnAddOrARemovalTheCurrentEquipmentIsChosenAgainAndLo
     w.toollist.setListIndex(0);
     type(w.toolserialnumber, "T-22");
     w.comaddtool.Click();
-    EXPECT_EQ(w.ToolID.Text(), eq.CurrentTool);
-    EXPECT_EQ(w.WinchID.Text(), eq.CurrentWinch);
+    EXPECT_EQ(setupModel().ToolID.Text(), eq.CurrentTool);
+    EXPECT_EQ(setupModel().WinchID.Text(), eq.CurrentWinch);
     EXPECT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K273");
     EXPECT_EQ(eq.CurrentWinchRec.WinchID.trimmed(), "W1000");
     EXPECT_EQ(eq.CurrentWinchIndex, 2);
@@ -152,10 +152,10 @@ TEST_F(WinchToolPages, AfterAnAddOrARemovalTheCurrentEquipmentIsChosenAgainAndLo
     w.comremovewinch.Click();
     EXPECT_FALSE(w.comremovewinch.Enabled());
     EXPECT_EQ(eq.CurrentWinchIndex, 1);
-    EXPECT_EQ(w.WinchID.Text(), "W1000  Electric winch  SN-W-2");
+    EXPECT_EQ(setupModel().WinchID.Text(), "W1000  Electric winch  SN-W-2");
     const QByteArray before = fileBytes(userDatabasePath());
-    w.newcablelength.setText("1500");
-    w.comupdatewinch.Click();
+    setupModel().newcablelength.setText("1500");
+    setupModel().comupdatewinch.Click();
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     ASSERT_EQ(db.winches.size(), 1u);
     EXPECT_EQ(db.winches[0].CableLength, 1500);
@@ -169,20 +169,20 @@ TEST_F(WinchToolPages, AfterAnAddOrARemovalTheCurrentEquipmentIsChosenAgainAndLo
     w.usertoollist.setListIndex(1);
     w.comremovetool.Click();
     EXPECT_EQ(eq.CurrentToolIndex, 0);
-    EXPECT_EQ(w.ToolID.ListIndex(), -1);
-    EXPECT_EQ(w.ToolID.Text(), "");
+    EXPECT_EQ(setupModel().ToolID.ListIndex(), -1);
+    EXPECT_EQ(setupModel().ToolID.Text(), "");
     EXPECT_EQ(w.usertoollist.ListCount(), 2);
 }
 
 TEST_F(WinchToolPages, WinchOptionsShowTheCurrentWinchOrNone) {
     frmSetup& w = loaded();
-    w.WTTab.setTab(4);
-    EXPECT_EQ(w.lbwinchname.Caption(), "Current winch : Electric winch");
-    EXPECT_EQ(w.newcablelength.Text(), "1000");
-    EXPECT_EQ(w.newscalefactor.Text(), "1.25");
-    EXPECT_TRUE(w.comupdatewinch.Enabled());
-    EXPECT_TRUE(w.lbscalefactor.Visible());
-    EXPECT_TRUE(w.winchscalefactor.Visible());
+    setupModel().WTTab.setTab(4);
+    EXPECT_EQ(setupModel().lbwinchname.Caption(), "Current winch : Electric winch");
+    EXPECT_EQ(setupModel().newcablelength.Text(), "1000");
+    EXPECT_EQ(setupModel().newscalefactor.Text(), "1.25");
+    EXPECT_TRUE(setupModel().comupdatewinch.Enabled());
+    EXPECT_TRUE(setupModel().lbscalefactor.Visible());
+    EXPECT_TRUE(setupModel().winchscalefactor.Visible());
 
     // The current winch goes, then the one left, which had become current as the only one.
     for (int i : {1, 0}) {
@@ -190,15 +190,15 @@ TEST_F(WinchToolPages, WinchOptionsShowTheCurrentWinchOrNone) {
         w.comremovewinch.Click();
     }
     EXPECT_EQ(w.userwinchlist.ListCount(), 0);
-    w.WTTab.setTab(0);
-    w.WTTab.setTab(4);
-    EXPECT_EQ(w.lbwinchname.Caption(), "Current winch : -- none selected --");
-    EXPECT_EQ(w.newcablelength.Text(), "");
-    EXPECT_EQ(w.newscalefactor.Text(), "");
-    EXPECT_FALSE(w.comupdatewinch.Enabled());
-    EXPECT_FALSE(w.comupdatedepthscaling.Enabled());
-    EXPECT_FALSE(w.lbscalefactor.Visible());
-    EXPECT_FALSE(w.winchscalefactor.Visible());
+    setupModel().WTTab.setTab(0);
+    setupModel().WTTab.setTab(4);
+    EXPECT_EQ(setupModel().lbwinchname.Caption(), "Current winch : -- none selected --");
+    EXPECT_EQ(setupModel().newcablelength.Text(), "");
+    EXPECT_EQ(setupModel().newscalefactor.Text(), "");
+    EXPECT_FALSE(setupModel().comupdatewinch.Enabled());
+    EXPECT_FALSE(setupModel().comupdatedepthscaling.Enabled());
+    EXPECT_FALSE(setupModel().lbscalefactor.Visible());
+    EXPECT_FALSE(setupModel().winchscalefactor.Visible());
 }
 
 TEST_F(WinchToolPages, DetailsFrameFollowsTheFactoryChoiceWhileOpen) {
@@ -225,12 +225,12 @@ TEST_F(WinchToolPages, SingleModeToolShowsOneModeAndKeepsTheModeTwoBoxes) {
     frmSetup& w = parameters(1);  // dual first, to see what the single-mode tool leaves
     w.vek4_power[5].setText("kept");
     w.paramtoollist.setListIndex(0);
-    EXPECT_EQ(w.ToolParamTab.TabCaption(1), "Threshhold");
-    EXPECT_EQ(w.ToolParamTab.TabCaption(3), "Power");
-    EXPECT_FALSE(w.ToolParamTab.TabEnabled(2));
-    EXPECT_FALSE(w.ToolParamTab.TabEnabled(4));
-    EXPECT_FALSE(w.ToolParamTab.TabEnabled(5));  // no caliper arm
-    EXPECT_TRUE(w.ToolParamTab.TabEnabled(6));
+    EXPECT_EQ(setupModel().ToolParamTab.TabCaption(1), "Threshhold");
+    EXPECT_EQ(setupModel().ToolParamTab.TabCaption(3), "Power");
+    EXPECT_FALSE(setupModel().ToolParamTab.TabEnabled(2));
+    EXPECT_FALSE(setupModel().ToolParamTab.TabEnabled(4));
+    EXPECT_FALSE(setupModel().ToolParamTab.TabEnabled(5));  // no caliper arm
+    EXPECT_TRUE(setupModel().ToolParamTab.TabEnabled(6));
     for (const auto* labels : {&w.lbmode1, &w.lbmode2})
         for (const auto& l : *labels) EXPECT_EQ(l.Caption(), "");
     EXPECT_EQ(w.sensorlist.ListCount(), 3);
@@ -251,13 +251,13 @@ TEST_F(WinchToolPages, SingleModeToolShowsOneModeAndKeepsTheModeTwoBoxes) {
 
 TEST_F(WinchToolPages, DualModeToolShowsBothModes) {
     frmSetup& w = parameters(1);
-    EXPECT_EQ(w.ToolParamTab.Tab(), 0);
-    EXPECT_EQ(w.ToolParamTab.TabCaption(1), "Threshhold (1)");
-    EXPECT_EQ(w.ToolParamTab.TabCaption(2), "Threshhold (2)");
-    EXPECT_EQ(w.ToolParamTab.TabCaption(3), "Power (1)");
-    EXPECT_EQ(w.ToolParamTab.TabCaption(4), "Power (2)");
-    for (int tab : {1, 2, 3, 4, 5}) EXPECT_TRUE(w.ToolParamTab.TabEnabled(tab)) << tab;
-    EXPECT_FALSE(w.ToolParamTab.TabEnabled(6));  // its temperature sensor is in mode 2 only
+    EXPECT_EQ(setupModel().ToolParamTab.Tab(), 0);
+    EXPECT_EQ(setupModel().ToolParamTab.TabCaption(1), "Threshhold (1)");
+    EXPECT_EQ(setupModel().ToolParamTab.TabCaption(2), "Threshhold (2)");
+    EXPECT_EQ(setupModel().ToolParamTab.TabCaption(3), "Power (1)");
+    EXPECT_EQ(setupModel().ToolParamTab.TabCaption(4), "Power (2)");
+    for (int tab : {1, 2, 3, 4, 5}) EXPECT_TRUE(setupModel().ToolParamTab.TabEnabled(tab)) << tab;
+    EXPECT_FALSE(setupModel().ToolParamTab.TabEnabled(6));  // its temperature sensor is in mode 2 only
     std::vector<int> keys;
     for (int i = 0; i < w.sensorlist.ListCount(); ++i) keys.push_back(w.sensorlist.ItemData(i));
     EXPECT_EQ(keys, std::vector<int>({101, 102, 103, 201, 202}));
@@ -302,7 +302,7 @@ TEST_F(WinchToolPages, UpdatesWriteTheShownToolAndShowItAsStored) {
     EXPECT_EQ(w.sensorlist.ListIndex(), 3);
     EXPECT_EQ(w.lbsensoroffset.Caption(), "Current sensor offset is 7 cms");
     EXPECT_EQ(eq.CurrentToolRec.SensorOffset(2, 1), 7.0f);  // the current tool, at once
-    EXPECT_EQ(w.ToolID.Text(), eq.CurrentTool);
+    EXPECT_EQ(setupModel().ToolID.Text(), eq.CurrentTool);
 
     // Power (2) leaves mode 1; a long text keeps its first 10 characters.
     w.vek4_power[4].setText("PA30abcdefgh");
@@ -332,7 +332,7 @@ TEST_F(WinchToolPages, UpdatesWriteTheShownToolAndShowItAsStored) {
     EXPECT_EQ(readToolDatabase(userDatabasePath()).tools[0].SensorOffset(1, 1), 0.0f);
     EXPECT_EQ(eq.CurrentTool, "K273    Caliper - temperature  SN-D-1");
     EXPECT_EQ(eq.CurrentToolRec.toBytes(), current);
-    EXPECT_EQ(w.ToolID.Text(), eq.CurrentTool);
+    EXPECT_EQ(setupModel().ToolID.Text(), eq.CurrentTool);
 }
 
 TEST_F(WinchToolPages, NoToolOrNoSensorChosenWritesNothing) {

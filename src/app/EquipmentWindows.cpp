@@ -1,4 +1,4 @@
-#include "equipment/EquipmentWindows.h"
+#include "app/EquipmentWindows.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -20,6 +20,7 @@
 #include "platform/SystemInfo.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/SetupHooks.h"
+#include "setup/frmSetup.h"
 
 void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& settings) {
     RunPanel& panel = runPanel();
@@ -75,5 +76,16 @@ void installEquipmentWindows() {
                     int((picture->ScaleHeight() - winch->height()) * 0.5));
         runPanel().framewinchVisible = true;
         runPanel().changed();
+    };
+    screen.showSetup = [] { frmSetup::instance().showModal(); };
+    screen.showSetupOnWinchTool = [] {
+        frmSetup& setup = frmSetup::instance();
+        setup.TbSetup.setTab(frmSetup::tabWinchTool);
+        setup.showModal();
+    };
+    screen.afterSetupShowing = [](std::function<void()> then) {
+        if (!frmSetup::isLoaded() || !frmSetup::instance().isShownModally()) return false;
+        frmSetup::instance().whenShowingEnds(std::move(then));
+        return true;
     };
 }
