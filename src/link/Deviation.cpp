@@ -114,8 +114,10 @@ Step holeEastNorth(float azimuthStored, float inclinationStored, bool depthSampl
     }
     Step step;
     if (ringCount >= 3) {
-        step.east = qint32(roundHalfEven(e * 10000.0));
-        step.north = qint32(roundHalfEven(n * 10000.0));
+        // A step beyond a Long (an absurd sampling interval, a value that is no number) is an
+        // Overflow, as every conversion to a whole number is.
+        step.east = CLng(e * 10000.0);
+        step.north = CLng(n * 10000.0);
     }
     return step;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -18,6 +19,7 @@
 #include "platform/Numbers.h"
 #include "runs/LiveRings.h"
 #include "core/SetupModel.h"
+#include "runs/RunState.h"
 
 namespace {
 
@@ -50,6 +52,14 @@ int heldChannels(int count) {
 void logProblem(const QString& text) {
     logstatus(text, true, "RED");
 }
+}  // namespace
+
+QString runTimeFullText() {
+    return "The run has reached the longest time a run file can record (59.6 hours) and was "
+           "stopped.";
+}
+
+namespace {
 
 // The derived temperature channels of the tools that carry a temperature sensor on channel 2:
 // channel 1 compensated to 25 degrees C, and the change of temperature since the previous scan.
@@ -226,7 +236,15 @@ void Vek_GetValues(int N, const std::vector<qint32>& buffer) {
     depthWindow();
 
     s.ScanTimeStep = at.word(4);
-    s.RunTime += s.ScanTimeStep;
+    if (s.ScanTimeStep > std::numeric_limits<qint32>::max() - s.RunTime) {
+        // The run's time is a 32-bit count of 0.0001 s (about 59.6 hours): rather than let it
+        // wrap to a negative time, the run ends here and this scan is not recorded.
+        logProblem(runTimeFullText());
+        s.ScanToRecord = false;
+        runState().LoggingActive = false;
+    } else {
+        s.RunTime += s.ScanTimeStep;
+    }
 
     const EquipmentState& eq = equipmentState();
     const ToolKind& kind = toolKindOf(eq.CurrentToolRec.ToolID.str());

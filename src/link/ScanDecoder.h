@@ -20,7 +20,10 @@
 
 // Decodes one data scan of N bytes. The caller counts the scan in `ScansReceived` first; the first
 // two scans of a run only clear the outputs.
+// A scan whose time step would carry the run's time (`RunTime`) past its 32-bit count ends the
+// run (`LoggingActive` cleared) with runTimeFullText() in the event log; the time never wraps.
 void Vek_GetValues(int N, const std::vector<qint32>& buffer);
+QString runTimeFullText();
 
 // ScanCalibrated(channel) from ScanRaw(channel) with the current tool's calibration polynomial.
 void ConvertToCalibData(int channel);

@@ -2,7 +2,11 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
+
 #include "equipment/ToolDatabaseFile.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 
@@ -100,8 +104,27 @@ QString thresholdSpin(const QString& level, bool up) {
     return CStr(n);
 }
 
+std::optional<double> typedNumber(const QString& text) {
+    try {
+        return Val(text);
+    } catch (const platform::RuntimeFault& fault) {
+        if (fault.number() != platform::errOverflow) throw;
+        return std::nullopt;
+    }
+}
+
+std::optional<float> sensorOffsetOf(const QString& text) {
+    const std::optional<double> v = typedNumber(text);
+    if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return float(*v);
+}
+
+QString offsetTooLargeText() {
+    return "A sensor offset of that size cannot be kept.  Correct entry and try again.";
+}
+
 void setSensorOffset(ToolRecord& tool, int key, const QString& text) {
-    tool.SensorOffset(keyMode(key), keySensor(key)) = float(Val(text));
+    tool.SensorOffset(keyMode(key), keySensor(key)) = sensorOffsetOf(text).value_or(0.0f);
 }
 
 void setThresholdLevel(ToolRecord& tool, int mode, const QString& level) {

@@ -65,7 +65,15 @@ QString thresholdSpin(const QString& level, bool up);
 
 // ---- Record changes of the Update buttons
 
-// The offset of the sensor a key names: the number the text starts with (0 when none), in cm.
+// Val's number of a typed text (0 when it begins with none), or nothing where Val would fault
+// with Overflow: an entry the program refuses with a message rather than ends on.
+std::optional<double> typedNumber(const QString& text);
+
+// The offset a typed text gives: the number it starts with (0 when none), in cm; nothing when
+// that number is beyond a Single, which the record's field cannot hold.
+std::optional<float> sensorOffsetOf(const QString& text);
+QString offsetTooLargeText();
+// The offset of the sensor a key names, from a text sensorOffsetOf accepts.
 void setSensorOffset(ToolRecord& tool, int key, const QString& text);
 // The threshold command of a mode: the level, or "level,level" when the stored command holds a
 // comma.

@@ -15,6 +15,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "setup/ToolParameters.h"
 
 namespace {
 constexpr qint16 True = -1;
@@ -156,8 +157,15 @@ bool changeCurrentWinch(const std::function<bool(WinchRecord&)>& change) {
 }  // namespace
 
 void updatewinchdepthfactor(const QString& text) {
-    const double factor = std::fabs(Val(text));
+    const std::optional<double> typed = typedNumber(text);
+    const double factor = std::fabs(typed.value_or(0));
     const bool written = changeCurrentWinch([&](WinchRecord& w) {
+        if (!typed) {
+            MsgBox("A depth scale factor of that size cannot be kept.  Correct entry and try "
+                   "again.",
+                   vbOKOnly | vbCritical, "Error");
+            return false;
+        }
         if (factor == 0) {
             MsgBox("A depth scale factor of 0 would make every depth read 0.  Correct entry and "
                    "try again.",
@@ -175,10 +183,11 @@ void updatewinchdepthfactor(const QString& text) {
 }
 
 void updatewinchcablelength(const QString& text) {
-    const double length = roundHalfEven(std::fabs(Val(text)));
+    const std::optional<double> typed = typedNumber(text);
+    const double length = roundHalfEven(std::fabs(typed.value_or(0)));
     const bool written = changeCurrentWinch([&](WinchRecord& w) {
-        if (length > 32767) {
-            MsgBox("New winch cable length of " + CStr(length) +
+        if (!typed || length > 32767) {
+            MsgBox("New winch cable length of " + (typed ? CStr(length) : text.trimmed()) +
                        " metres is more than the winch record can hold.  Correct entry and try "
                        "again.",
                    vbOKOnly | vbCritical, "Error");

@@ -426,6 +426,10 @@ void frmSetup::comupdateoffset_Click() {
     if (s < 0) return;  // no sensor chosen: no offset to change
     const int key = sensorlist.ItemData(s);
     const QString text = newvalue.Text();
+    if (!sensorOffsetOf(text)) {
+        MsgBox(offsetTooLargeText(), vbOKOnly | vbCritical, "Error");
+        return;
+    }
     if (!changeUserTool(p, [&](ToolRecord& t) { setSensorOffset(t, key, text); })) return;
     reloadAfterToolUpdate(p, s);
 }

@@ -8,6 +8,10 @@
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunNumbering.h"
 #include "equipment/MonitorTrace.h"
+#include "link/DecodedScan.h"
+#include "link/DemoReplay.h"
+#include "link/LinkState.h"
+#include "runs/RunState.h"
 
 namespace {
 // A change of a run file's bytes: a Long or an Integer at an offset, or a cut.
@@ -18,7 +22,20 @@ struct Edit {
 };
 }  // namespace
 
-class RunFileHeaderCheckTest : public RunFileTest {};
+class RunFileHeaderCheckTest : public RunFileTest {
+  protected:
+    // The demo replay from the file's first scan, the winch running, as if the file said more.
+    static void startReplay(const QString& path) {
+        RunState& run = runState();
+        run.DemoFile = path;
+        run.DemoScanIndex = 1;
+        run.DemoScanCount = 1000;
+        run.DemoSpeedFactor = 1;
+        run.WinchRunning = true;
+        run.LoggingActive = true;
+        decodedScan().LastRecordedDepth = -9999;
+    }
+};
 
 // Each damaged or contradictory file through every reader that takes scans from a run file: each
 // reads the whole scans the file holds or refuses with the one message naming the field.
@@ -119,6 +136,13 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
             msgbox.expect(vbOK, message);
             CheckLatestRunSpecs(ok);
             EXPECT_FALSE(ok);
+            const float depthBefore = linkState().CurrentDepth;
+            startReplay(path);
+            msgbox.expect(vbOK, message);
+            Vek_GetDemoValues();
+            EXPECT_FALSE(runState().LoggingActive);
+            EXPECT_FALSE(runState().WinchRunning);
+            EXPECT_EQ(linkState().CurrentDepth, depthBefore);
             // No shared state changed.
             EXPECT_TRUE(runFileRecords().FileHeaderRec == before);
             EXPECT_EQ(loadedLogStore().ScanCount, storeBefore);
@@ -140,6 +164,17 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
                                 QString::number(double(c.lastDepth), 'f', 2)
                           : "No scans on this data file !");
         if (sonic) continue;
+        // The replay shows each whole scan, then stops at the first it does not hold.
+        startReplay(path);
+        for (qint64 i = 1; i <= c.scans; ++i) {
+            Vek_GetDemoValues();
+            EXPECT_TRUE(runState().LoggingActive) << "scan " << i;
+        }
+        if (c.scans > 0) EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.lastDepth);
+        const float depthShown = linkState().CurrentDepth;
+        Vek_GetDemoValues();
+        EXPECT_FALSE(runState().LoggingActive);
+        EXPECT_EQ(linkState().CurrentDepth, depthShown);
         qint32 a = -1, bb = -1;
         EXPECT_TRUE(Tarvikfileopen(path, 1, a, bb));
         EXPECT_EQ(a, c.scans);

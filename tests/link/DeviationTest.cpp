@@ -6,6 +6,7 @@
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
 #include "link/Deviation.h"
+#include "platform/ErrorTrap.h"
 #include "runs/LiveRings.h"
 #include "runs/RunState.h"
 #include "support/TarvikTest.h"
@@ -116,5 +117,37 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DEPTH", false, 45, -90, 3, 0, 0},
         // Time sampling and the first scans of a run add nothing.
         StepCase{"TIME", false, 90, 0, 3, 0, 0}, StepCase{"DEPTH", false, 90, 0, 2, 0, 0}));
+
+TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
+    appState().LoggingMethod = "DEPTH";
+    equipmentState().LogDirectionUp = false;
+    liveRings().RingCount = 3;
+    struct Case {
+        float interval, azimuth, inclination;
+    } cases[] = {
+        {2.2e7f, 90, 0},   // 220 km east: beyond a Long of 0.0001 m
+        {2.2e7f, 0, 0},    // the same north
+        {10, 90, NAN},     // an inclination that is no number
+    };
+    for (const Case& c : cases) {
+        appState().SamplingInterval = c.interval;
+        decodedScan().ScanRaw[7] = c.azimuth * 10000;
+        decodedScan().ScanRaw[8] = c.inclination * 10000;
+        qint32 east = -1, north = -1;
+        try {
+            CalcHoleEastNorth(east, north);
+            ADD_FAILURE() << c.interval << " " << c.azimuth << " gave " << east << ", " << north;
+        } catch (const platform::RuntimeFault& fault) {
+            EXPECT_EQ(fault.number(), platform::errOverflow);
+        }
+    }
+    // The largest step that fits still converts.
+    appState().SamplingInterval = 2.0e7f;
+    decodedScan().ScanRaw[7] = 90 * 10000;
+    decodedScan().ScanRaw[8] = 0;
+    qint32 east = 0, north = 0;
+    CalcHoleEastNorth(east, north);
+    EXPECT_EQ(east, 2000000000);
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 #include "LinkTestSupport.h"
 #include "VekFrames.h"
@@ -14,6 +15,7 @@
 #include "link/ScanDecoder.h"
 #include "runs/LiveRings.h"
 #include "core/SetupModel.h"
+#include "runs/RunState.h"
 #include "support/TarvikTest.h"
 
 using veksim::BoxModel;
@@ -203,6 +205,32 @@ TEST_F(ScanDecoderTest, TimeStepsAddUpAndAZeroStepKeepsTheCalibratedValues) {
     decode(scanWith({9}, 0));
     EXPECT_EQ(raw(1), 0);
     EXPECT_EQ(cal(1), 8);
+}
+
+TEST_F(ScanDecoderTest, ARunStopsBeforeItsTimeWouldWrap) {
+    const qint32 most = std::numeric_limits<qint32>::max();
+    struct Case {
+        qint32 before;
+        quint16 step;
+        qint32 after;
+        bool stopped;
+    } cases[] = {
+        {most - 5000, 5000, most, false},  // exactly full still counts
+        {most - 4999, 5000, most - 4999, true},
+        {most, 1, most, true},
+        {most, 0, most, false},
+    };
+    for (const Case& c : cases) {
+        decodedScan().RunTime = c.before;
+        runState().LoggingActive = true;
+        const qsizetype earlier = logged().size();
+        decode(scanWith({7}, c.step));
+        EXPECT_EQ(decodedScan().RunTime, c.after) << c.before << " + " << c.step;
+        EXPECT_EQ(runState().LoggingActive, !c.stopped) << c.before << " + " << c.step;
+        EXPECT_EQ(logged().mid(earlier),
+                  c.stopped ? QStringList{"!" + runTimeFullText()} : QStringList{});
+        if (c.stopped) EXPECT_FALSE(decodedScan().ScanToRecord);
+    }
 }
 
 TEST_F(ScanDecoderTest, TheFirstTwoScansOfARunOnlyClear) {

@@ -167,6 +167,10 @@ TEST_F(ToolParametersTest, UpdatedFieldsReadBackAsTheRulesSay) {
         ASSERT_TRUE(changeUserTool(0, [&](ToolRecord& t) { setSensorOffset(t, 102, text); }));
         EXPECT_EQ(stored()[0].SensorOffset(1, 2), value) << text;
     }
+    // Offsets the Single field cannot hold are refused before anything is written.
+    for (const char* text : {"1e39", "-4e38", "1e400"})
+        EXPECT_FALSE(sensorOffsetOf(text).has_value()) << text;
+    EXPECT_EQ(sensorOffsetOf("3e38"), 3e38f);
 
     ASSERT_TRUE(changeUserTool(1, [](ToolRecord& t) {
         setThresholdLevel(t, 1, "15");

@@ -211,6 +211,9 @@ TEST_F(WinchUpdates, ACableLengthTheRecordCannotHoldIsRefused) {
     EXPECT_EQ(msgbox.shown().back().title, "Error");
     msgbox.expect(vbOK, "New winch cable length of 100000 metres");
     updatewinchcablelength("1e5");
+    // Beyond even a Double: the same refusal, never the error exit.
+    msgbox.expect(vbOK, "New winch cable length of 1e400 metres is more than");
+    updatewinchcablelength(" 1e400");
     EXPECT_EQ(fileBytes(userDatabasePath()), before);
 }
 
@@ -232,6 +235,10 @@ TEST_F(WinchUpdates, DepthFactorIsStoredAtItsPlaceAndZeroIsRefused) {
         updatewinchdepthfactor(zero);
         EXPECT_EQ(fileBytes(userDatabasePath()), after) << zero;
     }
+    EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
+    msgbox.expect(vbOK, "A depth scale factor of that size cannot be kept.");
+    updatewinchdepthfactor("-1e400");
+    EXPECT_EQ(fileBytes(userDatabasePath()), after);
     EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
 }
 

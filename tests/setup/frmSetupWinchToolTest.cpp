@@ -353,3 +353,16 @@ TEST_F(WinchToolPages, NoToolOrNoSensorChosenWritesNothing) {
     w.comupdatecaliper.Click();
     EXPECT_EQ(fileBytes(userDatabasePath()), before);
 }
+
+TEST_F(WinchToolPages, AnOffsetTheRecordCannotHoldIsRefused) {
+    frmSetup& w = parameters(0);
+    ASSERT_GT(w.sensorlist.ListCount(), 0);
+    w.sensorlist.setListIndex(0);
+    const QByteArray before = fileBytes(userDatabasePath());
+    for (const char* text : {"1e39", "1e400"}) {
+        w.newvalue.setText(text);
+        msgbox.expect(vbOK, "A sensor offset of that size cannot be kept.");
+        w.comupdateoffset.Click();
+        EXPECT_EQ(fileBytes(userDatabasePath()), before) << text;
+    }
+}
