@@ -423,6 +423,18 @@ void Canvas::thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintL
         else
             plot(minor, major);
     };
+    if (dMinor == 0 && runs.empty() && lo <= hi) {
+        // A solid level or upright line (the grids): one run of pixels.
+        if (minor0 < 0 || minor0 >= limMinor) return;
+        const qint64 first = s < 0 ? major0 - hi : major0 + lo;
+        const qint64 n = hi - lo + 1;
+        if (xMajor) {
+            std::fill_n(reinterpret_cast<QRgb*>(bits + stride * minor0) + first, n, colour);
+        } else {
+            for (qint64 y = first; y < first + n; ++y) plot(minor0, y);
+        }
+        return;
+    }
     if (aMajor < (qint64(1) << 30)) {
         // Within the surface's reach: step i's minor offset floor((2 i dMinor + aMajor) /
         // (2 aMajor)) is walked from step to step (quotient q, remainder r) with no division.
