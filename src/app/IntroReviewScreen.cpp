@@ -13,6 +13,7 @@
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "setup/LogReviewControls.h"
+#include "setup/SetupHooks.h"
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
 #include "core/SetupModel.h"
@@ -124,7 +125,7 @@ void showReviewLists(const ReviewLists& lists) {
     const int shown = int(lists.logdisplay_list.size());
     for (int r = 0; r < LogReviewControls::Places; ++r) {
         const size_t k = size_t(r + 1);
-        c.logdisp_colourVisible[size_t(r)] = r < shown;
+        c.logdisp_colour[size_t(r)].setVisible(r < shown);
         if (r >= shown) continue;
         c.logdisp_colour[size_t(r)] = platform::QBColor(lists.logdisp_colour[k]);
         c.logdisp_LHSvalue[size_t(r)].setText(lists.logdisp_LHSvalue[k]);
@@ -143,7 +144,10 @@ void installReviewDisplay(IntroScreen& screen) {
         };
     if (!main.ShowLogDetails)
         main.ShowLogDetails = [](platform::TextBox& box) { ShowLogDetails(box); };
-    if (!fileManagerHooks().showReviewLists) fileManagerHooks().showReviewLists = showReviewLists;
+    fileManagerHooks().showReviewLists = showReviewLists;
+    // A track's move buttons exchange it with its neighbour; the main screen redraws.
+    main.Movelogposition = [](int track, int direction) { Movelogposition(track, direction); };
+    setupHooks().reviewPictureWidth = [&screen] { return int(screen.pictlog->ScaleWidth()); };
 
     LogPictureHooks& hooks = logPictureHooks();
     // A redraw installed before the screen (a test's recorder) stays in force.

@@ -60,21 +60,6 @@ void installFileManager(IntroScreen& screen) {
         screen.controlbar.RecalcLayout();
     };
     h.showLithology = [] { return setupModel().ShowLithology.ticked(); };
-    h.showReviewLists = [](const ReviewLists& lists) {
-        LogReviewControls& c = logReviewControls();
-        c.logavailable_list.Clear();
-        for (const QString& title : lists.logavailable_list) c.logavailable_list.AddItem(title);
-        c.logdisplay_list.Clear();
-        for (const QString& title : lists.logdisplay_list) c.logdisplay_list.AddItem(title);
-        const int shown = std::min<int>(int(lists.logdisplay_list.size()), LogReviewControls::Places);
-        for (int k = 1; k <= shown; ++k) {
-            const size_t r = size_t(k - 1);
-            c.logdisp_LHSvalue[r].setText(lists.logdisp_LHSvalue[size_t(k)]);
-            c.logdisp_RHSvalue[r].setText(lists.logdisp_RHSvalue[size_t(k)]);
-            c.logdisp_colour[r] = platform::QBColor(lists.logdisp_colour[size_t(k)]);
-            c.logdisp_colourVisible[r] = true;
-        }
-    };
 }
 
 void removeFileManager() {

@@ -60,3 +60,7 @@ struct ReviewDisplayTable {
 };
 
 ReviewDisplayTable& reviewDisplayTable();
+
+// A track showing channel c of the loaded-log store: its name, title, units (also kept as the
+// label), channel number, calibration flag and both scale pairs; the caller sets the rest.
+ReviewTrack reviewTrackOfChannel(int c);

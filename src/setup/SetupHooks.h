@@ -17,6 +17,9 @@ struct SetupHooks {
     // Redraws the reviewed logs, against time or depth as `LogsAgainstTime` says (OK and Cancel
     // in review mode).
     std::function<void()> redrawReview;
+    // The drawing width of the main screen's log picture, in its pixels: the review tracks the
+    // "Log review" tab lays out share it.
+    std::function<int()> reviewPictureWidth;
     // Shows the pre-run equipment window modally (OK in acquire mode with a box found).
     std::function<void()> showEquipment;
     // Shows the calibration and test window modally (OK in calibrate/test mode with a box found).

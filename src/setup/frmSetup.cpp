@@ -67,12 +67,14 @@ frmSetup::frmSetup()
     connectWinchToolHandlers();
     showWinchControls();
     wirePages();
+    connectReviewHandlers(true);
     buildView();
     // The standby indicator blinks from the window's creation until its first loading ends.
     timerstandby.setEnabled(true);
 }
 
 frmSetup::~frmSetup() {
+    connectReviewHandlers(false);
     equipmentState().WinchControls.onChanged = nullptr;
     // The widgets go before the controls they show: nothing they signal on the way reaches them.
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
@@ -210,18 +212,7 @@ void frmSetup::buildView() {
     {
         QWidget* page = tabs_->widget(tabLogReview);
         QTabWidget* review = platform::tabWidgetFor(model_.TbLogDisplay, page);
-        platform::tabPage(tabs_, tabLogReview)->addWidget(review);
-        QWidget* selection = review->widget(0);
-        auto* form = new QFormLayout;
-        form->addRow(check(model_.ShowLithology, selection));
-        form->addRow("Depth column position", box(model_.logdisp_depthchannel, selection));
-        form->addRow("Line thickness", box(model_.logdisp_linethick, selection));
-        platform::tabPage(review, 0)->addLayout(form);
-        platform::tabPage(review, 0)->addStretch();
-        QWidget* advanced = review->widget(3);
-        platform::tabPage(review, 3)->addWidget(check(model_.optdisplayTIME, advanced));
-        platform::tabPage(review, 3)->addWidget(check(model_.optnosensoroffset, advanced));
-        platform::tabPage(review, 3)->addStretch();
+        buildReviewPage(review);
     }
 
     // ---- Firmware
@@ -521,21 +512,3 @@ void frmSetup::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Where the pages meet the frame. The pages of projects, lithology, review display and tool
 // parameters fill these in as they are built; until then the frame runs without them.
-
-
-// Each showing: the review display's working and original copies, first selections, spins.
-void frmSetup::activateReviewPage() {}
-
-
-// The log review tab chosen: its marker and which of its frames show.
-void frmSetup::prepareLogReviewTab() {}
-
-// OK: the first displayed log selected, the lithology column chosen, the working copy kept.
-void frmSetup::keepReviewDisplay() {}
-
-// Cancel: the review display table back from the original copy.
-void frmSetup::restoreReviewDisplay() {}
-
-// OK and Cancel: the review page's blinking marker stopped and hidden.
-void frmSetup::stopReviewMarker() {}
-

@@ -22,6 +22,7 @@
 #include "platform/Forms.h"
 #include "platform/SBList.h"
 #include "core/SetupModel.h"
+#include "setup/LogReviewTab.h"
 
 class QScrollBar;
 class QLineEdit;
@@ -254,6 +255,15 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     void restoreReviewDisplay();
     void stopReviewMarker();
     void closeLithologyPage();
+    // The "Log review" tab's view and handlers over its controls (LogReviewControls).
+    void buildReviewPage(QTabWidget* review);
+    void paintReviewColourBand();
+    void connectReviewHandlers(bool on);
+    ReviewTrackArea reviewTrackArea() const;
+    void logdisp_depthspin_Change();
+    void logdisp_thickspin_Change();
+    void comadvanced_Click();
+    platform::PictureBox* reviewColourBand_ = nullptr;
 
     // The project, hole and lithology pages.
     void wirePages();

@@ -12,6 +12,11 @@
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/PictureBox.h"
+#include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
+#include "setup/LogReviewControls.h"
+
+#include <QToolButton>
 
 namespace {
 
@@ -81,4 +86,49 @@ TEST_F(ReviewOnMainScreenTest, DrawsTheReviewedFileAndSwitchesTheToolsOn) {
     loadedLogStore().FileTimeEnd = 3;
     redrawReviewDisplay();
     EXPECT_EQ(screen->Log_VScroll->maximum(), 1);
+}
+
+TEST_F(ReviewOnMainScreenTest, TheMoveButtonsOfATrackMoveItAndRedraw) {
+    ReviewDisplayTable& t = reviewDisplayTable();
+    t.DisplayLogCount = 2;
+    t.Track[2] = t.Track[1];
+    t.Track[2].DispTitle = "Second";
+    t.Track[2].DispRightPixel = 350;
+    t.Track[2].DispColour = 5;
+    redrawReviewDisplay();
+    auto arrow = [&](int index, Qt::ArrowType type) {
+        for (QToolButton* b : screen->movelog[size_t(index)]->findChildren<QToolButton*>())
+            if (b->arrowType() == type) return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    // Track 1's left arrow: nothing to its left.
+    arrow(0, Qt::LeftArrow)->click();
+    EXPECT_EQ(t.Track[1].DispTitle, "Gamma");
+    // Track 1's right arrow: it changes places with the wider second track, its width with it.
+    arrow(0, Qt::RightArrow)->click();
+    EXPECT_EQ(t.Track[1].DispTitle, "Second");
+    EXPECT_EQ(t.Track[2].DispTitle, "Gamma");
+    EXPECT_EQ(t.Track[1].DispRightPixel - t.Track[1].DispLeftPixel, 350);
+    // Redrawn: the leftmost column (the depth column stands second) shows the moved track's
+    // swatch (palette 4).
+    EXPECT_EQ(screen->pictlog->hdc().GetPixel(5, 5), platform::QBColor(4));
+}
+
+TEST_F(ReviewOnMainScreenTest, APlotShowsExactlyTheColourBoxesOfItsLogs) {
+    auto plotted = [](int logs) {
+        ReviewLists lists;
+        for (int k = 1; k <= logs; ++k) {
+            lists.logavailable_list << QString("Log %1").arg(k);
+            lists.logdisplay_list << QString("Log %1").arg(k);
+            lists.logdisp_colour[size_t(k)] = k - 1;
+        }
+        fileManagerHooks().showReviewLists(lists);
+    };
+    // Six logs, then a file of three: the last three boxes go.
+    plotted(6);
+    plotted(3);
+    const LogReviewControls& c = logReviewControls();
+    EXPECT_EQ(c.logdisplay_list.ListCount(), 3);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(c.logdisp_colour[size_t(r)].Visible(), r < 3) << r;
+    EXPECT_EQ(c.logdisp_colour[2], platform::QBColor(2));
 }
