@@ -86,7 +86,7 @@ void removeLast(ComboBox& list, const QString& entry) {
 // Procedures
 
 void addlog_to_display(int c, const ReviewTrackArea& area) {
-    enterRoutine("addlog to display ");
+    const platform::RoutineScope routineScope("addlog to display ");
     setStep(0);
     LogReviewControls& t = tab();
     const int n = displayedCount();
@@ -119,7 +119,7 @@ void addlog_to_display(int c, const ReviewTrackArea& area) {
 }
 
 void removelog_from_display(int p, const ReviewTrackArea& area) {
-    enterRoutine("remove-log-from-display");
+    const platform::RoutineScope routineScope("remove-log-from-display");
     setStep(0);
     LogReviewControls& t = tab();
     const int n = displayedCount();
@@ -142,7 +142,7 @@ void removelog_from_display(int p, const ReviewTrackArea& area) {
 }
 
 void setup_movelogposition(int p, int direction) {
-    enterRoutine("setup_movelogposition");
+    const platform::RoutineScope routineScope("setup_movelogposition");
     setStep(0);
     LogReviewControls& t = tab();
     const int n = displayedCount();
@@ -173,7 +173,7 @@ void setup_logscaling() {
 }
 
 void log_savesettings() {
-    enterRoutine("log_savesettings");
+    const platform::RoutineScope routineScope("log_savesettings");
     setStep(0);
     LogReviewControls& t = tab();
     ReviewDisplayTable& table = reviewDisplayTable();
@@ -209,7 +209,7 @@ void log_savesettings() {
 }
 
 void log_saveORIGsettings() {
-    enterRoutine("log_saveORIGsettings");
+    const platform::RoutineScope routineScope("log_saveORIGsettings");
     setStep(0);
     LogReviewControls& t = tab();
     ReviewDisplayTable& table = reviewDisplayTable();

@@ -23,14 +23,14 @@ void frmSetup::buildReviewPage(QTabWidget* review) {
     platform::tabPage(tabs_, tabLogReview)->addWidget(review);
     QWidget* selection = review->widget(0);
     auto* form = new QFormLayout;
-    form->addRow(boundWidget<QCheckBox>(ShowLithology, selection));
-    form->addRow("Depth column position", boundWidget<QLineEdit>(logdisp_depthchannel, selection));
-    form->addRow("Line thickness", boundWidget<QLineEdit>(logdisp_linethick, selection));
+    form->addRow(boundWidget<QCheckBox>(model_.ShowLithology, selection));
+    form->addRow("Depth column position", boundWidget<QLineEdit>(model_.logdisp_depthchannel, selection));
+    form->addRow("Line thickness", boundWidget<QLineEdit>(model_.logdisp_linethick, selection));
     platform::tabPage(review, 0)->addLayout(form);
     platform::tabPage(review, 0)->addStretch();
     QWidget* advanced = review->widget(3);
-    platform::tabPage(review, 3)->addWidget(boundWidget<QCheckBox>(optdisplayTIME, advanced));
-    platform::tabPage(review, 3)->addWidget(boundWidget<QCheckBox>(optnosensoroffset, advanced));
+    platform::tabPage(review, 3)->addWidget(boundWidget<QCheckBox>(model_.optdisplayTIME, advanced));
+    platform::tabPage(review, 3)->addWidget(boundWidget<QCheckBox>(model_.optnosensoroffset, advanced));
     platform::tabPage(review, 3)->addStretch();
     (void)page;
 }
@@ -43,19 +43,19 @@ void frmSetup::activateReviewPage() {
     loadReviewTab();
     paintReviewColourBand();
     DoEvents();
-    if (TbSetup.Tab() == tabLogReview) prepareReviewTab(TbLogDisplay, true);
+    if (TbSetup.Tab() == tabLogReview) prepareReviewTab(model_.TbLogDisplay, true);
 }
 
 // The log review tab chosen: its marker and which of its frames show.
 void frmSetup::prepareLogReviewTab() {
-    prepareReviewTab(TbLogDisplay, false);
+    prepareReviewTab(model_.TbLogDisplay, false);
 }
 
 // OK: the first displayed log selected, the lithology column chosen, the working copy kept.
 void frmSetup::keepReviewDisplay() {
     selectFirstDisplayedLog();
     if (loadedLogStore().FileOrigin.trimmed() == "Tarvik") {
-        if (ShowLithology.ticked()) {
+        if (model_.ShowLithology.ticked()) {
             loadTarviklithology();
         } else {
             loadedLogStore().DisplayLithCount = 0;
@@ -76,22 +76,22 @@ void frmSetup::stopReviewMarker() {
 
 ReviewTrackArea frmSetup::reviewTrackArea() const {
     const auto& width = setupHooks().reviewPictureWidth;
-    return {double(width ? width() : platform::screenFacts().widthPx), ShowLithology.ticked()};
+    return {double(width ? width() : platform::screenFacts().widthPx), model_.ShowLithology.ticked()};
 }
 
 // The spins of the depth column's place and the line thickness write their value into their
 // boxes.
 void frmSetup::logdisp_depthspin_Change() {
-    logdisp_depthchannel.setText(CStr(logReviewControls().logdisp_depthspin.Value()));
+    model_.logdisp_depthchannel.setText(CStr(logReviewControls().logdisp_depthspin.Value()));
 }
 
 void frmSetup::logdisp_thickspin_Change() {
-    logdisp_linethick.setText(CStr(logReviewControls().logdisp_thickspin.Value()));
+    model_.logdisp_linethick.setText(CStr(logReviewControls().logdisp_thickspin.Value()));
 }
 
 void frmSetup::comadvanced_Click() {
-    TbLogDisplay.setTabVisible(3, true);
-    TbLogDisplay.setTab(3);
+    model_.TbLogDisplay.setTabVisible(3, true);
+    model_.TbLogDisplay.setTab(3);
 }
 
 // The tab's controls outlive the window: their events reach it only while it exists.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppState.h"
+#include "core/SetupModel.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "setup/LogReviewControls.h"
@@ -48,7 +49,7 @@ class frmSetupReviewTest : public TarvikTest {
             LogReviewControls& c = logReviewControls();
             EXPECT_TRUE(c.setup_timer1.Enabled());
             EXPECT_TRUE(c.frame_logsavailable.Visible());
-            EXPECT_FALSE(w.TbLogDisplay.TabVisible(3));
+            EXPECT_FALSE(setupModel().TbLogDisplay.TabVisible(3));
             c.logavailable_list.setListIndex(2);
             c.logdisp_addlog.Click();
             EXPECT_EQ(c.logdisplay_list.ListCount(), 2);
@@ -86,16 +87,16 @@ TEST_F(frmSetupReviewTest, CancelLeavesTheTableAsTheShowingFoundIt) {
 }
 
 TEST_F(frmSetupReviewTest, TheSpinsWriteTheirValuesAndTheAdvancedButtonShowsItsTab) {
-    frmSetup& w = frmSetup::instance();
+    frmSetup::instance();  // the spins act on the window that is open
     LogReviewControls& c = logReviewControls();
     c.logdisp_depthspin.UpClick();
-    EXPECT_EQ(w.logdisp_depthchannel.Text(), "3");
+    EXPECT_EQ(setupModel().logdisp_depthchannel.Text(), "3");
     for (int i = 0; i < 5; ++i) c.logdisp_thickspin.UpClick();
-    EXPECT_EQ(w.logdisp_linethick.Text(), "4");  // held to 4
+    EXPECT_EQ(setupModel().logdisp_linethick.Text(), "4");  // held to 4
     c.logdisp_thickspin.DownClick();
-    EXPECT_EQ(w.logdisp_linethick.Text(), "3");
-    w.TbLogDisplay.setTabVisible(3, false);
+    EXPECT_EQ(setupModel().logdisp_linethick.Text(), "3");
+    setupModel().TbLogDisplay.setTabVisible(3, false);
     c.comadvanced.Click();
-    EXPECT_TRUE(w.TbLogDisplay.TabVisible(3));
-    EXPECT_EQ(w.TbLogDisplay.Tab(), 3);
+    EXPECT_TRUE(setupModel().TbLogDisplay.TabVisible(3));
+    EXPECT_EQ(setupModel().TbLogDisplay.Tab(), 3);
 }
