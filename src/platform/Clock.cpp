@@ -71,7 +71,7 @@ void RealClock::timerChanged(Timer* timer) {
 VirtualClock::VirtualClock() : origin_(QDate(2026, 3, 16), QTime(9, 0, 0)) {}
 
 VirtualClock::~VirtualClock() {
-    for (auto& e : timers_) e.timer->detachedFromClock();
+    for (Timer* t : attached_) t->detachedFromClock();
     if (current() == this) current() = nullptr;
 }
 
@@ -127,16 +127,22 @@ void VirtualClock::fireDueTimers() {
     }
 }
 
-void VirtualClock::attachTimer(Timer* timer) { timerChanged(timer); }
+void VirtualClock::attachTimer(Timer* timer) {
+    if (std::find(attached_.begin(), attached_.end(), timer) == attached_.end()) attached_.push_back(timer);
+    timerChanged(timer);
+}
 
 void VirtualClock::detachTimer(Timer* timer) {
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                  [timer](const Entry& e) { return e.timer == timer; }),
                   timers_.end());
+    attached_.erase(std::remove(attached_.begin(), attached_.end(), timer), attached_.end());
 }
 
 void VirtualClock::timerChanged(Timer* timer) {
-    detachTimer(timer);
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [timer](const Entry& e) { return e.timer == timer; }),
+                  timers_.end());
     if (timer->Enabled() && timer->Interval() > 0)
         timers_.push_back({timer, nowMs_ + timer->Interval()});
 }

@@ -91,6 +91,9 @@ private:
         qint64 due;
     };
     std::vector<Entry> timers_;
+    // Every timer that points at this clock, running or stopped: each is told when the clock goes,
+    // so a stopped timer never keeps a pointer to a clock that no longer exists.
+    std::vector<Timer*> attached_;
     std::vector<std::function<void(qint64)>> listeners_;
 };
 
@@ -116,6 +119,8 @@ public:
     QTimer* qtTimer();
     // The clock it was attached to is going away.
     void detachedFromClock() { attachedTo_ = nullptr; }
+    // The clock it is attached to, or nullptr.
+    const Clock* attachedClock() const { return attachedTo_; }
 
 private:
     std::function<void()> onTick_;

@@ -83,3 +83,23 @@ TEST_F(ClockTest, AFaultInATimerHandlerGoesToTheErrorExit) {
     EXPECT_EQ(reported, platform::errOverflow);
     EXPECT_EQ(routine, "flash1 timer");
 }
+
+// A window's timer outlives the test clocks: a stopped timer must let go of a clock that goes,
+// or the next test's reset reaches into freed memory.
+TEST_F(ClockTest, AStoppedTimerLetsGoOfAClockThatGoes) {
+    platform::Clock* before = &clock();
+    Timer marker([] {}, 500);
+    {
+        platform::VirtualClock own;
+        platform::setClock(&own);
+        marker.setEnabled(false);
+        EXPECT_EQ(marker.attachedClock(), &own);
+        platform::setClock(before);
+    }
+    EXPECT_EQ(marker.attachedClock(), nullptr);
+    int ticks = 0;
+    marker.setOnTick([&] { ++ticks; });
+    marker.setEnabled(true);
+    Wait(1200);
+    EXPECT_EQ(ticks, 2);
+}
