@@ -132,17 +132,19 @@ void VirtualClock::attachTimer(Timer* timer) {
     timerChanged(timer);
 }
 
-void VirtualClock::detachTimer(Timer* timer) {
+void VirtualClock::unschedule(Timer* timer) {
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                  [timer](const Entry& e) { return e.timer == timer; }),
                   timers_.end());
+}
+
+void VirtualClock::detachTimer(Timer* timer) {
+    unschedule(timer);
     attached_.erase(std::remove(attached_.begin(), attached_.end(), timer), attached_.end());
 }
 
 void VirtualClock::timerChanged(Timer* timer) {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [timer](const Entry& e) { return e.timer == timer; }),
-                  timers_.end());
+    unschedule(timer);
     if (timer->Enabled() && timer->Interval() > 0)
         timers_.push_back({timer, nowMs_ + timer->Interval()});
 }

@@ -82,6 +82,7 @@ public:
 private:
     void moveTo(qint64 t);
     void fireDueTimers();
+    void unschedule(Timer* timer);
     qint64 nowMs_ = 0;
     QDateTime origin_;
     int yieldCostMs_ = 1;
