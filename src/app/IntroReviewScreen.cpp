@@ -14,9 +14,14 @@
 #include "review/ReviewPlot.h"
 #include "setup/LogReviewControls.h"
 #include "setup/SetupHooks.h"
+#include "setup/frmLogParams.h"
+#include "app/LogViewControls.h"
+#include "core/AppState.h"
+#include "core/SetupModel.h"
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
-#include "core/SetupModel.h"
+
+#include <algorithm>
 
 platform::Canvas& IntroReviewScreen::pictureSurface() {
     return screen_.pictlog->hdc();
@@ -135,16 +140,49 @@ void showReviewLists(const ReviewLists& lists) {
 
 }  // namespace
 
+namespace {
+
+// Which of the shared hooks the screen installed itself (a test's own stay its own).
+struct InstalledReviewHooks {
+    bool equispace = false;
+    bool details = false;
+    bool redraw = false;
+};
+InstalledReviewHooks& installedReviewHooks() {
+    static InstalledReviewHooks h;
+    return h;
+}
+
+}  // namespace
+
 void installReviewDisplay(IntroScreen& screen) {
     IntroScreenHooks& main = introScreenHooks();
-    if (!main.equispace_currentlogs)
+    InstalledReviewHooks& ours = installedReviewHooks();
+    ours = InstalledReviewHooks{};
+    if (!main.equispace_currentlogs) {
         main.equispace_currentlogs = [&screen] {
             IntroReviewScreen review(screen);
             equispace_currentlogs(review);
         };
-    if (!main.ShowLogDetails)
+        ours.equispace = true;
+    }
+    if (!main.ShowLogDetails) {
         main.ShowLogDetails = [](platform::TextBox& box) { ShowLogDetails(box); };
+        ours.details = true;
+    }
     fileManagerHooks().showReviewLists = showReviewLists;
+    // A right click on a track opens its settings window beside it.
+    main.frmLogParams = [](int trackLeftPixels) {
+        const AppState& app = appState();
+        frmLogParams& w = frmLogParams::instance();
+        const int tx = std::max(app.TwipsPerPixelX, 1);
+        const int ty = std::max(app.TwipsPerPixelY, 1);
+        const WindowPlace place =
+            logParamsPlace(trackLeftPixels, w.width() * tx, w.height() * ty, app.ScreenWidth,
+                           app.ScreenHeight, tx);
+        w.move(place.left / tx, place.top / ty);
+        w.showModal();
+    };
     // A track's move buttons exchange it with its neighbour; the main screen redraws.
     main.Movelogposition = [](int track, int direction) { Movelogposition(track, direction); };
     setupHooks().reviewPictureWidth = [&screen] { return int(screen.pictlog->ScaleWidth()); };
@@ -152,6 +190,7 @@ void installReviewDisplay(IntroScreen& screen) {
     LogPictureHooks& hooks = logPictureHooks();
     // A redraw installed before the screen (a test's recorder) stays in force.
     if (hooks.redraw) return;
+    ours.redraw = true;
     hooks.redraw = [&screen](LogRedraw what) {
         IntroReviewScreen review(screen);
         if (what == LogRedraw::ReviewAgainstDepth) {
@@ -162,4 +201,16 @@ void installReviewDisplay(IntroScreen& screen) {
             callHook(introScreenHooks().drawacquiredepthlogs);
         }
     };
+}
+
+void removeReviewDisplay() {
+    IntroScreenHooks& main = introScreenHooks();
+    InstalledReviewHooks& ours = installedReviewHooks();
+    if (ours.equispace) main.equispace_currentlogs = nullptr;
+    if (ours.details) main.ShowLogDetails = nullptr;
+    if (ours.redraw) logPictureHooks().redraw = nullptr;
+    ours = InstalledReviewHooks{};
+    main.frmLogParams = nullptr;
+    main.Movelogposition = nullptr;
+    setupHooks().reviewPictureWidth = nullptr;
 }

@@ -42,3 +42,5 @@ inline constexpr const char* kPrintNotAvailable = "Not available in this version
 // Makes the review drawings the main screen's review redraws, unless a redraw is installed
 // already; other redraws keep their owners.
 void installReviewDisplay(IntroScreen& screen);
+// Takes back what installReviewDisplay installed, when the main screen goes.
+void removeReviewDisplay();

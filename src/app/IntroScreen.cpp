@@ -225,6 +225,7 @@ IntroScreen::~IntroScreen() {
     if (&mainScreenWindow() == this) setMainScreenWindow(nullptr);
     linkScreen().onChanged = nullptr;
     removeFileManager();
+    removeReviewDisplay();
     removeNotepad();
     runDisplays().onChanged = nullptr;
     removeRunPanel();

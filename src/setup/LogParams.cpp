@@ -9,13 +9,167 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/ReviewDisplayTable.h"
+#include "display/ReviewTracks.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Format.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
+#include "setup/LogReviewControls.h"
 
 using namespace platform;
+
+namespace {
+
+ReviewTrack* selectedTrack() {
+    ReviewDisplayTable& table = reviewDisplayTable();
+    const int t = table.SelectedLog;
+    if (t < 1 || t > ReviewDisplayTable::MaxTracks) return nullptr;
+    return &table.Track[size_t(t)];
+}
+
+bool runFileLoaded() {
+    return loadedLogStore().FileOrigin.trimmed() == "Tarvik";
+}
+
+}  // namespace
+
+LogParamsControls::LogParamsControls() : plottype(ComboBox::DropdownList, kPlotTypeTexts) {
+    loglabel.setFontBold(true);
+    newoptfilter[0].setValue(true);
+    optstyle[0].setValue(true);
+    // The operator's choices act on the track at once.
+    optstyle.onClick = [this](int index) { chooseLogStyle(*this, index); };
+    newoptfilter.onClick = [](int index) { chooseLogFilter(index); };
+    plottype.onClick = [this] { chooseLogPlotType(*this); };
+    comapply.onClick = [this] { applyLogParams(*this); };
+}
+
+void loadLogParams(LogParamsControls& w) {
+    w.rangelabel.setVisible(false);
+    w.rangelabel.setCaption(
+        "Currently in log AUTO scale mode.  To be able to change log range values, uncheck "
+        "option in SETUP.");
+}
+
+void showLogMinMax(LogParamsControls& w) {
+    const ReviewTrack* t = selectedTrack();
+    if (!t) return;
+    const LoadedLogStore& st = loadedLogStore();
+    const size_t c = size_t(std::clamp<int>(t->DispChannel, 0, LoadedLogStore::MaxLogs));
+    if (t->DispCalibrated) {
+        w.lbminmax.setCaption("Data (calib) :  Min " + Format(st.ChanCalMin[c], "####0.0##") +
+                              "    Max " + Format(st.ChanCalMax[c], "####0.0##"));
+    } else {
+        w.lbminmax.setCaption("Data (CPS) :  Min " + CStr(st.ChanRawMin[c]) + "    Max " +
+                              CStr(st.ChanRawMax[c]));
+    }
+}
+
+void activateLogParams(LogParamsControls& w) {
+    const RoutineScope routineScope("Form activate", "Log Params");
+    ReviewTrack* t = selectedTrack();
+    if (!t) return;
+    const bool autoscale = logReviewControls().logdisp_autoscale.ticked();
+    w.frame_logrange1.setEnabled(!autoscale);
+    w.rangelabel.setVisible(autoscale);
+    w.loglabel.setCaption(t->DispTitle.trimmed());
+    w.logdisp_LHSvalue.setText(CStr(t->DispLeftValue));
+    w.logdisp_RHSvalue.setText(CStr(t->DispRightValue));
+    if (runFileLoaded()) {
+        w.optstyle[0].setEnabled(true);
+        if (!t->DispHasCalibration) {
+            w.optstyle[0].setCaption("Uncalibrated  (No calibrated data available)");
+            if (!w.optstyle[0].Value()) w.optstyle[0].setValue(true);
+            w.optstyle[1].setVisible(false);
+        } else {
+            w.optstyle[0].setCaption("Uncalibrated");
+            w.optstyle[1].setVisible(true);
+            w.optstyle[1].setEnabled(true);
+            // Choosing "Calibrated " here is the operator's choice: its pair and units follow.
+            if (t->DispCalibrated) {
+                w.optstyle[1].setValue(true);
+            } else if (!w.optstyle[0].Value()) {
+                w.optstyle[0].setValue(true);
+            }
+        }
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            w.optstyle[i].setVisible(true);
+            w.optstyle[i].setEnabled(false);
+        }
+        w.optstyle[0].setCaption("Uncalibrated");
+    }
+    w.plottype.setListIndex(std::clamp<int>(t->DispPlotType, 0, kPlotTypeTexts.size() - 1));
+    showLogMinMax(w);
+}
+
+void applyLogParams(LogParamsControls& w) {
+    DoEvents();
+    const RoutineScope routineScope("comapply click");
+    ReviewTrack* t = selectedTrack();
+    if (!t) return;
+    const float left = float(Val(w.logdisp_LHSvalue.Text()));
+    const float right = float(Val(w.logdisp_RHSvalue.Text()));
+    if (t->DispCalibrated) {
+        t->ChanCalLeftSet = left;
+        t->ChanCalRightSet = right;
+    } else {
+        t->ChanUncalLeftSet = left;
+        t->ChanUncalRightSet = right;
+    }
+    t->DispLeftValue = left;
+    t->DispRightValue = right;
+    const int place = reviewDisplayTable().SelectedLog;
+    if (place <= LogReviewControls::Places) {
+        LogReviewControls& setup = logReviewControls();
+        setup.logdisp_LHSvalue[size_t(place - 1)].setText(w.logdisp_LHSvalue.Text());
+        setup.logdisp_RHSvalue[size_t(place - 1)].setText(w.logdisp_RHSvalue.Text());
+    }
+    redrawReviewDisplay();
+}
+
+void pickLogColour(int button, double x, double width) {
+    ReviewTrack* t = selectedTrack();
+    if (t && button == vbLeftButton) t->DispColour = colourPicked(x, width);
+    redrawReviewDisplay();
+}
+
+void chooseLogStyle(LogParamsControls& w, int index) {
+    ReviewTrack* t = selectedTrack();
+    if (!t) return;
+    if (index == 0) {
+        t->DispCalibrated = false;
+        t->DispLeftValue = t->ChanUncalLeftSet;
+        t->DispRightValue = t->ChanUncalRightSet;
+        t->DispUnits = "CPS";
+    } else {
+        t->DispCalibrated = true;
+        t->DispLeftValue = t->ChanCalLeftSet;
+        t->DispRightValue = t->ChanCalRightSet;
+        t->DispUnits = t->DispLabel;
+    }
+    w.logdisp_LHSvalue.setText(CStr(t->DispLeftValue));
+    w.logdisp_RHSvalue.setText(CStr(t->DispRightValue));
+    showLogMinMax(w);
+    redrawReviewDisplay();
+}
+
+void chooseLogPlotType(const LogParamsControls& w) {
+    ReviewTrack* t = selectedTrack();
+    if (!t || w.plottype.ListIndex() < 0) return;
+    t->DispPlotType = qint16(w.plottype.ListIndex());
+    redrawReviewDisplay();
+}
+
+void chooseLogFilter(int index) {
+    static constexpr int points[] = {1, 3, 7, 15};
+    if (index < 0 || index > 3) return;
+    filterlogs(points[index]);
+}
 
 void filterlogs(int n) {
     const RoutineScope routineScope("filter logs");

@@ -15,6 +15,9 @@
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "setup/LogReviewControls.h"
+#include "setup/frmLogParams.h"
+
+#include <QLabel>
 
 #include <QToolButton>
 
@@ -131,4 +134,22 @@ TEST_F(ReviewOnMainScreenTest, APlotShowsExactlyTheColourBoxesOfItsLogs) {
     EXPECT_EQ(c.logdisplay_list.ListCount(), 3);
     for (int r = 0; r < 6; ++r) EXPECT_EQ(c.logdisp_colour[size_t(r)].Visible(), r < 3) << r;
     EXPECT_EQ(c.logdisp_colour[2], platform::QBColor(2));
+}
+
+TEST_F(ReviewOnMainScreenTest, ARightClickOnATrackOpensItsSettingsWindowBesideIt) {
+    loadedLogStore().FileOrigin = "LAS";  // nothing is kept in a file at Close
+    reviewDisplayTable().SelectedLog = 0;
+    redrawReviewDisplay();
+    bool shown = false;
+    modal.expect("frmLogParams", [&](QDialog& d) {
+        shown = true;
+        EXPECT_EQ(d.windowTitle(), "Log characteristics");
+        EXPECT_EQ(d.findChild<QLabel*>("loglabel")->text(), "Gamma");
+        // Five pixels right of the track's left edge (the track stands leftmost).
+        EXPECT_EQ(d.x(), 5);
+        static_cast<frmLogParams&>(d).cmdclose.Click();
+    });
+    screen->pictlog->MouseDown(vbRightButton, 0, 100, 50);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(reviewDisplayTable().SelectedLog, 1);
 }
