@@ -21,9 +21,14 @@ QFrame* boundaryLineOf(IntroScreen& screen) { return screen.line_boundary; }
 
 void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
     const platform::RoutineScope routineScope("pictlog mousedown");
-    logViewState().MonitorTraceSelected = false;
-    for (const char* name : {"frstyle", "frcolour", "frfilter"})
-        if (auto* w = screen.framescale->findChild<QWidget*>(name)) w->setEnabled(true);
+    // The scale frame's subject is chosen as it opens. While it is open a click on the picture
+    // leaves it alone: otherwise Apply would put the monitor trace's scale on the live log chosen
+    // before, and store it in the tool's scales.
+    if (screen.framescale->isHidden()) {
+        logViewState().MonitorTraceSelected = false;
+        for (const char* name : {"frstyle", "frcolour", "frfilter"})
+            if (auto* w = screen.framescale->findChild<QWidget*>(name)) w->setEnabled(true);
+    }
     if (button != vbRightButton) return;
     const AppState& app = appState();
     const QString mode = app.ProgramMode.trimmed();
@@ -81,9 +86,13 @@ void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double 
     const ReviewLayout& layout = reviewLayout();
     if (table.SelectedLog < 1 || layout.TrackHit < 1) return;
     QFrame* line = boundaryLineOf(screen);
+    // Only a boundary dragged in this press moves: a click on a boundary without a drag would
+    // otherwise take the line where the last drag left it.
+    const bool dragged = !line->isHidden();
     line->hide();
-    releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft[size_t(layout.TrackHit)],
-                    line->x());
+    if (dragged)
+        releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft[size_t(layout.TrackHit)],
+                        line->x());
     redrawReviewDisplay();
 }
 

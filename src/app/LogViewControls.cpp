@@ -44,7 +44,7 @@ int reviewTrackHit(const ReviewLayout& layout, int displayLogCount, double x, in
 int liveTrackHit(const LiveDisplayTable& t, double x, int& column) {
     int hit = 0;
     column = 0;
-    forEachLogColumn(t.AcqLogCount, t.AcqDepthTrack, t.AcqLithTrack, LiveDisplayTable::MaxLogs,
+    forEachLogColumn(t.AcqLogCount, t.AcqDepthTrack, t.AcqLithTrack, LiveDisplayTable::MaxColumns,
                      [&](int pos, int log) {
                          const double left = t.AcqTrackLeft(pos);
                          if (left < x && x < left + t.AcqTrackWidth(pos)) {

@@ -45,6 +45,20 @@ TEST(LogViewControls, ARightClickHitsInsideATrackOnly) {
     EXPECT_EQ(log, 9);
 }
 
+TEST(LogViewControls, TheLastOfTwentyLiveLogsCanBeHit) {
+    // Depth column first, then twenty log tracks of 30 pixels: the last log is column 21.
+    LiveDisplayTable t;
+    t.AcqLogCount = 20;
+    t.AcqDepthTrack = 1;
+    for (int p = 1; p <= 21; ++p) {
+        t.AcqTrackLeft(p) = qint16(30 * (p - 1));
+        t.AcqTrackWidth(p) = 30;
+    }
+    int column = 0;
+    EXPECT_EQ(liveTrackHit(t, 615, column), 20);
+    EXPECT_EQ(column, 21);
+}
+
 TEST(LogViewControls, BoundaryHoverTakesTheLastWithinTwoPixels) {
     const ReviewLayout l = threeTracks();
     int log = 0;

@@ -67,3 +67,19 @@ TEST_F(LogViewScreenTest, DraggingABoundaryWidensTheTrackAndKeepsEightyPixels) {
     EXPECT_EQ(reviewLayout().TrackHit, 0);
     EXPECT_NE(screen->pictlog->cursor().shape(), Qt::SizeHorCursor);
 }
+
+TEST_F(LogViewScreenTest, AClickOnABoundaryWithoutADragMovesNothing) {
+    // A drag of the first log's boundary leaves the line at 300.
+    pictlog_MouseMove(*screen, 0, 0, 161, 10);
+    pictlog_MouseMove(*screen, vbLeftButton, 0, 300, 10);
+    pictlog_MouseUp(*screen, vbLeftButton, 0, 300, 10);
+    ASSERT_EQ(reviewDisplayTable().Track[1].DispRightPixel, 240);
+    // Then a press and release on the second log's boundary, with no move between.
+    pictlog_MouseMove(*screen, 0, 0, 261, 10);
+    ASSERT_EQ(reviewLayout().TrackHit, 3);
+    pictlog_MouseUp(*screen, vbLeftButton, 0, 261, 10);
+    EXPECT_EQ(reviewDisplayTable().Track[2].DispRightPixel, 199);
+    EXPECT_EQ(reviewDisplayTable().Track[3].DispLeftPixel, 200);
+    // The display is drawn again all the same.
+    EXPECT_EQ(redraws, 2);
+}

@@ -109,3 +109,23 @@ TEST_F(ScaleFrameTest, ScaleStepsStopAtBothEndsAndStillRedraw) {
     EXPECT_FALSE(scale.Enabled());
     EXPECT_EQ(liveRedraws, 3);
 }
+
+TEST_F(ScaleFrameTest, AClickWhileTheMonitorFrameIsOpenKeepsItsSubject) {
+    // The first log was edited before; now the monitor trace's frame is open.
+    pictlog_MouseDown(*screen, vbRightButton, 0, 51, 10);
+    cmdclosescale_Click(*screen);
+    pictlog_MouseDown(*screen, vbRightButton, 0, 20, 10);
+    ASSERT_TRUE(logViewState().MonitorTraceSelected);
+    part<QLineEdit>("newscalemaximum")->setText("12");
+    // A left click on a log track, then Apply.
+    pictlog_MouseDown(*screen, vbLeftButton, 0, 100, 10);
+    EXPECT_FALSE(part<QWidget>("frstyle")->isEnabled());
+    comapplyscale_Click(*screen);
+    EXPECT_FLOAT_EQ(monitorTraceState().MonitorRight, 12);
+    EXPECT_FLOAT_EQ(liveDisplayTable().AcqLogRight(1), 200);
+    // Once it is closed, the next right click chooses afresh.
+    cmdclosescale_Click(*screen);
+    pictlog_MouseDown(*screen, vbRightButton, 0, 51, 10);
+    EXPECT_FALSE(logViewState().MonitorTraceSelected);
+    EXPECT_TRUE(part<QWidget>("frstyle")->isEnabled());
+}
