@@ -93,7 +93,8 @@ class RecordingAcquireScreen : public AcquireScreen {
     int bullseyeDraws = 0;
 };
 
-class AcquireRunTest : public TarvikTest {
+// The run's world without a box: the screen recorder, a project and hole, the sampling, Start.
+class AcquireRunWorld : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
@@ -124,6 +125,58 @@ class AcquireRunTest : public TarvikTest {
         TarvikTest::TearDown();
     }
 
+    void timeSampling(float seconds) {
+        appState().LoggingMethod = "TIME";
+        appState().SamplingInterval = seconds;
+    }
+    void depthSampling(float centimetres) {
+        appState().LoggingMethod = "DEPTH";
+        appState().SamplingInterval = centimetres;
+    }
+
+    // What Start does just before it calls the run.
+    void start() {
+        decodedScan().LastRecordedDepth = -9999;
+        runState().SpeedRefTick = 0;
+        runState().LastPollTick = 0;
+        Vek_AcquireData_Pulse();
+    }
+
+    // Depths (file units) of every whole scan of a run file.
+    static std::vector<double> fileDepths(const QString& path) {
+        std::vector<double> out;
+        const auto layout = readableRunFile(path);
+        if (!layout) return out;
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        for (qint64 i = 0; i < layout->scans; ++i) {
+            RecordReader r(f.read(layout->dataStart + i * layout->scanLength, 4));
+            out.push_back(r.i32(0) * 0.001);
+        }
+        return out;
+    }
+
+    QString runFile(int n) const {
+        return runFilePath(projectFolder(), "ABC-001", "GAM", n);
+    }
+
+    // A depth run's file: at least `atLeast` scans, each `step` metres after the one before.
+    static void expectScansApart(const QString& path, size_t atLeast, double step) {
+        const std::vector<double> depths = fileDepths(path);
+        ASSERT_GE(depths.size(), atLeast);
+        for (size_t i = 1; i < depths.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(depths[i] - depths[i - 1], step, 0.0051);
+        }
+    }
+
+    RecordingAcquireScreen screen;
+    QStringList menuStates;
+    qint64 stopPressedAtMs = -1;
+};
+
+// The run on the in-process box, on the virtual clock.
+class AcquireRunTest : public AcquireRunWorld {
+  protected:
     // Makes `code` the current tool (mode 1) and puts a box playing it on COM1, found.
     veksim::VekBox& boxFor(const char* code, veksim::Faults faults = {},
                            veksim::BoxModel model = veksim::BoxModel::Vek4,
@@ -140,23 +193,6 @@ class AcquireRunTest : public TarvikTest {
         EXPECT_FALSE(linkState().VekModel.isEmpty());
         box.clearCommands();
         return box;
-    }
-
-    void timeSampling(float seconds) {
-        appState().LoggingMethod = "TIME";
-        appState().SamplingInterval = seconds;
-    }
-    void depthSampling(float centimetres) {
-        appState().LoggingMethod = "DEPTH";
-        appState().SamplingInterval = centimetres;
-    }
-
-    // What Start does just before it calls the run.
-    void start() {
-        decodedScan().LastRecordedDepth = -9999;
-        runState().SpeedRefTick = 0;
-        runState().LastPollTick = 0;
-        Vek_AcquireData_Pulse();
     }
 
     // The operator presses Stop once it is enabled, from `afterMs` after the box began to stream
@@ -189,26 +225,6 @@ class AcquireRunTest : public TarvikTest {
         });
     }
 
-    // Depths (file units) of every whole scan of a run file.
-    static std::vector<double> fileDepths(const QString& path) {
-        std::vector<double> out;
-        const auto layout = readableRunFile(path);
-        if (!layout) return out;
-        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
-        for (qint64 i = 0; i < layout->scans; ++i) {
-            RecordReader r(f.read(layout->dataStart + i * layout->scanLength, 4));
-            out.push_back(r.i32(0) * 0.001);
-        }
-        return out;
-    }
-
-    QString runFile(int n) const {
-        return runFilePath(projectFolder(), "ABC-001", "GAM", n);
-    }
-
-    RecordingAcquireScreen screen;
     testing_support::BoxPorts ports{clock()};
-    QStringList menuStates;
-    qint64 stopPressedAtMs = -1;
     std::shared_ptr<bool> stopToken;
 };

@@ -75,12 +75,7 @@ TEST_F(AcquireRunTest, DepthRunOnAVek4RecordsEveryFiveCentimetresAndStopsOnceThe
     EXPECT_TRUE(box.commandTexts().contains("TD+20"));
     ASSERT_EQ(screen.windows, (QStringList{"frmDataFileExists", "frmContinue"}));
     EXPECT_TRUE(screen.lastRunLabel.startsWith("Tool has been run once so far on "));
-    const std::vector<double> depths = fileDepths(runFile(2));
-    ASSERT_GE(depths.size(), 12u);
-    for (size_t i = 1; i < depths.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(depths[i] - depths[i - 1], 0.05, 0.0051);
-    }
+    expectScansApart(runFile(2), 12, 0.05);
     // A depth run's box says nothing while the winch stands: Stop came once the box had been
     // silent for 2 s after its last scan.
     EXPECT_GE(stopPressedAtMs, 1500);

@@ -51,6 +51,7 @@ void VekSimProcess::readOutput(int waitMs) {
         const QString line = QString::fromLocal8Bit(pending_.left(nl));
         pending_.remove(0, nl + 1);
         if (line.startsWith("command ")) commands_ << line.mid(8);
+        if (line.startsWith("winch ")) ++winchChanges_;
     }
 }
 
@@ -64,6 +65,16 @@ bool VekSimProcess::waitForCommands(int count, int waitMs) {
     t.start();
     while (commands_.size() < count && t.elapsed() < waitMs) readOutput(50);
     return commands_.size() >= count;
+}
+
+bool VekSimProcess::moveWinch(const QString& line, int waitMs) {
+    const int before = winchChanges_;
+    process_.write((line + "\n").toLocal8Bit());
+    process_.waitForBytesWritten(waitMs);
+    QElapsedTimer t;
+    t.start();
+    while (winchChanges_ == before && t.elapsed() < waitMs) readOutput(50);
+    return winchChanges_ > before;
 }
 
 }  // namespace testing_support

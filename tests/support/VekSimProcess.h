@@ -23,6 +23,11 @@ class VekSimProcess {
     QStringList commands(int waitMs = 200);
     // Waits until the box has received `count` commands in all, up to `waitMs`.
     bool waitForCommands(int count, int waitMs = 5000);
+    // The operator's winch: a line on vek-sim's standard input ("stop", "go", a speed); true once
+    // vek-sim has told the new speed (up to `waitMs`).
+    bool moveWinch(const QString& line, int waitMs = 5000);
+    // Its process id (0 once it has ended).
+    qint64 pid() const { return process_.processId(); }
 
   private:
     void readOutput(int waitMs);
@@ -34,6 +39,7 @@ class VekSimProcess {
     QProcess process_;
     QString line_;
     QStringList commands_;
+    int winchChanges_ = 0;
     QByteArray pending_;
 };
 

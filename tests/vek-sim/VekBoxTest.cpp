@@ -234,4 +234,23 @@ TEST(SimOptions, ReadsTheCommandLine) {
     }
 }
 
+TEST(SimOptions, ALineOnStandardInputStopsOrRestartsTheWinch) {
+    struct Case {
+        const char* line;
+        double current;
+        bool understood;
+        double speed;
+    };
+    for (const Case& c : {Case{"stop", 6, true, 0}, Case{"go", 0, true, 6}, Case{"", 6, true, 0},
+                          Case{"", 0, true, 6}, Case{" -9.5 ", 6, true, -9.5},
+                          Case{"STOP", 6, true, 0}, Case{"faster", 6, false, 0},
+                          Case{"nan", 6, false, 0}}) {
+        double out = 0;
+        EXPECT_EQ(winchSpeedFromLine(c.line, c.current, 6, out), c.understood) << c.line;
+        if (c.understood) {
+            EXPECT_EQ(out, c.speed) << c.line;
+        }
+    }
+}
+
 }  // namespace

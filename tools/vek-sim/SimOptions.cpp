@@ -2,6 +2,8 @@
 
 #include "ToolFromDatabase.h"
 
+#include <cmath>
+
 namespace veksim {
 
 namespace {
@@ -155,6 +157,22 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
     return {};
 }
 
+bool winchSpeedFromLine(const QString& line, double currentSpeed, double restartSpeed,
+                        double& out) {
+    const QString t = line.trimmed().toLower();
+    double x = 0;
+    if (t == "stop" || (t.isEmpty() && currentSpeed != 0)) {
+        out = 0;
+    } else if (t == "go" || t.isEmpty()) {
+        out = restartSpeed;
+    } else if (toNumber(t, x) && std::isfinite(x)) {
+        out = x;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 QString usage() {
     return QStringLiteral(
         "vek-sim - a simulated Vek interface box on a pseudo-terminal\n"
@@ -162,6 +180,11 @@ QString usage() {
         "Prints the path of its line on the first line of output, then each command it\n"
         "receives as \"command <text>\". Point the program's port at the line, for\n"
         "example TARVIK_COM1=<path>. Stop it with Ctrl-C.\n"
+        "\n"
+        "A line on its standard input moves the winch: \"stop\" stops it, \"go\" restarts it\n"
+        "at its last speed, a number sets that speed in m/min (negative upwards), an empty\n"
+        "line stops a moving winch or restarts a standing one. Each change is printed as\n"
+        "\"winch <speed>\".\n"
         "\n"
         "Options:\n"
         "  --model Vek4|Vek2Plus     the box (default Vek4)\n"

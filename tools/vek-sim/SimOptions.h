@@ -17,6 +17,13 @@ struct SimOptions {
 // Reads the options (without the program name). Returns an empty text, or what was wrong.
 QString parseOptions(const QStringList& args, SimOptions& out);
 
+// A line typed on vek-sim's standard input while it plays: "stop" (or an empty line while the
+// winch runs) stops the winch; "go" (or an empty line while it stands) restarts it at
+// `restartSpeed`; a number sets that speed (m/min, negative upwards). Gives the new speed, or
+// false for a line it does not understand (the winch keeps its speed).
+bool winchSpeedFromLine(const QString& line, double currentSpeed, double restartSpeed,
+                        double& out);
+
 // What `vek-sim --help` prints.
 QString usage();
 

@@ -90,6 +90,7 @@ class VekBox {
 
     // The winch: speed in metres per minute (positive down), from now on.
     void setWinchSpeed(double metresPerMinute);
+    double winchSpeed() const { return winchSpeed_ * 60000.0; }
     double depthMetres() const;
     qint32 depthCount() const;
 

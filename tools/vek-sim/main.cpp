@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    // Started in the background of a shell, a read of the terminal fails instead of stopping us.
+    std::signal(SIGTTIN, SIG_IGN);
 
     std::printf("%s\n", slavePath);
     std::fflush(stdout);
@@ -111,9 +114,39 @@ int main(int argc, char** argv) {
     clock.start();
     veksim::VekBox box(options.box, 0);
     size_t reported = 0;
+    // The operator's lines on standard input move the winch (see usage()).
+    bool watchInput = true;
+    QByteArray typed;
+    double restartSpeed = options.box.winchSpeed;
     while (!stopRequested) {
-        pollfd p{master, POLLIN, 0};
-        ::poll(&p, 1, 2);
+        pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        ::poll(fds, watchInput ? 2 : 1, 2);
+        const pollfd& p = fds[0];
+        if (watchInput && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buf[256];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n > 0) {
+                typed.append(buf, n);
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                watchInput = false;  // closed, or a terminal we may not read
+            }
+            qsizetype nl;
+            while ((nl = typed.indexOf('\n')) >= 0) {
+                const QString line = QString::fromLocal8Bit(typed.left(nl));
+                typed.remove(0, nl + 1);
+                const double now = box.winchSpeed();
+                double speed = 0;
+                if (!veksim::winchSpeedFromLine(line, now, restartSpeed, speed)) {
+                    std::fprintf(stderr, "vek-sim: not understood: %s\n", qPrintable(line));
+                    continue;
+                }
+                if (now != 0) restartSpeed = now;
+                if (speed != 0) restartSpeed = speed;
+                box.setWinchSpeed(speed);
+                std::printf("winch %g\n", speed);
+                std::fflush(stdout);
+            }
+        }
         if (p.revents & POLLIN) {
             char buf[512];
             ssize_t n = ::read(master, buf, sizeof buf);

@@ -1,0 +1,115 @@
+// The main logging run against vek-sim on a real pseudo-terminal, in real time: a time run, then a
+// second run of the same hole by depth with the winch moving, stopped once the winch stands.
+// The operator's hand is a timer that acts on what the run shows, never on a fixed delay, so a
+// loaded machine only makes the test slower.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+#include "runs/AcquireRunSupport.h"
+#include "support/VekSimProcess.h"
+
+namespace {
+
+class AcquireRunPtyTest : public AcquireRunWorld {
+  protected:
+    void SetUp() override {
+        AcquireRunWorld::SetUp();
+        platform::setClock(nullptr);  // vek-sim plays in real time
+        linkState().VekComms = 1;
+        testing_support::useShippedTool("K101");
+    }
+
+    // Runs Start with `operatorHand` called every 20 ms while the run goes. A run that has not
+    // ended after two minutes is stopped (the test then fails on what it finds).
+    void runWith(std::function<void()> operatorHand) {
+        QElapsedTimer overall;
+        overall.start();
+        platform::Timer hand([&] {
+            if (!runState().LoggingActive) return;
+            if (overall.elapsed() > 120000) {
+                ADD_FAILURE() << "the run did not end";
+                runState().LoggingActive = false;
+                return;
+            }
+            operatorHand();
+        }, 20);
+        hand.setEnabled(true);
+        start();
+        hand.setEnabled(false);
+    }
+
+    // Presses Stop once it is enabled.
+    static bool pressStopIfEnabled(const RecordingAcquireScreen& s) {
+        if (!s.stopEnabled) return false;
+        runState().LoggingActive = false;
+        return true;
+    }
+};
+
+TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
+    testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20"});
+    ASSERT_TRUE(sim.running());
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, "Vek4");
+    const int locateCommands = int(sim.commands().size());
+
+    // A time run every 0.5 s with the winch standing: Stop as soon as ten scans came in.
+    timeSampling(0.5f);
+    runWith([this] {
+        if (decodedScan().ScansReceived >= 10) pressStopIfEnabled(screen);
+    });
+
+    ASSERT_EQ(screen.windows, QStringList{"frmContinue"});
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    const QStringList expected = {"X", "Q", "P", "Q", "ER0", "Q", "Q", "TT50", "Q", "ER0", "Q",
+                                  "PA35", "Q", "!30,250", "Q", "IA1", "Q", "V"};
+    ASSERT_TRUE(sim.waitForCommands(locateCommands + int(expected.size()) + 7));
+    const QStringList sent = sim.commands().mid(locateCommands);
+    EXPECT_EQ(sent.mid(0, expected.size()), expected);
+    EXPECT_EQ(sent.mid(sent.size() - 7), (QStringList{"X", "Q", "P", "Q", "ER0", "Q", "Q"}));
+    const qint32 received = decodedScan().ScansReceived;
+    qint32 a = 0;
+    qint32 b = 0;
+    ASSERT_TRUE(Tarvikfileopen(runFile(1), 1, a, b));
+    EXPECT_EQ(loadedLogStore().ScanCount, received - 3);
+    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_TRUE(screen.startEnabled);
+
+    // The second run: the choice window offers the first, the operator takes a new run; the
+    // winch goes down at 6 m/min and is stopped after a dozen scans.
+    screen.windows.clear();
+    ASSERT_TRUE(sim.moveWinch("6"));
+    depthSampling(5.0f);
+    QElapsedTimer sinceWinchStopped;
+    runWith([&] {
+        if (!sinceWinchStopped.isValid()) {
+            if (decodedScan().ScansReceived >= 14) {
+                ASSERT_TRUE(sim.moveWinch("stop"));
+                sinceWinchStopped.start();
+            }
+            return;
+        }
+        if (pressStopIfEnabled(screen)) stopPressedAtMs = sinceWinchStopped.elapsed();
+    });
+
+    ASSERT_EQ(screen.windows, (QStringList{"frmDataFileExists", "frmContinue"}));
+    EXPECT_TRUE(screen.lastRunLabel.startsWith("Tool has been run once so far on "));
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    EXPECT_TRUE(sim.commands().contains("TD+20"));
+    expectScansApart(runFile(2), 10, 0.05);
+    // The standing winch's box is silent; Stop came only after the 2 s that show speed 0.
+    EXPECT_GE(stopPressedAtMs, 1500);
+    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_FALSE(linkState().ToolPowerOn);
+    ComClose(1);
+}
+
+}  // namespace
