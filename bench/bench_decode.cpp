@@ -7,10 +7,10 @@
 // stand-in main screen, whose every change of colour is a change of a widget's palette.
 #include <benchmark/benchmark.h>
 
-#include <QWidget>
+#include <QLabel>
 
 #include "Vek4DecodeBench.h"
-#include "link/LinkScreen.h"
+#include "link/LinkLamps.h"
 
 namespace {
 
@@ -18,8 +18,14 @@ using namespace vek4bench;
 
 void decodeRun(benchmark::State& state, const char* method, bool lamp = false) {
     setUpTool(method);
-    static QWidget* withoutLamps = new QWidget;
-    setMainScreenWindow(lamp ? nullptr : withoutLamps);
+    // With the lamp, a label is asked to repaint at each change of the data lamp, as the main
+    // screen does.
+    static QLabel* dataLamp = new QLabel;
+    if (lamp) {
+        mainScreenLamps().onChanged = [](Lamp) { dataLamp->update(); };
+    } else {
+        mainScreenLamps().onChanged = nullptr;
+    }
     // A tool moving down a centimetre a scan (count 4 = 1 cm on a Vek4), so that depth sampling
     // records a scan and tests the warning distance on every pass.
     std::vector<std::vector<qint32>> frames;

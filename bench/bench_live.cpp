@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QWidget>
 
 #include <chrono>
 
@@ -18,7 +17,6 @@
 #include "display/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
 #include "equipment/MonitorTrace.h"
-#include "link/LinkScreen.h"
 #include "runs/LiveRings.h"
 
 namespace {
@@ -29,8 +27,6 @@ constexpr int TracePoints = 20000;
 double decodeSeconds() {
     static const double seconds = [] {
         vek4bench::startApplication();
-        static QWidget* withoutLamps = new QWidget;
-        setMainScreenWindow(withoutLamps);
         return vek4bench::secondsPerDecode(200000);
     }();
     return seconds;

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <chrono>
 
@@ -28,7 +27,6 @@
 #include "display/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
 #include "equipment/MonitorTrace.h"
-#include "link/LinkScreen.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveRings.h"
 #include "runs/RunState.h"
@@ -88,8 +86,6 @@ struct Scene {
     BenchScreen screen;
 
     Scene() {
-        static QWidget* withoutLamps = new QWidget;
-        setMainScreenWindow(withoutLamps);
         screen.picture.resize(Width, Height);
         AppState& app = appState();
         app.ProjectRoot = dir.path() + "/";

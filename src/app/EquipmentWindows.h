@@ -7,8 +7,7 @@
 // - The setup window opens the outdated-database notice.
 // - The start-up's calibration check opens the calibration-file upgrade, and waits for it: the
 //   old file must be converted before anything can read or add calibrations.
-// - The equipment window's Yes sets the run panel by its controls' names, so that the panel's
-//   controls that the main screen does not have are passed over.
+// - The equipment window's Yes sets the run panel's model, which the main screen renders.
 
 class IntroScreen;
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +59,7 @@
 #include "display/DisplayState.h"
 #include "app/EquipmentWindows.h"
 #include "equipment/ToolWinchData.h"
+#include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
 #include "link/LinkState.h"
@@ -108,8 +110,26 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-QLabel* lamp(QWidget* parent, const char* name) {
-    QLabel* l = namedLabel(parent, name);
+// A lamp of the interface panel: painted in its colour in the main screen's lamps, grey until
+// the link first colours it.
+class LampLabel : public QLabel {
+  public:
+    LampLabel(QWidget* parent, Lamp which) : QLabel(parent), which_(which) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QColor colour = mainScreenLamps().colour(which_);
+        if (colour.isValid()) QPainter(this).fillRect(rect(), colour);
+        QLabel::paintEvent(event);
+    }
+
+  private:
+    Lamp which_;
+};
+
+QLabel* lamp(QWidget* parent, const char* name, Lamp which) {
+    auto* l = new LampLabel(parent, which);
+    l->setObjectName(name);
     l->setAutoFillBackground(true);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
@@ -177,15 +197,13 @@ IntroScreen::IntroScreen()
     // What other subsystems show on the main screen, or ask of it.
     setMainCaptionWindow(this);
     setRunFileScreen(this);
-    setMainScreenWindow(this);
     linkScreen().onChanged = [this] { showLinkScreen(); };
+    mainScreenLamps().onChanged = [this](Lamp which) { lampLabel(which)->update(); };
     linkScreenHooks().showinformation = [](const QString& line1, const QString& line2) {
         showinformation(line1, line2);
     };
     linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
-    linkScreenHooks().showVekCurrent = [this](QWidget& window) {
-        if (&window == this) Vek_ShowVekCurrent({probecurrent, probevoltage});
-    };
+    linkScreenHooks().showVekCurrent = [this] { Vek_ShowVekCurrent({probecurrent, probevoltage}); };
     runDisplays().onChanged = [this] { showRunDisplays(); };
     installRunPanel();
     runStatusHooks().setupDistances = [] {
@@ -222,8 +240,8 @@ IntroScreen::IntroScreen()
 
 IntroScreen::~IntroScreen() {
     if (runFileScreen() == this) setRunFileScreen(nullptr);
-    if (&mainScreenWindow() == this) setMainScreenWindow(nullptr);
     linkScreen().onChanged = nullptr;
+    mainScreenLamps().onChanged = nullptr;
     removeFileManager();
     removeReviewDisplay();
     removeNotepad();
@@ -440,10 +458,10 @@ void IntroScreen::buildSideFrame() {
         grid->setVerticalSpacing(1);
         QFont small = Interfaceframe->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
-        Status_Comms = lamp(Interfaceframe, "Status_Comms");
-        Status_Vek = lamp(Interfaceframe, "Status_Vek");
-        Status_Data = lamp(Interfaceframe, "Status_Data");
-        Status_Depth = lamp(Interfaceframe, "Status_Depth");
+        Status_Comms = lamp(Interfaceframe, "Status_Comms", Lamp::Status_Comms);
+        Status_Vek = lamp(Interfaceframe, "Status_Vek", Lamp::Status_Vek);
+        Status_Data = lamp(Interfaceframe, "Status_Data", Lamp::Status_Data);
+        Status_Depth = lamp(Interfaceframe, "Status_Depth", Lamp::Status_Depth);
         const std::pair<QLabel*, const char*> lamps[] = {{Status_Comms, "Comms"},
                                                          {Status_Vek, "Vek"},
                                                          {Status_Data, "Data"},
@@ -815,6 +833,16 @@ void IntroScreen::showStatus(const QString& text, const QString& picture) {
 void IntroScreen::showProgress(int value) {
     linkScreen().ProgressBar1 = float(qBound(0, value, 100));
     linkScreen().changed();
+}
+
+QLabel* IntroScreen::lampLabel(Lamp which) const {
+    switch (which) {
+        case Lamp::Status_Comms: return Status_Comms;
+        case Lamp::Status_Vek: return Status_Vek;
+        case Lamp::Status_Data: return Status_Data;
+        case Lamp::Status_Depth: return Status_Depth;
+    }
+    return Status_Comms;
 }
 
 void IntroScreen::showLinkScreen() {

@@ -33,6 +33,7 @@ class QPushButton;
 class QScrollBar;
 class QToolBar;
 class QUrl;
+enum class Lamp;
 
 namespace platform {
 class Odometer;
@@ -179,6 +180,7 @@ class IntroScreen : public platform::Form,
     void buildView();
     // Shows what the box link keeps of this screen (status panel, progress, interface frame).
     void showLinkScreen();
+    QLabel* lampLabel(Lamp which) const;
     // Shows the odometers as the run's status displays left them.
     void showRunDisplays();
     // Shows the run panel as its model holds it.

@@ -78,7 +78,7 @@ void Vek_GetDemoValues() {
             run.LoggingActive = false;
     }
 
-    ShowDataActivity(mainScreenWindow(), true);
+    ShowDataActivity(mainScreenLamps(), true);
     link.VekLastStatus = link.VekExpectedStatus;
     s.ToolCurrent = trailer.ToolCurrent;
     s.ToolVoltage = trailer.ToolVoltage;

@@ -1,12 +1,8 @@
 #pragma once
 // What the box link shows on the main screen, and the routines of other subsystems it calls there.
 //
-// The main screen is a window of the application core. It registers itself here when it loads
-// (`setMainScreenWindow`); the link then colours its lamps (`Status_Comms`, `Status_Vek`,
-// `Status_Data`, `Status_Depth`) and sets its logging buttons (`comstartlogging`, `comrunwinch`,
-// `comstoplogging`) by their control names, as the link does on any window. Until it registers, a
-// hidden stand-in with those controls takes its place.
-//
+// The main screen is a window of the application core; the link never touches its controls. Its
+// lamps are `mainScreenLamps()` (LinkLamps.h), its logging buttons the run panel (RunPanel.h).
 // The first panel of the status bar, the progress bar and the interface frame's layout are kept
 // as state here; the main screen shows them whenever `onChanged` tells it.
 
@@ -14,8 +10,6 @@
 
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 // How the main screen's interface frame is laid out for the box found.
 struct InterfaceFrameLayout {
@@ -47,25 +41,22 @@ LinkScreen& linkScreen();
 // "Vek2Plus" no gauge; none for any other model.
 std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model);
 
-// The main screen, or the stand-in until it registers.
-QWidget& mainScreenWindow();
-void setMainScreenWindow(QWidget* window);  // nullptr: the stand-in again
-
 // Routines and windows of other subsystems the link uses: the banner (`showinformation`), the
-// menus (`setmenustate`), the tool-current display (`Vek_ShowVekCurrent`) and the calibration
-// window `frmCalibTest` while it is loaded. Their owners register them; unregistered ones do
-// nothing.
+// menus (`setmenustate`), the main screen's tool-current display (`Vek_ShowVekCurrent`) and that
+// of the calibration window `frmCalibTest`. The shell installs the main screen's; the calibration
+// window installs its own while it is loaded (none: it is not). Unregistered ones do nothing.
 struct LinkScreenHooks {
     std::function<void(const QString& line1, const QString& line2)> showinformation;
     std::function<void(const QString& state)> setmenustate;
-    std::function<void(QWidget& window)> showVekCurrent;
-    std::function<QWidget*()> calibrationWindow;  // nullptr while it is not loaded
+    std::function<void()> showVekCurrent;
+    std::function<void()> showWorkbenchCurrent;
 };
 LinkScreenHooks& linkScreenHooks();
 
 void showinformationOnMainScreen(const QString& line1, const QString& line2);
 void setmenustateFromLink(const QString& state);
-void showVekCurrentOn(QWidget& window);
+// `Vek_ShowVekCurrent` with the main screen.
+void showVekCurrentOnMainScreen();
 
 // The mouse pointer as the hourglass while the link works.
 void setHourglass(bool on);

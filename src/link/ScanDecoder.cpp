@@ -205,7 +205,7 @@ void Vek_GetValues(int N, const std::vector<qint32>& buffer) {
     for (int i = 1; i <= heldChannels(s.ScanChannels); ++i) s.ScanRaw[size_t(i)] = 0;
     if (s.ScansReceived < 3) return;  // the first two scans of a run are not decoded
 
-    ShowDataActivity(mainScreenWindow(), true);
+    ShowDataActivity(mainScreenLamps(), true);
     if (N < 1) {
         logProblem("Problems deciphering data from Vek");
         link.VekLastStatus = -1;
@@ -321,7 +321,7 @@ void ConvertToCalibData(int channel) {
 }
 
 void GetUcmdValues(int N, const std::vector<qint32>& buffer) {
-    ShowDataActivity(mainScreenWindow(), true);
+    ShowDataActivity(mainScreenLamps(), true);
     if (N <= 0) return;
     DecodedScan& s = decodedScan();
     LinkState& link = linkState();

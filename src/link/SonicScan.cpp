@@ -14,7 +14,7 @@ void Vek_GetSonicValues(const std::vector<qint32>& buffer) {
     s.ScanToRecord = s.DepthPlausible = s.DepthInRange = s.DepthWarning = false;
     if (s.ScansReceived <= 2) return;
 
-    ShowDataActivity(mainScreenWindow(), true);
+    ShowDataActivity(mainScreenLamps(), true);
     auto at = [&buffer](int k) {
         return (k >= 1 && k < int(buffer.size())) ? buffer[size_t(k)] : 0;
     };

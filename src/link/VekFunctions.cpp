@@ -153,7 +153,7 @@ int statusNow() {
     ComSleepMS(port, 200);
     Com_Flush(port, 1);
     s.VekCTSState = Vek_CheckCTS();
-    ShowVekStatus(mainScreenWindow());
+    ShowVekStatus(mainScreenLamps());
     return result;
 }
 
@@ -419,7 +419,7 @@ int reportStopped(const char* ok, const char* failed) {
     } else {
         logstatus(failed, true, "RED");
     }
-    ShowDataActivity(mainScreenWindow(), false);
+    ShowDataActivity(mainScreenLamps(), false);
     ShowDepthActivity(false);
     return result;
 }
@@ -458,11 +458,9 @@ int Vek_PowerOFF_Reset() {
     }
     decodedScan().ToolCurrent = 0;
     decodedScan().ToolVoltage = 0;
-    showVekCurrentOn(mainScreenWindow());
-    if (appState().ProgramMode == "CALIBTEST" && linkScreenHooks().calibrationWindow) {
-        if (QWidget* workbench = linkScreenHooks().calibrationWindow())
-            showVekCurrentOn(*workbench);
-    }
+    showVekCurrentOnMainScreen();
+    if (appState().ProgramMode == "CALIBTEST" && linkScreenHooks().showWorkbenchCurrent)
+        linkScreenHooks().showWorkbenchCurrent();
     s.ToolPowerOn = false;
     return result;
 }
@@ -543,7 +541,7 @@ int Vek_PollDepth() {
     if (!s.DepthReplyMissing)
         logstatus("No depth reply from Vek - the depth shown is the last one read", true, "RED");
     s.DepthReplyMissing = true;
-    setLampColour(mainScreenWindow(), "Status_Depth", lampRed());
+    mainScreenLamps().setColour(Lamp::Status_Depth, lampRed());
     return 0;
 }
 

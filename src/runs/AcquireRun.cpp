@@ -456,12 +456,12 @@ void handleScan() {
         link.VekLastStatus = -1;
         logRed("Unexpected number channels of data from Vek = " + CStr(int(scan.ScanChannels)));
         logRed("Contact CORVAN - possible problems with Tool/Winch file");
-        ShowDataActivity(mainScreenWindow(), false);
+        ShowDataActivity(mainScreenLamps(), false);
         scan.OverflowType = 3;
         return;
     }
 
-    showVekCurrentOn(mainScreenWindow());
+    showVekCurrentOnMainScreen();
     if (appState().CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
         scan.ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2))
         endAsFault(4);
@@ -624,7 +624,7 @@ void endOfRun() {
 
     if (kind > 0) {
         screen().setStopEnabled(true);
-        ShowVekStatus(mainScreenWindow());
+        ShowVekStatus(mainScreenLamps());
         if (kind == 1)
             screen().frmBufferOverflow();
         else

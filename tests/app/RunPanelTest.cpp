@@ -506,7 +506,7 @@ TEST_F(RunPanelTest, MainScreenPictureInAcquireModeWithTheRunPanel) {
     equipmentState().CurrentToolRec.MaxCurrent = 100;
     decodedScan().ToolCurrent = 110;
     decodedScan().ToolVoltage = 48.5f;
-    linkScreenHooks().showVekCurrent(*screen);
+    linkScreenHooks().showVekCurrent();
     linkState().CurrentDepth = 12.34f;
     Vek_ShowDepthSpeed();
     DoEvents();

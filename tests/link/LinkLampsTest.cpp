@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QPushButton>
-
 #include "LinkTestSupport.h"
 #include "link/LinkLamps.h"
 #include "link/RunPanel.h"
@@ -14,15 +11,8 @@ namespace {
 
 class LinkLampsTest : public LinkTest {
   protected:
-    // A window of another subsystem carrying the two lamps the link colours there.
-    QWidget workbench;
-    QLabel* dataLamp = new QLabel(&workbench);
-    QLabel* vekLamp = new QLabel(&workbench);
-    void SetUp() override {
-        LinkTest::SetUp();
-        dataLamp->setObjectName("Status_Data");
-        vekLamp->setObjectName("Status_Vek");
-    }
+    // The lamps of a window of another subsystem, which the link colours there.
+    LinkLamps workbench;
 };
 
 TEST_F(LinkLampsTest, ActivityLampsBlinkWhileActiveAndGreyWhenNot) {
@@ -36,12 +26,12 @@ TEST_F(LinkLampsTest, ActivityLampsBlinkWhileActiveAndGreyWhenNot) {
         {lampGreen(), false, lampGrey()}, {lampGrey(), false, lampGrey()},
     };
     for (const auto& c : cases) {
-        setLampColour(workbench, "Status_Data", c.before);
+        workbench.setColour(Lamp::Status_Data, c.before);
         ShowDataActivity(workbench, c.active);
-        EXPECT_EQ(lampColour(workbench, "Status_Data"), c.after);
-        setLampColour(mainScreenWindow(), "Status_Depth", c.before);
+        EXPECT_EQ(workbench.colour(Lamp::Status_Data), c.after);
+        mainScreenLamps().setColour(Lamp::Status_Depth, c.before);
         ShowDepthActivity(c.active);
-        EXPECT_EQ(lampColour(mainScreenWindow(), "Status_Depth"), c.after);
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Depth), c.after);
     }
     EXPECT_EQ(lampGreen(), QColor(0, 255, 0));
     EXPECT_EQ(lampRed(), QColor(255, 0, 0));
@@ -52,7 +42,7 @@ TEST_F(LinkLampsTest, BoxLampFlashesBlackThenShowsTheStatus) {
     linkState().VekExpectedStatus = 145;
     linkState().VekLastStatus = 145;
     std::vector<QColor> seen;
-    platform::Timer watch([&] { seen.push_back(lampColour(workbench, "Status_Vek")); }, 10);
+    platform::Timer watch([&] { seen.push_back(workbench.colour(Lamp::Status_Vek)); }, 10);
     watch.setEnabled(true);
     const qint64 t0 = clock().elapsedMs();
     EXPECT_EQ(ShowVekStatus(workbench), 0);
@@ -60,10 +50,10 @@ TEST_F(LinkLampsTest, BoxLampFlashesBlackThenShowsTheStatus) {
     EXPECT_EQ(clock().elapsedMs() - t0, 50);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), lampBlack());
-    EXPECT_EQ(lampColour(workbench, "Status_Vek"), lampGreen());
+    EXPECT_EQ(workbench.colour(Lamp::Status_Vek), lampGreen());
     linkState().VekLastStatus = -1;
     ShowVekStatus(workbench);
-    EXPECT_EQ(lampColour(workbench, "Status_Vek"), lampRed());
+    EXPECT_EQ(workbench.colour(Lamp::Status_Vek), lampRed());
 }
 
 TEST_F(LinkLampsTest, CommsLampFollowsCtsOnTheFirstTwoPortsOnly) {
@@ -88,7 +78,7 @@ TEST_F(LinkLampsTest, CommsLampFollowsCtsOnTheFirstTwoPortsOnly) {
         ASSERT_EQ(ComOpen("COM", c.port, 9600, 8, 1, 1, 8192, 8192), c.port);
         linkState().VekPort = c.port;
         EXPECT_EQ(Vek_CheckCTS(), c.cts);
-        EXPECT_EQ(lampColour(mainScreenWindow(), "Status_Comms"), c.lamp);
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), c.lamp);
         ComClose(c.port);
     }
 }
@@ -114,15 +104,16 @@ TEST_F(LinkLampsTest, ResetLoggingControlsReturnsTheButtonsToReview) {
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(LinkLampsTest, TheMainScreenTakesOverFromTheStandIn) {
-    QWidget intro;
-    auto* lamp = new QLabel(&intro);
-    lamp->setObjectName("Status_Depth");
-    setMainScreenWindow(&intro);
-    ShowDepthActivity(false);
-    EXPECT_EQ(lampColour(intro, "Status_Depth"), lampGrey());
-    setMainScreenWindow(nullptr);
-    EXPECT_NE(&mainScreenWindow(), &intro);
+TEST_F(LinkLampsTest, AWindowIsToldOfEachChangeOfItsLampsOnly) {
+    std::vector<Lamp> told;
+    workbench.onChanged = [&](Lamp which) { told.push_back(which); };
+    ShowDataActivity(workbench, true);   // not coloured yet: grey
+    ShowDataActivity(workbench, false);  // grey already: no change to tell
+    ShowDataActivity(workbench, true);   // green
+    ShowDepthActivity(true);             // the main screen's lamp, not this window's
+    EXPECT_EQ(told, (std::vector<Lamp>{Lamp::Status_Data, Lamp::Status_Data}));
+    EXPECT_EQ(workbench.colour(Lamp::Status_Data), lampGreen());
+    EXPECT_FALSE(workbench.colour(Lamp::Status_Depth).isValid());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class VekCommandTest : public LinkTest {
         f();
         return clock().elapsedMs() - t0;
     }
-    QColor mainLamp(const char* name) { return lampColour(mainScreenWindow(), name); }
+    QColor mainLamp(Lamp lamp) { return mainScreenLamps().colour(lamp); }
 };
 
 TEST_F(VekCommandTest, CheckedCommandCostsItsWaitsAndLogsOk) {
@@ -42,8 +42,8 @@ TEST_F(VekCommandTest, CheckedCommandCostsItsWaitsAndLogsOk) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(box.commandTexts(), QStringList({"TT50", "Q"}));
     EXPECT_EQ(loggedTexts(), QStringList({"Command TT50 sent to Vek4 OK."}));
-    EXPECT_EQ(mainLamp("Status_Vek"), lampGreen());
-    EXPECT_EQ(mainLamp("Status_Comms"), lampGreen());
+    EXPECT_EQ(mainLamp(Lamp::Status_Vek), lampGreen());
+    EXPECT_EQ(mainLamp(Lamp::Status_Comms), lampGreen());
     EXPECT_EQ(linkState().VekCTSState, 1);
 
     linkState().CheckStatusAfterCommand = false;
@@ -90,7 +90,7 @@ TEST_F(VekCommandTest, ErrorStatusShowsItsTexts) {
             EXPECT_FALSE(lines[size_t(i) + 1].bold);
             EXPECT_EQ(lines[size_t(i) + 1].colour, 2);
         }
-        EXPECT_EQ(mainLamp("Status_Vek"), lampRed());
+        EXPECT_EQ(mainLamp(Lamp::Status_Vek), lampRed());
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(VekCommandTest, NoStatusReplyAfterTwoTries) {
     EXPECT_EQ(lines[2].colour, 2);
     EXPECT_TRUE(lines[2].bold);
     // A silent box drops CTS: the comms lamp of COM2 turns red.
-    EXPECT_EQ(mainLamp("Status_Comms"), lampRed());
+    EXPECT_EQ(mainLamp(Lamp::Status_Comms), lampRed());
 }
 
 TEST_F(VekCommandTest, StatusReplyToTheSecondRequestIsAccepted) {
@@ -153,7 +153,7 @@ TEST_F(VekCommandTest, CommsLampOnHigherPortsIsGreenWhateverCts) {
     veksim::VekBox& box = found(BoxModel::Vek4, 3);
     box.faults().silent = true;
     Vek_Status();
-    EXPECT_EQ(mainLamp("Status_Comms"), lampGreen());
+    EXPECT_EQ(mainLamp(Lamp::Status_Comms), lampGreen());
     EXPECT_EQ(linkState().VekCTSState, 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(VekCommandTest, ResetStopAndPowerDownSendTheirCommands) {
         veksim::VekBox& box = found(c.model);
         linkState().ToolPowerOn = true;
         decodedScan().ToolCurrent = 45;
-        setLampColour(mainScreenWindow(), "Status_Data", lampGreen());
+        mainScreenLamps().setColour(Lamp::Status_Data, lampGreen());
         EXPECT_EQ(c.routine(), 1);
         EXPECT_EQ(box.commandTexts(), c.sent);
         EXPECT_EQ(loggedTexts().last(), c.logged);
@@ -187,8 +187,8 @@ TEST_F(VekCommandTest, ResetStopAndPowerDownSendTheirCommands) {
             EXPECT_FALSE(linkState().ToolPowerOn);
             EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
         } else {
-            EXPECT_EQ(mainLamp("Status_Data"), lampGrey());
-            EXPECT_EQ(mainLamp("Status_Depth"), lampGrey());
+            EXPECT_EQ(mainLamp(Lamp::Status_Data), lampGrey());
+            EXPECT_EQ(mainLamp(Lamp::Status_Depth), lampGrey());
         }
     }
 }
@@ -196,10 +196,8 @@ TEST_F(VekCommandTest, ResetStopAndPowerDownSendTheirCommands) {
 TEST_F(VekCommandTest, PowerDownRedrawsTheCurrentDisplays) {
     found();
     std::vector<QString> redrawn;
-    QWidget workbench;
-    workbench.setObjectName("frmCalibTest");
-    linkScreenHooks().showVekCurrent = [&](QWidget& w) { redrawn.push_back(w.objectName()); };
-    linkScreenHooks().calibrationWindow = [&] { return &workbench; };
+    linkScreenHooks().showVekCurrent = [&] { redrawn.push_back("IntroScreen"); };
+    linkScreenHooks().showWorkbenchCurrent = [&] { redrawn.push_back("frmCalibTest"); };
     Vek_PowerOFF_Reset();
     EXPECT_EQ(redrawn, (std::vector<QString>{"IntroScreen"}));
     appState().ProgramMode = "CALIBTEST";
@@ -315,7 +313,7 @@ TEST_F(VekCommandTest, DepthPollWithoutReplyKeepsTheLastDepthAndSaysSo) {
     EXPECT_TRUE(linkState().DepthReplyMissing);
     EXPECT_EQ(loggedTexts().count("No depth reply from Vek - the depth shown is the last one read"),
               1);
-    EXPECT_EQ(mainLamp("Status_Depth"), lampRed());
+    EXPECT_EQ(mainLamp(Lamp::Status_Depth), lampRed());
 
     box.faults().silent = false;
     EXPECT_EQ(Vek_PollDepth(), 1);
