@@ -18,6 +18,7 @@
 #include "app/LogPicture.h"
 #include "app/MainCode.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
 #include "display/DisplayState.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/PictureBox.h"
@@ -53,14 +54,31 @@ class ReviewEndToEndTest : public ReviewTest {
 TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     makeProject();
     IntroScreen& screen = start();
+    // The bullseye settings of an earlier view, which Plot sets back.
+    screen.findChild<QLineEdit*>("bull_circlesize")->setText("3");
+    screen.findChild<QLineEdit*>("bull_startdepth")->setText("7");
+    screen.findChild<QComboBox*>("bull_direction")->setCurrentIndex(2);
+    screen.findChild<QLineEdit*>("bull_depthsize")->show();
+    screen.findChild<QCheckBox*>("bull_autodepth")->setChecked(true);
+    screen.findChild<QCheckBox*>("bull_autodepth")->setEnabled(true);
+    displayState().BullseyeStartDepth = 5.0f;
+    appState().ShowMagnetics = true;
+
     QStringList listed;
-    QStringList details;
     modal.expect("frmFile", [&](QDialog& d) {
         auto& f = static_cast<frmFile&>(d);
         for (int row = 0; row < f.entryCount(); ++row) listed << QFileInfo(f.entry(row).path).fileName();
         for (int row = 0; row < f.entryCount(); ++row)
             if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
-        details << QString::number(f.filedet->height());
+        // The click showed the run file's details: its headers are read and the panel carries
+        // the green heading.
+        EXPECT_EQ(runFileRecords().HoleHeaderRec.HoleID.trimmed(), "BH-7");
+        const QImage panel = f.filedet->Image();
+        bool green = false;
+        for (int y = 0; y < panel.height() && !green; ++y)
+            for (int x = 0; x < panel.width() && !green; ++x)
+                green = panel.pixelColor(x, y).rgb() == platform::toQColor(platform::QBColor(2)).rgb();
+        EXPECT_TRUE(green);
         EXPECT_TRUE(f.complot->isEnabled());
         f.grab().save(artefactFolder() + "/frmFile-review-road.png");
         f.complot->click();
@@ -91,10 +109,17 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     EXPECT_FALSE(lists.logdisp_LHSvalue[0].Text().isEmpty());
     // The bullseye settings start again from their defaults.
     EXPECT_EQ(screen.findChild<QLineEdit*>("bull_circlesize")->text(), "0.5");
+    EXPECT_EQ(screen.findChild<QLineEdit*>("bull_startdepth")->text(), "0");
     EXPECT_EQ(screen.findChild<QLineEdit*>("bull_enddepth")->text(), "20");
     EXPECT_EQ(screen.findChild<QLineEdit*>("bull_depthsize")->text(), "20");
+    EXPECT_TRUE(screen.findChild<QLineEdit*>("bull_depthsize")->isHidden());
+    EXPECT_EQ(screen.findChild<QComboBox*>("bull_direction")->currentIndex(), 0);
+    EXPECT_FALSE(screen.findChild<QCheckBox*>("bull_autodepth")->isChecked());
     EXPECT_FALSE(screen.findChild<QCheckBox*>("bull_autodepth")->isEnabled());
+    EXPECT_FLOAT_EQ(displayState().BullseyeStartDepth, 0.0f);
+    EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 20.0f);
     EXPECT_FLOAT_EQ(displayState().BullseyeDepthSize, 20.0f);
+    EXPECT_FALSE(appState().ShowMagnetics);
 
     // The notepad of hole BH-7 keeps what is typed.
     setupModel().HoleID.setText("BH-7");

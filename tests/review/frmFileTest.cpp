@@ -167,3 +167,25 @@ TEST_F(frmFileTest, CaliperTitleIsTheNameInTheProject) {
     EXPECT_EQ(fileManagerState().CaliperFileName, projectFile("BH1_CAL_01.trv"));
     EXPECT_EQ(shown.size(), 1u);
 }
+
+TEST_F(frmFileTest, TodaysHolesAreTheRunFileNamesWrittenOnTheClocksDay) {
+    for (const QString& name : QDir(projectDir()).entryList(QDir::Files))
+        touch(projectFile(name), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    touch(projectFile("BA1_K120_01.trv"), QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+    touch(projectFile("deep.las"), QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+    const auto listed = [](frmFile& f) {
+        QStringList names;
+        for (int row = 0; row < f.entryCount(); ++row)
+            names << QFileInfo(f.entry(row).path).fileName();
+        return names;
+    };
+    clock().setNow(QDateTime(QDate(2024, 3, 6), QTime(23, 59)));
+    frmFile& f = open();
+    f.FileHoles->setCurrentIndex(1);
+    ASSERT_EQ(f.FileHoles->currentText(), "Todays holes");
+    f.FileHoles_Click();
+    EXPECT_EQ(listed(f), QStringList{"BA1_K120_01.trv"});
+    clock().setNow(QDateTime(QDate(2024, 3, 7), QTime(0, 1)));
+    f.FileHoles_Click();
+    EXPECT_TRUE(listed(f).isEmpty());
+}
