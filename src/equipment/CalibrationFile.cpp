@@ -24,8 +24,9 @@ std::optional<double> calibrationFileVersion() {
 }
 
 int calibrationRecordCount(qint64 length) {
-    const double n =
-        roundHalfEven(double(length - CalibrationFileHeader::Size) / CalibrationRecord::Size);
+    // Whole records only: the tail of a save cut short is no record (read, it would list a
+    // calibration of zeros), and the next save writes over it.
+    const qint64 n = (length - CalibrationFileHeader::Size) / CalibrationRecord::Size;
     return n > 0 ? int(n) : 0;
 }
 

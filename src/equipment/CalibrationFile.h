@@ -22,7 +22,7 @@ bool calibrationFileExists();
 // layout (below 200); none when the file is missing or empty.
 std::optional<double> calibrationFileVersion();
 
-// Records in a file of `length` bytes.
+// Whole records in a file of `length` bytes.
 int calibrationRecordCount(qint64 length);
 
 CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file);

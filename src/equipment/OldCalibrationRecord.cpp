@@ -38,7 +38,7 @@ void upgradeCalibrationFile(const QString& path, const std::function<void(int, i
         upgraded += OldCalibrationRecord::fromBytes(bytes).upgraded().toBytes();
         if (progress) progress(i, n);
     }
-    // Bytes beyond the records the program counts (less than half a record) are kept.
+    // Bytes beyond the records the program counts (less than a record) are kept.
     if (old.size() > upgraded.size()) upgraded += old.mid(upgraded.size());
     platform::replaceFileAtomically(path, upgraded);
 }

@@ -118,14 +118,12 @@ TEST_F(CalibrationHistory, ASaveAppendsTheGroupAndMovesTheMarkInForce) {
 }
 
 TEST_F(CalibrationHistory, ASaveAfterAnInterruptedOneStillLandsInWholeRecords) {
-    // A save cut short leaves part of a record at the end of the file. The file is read as
-    // holding the rounded number of records, so the next save's records go into the slots after
-    // them, where they are read back, with references that name their own positions.
-    struct Case {
-        int tailBytes;  // of the interrupted record
-        int counted;    // records the file is read as holding
-    };
-    for (const Case c : {Case{200, 5}, Case{300, 6}, Case{450, 6}}) {
+    // A save cut short leaves part of a record at the end of the file. That tail is no record,
+    // however long: the file is read as holding its whole records, so the next save's records go
+    // into the slots after them (over the tail), where they are read back, with references that
+    // name their own positions.
+    for (const int tailBytes : {200, 300, 450, 599}) {
+        const int counted = 5;
         QFile::remove(calibrationFilePath());
         writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0),
                            calibration("K120", "T-1", "FLUID COND.", "uS/cm", 1.0),
@@ -135,23 +133,42 @@ TEST_F(CalibrationHistory, ASaveAfterAnInterruptedOneStillLandsInWholeRecords) {
         {
             QFile f(calibrationFilePath());
             ASSERT_TRUE(f.open(QIODevice::Append));
-            f.write(calibration("K120", "T-1", "CUT", "API", 1.0).toBytes().left(c.tailBytes));
+            f.write(calibration("K120", "T-1", "CUT", "API", 1.0).toBytes().left(tailBytes));
         }
         ASSERT_TRUE(save({"TEMPERATURE", "FLUID COND.", "SP"}));
         const auto records = readCalibrations();
-        ASSERT_EQ(records.size(), size_t(c.counted + 3)) << c.tailBytes;
+        ASSERT_EQ(records.size(), size_t(counted + 3)) << tailBytes;
         const QStringList names = {"TEMPERATURE", "FLUID COND.", "SP"};
         for (int i = 0; i < 3; ++i) {
-            const CalibrationRecord& r = records[size_t(c.counted + i)];
-            EXPECT_EQ(r.SensorName.trimmed(), names[i]) << c.tailBytes;
-            EXPECT_EQ(r.LatestFlag, -1) << c.tailBytes;
+            const CalibrationRecord& r = records[size_t(counted + i)];
+            EXPECT_EQ(r.SensorName.trimmed(), names[i]) << tailBytes;
+            EXPECT_EQ(r.LatestFlag, -1) << tailBytes;
             EXPECT_EQ(r.CalReference.trimmed(),
-                      QString("140324-%1").arg(c.counted + i + 101, 5, 10, QLatin1Char('0')))
-                << c.tailBytes;
+                      QString("140324-%1").arg(counted + i + 101, 5, 10, QLatin1Char('0')))
+                << tailBytes;
         }
-        EXPECT_EQ(records[0].LatestFlag, 0) << c.tailBytes;  // superseded
-        EXPECT_EQ(records[3].LatestFlag, -1) << c.tailBytes;
+        EXPECT_EQ(records[0].LatestFlag, 0) << tailBytes;  // superseded
+        EXPECT_EQ(records[3].LatestFlag, -1) << tailBytes;
     }
+}
+
+TEST_F(CalibrationHistory, ATailLeftByASaveCutShortIsNoRecordOfTheHistory) {
+    writeCalibrations({calibration("K120", "T-1", "SP", "mV", 1.0, 0),
+                       calibration("K120", "T-1", "SP", "mV", 2.0)});
+    {
+        QFile f(calibrationFilePath());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(400, '\0'));
+    }
+    for (const qint64 length : {128 + 1200 + 400, 128 + 1200 + 599, 128 + 1200 + 300})
+        EXPECT_EQ(calibrationRecordCount(length), 2) << length;
+
+    QString caption;
+    loadcalibrationhistorydata(caption, "K120", "T-1", "SP", list, tick());
+    EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (2 records)");
+    // Two rows, neither of them a record of zeros.
+    ASSERT_EQ(list.ListCount(), 2);
+    for (int row = 0; row < 2; ++row) EXPECT_EQ(list.ItemData(row), row + 1);
 }
 
 TEST_F(CalibrationHistory, AFileLeftWithoutItsHeaderGetsOneBeforeUse) {
