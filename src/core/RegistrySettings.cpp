@@ -171,8 +171,10 @@ void loadregsettings(SetupModel& s) {
 
     // Hole
     for (const HoleField& f : kHoleFields) {
-        const QString text = (f.box == &SetupModel::HoleID) ? storedName("Hole", f.key, " ")
-                                                            : get("Hole", f.key, " ");
+        // The hole id names the hole's files: the stored default blank must not lead them.
+        const QString text = (f.box == &SetupModel::HoleID)
+                                 ? storedName("Hole", f.key, " ").trimmed()
+                                 : get("Hole", f.key, " ");
         setHoleText(s, f, text);
         if (f.box == &SetupModel::HoleID) app.CurrentHole = s.HoleID.Text();
     }

@@ -54,7 +54,8 @@ float boxNumber(const QString& text) {
 void holeIdKeyPress(platform::TextBox& box, int& KeyAscii) {
     const int key = KeyAscii;
     KeyAscii = 0;
-    QString text = box.Text();
+    // Typed letters follow the id itself, never a blank left in the box.
+    QString text = box.Text().trimmed();
     if (key == '-' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
         (key >= 'a' && key <= 'z')) {
         if (text.size() >= kHoleIdLength) return;

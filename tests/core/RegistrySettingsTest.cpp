@@ -47,12 +47,14 @@ TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     const AppState& app = appState();
     for (QString t :
          {setupModel().Company.Text(), setupModel().Area.Text(), setupModel().Operator.Text(), setupModel().DrillerDepth.Text(),
-          setupModel().Contractor.Text(), setupModel().Prospect.Text(), setupModel().HoleID.Text(), setupModel().HoleCoordinates.Text(),
+          setupModel().Contractor.Text(), setupModel().Prospect.Text(), setupModel().HoleCoordinates.Text(),
           setupModel().HoleDiameter.Text(), setupModel().PermanentDatum.Text(), setupModel().CollarElevation.Text(),
           setupModel().CasingType.Text(), setupModel().CasingDepth.Text(), setupModel().CasingDiameter.Text(),
           setupModel().CasingThickness.Text(), setupModel().FluidType.Text(), setupModel().FluidLevel.Text()})
         EXPECT_EQ(t, " ");
-    EXPECT_EQ(app.CurrentHole, " ");
+    // The hole id's stored blank is trimmed: it would lead the hole's file names.
+    EXPECT_EQ(setupModel().HoleID.Text(), "");
+    EXPECT_EQ(app.CurrentHole, "");
     EXPECT_EQ(app.Project_drive, "");
     EXPECT_EQ(app.Current_project, "");
     EXPECT_EQ(app.ProjectRoot, platform::projectsRoot(root()));
@@ -248,7 +250,7 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         EXPECT_EQ(m.SamplingMethod.Text(), "TIME");
         EXPECT_EQ(m.setup_logdirection.Text(), "DOWN");
         EXPECT_EQ(appState().Current_project, "");
-        EXPECT_EQ(appState().CurrentHole, " ");
+        EXPECT_EQ(appState().CurrentHole, "");
     }
 }
 

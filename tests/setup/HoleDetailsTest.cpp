@@ -38,6 +38,10 @@ TEST_F(HoleDetailsTest, TheHoleIdTakesOnlyUpperCaseLettersDigitsAndDashesAtItsEn
     s.HoleID.setText("");
     type(s.HoleID, "ab-12");
     EXPECT_EQ(s.HoleID.Text(), "AB-12");
+    // A blank left in the box (the stored default) does not end up before what is typed.
+    s.HoleID.setText(" ");
+    type(s.HoleID, "bh-01");
+    EXPECT_EQ(s.HoleID.Text(), "BH-01");
 
     s.HoleID.setText("AB");
     s.HoleID.setSelStart(0);  // the caret before the A
