@@ -28,6 +28,14 @@ bool equipmentMissing(const WinchRecord& winch, const ToolRecord& tool, const QS
            holeID.trimmed().isEmpty() || project.trimmed().isEmpty();
 }
 
+QString missingEquipmentWarning(const QString& project) {
+    if (project.trimmed().isEmpty())
+        return "You have either NOT yet selected a tool and winch combination or NOT nominated a "
+               "hole or project for logging.";
+    return "You have either NOT yet selected a tool and winch combination or NOT nominated a hole "
+           "for logging.";
+}
+
 QString holeLine(const QString& holeID) {
     return "HOLE : " + holeID;
 }

@@ -36,6 +36,9 @@ PreRunSetup preRunSetupFromSetupWindow();
 // hole id or into the projects root itself.
 bool equipmentMissing(const WinchRecord& winch, const ToolRecord& tool, const QString& holeID,
                       const QString& project);
+// The warning shown then. It names the project too when that is what is missing, so the
+// operator is never sent to look for a tool, winch or hole that is there.
+QString missingEquipmentWarning(const QString& project);
 
 // ---- summary lines
 QString holeLine(const QString& holeID);

@@ -294,6 +294,7 @@ void frmEquipment::Form_Activate() {
     // warning stands over the pages and the run cannot be accepted.
     if (equipmentMissing(eq.CurrentWinchRec, eq.CurrentToolRec, setup.HoleID,
                          app.Current_project)) {
+        frwhoops.setCaption(missingEquipmentWarning(app.Current_project));
         frwhoops.setVisible(true);
         equiptab.setVisible(false);
         comyes.setEnabled(false);

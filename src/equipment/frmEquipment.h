@@ -92,9 +92,7 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     platform::PictureBox* filedet = nullptr;
     QScrollBar* filedetscroll = nullptr;
     // Over the tabs when equipment is missing
-    platform::Label frwhoops{
-        "You have either NOT yet selected a tool and winch combination or NOT nominated a hole "
-        "for logging."};
+    platform::Label frwhoops;  // its text names what is missing (missingEquipmentWarning)
     platform::CommandButton comgosetup{"Go to SETUP"};
     // Always
     platform::Label Label1{"Important ...."};

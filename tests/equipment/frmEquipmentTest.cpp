@@ -207,12 +207,18 @@ TEST_F(frmEquipmentTest, MissingEquipmentShowsTheWarningAndYesStaysDisabled) {
     struct Case {
         const char* what;
         std::function<void()> take;
+        const char* warning;
     };
+    const char* equipmentOrHole =
+        "You have either NOT yet selected a tool and winch combination or NOT nominated a hole "
+        "for logging.";
     const std::vector<Case> cases = {
-        {"no hole", [] { setupModel().HoleID.setText("  "); }},
-        {"no project", [] { appState().Current_project = ""; }},
-        {"no tool", [] { equipmentState().CurrentToolRec = ToolRecord{}; }},
-        {"no winch", [] { equipmentState().CurrentWinchRec = WinchRecord{}; }},
+        {"no hole", [] { setupModel().HoleID.setText("  "); }, equipmentOrHole},
+        {"no project", [] { appState().Current_project = ""; },
+         "You have either NOT yet selected a tool and winch combination or NOT nominated a hole "
+         "or project for logging."},
+        {"no tool", [] { equipmentState().CurrentToolRec = ToolRecord{}; }, equipmentOrHole},
+        {"no winch", [] { equipmentState().CurrentWinchRec = WinchRecord{}; }, equipmentOrHole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +228,7 @@ TEST_F(frmEquipmentTest, MissingEquipmentShowsTheWarningAndYesStaysDisabled) {
         c.take();
         showAnd([&](frmEquipment& w) {
             EXPECT_TRUE(w.frwhoops.Visible());
+            EXPECT_EQ(w.frwhoops.Caption(), c.warning);
             EXPECT_FALSE(w.equiptab.Visible());
             EXPECT_FALSE(w.comyes.Enabled());
             EXPECT_TRUE(w.lbhole.Caption().isEmpty()) << "nothing else is filled";
