@@ -629,6 +629,8 @@ void IntroScreen::startUp() {
 
     platform::setStep(4);
     loadregsettings();
+    // The odometers name the stored units from the start, not only after the setup's OK.
+    setunitlabels(1);
     getdatabasecriticalversion();
 
     platform::setStep(5);

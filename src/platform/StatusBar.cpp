@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <vector>
+
 #include "platform/ErrorTrap.h"
 
 namespace platform {
@@ -10,6 +12,9 @@ namespace platform {
 StatusBar::StatusBar(int panels, std::function<QPixmap(const QString& name)> picture,
                      QWidget* parent)
     : QFrame(parent), lookup_(std::move(picture)) {
+    // The small type of a status bar, so that a box's port, a winch and a tool fit side by side
+    // on an 800-pixel screen.
+    setFont(QFont("Arial", 8));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
@@ -19,8 +24,8 @@ StatusBar::StatusBar(int panels, std::function<QPixmap(const QString& name)> pic
         p.box->setFrameShape(QFrame::Panel);
         p.box->setFrameShadow(QFrame::Sunken);
         auto* inner = new QHBoxLayout(p.box);
-        inner->setContentsMargins(4, 0, 4, 0);
-        inner->setSpacing(4);
+        inner->setContentsMargins(3, 0, 3, 0);
+        inner->setSpacing(3);
         p.icon = new QLabel(p.box);
         p.icon->setObjectName(QString("panel%1picture").arg(i + 1));
         p.text = new QLabel(p.box);
@@ -43,11 +48,14 @@ const StatusBar::Panel& StatusBar::panel(int index) const {
 }
 
 QString StatusBar::panelText(int index) const {
-    return panel(index).text->text();
+    return panel(index).full;
 }
 
 void StatusBar::setPanelText(int index, const QString& text) {
-    panel(index).text->setText(text);
+    Panel& p = panel(index);
+    p.full = text;
+    p.text->setText(text);
+    fitPanels();
 }
 
 QString StatusBar::panelPicture(int index) const {
@@ -59,10 +67,83 @@ void StatusBar::setPanelPicture(int index, const QString& name) {
     p.picture = name;
     p.icon->setPixmap(name.isEmpty() || !lookup_ ? QPixmap() : lookup_(name));
     p.icon->setVisible(!name.isEmpty());
+    fitPanels();
 }
 
 void StatusBar::setPanelWidths(int width) {
-    for (Panel& p : panels_) p.box->setFixedWidth(width);
+    fairWidth_ = width;
+    fitPanels();
+}
+
+int StatusBar::panelWidth(int index) const {
+    return panel(index).box->width();
+}
+
+int StatusBar::neededWidth(int index) const {
+    const Panel& p = panel(index);
+    const QMargins inner = p.box->layout()->contentsMargins();
+    int need = inner.left() + inner.right() + 2 * p.box->frameWidth();
+    // Blanks after the text show nothing.
+    QString shown = p.full;
+    while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+    need += p.text->fontMetrics().horizontalAdvance(shown) + 2 * p.text->margin() + 2;
+    if (!p.picture.isEmpty())
+        need += p.icon->sizeHint().width() + p.box->layout()->spacing();
+    return need;
+}
+
+void StatusBar::fitPanels() {
+    if (fairWidth_ <= 0 || panels_.empty()) return;
+    const int n = int(panels_.size());
+    const int total = fairWidth_ * n;
+    std::vector<int> need(panels_.size());
+    int sum = 0;
+    for (int i = 0; i < n; ++i) sum += need[size_t(i)] = neededWidth(i + 1);
+
+    std::vector<int> width(panels_.size());
+    if (sum <= total) {
+        // Every text whole; what is left over is shared out evenly.
+        const int spare = total - sum;
+        for (int i = 0; i < n; ++i) width[size_t(i)] = need[size_t(i)] + spare / n;
+        width[size_t(n - 1)] += spare % n;
+    } else {
+        // Not all fit: panels that need no more than an even share keep what they need, and
+        // the others share the rest (the longest texts are cut).
+        std::vector<bool> capped(panels_.size(), false);
+        int left = total;
+        int open = n;
+        for (bool changed = true; changed && open > 0;) {
+            changed = false;
+            const int share = left / open;
+            for (int i = 0; i < n; ++i) {
+                if (capped[size_t(i)] || need[size_t(i)] > share) continue;
+                capped[size_t(i)] = true;
+                width[size_t(i)] = need[size_t(i)];
+                left -= need[size_t(i)];
+                --open;
+                changed = true;
+            }
+        }
+        const int share = open > 0 ? left / open : 0;
+        int last = -1;
+        for (int i = 0; i < n; ++i) {
+            if (capped[size_t(i)]) continue;
+            width[size_t(i)] = share;
+            last = i;
+        }
+        if (last >= 0) width[size_t(last)] += left - share * open;
+    }
+    for (int i = 0; i < n; ++i) {
+        Panel& p = panels_[size_t(i)];
+        p.box->setFixedWidth(width[size_t(i)]);
+        const int shortBy = need[size_t(i)] - width[size_t(i)];
+        const int advance = p.text->fontMetrics().horizontalAdvance(p.full);
+        p.text->setText(shortBy <= 0 ? p.full
+                                     : p.text->fontMetrics().elidedText(
+                                           p.full, Qt::ElideMiddle, qMax(0, advance - shortBy)));
+        p.box->layout()->activate();
+    }
+    layout()->activate();
 }
 
 }  // namespace platform

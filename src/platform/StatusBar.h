@@ -25,8 +25,15 @@ class StatusBar : public QFrame {
     void setPanelText(int panel, const QString& text);
     QString panelPicture(int panel) const;
     void setPanelPicture(int panel, const QString& name);
-    // Panel widths in pixels, left to right.
+    // The panels' fair width in pixels (each panel's share of the bar). A panel whose text and
+    // picture need more takes it from panels that need less, so no text is cut while the bar
+    // as a whole can hold them; beyond that the longest texts give way first, shortened in their
+    // middle so that their beginning and end (a tool's code and serial number) stay in view.
     void setPanelWidths(int width);
+    // A panel's width now.
+    int panelWidth(int panel) const;
+    // The width panel `panel` needs to show its picture and text whole.
+    int neededWidth(int panel) const;
 
   private:
     struct Panel {
@@ -34,10 +41,13 @@ class StatusBar : public QFrame {
         QLabel* text;
         QFrame* box;
         QString picture;
+        QString full;  // the panel's text; shown shortened in the middle when it cannot fit
     };
     Panel& panel(int index);
     const Panel& panel(int index) const;
+    void fitPanels();
     std::vector<Panel> panels_;
+    int fairWidth_ = 0;
     std::function<QPixmap(const QString&)> lookup_;
 };
 

@@ -1,0 +1,134 @@
+// The main screen as a new user first meets it: what it shows from start-up on, checked on
+// pictures of the screen at 1024 x 768 (left under the build folder's test artefacts).
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include "ShellTestSupport.h"
+#include "app/ScreenHelpers.h"
+#include "core/AppState.h"
+#include "platform/Settings.h"
+#include "platform/StatusBar.h"
+
+namespace {
+
+// Whether the picture has dark (text) pixels inside `r`.
+bool hasInk(const QImage& picture, const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (QColor(picture.pixel(x, y)).lightness() < 100) return true;
+    return false;
+}
+
+// The rightmost column of `r` with dark pixels, or -1.
+int lastInkColumn(const QImage& picture, const QRect& r) {
+    for (int x = r.right(); x >= r.left(); --x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (QColor(picture.pixel(x, y)).lightness() < 100) return x;
+    return -1;
+}
+
+QRect rectIn(const QWidget& screen, const QWidget& w) {
+    return QRect(w.mapTo(&screen, QPoint(0, 0)), w.size());
+}
+
+TEST_F(ShellTest, TheOdometersNameTheStoredUnitsFromTheStart) {
+    struct Case {
+        const char* stored;
+        const char* depth;
+        const char* speed;
+    };
+    for (const Case c : {Case{nullptr, "Depth (metres)", "Speed (m/min)"},
+                         Case{"Feet  ", " Depth (feet)", " Speed (ft/min)"}}) {
+        SCOPED_TRACE(c.depth);
+        platform::resetAllState();
+        platform::setScreenFacts(platform::ScreenFacts{1024, 768, 96, 24});
+        ASSERT_TRUE(platform::ensureProgramFolder());
+        if (c.stored) SaveSetting("Tarvik", "WinchTool", "DepthUnits", c.stored);
+        IntroScreen& screen = start();
+        EXPECT_EQ(screen.OdometerLabel[0]->text(), c.depth);
+        EXPECT_EQ(screen.OdometerLabel[1]->text(), c.speed);
+
+        // As acquire mode shows them, before any visit to the setup window.
+        setupsideframe(2530);
+        const QImage picture = screen.grab().toImage();
+        ASSERT_EQ(picture.size(), QSize(1024, 768));
+        picture.save(artefactFolder() + "/main-screen-odometers-" +
+                     QString(c.stored ? "feet" : "metres") + ".png");
+        for (QLabel* caption : screen.OdometerLabel)
+            EXPECT_TRUE(hasInk(picture, rectIn(screen, *caption)))
+                << caption->objectName().toStdString() << " shows no caption";
+    }
+}
+
+TEST_F(ShellTest, StatusBarPanelsShowTheirTextsWhole) {
+    // The search's failure with the winch and the tool of a run, as acquire mode shows them.
+    const QString box = "No Vek device found on COM1 or COM2";
+    const QString winch = "W500  Minilog 500 m winch  SN-5001 ";
+    const QString tool = "K289    Gamma - SP - resistivity  SN-28917 ";
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(size.width());
+        platform::resetAllState();
+        platform::setScreenFacts(platform::ScreenFacts{size.width(), size.height(), 96, 24});
+        ASSERT_TRUE(platform::ensureProgramFolder());
+        IntroScreen& screen = start();
+        platform::StatusBar& bar = *screen.StatusBar1;
+        screen.showStatus(box, "imgmap");
+        bar.setPanelText(2, winch);
+        bar.setPanelText(3, tool);
+        // On the smallest screen the three cannot all be whole: the search's message is, and
+        // the longer texts keep their code and serial number.
+        const bool small = size.width() == 800;
+        for (int panel = 1; panel <= 3; ++panel) {
+            if (small && panel > 1) continue;
+            EXPECT_GE(bar.panelWidth(panel), bar.neededWidth(panel)) << panel;
+        }
+
+        const QImage picture = screen.grab().toImage();
+        ASSERT_EQ(picture.size(), size);
+        picture.save(artefactFolder() + QString("/main-screen-status-panels-%1x%2.png")
+                                            .arg(size.width())
+                                            .arg(size.height()));
+        // Each text ends inside its panel, with room to spare before the panel's edge.
+        for (int panel = 1; panel <= 3; ++panel) {
+            auto* text = bar.findChild<QLabel*>(QString("panel%1text").arg(panel));
+            ASSERT_TRUE(text);
+            if (small && panel > 1) {
+                const QString full = bar.panelText(panel);
+                EXPECT_TRUE(text->text().startsWith(full.left(4))) << panel;
+                EXPECT_TRUE(text->text().endsWith(full.mid(full.indexOf("SN-")))) << panel;
+            } else {
+                EXPECT_EQ(text->text(), bar.panelText(panel));
+            }
+            const QRect shown = rectIn(screen, *text);
+            const int advance = text->fontMetrics().horizontalAdvance(text->text().trimmed());
+            EXPECT_GE(shown.width(), advance) << panel;
+            const int last = lastInkColumn(picture, shown);
+            EXPECT_GE(last, shown.left() + advance - 12) << panel << ": text cut";
+            EXPECT_LT(last, shown.right()) << panel;
+        }
+    }
+}
+
+TEST_F(ShellTest, AStatusTextTooLongForTheScreenKeepsItsEnds) {
+    platform::setScreenFacts(platform::ScreenFacts{800, 600, 96, 24});
+    IntroScreen& screen = start();
+    platform::StatusBar& bar = *screen.StatusBar1;
+    const QString tool = "K120    Fluid conductivity - temperature - gamma  SN-12019 ";
+    screen.showStatus("No Vek device found on COM1 or COM2", "imgmap");
+    bar.setPanelText(2, "W1000  Corvan 1000 m electric winch  SN-10002 ");
+    bar.setPanelText(3, tool);
+    EXPECT_EQ(bar.panelText(3), tool);
+    auto* shown = bar.findChild<QLabel*>("panel3text");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->text().startsWith("K120")) << shown->text().toStdString();
+    EXPECT_TRUE(shown->text().endsWith("SN-12019 ")) << shown->text().toStdString();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+    // The bar is used whole, and not beyond.
+    int used = 0;
+    for (int panel = 1; panel <= 3; ++panel) used += bar.panelWidth(panel);
+    EXPECT_LE(used + 4, bar.width());
+}
+
+}  // namespace
