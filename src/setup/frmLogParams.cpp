@@ -10,11 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "display/ReviewTracks.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
-#include "platform/SystemInfo.h"
+#include "setup/ColourBandView.h"
 
 using platform::boundWidget;
 
@@ -53,19 +52,8 @@ void frmLogParams::buildView() {
     rangeLayout->addWidget(boundWidget<QLabel>(lbminmax, range, "lbminmax"));
     outer->addWidget(range);
 
-    auto* colour = new QGroupBox("Log colour", this);
-    colour->setObjectName("frcolour");
-    auto* colourLayout = new QVBoxLayout(colour);
-    logdisp_colourbox = new platform::PictureBox(colour);
-    logdisp_colourbox->setObjectName("logdisp_colourbox");
-    logdisp_colourbox->setFixedSize(300, 24);
-    logdisp_colourbox->setToolTip("Click on band to change selected log colour");
-    logdisp_colourbox->MouseDown = [this](int button, int, double x, double) {
-        platform::handleEvent(
-            [&] { pickLogColour(button, x, logdisp_colourbox->ScaleWidth()); });
-    };
-    colourLayout->addWidget(logdisp_colourbox);
-    outer->addWidget(colour);
+    outer->addWidget(colourBandFrame(this, "frcolour", QSize(300, 24), pickLogColour,
+                                     logdisp_colourbox));
 
     auto options = [&](const char* caption, const char* name, platform::OptionArray& group) {
         auto* frame = new QGroupBox(caption, this);
@@ -98,10 +86,7 @@ void frmLogParams::Form_Load() {
 
 void frmLogParams::Form_Activate() {
     activateLogParams(*this);
-    const int tp = platform::twipsPerPixelX();
-    logdisp_colourpaint(logdisp_colourbox->hdc(), logdisp_colourbox->width() * tp,
-                        logdisp_colourbox->height() * tp, tp);
-    logdisp_colourbox->update();
+    paintColourBand(*logdisp_colourbox);
 }
 
 void frmLogParams::Form_Unload(int& cancel) {

@@ -4,9 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabWidget>
+
 #include "core/AppState.h"
 #include "core/SetupModel.h"
 #include "datafiles/LoadedLogStore.h"
+#include "platform/GdiObjects.h"
+#include "platform/Palette.h"
+#include "platform/PictureBox.h"
 #include "display/ReviewDisplayTable.h"
 #include "setup/LogReviewControls.h"
 #include "setup/SetupHooks.h"
@@ -99,4 +113,92 @@ TEST_F(frmSetupReviewTest, TheSpinsWriteTheirValuesAndTheAdvancedButtonShowsItsT
     c.comadvanced.Click();
     EXPECT_TRUE(setupModel().TbLogDisplay.TabVisible(3));
     EXPECT_EQ(setupModel().TbLogDisplay.Tab(), 3);
+}
+
+namespace {
+
+void press(QWidget* w, QPoint at) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST_F(frmSetupReviewTest, TheTabsWidgetsShowTheListsColoursMarkerAndBoxesOfTheWorkingList) {
+    ReviewDisplayTable& t = reviewDisplayTable();
+    t.DisplayLogCount = 3;
+    for (int p = 2; p <= 3; ++p) {
+        t.Track[size_t(p)] = t.Track[1];
+        t.Track[size_t(p)].DispTitle = QString("Log %1").arg(p);
+        t.Track[size_t(p)].DispColour = qint16(2 * p);
+        t.Track[size_t(p)].DispLeftValue = float(10 * p);
+    }
+    LogReviewControls& c = logReviewControls();
+    c.logdisplay_list.AddItem("Log 2");
+    c.logdisplay_list.AddItem("Log 3");
+    modal.expect("frmSetup", [&](QDialog& d) {
+        frmSetup& w = static_cast<frmSetup&>(d);
+        w.show();
+        auto* list = w.findChild<QListWidget*>("logdisplay_list");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(2)->text(), "Log 3");
+        QLabel* box[6];
+        for (int r = 0; r < 6; ++r) {
+            box[r] = w.findChild<QLabel*>(QString("logdisp_colour%1").arg(r));
+            ASSERT_NE(box[r], nullptr) << r;
+            EXPECT_EQ(box[r]->isVisibleTo(&w), r < 3) << r;
+        }
+        // One list row apart, in each log's colour.
+        EXPECT_EQ(box[1]->y() - box[0]->y(), box[2]->y() - box[1]->y());
+        EXPECT_EQ(box[1]->y() - box[0]->y(), list->visualItemRect(list->item(1)).top() -
+                                                 list->visualItemRect(list->item(0)).top());
+        EXPECT_EQ(box[0]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(2)));
+        EXPECT_EQ(box[2]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(5)));
+        // The marker stands 2 pixels above the selected row's colour box; the range boxes
+        // shown are the selected place's.
+        auto* marker = w.findChild<QLabel*>("setup_flash");
+        EXPECT_EQ(marker->y(), box[0]->y() - 2);
+        Q_EMIT list->itemClicked(list->item(1));
+        EXPECT_EQ(c.logdisplay_list.ListIndex(), 1);
+        EXPECT_EQ(marker->y(), box[1]->y() - 2);
+        auto* lhs1 = w.findChild<QLineEdit*>("logdisp_LHSvalue1");
+        EXPECT_FALSE(lhs1->isHidden());
+        EXPECT_TRUE(w.findChild<QLineEdit*>("logdisp_LHSvalue0")->isHidden());
+        EXPECT_EQ(lhs1->text(), "20");
+        EXPECT_FALSE(w.findChild<QComboBox*>("logdisp_plottype1")->isHidden());
+        // The band: a press 80 pixels in lands in cell 6 (palette 5) and recolours log 2.
+        auto* band = w.findChild<platform::PictureBox*>("logdisp_colourbox");
+        EXPECT_EQ(QColor(band->Image().pixel(80, 5)), platform::toQColor(platform::QBColor(5)));
+        press(band, {80, 5});
+        EXPECT_EQ(box[1]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(5)));
+        // A press on the first colour box selects its log.
+        press(box[0], {4, 4});
+        EXPECT_EQ(c.logdisplay_list.ListIndex(), 0);
+        EXPECT_EQ(marker->y(), box[0]->y() - 2);
+        // A double click on an available log adds it, black, one row further down.
+        auto* available = w.findChild<QListWidget*>("logavailable_list");
+        Q_EMIT available->itemDoubleClicked(available->item(1));
+        ASSERT_EQ(list->count(), 4);
+        EXPECT_EQ(list->item(3)->text(), "Log 2");
+        EXPECT_TRUE(box[3]->isVisibleTo(&w));
+        EXPECT_EQ(box[3]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(0)));
+        EXPECT_EQ(marker->y(), box[3]->y() - 2);
+        // The sub-tabs, the fourth hidden until asked for; the background options.
+        auto* sub = w.findChild<QTabWidget*>();
+        QStringList captions;
+        for (QTabWidget* tw : w.findChildren<QTabWidget*>())
+            if (tw->count() == 4) sub = tw;
+        for (int i = 0; i < 4; ++i) captions << sub->tabText(i);
+        EXPECT_EQ(captions, (QStringList{"Selection", "Range", "Filtering", "Advanced options"}));
+        EXPECT_FALSE(sub->isTabVisible(3));
+        QStringList backs;
+        for (QRadioButton* b : w.findChild<QGroupBox*>("Frame4")->findChildren<QRadioButton*>())
+            backs << b->text();
+        EXPECT_EQ(backs, (QStringList{"White", "Black", "Blue"}));
+        w.grab().save(QDir(artefactFolder()).filePath("setup-log-review-tab.png"));
+        w.comcancel.Click();
+    });
+    frmSetup::instance().showModal();
 }
