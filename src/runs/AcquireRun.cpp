@@ -42,9 +42,19 @@ AcquireScreen* installedScreen = nullptr;
 
 const QString routineName = "VekFunctions-Vek_AcquireData_Pulse";
 
-// The routine's step (the status displays it calls put its name back when they return).
+int runStep = 0;
+
+// The routine's step, under its own name: a file routine whose fault the run caught and went on
+// from leaves its own name behind, and a later fault must be reported as the run's.
 void step(int n) {
+    runStep = n;
+    platform::errorContext().RoutineName = routineName;
     platform::setStep(n);
+}
+
+// Back in the run's context after a caught fault of a routine it called.
+void resumeRunContext() {
+    step(runStep);
 }
 
 AcquireScreen& screen() {
@@ -90,6 +100,7 @@ QString reasonOf(const platform::RuntimeFault& fault) {
 }
 
 void logWriteRefused(const QString& what, const QString& path, const platform::RuntimeFault& f) {
+    resumeRunContext();
     logRed("The disk refused the " + what + " of the run file " + path);
     logRed("Reason : " + reasonOf(f));
 }
@@ -631,8 +642,9 @@ void endOfRun() {
             screen().frmEventLog();
     } else {
         const ToolKind& kind = toolKindOf(toolCode());
-        if (kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
-        if (kind.elk) screen().frmELK(run.RunFileName);
+        // Post-processing works on the run file: a run that recorded nothing has none.
+        if (fileWritten && kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
+        if (fileWritten && kind.elk) screen().frmELK(run.RunFileName);
         DoEvents();
         Wait(100);
         drawLogs();
@@ -706,6 +718,7 @@ AcquireRunState& acquireRunState() {
 void Vek_AcquireData_Pulse() {
     const platform::RoutineScope routineScope(routineName);
     RunGoingFlag going;
+    step(0);
     screen();  // no run without its screen
     const EquipmentState& eq = equipmentState();
     const QString hole = runSetupFieldsFromSetupWindow().HoleID.trimmed();

@@ -1,0 +1,153 @@
+// How the main logging run ends for the tools with work after the run (EAL, ELK, caliper), when
+// the disk refuses a write of the run, and the deviation tool's live trace.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "AcquireRunSupport.h"
+#include "core/HoleNotes.h"
+#include "datafiles/RunFileHelpers.h"
+#include "platform/ErrorTrap.h"
+
+namespace {
+
+struct EndingCase {
+    const char* code;
+    const char* fileId;
+    bool record;
+    QStringList windows;
+    bool startEnabled;
+};
+
+TEST_F(AcquireRunTest, ToolsWithWorkAfterTheRunOpenTheirWindowsOnlyForARecordedRun) {
+    const EndingCase cases[] = {
+        {"K273", "EAL", true, {"frmEAL", "frmContinue"}, true},
+        {"K273", "EAL", false, {"frmContinue"}, true},
+        {"K327", "ELK", true, {"frmELK", "frmContinue"}, true},
+        {"K327", "ELK", false, {"frmContinue"}, true},
+        {"K160", "CAL", true, {"frmCaliperControl", "frmContinue"}, false},
+    };
+    for (const EndingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.record ? " recorded" : " not recorded"));
+        prepare();
+        runState().RecordData = c.record;
+        veksim::VekBox& box = boxFor(c.code);
+        timeSampling(0.5f);
+        stopAfter(box, 3000);
+        start();
+        EXPECT_EQ(decodedScan().OverflowType, 0);
+        EXPECT_EQ(screen.windows, c.windows);
+        const QString file = runFilePath(projectFolder(), "ABC-001", c.fileId, 1);
+        EXPECT_EQ(screen.ealFile, c.windows.contains("frmEAL") ? file : QString());
+        EXPECT_EQ(screen.elkFile, c.windows.contains("frmELK") ? file : QString());
+        EXPECT_EQ(QFileInfo::exists(file), c.record);
+        EXPECT_EQ(screen.startEnabled, c.startEnabled);
+        EXPECT_FALSE(box.toolPowered());
+    }
+}
+
+// A limit on the size of the files this process writes, as a full disk or a quota sets one: the
+// write that would pass it is cut short and refused. Put back when it goes.
+class FileSizeLimit {
+  public:
+    FileSizeLimit() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        lift();
+        std::signal(SIGXFSZ, savedSignal_);
+    }
+    void set(qint64 bytes) {
+        rlimit r = saved_;
+        r.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &r);
+        set_ = true;
+    }
+    void lift() {
+        if (set_) setrlimit(RLIMIT_FSIZE, &saved_);
+        set_ = false;
+    }
+
+  private:
+    rlimit saved_{};
+    void (*savedSignal_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
+struct RefusalCase {
+    const char* what;  // as the red line names it
+    qint16 kind;
+    const char* window;
+};
+
+TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
+    const RefusalCase cases[] = {
+        {"header", WriteRefusedKind, "frmEventLog"},
+        {"scan", WriteRefusedKind, "frmEventLog"},
+        {"notes copy", 0, "frmContinue"},
+        {"backup copy", 0, "frmContinue"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        FileSizeLimit limit;
+        const QString what = c.what;
+        const QString path = runFile(1);
+        if (what == "backup copy") QDir().mkpath(projectFolder() + "/Backup/" + QFileInfo(path).fileName());
+        veksim::VekBox& box = boxFor("K101");
+        timeSampling(0.5f);
+        stopAfter(box, 6000);
+        // The limit comes just before the write it refuses: the header once the tool is set up,
+        // a scan once a few are on file. It goes as soon as the run has seen the refusal. The
+        // notes copy at the end is refused by a folder where the hole's notes file should be.
+        auto alive = std::make_shared<bool>(true);
+        clock().addListener([&, alive](qint64) {
+            if (!*alive) return;
+            if (what == "header" && box.commandTexts().contains("IA1") &&
+                !QFileInfo::exists(path) && !acquireRunState().WriteFailed)
+                limit.set(8192);
+            if (what == "scan" && acquireRunState().RunScans == 4 && !acquireRunState().WriteFailed)
+                limit.set(QFileInfo(path).size() + 10);
+            if (acquireRunState().WriteFailed) limit.lift();
+            // The hole's notes become unreadable once the header has copied them.
+            if (what == "notes copy" && acquireRunState().RunScans == 1)
+                QDir().mkpath(*notesFilePath("ABC-001"));
+        });
+        QString contextAtTheEnd;
+        screen.continueChoice = [&] { contextAtTheEnd = platform::errorContext().RoutineName; };
+        start();
+        limit.lift();
+
+        const QStringList log = loggedTexts();
+        EXPECT_TRUE(log.contains("The disk refused the " + what + " of the run file " + path))
+            << log.filter("refused").join("|").toStdString();
+        EXPECT_EQ(log.filter("Reason : ").size(), 1);
+        EXPECT_EQ(decodedScan().OverflowType, c.kind);
+        EXPECT_EQ(screen.windows, QStringList{c.window});
+        EXPECT_FALSE(box.toolPowered());
+        EXPECT_EQ(menuStates.last(), "ENABLE");
+        if (what == "header") {
+            // A file without its whole header is no run file; the stream never started.
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_FALSE(box.commandTexts().contains("V"));
+        } else {
+            // Every scan the disk took is on file, whole; the refused one's part is cut off.
+            const auto layout = readableRunFile(path);
+            ASSERT_TRUE(layout);
+            EXPECT_EQ(layout->length, layout->dataStart + layout->scans * layout->scanLength);
+            const int refused = what == "scan" ? 1 : 0;
+            EXPECT_EQ(layout->scans, acquireRunState().RunScans - refused);
+            EXPECT_GE(layout->scans, 4);
+        }
+        if (c.kind == 0) EXPECT_EQ(contextAtTheEnd, "VekFunctions-Vek_AcquireData_Pulse");
+        *alive = false;
+    }
+}
+
+}  // namespace
