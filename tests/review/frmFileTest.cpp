@@ -7,6 +7,7 @@
 #include <QTabBar>
 
 #include "ReviewFixture.h"
+#include "app/IntroScreen.h"
 #include "app/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
@@ -188,4 +189,15 @@ TEST_F(frmFileTest, TodaysHolesAreTheRunFileNamesWrittenOnTheClocksDay) {
     clock().setNow(QDateTime(QDate(2024, 3, 7), QTime(0, 1)));
     f.FileHoles_Click();
     EXPECT_TRUE(listed(f).isEmpty());
+}
+
+TEST_F(frmFileTest, PlotOfARunWithNothingToShowSaysSoAndDrawsNothing) {
+    recordNamedRun("BH1_K120_05.trv", {}, {1, 2});  // the speed alone
+    frmFile& f = open();
+    click(f, "BH1_K120_05.trv");
+    f.complot_Click();
+    EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
+    EXPECT_TRUE(redraws.empty());
+    // The banner stands over the empty log picture.
+    EXPECT_FALSE(IntroScreen::instance().img_information->isHidden());
 }
