@@ -142,6 +142,18 @@ TEST_F(NotepadScreenTest, AFullNotepadTakesNoMoreKeys) {
         EXPECT_EQ(text().size(), c.length + c.grows) << c.length;
         EXPECT_TRUE(text().endsWith(c.after)) << c.length;
     }
+    // Past 3910 Backspace and Enter are dropped too, and the caret goes to the end.
+    const QString full(3911, 'a');
+    for (const auto& [key, keyText] : {std::pair{Qt::Key_Backspace, QString("\x08")},
+                                      std::pair{Qt::Key_Return, QString("\r")}}) {
+        screen->Txtnotes->setPlainText(full);
+        screen->Txtnotes->moveCursor(QTextCursor::End);
+        screen->Txtnotes->moveCursor(QTextCursor::Left);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(screen->Txtnotes, &press);
+        EXPECT_EQ(text(), full) << key;
+        EXPECT_TRUE(screen->Txtnotes->textCursor().atEnd()) << key;
+    }
 }
 
 TEST_F(NotepadScreenTest, PrintSavesAndPrintsTheTrimmedProjectsNotes) {
