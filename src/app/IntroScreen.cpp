@@ -239,17 +239,14 @@ IntroScreen::IntroScreen()
 }
 
 IntroScreen::~IntroScreen() {
+    // The hooks and model bindings go back as they were with `hookScope_`; these also let go of
+    // what the screen's parts keep of it.
     if (runFileScreen() == this) setRunFileScreen(nullptr);
-    linkScreen().onChanged = nullptr;
-    mainScreenLamps().onChanged = nullptr;
     removeFileManager();
     removeReviewDisplay();
     removeNotepad();
-    runDisplays().onChanged = nullptr;
     removeRunPanel();
-    runStatusHooks().setupDistances = nullptr;
     removeAcquireRun();
-    linkScreenHooks().showVekCurrent = nullptr;
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
 

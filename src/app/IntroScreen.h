@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/IntroScreenLayout.h"
+#include "app/ShellHooks.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/Clock.h"
 #include "platform/ControlBar.h"
@@ -203,6 +204,9 @@ class IntroScreen : public platform::Form,
     void openSetup(int tab);
 
     QString helpFile_;
+    // Made before the constructor installs the shell's hooks; puts them all back as this screen
+    // goes, before its controls go.
+    ShellHookScope hookScope_;
 };
 
 struct RunState;

@@ -1,0 +1,180 @@
+#include "app/ShellHooks.h"
+
+#include <functional>
+
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenRun.h"
+#include "app/LogPicture.h"
+#include "equipment/EquipmentScreenHooks.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/RunPanel.h"
+#include "review/FileManagerHooks.h"
+#include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
+#include "platform/SharedState.h"
+#include "setup/SetupHooks.h"
+
+namespace {
+
+// Counts the resets of all state between test cases. A reset empties the hooks itself, and the
+// main screen it then destroys must not put back the hooks of the case that ended.
+int& stateGeneration() {
+    static int* generation = [] {
+        auto* g = new int(0);
+        platform::onReset([g] { ++*g; });
+        return g;
+    }();
+    return *generation;
+}
+
+// Every hook table holds hooks only, so its size counts them.
+template <class Table>
+constexpr size_t hookCount() {
+    static_assert(sizeof(Table) % sizeof(std::function<void()>) == 0);
+    return sizeof(Table) / sizeof(std::function<void()>);
+}
+
+}  // namespace
+
+struct ShellHookScope::Saved {
+    int generation = stateGeneration();
+    IntroScreenHooks intro = introScreenHooks();
+    LinkScreenHooks link = linkScreenHooks();
+    RunPanelHooks panel = runPanelHooks();
+    SetupHooks setup = setupHooks();
+    EquipmentScreenHooks equipment = equipmentScreenHooks();
+    FileManagerHooks files = fileManagerHooks();
+    LogPictureHooks picture = logPictureHooks();
+    RunStatusHooks status = runStatusHooks();
+    RunRoutines routines = runRoutines();
+    AcquireRunWindows runWindows = acquireRunWindows();
+    std::function<void()> linkScreenChanged = linkScreen().onChanged;
+    std::function<void(Lamp)> lampsChanged = mainScreenLamps().onChanged;
+    std::function<void()> runPanelChanged = runPanel().onChanged;
+    std::function<void()> runDisplaysChanged = runDisplays().onChanged;
+};
+
+ShellHookScope::ShellHookScope() : saved_(std::make_unique<Saved>()) {}
+
+ShellHookScope::~ShellHookScope() {
+    const Saved& s = *saved_;
+    if (s.generation != stateGeneration()) return;
+    introScreenHooks() = s.intro;
+    linkScreenHooks() = s.link;
+    runPanelHooks() = s.panel;
+    setupHooks() = s.setup;
+    equipmentScreenHooks() = s.equipment;
+    fileManagerHooks() = s.files;
+    logPictureHooks() = s.picture;
+    runStatusHooks() = s.status;
+    runRoutines() = s.routines;
+    acquireRunWindows() = s.runWindows;
+    linkScreen().onChanged = s.linkScreenChanged;
+    mainScreenLamps().onChanged = s.lampsChanged;
+    runPanel().onChanged = s.runPanelChanged;
+    runDisplays().onChanged = s.runDisplaysChanged;
+}
+
+#define HOOK(table, field) HookSlot{QStringLiteral(#table "." #field), bool(table().field)}
+
+std::vector<HookSlot> shellHookSlots() {
+    std::vector<HookSlot> slots = {
+        HOOK(introScreenHooks, logdisp_colourpaint),
+        HOOK(introScreenHooks, drawacquiredepthlogs),
+        HOOK(introScreenHooks, drawacquiretimelogs),
+        HOOK(introScreenHooks, drawgaugeslogs),
+        HOOK(introScreenHooks, drawbullseyereviewlogs),
+        HOOK(introScreenHooks, equispace_currentlogs),
+        HOOK(introScreenHooks, Movelogposition),
+        HOOK(introScreenHooks, frmLogParams),
+        HOOK(introScreenHooks, ShowLogDetails),
+        HOOK(introScreenHooks, loadnotesholes),
+        HOOK(introScreenHooks, comnotes_Click),
+        HOOK(introScreenHooks, frmEquipment),
+        HOOK(introScreenHooks, frmFile),
+        HOOK(introScreenHooks, frmDiagnostics),
+        HOOK(introScreenHooks, frmDemo),
+        HOOK(introScreenHooks, frmBatchProcessing),
+        HOOK(introScreenHooks, frmCalibTest_withoutBox),
+        HOOK(introScreenHooks, frmCalibTest_withBox),
+        HOOK(introScreenHooks, frmCalibTest),
+        HOOK(introScreenHooks, frmWinchRun),
+        HOOK(introScreenHooks, frmSonicSetup),
+        HOOK(introScreenHooks, frmCaliperControl),
+        HOOK(introScreenHooks, frmFluidSampler),
+        HOOK(introScreenHooks, frmDepthChange),
+        HOOK(introScreenHooks, ShowDistanceLeft),
+        HOOK(introScreenHooks, frmOLDCalibrations),
+        HOOK(introScreenHooks, doprintlog),
+        HOOK(introScreenHooks, printnotes),
+
+        HOOK(linkScreenHooks, showinformation),
+        HOOK(linkScreenHooks, setmenustate),
+        HOOK(linkScreenHooks, showVekCurrent),
+        HOOK(linkScreenHooks, showWorkbenchCurrent),
+
+        HOOK(runPanelHooks, clearlogdisplay),
+        HOOK(runPanelHooks, setprogrammode),
+
+        HOOK(setupHooks, clearlogdisplay),
+        HOOK(setupHooks, setunitlabels),
+        HOOK(setupHooks, clearLogPicture),
+        HOOK(setupHooks, redrawReview),
+        HOOK(setupHooks, reviewPictureWidth),
+        HOOK(setupHooks, showEquipment),
+        HOOK(setupHooks, showCalibTest),
+        HOOK(setupHooks, showOldDatabase),
+        HOOK(setupHooks, showHoleName),
+        HOOK(setupHooks, showSearchTick),
+
+        HOOK(equipmentScreenHooks, showRunPanel),
+        HOOK(equipmentScreenHooks, hideRunPanel),
+        HOOK(equipmentScreenHooks, logPictureScaleWidth),
+        HOOK(equipmentScreenHooks, showWinchPanel),
+        HOOK(equipmentScreenHooks, showDepthSpeed),
+        HOOK(equipmentScreenHooks, showSetup),
+        HOOK(equipmentScreenHooks, showSetupOnWinchTool),
+        HOOK(equipmentScreenHooks, afterSetupShowing),
+
+        HOOK(fileManagerHooks, clearLogPicture),
+        HOOK(fileManagerHooks, hideMoveLogs),
+        HOOK(fileManagerHooks, pictureWidth),
+        HOOK(fileManagerHooks, pictureTextWidth),
+        HOOK(fileManagerHooks, showReviewScroll),
+        HOOK(fileManagerHooks, resetBullseyePanel),
+        HOOK(fileManagerHooks, hideBullseyeTool),
+        HOOK(fileManagerHooks, showLithology),
+        HOOK(fileManagerHooks, showReviewLists),
+        HOOK(fileManagerHooks, doprintlog),
+        HOOK(fileManagerHooks, frmEdit),
+        HOOK(fileManagerHooks, frmLASexport),
+        HOOK(fileManagerHooks, frmCaliperFunctions),
+        HOOK(fileManagerHooks, frmELK),
+        HOOK(fileManagerHooks, frmRuvoConvert),
+        HOOK(fileManagerHooks, ruvoconvert),
+
+        HOOK(logPictureHooks, widthTwips),
+        HOOK(logPictureHooks, redraw),
+
+        HOOK(runStatusHooks, setupDistances),
+
+        HOOK(runRoutines, Vek_AcquireData_Pulse),
+        HOOK(runRoutines, Vek_AcquireData_Sonic),
+        HOOK(runRoutines, Vek_AcquireData_Demo),
+
+        HOOK(acquireRunWindows, frmDataFileExists),
+        HOOK(acquireRunWindows, frmEAL),
+        HOOK(acquireRunWindows, frmELK),
+        HOOK(acquireRunWindows, frmCaliperControl),
+        HOOK(acquireRunWindows, frmContinue),
+        HOOK(acquireRunWindows, drawbullseyelogs),
+    };
+    static_assert(hookCount<IntroScreenHooks>() == 28 && hookCount<LinkScreenHooks>() == 4 &&
+                  hookCount<RunPanelHooks>() == 2 && hookCount<SetupHooks>() == 10 &&
+                  hookCount<EquipmentScreenHooks>() == 8 && hookCount<FileManagerHooks>() == 16 &&
+                  hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&
+                  hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6,
+                  "a hook table changed: list each of its hooks above");
+    return slots;
+}

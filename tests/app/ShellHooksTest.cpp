@@ -1,0 +1,99 @@
+// The shell is the one place that wires the windows of different subsystems together: started
+// headless, it has installed every hook that a built window calls, and when the main screen goes
+// it leaves none behind.
+
+#include <QSet>
+#include <QStringList>
+
+#include "ShellTestSupport.h"
+#include "app/IntroScreenHooks.h"
+#include "app/ShellHooks.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/RunPanel.h"
+#include "runs/RunStatusDisplays.h"
+
+namespace {
+
+// Hooks whose handler is a window or routine this build does not have yet. The command that
+// calls one tells the operator so, or is offered disabled; once the window is built, its hook is
+// installed and leaves this list.
+const QSet<QString> Unbuilt = {
+    "introScreenHooks.logdisp_colourpaint",
+    "introScreenHooks.drawacquiretimelogs",
+    "introScreenHooks.drawgaugeslogs",
+    "introScreenHooks.drawbullseyereviewlogs",
+    "introScreenHooks.frmDiagnostics",
+    "introScreenHooks.frmDemo",
+    "introScreenHooks.frmBatchProcessing",
+    "introScreenHooks.frmCalibTest_withoutBox",
+    "introScreenHooks.frmCalibTest_withBox",
+    "introScreenHooks.frmCalibTest",
+    "introScreenHooks.frmWinchRun",
+    "introScreenHooks.frmSonicSetup",
+    "introScreenHooks.frmCaliperControl",
+    "introScreenHooks.frmFluidSampler",
+    "introScreenHooks.frmDepthChange",
+    "introScreenHooks.doprintlog",
+    "introScreenHooks.printnotes",
+    "fileManagerHooks.doprintlog",
+    "fileManagerHooks.frmEdit",
+    "fileManagerHooks.frmLASexport",
+    "fileManagerHooks.frmCaliperFunctions",
+    "fileManagerHooks.frmELK",
+    "fileManagerHooks.frmRuvoConvert",
+    "fileManagerHooks.ruvoconvert",
+    "runRoutines.Vek_AcquireData_Sonic",
+    "runRoutines.Vek_AcquireData_Demo",
+    "acquireRunWindows.frmEAL",
+    "acquireRunWindows.frmELK",
+    "acquireRunWindows.frmCaliperControl",
+    "acquireRunWindows.frmContinue",
+    "acquireRunWindows.drawbullseyelogs",
+};
+
+// Hooks that a window sets itself while it is loaded, not the shell: the winch-run window's
+// distance to go and the calibration window's current display.
+const QSet<QString> SetByTheirWindow = {
+    "introScreenHooks.ShowDistanceLeft",
+    "linkScreenHooks.showWorkbenchCurrent",
+};
+
+TEST_F(ShellTest, StartingTheProgramInstallsEveryHookABuiltWindowCalls) {
+    start();
+    QStringList missing;
+    QSet<QString> names;
+    for (const HookSlot& slot : shellHookSlots()) {
+        names << slot.name;
+        if (!slot.installed && !Unbuilt.contains(slot.name) && !SetByTheirWindow.contains(slot.name))
+            missing << slot.name;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "no handler: " << missing.join(", ").toStdString();
+    // The lists above name hooks that exist.
+    for (const QString& name : Unbuilt + SetByTheirWindow)
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+}
+
+TEST_F(ShellTest, TheMainScreenGoingLeavesNoHookBehind) {
+    // A test's own recorder, set before the start, is the test's again afterwards.
+    int diagnostics = 0;
+    introScreenHooks().frmDiagnostics = [&] { ++diagnostics; };
+    start();
+    ASSERT_TRUE(IntroScreen::unload());
+    DoEvents();
+    ASSERT_FALSE(IntroScreen::isLoaded());
+    for (const HookSlot& slot : shellHookSlots())
+        EXPECT_EQ(slot.installed, slot.name == "introScreenHooks.frmDiagnostics")
+            << slot.name.toStdString();
+    EXPECT_FALSE(linkScreen().onChanged);
+    EXPECT_FALSE(mainScreenLamps().onChanged);
+    EXPECT_FALSE(runPanel().onChanged);
+    EXPECT_FALSE(runDisplays().onChanged);
+    // The link goes on with no screen to show it.
+    ShowDataActivity(mainScreenLamps(), true);
+    runPanel().changed();
+    callHook(introScreenHooks().frmDiagnostics);
+    EXPECT_EQ(diagnostics, 1);
+}
+
+}  // namespace
