@@ -1,7 +1,6 @@
 #include "app/DetailsPanel.h"
 
 #include <QScrollBar>
-#include <QWidget>
 
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -10,19 +9,9 @@
 #include "platform/PictureBox.h"
 
 namespace {
-struct Panel {
-    platform::PictureBox* picport;
-    platform::PictureBox* filedet;
-    QScrollBar* filedetscroll;
-};
-
-Panel panelOf(QWidget& window) {
-    Panel p{window.findChild<platform::PictureBox*>("picport"),
-            window.findChild<platform::PictureBox*>("filedet"),
-            window.findChild<QScrollBar*>("filedetscroll")};
+const DetailsPanel& checked(const DetailsPanel& p) {
     if (!p.picport || !p.filedet || !p.filedetscroll)
-        platform::raiseFault(platform::errInvalidCall,
-                             "The window " + window.objectName() + " has no details panel");
+        platform::raiseFault(platform::errInvalidCall, "The details panel is not built");
     return p;
 }
 
@@ -34,17 +23,17 @@ int paletteIndexOf(const QString& colour) {
 }
 }  // namespace
 
-void resetfiledetails(QWidget& window) {
-    const Panel p = panelOf(window);
+void resetfiledetails(const DetailsPanel& panel) {
+    const DetailsPanel& p = checked(panel);
     p.filedetscroll->setEnabled(false);
     p.filedetscroll->setMaximum(1);
     p.filedet->resize(p.filedet->width(), int(p.picport->ScaleHeight()));
     p.filedet->Cls();
 }
 
-void printfiledetail(QWidget& window, const QString& text, const QString& bold, int size,
+void printfiledetail(const DetailsPanel& panel, const QString& text, const QString& bold, int size,
                      const QString& colour) {
-    const Panel p = panelOf(window);
+    const DetailsPanel& p = checked(panel);
     platform::PictureBox& det = *p.filedet;
     det.setFontBold(bold == "B");
     det.setFontSize(size);

@@ -355,7 +355,7 @@ void frmEquipment::Form_Activate() {
     if (equipmentScreenHooks().showDepthSpeed) equipmentScreenHooks().showDepthSpeed();
 
     platform::setStep(6);
-    ShowCalibrationDetails(*this);
+    ShowCalibrationDetails(detailsPanel());
 }
 
 void frmEquipment::optsensors_Click(int Index) {
@@ -447,21 +447,17 @@ void frmEquipment::filedetscroll_Change() {
     filedet->Refresh();
 }
 
-void frmEquipment::ShowCalibrationDetails(QWidget& window) {
+void frmEquipment::ShowCalibrationDetails(const DetailsPanel& panel) {
     const platform::RoutineScope routineScope("showcalibrationdetails");
     platform::setStep(0);
-    auto* det = window.findChild<platform::PictureBox*>("filedet");
-    auto* scroll = window.findChild<QScrollBar*>("filedetscroll");
-    if (det) det->Cls();
-    if (scroll) {
-        scroll->setValue(0);
-        scroll->setEnabled(false);
-    }
+    panel.filedet->Cls();
+    panel.filedetscroll->setValue(0);
+    panel.filedetscroll->setEnabled(false);
     const EquipmentState& eq = equipmentState();
     platform::setStep(1);
     for (const DetailLine& line :
          calibrationListing(eq.CurrentCalibration, eq.CurrentToolRec.DualMode != 0))
-        printfiledetail(window, line.text, line.bold, line.size, line.colour);
+        printfiledetail(panel, line.text, line.bold, line.size, line.colour);
 }
 
 // ---------------------------------------------------------------------------------------------

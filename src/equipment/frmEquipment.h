@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "app/DetailsPanel.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/SBList.h"
@@ -47,9 +48,11 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     void comswitchhole_Click();
 
     // ---- methods
-    // Prints the calibration listing of the current tool into the details panel of `window`
-    // (a window with the controls `picport`, `filedet` and `filedetscroll`).
-    void ShowCalibrationDetails(QWidget& window);
+    // Prints the calibration listing of the current tool into a details panel.
+    void ShowCalibrationDetails(const DetailsPanel& panel);
+    // The details panel's controls, for the routines that print into it.
+    DetailsPanel detailsPanel() const { return {picport, filedet, filedetscroll}; }
+
     void LoadFileRunList(const QString& hole);
     void LoadOtherHoleList();
     void LoadSensorList();

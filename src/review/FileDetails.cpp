@@ -266,19 +266,19 @@ void GetTextLine(const QString& text, int length, int& position, int width, QStr
     isHeading = readsAsDateOrTime(line.mid(5));
 }
 
-void printDetailView(QWidget& window, const DetailView& view) {
-    resetfiledetails(window);
+void printDetailView(const DetailsPanel& panel, const DetailView& view) {
+    resetfiledetails(panel);
     for (const DetailLine& l : view.lines)
-        printfiledetail(window, l.text, l.bold ? "B" : "", l.size, l.colour);
+        printfiledetail(panel, l.text, l.bold ? "B" : "", l.size, l.colour);
 }
 
-DetailView showdetail_Tarvik(QWidget& window, const QString& path, int /*mode*/) {
+DetailView showdetail_Tarvik(const DetailsPanel& panel, const QString& path, int /*mode*/) {
     fileManagerState().EarlyBetaFile = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DetailView view = tarvikDetailView(path);
     QApplication::restoreOverrideCursor();
     fileManagerState().EarlyBetaFile = view.earlyBeta;
-    printDetailView(window, view);
+    printDetailView(panel, view);
     return view;
 }
 
@@ -312,9 +312,9 @@ DetailView lasDetailView(const QString& path, int mode) {
     return v;
 }
 
-DetailView showdetail_LAS(QWidget& window, const QString& path, int mode) {
+DetailView showdetail_LAS(const DetailsPanel& panel, const QString& path, int mode) {
     DetailView view = lasDetailView(path, mode);
-    printDetailView(window, view);
+    printDetailView(panel, view);
     return view;
 }
 
@@ -377,8 +377,8 @@ DetailView ruvoDetailView(const QString& path, int mode) {
     return v;
 }
 
-DetailView showdetail_CORVAN_OLD(QWidget& window, const QString& path, int mode) {
+DetailView showdetail_CORVAN_OLD(const DetailsPanel& panel, const QString& path, int mode) {
     DetailView view = ruvoDetailView(path, mode);
-    printDetailView(window, view);
+    printDetailView(panel, view);
     return view;
 }

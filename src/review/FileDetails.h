@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "app/DetailsPanel.h"
+
 class QWidget;
 
 struct DetailLine {
@@ -58,7 +60,7 @@ void GetTextLine(const QString& text, int length, int& position, int width, QStr
 bool readsAsDateOrTime(const QString& text);
 
 // Prints a view's lines into a window's details panel, after emptying it.
-void printDetailView(QWidget& window, const DetailView& view);
+void printDetailView(const DetailsPanel& panel, const DetailView& view);
 
 // The shared file-manager state: whether the run file shown last was written by an early test
 // version (it blocks every command on it), and the files handed to the next windows.
@@ -74,6 +76,6 @@ FileManagerState& fileManagerState();
 // The window-level views: each empties the window's panel and prints the file's view into it.
 // showdetail_Tarvik also sets or clears `EarlyBetaFile`; the window shows its ELK and caliper
 // buttons from the returned view.
-DetailView showdetail_Tarvik(QWidget& window, const QString& path, int mode);
-DetailView showdetail_LAS(QWidget& window, const QString& path, int mode);
-DetailView showdetail_CORVAN_OLD(QWidget& window, const QString& path, int mode);
+DetailView showdetail_Tarvik(const DetailsPanel& panel, const QString& path, int mode);
+DetailView showdetail_LAS(const DetailsPanel& panel, const QString& path, int mode);
+DetailView showdetail_CORVAN_OLD(const DetailsPanel& panel, const QString& path, int mode);

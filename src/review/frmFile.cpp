@@ -322,14 +322,14 @@ void frmFile::filelist_Click() {
     picELK->hide();
     picCaliper->hide();
     if (kind == filekind::LAS) {
-        const DetailView view = showdetail_LAS(*this, path, 0);
+        const DetailView view = showdetail_LAS(detailsPanel(), path, 0);
         setCommands(view.readable, false, false, false, false);
     } else if (kind == filekind::Ruvo) {
         // "Old RUVO file detail" reads the data too.
-        const DetailView view = showdetail_CORVAN_OLD(*this, path, corvan_detail->isChecked() ? 1 : 0);
+        const DetailView view = showdetail_CORVAN_OLD(detailsPanel(), path, corvan_detail->isChecked() ? 1 : 0);
         setCommands(view.readable, false, false, false, view.readable);
     } else if (kind == filekind::Tarvik) {
-        const DetailView view = showdetail_Tarvik(*this, path, 0);
+        const DetailView view = showdetail_Tarvik(detailsPanel(), path, 0);
         picELK->setVisible(view.showELK);
         picCaliper->setVisible(view.showCaliper);
         if (!view.readable) setCommands(false, false, false, false, false);
@@ -341,7 +341,7 @@ void frmFile::filelist_Click() {
     } else {
         setCommands(false, false, false, false, false);
         const DetailView view = unknownFileView(path);
-        if (!view.lines.empty()) printDetailView(*this, view);
+        if (!view.lines.empty()) printDetailView(detailsPanel(), view);
     }
 }
 

@@ -116,6 +116,8 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     platform::PictureBox* picport = nullptr;
     platform::PictureBox* filedet = nullptr;
     QScrollBar* filedetscroll = nullptr;
+    // The details panel's controls, for the routines that print into it.
+    DetailsPanel detailsPanel() const { return {picport, filedet, filedetscroll}; }
     QPushButton* complot = nullptr;
     QPushButton* comedit = nullptr;
     QPushButton* comprint = nullptr;

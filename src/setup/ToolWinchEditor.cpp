@@ -103,7 +103,7 @@ QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {
     return out;
 }
 
-void showtooldetails(QWidget& form, int toolNumber) {
+void showtooldetails(const DetailsPanel& panel, int toolNumber) {
     const platform::RoutineScope routineScope("showtooldetails");
     platform::setStep(0);
     if (!fileExists(factoryDatabasePath())) return;
@@ -115,11 +115,11 @@ void showtooldetails(QWidget& form, int toolNumber) {
             platform::raiseFault(platform::errBadRecordNumber);
         tool = readToolRecord(file, toolNumber);
     }
-    resetfiledetails(form);
-    if (auto* scroll = form.findChild<QScrollBar*>("filedetscroll")) scroll->setValue(0);
+    resetfiledetails(panel);
+    panel.filedetscroll->setValue(0);
     for (const ToolDetailLine& l : tooldetaillines(tool)) {
         platform::setStep(l.step);
-        printfiledetail(form, l.line.text, l.line.bold, l.line.size, l.line.colour);
+        printfiledetail(panel, l.line.text, l.line.bold, l.line.size, l.line.colour);
     }
 }
 

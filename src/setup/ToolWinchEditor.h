@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "app/DetailsPanel.h"
 #include "equipment/PolyCalibration.h"
 
 class QWidget;
@@ -32,7 +33,7 @@ struct ToolDetailLine {
 QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool);
 // Prints the details of factory tool `toolNumber` (from 1) into the details panel of `form`
 // (routine "showtooldetails"). Without a factory database nothing changes.
-void showtooldetails(QWidget& form, int toolNumber);
+void showtooldetails(const DetailsPanel& panel, int toolNumber);
 
 // ---- Winch updates
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 
+#include "app/DetailsPanel.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -85,6 +86,8 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     platform::PictureBox* picport = nullptr;
     platform::PictureBox* filedet = nullptr;
     QScrollBar* filedetscroll = nullptr;
+    // The details panel's controls, for the routines that print into it.
+    DetailsPanel detailsPanel() const { return {picport, filedet, filedetscroll}; }
 
     // ---- Winch-Tool: tool parameters
     platform::SBList& sensorlist;

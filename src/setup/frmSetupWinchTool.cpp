@@ -150,7 +150,7 @@ void frmSetup::toollist_Click() {
     const int p = toollist.ListIndex();
     if (p < 0) return;
     if (frameabouttool.Visible()) {
-        showtooldetails(*this, p + 1);
+        showtooldetails(detailsPanel(), p + 1);
     } else {
         toolserialnumber.setText("");
         if (QWidget* w = findChild<QLineEdit*>("toolserialnumber")) w->setFocus();
@@ -267,7 +267,7 @@ void frmSetup::comabouttool_Click() {
     if (p < 0) return;
     frameabouttool.setVisible(true);
     filedet->resize(filedet->width(), picport->height());
-    showtooldetails(*this, p + 1);
+    showtooldetails(detailsPanel(), p + 1);
 }
 
 void frmSetup::cmdclosetool_Click() {

@@ -129,24 +129,25 @@ struct PanelWindow : QWidget {
     PictureBox* picport;
     PictureBox* filedet;
     QScrollBar* filedetscroll;
+    DetailsPanel panel() const { return {picport, filedet, filedetscroll}; }
 };
 
 TEST_F(ScreenHelpersTest, DetailsPanelGrowsAndScrolls) {
     PanelWindow w;
     w.filedet->resize(200, 400);
-    resetfiledetails(w);
+    resetfiledetails(w.panel());
     EXPECT_FALSE(w.filedetscroll->isEnabled());
     EXPECT_EQ(w.filedetscroll->maximum(), 1);
     EXPECT_EQ(w.filedet->height(), 100);
 
     // A line that fits leaves the scroll bar off.
-    printfiledetail(w, "Run 01", "B", 10, "RED");
+    printfiledetail(w.panel(), "Run 01", "B", 10, "RED");
     EXPECT_FALSE(w.filedetscroll->isEnabled());
     EXPECT_TRUE(w.filedet->FontBold());
     EXPECT_EQ(w.filedet->ForeColor(), platform::QBColor(12));
     // Lines below the viewport grow the content; the scroll bar covers the rest.
     for (int i = 0; i < 50 && !w.filedetscroll->isEnabled(); ++i)
-        printfiledetail(w, "Line", "", 10, "GRN");
+        printfiledetail(w.panel(), "Line", "", 10, "GRN");
     EXPECT_FALSE(w.filedet->FontBold());
     EXPECT_EQ(w.filedet->ForeColor(), platform::QBColor(2));
     ASSERT_GT(w.filedet->height(), 100);
@@ -157,13 +158,14 @@ TEST_F(ScreenHelpersTest, DetailsPanelGrowsAndScrolls) {
     EXPECT_EQ(w.filedetscroll->singleStep(), 1);
     EXPECT_EQ(w.filedetscroll->pageStep(), 10);
 
-    for (int i = 0; i < 150; ++i) printfiledetail(w, "Line", "", 10, "BLK");
+    for (int i = 0; i < 150; ++i) printfiledetail(w.panel(), "Line", "", 10, "BLK");
     const int longer = w.filedet->height() - 100;
     EXPECT_EQ(w.filedetscroll->singleStep(), qRound(longer / 50.0));
     EXPECT_EQ(w.filedetscroll->pageStep(), 10 * qRound(longer / 50.0));
 
-    QWidget bare;
-    EXPECT_EQ(faultNumberOf([&] { resetfiledetails(bare); }), platform::errInvalidCall);
+    EXPECT_EQ(faultNumberOf([&] { resetfiledetails(DetailsPanel{}); }), platform::errInvalidCall);
+    EXPECT_EQ(faultNumberOf([&] { printfiledetail({w.picport, nullptr, w.filedetscroll}, "x", "", 10, "BLK"); }),
+              platform::errInvalidCall);
 }
 
 TEST_F(ScreenHelpersTest, PointerConfinementRectangleOfAControl) {
