@@ -16,6 +16,7 @@
 #include "app/LogViewControls.h"
 #include "app/Utilities.h"
 #include "display/DisplayState.h"
+#include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 template <class T>
 T* bull(IntroScreen& s, const char* name) {
-    return s.framebullseye->findChild<T*>(name);
+    return platform::namedChild<T>(*s.framebullseye, name);
 }
 double valueOf(IntroScreen& s, const char* name) { return Val(bull<QLineEdit>(s, name)->text()); }
 
@@ -79,7 +80,7 @@ void bull_direction_Click(IntroScreen& /*s*/) {
 }
 
 void spin_Click(IntroScreen& s, bool nearSpin, bool up) {
-    auto* label = s.findChild<QLabel*>(nearSpin ? "nearamplitude" : "faramplitude");
+    auto* label = platform::namedChild<QLabel>(s, nearSpin ? "nearamplitude" : "faramplitude");
     const int value = amplitudeStep(label->text(), up);
     label->setText(QString::number(value));
     (nearSpin ? displayState().SonicNearGain : displayState().SonicFarGain) = float(value);

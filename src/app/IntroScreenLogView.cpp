@@ -12,6 +12,7 @@
 #include "app/LogViewControls.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
+#include "platform/NamedChild.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 
@@ -27,7 +28,7 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
     if (screen.framescale->isHidden()) {
         logViewState().MonitorTraceSelected = false;
         for (const char* name : {"frstyle", "frcolour", "frfilter"})
-            if (auto* w = screen.framescale->findChild<QWidget*>(name)) w->setEnabled(true);
+            platform::namedChild<QWidget>(*screen.framescale, name)->setEnabled(true);
     }
     if (button != vbRightButton) return;
     const AppState& app = appState();

@@ -18,6 +18,7 @@
 #include "app/IntroScreenScaleFrame.h"
 #include "app/LogPicture.h"
 #include "app/Notepad.h"
+#include "platform/NamedChild.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -38,11 +39,11 @@ NotepadState& notepadState() { return platform::ownedState<NotepadState>(); }
 // The panel's own controls, found in the scale frame they were built into.
 template <class T>
 T* part(IntroScreen& screen, const char* name) {
-    return screen.framescale->findChild<T*>(name);
+    return platform::namedChild<T>(*screen.framescale, name);
 }
 
 void setCaption(IntroScreen& screen, const QString& caption) {
-    if (auto* label = part<QLabel>(screen, "framescalecaption")) label->setText(caption);
+    part<QLabel>(screen, "framescalecaption")->setText(caption);
 }
 
 void setNotesText(QPlainTextEdit& box, const QString& text) {

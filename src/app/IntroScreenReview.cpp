@@ -9,6 +9,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "platform/NamedChild.h"
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -38,22 +39,18 @@ void installFileManager(IntroScreen& screen) {
     };
     h.resetBullseyePanel = [&screen] {
         QWidget* f = screen.framebullseye;
-        const auto set = [f](const char* name, const QString& text) {
-            if (auto* box = f->findChild<QLineEdit*>(name)) box->setText(text);
-        };
-        set("bull_circlesize", "0.5");
-        set("bull_startdepth", "0");
-        set("bull_enddepth", "20");
-        set("bull_depthsize", "20");
-        if (auto* d = f->findChild<QComboBox*>("bull_direction")) d->setCurrentIndex(0);
-        if (auto* size = f->findChild<QLineEdit*>("bull_depthsize")) {
-            size->hide();
-            if (auto* end = f->findChild<QLineEdit*>("bull_enddepth")) size->move(end->pos());
-        }
-        if (auto* autoDepth = f->findChild<QCheckBox*>("bull_autodepth")) {
-            autoDepth->setChecked(false);
-            autoDepth->setEnabled(false);
-        }
+        const auto box = [f](const char* name) { return platform::namedChild<QLineEdit>(*f, name); };
+        box("bull_circlesize")->setText("0.5");
+        box("bull_startdepth")->setText("0");
+        box("bull_enddepth")->setText("20");
+        box("bull_depthsize")->setText("20");
+        platform::namedChild<QComboBox>(*f, "bull_direction")->setCurrentIndex(0);
+        QLineEdit* size = box("bull_depthsize");
+        size->hide();
+        size->move(box("bull_enddepth")->pos());
+        auto* autoDepth = platform::namedChild<QCheckBox>(*f, "bull_autodepth");
+        autoDepth->setChecked(false);
+        autoDepth->setEnabled(false);
     };
     h.hideBullseyeTool = [&screen] {
         screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(false);

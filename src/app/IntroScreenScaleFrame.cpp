@@ -20,6 +20,7 @@
 #include "app/LogViewControls.h"
 #include "display/LiveDisplayTable.h"
 #include "equipment/MonitorTrace.h"
+#include "platform/NamedChild.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -30,7 +31,7 @@ namespace {
 
 template <class T>
 T* part(IntroScreen& screen, const QString& name) {
-    return screen.framescale->findChild<T*>(name);
+    return platform::namedChild<T>(*screen.framescale, name);
 }
 QRadioButton* option(IntroScreen& s, const char* name, int i) {
     return part<QRadioButton>(s, QString("%1%2").arg(name).arg(i));
