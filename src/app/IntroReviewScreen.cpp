@@ -199,6 +199,8 @@ void installReviewDisplay(IntroScreen& screen) {
             drawreviewtimelogs(review);
         } else if (what == LogRedraw::LiveAgainstDepth) {
             callHook(introScreenHooks().drawacquiredepthlogs);
+        } else if (what == LogRedraw::LiveAgainstTime) {
+            callHook(introScreenHooks().drawacquiretimelogs);
         }
     };
 }

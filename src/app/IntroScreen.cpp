@@ -220,6 +220,7 @@ IntroScreen::IntroScreen()
     installLogViewControls(*this);
     installAcquireRun(*this);
     introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
+    introScreenHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };

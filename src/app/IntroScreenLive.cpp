@@ -47,3 +47,8 @@ void drawacquiredepthlogs(IntroScreen& screen) {
     IntroLiveScreen live(screen);
     drawacquiredepthlogs(live);
 }
+
+void drawacquiretimelogs(IntroScreen& screen) {
+    IntroLiveScreen live(screen);
+    drawacquiretimelogs(live);
+}

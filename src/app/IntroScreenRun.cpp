@@ -8,6 +8,7 @@
 #include "app/IntroScreenLive.h"
 #include "app/ScreenHelpers.h"
 #include "app/frmEventLog.h"
+#include "core/AppState.h"
 #include "core/EventLog.h"
 #include "link/RunPanel.h"
 #include "platform/PictureBox.h"
@@ -17,7 +18,9 @@
 #include "runs/AcquireRun.h"
 #include "runs/RunState.h"
 #include "runs/frmBufferOverflow.h"
+#include "runs/frmContinue.h"
 #include "runs/frmDataFileExists.h"
+#include "setup/frmSetup.h"
 
 namespace {
 
@@ -140,6 +143,26 @@ void installAcquireRun(IntroScreen& screen) {
         w.lbdepthrange.setCaption(depthRange);
         w.showModal();
     };
+    acquireRunWindows().frmContinue = [] { showAfterRunChoice(); };
+    AfterRunHooks& after = afterRunHooks();
+    after.setDepthTimer = [&screen](bool on) { screen.GetDepthTimer.setEnabled(on); };
+    after.restoreLogBackColour = [&screen] {
+        screen.pictlog->setBackColor(appState().SavedLogBackColor);
+    };
+    after.showSetupWinchTool = [] {
+        frmSetup& setup = frmSetup::instance();
+        setup.TbSetup.setTab(frmSetup::tabWinchTool);
+        setup.showModal();
+    };
+    after.showReviewModeIndicators = [&screen] {
+        platform::BarBand& band = screen.controlbar.Bands("mainbuttons");
+        for (const char* key : {"MB-Review", "MB-Acquire", "MB-CalibTest"})
+            band.Tools(key).setPicture(QLatin1String(key) == QLatin1String("MB-Review")
+                                           ? "img_liteon"
+                                           : "img_liteoff");
+        screen.showStatus("Data review mode", "imgmap");
+        setupsideframe(0);
+    };
 }
 
 void removeAcquireRun() {
@@ -147,4 +170,6 @@ void removeAcquireRun() {
     installed.reset();
     runRoutines().Vek_AcquireData_Pulse = nullptr;
     acquireRunWindows().frmDataFileExists = nullptr;
+    acquireRunWindows().frmContinue = nullptr;
+    afterRunHooks() = AfterRunHooks{};
 }

@@ -51,6 +51,10 @@ struct Position {
 struct Call {
     DisplayFrame& frame;
     LiveDisplayTable& t;
+    // The display against time: the time track in the depth track's place, no marker,
+    // lithology or monitor column, points placed by their time and the newest on the row of now.
+    bool time = false;
+    double nowY = 0;  // the row of the run's present time
     int width = 0;   // ScaleWidth
     int height = 0;  // ScaleHeight
     WindowKeys keys;
@@ -67,6 +71,8 @@ struct Call {
     double yOfMetres(double m) const {
         return (m - double(keys.topKey) * 0.001 / factor) * factor * keys.pixelsPerUnit + 29;
     }
+    // y of a time in seconds (the time display's keys are thousandths of a second).
+    double yOfSeconds(double t) const { return yOfDisplay(t); }
 };
 
 // ---- layout
@@ -76,11 +82,11 @@ void layOut(Call& c) {
     int n = t.AcqLogCount + 1;
     t.AcqMarkerTrack = 0;
     t.AcqLithTrack = 0;
-    if (t.AcqMarkerWidth > 0) {
+    if (t.AcqMarkerWidth > 0 && !c.time) {
         ++n;
         t.AcqMarkerTrack = qint16(t.AcqDepthTrack + 1);
     }
-    if (t.AcqLithWidth > 0) {
+    if (t.AcqLithWidth > 0 && !c.time) {
         ++n;
         t.AcqLithTrack = qint16((t.AcqMarkerTrack ? t.AcqMarkerTrack : t.AcqDepthTrack) + 1);
     }
@@ -129,9 +135,12 @@ void drawGrid(Call& c) {
     DisplayFrame& f = c.frame;
     std::vector<GridColumn> columns = columnsOf(c);
     const int monitor = monitorTraceState().MonitorTrackWidth;
-    if (monitor > 0) columns.insert(columns.begin(), {0, monitor, GridColumn::MinorOnly});
-    // The depth labels stand out in white on the dark backgrounds, as in the review display.
-    c.tick = drawWindowGrid(f, c.keys, c.height, columns, c.t.AcqBackColour, true);
+    if (monitor > 0 && !c.time)
+        columns.insert(columns.begin(), {0, monitor, GridColumn::MinorOnly});
+    // The depth labels stand out in white on the dark backgrounds, as in the review display;
+    // the time labels are seconds to one decimal.
+    c.tick = drawWindowGrid(f, c.keys, c.height, columns, c.t.AcqBackColour, true,
+                            c.time ? "####0.0" : "####0.00");
     f.usePen(1, f.faceColour());
     for (const Position& p : c.positions)
         if (p.kind == Column::Log)
@@ -172,11 +181,11 @@ void drawLithology(Call& c) {
 
 // ---- curves and value boxes
 
-// Walks the slots of the window from their older end.
+// Walks the slots of the window from their older end (time only grows in the ring).
 template <class Visit>
 void walkSlots(const Call& c, Visit visit) {
     if (c.slotCount <= 0) return;
-    int slot = equipmentState().LogDirectionUp ? c.endSlot : c.startSlot;
+    int slot = equipmentState().LogDirectionUp && !c.time ? c.endSlot : c.startSlot;
     for (int n = 0; n < c.slotCount; ++n) {
         visit(slot);
         slot = slot == LiveRings::UsedSlots ? 1 : slot + 1;
@@ -229,7 +238,9 @@ void drawLogCurve(Call& c, const Position& p) {
         double x = (double(v) - double(t.AcqLogLeft(k))) / vpp + L - s;
         if (std::isnan(x)) x = xmin;
         x = std::clamp(x, -1.0e9, 1.0e9);
-        const int y = px(c.yOfMetres(double(LiveRings::cell(ring, 1, slot)) + offset));
+        const int y =
+            c.time ? px(c.yOfSeconds(double(LiveRings::cell(liveRings().LiveRaw, 2, slot)) * 0.0001))
+                   : px(c.yOfMetres(double(LiveRings::cell(ring, 1, slot)) + offset));
         if (type == 0 || type == 1) {
             x = std::clamp(x, xmin, xmax);
         } else if (turn > 0) {
@@ -258,8 +269,8 @@ void drawLogCurve(Call& c, const Position& p) {
     });
     f.dropPen();
 
-    // The value box at the track's right end, resting on the current-depth line; its outline
-    // tells the smoothing width.
+    // The value box at the track's right end, resting on the current-depth (or time) line; its
+    // outline tells the smoothing width.
     const QString text = valueBoxText(any ? last : 0.0f);
     COLORREF outline = QBColor(0);
     switch (t.AcqLogFilter(k)) {
@@ -268,7 +279,7 @@ void drawLogCurve(Call& c, const Position& p) {
     case 15: outline = RGB(250, 0, 0); break;
     default: break;
     }
-    const double yc = c.yOfMetres(linkState().CurrentDepth);
+    const double yc = c.time ? c.nowY : c.yOfMetres(linkState().CurrentDepth);
     const platform::SIZE size = f.textSize(text);
     f.useBrush(QBColor(15));
     f.usePen(2, outline);
@@ -442,8 +453,8 @@ void drawTrackHeaders(Call& c) {
         QString title, second;
         switch (p.kind) {
         case Column::Depth:
-            title = "Depth";
-            second = t.AcqUnitsLetter == "F" ? "Feet" : "Metres";
+            title = c.time ? "Time" : "Depth";
+            second = c.time ? "Seconds" : t.AcqUnitsLetter == "F" ? "Feet" : "Metres";
             break;
         case Column::Marker:
             title = "Mag";
@@ -525,6 +536,59 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     frame.fill(0, 0, width, 30, frame.faceColour());
     drawMonitorHeader(c);
     platform::setStep(4);
+    drawTrackHeaders(c);
+    frame.close();
+}
+
+LiveTimeWindow liveTimeWindow(const QString& scaleText, int scaleHeight, double percent,
+                              qint32 runTime) {
+    LiveTimeWindow w;
+    w.scale = timeScaleNumber(scaleText);
+    w.span = float((scaleHeight - 29) * 0.001 * w.scale);
+    const double now = runTime * 0.0001;
+    float top = float(now - (1 - percent * 0.01) * w.span);
+    if (top < 0) top = 0;
+    w.top = top;
+    w.keys = windowKeys(top, w.scale, scaleHeight);
+    w.nowY = (now - double(w.keys.topKey) * 0.001) * w.keys.pixelsPerUnit + 29;
+    return w;
+}
+
+void drawacquiretimelogs(LiveDepthScreen& screen) {
+    const platform::RoutineScope routineScope("Logdisplay2-drawacquiretimelogs");
+    screen.hideBullseyeFrame();
+    LiveDisplayTable& t = liveDisplayTable();
+    if (t.AcqLogCount <= 0) return;
+    platform::PictureBox& picture = screen.pictlog();
+    const int width = px(picture.ScaleWidth());
+    const int height = px(picture.ScaleHeight());
+    const QString scaleText = screen.logScaleText();
+    screen.setBoundary(30, height);
+    screen.disableScroll();
+    const LiveTimeWindow window = liveTimeWindow(scaleText, height,
+                                                 Val(screen.percentDepthOffsetText()),
+                                                 decodedScan().RunTime);
+
+    DisplayFrame frame(picture, liveFrameLook());
+    if (!frame) return;
+    platform::setStep(1);
+    Call c{frame, t};
+    c.time = true;
+    c.width = width;
+    c.height = height;
+    c.keys = window.keys;
+    c.nowY = window.nowY;
+    layOut(c);
+    platform::setStep(2);
+    drawGrid(c);
+    platform::setStep(3);
+    GetTimeLogStartEndIndex(qint32(c.keys.topKey), qint32(c.keys.bottomKey), c.startSlot,
+                            c.endSlot, c.slotCount);
+    for (const Position& p : c.positions)
+        if (p.kind == Column::Log && p.width > 0) drawLogCurve(c, p);
+    platform::setStep(4);
+    drawDepthLine(c, c.nowY, 2);
+    frame.fill(0, 0, width, 30, frame.faceColour());
     drawTrackHeaders(c);
     frame.close();
 }

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include "display/TrackScales.h"
+
 namespace platform {
 class PictureBox;
 }
@@ -29,3 +31,24 @@ class LiveDepthScreen {
 };
 
 void drawacquiredepthlogs(LiveDepthScreen& screen);
+
+// The live display of a run sampled by time: the same tracks, grid, curves, value boxes and
+// headers, with the time track in the depth track's place and the window following the run's
+// elapsed time so that the chosen share of the picture lies below the present time. No marker,
+// lithology or monitor column is drawn (the mouse handler is told so: `AcqMarkerTrack` and
+// `AcqLithTrack` are 0).
+void drawacquiretimelogs(LiveDepthScreen& screen);
+
+// The time window of one call: S (thousandths of a second per pixel: twice the scale number, a
+// scale text without a number of at least 1 drawing at 1:50), the span shown below row 29
+// (seconds), the top (seconds, never below 0) with the window's keys and grid, and the row of the
+// present time.
+struct LiveTimeWindow {
+    int scale = 0;
+    float span = 0;
+    float top = 0;
+    WindowKeys keys;
+    double nowY = 0;
+};
+LiveTimeWindow liveTimeWindow(const QString& scaleText, int scaleHeight, double percent,
+                              qint32 runTime);

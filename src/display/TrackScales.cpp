@@ -15,6 +15,12 @@ int logScaleNumber(const QString& text) {
     return int(s);
 }
 
+int timeScaleNumber(const QString& text) {
+    const double v = Val(text.mid(2));
+    if (!(v >= 1.0) || v > 1.0e6) return 100;
+    return int(roundHalfEven(2.0 * v));
+}
+
 WindowKeys windowKeys(double top, int scale, int scaleHeight) {
     return windowKeysAt(qint64(roundHalfEven(top * 1000.0)), scale, scaleHeight);
 }
@@ -63,7 +69,8 @@ void drawScaleLines(DisplayFrame& f, int left, int width, float leftValue, float
 }
 
 int drawWindowGrid(DisplayFrame& f, const WindowKeys& keys, int height,
-                   const std::vector<GridColumn>& columns, int backChoice, bool labelInSingle) {
+                   const std::vector<GridColumn>& columns, int backChoice, bool labelInSingle,
+                   const char* labelFormat) {
     f.usePen(1, f.faceColour());
     for (int y = keys.y0; y < height; y += 10)
         for (const GridColumn& c : columns)
@@ -83,7 +90,7 @@ int drawWindowGrid(DisplayFrame& f, const WindowKeys& keys, int height,
             f.line(c.left + c.width - tick - 1, y, c.left + c.width - 1, y);
             const double number = double(key) / 1000.0;
             const QString label =
-                labelInSingle ? Format(float(number), "####0.00") : Format(number, "####0.00");
+                labelInSingle ? Format(float(number), labelFormat) : Format(number, labelFormat);
             f.text(f.centredX(c.left, c.width, label), f.centredY(y, label), label);
         }
     }

@@ -14,6 +14,9 @@ class DisplayFrame;
 // The scale number S of a "Log-scale" text such as "1:200": one pixel stands for S thousandths of
 // the display unit. A text without a whole number of at least 1 draws at 1:50.
 int logScaleNumber(const QString& text);
+// The time displays' scale: one pixel stands for twice that many thousandths of a second ("1:200"
+// gives 400); a text without a number of at least 1 gives 100, as the depth displays' 1:50.
+int timeScaleNumber(const QString& text);
 
 // The window of one call in thousandths of the display unit (or of a second), with its grid:
 // a minor line every 10 pixels, on whole multiples of S x 10, a major one on multiples of S x 50.
@@ -48,8 +51,10 @@ struct GridColumn {
 // (2 and 3), else black; the text colour is black afterwards. With `labelInSingle` the label's
 // number is held in single precision first (the live display's rule).
 // Returns the tick length, 0 when no major line fell in the window.
+// `labelFormat` is the labels' number format.
 int drawWindowGrid(DisplayFrame& f, const WindowKeys& keys, int height,
-                   const std::vector<GridColumn>& columns, int backChoice, bool labelInSingle);
+                   const std::vector<GridColumn>& columns, int backChoice, bool labelInSingle,
+                   const char* labelFormat = "####0.00");
 
 // The x offsets, from a track's left edge, of the vertical scale lines of a log track of the
 // given width whose edges show the values left and right: from the edge at every step of the

@@ -69,4 +69,9 @@ void Form::closeEvent(QCloseEvent* event) {
     hideForm();
 }
 
+void placeTwips(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                         twipsToPixelsY(height));
+}
+
 }  // namespace platform

@@ -57,6 +57,9 @@ class Form : public QDialog {
     void showingEnded();
 };
 
+// Places a control of a window at a position and size given in twips.
+void placeTwips(QWidget* control, int left, int top, int width, int height);
+
 // The default instance of window T (T derives from Form and is default-constructible).
 template <class T>
 class DefaultInstance {

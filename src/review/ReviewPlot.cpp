@@ -26,9 +26,17 @@ bool neverOffered(const QString& title) {
            title == QLatin1String("Magnetic Marker");
 }
 
+// Whether a log of the run file is offered for display: by its position among the file's logs
+// and its title.
+using OfferRule = std::function<bool(int log, int logCount, const QString& title)>;
+
+// Plot offers every log but the three trailer logs, wherever they stand.
+bool plotOffers(int, int, const QString& title) { return !neverOffered(title); }
+
 // Copies the run file's logs (other than the depth) into the store's channel table; the depth
 // log's range goes to depthMin and depthMax. Returns the titles offered for display.
-QStringList copyRunFileChannels(float& depthMin, float& depthMax) {
+QStringList copyRunFileChannels(float& depthMin, float& depthMax,
+                                const OfferRule& offers = plotOffers) {
     const RunFileReaderState& r = runFileReader();
     LoadedLogStore& st = loadedLogStore();
     QStringList offered;
@@ -58,7 +66,7 @@ QStringList copyRunFileChannels(float& depthMin, float& depthMax) {
         st.ChanOffset[c] = r.FileSensorOffset[i] * 0.01f;
         st.ChanCalibrated[c] = calibrated;
         st.ChanShowCalibrated[c] = calibrated;
-        if (!neverOffered(st.ChanTitle[c])) offered << st.ChanTitle[c];
+        if (offers(log, r.FileLogCount, st.ChanTitle[c])) offered << st.ChanTitle[c];
     }
     return offered;
 }
@@ -167,7 +175,10 @@ void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
             track.DispRightPixel = track.DispLeftPixel + width - 1;
         }
     }
+}
 
+// Plot starts every file's review with the bullseye view at its defaults.
+void resetReviewBullseye() {
     DisplayState& ds = displayState();
     ds.BullseyeStartDepth = 0.0f;
     ds.BullseyeEndDepth = 20.0f;
@@ -198,6 +209,7 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     });
     st.ChanCount = qint16(std::max(logs - 1, 0));
     layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
+    resetReviewBullseye();
     out.loaded = true;
     return out;
 }
@@ -228,12 +240,16 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
     });
     st.ChanCount = qint16(std::max(loaded - 1, 0));
     layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
+    resetReviewBullseye();
     out.loaded = true;
     return out;
 }
 
-PlotOutcome plotRunFile(const QString& path, int pictureWidth,
-                        const std::function<int(const QString&)>& textWidth, bool showLithology) {
+namespace {
+
+PlotOutcome reviewRunFile(const QString& path, int pictureWidth,
+                          const std::function<int(const QString&)>& textWidth, bool showLithology,
+                          const OfferRule& offers) {
     PlotOutcome out;
     LoadedLogStore& st = loadedLogStore();
     ReviewDisplayTable& table = reviewDisplayTable();
@@ -256,7 +272,7 @@ PlotOutcome plotRunFile(const QString& path, int pictureWidth,
     st.FileNullMark = -1.0f;
     // The readers of the channel table count the depth log too.
     st.ChanCount = r.FileLogCount;
-    out.lists.logavailable_list = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax);
+    out.lists.logavailable_list = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax, offers);
     const int candidates = std::min<int>(int(out.lists.logavailable_list.size()), MaxShownAtFirst);
 
     if (showLithology) loadTarviklithology();
@@ -266,6 +282,24 @@ PlotOutcome plotRunFile(const QString& path, int pictureWidth,
     layOutReview(out, candidates, pictureWidth, textWidth);
     out.loaded = true;
     return out;
+}
+
+}  // namespace
+
+PlotOutcome plotRunFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth, bool showLithology) {
+    PlotOutcome out = reviewRunFile(path, pictureWidth, textWidth, showLithology, plotOffers);
+    if (out.loaded) resetReviewBullseye();
+    return out;
+}
+
+PlotOutcome reviewRunJustLogged(const QString& path, int pictureWidth,
+                                const std::function<int(const QString&)>& textWidth,
+                                bool showLithology) {
+    // The run's own order puts the voltage and the magnetic marker last: everything before them
+    // is offered, the tool current too.
+    return reviewRunFile(path, pictureWidth, textWidth, showLithology,
+                         [](int log, int logCount, const QString&) { return log < logCount - 1; });
 }
 
 bool prepareExport(const QString& path) {

@@ -33,10 +33,13 @@ struct PlotOutcome {
 PlotOutcome plotRunFile(const QString& path, int pictureWidth,
                         const std::function<int(const QString&)>& textWidth, bool showLithology);
 
-// Loads a LAS file for review (the LAS reader with its data) and fills the channel table with its
-// curves other than the depth, the first four in the display slots, and the track layout.
-PlotOutcome plotLasFile(const QString& path, int pictureWidth,
-                        const std::function<int(const QString&)>& textWidth);
+// The review of the run file a run has just written, as the after-run choice lays it out: the
+// same as Plot but every log up to the tool current is offered (the voltage and magnetic marker,
+// the file's last two, are not), the first four offered channels are candidates for the tracks
+// (a "Speed" log takes none), and the bullseye view is left as it was.
+PlotOutcome reviewRunJustLogged(const QString& path, int pictureWidth,
+                                const std::function<int(const QString&)>& textWidth,
+                                bool showLithology);
 
 // Loads a Ruvo file for review (the Ruvo reader with its data, gains and offsets applied) and
 // fills the channel table with its logs other than the depth, the first four in the display

@@ -1,0 +1,187 @@
+#include "runs/frmContinue.h"
+
+#include "app/LogPicture.h"
+#include "app/MainCaption.h"
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/ReviewDisplayTable.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolKinds.h"
+#include "link/LinkScreen.h"
+#include "link/RunPanel.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/SystemInfo.h"
+#include "platform/SharedState.h"
+#include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
+#include "runs/RunState.h"
+#include "runs/frmTrip.h"
+
+AfterRunHooks& afterRunHooks() {
+    return platform::ownedState<AfterRunHooks>();
+}
+
+namespace {
+
+// A hook the chosen path needs; the shell installs them all, so a missing one is a fault.
+template <class F>
+const F& need(const F& hook, const char* what) {
+    if (!hook) platform::raiseFault(platform::errApplicationDefined, QString(what) + " not installed");
+    return hook;
+}
+
+void blankRunCounts() {
+    RunPanel& panel = runPanel();
+    panel.ScansOnFile.clear();
+    panel.LastValidDepth.clear();
+    panel.changed();
+}
+
+void hideWinchPanel() {
+    runPanel().framewinchVisible = false;
+    runPanel().changed();
+}
+
+// A caliper tool starts its next run from the caliper window, never from Start.
+void caliperToolWaits() {
+    if (equipmentState().CurrentToolRec.CaliperArm == 0) return;
+    RunPanel& panel = runPanel();
+    panel.comstartlogging.enabled = false;
+    panel.comcalipercontrol.visible = true;
+    panel.changed();
+}
+
+void leaveWindow(bool pause) {
+    frmContinue::unload();
+    DoEvents();
+    if (pause) Wait(100);
+}
+
+}  // namespace
+
+bool afterRunReviewOffered(const QString& runFile, const QString& toolModel) {
+    return !runFile.trimmed().isEmpty() && !toolKindOf(toolModel.trimmed()).sonic;
+}
+
+frmContinue::frmContinue() : platform::Form("frmContinue") {
+    setWindowTitle(QString());
+    setFixedSize(platform::twipsToPixelsX(4560), platform::twipsToPixelsY(4440));
+    Label1 = new QLabel("LOGGING RUN COMPLETE", this);
+    Label1->setObjectName("Label1");
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    platform::placeTwips(Label1, 120, 120, 4320, 300);
+    Label2 = new QLabel("What would you like to do now ?", this);
+    Label2->setObjectName("Label2");
+    Label2->setAlignment(Qt::AlignCenter);
+    platform::placeTwips(Label2, 120, 480, 4320, 300);
+    int top = 960;
+    auto button = [&](QPushButton*& b, const char* name, const char* caption,
+                      void (frmContinue::*handler)()) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        platform::placeTwips(b, 480, top, 3600, 495);
+        top += 660;
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { platform::handleEvent([this, handler] { (this->*handler)(); }); });
+    };
+    button(comrunwinch, "comrunwinch", "Run the winch to leave the hole",
+           &frmContinue::comrunwinch_Click);
+    button(comclear, "comclear", "Clear screen - other operations", &frmContinue::comclear_Click);
+    button(comrelog, "comrelog", "Relog the hole with same tool", &frmContinue::comrelog_Click);
+    button(comnewtool, "comnewtool", "Run a different tool", &frmContinue::comnewtool_Click);
+    button(comreview, "comreview", "Review the data file just logged",
+           &frmContinue::comreview_Click);
+}
+
+void frmContinue::Form_Load() {
+    // Nothing to review when the run wrote no file, nor after a sonic run.
+    comreview->setEnabled(afterRunReviewOffered(runState().RunFileName,
+                                                equipmentState().CurrentToolRec.ToolID));
+}
+
+void frmContinue::comclear_Click() {
+    const AfterRunHooks& h = afterRunHooks();
+    leaveWindow(false);
+    reviewDisplayTable().DisplayLogCount = 0;
+    need(h.restoreLogBackColour, "restoreLogBackColour")();
+    setprogrammodeFromRun("REVIEW");
+}
+
+void frmContinue::comnewtool_Click() {
+    blankRunCounts();
+    hideWinchPanel();
+    leaveWindow(true);
+    need(afterRunHooks().showSetupWinchTool, "showSetupWinchTool")();
+}
+
+void frmContinue::comrunwinch_Click() {
+    const AfterRunHooks& h = afterRunHooks();
+    blankRunCounts();
+    leaveWindow(true);
+    caliperToolWaits();
+    appState().ProgramState = "RUNWINCH";
+    clearlogdisplayFromRun();
+    runPanel().LoggingframeVisible = false;
+    runPanel().changed();
+    need(h.setDepthTimer, "setDepthTimer")(true);
+    frmTrip::instance().showModal();
+    // A trip window hidden some other way ends the trip as its Close does.
+    if (frmTrip::isLoaded()) frmTrip::instance().cmdclose_Click();
+    appState().ProgramState = "OFF";
+}
+
+void frmContinue::comrelog_Click() {
+    blankRunCounts();
+    leaveWindow(true);
+    caliperToolWaits();
+    clearlogdisplayFromRun();
+}
+
+void frmContinue::comreview_Click() {
+    const QString runFile = runState().RunFileName;
+    blankRunCounts();
+    hideWinchPanel();
+    leaveWindow(false);
+    reviewFileJustLogged(runFile);
+}
+
+void reviewFileJustLogged(const QString& runFile) {
+    const AfterRunHooks& h = afterRunHooks();
+    const FileManagerHooks& fm = fileManagerHooks();
+    // Review mode by hand: the port stays open and the run state stays "OFF".
+    need(h.showReviewModeIndicators, "showReviewModeIndicators")();
+    appState().ProgramMode = "REVIEW";
+    runPanel().LoggingframeVisible = false;
+    runPanel().changed();
+
+    need(fm.clearLogPicture, "clearLogPicture")();
+    DoEvents();
+    showinformationOnMainScreen("Reading data file ..", " ");
+    need(fm.showReviewLists, "showReviewLists")(ReviewLists{});
+    need(fm.hideMoveLogs, "hideMoveLogs")();
+    DoEvents();
+
+    const PlotOutcome out =
+        reviewRunJustLogged(runFile, need(fm.pictureWidth, "pictureWidth")(),
+                            need(fm.pictureTextWidth, "pictureTextWidth"),
+                            need(fm.showLithology, "showLithology")());
+    if (!out.loaded) {
+        clearlogdisplayFromRun();
+        return;
+    }
+    setmaincaption(out.captionSuffix);
+    fm.showReviewLists(out.lists);
+    clearlogdisplayFromRun();
+    DoEvents();
+    redrawReviewDisplay();
+    need(fm.showReviewScroll, "showReviewScroll")();
+}
+
+void showAfterRunChoice() {
+    frmContinue::instance().showModal();
+    frmContinue::unload();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The window that follows a run that ended normally: the operator chooses what comes next (trip
+// the tool out of the hole, clear the screen, relog with the same tool, run another tool, or
+// review the file just written). Each choice unloads the window first; the run is still on the
+// call stack and gives back the menus when the choice returns. Its close box and Escape choose
+// nothing.
+//
+// What the window asks of the main screen beyond the run panel goes through `afterRunHooks()`,
+// which the shell installs; a missing one on a chosen path is a fault.
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+#include "platform/Forms.h"
+
+struct AfterRunHooks {
+    // The main screen's one-second depth timer.
+    std::function<void(bool on)> setDepthTimer;
+    // The log picture's background back to the colour saved when logging started.
+    std::function<void()> restoreLogBackColour;
+    // The setup window on its "Winch-Tool" tab, shown modally.
+    std::function<void()> showSetupWinchTool;
+    // The mode lamps and status bar of review mode ("MB-Review" lit, "Data review mode") and the
+    // side frame put away, set without changing the program's mode: the serial port stays open.
+    std::function<void()> showReviewModeIndicators;
+};
+AfterRunHooks& afterRunHooks();
+
+class frmContinue : public platform::Form, public platform::DefaultInstance<frmContinue> {
+    Q_OBJECT
+  public:
+    frmContinue();
+
+    void Form_Load() override;
+
+    void comrunwinch_Click();
+    void comclear_Click();
+    void comrelog_Click();
+    void comnewtool_Click();
+    void comreview_Click();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* comrunwinch;
+    QPushButton* comclear;
+    QPushButton* comrelog;
+    QPushButton* comnewtool;
+    QPushButton* comreview;
+};
+
+// Shows the after-run choice modally; whatever was chosen (or nothing, by the close box), the
+// window is gone afterwards. The main and the sonic runs call this at their normal end.
+void showAfterRunChoice();
+
+// Whether the review choice can be offered: only when the run wrote a file, and not after a run
+// of the sonic tool, whose waveform scans the review cannot read.
+bool afterRunReviewOffered(const QString& runFile, const QString& toolModel);
+
+// The review of the file just logged (the review choice's work after the window is gone): review
+// mode shown without closing the port, the file read and laid out on the log picture, drawn, and
+// the review scroll bar at its top.
+void reviewFileJustLogged(const QString& runFile);

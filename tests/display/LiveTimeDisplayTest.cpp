@@ -1,0 +1,186 @@
+// The live display of a run sampled by time: its window following the run's time, the time grid
+// and labels, and where it departs from the depth display it shares its drawing with.
+#include "LiveDisplayFixture.h"
+#include "display/TrackScales.h"
+
+class LiveTimeDisplayTest : public LiveDisplayTest {
+  protected:
+    void SetUp() override {
+        LiveDisplayTest::SetUp();
+        appState().LoggingMethod = "TIME";
+        setUp();
+    }
+    // One scan at a run time (0.0001 s) with its channel values.
+    void scanAt(qint32 runTime, std::array<float, 3> values) {
+        DecodedScan& d = decodedScan();
+        d.RunTime = runTime;
+        for (int s = 1; s <= 3; ++s) {
+            d.ScanRaw[size_t(s)] = values[size_t(s - 1)];
+            d.ScanCalibrated[size_t(s)] = values[size_t(s - 1)];
+        }
+        ringAddScan();
+    }
+    void drawAt(qint32 runTime) {
+        decodedScan().RunTime = runTime;
+        recorder->clear();
+        drawacquiretimelogs(screen);
+    }
+    // The y of the lines drawn with a pen, each "MoveToEx(x, y)" / "LineTo(x, y)" given.
+    bool drawsLine(COLORREF colour, int width, const QString& call) const {
+        return strokes(colour, width).contains(call);
+    }
+    int lightRedTexts() const {
+        int n = 0;
+        for (const DrawCall& c : recorder->calls("TextOut"))
+            if (c.textColour == QBColor(12)) ++n;
+        return n;
+    }
+};
+
+TEST_F(LiveTimeDisplayTest, TheWindowFollowsTheRunTime) {
+    struct Case {
+        const char* scale;
+        double percent;
+        qint32 runTime;
+        int S;
+        qint64 top, bottom, first;
+        int y0;
+        double nowY;
+    } cases[] = {
+        {"1:200", 20, 3000000, 400, 108000, 348000, 112000, 39, 509},
+        {"1:200", 20, 0, 400, 0, 240000, 4000, 39, 29},  // the start: the line on row 29
+        {"1:200", 100, 3000000, 400, 300000, 540000, 304000, 39, 29},
+        {"1:200", 0, 3000000, 400, 60000, 300000, 64000, 39, 629},
+        {"1:1", 20, 0, 2, 0, 1200, 20, 39, 29},
+        // No number of at least 1: drawn at 1:50, as the depth display.
+        {"abc", 20, 0, 100, 0, 60000, 1000, 39, 29},
+        {"1:0", 20, 0, 100, 0, 60000, 1000, 39, 29},
+    };
+    for (const Case& c : cases) {
+        const LiveTimeWindow w = liveTimeWindow(c.scale, 629, c.percent, c.runTime);
+        EXPECT_EQ(w.scale, c.S) << c.scale;
+        EXPECT_EQ(w.keys.topKey, c.top) << c.scale << " " << c.percent;
+        EXPECT_EQ(w.keys.bottomKey, c.bottom) << c.scale << " " << c.percent;
+        EXPECT_EQ(w.keys.firstGridKey, c.first) << c.scale;
+        EXPECT_EQ(w.keys.y0, c.y0) << c.scale;
+        EXPECT_DOUBLE_EQ(w.nowY, c.nowY) << c.scale << " " << c.percent;
+    }
+}
+
+TEST_F(LiveTimeDisplayTest, GridLabelsSecondsAndTheTimeLineRunsAcross) {
+    scanAt(2990000, {10, 20, 30});
+    drawAt(3000000);
+    const QStringList t = texts();
+    EXPECT_TRUE(t.contains("120.0"));
+    EXPECT_TRUE(t.contains("140.0"));
+    EXPECT_FALSE(t.contains("100.0"));
+    const DrawCall* label = textCall("120.0");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(label->args[1], 59 - 6, 3);  // centred on row 59
+    EXPECT_TRUE(drawsLine(QBColor(2), 2, "MoveToEx(0, 509)"));
+    EXPECT_TRUE(drawsLine(QBColor(2), 2, "LineTo(1024, 509)"));
+    // The first grid row is 39: no minor line above it.
+    bool at39 = false;
+    for (const DrawCall& c : recorder->calls("LineTo"))
+        if (c.pen.colour == face() && c.surface != "pictlog" && c.args[1] > 30 && c.args[1] < 39)
+            ADD_FAILURE() << c.toString().toStdString();
+        else if (c.pen.colour == face() && c.args[1] == 39)
+            at39 = true;
+    EXPECT_TRUE(at39);
+
+    drawAt(0);
+    EXPECT_TRUE(drawsLine(QBColor(2), 2, "MoveToEx(0, 29)"));
+    EXPECT_NEAR(textCall("20.0")->args[1], 79 - 6, 3);
+
+    screen.scale = "1:1";
+    drawAt(0);
+    EXPECT_TRUE(texts().contains("0.1"));
+    EXPECT_TRUE(texts().contains("0.2"));
+}
+
+TEST_F(LiveTimeDisplayTest, CurvesArePlacedByTimeAndValueBoxesStandOnNow) {
+    LiveDisplayTable& t = liveDisplayTable();
+    t.AcqLogColour(1) = 10;
+    t.AcqLogFilter(1) = 7;
+    t.AcqLogFilter(2) = 0;
+    // Depths that would place the points elsewhere: time alone counts.
+    for (int n = 0; n < 5; ++n) {
+        linkState().CurrentDepth = 100.0f - n;
+        scanAt(qint32(n) * 100000, {float(n), 20, 30});
+    }
+    screen.percent = "0";
+    drawAt(400000);
+    // Top 0, S 400: 10 s is 25 rows.
+    QStringList ys;
+    for (const DrawCall& c : recorder->calls())
+        if ((c.op == "MoveToEx" || c.op == "LineTo") && c.pen.colour == Blue)
+            ys << QString::number(c.args[1]);
+    EXPECT_EQ(ys, (QStringList{"29", "54", "79", "104", "129"}));
+    // The value boxes rest on the row of now (129): the orange one for filter 7, black for 0.
+    int orange = 0, black = 0;
+    for (const DrawCall& c : recorder->calls("Rectangle")) {
+        EXPECT_EQ(c.args[3], 128) << c.toString().toStdString();
+        if (c.pen.colour == Orange && c.pen.width == 2) ++orange;
+        if (c.pen.colour == QBColor(0) && c.pen.width == 2) ++black;
+    }
+    EXPECT_EQ(orange, 1);
+    EXPECT_EQ(black, 2);
+}
+
+TEST_F(LiveTimeDisplayTest, EmptyRingDrawsZerosAndEveryFrameElement) {
+    drawAt(0);
+    EXPECT_EQ(texts().count("0.000"), 3);
+    EXPECT_TRUE(texts().contains("Time"));
+    EXPECT_TRUE(texts().contains("Seconds"));
+    EXPECT_TRUE(drawsLine(QBColor(2), 2, "MoveToEx(0, 29)"));
+    EXPECT_EQ(lightRedTexts(), 6);  // both scale ends of the three logs
+    liveDisplayTable().AcqLogName(2) = " depth ";
+    drawAt(0);
+    EXPECT_EQ(lightRedTexts(), 4);
+}
+
+TEST_F(LiveTimeDisplayTest, TimeTrackFirstOrLastAndNoOtherColumns) {
+    LiveDisplayTable& t = liveDisplayTable();
+    // What a depth display left for the mouse handler does not survive.
+    t.AcqLithWidth = 40;
+    t.AcqMarkerWidth = 30;
+    t.AcqLithTrack = 3;
+    t.AcqMarkerTrack = 2;
+    const int logs = t.AcqLogCount;
+    const int logWidth = t.AcqLogEndOffset(1) - t.AcqLogStartOffset(1);
+    for (int position : {1, logs + 1}) {
+        t.AcqDepthTrack = qint16(position);
+        drawAt(0);
+        EXPECT_EQ(t.AcqLithTrack, 0);
+        EXPECT_EQ(t.AcqMarkerTrack, 0);
+        EXPECT_EQ(t.AcqTrackWidth(position), t.AcqDepthTrackWidth);
+        const int timeLeft = position == 1 ? 0 : logs * logWidth;
+        EXPECT_EQ(t.AcqTrackLeft(position), timeLeft);
+        const DrawCall* title = textCall("Time");
+        ASSERT_NE(title, nullptr);
+        EXPECT_GE(title->args[0], timeLeft);
+        EXPECT_LT(title->args[0], timeLeft + t.AcqDepthTrackWidth);
+    }
+}
+
+TEST_F(LiveTimeDisplayTest, MonitorColumnStaysEmpty) {
+    monitorTraceState().MonitorTrackWidth = 60;
+    monitorTraceState().MonitorFile = "BH-6";
+    drawAt(0);
+    EXPECT_EQ(liveDisplayTable().AcqTrackLeft(1), 60);
+    for (const DrawCall& c : recorder->calls("LineTo"))
+        if (c.pen.colour == face() && c.surface != "pictlog" && c.args[1] > 30)
+            EXPECT_GE(c.args[0], 60) << c.toString().toStdString();
+    for (const QString& text : texts()) EXPECT_FALSE(text.startsWith("Hole")) << text.toStdString();
+    // The time line runs across the whole picture.
+    EXPECT_TRUE(drawsLine(QBColor(2), 2, "MoveToEx(0, 29)"));
+}
+
+TEST_F(LiveTimeDisplayTest, NoLiveLogsLeavesThePictureAlone) {
+    liveDisplayTable().AcqLogCount = 0;
+    screen.hidden = 0;
+    drawAt(0);
+    EXPECT_EQ(screen.hidden, 1);
+    EXPECT_TRUE(recorder->calls().empty());
+    EXPECT_FALSE(screen.scrollOff);
+}

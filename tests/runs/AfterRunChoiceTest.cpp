@@ -1,0 +1,192 @@
+// The after-run choice: the review of the file just logged laid out from the run's own log order,
+// and the five choices with the states and main-screen parts they leave behind.
+#include <QStringList>
+
+#include "../review/ReviewFixture.h"
+#include "app/LogPicture.h"
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/ReviewDisplayTable.h"
+#include "link/LinkState.h"
+#include "link/RunPanel.h"
+#include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
+#include "runs/RunState.h"
+#include "runs/frmContinue.h"
+#include "runs/frmTrip.h"
+
+namespace {
+
+QStringList trimmed(QStringList l) {
+    for (QString& s : l) s = s.trimmed();
+    return l;
+}
+
+}  // namespace
+
+class AfterRunChoiceTest : public ReviewTest {
+  protected:
+    // What the choices did on the main screen, in order.
+    QStringList calls;
+    std::vector<LogRedraw> redraws;
+    ReviewLists lastLists;
+    bool lithology = false;
+
+    void SetUp() override {
+        ReviewTest::SetUp();
+        AfterRunHooks& h = afterRunHooks();
+        h.setDepthTimer = [this](bool on) { calls << (on ? "timer on" : "timer off"); };
+        h.restoreLogBackColour = [this] { calls << "back colour"; };
+        h.showSetupWinchTool = [this] { calls << "setup winch-tool"; };
+        h.showReviewModeIndicators = [this] { calls << "review lamps"; };
+        RunPanelHooks& rp = runPanelHooks();
+        rp.clearlogdisplay = [this] { calls << "clear"; };
+        rp.setprogrammode = [this](const QString& mode) { calls << "mode " + mode; };
+        FileManagerHooks& fm = fileManagerHooks();
+        fm.clearLogPicture = [] {};
+        fm.hideMoveLogs = [] {};
+        fm.pictureWidth = [] { return 1000; };
+        fm.pictureTextWidth = [](const QString& text) { return 6 * int(text.size()); };
+        fm.showReviewScroll = [this] { calls << "scroll at 0"; };
+        fm.showLithology = [this] { return lithology; };
+        fm.showReviewLists = [this](const ReviewLists& l) { lastLists = l; };
+        logPictureHooks().redraw = [this](LogRedraw what) { redraws.push_back(what); };
+        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramState = "OFF";
+    }
+
+    // Presses a button of the after-run window; `then` scripts the windows the choice opens.
+    void choose(const char* button, const std::function<void()>& then = {}) {
+        modal.expect("frmContinue", [button](QDialog& d) {
+            d.findChild<QPushButton*>(button)->click();
+        });
+        if (then) then();
+        showAfterRunChoice();
+        EXPECT_FALSE(frmContinue::isLoaded());
+    }
+};
+
+TEST_F(AfterRunChoiceTest, OneSensorRunShowsTheSensorAndTheCurrentEachHalfTheFreeWidth) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2, 12.5f});
+    const PlotOutcome out =
+        reviewRunJustLogged(path, 1000, [](const QString& t) { return 6 * int(t.size()); }, false);
+    ASSERT_TRUE(out.loaded);
+    EXPECT_EQ(trimmed(out.lists.logavailable_list), (QStringList{"Speed", "Gamma", "Current"}));
+    EXPECT_EQ(trimmed(out.lists.logdisplay_list), (QStringList{"Gamma", "Current"}));
+    const ReviewDisplayTable& t = reviewDisplayTable();
+    ASSERT_EQ(t.DisplayLogCount, 2);
+    // "12.50": a depth column of 60, two tracks of (1000 - 60) / 2.
+    EXPECT_EQ(t.Track[1].DispLeftPixel, 0);
+    EXPECT_EQ(t.Track[1].DispRightPixel, 469);
+    EXPECT_EQ(t.Track[2].DispLeftPixel, 470);
+    EXPECT_EQ(t.Track[2].DispChannel, 3);
+    EXPECT_EQ(loadedLogStore().DisplayLithCount, 0);
+}
+
+TEST_F(AfterRunChoiceTest, FiveSensorRunDrawsTheFirstThreeSensorsInPaletteColours) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"A", "B", "C", "D", "E"}, {1, 2});
+    const PlotOutcome out =
+        reviewRunJustLogged(path, 1000, [](const QString& t) { return 6 * int(t.size()); }, false);
+    EXPECT_EQ(trimmed(out.lists.logavailable_list),
+              (QStringList{"Speed", "A", "B", "C", "D", "E", "Current"}));
+    EXPECT_EQ(trimmed(out.lists.logdisplay_list), (QStringList{"A", "B", "C"}));
+    const ReviewDisplayTable& t = reviewDisplayTable();
+    ASSERT_EQ(t.DisplayLogCount, 3);
+    // "2.00": a column of 48; thirds of 952.
+    EXPECT_EQ(t.Track[2].DispLeftPixel, 317);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(t.Track[size_t(k)].DispColour, 2 * k - 1);  // drawn in entries 0, 2, 4
+        EXPECT_EQ(out.lists.logdisp_colour[size_t(k)], k - 1);
+    }
+}
+
+TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileOfANonSonicRun) {
+    struct Case {
+        const char* file;
+        const char* tool;
+        bool offered;
+    } cases[] = {{"/p/BH1_K120_01.trv", "K120", true},
+                 {"", "K120", false},
+                 {"/p/BH1_K318_01.trv", "K318", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(afterRunReviewOffered(c.file, c.tool), c.offered) << c.file << c.tool;
+        runState().RunFileName = c.file;
+        equipmentState().CurrentToolRec.ToolID = c.tool;
+        EXPECT_EQ(frmContinue::instance().comreview->isEnabled(), c.offered);
+        frmContinue::unload();
+    }
+}
+
+TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2});
+    linkState().VekPort = 3;
+    for (bool againstTime : {false, true}) {
+        calls.clear();
+        redraws.clear();
+        appState().ProgramMode = "ACQUIRE";
+        appState().LogsAgainstTime = againstTime;
+        runState().RunFileName = path;
+        runPanel().ScansOnFile = "12";
+        choose("comreview");
+        EXPECT_EQ(appState().ProgramMode, "REVIEW");
+        EXPECT_EQ(appState().ProgramState, "OFF");
+        EXPECT_EQ(linkState().VekPort, 3);
+        EXPECT_FALSE(calls.contains("mode REVIEW"));  // review mode set by hand
+        EXPECT_TRUE(calls.contains("review lamps"));
+        EXPECT_EQ(calls.last(), "scroll at 0");
+        EXPECT_TRUE(runPanel().ScansOnFile.isEmpty());
+        EXPECT_FALSE(runPanel().LoggingframeVisible);
+        EXPECT_EQ(trimmed(lastLists.logdisplay_list), (QStringList{"Gamma", "Current"}));
+        ASSERT_EQ(redraws.size(), 1u);
+        EXPECT_EQ(redraws[0], againstTime ? LogRedraw::ReviewAgainstTime
+                                          : LogRedraw::ReviewAgainstDepth);
+    }
+}
+
+TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen) {
+    for (bool byCloseBox : {false, true}) {
+        calls.clear();
+        QString stateWhileOpen;
+        choose("comrunwinch", [&] {
+            modal.expect("frmTrip", [&](QDialog& d) {
+                stateWhileOpen = appState().ProgramState;
+                EXPECT_EQ(calls.last(), "timer on");
+                if (byCloseBox) d.close();
+                else d.findChild<QPushButton*>("cmdclose")->click();
+            });
+        });
+        EXPECT_EQ(stateWhileOpen, "RUNWINCH");
+        EXPECT_EQ(appState().ProgramState, "OFF");
+        EXPECT_FALSE(frmTrip::isLoaded());
+        EXPECT_EQ(calls, (QStringList{"clear", "timer on", "timer off", "back colour",
+                                      "mode REVIEW"}))
+            << byCloseBox;
+        EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
+    }
+}
+
+TEST_F(AfterRunChoiceTest, RelogOfACaliperToolWaitsForTheCaliperWindow) {
+    equipmentState().CurrentToolRec.CaliperArm = 1;
+    runPanel().comstartlogging.enabled = true;
+    choose("comrelog");
+    EXPECT_FALSE(runPanel().comstartlogging.enabled);
+    EXPECT_TRUE(runPanel().comcalipercontrol.visible);
+    EXPECT_EQ(calls, QStringList{"clear"});
+    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");
+}
+
+TEST_F(AfterRunChoiceTest, ClearAndNewToolAndTheCloseBox) {
+    choose("comclear");
+    EXPECT_EQ(calls, (QStringList{"back colour", "mode REVIEW"}));
+    calls.clear();
+    runPanel().framewinchVisible = true;
+    choose("comnewtool");
+    EXPECT_EQ(calls, QStringList{"setup winch-tool"});
+    EXPECT_FALSE(runPanel().framewinchVisible);
+    // The close box chooses nothing.
+    calls.clear();
+    modal.expect("frmContinue", [](QDialog& d) { d.close(); });
+    showAfterRunChoice();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(frmContinue::isLoaded());
+}
