@@ -41,6 +41,11 @@ PlotOutcome reviewRunJustLogged(const QString& path, int pictureWidth,
                                 const std::function<int(const QString&)>& textWidth,
                                 bool showLithology);
 
+// Loads a LAS file for review (the LAS reader with its data) and fills the channel table with its
+// curves other than the depth, the first four in the display slots, and the track layout.
+PlotOutcome plotLasFile(const QString& path, int pictureWidth,
+                        const std::function<int(const QString&)>& textWidth);
+
 // Loads a Ruvo file for review (the Ruvo reader with its data, gains and offsets applied) and
 // fills the channel table with its logs other than the depth, the first four in the display
 // slots (the speed takes none), and the track layout.
