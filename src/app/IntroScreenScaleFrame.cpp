@@ -19,6 +19,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"
 #include "display/LiveDisplayTable.h"
+#include "display/ReviewTracks.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/NamedChild.h"
 #include "platform/Clock.h"
@@ -223,7 +224,7 @@ QString lineThicknessText(IntroScreen& screen) {
 
 void logdisp_colourbox_MouseDown(IntroScreen& screen, int button, double x) {
     if (button != 1) return;
-    showSwatch(screen, colourPick(x, part<QWidget>(screen, "logdisp_colourbox")->width()));
+    showSwatch(screen, colourPicked(x, part<QWidget>(screen, "logdisp_colourbox")->width()));
 }
 
 void newthickspin_Change(IntroScreen& screen) {

@@ -92,12 +92,6 @@ int filterWidth(int option) {
     return option >= 0 && option < 4 ? widths[option] : 0;
 }
 
-int colourPick(double x, double bandWidth) {
-    const int band = std::max(1, int(CLng(bandWidth)));
-    const int n = int(CLng(x * 15.0)) / band + 1;
-    return std::clamp(n, 1, 15);
-}
-
 int scaleStep(int current, int count, bool increase) {
     if (increase) return current < count - 1 ? current + 1 : current;
     return current > 0 ? current - 1 : current;

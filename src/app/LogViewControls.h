@@ -33,9 +33,6 @@ WindowPlace logParamsPlace(int trackLeftPixels, int windowWidth, int windowHeigh
 int filterOption(int filterWidth);
 int filterWidth(int option);
 
-// The colour number (1 to 15) of a click x pixels into the palette band.
-int colourPick(double x, double bandWidth);
-
 // The next entry of the vertical-scale list (count entries): one up for Decrease, one down for
 // Increase, staying at the ends.
 int scaleStep(int current, int count, bool increase);

@@ -118,5 +118,5 @@ int colourPicked(double x, double width) {
     const qint32 w = CLng(width);
     if (w <= 0) return 1;
     // The band's last pixel would give 16, white, which the strip does not offer.
-    return std::clamp<int>(CLng(x) * 15 / w + 1, 1, 15);
+    return std::clamp<int>(CLng(x * 15.0) / w + 1, 1, 15);
 }

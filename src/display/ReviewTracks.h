@@ -32,6 +32,7 @@ std::vector<QRect> colourStripCells(int widthTwips, int heightTwips, int twipsPe
 // Paints a strip's cells, outlined in black, on its picture (pixels = twips / twipsPerPixel).
 void logdisp_colourpaint(platform::Canvas& strip, int widthTwips, int heightTwips,
                          int twipsPerPixel);
-// The colour number (1 to 15) a click at x picks on a strip `width` wide (both in the strip's
-// units, rounded): x x 15 \ width + 1, held to 1 to 15.
+// The colour number (1 to 15) a click at x picks on a strip `width` wide, in the strip's units:
+// (x x 15, rounded) \ (width, rounded) + 1, held to 1 to 15. Every colour band of the program
+// (main screen, setup window, per-log window) picks with it.
 int colourPicked(double x, double width);

@@ -3,6 +3,7 @@
 #include "display/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
+#include "display/ReviewTracks.h"
 #include "equipment/EquipmentState.h"
 #include "support/TarvikTest.h"
 
@@ -88,7 +89,7 @@ TEST(LogViewControls, FiltersColoursAndScaleSteps) {
         int colour;
     } colours[] = {{0, 150, 1}, {9.9, 150, 1}, {10, 150, 2}, {149, 150, 15}, {150, 150, 15},
                    {400, 150, 15}, {-20, 150, 1}};
-    for (const Case& c : colours) EXPECT_EQ(colourPick(c.x, c.band), c.colour) << c.x;
+    for (const Case& c : colours) EXPECT_EQ(colourPicked(c.x, c.band), c.colour) << c.x;
     // "1:1" is the first of seven entries, "1:1000" the last.
     EXPECT_EQ(scaleStep(0, 7, false), 0);
     EXPECT_EQ(scaleStep(0, 7, true), 1);

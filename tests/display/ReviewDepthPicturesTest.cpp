@@ -161,6 +161,18 @@ TEST_F(ReviewDepthPicturesTest, MetreRunAt1To200) {
         for (int y = 0; y < 529; ++y) ASSERT_EQ(s.pixel(right, y), black) << p << " " << y;
     }
 
+    // Scale ends in light red: an exact 0 is "0"; the left end 3 pixels into its column.
+    std::vector<const DrawCall*> ends;
+    for (const DrawCall& c : s.recorder->calls())
+        if (c.op == "TextOut" && c.textColour == QBColor(12)) ends.push_back(&c);
+    ASSERT_EQ(ends.size(), 4u);
+    QStringList endTexts;
+    for (const DrawCall* c : ends) endTexts << c->text;
+    EXPECT_EQ(endTexts, (QStringList{"0", "150", "0", "40"}));
+    EXPECT_EQ(ends[0]->args[0], 0 + 3);
+    EXPECT_EQ(ends[2]->args[0], 466 + 3);
+    EXPECT_EQ(ends[1]->args[0], 331 - 3 - frameTextSize("150").cx);
+
     // Each curve in its colour at its place: Gamma black, Resistivity green.
     for (double depth : {120.0, 171.0, 199.0}) {
         const int y = int(std::lround((depth - 100) * 5 + 29));
