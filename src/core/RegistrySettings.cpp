@@ -207,6 +207,9 @@ void loadregsettings(SetupModel& s) {
         s.SamplingStep.setText("5");
     }
     s.winchscalefactor.setText(get("WinchTool", "WinchScaleFactor", "1.0"));
+    // The stored factor is the equipment's too, so that the next winch change that leaves the
+    // factor alone shows it still.
+    equipmentState().WinchControls.winchscalefactor = s.winchscalefactor.Text();
     s.setup_logdirection.setText(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
     s.setup_allowlogging.setValue(storedWhole("WinchTool", "AllowLogging", "1", 0, 1));
     s.ShowMagneticMarker.setValue(storedWhole("WinchTool", "Magnetic Marker", "0", 0, 1));

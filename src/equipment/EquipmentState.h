@@ -15,9 +15,9 @@
 #include "platform/OneBased.h"
 
 // The winch controls of the setup window's winch-and-tool page, as the equipment routines leave
-// them. This is their model: the setup window shows these values after each call that may change
-// them (`onChanged` tells it), and writes the operator's own changes of `winchscalefactor` (and the
-// text the settings load gives it) back here.
+// them. Each change goes on to the same controls of the settings model (`setupModel()`) at once,
+// whether or not the setup window exists; the window is bound to those. The operator's own
+// changes of `winchscalefactor` (and the text the settings load gives it) come back here.
 struct SetupWinchControls {
     bool lbscalefactorVisible = false;
     bool winchscalefactorVisible = false;
@@ -27,11 +27,10 @@ struct SetupWinchControls {
     QString newscalefactor;
     bool comupdatedepthscalingEnabled = false;
     bool comupdatewinchEnabled = false;
-    std::function<void()> onChanged;  // set by the setup window while it is loaded
+    std::function<void()> onChanged;  // told after the settings model has the new values
 
-    void changed() const {
-        if (onChanged) onChanged();
-    }
+    // The settings model's winch controls set from these, then `onChanged` told.
+    void changed() const;
 };
 
 struct EquipmentState {

@@ -58,14 +58,12 @@ frmSetup::frmSetup()
     model_.filedrive.onClick = onWindow(&frmSetup::filedrive_Click);
     model_.ToolID.onClick = onWindow(&frmSetup::ToolID_Click);
     model_.WinchID.onClick = onWindow(&frmSetup::WinchID_Click);
-    // The equipment routines leave the winch controls in the equipment state; the operator's
-    // scale factor (and the stored one) goes back there.
-    equipmentState().WinchControls.onChanged = [this] { showWinchControls(); };
+    // The equipment routines set the model's winch controls themselves; the operator's scale
+    // factor goes back to the equipment state.
     model_.winchscalefactor.onChange = [] {
         equipmentState().WinchControls.winchscalefactor = setupModel().winchscalefactor.Text();
     };
     connectWinchToolHandlers();
-    showWinchControls();
     wirePages();
     connectReviewHandlers(true);
     buildView();
@@ -75,7 +73,6 @@ frmSetup::frmSetup()
 
 frmSetup::~frmSetup() {
     connectReviewHandlers(false);
-    equipmentState().WinchControls.onChanged = nullptr;
     // The widgets go before the controls they show: nothing they signal on the way reaches them.
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
@@ -397,18 +394,6 @@ void frmSetup::WinchID_Click() {
     if (model_.WinchID.ListIndex() < 0) return;
     equipmentState().CurrentWinch = model_.WinchID.Text();
     loadcurrentttoolwinch();
-}
-
-void frmSetup::showWinchControls() {
-    const SetupWinchControls& wc = equipmentState().WinchControls;
-    model_.lbscalefactor.setVisible(wc.lbscalefactorVisible);
-    model_.winchscalefactor.setVisible(wc.winchscalefactorVisible);
-    model_.winchscalefactor.setText(wc.winchscalefactor);
-    model_.lbwinchname.setCaption(wc.lbwinchname);
-    model_.newcablelength.setText(wc.newcablelength);
-    model_.newscalefactor.setText(wc.newscalefactor);
-    model_.comupdatedepthscaling.setEnabled(wc.comupdatedepthscalingEnabled);
-    model_.comupdatewinch.setEnabled(wc.comupdatewinchEnabled);
 }
 
 void frmSetup::TbSetup_Click(int previousTab) {

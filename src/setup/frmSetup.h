@@ -240,8 +240,6 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     // After a tool parameter update: the lists filled again, the tool at `position` shown again
     // (and the sensor at `sensor` when not negative), the current equipment loaded again.
     void reloadAfterToolUpdate(int position, int sensor = -1);
-    // Shows the winch controls as the equipment routines left them.
-    void showWinchControls();
     void enterLoadingState();
     void leaveLoadingState();
     // The window's own part of the shared state copied at OK.

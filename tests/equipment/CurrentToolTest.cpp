@@ -2,6 +2,7 @@
 // synthetic defaults, the winch controls, the sensor formats and the display-scale update.
 
 #include "EquipmentFixtures.h"
+#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/BinaryFile.h"
@@ -316,4 +317,26 @@ TEST_F(CurrentTool, AFileFaultEndsInTheErrorExitWithTheRoutineName) {
     eq.CurrentTool = "K101    Gamma  SN-G-1";
     EXPECT_EQ(faultNumberOf([] { loadcurrentttoolwinch(); }), platform::errInputPastEnd);
     EXPECT_EQ(platform::errorContext().RoutineName, "ToolWinchData_loadcurrentttoolwinch");
+}
+
+// The winch texts reach the settings model as the equipment routines set them, with no setup
+// window made; a window made afterwards shows what the model holds rather than copying the
+// equipment's texts over the stored factor.
+TEST_F(CurrentTool, WinchTextsReachTheSettingsModelWithNoWindow) {
+    writeUser({}, {winch("W1000", "Corvan 1000 m electric winch", "W-2", 0.5, 1000)});
+    choose("", "W1000  Corvan 1000 m electric winch  SN-W-2");
+    const SetupModel& m = setupModel();
+    EXPECT_EQ(m.winchscalefactor.Text(), "0.5");
+    EXPECT_TRUE(m.winchscalefactor.Visible());
+    EXPECT_EQ(m.lbwinchname.Caption(), "Current winch : Corvan 1000 m electric winch");
+    EXPECT_EQ(m.newcablelength.Text(), "1000");
+    EXPECT_EQ(m.newscalefactor.Text(), "0.5");
+    EXPECT_TRUE(m.comupdatewinch.Enabled());
+
+    // A winch the lists no longer hold: the names go, the factor in the box stays.
+    choose("", "W9  Gone  SN-9");
+    EXPECT_EQ(m.lbwinchname.Caption(), "Current winch : -- none selected --");
+    EXPECT_EQ(m.newcablelength.Text(), "");
+    EXPECT_EQ(m.winchscalefactor.Text(), "0.5");
+    EXPECT_FALSE(m.comupdatewinch.Enabled());
 }

@@ -312,6 +312,20 @@ TEST_F(frmSetupTest, UnloadingTheWindowLeavesTheSettings) {
     EXPECT_EQ(setupModel().HoleID.Text(), "BH-5");
 }
 
+// A setup window made after the settings were read shows the stored depth factor, and the next
+// winch change that leaves the factor alone keeps it.
+TEST_F(frmSetupTest, AWindowMadeLateKeepsTheStoredDepthFactor) {
+    SaveSetting("Tarvik", "WinchTool", "WinchScaleFactor", "1.02");
+    equipmentState().WinchControls.winchscalefactor = "0.5";
+    loadregsettings();
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.02");
+    frmSetup::instance();
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.02");
+    equipmentState().WinchControls.lbwinchname = "Current winch : -- none selected --";
+    equipmentState().WinchControls.changed();
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.02");
+}
+
 TEST_F(frmSetupTest, TheViewShowsTheControlsAndTheirChanges) {
     frmSetup& w = frmSetup::instance();
     w.TbSetup.setTab(frmSetup::tabVekComms);
