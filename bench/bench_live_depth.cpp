@@ -17,6 +17,7 @@
 
 #include <chrono>
 
+#include "LiveBenchScreen.h"
 #include "Vek4DecodeBench.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
@@ -39,17 +40,6 @@ constexpr int Height = 768;
 constexpr int Sensors = 15;
 constexpr int TracePoints = 20000;
 constexpr double ScanInterval = 4e-3;
-
-class BenchScreen : public LiveDepthScreen {
-  public:
-    platform::PictureBox picture;
-    platform::PictureBox& pictlog() override { return picture; }
-    QString logScaleText() override { return "1:200"; }
-    QString percentDepthOffsetText() override { return "20"; }
-    void hideBullseyeFrame() override {}
-    void setBoundary(int, int) override {}
-    void disableScroll() override {}
-};
 
 // A tool of 15 calibrated-looking sensors 10 cm apart under a 40 cm bridle.
 void giveTool() {
@@ -83,7 +73,7 @@ struct Application {
 struct Scene {
     Application application;
     QTemporaryDir dir;
-    BenchScreen screen;
+    BenchScreen screen{"1:200"};
 
     Scene() {
         screen.picture.resize(Width, Height);

@@ -221,6 +221,7 @@ IntroScreen::IntroScreen()
     installAcquireRun(*this);
     introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
     introScreenHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
+    introScreenHooks().drawgaugeslogs = [this] { drawgaugeslogs(*this); };
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "app/IntroScreen.h"
+#include "display/GaugesView.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
 #include "platform/PictureBox.h"
@@ -51,4 +52,9 @@ void drawacquiredepthlogs(IntroScreen& screen) {
 void drawacquiretimelogs(IntroScreen& screen) {
     IntroLiveScreen live(screen);
     drawacquiretimelogs(live);
+}
+
+void drawgaugeslogs(IntroScreen& screen) {
+    IntroLiveScreen live(screen);
+    drawgaugeslogs(live);
 }

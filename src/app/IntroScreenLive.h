@@ -10,3 +10,4 @@ void setupacquirelogparameters();
 void changeacquirelogparameters(const QString& setName);
 void drawacquiredepthlogs(IntroScreen& screen);
 void drawacquiretimelogs(IntroScreen& screen);
+void drawgaugeslogs(IntroScreen& screen);
