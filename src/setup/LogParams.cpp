@@ -7,6 +7,7 @@
 
 #include "app/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewTracks.h"
@@ -109,7 +110,7 @@ void activateLogParams(LogParamsControls& w) {
 
 void applyLogParams(LogParamsControls& w) {
     DoEvents();
-    const RoutineScope routineScope("comapply click");
+    const RoutineScope routineScope("comapply click", "Log Params");
     ReviewTrack* t = selectedTrack();
     if (!t) return;
     const float left = float(Val(w.logdisp_LHSvalue.Text()));
@@ -172,7 +173,7 @@ void chooseLogFilter(int index) {
 }
 
 void filterlogs(int n) {
-    const RoutineScope routineScope("filter logs");
+    const RoutineScope routineScope("filter logs", "Log Params");
     setStep(1);
     LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
@@ -192,14 +193,21 @@ void filterlogs(int n) {
         std::copy(current, current + scans, shownCurrent);
     } else if (scans >= n) {
         const int h = n / 2;
-        // Sums and nulls over the window, carried along the trace (scan s at [s - 1]).
+        // Sums and nulls over the window, carried along the trace (scan s at [s - 1]). A null
+        // scan stays out of the sums: it nulls every window it is in anyway, and a file's null
+        // can be so large (a LAS file's -1.0E+30) that it would swallow the values summed with
+        // it and spoil every mean after it.
         double sumRaw = 0, sumCurrent = 0;
         int nulls = 0;
-        for (int i = 0; i < n; ++i) {
-            sumRaw += raw[i];
-            sumCurrent += current[i];
-            if (raw[i] == null) ++nulls;
-        }
+        const auto add = [&](int i, int sign) {
+            if (raw[i] == null) {
+                nulls += sign;
+                return;
+            }
+            sumRaw += sign * double(raw[i]);
+            sumCurrent += sign * double(current[i]);
+        };
+        for (int i = 0; i < n; ++i) add(i, 1);
         for (int s = h + 1; s <= scans - h; ++s) {
             if (nulls > 0) {
                 shownRaw[s - 1] = null;
@@ -211,27 +219,15 @@ void filterlogs(int n) {
             const int out = s - h;       // leaves the window
             const int in = s + h + 1;    // enters it
             if (in > scans) break;
-            sumRaw += raw[in - 1] - raw[out - 1];
-            sumCurrent += current[in - 1] - current[out - 1];
-            nulls += (raw[in - 1] == null) - (raw[out - 1] == null);
+            add(in - 1, 1);
+            add(out - 1, -1);
         }
     }
     redrawReviewDisplay();
 }
 
-namespace {
-
-// "Not a run file" for a file too short for its records or with an impossible channel count.
-bool readsAsRunFile(BinaryFile& f, RunToolRecord& tool) {
-    if (f.length() < runfile::DataStart) return false;
-    tool.fromBytes(f.read(runfile::ToolRecordOffset, runfile::ToolRecordSize));
-    return tool.Channels >= 0 && tool.Channels <= runfile::MaxChannels;
-}
-
-}  // namespace
-
 bool SaveScaleSettings(int t) {
-    const RoutineScope routineScope("save scale settings");
+    const RoutineScope routineScope("save scale settings", "Log Params");
     const LoadedLogStore& st = loadedLogStore();
     if (st.FileOrigin.trimmed() != "Tarvik") return true;
     if (t < 1 || t > ReviewDisplayTable::MaxTracks) return true;
@@ -239,11 +235,12 @@ bool SaveScaleSettings(int t) {
     // The file Plot loaded, by its kept path: the project chosen since may be another one.
     const QString path = st.ReviewFilePath;
     RunToolRecord tool;
-    bool ok = !path.isEmpty() && QFileInfo(path).isFile();
+    // The same test Plot's reader makes: a file it would refuse now is not written to.
+    const bool ok = !path.isEmpty() && QFileInfo(path).isFile() && runFileLayout(path);
     BinaryFile f;
     if (ok) {
         f.open(path, BinaryFile::ReadOnly);
-        ok = readsAsRunFile(f, tool);
+        tool.fromBytes(f.read(runfile::ToolRecordOffset, runfile::ToolRecordSize));
         f.close();
     }
     if (!ok) {

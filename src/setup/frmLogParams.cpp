@@ -1,5 +1,6 @@
 #include "setup/frmLogParams.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,6 +93,15 @@ void frmLogParams::Form_Activate() {
 void frmLogParams::Form_Unload(int& cancel) {
     (void)cancel;
     platform::setFormContext("unload log params");
+}
+
+void frmLogParams::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    platform::handleEvent([] { unload(); });
+}
+
+void frmLogParams::reject() {
+    platform::handleEvent([] { unload(); });
 }
 
 void frmLogParams::cmdclose_Click() {

@@ -27,6 +27,12 @@ class frmLogParams : public platform::Form,
     // The colour band: fifteen colours, a click picks one for the track.
     platform::PictureBox* logdisp_colourbox = nullptr;
 
+  protected:
+    // The window's close control and Esc unload it without keeping anything in the file (only
+    // Close does), so the next opening starts afresh.
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
   private:
     void buildView();
 };

@@ -38,8 +38,9 @@ namespace {
 // The row pitch of the displayed-logs list: its colour boxes stand one row apart beside it.
 constexpr int kRowHeight = 18;
 
-// A list box over a list control: the entries and the selection follow the control; a click
-// selects (raising its Click), a double click runs `doubleClick`.
+// A list box over a list control: the entries and the selection follow the control; the
+// operator's selection (raising its Click) goes to the control, a double click runs
+// `doubleClick`.
 void bindList(platform::ComboBox& list, QListWidget* w, std::function<void()> doubleClick = {}) {
     QPointer<QListWidget> guard(w);
     auto update = [&list, guard] {
@@ -61,6 +62,12 @@ void bindList(platform::ComboBox& list, QListWidget* w, std::function<void()> do
     };
     list.setViewUpdate(update);
     update();
+    // The operator's moves of the highlighted row (a click, the arrow keys, a drag, a typed
+    // letter) are the selection the tab acts on; a click on the row already highlighted selects
+    // it again, as a click does.
+    QObject::connect(w, &QListWidget::currentRowChanged, w, [&list](int row) {
+        if (row >= 0) platform::handleEvent([&] { list.setListIndex(row); });
+    });
     QObject::connect(w, &QListWidget::itemClicked, w, [&list, w](QListWidgetItem* item) {
         platform::handleEvent([&] { list.setListIndex(w->row(item)); });
     });
@@ -76,15 +83,15 @@ void bindList(platform::ComboBox& list, QListWidget* w, std::function<void()> do
     }
 }
 
-// A small box that reports a press.
+// A small box that reports a press of the left button.
 class PressBox : public QLabel {
   public:
     using QLabel::QLabel;
     std::function<void()> onPress;
 
   protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (onPress) platform::handleEvent(onPress);
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && onPress) platform::handleEvent(onPress);
     }
 };
 

@@ -90,6 +90,23 @@ TEST_F(LogParamsTest, ANullNullsItsWindowAndNoneRestores) {
     filterlogs(1);
     EXPECT_TRUE(changed(40).empty());
     for (int s = 1; s <= 40; ++s) EXPECT_EQ(shown(s, 2), loadedLogStore().logData(2, 2, s));
+
+    // A file's null as large as a LAS file's -1.0E+30 nulls its window and leaves the means
+    // after it whole.
+    LoadedLogStore& st = loadedLogStore();
+    st.LoadedNullValue = -1.0e30f;
+    st.setLogData(1, 2, 20, -1.0e30f);
+    st.setLogData(2, 2, 20, -1.0e30f);
+    st.displayFollowsLogData();
+    filterlogs(7);
+    for (int s = 4; s <= 37; ++s) {
+        if (s >= 17 && s <= 23) {
+            EXPECT_EQ(shown(s), -1.0e30f) << s;
+        } else {
+            EXPECT_FLOAT_EQ(shown(s), float(s)) << s;
+            EXPECT_FLOAT_EQ(shown(s, 2), float(10 * s)) << s;
+        }
+    }
 }
 
 TEST_F(LogParamsTest, LightThenStrongKeepsTheLightValuesAtTheEnds) {
@@ -171,6 +188,21 @@ TEST_F(LogParamsTest, ADamagedOrMissingFileIsRefusedAndNeverMade) {
     }
     EXPECT_FALSE(QFileInfo::exists(projectFile("gone.trv")));
     EXPECT_EQ(fileBytes(path), QByteArray(100, 'x'));
+
+    // A run file whose header Plot's reader would now refuse (its data start 0).
+    giveTool("K120", 2);
+    const QString run = recordRun("BH-7_GAMMA_01.trv", {1, 2});
+    {
+        QFile damaged(run);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(64);
+        damaged.write(QByteArray(2, '\0'));
+    }
+    const QByteArray before = fileBytes(run);
+    st.ReviewFilePath = run;
+    msgbox.expect(vbOK, "NOT saved");
+    EXPECT_FALSE(SaveScaleSettings(1));
+    EXPECT_EQ(fileBytes(run), before);
     // Another kind of file: nothing to keep.
     st.FileOrigin = "LAS";
     EXPECT_TRUE(SaveScaleSettings(1));

@@ -208,3 +208,30 @@ TEST_F(LogParamsWindowTest, TheWindowShowsTheTrackAndItsColourBand) {
     frmLogParams::instance().showModal();
     EXPECT_FALSE(frmLogParams::isLoaded());
 }
+
+TEST_F(LogParamsWindowTest, TheCloseControlUnloadsTheWindowSoTheNextOpeningStartsAfresh) {
+    loadedLogStore().FileOrigin = "LAS";
+    loadedLogStore().ScanCount = 20;
+    for (const char* how : {"close control", "Esc"}) {
+        SCOPED_TRACE(how);
+        modal.expect("frmLogParams", [how](QDialog& d) {
+            auto& w = static_cast<frmLogParams&>(d);
+            w.newoptfilter[3].setValue(true);  // "Strong"
+            if (QString(how) == "Esc") {
+                d.reject();
+            } else {
+                d.close();
+            }
+        });
+        frmLogParams::instance().showModal();
+        EXPECT_FALSE(frmLogParams::isLoaded());
+        int filter = -1;
+        modal.expect("frmLogParams", [&](QDialog& d) {
+            auto& w = static_cast<frmLogParams&>(d);
+            filter = w.newoptfilter.selectedIndex();
+            w.cmdclose.Click();
+        });
+        frmLogParams::instance().showModal();
+        EXPECT_EQ(filter, 0);  // "None" again
+    }
+}

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,12 +174,28 @@ TEST_F(frmSetupReviewTest, TheTabsWidgetsShowTheListsColoursMarkerAndBoxesOfTheW
         EXPECT_EQ(QColor(band->Image().pixel(80, 5)), platform::toQColor(platform::QBColor(5)));
         press(band, {80, 5});
         EXPECT_EQ(box[1]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(5)));
-        // A press on the first colour box selects its log.
+        // A press on the first colour box selects its log; the right button does nothing.
+        QMouseEvent right(QEvent::MouseButtonPress, QPointF(4, 4), box[0]->mapToGlobal(QPointF(4, 4)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(box[0], &right);
+        EXPECT_EQ(c.logdisplay_list.ListIndex(), 1);
         press(box[0], {4, 4});
         EXPECT_EQ(c.logdisplay_list.ListIndex(), 0);
         EXPECT_EQ(marker->y(), box[0]->y() - 2);
+        // The arrow keys select as a click does: the marker and the range boxes follow.
+        list->setFocus();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(list, &down);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(c.logdisplay_list.ListIndex(), 1);
+        EXPECT_EQ(marker->y(), box[1]->y() - 2);
+        EXPECT_FALSE(lhs1->isHidden());
         // A double click on an available log adds it, black, one row further down.
         auto* available = w.findChild<QListWidget*>("logavailable_list");
+        available->setFocus();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(available, &end);
+        EXPECT_EQ(c.logavailable_list.ListIndex(), 2);
         Q_EMIT available->itemDoubleClicked(available->item(1));
         ASSERT_EQ(list->count(), 4);
         EXPECT_EQ(list->item(3)->text(), "Log 2");
