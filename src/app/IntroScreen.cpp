@@ -58,6 +58,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayState.h"
 #include "app/EquipmentWindows.h"
+#include "app/WinchRunWindows.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -219,6 +220,7 @@ IntroScreen::IntroScreen()
     installBullseyeAndSonic(*this);
     installLogViewControls(*this);
     installAcquireRun(*this);
+    installWinchRunWindows(*this);
     introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
     introScreenHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
     introScreenHooks().drawgaugeslogs = [this] { drawgaugeslogs(*this); };

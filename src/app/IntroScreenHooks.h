@@ -55,8 +55,8 @@ struct IntroScreenHooks {
     std::function<void()> frmCaliperControl;
     std::function<void()> frmFluidSampler;
     std::function<void()> frmDepthChange;
-    // The distance and time left drawn on the winch-run window (`ShowDistanceLeft`); the window
-    // installs it while it is loaded, and the depth timer draws nothing while it is not.
+    // The distance and time left drawn on the winch-run window (`ShowDistanceLeft`), also while
+    // the window is not shown (the depth timer runs on after Ready).
     std::function<void()> ShowDistanceLeft;
 
     // ---- windows shown without waiting
@@ -71,6 +71,10 @@ struct IntroScreenHooks {
 };
 
 IntroScreenHooks& introScreenHooks();
+
+// Redraws the live display on the main screen: against depth or against time, as the run samples
+// (a window that covered part of it has closed).
+void redrawLiveLogs();
 
 // Runs a hook when it is installed.
 template <class F, class... Args>

@@ -529,6 +529,10 @@ int Vek_SetDepth(qint32& count, qint32& readBack) {
     return result;
 }
 
+bool Vek_StreamUnderWay() {
+    return streamRunning();
+}
+
 int Vek_PollDepth() {
     LinkState& s = linkState();
     if (s.ExchangeUnderWay || streamRunning()) return 0;  // skipped: the link is busy

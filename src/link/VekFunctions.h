@@ -31,6 +31,8 @@ int Vek_ToolFirmwareVersion(QString& version);
 int Vek_SetDepth(qint32& count, qint32& readBack);
 // Reads the depth counter into `count`; 0 (count unchanged) when no reply came.
 int Vek_getdepth(qint32& count);
+// True while the box streams scans on an open port (only what stops the stream may be sent).
+bool Vek_StreamUnderWay();
 
 // The depth poll of the winch timers: reads the counter into `CurrentDepth`. A poll without a
 // reply keeps the last depth (never 0), sets `DepthReplyMissing`, turns the depth lamp red and

@@ -68,6 +68,8 @@ struct RunState {
     float SpeedRefDepth = 0.0f;
     // The distance to go when the winch-run window opened, displayed unit.
     float WinchRunDistance = 0.0f;
+    // The depth on the depth odometer when the depth-change window opened, with its sign.
+    float OdometerDepth = 0.0f;
 };
 
 RunState& runState();

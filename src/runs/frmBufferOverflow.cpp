@@ -82,8 +82,5 @@ void frmBufferOverflow::cmdclose_Click() {
     unload();
     DoEvents();
     Wait(30);
-    const IntroScreenHooks& hooks = introScreenHooks();
-    const auto& redraw = appState().LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
-                                                             : hooks.drawacquiretimelogs;
-    callHook(redraw);
+    redrawLiveLogs();
 }

@@ -29,11 +29,9 @@ const QSet<QString> Unbuilt = {
     "introScreenHooks.frmCalibTest_withoutBox",
     "introScreenHooks.frmCalibTest_withBox",
     "introScreenHooks.frmCalibTest",
-    "introScreenHooks.frmWinchRun",
     "introScreenHooks.frmSonicSetup",
     "introScreenHooks.frmCaliperControl",
     "introScreenHooks.frmFluidSampler",
-    "introScreenHooks.frmDepthChange",
     "introScreenHooks.doprintlog",
     "introScreenHooks.printnotes",
     "fileManagerHooks.doprintlog",
@@ -52,10 +50,9 @@ const QSet<QString> Unbuilt = {
     "acquireRunWindows.drawbullseyelogs",
 };
 
-// Hooks that a window sets itself while it is loaded, not the shell: the winch-run window's
-// distance to go and the calibration window's current display.
+// Hooks that a window sets itself while it is loaded, not the shell: the calibration window's
+// current display.
 const QSet<QString> SetByTheirWindow = {
-    "introScreenHooks.ShowDistanceLeft",
     "linkScreenHooks.showWorkbenchCurrent",
 };
 

@@ -176,7 +176,10 @@ void VekBox::obey(const QString& command) {
     } else if (c == "y") {
         reply(powered_ ? "y" + config_.tool.firmware.toLatin1() : QByteArray("y"));
     } else if (c == "D") {
-        reply("D" + depthCountBytes(depthCount()));
+        if (config_.faults.unansweredDepth > 0)
+            --config_.faults.unansweredDepth;
+        else
+            reply("D" + depthCountBytes(depthCount()));
     } else if (c.startsWith('D') && allDigits(c.mid(1))) {
         qint64 wanted = c.mid(1).toLongLong() & 0xFFFFFF;
         if (wanted >= 0x800000) wanted -= 0x1000000;

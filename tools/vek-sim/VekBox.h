@@ -51,6 +51,8 @@ struct Faults {
     int unansweredStatus = 0;
     // Status replies of one byte only.
     bool shortStatus = false;
+    // Depth requests left unanswered before the box answers again.
+    int unansweredDepth = 0;
 };
 
 struct BoxConfig {
