@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
 
@@ -16,6 +17,11 @@ Form::~Form() = default;
 void Form::showModal() {
     ++modalDepth_;
     try {
+        if (shownBeforeActivate_) {
+            setModal(true);
+            show();
+            DoEvents();
+        }
         Form_Activate();
         if (!unloaded_) runModal(*this, name_);
     } catch (...) {

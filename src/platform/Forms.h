@@ -48,8 +48,13 @@ class Form : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A window whose Activate handler takes time (loading lists behind a standby indicator) is
+    // put on the screen first, so the operator sees it load; by default Activate runs before the
+    // window shows.
+    void setShownBeforeActivate(bool on) { shownBeforeActivate_ = on; }
 
   private:
+    bool shownBeforeActivate_ = false;
     QString name_;
     int modalDepth_ = 0;
     bool unloaded_ = false;

@@ -51,6 +51,8 @@ frmSetup::frmSetup()
       holelist(*new platform::SBList(this)),
       formationlist(*new platform::SBList(this)) {
     setWindowTitle("   Setup ");
+    // The operator sees the standby indicator while the lists load.
+    setShownBeforeActivate(true);
     lbstandby.setForeColor(kLightRed);
     TbSetup.onClick = [this](int previousTab) { TbSetup_Click(previousTab); };
     cmdclose.onClick = [this] { cmdclose_Click(); };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -112,6 +114,35 @@ TEST_F(frmSetupTest, EveryShowingShowsTheStandbyPictureWhileItLoads) {
     showAndPress(&frmSetup::comcancel);
     EXPECT_EQ(pictureWhileLoading, std::vector<bool>({true, true}));
     EXPECT_FALSE(frmSetup::instance().imgstandby.Visible());
+}
+
+TEST_F(frmSetupTest, TheOperatorSeesTheWindowLoadBehindItsStandbyIndicator) {
+    recordHooks();
+    frmSetup& w = frmSetup::instance();
+    w.resize(1024, 768);
+    bool shownWhileLoading = false;
+    QImage whileLoading;
+    QRect indicator;
+    setupHooks().clearlogdisplay = [&] {
+        shownWhileLoading = w.isVisible();
+        whileLoading = w.grab().toImage();
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->text() == "STANDBY .. loading data ..")
+                indicator = QRect(l->mapTo(&w, QPoint(0, 0)), l->size());
+    };
+    showAndPress(&frmSetup::comcancel);
+    EXPECT_TRUE(shownWhileLoading) << "the lists loaded before the window showed";
+    ASSERT_FALSE(whileLoading.isNull());
+    ASSERT_TRUE(indicator.isValid());
+    whileLoading.save(artefactFolder() + "/frmSetup-loading.png");
+    // The indicator's light red letters are on the picture.
+    int red = 0;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            const QColor c(whileLoading.pixel(x, y));
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
+        }
+    EXPECT_GT(red, 20);
 }
 
 TEST_F(frmSetupTest, EveryTabCaptionIsInSight) {
