@@ -193,6 +193,11 @@ IntroScreen::IntroScreen()
     controlbar.BeforeCustomize = [this](platform::BarTool& tool, bool& cancel) {
         controlbar_BeforeCustomize(tool, cancel);
     };
+    // A command whose window is not part of this version shows so, rather than doing nothing.
+    controlbar.UnavailableTip = "Not available in this version";
+    controlbar.Available = [this](const platform::BarTool& tool) {
+        return commandAvailable(tool.Name());
+    };
     buildView();
 
     // What other subsystems show on the main screen, or ask of it.
@@ -763,6 +768,17 @@ void IntroScreen::coverScreen(bool on) {
     } else {
         setGeometry(QRect(QPoint(0, 0), measured));
     }
+}
+
+bool IntroScreen::commandAvailable(const QString& key) const {
+    const IntroScreenHooks& h = introScreenHooks();
+    if (key == "MB-Print") return bool(h.doprintlog);
+    if (key == "MB-Open" || key == "File-open") return bool(h.frmFile);
+    if (key == "File-batch") return bool(h.frmBatchProcessing);
+    if (key == "Help-diagnostics") return bool(h.frmDiagnostics);
+    if (key == "Help-demo") return bool(h.frmDemo);
+    if (key == "Help-contents") return QFileInfo::exists(helpFile_);
+    return true;
 }
 
 void IntroScreen::showHelp() {

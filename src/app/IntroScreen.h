@@ -90,6 +90,9 @@ class IntroScreen : public platform::Form,
     void showHelp();
     // The application's help file: the program folder's "help/tarvik.chm".
     const QString& HelpFile() const { return helpFile_; }
+    // Whether the toolbar command `key` opens something in this version (its window's hook is
+    // installed, the help file is there).
+    bool commandAvailable(const QString& key) const;
 
     // A control's place in twips (converted through the screen's twips per pixel).
     static void placeTwips(QWidget* control, const TwipsRect& r);

@@ -167,7 +167,9 @@ void ControlBar::changed() {
 }
 
 bool ControlBar::reachable(const BarTool& tool) const {
-    if (!tool.Enabled() || !tool.Visible() || tool.kind() == BarTool::Separator) return false;
+    if (!tool.Enabled() || !tool.Visible() || tool.kind() == BarTool::Separator ||
+        !available(tool))
+        return false;
     // A tool of a drop-down menu is reached through the menu title that opens its band.
     for (const auto& band : bands_) {
         for (const auto& t : band->tools()) {

@@ -151,6 +151,14 @@ class ControlBar {
     // Whether the operator can reach the tool now.
     bool reachable(const BarTool& tool) const;
 
+    // Whether the command a tool gives is part of the program now (none: every one is). A tool
+    // whose command is not shows disabled with `UnavailableTip` and takes no click; it is asked
+    // afresh whenever the bar is painted or a menu opens, so a command that comes later shows
+    // by itself.
+    std::function<bool(const BarTool& tool)> Available;
+    QString UnavailableTip;
+    bool available(const BarTool& tool) const { return !Available || Available(tool); }
+
     std::function<void(BarTool& tool)> ToolClick;
     std::function<void(BarTool& tool)> ComboChange;
     std::function<void(BarTool& tool, bool& cancel)> BeforeCustomize;

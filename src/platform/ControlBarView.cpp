@@ -40,9 +40,12 @@ void paint(ViewState& s) {
         if (!action) continue;
         const QSignalBlocker block(action.data());
         action->setText(tool->Caption());
-        action->setToolTip(tool->ToolTipText().isEmpty() ? tool->Caption() : tool->ToolTipText());
+        const bool available = s.bar->available(*tool);
+        action->setToolTip(!available                      ? s.bar->UnavailableTip
+                           : tool->ToolTipText().isEmpty() ? tool->Caption()
+                                                           : tool->ToolTipText());
         action->setIcon(pictureOf(s, *tool));
-        action->setEnabled(tool->Enabled());
+        action->setEnabled(tool->Enabled() && available);
         action->setVisible(tool->Visible());
     }
     for (auto& [tool, combo] : s.combos) {
@@ -110,6 +113,8 @@ ControlBarView bindControlBar(ControlBar& bar, QWidget* parent, const QString& m
             if (!popup) continue;
             menu->setObjectName(popup->Key());
             menu->setToolTipsVisible(true);
+            // Its commands show as they are when it opens.
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [state] { paint(*state); });
             for (const auto& tool : popup->tools()) {
                 if (tool->kind() == BarTool::Separator) {
                     menu->addSeparator();

@@ -1,13 +1,19 @@
 // The main screen as a new user first meets it: what it shows from start-up on, checked on
 // pictures of the screen at 1024 x 768 (left under the build folder's test artefacts).
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QPainter>
 #include <QLabel>
 #include <QPixmap>
+#include <QToolBar>
 
 #include "ShellTestSupport.h"
+#include "app/IntroScreenHooks.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/StatusBar.h"
 
@@ -129,6 +135,70 @@ TEST_F(ShellTest, AStatusTextTooLongForTheScreenKeepsItsEnds) {
     int used = 0;
     for (int panel = 1; panel <= 3; ++panel) used += bar.panelWidth(panel);
     EXPECT_LE(used + 4, bar.width());
+}
+
+TEST_F(ShellTest, ViewToolsAreHiddenBeforeTheScreenIsFirstPainted) {
+    // The screen is shown by its load, before the start-up's menu state runs.
+    IntroScreen& screen = IntroScreen::instance();
+    ASSERT_TRUE(screen.isVisible());
+    ASSERT_FALSE(appState().StartupDone);
+    for (const char* view : {"MB-Fluid", "MB-Sonic", "MB-Bullseye"}) {
+        auto* action = screen.mainbuttons->findChild<QAction*>(view);
+        ASSERT_TRUE(action) << view;
+        EXPECT_FALSE(action->isVisible()) << view;
+    }
+    screen.Form_Activate();
+    // The sonic tool is the sonic run's; the start-up does not show it.
+    EXPECT_FALSE(screen.mainbuttons->findChild<QAction*>("MB-Sonic")->isVisible());
+}
+
+TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
+    IntroScreenHooks& h = introScreenHooks();
+    h.frmDiagnostics = nullptr;
+    h.frmDemo = nullptr;
+    h.frmBatchProcessing = nullptr;
+    h.doprintlog = nullptr;
+    IntroScreen& screen = start();
+    auto* help = screen.findChild<QMenu*>("ch-help");
+    ASSERT_TRUE(help);
+    help->popup(screen.mapToGlobal(QPoint(120, 20)));
+    DoEvents();
+    const auto action = [&](const char* key) { return screen.findChild<QAction*>(key); };
+    for (const char* key : {"Help-diagnostics", "Help-demo", "Help-contents", "File-batch"}) {
+        ASSERT_TRUE(action(key)) << key;
+        EXPECT_FALSE(action(key)->isEnabled()) << key;
+        EXPECT_EQ(action(key)->toolTip(), "Not available in this version") << key;
+    }
+    // A click on one of them does nothing at all, not even a half of what it would do.
+    appState().ReviewLogsShown = true;
+    screen.controlbar.click("Help-contents");
+    EXPECT_TRUE(appState().ReviewLogsShown) << "the review was cleared for no help";
+    EXPECT_TRUE(action("Help-about")->isEnabled());
+    EXPECT_TRUE(action("File-open")->isEnabled());
+
+    // As the operator sees the menu: the unavailable entries in grey, About in black.
+    const QImage menu = help->grab().toImage();
+    QImage picture = screen.grab().toImage();
+    {
+        QPainter p(&picture);
+        p.drawImage(help->pos() - screen.pos(), menu);
+    }
+    ASSERT_EQ(picture.size(), QSize(1024, 768));
+    picture.save(artefactFolder() + "/main-screen-help-menu.png");
+    EXPECT_FALSE(hasInk(menu, help->actionGeometry(action("Help-diagnostics"))));
+    EXPECT_FALSE(hasInk(menu, help->actionGeometry(action("Help-demo"))));
+    EXPECT_TRUE(hasInk(menu, help->actionGeometry(action("Help-about"))));
+    help->hide();
+
+    // A window that comes later makes its command available by itself.
+    QStringList opened;
+    h.frmDiagnostics = [&] { opened << "frmDiagnostics"; };
+    help->popup(screen.mapToGlobal(QPoint(120, 20)));
+    DoEvents();
+    EXPECT_TRUE(action("Help-diagnostics")->isEnabled());
+    help->hide();
+    screen.controlbar.click("Help-diagnostics");
+    EXPECT_EQ(opened, QStringList({"frmDiagnostics"}));
 }
 
 }  // namespace
