@@ -61,6 +61,10 @@ void buildMainToolbar(ControlBar& bar) {
     row.addButton("MB-Fluid", "Fluid").setPicture("img_fluid");
     row.addButton("MB-Sonic", "Sonic").setPicture("imgsoniccol");
     row.addButton("MB-Bullseye", "Bullseye").setPicture("img_bullseye");
+    // The view tools show only while a run or a review of a tool with those views needs them:
+    // hidden from the first painting of the screen on.
+    for (const char* view : {"MB-Fluid", "MB-Sonic", "MB-Bullseye"})
+        row.Tools(view).setVisible(false);
     row.addSeparator();
     row.addButton("MB-Exit", "EXIT", "Exit the program").setPicture("img_exit");
 

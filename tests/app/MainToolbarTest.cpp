@@ -41,10 +41,16 @@ class MainToolbarTest : public TarvikTest {
         TarvikTest::SetUp();
         buildMainToolbar(bar);
     }
+    // The view tools as a run of a tool with those views shows them (they start hidden).
+    void showViewTools() {
+        for (const char* view : {"MB-Fluid", "MB-Sonic", "MB-Bullseye"})
+            bar.Bands("mainbuttons").Tools(view).setVisible(true);
+    }
     ControlBar bar;
 };
 
 TEST_F(MainToolbarTest, EnableLeavesEveryToolAsTheTableSays) {
+    showViewTools();
     ASSERT_TRUE(applyMenuState(bar, "ENABLE"));
     for (const Expected& e : kAfterEnable) {
         BarTool& t = bar.Bands(e.band).Tools(e.tool);
@@ -57,6 +63,7 @@ TEST_F(MainToolbarTest, EnableLeavesEveryToolAsTheTableSays) {
 }
 
 TEST_F(MainToolbarTest, DisableSwitchesEveryTableToolOffAndHidesNothing) {
+    showViewTools();
     ASSERT_TRUE(applyMenuState(bar, "DISABLE"));
     for (const Expected& e : kAfterEnable) {
         BarTool& t = bar.Bands(e.band).Tools(e.tool);
@@ -69,11 +76,17 @@ TEST_F(MainToolbarTest, DisableSwitchesEveryTableToolOffAndHidesNothing) {
 }
 
 TEST_F(MainToolbarTest, OtherStateTextsDoNothing) {
+    showViewTools();
     for (const char* state : {"Enable", "disable", "", "ENABLED"}) {
         EXPECT_FALSE(applyMenuState(bar, state)) << state;
     }
     EXPECT_TRUE(bar.Bands("mainbuttons").Tools("MB-Paint").Enabled());
     EXPECT_TRUE(bar.Bands("mainbuttons").Tools("MB-Fluid").Visible());
+}
+
+TEST_F(MainToolbarTest, TheViewToolsStartHidden) {
+    for (const char* view : {"MB-Fluid", "MB-Sonic", "MB-Bullseye"})
+        EXPECT_FALSE(bar.Bands("mainbuttons").Tools(view).Visible()) << view;
 }
 
 TEST_F(MainToolbarTest, BandsHoldTheDesignedTools) {

@@ -93,6 +93,7 @@ TEST_F(ToolbarCommandsTest, LiveViewButtonAlternatesLogsAndGauges) {
 TEST_F(ToolbarCommandsTest, SonicViewButtonRestartsTheDisplay) {
     AppState& app = appState();
     displayState().SonicRowCount = 40;
+    tool("MB-Sonic").setVisible(true);  // as the sonic run shows it
     click("MB-Sonic");
     EXPECT_EQ(tool("MB-Sonic").Caption(), "Traces");
     EXPECT_EQ(tool("MB-Sonic").Picture(), "imgsonictr");
