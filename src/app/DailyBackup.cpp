@@ -42,7 +42,9 @@ void dailybackup() {
     for (const auto& t : targets) {
         const QString drive = platform::joinPath(platform::dataRoot(), t.drive);
         if (!QFileInfo(drive).isDir()) {
-            MsgBox(QString("Backup drive ") + t.drive + " is not available",
+            // The drive letter stands for a folder of the data root: the message names it.
+            MsgBox(QString("Backup drive ") + t.drive + " is not available (" +
+                       QDir::toNativeSeparators(drive) + ")",
                    vbOKOnly | vbExclamation);
             continue;
         }

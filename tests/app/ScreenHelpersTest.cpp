@@ -180,8 +180,11 @@ TEST_F(ScreenHelpersTest, PointerConfinementRectangleOfAControl) {
 
 TEST_F(ScreenHelpersTest, DailyBackupToTheDataRootsBackupDrives) {
     // Neither backup drive there: each is said so.
-    msgbox.expect(vbOK, "Backup drive F is not available");
-    msgbox.expect(vbOK, "Backup drive G is not available");
+    // Each named with the folder it stands for.
+    msgbox.expect(vbOK, "Backup drive F is not available (" +
+                            QDir::toNativeSeparators(root() + "/F") + ")");
+    msgbox.expect(vbOK, "Backup drive G is not available (" +
+                            QDir::toNativeSeparators(root() + "/G") + ")");
     dailybackup();
 
     // Drive F there: its folder of the day is made (saying so) and filled.
