@@ -79,12 +79,26 @@ int StatusBar::panelWidth(int index) const {
     return panel(index).box->width();
 }
 
+namespace {
+// A panel's text with its runs of blanks (the columns of a list entry) closed up to one blank,
+// for when the bar is short of room; blanks at its end show nothing either way.
+QString compacted(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') || !out.endsWith(QLatin1Char(' '))) out += c;
+    return out;
+}
+}  // namespace
+
 int StatusBar::neededWidth(int index) const {
-    const Panel& p = panel(index);
+    return neededWidth(panel(index), panel(index).full);
+}
+
+int StatusBar::neededWidth(const Panel& p, const QString& text) const {
     const QMargins inner = p.box->layout()->contentsMargins();
     int need = inner.left() + inner.right() + 2 * p.box->frameWidth();
     // Blanks after the text show nothing.
-    QString shown = p.full;
+    QString shown = text;
     while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
     need += p.text->fontMetrics().horizontalAdvance(shown) + 2 * p.text->margin() + 2;
     if (!p.picture.isEmpty())
@@ -97,8 +111,20 @@ void StatusBar::fitPanels() {
     const int n = int(panels_.size());
     const int total = fairWidth_ * n;
     std::vector<int> need(panels_.size());
+    std::vector<QString> text(panels_.size());
     int sum = 0;
-    for (int i = 0; i < n; ++i) sum += need[size_t(i)] = neededWidth(i + 1);
+    for (int i = 0; i < n; ++i) {
+        text[size_t(i)] = panels_[size_t(i)].full;
+        sum += need[size_t(i)] = neededWidth(i + 1);
+    }
+    if (sum > total) {
+        // Short of room: the texts close up their runs of blanks first.
+        sum = 0;
+        for (int i = 0; i < n; ++i) {
+            text[size_t(i)] = compacted(panels_[size_t(i)].full);
+            sum += need[size_t(i)] = neededWidth(panels_[size_t(i)], text[size_t(i)]);
+        }
+    }
 
     std::vector<int> width(panels_.size());
     if (sum <= total) {
@@ -137,10 +163,11 @@ void StatusBar::fitPanels() {
         Panel& p = panels_[size_t(i)];
         p.box->setFixedWidth(width[size_t(i)]);
         const int shortBy = need[size_t(i)] - width[size_t(i)];
-        const int advance = p.text->fontMetrics().horizontalAdvance(p.full);
-        p.text->setText(shortBy <= 0 ? p.full
+        const QString& t = text[size_t(i)];
+        const int advance = p.text->fontMetrics().horizontalAdvance(t);
+        p.text->setText(shortBy <= 0 ? t
                                      : p.text->fontMetrics().elidedText(
-                                           p.full, Qt::ElideMiddle, qMax(0, advance - shortBy)));
+                                           t, Qt::ElideMiddle, qMax(0, advance - shortBy)));
         p.box->layout()->activate();
     }
     layout()->activate();

@@ -27,7 +27,8 @@ class StatusBar : public QFrame {
     void setPanelPicture(int panel, const QString& name);
     // The panels' fair width in pixels (each panel's share of the bar). A panel whose text and
     // picture need more takes it from panels that need less, so no text is cut while the bar
-    // as a whole can hold them; beyond that the longest texts give way first, shortened in their
+    // as a whole can hold them; short of room, the texts close up their runs of blanks, and
+    // beyond that the longest texts give way first, shortened in their
     // middle so that their beginning and end (a tool's code and serial number) stay in view.
     void setPanelWidths(int width);
     // A panel's width now.
@@ -46,6 +47,7 @@ class StatusBar : public QFrame {
     Panel& panel(int index);
     const Panel& panel(int index) const;
     void fitPanels();
+    int neededWidth(const Panel& p, const QString& text) const;
     std::vector<Panel> panels_;
     int fairWidth_ = 0;
     std::function<QPixmap(const QString&)> lookup_;

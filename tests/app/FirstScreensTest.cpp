@@ -83,13 +83,12 @@ TEST_F(ShellTest, StatusBarPanelsShowTheirTextsWhole) {
         screen.showStatus(box, "imgmap");
         bar.setPanelText(2, winch);
         bar.setPanelText(3, tool);
-        // On the smallest screen the three cannot all be whole: the search's message is, and
-        // the longer texts keep their code and serial number.
+        // On the smallest screen the texts close up their runs of blanks to fit whole.
         const bool small = size.width() == 800;
-        for (int panel = 1; panel <= 3; ++panel) {
-            if (small && panel > 1) continue;
-            EXPECT_GE(bar.panelWidth(panel), bar.neededWidth(panel)) << panel;
-        }
+        const auto closedUp = [](QString t) {
+            while (t.contains("  ")) t.replace("  ", " ");
+            return t;
+        };
 
         const QImage picture = screen.grab().toImage();
         ASSERT_EQ(picture.size(), size);
@@ -100,13 +99,9 @@ TEST_F(ShellTest, StatusBarPanelsShowTheirTextsWhole) {
         for (int panel = 1; panel <= 3; ++panel) {
             auto* text = bar.findChild<QLabel*>(QString("panel%1text").arg(panel));
             ASSERT_TRUE(text);
-            if (small && panel > 1) {
-                const QString full = bar.panelText(panel);
-                EXPECT_TRUE(text->text().startsWith(full.left(4))) << panel;
-                EXPECT_TRUE(text->text().endsWith(full.mid(full.indexOf("SN-")))) << panel;
-            } else {
-                EXPECT_EQ(text->text(), bar.panelText(panel));
-            }
+            EXPECT_EQ(text->text(),
+                      small ? closedUp(bar.panelText(panel)) : bar.panelText(panel))
+                << panel;
             const QRect shown = rectIn(screen, *text);
             const int advance = text->fontMetrics().horizontalAdvance(text->text().trimmed());
             EXPECT_GE(shown.width(), advance) << panel;
