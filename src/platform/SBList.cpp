@@ -90,7 +90,7 @@ void SBList::showRow(int index) {
     f.setBold(r.bold);
     f.setItalic(r.italic);
     item->setFont(f);
-    item->setForeground(listColour(r.colour));
+    item->setForeground(r.colour < 0 ? foreColour_ : listColour(r.colour));
     insertItem(index, item);
 }
 
@@ -165,6 +165,12 @@ void SBList::setListIndex(int index) {
 void SBList::setColumnPosition(int position) {
     columnPosition_ = position;
     viewport()->update();
+}
+
+void SBList::setForeColour(const QColor& colour) {
+    foreColour_ = colour;
+    for (int i = 0; i < count() && i < ListCount(); ++i)
+        if (render(rows_->at(i).display).colour < 0) item(i)->setForeground(colour);
 }
 
 void SBList::setHighlightColour(const QColor& colour) {

@@ -51,6 +51,10 @@ public:
     void setColumnPosition(int position);
     int columnPosition() const { return columnPosition_; }
     void setHighlightColour(const QColor& colour);
+    // The colour of lines that carry no colour code of their own (black unless set); shown
+    // lines take it at once.
+    void setForeColour(const QColor& colour);
+    QColor foreColour() const { return foreColour_; }
 
     // The Click handler (the operator's choice, or ListIndex set from code).
     std::function<void()> onClick;
@@ -61,7 +65,7 @@ public:
         QString text;
         bool bold = false;
         bool italic = false;
-        int colour = 0;
+        int colour = -1;  // the line's colour code; -1 when it has none (the list's colour)
     };
     static Rendered render(const QString& display);
 
@@ -73,6 +77,7 @@ private:
     ListRows* rows_ = &ownRows_;
     int listenerId_ = 0;
     int columnPosition_ = 0;
+    QColor foreColour_{0, 0, 0};
     bool settingFromCode_ = false;
 };
 

@@ -346,8 +346,8 @@ void frmSetup::Form_Activate() {
     platform::setStep(1);
 
     // Equipment lists; the factory lists are shown in green.
-    toollist.setHighlightColour(kGreen);
-    winchlist.setHighlightColour(kGreen);
+    toollist.setForeColour(kGreen);
+    winchlist.setForeColour(kGreen);
     loadusertoollist(usertoollist, model_.ToolID);
     platform::setStep(2);
     updatecorvantoollist();

@@ -28,6 +28,17 @@ TEST_F(SBListTest, EntriesKeepTheirTextsAndKeyWithoutFormatCodes) {
     EXPECT_EQ(r.text, "09:00:00  Port closed\tx");
 }
 
+TEST_F(SBListTest, LinesWithoutAColourCodeTakeTheListsColour) {
+    SBList list;
+    list.AddItem("\\BK101\\tNatural gamma");
+    list.AddItem("\\0\\BK120\\tTemperature");
+    list.setForeColour(QColor(0, 128, 0));
+    list.AddItem("\\BK147\\tSP");
+    EXPECT_EQ(list.item(0)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(list.item(1)->foreground().color(), QColor(0, 0, 0));  // its own black
+    EXPECT_EQ(list.item(2)->foreground().color(), QColor(0, 128, 0));
+}
+
 TEST_F(SBListTest, SelectingFromCodeRaisesClick) {
     SBList list;
     list.AddItem("a");

@@ -16,6 +16,7 @@
 #include "link/LinkState.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
+#include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
@@ -143,6 +144,35 @@ TEST_F(frmSetupTest, TheOperatorSeesTheWindowLoadBehindItsStandbyIndicator) {
             if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
         }
     EXPECT_GT(red, 20);
+}
+
+TEST_F(frmSetupTest, TheFactoryListsShowInGreen) {
+    ASSERT_TRUE(platform::ensureProgramFolder());  // the shipped factory database
+    recordHooks();
+    frmSetup& w = frmSetup::instance();
+    w.resize(1024, 768);
+    w.TbSetup.setTab(frmSetup::tabWinchTool);
+    modal.expect("frmSetup", [&](QDialog& d) {
+        frmSetup& f = setupWindow(d);
+        setupModel().WTTab.setTab(2);  // the tool database
+        DoEvents();
+        ASSERT_GT(f.toollist.ListCount(), 0);
+        const QImage picture = f.grab().toImage();
+        picture.save(artefactFolder() + "/frmSetup-factory-tools.png");
+        const QRect list(f.toollist.viewport()->mapTo(&f, QPoint(0, 0)),
+                         f.toollist.viewport()->size());
+        int green = 0, black = 0;
+        for (int y = list.top(); y <= list.bottom(); ++y)
+            for (int x = list.left(); x <= list.right(); ++x) {
+                const QColor c(picture.pixel(x, y));
+                if (c.green() > 90 && c.green() < 170 && c.red() < 60 && c.blue() < 60) ++green;
+                if (c.lightness() < 40) ++black;
+            }
+        EXPECT_GT(green, 100) << "the factory tools are not in green";
+        EXPECT_EQ(black, 0) << "factory tools in black";
+        f.comcancel.Click();
+    });
+    w.showModal();
 }
 
 TEST_F(frmSetupTest, EveryTabCaptionIsInSight) {
