@@ -192,6 +192,12 @@ TEST_F(ReviewDepthCurvesTest, HeaderTitlesUnitsAndScaleEnds) {
     for (const Point& p : blackTexts)
         if (p.op.endsWith("..") && p.op.startsWith("A very")) {
             cut = true;
+            // The first count of characters whose width reaches 0.7 of the column (the time
+            // display keeps one more).
+            const QString title = "A very long resistivity title";
+            int m = 1;
+            while (frameTextSize(title.left(m)).cx < 0.7 * 100) ++m;
+            EXPECT_EQ(p.op, (title.left(m) + "..").trimmed());
             EXPECT_EQ(p.x, 360 + 14);
             EXPECT_EQ(p.y, 1);
         }
@@ -233,5 +239,27 @@ TEST_F(ReviewDepthCurvesTest, NothingWithoutAFileOrATrack) {
         EXPECT_FALSE(appState().ConfirmExit);
         EXPECT_EQ(screen.large, -1);
         EXPECT_TRUE(screen.splash);
+    }
+}
+
+TEST_F(ReviewDepthCurvesTest, ScrollStepsCountFrom5000AndATinyWindowSpanCountsAsOne) {
+    loadOneLog({50});
+    const int deepest = int(std::lround(loadedLogStore().FileDepthMax));
+    struct Case {
+        int height;
+        const char* scale;
+        int span;  // window span in whole depth units, at least 1
+    };
+    // 529 pixels at "1:200": 100 m; 400 pixels at "1:1": 0.371 m, which counts as 1.
+    for (const Case& c : {Case{529, "1:200", 100}, Case{400, "1:1", 1}}) {
+        SCOPED_TRACE(c.scale);
+        TestReviewScreen s{600, c.height};
+        s.scale = c.scale;
+        s.max = 15;  // as the time display leaves it
+        drawreviewdepthlogs(s);
+        const int pages = deepest / c.span + 1;
+        EXPECT_EQ(s.max, 5000);
+        EXPECT_EQ(s.large, 5000 / pages);
+        EXPECT_EQ(s.small, s.large > 10 ? s.large / 5 : 1);
     }
 }
