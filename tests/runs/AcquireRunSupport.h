@@ -29,6 +29,7 @@
 #include "runs/RunStatusDisplays.h"
 #include "support/BoxPort.h"
 #include "support/LoggedLines.h"
+#include "support/RunWorld.h"
 #include "support/ShippedTool.h"
 #include "support/TarvikTest.h"
 
@@ -108,17 +109,7 @@ class AcquireRunWorld : public TarvikTest {
         stopPressedAtMs = -1;
         setAcquireScreen(&screen);
         linkScreenHooks().setmenustate = [this](const QString& s) { menuStates << s; };
-        AppState& app = appState();
-        app.ProjectRoot = platform::projectsRoot(root());
-        app.Current_project = "Kestrel";
-        QDir(projectFolder()).removeRecursively();
-        QDir().mkpath(projectFolder());
-        displayState().DrillerDepthValue = 500;
-        runState().RecordData = true;
-        EquipmentState& eq = equipmentState();
-        eq.CurrentWinchRec.Description = "Minilog 250 m portable winch";
-        eq.CurrentWinchRec.DepthFactor = 1.0;
-        eq.CurrentWinchRec.CableLength = 250;
+        testing_support::prepareLoggingRun(root());
     }
     void TearDown() override {
         setAcquireScreen(nullptr);

@@ -5,5 +5,6 @@ namespace testing_support {
 QString buildDir() { return QStringLiteral(TARVIK_BUILD_DIR); }
 QString sourceDir() { return QStringLiteral(TARVIK_SOURCE_DIR); }
 QString vekSimProgram() { return QStringLiteral(TARVIK_VEKSIM); }
+QString headlessRunProgram() { return QStringLiteral(TARVIK_RUN_HEADLESS); }
 
 }  // namespace testing_support

@@ -10,5 +10,7 @@ QString buildDir();
 QString sourceDir();
 // The simulated box's program.
 QString vekSimProgram();
+// A logging run with no screen (tests/programs/acquire-run-headless.cpp).
+QString headlessRunProgram();
 
 }  // namespace testing_support

@@ -1,0 +1,62 @@
+#pragma once
+// What a logging run needs round it when a test or a program of the tests plays one: the project
+// and hole to record into, the winch, and a main screen with nothing to show.
+
+#include <QDir>
+
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "display/DisplayState.h"
+#include "equipment/EquipmentState.h"
+#include "platform/Paths.h"
+#include "runs/AcquireRun.h"
+#include "runs/RunState.h"
+
+namespace testing_support {
+
+// Recording into the project "Kestrel" under the data root (the hole is the setup window's
+// "ABC-001"), a driller's depth of 500, the portable 250 m winch. The project folder starts empty.
+inline void prepareLoggingRun(const QString& dataRoot) {
+    AppState& app = appState();
+    app.ProjectRoot = platform::projectsRoot(dataRoot);
+    app.Current_project = "Kestrel";
+    QDir(projectFolder()).removeRecursively();
+    QDir().mkpath(projectFolder());
+    displayState().DrillerDepthValue = 500;
+    runState().RecordData = true;
+    EquipmentState& eq = equipmentState();
+    eq.CurrentWinchRec.Description = "Minilog 250 m portable winch";
+    eq.CurrentWinchRec.DepthFactor = 1.0;
+    eq.CurrentWinchRec.CableLength = 250;
+}
+
+// The main screen of a run with nothing to show: every window the run opens answers at once as
+// the operator's plain choice (a new run, carry on).
+class QuietAcquireScreen : public AcquireScreen {
+  public:
+    void setStartEnabled(bool) override {}
+    void setStopEnabled(bool) override {}
+    void resetBullseyeBoxes() override {}
+    void prepareBarTool(const QString&, const QString&, const QString&) override {}
+    void setBarToolEnabled(const QString&, bool) override {}
+    void hideBarTool(const QString&) override {}
+    void activateBands() override {}
+    QString logScaleText() const override { return "1:200"; }
+    void hideBanner() override {}
+    void clearLogPicture() override {}
+    void setLoggingTimeEnabled(bool) override {}
+    void showClock() override {}
+    void changeacquirelogparameters(const QString&) override {}
+    void drawbullseyelogs() override {}
+    void showWinchControlsAfterRun() override {}
+    void showCaliperButton() override {}
+    void frmDataFileExists(const QString&, const QString&) override {}
+    void frmBufferOverflow() override {}
+    void frmEventLog() override {}
+    void frmEAL(const QString&) override {}
+    void frmELK(const QString&) override {}
+    void frmCaliperControl() override {}
+    void frmContinue() override {}
+};
+
+}  // namespace testing_support
