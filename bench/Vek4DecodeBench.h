@@ -37,8 +37,13 @@ inline void startApplication() {
     (void)app;
 }
 
-// A Vek4 data scan of 16 channels: byte k at element k.
-inline std::vector<qint32> vek4Scan(qint32 depthCount) {
+// The length byte of a Vek4 scan of that many channels.
+constexpr int scanLengthOf(int channels) {
+    return 2 * channels + 12;
+}
+
+// A Vek4 data scan of 16 channels (or `channels`): byte k at element k.
+inline std::vector<qint32> vek4Scan(qint32 depthCount, int channels = Channels) {
     std::vector<qint32> b(1001, 0);
     auto word = [&b](int k, int w) {
         b[size_t(k)] = (w >> 8) & 0xFF;
@@ -49,8 +54,8 @@ inline std::vector<qint32> vek4Scan(qint32 depthCount) {
     b[2] = int((d >> 8) & 0xFF);
     b[3] = int(d & 0xFF);
     word(4, 500);  // 0.05 s
-    for (int i = 1; i <= Channels; ++i) word(2 * i + 4, 100 + 37 * i);
-    const int n = 2 * Channels + 12;
+    for (int i = 1; i <= channels; ++i) word(2 * i + 4, 100 + 37 * i);
+    const int n = scanLengthOf(channels);
     word(n - 5, 0);
     word(n - 3, 500);
     word(n - 1, 80);
@@ -83,7 +88,7 @@ inline void setUpTool(const char* method) {
 }
 
 // The length byte of such a scan.
-constexpr int ScanLength = 2 * Channels + 12;
+constexpr int ScanLength = scanLengthOf(Channels);
 
 // Seconds one decode of a time-sampled run takes, timed over `count` decodes (the best of three
 // rounds, so that a busy moment of the machine does not inflate it). The caller's main screen

@@ -191,6 +191,17 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
     }
 }
 
+TEST_F(LatestRunCheckTest, AnAppendToARunInFeetTakesUpFromItsLastDepthInMetres) {
+    appState().DepthUnits = "Feet";
+    appState().DepthUnitFactor = 1 / 0.3048;
+    latestRun(depthsFrom(10.0f, 0.05f, 20));  // stored in feet
+    bool ok = false;
+    CheckLatestRunSpecs(ok);
+    ASSERT_TRUE(ok);
+    // The decoder compares metres: the next scan 5 cm below 10.95 m is recorded, none above it.
+    EXPECT_NEAR(decodedScan().LastRecordedDepth, 10.95, 0.001);
+}
+
 TEST_F(LatestRunCheckTest, ScansOfAnotherLengthAreNotAppended) {
     latestRun({1, 2, 3});
     giveTool("K120", 6);  // a sensor more than the file's scans hold

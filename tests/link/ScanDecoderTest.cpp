@@ -293,6 +293,37 @@ TEST_F(ScanDecoderTest, ALengthForMoreChannelsThanAScanHoldsWritesNoFurther) {
     EXPECT_EQ(raw(2), 0);
 }
 
+// The driller's depth and the warning distance are typed in the display unit; the scan's depth
+// is metres. In feet both are brought to metres before they are compared.
+TEST_F(ScanDecoderTest, ADrillersDepthAndWarningDistanceTypedInFeetAreComparedInMetres) {
+    struct Case {
+        float drillerFeet;
+        float depth;  // metres
+        bool inRange, warning;
+    };
+    useBox(BoxModel::Vek2Plus);
+    appState().DepthUnits = "Feet";
+    appState().DepthUnitFactor = 1 / 0.3048;
+    appState().LoggingMethod = "DEPTH";
+    setupModel().WarningDistance.setText("10");  // 3.048 m
+    equipmentState().LogDirectionUp = false;
+    equipmentState().CurrentToolRec.ToolLength = 150;
+    equipmentState().CurrentToolRec.BridleLength = 50;  // 2 m of tool
+    displayState().TopDepthLimit = -1;
+    // 100 ft is 30.48 m: at 25 m 3.48 m are left below the tool, at 26 m 2.48 m; 90 ft is 27.43 m.
+    for (const Case& c : {Case{100, 25, true, false}, Case{100, 26, true, true},
+                          Case{90, 26, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.drillerFeet << " ft, tool at " << c.depth << " m");
+        displayState().DrillerDepthValue = c.drillerFeet;
+        decodedScan().LastRecordedDepth = c.depth - 0.5f;
+        DataScan scan = scanWith({1});
+        scan.depthCount = qint32(std::lround(c.depth * 100));
+        decode(scan);
+        EXPECT_EQ(decodedScan().DepthInRange, c.inRange);
+        EXPECT_EQ(decodedScan().DepthWarning, c.warning);
+    }
+}
+
 struct WindowCase {
     const char* what;
     const char* method;

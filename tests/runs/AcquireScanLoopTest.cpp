@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RunWorld.h"
+
 #include <deque>
 
 #include "AcquireRunSupport.h"
@@ -20,27 +22,7 @@
 
 namespace {
 
-// A line whose received bytes the test lays down.
-class HandLine : public platform::SerialBackend {
-  public:
-    explicit HandLine(std::deque<int>& bytes) : bytes_(bytes) {}
-    bool open(int) override { return true; }
-    void close() override {}
-    bool write(const QByteArray&) override { return true; }
-    int bytesWaiting() override { return int(bytes_.size()); }
-    int readByte() override {
-        if (bytes_.empty()) return -1;
-        const int b = bytes_.front();
-        bytes_.pop_front();
-        return b;
-    }
-    void flush() override { bytes_.clear(); }
-    int cts() override { return 1; }
-    bool setFlowOff() override { return true; }
-
-  private:
-    std::deque<int>& bytes_;
-};
+using testing_support::HandLine;
 
 class AcquireScanLoopTest : public TarvikTest {
   protected:

@@ -4,11 +4,15 @@
 
 #include <QDir>
 
+#include <deque>
+#include <functional>
+
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "platform/Paths.h"
+#include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunState.h"
 
@@ -29,6 +33,34 @@ inline void prepareLoggingRun(const QString& dataRoot) {
     eq.CurrentWinchRec.DepthFactor = 1.0;
     eq.CurrentWinchRec.CableLength = 250;
 }
+
+// A line whose received bytes are laid down by hand; `whenEmpty`, when given, may lay down more
+// each time the line is asked what is waiting and finds nothing.
+class HandLine : public platform::SerialBackend {
+  public:
+    explicit HandLine(std::deque<int>& bytes, std::function<void()> whenEmpty = {})
+        : bytes_(bytes), whenEmpty_(std::move(whenEmpty)) {}
+    bool open(int) override { return true; }
+    void close() override {}
+    bool write(const QByteArray&) override { return true; }
+    int bytesWaiting() override {
+        if (bytes_.empty() && whenEmpty_) whenEmpty_();
+        return int(bytes_.size());
+    }
+    int readByte() override {
+        if (bytes_.empty()) return -1;
+        const int b = bytes_.front();
+        bytes_.pop_front();
+        return b;
+    }
+    void flush() override { bytes_.clear(); }
+    int cts() override { return 1; }
+    bool setFlowOff() override { return true; }
+
+  private:
+    std::deque<int>& bytes_;
+    std::function<void()> whenEmpty_;
+};
 
 // The main screen of a run with nothing to show: every window the run opens answers at once as
 // the operator's plain choice (a new run, carry on).
