@@ -24,13 +24,6 @@ AfterRunHooks& afterRunHooks() {
 
 namespace {
 
-// A hook the chosen path needs; the shell installs them all, so a missing one is a fault.
-template <class F>
-const F& need(const F& hook, const char* what) {
-    if (!hook) platform::raiseFault(platform::errApplicationDefined, QString(what) + " not installed");
-    return hook;
-}
-
 void blankRunCounts() {
     RunPanel& panel = runPanel();
     panel.ScansOnFile.clear();
@@ -107,7 +100,7 @@ void frmContinue::comclear_Click() {
     const AfterRunHooks& h = afterRunHooks();
     leaveWindow(false);
     reviewDisplayTable().DisplayLogCount = 0;
-    need(h.restoreLogBackColour, "restoreLogBackColour")();
+    needHook(h.restoreLogBackColour, "restoreLogBackColour")();
     setprogrammodeFromRun("REVIEW");
 }
 
@@ -115,7 +108,7 @@ void frmContinue::comnewtool_Click() {
     blankRunCounts();
     hideWinchPanel();
     leaveWindow(true);
-    need(afterRunHooks().showSetupWinchTool, "showSetupWinchTool")();
+    needHook(afterRunHooks().showSetupWinchTool, "showSetupWinchTool")();
 }
 
 void frmContinue::comrunwinch_Click() {
@@ -127,7 +120,7 @@ void frmContinue::comrunwinch_Click() {
     clearlogdisplayFromRun();
     runPanel().LoggingframeVisible = false;
     runPanel().changed();
-    need(h.setDepthTimer, "setDepthTimer")(true);
+    needHook(h.setDepthTimer, "setDepthTimer")(true);
     frmTrip::instance().showModal();
     // A trip window hidden some other way ends the trip as its Close does.
     if (frmTrip::isLoaded()) frmTrip::instance().cmdclose_Click();
@@ -153,22 +146,22 @@ void reviewFileJustLogged(const QString& runFile) {
     const AfterRunHooks& h = afterRunHooks();
     const FileManagerHooks& fm = fileManagerHooks();
     // Review mode by hand: the port stays open and the run state stays "OFF".
-    need(h.showReviewModeIndicators, "showReviewModeIndicators")();
+    needHook(h.showReviewModeIndicators, "showReviewModeIndicators")();
     appState().ProgramMode = "REVIEW";
     runPanel().LoggingframeVisible = false;
     runPanel().changed();
 
-    need(fm.clearLogPicture, "clearLogPicture")();
+    needHook(fm.clearLogPicture, "clearLogPicture")();
     DoEvents();
     showinformationOnMainScreen("Reading data file ..", " ");
-    need(fm.showReviewLists, "showReviewLists")(ReviewLists{});
-    need(fm.hideMoveLogs, "hideMoveLogs")();
+    needHook(fm.showReviewLists, "showReviewLists")(ReviewLists{});
+    needHook(fm.hideMoveLogs, "hideMoveLogs")();
     DoEvents();
 
     const PlotOutcome out =
-        reviewRunJustLogged(runFile, need(fm.pictureWidth, "pictureWidth")(),
-                            need(fm.pictureTextWidth, "pictureTextWidth"),
-                            need(fm.showLithology, "showLithology")());
+        reviewRunJustLogged(runFile, needHook(fm.pictureWidth, "pictureWidth")(),
+                            needHook(fm.pictureTextWidth, "pictureTextWidth"),
+                            needHook(fm.showLithology, "showLithology")());
     if (!out.loaded) {
         clearlogdisplayFromRun();
         return;
@@ -178,7 +171,7 @@ void reviewFileJustLogged(const QString& runFile) {
     clearlogdisplayFromRun();
     DoEvents();
     redrawReviewDisplay();
-    need(fm.showReviewScroll, "showReviewScroll")();
+    needHook(fm.showReviewScroll, "showReviewScroll")();
 }
 
 void showAfterRunChoice() {

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "platform/ErrorTrap.h"
 #include "platform/Forms.h"
 
 struct AfterRunHooks {
@@ -27,6 +28,14 @@ struct AfterRunHooks {
     std::function<void()> showReviewModeIndicators;
 };
 AfterRunHooks& afterRunHooks();
+
+// A hook the chosen path needs (after-run window, tripping window, review of the file just
+// logged); the shell installs them all, so a missing one is a fault, never a silent skip.
+template <class F>
+const F& needHook(const F& hook, const char* what) {
+    if (!hook) platform::raiseFault(platform::errApplicationDefined, QString(what) + " not installed");
+    return hook;
+}
 
 class frmContinue : public platform::Form, public platform::DefaultInstance<frmContinue> {
     Q_OBJECT

@@ -30,12 +30,12 @@ frmTrip::frmTrip() : platform::Form("frmTrip") {
 
 void frmTrip::cmdclose_Click() {
     const AfterRunHooks& h = afterRunHooks();
-    if (h.setDepthTimer) h.setDepthTimer(false);
+    needHook(h.setDepthTimer, "setDepthTimer")(false);
     unload();
     DoEvents();
     Wait(100);
     reviewDisplayTable().DisplayLogCount = 0;
-    if (h.restoreLogBackColour) h.restoreLogBackColour();
+    needHook(h.restoreLogBackColour, "restoreLogBackColour")();
     setprogrammodeFromRun("REVIEW");
 }
 

@@ -109,13 +109,18 @@ TEST_F(LiveTimeDisplayTest, CurvesArePlacedByTimeAndValueBoxesStandOnNow) {
         scanAt(qint32(n) * 100000, {float(n), 20, 30});
     }
     screen.percent = "0";
-    drawAt(400000);
-    // Top 0, S 400: 10 s is 25 rows.
-    QStringList ys;
-    for (const DrawCall& c : recorder->calls())
-        if ((c.op == "MoveToEx" || c.op == "LineTo") && c.pen.colour == Blue)
-            ys << QString::number(c.args[1]);
-    EXPECT_EQ(ys, (QStringList{"29", "54", "79", "104", "129"}));
+    // Time only grows in the ring: the points are taken from the first scan on whichever way
+    // the winch runs.
+    for (bool winchUp : {true, false}) {
+        equipmentState().LogDirectionUp = winchUp;
+        drawAt(400000);
+        // Top 0, S 400: 10 s is 25 rows.
+        QStringList ys;
+        for (const DrawCall& c : recorder->calls())
+            if ((c.op == "MoveToEx" || c.op == "LineTo") && c.pen.colour == Blue)
+                ys << QString::number(c.args[1]);
+        EXPECT_EQ(ys, (QStringList{"29", "54", "79", "104", "129"})) << winchUp;
+    }
     // The value boxes rest on the row of now (129): the orange one for filter 7, black for 0.
     int orange = 0, black = 0;
     for (const DrawCall& c : recorder->calls("Rectangle")) {

@@ -9,6 +9,8 @@
 #include "display/ReviewDisplayTable.h"
 #include "link/LinkState.h"
 #include "link/RunPanel.h"
+#include "platform/ErrorTrap.h"
+#include "platform/RecordCodec.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "runs/RunState.h"
@@ -140,6 +142,50 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) 
         ASSERT_EQ(redraws.size(), 1u);
         EXPECT_EQ(redraws[0], againstTime ? LogRedraw::ReviewAgainstTime
                                           : LogRedraw::ReviewAgainstDepth);
+    }
+}
+
+TEST_F(AfterRunChoiceTest, ReviewChoiceReservesTheLithologyColumnOnlyWhenTicked) {
+    // The hole of the run has a lithology file; the review takes the hole from the file just
+    // read, which it finds only once the program is in review mode.
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2, 12.5f});
+    RecordWriter lith(100);
+    lith.f32(4, 10.0f);
+    lith.text(8, 30, "Sand");
+    writeBytes(projectFile("BH1_lithology.trv"), lith.bytes());
+    struct Case {
+        bool ticked;
+        int lithWidth, firstRight, secondLeft;
+    } cases[] = {
+        {true, 75, 431, 432},   // (1000 - 60 - 75) / 2
+        {false, 0, 469, 470},   // (1000 - 60) / 2
+    };
+    for (const Case& c : cases) {
+        lithology = c.ticked;
+        appState().ProgramMode = "ACQUIRE";
+        runState().RunFileName = path;
+        choose("comreview");
+        EXPECT_EQ(loadedLogStore().DisplayLithCount, c.lithWidth) << c.ticked;
+        const ReviewDisplayTable& t = reviewDisplayTable();
+        ASSERT_EQ(t.DisplayLogCount, 2);
+        EXPECT_EQ(t.Track[1].DispRightPixel, c.firstRight) << c.ticked;
+        EXPECT_EQ(t.Track[2].DispLeftPixel, c.secondLeft) << c.ticked;
+    }
+}
+
+TEST_F(AfterRunChoiceTest, TripWindowCloseFaultsOnAMissingHook) {
+    // A depth timer that cannot be switched off would keep polling the box after the trip.
+    const AfterRunHooks installed = afterRunHooks();
+    const std::function<void(AfterRunHooks&)> removals[] = {
+        [](AfterRunHooks& h) { h.setDepthTimer = nullptr; },
+        [](AfterRunHooks& h) { h.restoreLogBackColour = nullptr; },
+    };
+    for (const auto& remove : removals) {
+        afterRunHooks() = installed;
+        remove(afterRunHooks());
+        EXPECT_EQ(faultNumberOf([] { frmTrip::instance().cmdclose_Click(); }),
+                  platform::errApplicationDefined);
+        frmTrip::unload();
     }
 }
 
