@@ -50,6 +50,7 @@
 #include "app/frmAbout.h"
 #include "app/IntroScreenLive.h"
 #include "app/IntroScreenRun.h"
+#include "app/IntroScreenSonic.h"
 #include "runs/AcquireRun.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
@@ -226,6 +227,7 @@ IntroScreen::IntroScreen()
     installLogViewControls(*this);
     installAcquireRun(*this);
     installWinchRunWindows(*this);
+    installSonicAndDemo(*this);
     introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
     introScreenHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
     introScreenHooks().drawgaugeslogs = [this] { drawgaugeslogs(*this); };
@@ -256,6 +258,7 @@ IntroScreen::~IntroScreen() {
     removeNotepad();
     removeRunPanel();
     removeAcquireRun();
+    removeSonicAndDemo();
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
 

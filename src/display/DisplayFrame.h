@@ -101,7 +101,13 @@ class DisplayFrame {
   private:
     void open(const FrameLook& look);
     void release();
+
+  public:
+    // Tells of a bitmap that could not be made, as a frame that does not open does (a display
+    // that makes its own bitmap uses it too).
     static void bitmapProblem();
+
+  private:
 
     platform::Canvas& target_;
     int width_;

@@ -22,6 +22,12 @@ struct DisplayState {
 
     // Rows drawn so far in the live sonic display; 0 starts it again at the top.
     qint32 SonicRowCount = 0;
+    // Rows the sonic run found room for above its panel: wiggle-trace rows (15 pixels) and colour
+    // rows (3 pixels, five times as many).
+    qint32 SonicMaxRowsTraces = 0;
+    qint32 SonicMaxRowsColour = 0;
+    // Rows drawn by either sonic view since the program started: the depth labels follow it.
+    qint32 SonicRowTotal = 0;
 };
 
 DisplayState& displayState();

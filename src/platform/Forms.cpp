@@ -65,8 +65,12 @@ void Form::hideForm() {
 }
 
 void Form::setTwipsGeometry(int left, int top, int width, int height) {
-    setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                twipsToPixelsY(height));
+    placeControlTwips(this, left, top, width, height);
+}
+
+void placeControlTwips(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                         twipsToPixelsY(height));
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -106,4 +106,7 @@ class DefaultInstance {
     inline static T* instance_ = nullptr;
 };
 
+// Places a control of a window at a position and size given in twips.
+void placeControlTwips(QWidget* control, int left, int top, int width, int height);
+
 }  // namespace platform

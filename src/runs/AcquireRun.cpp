@@ -107,17 +107,14 @@ void logWriteRefused(const QString& what, const QString& path, const platform::R
 
 // ---- preparation
 
-// Step 1 of the run: the run state to its start values.
-void resetRun() {
-    AppState& app = appState();
+}  // namespace
+
+void resetRunStart() {
     LinkState& link = linkState();
     DecodedScan& scan = decodedScan();
-    RunState& run = runState();
     AcquireRunState& a = acquireRunState();
-    DisplayState& display = displayState();
-
     scan.ScanChannels = -1;
-    run.LoggingActive = true;
+    runState().LoggingActive = true;
     link.VekLastStatus = link.VekExpectedStatus;
     screen().setStopEnabled(true);
     scan.OverflowType = 0;
@@ -130,6 +127,22 @@ void resetRun() {
     liveRings().FirstScanDepth = 0;
     liveRings().LastScanDepth = 0;
     scan.ScansReceived = 0;
+    a.RunScans = 0;
+    a.RunFirstDepth = a.RunLastDepth = 0;
+    a.WriteFailed = false;
+    a.RunNumber = 0;
+}
+
+namespace {
+
+// Step 1 of the run: the run state to its start values.
+void resetRun() {
+    AppState& app = appState();
+    DecodedScan& scan = decodedScan();
+    AcquireRunState& a = acquireRunState();
+    DisplayState& display = displayState();
+
+    resetRunStart();
     scan.DevDisplacement = scan.DevEastTotal = scan.DevNorthTotal = 0;
     app.ShowMagnetics = false;
     a.BullseyeCount = 0;
@@ -144,12 +157,7 @@ void resetRun() {
     app.ShowDeviation = true;
     app.ShowBullseye = false;
     app.ShowMagnetics = false;
-
     a.Refreshed = false;
-    a.RunScans = 0;
-    a.RunFirstDepth = a.RunLastDepth = 0;
-    a.WriteFailed = false;
-    a.RunNumber = 0;
 }
 
 // Step 2: the toolbar tools of the deviation and gauge tools.
@@ -187,6 +195,8 @@ void showStartBanner() {
     showinformationOnMainScreen("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");
     DoEvents();
 }
+
+}  // namespace
 
 // Step 3: the run file. False when the run is abandoned.
 bool chooseRunFile(const QString& hole, const QString& fileId) {
@@ -267,7 +277,7 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
 }
 
 // Step 4: the run's header lines.
-void logRunHeader(const QString& hole, const QString& fileId) {
+void logRunHeader(const QString& hole, const QString& fileId, const QString& toolLineTail) {
     const AppState& app = appState();
     const EquipmentState& eq = equipmentState();
     const bool record = runState().RecordData;
@@ -278,13 +288,15 @@ void logRunHeader(const QString& hole, const QString& fileId) {
     else
         logBlue("File : " + hole + "_" + fileId + "_" +
                 Format(double(acquireRunState().RunNumber), "00"));
-    logBlue("Start run with tool " + eq.CurrentToolRec.Description.trimmed());
+    logBlue("Start run with tool " + eq.CurrentToolRec.Description.trimmed() + toolLineTail);
     logBlue("Tool identifier " + eq.CurrentToolRec.ToolID.trimmed() + "  Serial number " +
             eq.CurrentToolRec.SerialNumber.trimmed());
     logBlue("Winch used " + eq.CurrentWinchRec.Description.trimmed());
     logBlue("Screen scale being used " + screen().logScaleText());
     if (!record) logRed("NOTE : Data NOT saved to file");
 }
+
+namespace {
 
 // Step 5: the box and the tool.
 void setUpBox() {
@@ -324,6 +336,29 @@ void setUpBox() {
     if (!format.isEmpty()) Vek_Command(format);
 }
 
+}  // namespace
+
+bool writeNewRunHeader() {
+    RunState& run = runState();
+    if (!run.RecordData || run.AppendToLatestRun) return true;
+    const QString path = run.RunFileName;
+    bool written = false;
+    try {
+        written = Vek_SetupFileHeader();
+    } catch (const platform::RuntimeFault& f) {
+        logWriteRefused("header", path, f);
+    }
+    if (!written) {
+        // A file without its whole header is no run file.
+        if (QFileInfo::exists(path)) QFile::remove(path);
+        run.RunFileName.clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 // Step 6: the first draw, the new file's header, the stream. False when the header could not be
 // written (the run then ends as a fault).
 bool startStream() {
@@ -333,21 +368,7 @@ bool startStream() {
     DoEvents();
     Wait(50);
     drawLogs();
-    if (run.RecordData && !run.AppendToLatestRun) {
-        const QString path = run.RunFileName;
-        bool written = false;
-        try {
-            written = Vek_SetupFileHeader();
-        } catch (const platform::RuntimeFault& f) {
-            logWriteRefused("header", path, f);
-        }
-        if (!written) {
-            // A file without its whole header is no run file.
-            if (QFileInfo::exists(path)) QFile::remove(path);
-            run.RunFileName.clear();
-            return false;
-        }
-    }
+    if (!writeNewRunHeader()) return false;
     LinkState& link = linkState();
     link.CheckStatusAfterCommand = false;
     Vek_Command("V");
@@ -368,11 +389,41 @@ bool loopGoesOn() {
     return runState().LoggingActive && link.VekLastStatus == link.VekExpectedStatus;
 }
 
-// Ends the loop as a fault of the given kind.
+}  // namespace
+
 void endAsFault(qint16 kind) {
     decodedScan().OverflowType = kind;
     linkState().VekLastStatus = -1;
 }
+
+void logStatusChange() {
+    const LinkState& link = linkState();
+    if (link.VekLastStatus != link.VekExpectedStatus && link.VekLastStatus != -1)
+        logRed("Vek status changed during the run : status byte received " +
+               CStr(int(link.VekLastStatus)) + ", expected " +
+               CStr(int(link.VekExpectedStatus)));
+}
+
+bool saveScanToRunFile(void (*save)()) {
+    if (!runState().RecordData) return true;
+    try {
+        save();
+    } catch (const platform::RuntimeFault& f) {
+        const QString path = runState().RunFileName;
+        logWriteRefused("scan", path, f);
+        // What reached the disk of the refused scan is cut off.
+        try {
+            cutPartialLastScan(path);
+        } catch (const platform::RuntimeFault&) {
+        }
+        acquireRunState().WriteFailed = true;
+        endAsFault(WriteRefusedKind);
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 // The time values, at most every 600 ms.
 void refresh() {
@@ -457,10 +508,7 @@ void handleScan() {
     Vek_GetValues(scan.ScanBytesRead, scan.ScanBuffer);
     if (scan.ScanTimeStep > 0) a.LastScanTick = GetTickCount();
     // A status change ends the run; the log says what the box sent.
-    if (link.VekLastStatus != link.VekExpectedStatus && link.VekLastStatus != -1)
-        logRed("Vek status changed during the run : status byte received " +
-               CStr(int(link.VekLastStatus)) + ", expected " +
-               CStr(int(link.VekExpectedStatus)));
+    logStatusChange();
 
     const int sensors = eq.CurrentToolRec.SensorCount(eq.ToolModeIndex);
     if (scan.ScanChannels != sensors && scan.ScanChannels != -1) {
@@ -490,22 +538,7 @@ void handleScan() {
     if (a.RunScans == 0) a.RunFirstDepth = depth;
     a.RunLastDepth = depth;
     ++a.RunScans;
-    if (runState().RecordData) {
-        try {
-            Vek_SaveScan();
-        } catch (const platform::RuntimeFault& f) {
-            const QString path = runState().RunFileName;
-            logWriteRefused("scan", path, f);
-            // What reached the disk of the refused scan is cut off.
-            try {
-                cutPartialLastScan(path);
-            } catch (const platform::RuntimeFault&) {
-            }
-            a.WriteFailed = true;
-            endAsFault(WriteRefusedKind);
-            return;
-        }
-    }
+    if (!saveScanToRunFile(&Vek_SaveScan)) return;
 
     const ToolKind& kind = toolKindOf(toolCode());
     if (kind.fluidGauges) {
@@ -567,12 +600,8 @@ namespace {
 
 void endOfRun() {
     DecodedScan& scan = decodedScan();
-    RunState& run = runState();
-    AppState& app = appState();
-    AcquireRunState& a = acquireRunState();
-    LinkState& link = linkState();
-    const EquipmentState& eq = equipmentState();
-    const int port = link.VekPort;
+    const RunState& run = runState();
+    const int port = linkState().VekPort;
     const qint16 kind = scan.OverflowType;
 
     reportLoopEnd();
@@ -582,6 +611,41 @@ void endOfRun() {
     Vek_PowerOFF_Reset();
     step(8);
 
+    const bool fileWritten = logRunSummary();
+
+    screen().hideBarTool("MB-Bullseye");
+    DoEvents();
+    Wait(50);
+    drawLogs();
+
+    if (fileWritten) copyNotesAndBackup();
+    if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
+
+    if (kind > 0) {
+        screen().setStopEnabled(true);
+        ShowVekStatus(mainScreenLamps());
+        if (kind == 1)
+            screen().frmBufferOverflow();
+        else
+            screen().frmEventLog();
+    } else {
+        const ToolKind& kind = toolKindOf(toolCode());
+        // Post-processing works on the run file: a run that recorded nothing has none.
+        if (fileWritten && kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
+        if (fileWritten && kind.elk) screen().frmELK(run.RunFileName);
+        DoEvents();
+        Wait(100);
+        drawLogs();
+        finishNormalEnd();
+    }
+    setmenustateFromLink("ENABLE");
+}
+
+}  // namespace
+
+bool logRunSummary() {
+    RunState& run = runState();
+    const AcquireRunState& a = acquireRunState();
     run.ElapsedMinutes =
         float(Val(Format(double(GetTickCount() - a.StartTick) / 60000.0, "##0.0")));
     logBlue("Logging run finished - time elapsed " + CStr(run.ElapsedMinutes) + " mins");
@@ -611,61 +675,40 @@ void endOfRun() {
                 Format(double(liveRings().FirstScanDepth), "###0.00") + " to " +
                 Format(double(liveRings().LastScanDepth), "###0.00"));
     }
-
-    screen().hideBarTool("MB-Bullseye");
-    DoEvents();
-    Wait(50);
-    drawLogs();
-
-    if (fileWritten) {
-        step(9);
-        const QString hole = runSetupFieldsFromSetupWindow().HoleID;
-        try {
-            updatefilenotestext(hole, run.RunFileName);
-        } catch (const platform::RuntimeFault& f) {
-            logWriteRefused("notes copy", run.RunFileName, f);
-        }
-        try {
-            backuploggingrun(run.RunFileName);
-        } catch (const platform::RuntimeFault& f) {
-            logWriteRefused("backup copy", run.RunFileName, f);
-        }
-    }
-    if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
-
-    if (kind > 0) {
-        screen().setStopEnabled(true);
-        ShowVekStatus(mainScreenLamps());
-        if (kind == 1)
-            screen().frmBufferOverflow();
-        else
-            screen().frmEventLog();
-    } else {
-        const ToolKind& kind = toolKindOf(toolCode());
-        // Post-processing works on the run file: a run that recorded nothing has none.
-        if (fileWritten && kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
-        if (fileWritten && kind.elk) screen().frmELK(run.RunFileName);
-        DoEvents();
-        Wait(100);
-        drawLogs();
-        screen().setStopEnabled(false);
-        screen().showWinchControlsAfterRun();
-        app.ProgramState = "OFF";
-        if (eq.CurrentToolRec.CaliperArm != 0) {
-            screen().setStartEnabled(false);
-            screen().showCaliperButton();
-            screen().frmCaliperControl();
-        } else {
-            screen().setStartEnabled(true);
-        }
-        Wait(100);
-        DoEvents();
-        screen().frmContinue();
-    }
-    setmenustateFromLink("ENABLE");
+    return fileWritten;
 }
 
-}  // namespace
+void copyNotesAndBackup() {
+    const RunState& run = runState();
+    step(9);
+    const QString hole = runSetupFieldsFromSetupWindow().HoleID;
+    try {
+        updatefilenotestext(hole, run.RunFileName);
+    } catch (const platform::RuntimeFault& f) {
+        logWriteRefused("notes copy", run.RunFileName, f);
+    }
+    try {
+        backuploggingrun(run.RunFileName);
+    } catch (const platform::RuntimeFault& f) {
+        logWriteRefused("backup copy", run.RunFileName, f);
+    }
+}
+
+void finishNormalEnd() {
+    screen().setStopEnabled(false);
+    screen().showWinchControlsAfterRun();
+    appState().ProgramState = "OFF";
+    if (equipmentState().CurrentToolRec.CaliperArm != 0) {
+        screen().setStartEnabled(false);
+        screen().showCaliperButton();
+        screen().frmCaliperControl();
+    } else {
+        screen().setStartEnabled(true);
+    }
+    Wait(100);
+    DoEvents();
+    screen().frmContinue();
+}
 
 void reportLoopEnd() {
     DecodedScan& scan = decodedScan();
@@ -684,24 +727,16 @@ void reportLoopEnd() {
             scan.ScanBuffer[size_t(scan.ScanBytesRead)] = ComGetc(port);
         }
     }
-    if (kind == 4) {
-        logRed("Tool current was " + CStr(scan.ToolCurrent) + " ma");
-        logRed("Exceeds factory recommended maximum of " +
-               CStr(int(CLng(equipmentState().CurrentToolRec.MaxCurrent * 1.2))) + " ma");
-        logRed("Tool shut down.");
-        setSpeedShown(0);
-    }
+    if (kind == 4) reportCurrentShutdown();
 }
 
-namespace {
-
-// Clears the run's going flag however the run is left.
-struct RunGoingFlag {
-    RunGoingFlag() { acquireRunState().RunGoing = true; }
-    ~RunGoingFlag() { acquireRunState().RunGoing = false; }
-};
-
-}  // namespace
+void reportCurrentShutdown() {
+    logRed("Tool current was " + CStr(decodedScan().ToolCurrent) + " ma");
+    logRed("Exceeds factory recommended maximum of " +
+           CStr(int(CLng(equipmentState().CurrentToolRec.MaxCurrent * 1.2))) + " ma");
+    logRed("Tool shut down.");
+    setSpeedShown(0);
+}
 
 AcquireScreen* acquireScreen() {
     return installedScreen;
@@ -728,7 +763,7 @@ void Vek_AcquireData_Pulse() {
     prepareSpecialTools();
     if (!chooseRunFile(hole, fileId)) return;
     step(1);
-    logRunHeader(hole, fileId);
+    logRunHeader(hole, fileId, "");
     setUpBox();
     if (!startStream()) {
         acquireRunState().WriteFailed = true;

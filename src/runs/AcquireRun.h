@@ -117,6 +117,14 @@ struct AcquireRunState {
 
 AcquireRunState& acquireRunState();
 
+// Sets `RunGoing` for its lifetime: however a run is left, the flag is cleared.
+struct RunGoingFlag {
+    RunGoingFlag() { acquireRunState().RunGoing = true; }
+    ~RunGoingFlag() { acquireRunState().RunGoing = false; }
+    RunGoingFlag(const RunGoingFlag&) = delete;
+    RunGoingFlag& operator=(const RunGoingFlag&) = delete;
+};
+
 // The error kind of a run that ended because the disk refused a run-file write (beside the frame
 // kinds 1 and 2, the channel count 3 and the tool current 4).
 constexpr qint16 WriteRefusedKind = 5;
@@ -131,6 +139,38 @@ void acquireScanLoop();
 // The first steps of the end: the fault report of a loop that ended without Stop (with the bytes
 // still waiting added to `ScanBuffer` for the overflow report), or the tool-current report.
 void reportLoopEnd();
+
+// ---- its steps that the sonic run shares
+
+// The run's start values: the scan, frame and ring state empty, the loop going, Stop usable.
+void resetRunStart();
+// Step 3: the run file of this hole, tool and mode (the choice window when the hole has runs of
+// them). False when the run is abandoned: the screen is given back and nothing was sent.
+bool chooseRunFile(const QString& hole, const QString& fileId);
+// Step 4: the run's header lines in the event log; `toolLineTail` ends the "Start run with tool"
+// line.
+void logRunHeader(const QString& hole, const QString& fileId, const QString& toolLineTail);
+// The header records of a new run file (recording on, not appending). False when the disk
+// refused them: the partial file is removed and the run does not record.
+bool writeNewRunHeader();
+// Ends the loop as a fault of the given kind.
+void endAsFault(qint16 kind);
+// The red line naming the status byte of a scan whose status is not the idle one.
+void logStatusChange();
+// Appends the decoded scan with `save` when recording; a refused write is logged, the partial
+// scan cut off and the run ended as a fault (false).
+bool saveScanToRunFile(void (*save)());
+// The three red lines of a tool-current shutdown; the speed shows 0.
+void reportCurrentShutdown();
+// The end report: the elapsed minutes, then the file's depth range and speed (or its note that no
+// scan reached it), or the depth range tripped when not recording. True when a run file was
+// written.
+bool logRunSummary();
+// The hole's notes copied into the run file and the run file backed up.
+void copyNotesAndBackup();
+// After a normal end: Stop off, the winch controls back, state "OFF", the caliper window for a
+// caliper tool (Start stays off) or Start on, then the after-run choice.
+void finishNormalEnd();
 
 // ---- its rules, each a plain calculation
 

@@ -41,9 +41,14 @@ struct RunState {
     // Degrees, entered in the declination window before a deviation run.
     float MagneticDeclination = 0.0f;
 
-    // Samples per waveform of the sonic run (1000, 1250 or 1500) and its frame length in bytes
-    // (3 x samples + 24).
-    qint16 SonicSampleCount = 0;
+    // The sonic tool's sampling, chosen in the sonic set-up window: samples per waveform (1000,
+    // 1250 or 1500), the software gain of both receivers (3, 5 or 10) and the seconds between
+    // shots (1.0, 1.5 or 2.0). They start at the window's first entries, so that a run whose
+    // set-up was closed without OK still sends a set-up the tool takes; the frame length in bytes
+    // (3 x samples + 24) is set by the run.
+    qint16 SonicSampleCount = 1000;
+    qint16 SonicGain = 3;
+    float SonicFiringRate = 1.0f;
     qint16 SonicFrameLength = 0;
 
     // Demo replay: the run file replayed, the next scan (from 1), the scans in the file, whether

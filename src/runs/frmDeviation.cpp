@@ -16,10 +16,7 @@ float declinationFromText(const QString& text) {
 frmDeviation::frmDeviation() : platform::Form("frmDeviation") {
     setWindowTitle("  Deviation tool");
     setFixedSize(platform::twipsToPixelsX(5415), platform::twipsToPixelsY(2745));
-    auto place = [](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top),
-                       platform::twipsToPixelsX(width), platform::twipsToPixelsY(height));
-    };
+    const auto place = platform::placeControlTwips;
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));

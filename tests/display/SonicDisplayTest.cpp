@@ -1,6 +1,9 @@
 #include "display/SonicDisplay.h"
 
+#include "core/AppState.h"
+#include "display/DisplayState.h"
 #include "link/DecodedScan.h"
+#include "link/LinkState.h"
 #include "platform/GdiObjects.h"
 #include "runs/RunState.h"
 #include "support/TarvikTest.h"
@@ -94,4 +97,137 @@ TEST_F(SonicDisplayTest, ThePaletteRampsFromBlueToRed) {
         EXPECT_EQ(p(40), 250);
         EXPECT_EQ(p(11), qint32(platform::RGB(0, 250, 225)));
     }
+}
+
+// ---- the live record on the log picture
+
+namespace {
+
+constexpr int PictureWidth = 500;
+constexpr int PictureHeight = 600;
+constexpr int Samples = 10;
+
+class SonicRecordTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        picture.SetPixel(0, 0, platform::RGB(255, 255, 255));
+        runState().SonicSampleCount = Samples;
+        displayState().SonicNearGain = 500;
+        displayState().SonicFarGain = 500;
+        displayState().SonicMaxRowsTraces = 20;
+        displayState().SonicMaxRowsColour = 100;
+        setupsoniccolours();
+        flat(0);
+    }
+    static void flat(qint32 value) {
+        for (int w = 1; w <= 2; ++w)
+            for (int i = 1; i <= Samples; ++i) sonicDisplayState().SonicFiltered(w, i) = value;
+    }
+    SonicPicture view(int frameHeight = 100, bool autoscale = false) {
+        return SonicPicture{picture, PictureWidth, PictureHeight, frameHeight, autoscale};
+    }
+    platform::COLORREF at(int x, int y) const { return picture.GetPixel(x, y); }
+    // Something other than white in the left margin around line y: a depth label.
+    bool labelAt(int y) const {
+        for (int x = 0; x < 37; ++x)
+            for (int dy = -6; dy <= 6; ++dy)
+                if (at(x, y + dy) != white) return true;
+        return false;
+    }
+
+    platform::Canvas picture{PictureWidth, PictureHeight};
+    const platform::COLORREF white = platform::RGB(255, 255, 255);
+    const platform::COLORREF black = platform::RGB(0, 0, 0);
+};
+
+}  // namespace
+
+TEST_F(SonicRecordTest, TraceRowsStartAt40AndCarryTheDepthEverySecondRowOfTheRunningTotal) {
+    displayState().SonicRowTotal = 6;  // rows of earlier runs count for the labels
+    flat(1000);                        // twice the gain: 60 pixels below the baseline
+    drawsonicwavelogs(view());
+    EXPECT_EQ(displayState().SonicRowCount, 1);
+    EXPECT_EQ(displayState().SonicRowTotal, 7);
+    // Baseline in light red from 0.08 w to 0.48 w; the trace steps from it to 60 below.
+    EXPECT_EQ(at(150, 40), platform::QBColor(12));
+    EXPECT_EQ(at(238, 40), platform::QBColor(12));
+    EXPECT_EQ(at(40, 70), black);   // the stroke from the baseline's end to sample 1
+    EXPECT_EQ(at(150, 100), black);
+    EXPECT_EQ(at(150, 101), white);
+    EXPECT_EQ(at(330, 40), platform::QBColor(12));  // the far panel from 0.58 w
+    EXPECT_EQ(at(330, 100), black);
+    EXPECT_FALSE(labelAt(40));  // total 7
+
+    flat(0);
+    drawsonicwavelogs(view());
+    EXPECT_EQ(at(150, 55), black);  // flat: the trace lies on its baseline
+    EXPECT_TRUE(labelAt(55));       // total 8
+    EXPECT_EQ(at(150, 100), black);  // the first row stays
+}
+
+TEST_F(SonicRecordTest, OnceTheTraceRowsAreFullTheRecordMovesUpARow) {
+    for (int k = 1; k <= 20; ++k) drawsonicwavelogs(view());
+    EXPECT_EQ(at(150, 325), black);
+    picture.SetPixel(5, 300, platform::RGB(0, 0, 255));  // anything else on the picture
+    picture.SetPixel(150, 325, white);
+    drawsonicwavelogs(view());
+    EXPECT_EQ(displayState().SonicRowCount, 20);
+    EXPECT_EQ(displayState().SonicRowTotal, 21);
+    EXPECT_EQ(at(5, 285), platform::RGB(0, 0, 255));
+    EXPECT_EQ(at(5, 300), white);
+    EXPECT_EQ(at(150, 310), white);  // the cleared pixel moved up too
+    EXPECT_EQ(at(150, 325), black);  // the new row in the last place
+    EXPECT_EQ(at(150, 40), black);
+}
+
+TEST_F(SonicRecordTest, ColourRowsMoveUpThreePixelsAndClearTheFoot) {
+    displayState().SonicMaxRowsColour = 2;
+    drawsonicdensitylogs(view(0));
+    drawsonicdensitylogs(view(0));
+    picture.SetPixel(5, 300, platform::RGB(0, 0, 255));
+    picture.SetPixel(5, PictureHeight - 10, platform::RGB(0, 0, 255));
+    drawsonicdensitylogs(view(0));
+    EXPECT_EQ(displayState().SonicRowCount, 2);
+    EXPECT_EQ(at(5, 297), platform::RGB(0, 0, 255));
+    EXPECT_EQ(at(5, PictureHeight - 13), white);  // moved up, then the foot's 15 cleared
+    EXPECT_EQ(at(40, 43), platform::RGB(0, 250, 0));  // the new row at 40 + 3
+}
+
+TEST_F(SonicRecordTest, ColoursFollowTheGainAndAFlatWaveformIsGreenWithAutoscale) {
+    struct Case {
+        qint32 value;
+        bool autoscale;
+        platform::COLORREF colour;
+    };
+    const Case cases[] = {
+        {0, true, platform::RGB(0, 250, 0)},         // peak 0: gain 1, index 20
+        {1000, false, platform::RGB(250, 0, 0)},     // twice the gain: index 60, held at 40
+        {-500, false, platform::RGB(0, 25, 250)},    // minus the gain: index 0, held at 1
+        {250, false, platform::RGB(250, 250, 0)},    // half the gain: index 30
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        displayState().SonicRowCount = 0;
+        flat(c.value);
+        sonicDisplayState().SonicPeakNear = sonicDisplayState().SonicPeakFar = 0;
+        drawsonicdensitylogs(view(100, c.autoscale));
+        for (int x : {40, 120, 220, 290, 390})
+            for (int y : {40, 41, 42}) EXPECT_EQ(at(x, y), c.colour) << x << "," << y;
+    }
+}
+
+TEST_F(SonicRecordTest, TheDepthLabelIsInTheDisplayUnitRightOfTheMargin) {
+    auto recorder = std::make_shared<platform::DrawingRecorder>();
+    picture.setRecorder(recorder, "pictlog");
+    linkState().CurrentDepth = 100.0f;
+    appState().DepthUnitFactor = 3.2808;
+    displayState().SonicRowTotal = 7;  // the next is a colour label row
+    drawsonicdensitylogs(view());
+    const std::vector<platform::DrawCall> texts = recorder->calls("TextOut");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "328.08");
+    EXPECT_LT(texts[0].args[0], 37);
+    // One copy in, one copy back: the record lives in the picture.
+    EXPECT_EQ(recorder->calls("BitBlt").size(), 2u);
 }

@@ -1,0 +1,66 @@
+#include "app/IntroScreenSonic.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+
+#include <memory>
+
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "display/SonicDisplay.h"
+#include "platform/PictureBox.h"
+#include "runs/RunState.h"
+#include "runs/SonicRun.h"
+#include "runs/frmSonicSetup.h"
+
+namespace {
+
+class IntroSonicScreen : public SonicScreen {
+  public:
+    explicit IntroSonicScreen(IntroScreen& s) : s_(s) {}
+
+    int showSonicPanel() override {
+        QFrame* panel = frame();
+        const int top = int(s_.pictlog->ScaleHeight()) - panel->height() - 3;
+        panel->move(3, top);
+        panel->show();
+        panel->raise();
+        return top;
+    }
+    void hideSonicPanel() override { frame()->hide(); }
+    QString nearAmplitudeText() const override { return label("nearamplitude"); }
+    QString farAmplitudeText() const override { return label("faramplitude"); }
+    void drawsonicwavelogs() override { ::drawsonicwavelogs(picture()); }
+    void drawsonicdensitylogs() override { ::drawsonicdensitylogs(picture()); }
+
+  private:
+    QFrame* frame() const { return s_.pictlog->findChild<QFrame*>("framesonic"); }
+    QString label(const char* name) const { return s_.findChild<QLabel*>(name)->text(); }
+    SonicPicture picture() {
+        platform::PictureBox& p = *s_.pictlog;
+        const auto* autoscale = s_.findChild<QCheckBox*>("sonicautoscale");
+        return SonicPicture{p.hdc(), int(p.ScaleWidth()), int(p.ScaleHeight()),
+                            frame()->height(), autoscale && autoscale->isChecked()};
+    }
+
+    IntroScreen& s_;
+};
+
+std::unique_ptr<IntroSonicScreen> installed;
+
+}  // namespace
+
+void installSonicAndDemo(IntroScreen& screen) {
+    installed = std::make_unique<IntroSonicScreen>(screen);
+    setSonicScreen(installed.get());
+    runRoutines().Vek_AcquireData_Sonic = [] { Vek_AcquireData_Sonic(); };
+    introScreenHooks().frmSonicSetup = [] { frmSonicSetup::instance().showModal(); };
+}
+
+void removeSonicAndDemo() {
+    if (sonicScreen() == installed.get()) setSonicScreen(nullptr);
+    installed.reset();
+    runRoutines().Vek_AcquireData_Sonic = nullptr;
+    introScreenHooks().frmSonicSetup = nullptr;
+}

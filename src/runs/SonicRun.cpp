@@ -1,0 +1,301 @@
+#include "runs/SonicRun.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "datafiles/RunFileScreen.h"
+#include "datafiles/RunFileWriter.h"
+#include "display/DisplayState.h"
+#include "display/SonicDisplay.h"
+#include "equipment/EquipmentState.h"
+#include "link/DecodedScan.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "link/SonicScan.h"
+#include "link/VekFunctions.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/SerialPort.h"
+#include "runs/AcquireRun.h"
+#include "runs/LiveRings.h"
+#include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
+
+namespace {
+
+SonicScreen* installedSonicScreen = nullptr;
+
+const QString routineName = "VekFunctions-Vek_AcquireData_Sonic";
+
+AcquireScreen& screen() {
+    AcquireScreen* s = acquireScreen();
+    if (!s)
+        platform::raiseFault(platform::errApplicationDefined,
+                             "The main screen of the logging run is not installed");
+    return *s;
+}
+
+SonicScreen& sonic() {
+    if (!installedSonicScreen)
+        platform::raiseFault(platform::errApplicationDefined,
+                             "The sonic display of the logging run is not installed");
+    return *installedSonicScreen;
+}
+
+float speedShown() {
+    return float(runDisplays().Odometer[1].Value);
+}
+
+// Step 2: the run's state from fresh.
+void resetRun() {
+    AppState& app = appState();
+    resetRunStart();
+    // The toolbar offers "Colour" while the wiggle traces are on the screen.
+    app.SonicViewCycle = 1;
+    app.SonicTraceView = true;
+    app.SonicColourView = false;
+}
+
+// Step 5: the box and the tool.
+void setUpBox() {
+    AppState& app = appState();
+    LinkState& link = linkState();
+    const EquipmentState& eq = equipmentState();
+    RunState& run = runState();
+    acquireRunState().StartTick = GetTickCount();
+    app.ProgramState = "ACQUIRE";
+    Vek_PowerOFF_Reset();
+    platform::setStep(2);
+    const QString model = link.VekModel.trimmed();
+    Vek_Command(samplingCommand(app.LoggingMethod, model, app.SamplingInterval,
+                                eq.LogDirectionUp));
+    if (app.LoggingMethod.trimmed() == "DEPTH") Vek_Command("TO600");
+    if (model == "Vek4") Vek_Command("ER56");
+    Vek_Command(eq.CurrentToolRec
+                    .PowerCommandVek4(eq.ToolModeIndex,
+                                      sonicPowerSlot(eq.CurrentWinchRec.CableLength))
+                    .trimmed());
+    link.ToolPowerOn = true;
+    Vek_Command("X");
+    run.SonicFrameLength = qint16(sonicFrameLength(run.SonicSampleCount));
+    Vek_Command(sonicSetupCommand(run.SonicFiringRate, run.SonicGain, run.SonicSampleCount));
+    logstatus("Vek firmware version : " + link.VekFirmwareVersion, false, "BLK");
+    logstatus("Tool firmware version : " + link.ToolFirmwareVersion, false, "BLK");
+    DoEvents();
+}
+
+// Step 6: the log picture cleared, the sonic panel placed, the rows that fit above it.
+void setUpDisplay() {
+    DisplayState& display = displayState();
+    screen().hideBanner();
+    screen().clearLogPicture();
+    const int top = sonic().showSonicPanel();
+    display.SonicNearGain = float(Val(sonic().nearAmplitudeText()));
+    display.SonicFarGain = float(Val(sonic().farAmplitudeText()));
+    display.SonicMaxRowsTraces = qint32(CLng(double(top) - 70.0) / 15);
+    display.SonicMaxRowsColour = 5 * display.SonicMaxRowsTraces;
+    display.SonicRowCount = 0;
+    DoEvents();
+}
+
+// Step 7: the stream started with whatever the port held discarded.
+void startStream() {
+    LinkState& link = linkState();
+    DecodedScan& scan = decodedScan();
+    const int port = link.VekPort;
+    scan.RxBytesWaiting = qint16(std::min(ComStatus(port), int(std::numeric_limits<qint16>::max())));
+    if (scan.RxBytesWaiting > 0) Com_Flush(port, 1);
+    Wait(200);
+    DoEvents();
+    link.CheckStatusAfterCommand = false;
+    Vek_Command("#Sa");
+    link.CheckStatusAfterCommand = true;
+    screen().setBarToolEnabled("MB-Sonic", true);
+    scan.ScansReceived = 0;
+    acquireRunState().LastScanTick = GetTickCount();
+}
+
+bool loopGoesOn() {
+    const LinkState& link = linkState();
+    return runState().LoggingActive && link.VekLastStatus == link.VekExpectedStatus;
+}
+
+// One frame off the port: decoded, filtered, shown, kept and drawn.
+void handleFrame(const std::vector<qint32>& buffer) {
+    DecodedScan& scan = decodedScan();
+    LinkState& link = linkState();
+    const AppState& app = appState();
+    const EquipmentState& eq = equipmentState();
+    AcquireRunState& a = acquireRunState();
+    ++scan.ScansReceived;
+    a.LastScanTick = GetTickCount();
+    Vek_GetSonicValues(buffer);
+    if (scan.DepthPlausible) {
+        // The run's time goes on by each decoded frame's step, so that the file's scans carry the
+        // time elapsed and its time span is the run's.
+        const qint64 sum = qint64(scan.RunTime) + scan.ScanTimeStep;
+        scan.RunTime = qint32(std::min<qint64>(sum, std::numeric_limits<qint32>::max()));
+    }
+    // A status change ends the run; the log says what the box sent.
+    logStatusChange();
+    FilterSonicWaveforms();
+    showVekCurrentOnMainScreen();
+    if (app.CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
+        float(eq.CurrentToolRec.MaxCurrent * 1.2) < scan.ToolCurrent)
+        endAsFault(4);
+    if (scan.DepthPlausible) {
+        Vek_ShowDepthSpeed();
+        platform::setStep(4);
+        screen().setStopEnabled(speedShown() == 0);
+    }
+    if (scan.DepthInRange && scan.ScanToRecord) {
+        ringAddDepthAndTime();
+        const float depth = link.CurrentDepth;
+        if (a.RunScans == 0) a.RunFirstDepth = depth;
+        a.RunLastDepth = depth;
+        ++a.RunScans;
+        if (!saveScanToRunFile(&Vek_SaveSonicScan)) return;
+        Vek_ShowLoggingProgress();
+    }
+    if (scan.ScanToRecord) {
+        // The toolbar's sense: the trace view flag is set while the traces are shown.
+        if (app.SonicTraceView)
+            sonic().drawsonicwavelogs();
+        else if (app.SonicColourView)
+            sonic().drawsonicdensitylogs();
+    }
+}
+
+// Step 8: one frame at most per pass, 40 ms a pass.
+void frameLoop() {
+    const int port = linkState().VekPort;
+    const RunState& run = runState();
+    const AcquireRunState& a = acquireRunState();
+    std::vector<qint32> buffer(SonicFrameBufferBytes + 1, 0);
+    while (loopGoesOn()) {
+        platform::setStep(4);
+        if (takeSonicFrame(port, run.SonicFrameLength, buffer)) handleFrame(buffer);
+        // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
+        // the run can be stopped.
+        if (GetTickCount() - a.LastScanTick >=
+            quint32(silenceLimitMs("TIME", run.SonicFiringRate))) {
+            if (speedShown() != 0) {
+                runDisplays().Odometer[1].Value = 0;
+                runDisplays().changed();
+            }
+            screen().setStopEnabled(true);
+        }
+        Wait(40);
+        if (!run.LoggingActive) Vek_ShowDepthSpeed();
+        DoEvents();
+    }
+}
+
+// Step 9: the tool stops shooting and is powered down.
+void stopStream() {
+    LinkState& link = linkState();
+    const int port = link.VekPort;
+    link.CheckStatusAfterCommand = false;
+    Vek_Command("#Sh");
+    if (ComStatus(port) > 0) Com_Flush(port, 1);
+    platform::setStep(8);
+    screen().setLoggingTimeEnabled(false);
+    Vek_PowerOFF_Reset();
+    link.CheckStatusAfterCommand = true;
+}
+
+// Steps 10 and 11: the report and the screen after the run.
+void endOfRun() {
+    const qint16 kind = decodedScan().OverflowType;
+    if (kind == 4) reportCurrentShutdown();
+    if (logRunSummary()) copyNotesAndBackup();
+    screen().hideBarTool("MB-Sonic");
+    sonic().hideSonicPanel();
+    if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
+    if (kind > 0) {
+        screen().setStopEnabled(true);
+        ShowVekStatus(mainScreenLamps());
+        screen().frmEventLog();
+    } else {
+        DoEvents();
+        Wait(100);
+        finishNormalEnd();
+    }
+    setmenustateFromLink("ENABLE");
+}
+
+}  // namespace
+
+SonicScreen* sonicScreen() {
+    return installedSonicScreen;
+}
+
+void setSonicScreen(SonicScreen* s) {
+    installedSonicScreen = s;
+}
+
+void Vek_AcquireData_Sonic() {
+    const platform::RoutineScope routineScope(routineName);
+    platform::setStep(0);
+    RunGoingFlag going;
+    screen();  // no run without its screens
+    sonic();
+    const EquipmentState& eq = equipmentState();
+    const QString hole = runSetupFieldsFromSetupWindow().HoleID.trimmed();
+    const QString fileId = eq.CurrentToolRec.FileIdentifier(eq.ToolModeIndex).trimmed();
+
+    screen().prepareBarTool("MB-Sonic", "imgsoniccol", "Colour");
+    DoEvents();
+    setupsoniccolours();
+    resetRun();
+    if (!chooseRunFile(hole, fileId)) {
+        screen().hideBarTool("MB-Sonic");
+        return;
+    }
+    platform::setStep(1);
+    logRunHeader(hole, fileId, "  ");
+    setUpBox();
+    setUpDisplay();
+    if (!writeNewRunHeader()) {
+        acquireRunState().WriteFailed = true;
+        endAsFault(WriteRefusedKind);
+    } else {
+        startStream();
+        frameLoop();
+    }
+    stopStream();
+    endOfRun();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rules
+
+QString sonicSetupCommand(float firingRate, int gain, int samples) {
+    const QString g = Format(double(gain), "0");
+    return "#Sp," + Format(double(firingRate) * 200.0, "#00") + ",100," + g + "," + g + "," +
+           Format(double(samples), "0000");
+}
+
+int sonicFrameLength(int samples) {
+    return samples * 3 + 24;
+}
+
+int sonicPowerSlot(int cableLength) {
+    return cableLength <= 500 ? 1 : 2;
+}
+
+bool takeSonicFrame(int port, int frameLength, std::vector<qint32>& buffer) {
+    DecodedScan& scan = decodedScan();
+    const int waiting = ComStatus(port);
+    scan.RxBytesWaiting = qint16(std::min(waiting, int(std::numeric_limits<qint16>::max())));
+    if (frameLength <= 0 || waiting < frameLength) return false;
+    const int length = std::min(frameLength, SonicFrameBufferBytes);
+    if (buffer.size() < size_t(length) + 1) buffer.resize(size_t(length) + 1, 0);
+    for (int k = 1; k <= length; ++k) buffer[size_t(k)] = ComGetc(port);
+    return true;
+}

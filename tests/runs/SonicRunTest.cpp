@@ -1,0 +1,361 @@
+// The sonic logging run on the in-process box: the set-up the tool receives, the frames taken off
+// the port whole, what is kept, recorded and drawn, and the ways the run ends.
+
+#include <gtest/gtest.h>
+
+#include "AcquireRunSupport.h"
+#include "core/EventLog.h"
+#include "datafiles/RunFileReader.h"
+#include "display/DisplayState.h"
+#include "platform/SerialPort.h"
+#include "runs/LiveRings.h"
+#include "link/SonicScan.h"
+#include "runs/SonicRun.h"
+#include "runs/frmSonicSetup.h"
+
+namespace {
+
+class RecordingSonicScreen : public SonicScreen {
+  public:
+    int showSonicPanel() override {
+        panelShown = true;
+        return 400;
+    }
+    void hideSonicPanel() override { panelShown = false; }
+    QString nearAmplitudeText() const override { return "500"; }
+    QString farAmplitudeText() const override { return "700"; }
+    void drawsonicwavelogs() override {
+        rows << "traces";
+        if (afterDraw) afterDraw();
+    }
+    void drawsonicdensitylogs() override {
+        rows << "colour";
+        if (afterDraw) afterDraw();
+    }
+    bool panelShown = false;
+    QStringList rows;
+    std::function<void()> afterDraw;
+};
+
+class SonicRunTest : public AcquireRunTest {
+  protected:
+    void SetUp() override {
+        AcquireRunTest::SetUp();
+        setSonicScreen(&sonicScreen);
+        eq().CurrentWinchRec.CableLength = 400;
+    }
+    void TearDown() override {
+        setSonicScreen(nullptr);
+        AcquireRunTest::TearDown();
+    }
+    static EquipmentState& eq() { return equipmentState(); }
+
+    // A Vek4 at 115200 baud (a frame a second needs the fast line) playing the sonic tool.
+    veksim::VekBox& sonicBox(veksim::Faults faults = {}, double winchSpeed = 0.0) {
+        veksim::BoxConfig config;
+        config.tool = testing_support::useShippedTool("K318");
+        config.baud = 115200;
+        config.faults = faults;
+        config.winchSpeed = winchSpeed;
+        config.startDepth = 100.0;
+        veksim::VekBox& box = ports.installBox(1, config);
+        linkState().VekComms = 1;
+        Vek_Locate();
+        EXPECT_EQ(linkState().VekModel, "Vek4");
+        box.clearCommands();
+        return box;
+    }
+    void startSonic() {
+        decodedScan().LastRecordedDepth = -9999;
+        runState().SpeedRefTick = 0;
+        runState().LastPollTick = 0;
+        Vek_AcquireData_Sonic();
+    }
+    // The run ends by itself after `ms` of virtual time however the screen stands, so that a run
+    // whose Stop never comes back fails instead of hanging; `forced` tells.
+    void forceEndAfter(qint64 ms) {
+        auto at = std::make_shared<qint64>(-1);
+        clock().addListener([this, at, ms](qint64 now) {
+            if (*at < 0) *at = now + ms;
+            if (now >= *at && runState().LoggingActive) {
+                forced = true;
+                runState().LoggingActive = false;
+            }
+        });
+    }
+    QString sonicFile(int n) const { return runFilePath(projectFolder(), "ABC-001", "SON", n); }
+
+    RecordingSonicScreen sonicScreen;
+    bool forced = false;
+};
+
+// The box's commands from the first one after the run's power-down to the stream's start.
+QStringList setUpCommands(const veksim::VekBox& box) {
+    const QStringList sent = box.commandTexts();
+    const int from = 7;  // "X", "Q", "P", "Q", "ER0", "Q", "Q"
+    const int to = int(sent.indexOf("#Sa"));
+    return to > from ? sent.mid(from, to - from + 1) : QStringList{};
+}
+
+TEST_F(SonicRunTest, SetUpCommandsFollowTheSamplingCableAndTheChosenParameters) {
+    struct Case {
+        const char* method;
+        float interval;
+        int cable;
+        int samples, gain;
+        float rate;
+        QStringList expected;
+        int frameLength;
+    };
+    const Case cases[] = {
+        {"DEPTH", 5, 400, 1000, 3, 1.0f,
+         {"TD+20", "Q", "TO600", "Q", "ER56", "Q", "PA60", "Q", "X", "Q", "#Sp,200,100,3,3,1000",
+          "Q", "#Sa"},
+         3024},
+        {"TIME", 1, 400, 1000, 3, 1.0f,
+         {"TT100", "Q", "ER56", "Q", "PA60", "Q", "X", "Q", "#Sp,200,100,3,3,1000", "Q", "#Sa"},
+         3024},
+        {"DEPTH", 5, 501, 1250, 10, 1.5f,
+         {"TD+20", "Q", "TO600", "Q", "ER56", "Q", "PA65", "Q", "X", "Q",
+          "#Sp,300,100,10,10,1250", "Q", "#Sa"},
+         3774},
+        {"DEPTH", 5, 3000, 1000, 3, 1.0f,
+         {"TD+20", "Q", "TO600", "Q", "ER56", "Q", "PA65", "Q", "X", "Q", "#Sp,200,100,3,3,1000",
+          "Q", "#Sa"},
+         3024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 m %3").arg(c.method).arg(c.cable).arg(c.samples).toStdString());
+        prepare();
+        setSonicScreen(&sonicScreen);
+        runState().RecordData = false;
+        eq().CurrentWinchRec.CableLength = c.cable;
+        veksim::VekBox& box = sonicBox();
+        appState().LoggingMethod = c.method;
+        appState().SamplingInterval = c.interval;
+        runState().SonicSampleCount = qint16(c.samples);
+        runState().SonicGain = qint16(c.gain);
+        runState().SonicFiringRate = c.rate;
+        stopAfter(box, 0);
+        startSonic();
+        EXPECT_EQ(setUpCommands(box), c.expected);
+        EXPECT_EQ(runState().SonicFrameLength, c.frameLength);
+        const QStringList sent = box.commandTexts();
+        EXPECT_EQ(sent.mid(sent.size() - 5), (QStringList{"#Sh", "X", "P", "ER0", "Q"}));
+        EXPECT_FALSE(box.toolPowered());
+    }
+}
+
+TEST_F(SonicRunTest, AFrameIsTakenOnlyWhenAllOfItWaitsAndWhatFollowsStays) {
+    struct Case {
+        veksim::Faults faults;
+        bool taken;
+        int left;
+    };
+    veksim::Faults shortFrame;
+    shortFrame.fromFrame = 1;
+    shortFrame.missingTail = 1;  // 3023 bytes
+    veksim::Faults longFrame;
+    longFrame.fromFrame = 1;
+    longFrame.extraAtStart = 6;  // 3030 bytes
+    for (const Case& c : {Case{shortFrame, false, 3023}, Case{longFrame, true, 6}}) {
+        SCOPED_TRACE(c.left);
+        prepare();
+        sonicBox(c.faults);
+        Vek_Command("#Sp,200,100,3,3,1000");
+        linkState().CheckStatusAfterCommand = false;
+        Vek_Command("#Sa");
+        linkState().CheckStatusAfterCommand = true;
+        Wait(1500);  // one frame has come, the next comes at 2 s
+        const int port = linkState().VekPort;
+        std::vector<qint32> buffer(SonicFrameBufferBytes + 1, -1);
+        EXPECT_EQ(takeSonicFrame(port, 3024, buffer), c.taken);
+        EXPECT_EQ(ComStatus(port), c.left);
+        if (c.taken) {
+            EXPECT_NE(buffer[3024], -1);
+        }
+        EXPECT_EQ(buffer[3025], -1);
+    }
+}
+
+TEST_F(SonicRunTest, EveryDecodedFrameIsKeptRecordedAndDrawnWithTheRunsTime) {
+    veksim::VekBox& box = sonicBox();
+    timeSampling(1.0f);
+    stopAfter(box, 6500);
+    startSonic();
+
+    const qint32 received = decodedScan().ScansReceived;
+    ASSERT_GE(received, 5);
+    // The first two frames are read but neither kept nor drawn.
+    EXPECT_EQ(liveRings().RingCount, received - 2);
+    EXPECT_EQ(sonicScreen.rows.size(), received - 2);
+    EXPECT_EQ(sonicScreen.rows.filter("traces").size(), received - 2);
+    EXPECT_FALSE(sonicScreen.panelShown);
+    EXPECT_FLOAT_EQ(displayState().SonicNearGain, 500.0f);
+    EXPECT_FLOAT_EQ(displayState().SonicFarGain, 700.0f);
+    EXPECT_EQ(displayState().SonicMaxRowsTraces, 22);  // (400 - 70) / 15
+    EXPECT_EQ(displayState().SonicMaxRowsColour, 110);
+
+    // The file: one scan per kept frame, each with the run's time so far; the last scan's
+    // waveforms are those of the last frame.
+    const auto layout = readableRunFile(sonicFile(1));
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->sonic);
+    EXPECT_EQ(layout->scans, received - 2);
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(sonicFile(1), 0, a, b));
+    const float span = runFileReader().FileTimeSpan;
+    EXPECT_NEAR(span, (received - 2) * 1.0, 0.05);
+    EXPECT_EQ(float(decodedScan().RunTime) * 0.0001f, span);
+    platform::BinaryFile f(sonicFile(1), platform::BinaryFile::ReadOnly);
+    RecordReader last(f.read(layout->dataStart + (layout->scans - 1) * layout->scanLength,
+                             int(layout->scanLength)));
+    for (int i : {1, 200, 500, 1000}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(last.i16(12 + 2 * (i - 1)), decodedScan().SonicWaveforms(1, i));
+        EXPECT_EQ(last.i16(12 + 2000 + 2 * (i - 1)), decodedScan().SonicWaveforms(2, i));
+    }
+
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_TRUE(screen.startEnabled);
+    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_TRUE(screen.tools.contains("MB-Sonic Colour"));
+    EXPECT_EQ(screen.tools.last(), "MB-Sonic hidden");
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("Start run with tool Two receiver sonic  "));
+    EXPECT_TRUE(log.contains("File : ABC-001_SON_01"));
+    EXPECT_EQ(log.filter("Depth range on file ").size(), 1);
+}
+
+TEST_F(SonicRunTest, TheEndReportFollowsRecordingAndWhatReachedTheFile) {
+    {
+        // Recording off: no file, the range the tool tripped.
+        runState().RecordData = false;
+        veksim::VekBox& box = sonicBox();
+        timeSampling(1.0f);
+        stopAfter(box, 4500);
+        startSonic();
+        EXPECT_FALSE(QFileInfo::exists(sonicFile(1)));
+        EXPECT_EQ(loggedTexts().filter("Depth range tripped by tool ").size(), 1);
+        EXPECT_GT(liveRings().RingCount, 0);
+    }
+    {
+        // Stopped before any frame: the file has its header only.
+        prepare();
+        setSonicScreen(&sonicScreen);
+        const qsizetype before = loggedTexts().size();
+        veksim::VekBox& box = sonicBox();
+        timeSampling(1.0f);
+        stopAfter(box, 0);
+        startSonic();
+        EXPECT_TRUE(QFileInfo::exists(sonicFile(1)));
+        EXPECT_TRUE(loggedTexts().mid(before).contains("NOTE : No data scans written to file."));
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    }
+}
+
+TEST_F(SonicRunTest, TheToolbarsSwitchChangesTheViewOfTheNextRows) {
+    veksim::VekBox& box = sonicBox();
+    timeSampling(1.0f);
+    // After the second row the operator asks for the colour rows, as "MB-Sonic" does.
+    sonicScreen.afterDraw = [this] {
+        if (sonicScreen.rows.size() == 2) {
+            appState().SonicViewCycle = 2;
+            appState().SonicTraceView = false;
+            appState().SonicColourView = true;
+        }
+    };
+    stopAfter(box, 6500);
+    startSonic();
+    ASSERT_GE(sonicScreen.rows.size(), 4);
+    EXPECT_EQ(sonicScreen.rows.mid(0, 4), (QStringList{"traces", "traces", "colour", "colour"}));
+}
+
+TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
+    veksim::Faults f;
+    f.currentMa = 190;
+    veksim::VekBox& box = sonicBox(f);
+    timeSampling(1.0f);
+    forceEndAfter(20000);
+    startSonic();
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(decodedScan().OverflowType, 4);
+    const QStringList log = loggedTexts();
+    EXPECT_EQ(log.filter("Tool current was ").size(), 1) << log.join("\n").toStdString();
+    EXPECT_TRUE(log.contains("Exceeds factory recommended maximum of 180 ma"));
+    EXPECT_TRUE(log.contains("Tool shut down."));
+    EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
+    EXPECT_EQ(appState().ProgramState, "ACQUIRE");
+    EXPECT_FALSE(box.toolPowered());
+    EXPECT_EQ(menuStates.last(), "ENABLE");
+}
+
+TEST_F(SonicRunTest, AStatusChangeEndsTheRunAndNamesTheByte) {
+    veksim::Faults f;
+    f.frameStatus = 0x55;
+    sonicBox(f);
+    timeSampling(1.0f);
+    forceEndAfter(20000);
+    startSonic();
+    EXPECT_FALSE(forced);
+    const QStringList log = loggedTexts();
+    EXPECT_EQ(log.filter("Vek status changed during the run : status byte received 85").size(),
+              1);
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+}
+
+TEST_F(SonicRunTest, ABoxThatStopsSendingShowsSpeedZeroSoThatStopWorks) {
+    veksim::Faults f;
+    f.fromFrame = 7;
+    f.streamStops = true;
+    veksim::VekBox& box = sonicBox(f, 6.0);
+    depthSampling(5.0f);
+    // The operator tries Stop from 6.5 s on: the frames showed the winch moving, the sixth (6 s)
+    // is the last.
+    stopAfter(box, 6500);
+    forceEndAfter(60000);
+    startSonic();
+    EXPECT_FALSE(forced);
+    // Stop came two firing intervals after the last frame.
+    EXPECT_GE(stopPressedAtMs, 1300);
+    EXPECT_LE(stopPressedAtMs, 2000);
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+}
+
+TEST_F(SonicRunTest, SetUpWindowWritesItsChoicesOnOkAndKeepsTheLastOnesOtherwise) {
+    // Before any set-up the values are the window's first entries.
+    EXPECT_EQ(runState().SonicSampleCount, 1000);
+    EXPECT_EQ(runState().SonicGain, 3);
+    EXPECT_FLOAT_EQ(runState().SonicFiringRate, 1.0f);
+    EXPECT_EQ(sonicSetupCommand(runState().SonicFiringRate, runState().SonicGain,
+                                runState().SonicSampleCount),
+              "#Sp,200,100,3,3,1000");
+
+    frmSonicSetup& w = frmSonicSetup::instance();
+    EXPECT_EQ(w.windowTitle(), "  Sonic parameters");
+    modal.expect("frmSonicSetup", [&](QDialog&) {
+        EXPECT_EQ(w.numsamples.Text(), "1000");
+        w.numsamples.setText("1500");
+        w.firingrate.setText("2.0");
+        w.softwaregain.setText("5");
+        w.cmdOK->click();
+    });
+    w.showModal();
+    EXPECT_EQ(runState().SonicSampleCount, 1500);
+    EXPECT_EQ(runState().SonicGain, 5);
+    EXPECT_FLOAT_EQ(runState().SonicFiringRate, 2.0f);
+    EXPECT_FALSE(frmSonicSetup::isLoaded());
+
+    // Closed without OK: the last run's values stay.
+    frmSonicSetup& again = frmSonicSetup::instance();
+    modal.expect("frmSonicSetup", [&](QDialog& d) {
+        EXPECT_EQ(again.numsamples.Text(), "1000");  // each showing starts from the first entries
+        d.close();
+    });
+    again.showModal();
+    EXPECT_EQ(runState().SonicSampleCount, 1500);
+    EXPECT_FLOAT_EQ(runState().SonicFiringRate, 2.0f);
+}
+
+}  // namespace
