@@ -342,6 +342,9 @@ bool writeNewRunHeader() {
     RunState& run = runState();
     if (!run.RecordData || run.AppendToLatestRun) return true;
     const QString path = run.RunFileName;
+    // A file that already holds data at this name is someone's run (a copy or a second program
+    // made it since the name was chosen): the writer leaves it, and so must we.
+    const bool heldData = QFileInfo(path).size() > 0;
     bool written = false;
     try {
         written = Vek_SetupFileHeader();
@@ -350,7 +353,7 @@ bool writeNewRunHeader() {
     }
     if (!written) {
         // A file without its whole header is no run file.
-        if (QFileInfo::exists(path)) QFile::remove(path);
+        if (!heldData && QFileInfo::exists(path)) QFile::remove(path);
         run.RunFileName.clear();
         return false;
     }

@@ -150,4 +150,32 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
     }
 }
 
+TEST_F(AcquireRunTest, ARunFileThatAppearsAtTheNameBeforeTheHeaderIsKept) {
+    // Another copy of the program, or a copy from another logging computer, puts a run at the
+    // chosen name while the tool is being set up: the run ends, and that file stays as it was.
+    const QString path = runFile(1);
+    const QByteArray theirs(5000, 'x');
+    veksim::VekBox& box = boxFor("K101");
+    timeSampling(0.5f);
+    stopAfter(box, 3000);
+    auto alive = std::make_shared<bool>(true);
+    bool placed = false;
+    clock().addListener([&, alive](qint64) {
+        if (!*alive || placed || !box.commandTexts().contains("!30,250")) return;
+        placed = true;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(theirs);
+    });
+    msgbox.expect(1, "already exists");
+    start();
+    *alive = false;
+    EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), theirs);
+    EXPECT_FALSE(box.commandTexts().contains("V"));
+    EXPECT_FALSE(box.toolPowered());
+}
+
 }  // namespace
