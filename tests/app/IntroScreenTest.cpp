@@ -1,3 +1,5 @@
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Settings.h"
 #include "platform/StatusBar.h"
+#include "runs/AcquireRun.h"
 #include "setup/frmSetup.h"
 
 namespace {
@@ -254,6 +257,19 @@ TEST_F(ShellTest, MainScreenPictureAtOneThousandTwentyFourBySevenSixtyEight) {
     const QString path = artefactFolder() + "/main-screen-1024x768.png";
     ASSERT_TRUE(picture.save(path, "PNG"));
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(ShellTest, TheCloseBoxIsRefusedWhileARunGoes) {
+    // The tool stays powered until the run ends: the window system may not close the program
+    // behind the run's back.
+    IntroScreen& screen = start();
+    acquireRunState().RunGoing = true;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&screen, &close);
+    acquireRunState().RunGoing = false;
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_TRUE(IntroScreen::isLoaded());
+    EXPECT_TRUE(screen.isVisible());
 }
 
 }  // namespace
