@@ -29,6 +29,29 @@ TEST_F(AcquireRunTest, RecordingOffWritesNoFileAndNamesOnlyThisRunsRange) {
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 
+TEST_F(AcquireRunTest, RecordingOffWithNoScanAcceptedTripsNothingOfAnEarlierRun) {
+    // Stop as soon as the box streams (no scan accepted yet), and a tool outside the hole's
+    // window (driller's depth 10 m, tool at 20 m): either way this run tripped nothing.
+    for (const bool outsideHole : {false, true}) {
+        SCOPED_TRACE(outsideHole ? "outside the hole" : "stopped at once");
+        prepare();
+        runState().RecordData = false;
+        liveRings().FirstScanDepth = 111;
+        liveRings().LastScanDepth = 222;
+        veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.0, 20.0);
+        if (outsideHole) {
+            displayState().DrillerDepthValue = 10;
+        }
+        timeSampling(0.5f);
+        stopAfter(box, outsideHole ? 3000 : 0);
+        start();
+        const QStringList tripped = loggedTexts().filter("Depth range tripped by tool");
+        ASSERT_EQ(tripped.size(), 1);
+        EXPECT_EQ(tripped.first().simplified(), "Depth range tripped by tool 0.00 to 0.00");
+        EXPECT_EQ(acquireRunState().RunScans, 0);
+    }
+}
+
 TEST_F(AcquireRunTest, AnAppendCutsTheLatestRunsPartialScanSoItsScansStayAligned) {
     // Logging down slowly, sampled by time.
     veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.6, 20.0);
