@@ -776,6 +776,9 @@ void IntroScreen::coverScreen(bool on) {
 bool IntroScreen::commandAvailable(const QString& key) const {
     const IntroScreenHooks& h = introScreenHooks();
     if (key == "MB-Print") return bool(h.doprintlog);
+    // Calibrate / Test searches for the box and then hands over to the calibration window; with
+    // no such window there is nothing to hand over to, so the command is not offered at all.
+    if (key == "MB-CalibTest") return bool(h.frmCalibTest);
     if (key == "MB-Open" || key == "File-open") return bool(h.frmFile);
     if (key == "File-batch") return bool(h.frmBatchProcessing);
     if (key == "Help-diagnostics") return bool(h.frmDiagnostics);

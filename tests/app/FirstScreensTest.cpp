@@ -196,4 +196,31 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     EXPECT_EQ(opened, QStringList({"frmDiagnostics"}));
 }
 
+TEST_F(ShellTest, CalibrateTestWithoutItsWindowIsOfferedDisabledAndTakesNoClick) {
+    IntroScreenHooks& h = introScreenHooks();
+    h.frmCalibTest = nullptr;
+    IntroScreen& screen = start();
+    auto* calib = screen.mainbuttons->findChild<QAction*>("MB-CalibTest");
+    ASSERT_TRUE(calib);
+    EXPECT_FALSE(calib->isEnabled());
+    EXPECT_EQ(calib->toolTip(), "Not available in this version");
+    // A click does not search for the box, light the lamp or change the mode for nothing.
+    const QString mode = appState().ProgramMode;
+    const QString lamp = screen.controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture();
+    screen.controlbar.click("MB-CalibTest");
+    DoEvents();
+    EXPECT_EQ(appState().ProgramMode, mode);
+    EXPECT_EQ(screen.controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture(), lamp);
+
+    // With its window installed, the command is offered and opens it.
+    QStringList opened;
+    h.frmCalibTest = [&] { opened << "frmCalibTest"; };
+    screen.controlbar.changed();
+    EXPECT_TRUE(calib->isEnabled());
+    EXPECT_EQ(calib->toolTip(), "Calibrate or test a tool");
+    screen.controlbar.click("MB-CalibTest");
+    DoEvents();
+    EXPECT_EQ(opened, QStringList({"frmCalibTest"}));
+}
+
 }  // namespace

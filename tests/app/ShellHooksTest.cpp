@@ -20,8 +20,6 @@ namespace {
 // installed and leaves this list.
 const QSet<QString> Unbuilt = {
     "introScreenHooks.logdisp_colourpaint",
-    "introScreenHooks.drawacquiretimelogs",
-    "introScreenHooks.drawgaugeslogs",
     "introScreenHooks.drawbullseyereviewlogs",
     "introScreenHooks.frmDiagnostics",
     "introScreenHooks.frmDemo",
@@ -29,7 +27,6 @@ const QSet<QString> Unbuilt = {
     "introScreenHooks.frmCalibTest_withoutBox",
     "introScreenHooks.frmCalibTest_withBox",
     "introScreenHooks.frmCalibTest",
-    "introScreenHooks.frmSonicSetup",
     "introScreenHooks.frmCaliperControl",
     "introScreenHooks.frmFluidSampler",
     "introScreenHooks.doprintlog",
@@ -41,12 +38,10 @@ const QSet<QString> Unbuilt = {
     "fileManagerHooks.frmELK",
     "fileManagerHooks.frmRuvoConvert",
     "fileManagerHooks.ruvoconvert",
-    "runRoutines.Vek_AcquireData_Sonic",
     "runRoutines.Vek_AcquireData_Demo",
     "acquireRunWindows.frmEAL",
     "acquireRunWindows.frmELK",
     "acquireRunWindows.frmCaliperControl",
-    "acquireRunWindows.frmContinue",
     "acquireRunWindows.drawbullseyelogs",
 };
 
@@ -59,13 +54,19 @@ const QSet<QString> SetByTheirWindow = {
 TEST_F(ShellTest, StartingTheProgramInstallsEveryHookABuiltWindowCalls) {
     start();
     QStringList missing;
+    QStringList built;
     QSet<QString> names;
     for (const HookSlot& slot : shellHookSlots()) {
         names << slot.name;
         if (!slot.installed && !Unbuilt.contains(slot.name) && !SetByTheirWindow.contains(slot.name))
             missing << slot.name;
+        // A hook that has its handler now is taken off the unbuilt list, so the list says
+        // truly which commands still have nothing behind them.
+        if (slot.installed && Unbuilt.contains(slot.name)) built << slot.name;
     }
     EXPECT_TRUE(missing.isEmpty()) << "no handler: " << missing.join(", ").toStdString();
+    EXPECT_TRUE(built.isEmpty()) << "installed, yet listed as unbuilt: "
+                                 << built.join(", ").toStdString();
     // The lists above name hooks that exist.
     for (const QString& name : Unbuilt + SetByTheirWindow)
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
