@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "AcquireRunSupport.h"
 #include "datafiles/RunFileHelpers.h"
 
@@ -94,6 +97,43 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
             EXPECT_GE(scans, 7);
             EXPECT_EQ(runState().LoggingActive, false);
         }
+    }
+}
+
+TEST_F(AcquireRunTest, OnlyAVek4ToolDrawingMoreThanItsFactoryMaximumIsShutDown) {
+    struct CurrentCase {
+        const char* name;
+        veksim::BoxModel model;
+        int maxCurrent;
+        double currentMa;
+        qint16 kind;
+    };
+    // The factory maximum is 1.2 times the tool's, and only a current above it counts.
+    const CurrentCase cases[] = {
+        {"Vek4 at the maximum", veksim::BoxModel::Vek4, 250, 300, 0},
+        {"Vek4 above it", veksim::BoxModel::Vek4, 250, 301, 4},
+        {"Vek2Plus far above it", veksim::BoxModel::Vek2Plus, 100, 200, 0},
+    };
+    for (const CurrentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        veksim::Faults faults;
+        faults.currentMa = c.currentMa;
+        veksim::VekBox& box = boxFor("K101", faults, c.model);
+        equipmentState().CurrentToolRec.MaxCurrent = c.maxCurrent;
+        timeSampling(0.5f);
+        stopAfter(box, 3000);
+        // The current the run saw while the tool was on.
+        auto seen = std::make_shared<float>(0.0f);
+        clock().addListener([seen](qint64) {
+            *seen = std::max(*seen, decodedScan().ToolCurrent);
+        });
+        start();
+        EXPECT_NEAR(*seen, c.currentMa, 0.5);
+        EXPECT_EQ(decodedScan().OverflowType, c.kind);
+        EXPECT_EQ(screen.windows, QStringList{c.kind == 0 ? "frmContinue" : "frmEventLog"});
+        EXPECT_EQ(loggedTexts().contains("Tool shut down."), c.kind == 4);
+        if (c.kind == 0) EXPECT_GT(acquireRunState().RunScans, 0);
     }
 }
 

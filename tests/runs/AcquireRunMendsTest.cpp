@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "AcquireRunSupport.h"
 #include "datafiles/RunFileHelpers.h"
 #include "runs/LiveRings.h"
@@ -50,6 +52,30 @@ TEST_F(AcquireRunTest, RecordingOffWithNoScanAcceptedTripsNothingOfAnEarlierRun)
         EXPECT_EQ(tripped.first().simplified(), "Depth range tripped by tool 0.00 to 0.00");
         EXPECT_EQ(acquireRunState().RunScans, 0);
     }
+}
+
+TEST_F(AcquireRunTest, AnOverflowReportHoldsOnlyThisRunsBytes) {
+    // The box overflows on this run's first frame.
+    veksim::Faults faults;
+    faults.fromFrame = 1;
+    faults.extraAtStart = 3;
+    veksim::VekBox& box = boxFor("K101", faults);
+    // A run before this one left its frame state and bytes behind.
+    DecodedScan& d = decodedScan();
+    d.RxScanLength = 40;
+    d.ScanBytesRead = 120;
+    std::fill(d.ScanBuffer.begin(), d.ScanBuffer.end(), 0xEE);
+    timeSampling(0.5f);
+    stopAfter(box, 3000);
+    start();
+
+    ASSERT_EQ(d.OverflowType, 1);
+    // The report read what this run's box sent: the frame and the junk behind it, from the start.
+    ASSERT_GT(d.ScanBytesRead, 3);
+    EXPECT_LT(d.ScanBytesRead, 120);
+    for (int i = 1; i <= d.ScanBytesRead; ++i) EXPECT_NE(d.ScanBuffer[size_t(i)], 0xEE) << i;
+    EXPECT_EQ(d.ScanBuffer[size_t(d.ScanBytesRead)], 0x55);
+    EXPECT_TRUE(loggedTexts().filter("Expected 40 chars").isEmpty());
 }
 
 TEST_F(AcquireRunTest, AnAppendCutsTheLatestRunsPartialScanSoItsScansStayAligned) {
