@@ -9,6 +9,7 @@
 
 #include "AcquireRunSupport.h"
 #include "datafiles/RunFileHelpers.h"
+#include "datafiles/RunFileScreen.h"
 #include "runs/LiveRings.h"
 
 namespace {
@@ -112,6 +113,54 @@ TEST_F(AcquireRunTest, AnAppendCutsTheLatestRunsPartialScanSoItsScansStayAligned
     const std::vector<double> depths = fileDepths(path);
     for (size_t i = 1; i < depths.size(); ++i) EXPECT_GE(depths[i], depths[i - 1]) << i;
     EXPECT_FALSE(QFileInfo::exists(runFile(2)));
+}
+
+// The main screen's run-file labels, as the writer leaves them.
+class RecordingRunFileScreen : public RunFileScreen {
+  public:
+    QString scansOnFile;
+    double speedOdometerValue() const override { return 0.0; }
+    void setLastValidDepth(const QString&) override {}
+    void setScansOnFile(const QString& c) override { scansOnFile = c; }
+    void setStatusPanel(const QString&) override {}
+    void setProgress(int) override {}
+    void setBusyPointer(bool) override {}
+};
+
+TEST_F(AcquireRunTest, AnAppendTimesOnlyItsOwnScansAndCountsTheWholeFileOnTheLabel) {
+    RecordingRunFileScreen files;
+    setRunFileScreen(&files);
+    struct Uninstall {
+        ~Uninstall() { setRunFileScreen(nullptr); }
+    } uninstall;
+    // The first run logs about a metre down.
+    veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+    timeSampling(0.5f);
+    stopAfter(first, 10000, [&first] { first.setWinchSpeed(0); });
+    start();
+    const QString path = runFile(1);
+    qint32 scans = 0;
+    float a = 0;
+    float b = 0;
+    QString units;
+    ASSERT_TRUE(checkfiledepthrange(path, scans, a, b, units));
+    ASSERT_GT(b - a, 0.5f);
+
+    // The append records with the tool standing where the first run ended.
+    screen.windows.clear();
+    screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+    veksim::VekBox& second = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.0, double(b));
+    stopAfter(second, 10000);
+    start();
+
+    ASSERT_GT(acquireRunState().RunScans, 0);
+    ASSERT_GT(runState().ElapsedMinutes, 0.0f);
+    // This run went nowhere: its speed is 0, whatever the range on file.
+    EXPECT_EQ(loggedTexts().filter("Average logging speed").last(), "Average logging speed 0.0");
+    qint32 total = 0;
+    ASSERT_TRUE(checkfiledepthrange(path, total, a, b, units));
+    EXPECT_EQ(total, scans + acquireRunState().RunScans);
+    EXPECT_EQ(files.scansOnFile, QString::number(total));
 }
 
 TEST_F(AcquireRunTest, AModeNoRunFileHoldsIsRefusedBeforeTheToolIsPowered) {
