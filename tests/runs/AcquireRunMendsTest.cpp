@@ -128,39 +128,45 @@ class RecordingRunFileScreen : public RunFileScreen {
 };
 
 TEST_F(AcquireRunTest, AnAppendTimesOnlyItsOwnScansAndCountsTheWholeFileOnTheLabel) {
-    RecordingRunFileScreen files;
-    setRunFileScreen(&files);
-    struct Uninstall {
-        ~Uninstall() { setRunFileScreen(nullptr); }
-    } uninstall;
-    // The first run logs about a metre down.
-    veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
-    timeSampling(0.5f);
-    stopAfter(first, 10000, [&first] { first.setWinchSpeed(0); });
-    start();
-    const QString path = runFile(1);
-    qint32 scans = 0;
-    float a = 0;
-    float b = 0;
-    QString units;
-    ASSERT_TRUE(checkfiledepthrange(path, scans, a, b, units));
-    ASSERT_GT(b - a, 0.5f);
+    // A deviation tool's append does not replay the file into the rings: it counts it.
+    for (const char* tool : {"K101", "K305"}) {
+        SCOPED_TRACE(tool);
+        prepare();
+        RecordingRunFileScreen files;
+        setRunFileScreen(&files);
+        struct Uninstall {
+            ~Uninstall() { setRunFileScreen(nullptr); }
+        } uninstall;
+        // The first run logs about a metre down.
+        veksim::VekBox& first = boxFor(tool, {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+        timeSampling(0.5f);
+        stopAfter(first, 10000, [&first] { first.setWinchSpeed(0); });
+        start();
+        const QString path = runState().RunFileName;
+        qint32 scans = 0;
+        float a = 0;
+        float b = 0;
+        QString units;
+        ASSERT_TRUE(checkfiledepthrange(path, scans, a, b, units));
+        ASSERT_GT(b - a, 0.5f);
 
-    // The append records with the tool standing where the first run ended.
-    screen.windows.clear();
-    screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
-    veksim::VekBox& second = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.0, double(b));
-    stopAfter(second, 10000);
-    start();
+        // The append records with the tool standing where the first run ended.
+        screen.windows.clear();
+        screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+        veksim::VekBox& second = boxFor(tool, {}, veksim::BoxModel::Vek4, 0.0, double(b));
+        stopAfter(second, 10000);
+        start();
 
-    ASSERT_GT(acquireRunState().RunScans, 0);
-    ASSERT_GT(runState().ElapsedMinutes, 0.0f);
-    // This run went nowhere: its speed is 0, whatever the range on file.
-    EXPECT_EQ(loggedTexts().filter("Average logging speed").last(), "Average logging speed 0.0");
-    qint32 total = 0;
-    ASSERT_TRUE(checkfiledepthrange(path, total, a, b, units));
-    EXPECT_EQ(total, scans + acquireRunState().RunScans);
-    EXPECT_EQ(files.scansOnFile, QString::number(total));
+        ASSERT_GT(acquireRunState().RunScans, 0);
+        ASSERT_GT(runState().ElapsedMinutes, 0.0f);
+        // This run went nowhere: its speed is 0, whatever the range on file.
+        EXPECT_EQ(loggedTexts().filter("Average logging speed").last(),
+                  "Average logging speed 0.0");
+        qint32 total = 0;
+        ASSERT_TRUE(checkfiledepthrange(path, total, a, b, units));
+        EXPECT_EQ(total, scans + acquireRunState().RunScans);
+        EXPECT_EQ(files.scansOnFile, QString::number(total));
+    }
 }
 
 TEST_F(AcquireRunTest, AModeNoRunFileHoldsIsRefusedBeforeTheToolIsPowered) {
