@@ -13,6 +13,8 @@
 #include "core/HoleNotes.h"
 #include "datafiles/RunFileHelpers.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -176,6 +178,30 @@ TEST_F(AcquireRunTest, ARunFileThatAppearsAtTheNameBeforeTheHeaderIsKept) {
     EXPECT_EQ(f.readAll(), theirs);
     EXPECT_FALSE(box.commandTexts().contains("V"));
     EXPECT_FALSE(box.toolPowered());
+}
+
+TEST_F(AcquireRunTest, TheSummaryGivesTheRunsTimeRangeAndSpeedWordForWord) {
+    veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+    timeSampling(0.5f);
+    stopAfter(box, 12000, [&box] { box.setWinchSpeed(0); });
+    start();
+    const QStringList log = loggedTexts();
+    const float minutes = runState().ElapsedMinutes;
+    ASSERT_GT(minutes, 0.0f);
+    EXPECT_TRUE(log.contains("Logging run finished - time elapsed " + CStr(minutes) + " mins"))
+        << log.filter("Logging run finished").join("|").toStdString();
+    qint32 scans = 0;
+    float first = 0;
+    float last = 0;
+    QString units;
+    ASSERT_TRUE(checkfiledepthrange(runFile(1), scans, first, last, units));
+    ASSERT_GT(last - first, 0.5f);
+    EXPECT_TRUE(log.contains("Depth range on file " + Format(double(first), "###0.00") + " to " +
+                             Format(double(last), "###0.00")));
+    EXPECT_TRUE(log.contains("Average logging speed " +
+                             Format(std::abs(double(first) - last) / minutes, "#0.0")))
+        << log.filter("Average logging speed").join("|").toStdString();
+    EXPECT_TRUE(log.filter("No data scans").isEmpty());
 }
 
 }  // namespace
