@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 
 #include "platform/Palette.h"
@@ -19,7 +22,9 @@ QColor listColour(int code) {
     }
 }
 
-// Draws tab-separated segments in columns.
+// Draws tab-separated segments in columns, and gives the view the width it draws, so that the
+// horizontal scroll bar covers exactly the text that shows (the blanks that pad a database's
+// descriptions show nothing and take no scrolling).
 class ColumnDelegate : public QStyledItemDelegate {
 public:
     explicit ColumnDelegate(SBList* list) : QStyledItemDelegate(list), list_(list) {}
@@ -30,8 +35,7 @@ public:
         const QString text = opt.text;
         opt.text.clear();
         opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        const int column = std::max(8, opt.fontMetrics.averageCharWidth() *
-                                           std::max(list_->columnPosition(), 1) / 8);
+        const int column = columnWidth(opt);
         painter->save();
         painter->setFont(opt.font);
         painter->setPen((opt.state & QStyle::State_Selected)
@@ -39,20 +43,86 @@ public:
                             : index.data(Qt::ForegroundRole).value<QBrush>().color());
         const QStringList parts = text.split('\t');
         for (int i = 0; i < parts.size(); ++i) {
-            QRect r = opt.rect.adjusted(2 + i * column, 0, 0, 0);
+            QRect r = opt.rect.adjusted(kTextLeft + i * column, 0, 0, 0);
             painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
         }
         painter->restore();
     }
 
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QFontMetrics metrics(opt.font);
+        const int column = columnWidth(opt);
+        const QStringList parts = opt.text.split('\t');
+        int width = 0;
+        for (int i = 0; i < parts.size(); ++i) {
+            QString shown = parts[i];
+            while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
+            if (!shown.isEmpty())
+                width = std::max(width, i * column + metrics.horizontalAdvance(shown));
+        }
+        opt.text.clear();
+        const QSize base = QStyledItemDelegate::sizeHint(opt, index);
+        return {kTextLeft + width + kTextLeft, std::max(base.height(), metrics.height())};
+    }
+
+private:
+    static constexpr int kTextLeft = 2;
+    int columnWidth(const QStyleOptionViewItem& opt) const {
+        return std::max(8, opt.fontMetrics.averageCharWidth() *
+                               std::max(list_->columnPosition(), 1) / 8);
+    }
+
 private:
     SBList* list_;
 };
+
+// The list's scroll bars draw their thumb darker than the track, as the operator knows them:
+// the desktop style paints the thumb lighter than its track, so that the track's remainder reads
+// as the thumb and the bar seems to point the wrong way (thumb at the bottom while the list shows
+// its top).
+class ListScrollBarStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || !(bar->subControls & SC_ScrollBarSlider)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest(*bar);
+        rest.subControls &= ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        const QRect thumb = subControlRect(control, bar, SC_ScrollBarSlider, widget);
+        if (thumb.isEmpty() || bar->maximum == bar->minimum) return;
+        QColor fill = thumbColour;
+        const bool onThumb = bar->activeSubControls & SC_ScrollBarSlider;
+        if (!(bar->state & State_Enabled)) fill = QColor(205, 205, 205);
+        else if (onThumb && (bar->state & State_Sunken)) fill = fill.darker(135);
+        else if (onThumb && (bar->state & State_MouseOver)) fill = fill.darker(115);
+        painter->save();
+        painter->setPen(fill.darker(130));
+        painter->setBrush(fill);
+        painter->drawRect(thumb.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
+    static inline const QColor thumbColour{150, 150, 150};
+};
+
+QStyle* listScrollBarStyle() {
+    // One style for every list, alive as long as the program; the application's style stays
+    // its base.
+    static ListScrollBarStyle* style = new ListScrollBarStyle;
+    return style;
+}
 }  // namespace
 
 SBList::SBList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new ColumnDelegate(this));
+    verticalScrollBar()->setStyle(listScrollBarStyle());
+    horizontalScrollBar()->setStyle(listScrollBarStyle());
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
         if (onClick) onClick();
     });

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
 #include "platform/SBList.h"
 #include "support/TarvikTest.h"
 
@@ -84,4 +90,91 @@ TEST_F(SBListTest, AListBoundToRowsShowsThemAndFollowsEveryChange) {
     }
     rows.add({"after the list went", "", 0});  // the list that went no longer listens
     EXPECT_EQ(rows.count(), 1);
+}
+
+namespace {
+// Mean lightness of a rectangle of a picture.
+double lightness(const QImage& picture, const QRect& r) {
+    double sum = 0;
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x, ++n) sum += QColor(picture.pixel(x, y)).lightness();
+    return n ? sum / n : 0;
+}
+
+QRect thumbOf(QScrollBar& bar) {
+    QStyleOptionSlider o;
+    o.initFrom(&bar);
+    o.orientation = bar.orientation();
+    o.minimum = bar.minimum();
+    o.maximum = bar.maximum();
+    o.sliderPosition = bar.sliderPosition();
+    o.sliderValue = bar.value();
+    o.pageStep = bar.pageStep();
+    o.singleStep = bar.singleStep();
+    o.upsideDown = bar.invertedAppearance();
+    o.subControls = QStyle::SC_All;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, &bar);
+}
+
+void clickAt(QWidget& w, QPoint at) {
+    const QPointF local(at), global(w.mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(&w, &release);
+}
+}  // namespace
+
+TEST_F(SBListTest, TheScrollThumbStandsWhereTheListIsAndAClickBelowItPagesOn) {
+    SBList list;
+    list.resize(300, 200);
+    for (int i = 0; i < 40; ++i) list.AddItem(QString("\\BK%1\\tTool").arg(100 + i));
+    list.show();
+    QApplication::processEvents();
+    QScrollBar& bar = *list.verticalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    ASSERT_EQ(bar.value(), 0);
+
+    // At the top of the list the thumb is the darkest part of the bar, at its top: the track
+    // below it must not read as the thumb.
+    const QRect thumb = thumbOf(bar);
+    const QImage top = bar.grab().toImage();
+    top.save(artefactFolder() + "/list-scroll-top.png");
+    const QRect below(thumb.left() + 2, thumb.bottom() + 4, thumb.width() - 4,
+                      bar.height() - thumb.bottom() - 4 - bar.width() - 4);
+    ASSERT_GT(below.height(), 20);
+    EXPECT_LT(lightness(top, thumb.adjusted(2, 2, -2, -2)) + 40, lightness(top, below))
+        << "the thumb is not darker than the track";
+
+    // A click on the track below the thumb moves the list down one page, never to its top.
+    clickAt(bar, below.center());
+    EXPECT_EQ(bar.value(), bar.pageStep());
+    EXPECT_GT(thumbOf(bar).top(), thumb.top());
+}
+
+TEST_F(SBListTest, TheHorizontalBarCoversTheTextThatShowsNotThePaddingBlanks) {
+    struct Case {
+        const char* what;
+        QString entry;
+        bool bar;
+    };
+    const QString padded = "\\BK101\\tNatural gamma" + QString(40, ' ');
+    const QString wide = "\\BK102\\t" + QString(60, 'W');
+    for (const Case& c : {Case{"padded", padded, false}, Case{"wide", wide, true}}) {
+        SBList list;
+        list.setColumnPosition(50);
+        list.resize(300, 200);
+        list.AddItem(c.entry);
+        list.show();
+        QApplication::processEvents();
+        QScrollBar& bar = *list.horizontalScrollBar();
+        EXPECT_EQ(bar.isVisible(), c.bar) << c.what;
+        if (!c.bar) continue;
+        // Scrolled to its end, the whole text is in the view: its last letter ends inside it.
+        const QFontMetrics m(list.item(0)->font());
+        const int textRight = 2 + m.averageCharWidth() * 50 / 8 + m.horizontalAdvance(QString(60, 'W'));
+        EXPECT_GE(bar.maximum() + list.viewport()->width(), textRight) << c.what;
+        EXPECT_LE(bar.maximum() + list.viewport()->width(), textRight + 12) << c.what;
+    }
 }

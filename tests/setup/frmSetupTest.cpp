@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -46,6 +47,23 @@ class frmSetupTest : public TarvikTest {
     }
     bool called(const QString& what) const {
         return std::find(calls.begin(), calls.end(), what) != calls.end();
+    }
+    // Shows the window at 1024 x 768 on the factory tool list and hands its picture to `check`.
+    void onToolDatabasePage(const std::function<void(frmSetup&, const QImage&)>& check) {
+        ASSERT_TRUE(platform::ensureProgramFolder());  // the shipped factory database
+        recordHooks();
+        frmSetup& w = frmSetup::instance();
+        w.resize(1024, 768);
+        w.TbSetup.setTab(frmSetup::tabWinchTool);
+        modal.expect("frmSetup", [&](QDialog& d) {
+            frmSetup& f = setupWindow(d);
+            setupModel().WTTab.setTab(2);  // the tool database
+            DoEvents();
+            EXPECT_GT(f.toollist.ListCount(), 0);
+            check(f, f.grab().toImage());
+            f.comcancel.Click();
+        });
+        w.showModal();
     }
     // Shows the window and presses a button once it has loaded.
     void showAndPress(platform::CommandButton frmSetup::*which) {
@@ -147,17 +165,7 @@ TEST_F(frmSetupTest, TheOperatorSeesTheWindowLoadBehindItsStandbyIndicator) {
 }
 
 TEST_F(frmSetupTest, TheFactoryListsShowInGreen) {
-    ASSERT_TRUE(platform::ensureProgramFolder());  // the shipped factory database
-    recordHooks();
-    frmSetup& w = frmSetup::instance();
-    w.resize(1024, 768);
-    w.TbSetup.setTab(frmSetup::tabWinchTool);
-    modal.expect("frmSetup", [&](QDialog& d) {
-        frmSetup& f = setupWindow(d);
-        setupModel().WTTab.setTab(2);  // the tool database
-        DoEvents();
-        ASSERT_GT(f.toollist.ListCount(), 0);
-        const QImage picture = f.grab().toImage();
+    onToolDatabasePage([](frmSetup& f, const QImage& picture) {
         picture.save(artefactFolder() + "/frmSetup-factory-tools.png");
         const QRect list(f.toollist.viewport()->mapTo(&f, QPoint(0, 0)),
                          f.toollist.viewport()->size());
@@ -170,9 +178,25 @@ TEST_F(frmSetupTest, TheFactoryListsShowInGreen) {
             }
         EXPECT_GT(green, 100) << "the factory tools are not in green";
         EXPECT_EQ(black, 0) << "factory tools in black";
-        f.comcancel.Click();
     });
-    w.showModal();
+}
+
+TEST_F(frmSetupTest, TheFactoryToolListHasNoScrollBarForTextThatFits) {
+    // Every shipped tool's code and description fit the list at 1024 x 768: no horizontal bar
+    // (whose thumb, over the blanks that pad the descriptions, looked like a bar pointing the
+    // wrong way), and the list's lowest strip shows the list's own white.
+    onToolDatabasePage([](frmSetup& f, const QImage& picture) {
+        picture.save(artefactFolder() + "/frmSetup-factory-tools-scroll.png");
+        EXPECT_FALSE(f.toollist.horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(f.toollist.verticalScrollBar()->isVisible());
+        const QRect list(f.toollist.mapTo(&f, QPoint(0, 0)), f.toollist.size());
+        const QRect strip(list.left() + 4, list.bottom() - 14, list.width() - 8, 10);
+        int notWhite = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                if (QColor(picture.pixel(x, y)).lightness() < 250) ++notWhite;
+        EXPECT_EQ(notWhite, 0) << "a scroll bar along the list's foot";
+    });
 }
 
 TEST_F(frmSetupTest, EveryTabCaptionIsInSight) {
