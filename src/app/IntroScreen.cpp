@@ -70,6 +70,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
+#include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/Odometer.h"
 #include "platform/Paths.h"
@@ -272,7 +273,7 @@ void IntroScreen::buildView() {
     trvmenu = bar.menuBar;
     mainbuttons = bar.toolRow;
     if (QToolButton* exit = qobject_cast<QToolButton*>(
-            mainbuttons->widgetForAction(mainbuttons->findChild<QAction*>("MB-Exit")))) {
+            mainbuttons->widgetForAction(platform::namedChild<QAction>(*mainbuttons, "MB-Exit")))) {
         QFont f = exit->font();
         f.setBold(true);
         exit->setFont(f);
@@ -624,11 +625,10 @@ void IntroScreen::startUp() {
     StatusBar1->setPanelPicture(2, "imgwinch");
     StatusBar1->setPanelPicture(3, "imgtool");
 
-    // The colour boxes of the setup window and of the main screen; the first paint loads the
-    // setup window.
-    frmSetup& setup = frmSetup::instance();
-    callHook(introScreenHooks().logdisp_colourpaint, static_cast<QWidget&>(setup));
-    callHook(introScreenHooks().logdisp_colourpaint, static_cast<QWidget&>(*this));
+    // The setup window is loaded here, hidden, so that its own load has run before the stored
+    // settings are read. Its colour band and the scale frame's paint themselves whenever they
+    // are shown.
+    frmSetup::instance();
     DoEvents();
 
     placeTwips(SideFrame, {SideFrame->x() * tx, frame.SideFrame.Top, SideFrame->width() * tx,
@@ -779,6 +779,13 @@ bool IntroScreen::commandAvailable(const QString& key) const {
     // Calibrate / Test searches for the box and then hands over to the calibration window; with
     // no such window there is nothing to hand over to, so the command is not offered at all.
     if (key == "MB-CalibTest") return bool(h.frmCalibTest);
+    // In review the next click of the bullseye cycle would draw the reviewed run's plan view;
+    // without that view only the click back to the logs is offered.
+    if (key == "MB-Bullseye") {
+        const AppState& app = appState();
+        return bool(h.drawbullseyereviewlogs) || app.ProgramMode != "REVIEW" ||
+               app.BullseyeViewCycle >= 2;
+    }
     if (key == "MB-Open" || key == "File-open") return bool(h.frmFile);
     if (key == "File-batch") return bool(h.frmBatchProcessing);
     if (key == "Help-diagnostics") return bool(h.frmDiagnostics);

@@ -42,7 +42,31 @@ class NumericKeys : public QObject {
     }
 };
 
+// Shows the panel's review commands as available or not each time the panel is shown.
+class PanelShown : public QObject {
+  public:
+    PanelShown(IntroScreen& screen, QObject* parent) : QObject(parent), screen_(screen) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) showBullseyeCommands(screen_);
+        return false;
+    }
+
+  private:
+    IntroScreen& screen_;
+};
+
 }  // namespace
+
+void showBullseyeCommands(IntroScreen& s) {
+    // In review, Apply and the direction redraw the reviewed run's plan view; a version without
+    // that view shows them disabled rather than taking a click that does nothing.
+    const bool offered = appState().ProgramMode.trimmed() != "REVIEW" ||
+                         bool(introScreenHooks().drawbullseyereviewlogs);
+    for (QWidget* w : {bull<QWidget>(s, "cmdapplybull"), bull<QWidget>(s, "bull_direction")}) {
+        w->setEnabled(offered);
+        w->setToolTip(offered ? QString() : QStringLiteral("Not available in this version"));
+    }
+}
 
 void bull_autodepth_Click(IntroScreen& s) {
     const bool on = bull<QCheckBox>(s, "bull_autodepth")->isChecked();
@@ -118,6 +142,7 @@ void installBullseyeAndSonic(IntroScreen& screen) {
     auto* keys = new NumericKeys(f);
     for (const char* name : {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
         bull<QLineEdit>(screen, name)->installEventFilter(keys);
+    f->installEventFilter(new PanelShown(screen, f));
     QObject::connect(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
     QObject::connect(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });
     QObject::connect(direction, qOverload<int>(&QComboBox::activated), f,

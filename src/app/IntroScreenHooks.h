@@ -1,14 +1,13 @@
 #pragma once
 // What the main screen calls in subsystems whose routines and windows are built after it, each
-// reached through a replaceable call named after the routine or window. The owners install them
-// as they are built (and tests install recorders); an empty one does nothing, so the command that
-// calls it is wired and waits for its owner.
+// reached through a replaceable call named after the routine or window. The shell installs them
+// at start-up (and tests install recorders). One whose window this version does not have stays
+// empty, and the command that leads to it is offered disabled or says it is not available.
 
 #include <QString>
 
 #include <functional>
 
-class QWidget;
 
 namespace platform {
 class TextBox;
@@ -16,8 +15,6 @@ class TextBox;
 
 struct IntroScreenHooks {
     // ---- log display
-    // Paints a window's colour boxes with each display colour and line width.
-    std::function<void(QWidget& window)> logdisp_colourpaint;
     std::function<void()> drawacquiredepthlogs;
     std::function<void()> drawacquiretimelogs;
     std::function<void()> drawgaugeslogs;

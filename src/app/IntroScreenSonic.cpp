@@ -9,6 +9,7 @@
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "display/SonicDisplay.h"
+#include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
 #include "runs/RunState.h"
 #include "runs/SonicRun.h"
@@ -35,13 +36,13 @@ class IntroSonicScreen : public SonicScreen {
     void drawsonicdensitylogs() override { ::drawsonicdensitylogs(picture()); }
 
   private:
-    QFrame* frame() const { return s_.pictlog->findChild<QFrame*>("framesonic"); }
-    QString label(const char* name) const { return s_.findChild<QLabel*>(name)->text(); }
+    QFrame* frame() const { return platform::namedChild<QFrame>(*s_.pictlog, "framesonic"); }
+    QString label(const char* name) const { return platform::namedChild<QLabel>(s_, name)->text(); }
     SonicPicture picture() {
         platform::PictureBox& p = *s_.pictlog;
-        const auto* autoscale = s_.findChild<QCheckBox*>("sonicautoscale");
+        const auto* autoscale = platform::namedChild<QCheckBox>(s_, "sonicautoscale");
         return SonicPicture{p.hdc(), int(p.ScaleWidth()), int(p.ScaleHeight()),
-                            frame()->height(), autoscale && autoscale->isChecked()};
+                            frame()->height(), autoscale->isChecked()};
     }
 
     IntroScreen& s_;

@@ -80,7 +80,6 @@ ShellHookScope::~ShellHookScope() {
 
 std::vector<HookSlot> shellHookSlots() {
     std::vector<HookSlot> slots = {
-        HOOK(introScreenHooks, logdisp_colourpaint),
         HOOK(introScreenHooks, drawacquiredepthlogs),
         HOOK(introScreenHooks, drawacquiretimelogs),
         HOOK(introScreenHooks, drawgaugeslogs),
@@ -170,7 +169,7 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(acquireRunWindows, frmContinue),
         HOOK(acquireRunWindows, drawbullseyelogs),
     };
-    static_assert(hookCount<IntroScreenHooks>() == 28 && hookCount<LinkScreenHooks>() == 4 &&
+    static_assert(hookCount<IntroScreenHooks>() == 27 && hookCount<LinkScreenHooks>() == 4 &&
                   hookCount<RunPanelHooks>() == 2 && hookCount<SetupHooks>() == 10 &&
                   hookCount<EquipmentScreenHooks>() == 8 && hookCount<FileManagerHooks>() == 16 &&
                   hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&

@@ -23,6 +23,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
+#include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "setup/ToolParameters.h"
@@ -153,13 +154,13 @@ void frmSetup::toollist_Click() {
         showtooldetails(detailsPanel(), p + 1);
     } else {
         toolserialnumber.setText("");
-        if (QWidget* w = findChild<QLineEdit*>("toolserialnumber")) w->setFocus();
+        platform::namedChild<QLineEdit>(*this, "toolserialnumber")->setFocus();
     }
 }
 
 void frmSetup::winchlist_Click() {
     winchserialnumber.setText("");
-    if (QWidget* w = findChild<QLineEdit*>("winchserialnumber")) w->setFocus();
+    platform::namedChild<QLineEdit>(*this, "winchserialnumber")->setFocus();
 }
 
 void frmSetup::toolserialnumber_KeyPress(int& KeyAscii) {
@@ -272,7 +273,7 @@ void frmSetup::comabouttool_Click() {
 
 void frmSetup::cmdclosetool_Click() {
     frameabouttool.setVisible(false);
-    if (QWidget* w = findChild<QLineEdit*>("toolserialnumber")) w->setFocus();
+    platform::namedChild<QLineEdit>(*this, "toolserialnumber")->setFocus();
 }
 
 void frmSetup::filedetscroll_Change() {

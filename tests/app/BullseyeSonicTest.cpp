@@ -1,13 +1,17 @@
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
 
 #include "ShellTestSupport.h"
 #include "core/AppState.h"
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "display/DisplayState.h"
+#include "platform/NamedChild.h"
 
 class BullseyeSonicTest : public ShellTest {
   protected:
@@ -62,4 +66,63 @@ TEST_F(BullseyeSonicTest, AmplitudeSpinsKeepTheirRange) {
     spin_Click(*screen, false, false);
     EXPECT_EQ(farLabel->text(), "100");
     EXPECT_FLOAT_EQ(displayState().SonicFarGain, 100);
+}
+
+// A version without the reviewed run's plan view shows the review commands that lead to it as
+// unavailable, and they take no click; the click back to the logs and the panel outside review
+// stay offered.
+TEST_F(ShellTest, ReviewBullseyeCommandsWithoutThePlanViewAreOfferedDisabled) {
+    IntroScreenHooks& h = introScreenHooks();
+    h.drawbullseyereviewlogs = nullptr;
+    IntroScreen& screen = start();
+    AppState& app = appState();
+    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    tool.setVisible(true);  // as a reviewed deviation run shows it
+    auto* action = screen.mainbuttons->findChild<QAction*>("MB-Bullseye");
+    ASSERT_TRUE(action);
+    QWidget& panel = *screen.framebullseye;
+    auto* apply = platform::namedChild<QPushButton>(panel, "cmdapplybull");
+    auto* direction = platform::namedChild<QComboBox>(panel, "bull_direction");
+
+    ASSERT_EQ(app.ProgramMode, "REVIEW");
+    app.BullseyeViewCycle = 1;
+    screen.controlbar.changed();
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(), "Not available in this version");
+    screen.controlbar.click("MB-Bullseye");
+    EXPECT_EQ(app.BullseyeViewCycle, 1);
+    EXPECT_EQ(tool.Caption(), "Bullseye");
+    panel.show();
+    for (QWidget* w : std::initializer_list<QWidget*>{apply, direction}) {
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_EQ(w->toolTip(), "Not available in this version");
+    }
+    panel.hide();
+
+    // Left on the plan view by a deviation run, the click back to the logs is offered.
+    app.BullseyeViewCycle = 3;
+    screen.controlbar.changed();
+    EXPECT_TRUE(action->isEnabled());
+    // Outside review the bullseye cycle and the panel work as ever.
+    app.ProgramMode = "ACQUIRE";
+    app.BullseyeViewCycle = 1;
+    screen.controlbar.changed();
+    EXPECT_TRUE(action->isEnabled());
+    panel.show();
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_TRUE(direction->isEnabled());
+    panel.hide();
+
+    // With the plan view in the program, review offers both and draws it.
+    int planViews = 0;
+    h.drawbullseyereviewlogs = [&] { ++planViews; };
+    app.ProgramMode = "REVIEW";
+    screen.controlbar.changed();
+    EXPECT_TRUE(action->isEnabled());
+    screen.controlbar.click("MB-Bullseye");
+    EXPECT_EQ(planViews, 1);
+    panel.show();
+    EXPECT_TRUE(apply->isEnabled());
+    apply->click();
+    EXPECT_EQ(planViews, 2);
 }
