@@ -13,6 +13,7 @@
 #include "platform/PictureBox.h"
 #include "runs/RunState.h"
 #include "runs/SonicRun.h"
+#include "runs/frmDemo.h"
 #include "runs/frmSonicSetup.h"
 
 namespace {
@@ -57,6 +58,11 @@ void installSonicAndDemo(IntroScreen& screen) {
     setSonicScreen(installed.get());
     runRoutines().Vek_AcquireData_Sonic = [] { Vek_AcquireData_Sonic(); };
     introScreenHooks().frmSonicSetup = [] { frmSonicSetup::instance().showModal(); };
+    // Loaded afresh at each showing: the project's files are listed again.
+    introScreenHooks().frmDemo = [] {
+        frmDemo::instance().showModal();
+        frmDemo::unload();
+    };
 }
 
 void removeSonicAndDemo() {
@@ -64,4 +70,5 @@ void removeSonicAndDemo() {
     installed.reset();
     runRoutines().Vek_AcquireData_Sonic = nullptr;
     introScreenHooks().frmSonicSetup = nullptr;
+    introScreenHooks().frmDemo = nullptr;
 }

@@ -343,9 +343,11 @@ void frmEquipment::Form_Activate() {
     const RunState& run = runState();
     LinkState& link = linkState();
     if (run.DemoMode) {
-        // A demo run can only be accepted.
+        // A demo run can only be accepted, and replays the file in the tool mode it was logged
+        // in: Yes takes the mode from the options, which start at the first.
         link.CurrentDepth = run.DemoStartDepth;
         comno.setEnabled(false);
+        if (eq.ToolModeIndex == 2) optsensors[1].setValue(true);
     } else {
         // The box's depth; with no reply the last depth read stays, never 0, and the log says so.
         Vek_PollDepth();

@@ -150,7 +150,6 @@ TEST_F(ShellTest, ViewToolsAreHiddenBeforeTheScreenIsFirstPainted) {
 TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     IntroScreenHooks& h = introScreenHooks();
     h.frmDiagnostics = nullptr;
-    h.frmDemo = nullptr;
     h.frmBatchProcessing = nullptr;
     h.doprintlog = nullptr;
     IntroScreen& screen = start();
@@ -159,7 +158,7 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     help->popup(screen.mapToGlobal(QPoint(120, 20)));
     DoEvents();
     const auto action = [&](const char* key) { return screen.findChild<QAction*>(key); };
-    for (const char* key : {"Help-diagnostics", "Help-demo", "Help-contents", "File-batch"}) {
+    for (const char* key : {"Help-diagnostics", "Help-contents", "File-batch"}) {
         ASSERT_TRUE(action(key)) << key;
         EXPECT_FALSE(action(key)->isEnabled()) << key;
         EXPECT_EQ(action(key)->toolTip(), "Not available in this version") << key;
@@ -170,6 +169,9 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     EXPECT_TRUE(appState().ReviewLogsShown) << "the review was cleared for no help";
     EXPECT_TRUE(action("Help-about")->isEnabled());
     EXPECT_TRUE(action("File-open")->isEnabled());
+    // The demonstration window is built: its command is offered as the operator would expect.
+    EXPECT_TRUE(action("Help-demo")->isEnabled());
+    EXPECT_NE(action("Help-demo")->toolTip(), "Not available in this version");
 
     // As the operator sees the menu: the unavailable entries in grey, About in black.
     const QImage menu = help->grab().toImage();
@@ -181,7 +183,7 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     ASSERT_EQ(picture.size(), QSize(1024, 768));
     picture.save(artefactFolder() + "/main-screen-help-menu.png");
     EXPECT_FALSE(hasInk(menu, help->actionGeometry(action("Help-diagnostics"))));
-    EXPECT_FALSE(hasInk(menu, help->actionGeometry(action("Help-demo"))));
+    EXPECT_TRUE(hasInk(menu, help->actionGeometry(action("Help-demo"))));
     EXPECT_TRUE(hasInk(menu, help->actionGeometry(action("Help-about"))));
     help->hide();
 

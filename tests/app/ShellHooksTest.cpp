@@ -27,7 +27,6 @@ namespace {
 const QSet<QString> Unbuilt = {
     "introScreenHooks.drawbullseyereviewlogs",
     "introScreenHooks.frmDiagnostics",
-    "introScreenHooks.frmDemo",
     "introScreenHooks.frmBatchProcessing",
     "introScreenHooks.frmCalibTest_withoutBox",
     "introScreenHooks.frmCalibTest_withBox",

@@ -1,0 +1,212 @@
+#include "runs/DemoSetup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "core/SetupModel.h"
+#include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileHelpers.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "equipment/EquipmentState.h"
+#include "link/LinkState.h"
+#include "platform/BinaryFile.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "review/ProjectFiles.h"
+#include "runs/RunState.h"
+
+namespace {
+
+constexpr double FeetPerMetre = 3.28084;
+
+// Records 1 to lastRecord of a run file into the shared instances.
+const RunFileRecords& readRecords(const QString& path, int lastRecord) {
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f, lastRecord);
+    f.close();
+    return runFileRecords();
+}
+
+void refuse(const QString& path, const QString& why) {
+    MsgBox("The file " + QFileInfo(path).fileName() + " " + why, vbOKOnly + vbExclamation);
+}
+
+}  // namespace
+
+QString demoEntryText(const QString& name, const QDateTime& modified) {
+    return name.left(name.size() - 4).leftJustified(24, QLatin1Char(' '), true) +
+           QString(6, QLatin1Char(' ')) +
+           Format(modified, "dd-mmm-yy").leftJustified(10, QLatin1Char(' '));
+}
+
+std::vector<DemoFileEntry> demoProjectFiles(const QString& folder) {
+    std::vector<DemoFileEntry> entries;
+    for (const QString& name : folderFiles(folder)) {
+        if (name.size() < 3 || name.right(3).toUpper() != "TRV") continue;
+        const QString path = QDir(folder).filePath(name);
+        int kind = 0;
+        getfilekind(path, kind);
+        if (kind != 2) continue;
+        QString method;
+        getfilesamplingmethod(path, method);
+        if (method != "DEPTH") continue;
+        // The sampling method's read left the file's hole header in the shared records.
+        if (runFileRecords().HoleHeaderRec.ToolType.trimmed() == "SONIC") continue;
+        entries.push_back({demoEntryText(name, QFileInfo(path).lastModified()), path});
+    }
+    return entries;
+}
+
+bool demoFileUsable(const QString& path) {
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout) return false;
+    if (layout->scans < 1) {
+        refuse(path, "holds no whole scan: there is nothing in it to replay.");
+        return false;
+    }
+    const qint16 mode = readRecords(path, 4).RunToolRec.Mode;
+    if (mode != 1 && mode != 2) {
+        refuse(path, "was logged in tool mode " + CStr(int(mode)) +
+                         ": only runs of tool modes 1 and 2 can be replayed.");
+        return false;
+    }
+    return true;
+}
+
+DemoFileDetails demoFileDetails(const QString& path) {
+    DemoFileDetails details;
+    const RunToolRecord& tool = readRecords(path, 4).RunToolRec;
+    for (int c = 2; c <= std::min<int>(tool.Channels, runfile::MaxChannels); ++c)
+        details.logs << tool.ChannelName[size_t(c - 1)].str();
+    qint32 scans = 0;
+    float first = 0.0f;
+    float last = 0.0f;
+    QString units;
+    checkfiledepthrange(path, scans, first, last, units);
+    details.summary = "Selected file has " + CStr(scans) + " scans.  Depth range " + CStr(first) +
+                      "  to  " + CStr(last) + "  " + units;
+    return details;
+}
+
+void takeDemoEquipment(const QString& path) {
+    const RunFileRecords& rec = readRecords(path, 5);
+
+    // The hole's sampling, as the setup window shows it.
+    const RunHoleHeader& hole = rec.HoleHeaderRec;
+    SetupModel& setup = setupModel();
+    setup.HoleID.setText(hole.HoleID.trimmed());
+    setup.SamplingMethod.setText(hole.SamplingMethod.trimmed());
+    setup.SamplingStep.setText(CStr(hole.SamplingStep).trimmed());
+    setup.CasingDepth.setText(CStr(hole.CasingDepth).trimmed());
+    AppState& app = appState();
+    app.LoggingMethod = hole.SamplingMethod.trimmed();
+    app.SamplingInterval = hole.SamplingStep;
+
+    // The box.
+    LinkState& link = linkState();
+    link.VekModel = rec.FileHeaderRec.InterfaceName.trimmed();
+    link.VekFirmwareVersion = rec.FileHeaderRec.InterfaceFirmware.trimmed();
+
+    // The winch.
+    EquipmentState& eq = equipmentState();
+    const RunWinchRecord& w = rec.RunWinchRec;
+    WinchRecord& winch = eq.CurrentWinchRec;
+    winch.WinchID = w.WinchID.str();
+    winch.Description = w.Description.str();
+    winch.SerialNumber = w.SerialNumber.str();
+    winch.WinchType = w.WinchType;
+    winch.CableLength = w.CableLength;
+    winch.DepthFactor = w.DepthFactor;
+
+    // The tool, in the file's mode.
+    const RunToolRecord& t = rec.RunToolRec;
+    ToolRecord& tool = eq.CurrentToolRec;
+    tool.ToolID = t.ToolID.str();
+    tool.Description = t.Description.str();
+    tool.SerialNumber = t.SerialNumber.str();
+    eq.ToolModeIndex = t.Mode;
+    const int m = t.Mode;
+    tool.ToolLength = t.ToolLength;
+    tool.FileIdentifier(m) = t.FileIdentifier.str();
+    tool.CaliperArm = t.CaliperArm;
+    tool.BridleLength = t.BridleLength;
+    tool.BridleFlag = t.BridleFlag;
+    tool.OffsetsCorrected = -1;
+    const int sensors = t.Channels - 1;
+    tool.SensorCount(m) = qint16(sensors);
+    // The run-file writer stores the offsets as the tool record holds them, the bridle not yet
+    // taken off (BridleOffsetFlag -1); it comes off here, once.
+    const float bridle = (t.BridleFlag != 0 && t.BridleOffsetFlag == -1) ? t.BridleLength : 0.0f;
+    for (int s = 1; s <= sensors; ++s) {
+        const size_t c = size_t(s);  // channel s + 1
+        tool.SensorName(m, s) = t.ChannelName[c].str();
+        tool.SensorUnits(m, s) = t.ChannelUnits[c].str();
+        tool.SensorOffset(m, s) = t.SensorOffset[c] - bridle;
+        tool.CalMin(m, s) = t.CalMin[c];
+        tool.CalMax(m, s) = t.CalMax[c];
+        tool.CpsMin(m, s) = t.CpsMin[c];
+        tool.CpsMax(m, s) = t.CpsMax[c];
+    }
+
+    // The calibrations the run was logged with.
+    const RunCalibrationRecord& cal = rec.RunCalibrationRec;
+    SensorCalibrationTable& table = eq.CurrentCalibration;
+    for (int s = 1; s <= sensors; ++s) {
+        const size_t c = size_t(s);
+        table.CalSource(m, s) = cal.CalSource[c];
+        table.CalType(m, s) = cal.CalType[c];
+        table.CalReference(m, s) = cal.CalReference[c];
+        table.CalDate(m, s) = cal.CalDate[c];
+        table.CalTime(m, s) = cal.CalTime[c];
+        table.CalUser(m, s) = cal.CalUser[c];
+        table.CalPlace(m, s) = cal.CalPlace[c];
+        table.CalPoints(m, s) = cal.CalPoints[c];
+        for (int p = 1; p <= cal.CalPoints[c]; ++p) {
+            table.PointCounts(m, s, p) = cal.PointCounts[c][size_t(p - 1)];
+            table.PointValues(m, s, p) = cal.PointValues[c][size_t(p - 1)];
+        }
+        table.Units(m, s) = cal.Units[c];
+        table.FitOrder(m, s) = cal.FitOrder[c];
+        for (int k = 1; k <= cal.FitOrder[c] + 1; ++k)
+            table.Coefficients(m, s, k) = cal.Coefficients[c][size_t(k - 1)];
+        table.CountMin(m, s) = cal.CountMin[c];
+        table.CountMax(m, s) = cal.CountMax[c];
+    }
+}
+
+void prepareDemoReplay(const QString& path) {
+    qint32 scans = 0;
+    float first = 0.0f;
+    float last = 0.0f;
+    QString units;
+    checkfiledepthrange(path, scans, first, last, units);
+    AppState& app = appState();
+    // Kept as the six-character field the rest of the program compares ("Feet  ").
+    app.DepthUnits = units.leftJustified(6, QLatin1Char(' '));
+
+    // The replay runs from the first depth towards the last; the deeper end is the hole's end.
+    SetupModel& setup = setupModel();
+    if (!(first > last)) {
+        setup.setup_logdirection.setText("DOWN");
+        setup.DrillerDepth.setText(CStr(last));
+    } else {
+        setup.setup_logdirection.setText("UP");
+        setup.DrillerDepth.setText(CStr(first));
+    }
+
+    RunState& run = runState();
+    run.DemoStartDepth = first;
+    app.DepthUnitFactor = 1.0;
+    if (app.DepthUnits.trimmed() == "Feet") {
+        app.DepthUnitFactor = FeetPerMetre;
+        run.DemoStartDepth = float(double(first) / FeetPerMetre);
+    }
+    run.DemoScanCount = scans;
+    run.DemoScanIndex = 1;
+    run.DemoFile = path;
+    run.DemoRunCount = 0;
+}
