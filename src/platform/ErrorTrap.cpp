@@ -66,21 +66,31 @@ Handlers& handlers() {
 
 ErrorContext& errorContext() { return ownedState<ErrorContext>(); }
 
+namespace {
+// The routines running now, innermost first (each scope links to the one it was entered from).
+RoutineScope* innermostRoutine = nullptr;
+}  // namespace
+
 RoutineScope::RoutineScope(const QString& name)
     : callerName_(errorContext().RoutineName),
       callerForm_(errorContext().FormContext),
       callerStep_(errorContext().RoutineStep),
-      faultsInFlight_(std::uncaught_exceptions()) {
+      faultsInFlight_(std::uncaught_exceptions()),
+      name_(name),
+      form_(errorContext().FormContext),
+      outer_(innermostRoutine) {
+    innermostRoutine = this;
     auto& c = errorContext();
     c.RoutineName = name;
     c.RoutineStep = 0;
 }
 
 RoutineScope::RoutineScope(const QString& name, const QString& formContext) : RoutineScope(name) {
-    errorContext().FormContext = formContext;
+    setFormContext(formContext);
 }
 
 RoutineScope::~RoutineScope() {
+    innermostRoutine = outer_;
     // Unwinding for a fault: the context stays the fault's for the report.
     if (std::uncaught_exceptions() > faultsInFlight_) return;
     auto& c = errorContext();
@@ -89,9 +99,24 @@ RoutineScope::~RoutineScope() {
     c.FormContext = callerForm_;
 }
 
-void setStep(int step) { errorContext().RoutineStep = static_cast<qint16>(step); }
+void setStep(int step) {
+    errorContext().RoutineStep = static_cast<qint16>(step);
+    if (innermostRoutine) innermostRoutine->step_ = static_cast<qint16>(step);
+}
 
-void setFormContext(const QString& label) { errorContext().FormContext = label; }
+void setFormContext(const QString& label) {
+    errorContext().FormContext = label;
+    if (innermostRoutine) innermostRoutine->form_ = label;
+}
+
+void resumeRoutine() {
+    const RoutineScope* r = innermostRoutine;
+    if (!r) return;
+    auto& c = errorContext();
+    c.RoutineName = r->name_;
+    c.RoutineStep = r->step_;
+    c.FormContext = r->form_;
+}
 
 void EndProgram(int code) {
     if (handlers().endProgram) {

@@ -91,7 +91,8 @@ ErrorContext& errorContext();
 // Load or Activate, the window's label as the form context), and on return puts the caller's
 // routine, step and form context back, so a fault after a call is reported where it happened.
 // A fault passing out of the routine leaves the context as the fault found it: the error report
-// names the routine and step that failed.
+// names the routine and step that failed. A caller that catches such a fault and goes on calls
+// `resumeRoutine()` to be back in its own context.
 class RoutineScope {
 public:
     explicit RoutineScope(const QString& name);
@@ -101,11 +102,24 @@ public:
     RoutineScope& operator=(const RoutineScope&) = delete;
 
 private:
+    friend void setStep(int step);
+    friend void setFormContext(const QString& label);
+    friend void resumeRoutine();
+
     QString callerName_;
     QString callerForm_;
     qint16 callerStep_;
     int faultsInFlight_;
+    // This routine's own context as it stands, for `resumeRoutine`.
+    QString name_;
+    QString form_;
+    qint16 step_ = 0;
+    RoutineScope* outer_;
 };
+
+// Back in the context of the innermost routine still running (its name, its latest step and form
+// context), after it caught a fault that a routine it called left behind.
+void resumeRoutine();
 
 void setStep(int step);
 void setFormContext(const QString& label);

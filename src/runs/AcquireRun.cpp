@@ -42,19 +42,8 @@ AcquireScreen* installedScreen = nullptr;
 
 const QString routineName = "VekFunctions-Vek_AcquireData_Pulse";
 
-int runStep = 0;
-
-// The routine's step, under its own name: a file routine whose fault the run caught and went on
-// from leaves its own name behind, and a later fault must be reported as the run's.
 void step(int n) {
-    runStep = n;
-    platform::errorContext().RoutineName = routineName;
     platform::setStep(n);
-}
-
-// Back in the run's context after a caught fault of a routine it called.
-void resumeRunContext() {
-    step(runStep);
 }
 
 AcquireScreen& screen() {
@@ -100,7 +89,8 @@ QString reasonOf(const platform::RuntimeFault& fault) {
 }
 
 void logWriteRefused(const QString& what, const QString& path, const platform::RuntimeFault& f) {
-    resumeRunContext();
+    // The file routine that failed left its own name behind; the run goes on under its own.
+    platform::resumeRoutine();
     logRed("The disk refused the " + what + " of the run file " + path);
     logRed("Reason : " + reasonOf(f));
 }

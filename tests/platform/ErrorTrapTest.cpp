@@ -33,6 +33,16 @@ void outerCallingAFailingHelper() {
     setStep(1);
     failingHelper();
 }
+void outerGoingOnAfterACaughtFault() {
+    const RoutineScope routine("Module_outer");
+    setStep(5);
+    try {
+        failingHelper();
+    } catch (const RuntimeFault&) {
+        resumeRoutine();
+    }
+    innerWithoutTrap();
+}
 }  // namespace
 
 TEST_F(ErrorTrapTest, TheReportNamesTheRoutineAndStepWhereTheFaultHappened) {
@@ -48,6 +58,8 @@ TEST_F(ErrorTrapTest, TheReportNamesTheRoutineAndStepWhereTheFaultHappened) {
         {"after a call", trappedOuter, "Module_outer", 4, errFileNotFound},
         // The fault passes out of the routine it happened in: its context stays.
         {"inside a call", outerCallingAFailingHelper, "Utilities_failing", 3, errOverflow},
+        // The caller caught the helper's fault and went on: a later fault is its own.
+        {"after a caught fault", outerGoingOnAfterACaughtFault, "Module_outer", 5, errFileNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,9 +102,26 @@ TEST_F(ErrorTrapTest, ARoutinePutsTheCallersContextBackOnReturn) {
         EXPECT_EQ(errorContext().RoutineName, "Form activate");
         EXPECT_EQ(errorContext().RoutineStep, 4);
         EXPECT_EQ(errorContext().FormContext, "Introscreen");
-        // A fault the caller traps itself leaves the failed routine's context in place.
+        // A fault the caller traps itself leaves the failed routine's context in place, until the
+        // caller resumes its own.
         EXPECT_EQ(faultNumberOf(failingHelper), errOverflow);
         EXPECT_EQ(errorContext().RoutineName, "Utilities_failing");
+        EXPECT_EQ(errorContext().RoutineStep, 3);
+        resumeRoutine();
+        EXPECT_EQ(errorContext().RoutineName, "Form activate");
+        EXPECT_EQ(errorContext().RoutineStep, 4);
+        EXPECT_EQ(errorContext().FormContext, "Introscreen");
+        {
+            // A window's routine that catches resumes under its own window.
+            const RoutineScope window("Form load", "Setup");
+            setStep(2);
+            EXPECT_EQ(faultNumberOf(failingHelper), errOverflow);
+            resumeRoutine();
+            EXPECT_EQ(errorContext().RoutineName, "Form load");
+            EXPECT_EQ(errorContext().RoutineStep, 2);
+            EXPECT_EQ(errorContext().FormContext, "Setup");
+        }
+        EXPECT_EQ(errorContext().RoutineName, "Form activate");
     }
     EXPECT_EQ(errorContext().RoutineName, "");
     EXPECT_EQ(errorContext().RoutineStep, 0);
