@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "OperatorHand.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Clock.h"
@@ -27,23 +28,8 @@ class AcquireRunPtyTest : public AcquireRunWorld {
         testing_support::useShippedTool("K101");
     }
 
-    // Runs Start with `operatorHand` called every 20 ms while the run goes. A run that has not
-    // ended after two minutes is stopped (the test then fails on what it finds).
-    void runWith(std::function<void()> operatorHand) {
-        QElapsedTimer overall;
-        overall.start();
-        platform::Timer hand([&] {
-            if (!runState().LoggingActive) return;
-            if (overall.elapsed() > 120000) {
-                ADD_FAILURE() << "the run did not end";
-                runState().LoggingActive = false;
-                return;
-            }
-            operatorHand();
-        }, 20);
-        hand.setEnabled(true);
-        start();
-        hand.setEnabled(false);
+    void runWith(const std::function<void()>& operatorHand) {
+        runWithOperatorHand([this] { start(); }, operatorHand);
     }
 
     // Presses Stop once it is enabled.

@@ -27,6 +27,7 @@
 #include "runs/AcquireRun.h"
 #include "runs/RunState.h"
 #include "runs/RunStatusDisplays.h"
+#include "runs/SonicRun.h"
 #include "support/BoxPort.h"
 #include "support/LoggedLines.h"
 #include "support/RunWorld.h"
@@ -125,12 +126,20 @@ class AcquireRunWorld : public TarvikTest {
         appState().SamplingInterval = centimetres;
     }
 
-    // What Start does just before it calls the run.
-    void start() {
+    // What Start does just before it calls the run, then the run: the main one, or the sonic
+    // tool's.
+    static void beforeRun() {
         decodedScan().LastRecordedDepth = -9999;
         runState().SpeedRefTick = 0;
         runState().LastPollTick = 0;
+    }
+    void start() {
+        beforeRun();
         Vek_AcquireData_Pulse();
+    }
+    void startSonic() {
+        beforeRun();
+        Vek_AcquireData_Sonic();
     }
 
     // Depths (file units) of every whole scan of a run file.

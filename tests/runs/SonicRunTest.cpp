@@ -65,12 +65,6 @@ class SonicRunTest : public AcquireRunTest {
         box.clearCommands();
         return box;
     }
-    void startSonic() {
-        decodedScan().LastRecordedDepth = -9999;
-        runState().SpeedRefTick = 0;
-        runState().LastPollTick = 0;
-        Vek_AcquireData_Sonic();
-    }
     // The run ends by itself after `ms` of virtual time however the screen stands, so that a run
     // whose Stop never comes back fails instead of hanging; `forced` tells.
     void forceEndAfter(qint64 ms) {

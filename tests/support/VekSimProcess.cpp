@@ -52,12 +52,22 @@ void VekSimProcess::readOutput(int waitMs) {
         pending_.remove(0, nl + 1);
         if (line.startsWith("command ")) commands_ << line.mid(8);
         if (line.startsWith("winch ")) ++winchChanges_;
+        // "sonic frame <n> depth <count> step <time step>"
+        const QStringList f = line.split(' ');
+        if (f.size() == 7 && f[0] == "sonic" && f[1] == "frame" && f[3] == "depth" &&
+            f[5] == "step")
+            sonicFrames_.push_back({f[2].toInt(), f[4].toInt(), quint16(f[6].toUInt())});
     }
 }
 
 QStringList VekSimProcess::commands(int waitMs) {
     readOutput(waitMs);
     return commands_;
+}
+
+std::vector<veksim::SentSonicFrame> VekSimProcess::sonicFrames(int waitMs) {
+    readOutput(waitMs);
+    return sonicFrames_;
 }
 
 bool VekSimProcess::waitForCommands(int count, int waitMs) {

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+#include "VekBox.h"
+
 namespace testing_support {
 
 class VekSimProcess {
@@ -21,6 +25,9 @@ class VekSimProcess {
     const QString& linePath() const { return line_; }
     // The commands the box has received so far (waits up to `waitMs` for output to come in).
     QStringList commands(int waitMs = 200);
+    // The sonic frames the box has sent so far, as it told them (waits up to `waitMs` for
+    // output to come in).
+    std::vector<veksim::SentSonicFrame> sonicFrames(int waitMs = 200);
     // Waits until the box has received `count` commands in all, up to `waitMs`.
     bool waitForCommands(int count, int waitMs = 5000);
     // The operator's winch: a line on vek-sim's standard input ("stop", "go", a speed); true once
@@ -39,6 +46,7 @@ class VekSimProcess {
     QProcess process_;
     QString line_;
     QStringList commands_;
+    std::vector<veksim::SentSonicFrame> sonicFrames_;
     int winchChanges_ = 0;
     QByteArray pending_;
 };

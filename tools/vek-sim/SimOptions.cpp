@@ -178,8 +178,9 @@ QString usage() {
         "vek-sim - a simulated Vek interface box on a pseudo-terminal\n"
         "\n"
         "Prints the path of its line on the first line of output, then each command it\n"
-        "receives as \"command <text>\". Point the program's port at the line, for\n"
-        "example TARVIK_COM1=<path>. Stop it with Ctrl-C.\n"
+        "receives as \"command <text>\" and each sonic frame it sends as\n"
+        "\"sonic frame <n> depth <count> step <time step>\". Point the program's port at the\n"
+        "line, for example TARVIK_COM1=<path>. Stop it with Ctrl-C.\n"
         "\n"
         "A line on its standard input moves the winch: \"stop\" stops it, \"go\" restarts it\n"
         "at its last speed, a number sets that speed in m/min (negative upwards), an empty\n"
@@ -215,7 +216,7 @@ QString usage() {
         "      unanswered-status[=N] the first N status requests get no reply (1)\n"
         "      short-status          status replies are one byte short\n"
         "  --fault-from N            frame faults start with frame N of a stream (3)\n"
-        "  --quiet                   do not print the commands\n");
+        "  --quiet                   do not print the commands and frames\n");
 }
 
 }  // namespace veksim

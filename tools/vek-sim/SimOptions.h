@@ -10,7 +10,7 @@ namespace veksim {
 
 struct SimOptions {
     BoxConfig box;
-    bool quiet = false;  // do not print the commands received
+    bool quiet = false;  // do not print the commands received and the sonic frames sent
     bool help = false;
 };
 

@@ -297,18 +297,8 @@ void VekBox::sendSonicFrame() {
     s.voltage = voltageWord(powered_ ? volts_ : 0.0);
     s.current = currentWord(toolCurrent());
     s.status = faulty && f.frameStatus >= 0 ? f.frameStatus : idleStatus(config_.model);
-    // Two receivers: the wave reaches the near one first and the far one later and weaker.
-    s.near.resize(size_t(sonicSamples_));
-    s.far.resize(size_t(sonicSamples_));
-    for (int j = 0; j < sonicSamples_; ++j) {
-        auto arrival = [&](int first, double amplitude) {
-            if (j < first) return 0;
-            const double k = j - first;
-            return int(std::lround(amplitude * std::exp(-k / 120.0) * std::sin(k / 6.0)));
-        };
-        s.near[size_t(j)] = arrival(sonicSamples_ / 5, 1800.0);
-        s.far[size_t(j)] = arrival(sonicSamples_ / 5 + sonicSamples_ / 10, 1100.0);
-    }
+    sonicShotWaveforms(sonicSamples_, s.near, s.far);
+    sonicFrames_.push_back({frameNumber_, s.depthCount, s.timeStep});
     QByteArray frame = sonicFrame(s);
     if (faulty && f.missingTail > 0) frame.chop(std::min<qsizetype>(f.missingTail, frame.size()));
     if (faulty) frame += QByteArray(f.extraAtStart, kJunk);

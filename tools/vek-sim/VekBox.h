@@ -67,6 +67,13 @@ struct BoxConfig {
     Faults faults;
 };
 
+// A sonic frame as it left the box (the waveforms are always `sonicShotWaveforms`).
+struct SentSonicFrame {
+    int number;  // 1 = the first of its stream
+    qint32 depthCount;
+    quint16 timeStep;
+};
+
 struct ReceivedCommand {
     QString text;  // without the line feed
     qint64 atMs;   // when the box had it
@@ -100,6 +107,8 @@ class VekBox {
     bool streaming() const { return stream_ != Stream::None; }
     int framesSent() const { return frameNumber_; }
     int sonicSampleCount() const { return sonicSamples_; }
+    // Every sonic frame sent so far, in order (a frame of a stream gone quiet is not sent).
+    const std::vector<SentSonicFrame>& sonicFramesSent() const { return sonicFrames_; }
 
     // The data scan the box would send now (frame faults aside).
     DataScan currentScan(quint16 timeStep) const;
@@ -154,6 +163,7 @@ class VekBox {
     qint64 depthReference_ = 0;
     int sonicSamples_ = 1000;
     int sonicFiringMs_ = 1000;
+    std::vector<SentSonicFrame> sonicFrames_;
 };
 
 }  // namespace veksim

@@ -1,5 +1,7 @@
 #include "VekFrames.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace veksim {
@@ -58,6 +60,21 @@ QByteArray singleScanReply(BoxModel model, const DataScan& scan) {
     putWord(out, scan.voltage);
     putWord(out, scan.current);
     return out;
+}
+
+void sonicShotWaveforms(int samples, std::vector<int>& near, std::vector<int>& far) {
+    const size_t n = size_t(std::max(samples, 0));
+    near.assign(n, 0);
+    far.assign(n, 0);
+    auto arrival = [](int j, int first, double amplitude) {
+        if (j < first) return 0;
+        const double k = j - first;
+        return int(std::lround(amplitude * std::exp(-k / 120.0) * std::sin(k / 6.0)));
+    };
+    for (int j = 0; j < int(n); ++j) {
+        near[size_t(j)] = arrival(j, samples / 5, 1800.0);
+        far[size_t(j)] = arrival(j, samples / 5 + samples / 10, 1100.0);
+    }
 }
 
 QByteArray sonicFrame(const SonicScan& scan) {

@@ -68,6 +68,10 @@ struct SonicScan {
     int status = 0x91;
 };
 
+// The shot the simulated sonic tool records, the same every time: the wave reaches the near
+// receiver a fifth of the way in and the far one a tenth later, weaker; each rings down.
+void sonicShotWaveforms(int samples, std::vector<int>& near, std::vector<int>& far);
+
 // A sonic frame: 3S + 24 bytes, no length byte. Sample j of both waveforms packs into three bytes:
 // waveform 1 in the first byte and the high half of the second, waveform 2 in the rest.
 QByteArray sonicFrame(const SonicScan& scan);

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     clock.start();
     veksim::VekBox box(options.box, 0);
     size_t reported = 0;
+    size_t framesReported = 0;
     // The operator's lines on standard input move the winch (see usage()).
     bool watchInput = true;
     QByteArray typed;
@@ -161,6 +162,13 @@ int main(int argc, char** argv) {
         if (!options.quiet) {
             for (; reported < box.commands().size(); ++reported)
                 std::printf("command %s\n", qPrintable(box.commands()[reported].text));
+            // Sonic frames come a second or so apart: each is told, so that what a run recorded
+            // can be set against what the box sent.
+            for (; framesReported < box.sonicFramesSent().size(); ++framesReported) {
+                const veksim::SentSonicFrame& f = box.sonicFramesSent()[framesReported];
+                std::printf("sonic frame %d depth %d step %u\n", f.number, int(f.depthCount),
+                            unsigned(f.timeStep));
+            }
             std::fflush(stdout);
         }
     }
