@@ -195,6 +195,11 @@ void frmEquipment::buildView() {
         picport->setMinimumSize(400, 300);
         filedet = new platform::PictureBox(picport);
         filedet->setObjectName("filedet");
+        // The point table and the coefficients are laid out in columns of characters: a
+        // fixed-pitch face keeps them under their headings, and smoothing keeps 8-point letters
+        // apart.
+        filedet->setFontName("Courier New");
+        filedet->setSmoothText(true);
         filedet->setGeometry(0, 0, 400, 300);
         filedetscroll = new QScrollBar(Qt::Vertical, page);
         filedetscroll->setObjectName("filedetscroll");

@@ -269,7 +269,7 @@ QPainter& Canvas::painter() const {
             painter_->begin(const_cast<QImage*>(&image_));
         }
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        painter_->setRenderHint(QPainter::TextAntialiasing, device_ != nullptr);
+        painter_->setRenderHint(QPainter::TextAntialiasing, smoothText());
         painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     }
     return *painter_;
@@ -827,9 +827,16 @@ COLORREF Canvas::GetPixel(int x, int y) const {
 
 // ---- text
 
+void Canvas::setSmoothText(bool smooth) {
+    if (smooth == smoothText_) return;
+    smoothText_ = smooth;
+    fontValid_ = false;
+    if (painter_) painter_->setRenderHint(QPainter::TextAntialiasing, smoothText());
+}
+
 const QFont& Canvas::qfont() const {
     if (!fontValid_) {
-        qfont_ = qtFontFor(state_.font.lf, device_ == nullptr);
+        qfont_ = qtFontFor(state_.font.lf, !smoothText());
         const QFontMetrics fm = device_ ? QFontMetrics(qfont_, device_) : QFontMetrics(qfont_);
         ascent_ = fm.ascent();
         fontHeight_ = fm.ascent() + fm.descent();

@@ -73,6 +73,11 @@ class Canvas {
     int height() const { return height_; }
     // True for a memory surface (it has pixels to read and copy).
     bool hasPixels() const { return device_ == nullptr; }
+    // A memory surface draws its text without smoothing, pixel for pixel as the log displays
+    // need it; a surface that shows reading text (a details panel) smooths it. A device
+    // (printer) always smooths.
+    void setSmoothText(bool smooth);
+    bool smoothText() const { return device_ != nullptr || smoothText_; }
 
     // The surface's pixels (a memory surface); a null image for a device surface.
     const QImage& image() const;
@@ -218,6 +223,7 @@ class Canvas {
     QString name_;
     std::function<void()> changed_;
     mutable std::unique_ptr<QPainter> painter_;
+    bool smoothText_ = false;
     mutable bool fontValid_ = false;
     mutable QFont qfont_;
     mutable int ascent_ = 0;

@@ -54,6 +54,9 @@ class PictureBox : public QWidget {
     void setFontSize(double points);
     bool FontBold() const { return fontBold_; }
     void setFontBold(bool bold);
+    // Text drawn smoothed (for panels of reading text); off by default, as the log displays
+    // draw their text pixel for pixel.
+    void setSmoothText(bool smooth) { surface_.setSmoothText(smooth); }
     // Pen width in pixels of Line, Box, Circle and PSet.
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }

@@ -193,6 +193,81 @@ TEST_F(frmEquipmentTest, SummaryOfAFullyCalibratedGaugeToolLoggedInFeet) {
     EXPECT_EQ(screen.panels[0].Logging_method, "Log by DEPTH, 2.0 ins");
 }
 
+namespace {
+// The ink of one printed line of a picture: the columns that differ from the background.
+std::vector<bool> inkColumns(const QImage& picture, int top, int height, QRgb background) {
+    std::vector<bool> ink(size_t(picture.width()), false);
+    for (int y = top; y < top + height && y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) ink[size_t(x)] = true;
+    return ink;
+}
+
+// The last ink column before the widest gap inside the line, and the first after it.
+std::pair<int, int> widestGap(const std::vector<bool>& ink) {
+    int first = -1, last = -1;
+    for (int x = 0; x < int(ink.size()); ++x)
+        if (ink[size_t(x)]) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    std::pair<int, int> best{-1, -1};
+    for (int x = first, gapStart = -1; x <= last; ++x) {
+        if (!ink[size_t(x)] && gapStart < 0) gapStart = x;
+        if (ink[size_t(x)] && gapStart >= 0) {
+            if (x - gapStart > best.second - best.first - 1) best = {gapStart - 1, x};
+            gapStart = -1;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+TEST_F(frmEquipmentTest, TheCalibrationPointsStandInColumnsInSmoothedLetters) {
+    ToolRecord gamma = tool("K101", "Natural gamma", {{"GAMMA", "API"}}, "G-7");
+    gamma.ICommand(1) = "A1";
+    chooseEquipment({gamma});
+    calibrate(1);
+    SensorCalibrationTable& cal = equipmentState().CurrentCalibration;
+    const std::vector<std::pair<float, qint32>> points{
+        {1.5f, 7}, {12.25f, 150}, {1234.5f, 12345}, {150.75f, 1500}};
+    cal.CalPoints(1, 1) = qint16(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        cal.PointValues(1, 1, int(i) + 1) = points[i].first;
+        cal.PointCounts(1, 1, int(i) + 1) = points[i].second;
+    }
+    showAnd([&](frmEquipment& w) {
+        w.resize(1024, 768);
+        w.equiptab.setTab(2);
+        DoEvents();
+        w.grab().save(artefactFolder() + "/equipment-calibration-details.png");
+        platform::PictureBox& det = *w.filedet;
+        const QImage picture = det.Image();
+        const QRgb background = picture.pixel(picture.width() - 1, picture.height() - 1);
+        // The point lines are the last lines printed, in the 8-point regular type.
+        const int lineHeight = int(det.TextHeight("0"));
+        const int firstTop = int(det.CurrentY()) - int(points.size()) * lineHeight;
+        std::vector<std::pair<int, int>> gaps;
+        for (size_t i = 0; i < points.size(); ++i)
+            gaps.push_back(widestGap(
+                inkColumns(picture, firstTop + int(i) * lineHeight, lineHeight, background)));
+        for (size_t i = 1; i < gaps.size(); ++i) {
+            EXPECT_NEAR(gaps[i].first, gaps[0].first, 1) << "real values end apart, line " << i;
+            EXPECT_NEAR(gaps[i].second, gaps[0].second, 1) << "counts start apart, line " << i;
+        }
+        // Smoothed letters: the black type has shades between it and the background.
+        int shades = 0;
+        for (int y = firstTop; y < firstTop + int(points.size()) * lineHeight; ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c(picture.pixel(x, y));
+                if (c.rgb() != background && c.lightness() > 40 && c.lightness() < 200) ++shades;
+            }
+        EXPECT_GT(shades, 40) << "the listing is drawn without smoothing";
+        w.comno.setEnabled(false);
+        w.comyes.Click();
+    });
+}
+
 TEST_F(frmEquipmentTest, PartlyCalibratedToolIsShownInLightRed) {
     chooseEquipment({k289()});
     calibrate(3);
