@@ -799,8 +799,11 @@ void IntroScreen::showHelp() {
 }
 
 void IntroScreen::keyPressEvent(QKeyEvent* event) {
-    // The main screen is not left with Escape.
-    if (event->key() == Qt::Key_Escape) return;
+    // The main screen is not left with Escape; an open notepad is, as with its Cancel.
+    if (event->key() == Qt::Key_Escape) {
+        if (notepadOpen(*this)) comcancelnotes_Click(*this);
+        return;
+    }
     platform::Form::keyPressEvent(event);
 }
 

@@ -33,6 +33,8 @@ namespace {
 struct NotepadState {
     // The usage last drawn on the gauge; -1 draws the next one whatever it is.
     double LastNotesUsage = -1.0;
+    // The notes as last loaded or saved: what the box holds beyond them is typing not yet kept.
+    QString ShownText;
 };
 NotepadState& notepadState() { return platform::ownedState<NotepadState>(); }
 
@@ -62,6 +64,8 @@ class NotesKeyFilter : public QObject {
     explicit NotesKeyFilter(IntroScreen& screen) : QObject(screen.Txtnotes), screen_(screen) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
+        // Escape is no character of the notes: it goes on to the screen, which closes the pad.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return false;
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text.isEmpty()) return false;
         return !Txtnotes_KeyPress(screen_, text);
@@ -100,6 +104,7 @@ void shownotestext(QPlainTextEdit& box, QComboBox& list) {
     if (box.isVisible()) box.setFocus();
     caretToEnd(box);
     notepadState().LastNotesUsage = -1.0;
+    notepadState().ShownText = notesText(box);
     QApplication::restoreOverrideCursor();
 }
 
@@ -183,6 +188,7 @@ bool saveNotes(IntroScreen& screen) {
         setNotesText(*screen.Txtnotes, text);
         caretToEnd(*screen.Txtnotes);
     }
+    notepadState().ShownText = text;
     return true;
 }
 }  // namespace
@@ -199,6 +205,22 @@ void comcancelnotes_Click(IntroScreen& screen) {
     part<QWidget>(screen, "picnotes")->hide();
     setCaption(screen, " Log characteristics ");
     closeNotepad(screen);
+}
+
+bool notepadOpen(IntroScreen& screen) {
+    return !part<QWidget>(screen, "picnotes")->isHidden();
+}
+
+bool leaveNotepad(IntroScreen& screen) {
+    if (!notepadOpen(screen)) return true;
+    // Typing is kept as Update keeps it; notes left as they were close as Cancel closes them,
+    // so merely opening and leaving the pad writes no file.
+    if (notesText(*screen.Txtnotes) == notepadState().ShownText) {
+        comcancelnotes_Click(screen);
+        return true;
+    }
+    comupdatenotes_Click(screen);
+    return !notepadOpen(screen);
 }
 
 void comprintnotes_Click(IntroScreen& screen) {

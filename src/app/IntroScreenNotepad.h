@@ -34,5 +34,12 @@ void notesholenames_Click(IntroScreen& screen);
 // A typed character: returns false when the key is dropped.
 bool Txtnotes_KeyPress(IntroScreen& screen, const QString& key);
 
+// True while the notepad panel is open.
+bool notepadOpen(IntroScreen& screen);
+// Closes an open notepad the way the operator's leaving it asks (the Notes command again, a mode
+// change): typing not yet kept is saved as Update saves it; unchanged notes close as Cancel.
+// False when the notes could not be saved (the pad then stays open with them).
+bool leaveNotepad(IntroScreen& screen);
+
 // The scale frame's caption (" Notepad " while the notepad is open).
 QString scaleFrameCaption(IntroScreen& screen);

@@ -10,6 +10,7 @@
 #include "app/DailyBackup.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenNotepad.h"
 #include "app/LogPicture.h"
 #include "app/ProgramModes.h"
 #include "core/RegistrySettings.h"
@@ -184,6 +185,11 @@ void IntroScreen::showDetails() {
 }
 
 void IntroScreen::showNotepad() {
+    // The Notes command again leaves the open pad.
+    if (notepadOpen(*this)) {
+        leaveNotepad(*this);
+        return;
+    }
     if (framesplash->isVisible()) framesplash->hide();
     // Under the notes button of the main buttons.
     const platform::BarTool& button = controlbar.Bands("mainbuttons").Tools("MB-Notes");

@@ -9,6 +9,7 @@
 #include "core/EventLog.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenNotepad.h"
 #include "app/MainToolbar.h"
 #include "app/ScreenHelpers.h"
 #include "equipment/EquipmentState.h"
@@ -189,6 +190,8 @@ void demoMode(IntroScreen& screen) {
 void setprogrammode(const QString& mode) {
     const platform::RoutineScope routineScope("Utilities_setprogrammode");
     IntroScreen& screen = IntroScreen::instance();
+    // The notepad belongs to the mode it was opened in: leaving the mode leaves the pad.
+    leaveNotepad(screen);
     showinformation("", "");
     if (runPanel().framewinchVisible) {
         runPanel().framewinchVisible = false;

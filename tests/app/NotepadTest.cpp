@@ -5,6 +5,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 
 #include "../datafiles/RunFileFixture.h"
@@ -13,6 +16,7 @@
 #include "core/HoleNotes.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
+#include "app/ProgramModes.h"
 #include "printing/PrintState.h"
 #include "core/SetupModel.h"
 
@@ -164,4 +168,58 @@ TEST_F(NotepadScreenTest, PrintSavesAndPrintsTheTrimmedProjectsNotes) {
     screen->comprintnotes->click();
     EXPECT_EQ(calls, QStringList{folder + "/BH1_notes.trv"});
     EXPECT_TRUE(notesFile().startsWith("\r\nTue, 05-Mar-2024"));
+}
+
+TEST_F(NotepadScreenTest, TheOpenPadIsLeftWithEscapeTheNotesCommandOrAModeChange) {
+    // Escape is the pad's Cancel; the Notes command again and a mode change keep what was typed
+    // (as Update) and write nothing when nothing was typed.
+    enum class Leave { Escape, NotesAgain, ModeChange };
+    struct Case {
+        const char* what;
+        Leave how;
+        QString typed;
+        bool saved;
+    } cases[] = {
+        {"escape", Leave::Escape, "Wet", false},
+        {"notes again", Leave::NotesAgain, "Wet", true},
+        {"notes again, untouched", Leave::NotesAgain, "", false},
+        {"mode change", Leave::ModeChange, "Wet", true},
+        {"mode change, untouched", Leave::ModeChange, "", false},
+    };
+    QWidget* panel = screen->findChild<QWidget*>("picnotes");
+    ASSERT_TRUE(panel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder + "/BH1_notes.trv");
+        openNotepad();
+        ASSERT_FALSE(panel->isHidden());
+        const QImage open = screen->grab().toImage();
+        screen->Txtnotes->moveCursor(QTextCursor::End);
+        type(c.typed);
+        switch (c.how) {
+            case Leave::Escape: {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+                QApplication::sendEvent(screen->Txtnotes, &escape);
+                break;
+            }
+            case Leave::NotesAgain: openNotepad(); break;
+            case Leave::ModeChange: setprogrammode("REVIEW"); break;
+        }
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(scaleFrameCaption(*screen), " Log characteristics ");
+        EXPECT_EQ(QFileInfo::exists(folder + "/BH1_notes.trv"), c.saved);
+        if (c.saved) EXPECT_TRUE(notesFile().endsWith("Wet\r\n"));
+        if (c.how != Leave::Escape) continue;
+        // On the screen (1024 x 768) the pad and its frame are gone from where they stood.
+        const QImage closed = screen->grab().toImage();
+        ASSERT_EQ(closed.size(), QSize(1024, 768));
+        open.save(artefactFolder() + "/main-screen-notepad-open.png");
+        closed.save(artefactFolder() + "/main-screen-notepad-closed.png");
+        const QRect where(panel->mapTo(screen, QPoint(0, 0)), panel->size());
+        int same = 0, all = 0;
+        for (int y = where.top(); y <= where.bottom(); ++y)
+            for (int x = where.left(); x <= where.right(); ++x, ++all)
+                if (open.pixel(x, y) == closed.pixel(x, y)) ++same;
+        EXPECT_LT(same, all / 2) << "the pad still shows";
+    }
 }
