@@ -14,16 +14,18 @@
 #include <array>
 #include <vector>
 
+#include "platform/OneBased.h"
+
 // The two waveforms of a sonic scan, sample j of waveform w at (w, j), w = 1..2, j = 1..2000.
+// A waveform or sample outside them is a subscript fault.
 class SonicWaveformPair {
   public:
     static constexpr int MaxSamples = 2000;
-    SonicWaveformPair() : samples_(2 * (MaxSamples + 1), 0) {}
-    qint32& operator()(int w, int j) { return samples_[(w - 1) * (MaxSamples + 1) + j]; }
-    qint32 operator()(int w, int j) const { return samples_[(w - 1) * (MaxSamples + 1) + j]; }
+    qint32& operator()(int w, int j) { return waveforms_(w)(j); }
+    qint32 operator()(int w, int j) const { return waveforms_(w)(j); }
 
   private:
-    std::vector<qint32> samples_;
+    OneBased<OneBased<qint32, MaxSamples>, 2> waveforms_;
 };
 
 struct DecodedScan {
@@ -56,7 +58,7 @@ struct DecodedScan {
 
     // The calibration order last reported as beyond the coefficients held, per channel, so that
     // the event log gets one line for it rather than one per scan.
-    std::array<qint16, MaxChannels + 1> CalibrationOrderWarned{};
+    OneBased<qint16, MaxChannels> CalibrationOrderWarned;
 
     // Frame state of the main logging run.
     std::vector<qint32> ScanBuffer = std::vector<qint32>(ScanBufferSize + 1, 0);

@@ -305,8 +305,8 @@ void ConvertToCalibData(int channel) {
     }
     constexpr int MaxOrder = 19;  // 20 coefficients are held per sensor
     if (order > MaxOrder) {
-        if (s.CalibrationOrderWarned[size_t(channel)] != order) {
-            s.CalibrationOrderWarned[size_t(channel)] = qint16(order);
+        if (s.CalibrationOrderWarned(channel) != order) {
+            s.CalibrationOrderWarned(channel) = qint16(order);
             logProblem("Calibration order " + CStr(order) + " of sensor " + CStr(channel) +
                        " is beyond the coefficients held - order " + CStr(MaxOrder) + " used");
         }

@@ -457,15 +457,15 @@ void showDeviationScan() {
         const int c = decodedScan().ScanChannels;
         const int slot = rings.RingIndexFiltered;
         ++a.BullseyeCount;
-        const size_t k = size_t(a.BullseyeCount);
+        const int k = a.BullseyeCount;
         const auto value = [&](int row) {
             return row >= 1 && row <= LiveRings::Rows
                        ? LiveRings::cell(rings.LiveCalibrated, row, slot)
                        : 0.0f;
         };
-        a.BullseyeEast[k] = value(c);
-        a.BullseyeNorth[k] = value(c + 1);
-        a.BullseyeDepth[k] = depth;
+        a.BullseyeEast(k) = value(c);
+        a.BullseyeNorth(k) = value(c + 1);
+        a.BullseyeDepth(k) = depth;
         a.BullseyeLastDepth = depth;
     }
     // The toolbar's views: deviation logs, plan view, magnetics logs.

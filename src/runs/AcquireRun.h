@@ -19,6 +19,8 @@
 
 #include <vector>
 
+#include "platform/OneBased.h"
+
 // ---- what the run shows on the main screen, and the windows it opens
 
 class AcquireScreen {
@@ -109,9 +111,9 @@ struct AcquireRunState {
 
     // The live bullseye trace of a deviation run, points 1..BullseyeCount.
     qint32 BullseyeCount = 0;
-    std::vector<float> BullseyeEast = std::vector<float>(MaxBullseyePoints + 1, 0.0f);
-    std::vector<float> BullseyeNorth = std::vector<float>(MaxBullseyePoints + 1, 0.0f);
-    std::vector<float> BullseyeDepth = std::vector<float>(MaxBullseyePoints + 1, 0.0f);
+    OneBased<float, MaxBullseyePoints> BullseyeEast;
+    OneBased<float, MaxBullseyePoints> BullseyeNorth;
+    OneBased<float, MaxBullseyePoints> BullseyeDepth;
     float BullseyeLastDepth = 0.0f;
 };
 

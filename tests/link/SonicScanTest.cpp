@@ -90,3 +90,25 @@ TEST_F(SonicScanTest, TheLongestFramesAndTheFirstTwoOfARun) {
 }
 
 }  // namespace
+
+TEST(SonicWaveformPair, AWaveformOrSampleOutsideThePairIsASubscriptFault) {
+    struct Case {
+        int w, j;
+    };
+    // Outside in either index, each side; the last sample of waveform 1 sits next to the first
+    // of waveform 2 in memory, so a sample one past it must not land there.
+    const Case outside[] = {{0, 1}, {3, 1}, {1, 0}, {1, 2001}, {2, 2001}, {2, 0}, {-1, 5}};
+    SonicWaveformPair pair;
+    const SonicWaveformPair& c = pair;
+    for (const Case& k : outside) {
+        SCOPED_TRACE(testing::Message() << "(" << k.w << ", " << k.j << ")");
+        EXPECT_EQ(faultNumberOf([&] { pair(k.w, k.j) = 7; }), platform::errSubscript);
+        EXPECT_EQ(faultNumberOf([&] { (void)c(k.w, k.j); }), platform::errSubscript);
+    }
+    EXPECT_EQ(pair(2, 1), 0);
+    EXPECT_EQ(pair(1, SonicWaveformPair::MaxSamples), 0);
+    pair(1, SonicWaveformPair::MaxSamples) = 3;
+    pair(2, 1) = -4;
+    EXPECT_EQ(c(1, SonicWaveformPair::MaxSamples), 3);
+    EXPECT_EQ(c(2, 1), -4);
+}
