@@ -33,7 +33,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
-#include "platform/RecordCodec.h"
+#include "platform/RecordLayout.h"
 #include "platform/SerialPort.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
@@ -303,6 +303,29 @@ bool developerFileThere(const QString& path) {
 
 }  // namespace
 
+namespace {
+// A developer's sonic test scan with its samples narrowed to Integers: the depth, the time step,
+// the samples, four zero Longs, then the trailer.
+struct NarrowedSonicScan {
+    qint32 Depth = 0;
+    qint32 TimeStep = 0;
+    std::vector<qint16> Samples;
+    ScanTrailer Trailer;
+
+    explicit NarrowedSonicScan(int samples = 0) : Samples(size_t(std::max(samples, 0)), 0) {}
+    int size() const { return 8 + 2 * int(Samples.size()) + 16 + runfile::TrailerSize; }
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        const int end = 8 + 2 * int(r.Samples.size());
+        io(0, r.Depth);
+        io(4, r.TimeStep);
+        io.array(8, r.Samples);
+        io.spare(end, 16);
+        io(end + 16, r.Trailer);
+    }
+};
+}  // namespace
+
 void IntroScreen::Command1_Click() {
     // Rewrites a sonic test file of 32-bit waveform samples as one of 16-bit samples, under the
     // header records of a test run file.
@@ -321,21 +344,21 @@ void IntroScreen::Command1_Click() {
     platform::BinaryFile sonic(sonicFile, platform::BinaryFile::ReadOnly);
     RunFileHeader sonicRec;
     sonicRec.fromBytes(sonic.readUpTo(0, runfile::FileHeaderSize));
-    const qint64 inLength = 8 + 4 * kSamples + 20;
+    // The 32-bit scan is laid out as an ordinary scan of as many channels as samples.
+    ChannelScanRecord in(kSamples);
+    NarrowedSonicScan narrowed(kSamples);
+    const qint64 inLength = in.size();
     qint64 at = sonicRec.DataStart;
     int scans = 0;
     pictlog->Cls();
     while (at + inLength <= sonic.length()) {
-        const QByteArray scan = sonic.read(at, int(inLength));
-        RecordReader in(scan);
-        const qint32 depth = in.i32(0);
-        pictlog->Print(CStr(int(depth)));
-        RecordWriter w(8 + 2 * kSamples + 16 + 20);
-        w.i32(0, depth);
-        w.i32(4, in.i32(4));
-        for (int i = 0; i < kSamples; ++i) w.i16(8 + 2 * i, qint16(in.i32(8 + 4 * i)));
-        w.raw(8 + 2 * kSamples + 16, scan.mid(8 + 4 * kSamples, 20));
-        out.append(w.bytes());
+        record::decode(sonic.read(at, int(inLength)), in);
+        pictlog->Print(CStr(int(in.Depth)));
+        narrowed.Depth = in.Depth;
+        narrowed.TimeStep = in.TimeStep;
+        for (int i = 0; i < kSamples; ++i) narrowed.Samples[size_t(i)] = qint16(in.Channels[size_t(i)]);
+        narrowed.Trailer = in.Trailer;
+        out.append(record::encode(narrowed));
         at += inLength;
         ++scans;
     }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <cmath>
 #include <limits>
@@ -18,7 +17,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "platform/RecordCodec.h"
+#include "platform/RecordLayout.h"
 
 namespace {
 
@@ -129,16 +128,13 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
 void writeBlankMergeScans(platform::BinaryFile& file, qint64 dataStart, const MergeGrid& grid,
                           int channels, qint32 nullValue, const ScanTrailer& trailer) {
     channels = std::clamp(channels, 1, runfile::MaxChannels);
-    const int scanLength = 4 * channels + 28;
-    const int timeAt = 4 * channels + 8 + 6;  // the trailer's ElapsedTime
-
     // One scan with every field that is the same in each; depth and elapsed time change.
-    RecordWriter w(scanLength);
-    w.i32(4, qint32(BlankTimeStep));
-    w.i32(8, 100);
-    for (int c = 2; c <= channels; ++c) w.i32(4 + 4 * c, nullValue);
-    w.raw(4 * channels + 8, trailer.toBytes());
-    const QByteArray scan = w.bytes();
+    ChannelScanRecord scan(channels);
+    scan.TimeStep = qint32(BlankTimeStep);
+    scan.Channels[0] = 100;
+    for (int c = 2; c <= channels; ++c) scan.Channels[size_t(c - 1)] = nullValue;
+    scan.Trailer = trailer;
+    const int scanLength = scan.size();
 
     const qint64 perBlock = std::max(1, BlockBytes / scanLength);
     QByteArray block;
@@ -152,10 +148,9 @@ void writeBlankMergeScans(platform::BinaryFile& file, qint64 dataStart, const Me
             const qint64 time = BlankTimeStep * n;
             if (depth < LongMin || depth > LongMax || time > LongMax)
                 platform::raiseFault(platform::errOverflow);
-            const qsizetype at = block.size();
-            block += scan;
-            qToLittleEndian<qint32>(qint32(depth), block.data() + at);
-            qToLittleEndian<qint32>(qint32(time), block.data() + at + timeAt);
+            scan.Depth = qint32(depth);
+            scan.Trailer.ElapsedTime = qint32(time);
+            block += record::encode(scan);
         }
         file.write(position, block);
         position += block.size();

@@ -24,7 +24,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/FixedText.h"
 
@@ -532,6 +534,54 @@ struct ScanTrailer {
     QByteArray toBytes() const;
     void fromBytes(const QByteArray& bytes);
     bool operator==(const ScanTrailer&) const = default;
+};
+
+// One scan of an ordinary run file: the depth (times 1000, in the file's unit), the time step
+// (0.0001 s), one Long per channel (channel 1 the logging speed), then the trailer. Its length
+// follows the channels held: 4 x channels + 28 bytes.
+struct ChannelScanRecord {
+    qint32 Depth = 0;
+    qint32 TimeStep = 0;
+    std::vector<qint32> Channels;  // channel c at [c - 1]
+    ScanTrailer Trailer;
+
+    explicit ChannelScanRecord(int channels = 0) : Channels(size_t(std::max(channels, 0)), 0) {}
+    int size() const { return 8 + 4 * int(Channels.size()) + runfile::TrailerSize; }
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        const int n = int(r.Channels.size());
+        io(0, r.Depth);
+        io(4, r.TimeStep);
+        io.array(8, r.Channels);
+        io(8 + 4 * n, r.Trailer);
+    }
+    bool operator==(const ChannelScanRecord&) const = default;
+};
+
+// One scan a sonic run records: the depth, the time step, the logging speed (times 100), the
+// samples of waveform 1 then of waveform 2 as Integers, four spare Longs written 0, then the
+// trailer: 48 + 2 x samples bytes.
+struct SonicScanRecord {
+    qint32 Depth = 0;
+    qint32 TimeStep = 0;
+    qint32 Speed = 0;
+    std::vector<qint16> Samples;  // both waveforms, one after the other
+    ScanTrailer Trailer;
+
+    static constexpr int SpareBytes = 16;
+    explicit SonicScanRecord(int samples = 0) : Samples(size_t(std::max(samples, 0)), 0) {}
+    int size() const { return 12 + 2 * int(Samples.size()) + SpareBytes + runfile::TrailerSize; }
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        const int end = 12 + 2 * int(r.Samples.size());
+        io(0, r.Depth);
+        io(4, r.TimeStep);
+        io(8, r.Speed);
+        io.array(12, r.Samples);
+        io.spare(end, SpareBytes);
+        io(end + SpareBytes, r.Trailer);
+    }
+    bool operator==(const SonicScanRecord&) const = default;
 };
 
 // The shared header-record instances.

@@ -21,7 +21,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "platform/RecordCodec.h"
+#include "platform/RecordLayout.h"
 #include "runs/LiveRings.h"
 #include "runs/RunState.h"
 #include "core/SetupModel.h"
@@ -46,18 +46,6 @@ qint32 storedDepth(float metres) {
 qint32 storedSpeed() {
     const RunFileScreen* screen = runFileScreen();
     return CLng((screen ? screen->speedOdometerValue() : 0.0) * 100.0);
-}
-
-void appendLong(QByteArray& b, qint32 v) {
-    RecordWriter w(4);
-    w.i32(0, v);
-    b += w.bytes();
-}
-
-void appendInteger(QByteArray& b, qint16 v) {
-    RecordWriter w(2);
-    w.i16(0, v);
-    b += w.bytes();
 }
 
 void fillTrailer(qint16 aux) {
@@ -85,14 +73,6 @@ void showScanWritten(float metres) {
     }
 }
 
-// Depth, time step and speed: the start of every scan record.
-QByteArray scanStart(float metres) {
-    QByteArray b;
-    appendLong(b, storedDepth(metres));
-    appendLong(b, decodedScan().ScanTimeStep);
-    appendLong(b, storedSpeed());
-    return b;
-}
 
 }  // namespace
 
@@ -402,13 +382,17 @@ void Vek_SaveScan() {
     if (runState().RunFileName.isEmpty()) return;
     const DecodedScan& scan = decodedScan();
     const float metres = linkState().CurrentDepth;
-    QByteArray b = scanStart(metres);
     const int channels = std::clamp<int>(scan.ScanChannels, 0, DecodedScan::MaxChannels);
-    for (int c = 1; c <= channels; ++c) appendLong(b, CLng(double(scan.ScanRaw[c]) * 100.0));
+    // Channel 1 is the logging speed; sensor c is channel c + 1.
+    ChannelScanRecord record(channels + 1);
+    record.Depth = storedDepth(metres);
+    record.TimeStep = scan.ScanTimeStep;
+    record.Channels[0] = storedSpeed();
+    for (int c = 1; c <= channels; ++c) record.Channels[size_t(c)] = CLng(double(scan.ScanRaw[c]) * 100.0);
     // The box's aux word runs to 65535: its low 16 bits go to the signed field.
     fillTrailer(qint16(quint16(scan.ScanAux & 0xFFFF)));
-    b += runFileRecords().ScanTrailerRec.toBytes();
-    appendScan(b);
+    record.Trailer = runFileRecords().ScanTrailerRec;
+    appendScan(record::encode(record));
     showScanWritten(metres);
 }
 
@@ -416,14 +400,17 @@ void Vek_SaveSonicScan() {
     if (runState().RunFileName.isEmpty()) return;
     const DecodedScan& scan = decodedScan();
     const float metres = linkState().CurrentDepth;
-    QByteArray b = scanStart(metres);
     const int samples =
         std::clamp<int>(runState().SonicSampleCount, 0, SonicWaveformPair::MaxSamples);
+    SonicScanRecord record(2 * samples);
+    record.Depth = storedDepth(metres);
+    record.TimeStep = scan.ScanTimeStep;
+    record.Speed = storedSpeed();
     for (int w = 1; w <= 2; ++w)
-        for (int i = 1; i <= samples; ++i) appendInteger(b, toInteger16(scan.SonicWaveforms(w, i)));
-    for (int k = 0; k < 4; ++k) appendLong(b, 0);
+        for (int i = 1; i <= samples; ++i)
+            record.Samples[size_t((w - 1) * samples + i - 1)] = toInteger16(scan.SonicWaveforms(w, i));
     fillTrailer(0);
-    b += runFileRecords().ScanTrailerRec.toBytes();
-    appendScan(b);
+    record.Trailer = runFileRecords().ScanTrailerRec;
+    appendScan(record::encode(record));
     showScanWritten(metres);
 }

@@ -16,6 +16,10 @@
 //       }
 //   };
 //
+// A record whose length follows what it holds (a scan of so many channels or samples) gives an
+// `int size() const` in place of `Size`; its fields name their offsets from the held counts, and
+// it is read into a record already sized (its arrays as long as the file's).
+//
 // Fields: FixedText<N>, qint16, qint32, float, double, quint8, and nested records (any type with
 // Size and fields). io.array takes a std::array or a one-based array (its `v` in storage order);
 // io.grid a square array of arrays stored with the outer index varying fastest; io.bytes a raw
@@ -48,6 +52,15 @@ auto& elementsOf(A& a) {
         return a.v;
     else
         return a;
+}
+
+// Bytes of a record: its fixed Size, or the size of this one.
+template <class R>
+int sizeOf(const R& record) {
+    if constexpr (requires { R::Size; })
+        return R::Size;
+    else
+        return record.size();
 }
 
 // Arrays and grids, in terms of the visitor's own field call.
@@ -155,7 +168,7 @@ class Coverage : public Fields<Coverage> {
 
 template <class R>
 QByteArray encode(const R& record) {
-    RecordWriter w(R::Size);
+    RecordWriter w(sizeOf(record));
     Writer io(w, 0);
     R::fields(io, record);
     return w.bytes();
@@ -178,15 +191,18 @@ R decodePadded(const QByteArray& bytes) {
     return record;
 }
 
-// How many fields claim each byte of R, plus one extra entry at the end counting bytes claimed
-// outside the record. A sound layout has 1 everywhere and 0 at the end.
+// How many fields claim each byte of a record, plus one extra entry at the end counting bytes
+// claimed outside the record. A sound layout has 1 everywhere and 0 at the end.
+template <class R>
+std::vector<int> coverage(const R& record) {
+    std::vector<int> counts(size_t(sizeOf(record)) + 1, 0);
+    Coverage io(counts, 0);
+    R::fields(io, record);
+    return counts;
+}
 template <class R>
 std::vector<int> coverage() {
-    std::vector<int> counts(size_t(R::Size) + 1, 0);
-    const R blank{};
-    Coverage io(counts, 0);
-    R::fields(io, blank);
-    return counts;
+    return coverage(R{});
 }
 
 }  // namespace record

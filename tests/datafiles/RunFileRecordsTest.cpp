@@ -428,3 +428,63 @@ TEST_F(RunFileRecordsTest, EveryByteOfEveryRecordBelongsToExactlyOneField) {
     EXPECT_EVERY_BYTE_IN_ONE_FIELD(HoleDetailsRecord);
     EXPECT_EVERY_BYTE_IN_ONE_FIELD(LithologyRecord);
 }
+
+TEST_F(RunFileRecordsTest, AScanRecordIsLaidOutByItsChannelsOrSamples) {
+    // Six file channels: the speed and five sensors.
+    ChannelScanRecord scan(6);
+    scan.Depth = 1111;
+    scan.TimeStep = 2222;
+    for (int c = 1; c <= 6; ++c) scan.Channels[size_t(c - 1)] = 1000 * c + 7;
+    scan.Trailer.ElapsedTime = 77;
+    scan.Trailer.AuxValue = -5;
+    const QByteArray b = record::encode(scan);
+    ASSERT_EQ(b.size(), 4 * 6 + 28);
+    const RecordReader r(b);
+    EXPECT_EQ(r.i32(0), 1111);
+    EXPECT_EQ(r.i32(4), 2222);
+    EXPECT_EQ(r.i32(8), 1007);  // channel 1, the speed
+    for (int c = 2; c <= 6; ++c) EXPECT_EQ(r.i32(12 + 4 * (c - 2)), 1000 * c + 7) << c;
+    EXPECT_EQ(r.i16(4 * 6 + 8 + 4), -5);
+    EXPECT_EQ(r.i32(4 * 6 + 8 + 6), 77);
+    ChannelScanRecord back(6);
+    record::decode(b, back);
+    EXPECT_EQ(back, scan);
+
+    // A recorded sonic scan of N samples a waveform is 48 + 4N bytes.
+    constexpr int N = 3;
+    SonicScanRecord sonic(2 * N);
+    sonic.Depth = 5;
+    sonic.TimeStep = 6;
+    sonic.Speed = 250;
+    for (int k = 0; k < 2 * N; ++k) sonic.Samples[size_t(k)] = qint16(k < N ? k + 1 : -(k - N + 1));
+    sonic.Trailer.ElapsedTime = 99;
+    const QByteArray s = record::encode(sonic);
+    ASSERT_EQ(s.size(), 48 + 4 * N);
+    const RecordReader t(s);
+    EXPECT_EQ(t.i32(8), 250);
+    EXPECT_EQ(t.i16(12), 1);                  // waveform 1, sample 1
+    EXPECT_EQ(t.i16(12 + 2 * (N - 1)), N);    // waveform 1, sample N
+    EXPECT_EQ(t.i16(12 + 2 * N), -1);         // waveform 2, sample 1
+    EXPECT_EQ(s.mid(12 + 4 * N, 16), QByteArray(16, '\0'));
+    EXPECT_EQ(t.i32(28 + 4 * N + 6), 99);
+    SonicScanRecord sonicBack(2 * N);
+    record::decode(s, sonicBack);
+    EXPECT_EQ(sonicBack, sonic);
+}
+
+TEST_F(RunFileRecordsTest, EveryByteOfAScanBelongsToExactlyOneField) {
+    // A scan's length is the header's ScanLength: 4 x (S + 1) + 28 for S sensors, and for a sonic
+    // mode of six sensors 4 x (S - 1) + 28 + 4N.
+    for (int sensors : {0, 1, 15, runfile::MaxChannels - 1}) {
+        SCOPED_TRACE(sensors);
+        const ChannelScanRecord scan(sensors + 1);
+        EXPECT_EQ(scan.size(), 4 * (sensors + 1) + 28);
+        EXPECT_EVERY_BYTE_OF_IN_ONE_FIELD(scan);
+    }
+    for (int n : {0, 1, 2000}) {
+        SCOPED_TRACE(n);
+        const SonicScanRecord sonic(2 * n);
+        EXPECT_EQ(sonic.size(), 4 * (6 - 1) + 28 + 4 * n);
+        EXPECT_EVERY_BYTE_OF_IN_ONE_FIELD(sonic);
+    }
+}
