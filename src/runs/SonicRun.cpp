@@ -212,7 +212,6 @@ void stopStream() {
 // Steps 10 and 11: the report and the screen after the run.
 void endOfRun() {
     const qint16 kind = decodedScan().OverflowType;
-    if (kind == 4) reportCurrentShutdown();
     if (logRunSummary()) copyNotesAndBackup();
     screen().hideBarTool("MB-Sonic");
     sonic().hideSonicPanel();
@@ -268,6 +267,8 @@ void Vek_AcquireData_Sonic() {
         startStream();
         frameLoop();
     }
+    // Named while the current that ended the run is still the one read: the power-down zeroes it.
+    if (decodedScan().OverflowType == 4) reportCurrentShutdown();
     stopStream();
     endOfRun();
 }

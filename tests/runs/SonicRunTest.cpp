@@ -231,7 +231,9 @@ TEST_F(SonicRunTest, TheEndReportFollowsRecordingAndWhatReachedTheFile) {
         stopAfter(box, 4500);
         startSonic();
         EXPECT_FALSE(QFileInfo::exists(sonicFile(1)));
+        // The tool stood at 100 m the whole run.
         EXPECT_EQ(loggedTexts().filter("Depth range tripped by tool ").size(), 1);
+        EXPECT_TRUE(loggedTexts().contains("Depth range tripped by tool 100.00 to 100.00"));
         EXPECT_GT(liveRings().RingCount, 0);
     }
     {
@@ -276,9 +278,14 @@ TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
     EXPECT_FALSE(forced);
     EXPECT_EQ(decodedScan().OverflowType, 4);
     const QStringList log = loggedTexts();
-    EXPECT_EQ(log.filter("Tool current was ").size(), 1) << log.join("\n").toStdString();
-    EXPECT_TRUE(log.contains("Exceeds factory recommended maximum of 180 ma"));
-    EXPECT_TRUE(log.contains("Tool shut down."));
+    // The three lines together, naming the current the box gave (190 mA) and the limit, 1.2 x the
+    // tool's 150 mA.
+    const qsizetype at = log.indexOf("Tool current was 190 ma");
+    ASSERT_GE(at, 0) << log.join("\n").toStdString();
+    EXPECT_EQ(log.mid(at, 3), (QStringList{"Tool current was 190 ma",
+                                           "Exceeds factory recommended maximum of 180 ma",
+                                           "Tool shut down."}));
+    EXPECT_EQ(log.filter("Tool current was ").size(), 1);
     EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
     EXPECT_EQ(appState().ProgramState, "ACQUIRE");
     EXPECT_FALSE(box.toolPowered());
