@@ -214,6 +214,49 @@ TEST_F(SonicRecordTest, ColoursFollowTheGainAndAFlatWaveformIsGreenWithAutoscale
         drawsonicdensitylogs(view(100, c.autoscale));
         for (int x : {40, 120, 220, 290, 390})
             for (int y : {40, 41, 42}) EXPECT_EQ(at(x, y), c.colour) << x << "," << y;
+        // The first colour row is the three lines from 40.
+        EXPECT_EQ(at(120, 39), white);
+        EXPECT_EQ(at(120, 43), white);
+    }
+}
+
+TEST_F(SonicRecordTest, WithAutoscaleAFlatTraceLiesOnItsBaseline) {
+    flat(0);
+    sonicDisplayState().SonicPeakNear = sonicDisplayState().SonicPeakFar = 0;
+    drawsonicwavelogs(view(100, true));
+    for (int x : {60, 150, 200, 330, 430}) {  // within the samples of each panel
+        SCOPED_TRACE(x);
+        EXPECT_EQ(at(x, 40), black);
+        EXPECT_EQ(at(x, 39), white);
+        EXPECT_EQ(at(x, 41), white);
+    }
+}
+
+TEST_F(SonicRecordTest, DepthLabelsFollowTheRunningTotalOfEachVariant) {
+    struct Case {
+        bool traces;
+        qint32 total;  // `SonicRowTotal` after the call
+        bool label;
+    };
+    const Case cases[] = {
+        {true, 1, false}, {true, 2, true},  {true, 9, false},  {true, 16, true},
+        {false, 2, false}, {false, 4, false}, {false, 8, true}, {false, 12, false},
+        {false, 16, true},
+    };
+    auto recorder = std::make_shared<platform::DrawingRecorder>();
+    picture.setRecorder(recorder, "pictlog");
+    size_t before = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.traces ? "traces" : "colour").arg(c.total).toStdString());
+        displayState().SonicRowCount = 0;
+        displayState().SonicRowTotal = c.total - 1;
+        if (c.traces)
+            drawsonicwavelogs(view());
+        else
+            drawsonicdensitylogs(view());
+        const size_t texts = recorder->calls("TextOut").size();
+        EXPECT_EQ(texts - before, c.label ? 1u : 0u);
+        before = texts;
     }
 }
 
