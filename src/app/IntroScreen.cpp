@@ -60,6 +60,7 @@
 #include "display/DisplayState.h"
 #include "app/EquipmentWindows.h"
 #include "app/WinchRunWindows.h"
+#include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -212,6 +213,7 @@ IntroScreen::IntroScreen()
     };
     linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
     linkScreenHooks().showVekCurrent = [this] { Vek_ShowVekCurrent({probecurrent, probevoltage}); };
+    linkScreenHooks().frmNoVekFound = askRetryNoVekFound;
     runDisplays().onChanged = [this] { showRunDisplays(); };
     installRunPanel();
     runStatusHooks().setupDistances = [] {
@@ -221,6 +223,7 @@ IntroScreen::IntroScreen()
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
     installReviewDisplay(*this);
     installEquipmentWindows();
+    installStoredEquipment();
     installFileManager(*this);
     installNotepad(*this);
     installScaleFrame(*this);
@@ -243,11 +246,6 @@ IntroScreen::IntroScreen()
     setup.showEquipment = [] { callHook(introScreenHooks().frmEquipment); };
     setup.showCalibTest = [] { callHook(introScreenHooks().frmCalibTest); };
     setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };
-    setup.showSearchTick = [this](bool on) {
-        controlbar.Bands("ch-setup")
-            .Tools("Setup-Veksearch")
-            .setPicture(on ? "img_tickyes" : "img_tickno");
-    };
 }
 
 IntroScreen::~IntroScreen() {
@@ -638,6 +636,7 @@ void IntroScreen::startUp() {
 
     platform::setStep(4);
     loadregsettings();
+    showSearchTick();
     // The odometers name the stored units from the start, not only after the setup's OK.
     setunitlabels(1);
     getdatabasecriticalversion();
@@ -771,6 +770,12 @@ void IntroScreen::coverScreen(bool on) {
     } else {
         setGeometry(QRect(QPoint(0, 0), measured));
     }
+}
+
+void IntroScreen::showSearchTick() {
+    controlbar.Bands("ch-setup")
+        .Tools("Setup-Veksearch")
+        .setPicture(appState().VekSearch ? "img_tickyes" : "img_tickno");
 }
 
 bool IntroScreen::commandAvailable(const QString& key) const {

@@ -90,6 +90,8 @@ class IntroScreen : public platform::Form,
     void showHelp();
     // The application's help file: the program folder's "help/tarvik.chm".
     const QString& HelpFile() const { return helpFile_; }
+    // The toolbar's "Setup-Veksearch" tool shows whether the box search is on.
+    void showSearchTick();
     // Whether the toolbar command `key` opens something in this version (its window's hook is
     // installed, the help file is there).
     bool commandAvailable(const QString& key) const;

@@ -112,11 +112,8 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     } else if (key == "Setup-firmware") {
         openSetup(frmSetup::tabFirmware);
     } else if (key == "Setup-Veksearch") {
-        LinkState& link = linkState();
-        link.VekSearch = !link.VekSearch;
-        controlbar.Bands("ch-setup")
-            .Tools("Setup-Veksearch")
-            .setPicture(link.VekSearch ? "img_tickyes" : "img_tickno");
+        app.VekSearch = !app.VekSearch;
+        showSearchTick();
         saveregsettings();
     } else if (platform::setStep(3), key == "MB-Open" || key == "File-open") {
         if (app.ProgramMode.trimmed() != "REVIEW") setprogrammode("REVIEW");

@@ -81,6 +81,17 @@ void reviewMode(IntroScreen& screen) {
     screen.showStatus("Data review mode", "imgmap");
 }
 
+}  // namespace
+
+bool askRetryNoVekFound() {
+    frmNoVekFound::instance().showModal();
+    const bool retry = frmNoVekFound::isLoaded() && frmNoVekFound::instance().retryChosen();
+    frmNoVekFound::unload();
+    return retry;
+}
+
+namespace {
+
 void acquireMode(IntroScreen& screen) {
     lightLamp(screen, "MB-Acquire");
     hideGauges(screen);
@@ -97,10 +108,7 @@ void acquireMode(IntroScreen& screen) {
     Vek_Locate();
     if (linkState().VekModel.isEmpty()) {
         Beep();
-        frmNoVekFound::instance().showModal();
-        const bool retry = frmNoVekFound::isLoaded() && frmNoVekFound::instance().retryChosen();
-        frmNoVekFound::unload();
-        if (retry) setprogrammode("ACQUIRE");
+        if (askRetryNoVekFound()) setprogrammode("ACQUIRE");
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenRun.h"
 #include "app/LogPicture.h"
+#include "core/RegistrySettings.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -49,6 +50,7 @@ struct ShellHookScope::Saved {
     RunStatusHooks status = runStatusHooks();
     RunRoutines routines = runRoutines();
     AcquireRunWindows runWindows = acquireRunWindows();
+    StoredSettingsHooks stored = storedSettingsHooks();
     std::function<void()> linkScreenChanged = linkScreen().onChanged;
     std::function<void(Lamp)> lampsChanged = mainScreenLamps().onChanged;
     std::function<void()> runPanelChanged = runPanel().onChanged;
@@ -70,6 +72,7 @@ ShellHookScope::~ShellHookScope() {
     runStatusHooks() = s.status;
     runRoutines() = s.routines;
     acquireRunWindows() = s.runWindows;
+    storedSettingsHooks() = s.stored;
     linkScreen().onChanged = s.linkScreenChanged;
     mainScreenLamps().onChanged = s.lampsChanged;
     runPanel().onChanged = s.runPanelChanged;
@@ -112,6 +115,7 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(linkScreenHooks, setmenustate),
         HOOK(linkScreenHooks, showVekCurrent),
         HOOK(linkScreenHooks, showWorkbenchCurrent),
+        HOOK(linkScreenHooks, frmNoVekFound),
 
         HOOK(runPanelHooks, clearlogdisplay),
         HOOK(runPanelHooks, setprogrammode),
@@ -125,7 +129,6 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(setupHooks, showCalibTest),
         HOOK(setupHooks, showOldDatabase),
         HOOK(setupHooks, showHoleName),
-        HOOK(setupHooks, showSearchTick),
 
         HOOK(equipmentScreenHooks, showRunPanel),
         HOOK(equipmentScreenHooks, hideRunPanel),
@@ -168,12 +171,17 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(acquireRunWindows, frmCaliperControl),
         HOOK(acquireRunWindows, frmContinue),
         HOOK(acquireRunWindows, drawbullseyelogs),
+
+        HOOK(storedSettingsHooks, setCurrentToolWinch),
+        HOOK(storedSettingsHooks, currentTool),
+        HOOK(storedSettingsHooks, currentWinch),
     };
-    static_assert(hookCount<IntroScreenHooks>() == 27 && hookCount<LinkScreenHooks>() == 4 &&
-                  hookCount<RunPanelHooks>() == 2 && hookCount<SetupHooks>() == 10 &&
+    static_assert(hookCount<IntroScreenHooks>() == 27 && hookCount<LinkScreenHooks>() == 5 &&
+                  hookCount<RunPanelHooks>() == 2 && hookCount<SetupHooks>() == 9 &&
                   hookCount<EquipmentScreenHooks>() == 8 && hookCount<FileManagerHooks>() == 16 &&
                   hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&
-                  hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6,
+                  hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6 &&
+                  hookCount<StoredSettingsHooks>() == 3,
                   "a hook table changed: list each of its hooks above");
     return slots;
 }

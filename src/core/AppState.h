@@ -36,6 +36,12 @@ struct AppState {
     // The reviewed logs are drawn against time.
     bool LogsAgainstTime = false;
 
+    // The box search: whether it runs at all (the toolbar's "Setup-Veksearch" tick), and the code
+    // of the ports it tries (12, 34, or 1 to 4: see the setup window's search options). Both are
+    // kept in the settings store.
+    bool VekSearch = true;
+    qint16 VekComms = 12;
+
     // Screen metrics, set once by the start-up.
     int TwipsPerPixelX = 15;
     int TwipsPerPixelY = 15;

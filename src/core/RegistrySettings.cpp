@@ -5,14 +5,11 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
-#include "setup/SetupHooks.h"
 #include "core/SetupModel.h"
 
 namespace {
@@ -138,6 +135,10 @@ QString sixCharacters(const QString& text) {
 
 }  // namespace
 
+StoredSettingsHooks& storedSettingsHooks() {
+    return platform::ownedState<StoredSettingsHooks>();
+}
+
 bool regsettingsLoaded() {
     return registryState().loaded;
 }
@@ -155,7 +156,6 @@ void clearholedetails() {
 void loadregsettings(SetupModel& s) {
     const platform::RoutineScope routineScope("Utilities_loadregsettings");
     AppState& app = appState();
-    LinkState& link = linkState();
 
     // Project: the drive list keeps the selection its Load made unless an entry matches; the
     // projects root follows the list, not the stored text.
@@ -180,9 +180,10 @@ void loadregsettings(SetupModel& s) {
     }
 
     // WinchTool
-    EquipmentState& eq = equipmentState();
-    eq.CurrentTool = get("WinchTool", "CurrentTool", "");
-    eq.CurrentWinch = get("WinchTool", "CurrentWinch", "");
+    const QString tool = get("WinchTool", "CurrentTool", "");
+    const QString winch = get("WinchTool", "CurrentWinch", "");
+    const StoredSettingsHooks& equipment = storedSettingsHooks();
+    if (equipment.setCurrentToolWinch) equipment.setCurrentToolWinch(tool, winch);
     app.DepthUnits =
         sixCharacters(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
     if (app.DepthUnits == "Metres") {
@@ -207,37 +208,33 @@ void loadregsettings(SetupModel& s) {
         s.SamplingStep.setText("5");
     }
     s.winchscalefactor.setText(get("WinchTool", "WinchScaleFactor", "1.0"));
-    // The stored factor is the equipment's too, so that the next winch change that leaves the
-    // factor alone shows it still.
-    equipmentState().WinchControls.winchscalefactor = s.winchscalefactor.Text();
     s.setup_logdirection.setText(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
     s.setup_allowlogging.setValue(storedWhole("WinchTool", "AllowLogging", "1", 0, 1));
     s.ShowMagneticMarker.setValue(storedWhole("WinchTool", "Magnetic Marker", "0", 0, 1));
     platform::setStep(1);
 
     // Setup
-    link.VekSearch = storedFlag("Setup", "Search", true);
-    if (setupHooks().showSearchTick) setupHooks().showSearchTick(link.VekSearch);
+    app.VekSearch = storedFlag("Setup", "Search", true);
     const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
-    link.VekComms = code;
+    app.VekComms = code;
     const int option = SetupModel::searchOption(code);
     // A code no option stands for selects the first option, and, as choosing that option does,
     // takes its code: the search and the next save use what the window shows.
     s.optVeksearch[option < 0 ? 0 : option].setValue(true);
-    link.VekComms = SetupModel::searchCode(option < 0 ? 0 : option);
+    app.VekComms = SetupModel::searchCode(option < 0 ? 0 : option);
     registryState().loaded = true;
 }
 
 void saveregsettings(const SetupModel& s) {
     const platform::RoutineScope routineScope("Utilities_saveregsettings");
     const AppState& app = appState();
-    const LinkState& link = linkState();
 
     put("Project", "Project_drive", app.Project_drive);
     put("Project", "Current_project", app.Current_project);
     for (const HoleField& f : kHoleFields) put("Hole", f.key, holeText(s, f));
-    put("WinchTool", "CurrentTool", equipmentState().CurrentTool);
-    put("WinchTool", "CurrentWinch", equipmentState().CurrentWinch);
+    const StoredSettingsHooks& equipment = storedSettingsHooks();
+    if (equipment.currentTool) put("WinchTool", "CurrentTool", equipment.currentTool());
+    if (equipment.currentWinch) put("WinchTool", "CurrentWinch", equipment.currentWinch());
     put("WinchTool", "DepthUnits", sixCharacters(app.DepthUnits));
     put("WinchTool", "SamplingMethod", s.SamplingMethod.Text());
     put("WinchTool", "SamplingInterval", s.SamplingStep.Text());
@@ -245,8 +242,8 @@ void saveregsettings(const SetupModel& s) {
     put("WinchTool", "LogDirection", s.setup_logdirection.Text());
     put("WinchTool", "AllowLogging", CStr(s.setup_allowlogging.Value()));
     put("WinchTool", "Magnetic Marker", CStr(s.ShowMagneticMarker.Value()));
-    put("Setup", "Search", link.VekSearch ? "True" : "False");
-    put("Setup", "VekComms", CStr(int(link.VekComms)));
+    put("Setup", "Search", app.VekSearch ? "True" : "False");
+    put("Setup", "VekComms", CStr(int(app.VekComms)));
     platform::syncSettings();
 }
 

@@ -16,9 +16,23 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "platform/Controls.h"
 
 class SetupModel;
+
+// The current tool and winch ("WinchTool"/"CurrentTool", "CurrentWinch") are the equipment's
+// own state: the store hands the two texts it reads to `setCurrentToolWinch` and saves what
+// `currentTool` and `currentWinch` give. The equipment's handlers are installed by the shell at
+// start-up (`installStoredEquipment`); with none installed the store leaves the two alone, in
+// the program and in the store.
+struct StoredSettingsHooks {
+    std::function<void(const QString& tool, const QString& winch)> setCurrentToolWinch;
+    std::function<QString()> currentTool;
+    std::function<QString()> currentWinch;
+};
+StoredSettingsHooks& storedSettingsHooks();
 
 // The four sections, into and out of the setup window's single instance (created hidden on the
 // first use).

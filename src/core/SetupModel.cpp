@@ -1,7 +1,6 @@
 #include "core/SetupModel.h"
 
 #include "core/AppState.h"
-#include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/SharedState.h"
@@ -158,5 +157,5 @@ void SetupModel::optnosensoroffset_Click() {
 
 void SetupModel::optVeksearch_Click(int Index) {
     const qint16 code = searchCode(Index);
-    if (code != 0) linkState().VekComms = code;
+    if (code != 0) appState().VekComms = code;
 }

@@ -1,5 +1,6 @@
 #include "equipment/EquipmentState.h"
 
+#include "core/RegistrySettings.h"
 #include "core/SetupModel.h"
 #include "platform/SharedState.h"
 
@@ -7,11 +8,25 @@ EquipmentState& equipmentState() {
     return platform::ownedState<EquipmentState>();
 }
 
+void installStoredEquipment() {
+    StoredSettingsHooks& h = storedSettingsHooks();
+    h.setCurrentToolWinch = [](const QString& tool, const QString& winch) {
+        EquipmentState& eq = equipmentState();
+        eq.CurrentTool = tool;
+        eq.CurrentWinch = winch;
+    };
+    h.currentTool = [] { return equipmentState().CurrentTool; };
+    h.currentWinch = [] { return equipmentState().CurrentWinch; };
+}
+
+void showWinchDepthFactor(const QString& text) {
+    setupModel().winchscalefactor.setText(text);
+}
+
 void SetupWinchControls::changed() const {
     SetupModel& m = setupModel();
     m.lbscalefactor.setVisible(lbscalefactorVisible);
     m.winchscalefactor.setVisible(winchscalefactorVisible);
-    m.winchscalefactor.setText(winchscalefactor);
     m.lbwinchname.setCaption(lbwinchname);
     m.newcablelength.setText(newcablelength);
     m.newscalefactor.setText(newscalefactor);

@@ -16,12 +16,12 @@
 
 // The winch controls of the setup window's winch-and-tool page, as the equipment routines leave
 // them. Each change goes on to the same controls of the settings model (`setupModel()`) at once,
-// whether or not the setup window exists; the window is bound to those. The operator's own
-// changes of `winchscalefactor` (and the text the settings load gives it) come back here.
+// whether or not the setup window exists; the window is bound to those. The depth factor's text
+// is kept by the model's `winchscalefactor` alone (`showWinchDepthFactor`), since the operator
+// and the settings load write it there too.
 struct SetupWinchControls {
     bool lbscalefactorVisible = false;
     bool winchscalefactorVisible = false;
-    QString winchscalefactor;  // the current winch's depth factor text
     QString lbwinchname = "Current winch : -- none selected --";
     QString newcablelength;
     QString newscalefactor;
@@ -91,3 +91,10 @@ struct EquipmentState {
 };
 
 EquipmentState& equipmentState();
+
+// Hands the settings store the current tool and winch to keep (`storedSettingsHooks`); the
+// shell calls it at start-up.
+void installStoredEquipment();
+
+// The current winch's depth factor text into the settings model's `winchscalefactor`.
+void showWinchDepthFactor(const QString& text);

@@ -305,7 +305,7 @@ void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
     if (texts.size() == 1) {
         EquipmentState& eq = equipmentState();
         eq.CurrentWinch = only;
-        eq.WinchControls.winchscalefactor = CStr(db.winches.front().DepthFactor);
+        showWinchDepthFactor(CStr(db.winches.front().DepthFactor));
         eq.WinchControls.changed();
     }
 }
@@ -490,7 +490,7 @@ void showwinchoptions() {
     wc.comupdatedepthscalingEnabled = found;
     wc.comupdatewinchEnabled = found;
     if (found) {
-        wc.winchscalefactor = CStr(eq.CurrentWinchRec.DepthFactor);
+        showWinchDepthFactor(CStr(eq.CurrentWinchRec.DepthFactor));
         wc.lbwinchname = "Current winch : " + eq.CurrentWinchRec.Description.trimmed();
         wc.newcablelength = CStr(int(eq.CurrentWinchRec.CableLength));
         wc.newscalefactor = CStr(eq.CurrentWinchRec.DepthFactor);

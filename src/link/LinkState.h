@@ -22,9 +22,8 @@ struct LinkState {
     bool CaliperOpen = false;
     bool CaliperClosed = false;
 
-    // Search and command options.
-    bool VekSearch = true;
-    qint16 VekComms = 12;
+    // Search and command options (whether to search and which ports are the application core's
+    // `VekSearch` and `VekComms`).
     qint16 VekSearchPasses = 2;
     bool CheckStatusAfterCommand = true;
     bool DiagnosticsOpen = false;

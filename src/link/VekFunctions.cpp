@@ -10,7 +10,6 @@
 #include "link/LinkScreen.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "link/frmNoVekFound.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
@@ -316,7 +315,7 @@ void search() {
     s.VekModel.clear();  // known again only when a box answers
     setHourglass(true);
     showinformationOnMainScreen("Searching for Vek", "");
-    const SearchPlan plan = searchPlan(s.VekComms);
+    const SearchPlan plan = searchPlan(appState().VekComms);
     double progress = 10;
     setProgress(progress);
     const double step = 90.0 / (s.VekSearchPasses * double(plan.ports.size()) * 2.01);
@@ -376,7 +375,7 @@ int Vek_Locate() {
     LinkState& s = linkState();
     LinkScreen& screen = linkScreen();
     s.StreamUnderWay = false;
-    if (!s.VekSearch) {
+    if (!appState().VekSearch) {
         s.VekModel.clear();
         s.VekLastStatus = -1;
         screen.StatusText = " Vek search cancelled by user";
@@ -554,11 +553,8 @@ bool Vek_LocateWithRetry() {
         Vek_Locate();
         if (!linkState().VekModel.isEmpty()) return true;
         Beep();
-        frmNoVekFound& window = frmNoVekFound::instance();
-        window.showModal();
-        const bool retry = window.retryChosen();
-        frmNoVekFound::unload();
-        if (!retry) return false;
+        const auto& retry = linkScreenHooks().frmNoVekFound;
+        if (!retry || !retry()) return false;
         DoEvents();
     }
 }

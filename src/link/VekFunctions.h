@@ -39,7 +39,8 @@ bool Vek_StreamUnderWay();
 // logs the first miss of a row. A poll while the link is busy is skipped. 1 when a depth came.
 int Vek_PollDepth();
 
-// Acquire mode's search: searches; with no box found, beeps and shows frmNoVekFound; on "Retry"
+// Acquire mode's search: searches; with no box found, beeps and shows the no-box window
+// (`linkScreenHooks().frmNoVekFound`); on "Retry"
 // searches again (one window after the other), on "Close" gives up. True when a box is known.
 bool Vek_LocateWithRetry();
 

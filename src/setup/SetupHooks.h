@@ -28,8 +28,6 @@ struct SetupHooks {
     std::function<void()> showOldDatabase;
     // The main screen's hole label.
     std::function<void(const QString&)> showHoleName;
-    // The main screen's toolbar tick of the box-search switch.
-    std::function<void(bool)> showSearchTick;
 };
 
 SetupHooks& setupHooks();

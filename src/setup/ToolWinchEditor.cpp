@@ -178,7 +178,7 @@ void updatewinchdepthfactor(const QString& text) {
     if (!written) return;
     EquipmentState& eq = equipmentState();
     eq.CurrentWinchRec.DepthFactor = factor;
-    eq.WinchControls.winchscalefactor = CStr(factor);
+    showWinchDepthFactor(CStr(factor));
     eq.WinchControls.changed();
 }
 

@@ -60,11 +60,7 @@ frmSetup::frmSetup()
     model_.filedrive.onClick = onWindow(&frmSetup::filedrive_Click);
     model_.ToolID.onClick = onWindow(&frmSetup::ToolID_Click);
     model_.WinchID.onClick = onWindow(&frmSetup::WinchID_Click);
-    // The equipment routines set the model's winch controls themselves; the operator's scale
-    // factor goes back to the equipment state.
-    model_.winchscalefactor.onChange = [] {
-        equipmentState().WinchControls.winchscalefactor = setupModel().winchscalefactor.Text();
-    };
+    // The equipment routines set the model's winch controls themselves.
     connectWinchToolHandlers();
     wirePages();
     connectReviewHandlers(true);

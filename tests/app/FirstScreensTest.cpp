@@ -225,4 +225,12 @@ TEST_F(ShellTest, CalibrateTestWithoutItsWindowIsOfferedDisabledAndTakesNoClick)
     EXPECT_EQ(opened, QStringList({"frmCalibTest"}));
 }
 
+// The box-search switch read at start-up shows on the toolbar's tick.
+TEST_F(ShellTest, TheStoredSearchSwitchShowsOnTheToolbarTick) {
+    SaveSetting("Tarvik", "Setup", "Search", "False");
+    IntroScreen& screen = start();
+    EXPECT_FALSE(appState().VekSearch);
+    EXPECT_EQ(screen.controlbar.Bands("ch-setup").Tools("Setup-Veksearch").Picture(), "img_tickno");
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ class ProgramModesTest : public ShellTest {
         for (const char* name : {"frmEquipment", "frmCalibTest_withoutBox", "frmCalibTest_withBox",
                                  "frmCalibTest", "equispace_currentlogs"})
             record(name);
-        linkState().VekComms = 1;  // COM1 only
+        appState().VekComms = 1;  // COM1 only
     }
 
     // Records the call of the hook `name`.
@@ -152,7 +152,7 @@ TEST_F(ProgramModesTest, CalibrateTestWithAndWithoutABox) {
     // With a box and no tool chosen: the setup window's winch and tool tab first.
     calls.clear();
     ports.installBox(2);
-    linkState().VekComms = 2;
+    appState().VekComms = 2;
     modal.expect("frmSetup", [](QDialog& d) {
         EXPECT_EQ(static_cast<frmSetup&>(d).TbSetup.Tab(), frmSetup::tabWinchTool);
     });

@@ -425,7 +425,7 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
     veksim::BoxConfig config;
     config.startDepth = 25.0;
     veksim::VekBox& box = ports.installBox(1, config);
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
     Vek_Locate();
     ASSERT_EQ(linkState().VekPort, 1);
     box.clearCommands();
@@ -458,7 +458,7 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
 
 TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
     veksim::VekBox& box = ports.installBox(1);
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
     Vek_Locate();
     ASSERT_EQ(linkState().VekPort, 1);
     box.faults().statusBits = 0x08;

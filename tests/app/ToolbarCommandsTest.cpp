@@ -179,13 +179,13 @@ TEST_F(ToolbarCommandsTest, SetupOpensOnTheRightTab) {
 
 TEST_F(ToolbarCommandsTest, BoxSearchToggleWritesTheSettingBothWays) {
     platform::BarTool& search = screen->controlbar.Bands("ch-setup").Tools("Setup-Veksearch");
-    const bool start = linkState().VekSearch;
+    const bool start = appState().VekSearch;
     click("Setup-Veksearch");
-    EXPECT_EQ(linkState().VekSearch, !start);
+    EXPECT_EQ(appState().VekSearch, !start);
     EXPECT_EQ(search.Picture(), start ? "img_tickno" : "img_tickyes");
     EXPECT_EQ(GetSetting("Tarvik", "Setup", "Search"), start ? "False" : "True");
     click("Setup-Veksearch");
-    EXPECT_EQ(linkState().VekSearch, start);
+    EXPECT_EQ(appState().VekSearch, start);
     EXPECT_EQ(search.Picture(), start ? "img_tickyes" : "img_tickno");
     EXPECT_EQ(GetSetting("Tarvik", "Setup", "Search"), start ? "True" : "False");
 }

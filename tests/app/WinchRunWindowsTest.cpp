@@ -40,7 +40,7 @@ class WinchRunWindowsTest : public ShellTest {
         veksim::BoxConfig config;
         config.startDepth = startDepth;
         veksim::VekBox& box = ports.installBox(1, config);
-        linkState().VekComms = 1;
+        appState().VekComms = 1;
         Vek_Locate();
         EXPECT_EQ(linkState().VekPort, 1);
         box.clearCommands();

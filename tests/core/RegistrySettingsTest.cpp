@@ -8,12 +8,10 @@
 #include "core/EventLog.h"
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
-#include "setup/SetupHooks.h"
 #include "core/SetupModel.h"
 #include "support/TarvikTest.h"
 
@@ -39,6 +37,11 @@ QString eventLog() {
 
 class RegistrySettingsTest : public TarvikTest {
   protected:
+    // The current tool and winch reach the store as the program's start-up wires them.
+    void SetUp() override {
+        TarvikTest::SetUp();
+        installStoredEquipment();
+    }
     SetupModel s;
 };
 
@@ -70,8 +73,8 @@ TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
     EXPECT_EQ(setupModel().setup_allowlogging.Value(), 1);
     EXPECT_EQ(setupModel().ShowMagneticMarker.Value(), 0);
-    EXPECT_TRUE(linkState().VekSearch);
-    EXPECT_EQ(linkState().VekComms, 12);
+    EXPECT_TRUE(appState().VekSearch);
+    EXPECT_EQ(appState().VekComms, 12);
     EXPECT_EQ(setupModel().optVeksearch.selectedIndex(), 0);
     EXPECT_EQ(eventLog(), "") << "defaults are not faults";
 }
@@ -96,7 +99,7 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     s.setup_logdirection.setText("UP");
     s.setup_allowlogging.setValue(0);
     s.ShowMagneticMarker.setValue(1);
-    linkState().VekSearch = false;
+    appState().VekSearch = false;
     s.optVeksearch[1].setValue(true);
     equipmentState().CurrentTool = "K305    Deviation - magnetics  SN-D-1";
     equipmentState().CurrentWinch = "W500  Minilog 500 m winch  SN-M-1";
@@ -111,11 +114,13 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     EXPECT_EQ(stored("Setup", "VekComms"), "34");
     EXPECT_EQ(stored("Project", "Project_drive"), "/media/field");
     EXPECT_EQ(stored("Hole", "HoleID"), "BH-07");
+    EXPECT_EQ(stored("WinchTool", "CurrentTool"), "K305    Deviation - magnetics  SN-D-1");
 
     platform::setSettingsFile(root() + "/settings.ini");  // read back from the file
     std::map<QString, QString> before;
     for (const char* key : kHoleKeys) before[key] = stored("Hole", key);
     platform::resetAllState();
+    installStoredEquipment();  // as the next start-up does
     SetupModel again;
     loadregsettings(again);
     for (const char* key : kHoleKeys) EXPECT_EQ(stored("Hole", key), before[key]) << key;
@@ -133,8 +138,8 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     EXPECT_EQ(again.setup_logdirection.Text(), "UP");
     EXPECT_EQ(again.setup_allowlogging.Value(), 0);
     EXPECT_EQ(again.ShowMagneticMarker.Value(), 1);
-    EXPECT_FALSE(linkState().VekSearch);
-    EXPECT_EQ(linkState().VekComms, 34);
+    EXPECT_FALSE(appState().VekSearch);
+    EXPECT_EQ(appState().VekComms, 34);
     EXPECT_EQ(again.optVeksearch.selectedIndex(), 1);
     EXPECT_EQ(equipmentState().CurrentTool, "K305    Deviation - magnetics  SN-D-1");
     EXPECT_EQ(equipmentState().CurrentWinch, "W500  Minilog 500 m winch  SN-M-1");
@@ -177,15 +182,13 @@ TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeBec
         SetupModel m;
         loadregsettings(m);
         EXPECT_EQ(m.optVeksearch.selectedIndex(), c.option) << c.stored;
-        EXPECT_EQ(linkState().VekComms, c.code) << c.stored;
+        EXPECT_EQ(appState().VekComms, c.code) << c.stored;
         saveregsettings(m);
         EXPECT_EQ(stored("Setup", "VekComms"), QString::number(c.code)) << c.stored;
     }
 }
 
 TEST_F(RegistrySettingsTest, StoredSearchSwitchReadsTrueFalseAndNumbers) {
-    bool tick = true;
-    setupHooks().showSearchTick = [&](bool on) { tick = on; };
     const struct {
         const char* stored;
         bool on;
@@ -193,8 +196,7 @@ TEST_F(RegistrySettingsTest, StoredSearchSwitchReadsTrueFalseAndNumbers) {
     for (const auto& c : cases) {
         store("Setup", "Search", c.stored);
         loadregsettings(s);
-        EXPECT_EQ(linkState().VekSearch, c.on) << c.stored;
-        EXPECT_EQ(tick, c.on) << c.stored;
+        EXPECT_EQ(appState().VekSearch, c.on) << c.stored;
     }
 }
 
@@ -244,8 +246,8 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         EXPECT_EQ(m.loginches.ListIndex(), 1);
         EXPECT_EQ(m.setup_allowlogging.Value(), 1);
         EXPECT_EQ(m.ShowMagneticMarker.Value(), 0);
-        EXPECT_EQ(linkState().VekComms, 12);
-        EXPECT_TRUE(linkState().VekSearch);
+        EXPECT_EQ(appState().VekComms, 12);
+        EXPECT_TRUE(appState().VekSearch);
         EXPECT_EQ(appState().DepthUnits, "Metres");
         EXPECT_EQ(m.SamplingMethod.Text(), "TIME");
         EXPECT_EQ(m.setup_logdirection.Text(), "DOWN");

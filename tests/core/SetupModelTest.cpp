@@ -127,11 +127,11 @@ TEST_F(SetupModelTest, SearchOptionsSetTheirPortCodes) {
     const qint16 codes[] = {12, 34, 1, 2, 3, 4};
     for (int i = 0; i < 6; ++i) {
         s.optVeksearch[i].setValue(true);
-        EXPECT_EQ(linkState().VekComms, codes[i]) << "option " << i;
+        EXPECT_EQ(appState().VekComms, codes[i]) << "option " << i;
         EXPECT_EQ(SetupModel::searchOption(codes[i]), i);
     }
     s.optVeksearch_Click(6);
-    EXPECT_EQ(linkState().VekComms, 4);
+    EXPECT_EQ(appState().VekComms, 4);
     EXPECT_EQ(SetupModel::searchOption(7), -1);
 }
 

@@ -79,7 +79,7 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     box.startDepth = 25.0;
     box.depthFactor = equipmentState().CurrentWinchRec.DepthFactor;
     ports.installBox(1, box);
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
 
     modal.expect("frmEquipment", [](QDialog& d) {
         auto& w = static_cast<frmEquipment&>(d);
@@ -150,7 +150,7 @@ TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndW
     QDir().mkpath(app.ProjectRoot + "Kestrel");
     setupModel().HoleID.setText("BH1");
     ports.installBox(1, veksim::BoxConfig{});
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
     app.ProgramMode = "ACQUIRE";
     linkState().VekModel = "Vek4";
 
@@ -196,7 +196,7 @@ TEST_F(AcquireEndToEndTest, AcquireWithoutAProjectLeadsThroughProjectAndHoleToTh
     ASSERT_NO_FATAL_FAILURE(ownGammaToolAndWinch());
     ASSERT_TRUE(appState().Current_project.trimmed().isEmpty());
     ports.installBox(1, veksim::BoxConfig{});
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
 
     const QString drive = root();
     QDir().mkpath(platform::projectsRoot(drive));

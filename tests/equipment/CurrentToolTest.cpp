@@ -196,7 +196,7 @@ TEST_F(CurrentTool, WinchControlsShowTheCurrentWinchOrNone) {
     EXPECT_EQ(eq.CurrentWinchRec.CableLength, 1000);
     EXPECT_TRUE(wc.lbscalefactorVisible);
     EXPECT_TRUE(wc.winchscalefactorVisible);
-    EXPECT_EQ(wc.winchscalefactor, "0.5");
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "0.5");
     EXPECT_EQ(wc.lbwinchname, "Current winch : Corvan 1000 m electric winch");
     EXPECT_EQ(wc.newcablelength, "1000");
     EXPECT_EQ(wc.newscalefactor, "0.5");
@@ -207,7 +207,7 @@ TEST_F(CurrentTool, WinchControlsShowTheCurrentWinchOrNone) {
     choose("", "W9  Unknown  SN-W-9");
     EXPECT_FALSE(wc.lbscalefactorVisible);
     EXPECT_FALSE(wc.winchscalefactorVisible);
-    EXPECT_EQ(wc.winchscalefactor, "0.5");  // the text stays; the box is hidden
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "0.5");  // the text stays; the box is hidden
     EXPECT_EQ(wc.lbwinchname, "Current winch : -- none selected --");
     EXPECT_EQ(wc.newcablelength, "");
     EXPECT_EQ(wc.newscalefactor, "");

@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 
 #include "EquipmentFixtures.h"
+#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/Numbers.h"
@@ -199,7 +200,7 @@ TEST_F(ToolLists, UserListsAndTheirChoosers) {
     loaduserwinchlist(list, combo);
     EXPECT_EQ(list.DisplayText(0), "\\BW1000  Corvan 1000 m electric winch  SN-W-7");
     EXPECT_EQ(eq.CurrentWinch, "W1000  Corvan 1000 m electric winch  SN-W-7");
-    EXPECT_EQ(eq.WinchControls.winchscalefactor, "1.25");
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.25");
 
     // Two tools: nothing is chosen and the current tool stays.
     addusertool(1, "D-101");

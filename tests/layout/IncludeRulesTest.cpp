@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -64,18 +63,6 @@ bool isWindowsOwnFile(const SourceFile& s) {
 
 bool isShell(const SourceFile& s) { return s.folder == "app" || s.path == "main.cpp"; }
 
-// Includes that break a rule today and are on their way out; none may be added.
-const QSet<QString>& allowed() {
-    static const QSet<QString> list = {
-        "core/RegistrySettings.cpp -> equipment/EquipmentState.h",
-        "core/RegistrySettings.cpp -> link/LinkState.h",
-        "core/RegistrySettings.cpp -> setup/SetupHooks.h",
-        "core/SetupModel.cpp -> link/LinkState.h",
-        "link/VekFunctions.cpp -> link/frmNoVekFound.h",
-    };
-    return list;
-}
-
 // The rule an include of a file breaks, or empty.
 QString brokenRule(const SourceFile& s, const QString& include) {
     const QString target = include.contains('/') ? include.section('/', 0, 0) : QString();
@@ -103,7 +90,7 @@ TEST(IncludeRules, EveryIncludeKeepsTheHouseOneWay) {
     for (const SourceFile& s : files) {
         for (const QString& include : includesOf(s)) {
             const QString rule = brokenRule(s, include);
-            if (rule.isEmpty() || allowed().contains(s.path + " -> " + include)) continue;
+            if (rule.isEmpty()) continue;
             ADD_FAILURE() << "src/" << s.path.toStdString() << " includes \""
                           << include.toStdString() << "\": " << rule.toStdString();
         }

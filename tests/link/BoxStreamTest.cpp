@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LinkTestSupport.h"
+#include "core/AppState.h"
 #include "support/ShippedTool.h"
 #include "ToolFromDatabase.h"
 #include "equipment/ToolDatabaseFile.h"
@@ -24,7 +25,7 @@ class BoxStreamTest : public LinkTest {
         config.faults = faults;
         config.winchSpeed = 6.0;
         veksim::VekBox& box = ports.installBox(1, config);
-        linkState().VekComms = 1;
+        appState().VekComms = 1;
         Vek_Locate();
         linkState().CheckStatusAfterCommand = false;
         Vek_Command("PA50");

@@ -20,7 +20,7 @@ class VekCommandTest : public LinkTest {
   protected:
     veksim::VekBox& found(BoxModel model = BoxModel::Vek4, int port = 2) {
         veksim::VekBox& box = boxOn(port, model);
-        linkState().VekComms = qint16(port);
+        appState().VekComms = qint16(port);
         Vek_Locate();
         EXPECT_EQ(linkState().VekPort, port);
         box.clearCommands();
@@ -209,7 +209,7 @@ TEST_F(VekCommandTest, FirmwareVersionsOfBoxAndTool) {
     veksim::BoxConfig c;
     c.tool.firmware = "MX-3.1";
     veksim::VekBox& box = ports.installBox(1, c);
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
     Vek_Locate();
     EXPECT_EQ(linkState().VekFirmwareVersion, "V4.07");
     QString version = "old";

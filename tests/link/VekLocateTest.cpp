@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LinkTestSupport.h"
+#include "core/AppState.h"
 #include "link/LinkScreen.h"
 #include "link/VekFunctions.h"
+#include "app/ProgramModes.h"
 #include "link/frmNoVekFound.h"
 #include "platform/SerialPort.h"
 
@@ -131,7 +133,7 @@ TEST_F(VekLocateTest, PortsAndMessageFollowTheSearchSetting) {
         SCOPED_TRACE(c.vekComms);
         platform::resetAllState();
         for (int p = 1; p <= 4; ++p) ports.installBusyLine(p);
-        linkState().VekComms = qint16(c.vekComms);
+        appState().VekComms = qint16(c.vekComms);
         linkState().VekSearchPasses = 1;
         Vek_Locate();
         for (int p = 1; p <= 4; ++p) {
@@ -150,7 +152,7 @@ TEST_F(VekLocateTest, PortsAndMessageFollowTheSearchSetting) {
 TEST_F(VekLocateTest, ProbeReplyOfOneByteFindsNoBox) {
     veksim::VekBox& box = boxOn(1);
     box.faults().shortStatus = true;
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
     linkState().VekSearchPasses = 1;
     Vek_Locate();
     EXPECT_TRUE(linkState().VekModel.isEmpty());
@@ -161,7 +163,7 @@ TEST_F(VekLocateTest, ProbeReplyOfOneByteFindsNoBox) {
 
 TEST_F(VekLocateTest, SearchSwitchedOffTouchesNoPort) {
     boxOn(1);
-    linkState().VekSearch = false;
+    appState().VekSearch = false;
     linkState().VekLastStatus = 145;
     linkState().VekModel = "Vek4";
     Vek_Locate();
@@ -200,9 +202,12 @@ TEST_F(VekLocateTest, BannerAndPointerDuringTheSearch) {
 }
 
 // Acquire mode searches again on Retry, one window after the other, never one inside another.
+// The link reaches the no-box window only through the hook the shell installs.
 TEST_F(VekLocateTest, RetryInTheNoBoxWindowSearchesAgainWithoutNesting) {
     ports.installSilentLine(1);
     ports.installSilentLine(2);
+    EXPECT_FALSE(Vek_LocateWithRetry()) << "with no window to ask, the search gives up";
+    linkScreenHooks().frmNoVekFound = askRetryNoVekFound;
     bool insideWindow = false;
     auto press = [&](const char* button) {
         return [&, button](QDialog& d) {

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     eq.ToolModeIndex = 1;
     getcurrentsensorfactors();
 
-    linkState().VekComms = 1;
+    appState().VekComms = 1;
     Vek_Locate();
     if (linkState().VekModel.isEmpty()) return fail("no box on COM1");
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "OperatorHand.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Clock.h"
@@ -24,7 +25,7 @@ class AcquireRunPtyTest : public AcquireRunWorld {
     void SetUp() override {
         AcquireRunWorld::SetUp();
         platform::setClock(nullptr);  // vek-sim plays in real time
-        linkState().VekComms = 1;
+        appState().VekComms = 1;
         testing_support::useShippedTool("K101");
     }
 

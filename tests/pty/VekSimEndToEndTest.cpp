@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AppState.h"
 #include "link/LinkTestSupport.h"
 #include "link/LinkScreen.h"
 #include "link/VekFunctions.h"
@@ -15,7 +16,7 @@ class VekSimEndToEndTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         platform::setClock(nullptr);  // the real clock: vek-sim plays in real time
-        linkState().VekComms = 1;     // COM1 only, pointed at vek-sim
+        appState().VekComms = 1;     // COM1 only, pointed at vek-sim
     }
 };
 

@@ -33,7 +33,7 @@ class WinchRunPtyTest : public ShellTest {
         ShellTest::SetUp();
         platform::setClock(nullptr);  // vek-sim plays in real time
         screen = &start();
-        linkState().VekComms = 1;
+        appState().VekComms = 1;
         appState().ProgramMode = "ACQUIRE";
         appState().ProgramState = "OFF";
         equipmentState().CurrentToolRec.ToolID = "K289";

@@ -188,7 +188,7 @@ class AcquireRunTest : public AcquireRunWorld {
         config.winchSpeed = winchSpeed;
         config.startDepth = startDepth;
         veksim::VekBox& box = ports.installBox(1, config);
-        linkState().VekComms = 1;
+        appState().VekComms = 1;
         Vek_Locate();
         EXPECT_FALSE(linkState().VekModel.isEmpty());
         box.clearCommands();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AcquireRunSupport.h"
+#include "core/AppState.h"
 #include "core/EventLog.h"
 #include "datafiles/RunFileReader.h"
 #include "display/DisplayState.h"
@@ -59,7 +60,7 @@ class SonicRunTest : public AcquireRunTest {
         config.winchSpeed = winchSpeed;
         config.startDepth = 100.0;
         veksim::VekBox& box = ports.installBox(1, config);
-        linkState().VekComms = 1;
+        appState().VekComms = 1;
         Vek_Locate();
         EXPECT_EQ(linkState().VekModel, "Vek4");
         box.clearCommands();

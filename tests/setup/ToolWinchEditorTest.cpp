@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolFixtures.h"
+#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/MsgBox.h"
@@ -228,7 +229,7 @@ TEST_F(WinchUpdates, DepthFactorIsStoredAtItsPlaceAndZeroIsRefused) {
     EXPECT_EQ(readToolDatabase(userDatabasePath()).winches[2].DepthFactor, 1.02);
     const EquipmentState& eq = equipmentState();
     EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
-    EXPECT_EQ(eq.WinchControls.winchscalefactor, "1.02");
+    EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.02");
 
     for (const char* zero : {"0", "abc", "", " -0.0"}) {
         msgbox.expect(vbOK, "A depth scale factor of 0");

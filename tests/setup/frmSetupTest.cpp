@@ -34,6 +34,11 @@ frmSetup& setupWindow(QDialog& d) {
 
 class frmSetupTest : public TarvikTest {
   protected:
+    // The current tool and winch reach the store as the program's start-up wires them.
+    void SetUp() override {
+        TarvikTest::SetUp();
+        installStoredEquipment();
+    }
     std::vector<QString> calls;
     void recordHooks() {
         SetupHooks& h = setupHooks();
@@ -325,7 +330,7 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     EXPECT_EQ(stored("Setup", "VekComms"), "<missing>");
     // Acting at once, they stay in force; method and step wait for an OK.
     EXPECT_EQ(appState().DepthUnits, "Feet  ");
-    EXPECT_EQ(linkState().VekComms, 2);
+    EXPECT_EQ(appState().VekComms, 2);
     EXPECT_TRUE(appState().LogsAgainstTime);
     EXPECT_EQ(appState().LoggingMethod, "TIME");
     EXPECT_EQ(setupModel().HoleID.Text(), "BH-9");
@@ -401,7 +406,6 @@ TEST_F(frmSetupTest, UnloadingTheWindowLeavesTheSettings) {
 // winch change that leaves the factor alone keeps it.
 TEST_F(frmSetupTest, AWindowMadeLateKeepsTheStoredDepthFactor) {
     SaveSetting("Tarvik", "WinchTool", "WinchScaleFactor", "1.02");
-    equipmentState().WinchControls.winchscalefactor = "0.5";
     loadregsettings();
     EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.02");
     frmSetup::instance();
