@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "OperatorHand.h"
+#include "core/AppState.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/SonicDisplay.h"
@@ -52,7 +53,7 @@ class SonicRunPtyTest : public AcquireRunWorld {
     void SetUp() override {
         AcquireRunWorld::SetUp();
         platform::setClock(nullptr);  // vek-sim plays in real time
-        linkState().VekComms = 1;
+        appState().VekComms = 1;
         testing_support::useShippedTool("K318");
         equipmentState().CurrentWinchRec.CableLength = 400;
         setSonicScreen(&sonic);
