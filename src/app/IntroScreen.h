@@ -193,6 +193,8 @@ class IntroScreen : public platform::Form,
     void showRunPanel();
     void buildSideFrame();
     void buildRunPanel();
+    // Start's whole sequence, once; true when a repeating demo asks for the next pass.
+    bool startLoggingSequence();
     void installRunPanel();
     void removeRunPanel();
     void buildLogPicturePanels();

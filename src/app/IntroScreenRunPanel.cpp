@@ -231,6 +231,13 @@ void IntroScreen::showRunPanel() {
 // Start
 
 void IntroScreen::comstartlogging_Click() {
+    // A repeating demo starts each further pass as a press of Start does: one pass after the
+    // other in this loop, never a pass from inside the one before, so the stack stays that of one.
+    while (startLoggingSequence()) {
+    }
+}
+
+bool IntroScreen::startLoggingSequence() {
     const platform::RoutineScope routineScope("comstartlogging click");
     RunState& run = runState();
     RunPanel& panel = runPanel();
@@ -242,7 +249,7 @@ void IntroScreen::comstartlogging_Click() {
     if (kind.sonic && linkState().VekModel == "Vek2Plus") {
         MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
                vbExclamation + vbOKOnly, "Sonic tool compatability");
-        return;
+        return false;
     }
 
     platform::setStep(2);
@@ -253,7 +260,7 @@ void IntroScreen::comstartlogging_Click() {
         if (MsgBox("You currently have recording mode set to OFF.  No data will be written to "
                    "file.  Is this OK ? ",
                    vbYesNo + vbCritical, "Warning") == vbNo)
-            return;
+            return false;
     }
 
     platform::setStep(4);
@@ -320,16 +327,17 @@ void IntroScreen::comstartlogging_Click() {
 
     platform::setStep(14);
     const RunRoutines& routines = runRoutines();
-    const std::function<void()>& routine = kind.sonic ? routines.Vek_AcquireData_Sonic
-                                           : run.DemoMode   ? routines.Vek_AcquireData_Demo
-                                                            : routines.Vek_AcquireData_Pulse;
-    if (routine) {
+    const bool demo = run.DemoMode && !kind.sonic;
+    if (demo && routines.Vek_AcquireData_Demo) return routines.Vek_AcquireData_Demo();
+    const std::function<void()>& routine =
+        kind.sonic ? routines.Vek_AcquireData_Sonic : routines.Vek_AcquireData_Pulse;
+    if (!demo && routine) {
         routine();
-        return;
+        return false;
     }
     // No run to start: the panel and the menus come back as a run's end would leave them.
     notAvailable(kind.sonic ? "The sonic logging run"
-                 : run.DemoMode   ? "The demo run"
+                 : demo           ? "The demo run"
                                   : "The logging run");
     showinformation("", "");
     pictlog->setBackColor(appState().SavedLogBackColor);
@@ -338,6 +346,7 @@ void IntroScreen::comstartlogging_Click() {
     panel.lbstopwinchVisible = false;
     panel.comcalipercontrol.visible = equipment.CurrentToolRec.CaliperArm != 0;
     ResetLoggingControls();
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

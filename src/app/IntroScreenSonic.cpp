@@ -8,9 +8,11 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "core/AppState.h"
 #include "display/SonicDisplay.h"
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
+#include "runs/DemoRun.h"
 #include "runs/RunState.h"
 #include "runs/SonicRun.h"
 #include "runs/frmDemo.h"
@@ -49,7 +51,21 @@ class IntroSonicScreen : public SonicScreen {
     IntroScreen& s_;
 };
 
+class IntroDemoScreen : public DemoScreen {
+  public:
+    explicit IntroDemoScreen(IntroScreen& s) : s_(s) {}
+    void comstoplogging_Click() override { s_.comstoplogging_Click(); }
+    void showElapsed(const QString& text) override { s_.showStatus(text, "imgclock"); }
+    void restoreLogBackColour() override {
+        s_.pictlog->setBackColor(appState().SavedLogBackColor);
+    }
+
+  private:
+    IntroScreen& s_;
+};
+
 std::unique_ptr<IntroSonicScreen> installed;
+std::unique_ptr<IntroDemoScreen> installedDemo;
 
 }  // namespace
 
@@ -63,6 +79,9 @@ void installSonicAndDemo(IntroScreen& screen) {
         frmDemo::instance().showModal();
         frmDemo::unload();
     };
+    installedDemo = std::make_unique<IntroDemoScreen>(screen);
+    setDemoScreen(installedDemo.get());
+    runRoutines().Vek_AcquireData_Demo = [] { return Vek_AcquireData_Demo(); };
 }
 
 void removeSonicAndDemo() {
@@ -71,4 +90,7 @@ void removeSonicAndDemo() {
     runRoutines().Vek_AcquireData_Sonic = nullptr;
     introScreenHooks().frmSonicSetup = nullptr;
     introScreenHooks().frmDemo = nullptr;
+    if (demoScreen() == installedDemo.get()) setDemoScreen(nullptr);
+    installedDemo.reset();
+    runRoutines().Vek_AcquireData_Demo = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "link/DemoReplay.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "datafiles/RunFileHeaderCheck.h"
@@ -14,6 +16,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "runs/RunState.h"
 
@@ -21,6 +24,24 @@ namespace {
 
 constexpr int StoppedWinchWaitMs = 500;
 constexpr double FeetPerMetre = 3.28084;
+
+}  // namespace
+
+namespace {
+
+// The replay cannot go on with this file (removed, cut short or not a data run any more): the
+// operator is told once, and the demonstration ends rather than repeating or stopping the program.
+void endReplay(const QString& path, const QString& problem) {
+    DecodedScan& s = decodedScan();
+    RunState& run = runState();
+    s.DepthPlausible = s.DepthInRange = s.ScanToRecord = false;
+    run.WinchRunning = false;
+    run.LoggingActive = false;
+    run.AbortRun = true;
+    MsgBox("The demonstration file " + QFileInfo(path).fileName() + " cannot be read: " +
+               problem + ".\r\nThe demonstration ends.",
+           vbOKOnly + vbExclamation, "Demonstration");
+}
 
 }  // namespace
 
@@ -34,37 +55,45 @@ void Vek_GetDemoValues() {
     s.ScanToRecord = s.DepthWarning = false;
 
     // The file's own records, read apart from the shared instances so that a replay leaves the
-    // records of the run being written untouched.
-    platform::BinaryFile file(run.DemoFile, platform::BinaryFile::ReadOnly);
-    // A file whose header cannot place its scans, or a scan it does not hold whole, ends the
-    // replay: nothing is shown that is not in the file.
-    const std::optional<RunFileLayout> layout = readableRunFile(run.DemoFile);
-    if (!layout || layout->sonic || run.DemoScanIndex < 1 || run.DemoScanIndex > layout->scans) {
-        run.WinchRunning = false;
-        run.LoggingActive = false;
-        return;
-    }
-    platform::setStep(1);
-    RunFileHeader header;
-    header.fromBytes(file.read(0, runfile::FileHeaderSize));
-    RunHoleHeader hole;
-    hole.fromBytes(file.read(runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
-    RunToolRecord tool;
-    tool.fromBytes(file.read(runfile::ToolRecordOffset, runfile::ToolRecordSize));
-    const double divisor = header.VersionMajor > 1 ? 100.0 : 1.0;
-    const int channels = std::max<int>(tool.Channels, 1);  // channel 1 is the speed
+    // records of the run being written untouched. Only whole scans are replayed: the index never
+    // goes past the scans the demo was set up with, nor past the last whole one the file holds.
+    QString problem;
+    const std::optional<RunFileLayout> layout = runFileLayout(run.DemoFile, &problem);
+    if (!layout) return endReplay(run.DemoFile, problem);
+    if (layout->sonic) return endReplay(run.DemoFile, "it holds waveform scans");
+    const qint64 last = std::min<qint64>(run.DemoScanCount, layout->scans);
+    if (last < 1) return endReplay(run.DemoFile, "it holds no whole scan");
+    const qint64 index = std::clamp<qint64>(run.DemoScanIndex, 1, last);
 
-    platform::setStep(2);
-    qint64 position = qint64(run.DemoScanIndex - 1) * layout->scanLength + layout->dataStart;
+    platform::setStep(1);
+    RunHoleHeader hole;
     qint32 depth = 0, timeStep = 0;
+    const int channels = layout->channels;  // channel 1 is the speed
     std::vector<qint32> values(size_t(channels) + 1, 0);
     ScanTrailer trailer;
-    ReadScanRecord(file, position, depth, timeStep, channels, values, trailer);
-    file.close();
+    double divisor = 1.0;
+    try {
+        platform::BinaryFile file(run.DemoFile, platform::BinaryFile::ReadOnly);
+        RunFileHeader header;
+        header.fromBytes(file.read(0, runfile::FileHeaderSize));
+        hole.fromBytes(file.read(runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+        divisor = header.VersionMajor > 1 ? 100.0 : 1.0;
+        platform::setStep(2);
+        qint64 position = (index - 1) * layout->scanLength + layout->dataStart;
+        ReadScanRecord(file, position, depth, timeStep, channels, values, trailer);
+        if (position > file.length()) return endReplay(run.DemoFile, "it was cut short");
+        file.close();
+    } catch (const platform::RuntimeFault& fault) {
+        return endReplay(run.DemoFile, fault.description());
+    }
     if (hole.DepthUnits.trimmed() == "Feet") depth = CLng(depth / FeetPerMetre);
     s.ScanChannels = qint16(std::min(channels - 1, int(DecodedScan::MaxChannels)));
     for (int i = 1; i <= s.ScanChannels; ++i) {
-        s.ScanRaw[size_t(i)] = float(values[size_t(i + 1)] / divisor);
+        // A stored null (blank scans of a merge, the join of a splice, a shifted end) is no
+        // reading: the channel keeps its last replayed values, as the file's reader draws it.
+        const qint32 stored = values[size_t(i + 1)];
+        if (stored == hole.NullValue) continue;
+        s.ScanRaw[size_t(i)] = float(stored / divisor);
         ConvertToCalibData(i);
     }
 

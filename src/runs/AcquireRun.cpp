@@ -47,10 +47,7 @@ void step(int n) {
 }
 
 AcquireScreen& screen() {
-    if (!installedScreen)
-        platform::raiseFault(platform::errApplicationDefined,
-                             "The main screen of the logging run is not installed");
-    return *installedScreen;
+    return acquireScreenInUse();
 }
 
 void logBlue(const QString& text) {
@@ -66,11 +63,6 @@ QString toolCode() {
 
 bool depthRun() {
     return appState().LoggingMethod.trimmed() == "DEPTH";
-}
-
-void drawLogs() {
-    const IntroScreenHooks& hooks = introScreenHooks();
-    callHook(depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs);
 }
 
 float speedShown() {
@@ -123,6 +115,30 @@ void resetRunStart() {
     a.RunNumber = 0;
 }
 
+void prepareFluidView() {
+    AppState& app = appState();
+    decodedScan().PrevDiffValue = 0;
+    // The fluid button offers "Gauges": the logs are on the screen.
+    app.LiveViewCycle = 1;
+    app.ShowLogs = true;
+    app.ShowGauges = false;
+    if (toolKindOf(toolCode()).fluidGauges) {
+        screen().prepareBarTool("MB-Fluid", "img_fluid", "Gauges");
+        DoEvents();
+    }
+}
+
+void drawLiveLogs() {
+    const IntroScreenHooks& hooks = introScreenHooks();
+    callHook(depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs);
+}
+
+void drawFluidViews() {
+    // The fluid button's two views: the gauges, or the logs.
+    if (appState().ShowGauges) callHook(introScreenHooks().drawgaugeslogs);
+    if (appState().ShowLogs) drawLiveLogs();
+}
+
 namespace {
 
 // Step 1 of the run: the run state to its start values.
@@ -152,21 +168,11 @@ void resetRun() {
 
 // Step 2: the toolbar tools of the deviation and gauge tools.
 void prepareSpecialTools() {
-    AppState& app = appState();
-    const ToolKind& kind = toolKindOf(toolCode());
-    if (kind.deviation) {
+    if (toolKindOf(toolCode()).deviation) {
         screen().prepareBarTool("MB-Bullseye", "img_bullseye", "Bullseye");
         DoEvents();
     }
-    decodedScan().PrevDiffValue = 0;
-    // The fluid button offers "Gauges": the logs are on the screen.
-    app.LiveViewCycle = 1;
-    app.ShowLogs = true;
-    app.ShowGauges = false;
-    if (kind.fluidGauges) {
-        screen().prepareBarTool("MB-Fluid", "img_fluid", "Gauges");
-        DoEvents();
-    }
+    prepareFluidView();
 }
 
 // What an abandoned run (ABORT, or a refused append or header) gives back: nothing was sent to
@@ -360,7 +366,7 @@ bool startStream() {
     screen().hideBanner();
     DoEvents();
     Wait(50);
-    drawLogs();
+    drawLiveLogs();
     if (!writeNewRunHeader()) return false;
     LinkState& link = linkState();
     link.CheckStatusAfterCommand = false;
@@ -482,11 +488,11 @@ void showDeviationScan() {
     }
     if (app.ShowDeviation) {
         screen().changeacquirelogparameters("DEVIATION");
-        drawLogs();
+        drawLiveLogs();
     }
     if (app.ShowMagnetics) {
         screen().changeacquirelogparameters("MAGNETICS");
-        drawLogs();
+        drawLiveLogs();
     }
 }
 
@@ -536,14 +542,12 @@ void handleScan() {
     const ToolKind& kind = toolKindOf(toolCode());
     if (kind.fluidGauges) {
         step(6);
-        // The fluid button's two views: the gauges, or the logs.
-        if (appState().ShowGauges) callHook(introScreenHooks().drawgaugeslogs);
-        if (appState().ShowLogs) drawLogs();
+        drawFluidViews();
     } else if (kind.deviation) {
         step(6);
         showDeviationScan();
     } else {
-        drawLogs();
+        drawLiveLogs();
     }
     Vek_ShowLoggingProgress();
 }
@@ -609,7 +613,7 @@ void endOfRun() {
     screen().hideBarTool("MB-Bullseye");
     DoEvents();
     Wait(50);
-    drawLogs();
+    drawLiveLogs();
 
     if (fileWritten) copyNotesAndBackup();
     if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
@@ -628,7 +632,7 @@ void endOfRun() {
         if (fileWritten && kind.elk) screen().frmELK(run.RunFileName);
         DoEvents();
         Wait(100);
-        drawLogs();
+        drawLiveLogs();
         finishNormalEnd();
     }
     setmenustateFromLink("ENABLE");
@@ -733,6 +737,13 @@ void reportCurrentShutdown() {
 
 AcquireScreen* acquireScreen() {
     return installedScreen;
+}
+
+AcquireScreen& acquireScreenInUse() {
+    if (!installedScreen)
+        platform::raiseFault(platform::errApplicationDefined,
+                             "The main screen of the logging run is not installed");
+    return *installedScreen;
 }
 
 void setAcquireScreen(AcquireScreen* s) {

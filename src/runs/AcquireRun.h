@@ -77,6 +77,8 @@ class AcquireScreen {
 // The screen installed (nullptr when none: a run then faults before it touches the box).
 AcquireScreen* acquireScreen();
 void setAcquireScreen(AcquireScreen* screen);
+// The screen installed; a fault when none is (a run never starts without its screen).
+AcquireScreen& acquireScreenInUse();
 
 // ---- the run's own state
 
@@ -146,6 +148,13 @@ void reportLoopEnd();
 
 // The run's start values: the scan, frame and ring state empty, the loop going, Stop usable.
 void resetRunStart();
+// The fluid tools' view at the start of a run: the logs shown, "MB-Fluid" offering "Gauges"
+// (prepared, shown and disabled for a fluid tool); the differential channel starts afresh.
+void prepareFluidView();
+// The live logs against depth or time, as the logging method says.
+void drawLiveLogs();
+// A fluid tool's scan drawn in the view the fluid button left: the gauges, the logs, or both.
+void drawFluidViews();
 // Step 3: the run file of this hole, tool and mode (the choice window when the hole has runs of
 // them). False when the run is abandoned: the screen is given back and nothing was sent.
 bool chooseRunFile(const QString& hole, const QString& fileId);

@@ -62,6 +62,8 @@ struct RunState {
     bool DemoAutoRepeat = false;
     float DemoSpeedFactor = 1.0f;
     bool WinchRunning = false;
+    // The tool-current shutdown as the replay's first pass found it, given back when it closes.
+    bool DemoSavedShutdown = true;
 
     // The logging speed of the last measured interval, in displayed units per minute.
     float LastSpeed = 0.0f;
@@ -81,11 +83,13 @@ RunState& runState();
 
 // The run routines that the main screen's Start runs. Each runs a whole run inside Start's click
 // handler and returns at its end, having given back the menus and the main buttons. Their owners
-// install them; Start says so when the one it needs is not there.
+// install them; Start says so when the one it needs is not there. The demo runs one pass of the
+// replay and returns true when another pass is to follow: Start then runs its whole sequence
+// again.
 struct RunRoutines {
     std::function<void()> Vek_AcquireData_Pulse;
     std::function<void()> Vek_AcquireData_Sonic;
-    std::function<void()> Vek_AcquireData_Demo;
+    std::function<bool()> Vek_AcquireData_Demo;
 };
 
 RunRoutines& runRoutines();

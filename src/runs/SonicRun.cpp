@@ -33,11 +33,7 @@ SonicScreen* installedSonicScreen = nullptr;
 const QString routineName = "VekFunctions-Vek_AcquireData_Sonic";
 
 AcquireScreen& screen() {
-    AcquireScreen* s = acquireScreen();
-    if (!s)
-        platform::raiseFault(platform::errApplicationDefined,
-                             "The main screen of the logging run is not installed");
-    return *s;
+    return acquireScreenInUse();
 }
 
 SonicScreen& sonic() {

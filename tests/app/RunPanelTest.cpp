@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "ShellTestSupport.h"
 #include "app/IntroScreenHooks.h"
 #include "app/ScreenHelpers.h"
@@ -55,7 +57,10 @@ class RunPanelTest : public ShellTest {
         RunRoutines& r = runRoutines();
         r.Vek_AcquireData_Pulse = [this] { ran("pulse"); };
         r.Vek_AcquireData_Sonic = [this] { ran("sonic"); };
-        r.Vek_AcquireData_Demo = [this] { ran("demo"); };
+        r.Vek_AcquireData_Demo = [this] {
+            ran("demo");
+            return false;
+        };
         IntroScreenHooks& h = introScreenHooks();
         h.frmSonicSetup = [this] { order << "frmSonicSetup"; };
         h.frmWinchRun = [this] { order << "frmWinchRun"; };
@@ -245,6 +250,31 @@ TEST_F(RunPanelTest, NoToRecordingOffLeavesEveryControlAndDemoRestartsAskOnce) {
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_FALSE(runs[2].recordData);
     EXPECT_EQ(runState().DemoRunCount, 3);
+}
+
+TEST_F(RunPanelTest, ARepeatingDemoRunsEachPassFromStartsLoopNeverInsideThePassBefore) {
+    setRecording(false);
+    runState().DemoMode = true;
+    equipmentState().CurrentToolRec.ToolID = "K101";
+    int passes = 0;
+    int depth = 0;
+    int deepest = 0;
+    runRoutines().Vek_AcquireData_Demo = [&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        ++passes;
+        // Each pass finds Start's whole sequence done again: the panel prepared, menus off.
+        EXPECT_FALSE(runPanel().comstartlogging.enabled);
+        EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+        --depth;
+        return passes < 1000;
+    };
+    msgbox.expect(vbYes, "recording mode set to OFF");
+    screen->comstartlogging_Click();
+    EXPECT_EQ(passes, 1000);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(runState().DemoRunCount, 1000);
+    EXPECT_EQ(msgbox.shown().size(), 1u);  // asked on the first pass only
 }
 
 TEST_F(RunPanelTest, ARunRoutineNotInstalledSaysSoAndGivesThePanelBack) {

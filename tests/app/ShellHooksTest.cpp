@@ -42,7 +42,6 @@ const QSet<QString> Unbuilt = {
     "fileManagerHooks.frmELK",
     "fileManagerHooks.frmRuvoConvert",
     "fileManagerHooks.ruvoconvert",
-    "runRoutines.Vek_AcquireData_Demo",
     "acquireRunWindows.frmEAL",
     "acquireRunWindows.frmELK",
     "acquireRunWindows.frmCaliperControl",

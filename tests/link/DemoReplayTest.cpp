@@ -1,5 +1,9 @@
 // A run file recorded by the run-file writer, replayed as the demo does it.
 
+#include <QFile>
+
+#include <functional>
+
 #include "datafiles/RunFileFixture.h"
 #include "link/DemoReplay.h"
 #include "link/ScanRecord.h"
@@ -120,9 +124,110 @@ TEST_F(DemoReplayTest, TheFilesOwnChannelCountLaysOutItsScans) {
     EXPECT_EQ(decodedScan().ToolCurrent, 80);
 }
 
-TEST_F(DemoReplayTest, AMissingFileIsAFault) {
-    runState().DemoFile = root() + "/missing.trv";
-    EXPECT_THROW(Vek_GetDemoValues(), platform::RuntimeFault);
+// Depths read by successive replays, in metres.
+TEST_F(DemoReplayTest, TheReplayNeverReadsPastTheLastWholeScan) {
+    struct Case {
+        const char* what;
+        int scansInFile;
+        int demoScanCount;
+        int index;
+        bool cutLastScan;
+        float depth;  // of the scan read
+    } cases[] = {
+        {"index past the count", 5, 3, 5, false, 10.1f},
+        {"a file of one scan, second read", 1, 1, 2, false, 10.0f},
+        {"the count names a cut scan", 4, 4, 4, true, 10.1f},
+        {"index 0", 3, 3, 0, false, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(projectFile("BH-7_GAMMA_01.trv"));
+        std::vector<float> depths;
+        for (int i = 0; i < c.scansInFile; ++i) depths.push_back(10.0f + 0.05f * float(i));
+        const QString path = recordDemo(depths);
+        if (c.cutLastScan) {
+            const QByteArray bytes = platform::readWholeFile(path);
+            platform::replaceFileAtomically(path, bytes.left(bytes.size() - 10));
+        }
+        runState().DemoScanCount = c.demoScanCount;
+        runState().DemoScanIndex = c.index;
+        replay();
+        EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.depth);
+        EXPECT_EQ(decodedScan().ToolCurrent, 80);  // a whole scan's trailer, not zeros
+        EXPECT_TRUE(runState().LoggingActive);
+        EXPECT_EQ(msgbox.shown().size(), 0u);
+    }
+}
+
+TEST_F(DemoReplayTest, AStoredNullRepeatsTheChannelsLastReplayedValues) {
+    const QString path = recordDemo({10.0f, 10.05f, 10.1f, 10.15f, 10.2f});
+    // Sensor 2 of scans 1 and 3 and sensor 3 of scan 2 hold the file's null (-1 as stored).
+    QByteArray bytes = platform::readWholeFile(path);
+    const qint64 scanLength = headerOf(path).ScanLength;
+    auto setStored = [&](int scan, int sensor, qint32 value) {
+        RecordWriter w(4);
+        w.i32(0, value);
+        // depth, time step, speed, then the sensors
+        bytes.replace(int(runfile::DataStart + (scan - 1) * scanLength + 12 + 4 * (sensor - 1)), 4,
+                      w.bytes());
+    };
+    setStored(1, 2, -1);
+    setStored(2, 3, -1);
+    setStored(3, 2, -1);
+    platform::replaceFileAtomically(path, bytes);
+    // As a pass of the demo starts: no channel has a replayed value yet.
+    DecodedScan& s = decodedScan();
+    s.ScanRaw.fill(0);
+    s.ScanCalibrated.fill(0);
+    struct Expected {
+        float raw2, raw3;
+    } expected[] = {
+        {0.0f, 4.5f},  // null before any reading: 0, and its calibrated value 0 too
+        {4.0f, 4.5f},  // sensor 3 keeps scan 1's reading
+        {4.0f, 6.5f},  // sensor 2 keeps scan 2's reading
+        {6.0f, 7.5f},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        replay();
+        EXPECT_FLOAT_EQ(s.ScanRaw[2], expected[i].raw2);
+        EXPECT_FLOAT_EQ(s.ScanCalibrated[2], expected[i].raw2 == 0 ? 0.0f : 10 + expected[i].raw2);
+        EXPECT_FLOAT_EQ(s.ScanRaw[3], expected[i].raw3);
+        EXPECT_FLOAT_EQ(s.ScanCalibrated[3], 10 + expected[i].raw3);
+        EXPECT_FLOAT_EQ(s.ScanRaw[1], 1.5f + float(i));  // the other channel reads on
+    }
+}
+
+TEST_F(DemoReplayTest, AFileGoneMidReplayEndsTheDemonstrationWithAMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"removed", [](const QString& p) { QFile::remove(p); }, "cannot be opened"},
+        {"cut to its header",
+         [](const QString& p) {
+             platform::replaceFileAtomically(p, platform::readWholeFile(p).left(runfile::DataStart));
+         },
+         "no whole scan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = recordDemo({10.0f, 10.05f, 10.1f, 10.15f});
+        runState().DemoAutoRepeat = true;
+        replay();
+        c.spoil(path);
+        msgbox.expect(vbOK, "BH-7_GAMMA_01.trv");
+        EXPECT_EQ(faultNumberOf([] { Vek_GetDemoValues(); }), 0);
+        EXPECT_TRUE(msgbox.shown().back().prompt.contains(c.reason));
+        EXPECT_TRUE(msgbox.shown().back().prompt.contains("The demonstration ends."));
+        // Nothing of the failed read is shown or kept, and the replay does not start again.
+        EXPECT_FALSE(runState().LoggingActive);
+        EXPECT_FALSE(runState().WinchRunning);
+        EXPECT_TRUE(runState().AbortRun);
+        EXPECT_FALSE(decodedScan().ScanToRecord || decodedScan().DepthInRange);
+        runState().AbortRun = false;
+    }
 }
 
 TEST_F(DemoReplayTest, ScanRecordsReadBackInTurn) {
