@@ -164,17 +164,19 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
                                 QString::number(double(c.lastDepth), 'f', 2)
                           : "No scans on this data file !");
         if (sonic) continue;
-        // The replay shows each whole scan, then stops at the first it does not hold.
+        // The replay shows each whole scan, and past them the last whole one again, never a cut
+        // scan; a file with none ends the demonstration with a message.
         startReplay(path);
         for (qint64 i = 1; i <= c.scans; ++i) {
             Vek_GetDemoValues();
             EXPECT_TRUE(runState().LoggingActive) << "scan " << i;
         }
-        if (c.scans > 0) EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.lastDepth);
         const float depthShown = linkState().CurrentDepth;
+        if (c.scans == 0) msgbox.expect(vbOK, "holds no whole scan");
         Vek_GetDemoValues();
-        EXPECT_FALSE(runState().LoggingActive);
+        EXPECT_EQ(runState().LoggingActive, c.scans > 0);
         EXPECT_EQ(linkState().CurrentDepth, depthShown);
+        if (c.scans > 0) EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.lastDepth);
         qint32 a = -1, bb = -1;
         EXPECT_TRUE(Tarvikfileopen(path, 1, a, bb));
         EXPECT_EQ(a, c.scans);
