@@ -11,7 +11,6 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
-#include "platform/RecordCodec.h"
 
 bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
                          QString& units) {
@@ -30,8 +29,7 @@ bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, 
     scans = qint32(std::min<qint64>(layout->scans, std::numeric_limits<qint32>::max()));
     if (scans > 0) {
         const auto depthAt = [&](qint64 offset) {
-            RecordReader r(f.read(offset, 4));
-            return float(r.i32(0)) * 0.001f;
+            return float(storedScanDepth(f, offset)) * 0.001f;
         };
         firstDepth = depthAt(layout->dataStart);
         lastDepth = depthAt(layout->dataStart + (layout->scans - 1) * layout->scanLength);

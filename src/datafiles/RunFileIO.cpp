@@ -2,11 +2,18 @@
 
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/RecordLayout.h"
 
 QByteArray readPadded(platform::BinaryFile& file, qint64 offset, int size) {
     QByteArray b = file.readUpTo(offset, size);
     if (b.size() < size) b.append(QByteArray(size - b.size(), '\0'));
     return b;
+}
+
+qint32 storedScanDepth(platform::BinaryFile& file, qint64 scanOffset) {
+    ScanStart start;
+    record::decode(readPadded(file, scanOffset, ScanStart::Size), start);
+    return start.Depth;
 }
 
 void readRunHeaderRecords(platform::BinaryFile& file, int lastRecord) {

@@ -16,3 +16,7 @@ QByteArray runHeaderBytes();
 
 // `size` bytes at `offset` of an open file; bytes beyond its end read as NULs.
 QByteArray readPadded(platform::BinaryFile& file, qint64 offset, int size);
+
+// The stored depth (times 1000, in the file's unit) of the scan at `scanOffset` of an open run
+// file, whatever the scan's layout.
+qint32 storedScanDepth(platform::BinaryFile& file, qint64 scanOffset);

@@ -536,6 +536,20 @@ struct ScanTrailer {
     bool operator==(const ScanTrailer&) const = default;
 };
 
+// The start every scan layout shares, read alone for a scan's depth: the depth (times 1000, in the
+// file's unit) and the time step (0.0001 s).
+struct ScanStart {
+    qint32 Depth = 0;
+    qint32 TimeStep = 0;
+
+    static constexpr int Size = 8;
+    template <class IO, class R>
+    static void fields(IO& io, R& r) {
+        io(0, r.Depth);
+        io(4, r.TimeStep);
+    }
+};
+
 // One scan of an ordinary run file: the depth (times 1000, in the file's unit), the time step
 // (0.0001 s), one Long per channel (channel 1 the logging speed), then the trailer. Its length
 // follows the channels held: 4 x channels + 28 bytes.

@@ -21,12 +21,6 @@
 #include "platform/Numbers.h"
 #include "review/ProjectFiles.h"
 
-namespace {
-
-qint32 longAt(const QByteArray& bytes) { return qFromLittleEndian<qint32>(bytes.constData()); }
-
-}  // namespace
-
 int MergeList::tickedCount() const {
     return int(std::count(MergeRunSelected.begin(), MergeRunSelected.end(), qint16(1)));
 }
@@ -67,9 +61,9 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
         holeHeader.fromBytes(readPadded(f, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
         RunToolRecord tool;
         tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
-        const float first = float(double(longAt(f.read(layout->dataStart, 4))) * 0.001);
+        const float first = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
         const float last =
-            float(double(longAt(f.read(layout->length - layout->scanLength, 4))) * 0.001);
+            float(double(storedScanDepth(f, layout->length - layout->scanLength)) * 0.001);
         f.close();
 
         if (header.ToolMode.trimmed() == QLatin1String("MERGED") ||

@@ -131,10 +131,8 @@ void ShowRunDetails(bool onlyOriginal) {
         float first = 0.0f;
         float last = 0.0f;
         if (layout->scans > 0) {
-            first = float(double(longAt(f.read(layout->dataStart, 4).constData())) * 0.001);
-            last = float(double(longAt(
-                             f.read(layout->length - layout->scanLength, 4).constData())) *
-                         0.001);
+            first = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
+            last = float(double(storedScanDepth(f, layout->length - layout->scanLength)) * 0.001);
         }
         s.RunTopDepth[i] = std::min(first, last);
         s.RunBottomDepth[i] = std::max(first, last);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "datafiles/CompanionRecords.h"
+#include "datafiles/RunFileIO.h"
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
 #include "support/RecordChecks.h"
 #include "support/TarvikTest.h"
 
@@ -425,6 +428,7 @@ TEST_F(RunFileRecordsTest, EveryByteOfEveryRecordBelongsToExactlyOneField) {
     EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunHistoryRecord);
     EXPECT_EVERY_BYTE_IN_ONE_FIELD(RunNotesRecord);
     EXPECT_EVERY_BYTE_IN_ONE_FIELD(ScanTrailer);
+    EXPECT_EVERY_BYTE_IN_ONE_FIELD(ScanStart);
     EXPECT_EVERY_BYTE_IN_ONE_FIELD(HoleDetailsRecord);
     EXPECT_EVERY_BYTE_IN_ONE_FIELD(LithologyRecord);
 }
@@ -487,4 +491,24 @@ TEST_F(RunFileRecordsTest, EveryByteOfAScanBelongsToExactlyOneField) {
         EXPECT_EQ(sonic.size(), 4 * (6 - 1) + 28 + 4 * n);
         EXPECT_EVERY_BYTE_OF_IN_ONE_FIELD(sonic);
     }
+}
+
+TEST_F(RunFileRecordsTest, AScansDepthIsReadAloneWhateverItsLayout) {
+    ChannelScanRecord scan(3);
+    scan.Depth = -1234;
+    scan.TimeStep = 9;
+    SonicScanRecord sonic(4);
+    sonic.Depth = 5678;
+    const QByteArray first = record::encode(scan);
+    const QByteArray second = record::encode(sonic);
+    const QString path = platform::dataRoot() + "/scans.trv";
+    {
+        platform::BinaryFile f(path, platform::BinaryFile::Create);
+        // A last scan cut short after two bytes of its depth.
+        f.write(0, first + second + QByteArray("\x10\x27", 2));
+    }
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    EXPECT_EQ(storedScanDepth(f, 0), -1234);
+    EXPECT_EQ(storedScanDepth(f, first.size()), 5678);
+    EXPECT_EQ(storedScanDepth(f, first.size() + second.size()), 10000);
 }
