@@ -38,7 +38,7 @@ struct DecodedScan {
     qint16 ScanChannels = 0;
     std::array<float, MaxChannels + 1> ScanRaw{};         // values after format conversion
     std::array<float, MaxChannels + 1> ScanCalibrated{};  // calibrated values
-    std::array<qint32, MaxChannels + 1> ScanCounts{};     // raw counts for the bench display
+    OneBased<qint32, MaxChannels> ScanCounts;             // raw counts for the bench display
     float ToolCurrent = 0.0f;                             // mA
     float ToolVoltage = 0.0f;                             // V (0 on a Vek2Plus)
     qint32 ScanAux = 0;                                   // auxiliary word (0 on a Vek2Plus)

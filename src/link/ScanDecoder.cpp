@@ -353,7 +353,7 @@ void Vek_GetRawDataScan(int N, const std::vector<qint32>& buffer, int& count) {
     auto& counts = s.ScanCounts;
     // Entries past the end of the counts are not kept.
     auto put = [&counts](int index, qint32 value) {
-        if (index >= 1 && index <= MaxChannels) counts[size_t(index)] = value;
+        if (index >= 1 && index <= MaxChannels) counts(index) = value;
     };
     put(1, scandecode::depthCount(at(1), at(2), at(3)));
     put(2, at.word(4));

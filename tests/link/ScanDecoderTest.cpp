@@ -279,14 +279,12 @@ TEST_F(ScanDecoderTest, ChannelCountFollowsTheLength) {
 TEST_F(ScanDecoderTest, ALengthForMoreChannelsThanAScanHoldsWritesNoFurther) {
     useBox(BoxModel::Vek2Plus);
     decodedScan().ScanCalibrated[0] = 123;
-    decodedScan().ScanCounts[0] = 456;
     DataScan scan = scanWith(std::vector<quint16>(124, 300));
     scan.current = 50;
     decode(scan);                                // L = 255
     EXPECT_EQ(decodedScan().ScanChannels, 124);  // the run's channel check sees the real count
     EXPECT_EQ(raw(20), 300);
     EXPECT_EQ(decodedScan().ScanCalibrated[0], 123);
-    EXPECT_EQ(decodedScan().ScanCounts[0], 456);
     EXPECT_EQ(decodedScan().ToolCurrent, 50);
     // The next scan clears only the channels the arrays hold.
     decode(scanWith({1}));
@@ -541,7 +539,7 @@ TEST_F(ScanDecoderTest, RawCountsOfEveryField) {
         Vek_GetRawDataScan(int(frame.size()) - 1, scanBytes(frame), count);
         ASSERT_EQ(count, int(c.counts.size())) << c.tool;
         for (int i = 1; i <= count; ++i)
-            EXPECT_EQ(decodedScan().ScanCounts[size_t(i)], c.counts[size_t(i - 1)])
+            EXPECT_EQ(decodedScan().ScanCounts(i), c.counts[size_t(i - 1)])
                 << c.tool << " entry " << i;
     }
     int count = -1;
@@ -557,8 +555,8 @@ TEST_F(ScanDecoderTest, RawCountsOfAToolWithManyChannelsStopAtTheLastEntry) {
     Vek_GetRawDataScan(int(frame.size()) - 1, scanBytes(frame), count);
     EXPECT_EQ(count, 20);
     EXPECT_EQ(decodedScan().ScanChannels, 16);
-    EXPECT_EQ(decodedScan().ScanCounts[18], 9);
-    EXPECT_EQ(decodedScan().ScanCounts[19], 0x91);  // the status; current and the rest do not fit
+    EXPECT_EQ(decodedScan().ScanCounts(18), 9);
+    EXPECT_EQ(decodedScan().ScanCounts(19), 0x91);  // the status; current and the rest do not fit
 }
 
 TEST_F(ScanDecoderTest, StatusBitsLowestFirst) {
