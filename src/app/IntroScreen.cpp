@@ -303,6 +303,9 @@ void IntroScreen::buildView() {
         },
         this);
     StatusBar1->setObjectName("StatusBar1");
+    // The box's line and the tool's name and serial number matter most during a run; on a small
+    // screen the winch's panel is the one shortened.
+    StatusBar1->setPanelGivesWayFirst(2);
     StatusBar1->setPanelText(1, "Data review mode");
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");

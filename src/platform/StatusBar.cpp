@@ -1,6 +1,7 @@
 #include "platform/StatusBar.h"
 
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <vector>
@@ -70,6 +71,12 @@ void StatusBar::setPanelPicture(int index, const QString& name) {
     fitPanels();
 }
 
+void StatusBar::setPanelGivesWayFirst(int index) {
+    (void)panel(index);
+    givesWayFirst_ = index;
+    fitPanels();
+}
+
 void StatusBar::setPanelWidths(int width) {
     fairWidth_ = width;
     fitPanels();
@@ -87,6 +94,25 @@ QString compacted(const QString& text) {
     for (const QChar c : text)
         if (c != QLatin1Char(' ') || !out.endsWith(QLatin1Char(' '))) out += c;
     return out;
+}
+
+// `text` shortened to `width` pixels: its first and last words (a tool's code and serial number)
+// stay whole while they fit, and the words between them are cut at their end.
+QString shortened(const QString& text, const QFontMetrics& fm, int width) {
+    const QString t = text.trimmed();
+    const int firstEnd = t.indexOf(QLatin1Char(' '));
+    const int lastStart = t.lastIndexOf(QLatin1Char(' '));
+    if (firstEnd > 0 && lastStart > firstEnd) {
+        const QString head = t.left(firstEnd + 1);
+        const QString tail = t.mid(lastStart);
+        const int room = width - fm.horizontalAdvance(head) - fm.horizontalAdvance(tail);
+        const QString middle = t.mid(firstEnd + 1, lastStart - firstEnd - 1);
+        if (room >= fm.horizontalAdvance(QChar(0x2026))) {
+            const QString cut = fm.elidedText(middle, Qt::ElideRight, room);
+            return head + (cut.isEmpty() ? QString(QChar(0x2026)) : cut) + tail;
+        }
+    }
+    return fm.elidedText(t, Qt::ElideMiddle, width);
 }
 }  // namespace
 
@@ -127,11 +153,19 @@ void StatusBar::fitPanels() {
     }
 
     std::vector<int> width(panels_.size());
+    const int yielding = givesWayFirst_ - 1;
+    const int yieldingKeeps =
+        yielding >= 0 && yielding < n ? total - (sum - need[size_t(yielding)]) : 0;
     if (sum <= total) {
         // Every text whole; what is left over is shared out evenly.
         const int spare = total - sum;
         for (int i = 0; i < n; ++i) width[size_t(i)] = need[size_t(i)] + spare / n;
         width[size_t(n - 1)] += spare % n;
+    } else if (yieldingKeeps >= fairWidth_ / 2) {
+        // The panel named to give way takes the whole shortfall while it keeps room enough to
+        // show its ends; the others stay whole.
+        for (int i = 0; i < n; ++i) width[size_t(i)] = need[size_t(i)];
+        width[size_t(yielding)] = yieldingKeeps;
     } else {
         // Not all fit: panels that need no more than an even share keep what they need, and
         // the others share the rest (the longest texts are cut).
@@ -164,10 +198,11 @@ void StatusBar::fitPanels() {
         p.box->setFixedWidth(width[size_t(i)]);
         const int shortBy = need[size_t(i)] - width[size_t(i)];
         const QString& t = text[size_t(i)];
-        const int advance = p.text->fontMetrics().horizontalAdvance(t);
+        const QFontMetrics fm = p.text->fontMetrics();
         p.text->setText(shortBy <= 0 ? t
-                                     : p.text->fontMetrics().elidedText(
-                                           t, Qt::ElideMiddle, qMax(0, advance - shortBy)));
+                                     : shortened(t, fm,
+                                                 qMax(0, fm.horizontalAdvance(t.trimmed()) -
+                                                             shortBy)));
         p.box->layout()->activate();
     }
     layout()->activate();

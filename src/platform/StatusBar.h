@@ -31,6 +31,9 @@ class StatusBar : public QFrame {
     // beyond that the longest texts give way first, shortened in their
     // middle so that their beginning and end (a tool's code and serial number) stay in view.
     void setPanelWidths(int width);
+    // Short of room, panel `panel` gives way before the others: it alone is shortened (in its
+    // middle) while it keeps at least half a fair width, and the others stay whole.
+    void setPanelGivesWayFirst(int panel);
     // A panel's width now.
     int panelWidth(int panel) const;
     // The width panel `panel` needs to show its picture and text whole.
@@ -50,6 +53,7 @@ class StatusBar : public QFrame {
     int neededWidth(const Panel& p, const QString& text) const;
     std::vector<Panel> panels_;
     int fairWidth_ = 0;
+    int givesWayFirst_ = 0;  // none
     std::function<QPixmap(const QString&)> lookup_;
 };
 

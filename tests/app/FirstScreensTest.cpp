@@ -69,45 +69,74 @@ TEST_F(ShellTest, TheOdometersNameTheStoredUnitsFromTheStart) {
 }
 
 TEST_F(ShellTest, StatusBarPanelsShowTheirTextsWhole) {
-    // The search's failure with the winch and the tool of a run, as acquire mode shows them.
-    const QString box = "No Vek device found on COM1 or COM2";
-    const QString winch = "W500  Minilog 500 m winch  SN-5001 ";
-    const QString tool = "K289    Gamma - SP - resistivity  SN-28917 ";
-    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)}) {
-        SCOPED_TRACE(size.width());
+    // The box's line with the winch and the tool of a run, as acquire mode shows them. The
+    // shipped database's longest winch and tool (W1000, K286) do not all fit on an 800-pixel
+    // screen beside the search's failure: the winch gives way, the box's line and the tool stay
+    // whole.
+    const QString notFound = "No Vek device found on COM1 or COM2";
+    const QString found = "Vek4 on COM1   (Firmware V4.07)";
+    const QString w500 = "W500  Minilog 500 m winch  SN-5001 ";
+    const QString k289 = "K289    Gamma - SP - resistivity  SN-28917 ";
+    const QString w1000 = "W1000  Corvan 1000 m electric winch  SN-5001 ";
+    const QString k286 = "K286    Fluid conductivity - temperature - gamma  SN-1017 ";
+    struct Case {
+        QSize size;
+        QString box, winch, tool;
+        bool winchWhole;
+    };
+    const Case cases[] = {
+        {QSize(800, 600), notFound, w500, k289, true},
+        {QSize(1024, 768), notFound, w500, k289, true},
+        {QSize(1280, 1024), notFound, w500, k289, true},
+        {QSize(800, 600), notFound, w1000, k286, false},
+        {QSize(800, 600), found, w1000, k286, false},
+        {QSize(1280, 1024), notFound, w1000, k286, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        SCOPED_TRACE(c.winch.left(5).toStdString());
+        SCOPED_TRACE(c.box.toStdString());
         platform::resetAllState();
-        platform::setScreenFacts(platform::ScreenFacts{size.width(), size.height(), 96, 24});
+        platform::setScreenFacts(platform::ScreenFacts{c.size.width(), c.size.height(), 96, 24});
         ASSERT_TRUE(platform::ensureProgramFolder());
         IntroScreen& screen = start();
         platform::StatusBar& bar = *screen.StatusBar1;
-        screen.showStatus(box, "imgmap");
-        bar.setPanelText(2, winch);
-        bar.setPanelText(3, tool);
+        screen.showStatus(c.box, "imgmap");
+        bar.setPanelText(2, c.winch);
+        bar.setPanelText(3, c.tool);
         // On the smallest screen the texts close up their runs of blanks to fit whole.
-        const bool small = size.width() == 800;
+        const bool small = c.size.width() == 800;
         const auto closedUp = [](QString t) {
             while (t.contains("  ")) t.replace("  ", " ");
             return t;
         };
 
         const QImage picture = screen.grab().toImage();
-        ASSERT_EQ(picture.size(), size);
-        picture.save(artefactFolder() + QString("/main-screen-status-panels-%1x%2.png")
-                                            .arg(size.width())
-                                            .arg(size.height()));
-        // Each text ends inside its panel, with room to spare before the panel's edge.
+        ASSERT_EQ(picture.size(), c.size);
+        picture.save(artefactFolder() + QString("/main-screen-status-panels-%1x%2-%3.png")
+                                            .arg(c.size.width())
+                                            .arg(c.size.height())
+                                            .arg(c.winch.left(c.winch.indexOf(' '))));
         for (int panel = 1; panel <= 3; ++panel) {
             auto* text = bar.findChild<QLabel*>(QString("panel%1text").arg(panel));
             ASSERT_TRUE(text);
-            EXPECT_EQ(text->text(),
-                      small ? closedUp(bar.panelText(panel)) : bar.panelText(panel))
-                << panel;
             const QRect shown = rectIn(screen, *text);
             const int advance = text->fontMetrics().horizontalAdvance(text->text().trimmed());
             EXPECT_GE(shown.width(), advance) << panel;
             const int last = lastInkColumn(picture, shown);
-            EXPECT_GE(last, shown.left() + advance - 12) << panel << ": text cut";
             EXPECT_LT(last, shown.right()) << panel;
+            if (panel == 2 && !c.winchWhole) {
+                // Shortened in its middle: the winch's code and serial number stay in view.
+                EXPECT_TRUE(text->text().startsWith("W1000")) << text->text().toStdString();
+                EXPECT_TRUE(text->text().endsWith(" SN-5001"))
+                    << text->text().toStdString();
+                continue;
+            }
+            // Whole, and drawn to its end inside its panel.
+            EXPECT_EQ(text->text(),
+                      small ? closedUp(bar.panelText(panel)) : bar.panelText(panel))
+                << panel;
+            EXPECT_GE(last, shown.left() + advance - 12) << panel << ": text cut";
         }
     }
 }
@@ -124,8 +153,15 @@ TEST_F(ShellTest, AStatusTextTooLongForTheScreenKeepsItsEnds) {
     auto* shown = bar.findChild<QLabel*>("panel3text");
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->text().startsWith("K120")) << shown->text().toStdString();
-    EXPECT_TRUE(shown->text().endsWith("SN-12019 ")) << shown->text().toStdString();
-    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+    EXPECT_TRUE(shown->text().trimmed().endsWith(" SN-12019")) << shown->text().toStdString();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text().trimmed()), shown->width());
+    // The winch gives way first, and keeps its code and serial number in view.
+    auto* winch = bar.findChild<QLabel*>("panel2text");
+    ASSERT_TRUE(winch);
+    EXPECT_TRUE(winch->text().startsWith("W1000")) << winch->text().toStdString();
+    EXPECT_TRUE(winch->text().endsWith(" SN-10002")) << winch->text().toStdString();
+    EXPECT_NE(winch->text(), "W1000 Corvan 1000 m electric winch SN-10002 ");
+    EXPECT_LE(winch->fontMetrics().horizontalAdvance(winch->text().trimmed()), winch->width());
     // The bar is used whole, and not beyond.
     int used = 0;
     for (int panel = 1; panel <= 3; ++panel) used += bar.panelWidth(panel);
