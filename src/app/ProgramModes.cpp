@@ -27,6 +27,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
+#include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 
 namespace {
@@ -113,16 +114,36 @@ void acquireMode(IntroScreen& screen) {
     }
 
     platform::setStep(2);
-    if (appState().Current_project.trimmed().isEmpty()) {
-        MsgBox("You must select a project", vbOKOnly);
-        openSetupOn(frmSetup::tabProject);
-    }
-    if (setupModel().HoleID.Text().trimmed().isEmpty()) {
-        MsgBox("You must select a hole", vbOKOnly);
-        openSetupOn(frmSetup::tabHole);
+    // The setup window's OK in acquire mode already shows the equipment window; showing it a
+    // second time here would ask for YES twice and drop what was chosen on the first showing.
+    bool equipmentShownBySetup = false;
+    {
+        SetupHooks& hooks = setupHooks();
+        const std::function<void()> showEquipment = hooks.showEquipment;
+        hooks.showEquipment = [&] {
+            equipmentShownBySetup = true;
+            if (showEquipment) showEquipment();
+        };
+        struct Restore {
+            SetupHooks& hooks;
+            const std::function<void()>& kept;
+            ~Restore() { hooks.showEquipment = kept; }
+        } restore{hooks, showEquipment};
+        if (appState().Current_project.trimmed().isEmpty()) {
+            MsgBox("You must select a project", vbOKOnly);
+            openSetupOn(frmSetup::tabProject);
+        }
+        if (setupModel().HoleID.Text().trimmed().isEmpty()) {
+            MsgBox("You must select a hole", vbOKOnly);
+            openSetupOn(frmSetup::tabHole);
+        }
     }
     if (noToolOrWinch()) {
         openSetupOn(frmSetup::tabWinchTool);
+        return;
+    }
+    if (equipmentShownBySetup) {
+        DoEvents();
         return;
     }
     callHook(introScreenHooks().frmEquipment);

@@ -218,19 +218,18 @@ TEST_F(AcquireEndToEndTest, AcquireWithoutAProjectLeadsThroughProjectAndHoleToTh
         w.comsavehole.Click();
         w.cmdclose.Click();
     });
-    // OK resumes acquire mode and shows the equipment window; the mode change then goes on to it.
-    for (int i = 0; i < 2; ++i)
-        modal.expect("frmEquipment", [](QDialog& d) {
-            auto& w = static_cast<frmEquipment&>(d);
-            EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH-1");
-            EXPECT_TRUE(w.comyes.Enabled());
-            w.comyes.Click();
-        });
+    // OK resumes acquire mode and shows the equipment window once; one YES prepares the run.
+    modal.expect("frmEquipment", [](QDialog& d) {
+        auto& w = static_cast<frmEquipment&>(d);
+        EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH-1");
+        EXPECT_TRUE(w.comyes.Enabled());
+        w.comyes.Click();
+    });
     setprogrammode("ACQUIRE");
 
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(msgbox.pending(), 0);
-    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmSetup", "frmEquipment", "frmEquipment"}));
+    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmSetup", "frmEquipment"}));
     const QString details = platform::projectsRoot(drive) + "Kestrel/BH-1_holedetails.trv";
     EXPECT_EQ(QFileInfo(details).size(), 512);
     EXPECT_EQ(GetSetting("Tarvik", "Project", "Project_drive", "?"), drive);
