@@ -303,11 +303,12 @@ void frmSetup::enterLoadingState() {
 }
 
 void frmSetup::leaveLoadingState() {
+    // The blink ends with the loading: the green " OK... " stays green for its half second.
+    timerstandby.setEnabled(false);
     lbstandby.setForeColor(kGreen);
     lbstandby.setCaption(" OK... ");
     DoEvents();
     Wait(500);
-    timerstandby.setEnabled(false);
     lbstandby.setVisible(false);
     imgstandby.setVisible(false);
     comcancel.setEnabled(true);

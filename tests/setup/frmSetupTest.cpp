@@ -15,6 +15,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkState.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -167,6 +168,28 @@ TEST_F(frmSetupTest, TheOperatorSeesTheWindowLoadBehindItsStandbyIndicator) {
             if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
         }
     EXPECT_GT(red, 20);
+}
+
+TEST_F(frmSetupTest, TheOkAfterLoadingStaysGreenForItsHalfSecond) {
+    recordHooks();
+    frmSetup& w = frmSetup::instance();
+    std::vector<std::pair<QString, QColor>> seen;
+    platform::Timer sampler(
+        [&] {
+            if (w.lbstandby.Visible()) seen.push_back({w.lbstandby.Caption(), w.lbstandby.ForeColor()});
+        },
+        50);
+    sampler.setEnabled(true);
+    modal.expect("frmSetup", [](QDialog& d) { setupWindow(d).comcancel.Click(); });
+    w.showModal();
+    sampler.setEnabled(false);
+    int ok = 0;
+    for (const auto& [caption, colour] : seen) {
+        if (caption != " OK... ") continue;
+        ++ok;
+        EXPECT_EQ(colour, QColor(0, 128, 0)) << "sample " << ok;
+    }
+    EXPECT_GE(ok, 8) << "the OK is not shown for its half second";
 }
 
 TEST_F(frmSetupTest, TheFactoryListsShowInGreen) {
