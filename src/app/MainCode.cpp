@@ -11,9 +11,11 @@
 #include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/GdiObjects.h"
 #include "platform/SystemInfo.h"
 
 void Main() {
+    platform::useWindowsFace();
     AppState& app = appState();
     LinkState& link = linkState();
     app.StartupDone = false;

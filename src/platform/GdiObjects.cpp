@@ -1,5 +1,7 @@
 #include "platform/GdiObjects.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -68,6 +70,10 @@ QString installedFaceFor(const QString& face) {
         return "Liberation Mono";
     if (key == "times new roman" || key == "times") return "Liberation Serif";
     return face.trimmed();
+}
+
+void useWindowsFace() {
+    QApplication::setFont(QFont(installedFaceFor("Arial"), 9));
 }
 
 namespace {

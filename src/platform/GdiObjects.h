@@ -131,6 +131,11 @@ Font defaultSurfaceFont();
 // are kept.
 QString installedFaceFor(const QString& face);
 
+// Makes the windows' type the face they were laid out for (Arial, drawn with the installed face
+// of the same metrics, 9 points) rather than whatever the desktop's sans-serif happens to be, so
+// that captions and list columns fit as designed on every machine.
+void useWindowsFace();
+
 // The Qt font for a description. `aliased` draws without smoothing, as on a screen surface.
 QFont qtFontFor(const LOGFONT& lf, bool aliased);
 

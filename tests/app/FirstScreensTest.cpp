@@ -2,6 +2,8 @@
 // pictures of the screen at 1024 x 768 (left under the build folder's test artefacts).
 
 #include <QAction>
+#include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
 #include "platform/Clock.h"
+#include "platform/GdiObjects.h"
 #include "platform/Settings.h"
 #include "platform/StatusBar.h"
 
@@ -270,3 +273,16 @@ TEST_F(ShellTest, TheStoredSearchSwitchShowsOnTheToolbarTick) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, TheProgramDrawsItsWindowsInTheFaceTheyWereLaidOutFor) {
+    // A desktop whose sans-serif is wider (DejaVu Sans here) must not widen the windows' type:
+    // the factory lists and the run panel's captions were fitted in the Arial metrics.
+    struct RestoreFace {
+        ~RestoreFace() { platform::useWindowsFace(); }
+    } restore;
+    QApplication::setFont(QFont("DejaVu Sans", 9));
+    IntroScreen& screen = start();
+    EXPECT_EQ(QApplication::font().family(), "Liberation Sans");
+    EXPECT_EQ(QApplication::font().pointSize(), 9);
+    EXPECT_EQ(screen.font().family(), "Liberation Sans");
+}

@@ -9,11 +9,13 @@
 
 #include <clocale>
 
+#include "platform/GdiObjects.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QApplication::setFont(QFont("Liberation Sans", 9));
+    platform::useWindowsFace();
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }
