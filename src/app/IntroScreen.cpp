@@ -213,7 +213,6 @@ IntroScreen::IntroScreen()
     };
     linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
     linkScreenHooks().showVekCurrent = [this] { Vek_ShowVekCurrent({probecurrent, probevoltage}); };
-    linkScreenHooks().frmNoVekFound = askRetryNoVekFound;
     runDisplays().onChanged = [this] { showRunDisplays(); };
     installRunPanel();
     runStatusHooks().setupDistances = [] {

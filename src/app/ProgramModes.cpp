@@ -82,16 +82,13 @@ void reviewMode(IntroScreen& screen) {
     screen.showStatus("Data review mode", "imgmap");
 }
 
-}  // namespace
-
+// The no-box window, modally: true when the operator left it with "Retry".
 bool askRetryNoVekFound() {
     frmNoVekFound::instance().showModal();
     const bool retry = frmNoVekFound::isLoaded() && frmNoVekFound::instance().retryChosen();
     frmNoVekFound::unload();
     return retry;
 }
-
-namespace {
 
 void acquireMode(IntroScreen& screen) {
     lightLamp(screen, "MB-Acquire");

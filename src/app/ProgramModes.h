@@ -11,8 +11,5 @@
 // banner and the winch panel). Returns when the mode's window, if any, has closed.
 void setprogrammode(const QString& mode);
 
-// The no-box window `frmNoVekFound`, modally: true when the operator left it with "Retry".
-bool askRetryNoVekFound();
-
 // "ENABLE" or "DISABLE" (exact case; any other text does nothing).
 void setmenustate(const QString& state);

@@ -115,7 +115,6 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(linkScreenHooks, setmenustate),
         HOOK(linkScreenHooks, showVekCurrent),
         HOOK(linkScreenHooks, showWorkbenchCurrent),
-        HOOK(linkScreenHooks, frmNoVekFound),
 
         HOOK(runPanelHooks, clearlogdisplay),
         HOOK(runPanelHooks, setprogrammode),
@@ -176,7 +175,7 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(storedSettingsHooks, currentTool),
         HOOK(storedSettingsHooks, currentWinch),
     };
-    static_assert(hookCount<IntroScreenHooks>() == 27 && hookCount<LinkScreenHooks>() == 5 &&
+    static_assert(hookCount<IntroScreenHooks>() == 27 && hookCount<LinkScreenHooks>() == 4 &&
                   hookCount<RunPanelHooks>() == 2 && hookCount<SetupHooks>() == 9 &&
                   hookCount<EquipmentScreenHooks>() == 8 && hookCount<FileManagerHooks>() == 16 &&
                   hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&

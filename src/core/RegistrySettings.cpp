@@ -139,6 +139,18 @@ StoredSettingsHooks& storedSettingsHooks() {
     return platform::ownedState<StoredSettingsHooks>();
 }
 
+namespace {
+// The equipment's part of the store; reading or writing the store without it would drop the
+// current tool and winch unseen, so it is a fault of the program's wiring.
+const StoredSettingsHooks& equipmentPart() {
+    const StoredSettingsHooks& h = storedSettingsHooks();
+    if (!h.setCurrentToolWinch || !h.currentTool || !h.currentWinch)
+        platform::raiseFault(platform::errInvalidCall,
+                             "The settings store has no handler for the current tool and winch");
+    return h;
+}
+}  // namespace
+
 bool regsettingsLoaded() {
     return registryState().loaded;
 }
@@ -182,8 +194,7 @@ void loadregsettings(SetupModel& s) {
     // WinchTool
     const QString tool = get("WinchTool", "CurrentTool", "");
     const QString winch = get("WinchTool", "CurrentWinch", "");
-    const StoredSettingsHooks& equipment = storedSettingsHooks();
-    if (equipment.setCurrentToolWinch) equipment.setCurrentToolWinch(tool, winch);
+    equipmentPart().setCurrentToolWinch(tool, winch);
     app.DepthUnits =
         sixCharacters(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
     if (app.DepthUnits == "Metres") {
@@ -232,9 +243,9 @@ void saveregsettings(const SetupModel& s) {
     put("Project", "Project_drive", app.Project_drive);
     put("Project", "Current_project", app.Current_project);
     for (const HoleField& f : kHoleFields) put("Hole", f.key, holeText(s, f));
-    const StoredSettingsHooks& equipment = storedSettingsHooks();
-    if (equipment.currentTool) put("WinchTool", "CurrentTool", equipment.currentTool());
-    if (equipment.currentWinch) put("WinchTool", "CurrentWinch", equipment.currentWinch());
+    const StoredSettingsHooks& equipment = equipmentPart();
+    put("WinchTool", "CurrentTool", equipment.currentTool());
+    put("WinchTool", "CurrentWinch", equipment.currentWinch());
     put("WinchTool", "DepthUnits", sixCharacters(app.DepthUnits));
     put("WinchTool", "SamplingMethod", s.SamplingMethod.Text());
     put("WinchTool", "SamplingInterval", s.SamplingStep.Text());

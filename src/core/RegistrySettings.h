@@ -25,8 +25,8 @@ class SetupModel;
 // The current tool and winch ("WinchTool"/"CurrentTool", "CurrentWinch") are the equipment's
 // own state: the store hands the two texts it reads to `setCurrentToolWinch` and saves what
 // `currentTool` and `currentWinch` give. The equipment's handlers are installed by the shell at
-// start-up (`installStoredEquipment`); with none installed the store leaves the two alone, in
-// the program and in the store.
+// start-up (`installStoredEquipment`); reading or writing the store with none installed is a
+// fault.
 struct StoredSettingsHooks {
     std::function<void(const QString& tool, const QString& winch)> setCurrentToolWinch;
     std::function<QString()> currentTool;

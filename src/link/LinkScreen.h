@@ -42,17 +42,14 @@ LinkScreen& linkScreen();
 std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model);
 
 // Routines and windows of other subsystems the link uses: the banner (`showinformation`), the
-// menus (`setmenustate`), the main screen's tool-current display (`Vek_ShowVekCurrent`), that
-// of the calibration window `frmCalibTest`, and the no-box window `frmNoVekFound` (shown
-// modally; true when the operator chose "Retry"). The shell installs the main screen's and the
-// no-box window's; the calibration window installs its own while it is loaded (none: it is not).
-// Unregistered ones do nothing; without the no-box window the search gives up.
+// menus (`setmenustate`), the main screen's tool-current display (`Vek_ShowVekCurrent`) and that
+// of the calibration window `frmCalibTest`. The shell installs the main screen's; the calibration
+// window installs its own while it is loaded (none: it is not). Unregistered ones do nothing.
 struct LinkScreenHooks {
     std::function<void(const QString& line1, const QString& line2)> showinformation;
     std::function<void(const QString& state)> setmenustate;
     std::function<void()> showVekCurrent;
     std::function<void()> showWorkbenchCurrent;
-    std::function<bool()> frmNoVekFound;
 };
 LinkScreenHooks& linkScreenHooks();
 

@@ -547,14 +547,3 @@ int Vek_PollDepth() {
     mainScreenLamps().setColour(Lamp::Status_Depth, lampRed());
     return 0;
 }
-
-bool Vek_LocateWithRetry() {
-    for (;;) {
-        Vek_Locate();
-        if (!linkState().VekModel.isEmpty()) return true;
-        Beep();
-        const auto& retry = linkScreenHooks().frmNoVekFound;
-        if (!retry || !retry()) return false;
-        DoEvents();
-    }
-}

@@ -39,11 +39,6 @@ bool Vek_StreamUnderWay();
 // logs the first miss of a row. A poll while the link is busy is skipped. 1 when a depth came.
 int Vek_PollDepth();
 
-// Acquire mode's search: searches; with no box found, beeps and shows the no-box window
-// (`linkScreenHooks().frmNoVekFound`); on "Retry"
-// searches again (one window after the other), on "Close" gives up. True when a box is known.
-bool Vek_LocateWithRetry();
-
 // A depth count of the three count bytes of the reply to "D" (signed 24-bit, high byte first;
 // hex 800000 is the most negative count, as the box's counter wraps).
 qint32 depthCountFromBytes(int high, int middle, int low);

@@ -9,6 +9,7 @@
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
 #include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
@@ -145,6 +146,16 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     EXPECT_EQ(equipmentState().CurrentWinch, "W500  Minilog 500 m winch  SN-M-1");
 }
 
+// Without the equipment's part the store would drop the current tool and winch unseen: reading
+// or writing it so is a fault, and the stored texts stay as they were.
+TEST_F(RegistrySettingsTest, TheStoreWithoutTheEquipmentsPartIsAFault) {
+    store("WinchTool", "CurrentTool", "K101    Natural gamma  SN-G-3");
+    storedSettingsHooks() = {};
+    EXPECT_THROW(saveregsettings(s), platform::RuntimeFault);
+    EXPECT_THROW(loadregsettings(s), platform::RuntimeFault);
+    EXPECT_EQ(stored("WinchTool", "CurrentTool"), "K101    Natural gamma  SN-G-3");
+}
+
 TEST_F(RegistrySettingsTest, FeetWithDepthSamplingShowsTheInchListAndAFiveCentimetreStep) {
     store("WinchTool", "DepthUnits", "Feet  ");
     store("WinchTool", "SamplingMethod", "DEPTH");
@@ -178,6 +189,7 @@ TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeBec
                  {"3", 4, 3},   {"4", 5, 4},   {"7", 0, 12}, {"2.5", 3, 2}};
     for (const auto& c : cases) {
         platform::resetAllState();
+        installStoredEquipment();
         store("Setup", "VekComms", c.stored);
         SetupModel m;
         loadregsettings(m);
@@ -225,6 +237,7 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
     platform::errorContext().ErrorTrapping = true;
     for (const auto& c : cases) {
         platform::resetAllState();
+        installStoredEquipment();
         platform::errorContext().ErrorTrapping = true;
         for (const char* section : {"Project", "Hole", "WinchTool", "Setup"})
             DeleteSetting("Tarvik", section);

@@ -4,7 +4,6 @@
 #include "core/AppState.h"
 #include "link/LinkScreen.h"
 #include "link/VekFunctions.h"
-#include "app/ProgramModes.h"
 #include "link/frmNoVekFound.h"
 #include "platform/SerialPort.h"
 
@@ -199,41 +198,6 @@ TEST_F(VekLocateTest, BannerAndPointerDuringTheSearch) {
     EXPECT_EQ(banners, QStringList({"Searching for Vek|", "|"}));
     EXPECT_TRUE(hourglassSeen);
     EXPECT_FALSE(linkScreen().Hourglass);
-}
-
-// Acquire mode searches again on Retry, one window after the other, never one inside another.
-// The link reaches the no-box window only through the hook the shell installs.
-TEST_F(VekLocateTest, RetryInTheNoBoxWindowSearchesAgainWithoutNesting) {
-    ports.installSilentLine(1);
-    ports.installSilentLine(2);
-    EXPECT_FALSE(Vek_LocateWithRetry()) << "with no window to ask, the search gives up";
-    linkScreenHooks().frmNoVekFound = askRetryNoVekFound;
-    bool insideWindow = false;
-    auto press = [&](const char* button) {
-        return [&, button](QDialog& d) {
-            EXPECT_FALSE(insideWindow) << "a no-box window inside another";
-            insideWindow = true;
-            auto& w = static_cast<frmNoVekFound&>(d);
-            EXPECT_EQ(w.lbtitle->text(), "Vek NOT FOUND");
-            (QString(button) == "Retry" ? w.comretry : w.comclose)->click();
-            insideWindow = false;
-        };
-    };
-    modal.expect("frmNoVekFound", press("Retry"));
-    modal.expect("frmNoVekFound", press("Close"));
-    const int beeps = platform::beepCount();
-
-    EXPECT_FALSE(Vek_LocateWithRetry());
-    EXPECT_EQ(platform::beepCount() - beeps, 2);
-    EXPECT_FALSE(frmNoVekFound::isLoaded());
-
-    // With the box back, Retry finds it.
-    modal.expect("frmNoVekFound", [&](QDialog&) {
-        boxOn(2);
-        frmNoVekFound::instance().comretry->click();
-    });
-    EXPECT_TRUE(Vek_LocateWithRetry());
-    EXPECT_EQ(linkState().VekModel, "Vek4");
 }
 
 TEST_F(VekLocateTest, NoBoxWindowHasItsFixedSizeTextsAndButtons) {

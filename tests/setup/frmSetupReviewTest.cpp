@@ -19,6 +19,7 @@
 #include "core/AppState.h"
 #include "core/SetupModel.h"
 #include "datafiles/LoadedLogStore.h"
+#include "equipment/EquipmentState.h"
 #include "platform/GdiObjects.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
@@ -34,6 +35,7 @@ class frmSetupReviewTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
+        installStoredEquipment();  // the window's OK writes the settings store
         appState().ProgramMode = "REVIEW";
         LoadedLogStore& st = loadedLogStore();
         st.FileOrigin = "LAS";  // no lithology to load at OK
