@@ -4,6 +4,7 @@
 
 #include "runs/frmDemo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -317,6 +318,43 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
     }
     // The odometer reads in the unit of the last file replayed.
     EXPECT_EQ(screen.OdometerLabel[0]->text(), " Depth (feet)");
+}
+
+TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
+    // 20 scans logged downwards from 10 m every 5 cm.
+    const QString path = recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
+    IntroScreen& screen = startProgram();
+    openDemo(screen, [&](frmDemo& w) {
+        w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
+        w.speedfactor.setText("4.0");
+        modal.expect("frmEquipment",
+                     [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+        w.comstartdemo->click();
+    });
+    ASSERT_EQ(appState().ProgramMode, "DEMO");
+
+    // The operator presses Stop a second after the replay reached the end of the file.
+    qint64 endOfFile = -1;
+    bool stopped = false;
+    clock().addListener([&](qint64 now) {
+        if (stopped || !runState().LoggingActive) return;
+        if (runState().WinchRunning) return;
+        if (endOfFile < 0) endOfFile = now;
+        if (now - endOfFile < 1000 || !runPanel().comstoplogging.enabled) return;
+        stopped = true;
+        QMetaObject::invokeMethod(screen.comstoplogging, "click", Qt::QueuedConnection);
+    });
+    screen.comstartlogging_Click();
+    EXPECT_TRUE(stopped);
+    // The depth went as far as the last scan but one: the file's last scan is never shown.
+    EXPECT_EQ(runPanel().LastValidDepth, "10.90");
+
+    // The replay wrote nothing and closed into review with the equipment to be chosen again.
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), QStringList({"hole1_ABC_03.trv"}));
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_FALSE(runState().DemoMode);
+    EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
+    EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
 }
 
 }  // namespace
