@@ -22,6 +22,16 @@
 #include "runs/frmDataFileExists.h"
 #include "setup/frmSetup.h"
 
+void offerFirstLiveBullseyeStep(platform::BarTool& tool) {
+    if (acquireRunWindows().drawbullseyelogs) {
+        tool.setPicture("img_bullseye");
+        tool.setCaption("Bullseye");
+    } else {
+        tool.setPicture("img_magnetics");
+        tool.setCaption("Magnetics");
+    }
+}
+
 namespace {
 
 // A window whose owner has not set its entry yet.
@@ -47,6 +57,7 @@ class IntroAcquireScreen : public AcquireScreen {
         platform::BarTool& tool = s_.controlbar.Bands("mainbuttons").Tools(key);
         tool.setPicture(picture);
         tool.setCaption(caption);
+        if (key == "MB-Bullseye") offerFirstLiveBullseyeStep(tool);
         tool.setVisible(true);
         tool.setEnabled(false);
         s_.controlbar.Bands("mainbuttons").Refresh();

@@ -11,6 +11,7 @@
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
+#include "app/IntroScreenRun.h"
 #include "app/LogPicture.h"
 #include "app/ProgramModes.h"
 #include "core/RegistrySettings.h"
@@ -252,12 +253,16 @@ void IntroScreen::bullseyeViewCycle() {
     platform::BarTool& tool = controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
     if (app.ProgramMode == "ACQUIRE") {
         if (++app.BullseyeViewCycle > 3) app.BullseyeViewCycle = 1;
+        // Without the live plan view in the program the cycle goes from the deviation logs
+        // straight to the magnetics, so the picture never stands still with no word to the
+        // operator.
+        if (app.BullseyeViewCycle == 2 && !acquireRunWindows().drawbullseyelogs)
+            app.BullseyeViewCycle = 3;
         app.ShowDeviation = app.BullseyeViewCycle == 1;
         app.ShowBullseye = app.BullseyeViewCycle == 2;
         app.ShowMagnetics = app.BullseyeViewCycle == 3;
         if (app.BullseyeViewCycle == 1) {
-            tool.setPicture("img_bullseye");
-            tool.setCaption("Bullseye");
+            offerFirstLiveBullseyeStep(tool);
             framebullseye->hide();
         } else if (app.BullseyeViewCycle == 2) {
             tool.setPicture("img_magnetics");

@@ -10,6 +10,7 @@
 #include "core/AppState.h"
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenRun.h"
 #include "display/DisplayState.h"
 #include "platform/NamedChild.h"
 
@@ -125,4 +126,34 @@ TEST_F(ShellTest, ReviewBullseyeCommandsWithoutThePlanViewAreOfferedDisabled) {
     EXPECT_TRUE(apply->isEnabled());
     apply->click();
     EXPECT_EQ(planViews, 2);
+}
+
+TEST_F(ShellTest, ADeviationRunWithoutTheLivePlanViewCyclesFromTheLogsToTheMagnetics) {
+    IntroScreen& screen = start();
+    acquireRunWindows().drawbullseyelogs = nullptr;
+    AppState& app = appState();
+    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    tool.setVisible(true);
+    app.ProgramMode = "ACQUIRE";
+    app.BullseyeViewCycle = 3;
+
+    screen.controlbar.click("MB-Bullseye");  // back to the deviation logs
+    EXPECT_EQ(app.BullseyeViewCycle, 1);
+    EXPECT_TRUE(app.ShowDeviation);
+    EXPECT_EQ(tool.Caption(), "Magnetics");
+    screen.controlbar.click("MB-Bullseye");
+    EXPECT_EQ(app.BullseyeViewCycle, 3);
+    EXPECT_FALSE(app.ShowBullseye);
+    EXPECT_TRUE(app.ShowMagnetics);
+    EXPECT_EQ(tool.Caption(), "Deviation");
+
+    // With the plan view in the program the cycle passes through it.
+    int planViews = 0;
+    acquireRunWindows().drawbullseyelogs = [&] { ++planViews; };
+    screen.controlbar.click("MB-Bullseye");
+    EXPECT_EQ(tool.Caption(), "Bullseye");
+    screen.controlbar.click("MB-Bullseye");
+    EXPECT_EQ(app.BullseyeViewCycle, 2);
+    EXPECT_TRUE(app.ShowBullseye);
+    EXPECT_EQ(tool.Caption(), "Magnetics");
 }

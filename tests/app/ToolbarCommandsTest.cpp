@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/IntroScreenRun.h"
 #include "ShellTestSupport.h"
 #include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
@@ -118,7 +119,8 @@ TEST_F(ToolbarCommandsTest, BullseyeButtonCyclesByMode) {
     EXPECT_EQ(tool("MB-Bullseye").Caption(), "Deviation");
     EXPECT_EQ(calls.back(), "drawbullseyereviewlogs");
 
-    // Acquiring: three views.
+    // Acquiring: three views, with the live plan view in the program.
+    acquireRunWindows().drawbullseyelogs = [] {};
     app.ProgramMode = "ACQUIRE";
     app.BullseyeViewCycle = 1;
     const struct {
