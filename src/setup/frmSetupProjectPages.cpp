@@ -93,8 +93,10 @@ void frmSetup::buildProjectPage(QVBoxLayout* page, QWidget* parent) {
     auto* add = new QHBoxLayout;
     add->addWidget(new QLabel("New project", parent));
     add->addWidget(lineFor(setup_newproject, parent));
+    // The caption belongs to the control: the binding repaints the button from it at every
+    // change (its enabling at the first keystroke), so a text set on the button alone is lost.
+    comaddproject.setCaption("+");
     QPushButton* addButton = platform::boundWidget<QPushButton>(comaddproject, parent);
-    addButton->setText("+");
     addButton->setToolTip("Add this project");
     add->addWidget(addButton);
     page->addLayout(add);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -572,4 +573,16 @@ TEST_F(frmSetupTest, AWindowMadeAgainAfterTheOutdatedDatabaseNoticeKeepsTheSetti
     EXPECT_EQ(stored("WinchTool", "SamplingMethod"), "DEPTH");
     EXPECT_EQ(stored("WinchTool", "LogDirection"), "UP");
     EXPECT_EQ(setupModel().HoleID.Text(), "BH-7");
+}
+
+TEST_F(frmSetupTest, TheAddProjectButtonKeepsItsPlusWhenTypingEnablesIt) {
+    frmSetup& w = frmSetup::instance();
+    QPushButton* add = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->toolTip() == "Add this project") add = b;
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->text(), "+");
+    w.setup_newproject.setText("K");
+    EXPECT_TRUE(w.comaddproject.Enabled());
+    EXPECT_EQ(add->text(), "+");
 }
