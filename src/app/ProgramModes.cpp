@@ -27,6 +27,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
+#include "runs/RunState.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 
@@ -223,6 +224,9 @@ void setprogrammode(const QString& mode) {
         runPanel().framewinchVisible = false;
         runPanel().changed();
     }
+    // A demonstration set up and then left by the toolbar is over: the next Start in logging
+    // mode must record the hole's run from the box, not replay the demonstration file.
+    if (mode != "DEMO") runState().DemoMode = false;
     if (mode == "REVIEW") {
         reviewMode(screen);
     } else if (mode == "ACQUIRE") {

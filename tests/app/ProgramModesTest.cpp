@@ -17,6 +17,7 @@
 #include "platform/SerialPort.h"
 #include "platform/StatusBar.h"
 #include "setup/frmSetup.h"
+#include "runs/RunState.h"
 #include "support/BoxPort.h"
 
 namespace {
@@ -195,6 +196,26 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
         EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteon", "img_liteoff"}));
         EXPECT_EQ(calls, QStringList({"frmEquipment"}));
     }
+}
+
+TEST_F(ProgramModesTest, LeavingADemonstrationByTheToolbarEndsIt) {
+    linkState().VekModel = "Vek4";
+    runState().DemoMode = true;  // as the demonstration window's Start leaves it
+    setprogrammode("DEMO");
+    ASSERT_TRUE(runState().DemoMode);
+    setprogrammode("REVIEW");
+    EXPECT_FALSE(runState().DemoMode);
+
+    // Straight from a demonstration into logging with a real box: Start records, not replays.
+    runState().DemoMode = true;
+    setprogrammode("DEMO");
+    ports.installBox(1);
+    appState().Current_project = "Kestrel";
+    setupModel().HoleID.setText("BH-7");
+    chooseEquipment();
+    setprogrammode("ACQUIRE");
+    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");
+    EXPECT_FALSE(runState().DemoMode);
 }
 
 TEST_F(ProgramModesTest, OtherModeTextsOnlyHideTheBannerAndTheWinchPanel) {
