@@ -85,6 +85,10 @@ quint32 startPass() {
     scan.ScanCalibrated.fill(0);
     run.WinchRunning = true;
     runPanel().comcontrolwinch.caption = "Stop the winch";
+    // Stop ends only the pass of a repeating replay: the abort button, which ends the replay,
+    // is offered while it plays.
+    runPanel().comabortdemo.visible = true;
+    runPanel().comabortdemo.enabled = true;
     runPanel().changed();
     // The replay makes no tool-current check; the operator's choice comes back when it closes.
     if (run.DemoRunCount <= 1) run.DemoSavedShutdown = app.CurrentShutdown;
@@ -134,6 +138,8 @@ void closeReplay() {
     reviewDisplayTable().DisplayLogCount = 0;
     demo().restoreLogBackColour();
     setprogrammodeFromRun("REVIEW");
+    runPanel().comabortdemo.visible = false;
+    runPanel().changed();
     run.DemoMode = false;
     eq.CurrentToolRec.ToolID = "";
     eq.CurrentWinchRec.WinchID = "";

@@ -25,6 +25,12 @@
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
 #include "runs/RunState.h"
+#include "platform/GdiObjects.h"
+#include "platform/PictureBox.h"
+#include "platform/StatusBar.h"
+#include "runs/AcquireRun.h"
+#include "runs/LiveRings.h"
+#include "support/LoggedLines.h"
 
 namespace {
 
@@ -355,6 +361,54 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
+}
+
+TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButton) {
+    recordRun("down_K120_01.trv", depths(10.0f, 10.95f, 20));
+    IntroScreen& screen = startProgram();
+    appState().CurrentShutdown = true;
+    openDemo(screen, [&](frmDemo& w) {
+        w.filelist->setListIndex(rowOf(w, "down_K120_01.trv"));
+        w.speedfactor.setText("4.0");
+        w.autorepeat->setChecked(true);
+        modal.expect("frmEquipment",
+                     [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+        w.comstartdemo->click();
+    });
+    ASSERT_TRUE(runState().DemoMode);
+    const platform::COLORREF ownBack = screen.pictlog->BackColor();
+    if (!runPanel().chkrecording) msgbox.expect(vbYes, "recording mode set to OFF");
+
+    // The first pass plays to the end of the file and starts again by itself; in the second the
+    // operator presses the abort button once the file's end is reached.
+    QString elapsed;
+    bool abortOffered = false;
+    clock().addListener([&](qint64) {
+        RunState& run = runState();
+        if (!run.LoggingActive || run.WinchRunning || !acquireRunState().RunGoing) return;
+        if (run.DemoRunCount < 2) return;
+        elapsed = screen.StatusBar1->panelText(1);
+        abortOffered = runPanel().comabortdemo.visible && runPanel().comabortdemo.enabled;
+        screen.comabortdemo_Click();
+    });
+    screen.comstartlogging_Click();
+
+    EXPECT_EQ(runState().DemoRunCount, 2);
+    EXPECT_TRUE(abortOffered);
+    EXPECT_TRUE(elapsed.startsWith(" Elapsed logging run time ")) << elapsed.toStdString();
+    // Scans 2 to 18 of the second pass were drawn; its winch stopped after scan 18.
+    EXPECT_EQ(liveRings().RingAdded, 17);
+    EXPECT_EQ(loggedTexts().count("============ DEMO logging run ============"), 2);
+    // Back in review, the replay's tool and winch forgotten, the operator's tool-current check and
+    // the log picture's colour back, the menus usable.
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_FALSE(runState().DemoMode);
+    EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
+    EXPECT_TRUE(appState().CurrentShutdown);
+    EXPECT_EQ(screen.pictlog->BackColor(), ownBack);
+    EXPECT_TRUE(screen.controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_FALSE(runPanel().comabortdemo.visible);
+    EXPECT_FALSE(acquireRunState().RunGoing);
 }
 
 }  // namespace
