@@ -89,9 +89,15 @@ quint32 startPass() {
     // is offered while it plays.
     runPanel().comabortdemo.visible = true;
     runPanel().comabortdemo.enabled = true;
+    // The operator pauses and resumes the replay's winch with its own button.
+    runPanel().comcontrolwinch.visible = true;
+    runPanel().comcontrolwinch.enabled = true;
     runPanel().changed();
     // The replay makes no tool-current check; the operator's choice comes back when it closes.
-    if (run.DemoRunCount <= 1) run.DemoSavedShutdown = app.CurrentShutdown;
+    if (!run.DemoShutdownSaved) {
+        run.DemoSavedShutdown = app.CurrentShutdown;
+        run.DemoShutdownSaved = true;
+    }
     app.CurrentShutdown = false;
     ShowVekStatus(mainScreenLamps());
     mainScreenLamps().setColour(Lamp::Status_Comms, lampGreen());
@@ -139,6 +145,7 @@ void closeReplay() {
     demo().restoreLogBackColour();
     setprogrammodeFromRun("REVIEW");
     runPanel().comabortdemo.visible = false;
+    runPanel().comcontrolwinch.visible = false;
     runPanel().changed();
     run.DemoMode = false;
     eq.CurrentToolRec.ToolID = "";

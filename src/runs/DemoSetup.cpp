@@ -209,4 +209,5 @@ void prepareDemoReplay(const QString& path) {
     run.DemoScanIndex = 1;
     run.DemoFile = path;
     run.DemoRunCount = 0;
+    run.DemoShutdownSaved = false;
 }

@@ -64,6 +64,9 @@ struct RunState {
     bool WinchRunning = false;
     // The tool-current shutdown as the replay's first pass found it, given back when it closes.
     bool DemoSavedShutdown = true;
+    // Set once a pass of the demonstration set up last has kept the operator's choice: a Start
+    // refused at the recording question plays no pass and keeps nothing.
+    bool DemoShutdownSaved = false;
 
     // The logging speed of the last measured interval, in displayed units per minute.
     float LastSpeed = 0.0f;

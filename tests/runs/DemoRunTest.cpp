@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "link/LinkScreen.h"
 #include "AcquireRunSupport.h"
 #include "app/IntroScreenHooks.h"
 #include "core/SetupModel.h"
@@ -328,6 +329,33 @@ TEST(DemoElapsedText, MinutesHoursAndMinutes) {
         {130.0f, " Elapsed logging run time 2hrs 10 mins"},
     };
     for (const auto& [minutes, text] : cases) EXPECT_EQ(demoElapsedText(minutes), text) << minutes;
+}
+
+
+TEST_F(DemoRunTest, AStartRefusedAtTheRecordingQuestionKeepsTheOperatorsCurrentCheck) {
+    const QString path = recordTimeRun(0.5f, 3000);
+    setUpDemo(path, false);
+    appState().CurrentShutdown = false;
+    ++runState().DemoRunCount;  // the first Start, refused at the recording question
+    stopAtEnd();
+    EXPECT_FALSE(pass());
+    EXPECT_FALSE(appState().CurrentShutdown);
+}
+
+TEST_F(DemoRunTest, AGaugesToolOffersTheGaugesAndShowsNoProgress) {
+    const QString path = recordTimeRun(0.5f, 3000);
+    setUpDemo(path, false);
+    equipmentState().CurrentToolRec.ToolID = "K286";
+    screen.tools.clear();
+    linkScreen().ProgressBar1 = 0;
+    int gauges = 0;
+    introScreenHooks().drawgaugeslogs = [&] { ++gauges; };
+    stopAtEnd();
+    EXPECT_FALSE(pass());
+    EXPECT_TRUE(screen.tools.contains("MB-Fluid Gauges")) << screen.tools.join("|").toStdString();
+    EXPECT_TRUE(screen.tools.contains("MB-Fluid on")) << screen.tools.join("|").toStdString();
+    EXPECT_EQ(linkScreen().ProgressBar1, 0);
+    EXPECT_EQ(gauges, 0);
 }
 
 }  // namespace

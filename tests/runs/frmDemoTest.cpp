@@ -388,7 +388,8 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
         if (!run.LoggingActive || run.WinchRunning || !acquireRunState().RunGoing) return;
         if (run.DemoRunCount < 2) return;
         elapsed = screen.StatusBar1->panelText(1);
-        abortOffered = runPanel().comabortdemo.visible && runPanel().comabortdemo.enabled;
+        abortOffered = runPanel().comabortdemo.visible && runPanel().comabortdemo.enabled &&
+                       runPanel().comcontrolwinch.visible && runPanel().comcontrolwinch.enabled;
         screen.comabortdemo_Click();
     });
     screen.comstartlogging_Click();
@@ -408,6 +409,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
     EXPECT_EQ(screen.pictlog->BackColor(), ownBack);
     EXPECT_TRUE(screen.controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
     EXPECT_FALSE(runPanel().comabortdemo.visible);
+    EXPECT_FALSE(runPanel().comcontrolwinch.visible);
     EXPECT_FALSE(acquireRunState().RunGoing);
 }
 
