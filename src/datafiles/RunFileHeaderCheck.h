@@ -16,6 +16,11 @@ struct RunFileLayout {
     int channels = 0;       // values per scan, the speed first (a sonic file: its tool's channels)
     bool sonic = false;     // waveform scans
     qint64 scans = 0;       // whole scans in the file; a cut scan at the end is not one
+
+    // Where scan n (from 1) begins. The last whole scan is scanOffset(scans): a run cut off while
+    // a scan was being written ends in part of a scan, so "file length - scan length" would land
+    // inside the last whole scan's channels.
+    qint64 scanOffset(qint64 n) const { return dataStart + (n - 1) * scanLength; }
 };
 
 // Decides from the file alone, changing no shared state: the file holds the eight header records;

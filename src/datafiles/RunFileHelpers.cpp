@@ -32,7 +32,7 @@ bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, 
             return float(storedScanDepth(f, offset)) * 0.001f;
         };
         firstDepth = depthAt(layout->dataStart);
-        lastDepth = depthAt(layout->dataStart + (layout->scans - 1) * layout->scanLength);
+        lastDepth = depthAt(layout->scanOffset(layout->scans));
     }
     f.close();
     return true;

@@ -129,7 +129,7 @@ MonitorRunSensors readMonitorRunSensors(const QString& path) {
         const auto depthAt = [&](qint64 offset) {
             return float(double(longAt(readPadded(file, offset, 4).constData())) * 0.001);
         };
-        const qint64 last = layout->dataStart + (layout->scans - 1) * layout->scanLength;
+        const qint64 last = layout->scanOffset(layout->scans);
         result.depthRange = "File start depth  " + Format(depthAt(layout->dataStart), "####0.00") +
                             "  end depth  " + Format(depthAt(last), "####0.00");
     } else {

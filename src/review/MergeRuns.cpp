@@ -63,7 +63,7 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
         tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
         const float first = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
         const float last =
-            float(double(storedScanDepth(f, layout->length - layout->scanLength)) * 0.001);
+            float(double(storedScanDepth(f, layout->scanOffset(layout->scans))) * 0.001);
         f.close();
 
         if (header.ToolMode.trimmed() == QLatin1String("MERGED") ||

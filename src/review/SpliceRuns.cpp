@@ -132,7 +132,7 @@ void ShowRunDetails(bool onlyOriginal) {
         float last = 0.0f;
         if (layout->scans > 0) {
             first = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
-            last = float(double(storedScanDepth(f, layout->length - layout->scanLength)) * 0.001);
+            last = float(double(storedScanDepth(f, layout->scanOffset(layout->scans))) * 0.001);
         }
         s.RunTopDepth[i] = std::min(first, last);
         s.RunBottomDepth[i] = std::max(first, last);

@@ -75,6 +75,17 @@ TEST_F(MergeRunsTest, ListsEveryLogOfTheHolesDepthRunsOnly) {
     EXPECT_EQ(fields.mergeMINdepth, "12.4");
 }
 
+// A run cut off while a scan was being written ends in part of a scan: its depth range ends at
+// its last whole scan, not at bytes read from the middle of one.
+TEST_F(MergeRunsTest, ACutShortRunEndsAtItsLastWholeScan) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {10, 11, 12});
+    writeBytes(path, fileBytes(path) + QByteArray(10, '\x7f'));
+    locateMergeRuns(projectDir(), "BH1");
+    ASSERT_EQ(mergeList().MergeRunCount, 1);
+    EXPECT_EQ(mergeList().MergeRunMinDepth[0], 10.0f);
+    EXPECT_EQ(mergeList().MergeRunMaxDepth[0], 12.0f);
+}
+
 TEST_F(MergeRunsTest, InterpolatesEachTickedLogOntoTheGridOfANewRun) {
     makeHole();
     locateMergeRuns(projectDir(), "BH1");

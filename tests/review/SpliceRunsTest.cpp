@@ -120,6 +120,16 @@ TEST_F(SpliceRunsTest, ListsTheHolesRunsAndClassifiesTheOverlapOfTwo) {
     EXPECT_EQ(s.SpliceRunCount, 0);
 }
 
+// A run cut off while a scan was being written lists the depth of its last whole scan.
+TEST_F(SpliceRunsTest, ACutShortRunEndsAtItsLastWholeScan) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 20, 10));
+    writeBytes(path, fileBytes(path) + QByteArray(10, '\x7f'));
+    locate();
+    ASSERT_EQ(spliceState().HoleRunCount, 1);
+    EXPECT_EQ(spliceState().RunTopDepth[0], 0.0f);
+    EXPECT_EQ(spliceState().RunBottomDepth[0], 20.0f);
+}
+
 TEST_F(SpliceRunsTest, PlotRangeGridAndZoom) {
     SpliceState& s = spliceState();
     s.HoleRunCount = 2;
