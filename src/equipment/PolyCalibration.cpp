@@ -15,11 +15,10 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/RecordCodec.h"
+#include "platform/RecordLayout.h"
 #include "platform/SBList.h"
 
 namespace {
-
-constexpr int kLatestFlagOffset = 554;
 
 bool fitsInteger(double value) {
     return value >= -32768.0 && value <= 32767.0;
@@ -148,9 +147,11 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
         for (const auto& r : fresh) {
             if (old.ToolID.trimmed() == toolId && old.SerialNumber.trimmed() == serial &&
                 old.SensorName.trimmed() == r.SensorName.trimmed()) {
+                // Only the flag changes: the rest of the older record stays byte for byte.
                 RecordWriter flag(2);
                 flag.i16(0, 0);
-                file.write(calibrationRecordOffset(k) + kLatestFlagOffset, flag.bytes());
+                file.write(calibrationRecordOffset(k) + record::offsetOf(old, old.LatestFlag),
+                           flag.bytes());
                 break;
             }
         }

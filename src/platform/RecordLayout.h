@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/ErrorTrap.h"
 #include "platform/FixedText.h"
 #include "platform/RecordCodec.h"
 
@@ -165,6 +166,46 @@ class Coverage : public Fields<Coverage> {
     std::vector<int>& counts_;
     int base_;
 };
+
+// Finds the offset of one field of a record (a leaf field or an array element) by its address.
+template <class F>
+class Locator : public Fields<Locator<F>> {
+  public:
+    Locator(const F* target, int base, int& found) : target_(target), base_(base), found_(found) {}
+    template <class T>
+    void operator()(int off, const T& field) {
+        if constexpr (std::is_same_v<T, F>) {
+            if (&field == target_) found_ = base_ + off;
+        }
+        if constexpr (requires { T::Size; }) {
+            Locator inner(target_, base_ + off, found_);
+            T::fields(inner, field);
+        }
+    }
+    void bytes(int off, int, const QByteArray& b) {
+        if constexpr (std::is_same_v<F, QByteArray>) {
+            if (&b == target_) found_ = base_ + off;
+        }
+    }
+    void spare(int, int) {}
+
+  private:
+    const F* target_;
+    int base_;
+    int& found_;
+};
+
+// The byte offset of `field`, a field of `record`, from the record's field list: for changing one
+// field of a stored record in place without naming its offset a second time. A field the list
+// does not hold is a fault of the caller (errSubscript).
+template <class R, class F>
+int offsetOf(const R& record, const F& field) {
+    int found = -1;
+    Locator<F> io(&field, 0, found);
+    R::fields(io, record);
+    if (found < 0) platform::raiseFault(platform::errSubscript);
+    return found;
+}
 
 template <class R>
 QByteArray encode(const R& record) {

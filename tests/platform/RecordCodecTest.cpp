@@ -214,6 +214,19 @@ TEST_F(RecordCodecTest, OneFieldListWritesReadsAndAccountsForEveryByte) {
     EXPECT_EQ(cut.scale, 0.0);
 }
 
+// One field changed in place in a stored record is found where the field list puts it.
+TEST_F(RecordCodecTest, AFieldsOffsetComesFromTheFieldList) {
+    const Sample s;
+    EXPECT_EQ(record::offsetOf(s, s.flag), 3);
+    EXPECT_EQ(record::offsetOf(s, s.values(2)), 12);
+    EXPECT_EQ(record::offsetOf(s, s.grid[0][1]), 20);  // stored third
+    EXPECT_EQ(record::offsetOf(s, s.inner[1].b), 32);   // a nested record's field
+    EXPECT_EQ(record::offsetOf(s, s.inner[1]), 30);
+    EXPECT_EQ(record::offsetOf(s, s.kept), 44);
+    const qint32 elsewhere = 0;
+    EXPECT_EQ(faultNumberOf([&] { record::offsetOf(s, elsewhere); }), platform::errSubscript);
+}
+
 TEST_F(RecordCodecTest, TheByteCheckFindsGapsOverlapsAndFieldsPastTheEnd) {
     const std::vector<int> counts = record::coverage<Faulty>();
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 0, 0, 1, 1, 2, 2, 1, 2, /*past the end*/ 1}));
