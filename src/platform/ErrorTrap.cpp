@@ -100,8 +100,15 @@ RoutineScope::~RoutineScope() {
 }
 
 void setStep(int step) {
-    errorContext().RoutineStep = static_cast<qint16>(step);
-    if (innermostRoutine) innermostRoutine->step_ = static_cast<qint16>(step);
+    auto& c = errorContext();
+    c.RoutineStep = static_cast<qint16>(step);
+    if (!innermostRoutine) return;
+    innermostRoutine->step_ = static_cast<qint16>(step);
+    // A step is taken by the routine running now: after a fault it caught without resuming, the
+    // context still names the failed callee, and a later fault must not be reported as the
+    // callee's at the caller's step.
+    c.RoutineName = innermostRoutine->name_;
+    c.FormContext = innermostRoutine->form_;
 }
 
 void setFormContext(const QString& label) {

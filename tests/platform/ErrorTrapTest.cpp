@@ -43,6 +43,16 @@ void outerGoingOnAfterACaughtFault() {
     }
     innerWithoutTrap();
 }
+void outerTakingAStepAfterACaughtFault() {
+    const RoutineScope routine("Module_outer");
+    setStep(5);
+    try {
+        failingHelper();
+    } catch (const RuntimeFault&) {
+    }
+    setStep(6);
+    innerWithoutTrap();
+}
 }  // namespace
 
 TEST_F(ErrorTrapTest, TheReportNamesTheRoutineAndStepWhereTheFaultHappened) {
@@ -60,6 +70,9 @@ TEST_F(ErrorTrapTest, TheReportNamesTheRoutineAndStepWhereTheFaultHappened) {
         {"inside a call", outerCallingAFailingHelper, "Utilities_failing", 3, errOverflow},
         // The caller caught the helper's fault and went on: a later fault is its own.
         {"after a caught fault", outerGoingOnAfterACaughtFault, "Module_outer", 5, errFileNotFound},
+        // Or caught it without resuming and took its next step: the step is its own.
+        {"a step after a caught fault", outerTakingAStepAfterACaughtFault, "Module_outer", 6,
+         errFileNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
