@@ -72,7 +72,7 @@ struct Fixture {
         t.DisplayLogCount = 6;
         t.DepthTrackWidth = 60;
         for (int k = 1; k <= 6; ++k) {
-            ReviewTrack& r = t.Track[size_t(k)];
+            ReviewTrack& r = t.Track(k);
             r.DispName = "S" + QString::number(k);
             r.DispTitle = r.DispName;
             r.DispUnits = "cps";

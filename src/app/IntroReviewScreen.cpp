@@ -129,12 +129,12 @@ void showReviewLists(const ReviewLists& lists) {
     for (const QString& title : lists.logdisplay_list) c.logdisplay_list.AddItem(title);
     const int shown = int(lists.logdisplay_list.size());
     for (int r = 0; r < LogReviewControls::Places; ++r) {
-        const size_t k = size_t(r + 1);
+        const int k = r + 1;
         c.logdisp_colour[size_t(r)].setVisible(r < shown);
         if (r >= shown) continue;
-        c.logdisp_colour[size_t(r)] = platform::QBColor(lists.logdisp_colour[k]);
-        c.logdisp_LHSvalue[size_t(r)].setText(lists.logdisp_LHSvalue[k]);
-        c.logdisp_RHSvalue[size_t(r)].setText(lists.logdisp_RHSvalue[k]);
+        c.logdisp_colour[size_t(r)] = platform::QBColor(lists.logdisp_colour(k));
+        c.logdisp_LHSvalue[size_t(r)].setText(lists.logdisp_LHSvalue(k));
+        c.logdisp_RHSvalue[size_t(r)].setText(lists.logdisp_RHSvalue(k));
     }
 }
 

@@ -40,7 +40,7 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
         const int log = reviewTrackHit(reviewLayout(), table.DisplayLogCount, x, column);
         if (log == 0) return;
         table.SelectedLog = qint16(log);
-        callHook(introScreenHooks().frmLogParams, int(reviewLayout().DispTrackLeft[size_t(column)]));
+        callHook(introScreenHooks().frmLogParams, int(reviewLayout().DispTrackLeft(column)));
     } else if (mode == "ACQUIRE") {
         platform::setStep(2);
         if (app.ShowBullseye && screen.framebullseye->isHidden()) {
@@ -74,7 +74,7 @@ void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x,
         return;
     }
     if (layout.TrackHit < 1) return;
-    const double lineX = boundaryLine(x, layout.DispTrackLeft[size_t(layout.TrackHit)]);
+    const double lineX = boundaryLine(x, layout.DispTrackLeft(layout.TrackHit));
     QFrame* line = boundaryLineOf(screen);
     line->setGeometry(int(lineX), 0, 1, screen.pictlog->height());
     line->show();
@@ -92,7 +92,7 @@ void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double 
     const bool dragged = !line->isHidden();
     line->hide();
     if (dragged)
-        releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft[size_t(layout.TrackHit)],
+        releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft(layout.TrackHit),
                         line->x());
     redrawReviewDisplay();
 }

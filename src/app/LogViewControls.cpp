@@ -32,8 +32,8 @@ int reviewTrackHit(const ReviewLayout& layout, int displayLogCount, double x, in
     column = 0;
     forEachLogColumn(displayLogCount, layout.DepthTrackPos, layout.LithTrackPos,
                      ReviewLayout::MaxColumns, [&](int pos, int log) {
-                         const double left = layout.DispTrackLeft[size_t(pos)];
-                         if (left < x && x < left + layout.DispTrackWidth[size_t(pos)]) {
+                         const double left = layout.DispTrackLeft(pos);
+                         if (left < x && x < left + layout.DispTrackWidth(pos)) {
                              hit = log;
                              column = pos;
                          }
@@ -60,7 +60,7 @@ int reviewBoundaryHit(const ReviewLayout& layout, int displayLogCount, double x,
     log = 0;
     forEachLogColumn(displayLogCount, layout.DepthTrackPos, layout.LithTrackPos,
                      ReviewLayout::MaxColumns, [&](int pos, int n) {
-                         if (std::abs(x - layout.DispTrackPos[size_t(pos)]) < 2) {
+                         if (std::abs(x - layout.DispTrackPos(pos)) < 2) {
                              hit = pos;
                              log = n;
                          }
@@ -106,10 +106,10 @@ bool releaseBoundary(ReviewDisplayTable& table, int selectedLog, double trackLef
     if (selectedLog < 1 || selectedLog > ReviewDisplayTable::MaxTracks) return false;
     const int d = CLng(lineX - trackLeft);
     if (d <= 10) return false;
-    ReviewTrack& t = table.Track[size_t(selectedLog)];
+    ReviewTrack& t = table.Track(selectedLog);
     t.DispRightPixel = t.DispLeftPixel + d;
     if (selectedLog + 1 <= ReviewDisplayTable::MaxTracks)
-        table.Track[size_t(selectedLog + 1)].DispLeftPixel = t.DispRightPixel + 1;
+        table.Track(selectedLog + 1).DispLeftPixel = t.DispRightPixel + 1;
     return true;
 }
 

@@ -7,16 +7,18 @@
 #include "platform/ErrorTrap.h"
 #include "runs/LiveRings.h"
 
-void channelFilterWidths(int (&widths)[21]) {
-    std::fill(std::begin(widths), std::end(widths), 0);
+OneBased<int, 20> channelFilterWidths() {
+    OneBased<int, 20> widths;
     const LiveDisplayTable& t = liveDisplayTable();
     const int logs = std::clamp<int>(t.AcqLogCount, 0, LiveDisplayTable::MaxLogs);
     // The operator picks a width per log, and a log may show another channel than its own
     // number (the EAL tool's first log shows sensor 5): the width goes to the channel shown.
     for (int k = 1; k <= logs; ++k) {
         const int channel = t.AcqLogChannel(k);
-        if (channel >= 1 && channel <= 20) widths[channel] = std::max<int>(widths[channel], t.AcqLogFilter(k));
+        if (channel >= 1 && channel <= widths.size())
+            widths(channel) = std::max<int>(widths(channel), t.AcqLogFilter(k));
     }
+    return widths;
 }
 
 void filteracquireddata() {
@@ -27,15 +29,14 @@ void filteracquireddata() {
     if (newest < 1 || newest > LiveRings::UsedSlots) platform::raiseFault(platform::errSubscript);
     const bool wrapped = r.RingIndex > r.RingIndexFiltered;
     const int channels = LiveRings::heldChannels(decodedScan().ScanChannels);
-    int widths[21];
-    channelFilterWidths(widths);
+    const OneBased<int, 20> widths = channelFilterWidths();
 
     const float* raw = r.LiveRaw.data();
     const float* cal = r.LiveCalibrated.data();
     auto at = [](int row, int slot) { return size_t((slot - 1) * LiveRings::Rows + (row - 1)); };
     for (int c = 1; c <= channels; ++c) {
         const int row = c + 2;
-        const int w = widths[c];
+        const int w = widths(c);
         if (w <= 0) {
             r.LiveRawFiltered[at(row, newest)] = raw[at(row, newest)];
             r.LiveCalFiltered[at(row, newest)] = cal[at(row, newest)];

@@ -4,6 +4,8 @@
 // the log that shows it (0, 3, 7 or 15 scans; 0 and 1 copy the value). The live displays draw
 // the smoothed copies.
 
+#include "platform/OneBased.h"
+
 // Smooths the newest slot (`RingIndexFiltered`) of the raw and calibrated rings into the two
 // filtered rings, channel rows 3 to ScanChannels + 2 (17 channels at most). The mean runs back
 // from the newest slot over the scans held, wrapping from slot 1 to slot 2000 once the ring has
@@ -13,4 +15,4 @@
 void filteracquireddata();
 
 // The width each channel 1 to 20 is smoothed over, from the live display table.
-void channelFilterWidths(int (&widths)[21]);
+OneBased<int, 20> channelFilterWidths();

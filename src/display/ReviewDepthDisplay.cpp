@@ -116,8 +116,8 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
 
     const int n = review::layOutColumns(start.columnPos, table.DepthTrackWidth, st.DisplayLithCount);
     const ReviewLayout& l = reviewLayout();
-    auto left = [&](int p) { return int(l.DispTrackLeft[size_t(p)]); };
-    auto width = [&](int p) { return int(l.DispTrackWidth[size_t(p)]); };
+    auto left = [&](int p) { return int(l.DispTrackLeft(p)); };
+    auto width = [&](int p) { return int(l.DispTrackWidth(p)); };
 
     // Depth grid: minor lines every 10 pixels, major lines and labels every 50.
     review::drawHorizontalGrid(f, tk, s, h, table.ReviewBackColour);
@@ -163,7 +163,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         f.line(lc + wc - 1, h, lc + wc - 1, -1);
         const int k = review::logInColumn(p);
         if (k == 0) continue;
-        drawSwatch(f, lc, table.Track[size_t(k)].DispColour);
+        drawSwatch(f, lc, table.Track(k).DispColour);
         if (k <= 6) {
             screen.placeMoveLog(k - 1, 1, lc + wc - screen.moveLogWidth(k - 1) - 2);
             screen.yield();
@@ -176,7 +176,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         const int lc = left(p);
         const int wc = width(p);
         const int k = review::logInColumn(p);
-        const ReviewTrack* t = k ? &table.Track[size_t(k)] : nullptr;
+        const ReviewTrack* t = k ? &table.Track(k) : nullptr;
         QString title, units;
         if (p == l.DepthTrackPos) {
             title = "Depth";

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
+#include "platform/OneBased.h"
 
 // One track of the review display (one position of the table).
 struct ReviewTrack {
@@ -46,8 +46,8 @@ struct ReviewDisplayTable {
 
     // Number of occupied positions (0 to 8); the setup window fills at most 6.
     qint16 DisplayLogCount = 0;
-    // Position k (1 to 8) at Track[k], position 1 the leftmost track; Track[0] is unused.
-    std::array<ReviewTrack, MaxTracks + 1> Track{};
+    // Position k (1 to 8) at Track(k), position 1 the leftmost track.
+    OneBased<ReviewTrack, MaxTracks> Track{};
 
     // Background of the review picture: 1 white, 2 black, 3 light blue.
     qint16 ReviewBackColour = 1;

@@ -56,12 +56,11 @@ int layOutColumns(int depthPos, int depthWidth, int lithWidth) {
             width = lithWidth;
         } else {
             ++k;
-            width = t.Track[size_t(k)].DispRightPixel - t.Track[size_t(k)].DispLeftPixel;
+            width = t.Track(k).DispRightPixel - t.Track(k).DispLeftPixel;
         }
-        const size_t i = size_t(p);
-        l.DispTrackWidth[i] = width;
-        l.DispTrackLeft[i] = p == 1 ? 0 : l.DispTrackLeft[i - 1] + l.DispTrackWidth[i - 1];
-        l.DispTrackPos[i] = l.DispTrackLeft[i] + l.DispTrackWidth[i];
+        l.DispTrackWidth(p) = width;
+        l.DispTrackLeft(p) = p == 1 ? 0 : l.DispTrackLeft(p - 1) + l.DispTrackWidth(p - 1);
+        l.DispTrackPos(p) = l.DispTrackLeft(p) + l.DispTrackWidth(p);
     }
     return n;
 }
@@ -79,7 +78,7 @@ void drawHorizontalGrid(Frame& f, qint32 topKey, int s, int height, int backChoi
     const ReviewLayout& l = reviewLayout();
     std::vector<GridColumn> columns;
     for (int p = 1; p <= l.ColumnCount; ++p)
-        columns.push_back({int(l.DispTrackLeft[size_t(p)]), int(l.DispTrackWidth[size_t(p)]),
+        columns.push_back({int(l.DispTrackLeft(p)), int(l.DispTrackWidth(p)),
                            p == l.DepthTrackPos ? GridColumn::Labelled : GridColumn::Track});
     drawWindowGrid(f, windowKeysAt(topKey, s, height), height, columns, backChoice, false);
 }
@@ -91,8 +90,8 @@ void drawTrackGrids(Frame& f, int height) {
     for (int p = 1; p <= l.ColumnCount; ++p) {
         const int k = logInColumn(p);
         if (k == 0) continue;
-        const ReviewTrack& t = table.Track[size_t(k)];
-        drawScaleLines(f, l.DispTrackLeft[size_t(p)], l.DispTrackWidth[size_t(p)],
+        const ReviewTrack& t = table.Track(k);
+        drawScaleLines(f, l.DispTrackLeft(p), l.DispTrackWidth(p),
                        t.DispLeftValue, t.DispRightValue, height);
     }
 }

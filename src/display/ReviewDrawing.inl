@@ -90,12 +90,12 @@ void drawLogCurves(Frame& f, const RedrawStart& start, const ScanRange& range, R
     for (int p = 1; p <= l.ColumnCount; ++p) {
         const int k = logInColumn(p);
         if (k == 0) continue;
-        const ReviewTrack& t = table.Track[size_t(k)];
+        const ReviewTrack& t = table.Track(k);
         const int c = t.DispChannel;
         if (c < 1 || c + 1 > LoadedLogStore::MaxLogs) continue;
         const float* values = st.logDataDisplayColumn(t.DispCalibrated ? 2 : 1, c + 1);
         f.usePen(start.lineWidth, platform::QBColor(t.DispColour - 1));
-        const CurveTrack track{int(l.DispTrackLeft[size_t(p)]), int(l.DispTrackWidth[size_t(p)]),
+        const CurveTrack track{int(l.DispTrackLeft(p)), int(l.DispTrackWidth(p)),
                                t.DispLeftValue, t.DispRightValue, t.DispPlotType, start.width};
         drawCurve(
             f.dc(), track, range.first, range.last, st.LoadedNullValue,

@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include <array>
+#include "platform/OneBased.h"
 
 struct ReviewLayout {
     // Column positions run from 1 at the left. The setup window allows 6 logs, so depth and
@@ -14,9 +14,9 @@ struct ReviewLayout {
     qint16 DepthTrackPos = 0;  // column of the depth (or time) track
     qint16 LithTrackPos = 0;   // column of the lithology column, 0 = none
     // Per column p (1 to MaxColumns): left edge, width, and right edge (left + width), in pixels.
-    std::array<qint32, MaxColumns + 1> DispTrackLeft{};
-    std::array<qint32, MaxColumns + 1> DispTrackWidth{};
-    std::array<qint32, MaxColumns + 1> DispTrackPos{};
+    OneBased<qint32, MaxColumns> DispTrackLeft{};
+    OneBased<qint32, MaxColumns> DispTrackWidth{};
+    OneBased<qint32, MaxColumns> DispTrackPos{};
     // Number of columns of the last redraw: the logs, the depth column and the lithology column.
     qint16 ColumnCount = 0;
     // Track picked by the pointer on the picture; every redraw clears it.

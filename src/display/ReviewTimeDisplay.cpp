@@ -66,8 +66,8 @@ void drawreviewtimelogs(ReviewScreen& screen) {
 
     const int n = review::layOutColumns(start.columnPos, table.DepthTrackWidth, st.DisplayLithCount);
     const ReviewLayout& l = reviewLayout();
-    auto left = [&](int p) { return int(l.DispTrackLeft[size_t(p)]); };
-    auto width = [&](int p) { return int(l.DispTrackWidth[size_t(p)]); };
+    auto left = [&](int p) { return int(l.DispTrackLeft(p)); };
+    auto width = [&](int p) { return int(l.DispTrackWidth(p)); };
 
     // Time keys, milliseconds.
     const qint32 topKey = CLng(double(top) * 1000);
@@ -102,7 +102,7 @@ void drawreviewtimelogs(ReviewScreen& screen) {
         const int lc = left(p);
         const int wc = width(p);
         const int k = review::logInColumn(p);
-        const ReviewTrack* t = k ? &table.Track[size_t(k)] : nullptr;
+        const ReviewTrack* t = k ? &table.Track(k) : nullptr;
         if (t) {
             drawSwatch(f, lc, t->DispColour);
             if (k <= 6) {

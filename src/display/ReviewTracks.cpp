@@ -22,7 +22,7 @@ namespace {
 // The setup window's row r for track r + 1: its colour box and range boxes.
 void refreshRow(int r) {
     if (r < 0 || r >= LogReviewControls::Places) return;
-    const ReviewTrack& t = reviewDisplayTable().Track[size_t(r + 1)];
+    const ReviewTrack& t = reviewDisplayTable().Track(r + 1);
     LogReviewControls& c = logReviewControls();
     c.logdisp_colour[size_t(r)] = QBColor(t.DispColour - 1);
     c.logdisp_LHSvalue[size_t(r)].setText(CStr(t.DispLeftValue));
@@ -40,12 +40,12 @@ void Movelogposition(int track, int step) {
     if (other < 1 || other > count || track < 1 || track > count) return;
     // The whole track moves, its units label with it, so the per-log window restores the right
     // units after the move.
-    std::swap(table.Track[size_t(track)], table.Track[size_t(other)]);
+    std::swap(table.Track(track), table.Track(other));
     refreshRow(track - 1);
     refreshRow(other - 1);
     LogReviewControls& c = logReviewControls();
     c.logdisplay_list.Clear();
-    for (int k = 1; k <= count; ++k) c.logdisplay_list.AddItem(table.Track[size_t(k)].DispTitle);
+    for (int k = 1; k <= count; ++k) c.logdisplay_list.AddItem(table.Track(k).DispTitle);
     c.logdisplay_list.setListIndex(other - 1);
 }
 
@@ -79,7 +79,7 @@ void spaceTracks(int pictureWidth) {
                            table.DisplayLogCount;
     for (int k = 1; k <= std::min<int>(table.DisplayLogCount, ReviewDisplayTable::MaxTracks);
          ++k) {
-        ReviewTrack& t = table.Track[size_t(k)];
+        ReviewTrack& t = table.Track(k);
         t.DispLeftPixel = (k - 1) * trackWidth;
         t.DispRightPixel = t.DispLeftPixel + trackWidth - 1;
     }

@@ -150,7 +150,7 @@ void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
         const size_t ch = size_t(c);
         if (st.ChanTitle[ch].trimmed() == QLatin1String("Speed")) continue;
         const int k = ++slots;
-        ReviewTrack& t = table.Track[size_t(k)];
+        ReviewTrack& t = table.Track(k);
         t = reviewTrackOfChannel(c);
         t.DispLeftValue = st.ChanScaleLeft[ch];
         t.DispRightValue = st.ChanScaleRight[ch];
@@ -159,9 +159,9 @@ void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
         t.DispFilter = 0;
         t.DispPlotType = 0;
         out.lists.logdisplay_list << t.DispTitle;
-        out.lists.logdisp_LHSvalue[size_t(k)] = Format(t.DispLeftValue, "");
-        out.lists.logdisp_RHSvalue[size_t(k)] = Format(t.DispRightValue, "");
-        out.lists.logdisp_colour[size_t(k)] = k - 1;
+        out.lists.logdisp_LHSvalue(k) = Format(t.DispLeftValue, "");
+        out.lists.logdisp_RHSvalue(k) = Format(t.DispRightValue, "");
+        out.lists.logdisp_colour(k) = k - 1;
     }
     table.DisplayLogCount = qint16(slots);
 
@@ -170,7 +170,7 @@ void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
         const int free = CLng(double(pictureWidth - depthColumn - st.DisplayLithCount));
         const int width = slots == 1 ? free / 2 : free / slots;
         for (int t = 1; t <= slots; ++t) {
-            ReviewTrack& track = table.Track[size_t(t)];
+            ReviewTrack& track = table.Track(t);
             track.DispLeftPixel = (t - 1) * width;
             track.DispRightPixel = track.DispLeftPixel + width - 1;
         }

@@ -7,17 +7,18 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
+
+#include "platform/OneBased.h"
 
 // The setup window's review lists as Plot leaves them: the logs offered, the logs shown, and per
 // shown slot k (1 to 8) its scale texts and its swatch's palette colour.
 struct ReviewLists {
     QStringList logavailable_list;
     QStringList logdisplay_list;
-    std::array<QString, 9> logdisp_LHSvalue{};
-    std::array<QString, 9> logdisp_RHSvalue{};
-    std::array<int, 9> logdisp_colour{};
+    OneBased<QString, 8> logdisp_LHSvalue{};
+    OneBased<QString, 8> logdisp_RHSvalue{};
+    OneBased<int, 8> logdisp_colour{};
 };
 
 struct PlotOutcome {

@@ -29,7 +29,7 @@ ReviewTrack* selectedTrack() {
     ReviewDisplayTable& table = reviewDisplayTable();
     const int t = table.SelectedLog;
     if (t < 1 || t > ReviewDisplayTable::MaxTracks) return nullptr;
-    return &table.Track[size_t(t)];
+    return &table.Track(t);
 }
 
 bool runFileLoaded() {
@@ -179,7 +179,7 @@ void filterlogs(int n) {
     const ReviewDisplayTable& table = reviewDisplayTable();
     const int t = table.SelectedLog;
     if (t < 1 || t > ReviewDisplayTable::MaxTracks) return;
-    const int log = table.Track[size_t(t)].DispChannel + 1;
+    const int log = table.Track(t).DispChannel + 1;
     if (log < 2 || log > LoadedLogStore::MaxLogs) return;
     const int scans = st.ScanCount;
     const float null = st.LoadedNullValue;
@@ -231,7 +231,7 @@ bool SaveScaleSettings(int t) {
     const LoadedLogStore& st = loadedLogStore();
     if (st.FileOrigin.trimmed() != "Tarvik") return true;
     if (t < 1 || t > ReviewDisplayTable::MaxTracks) return true;
-    const ReviewTrack& track = reviewDisplayTable().Track[size_t(t)];
+    const ReviewTrack& track = reviewDisplayTable().Track(t);
     // The file Plot loaded, by its kept path: the project chosen since may be another one.
     const QString path = st.ReviewFilePath;
     RunToolRecord tool;

@@ -53,8 +53,8 @@ void LogReviewControls::reset() {
     LogSmoothing.setListIndex(0);
     optshowcurrentvoltage.setValue(0);
     optshowmagmarker.setValue(0);
-    WorkList.fill(ReviewTrack{});
-    OrigList.fill(ReviewTrack{});
+    WorkList.v.fill(ReviewTrack{});
+    OrigList.v.fill(ReviewTrack{});
     OrigCount = 0;
     OrigReviewBackColour = 1;
     OrigAcqBackColour = 0;

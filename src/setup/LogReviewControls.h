@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/GdiObjects.h"
+#include "platform/OneBased.h"
 
 // A colour box beside a row of the displayed logs: its back colour, shown or hidden.
 class ReviewColourBox : public platform::Control {
@@ -93,8 +94,8 @@ class LogReviewControls {
 
     // The working list (places 1 to 6; as many entries as `logdisplay_list`), the copy of the
     // table taken at activation with its count, and the background colours then in force.
-    std::array<ReviewTrack, Places + 1> WorkList{};
-    std::array<ReviewTrack, Places + 1> OrigList{};
+    OneBased<ReviewTrack, Places> WorkList{};
+    OneBased<ReviewTrack, Places> OrigList{};
     int OrigCount = 0;
     qint16 OrigReviewBackColour = 1;
     qint16 OrigAcqBackColour = 0;

@@ -44,7 +44,7 @@ void layOutWorkList(int n, const ReviewTrackArea& area) {
     if (area.showLithology) width -= loadedLogStore().DisplayLithCount;
     const qint32 w = CLng(width) / n;
     for (int i = 1; i <= n; ++i) {
-        ReviewTrack& e = tab().WorkList[size_t(i)];
+        ReviewTrack& e = tab().WorkList(i);
         e.DispLeftPixel = (i - 1) * w;
         e.DispRightPixel = e.DispLeftPixel + w - 1;
     }
@@ -99,7 +99,7 @@ void addlog_to_display(int c, const ReviewTrackArea& area) {
     const LoadedLogStore& st = loadedLogStore();
     const size_t k = size_t(c);
     const int m = n + 1;
-    ReviewTrack& e = t.WorkList[size_t(m)];
+    ReviewTrack& e = t.WorkList(m);
     e = reviewTrackOfChannel(c);
     e.DispCalibrated = st.ChanShowCalibrated[k];
     e.DispColour = 1;
@@ -125,8 +125,8 @@ void removelog_from_display(int p, const ReviewTrackArea& area) {
     const int n = displayedCount();
     if (p < 1 || p > n) return;
     for (int i = p; i < n; ++i) {
-        t.WorkList[size_t(i)] = t.WorkList[size_t(i + 1)];
-        showPlace(i, t.WorkList[size_t(i)]);
+        t.WorkList(i) = t.WorkList(i + 1);
+        showPlace(i, t.WorkList(i));
     }
     if (n - 1 > 0) layOutWorkList(n - 1, area);
     t.logdisp_depthspin.setMax(n - 1 > 0 ? n : 2);
@@ -148,11 +148,11 @@ void setup_movelogposition(int p, int direction) {
     const int n = displayedCount();
     const int other = p + direction;
     if (p < 1 || p > n || other < 1 || other > n) return;
-    std::swap(t.WorkList[size_t(p)], t.WorkList[size_t(other)]);
-    showPlace(p, t.WorkList[size_t(p)]);
-    showPlace(other, t.WorkList[size_t(other)]);
+    std::swap(t.WorkList(p), t.WorkList(other));
+    showPlace(p, t.WorkList(p));
+    showPlace(other, t.WorkList(other));
     t.logdisplay_list.Clear();
-    for (int i = 1; i <= n; ++i) t.logdisplay_list.AddItem(t.WorkList[size_t(i)].DispTitle);
+    for (int i = 1; i <= n; ++i) t.logdisplay_list.AddItem(t.WorkList(i).DispTitle);
     t.logdisplay_list.setListIndex(other - 1);
 }
 
@@ -182,7 +182,7 @@ void log_savesettings() {
     if (count > 0 && t.logdisp_autoscale.ticked()) {
         const LoadedLogStore& st = loadedLogStore();
         for (int i = 1; i <= count; ++i) {
-            ReviewTrack& e = t.WorkList[size_t(i)];
+            ReviewTrack& e = t.WorkList(i);
             const int c = channelNamed(e.DispName, st.ChanCount, false);
             if (c == 0) continue;
             // A track showing calibrated values takes the calibrated extremes, not the counts.
@@ -194,8 +194,8 @@ void log_savesettings() {
         }
     }
     for (int i = 1; i <= count; ++i) {
-        const ReviewTrack& e = t.WorkList[size_t(i)];
-        ReviewTrack& d = table.Track[size_t(i)];
+        const ReviewTrack& e = t.WorkList(i);
+        ReviewTrack& d = table.Track(i);
         d = e;
         d.DispLeftValue = float(Val(t.logdisp_LHSvalue[size_t(i - 1)].Text()));
         d.DispRightValue = float(Val(t.logdisp_RHSvalue[size_t(i - 1)].Text()));
@@ -220,8 +220,8 @@ void log_saveORIGsettings() {
             t.logdisp_colour[r].setVisible(false);
             continue;
         }
-        const ReviewTrack& o = t.OrigList[size_t(i)];
-        table.Track[size_t(i)] = o;
+        const ReviewTrack& o = t.OrigList(i);
+        table.Track(i) = o;
         t.logdisplay_list.AddItem(o.DispTitle);
         showPlace(i, o);
         t.logdisp_colour[r].setVisible(true);
@@ -245,11 +245,11 @@ void loadReviewTab() {
     for (int i = 1; i <= LogReviewControls::Places; ++i) {
         t.logdisp_colour[size_t(i - 1)].setVisible(i <= n);
         if (i > n) continue;
-        t.WorkList[size_t(i)] = table.Track[size_t(i)];
-        showPlace(i, t.WorkList[size_t(i)]);
+        t.WorkList(i) = table.Track(i);
+        showPlace(i, t.WorkList(i));
     }
     t.OrigCount = n;
-    for (int i = 1; i <= n; ++i) t.OrigList[size_t(i)] = table.Track[size_t(i)];
+    for (int i = 1; i <= n; ++i) t.OrigList(i) = table.Track(i);
     t.OrigReviewBackColour = table.ReviewBackColour;
     t.OrigAcqBackColour = liveDisplayTable().AcqBackColour;
     t.OrigBackChoice = backColourChosen();
@@ -348,7 +348,7 @@ void logdisp_colourbox_MouseDown(int button, double x, double width) {
     const int selected = t.logdisplay_list.ListIndex() + 1;
     if (selected < 1 || selected > displayedCount()) return;
     const int k = colourPicked(x, width);
-    t.WorkList[size_t(selected)].DispColour = k;
+    t.WorkList(selected).DispColour = k;
     t.logdisp_colour[size_t(selected - 1)] = QBColor(k - 1);
 }
 

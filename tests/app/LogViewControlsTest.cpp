@@ -12,14 +12,14 @@ namespace {
 ReviewLayout threeTracks() {
     ReviewLayout l;
     l.DepthTrackPos = 1;
-    l.DispTrackLeft[1] = 0;
-    l.DispTrackWidth[1] = 60;
+    l.DispTrackLeft(1) = 0;
+    l.DispTrackWidth(1) = 60;
     for (int p = 2; p <= 4; ++p) {
-        l.DispTrackLeft[size_t(p)] = 60 + (p - 2) * 100;
-        l.DispTrackWidth[size_t(p)] = 100;
+        l.DispTrackLeft(p) = 60 + (p - 2) * 100;
+        l.DispTrackWidth(p) = 100;
     }
     for (int p = 1; p <= 4; ++p)
-        l.DispTrackPos[size_t(p)] = l.DispTrackLeft[size_t(p)] + l.DispTrackWidth[size_t(p)];
+        l.DispTrackPos(p) = l.DispTrackLeft(p) + l.DispTrackWidth(p);
     return l;
 }
 }  // namespace
@@ -104,14 +104,14 @@ TEST(LogViewControls, DraggedBoundaryKeepsEightyPixelsAndSmallMovesChangeNothing
     EXPECT_DOUBLE_EQ(boundaryLine(300, 60), 300);
 
     ReviewDisplayTable t;
-    t.Track[1].DispLeftPixel = 0;
-    t.Track[1].DispRightPixel = 99;
-    t.Track[2].DispLeftPixel = 100;
+    t.Track(1).DispLeftPixel = 0;
+    t.Track(1).DispRightPixel = 99;
+    t.Track(2).DispLeftPixel = 100;
     EXPECT_FALSE(releaseBoundary(t, 1, 60, 70));
-    EXPECT_EQ(t.Track[1].DispRightPixel, 99);
+    EXPECT_EQ(t.Track(1).DispRightPixel, 99);
     EXPECT_TRUE(releaseBoundary(t, 1, 60, 200));
-    EXPECT_EQ(t.Track[1].DispRightPixel, 140);
-    EXPECT_EQ(t.Track[2].DispLeftPixel, 141);
+    EXPECT_EQ(t.Track(1).DispRightPixel, 140);
+    EXPECT_EQ(t.Track(2).DispLeftPixel, 141);
     // The last track has no next one to move.
     EXPECT_TRUE(releaseBoundary(t, 8, 0, 200));
     EXPECT_FALSE(releaseBoundary(t, 0, 0, 200));

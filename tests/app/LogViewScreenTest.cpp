@@ -19,18 +19,18 @@ class LogViewScreenTest : public ShellTest {
         introScreenHooks().frmLogParams = [this](int left) { opened.push_back(left); };
         ReviewLayout& l = reviewLayout();
         l.DepthTrackPos = 1;
-        l.DispTrackWidth[1] = 60;
+        l.DispTrackWidth(1) = 60;
         for (int p = 2; p <= 4; ++p) {
-            l.DispTrackLeft[size_t(p)] = 60 + (p - 2) * 100;
-            l.DispTrackWidth[size_t(p)] = 100;
+            l.DispTrackLeft(p) = 60 + (p - 2) * 100;
+            l.DispTrackWidth(p) = 100;
         }
         for (int p = 1; p <= 4; ++p)
-            l.DispTrackPos[size_t(p)] = l.DispTrackLeft[size_t(p)] + l.DispTrackWidth[size_t(p)];
+            l.DispTrackPos(p) = l.DispTrackLeft(p) + l.DispTrackWidth(p);
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 3;
         for (int k = 1; k <= 3; ++k) {
-            t.Track[size_t(k)].DispLeftPixel = (k - 1) * 100;
-            t.Track[size_t(k)].DispRightPixel = k * 100 - 1;
+            t.Track(k).DispLeftPixel = (k - 1) * 100;
+            t.Track(k).DispRightPixel = k * 100 - 1;
         }
     }
     IntroScreen* screen = nullptr;
@@ -59,8 +59,8 @@ TEST_F(LogViewScreenTest, DraggingABoundaryWidensTheTrackAndKeepsEightyPixels) {
     EXPECT_EQ(line->x(), 140);
     pictlog_MouseUp(*screen, vbLeftButton, 0, 90, 10);
     EXPECT_FALSE(line->isVisible());
-    EXPECT_EQ(reviewDisplayTable().Track[1].DispRightPixel, 80);
-    EXPECT_EQ(reviewDisplayTable().Track[2].DispLeftPixel, 81);
+    EXPECT_EQ(reviewDisplayTable().Track(1).DispRightPixel, 80);
+    EXPECT_EQ(reviewDisplayTable().Track(2).DispLeftPixel, 81);
     EXPECT_EQ(redraws, 1);
     // A hover away from every boundary forgets the track.
     pictlog_MouseMove(*screen, 0, 0, 120, 10);
@@ -73,13 +73,13 @@ TEST_F(LogViewScreenTest, AClickOnABoundaryWithoutADragMovesNothing) {
     pictlog_MouseMove(*screen, 0, 0, 161, 10);
     pictlog_MouseMove(*screen, vbLeftButton, 0, 300, 10);
     pictlog_MouseUp(*screen, vbLeftButton, 0, 300, 10);
-    ASSERT_EQ(reviewDisplayTable().Track[1].DispRightPixel, 240);
+    ASSERT_EQ(reviewDisplayTable().Track(1).DispRightPixel, 240);
     // Then a press and release on the second log's boundary, with no move between.
     pictlog_MouseMove(*screen, 0, 0, 261, 10);
     ASSERT_EQ(reviewLayout().TrackHit, 3);
     pictlog_MouseUp(*screen, vbLeftButton, 0, 261, 10);
-    EXPECT_EQ(reviewDisplayTable().Track[2].DispRightPixel, 199);
-    EXPECT_EQ(reviewDisplayTable().Track[3].DispLeftPixel, 200);
+    EXPECT_EQ(reviewDisplayTable().Track(2).DispRightPixel, 199);
+    EXPECT_EQ(reviewDisplayTable().Track(3).DispLeftPixel, 200);
     // The display is drawn again all the same.
     EXPECT_EQ(redraws, 2);
 }

@@ -48,12 +48,12 @@ class ReviewOnMainScreenTest : public ShellTest {
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 1;
         t.DepthTrackWidth = 60;
-        t.Track[1].DispName = "Gamma";
-        t.Track[1].DispTitle = "Gamma";
-        t.Track[1].DispChannel = 1;
-        t.Track[1].DispColour = 3;
-        t.Track[1].DispRightPixel = 200;
-        t.Track[1].DispRightValue = 100;
+        t.Track(1).DispName = "Gamma";
+        t.Track(1).DispTitle = "Gamma";
+        t.Track(1).DispChannel = 1;
+        t.Track(1).DispColour = 3;
+        t.Track(1).DispRightPixel = 200;
+        t.Track(1).DispRightValue = 100;
     }
     platform::BarTool& tool(const char* key) {
         return screen->controlbar.Bands("mainbuttons").Tools(key);
@@ -94,10 +94,10 @@ TEST_F(ReviewOnMainScreenTest, DrawsTheReviewedFileAndSwitchesTheToolsOn) {
 TEST_F(ReviewOnMainScreenTest, TheMoveButtonsOfATrackMoveItAndRedraw) {
     ReviewDisplayTable& t = reviewDisplayTable();
     t.DisplayLogCount = 2;
-    t.Track[2] = t.Track[1];
-    t.Track[2].DispTitle = "Second";
-    t.Track[2].DispRightPixel = 350;
-    t.Track[2].DispColour = 5;
+    t.Track(2) = t.Track(1);
+    t.Track(2).DispTitle = "Second";
+    t.Track(2).DispRightPixel = 350;
+    t.Track(2).DispColour = 5;
     redrawReviewDisplay();
     auto arrow = [&](int index, Qt::ArrowType type) {
         for (QToolButton* b : screen->movelog[size_t(index)]->findChildren<QToolButton*>())
@@ -106,12 +106,12 @@ TEST_F(ReviewOnMainScreenTest, TheMoveButtonsOfATrackMoveItAndRedraw) {
     };
     // Track 1's left arrow: nothing to its left.
     arrow(0, Qt::LeftArrow)->click();
-    EXPECT_EQ(t.Track[1].DispTitle, "Gamma");
+    EXPECT_EQ(t.Track(1).DispTitle, "Gamma");
     // Track 1's right arrow: it changes places with the wider second track, its width with it.
     arrow(0, Qt::RightArrow)->click();
-    EXPECT_EQ(t.Track[1].DispTitle, "Second");
-    EXPECT_EQ(t.Track[2].DispTitle, "Gamma");
-    EXPECT_EQ(t.Track[1].DispRightPixel - t.Track[1].DispLeftPixel, 350);
+    EXPECT_EQ(t.Track(1).DispTitle, "Second");
+    EXPECT_EQ(t.Track(2).DispTitle, "Gamma");
+    EXPECT_EQ(t.Track(1).DispRightPixel - t.Track(1).DispLeftPixel, 350);
     // Redrawn: the leftmost column (the depth column stands second) shows the moved track's
     // swatch (palette 4).
     EXPECT_EQ(screen->pictlog->hdc().GetPixel(5, 5), platform::QBColor(4));
@@ -123,7 +123,7 @@ TEST_F(ReviewOnMainScreenTest, APlotShowsExactlyTheColourBoxesOfItsLogs) {
         for (int k = 1; k <= logs; ++k) {
             lists.logavailable_list << QString("Log %1").arg(k);
             lists.logdisplay_list << QString("Log %1").arg(k);
-            lists.logdisp_colour[size_t(k)] = k - 1;
+            lists.logdisp_colour(k) = k - 1;
         }
         fileManagerHooks().showReviewLists(lists);
     };

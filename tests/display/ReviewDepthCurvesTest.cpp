@@ -59,7 +59,7 @@ class ReviewDepthCurvesTest : public TarvikTest {
         t.DisplayLogCount = 1;
         t.DepthTrackWidth = 60;
         // Column 1: the log, 200 pixels from 0; column 2 the depth, from 200.
-        t.Track[1] = trackFor(1, "Gamma", 0, 200, 0, 100, 5);
+        t.Track(1) = trackFor(1, "Gamma", 0, 200, 0, 100, 5);
         appState().ApplySensorOffset = false;
     }
     TestReviewScreen screen{600, 529};
@@ -103,7 +103,7 @@ TEST_F(ReviewDepthCurvesTest, PlotTypesHoldOrWrapTheCurve) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plotType);
         loadOneLog(c.values);
-        ReviewTrack& t = reviewDisplayTable().Track[1];
+        ReviewTrack& t = reviewDisplayTable().Track(1);
         t.DispPlotType = qint16(c.plotType);
         t.DispLeftValue = c.leftValue;
         t.DispRightValue = c.rightValue;
@@ -162,20 +162,20 @@ TEST_F(ReviewDepthCurvesTest, SensorOffsetMovesTheCurveInTheFilesUnit) {
 
 TEST_F(ReviewDepthCurvesTest, ATrackWithoutWidthDrawsNoCurve) {
     loadOneLog({50, 60});
-    reviewDisplayTable().Track[1].DispRightPixel = 0;
+    reviewDisplayTable().Track(1).DispRightPixel = 0;
     drawreviewdepthlogs(screen);
     EXPECT_TRUE(curve(screen, 5).empty());
-    EXPECT_EQ(reviewLayout().DispTrackWidth[1], 0);
+    EXPECT_EQ(reviewLayout().DispTrackWidth(1), 0);
 }
 
 TEST_F(ReviewDepthCurvesTest, HeaderTitlesUnitsAndScaleEnds) {
     loadOneLog({50});
     ReviewDisplayTable& t = reviewDisplayTable();
     t.DisplayLogCount = 3;
-    t.Track[2] = trackFor(1, "DEPTH", 0, 100, 0, 500, 3);
-    t.Track[3] = trackFor(1, "A very long resistivity title", 0, 100, -3, -50, 7);
-    t.Track[1].DispLeftValue = 5;
-    t.Track[1].DispRightValue = 12345;
+    t.Track(2) = trackFor(1, "DEPTH", 0, 100, 0, 500, 3);
+    t.Track(3) = trackFor(1, "A very long resistivity title", 0, 100, -3, -50, 7);
+    t.Track(1).DispLeftValue = 5;
+    t.Track(1).DispRightValue = 12345;
     drawreviewdepthlogs(screen);
 
     QStringList ends;
@@ -216,8 +216,8 @@ TEST_F(ReviewDepthCurvesTest, PublishesTheLayoutAndClearsTheHit) {
     EXPECT_EQ(l.ColumnCount, 3);
     EXPECT_EQ(l.DepthTrackPos, 2);
     EXPECT_EQ(l.LithTrackPos, 3);
-    EXPECT_EQ(l.DispTrackLeft[3], 260);
-    EXPECT_EQ(l.DispTrackPos[3], 335);
+    EXPECT_EQ(l.DispTrackLeft(3), 260);
+    EXPECT_EQ(l.DispTrackPos(3), 335);
     EXPECT_EQ(screen.moveLeft[0], 200 - 32 - 2);
     EXPECT_TRUE(screen.moveShown[0]);
     EXPECT_FALSE(screen.moveShown[1]);

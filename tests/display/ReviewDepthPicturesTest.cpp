@@ -78,9 +78,9 @@ class ReviewDepthPicturesTest : public RunFileTest {
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 2;
         t.DepthTrackWidth = 60;
-        t.Track[1] = trackFor(2, "Gamma", 0, 331, 0, 150, 1);
-        t.Track[2] = trackFor(3, "Resistivity", 332, 663, 0, 40, 3);
-        t.Track[2].DispUnits = "ohm-m";
+        t.Track(1) = trackFor(2, "Gamma", 0, 331, 0, 150, 1);
+        t.Track(2) = trackFor(3, "Resistivity", 332, 663, 0, 40, 3);
+        t.Track(2).DispUnits = "ohm-m";
     }
 
     struct Formation {
@@ -136,9 +136,9 @@ TEST_F(ReviewDepthPicturesTest, MetreRunAt1To200) {
     // Columns: Gamma 0-331, depth 331-391, lithology 391-466, Resistivity 466-797.
     const ReviewLayout& l = reviewLayout();
     ASSERT_EQ(l.ColumnCount, 4);
-    EXPECT_EQ(l.DispTrackLeft[2], 331);
-    EXPECT_EQ(l.DispTrackLeft[3], 391);
-    EXPECT_EQ(l.DispTrackLeft[4], 466);
+    EXPECT_EQ(l.DispTrackLeft(2), 331);
+    EXPECT_EQ(l.DispTrackLeft(3), 391);
+    EXPECT_EQ(l.DispTrackLeft(4), 466);
 
     // Grid: the first minor line at row 39 (102 m), the first major at row 79 (110 m) with its
     // label centred in the depth column.
@@ -155,8 +155,8 @@ TEST_F(ReviewDepthPicturesTest, MetreRunAt1To200) {
 
     // Header band in the face colour, column borders black over the whole height.
     for (int p = 1; p <= 4; ++p) {
-        const int lc = l.DispTrackLeft[size_t(p)];
-        const int right = lc + l.DispTrackWidth[size_t(p)] - 1;
+        const int lc = l.DispTrackLeft(p);
+        const int right = lc + l.DispTrackWidth(p) - 1;
         for (int y = 1; y <= 29; ++y) ASSERT_EQ(s.pixel(lc + 1, y), face) << p << " " << y;
         for (int y = 0; y < 529; ++y) ASSERT_EQ(s.pixel(right, y), black) << p << " " << y;
     }

@@ -35,9 +35,9 @@ class ReviewTimeDisplayTest : public TarvikTest {
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 3;
         t.DepthTrackWidth = 60;
-        t.Track[1] = trackFor(1, "Gamma", 0, 200, 0, 150, 5);
-        t.Track[2] = trackFor(2, "Res", 200, 400, 0, 10, 3);
-        t.Track[3] = trackFor(3, "Temp", 400, 600, 0, 10, 7);
+        t.Track(1) = trackFor(1, "Gamma", 0, 200, 0, 150, 5);
+        t.Track(2) = trackFor(2, "Res", 200, 400, 0, 10, 3);
+        t.Track(3) = trackFor(3, "Temp", 400, 600, 0, 10, 7);
         screen.scale = "1:100";
     }
     std::vector<int> gridColumnsIn(int left) const {
@@ -89,8 +89,8 @@ TEST_F(ReviewTimeDisplayTest, EmptyLithologyColumnBesideTheTimeColumn) {
     EXPECT_EQ(review::logInColumn(1), 1);
     EXPECT_EQ(review::logInColumn(4), 2);
     EXPECT_EQ(review::logInColumn(5), 3);
-    EXPECT_EQ(l.DispTrackLeft[3], 260);
-    EXPECT_EQ(l.DispTrackLeft[4], 335);
+    EXPECT_EQ(l.DispTrackLeft(3), 260);
+    EXPECT_EQ(l.DispTrackLeft(4), 335);
     ASSERT_NE(textCall("Lithology"), nullptr);
     ASSERT_NE(textCall("section"), nullptr);
     EXPECT_GE(textCall("Lithology")->args[0], 260);
@@ -107,8 +107,8 @@ TEST_F(ReviewTimeDisplayTest, EmptyLithologyColumnBesideTheTimeColumn) {
 }
 
 TEST_F(ReviewTimeDisplayTest, LongTitleKeepsOneCharacterMore) {
-    reviewDisplayTable().Track[2].DispTitle = "Resistivity of the formation water";
-    reviewDisplayTable().Track[2].DispRightPixel = 300;  // 100 pixels wide
+    reviewDisplayTable().Track(2).DispTitle = "Resistivity of the formation water";
+    reviewDisplayTable().Track(2).DispRightPixel = 300;  // 100 pixels wide
     drawreviewtimelogs(screen);
     const DrawCall* cut = nullptr;
     for (const DrawCall& c : screen.recorder->calls())

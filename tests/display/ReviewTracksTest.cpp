@@ -22,14 +22,14 @@ class ReviewTracksTest : public TarvikTest {
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 4;
         for (int k = 1; k <= 4; ++k) {
-            ReviewTrack& r = t.Track[size_t(k)];
+            ReviewTrack& r = t.Track(k);
             r = trackFor(k, "Log" + QString::number(k), 0, 100 * k, 0, 150, k + 1);
             r.DispLabel = "units" + QString::number(k);
             r.DispFilter = qint16(k);
             r.DispPlotType = qint16(k % 4);
             r.ChanCalLeftSet = float(k);
         }
-        t.Track[2].DispLeftValue = 0.5f;
+        t.Track(2).DispLeftValue = 0.5f;
     }
 };
 
@@ -37,13 +37,13 @@ class ReviewTracksTest : public TarvikTest {
 
 TEST_F(ReviewTracksTest, MovingTrackTwoLeftSwapsEverySettingAndTheRows) {
     fourTracks();
-    const ReviewTrack one = reviewDisplayTable().Track[1];
-    const ReviewTrack two = reviewDisplayTable().Track[2];
+    const ReviewTrack one = reviewDisplayTable().Track(1);
+    const ReviewTrack two = reviewDisplayTable().Track(2);
     Movelogposition(2, -1);
     const ReviewDisplayTable& t = reviewDisplayTable();
-    EXPECT_EQ(t.Track[1], two);
-    EXPECT_EQ(t.Track[2], one);
-    EXPECT_EQ(t.Track[1].DispLabel, "units2");
+    EXPECT_EQ(t.Track(1), two);
+    EXPECT_EQ(t.Track(2), one);
+    EXPECT_EQ(t.Track(1).DispLabel, "units2");
     const LogReviewControls& c = logReviewControls();
     ASSERT_EQ(c.logdisplay_list.ListCount(), 4);
     EXPECT_EQ(c.logdisplay_list.List(0), "Log2");
@@ -60,7 +60,7 @@ TEST_F(ReviewTracksTest, ImpossibleMovesChangeNothing) {
     const ReviewDisplayTable before = reviewDisplayTable();
     Movelogposition(1, -1);
     Movelogposition(4, +1);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(reviewDisplayTable().Track[size_t(k)], before.Track[size_t(k)]);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(reviewDisplayTable().Track(k), before.Track(k));
     EXPECT_EQ(logReviewControls().logdisplay_list.ListCount(), 0);
 }
 
@@ -70,7 +70,7 @@ TEST_F(ReviewTracksTest, EvenSpacingOfFourTracksOn800Pixels) {
     spaceTracks(800);
     const int starts[] = {0, 185, 370, 555};
     for (int k = 1; k <= 4; ++k) {
-        const ReviewTrack& r = reviewDisplayTable().Track[size_t(k)];
+        const ReviewTrack& r = reviewDisplayTable().Track(k);
         EXPECT_EQ(r.DispLeftPixel, starts[k - 1]);
         EXPECT_EQ(r.DispRightPixel - r.DispLeftPixel, 184);
     }
@@ -85,9 +85,9 @@ TEST_F(ReviewTracksTest, EquispaceSizesTheDepthColumnAndRedraws) {
     probe.SelectObject(CreateFontIndirect(logFontForPoints("Arial", 8, false)));
     const int label = probe.GetTextExtentPoint32("350.00").cx;
     EXPECT_EQ(reviewDisplayTable().DepthTrackWidth, 2 * label);
-    EXPECT_EQ(reviewDisplayTable().Track[2].DispLeftPixel, (800 - 2 * label) / 4);
+    EXPECT_EQ(reviewDisplayTable().Track(2).DispLeftPixel, (800 - 2 * label) / 4);
     EXPECT_EQ(screen.toolsOn, 1);  // redrawn against depth
-    EXPECT_EQ(reviewLayout().DispTrackWidth[1], (800 - 2 * label) / 4 - 1);
+    EXPECT_EQ(reviewLayout().DispTrackWidth(1), (800 - 2 * label) / 4 - 1);
 
     reviewDisplayTable().DisplayLogCount = 0;
     screen.splash = false;

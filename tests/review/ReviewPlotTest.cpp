@@ -36,20 +36,20 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     EXPECT_EQ(trimmed(out.lists.logdisplay_list), (QStringList{"Gamma", "Resistivity", "SP"}));
     ASSERT_EQ(t.DisplayLogCount, 3);
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(t.Track[size_t(k)].DispColour, 2 * k - 1);
-        EXPECT_EQ(t.Track[size_t(k)].DispChannel, k + 1);
-        EXPECT_EQ(out.lists.logdisp_colour[size_t(k)], k - 1);
-        EXPECT_EQ(out.lists.logdisp_LHSvalue[size_t(k)], Format(t.Track[size_t(k)].DispLeftValue, ""));
+        EXPECT_EQ(t.Track(k).DispColour, 2 * k - 1);
+        EXPECT_EQ(t.Track(k).DispChannel, k + 1);
+        EXPECT_EQ(out.lists.logdisp_colour(k), k - 1);
+        EXPECT_EQ(out.lists.logdisp_LHSvalue(k), Format(t.Track(k).DispLeftValue, ""));
     }
-    EXPECT_EQ(t.Track[1].DispName.trimmed(), "Gamma");
+    EXPECT_EQ(t.Track(1).DispName.trimmed(), "Gamma");
     EXPECT_FLOAT_EQ(st.FileDepthMin, 1.0f);
     EXPECT_FLOAT_EQ(st.FileDepthMax, 12.5f);
     // "12.50" is five characters: a column of twice 30 pixels.
     EXPECT_EQ(t.DepthTrackWidth, 60);
     // 1000 - 60 shared by three tracks.
-    EXPECT_EQ(t.Track[1].DispLeftPixel, 0);
-    EXPECT_EQ(t.Track[1].DispRightPixel, 312);
-    EXPECT_EQ(t.Track[3].DispLeftPixel, 626);
+    EXPECT_EQ(t.Track(1).DispLeftPixel, 0);
+    EXPECT_EQ(t.Track(1).DispRightPixel, 312);
+    EXPECT_EQ(t.Track(3).DispLeftPixel, 626);
     EXPECT_EQ(st.ReviewFile, "BH1_K305_01.trv");
     EXPECT_EQ(st.ReviewFilePath, path);
     EXPECT_EQ(st.FileOrigin, "Tarvik");
@@ -67,7 +67,7 @@ TEST_F(ReviewPlotTest, OneLogTakesHalfTheFreeWidthAndNoLogLaysOutNoTrack) {
     const ReviewDisplayTable& t = reviewDisplayTable();
     ASSERT_EQ(t.DisplayLogCount, 1);
     // Depth 2.00: 4 characters, a column of 48; half of 952.
-    EXPECT_EQ(t.Track[1].DispRightPixel, 475);
+    EXPECT_EQ(t.Track(1).DispRightPixel, 475);
 
     // A run of the speed alone has nothing to show; nothing divides by zero.
     const PlotOutcome out = plot(recordNamedRun("BH1_K120_02.trv", {}, {1, 2}));
@@ -85,11 +85,11 @@ TEST_F(ReviewPlotTest, LithologyOnlyWhenTicked) {
     appState().ProgramMode = "REVIEW";
     plot(path, 1000, false);
     EXPECT_EQ(loadedLogStore().DisplayLithCount, 0);
-    const int without = reviewDisplayTable().Track[1].DispRightPixel;
+    const int without = reviewDisplayTable().Track(1).DispRightPixel;
     plot(path, 1000, true);
     EXPECT_EQ(loadedLogStore().DisplayLithCount, 75);
     EXPECT_EQ(loadedLogStore().LithName[1].trimmed(), "Sand");
-    EXPECT_LT(reviewDisplayTable().Track[1].DispRightPixel, without);
+    EXPECT_LT(reviewDisplayTable().Track(1).DispRightPixel, without);
 }
 
 TEST_F(ReviewPlotTest, ExportTakesTheDepthRangeAndTheTimeAfterTheFirstScan) {
@@ -122,12 +122,12 @@ TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
     EXPECT_EQ(out.lists.logdisplay_list, (QStringList{"Alpha", "Beta", "Gamma", "Delta"}));
     ASSERT_EQ(t.DisplayLogCount, 4);
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(t.Track[size_t(k)].DispChannel, k);
-        EXPECT_EQ(t.Track[size_t(k)].DispColour, 2 * k - 1);
-        EXPECT_FALSE(t.Track[size_t(k)].DispCalibrated);
+        EXPECT_EQ(t.Track(k).DispChannel, k);
+        EXPECT_EQ(t.Track(k).DispColour, 2 * k - 1);
+        EXPECT_FALSE(t.Track(k).DispCalibrated);
         // The scale is the curve's range; channel k is the store's log k + 1.
-        EXPECT_EQ(t.Track[size_t(k)].DispLeftValue, float(10 * k));
-        EXPECT_EQ(t.Track[size_t(k)].DispRightValue, float(10 * k + 1));
+        EXPECT_EQ(t.Track(k).DispLeftValue, float(10 * k));
+        EXPECT_EQ(t.Track(k).DispRightValue, float(10 * k + 1));
         EXPECT_EQ(st.logData(1, k + 1, 2), float(10 * k + 1));
     }
     EXPECT_FLOAT_EQ(st.FileDepthMin, 1.0f);
@@ -153,10 +153,10 @@ TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {
     EXPECT_EQ(st.ChanCount, 3);
     EXPECT_EQ(out.lists.logavailable_list, (QStringList{"Speed", "NATURAL GAMMA", "caliper arm"}));
     ASSERT_EQ(t.DisplayLogCount, 2);
-    EXPECT_EQ(t.Track[1].DispChannel, 2);
-    EXPECT_EQ(t.Track[2].DispName, "Caliper");
+    EXPECT_EQ(t.Track(1).DispChannel, 2);
+    EXPECT_EQ(t.Track(2).DispName, "Caliper");
     EXPECT_FLOAT_EQ(st.ChanOffset[2], 0.12f);
-    EXPECT_FLOAT_EQ(t.Track[1].DispLeftValue, 1045);  // records 3 to 6: words 52 to 55, x 10 x 2 + 5
+    EXPECT_FLOAT_EQ(t.Track(1).DispLeftValue, 1045);  // records 3 to 6: words 52 to 55, x 10 x 2 + 5
     EXPECT_FLOAT_EQ(st.FileDepthMin, 10.2f);
     EXPECT_FLOAT_EQ(st.FileDepthMax, 10.5f);
     EXPECT_EQ(st.FileOrigin, "CORVAN");

@@ -78,10 +78,10 @@ TEST_F(AfterRunChoiceTest, OneSensorRunShowsTheSensorAndTheCurrentEachHalfTheFre
     const ReviewDisplayTable& t = reviewDisplayTable();
     ASSERT_EQ(t.DisplayLogCount, 2);
     // "12.50": a depth column of 60, two tracks of (1000 - 60) / 2.
-    EXPECT_EQ(t.Track[1].DispLeftPixel, 0);
-    EXPECT_EQ(t.Track[1].DispRightPixel, 469);
-    EXPECT_EQ(t.Track[2].DispLeftPixel, 470);
-    EXPECT_EQ(t.Track[2].DispChannel, 3);
+    EXPECT_EQ(t.Track(1).DispLeftPixel, 0);
+    EXPECT_EQ(t.Track(1).DispRightPixel, 469);
+    EXPECT_EQ(t.Track(2).DispLeftPixel, 470);
+    EXPECT_EQ(t.Track(2).DispChannel, 3);
     EXPECT_EQ(loadedLogStore().DisplayLithCount, 0);
 }
 
@@ -95,10 +95,10 @@ TEST_F(AfterRunChoiceTest, FiveSensorRunDrawsTheFirstThreeSensorsInPaletteColour
     const ReviewDisplayTable& t = reviewDisplayTable();
     ASSERT_EQ(t.DisplayLogCount, 3);
     // "2.00": a column of 48; thirds of 952.
-    EXPECT_EQ(t.Track[2].DispLeftPixel, 317);
+    EXPECT_EQ(t.Track(2).DispLeftPixel, 317);
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(t.Track[size_t(k)].DispColour, 2 * k - 1);  // drawn in entries 0, 2, 4
-        EXPECT_EQ(out.lists.logdisp_colour[size_t(k)], k - 1);
+        EXPECT_EQ(t.Track(k).DispColour, 2 * k - 1);  // drawn in entries 0, 2, 4
+        EXPECT_EQ(out.lists.logdisp_colour(k), k - 1);
     }
 }
 
@@ -168,8 +168,8 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceReservesTheLithologyColumnOnlyWhenTicked)
         EXPECT_EQ(loadedLogStore().DisplayLithCount, c.lithWidth) << c.ticked;
         const ReviewDisplayTable& t = reviewDisplayTable();
         ASSERT_EQ(t.DisplayLogCount, 2);
-        EXPECT_EQ(t.Track[1].DispRightPixel, c.firstRight) << c.ticked;
-        EXPECT_EQ(t.Track[2].DispLeftPixel, c.secondLeft) << c.ticked;
+        EXPECT_EQ(t.Track(1).DispRightPixel, c.firstRight) << c.ticked;
+        EXPECT_EQ(t.Track(2).DispLeftPixel, c.secondLeft) << c.ticked;
     }
 }
 

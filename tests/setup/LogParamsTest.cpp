@@ -33,7 +33,7 @@ class LogParamsTest : public RunFileTest {
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 1;
         t.SelectedLog = 1;
-        t.Track[1].DispChannel = 1;
+        t.Track(1).DispChannel = 1;
     }
     static float shown(int s, int kind = 1) { return loadedLogStore().logDataDisplay(kind, 2, s); }
     // Scans whose display value differs from the value as read.
@@ -136,11 +136,11 @@ TEST_F(LogParamsTest, CloseKeepsTheTrackScalesInTheLoadedFileUnlessReadOnly) {
     st.ReviewFilePath = path;
     ReviewDisplayTable& t = reviewDisplayTable();
     t.SelectedLog = 2;
-    t.Track[2].DispName = "Gamma  ";
-    t.Track[2].ChanCalLeftSet = 5;
-    t.Track[2].ChanCalRightSet = 500;
-    t.Track[2].ChanUncalLeftSet = 7;
-    t.Track[2].ChanUncalRightSet = 700;
+    t.Track(2).DispName = "Gamma  ";
+    t.Track(2).ChanCalLeftSet = 5;
+    t.Track(2).ChanCalRightSet = 500;
+    t.Track(2).ChanUncalLeftSet = 7;
+    t.Track(2).ChanUncalRightSet = 700;
     const QByteArray before = fileBytes(path);
     // The project chosen since is another one: the file loaded is still the one written.
     appState().Current_project = "Elsewhere";
@@ -175,7 +175,7 @@ TEST_F(LogParamsTest, CloseKeepsTheTrackScalesInTheLoadedFileUnlessReadOnly) {
 TEST_F(LogParamsTest, ADamagedOrMissingFileIsRefusedAndNeverMade) {
     LoadedLogStore& st = loadedLogStore();
     st.FileOrigin = "Tarvik";
-    reviewDisplayTable().Track[1].DispName = "Gamma";
+    reviewDisplayTable().Track(1).DispName = "Gamma";
     const QString path = projectFile("short.trv");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -37,7 +37,7 @@ class LogParamsWindowTest : public TarvikTest {
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 2;
         t.SelectedLog = 2;
-        ReviewTrack& g = t.Track[2];
+        ReviewTrack& g = t.Track(2);
         g.DispName = "GAM";
         g.DispTitle = "  Gamma  ";
         g.DispUnits = g.DispLabel = "API";
@@ -53,7 +53,7 @@ class LogParamsWindowTest : public TarvikTest {
         g.DispRightValue = 150;
         g.DispPlotType = 2;
     }
-    static ReviewTrack& track() { return reviewDisplayTable().Track[2]; }
+    static ReviewTrack& track() { return reviewDisplayTable().Track(2); }
     int redraws = 0;
 };
 

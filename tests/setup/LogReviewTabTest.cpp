@@ -55,7 +55,7 @@ class LogReviewTabTest : public TarvikTest {
         t.DisplayLogCount = qint16(n);
         LogReviewControls& c = logReviewControls();
         for (int k = 1; k <= n; ++k) {
-            ReviewTrack& tr = t.Track[size_t(k)];
+            ReviewTrack& tr = t.Track(k);
             tr.DispName = QString("C%1").arg(k);
             tr.DispTitle = QString("Title %1").arg(k);
             tr.DispUnits = tr.DispLabel = QString("u%1").arg(k);
@@ -80,7 +80,7 @@ class LogReviewTabTest : public TarvikTest {
     static QStringList workTitles() {
         QStringList out;
         for (int i = 1; i <= logReviewControls().logdisplay_list.ListCount(); ++i)
-            out << logReviewControls().WorkList[size_t(i)].DispTitle;
+            out << logReviewControls().WorkList(i).DispTitle;
         return out;
     }
     static std::vector<bool> colourBoxesShown() {
@@ -136,7 +136,7 @@ TEST_F(LogReviewTabTest, ANewLogIsBlackPlotTypeZeroWithItsOwnPairAndTheTracksSha
         logReviewControls().logavailable_list.setListIndex(channel - 1);
         logdisp_addlog_Click(kArea);
         const int place = logReviewControls().logdisplay_list.ListCount();
-        const ReviewTrack& e = logReviewControls().WorkList[size_t(place)];
+        const ReviewTrack& e = logReviewControls().WorkList(place);
         EXPECT_EQ(selectedPlace(), place);
         EXPECT_EQ(placeShowingBoxes(), place);
         EXPECT_EQ(e.DispColour, 1);
@@ -151,14 +151,14 @@ TEST_F(LogReviewTabTest, ANewLogIsBlackPlotTypeZeroWithItsOwnPairAndTheTracksSha
         // Equal tracks: 740 \ place, each one pixel narrower.
         const int w = 740 / place;
         for (int i = 1; i <= place; ++i) {
-            EXPECT_EQ(logReviewControls().WorkList[size_t(i)].DispLeftPixel, (i - 1) * w);
-            EXPECT_EQ(logReviewControls().WorkList[size_t(i)].DispRightPixel, i * w - 1);
+            EXPECT_EQ(logReviewControls().WorkList(i).DispLeftPixel, (i - 1) * w);
+            EXPECT_EQ(logReviewControls().WorkList(i).DispRightPixel, i * w - 1);
         }
     }
     // The table is untouched until OK.
     EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 4);
-    EXPECT_EQ(reviewDisplayTable().Track[1].DispLeftPixel, 0);
-    EXPECT_EQ(reviewDisplayTable().Track[2].DispLeftPixel, 100);
+    EXPECT_EQ(reviewDisplayTable().Track(1).DispLeftPixel, 0);
+    EXPECT_EQ(reviewDisplayTable().Track(2).DispLeftPixel, 100);
 }
 
 TEST_F(LogReviewTabTest, TheSeventhLogIsRefusedWithItsMessage) {
@@ -183,8 +183,8 @@ TEST_F(LogReviewTabTest, AnEntryWithNoChannelOfThatNameAddsNothing) {
 TEST_F(LogReviewTabTest, RemovingTheFirstOfThreeMovesTheOthersUpWithEverySetting) {
     displayAndActivate(3);
     LogReviewControls& c = logReviewControls();
-    const ReviewTrack second = c.WorkList[2];
-    const ReviewTrack third = c.WorkList[3];
+    const ReviewTrack second = c.WorkList(2);
+    const ReviewTrack third = c.WorkList(3);
     removelog_from_display(1, kArea);
     EXPECT_EQ(listed(), QStringList({"Title 2", "Title 3"}));
     auto laidOut = [](ReviewTrack t, int place) {
@@ -192,8 +192,8 @@ TEST_F(LogReviewTabTest, RemovingTheFirstOfThreeMovesTheOthersUpWithEverySetting
         t.DispRightPixel = t.DispLeftPixel + 369;
         return t;
     };
-    EXPECT_EQ(c.WorkList[1], laidOut(second, 1));
-    EXPECT_EQ(c.WorkList[2], laidOut(third, 2));
+    EXPECT_EQ(c.WorkList(1), laidOut(second, 1));
+    EXPECT_EQ(c.WorkList(2), laidOut(third, 2));
     EXPECT_EQ(c.logdisp_colour[0], QBColor(2));
     EXPECT_EQ(c.logdisp_LHSvalue[1].Text(), "3");
     EXPECT_EQ(c.logdisp_plottype[0]->ListIndex(), 2);
@@ -209,27 +209,27 @@ TEST_F(LogReviewTabTest, RemovingTheOnlyLogStopsTheMarkerAndKeepsTheLayout) {
     platform::TabStrip subTabs{{"Selection", "Range", "Filtering", "Advanced options"}};
     prepareReviewTab(subTabs, false);
     ASSERT_TRUE(c.setup_timer1.Enabled());
-    const ReviewTrack only = c.WorkList[1];
+    const ReviewTrack only = c.WorkList(1);
     logdisp_removelog_Click(kArea);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_FALSE(c.logdisp_removelog.Enabled());
     EXPECT_FALSE(c.setup_timer1.Enabled());
     EXPECT_FALSE(c.setup_flash.Visible());
     EXPECT_EQ(c.logdisp_depthspin.Max(), 2);
-    EXPECT_EQ(c.WorkList[1], only);
+    EXPECT_EQ(c.WorkList(1), only);
     EXPECT_EQ(colourBoxesShown(), std::vector<bool>(6, false));
 }
 
 TEST_F(LogReviewTabTest, MovingLogTwoOfFourDownExchangesThemAndKeepsItSelected) {
     displayAndActivate(4);
     LogReviewControls& c = logReviewControls();
-    const ReviewTrack second = c.WorkList[2];
-    const ReviewTrack third = c.WorkList[3];
+    const ReviewTrack second = c.WorkList(2);
+    const ReviewTrack third = c.WorkList(3);
     c.logdisplay_list.setListIndex(1);
     logdisp_movelog_DownClick();
     EXPECT_EQ(listed(), QStringList({"Title 1", "Title 3", "Title 2", "Title 4"}));
-    EXPECT_EQ(c.WorkList[2], third);
-    EXPECT_EQ(c.WorkList[3], second);
+    EXPECT_EQ(c.WorkList(2), third);
+    EXPECT_EQ(c.WorkList(3), second);
     EXPECT_EQ(c.logdisp_colour[1], QBColor(3));
     EXPECT_EQ(c.logdisp_colour[2], QBColor(2));
     EXPECT_EQ(c.logdisp_RHSvalue[2].Text(), "20");
@@ -293,12 +293,12 @@ TEST_F(LogReviewTabTest, AColourPickRecoloursTheSelectedLogAndNeverGivesWhite) {
     for (const auto& [x, colour] : {std::pair{0.0, 1}, {10.0, 2}, {149.0, 15}, {150.0, 15}}) {
         SCOPED_TRACE(x);
         logdisp_colourbox_MouseDown(vbLeftButton, x, 150);
-        EXPECT_EQ(c.WorkList[2].DispColour, colour);
+        EXPECT_EQ(c.WorkList(2).DispColour, colour);
         EXPECT_EQ(c.logdisp_colour[1], QBColor(colour - 1));
     }
     logdisp_colourbox_MouseDown(vbRightButton, 0, 150);
-    EXPECT_EQ(c.WorkList[2].DispColour, 15);
-    EXPECT_EQ(reviewDisplayTable().Track[2].DispColour, 3);  // the display waits for OK
+    EXPECT_EQ(c.WorkList(2).DispColour, 15);
+    EXPECT_EQ(reviewDisplayTable().Track(2).DispColour, 3);  // the display waits for OK
 }
 
 TEST_F(LogReviewTabTest, OkCommitsTheWorkingListWithTheBoxesAndTheBackground) {
@@ -310,18 +310,18 @@ TEST_F(LogReviewTabTest, OkCommitsTheWorkingListWithTheBoxesAndTheBackground) {
     c.logdisp_RHSvalue[3].setText("none");
     c.logdisp_plottype[3]->setListIndex(2);
     c.logdisp_backcolour[1].setValue(true);
-    const ReviewTrack beyond = reviewDisplayTable().Track[5] = ReviewTrack{"kept"};
+    const ReviewTrack beyond = reviewDisplayTable().Track(5) = ReviewTrack{"kept"};
     log_savesettings();
     const ReviewDisplayTable& t = reviewDisplayTable();
     EXPECT_EQ(t.DisplayLogCount, 4);
-    EXPECT_EQ(t.Track[4].DispName, "C5  ");
-    EXPECT_EQ(t.Track[4].DispLeftValue, 12.5f);
-    EXPECT_EQ(t.Track[4].DispRightValue, 0.0f);
-    EXPECT_EQ(t.Track[4].DispPlotType, 2);
-    EXPECT_EQ(t.Track[1].DispLeftPixel, 0);
-    EXPECT_EQ(t.Track[2].DispLeftPixel, 185);
-    EXPECT_EQ(t.Track[4].DispRightPixel, 739);
-    EXPECT_EQ(t.Track[5], beyond);
+    EXPECT_EQ(t.Track(4).DispName, "C5  ");
+    EXPECT_EQ(t.Track(4).DispLeftValue, 12.5f);
+    EXPECT_EQ(t.Track(4).DispRightValue, 0.0f);
+    EXPECT_EQ(t.Track(4).DispPlotType, 2);
+    EXPECT_EQ(t.Track(1).DispLeftPixel, 0);
+    EXPECT_EQ(t.Track(2).DispLeftPixel, 185);
+    EXPECT_EQ(t.Track(4).DispRightPixel, 739);
+    EXPECT_EQ(t.Track(5), beyond);
     EXPECT_EQ(t.ReviewBackColour, 2);
     EXPECT_EQ(liveDisplayTable().AcqBackColour, 2);
 }
@@ -340,18 +340,18 @@ TEST_F(LogReviewTabTest, AutoScaleGivesEachTrackTheExtremesOfWhatItShows) {
     displayAndActivate(2);
     LogReviewControls& c = logReviewControls();
     // Place 1 (channel 1) shows calibrated values, place 2 (channel 2) counts.
-    c.WorkList[1].DispCalibrated = true;
-    c.WorkList[2].DispCalibrated = false;
+    c.WorkList(1).DispCalibrated = true;
+    c.WorkList(2).DispCalibrated = false;
     c.logdisp_autoscale.setValue(1);
     logdisp_autoscale_Click();
     EXPECT_FALSE(c.frame_logrange1.Enabled());
     EXPECT_EQ(c.Lb_range.Caption(), "NOTE : Currently in AUTO scale mode - values cannot be changed");
     log_savesettings();
     const ReviewDisplayTable& t = reviewDisplayTable();
-    EXPECT_EQ(t.Track[1].DispLeftValue, -2.0f);
-    EXPECT_EQ(t.Track[1].DispRightValue, 200.0f);
-    EXPECT_EQ(t.Track[2].DispLeftValue, 2.5f);
-    EXPECT_EQ(t.Track[2].DispRightValue, 40.0f);
+    EXPECT_EQ(t.Track(1).DispLeftValue, -2.0f);
+    EXPECT_EQ(t.Track(1).DispRightValue, 200.0f);
+    EXPECT_EQ(t.Track(2).DispLeftValue, 2.5f);
+    EXPECT_EQ(t.Track(2).DispRightValue, 40.0f);
     EXPECT_EQ(c.logdisp_LHSvalue[1].Text(), "2.5");
     c.logdisp_autoscale.setValue(0);
     logdisp_autoscale_Click();
@@ -383,7 +383,7 @@ TEST_F(LogReviewTabTest, CancelAfterEveryKindOfEditPutsTheTableAndTheTabBack) {
     EXPECT_EQ(listed(), QStringList({"Title 1", "Title 2", "Title 3"}));
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
-        const ReviewTrack& k = table.Track[size_t(r + 1)];
+        const ReviewTrack& k = table.Track(r + 1);
         EXPECT_EQ(c.logdisp_colour[size_t(r)], QBColor(k.DispColour - 1));
         EXPECT_EQ(c.logdisp_LHSvalue[size_t(r)].Text(), CStr(k.DispLeftValue));
         EXPECT_EQ(c.logdisp_RHSvalue[size_t(r)].Text(), CStr(k.DispRightValue));

@@ -47,11 +47,11 @@ class frmSetupReviewTest : public TarvikTest {
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 1;
         t.DepthTrackWidth = 100;
-        t.Track[1].DispName = "N1";
-        t.Track[1].DispTitle = "Log 1";
-        t.Track[1].DispChannel = 1;
-        t.Track[1].DispColour = 3;
-        t.Track[1].DispRightPixel = 300;
+        t.Track(1).DispName = "N1";
+        t.Track(1).DispTitle = "Log 1";
+        t.Track(1).DispChannel = 1;
+        t.Track(1).DispColour = 3;
+        t.Track(1).DispRightPixel = 300;
         LogReviewControls& c = logReviewControls();
         c.logdisplay_list.AddItem("Log 1");
         for (int k = 1; k <= 3; ++k) c.logavailable_list.AddItem(QString("Log %1").arg(k));
@@ -86,13 +86,13 @@ TEST_F(frmSetupReviewTest, OkKeepsTheAddedLogLaidOutAcrossTheMainScreensPicture)
     addThirdAndPress(&frmSetup::cmdclose);
     const ReviewDisplayTable& t = reviewDisplayTable();
     EXPECT_EQ(t.DisplayLogCount, 2);
-    EXPECT_EQ(t.Track[2].DispTitle, "Log 3");
-    EXPECT_EQ(t.Track[2].DispChannel, 3);
-    EXPECT_EQ(t.Track[1].DispColour, 3);
+    EXPECT_EQ(t.Track(2).DispTitle, "Log 3");
+    EXPECT_EQ(t.Track(2).DispChannel, 3);
+    EXPECT_EQ(t.Track(1).DispColour, 3);
     // (700 - 100) \ 2 = 300 each.
-    EXPECT_EQ(t.Track[1].DispRightPixel, 299);
-    EXPECT_EQ(t.Track[2].DispLeftPixel, 300);
-    EXPECT_EQ(t.Track[2].DispRightPixel, 599);
+    EXPECT_EQ(t.Track(1).DispRightPixel, 299);
+    EXPECT_EQ(t.Track(2).DispLeftPixel, 300);
+    EXPECT_EQ(t.Track(2).DispRightPixel, 599);
 }
 
 TEST_F(frmSetupReviewTest, CancelLeavesTheTableAsTheShowingFoundIt) {
@@ -132,10 +132,10 @@ TEST_F(frmSetupReviewTest, TheTabsWidgetsShowTheListsColoursMarkerAndBoxesOfTheW
     ReviewDisplayTable& t = reviewDisplayTable();
     t.DisplayLogCount = 3;
     for (int p = 2; p <= 3; ++p) {
-        t.Track[size_t(p)] = t.Track[1];
-        t.Track[size_t(p)].DispTitle = QString("Log %1").arg(p);
-        t.Track[size_t(p)].DispColour = qint16(2 * p);
-        t.Track[size_t(p)].DispLeftValue = float(10 * p);
+        t.Track(p) = t.Track(1);
+        t.Track(p).DispTitle = QString("Log %1").arg(p);
+        t.Track(p).DispColour = qint16(2 * p);
+        t.Track(p).DispLeftValue = float(10 * p);
     }
     LogReviewControls& c = logReviewControls();
     c.logdisplay_list.AddItem("Log 2");
