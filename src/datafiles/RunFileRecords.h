@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/FixedText.h"
+#include "platform/OneBased.h"
 
 namespace runfile {
 
@@ -561,6 +562,12 @@ struct ChannelScanRecord {
 
     explicit ChannelScanRecord(int channels = 0) : Channels(size_t(std::max(channels, 0)), 0) {}
     int size() const { return 8 + 4 * int(Channels.size()) + runfile::TrailerSize; }
+    // Channel c (1 the speed); a channel the scan does not hold is a subscript fault.
+    qint32& channel(int c) {
+        platform::checkIndex(c, 1, int(Channels.size()));
+        return Channels[size_t(c - 1)];
+    }
+    qint32 channel(int c) const { return const_cast<ChannelScanRecord&>(*this).channel(c); }
     template <class IO, class R>
     static void fields(IO& io, R& r) {
         const int n = int(r.Channels.size());

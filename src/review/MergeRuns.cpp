@@ -1,13 +1,14 @@
 #include "review/MergeRuns.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
 #include <optional>
 
 #include "core/FileHelpers.h"
+#include "datafiles/ChannelScanFile.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/MergedFileHeader.h"
 #include "datafiles/RunFileHeaderCheck.h"
@@ -24,6 +25,11 @@
 int MergeList::tickedCount() const {
     return int(std::count(MergeRunSelected.begin(), MergeRunSelected.end(), qint16(1)));
 }
+
+namespace {
+// Grid scans read and written back at a time while a log is merged.
+constexpr qint64 MergeBlockScans = 1024;
+}  // namespace
 
 MergeList& mergeList() {
     static MergeList list;
@@ -148,16 +154,21 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
     const qint32 depthStep = CLng(interval * 10.0);
     const double minimum = Val(fields.mergeMINdepth);
     const double maximum = Val(fields.mergeMAXdepth);
-    const qint64 gridCount =
+    qint64 gridCount =
         std::min<qint64>(qint64(roundHalfEven((maximum - minimum) / (interval * 0.01))) + 1,
                          blank->scans);
 
     platform::setStep(1);
+    // The blank scans are filled where the new file's own header places them, by the same check
+    // every reader of run files makes; a merged file that fails it is not kept.
+    const std::optional<RunFileLayout> layout = readableRunFile(out.path);
+    if (!layout || layout->sonic) {
+        QFile::remove(out.path);
+        return out;
+    }
     platform::BinaryFile merged(out.path, platform::BinaryFile::ReadWrite);
-    RunFileHeader header;
-    header.fromBytes(readPadded(merged, 0, runfile::FileHeaderSize));
-    const qint64 dataStart = header.DataStart;
-    const qint64 scanLength = header.ScanLength;
+    ChannelScanFile grid(merged, *layout);
+    gridCount = std::min(gridCount, grid.scans());
 
     const MergeList& m = mergeList();
     LoadedLogStore& store = loadedLogStore();
@@ -178,24 +189,29 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
         qint32 j = 1;
         float d = float(minimum);
         qint64 accumulator = CLng(minimum * 1000.0);
-        for (qint64 g = 1; g <= gridCount; ++g) {
-            while (j < scans && depth[j - 1] < d) ++j;
-            if (j >= 2 && j < scans) {
-                const float z1 = depth[j - 2];
-                const float z2 = depth[j - 1];
-                const float u1 = value[j - 2];
-                const float u2 = value[j - 1];
-                // A scan without data is no end of a line to draw between: the blank stays.
-                if (u1 != null && u2 != null) {
-                    // Two scans at one depth give the deeper scan's value, not a division by 0.
-                    const float v = z2 == z1 ? u2 : u1 + (d - z1) * (u2 - u1) / (z2 - z1);
-                    QByteArray bytes(4, '\0');
-                    qToLittleEndian<qint32>(CLng(double(v * 100.0f)), bytes.data());
-                    merged.write(dataStart + 12 + 4 * (n - 1) + (g - 1) * scanLength, bytes);
+        // The grid's scans are filled a block at a time: each read, given this log's values
+        // as channel n + 1, and written back where it was.
+        for (qint64 first = 1; first <= gridCount; first += MergeBlockScans) {
+            const qint64 count = std::min(MergeBlockScans, gridCount - first + 1);
+            std::vector<ChannelScanRecord> block = grid.read(first, count);
+            for (qint64 g = first; g < first + count; ++g) {
+                while (j < scans && depth[j - 1] < d) ++j;
+                if (j >= 2 && j < scans) {
+                    const float z1 = depth[j - 2];
+                    const float z2 = depth[j - 1];
+                    const float u1 = value[j - 2];
+                    const float u2 = value[j - 1];
+                    // A scan without data is no end of a line to draw between: the blank stays.
+                    if (u1 != null && u2 != null) {
+                        // Two scans at one depth give the deeper scan's value, not a division by 0.
+                        const float v = z2 == z1 ? u2 : u1 + (d - z1) * (u2 - u1) / (z2 - z1);
+                        block[size_t(g - first)].channel(n + 1) = CLng(double(v * 100.0f));
+                    }
                 }
+                accumulator += depthStep;
+                d = float(double(float(accumulator)) * 0.001);
             }
-            accumulator += depthStep;
-            d = float(double(float(accumulator)) * 0.001);
+            grid.write(first, block);
         }
     }
     merged.close();

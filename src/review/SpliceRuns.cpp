@@ -5,13 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "core/FileHelpers.h"
+#include "datafiles/ChannelScanFile.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -21,11 +22,10 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/RecordLayout.h"
 #include "review/ProjectFiles.h"
 
 namespace {
-
-qint32 longAt(const char* at) { return qFromLittleEndian<qint32>(at); }
 
 struct RunHeaders {
     RunFileHeader file;
@@ -293,15 +293,15 @@ bool LoadSpliceData(const QString& path, int run) {
         }
     s.valueScale[size_t(run)] = h.file.version() > 1.995f ? 0.01f : 1.0f;
     const qint32 scans = qint32(layout->scans);
-    const QByteArray bytes = f.read(layout->dataStart, layout->scans * layout->scanLength);
+    const std::vector<ChannelScanRecord> records = ChannelScanFile(f, *layout).read(1, scans);
     f.close();
     auto& data = s.SpliceData[size_t(run)];
     for (auto& column : data) column.clear();
     for (int k = 1; k <= channels + 1; ++k) data[size_t(k)].resize(size_t(scans));
     for (qint32 n = 0; n < scans; ++n) {
-        const char* scan = bytes.constData() + qint64(n) * layout->scanLength;
-        data[1][size_t(n)] = longAt(scan);
-        for (int k = 2; k <= channels + 1; ++k) data[size_t(k)][size_t(n)] = longAt(scan + 4 + 4 * k);
+        const ChannelScanRecord& scan = records[size_t(n)];
+        data[1][size_t(n)] = scan.Depth;
+        for (int k = 2; k <= channels + 1; ++k) data[size_t(k)][size_t(n)] = scan.channel(k);
     }
     s.SpliceScans[size_t(run)] = scans;
     platform::setStep(2);
@@ -452,25 +452,45 @@ bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& 
 
 namespace {
 
-// The data scans of a run's depth-ordered scans first..last, read from its file (the header
-// source's scan length and channels), with the nulls of a join that leaves a gap.
-QByteArray segmentScans(int run, qint32 first, qint32 last, qint64 scanLength, int channels,
+// The data scans of a run's depth-ordered scans first..last, read from its file (laid out as the
+// header source's, checked before), with the nulls of a join that leaves a gap.
+QByteArray segmentScans(int run, const RunFileLayout& layout, qint32 first, qint32 last,
                         qint32 null, bool nullFirst, bool nullLast) {
     const SpliceState& s = spliceState();
     QByteArray out;
     if (first < 1 || last < first || last > s.SpliceScans[size_t(run)]) return out;
     platform::BinaryFile f(runFile(run), platform::BinaryFile::ReadOnly);
-    RunFileHeader h;
-    h.fromBytes(readPadded(f, 0, runfile::FileHeaderSize));
-    out.reserve(qsizetype((last - first + 1) * scanLength));
+    const qint32 low = std::min(s.fileScan(run, first), s.fileScan(run, last));
+    const std::vector<ChannelScanRecord> scans =
+        ChannelScanFile(f, layout).read(low, last - first + 1);
+    out.reserve(qsizetype((last - first + 1) * layout.scanLength));
     for (qint32 n = first; n <= last; ++n) {
-        const qint64 at = qint64(s.fileScan(run, n) - 1) * scanLength + h.DataStart;
-        QByteArray scan = f.read(at, scanLength);
+        ChannelScanRecord scan = scans[size_t(s.fileScan(run, n) - low)];
         if ((n == first && nullFirst) || (n == last && nullLast))
-            for (int c = 1; c <= channels; ++c) qToLittleEndian<qint32>(null, scan.data() + 4 + 4 * c);
-        out += scan;
+            std::fill(scan.Channels.begin(), scan.Channels.end(), null);
+        out += record::encode(scan);
     }
     return out;
+}
+
+// The two runs' files as the splice is about to read them, or nothing after a message: each must
+// still pass the run-file check and hold the header source's channels, or a scan would be read
+// or written with another scan's bytes. Runs 1 and 2 at [0] and [1].
+std::optional<std::array<RunFileLayout, 2>> spliceLayouts(int source) {
+    std::array<RunFileLayout, 2> layouts;
+    for (int run : {1, 2}) {
+        const std::optional<RunFileLayout> layout = readableRunFile(runFile(run));
+        if (!layout) return std::nullopt;
+        layouts[size_t(run - 1)] = *layout;
+    }
+    const RunFileLayout& head = layouts[size_t(source - 1)];
+    for (const RunFileLayout& l : layouts)
+        if (l.sonic || l.channels != head.channels || l.scanLength != head.scanLength) {
+            MsgBox("The selected runs do not hold the same number of logs and cannot be spliced.",
+                   vbOKOnly + vbExclamation, "Splice");
+            return std::nullopt;
+        }
+    return layouts;
 }
 
 // Channels 2 on of depth-ordered scan n of a run, or nothing outside the run.
@@ -488,6 +508,10 @@ std::optional<std::vector<qint32>> scanValues(int run, qint32 n, int channels) {
 QStringList writeSplicedRun(const SpliceInputs& in) {
     const platform::RoutineScope routineScope("comproceedyes click");
     SpliceState& s = spliceState();
+    const int source = in.headerFromFirst ? 1 : 2;
+    // Checked before the earlier splice file goes: a refused splice leaves every file as it was.
+    const std::optional<std::array<RunFileLayout, 2>> layouts = spliceLayouts(source);
+    if (!layouts) return {};
     QStringList printed{QString()};
     if (QFileInfo::exists(s.SpliceFileName)) {
         printed << "   NOTE : Deleting current splice file...."
@@ -495,18 +519,12 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
         QFile::remove(s.SpliceFileName);
     }
     platform::setStep(1);
-    const int source = in.headerFromFirst ? 1 : 2;
     QByteArray header;
-    RunFileHeader fileHeader;
     RunHoleHeader hole;
-    RunToolRecord tool;
     {
         platform::BinaryFile f(runFile(source), platform::BinaryFile::ReadOnly);
         header = readPadded(f, 0, runfile::DataStart);
-        const RunHeaders h = headersOf(f);
-        fileHeader = h.file;
-        hole = h.hole;
-        tool = h.tool;
+        hole = headersOf(f).hole;
     }
     hole.FileKind = "SPLICED";
     hole.Loggingdate = in.loggingDate;
@@ -529,15 +547,16 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
 
     platform::setStep(3);
     QByteArray bytes = header;
-    const qint64 scanLength = fileHeader.ScanLength;
     const bool gap = s.SpliceOverlap > 0;
     const char* reading[] = {"", "    Reading first file....", "    Reading second file....",
                              "    Reading first file again ...."};
     for (int k = 1; k <= segments; ++k) {
         platform::setStep(k == 1 ? 3 : k == 2 ? 4 : 6);
-        bytes += segmentScans(s.SegRun[size_t(k)], s.SegStartScan[size_t(k)],
-                              s.SegEndScan[size_t(k)], scanLength, tool.Channels, hole.NullValue,
-                              gap && k == 2, gap && k == 1);
+        const int run = s.SegRun[size_t(k)];
+        if (run == 1 || run == 2)
+            bytes += segmentScans(run, (*layouts)[size_t(run - 1)], s.SegStartScan[size_t(k)],
+                                  s.SegEndScan[size_t(k)], hole.NullValue, gap && k == 2,
+                                  gap && k == 1);
         printed << QString(reading[k]) + "DONE";
     }
     platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::Create);
@@ -558,14 +577,14 @@ void AverageSplicePoints(int n) {
     const platform::RoutineScope routineScope("average splice points");
     SpliceState& s = spliceState();
     if (s.SpliceOverlap > 0 || n <= 1) return;
+    // The file was just written from runs that passed the check: one that fails it now is a
+    // fault, never blended at guessed places.
+    const std::optional<RunFileLayout> layout = runFileLayout(s.SpliceFileName);
+    if (!layout) platform::raiseFault(platform::errInputPastEnd);
     platform::BinaryFile f(s.SpliceFileName, platform::BinaryFile::ReadWrite);
-    RunFileHeader h;
-    h.fromBytes(readPadded(f, 0, runfile::FileHeaderSize));
-    RunToolRecord tool;
-    tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
-    if (h.ScanLength <= 0) return;
-    const qint64 scans = (f.length() - h.DataStart) / h.ScanLength;
-    const int channels = tool.Channels;
+    ChannelScanFile file(f, *layout);
+    const qint64 scans = file.scans();
+    const int channels = file.channels();
     const int window = 2 * n - 2;
     const float step = 100.0f / float(2 * n - 1);
     const qint32 null = s.SpliceNullValue;
@@ -585,17 +604,15 @@ void AverageSplicePoints(int n) {
             const auto up = scanValues(upper, s.SegEndScan[size_t(k)] - (n - 1) + (j - 1), channels);
             const auto low =
                 scanValues(lower, s.SegStartScan[size_t(k + 1)] - (n - 1) + (j - 1), channels);
-            const qint64 at = (q - 1) * h.ScanLength + h.DataStart;
-            QByteArray scan = f.read(at, h.ScanLength);
+            ChannelScanRecord scan = file.read(q);
             for (int c = 2; c <= channels; ++c) {
                 const qint32 u = up ? (*up)[size_t(c)] : null;
                 const qint32 l = low ? (*low)[size_t(c)] : null;
                 if (u == null || l == null) continue;
                 const float blend = (float(u) * wu + float(l) * wl) * 0.01f;
-                qToLittleEndian<qint32>(qint32(roundHalfEven(double(blend))),
-                                        scan.data() + 4 + 4 * c);
+                scan.channel(c) = qint32(roundHalfEven(double(blend)));
             }
-            f.write(at, scan);
+            file.write(q, scan);
         }
     }
 }

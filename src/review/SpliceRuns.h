@@ -146,6 +146,8 @@ struct ProcedureLine {
 bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& lines);
 
 // Writes the spliced run to SpliceFileName and blends the joins; the progress lines printed.
+// Nothing comes back, after a message and with every file left as it was, when either run's file
+// no longer passes the run-file check or the two no longer hold the same channels.
 struct SpliceInputs {
     bool headerFromFirst = true;
     int avg = 3;

@@ -481,6 +481,7 @@ void frmFile::comproceedYES_Click() {
     const QDateTime now = Now();
     const QStringList printed = writeSplicedRun(
         {optheader1->isChecked(), avg, Format(now, "dd-mmm-yyyy"), Format(now, "dddd"), now});
+    if (printed.isEmpty()) return;  // refused, and said why
     printIntoSplice(printed, {});
     listprojectfiles();
     LocateDrillHoleRuns(projectFolderPath(), DrillHoles->currentText());

@@ -145,6 +145,25 @@ TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
               (std::vector<qint32>{blank, 200, 250, blank, blank, blank, blank, blank, blank}));
 }
 
+// A ticked run replaced by a damaged copy after the listing (its tool record names more channels
+// than its scans hold) is refused with the run-file message before any merged file is made.
+TEST_F(MergeRunsTest, ATickedRunWhoseChannelsAndScanLengthDisagreeIsRefused) {
+    makeHole();
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 4});
+    const QString path = projectFile("BH1_K120_02.trv");
+    QByteArray damaged = fileBytes(path);
+    RunToolRecord tool = toolOf(path);
+    tool.Channels = 5;
+    damaged.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
+    writeBytes(path, damaged);
+    msgbox.expect(vbOK, "BH1_K120_02.trv cannot be read: its ScanLength is 40 (a scan of 5 channels");
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
+    EXPECT_FALSE(out.written);
+    EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
+    EXPECT_EQ(fileBytes(path), damaged);
+}
+
 TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
     makeHole();
     appState().Project_drive = "";

@@ -294,6 +294,56 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
                                          runfile::HistoryRecordSize).EntryCount, 3);
 }
 
+// A run file replaced after the plot by a damaged copy whose tool record and header disagree on
+// the scan's size would have its scans read and blended at the wrong places: YES refuses it with
+// the run-file message, and the earlier spliced file and both runs stay byte for byte.
+TEST_F(SpliceRunsTest, YesRefusesARunWhoseChannelsAndScanLengthDisagree) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    locate();
+    choose({1, 2});
+    plot();
+    setPointAt(4);
+    std::vector<ProcedureLine> lines;
+    ASSERT_TRUE(spliceProcedure(true, 3, lines));
+    ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+    const QString out = spliceState().SpliceFileName;
+    const QByteArray written = fileBytes(out);
+
+    struct Case {
+        int run;  // 1 the header source
+        qint16 channels;
+        qint32 scanLength;
+        QString message;
+    } const cases[] = {
+        {1, 3, 0, "BH1_K120_01.trv cannot be read: its ScanLength is 36 (a scan of 3 channels"},
+        {2, 9, 0, "BH1_K120_02.trv cannot be read: its ScanLength is 36 (a scan of 9 channels"},
+        {1, 0, 32, "BH1_K120_01.trv cannot be read: its ScanLength is 32 (a scan of 2 channels"},
+    };
+    for (const Case& c : cases) {
+        const QString path = spliceState().HoleRunFile[size_t(spliceState().entryOf(c.run) - 1)];
+        const QByteArray sound = fileBytes(path);
+        QByteArray damaged = sound;
+        RunToolRecord tool = toolOf(path);
+        if (c.channels) tool.Channels = c.channels;
+        damaged.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
+        RunFileHeader header = headerOf(path);
+        if (c.scanLength) header.ScanLength = c.scanLength;
+        damaged.replace(0, runfile::FileHeaderSize, header.toBytes());
+        writeBytes(path, damaged);
+        const size_t boxes = msgbox.shown().size();
+        msgbox.expect(vbOK, c.message);
+        EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty()) << c.message.toStdString();
+        EXPECT_EQ(msgbox.shown().size(), boxes + 1);
+        EXPECT_EQ(fileBytes(out), written) << c.message.toStdString();
+        EXPECT_EQ(fileBytes(path), damaged);
+        writeBytes(path, sound);
+    }
+    // Mended, the same YES writes the same file again.
+    ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+    EXPECT_EQ(fileBytes(out), written);
+}
+
 class SplicePageTest : public SpliceRunsTest {};
 
 TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
