@@ -12,7 +12,7 @@ ChannelScanFile::ChannelScanFile(platform::BinaryFile& file, const RunFileLayout
 
 qint64 ChannelScanFile::offsetOf(qint64 n) const {
     if (n < 1) platform::raiseFault(platform::errSubscript);
-    return layout_.dataStart + (n - 1) * layout_.scanLength;
+    return layout_.scanOffset(n);
 }
 
 ChannelScanRecord ChannelScanFile::read(qint64 n) const {

@@ -161,7 +161,7 @@ TEST_F(MergeRunsTest, ATickedRunWhoseChannelsAndScanLengthDisagreeIsRefused) {
     const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
     EXPECT_FALSE(out.written);
     EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
-    EXPECT_EQ(fileBytes(path), damaged);
+    EXPECT_TRUE(fileBytes(path) == damaged);
 }
 
 TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {

@@ -335,13 +335,13 @@ TEST_F(SpliceRunsTest, YesRefusesARunWhoseChannelsAndScanLengthDisagree) {
         msgbox.expect(vbOK, c.message);
         EXPECT_TRUE(writeSplicedRun(inputs(3)).isEmpty()) << c.message.toStdString();
         EXPECT_EQ(msgbox.shown().size(), boxes + 1);
-        EXPECT_EQ(fileBytes(out), written) << c.message.toStdString();
-        EXPECT_EQ(fileBytes(path), damaged);
+        EXPECT_TRUE(fileBytes(out) == written) << c.message.toStdString();
+        EXPECT_TRUE(fileBytes(path) == damaged);
         writeBytes(path, sound);
     }
     // Mended, the same YES writes the same file again.
     ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
-    EXPECT_EQ(fileBytes(out), written);
+    EXPECT_TRUE(fileBytes(out) == written);
 }
 
 class SplicePageTest : public SpliceRunsTest {};
