@@ -43,23 +43,23 @@ constexpr int scanLengthOf(int channels) {
 }
 
 // A Vek4 data scan of 16 channels (or `channels`): byte k at element k.
-inline std::vector<qint32> vek4Scan(qint32 depthCount, int channels = Channels) {
-    std::vector<qint32> b(1001, 0);
+inline OneBasedBuffer<qint32> vek4Scan(qint32 depthCount, int channels = Channels) {
+    OneBasedBuffer<qint32> b(1000);
     auto word = [&b](int k, int w) {
-        b[size_t(k)] = (w >> 8) & 0xFF;
-        b[size_t(k + 1)] = w & 0xFF;
+        b(k) = (w >> 8) & 0xFF;
+        b(k + 1) = w & 0xFF;
     };
     const quint32 d = quint32(depthCount) & 0xFFFFFF;
-    b[1] = int(d >> 16);
-    b[2] = int((d >> 8) & 0xFF);
-    b[3] = int(d & 0xFF);
+    b(1) = int(d >> 16);
+    b(2) = int((d >> 8) & 0xFF);
+    b(3) = int(d & 0xFF);
     word(4, 500);  // 0.05 s
     for (int i = 1; i <= channels; ++i) word(2 * i + 4, 100 + 37 * i);
     const int n = scanLengthOf(channels);
     word(n - 5, 0);
     word(n - 3, 500);
     word(n - 1, 80);
-    b[size_t(n - 6)] = 0x91;
+    b(n - 6) = 0x91;
     return b;
 }
 
@@ -95,7 +95,7 @@ constexpr int ScanLength = scanLengthOf(Channels);
 // decides whether the data lamp blinks.
 inline double secondsPerDecode(int count) {
     setUpTool("TIME");
-    std::vector<std::vector<qint32>> frames;
+    std::vector<OneBasedBuffer<qint32>> frames;
     for (int k = 0; k < 1024; ++k) frames.push_back(vek4Scan(4000 + 4 * k));
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {

@@ -55,9 +55,9 @@ struct ScanArrivals {
     std::deque<int> bytes;
     int next = 0;
     void arrive() {
-        const std::vector<qint32> scan = vek4bench::vek4Scan(8000 + 4 * next++, Channels);
+        const OneBasedBuffer<qint32> scan = vek4bench::vek4Scan(8000 + 4 * next++, Channels);
         bytes.push_back(ScanLength);
-        for (int k = 1; k <= ScanLength; ++k) bytes.push_back(scan[size_t(k)]);
+        for (int k = 1; k <= ScanLength; ++k) bytes.push_back(scan(k));
     }
 };
 

@@ -28,7 +28,7 @@ void decodeRun(benchmark::State& state, const char* method, bool lamp = false) {
     }
     // A tool moving down a centimetre a scan (count 4 = 1 cm on a Vek4), so that depth sampling
     // records a scan and tests the warning distance on every pass.
-    std::vector<std::vector<qint32>> frames;
+    std::vector<OneBasedBuffer<qint32>> frames;
     for (int k = 0; k < 1024; ++k) frames.push_back(vek4Scan(4000 + 4 * k));
     size_t next = 0;
     for (auto _ : state) {

@@ -122,7 +122,7 @@ void BM_LiveScanMathsWalkingTheTrace(benchmark::State& state) {
 
 void BM_DecodeVek4Scan16Channels(benchmark::State& state) {
     decodeSeconds();
-    std::vector<std::vector<qint32>> frames;
+    std::vector<OneBasedBuffer<qint32>> frames;
     for (int k = 0; k < 1024; ++k) frames.push_back(vek4bench::vek4Scan(4000 + 4 * k));
     size_t next = 0;
     for (auto _ : state) {

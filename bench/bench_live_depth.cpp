@@ -164,7 +164,7 @@ void BM_LiveScanWithoutTheRedraw(benchmark::State& state) {
         state.SkipWithError("the run file could not be set up");
         return;
     }
-    std::vector<std::vector<qint32>> frames;
+    std::vector<OneBasedBuffer<qint32>> frames;
     for (int k = 0; k < 1024; ++k) frames.push_back(vek4bench::vek4Scan(4000 + 4 * k));
     size_t next = 0;
     const auto began = std::chrono::steady_clock::now();

@@ -48,7 +48,7 @@ struct Scene {
     std::deque<int> line;
     QByteArray frame;
     platform::PictureBox picture;
-    std::vector<qint32> buffer = std::vector<qint32>(SonicFrameBufferBytes + 1, 0);
+    OneBasedBuffer<qint32> buffer = OneBasedBuffer<qint32>(SonicFrameBufferBytes);
 
     Scene() {
         vek4bench::setUpTool("DEPTH");

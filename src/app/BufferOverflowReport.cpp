@@ -19,7 +19,7 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
     const DecodedScan& scan = decodedScan();
     const int expected = scan.RxScanLength;   // E
     const int received = scan.ScanBytesRead;  // R
-    const std::vector<qint32>& buffer = scan.ScanBuffer;
+    const OneBasedBuffer<qint32>& buffer = scan.ScanBuffer;
 
     QStringList lines;
     lines << timeStamp + "  Tarvik - Version " + versionAndBuildText();
@@ -44,7 +44,7 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
 
     QString line = "   Byte values ";
     for (int i = 1; i <= received; ++i) {
-        line += Format(buffer.at(size_t(i)), "000") + " ";
+        line += Format(buffer(i), "000") + " ";
         if (i % 10 == 0 || i == received) {
             lines << line;
             line = "   Byte values ";

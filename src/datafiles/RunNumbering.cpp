@@ -95,7 +95,7 @@ void replayLatestRun(qint32 scans, int sensors, bool feet) {
 
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
-    std::vector<qint32> v;
+    OneBasedBuffer<qint32> v;
     ringReset();
     for (qint32 i = 1; i <= scans; ++i) {
         if (i % 20 == 0) showProgress(std::min<int>(int(qint64(i) * 100 / scans), 99));
@@ -107,7 +107,7 @@ void replayLatestRun(qint32 scans, int sensors, bool feet) {
         scan.ScanTimeStep = timeStep;
         scan.ScanChannels = qint16(sensors);
         for (int c = 1; c <= sensors; ++c) {
-            scan.ScanRaw[size_t(c)] = c + 1 <= values ? float(v[size_t(c + 1)]) / divisor : 0.0f;
+            scan.ScanRaw[size_t(c)] = c + 1 <= values ? float(v(c + 1)) / divisor : 0.0f;
             ConvertToCalibData(c);
         }
         // The marker track shows this file's readings, never those an earlier run left.

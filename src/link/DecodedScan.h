@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/OneBased.h"
+#include "platform/OneBasedBuffer.h"
 
 // The two waveforms of a sonic scan, sample j of waveform w at (w, j), w = 1..2, j = 1..2000.
 // A waveform or sample outside them is a subscript fault.
@@ -61,7 +62,7 @@ struct DecodedScan {
     OneBased<qint16, MaxChannels> CalibrationOrderWarned;
 
     // Frame state of the main logging run.
-    std::vector<qint32> ScanBuffer = std::vector<qint32>(ScanBufferSize + 1, 0);
+    OneBasedBuffer<qint32> ScanBuffer = OneBasedBuffer<qint32>(ScanBufferSize);
     qint16 RxScanLength = 0;    // the length byte of the scan being read
     qint16 ScanBytesRead = 0;   // bytes of it stored so far
     qint16 RxBytesWaiting = 0;  // bytes waiting at the last poll

@@ -69,7 +69,7 @@ void Vek_GetDemoValues() {
     RunHoleHeader hole;
     qint32 depth = 0, timeStep = 0;
     const int channels = layout->channels;  // channel 1 is the speed
-    std::vector<qint32> values(size_t(channels) + 1, 0);
+    OneBasedBuffer<qint32> values(channels);
     ScanTrailer trailer;
     double divisor = 1.0;
     try {
@@ -91,7 +91,7 @@ void Vek_GetDemoValues() {
     for (int i = 1; i <= s.ScanChannels; ++i) {
         // A stored null (blank scans of a merge, the join of a splice, a shifted end) is no
         // reading: the channel keeps its last replayed values, as the file's reader draws it.
-        const qint32 stored = values[size_t(i + 1)];
+        const qint32 stored = values(i + 1);
         if (stored == hole.NullValue) continue;
         s.ScanRaw[size_t(i)] = float(stored / divisor);
         ConvertToCalibData(i);

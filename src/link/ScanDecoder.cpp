@@ -25,12 +25,10 @@ namespace {
 
 constexpr int MaxChannels = DecodedScan::MaxChannels;
 
-// Byte k of a scan (1-based); 0 outside the buffer.
+// Byte k of a scan; 0 outside the buffer.
 struct ScanBytes {
-    const std::vector<qint32>& buffer;
-    qint32 operator()(int k) const {
-        return (k >= 1 && k < int(buffer.size())) ? buffer[size_t(k)] : 0;
-    }
+    const OneBasedBuffer<qint32>& buffer;
+    qint32 operator()(int k) const { return buffer.byteOrZero(k); }
     qint32 word(int k) const { return (*this)(k)*256 + (*this)(k + 1); }
 };
 
@@ -197,7 +195,7 @@ void recordingTest() {
 
 }  // namespace scandecode
 
-void Vek_GetValues(int N, const std::vector<qint32>& buffer) {
+void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& s = decodedScan();
     LinkState& link = linkState();
     s.ScanToRecord = s.DepthPlausible = s.DepthInRange = s.DepthWarning = false;
@@ -320,7 +318,7 @@ void ConvertToCalibData(int channel) {
     s.ScanCalibrated[size_t(channel)] = float(sum);
 }
 
-void GetUcmdValues(int N, const std::vector<qint32>& buffer) {
+void GetUcmdValues(int N, const OneBasedBuffer<qint32>& buffer) {
     ShowDataActivity(mainScreenLamps(), true);
     if (N <= 0) return;
     DecodedScan& s = decodedScan();
@@ -342,7 +340,7 @@ void GetUcmdValues(int N, const std::vector<qint32>& buffer) {
     }
 }
 
-void Vek_GetRawDataScan(int N, const std::vector<qint32>& buffer, int& count) {
+void Vek_GetRawDataScan(int N, const OneBasedBuffer<qint32>& buffer, int& count) {
     if (N <= 0) {
         count = 0;
         return;

@@ -10,30 +10,32 @@
 //     L-1 status, L tool current (mA).
 //   Vek4, L = 2C + 12: as above up to the channels, then L-6 status, L-5..L-4 auxiliary word,
 //     L-3..L-2 tool voltage and L-1..L tool current (12-bit).
-// Buffers hold byte k at element k (element 0 unused). A byte number outside the buffer reads 0.
+// Buffers hold byte k at element k. A byte number outside the buffer reads 0 (`byteOrZero`): a
+// scan shorter than its fields say decodes its missing bytes as 0.
 
 #include <QString>
 #include <QtGlobal>
 
 #include <array>
-#include <vector>
+
+#include "platform/OneBasedBuffer.h"
 
 // Decodes one data scan of N bytes. The caller counts the scan in `ScansReceived` first; the first
 // two scans of a run only clear the outputs.
 // A scan whose time step would carry the run's time (`RunTime`) past its 32-bit count ends the
 // run (`LoggingActive` cleared) with runTimeFullText() in the event log; the time never wraps.
-void Vek_GetValues(int N, const std::vector<qint32>& buffer);
+void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer);
 QString runTimeFullText();
 
 // ScanCalibrated(channel) from ScanRaw(channel) with the current tool's calibration polynomial.
 void ConvertToCalibData(int channel);
 
 // The box's reply to a single-scan request "U": status, tool current and voltage only.
-void GetUcmdValues(int N, const std::vector<qint32>& buffer);
+void GetUcmdValues(int N, const OneBasedBuffer<qint32>& buffer);
 
 // Every field of a data scan as counts into ScanCounts(1..count), for the bench display: depth,
 // time step, the channels, then status, current (and on a Vek4 voltage and auxiliary word).
-void Vek_GetRawDataScan(int N, const std::vector<qint32>& buffer, int& count);
+void Vek_GetRawDataScan(int N, const OneBasedBuffer<qint32>& buffer, int& count);
 
 // The eight bits of a status byte, lowest first: bits(k) is bit k - 1, text "1 " or "0 " each.
 void SplitStatusBits(qint32 value, QString& text, std::array<qint16, 9>& bits);

@@ -7,18 +7,17 @@
 namespace {
 
 // Reads n waiting bytes on into the buffer, keeping those that fit.
-void readBytes(int port, int n, std::vector<qint32>& buffer, int& count) {
-    const int capacity = int(buffer.size()) - 1;
+void readBytes(int port, int n, OneBasedBuffer<qint32>& buffer, int& count) {
     for (int i = 0; i < n; ++i) {
         const int byte = ComGetc(port);
         ++count;
-        if (count <= capacity) buffer[size_t(count)] = byte;
+        if (buffer.holds(count)) buffer(count) = byte;
     }
 }
 
 }  // namespace
 
-FrameRead ReadScanFrame(FrameWait wait, std::vector<qint32>& buffer) {
+FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer) {
     const int port = linkState().VekPort;
     FrameRead r;
     r.waiting = ComStatus(port);
@@ -56,7 +55,7 @@ FrameRead ReadScanFrame(FrameWait wait, std::vector<qint32>& buffer) {
     }
     if (r.count != r.length)
         r.outcome = FrameOutcome::TimeOut;
-    else if (r.length > int(buffer.size()) - 1)
+    else if (r.length > buffer.size())
         r.outcome = FrameOutcome::TooLong;
     else
         r.outcome = FrameOutcome::Complete;

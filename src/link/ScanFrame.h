@@ -12,7 +12,7 @@
 
 #include <QtGlobal>
 
-#include <vector>
+#include "platform/OneBasedBuffer.h"
 
 enum class FrameWait {
     Timed,   // busy polling for up to 200 ms: the main logging run
@@ -38,9 +38,9 @@ struct FrameRead {
 constexpr int TimedFrameWaitMs = 200;
 constexpr int PolledFrameWaitPolls = 150;
 constexpr int PolledFrameSleepMs = 20;
-// Buffers hold bytes at elements 1..size-1 (element 0 unused): the main run's ScanBuffer holds
-// 1000, the polled loops' own buffers 50.
+// Buffers hold byte k of a frame at element k: the main run's ScanBuffer holds 1000, the polled
+// loops' own buffers 50.
 constexpr int PolledFrameBufferBytes = 50;
 
-// Reads one frame from the box's port (`linkState().VekPort`) into buffer[1..].
-FrameRead ReadScanFrame(FrameWait wait, std::vector<qint32>& buffer);
+// Reads one frame from the box's port (`linkState().VekPort`) into buffer(1..).
+FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer);

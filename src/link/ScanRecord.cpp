@@ -4,7 +4,7 @@
 #include "platform/RecordLayout.h"
 
 void ReadScanRecord(platform::BinaryFile& file, qint64& position, qint32& depth, qint32& timeStep,
-                    int count, std::vector<qint32>& values, ScanTrailer& trailer) {
+                    int count, OneBasedBuffer<qint32>& values, ScanTrailer& trailer) {
     ChannelScanRecord scan(count);
     const int size = scan.size();
     QByteArray bytes = file.readUpTo(position, size);
@@ -15,7 +15,7 @@ void ReadScanRecord(platform::BinaryFile& file, qint64& position, qint32& depth,
     depth = scan.Depth;
     timeStep = scan.TimeStep;
     count = int(scan.Channels.size());
-    if (int(values.size()) <= count) values.resize(size_t(count) + 1);
-    std::copy(scan.Channels.begin(), scan.Channels.end(), values.begin() + 1);
+    if (values.size() != count) values = OneBasedBuffer<qint32>(count);
+    for (int c = 1; c <= count; ++c) values(c) = scan.Channels[size_t(c - 1)];
     trailer = scan.Trailer;
 }

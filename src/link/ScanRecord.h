@@ -6,14 +6,13 @@
 
 #include <QtGlobal>
 
-#include <vector>
-
 #include "datafiles/RunFileRecords.h"
+#include "platform/OneBasedBuffer.h"
 
 namespace platform {
 class BinaryFile;
 }
 
-// values[1..count] receive the channel Longs (the vector grows to hold them).
+// values(1..count) receive the channel Longs (a buffer of another size is made anew with count).
 void ReadScanRecord(platform::BinaryFile& file, qint64& position, qint32& depth, qint32& timeStep,
-                    int count, std::vector<qint32>& values, ScanTrailer& trailer);
+                    int count, OneBasedBuffer<qint32>& values, ScanTrailer& trailer);

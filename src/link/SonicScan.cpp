@@ -9,15 +9,14 @@
 #include "link/ScanDecoder.h"
 #include "runs/RunState.h"
 
-void Vek_GetSonicValues(const std::vector<qint32>& buffer) {
+void Vek_GetSonicValues(const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& s = decodedScan();
     s.ScanToRecord = s.DepthPlausible = s.DepthInRange = s.DepthWarning = false;
     if (s.ScansReceived <= 2) return;
 
     ShowDataActivity(mainScreenLamps(), true);
-    auto at = [&buffer](int k) {
-        return (k >= 1 && k < int(buffer.size())) ? buffer[size_t(k)] : 0;
-    };
+    // A frame shorter than its sample count says decodes its missing bytes as 0.
+    auto at = [&buffer](int k) { return buffer.byteOrZero(k); };
     auto word = [&at](int k) { return at(k) * 256 + at(k + 1); };
     LinkState& link = linkState();
     const int samples = runState().SonicSampleCount;

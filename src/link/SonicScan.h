@@ -10,9 +10,9 @@
 
 #include <QtGlobal>
 
-#include <vector>
+#include "platform/OneBasedBuffer.h"
 
 // Buffer of the sonic run: byte k at element k, 1..5000.
 constexpr int SonicFrameBufferBytes = 5000;
 
-void Vek_GetSonicValues(const std::vector<qint32>& buffer);
+void Vek_GetSonicValues(const OneBasedBuffer<qint32>& buffer);

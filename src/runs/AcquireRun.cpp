@@ -721,7 +721,7 @@ void reportLoopEnd() {
         const int waiting = ComStatus(port);
         for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i) {
             ++scan.ScanBytesRead;
-            scan.ScanBuffer[size_t(scan.ScanBytesRead)] = ComGetc(port);
+            scan.ScanBuffer(scan.ScanBytesRead) = ComGetc(port);
         }
     }
     if (kind == 4) reportCurrentShutdown();

@@ -16,7 +16,7 @@ Hooks& hooks() {
     return platform::ownedState<Hooks>();
 }
 
-ScanDepthAndTime decode(qint16 n, const std::vector<qint32>& bytes) {
+ScanDepthAndTime decode(qint16 n, const OneBasedBuffer<qint32>& bytes) {
     if (hooks().decoder) return hooks().decoder(n, bytes);
     // The run's decoder passes over the first two scans of a run; their bytes still hold the
     // depth and time the report needs.
@@ -31,8 +31,8 @@ void setOverflowScanDecoder(OverflowScanDecoder decoder) {
     hooks().decoder = std::move(decoder);
 }
 
-ScanDepthAndTime plainDepthAndTime(qint16 n, const std::vector<qint32>& bytes) {
-    auto byte = [&](int k) { return k <= n ? bytes.at(size_t(k)) & 0xFF : 0; };
+ScanDepthAndTime plainDepthAndTime(qint16 n, const OneBasedBuffer<qint32>& bytes) {
+    auto byte = [&](int k) { return k <= n ? bytes(k) & 0xFF : 0; };
     // The depth as the run's decoder reads it, with the winch's depth factor, so a report on a
     // run's first scans gives the depth the odometer showed.
     ScanDepthAndTime r;
@@ -48,7 +48,7 @@ OverflowAnalysis analyseOverflow() {
     OverflowAnalysis a;
     a.length = scan.RxScanLength;
     const int received = scan.ScanBytesRead;
-    const std::vector<qint32>& buffer = scan.ScanBuffer;
+    const OneBasedBuffer<qint32>& buffer = scan.ScanBuffer;
     // A length byte of 0 announces no scan: there is nothing to decode.
     if (a.length <= 0) return a;
     a.decoded = true;
@@ -56,8 +56,8 @@ OverflowAnalysis analyseOverflow() {
     if (received < 2 * a.length + 1) return a;
 
     // The following scan in a work copy of the announced length (a length byte holds up to 255).
-    std::vector<qint32> work(size_t(a.length) + 1, 0);
-    for (int i = 1; i <= a.length; ++i) work[size_t(i)] = buffer.at(size_t(a.length + i));
+    OneBasedBuffer<qint32> work(a.length);
+    for (int i = 1; i <= a.length; ++i) work(i) = buffer(a.length + i);
     a.followingDecoded = true;
     a.following = decode(qint16(a.length), work);
     a.corrupted = std::fabs(a.following.depth - a.first.depth) >= 0.2f;

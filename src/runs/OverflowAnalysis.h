@@ -8,7 +8,8 @@
 #include <QtGlobal>
 
 #include <functional>
-#include <vector>
+
+#include "platform/OneBasedBuffer.h"
 
 // Depth (metres) and time step (0.0001 s) of a decoded scan.
 struct ScanDepthAndTime {
@@ -34,13 +35,13 @@ OverflowAnalysis analyseOverflow();
 // The two lines of the verdict on a decoded following scan, each after `indent`.
 QStringList overflowVerdictLines(const OverflowAnalysis& a, const QString& indent);
 
-// Decodes bytes 1..n of a data scan (element 0 unused). Tests install the plain decoder; with none
+// Decodes bytes 1..n of a data scan. Tests install the plain decoder; with none
 // installed the run's own decoder serves.
 using OverflowScanDecoder =
-    std::function<ScanDepthAndTime(qint16 n, const std::vector<qint32>& bytes)>;
+    std::function<ScanDepthAndTime(qint16 n, const OneBasedBuffer<qint32>& bytes)>;
 void setOverflowScanDecoder(OverflowScanDecoder decoder);
 
 // The depth count (bytes 1-3, 24-bit two's complement, hundredths of a metre scaled by the
 // winch's depth factor and the box's depth-count scale) and the time step (bytes 4-5) of a scan;
 // sets the link's `CurrentDepth` and the decoded `ScanTimeStep`.
-ScanDepthAndTime plainDepthAndTime(qint16 n, const std::vector<qint32>& bytes);
+ScanDepthAndTime plainDepthAndTime(qint16 n, const OneBasedBuffer<qint32>& bytes);

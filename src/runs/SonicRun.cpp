@@ -122,7 +122,7 @@ bool loopGoesOn() {
 }
 
 // One frame off the port: decoded, filtered, shown, kept and drawn.
-void handleFrame(const std::vector<qint32>& buffer) {
+void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
     const AppState& app = appState();
@@ -172,7 +172,7 @@ void frameLoop() {
     const int port = linkState().VekPort;
     const RunState& run = runState();
     const AcquireRunState& a = acquireRunState();
-    std::vector<qint32> buffer(SonicFrameBufferBytes + 1, 0);
+    OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
     while (loopGoesOn()) {
         platform::setStep(4);
         if (takeSonicFrame(port, run.SonicFrameLength, buffer)) handleFrame(buffer);
@@ -286,13 +286,13 @@ int sonicPowerSlot(int cableLength) {
     return cableLength <= 500 ? 1 : 2;
 }
 
-bool takeSonicFrame(int port, int frameLength, std::vector<qint32>& buffer) {
+bool takeSonicFrame(int port, int frameLength, OneBasedBuffer<qint32>& buffer) {
     DecodedScan& scan = decodedScan();
     const int waiting = ComStatus(port);
     scan.RxBytesWaiting = qint16(std::min(waiting, int(std::numeric_limits<qint16>::max())));
     if (frameLength <= 0 || waiting < frameLength) return false;
     const int length = std::min(frameLength, SonicFrameBufferBytes);
-    if (buffer.size() < size_t(length) + 1) buffer.resize(size_t(length) + 1, 0);
-    for (int k = 1; k <= length; ++k) buffer[size_t(k)] = ComGetc(port);
+    if (buffer.size() < length) buffer = OneBasedBuffer<qint32>(length);
+    for (int k = 1; k <= length; ++k) buffer(k) = ComGetc(port);
     return true;
 }

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <vector>
+#include "platform/OneBasedBuffer.h"
 
 // What the sonic run shows beyond the main run's screen (AcquireRun.h): the sonic panel over the
 // foot of the log picture and the two live views. The shell installs it with the main screen;
@@ -49,4 +49,4 @@ int sonicPowerSlot(int cableLength);
 // Reads one whole frame off the port into elements 1..frameLength of `buffer` when at least that
 // many bytes wait (the count is kept in `RxBytesWaiting`); bytes beyond it stay for the next
 // pass. False, with nothing read, while the frame is not all there.
-bool takeSonicFrame(int port, int frameLength, std::vector<qint32>& buffer);
+bool takeSonicFrame(int port, int frameLength, OneBasedBuffer<qint32>& buffer);

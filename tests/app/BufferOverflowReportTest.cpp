@@ -41,7 +41,7 @@ class BufferOverflowReportTest : public TarvikTest {
         s.RxScanLength = qint16(expected);
         s.ScanBytesRead = qint16(bytes.size());
         s.OverflowType = qint16(overflowType);
-        for (size_t i = 0; i < bytes.size(); ++i) s.ScanBuffer.at(i + 1) = bytes[i];
+        for (size_t i = 0; i < bytes.size(); ++i) s.ScanBuffer(int(i) + 1) = bytes[i];
     }
 };
 
@@ -132,8 +132,10 @@ TEST_F(BufferOverflowReportTest, AScanLongerThanTwoHundredBytesIsAnalysedWhole) 
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = int(i % 251);
     received(250, bytes);
     std::vector<std::vector<qint32>> decoded;
-    setOverflowScanDecoder([&](qint16 n, const std::vector<qint32>& b) {
-        decoded.emplace_back(b.begin() + 1, b.begin() + 1 + n);
+    setOverflowScanDecoder([&](qint16 n, const OneBasedBuffer<qint32>& b) {
+        std::vector<qint32> bytes;
+        for (int k = 1; k <= n; ++k) bytes.push_back(b(k));
+        decoded.push_back(bytes);
         return ScanDepthAndTime{};
     });
     const QStringList lines = bufferOverflowReport("t");

@@ -38,8 +38,8 @@ void decodeScanAt(float metres) {
     scan.status = 0x91;
     scan.depthCount = qint32(std::lround(metres * 100));
     const QByteArray frame = veksim::dataScanFrame(veksim::BoxModel::Vek2Plus, scan);
-    std::vector<qint32> bytes(1001, 0);
-    for (int k = 1; k < frame.size(); ++k) bytes[size_t(k)] = quint8(frame[k]);
+    OneBasedBuffer<qint32> bytes(1000);
+    for (int k = 1; k < frame.size(); ++k) bytes(k) = quint8(frame[k]);
     Vek_GetValues(int(frame.size()) - 1, bytes);
 }
 

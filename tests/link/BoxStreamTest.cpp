@@ -37,7 +37,7 @@ class BoxStreamTest : public LinkTest {
 
     // Reads frames as a run loop does until one ends other than complete, or `frames` are done.
     FrameRead readFrames(int frames) {
-        std::vector<qint32> buffer(1001, 0);
+        OneBasedBuffer<qint32> buffer(1000);
         FrameRead r;
         for (int done = 0; done < frames;) {
             r = ReadScanFrame(FrameWait::Timed, buffer);

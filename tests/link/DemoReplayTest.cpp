@@ -234,15 +234,15 @@ TEST_F(DemoReplayTest, ScanRecordsReadBackInTurn) {
     const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f});
     platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
     qint64 position = runfile::DataStart;
-    std::vector<qint32> values;
+    OneBasedBuffer<qint32> values;
     ScanTrailer trailer;
     for (int i = 0; i < 2; ++i) {
         qint32 depth = 0, timeStep = 0;
         ReadScanRecord(file, position, depth, timeStep, 4, values, trailer);  // speed, 3 sensors
         EXPECT_EQ(depth, i == 0 ? 10000 : 10050);
         EXPECT_EQ(timeStep, 1000);
-        EXPECT_EQ(values[2], 150 + 100 * i);  // sensor 1: (1.5 + i) x 100
-        EXPECT_EQ(values[4], 450 + 100 * i);
+        EXPECT_EQ(values(2), 150 + 100 * i);  // sensor 1: (1.5 + i) x 100
+        EXPECT_EQ(values(4), 450 + 100 * i);
         EXPECT_EQ(trailer.ElapsedTime, 1000 * (i + 1));
     }
     EXPECT_EQ(position, runfile::DataStart + 2 * headerOf(path).ScanLength);

@@ -21,7 +21,7 @@ TEST_F(OverflowReportDecodeTest, DepthTakesTheWinchFactor) {
     s.OverflowType = 1;
     // Depth count 10000, time step 5000, one channel, status, current.
     const int bytes[] = {0x00, 0x27, 0x10, 0x13, 0x88, 0, 7, 0x81, 40};
-    for (int k = 0; k < 9; ++k) s.ScanBuffer[size_t(k + 1)] = bytes[k];
+    for (int k = 0; k < 9; ++k) s.ScanBuffer(k + 1) = bytes[k];
     const QStringList lines = bufferOverflowReport("t");
     EXPECT_TRUE(
         lines.contains("   Initial buffer bytes give values :  Depth 200.00  time 500 msecs "))

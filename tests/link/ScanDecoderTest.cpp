@@ -24,9 +24,9 @@ using veksim::DataScan;
 namespace {
 
 // The frame's bytes after its length byte, as the frame reader leaves them (element k = byte k).
-std::vector<qint32> scanBytes(const QByteArray& frame) {
-    std::vector<qint32> bytes(1001, 0);
-    for (int k = 1; k < frame.size(); ++k) bytes[size_t(k)] = quint8(frame[k]);
+OneBasedBuffer<qint32> scanBytes(const QByteArray& frame) {
+    OneBasedBuffer<qint32> bytes(1000);
+    for (int k = 1; k < frame.size(); ++k) bytes(k) = quint8(frame[k]);
     return bytes;
 }
 
@@ -253,7 +253,7 @@ TEST_F(ScanDecoderTest, TheFirstTwoScansOfARunOnlyClear) {
 
 TEST_F(ScanDecoderTest, AnEmptyScanCannotBeDeciphered) {
     decode(scanWith({7, 7}));
-    Vek_GetValues(0, std::vector<qint32>(1001, 0));
+    Vek_GetValues(0, OneBasedBuffer<qint32>(1000));
     EXPECT_EQ(linkState().VekLastStatus, -1);
     EXPECT_EQ(decodedScan().ScanChannels, 0);
     EXPECT_EQ(linkState().CurrentDepth, 0);
@@ -268,8 +268,8 @@ TEST_F(ScanDecoderTest, ChannelCountFollowsTheLength) {
         int length, channels;
     } cases[] = {{7, 0}, {8, 0}, {9, 1}, {10, 2}, {5, -1}, {6, 0}};
     for (const Case& c : cases) {
-        std::vector<qint32> bytes(1001, 0);
-        bytes[size_t(c.length - 1)] = 0x81;
+        OneBasedBuffer<qint32> bytes(1000);
+        bytes(c.length - 1) = 0x81;
         Vek_GetValues(c.length, bytes);
         EXPECT_EQ(decodedScan().ScanChannels, c.channels) << "L = " << c.length;
         EXPECT_EQ(linkState().VekLastStatus, c.length > 1 ? 0x81 : 0);
@@ -504,9 +504,9 @@ TEST_F(ScanDecoderTest, SingleScanReplies) {
         scan.status = 0x83;
         const QByteArray reply = veksim::singleScanReply(c.model, scan);
         // The Vek2Plus reply carries a length byte; the Vek4 reply is nine bytes without one.
-        std::vector<qint32> bytes(51, 0);
+        OneBasedBuffer<qint32> bytes(50);
         const int skip = c.model == BoxModel::Vek2Plus ? 1 : 0;
-        for (int k = skip; k < reply.size(); ++k) bytes[size_t(k + 1 - skip)] = quint8(reply[k]);
+        for (int k = skip; k < reply.size(); ++k) bytes(k + 1 - skip) = quint8(reply[k]);
         GetUcmdValues(int(reply.size()) - skip, bytes);
         EXPECT_EQ(linkState().VekLastStatus, c.status);
         EXPECT_EQ(decodedScan().ToolVoltage, c.volts);
@@ -543,7 +543,7 @@ TEST_F(ScanDecoderTest, RawCountsOfEveryField) {
                 << c.tool << " entry " << i;
     }
     int count = -1;
-    Vek_GetRawDataScan(0, std::vector<qint32>(51, 0), count);
+    Vek_GetRawDataScan(0, OneBasedBuffer<qint32>(50), count);
     EXPECT_EQ(count, 0);
 }
 

@@ -69,15 +69,15 @@ class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<Fr
 TEST_P(ScanFrameTest, Outcome) {
     const FrameCase& c = GetParam();
     playOnComPort(c.length, c.arrivals);
-    std::vector<qint32> buffer(c.wait == FrameWait::Timed ? 1001 : 51, -7);
+    OneBasedBuffer<qint32> buffer(c.wait == FrameWait::Timed ? 1000 : 50, -7);
     const FrameRead r = ReadScanFrame(c.wait, buffer);
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
     EXPECT_EQ(r.count, c.count) << c.what;
     EXPECT_EQ(r.waiting, c.waiting) << c.what;
     if (c.outcome != FrameOutcome::NoData) EXPECT_EQ(r.length, c.length) << c.what;
     // The bytes read are stored in order and nothing beyond them is touched.
-    for (int k = 1; k < int(buffer.size()); ++k)
-        EXPECT_EQ(buffer[size_t(k)], k <= r.count ? k : -7) << c.what << " byte " << k;
+    for (int k = 1; k <= buffer.size(); ++k)
+        EXPECT_EQ(buffer(k), k <= r.count ? k : -7) << c.what << " byte " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryPollAndTimedWaitGivesUpAt200ms) {
     playOnComPort(20, {{0, 11}});
-    std::vector<qint32> buffer(51);
+    OneBasedBuffer<qint32> buffer(50);
     qint64 start = clock().elapsedMs();
     EXPECT_EQ(ReadScanFrame(FrameWait::Polled, buffer).outcome, FrameOutcome::TimeOut);
     // 150 polls of a millisecond each, a 20 ms sleep after each, and the first status request.
@@ -179,7 +179,7 @@ TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryPollAndTimedWaitGivesUpAt200
 
 TEST_F(ScanFrameTest, AClosedPortHasNoFrame) {
     linkState().VekPort = 3;
-    std::vector<qint32> buffer(1001);
+    OneBasedBuffer<qint32> buffer(1000);
     EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer).outcome, FrameOutcome::NoData);
 }
 

@@ -24,8 +24,8 @@ class SonicScanTest : public TarvikTest {
         const QByteArray frame = veksim::sonicFrame(scan);
         runState().SonicSampleCount = qint16(scan.near.size());
         runState().SonicFrameLength = qint16(frame.size());
-        std::vector<qint32> buffer(SonicFrameBufferBytes + 1, 0);
-        for (int k = 0; k < frame.size(); ++k) buffer[size_t(k + 1)] = quint8(frame[k]);
+        OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
+        for (int k = 0; k < frame.size(); ++k) buffer(k + 1) = quint8(frame[k]);
         Vek_GetSonicValues(buffer);
     }
     static veksim::SonicScan shot(int samples) {

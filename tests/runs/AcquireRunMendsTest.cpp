@@ -65,7 +65,7 @@ TEST_F(AcquireRunTest, AnOverflowReportHoldsOnlyThisRunsBytes) {
     DecodedScan& d = decodedScan();
     d.RxScanLength = 40;
     d.ScanBytesRead = 120;
-    std::fill(d.ScanBuffer.begin(), d.ScanBuffer.end(), 0xEE);
+    d.ScanBuffer = OneBasedBuffer<qint32>(DecodedScan::ScanBufferSize, 0xEE);
     timeSampling(0.5f);
     stopAfter(box, 3000);
     start();
@@ -74,8 +74,8 @@ TEST_F(AcquireRunTest, AnOverflowReportHoldsOnlyThisRunsBytes) {
     // The report read what this run's box sent: the frame and the junk behind it, from the start.
     ASSERT_GT(d.ScanBytesRead, 3);
     EXPECT_LT(d.ScanBytesRead, 120);
-    for (int i = 1; i <= d.ScanBytesRead; ++i) EXPECT_NE(d.ScanBuffer[size_t(i)], 0xEE) << i;
-    EXPECT_EQ(d.ScanBuffer[size_t(d.ScanBytesRead)], 0x55);
+    for (int i = 1; i <= d.ScanBytesRead; ++i) EXPECT_NE(d.ScanBuffer(i), 0xEE) << i;
+    EXPECT_EQ(d.ScanBuffer(d.ScanBytesRead), 0x55);
     EXPECT_TRUE(loggedTexts().filter("Expected 40 chars").isEmpty());
 }
 

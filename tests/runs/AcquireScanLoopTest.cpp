@@ -100,7 +100,7 @@ TEST_F(AcquireScanLoopTest, AWholeScanWaitingIsOnePassOneByteMoreIsKindOne) {
     EXPECT_EQ(linkState().VekLastStatus, -1);
     // The buffer still holds the last whole scan: the new length byte is not in it.
     EXPECT_EQ(decodedScan().ScanBytesRead, L);
-    EXPECT_EQ(decodedScan().ScanBuffer[1], quint8(frame[1]));
+    EXPECT_EQ(decodedScan().ScanBuffer(1), quint8(frame[1]));
 }
 
 TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsThemForTheOverflowWindow) {
@@ -123,8 +123,8 @@ TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsThemForThe
     // The report reads what is waiting now behind the last whole scan.
     const DecodedScan& d = decodedScan();
     EXPECT_EQ(d.ScanBytesRead, 14 + 150);
-    EXPECT_EQ(d.ScanBuffer[1], quint8(frame[1]));
-    EXPECT_EQ(d.ScanBuffer[15], 0x55);
+    EXPECT_EQ(d.ScanBuffer(1), quint8(frame[1]));
+    EXPECT_EQ(d.ScanBuffer(15), 0x55);
     EXPECT_TRUE(line.empty());
 }
 

@@ -37,7 +37,7 @@ class BufferOverflowWindowTest : public TarvikTest {
         s.RxScanLength = qint16(length);
         s.RxBytesWaiting = qint16(waiting);
         s.ScanBytesRead = qint16(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i) s.ScanBuffer.at(i + 1) = bytes[i];
+        for (size_t i = 0; i < bytes.size(); ++i) s.ScanBuffer(int(i) + 1) = bytes[i];
         linkState().CurrentDepth = -55.0f;  // a stale depth the report must not show
     }
     static std::vector<int> join(std::vector<int> a, const std::vector<int>& b, int extra) {

@@ -163,13 +163,13 @@ TEST_F(SonicRunTest, AFrameIsTakenOnlyWhenAllOfItWaitsAndWhatFollowsStays) {
         linkState().CheckStatusAfterCommand = true;
         Wait(1500);  // one frame has come, the next comes at 2 s
         const int port = linkState().VekPort;
-        std::vector<qint32> buffer(SonicFrameBufferBytes + 1, -1);
+        OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes, -1);
         EXPECT_EQ(takeSonicFrame(port, 3024, buffer), c.taken);
         EXPECT_EQ(ComStatus(port), c.left);
         if (c.taken) {
-            EXPECT_NE(buffer[3024], -1);
+            EXPECT_NE(buffer(3024), -1);
         }
-        EXPECT_EQ(buffer[3025], -1);
+        EXPECT_EQ(buffer(3025), -1);
     }
 }
 
