@@ -25,8 +25,8 @@ void draw(DisplayFrame& f, const SpliceView& view) {
     const int lw = f.textSize(Format(B, "####0.00")).cx + 4;
     const float w = float(W - lw - 2) / float(view.offset ? 2 * n : n);
     for (int i = 1; i <= n; ++i) {
-        s.SpliceTrackWidth[size_t(i)] = w;
-        s.SpliceTrackLeft[size_t(i)] = i == 1 ? float(lw) : s.SpliceTrackLeft[size_t(i - 1)] + w;
+        s.SpliceTrackWidth(i) = w;
+        s.SpliceTrackLeft(i) = i == 1 ? float(lw) : s.SpliceTrackLeft(i - 1) + w;
     }
 
     f.usePen(1, f.faceColour());
@@ -52,10 +52,10 @@ void draw(DisplayFrame& f, const SpliceView& view) {
 
     // One channel of one run over scans first..last, in the run's colour.
     auto curve = [&](int run, int i, qint32 first, qint32 last) {
-        const auto& depth = s.SpliceData[size_t(run)][1];
-        const auto& value = s.SpliceData[size_t(run)][size_t(i + 1)];
-        float u = (s.SpliceScaleRight[size_t(i)] - s.SpliceScaleLeft[size_t(i)]) /
-                  s.SpliceTrackWidth[size_t(i)];
+        const auto& depth = s.SpliceData(run)(1);
+        const auto& value = s.SpliceData(run)(i + 1);
+        float u = (s.SpliceScaleRight(i) - s.SpliceScaleLeft(i)) /
+                  s.SpliceTrackWidth(i);
         if (u == 0 || !std::isfinite(u)) u = 1.0f;
         const float shift = run == 2 && view.offset ? float(n) * w : 0.0f;
         bool lifted = true;
@@ -67,8 +67,8 @@ void draw(DisplayFrame& f, const SpliceView& view) {
             }
             const double y = (double(depth[size_t(scan - 1)]) * 0.001 - T) * S;
             if (y < 0 || y > H) continue;
-            const double x = (double(v) * s.valueScale[size_t(run)] - s.SpliceScaleLeft[size_t(i)]) / u +
-                             s.SpliceTrackLeft[size_t(i)] + shift;
+            const double x = (double(v) * s.valueScale(run) - s.SpliceScaleLeft(i)) / u +
+                             s.SpliceTrackLeft(i) + shift;
             const int xi = CLng(std::clamp(x, -1e6, 1e6));
             const int yi = CLng(y);
             if (lifted) f.dc().MoveToEx(xi, yi);
@@ -78,19 +78,19 @@ void draw(DisplayFrame& f, const SpliceView& view) {
     };
     for (int run : {1, 2}) {
         f.usePen(1, platform::QBColor(run == 1 ? 0 : 12));
-        for (int i = 1; i <= n; ++i) curve(run, i, 1, s.SpliceScans[size_t(run)]);
+        for (int i = 1; i <= n; ++i) curve(run, i, 1, s.SpliceScans(run));
     }
 
-    if (s.SplicePointsA[1] > 0) {
+    if (s.SplicePointsA(1) > 0) {
         platform::setStep(2);
         deriveSpliceSegments();
-        const int segments = s.SplicePointsA[2] > 0 ? 3 : 2;
+        const int segments = s.SplicePointsA(2) > 0 ? 3 : 2;
         for (int k = 1; k <= segments; ++k) {
-            const int run = s.SegRun[size_t(k)];
-            if ((run != 1 && run != 2) || s.SegStartScan[size_t(k)] < 1) continue;
+            const int run = s.SegRun(k);
+            if ((run != 1 && run != 2) || s.SegStartScan(k) < 1) continue;
             f.usePen(2, platform::QBColor(run == 1 ? 0 : 12));
             for (int i = 1; i <= n; ++i)
-                curve(run, i, s.SegStartScan[size_t(k)], s.SegEndScan[size_t(k)]);
+                curve(run, i, s.SegStartScan(k), s.SegEndScan(k));
         }
     }
 
@@ -102,8 +102,8 @@ void draw(DisplayFrame& f, const SpliceView& view) {
     platform::setStep(3);
     f.usePen(2, platform::QBColor(13));
     for (int k : {1, 2}) {
-        if (!(s.SplicePointsA[size_t(k)] > 0) || B == T) continue;
-        const double y = (s.SplicePointsA[size_t(k)] - T) * H / (B - T);
+        if (!(s.SplicePointsA(k) > 0) || B == T) continue;
+        const double y = (s.SplicePointsA(k) - T) * H / (B - T);
         if (y > 0 && y < H) f.line(2, CLng(y), W, CLng(y));
     }
 }

@@ -54,7 +54,7 @@ QString runFile(int run) {
 }
 
 float depthOf(const SpliceState& s, int run, qint32 scan) {
-    return float(double(s.SpliceData[size_t(run)][1][size_t(scan - 1)]) * 0.001);
+    return float(double(s.SpliceData(run)(1)[size_t(scan - 1)]) * 0.001);
 }
 
 void resetSegments(SpliceState& s) {
@@ -119,7 +119,7 @@ void ShowRunDetails(bool onlyOriginal) {
     SpliceState& s = spliceState();
     s.runLines.clear();
     s.SpliceRunCount = 0;
-    s.SpliceSelection = {-1, -1, -1};
+    s.SpliceSelection = {{-1, -1}};
     for (int r = 1; r <= s.HoleRunCount; ++r) {
         const size_t i = size_t(r - 1);
         const QString& path = s.HoleRunFile[i];
@@ -161,23 +161,23 @@ void selectRunLine(int i) {
     resetSegments(s);
     platform::setStep(1);
     auto& sel = s.SpliceSelection;
-    if (i == sel[1]) {
+    if (i == sel(1)) {
         if (s.SpliceRunCount == 2) {
-            sel[1] = sel[2];
-            sel[2] = -1;
+            sel(1) = sel(2);
+            sel(2) = -1;
             s.SpliceRunCount = 1;
         } else {
-            sel[1] = -1;
+            sel(1) = -1;
             s.SpliceRunCount = 0;
         }
-    } else if (i == sel[2]) {
-        sel[2] = -1;
+    } else if (i == sel(2)) {
+        sel(2) = -1;
         s.SpliceRunCount = 1;
     } else if (s.SpliceRunCount < 2) {
-        sel[size_t(++s.SpliceRunCount)] = i;
+        sel(++s.SpliceRunCount) = i;
     } else {
-        sel[1] = sel[2];
-        sel[2] = i;
+        sel(1) = sel(2);
+        sel(2) = i;
     }
     s.SpliceOverlap = s.SpliceOverlapB = s.SpliceOverlapA = 0;
     s.overlapLength = 0.0f;
@@ -186,8 +186,8 @@ void selectRunLine(int i) {
         return;
     }
     platform::setStep(3);
-    s.SpliceRunA = qint16(s.runLines[size_t(sel[1])].entry);
-    s.SpliceRunB = qint16(s.runLines[size_t(sel[2])].entry);
+    s.SpliceRunA = qint16(s.runLines[size_t(sel(1))].entry);
+    s.SpliceRunB = qint16(s.runLines[size_t(sel(2))].entry);
     const float ta = s.RunTopDepth[size_t(s.SpliceRunA - 1)];
     const float ba = s.RunBottomDepth[size_t(s.SpliceRunA - 1)];
     const float tb = s.RunTopDepth[size_t(s.SpliceRunB - 1)];
@@ -288,59 +288,59 @@ bool LoadSpliceData(const QString& path, int run) {
     platform::setStep(1);
     if (run == 1)
         for (int i = 1; i <= channels; ++i) {
-            s.SpliceScaleLeft[size_t(i)] = h.tool.CpsMin[size_t(i)];
-            s.SpliceScaleRight[size_t(i)] = h.tool.CpsMax[size_t(i)];
+            s.SpliceScaleLeft(i) = h.tool.CpsMin[size_t(i)];
+            s.SpliceScaleRight(i) = h.tool.CpsMax[size_t(i)];
         }
-    s.valueScale[size_t(run)] = h.file.version() > 1.995f ? 0.01f : 1.0f;
+    s.valueScale(run) = h.file.version() > 1.995f ? 0.01f : 1.0f;
     const qint32 scans = qint32(layout->scans);
     const std::vector<ChannelScanRecord> records = ChannelScanFile(f, *layout).read(1, scans);
     f.close();
-    auto& data = s.SpliceData[size_t(run)];
-    for (auto& column : data) column.clear();
-    for (int k = 1; k <= channels + 1; ++k) data[size_t(k)].resize(size_t(scans));
+    auto& data = s.SpliceData(run);
+    for (auto& column : data.v) column.clear();
+    for (int k = 1; k <= channels + 1; ++k) data(k).resize(size_t(scans));
     for (qint32 n = 0; n < scans; ++n) {
         const ChannelScanRecord& scan = records[size_t(n)];
-        data[1][size_t(n)] = scan.Depth;
-        for (int k = 2; k <= channels + 1; ++k) data[size_t(k)][size_t(n)] = scan.channel(k);
+        data(1)[size_t(n)] = scan.Depth;
+        for (int k = 2; k <= channels + 1; ++k) data(k)[size_t(n)] = scan.channel(k);
     }
-    s.SpliceScans[size_t(run)] = scans;
+    s.SpliceScans(run) = scans;
     platform::setStep(2);
-    s.reversed[size_t(run)] = scans > 0 && data[1].front() > data[1].back();
-    if (s.reversed[size_t(run)])
-        for (int k = 1; k <= channels + 1; ++k) std::reverse(data[size_t(k)].begin(), data[size_t(k)].end());
+    s.reversed(run) = scans > 0 && data(1).front() > data(1).back();
+    if (s.reversed(run))
+        for (int k = 1; k <= channels + 1; ++k) std::reverse(data(k).begin(), data(k).end());
     return true;
 }
 
 void deriveSpliceSegments() {
     SpliceState& s = spliceState();
-    if (!(s.SplicePointsA[1] > 0)) return;
-    const bool two = s.SplicePointsA[2] > 0;
+    if (!(s.SplicePointsA(1) > 0)) return;
+    const bool two = s.SplicePointsA(2) > 0;
     const int segments = two ? 3 : 2;
     float lastTaken = 0.0f;
     for (int k = 1; k <= segments; ++k) {
         int run = 0;
-        if (k < segments) run = int(s.SplicePointsB[size_t(k)]);
-        else run = int(s.SplicePointsB[size_t(two ? 2 : 1)]) == 1 ? 2 : 1;
-        s.SegRun[size_t(k)] = qint16(run);
+        if (k < segments) run = int(s.SplicePointsB(k));
+        else run = int(s.SplicePointsB(two ? 2 : 1)) == 1 ? 2 : 1;
+        s.SegRun(k) = qint16(run);
         // A segment that takes no scan holds none, rather than the scans of an earlier one.
-        s.SegStartScan[size_t(k)] = s.SegEndScan[size_t(k)] = 0;
-        s.SegStartDepth[size_t(k)] = s.SegEndDepth[size_t(k)] = 0.0f;
+        s.SegStartScan(k) = s.SegEndScan(k) = 0;
+        s.SegStartDepth(k) = s.SegEndDepth(k) = 0.0f;
         if (run != 1 && run != 2) continue;
-        const float above = k == 1 ? -1e30f : k < segments ? s.SplicePointsA[1] : lastTaken;
-        const float below = k < segments ? s.SplicePointsA[size_t(k)] : 1e30f;
+        const float above = k == 1 ? -1e30f : k < segments ? s.SplicePointsA(1) : lastTaken;
+        const float below = k < segments ? s.SplicePointsA(k) : 1e30f;
         float taken = 0.0f;
         bool any = false;
-        for (qint32 n = 1; n <= s.SpliceScans[size_t(run)]; ++n) {
+        for (qint32 n = 1; n <= s.SpliceScans(run); ++n) {
             const float d = depthOf(s, run, n);
             const bool in = k == 1 ? d <= below : k < segments ? (d > above && d <= below) : d > above;
             if (!in) continue;
             if (!any) {
-                s.SegStartScan[size_t(k)] = n;
-                s.SegStartDepth[size_t(k)] = d;
+                s.SegStartScan(k) = n;
+                s.SegStartDepth(k) = d;
                 any = true;
             }
-            s.SegEndScan[size_t(k)] = n;
-            s.SegEndDepth[size_t(k)] = d;
+            s.SegEndScan(k) = n;
+            s.SegEndDepth(k) = d;
             taken = d;
         }
         lastTaken = any ? taken : 0.0f;
@@ -353,23 +353,23 @@ bool setSplicePoint(float height) {
     bool set = false;
     if (s.SpliceOverlap == 1 || s.SpliceOverlap == 2) {
         const int upper = s.SpliceOverlap;
-        s.SplicePointsA[1] = s.RunBottomDepth[size_t(s.entryOf(upper) - 1)];
-        s.SplicePointsB[1] = float(upper);
+        s.SplicePointsA(1) = s.RunBottomDepth[size_t(s.entryOf(upper) - 1)];
+        s.SplicePointsB(1) = float(upper);
         set = true;
     } else {
         const float span = s.SpliceBottom - s.SpliceTop;
         const float d = height > 0 ? s.SpliceTop + span * s.SpliceMarkerDepth / height : s.SpliceTop;
         for (int p : {1, 2})
-            if (s.SplicePointsA[size_t(p)] < 0) {
-                s.SplicePointsA[size_t(p)] = d;
-                s.SplicePointsB[size_t(p)] = float(s.SpliceUpperRun);
+            if (s.SplicePointsA(p) < 0) {
+                s.SplicePointsA(p) = d;
+                s.SplicePointsB(p) = float(s.SpliceUpperRun);
                 set = true;
                 break;
             }
     }
-    if (s.SplicePointsA[2] > 0 && s.SplicePointsA[2] < s.SplicePointsA[1]) {
-        std::swap(s.SplicePointsA[1], s.SplicePointsA[2]);
-        std::swap(s.SplicePointsB[1], s.SplicePointsB[2]);
+    if (s.SplicePointsA(2) > 0 && s.SplicePointsA(2) < s.SplicePointsA(1)) {
+        std::swap(s.SplicePointsA(1), s.SplicePointsA(2));
+        std::swap(s.SplicePointsB(1), s.SplicePointsB(2));
     }
     deriveSpliceSegments();
     if (set) swapUpperRun();
@@ -407,13 +407,13 @@ bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& 
     lines.push_back({" "});
     lines.push_back({"  Splice procedure :", true});
     lines.push_back({" "});
-    const bool three = s.SegRun[3] >= 1;
+    const bool three = s.SegRun(3) >= 1;
     auto segment = [&](int k, const QString& heading) {
-        lines.push_back({heading + " ", false, s.SegRun[size_t(k)]});
-        lines.push_back({"        File name : " + shownName(runFile(s.SegRun[size_t(k)]))});
-        lines.push_back({"        Scan " + CStr(s.SegStartScan[size_t(k)]) + " depth " +
-                         CStr(s.SegStartDepth[size_t(k)]) + " to scan " +
-                         CStr(s.SegEndScan[size_t(k)]) + " depth " + CStr(s.SegEndDepth[size_t(k)])});
+        lines.push_back({heading + " ", false, s.SegRun(k)});
+        lines.push_back({"        File name : " + shownName(runFile(s.SegRun(k)))});
+        lines.push_back({"        Scan " + CStr(s.SegStartScan(k)) + " depth " +
+                         CStr(s.SegStartDepth(k)) + " to scan " +
+                         CStr(s.SegEndScan(k)) + " depth " + CStr(s.SegEndDepth(k))});
         lines.push_back({"  "});
     };
     segment(1, "  1) Start with file  ");
@@ -458,7 +458,7 @@ QByteArray segmentScans(int run, const RunFileLayout& layout, qint32 first, qint
                         qint32 null, bool nullFirst, bool nullLast) {
     const SpliceState& s = spliceState();
     QByteArray out;
-    if (first < 1 || last < first || last > s.SpliceScans[size_t(run)]) return out;
+    if (first < 1 || last < first || last > s.SpliceScans(run)) return out;
     platform::BinaryFile f(runFile(run), platform::BinaryFile::ReadOnly);
     const qint32 low = std::min(s.fileScan(run, first), s.fileScan(run, last));
     const std::vector<ChannelScanRecord> scans =
@@ -494,12 +494,13 @@ std::optional<std::array<RunFileLayout, 2>> spliceLayouts(int source) {
 }
 
 // Channels 2 on of depth-ordered scan n of a run, or nothing outside the run.
-std::optional<std::vector<qint32>> scanValues(int run, qint32 n, int channels) {
+std::optional<OneBased<qint32, SpliceState::MaxChannels>> scanValues(int run, qint32 n,
+                                                                     int channels) {
     const SpliceState& s = spliceState();
-    if (n < 1 || n > s.SpliceScans[size_t(run)]) return std::nullopt;
-    std::vector<qint32> v(size_t(channels + 1), 0);
+    if (n < 1 || n > s.SpliceScans(run)) return std::nullopt;
+    OneBased<qint32, SpliceState::MaxChannels> v{};
     for (int c = 2; c <= channels && c <= s.SpliceChannel + 1; ++c)
-        v[size_t(c)] = s.SpliceData[size_t(run)][size_t(c)][size_t(n - 1)];
+        v(c) = s.SpliceData(run)(c)[size_t(n - 1)];
     return v;
 }
 
@@ -531,16 +532,16 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
     hole.Loggingday = in.loggingDay;
     hole.LoggingTime = Format(in.now, "hh:mm am/pm");
     platform::setStep(2);
-    const int segments = s.SegRun[3] >= 1 ? 3 : 2;
+    const int segments = s.SegRun(3) >= 1 ? 3 : 2;
     RunHistoryRecord history;
     history.EntryCount = qint16(segments);
     for (int k = 1; k <= segments; ++k) {
         HistoryEntry& e = history.Entries[size_t(k - 1)];
         e.EntryDate = Format(in.now, "dd-mmm-yy");
         e.EntryTime = Format(in.now, "hh:mm:ss");
-        e.EntryText = "SPLICE, run " + Format(int(s.entryOf(s.SegRun[size_t(k)])), "00") +
-                      " from depth " + CStr(s.SegStartDepth[size_t(k)]) + " to " +
-                      CStr(s.SegEndDepth[size_t(k)]);
+        e.EntryText = "SPLICE, run " + Format(int(s.entryOf(s.SegRun(k))), "00") +
+                      " from depth " + CStr(s.SegStartDepth(k)) + " to " +
+                      CStr(s.SegEndDepth(k));
     }
     header.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
     header.replace(runfile::HistoryOffset, runfile::HistoryRecordSize, history.toBytes());
@@ -552,10 +553,10 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
                              "    Reading first file again ...."};
     for (int k = 1; k <= segments; ++k) {
         platform::setStep(k == 1 ? 3 : k == 2 ? 4 : 6);
-        const int run = s.SegRun[size_t(k)];
+        const int run = s.SegRun(k);
         if (run == 1 || run == 2)
-            bytes += segmentScans(run, (*layouts)[size_t(run - 1)], s.SegStartScan[size_t(k)],
-                                  s.SegEndScan[size_t(k)], hole.NullValue, gap && k == 2,
+            bytes += segmentScans(run, (*layouts)[size_t(run - 1)], s.SegStartScan(k),
+                                  s.SegEndScan(k), hole.NullValue, gap && k == 2,
                                   gap && k == 1);
         printed << QString(reading[k]) + "DONE";
     }
@@ -588,12 +589,13 @@ void AverageSplicePoints(int n) {
     const int window = 2 * n - 2;
     const float step = 100.0f / float(2 * n - 1);
     const qint32 null = s.SpliceNullValue;
-    const qint32 p1 = s.SegEndScan[1] - s.SegStartScan[1] + 1;
-    const qint32 p2 = p1 + s.SegEndScan[2] - s.SegStartScan[2] + 1;
-    const int points = s.SegRun[3] >= 1 ? 2 : 1;
+    const qint32 p1 = s.SegEndScan(1) - s.SegStartScan(1) + 1;
+    const qint32 p2 = p1 + s.SegEndScan(2) - s.SegStartScan(2) + 1;
+    const int points = s.SegRun(3) >= 1 ? 2 : 1;
     for (int k = 1; k <= points; ++k) {
         platform::setStep(k == 1 ? 1 : 4);
-        const int upper = s.SegRun[size_t(k)];
+        const int upper = s.SegRun(k);
+        if (upper != 1 && upper != 2) continue;  // a segment of no run has nothing to blend
         const int lower = upper == 1 ? 2 : 1;
         const qint32 p = k == 1 ? p1 : p2;
         for (int j = 1; j <= window; ++j) {
@@ -601,13 +603,13 @@ void AverageSplicePoints(int n) {
             if (q < 1 || q > scans) continue;
             const float wu = std::fabs(100.0f - float(j) * step);
             const float wl = 100.0f - wu;
-            const auto up = scanValues(upper, s.SegEndScan[size_t(k)] - (n - 1) + (j - 1), channels);
+            const auto up = scanValues(upper, s.SegEndScan(k) - (n - 1) + (j - 1), channels);
             const auto low =
-                scanValues(lower, s.SegStartScan[size_t(k + 1)] - (n - 1) + (j - 1), channels);
+                scanValues(lower, s.SegStartScan(k + 1) - (n - 1) + (j - 1), channels);
             ChannelScanRecord scan = file.read(q);
             for (int c = 2; c <= channels; ++c) {
-                const qint32 u = up ? (*up)[size_t(c)] : null;
-                const qint32 l = low ? (*low)[size_t(c)] : null;
+                const qint32 u = up ? (*up)(c) : null;
+                const qint32 l = low ? (*low)(c) : null;
                 if (u == null || l == null) continue;
                 const float blend = (float(u) * wu + float(l) * wl) * 0.01f;
                 scan.channel(c) = qint32(roundHalfEven(double(blend)));

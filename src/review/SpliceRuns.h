@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/OneBased.h"
+
 struct SpliceState {
     static constexpr int MaxRuns = 1000;
     static constexpr int MaxScans = 80000;
@@ -43,7 +45,7 @@ struct SpliceState {
 
     // ---- selection and overlap
     qint16 SpliceRunCount = 0;
-    std::array<int, 3> SpliceSelection{-1, -1, -1};  // [1], [2]: run-list line indexes
+    OneBased<int, 2> SpliceSelection{{-1, -1}};  // (1), (2): run-list line indexes
     qint16 SpliceRunA = 0;
     qint16 SpliceRunB = 0;
     qint16 SpliceOverlap = 0;   // 1 run 2 wholly below run 1; 2 run 1 wholly below run 2
@@ -51,17 +53,18 @@ struct SpliceState {
     qint16 SpliceOverlapA = 0;  // 1 run 1 the upper of a partial overlap; 2 run 2
     float overlapLength = 0.0f;
 
-    // ---- the two runs' scans, in increasing depth: column 1 the depth as stored, column k
-    // (2 to SpliceChannel + 1) channel k as stored
-    std::array<std::array<std::vector<qint32>, MaxChannels + 1>, 3> SpliceData;
-    std::array<qint32, 3> SpliceScans{};
-    std::array<bool, 3> reversed{};  // the run's file holds its scans deepest first
+    // ---- the two runs' scans (run 1 and 2), in increasing depth: column 1 the depth as stored,
+    // column k (2 to SpliceChannel + 1) channel k as stored, scan n at [n - 1]
+    OneBased<OneBased<std::vector<qint32>, MaxChannels>, 2> SpliceData;
+    OneBased<qint32, 2> SpliceScans{};
+    OneBased<bool, 2> reversed{};  // the run's file holds its scans deepest first
     qint16 SpliceChannel = 0;
-    std::array<float, MaxChannels + 1> SpliceScaleLeft{}, SpliceScaleRight{};
+    // Scale ends of data channel i (1 to SpliceChannel), the run's channel i + 1.
+    OneBased<float, MaxChannels> SpliceScaleLeft{}, SpliceScaleRight{};
     qint32 SpliceNullValue = 0;
     // Stored values are hundredths of the reading in files of version 2 on; the plot's scale
     // ends are readings.
-    std::array<float, 3> valueScale{1.0f, 1.0f, 1.0f};
+    OneBased<float, 2> valueScale{{1.0f, 1.0f}};
 
     // ---- plot and splice points
     float SpliceTop = 0.0f;
@@ -69,24 +72,25 @@ struct SpliceState {
     float SplicePointDepth = 0.0f;
     float SpliceOffset = 1.0f;
     float SpliceMarkerDepth = 0.0f;  // y of the marker line in plot units
-    std::array<float, 3> SplicePointsA{-1.0f, -1.0f, -1.0f};
-    std::array<float, 3> SplicePointsB{0.0f, 0.0f, 0.0f};
+    OneBased<float, 2> SplicePointsA{{-1.0f, -1.0f}};  // points 1 and 2; -1 not set
+    OneBased<float, 2> SplicePointsB{{0.0f, 0.0f}};    // the run above each point
     qint16 SpliceUpperRun = 1;
-    std::array<qint16, 4> SegRun{};
-    std::array<qint32, 4> SegStartScan{}, SegEndScan{};
-    std::array<float, 4> SegStartDepth{}, SegEndDepth{};
-    // Published by the plot: each channel's track.
-    std::array<float, MaxChannels + 1> SpliceTrackLeft{}, SpliceTrackWidth{};
+    // Segments 1 to 3.
+    OneBased<qint16, 3> SegRun{};
+    OneBased<qint32, 3> SegStartScan{}, SegEndScan{};
+    OneBased<float, 3> SegStartDepth{}, SegEndDepth{};
+    // Published by the plot: each data channel's track.
+    OneBased<float, MaxChannels> SpliceTrackLeft{}, SpliceTrackWidth{};
     bool SpliceReload = true;
     QString SpliceFileName;
 
     void clearPoints() {
-        SplicePointsA = {-1.0f, -1.0f, -1.0f};
-        SplicePointsB = {0.0f, 0.0f, 0.0f};
+        SplicePointsA = {{-1.0f, -1.0f}};
+        SplicePointsB = {{0.0f, 0.0f}};
     }
     // Scan s (depth order) of a run as its place in the run's file.
     qint32 fileScan(int run, qint32 s) const {
-        return reversed[size_t(run)] ? SpliceScans[size_t(run)] - s + 1 : s;
+        return reversed(run) ? SpliceScans(run) - s + 1 : s;
     }
     int entryOf(int run) const { return run == 1 ? SpliceRunA : SpliceRunB; }
 };

@@ -246,7 +246,7 @@ void frmFile::showSwapColour() {
 void frmFile::enterSpliceTab() {
     SpliceState& s = spliceState();
     s.SpliceRunCount = 0;
-    s.SpliceSelection = {-1, -1, -1};
+    s.SpliceSelection = {{-1, -1}};
     s.clearPoints();
     s.SpliceUpperRun = 1;
     s.SpliceReload = true;
@@ -299,7 +299,7 @@ void frmFile::showRunMarkers() {
         item->setSelected(false);
     }
     for (int k : {1, 2})
-        if (QListWidgetItem* item = s.SpliceSelection[size_t(k)] >= 0 ? runlist->item(s.SpliceSelection[size_t(k)]) : nullptr) {
+        if (QListWidgetItem* item = s.SpliceSelection(k) >= 0 ? runlist->item(s.SpliceSelection(k)) : nullptr) {
             item->setIcon(runMarker(k));
             item->setSelected(true);
         }
@@ -453,7 +453,7 @@ void frmFile::printIntoSplice(const QStringList& lines, const std::vector<bool>&
 
 void frmFile::comsplice_Click() {
     SpliceState& s = spliceState();
-    if (!(s.SplicePointsA[1] > 0) || s.SpliceReload) return;  // no segment to write
+    if (!(s.SplicePointsA(1) > 0) || s.SpliceReload) return;  // no segment to write
     picsplice->Cls();
     splicePrinted_.clear();
     const int avg = chosenAverage(optavg);

@@ -185,11 +185,11 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     setPointAt(4);
     const SpliceState& s = spliceState();
     EXPECT_EQ(s.SpliceUpperRun, 2);
-    EXPECT_EQ(s.SegRun, (std::array<qint16, 4>{0, 1, 2, 0}));
-    EXPECT_EQ(s.SegStartScan[1], 1);
-    EXPECT_EQ(s.SegEndScan[1], 5);
-    EXPECT_EQ(s.SegStartScan[2], 3);
-    EXPECT_EQ(s.SegEndScan[2], 7);
+    EXPECT_EQ(s.SegRun.v, (std::array<qint16, 3>{1, 2, 0}));
+    EXPECT_EQ(s.SegStartScan(1), 1);
+    EXPECT_EQ(s.SegEndScan(1), 5);
+    EXPECT_EQ(s.SegStartScan(2), 3);
+    EXPECT_EQ(s.SegEndScan(2), 7);
 
     std::vector<ProcedureLine> lines;
     ASSERT_TRUE(spliceProcedure(true, 3, lines));
@@ -250,9 +250,9 @@ TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
     plot();
     setPointAt(7);  // the marker plays no part
     const SpliceState& s = spliceState();
-    EXPECT_FLOAT_EQ(s.SplicePointsA[1], 4);
-    EXPECT_EQ(s.SplicePointsB[1], 2);
-    EXPECT_EQ(s.SegRun, (std::array<qint16, 4>{0, 2, 1, 0}));
+    EXPECT_FLOAT_EQ(s.SplicePointsA(1), 4);
+    EXPECT_EQ(s.SplicePointsB(1), 2);
+    EXPECT_EQ(s.SegRun.v, (std::array<qint16, 3>{2, 1, 0}));
     std::vector<ProcedureLine> lines;
     ASSERT_TRUE(spliceProcedure(true, 3, lines));
     const QStringList printed = writeSplicedRun(inputs(3));
@@ -274,15 +274,15 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
     setPointAt(2);  // run 2 above 2: becomes point 1
     setPointAt(8);  // a third point changes nothing
     const SpliceState& s = spliceState();
-    EXPECT_FLOAT_EQ(s.SplicePointsA[1], 2);
-    EXPECT_EQ(s.SplicePointsB[1], 2);
-    EXPECT_FLOAT_EQ(s.SplicePointsA[2], 6);
-    EXPECT_EQ(s.SplicePointsB[2], 1);
-    EXPECT_EQ(s.SegRun, (std::array<qint16, 4>{0, 2, 1, 2}));
-    EXPECT_EQ(s.SegEndScan[1], 3);
-    EXPECT_EQ(s.SegStartScan[2], 4);
-    EXPECT_EQ(s.SegEndScan[2], 7);
-    EXPECT_EQ(s.SegStartScan[3], 8);
+    EXPECT_FLOAT_EQ(s.SplicePointsA(1), 2);
+    EXPECT_EQ(s.SplicePointsB(1), 2);
+    EXPECT_FLOAT_EQ(s.SplicePointsA(2), 6);
+    EXPECT_EQ(s.SplicePointsB(2), 1);
+    EXPECT_EQ(s.SegRun.v, (std::array<qint16, 3>{2, 1, 2}));
+    EXPECT_EQ(s.SegEndScan(1), 3);
+    EXPECT_EQ(s.SegStartScan(2), 4);
+    EXPECT_EQ(s.SegEndScan(2), 7);
+    EXPECT_EQ(s.SegStartScan(3), 8);
     std::vector<ProcedureLine> lines;
     ASSERT_TRUE(spliceProcedure(false, 1, lines));
     EXPECT_EQ(lines[7].text, "  2) Insert data from file    ");
@@ -380,15 +380,15 @@ TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
     EXPECT_FLOAT_EQ(s.SpliceMarkerDepth, float(f.picsplice->ScaleHeight() - 17));
     f.chkoffset->setChecked(true);
     f.complotsplice_Click();
-    EXPECT_FLOAT_EQ(s.SpliceTrackLeft[2] - s.SpliceTrackLeft[1], s.SpliceTrackWidth[1]);
-    EXPECT_FLOAT_EQ(s.SpliceTrackWidth[1] * 4 + s.SpliceTrackLeft[1] + 2, float(f.picsplice->ScaleWidth()));
+    EXPECT_FLOAT_EQ(s.SpliceTrackLeft(2) - s.SpliceTrackLeft(1), s.SpliceTrackWidth(1));
+    EXPECT_FLOAT_EQ(s.SpliceTrackWidth(1) * 4 + s.SpliceTrackLeft(1) + 2, float(f.picsplice->ScaleWidth()));
 
     // The marker half way down a plot of 0 to 9 m sets a point at 4.5 m with run 1 above it.
     f.PtScroll->setValue(f.PtScroll->maximum() / 2);
     f.comsetsplicept_Click();
-    EXPECT_FLOAT_EQ(s.SplicePointsA[1], 4.5f);
-    EXPECT_EQ(s.SegRun[1], 1);
-    EXPECT_EQ(s.SegEndScan[1], 5);
+    EXPECT_FLOAT_EQ(s.SplicePointsA(1), 4.5f);
+    EXPECT_EQ(s.SegRun(1), 1);
+    EXPECT_EQ(s.SegEndScan(1), 5);
     EXPECT_TRUE(f.comsplice->isEnabled());
     f.picsplice->SavePicture(artefactFolder() + "/splice-plot.png");
     f.comsplice_Click();
