@@ -107,9 +107,9 @@ struct Scene {
         LoadedLogStore& st = loadedLogStore();
         st.LithCount = 12;
         for (int i = 1; i <= st.LithCount; ++i) {
-            st.LithTop[size_t(i)] = 12.5f * float(i - 1);
-            st.LithBottom[size_t(i)] = 12.5f * float(i);
-            st.LithName[size_t(i)] = "Formation " + QString::number(i);
+            st.LithTop(i) = 12.5f * float(i - 1);
+            st.LithBottom(i) = 12.5f * float(i);
+            st.LithName(i) = "Formation " + QString::number(i);
         }
         liveDisplayTable().AcqLithWidth = 75;
         changeacquirelogparameters("", screen.picture);  // lays the tracks out again

@@ -66,8 +66,8 @@ struct Fixture {
         st.FileUnits = fi.FileUnitsLetter;
         st.FileDepthMin = fi.FileFirstDepth;
         st.FileDepthMax = fi.FileLastDepth;
-        st.FileTimeStart = st.ScanTimes[1];
-        st.FileTimeEnd = st.ScanTimes[size_t(st.ScanCount)];
+        st.FileTimeStart = st.ScanTimes(1);
+        st.FileTimeEnd = st.ScanTimes(st.ScanCount);
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 6;
         t.DepthTrackWidth = 60;

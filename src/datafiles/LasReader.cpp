@@ -51,12 +51,12 @@ void scanLASdatavalues(QFile& file, float null) {
     showProgress(las.LASDataPos, las.LASFileLength);
 
     const int curves = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);
-    std::array<float*, LasReaderState::MaxLoadedCurves + 1> column{};
+    OneBased<float*, LasReaderState::MaxLoadedCurves> column{};
     for (int c = 1; c <= curves; ++c) {
-        column[size_t(c)] = st.loadLogData(1, c);
+        column(c) = st.loadLogData(1, c);
         st.currentIsAsRead(c);
     }
-    std::array<float, LasReaderState::MaxLoadedCurves + 1> values{};
+    LasReaderState::LineValues values{};
     qint64 position = las.LASDataPos - 1;
     file.seek(position);
     while (position < las.LASFileLength) {
@@ -70,18 +70,17 @@ void scanLASdatavalues(QFile& file, float null) {
         ParseLASDataLine(QString::fromLatin1(line), values);
         const qint32 n = las.LASScanCount;
         if (n <= LoadedLogStore::MaxScans)
-            for (int c = 1; c <= curves; ++c) column[size_t(c)][n - 1] = values[size_t(c)];
+            for (int c = 1; c <= curves; ++c) column(c)[n - 1] = values(c);
         for (int c = 1; c <= curves; ++c) {
-            const float v = values[size_t(c)];
+            const float v = values(c);
             if (v == null) continue;
-            const size_t i = size_t(c);
-            if (!las.LASCurveHasRange[i]) {
-                las.LASCurveHasRange[i] = true;
-                las.LASCurveMin[i] = v;
-                las.LASCurveMax[i] = v;
+            if (!las.LASCurveHasRange(c)) {
+                las.LASCurveHasRange(c) = true;
+                las.LASCurveMin(c) = v;
+                las.LASCurveMax(c) = v;
             } else {
-                las.LASCurveMin[i] = std::min(las.LASCurveMin[i], v);
-                las.LASCurveMax[i] = std::max(las.LASCurveMax[i], v);
+                las.LASCurveMin(c) = std::min(las.LASCurveMin(c), v);
+                las.LASCurveMax(c) = std::max(las.LASCurveMax(c), v);
             }
         }
     }
@@ -131,7 +130,7 @@ void getLAScurvedata() {
     const platform::RoutineScope routineScope("Logdisplay1-getLAScurvedata");
     LasReaderState& las = lasReader();
     las.LASCurveCount = 0;
-    las.LASCurveHasRange.fill(false);
+    las.LASCurveHasRange.v.fill(false);
     qint32 sectionEnd = findFrom(2, "~");
     if (sectionEnd == 0) sectionEnd = qint32(las.LASText.size()) + 1;
     QString line;
@@ -143,20 +142,19 @@ void getLAScurvedata() {
         const qsizetype dot = line.indexOf(QLatin1Char('.'));
         if (dot < 0) continue;
         if (las.LASCurveCount >= LasReaderState::MaxCurves) continue;
-        const size_t c = size_t(++las.LASCurveCount);
-        las.LASCurveName[c] = line.left(dot).trimmed();
+        const int c = ++las.LASCurveCount;
+        las.LASCurveName(c) = line.left(dot).trimmed();
         const qsizetype blank = line.indexOf(QLatin1Char(' '), dot + 1);
-        las.LASCurveUnits[c] = blank < 0 ? line.mid(dot + 1) : line.mid(dot + 1, blank - dot - 1);
+        las.LASCurveUnits(c) = blank < 0 ? line.mid(dot + 1) : line.mid(dot + 1, blank - dot - 1);
         const qsizetype colon = line.indexOf(QLatin1Char(':'), dot + 1);
         const QString description = colon < 0 ? QString() : line.mid(colon + 1).trimmed();
         const qsizetype space = description.indexOf(QLatin1Char(' '));
-        las.LASCurveTitle[c] = space < 0 ? description : description.mid(space + 1).trimmed();
+        las.LASCurveTitle(c) = space < 0 ? description : description.mid(space + 1).trimmed();
     }
 }
 
-void ParseLASDataLine(const QString& line,
-                      std::array<float, LasReaderState::MaxLoadedCurves + 1>& values) {
-    values.fill(0.0f);
+void ParseLASDataLine(const QString& line, LasReaderState::LineValues& values) {
+    values.v.fill(0.0f);
     const int curves = std::min<int>(lasReader().LASCurveCount, LasReaderState::MaxLoadedCurves);
     qsizetype at = 0;
     for (int c = 1; c <= curves; ++c) {
@@ -164,7 +162,7 @@ void ParseLASDataLine(const QString& line,
         const qsizetype start = at;
         while (at < line.size() && line[at] != QLatin1Char(' ')) ++at;
         const std::optional<double> v = leadingNumber(line.mid(start, at - start));
-        values[size_t(c)] = v ? float(*v) : 0.0f;
+        values(c) = v ? float(*v) : 0.0f;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <array>
+#include "platform/OneBased.h"
 
 struct LasReaderState {
     static constexpr int WindowLength = 20000;
@@ -26,12 +26,17 @@ struct LasReaderState {
     QString LASCompany;
     QString LASWell;
     QString LASDate;
+    // Curve i as (i), 1 to 50.
+    template <class T>
+    using PerCurve = OneBased<T, MaxCurves>;
+    // The values of one data line, curve c as (c), for the curves the store takes.
+    using LineValues = OneBased<float, MaxLoadedCurves>;
+
     qint16 LASCurveCount = 0;
-    // Curve i at [i], 1 to 50.
-    std::array<QString, MaxCurves + 1> LASCurveName, LASCurveUnits, LASCurveTitle;
-    std::array<float, MaxCurves + 1> LASCurveMin{}, LASCurveMax{};
+    PerCurve<QString> LASCurveName, LASCurveUnits, LASCurveTitle;
+    PerCurve<float> LASCurveMin{}, LASCurveMax{};
     // Whether curve i met a value other than the null value (its range began).
-    std::array<bool, MaxCurves + 1> LASCurveHasRange{};
+    PerCurve<bool> LASCurveHasRange{};
     qint32 LASDataPos = 0;  // 1-based byte position of the first data line
     qint32 LASScanCount = 0;
 };
@@ -58,4 +63,4 @@ void getLAScurvedata();
 
 // The values of one data line: blank-separated, each read as the number it begins with (0 when
 // none); curves the line has no value for get 0.
-void ParseLASDataLine(const QString& line, std::array<float, LasReaderState::MaxLoadedCurves + 1>& values);
+void ParseLASDataLine(const QString& line, LasReaderState::LineValues& values);

@@ -16,19 +16,19 @@ size_t LoadedLogStore::columnIndex(int kind, int log) {
 
 const float* LoadedLogStore::logDataColumn(int kind, int log) const {
     const size_t at = columnIndex(kind, log);
-    if (kind == 2 && currentAsRead_[size_t(log)]) return logDataCells_.data() + columnIndex(1, log);
+    if (kind == 2 && currentAsRead_(log)) return logDataCells_.data() + columnIndex(1, log);
     return logDataCells_.data() + at;
 }
 
 const float* LoadedLogStore::logDataDisplayColumn(int kind, int log) const {
     const size_t at = columnIndex(kind, log);
-    if (displayShared_[size_t(kind - 1)][size_t(log)]) return logDataColumn(kind, log);
+    if (displayShared_(kind)(log)) return logDataColumn(kind, log);
     return displayCells_.data() + at;
 }
 
 float* LoadedLogStore::changeLogDataDisplay(int kind, int log) {
     float* own = displayCells_.data() + columnIndex(kind, log);
-    bool& shared = displayShared_[size_t(kind - 1)][size_t(log)];
+    bool& shared = displayShared_(kind)(log);
     if (shared) {
         const float* showing = logDataColumn(kind, log);
         std::copy(showing, showing + MaxScans, own);
@@ -41,25 +41,25 @@ float* LoadedLogStore::changeLogData(int kind, int log) {
     float* own = logDataCells_.data() + columnIndex(kind, log);
     // Whatever reads these cells now takes its own copy first.
     changeLogDataDisplay(kind, log);
-    if (currentAsRead_[size_t(log)]) {
+    if (currentAsRead_(log)) {
         const float* asRead = logDataCells_.data() + columnIndex(1, log);
         std::copy(asRead, asRead + MaxScans, logDataCells_.data() + columnIndex(2, log));
-        currentAsRead_[size_t(log)] = false;
+        currentAsRead_(log) = false;
     }
     return own;
 }
 
 float* LoadedLogStore::loadLogData(int kind, int log) {
     const size_t at = columnIndex(kind, log);
-    if (kind == 2) currentAsRead_[size_t(log)] = false;
+    if (kind == 2) currentAsRead_(log) = false;
     return logDataCells_.data() + at;
 }
 
 void LoadedLogStore::currentIsAsRead(int log) {
     columnIndex(2, log);
-    currentAsRead_[size_t(log)] = true;
+    currentAsRead_(log) = true;
 }
 
 void LoadedLogStore::displayFollowsLogData() {
-    for (auto& kind : displayShared_) std::fill(kind.begin() + 1, kind.end(), true);
+    for (auto& kind : displayShared_.v) kind.v.fill(true);
 }

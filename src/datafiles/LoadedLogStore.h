@@ -4,8 +4,8 @@
 // display copy; the log editor changes the current values. Its arrays are allocated once at
 // their full size (80,000 scans of 20 logs), so a load never allocates.
 //
-// Logs are numbered 1 to 20 (log 1 the depth) and scans 1 to 80,000; the per-log tables hold log
-// k at [k] (element 0 unused), the per-scan tables scan n at [n].
+// Logs are numbered 1 to 20 (log 1 the depth) and scans 1 to 80,000; the per-log tables give log
+// k as (k) and the per-scan tables scan n as (n). A number out of range is a subscript fault.
 
 #include <QString>
 
@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <new>
 #include <stdexcept>
+
+#include "platform/OneBased.h"
 
 // An array allocated once, at its full size, for the whole life of the program: every copy of
 // the store refers to the same storage, so loads never allocate and resetting the store's other
@@ -38,15 +40,37 @@ class ProgramArray {
     T* data_;
 };
 
+// A per-scan table of the store: scan n as (n), 1 to N, checked. `data()` gives the scans in
+// order (scan n at data()[n - 1]) for the loader, which fills and turns over a whole run's scans
+// at a time over a range it has checked once.
+template <class T, int N, int Tag>
+class ScanTable {
+  public:
+    T& operator()(int scan) {
+        platform::checkIndex(scan, 1, N);
+        return cells_[size_t(scan - 1)];
+    }
+    const T& operator()(int scan) const {
+        platform::checkIndex(scan, 1, N);
+        return cells_[size_t(scan - 1)];
+    }
+    T* data() { return cells_.data(); }
+    const T* data() const { return cells_.data(); }
+    static constexpr int size() { return N; }
+
+  private:
+    ProgramArray<T, size_t(N), Tag> cells_;
+};
+
 struct LoadedLogStore {
     static constexpr int MaxLogs = 20;
     static constexpr int MaxScans = 80000;
     static constexpr int MaxFormations = 50;
 
     template <class T>
-    using PerLog = std::array<T, MaxLogs + 1>;
+    using PerLog = OneBased<T, MaxLogs>;
     template <class T>
-    using PerFormation = std::array<T, MaxFormations + 1>;
+    using PerFormation = OneBased<T, MaxFormations>;
 
     // `LogData` holds two kinds of value of each log and scan: kind 1 the value as read from the
     // file, kind 2 the current value (the calibrated value of a calibrated log; the log editor
@@ -57,11 +81,11 @@ struct LoadedLogStore {
 
     qint32 ScanCount = 0;
     float LoadedNullValue = 0.0f;                         // a value equal to it means no data
-    ProgramArray<qint32, MaxScans + 1, 3> ScanTimeSteps;  // 0.0001 s
-    ProgramArray<float, MaxScans + 1, 4> ScanTimes;       // seconds
+    ScanTable<qint32, MaxScans, 3> ScanTimeSteps;  // 0.0001 s
+    ScanTable<float, MaxScans, 4> ScanTimes;       // seconds
     // File position, counted from 1, of each scan's channel 1 (its offset plus 9): where the
     // editor writes changed values back.
-    ProgramArray<qint32, MaxScans + 1, 5> ScanFilePos;
+    ScanTable<qint32, MaxScans, 5> ScanFilePos;
     float FileTimeStart = 0.0f;
     float FileTimeEnd = 0.0f;
 
@@ -143,10 +167,10 @@ struct LoadedLogStore {
     ProgramArray<float, Values, 1> logDataCells_;
     ProgramArray<float, Values, 2> displayCells_;
     // A column shared with another reads that column's cells until it is first changed: the
-    // current values of log k those as read when currentAsRead_[k]; the display copy of kind and
-    // log LogData's when displayShared_[kind - 1][log].
+    // current values of log k those as read when currentAsRead_(k); the display copy of kind and
+    // log LogData's when displayShared_(kind)(log).
     PerLog<bool> currentAsRead_{};
-    std::array<PerLog<bool>, 2> displayShared_{};
+    OneBased<PerLog<bool>, 2> displayShared_{};
 };
 
 LoadedLogStore& loadedLogStore();

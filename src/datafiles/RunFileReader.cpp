@@ -56,19 +56,19 @@ void describeLogs(const RunFileRecords& rec) {
     const int c = tool.Channels;
     fi.FileLogCount = qint16(c + 4);
 
-    fi.FileLogName[1] = "DEPTH";
-    fi.FileLogUnits[1] = rec.HoleHeaderRec.DepthUnits.str();
-    fi.FileLogChannel[1] = 0;
+    fi.FileLogName(1) = "DEPTH";
+    fi.FileLogUnits(1) = rec.HoleHeaderRec.DepthUnits.str();
+    fi.FileLogChannel(1) = 0;
     for (int k = 2; k <= c + 1; ++k) {
         const int ch = k - 2;  // channel k - 1 of the records
-        fi.FileLogName[k] = tool.ChannelName[ch].str();
-        fi.FileLogUnits[k] = tool.ChannelUnits[ch].str();
-        fi.FileSensorOffset[k] = tool.SensorOffset[ch];
-        fi.FileUncalLeft[k] = tool.CpsMin[ch];
-        fi.FileUncalRight[k] = tool.CpsMax[ch];
-        fi.FileCalLeft[k] = tool.CalMin[ch];
-        fi.FileCalRight[k] = tool.CalMax[ch];
-        fi.FileLogChannel[k] = tool.EditedScans[ch];
+        fi.FileLogName(k) = tool.ChannelName[ch].str();
+        fi.FileLogUnits(k) = tool.ChannelUnits[ch].str();
+        fi.FileSensorOffset(k) = tool.SensorOffset[ch];
+        fi.FileUncalLeft(k) = tool.CpsMin[ch];
+        fi.FileUncalRight(k) = tool.CpsMax[ch];
+        fi.FileCalLeft(k) = tool.CalMin[ch];
+        fi.FileCalRight(k) = tool.CalMax[ch];
+        fi.FileLogChannel(k) = tool.EditedScans[ch];
     }
     struct Trailer {
         const char* name;
@@ -79,40 +79,40 @@ void describeLogs(const RunFileRecords& rec) {
         {"Current", "mA", 250}, {"Voltage", "Volts", 120}, {"Magnetic Marker", "Value", 2000}};
     for (int t = 0; t < 3; ++t) {
         const int k = c + 2 + t;
-        fi.FileLogName[k] = trailer[t].name;
-        fi.FileLogUnits[k] = trailer[t].units;
-        fi.FileSensorOffset[k] = 0;
-        fi.FileCalLeft[k] = 0;
-        fi.FileCalRight[k] = trailer[t].right;
-        fi.FileLogChannel[k] = 0;
-        fi.FileLogCalibrated[k] = true;
-        fi.FileCalOrder[k] = 1;
-        fi.FileCalCoef[k][1] = 0.0;
-        fi.FileCalCoef[k][2] = 1.0;
+        fi.FileLogName(k) = trailer[t].name;
+        fi.FileLogUnits(k) = trailer[t].units;
+        fi.FileSensorOffset(k) = 0;
+        fi.FileCalLeft(k) = 0;
+        fi.FileCalRight(k) = trailer[t].right;
+        fi.FileLogChannel(k) = 0;
+        fi.FileLogCalibrated(k) = true;
+        fi.FileCalOrder(k) = 1;
+        fi.FileCalCoef(k)[1] = 0.0;
+        fi.FileCalCoef(k)[2] = 1.0;
     }
     for (int k = 2; k <= c + 4; ++k) {
-        if (fi.FileUncalRight[k] == fi.FileUncalLeft[k]) fi.FileUncalRight[k] += 1;
-        if (fi.FileCalRight[k] == fi.FileCalLeft[k]) fi.FileCalRight[k] += 1;
+        if (fi.FileUncalRight(k) == fi.FileUncalLeft(k)) fi.FileUncalRight(k) += 1;
+        if (fi.FileCalRight(k) == fi.FileCalLeft(k)) fi.FileCalRight(k) += 1;
     }
-    for (int k = 1; k <= fi.FileLogCount; ++k) fi.FileLogTitle[k] = fi.FileLogName[k];
+    for (int k = 1; k <= fi.FileLogCount; ++k) fi.FileLogTitle(k) = fi.FileLogName(k);
 
     // The depth and the speed have no calibration; a channel of order below 1 shows counts.
     for (int k = 1; k <= 2; ++k) {
-        fi.FileLogCalibrated[k] = false;
-        fi.FileCalOrder[k] = 0;
+        fi.FileLogCalibrated(k) = false;
+        fi.FileCalOrder(k) = 0;
     }
     for (int k = 3; k <= c + 1; ++k) {
         const int ch = k - 2;
         const int order = cal.FitOrder[ch];
         if (order < 1) {
-            fi.FileLogCalibrated[k] = false;
-            fi.FileCalOrder[k] = 0;
-            fi.FileLogUnits[k] = "CPS";
+            fi.FileLogCalibrated(k) = false;
+            fi.FileCalOrder(k) = 0;
+            fi.FileLogUnits(k) = "CPS";
         } else {
-            fi.FileLogCalibrated[k] = true;
-            fi.FileCalOrder[k] = qint16(order);
+            fi.FileLogCalibrated(k) = true;
+            fi.FileCalOrder(k) = qint16(order);
             const int terms = std::min(order + 1, runfile::MaxChannels);
-            for (int j = 1; j <= terms; ++j) fi.FileCalCoef[k][j] = cal.Coefficients[ch][j - 1];
+            for (int j = 1; j <= terms; ++j) fi.FileCalCoef(k)[j] = cal.Coefficients[ch][j - 1];
         }
     }
 }
@@ -197,41 +197,41 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
 
     showStatus("Loading data values from file");
     showProgress(position, length);
-    st.ScanTimes[1] = 0;
+    st.ScanTimes(1) = 0;
     st.FileTimeStart = 0;
 
     // How each log is decoded, its row of the scan records, and where its values go. A log's
     // current values are made by its polynomial, or are its values as read when it has none or
     // one that changes nothing and keeps nulls as they are.
-    std::array<LogDecoding, LoadedLogStore::MaxLogs + 1> decoding{};
-    std::array<int, LoadedLogStore::MaxLogs + 1> row{};
-    std::array<float*, LoadedLogStore::MaxLogs + 1> asRead{};
-    std::array<float*, LoadedLogStore::MaxLogs + 1> current{};
+    LoadedLogStore::PerLog<LogDecoding> decoding{};
+    LoadedLogStore::PerLog<int> row{};
+    LoadedLogStore::PerLog<float*> asRead{};
+    LoadedLogStore::PerLog<float*> current{};
     const bool sameNull = std::memcmp(&n0, &fileNull, sizeof n0) == 0;
     for (int k = 1; k <= logs; ++k) {
-        LogDecoding& d = decoding[size_t(k)];
+        LogDecoding& d = decoding(k);
         d.field = k == 1       ? Field::Depth
                   : k == 2     ? Field::Speed
                   : k <= c + 1 ? Field::Channel
                   : k == c + 3 ? Field::High
                                : Field::Low;
-        row[size_t(k)] = k == 1 ? 0 : k <= c + 1 ? k : k == c + 4 ? c + 3 : c + 2;
+        row(k) = k == 1 ? 0 : k <= c + 1 ? k : k == c + 4 ? c + 3 : c + 2;
         d.hundredths = d.field == Field::Channel && fi.FileVersionNo > 1.99f;
         d.nullValue = nullValue;
         d.n0 = n0;
         d.fileNull = fileNull;
-        d.coef = fi.FileCalCoef[size_t(k)].data();
-        if (k >= 3 && fi.FileLogCalibrated[size_t(k)]) {
-            d.terms = std::clamp<int>(fi.FileCalOrder[size_t(k)] + 1, 1, 20);
-            if (sameNull && isIdentity(fi.FileCalCoef[size_t(k)], d.terms)) d.terms = 0;
+        d.coef = fi.FileCalCoef(k).data();
+        if (k >= 3 && fi.FileLogCalibrated(k)) {
+            d.terms = std::clamp<int>(fi.FileCalOrder(k) + 1, 1, 20);
+            if (sameNull && isIdentity(fi.FileCalCoef(k), d.terms)) d.terms = 0;
         }
-        asRead[size_t(k)] = st.loadLogData(1, k);
+        asRead(k) = st.loadLogData(1, k);
         if (d.terms > 0)
-            current[size_t(k)] = st.loadLogData(2, k);
+            current(k) = st.loadLogData(2, k);
         else
             st.currentIsAsRead(k);
     }
-    std::array<LogTotals, LoadedLogStore::MaxLogs + 1> totals{};
+    LoadedLogStore::PerLog<LogTotals> totals{};
 
     // The file is read a block of whole scans at a time into one buffer kept for every load (a
     // scan cut short at the end is not read), with room behind it for what the turning of a
@@ -275,19 +275,19 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
             // each sum is taken in double precision and only then held as a single.
             const qint32* steps = rows.row[1].data();
             for (int i = 0; i < stored; ++i) {
-                const size_t at = size_t(first + i + 1);
-                st.ScanFilePos[at] = qint32(chunkAt + 9 + qint64(rows.from(i)) * scanSize);
-                st.ScanTimeSteps[at] = steps[i];
+                const int at = first + i + 1;
+                st.ScanFilePos(at) = qint32(chunkAt + 9 + qint64(rows.from(i)) * scanSize);
+                st.ScanTimeSteps(at) = steps[i];
                 if (at > 1) time = float(double(time) + double(steps[i]) * 0.0001);
-                st.ScanTimes[at] = time;
+                st.ScanTimes(at) = time;
             }
             if (stored > 0) st.FileTimeEnd = time;
 
             for (int k = 1; k <= logs; ++k)
-                decodeLog(decoding[size_t(k)], rows.row[size_t(row[size_t(k)])].data(), steps,
-                          stored, counted, asRead[size_t(k)] + first,
-                          current[size_t(k)] ? current[size_t(k)] + first : nullptr,
-                          totals[size_t(k)]);
+                decodeLog(decoding(k), rows.row[size_t(row(k))].data(), steps,
+                          stored, counted, asRead(k) + first,
+                          current(k) ? current(k) + first : nullptr,
+                          totals(k));
         }
         done += count;
     }
@@ -299,26 +299,26 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
     fi.FileFirstDepth = 0;
     fi.FileLastDepth = 0;
     if (scans > 0) {
-        fi.FileFirstDepth = asRead[1][0];
-        fi.FileLastDepth = asRead[1][scans - 1];
+        fi.FileFirstDepth = asRead(1)[0];
+        fi.FileLastDepth = asRead(1)[scans - 1];
     }
     st.LoadedNullValue = n0;
 
     for (int k = 1; k <= logs; ++k) {
-        const LogTotals& t = totals[size_t(k)];
+        const LogTotals& t = totals(k);
         const auto [storedLo, storedHi] = t.stored();
         const auto [beyondLo, beyondHi] = t.beyond();
         const float rawLo = std::min(storedLo, beyondLo);
         const float rawHi = std::max(storedHi, beyondHi);
         if (rawLo <= rawHi) {  // else only nulls: the range never began
-            fi.FileRawMin[size_t(k)] = rawLo;
-            fi.FileRawMax[size_t(k)] = rawHi;
+            fi.FileRawMin(k) = rawLo;
+            fi.FileRawMax(k) = rawHi;
         }
         if (scans == 0) continue;
         // The range of the current values takes the nulls in.
         float calLo = storedLo;
         float calHi = storedHi;
-        if (const float* now = current[size_t(k)]) {
+        if (const float* now = current(k)) {
             std::tie(calLo, calHi) = t.current();
             // Scans decoded side by side cannot tell which of a 0 and a -0 came first.
             if (t.anyNegativeZero() && (calLo == 0 || calHi == 0)) {
@@ -333,19 +333,19 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
             calLo = std::min(calLo, n0);
             calHi = std::max(calHi, n0);
         }
-        fi.FileCalMin[size_t(k)] = calLo;
-        fi.FileCalMax[size_t(k)] = calHi;
+        fi.FileCalMin(k) = calLo;
+        fi.FileCalMax(k) = calHi;
     }
 
     // A run logged upwards is turned over; each scan keeps its file position, time step and time.
     if (fi.FileFirstDepth > fi.FileLastDepth) {
         for (int k = 1; k <= logs; ++k) {
-            std::reverse(asRead[size_t(k)], asRead[size_t(k)] + scans);
-            if (current[size_t(k)]) std::reverse(current[size_t(k)], current[size_t(k)] + scans);
+            std::reverse(asRead(k), asRead(k) + scans);
+            if (current(k)) std::reverse(current(k), current(k) + scans);
         }
-        std::reverse(st.ScanFilePos.begin() + 1, st.ScanFilePos.begin() + 1 + scans);
-        std::reverse(st.ScanTimeSteps.begin() + 1, st.ScanTimeSteps.begin() + 1 + scans);
-        std::reverse(st.ScanTimes.begin() + 1, st.ScanTimes.begin() + 1 + scans);
+        std::reverse(st.ScanFilePos.data(), st.ScanFilePos.data() + scans);
+        std::reverse(st.ScanTimeSteps.data(), st.ScanTimeSteps.data() + scans);
+        std::reverse(st.ScanTimes.data(), st.ScanTimes.data() + scans);
     }
 
     st.displayFollowsLogData();
@@ -384,9 +384,9 @@ void loadTarviklithology() {
     st.LithCount = qint16(records.size());
     for (int i = 1; i <= st.LithCount; ++i) {
         const LithologyRecord& r = records[size_t(i - 1)];
-        st.LithTop[size_t(i)] = r.TopDepth;
-        st.LithBottom[size_t(i)] = r.BottomDepth;
-        st.LithName[size_t(i)] = r.FormationName.str();
+        st.LithTop(i) = r.TopDepth;
+        st.LithBottom(i) = r.BottomDepth;
+        st.LithName(i) = r.FormationName.str();
     }
     st.DisplayLithCount = 75;
     liveDisplayTable().AcqLithWidth = 75;

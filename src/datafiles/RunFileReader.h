@@ -34,7 +34,7 @@ struct RunFileReaderState {
     PerLog<float> FileUncalLeft{}, FileUncalRight{}, FileCalLeft{}, FileCalRight{};
     PerLog<bool> FileLogCalibrated{};
     PerLog<qint16> FileCalOrder{};
-    // FileCalCoef[k][j]: coefficient of x^(j - 1), j = 1 to order + 1.
+    // FileCalCoef(k)[j]: coefficient of x^(j - 1), j = 1 to order + 1.
     PerLog<std::array<double, 21>> FileCalCoef{};
     PerLog<float> FileRawMin{}, FileRawMax{}, FileCalMin{}, FileCalMax{};
     float FileFirstDepth = 0.0f;

@@ -91,15 +91,15 @@ void readToolRecord(const QByteArray& text) {
             at = end + 1;
             // Logs beyond the store's 20 are passed over.
             if (r.RuvoLogCount < RuvoReaderState::MaxLogs) {
-                const size_t c = size_t(++r.RuvoLogCount);
+                const int c = ++r.RuvoLogCount;
                 const QString name = latin(e.mid(1, 20)).trimmed();
-                r.RuvoLogTitle[c] = name;
-                r.RuvoLogName[c] =
+                r.RuvoLogTitle(c) = name;
+                r.RuvoLogName(c) =
                     name.contains(QLatin1String("CALIPER"), Qt::CaseInsensitive) ? QStringLiteral("Caliper") : name;
-                r.RuvoChanOffset[c] = float(Val(latin(e.mid(21, 4))));
-                r.RuvoChanCode[c] = latin(e.mid(25, 6));
-                r.RuvoChanMode[c] = latin(e.mid(31, 3));
-                DecodeRuvoChannelCode(r.RuvoChanMode[c], r.RuvoChanType[c], r.RuvoChanFactor[c]);
+                r.RuvoChanOffset(c) = float(Val(latin(e.mid(21, 4))));
+                r.RuvoChanCode(c) = latin(e.mid(25, 6));
+                r.RuvoChanMode(c) = latin(e.mid(31, 3));
+                DecodeRuvoChannelCode(r.RuvoChanMode(c), r.RuvoChanType(c), r.RuvoChanFactor(c));
             }
         }
         if (at < text.size() && text[at] == '#') {
@@ -107,15 +107,15 @@ void readToolRecord(const QByteArray& text) {
             if (end < 0) end = text.size();
             const QByteArray e = text.mid(at, end - at);
             at = end + 1;
-            const size_t c = size_t(r.RuvoLogCount);
+            const int c = r.RuvoLogCount;
             if (c >= 3) {
-                r.RuvoLogUnits[c] = latin(e.mid(1, 6));
-                r.RuvoChanScaleA[c] = latin(e.mid(7, 8));
-                r.RuvoChanScaleB[c] = latin(e.mid(15, 8));
-                r.RuvoChanField1[c] = latin(e.mid(23, 5));
-                r.RuvoChanField2[c] = latin(e.mid(28, 5));
-                r.RuvoChanField3[c] = latin(e.mid(33, 5));
-                r.RuvoChanField4[c] = latin(e.mid(38, 5));
+                r.RuvoLogUnits(c) = latin(e.mid(1, 6));
+                r.RuvoChanScaleA(c) = latin(e.mid(7, 8));
+                r.RuvoChanScaleB(c) = latin(e.mid(15, 8));
+                r.RuvoChanField1(c) = latin(e.mid(23, 5));
+                r.RuvoChanField2(c) = latin(e.mid(28, 5));
+                r.RuvoChanField3(c) = latin(e.mid(33, 5));
+                r.RuvoChanField4(c) = latin(e.mid(38, 5));
             }
         } else if (at < text.size() && text[at] != '[') {
             break;
@@ -136,17 +136,17 @@ void resetBeforeReading(RuvoReaderState& r) {
     r.RuvoCasingDepth = r.RuvoCasingDiameter = r.RuvoCasingThickness = r.RuvoFluidLevel = 0;
     r.RuvoDepthScale = 1.0f;
     r.RuvoLogCount = 2;
-    r.RuvoLogName[1] = r.RuvoLogTitle[1] = QStringLiteral("DEPTH");
-    r.RuvoLogUnits[1] = QStringLiteral("Metres");
-    r.RuvoLogName[2] = r.RuvoLogTitle[2] = QStringLiteral("Speed");
-    r.RuvoLogUnits[2] = QStringLiteral("Metres/min");
-    for (size_t c : {size_t(1), size_t(2)}) {
-        r.RuvoChanCode[c] = r.RuvoChanMode[c] = QStringLiteral("..");
-        r.RuvoChanScaleA[c] = QStringLiteral("1");
-        r.RuvoChanScaleB[c] = QStringLiteral("0");
-        r.RuvoChanField1[c] = r.RuvoChanField2[c] = r.RuvoChanField3[c] = r.RuvoChanField4[c] = QStringLiteral("0");
-        r.RuvoChanType[c] = r.RuvoChanFactor[c] = 0;
-        r.RuvoChanOffset[c] = 0;
+    r.RuvoLogName(1) = r.RuvoLogTitle(1) = QStringLiteral("DEPTH");
+    r.RuvoLogUnits(1) = QStringLiteral("Metres");
+    r.RuvoLogName(2) = r.RuvoLogTitle(2) = QStringLiteral("Speed");
+    r.RuvoLogUnits(2) = QStringLiteral("Metres/min");
+    for (int c : {1, 2}) {
+        r.RuvoChanCode(c) = r.RuvoChanMode(c) = QStringLiteral("..");
+        r.RuvoChanScaleA(c) = QStringLiteral("1");
+        r.RuvoChanScaleB(c) = QStringLiteral("0");
+        r.RuvoChanField1(c) = r.RuvoChanField2(c) = r.RuvoChanField3(c) = r.RuvoChanField4(c) = QStringLiteral("0");
+        r.RuvoChanType(c) = r.RuvoChanFactor(c) = 0;
+        r.RuvoChanOffset(c) = 0;
     }
 }
 
@@ -165,22 +165,22 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
     RunFileScreen* screen = runFileScreen();
     if (screen) screen->setStatusPanel("Loading data values from file");
     showProgress(position, r.RuvoFileLength);
-    r.RuvoLogHasRange.fill(false);
+    r.RuvoLogHasRange.v.fill(false);
     const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
-    std::array<float*, RuvoReaderState::MaxLogs + 1> column{};
+    RuvoReaderState::PerLog<float*> column{};
     for (int k = 1; k <= logs; ++k) {
-        column[size_t(k)] = st.loadLogData(1, k);
+        column(k) = st.loadLogData(1, k);
         st.currentIsAsRead(k);
     }
-    std::array<double, RuvoReaderState::MaxLogs + 1> gain{}, offset{};
+    RuvoReaderState::PerLog<double> gain{}, offset{};
     for (int k = 1; k <= logs; ++k) {
-        gain[size_t(k)] = Val(r.RuvoChanScaleA[size_t(k)]);
-        offset[size_t(k)] = Val(r.RuvoChanScaleB[size_t(k)]);
+        gain(k) = Val(r.RuvoChanScaleA(k));
+        offset(k) = Val(r.RuvoChanScaleB(k));
     }
     const bool sonic = recordSize == SonicRecord;
     position += 2 * qint64(recordSize);  // the first two records are never scans
     file.seek(position);
-    std::array<float, RuvoReaderState::MaxLogs + 1> v{};
+    RuvoReaderState::PerLog<float> v{};
     qint32 previous = 0;
     bool kept = false;
     platform::setStep(1);
@@ -201,37 +201,36 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
         if (jump) continue;
         kept = true;
         const qint32 s = ++r.RuvoScanCount;
-        v.fill(0.0f);
-        v[1] = float(d * 0.01 * r.RuvoDepthScale);
-        v[2] = s > 1 && t != 0 ? float(std::fabs(double(d - before) * 6000.0 / t) * r.RuvoDepthScale) : 0.0f;
+        v.v.fill(0.0f);
+        v(1) = float(d * 0.01 * r.RuvoDepthScale);
+        v(2) = s > 1 && t != 0 ? float(std::fabs(double(d - before) * 6000.0 / t) * r.RuvoDepthScale) : 0.0f;
         for (int k = 1; k <= words && k + 2 <= logs; ++k) {
-            const size_t c = size_t(k + 2);
+            const int c = k + 2;
             if (t <= 0 || sonic) {
-                v[c] = null;
+                v(c) = null;
                 continue;
             }
             const double raw = word16(b + 5 + 2 * (k - 1));
             double value = raw;
-            if (r.RuvoChanType[c] == 1) value = raw * 10000.0 / t;
-            else if (r.RuvoChanType[c] == 2) value = double(r.RuvoChanFactor[c]) * 1000000.0 / (raw == 0 ? 1.0 : raw) / t;
-            if (mode == 1) value = value * gain[c] + offset[c];
-            v[c] = float(value);
+            if (r.RuvoChanType(c) == 1) value = raw * 10000.0 / t;
+            else if (r.RuvoChanType(c) == 2) value = double(r.RuvoChanFactor(c)) * 1000000.0 / (raw == 0 ? 1.0 : raw) / t;
+            if (mode == 1) value = value * gain(c) + offset(c);
+            v(c) = float(value);
         }
         if (s <= LoadedLogStore::MaxScans) {
-            st.ScanTimeSteps[size_t(s)] = t;
-            st.ScanTimes[size_t(s)] = s == 1 ? 0.0f : float(st.ScanTimes[size_t(s - 1)] + t * 0.0001);
-            for (int k = 1; k <= logs; ++k) column[size_t(k)][s - 1] = v[size_t(k)];
+            st.ScanTimeSteps(s) = t;
+            st.ScanTimes(s) = s == 1 ? 0.0f : float(st.ScanTimes(s - 1) + t * 0.0001);
+            for (int k = 1; k <= logs; ++k) column(k)[s - 1] = v(k);
         }
         for (int k = 1; k <= logs; ++k) {
-            const float x = v[size_t(k)];
+            const float x = v(k);
             if (x == null) continue;
-            const size_t i = size_t(k);
-            if (!r.RuvoLogHasRange[i]) {
-                r.RuvoLogHasRange[i] = true;
-                r.RuvoLogMin[i] = r.RuvoLogMax[i] = x;
+            if (!r.RuvoLogHasRange(k)) {
+                r.RuvoLogHasRange(k) = true;
+                r.RuvoLogMin(k) = r.RuvoLogMax(k) = x;
             } else {
-                r.RuvoLogMin[i] = std::min(r.RuvoLogMin[i], x);
-                r.RuvoLogMax[i] = std::max(r.RuvoLogMax[i], x);
+                r.RuvoLogMin(k) = std::min(r.RuvoLogMin(k), x);
+                r.RuvoLogMax(k) = std::max(r.RuvoLogMax(k), x);
             }
         }
         if (r.RuvoScanCount % 50 == 0) showProgress(position, r.RuvoFileLength);
@@ -241,10 +240,10 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
     st.ScanCount = scans;
     st.LoadedNullValue = null;
     if (scans > 0) {
-        r.RuvoStartDepth = column[1][0];
-        r.RuvoEndDepth = column[1][scans - 1];
+        r.RuvoStartDepth = column(1)[0];
+        r.RuvoEndDepth = column(1)[scans - 1];
         if (r.RuvoStartDepth > r.RuvoEndDepth)
-            for (int k = 1; k <= logs; ++k) std::reverse(column[size_t(k)], column[size_t(k)] + scans);
+            for (int k = 1; k <= logs; ++k) std::reverse(column(k), column(k) + scans);
     }
     st.displayFollowsLogData();
     // The speed as read is smoothed over five scans, in place; the current value and the display
@@ -308,7 +307,7 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
         else if (text.startsWith('T')) readToolRecord(text);
     }
     platform::setStep(2);
-    const bool sonic = r.RuvoLogName[3].trimmed() == QLatin1String("SONIC") && r.RuvoLogCount >= 3;
+    const bool sonic = r.RuvoLogName(3).trimmed() == QLatin1String("SONIC") && r.RuvoLogCount >= 3;
     const int size = sonic ? SonicRecord : 2 * w + 5;
     const int depthAt = sonic ? 3000 : 0;
     const qint64 dataStart = qint64(n) * RuvoReaderState::RecordLength;

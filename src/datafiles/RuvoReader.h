@@ -6,13 +6,13 @@
 
 #include <QString>
 
-#include <array>
+#include "platform/OneBased.h"
 
 struct RuvoReaderState {
     static constexpr int RecordLength = 254;
     static constexpr int MaxLogs = 20;
     template <class T>
-    using PerLog = std::array<T, MaxLogs + 1>;  // log c at [c]
+    using PerLog = OneBased<T, MaxLogs>;  // log c as (c)
 
     QString RuvoFileName;  // the file's name
     qint32 RuvoFileLength = 0;

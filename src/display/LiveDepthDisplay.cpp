@@ -157,8 +157,8 @@ void drawLithology(Call& c) {
     const LoadedLogStore& st = loadedLogStore();
     DisplayFrame& f = c.frame;
     for (int i = 1; i <= st.LithCount; ++i) {
-        double yt = c.yOfDisplay(st.LithTop[size_t(i)]);
-        double yb = c.yOfDisplay(st.LithBottom[size_t(i)]);
+        double yt = c.yOfDisplay(st.LithTop(i));
+        double yb = c.yOfDisplay(st.LithBottom(i));
         bool drawn = false;
         if (yt >= 29 && yt <= c.height) {
             if (yb > c.height) yb = c.height;
@@ -173,7 +173,7 @@ void drawLithology(Call& c) {
         }
         if (!drawn) continue;
         f.fill(p.left, px(yt), p.left + p.width, px(yb), i % 2 == 0 ? PaleYellow : Lavender);
-        const FittedText name = fitText(f, st.LithName[size_t(i)].trimmed(), p.width, 0.9, 0.8);
+        const FittedText name = fitText(f, st.LithName(i).trimmed(), p.width, 0.9, 0.8);
         const int x = name.centred ? f.centredX(p.left, p.width, name.text) : p.left + 3;
         f.text(x, px(yt) + 2, name.text);
     }

@@ -30,9 +30,9 @@ QStringList detailLines() {
                  step;
     lines << "" << " Log Name . . . . . . . . . . . UNITS . . . Max Value";
     for (int c = 1; c <= st.ChanCount - 1 && c <= LoadedLogStore::MaxLogs; ++c) {
-        lines << "  " + st.ChanTitle[size_t(c)].leftJustified(30, ' ', true) + " " +
-                     st.ChanUnits[size_t(c)].leftJustified(10, ' ', true) + "  " +
-                     CStr(st.ChanRawMax[size_t(c)]).leftJustified(10, ' ', true);
+        lines << "  " + st.ChanTitle(c).leftJustified(30, ' ', true) + " " +
+                     st.ChanUnits(c).leftJustified(10, ' ', true) + "  " +
+                     CStr(st.ChanRawMax(c)).leftJustified(10, ' ', true);
     }
     lines << "" << " Number data scans on file " + CStr(st.ScanCount);
     return lines;

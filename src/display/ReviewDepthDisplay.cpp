@@ -39,8 +39,8 @@ void drawTitle(review::Frame& f, int left, int width, const QString& title) {
 void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk, double p) {
     const LoadedLogStore& st = loadedLogStore();
     for (int i = 1; i <= st.LithCount; ++i) {
-        double yt = (double(st.LithTop[size_t(i)]) - tk * 0.001) * p + 29;
-        double yb = (double(st.LithBottom[size_t(i)]) - tk * 0.001) * p + 29;
+        double yt = (double(st.LithTop(i)) - tk * 0.001) * p + 29;
+        double yb = (double(st.LithBottom(i)) - tk * 0.001) * p + 29;
         const COLORREF colour = i % 2 == 0 ? RGB(255, 255, 150) : RGB(215, 150, 255);
         bool filled = false;
         auto fillInterval = [&] {
@@ -61,7 +61,7 @@ void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk,
             fillInterval();
         }
         if (!filled) continue;
-        const QString name = st.LithName[size_t(i)].trimmed();
+        const QString name = st.LithName(i).trimmed();
         const int y = int(roundHalfEven(yt)) + 2;
         if (0.9 * width > f.textSize(name).cx) {
             f.text(f.centredX(left, width, name), y, name);
@@ -141,7 +141,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
     review::drawLogCurves(f, start, range, [&](int channel) {
         double offset = 0;
         if (offsets) {
-            offset = st.ChanOffset[size_t(channel)];
+            offset = st.ChanOffset(channel);
             if (feet) offset /= 0.3048;
         }
         return [&, offset](int scan) {

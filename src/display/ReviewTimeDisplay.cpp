@@ -83,11 +83,11 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     // Scans from the last one more than 10 seconds above the window to the first past its
     // bottom.
     setStep(3);
-    auto key = [&](int i) { return CLng(double(st.ScanTimes[size_t(i)]) * 1000); };
+    auto key = [&](int i) { return CLng(double(st.ScanTimes(i)) * 1000); };
     const review::ScanRange range = review::scansNearWindow(st.ScanCount, topKey, bottomKey, key);
     review::drawLogCurves(f, start, range, [&](int) {
         return [&](int scan) {
-            return (double(st.ScanTimes[size_t(scan)]) - topKey * 0.001) * pixelsPerSecond + 29;
+            return (double(st.ScanTimes(scan)) - topKey * 0.001) * pixelsPerSecond + 29;
         };
     });
 

@@ -307,8 +307,8 @@ DetailView lasDetailView(const QString& path, int mode) {
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     for (int c = 1; c <= las.LASCurveCount; ++c)
-        v.lines.push_back(line("  " + las.LASCurveTitle[size_t(c)].leftJustified(30, ' ') + " " +
-                               las.LASCurveUnits[size_t(c)]));
+        v.lines.push_back(line("  " + las.LASCurveTitle(c).leftJustified(30, ' ') + " " +
+                               las.LASCurveUnits(c)));
     return v;
 }
 
@@ -341,10 +341,10 @@ DetailView ruvoDetailView(const QString& path, int mode) {
     const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
     auto perLog = [&](const std::function<QString(size_t)>& fields) {
         for (int c = 1; c <= logs; ++c)
-            v.lines.push_back(line("  " + r.RuvoLogTitle[size_t(c)].leftJustified(26, ' ') + " " +
+            v.lines.push_back(line("  " + r.RuvoLogTitle(c).leftJustified(26, ' ') + " " +
                                    fields(size_t(c))));
     };
-    perLog([&](size_t c) { return r.RuvoLogUnits[c]; });
+    perLog([&](size_t c) { return r.RuvoLogUnits(c); });
     if (mode == 1) {
         v.lines.push_back(line(" "));
         v.lines.push_back(line(" Tool type " + r.RuvoToolType));
@@ -355,20 +355,20 @@ DetailView ruvoDetailView(const QString& path, int mode) {
         v.lines.push_back(line(" System tool param " + r.RuvoToolParam));
         v.lines.push_back(line(" "));
         v.lines.push_back(line(" LOG NAME . . . . . . . . . . . MIN - MAX", true));
-        perLog([&](size_t c) { return plain(r.RuvoLogMin[c]) + " " + plain(r.RuvoLogMax[c]); });
+        perLog([&](size_t c) { return plain(r.RuvoLogMin(c)) + " " + plain(r.RuvoLogMax(c)); });
         v.lines.push_back(line(" "));
         v.lines.push_back(line(" LOG NAME . . . . . . . . . . I-CMD . CALIB . OFFSET", true));
         perLog([&](size_t c) {
-            return r.RuvoChanMode[c] + " " + r.RuvoChanCode[c] + "   " + plain(r.RuvoChanOffset[c]);
+            return r.RuvoChanMode(c) + " " + r.RuvoChanCode(c) + "   " + plain(r.RuvoChanOffset(c));
         });
         v.lines.push_back(line(" "));
         v.lines.push_back(line(" LOG NAME . . . . . . . . . . CALIB M & B", true));
-        perLog([&](size_t c) { return r.RuvoChanScaleA[c] + " " + r.RuvoChanScaleB[c]; });
+        perLog([&](size_t c) { return r.RuvoChanScaleA(c) + " " + r.RuvoChanScaleB(c); });
         v.lines.push_back(line(" "));
         v.lines.push_back(line(" LOG NAME . . . . . . . . . . CALIB C1 >> C4", true));
         perLog([&](size_t c) {
-            return r.RuvoChanField1[c] + " " + r.RuvoChanField2[c] + " " + r.RuvoChanField3[c] + " " +
-                   r.RuvoChanField4[c];
+            return r.RuvoChanField1(c) + " " + r.RuvoChanField2(c) + " " + r.RuvoChanField3(c) + " " +
+                   r.RuvoChanField4(c);
         });
     }
     v.lines.push_back(line(" "));

@@ -43,30 +43,30 @@ QStringList copyRunFileChannels(float& depthMin, float& depthMax,
     int k = 0;
     for (int log = 1; log <= r.FileLogCount && log <= LoadedLogStore::MaxLogs; ++log) {
         const size_t i = size_t(log);
-        if (isDepthLog(r.FileLogName[i])) {
-            depthMin = r.FileRawMin[i];
-            depthMax = r.FileRawMax[i];
+        if (isDepthLog(r.FileLogName(i))) {
+            depthMin = r.FileRawMin(i);
+            depthMax = r.FileRawMax(i);
             continue;
         }
         const size_t c = size_t(++k);
-        st.ChanName[c] = r.FileLogName[i];
-        st.ChanTitle[c] = r.FileLogTitle[i];
-        st.ChanUnits[c] = r.FileLogUnits[i];
-        st.ChanRawMin[c] = r.FileRawMin[i];
-        st.ChanRawMax[c] = r.FileRawMax[i];
-        st.ChanCalMin[c] = r.FileCalMin[i];
-        st.ChanCalMax[c] = r.FileCalMax[i];
-        st.ChanUncalLeft[c] = r.FileUncalLeft[i];
-        st.ChanUncalRight[c] = r.FileUncalRight[i];
-        st.ChanCalLeft[c] = r.FileCalLeft[i];
-        st.ChanCalRight[c] = r.FileCalRight[i];
-        const bool calibrated = r.FileLogCalibrated[i];
-        st.ChanScaleLeft[c] = calibrated ? r.FileCalLeft[i] : r.FileUncalLeft[i];
-        st.ChanScaleRight[c] = calibrated ? r.FileCalRight[i] : r.FileUncalRight[i];
-        st.ChanOffset[c] = r.FileSensorOffset[i] * 0.01f;
-        st.ChanCalibrated[c] = calibrated;
-        st.ChanShowCalibrated[c] = calibrated;
-        if (offers(log, r.FileLogCount, st.ChanTitle[c])) offered << st.ChanTitle[c];
+        st.ChanName(c) = r.FileLogName(i);
+        st.ChanTitle(c) = r.FileLogTitle(i);
+        st.ChanUnits(c) = r.FileLogUnits(i);
+        st.ChanRawMin(c) = r.FileRawMin(i);
+        st.ChanRawMax(c) = r.FileRawMax(i);
+        st.ChanCalMin(c) = r.FileCalMin(i);
+        st.ChanCalMax(c) = r.FileCalMax(i);
+        st.ChanUncalLeft(c) = r.FileUncalLeft(i);
+        st.ChanUncalRight(c) = r.FileUncalRight(i);
+        st.ChanCalLeft(c) = r.FileCalLeft(i);
+        st.ChanCalRight(c) = r.FileCalRight(i);
+        const bool calibrated = r.FileLogCalibrated(i);
+        st.ChanScaleLeft(c) = calibrated ? r.FileCalLeft(i) : r.FileUncalLeft(i);
+        st.ChanScaleRight(c) = calibrated ? r.FileCalRight(i) : r.FileUncalRight(i);
+        st.ChanOffset(c) = r.FileSensorOffset(i) * 0.01f;
+        st.ChanCalibrated(c) = calibrated;
+        st.ChanShowCalibrated(c) = calibrated;
+        if (offers(log, r.FileLogCount, st.ChanTitle(c))) offered << st.ChanTitle(c);
     }
     return offered;
 }
@@ -122,15 +122,15 @@ QStringList copyPlainLogs(int count, const std::function<PlainLog(int)>& logOf) 
             continue;
         }
         const size_t c = size_t(++k);
-        st.ChanName[c] = log.name;
-        st.ChanTitle[c] = log.title;
-        st.ChanUnits[c] = log.units;
-        st.ChanRawMin[c] = st.ChanScaleLeft[c] = st.ChanUncalLeft[c] = log.low;
-        st.ChanRawMax[c] = st.ChanScaleRight[c] = st.ChanUncalRight[c] = log.high;
-        st.ChanOffset[c] = log.offset;
-        st.ChanCalibrated[c] = false;
-        st.ChanShowCalibrated[c] = false;
-        offered << st.ChanTitle[c];
+        st.ChanName(c) = log.name;
+        st.ChanTitle(c) = log.title;
+        st.ChanUnits(c) = log.units;
+        st.ChanRawMin(c) = st.ChanScaleLeft(c) = st.ChanUncalLeft(c) = log.low;
+        st.ChanRawMax(c) = st.ChanScaleRight(c) = st.ChanUncalRight(c) = log.high;
+        st.ChanOffset(c) = log.offset;
+        st.ChanCalibrated(c) = false;
+        st.ChanShowCalibrated(c) = false;
+        offered << st.ChanTitle(c);
     }
     return offered;
 }
@@ -148,13 +148,13 @@ void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
     int slots = 0;
     for (int c = 1; c <= candidates; ++c) {
         const size_t ch = size_t(c);
-        if (st.ChanTitle[ch].trimmed() == QLatin1String("Speed")) continue;
+        if (st.ChanTitle(ch).trimmed() == QLatin1String("Speed")) continue;
         const int k = ++slots;
         ReviewTrack& t = table.Track(k);
         t = reviewTrackOfChannel(c);
-        t.DispLeftValue = st.ChanScaleLeft[ch];
-        t.DispRightValue = st.ChanScaleRight[ch];
-        t.DispCalibrated = st.ChanCalibrated[ch];
+        t.DispLeftValue = st.ChanScaleLeft(ch);
+        t.DispRightValue = st.ChanScaleRight(ch);
+        t.DispCalibrated = st.ChanCalibrated(ch);
         t.DispColour = 2 * k - 1;
         t.DispFilter = 0;
         t.DispPlotType = 0;
@@ -204,8 +204,8 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
     out.lists.logavailable_list = copyPlainLogs(logs, [&](int i) {
         const size_t c = size_t(i);
-        return PlainLog{r.RuvoLogName[c], r.RuvoLogTitle[c], r.RuvoLogUnits[c],
-                        r.RuvoLogMin[c], r.RuvoLogMax[c], r.RuvoChanOffset[c] * 0.01f};
+        return PlainLog{r.RuvoLogName(c), r.RuvoLogTitle(c), r.RuvoLogUnits(c),
+                        r.RuvoLogMin(c), r.RuvoLogMax(c), r.RuvoChanOffset(c) * 0.01f};
     });
     st.ChanCount = qint16(std::max(logs - 1, 0));
     layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
@@ -235,8 +235,8 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
     const int loaded = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);
     out.lists.logavailable_list = copyPlainLogs(loaded, [&](int i) {
         const size_t c = size_t(i);
-        return PlainLog{las.LASCurveName[c], las.LASCurveTitle[c], las.LASCurveUnits[c],
-                        las.LASCurveMin[c], las.LASCurveMax[c], 0.0f};
+        return PlainLog{las.LASCurveName(c), las.LASCurveTitle(c), las.LASCurveUnits(c),
+                        las.LASCurveMin(c), las.LASCurveMax(c), 0.0f};
     });
     st.ChanCount = qint16(std::max(loaded - 1, 0));
     layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
@@ -312,7 +312,7 @@ bool prepareExport(const QString& path) {
     copyRunFileChannels(ps.PrintDepthStart, ps.PrintDepthEnd);
     ps.PrintTimeStart = 0.0f;
     double steps = 0.0;
-    for (int n = 2; n <= st.ScanCount; ++n) steps += double(st.ScanTimeSteps[size_t(n)]);
+    for (int n = 2; n <= st.ScanCount; ++n) steps += double(st.ScanTimeSteps(n));
     ps.PrintTimeEnd = float(steps * 0.0001);
     return true;
 }

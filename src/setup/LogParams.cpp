@@ -62,11 +62,11 @@ void showLogMinMax(LogParamsControls& w) {
     const LoadedLogStore& st = loadedLogStore();
     const size_t c = size_t(std::clamp<int>(t->DispChannel, 0, LoadedLogStore::MaxLogs));
     if (t->DispCalibrated) {
-        w.lbminmax.setCaption("Data (calib) :  Min " + Format(st.ChanCalMin[c], "####0.0##") +
-                              "    Max " + Format(st.ChanCalMax[c], "####0.0##"));
+        w.lbminmax.setCaption("Data (calib) :  Min " + Format(st.ChanCalMin(c), "####0.0##") +
+                              "    Max " + Format(st.ChanCalMax(c), "####0.0##"));
     } else {
-        w.lbminmax.setCaption("Data (CPS) :  Min " + CStr(st.ChanRawMin[c]) + "    Max " +
-                              CStr(st.ChanRawMax[c]));
+        w.lbminmax.setCaption("Data (CPS) :  Min " + CStr(st.ChanRawMin(c)) + "    Max " +
+                              CStr(st.ChanRawMax(c)));
     }
 }
 

@@ -65,7 +65,7 @@ int channelNamed(const QString& text, int last, bool byTitle) {
     const QString wanted = text.trimmed();
     int found = 0;
     for (int c = 1; c <= std::min(last, LoadedLogStore::MaxLogs); ++c) {
-        const QString& name = byTitle ? st.ChanTitle[size_t(c)] : st.ChanName[size_t(c)];
+        const QString& name = byTitle ? st.ChanTitle(c) : st.ChanName(c);
         if (name.trimmed() == wanted) found = c;
     }
     return found;
@@ -101,17 +101,17 @@ void addlog_to_display(int c, const ReviewTrackArea& area) {
     const int m = n + 1;
     ReviewTrack& e = t.WorkList(m);
     e = reviewTrackOfChannel(c);
-    e.DispCalibrated = st.ChanShowCalibrated[k];
+    e.DispCalibrated = st.ChanShowCalibrated(k);
     e.DispColour = 1;
     e.DispFilter = 0;
     e.DispPlotType = 0;
-    e.DispLeftValue = st.ChanCalibrated[k] ? st.ChanCalLeft[k] : st.ChanUncalLeft[k];
-    e.DispRightValue = st.ChanCalibrated[k] ? st.ChanCalRight[k] : st.ChanUncalRight[k];
+    e.DispLeftValue = st.ChanCalibrated(k) ? st.ChanCalLeft(k) : st.ChanUncalLeft(k);
+    e.DispRightValue = st.ChanCalibrated(k) ? st.ChanCalRight(k) : st.ChanUncalRight(k);
     showPlace(m, e);
     setStep(2);
     layOutWorkList(m, area);
     t.logdisp_colour[size_t(n)].setVisible(true);
-    t.logdisplay_list.AddItem(st.ChanTitle[k]);
+    t.logdisplay_list.AddItem(st.ChanTitle(k));
     t.logdisplay_list.setListIndex(n);
     t.logdisp_depthspin.setMax(m + 1);
     t.logdisp_removelog.setEnabled(true);
@@ -187,8 +187,8 @@ void log_savesettings() {
             if (c == 0) continue;
             // A track showing calibrated values takes the calibrated extremes, not the counts.
             const size_t k = size_t(c);
-            e.DispLeftValue = e.DispCalibrated ? st.ChanCalMin[k] : st.ChanRawMin[k];
-            e.DispRightValue = e.DispCalibrated ? st.ChanCalMax[k] : st.ChanRawMax[k];
+            e.DispLeftValue = e.DispCalibrated ? st.ChanCalMin(k) : st.ChanRawMin(k);
+            e.DispRightValue = e.DispCalibrated ? st.ChanCalMax(k) : st.ChanRawMax(k);
             t.logdisp_LHSvalue[size_t(i - 1)].setText(CStr(e.DispLeftValue));
             t.logdisp_RHSvalue[size_t(i - 1)].setText(CStr(e.DispRightValue));
         }

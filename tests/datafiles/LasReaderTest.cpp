@@ -41,18 +41,18 @@ TEST_F(LasReaderTest, ReadsTheHeaderCurvesAndDataLines) {
     const QStringList units{"M", "cps", "ohm-m", ""};
     const QStringList titles{"Depth", "Natural Gamma", "Resistivity", "Empty"};
     for (int c = 1; c <= 4; ++c) {
-        EXPECT_EQ(las.LASCurveName[size_t(c)], names[c - 1]);
-        EXPECT_EQ(las.LASCurveUnits[size_t(c)], units[c - 1]);
-        EXPECT_EQ(las.LASCurveTitle[size_t(c)], titles[c - 1]);
+        EXPECT_EQ(las.LASCurveName(c), names[c - 1]);
+        EXPECT_EQ(las.LASCurveUnits(c), units[c - 1]);
+        EXPECT_EQ(las.LASCurveTitle(c), titles[c - 1]);
     }
     EXPECT_EQ(las.LASDataPos, bytes.indexOf("\r\n", bytes.indexOf("~A")) + 3);
 
     // Nulls leave the range alone; an exponent reads by value, a word as 0.
-    EXPECT_EQ(las.LASCurveMin[2], 8.25f);
-    EXPECT_EQ(las.LASCurveMax[2], 30.0f);
-    EXPECT_EQ(las.LASCurveMin[3], -2.0f);
-    EXPECT_EQ(las.LASCurveMax[3], 20.0f);
-    EXPECT_FALSE(las.LASCurveHasRange[4]);
+    EXPECT_EQ(las.LASCurveMin(2), 8.25f);
+    EXPECT_EQ(las.LASCurveMax(2), 30.0f);
+    EXPECT_EQ(las.LASCurveMin(3), -2.0f);
+    EXPECT_EQ(las.LASCurveMax(3), 20.0f);
+    EXPECT_FALSE(las.LASCurveHasRange(4));
     const LoadedLogStore& st = loadedLogStore();
     EXPECT_EQ(st.ScanCount, 4);
     EXPECT_EQ(st.LoadedNullValue, -999.0f);
@@ -110,10 +110,10 @@ TEST_F(LasReaderTest, CurveDescriptionsLoseTheirNumberOnly) {
     const LasReaderState& las = lasReader();
     EXPECT_EQ(las.LASUnits, "FT");
     ASSERT_EQ(las.LASCurveCount, 4);
-    EXPECT_EQ(las.LASCurveTitle[1], "Measured depth");
-    EXPECT_EQ(las.LASCurveTitle[2], "Gamma");
-    EXPECT_EQ(las.LASCurveTitle[3], "3");
-    EXPECT_EQ(las.LASCurveUnits[4], "Y");
-    EXPECT_EQ(las.LASCurveTitle[4], "");
+    EXPECT_EQ(las.LASCurveTitle(1), "Measured depth");
+    EXPECT_EQ(las.LASCurveTitle(2), "Gamma");
+    EXPECT_EQ(las.LASCurveTitle(3), "3");
+    EXPECT_EQ(las.LASCurveUnits(4), "Y");
+    EXPECT_EQ(las.LASCurveTitle(4), "");
     EXPECT_EQ(count, 1);
 }

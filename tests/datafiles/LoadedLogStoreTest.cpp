@@ -1,7 +1,9 @@
 #include "datafiles/LoadedLogStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "support/TarvikTest.h"
 
@@ -64,4 +66,33 @@ TEST_F(LoadedLogStoreTest, AnIndexOutOfRangeThrows) {
     EXPECT_THROW(st.logData(1, 1, 0), std::out_of_range);
     EXPECT_THROW(st.logDataDisplay(1, 1, 80001), std::out_of_range);
     EXPECT_NO_THROW(st.logData(2, 20, 80000));
+}
+
+// The per-log, per-formation and per-scan tables are numbered from 1: a log, formation or scan
+// number outside them is a subscript fault, and nothing is read or written past the table.
+TEST_F(LoadedLogStoreTest, ANumberOutsideAPerLogFormationOrScanTableIsASubscriptFault) {
+    LoadedLogStore& st = loadedLogStore();
+    st.ChanName(20) = "MARKER";
+    st.LithName(50) = "Granite";
+    st.ScanTimes(80000) = 12.5f;
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+    } cases[] = {
+        {"channel name of log 0", [&] { st.ChanName(0) = "X"; }},
+        {"channel name of log 21", [&] { st.ChanName(21) = "X"; }},
+        {"scale of log 21", [&] { (void)std::as_const(st).ChanScaleLeft(21); }},
+        {"calibrated switch of log -1", [&] { st.ChanCalibrated(-1) = true; }},
+        {"formation 51", [&] { st.LithName(51) = "X"; }},
+        {"formation 0", [&] { (void)st.LithTop(0); }},
+        {"time of scan 0", [&] { st.ScanTimes(0) = 1.0f; }},
+        {"time of scan 80001", [&] { (void)std::as_const(st).ScanTimes(80001); }},
+        {"file position of scan 80001", [&] { st.ScanFilePos(80001) = 1; }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(faultNumberOf(c.reach), platform::errSubscript) << c.what;
+    EXPECT_EQ(st.ChanName(20), "MARKER");
+    EXPECT_EQ(st.LithName(50), "Granite");
+    EXPECT_EQ(st.ScanTimes(80000), 12.5f);
+    EXPECT_EQ(faultNumberOf([&] { st.ChanName(1) = st.ChanName(20); }), 0);
 }

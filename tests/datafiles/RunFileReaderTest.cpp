@@ -94,24 +94,24 @@ TEST_F(RunFileReaderTest, RoundTripThroughTheWriter) {
     const QStringList names = {"DEPTH", "Speed", "S1",      "S2",      "S3",
                                "S4",    "S5",    "Current", "Voltage", "Magnetic Marker"};
     for (int k = 1; k <= 10; ++k) {
-        EXPECT_EQ(fi.FileLogName[k].trimmed(), names[k - 1]) << k;
-        EXPECT_EQ(fi.FileLogTitle[k], fi.FileLogName[k]) << k;
+        EXPECT_EQ(fi.FileLogName(k).trimmed(), names[k - 1]) << k;
+        EXPECT_EQ(fi.FileLogTitle(k), fi.FileLogName(k)) << k;
     }
-    EXPECT_EQ(fi.FileLogUnits[1], "Metres");
-    EXPECT_EQ(fi.FileLogUnits[2].trimmed(), "M/min");
-    EXPECT_EQ(fi.FileLogUnits[3], "CPS");  // uncalibrated sensor 1
-    EXPECT_EQ(fi.FileLogUnits[4].trimmed(), "cps");
-    EXPECT_EQ(fi.FileLogUnits[8], "mA");
-    EXPECT_EQ(fi.FileLogUnits[9], "Volts");
-    EXPECT_EQ(fi.FileLogUnits[10], "Value");
-    EXPECT_EQ(fi.FileSensorOffset[4], 20.0f);
-    EXPECT_EQ(fi.FileUncalRight[4], 200.0f);
-    EXPECT_EQ(fi.FileCalRight[10], 2000.0f);
-    EXPECT_FALSE(fi.FileLogCalibrated[2]);
-    EXPECT_FALSE(fi.FileLogCalibrated[3]);
-    EXPECT_TRUE(fi.FileLogCalibrated[4]);
-    EXPECT_EQ(fi.FileCalOrder[4], 1);
-    EXPECT_TRUE(fi.FileLogCalibrated[8]);
+    EXPECT_EQ(fi.FileLogUnits(1), "Metres");
+    EXPECT_EQ(fi.FileLogUnits(2).trimmed(), "M/min");
+    EXPECT_EQ(fi.FileLogUnits(3), "CPS");  // uncalibrated sensor 1
+    EXPECT_EQ(fi.FileLogUnits(4).trimmed(), "cps");
+    EXPECT_EQ(fi.FileLogUnits(8), "mA");
+    EXPECT_EQ(fi.FileLogUnits(9), "Volts");
+    EXPECT_EQ(fi.FileLogUnits(10), "Value");
+    EXPECT_EQ(fi.FileSensorOffset(4), 20.0f);
+    EXPECT_EQ(fi.FileUncalRight(4), 200.0f);
+    EXPECT_EQ(fi.FileCalRight(10), 2000.0f);
+    EXPECT_FALSE(fi.FileLogCalibrated(2));
+    EXPECT_FALSE(fi.FileLogCalibrated(3));
+    EXPECT_TRUE(fi.FileLogCalibrated(4));
+    EXPECT_EQ(fi.FileCalOrder(4), 1);
+    EXPECT_TRUE(fi.FileLogCalibrated(8));
 
     // Scan 2: depth, sensors s x 1.5 + 1 as recorded, the trailer's current, voltage and aux.
     EXPECT_FLOAT_EQ(value(1, 2), 10.05f);
@@ -122,15 +122,15 @@ TEST_F(RunFileReaderTest, RoundTripThroughTheWriter) {
     EXPECT_EQ(value(8, 2), 80.0f);
     EXPECT_EQ(value(9, 2), 48.0f);
     EXPECT_EQ(value(10, 2), 7.0f);
-    EXPECT_EQ(st.ScanFilePos[2], 26188 + 52 + 9);
-    EXPECT_EQ(st.ScanTimeSteps[2], 1000);
-    EXPECT_FLOAT_EQ(st.ScanTimes[3], 0.2f);
+    EXPECT_EQ(st.ScanFilePos(2), 26188 + 52 + 9);
+    EXPECT_EQ(st.ScanTimeSteps(2), 1000);
+    EXPECT_FLOAT_EQ(st.ScanTimes(3), 0.2f);
     EXPECT_FLOAT_EQ(st.FileTimeEnd, 0.2f);
     EXPECT_FLOAT_EQ(fi.FileFirstDepth, 10.0f);
     EXPECT_FLOAT_EQ(fi.FileLastDepth, 10.1f);
-    EXPECT_FLOAT_EQ(fi.FileRawMin[3], 1.5f);
-    EXPECT_FLOAT_EQ(fi.FileRawMax[3], 3.5f);
-    EXPECT_FLOAT_EQ(fi.FileCalMax[4], 5.0f + 2.0f * 5.0f);
+    EXPECT_FLOAT_EQ(fi.FileRawMin(3), 1.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMax(3), 3.5f);
+    EXPECT_FLOAT_EQ(fi.FileCalMax(4), 5.0f + 2.0f * 5.0f);
     EXPECT_EQ(st.logDataDisplay(2, 4, 3), st.logData(2, 4, 3));
     EXPECT_EQ(st.logDataDisplay(1, 1, 1), 10.0f);
     EXPECT_EQ(screen.statusTexts.front(), "Loading data values from file");
@@ -179,16 +179,16 @@ TEST_F(RunFileReaderTest, NullsSkippedScansAndTimeStepsOfZero) {
     EXPECT_EQ(value(4, 3, 2), 3.0f);   // it is calibrated (5 + 2x)
     EXPECT_EQ(value(3, 3, 2), -1.0f);  // and the null stays null
     EXPECT_EQ(value(5, 3), -1.0f);     // a current stored as -1 is null
-    EXPECT_EQ(loadedLogStore().ScanFilePos[3], 26188 + 3 * 40 + 9);
+    EXPECT_EQ(loadedLogStore().ScanFilePos(3), 26188 + 3 * 40 + 9);
     // Ranges leave the nulls out, and take the real -1.00 in.
     const RunFileReaderState& fi = runFileReader();
-    EXPECT_FLOAT_EQ(fi.FileRawMin[3], 2.5f);
-    EXPECT_FLOAT_EQ(fi.FileRawMax[3], 4.5f);
-    EXPECT_FLOAT_EQ(fi.FileRawMin[4], -1.0f);
-    EXPECT_FLOAT_EQ(fi.FileRawMax[4], 5.5f);
-    EXPECT_FLOAT_EQ(fi.FileRawMin[5], 80.0f);
-    EXPECT_FLOAT_EQ(fi.FileCalMin[4], -1.0f);  // the current values take the nulls in
-    EXPECT_FLOAT_EQ(fi.FileCalMax[4], 16.0f);
+    EXPECT_FLOAT_EQ(fi.FileRawMin(3), 2.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMax(3), 4.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMin(4), -1.0f);
+    EXPECT_FLOAT_EQ(fi.FileRawMax(4), 5.5f);
+    EXPECT_FLOAT_EQ(fi.FileRawMin(5), 80.0f);
+    EXPECT_FLOAT_EQ(fi.FileCalMin(4), -1.0f);  // the current values take the nulls in
+    EXPECT_FLOAT_EQ(fi.FileCalMax(4), 16.0f);
     EXPECT_EQ(loadedLogStore().LoadedNullValue, -1.0f);
 }
 
@@ -228,11 +228,11 @@ TEST_F(RunFileReaderTest, AnUpwardRunIsTurnedOverWithItsTimesAndPositions) {
     EXPECT_EQ(value(1, 3), 100.0f);
     EXPECT_EQ(runFileReader().FileFirstDepth, 100.0f);
     EXPECT_EQ(runFileReader().FileLastDepth, 10.0f);
-    EXPECT_EQ(st.ScanFilePos[1], 26188 + 2 * 40 + 9);
-    EXPECT_EQ(st.ScanTimeSteps[1], 3000);
-    EXPECT_FLOAT_EQ(st.ScanTimes[1], 0.5f);
-    EXPECT_EQ(st.ScanTimeSteps[3], 1000);
-    EXPECT_FLOAT_EQ(st.ScanTimes[3], 0.0f);
+    EXPECT_EQ(st.ScanFilePos(1), 26188 + 2 * 40 + 9);
+    EXPECT_EQ(st.ScanTimeSteps(1), 3000);
+    EXPECT_FLOAT_EQ(st.ScanTimes(1), 0.5f);
+    EXPECT_EQ(st.ScanTimeSteps(3), 1000);
+    EXPECT_FLOAT_EQ(st.ScanTimes(3), 0.0f);
 }
 
 TEST_F(RunFileReaderTest, ScanTimesAreSummedInDoublePrecision) {
@@ -244,10 +244,10 @@ TEST_F(RunFileReaderTest, ScanTimesAreSummedInDoublePrecision) {
     ASSERT_TRUE(load(path));
     const LoadedLogStore& st = loadedLogStore();
     const float second = float(1 * 0.0001);
-    EXPECT_EQ(st.ScanTimes[2], second);
-    EXPECT_EQ(st.ScanTimes[3], float(double(second) + 3 * 0.0001));
-    EXPECT_NE(st.ScanTimes[3], second + float(3 * 0.0001));
-    EXPECT_EQ(st.FileTimeEnd, st.ScanTimes[3]);
+    EXPECT_EQ(st.ScanTimes(2), second);
+    EXPECT_EQ(st.ScanTimes(3), float(double(second) + 3 * 0.0001));
+    EXPECT_NE(st.ScanTimes(3), second + float(3 * 0.0001));
+    EXPECT_EQ(st.FileTimeEnd, st.ScanTimes(3));
 }
 
 TEST_F(RunFileReaderTest, ARunWithoutScansAndAHeaderOnlyOpen) {
@@ -378,10 +378,10 @@ struct OneScanAtATime {
                                             : float(stored);
                 }
                 float now = x;
-                if (k >= 3 && fi.FileLogCalibrated[size_t(k)]) {
-                    const auto& c = fi.FileCalCoef[size_t(k)];
-                    double sum = c[size_t(fi.FileCalOrder[size_t(k)] + 1)];
-                    for (int j = fi.FileCalOrder[size_t(k)]; j >= 1; --j)
+                if (k >= 3 && fi.FileLogCalibrated(k)) {
+                    const auto& c = fi.FileCalCoef(k);
+                    double sum = c[size_t(fi.FileCalOrder(k) + 1)];
+                    for (int j = fi.FileCalOrder(k); j >= 1; --j)
                         sum = sum * double(x) + c[size_t(j)];
                     now = isNull ? fi.FileNullValue : float(sum);
                 }
@@ -480,8 +480,8 @@ TEST_P(DecodingWidthTest, GivesWhatOneScanAtATimeGives) {
         const QByteArray file = fileBytes(path);
         {
             RunFileReaderState& fi = runFileReader();
-            fi.FileRawMin.fill(12345.0f);  // a range that never begins keeps what it had
-            fi.FileRawMax.fill(12345.0f);
+            fi.FileRawMin.v.fill(12345.0f);  // a range that never begins keeps what it had
+            fi.FileRawMax.v.fill(12345.0f);
             ASSERT_TRUE(load(path));
             const OneScanAtATime expected(file, sensors + 1);
             const LoadedLogStore& st = loadedLogStore();
@@ -499,18 +499,18 @@ TEST_P(DecodingWidthTest, GivesWhatOneScanAtATimeGives) {
                     wrong += bitsOf(st.logDataDisplay(2, k, i)) != bitsOf(expected.current[kk][at]);
                 }
                 EXPECT_EQ(wrong, 0);
-                EXPECT_EQ(bitsOf(fi.FileRawMin[kk]),
+                EXPECT_EQ(bitsOf(fi.FileRawMin(kk)),
                           bitsOf(expected.rawBegun[kk] ? expected.rawMin[kk] : 12345.0f));
-                EXPECT_EQ(bitsOf(fi.FileRawMax[kk]),
+                EXPECT_EQ(bitsOf(fi.FileRawMax(kk)),
                           bitsOf(expected.rawBegun[kk] ? expected.rawMax[kk] : 12345.0f));
-                EXPECT_EQ(bitsOf(fi.FileCalMin[kk]), bitsOf(expected.calMin[kk]));
-                EXPECT_EQ(bitsOf(fi.FileCalMax[kk]), bitsOf(expected.calMax[kk]));
+                EXPECT_EQ(bitsOf(fi.FileCalMin(kk)), bitsOf(expected.calMin[kk]));
+                EXPECT_EQ(bitsOf(fi.FileCalMax(kk)), bitsOf(expected.calMax[kk]));
             }
             for (int i = 1; i <= st.ScanCount; ++i) {
                 const size_t at = size_t(i - 1);
-                ASSERT_EQ(st.ScanFilePos[size_t(i)], expected.filePos[at]) << i;
-                ASSERT_EQ(st.ScanTimeSteps[size_t(i)], expected.steps[at]) << i;
-                ASSERT_EQ(bitsOf(st.ScanTimes[size_t(i)]), bitsOf(expected.times[at])) << i;
+                ASSERT_EQ(st.ScanFilePos(i), expected.filePos[at]) << i;
+                ASSERT_EQ(st.ScanTimeSteps(i), expected.steps[at]) << i;
+                ASSERT_EQ(bitsOf(st.ScanTimes(i)), bitsOf(expected.times[at])) << i;
             }
         }
         QFile::remove(path);
@@ -591,7 +591,7 @@ TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
     loadedLogStore().ReviewFile = "BH-7_GAMMA_01.trv";
     loadTarviklithology();
     const LoadedLogStore& st = loadedLogStore();
-    EXPECT_EQ(st.LithTop[3], 30.0f);
-    EXPECT_EQ(st.LithBottom[3], 40.0f);
-    EXPECT_EQ(st.LithName[3], "Formation 3" + QString(19, ' '));
+    EXPECT_EQ(st.LithTop(3), 30.0f);
+    EXPECT_EQ(st.LithBottom(3), 40.0f);
+    EXPECT_EQ(st.LithName(3), "Formation 3" + QString(19, ' '));
 }

@@ -44,17 +44,17 @@ TEST_F(RuvoReaderTest, ReadsTheHeaderRecordsAndToolChannels) {
     EXPECT_EQ(r.RuvoToolParam, "0.25 scale");
     EXPECT_EQ(r.RuvoDepthScale, 0.25f);
     ASSERT_EQ(r.RuvoLogCount, 4);
-    EXPECT_EQ(r.RuvoLogName[3], "NATURAL GAMMA");
-    EXPECT_EQ(r.RuvoLogName[4], "Caliper");
-    EXPECT_EQ(r.RuvoLogTitle[4], "caliper arm");
-    EXPECT_EQ(r.RuvoLogUnits[3], "API   ");
-    EXPECT_EQ(r.RuvoChanOffset[3], 12.0f);
-    EXPECT_EQ(r.RuvoChanCode[4], "CH02  ");
-    EXPECT_EQ(r.RuvoChanType[3], 1);
-    EXPECT_EQ(r.RuvoChanType[4], 2);
-    EXPECT_EQ(r.RuvoChanFactor[4], 12);
-    EXPECT_EQ(r.RuvoChanScaleA[3], "2       ");
-    EXPECT_EQ(r.RuvoChanField2[3], "2.0  ");
+    EXPECT_EQ(r.RuvoLogName(3), "NATURAL GAMMA");
+    EXPECT_EQ(r.RuvoLogName(4), "Caliper");
+    EXPECT_EQ(r.RuvoLogTitle(4), "caliper arm");
+    EXPECT_EQ(r.RuvoLogUnits(3), "API   ");
+    EXPECT_EQ(r.RuvoChanOffset(3), 12.0f);
+    EXPECT_EQ(r.RuvoChanCode(4), "CH02  ");
+    EXPECT_EQ(r.RuvoChanType(3), 1);
+    EXPECT_EQ(r.RuvoChanType(4), 2);
+    EXPECT_EQ(r.RuvoChanFactor(4), 12);
+    EXPECT_EQ(r.RuvoChanScaleA(3), "2       ");
+    EXPECT_EQ(r.RuvoChanField2(3), "2.0  ");
     // Depths in hundredths of a metre, a quarter of them at this scale; records 50 to 100 and on
     // are 500 raw units apart: a step of 0.1 m before the scale.
     EXPECT_FLOAT_EQ(r.RuvoStartDepth, 2.5f);
@@ -110,10 +110,10 @@ TEST_F(RuvoReaderTest, DataRecordsBecomeScansWithoutBadOrJumpingDepths) {
     // The speed as read is the mean of five scans in the middle.
     EXPECT_FLOAT_EQ(st.logData(1, 2, 3), (0 + 60 + 0 + 120 + 120) / 5.0f);
     EXPECT_FLOAT_EQ(st.logData(1, 2, 1), 0);
-    EXPECT_EQ(st.ScanTimeSteps[4], 500);
-    EXPECT_FLOAT_EQ(st.ScanTimes[5], 0.2f);
-    EXPECT_FLOAT_EQ(r.RuvoLogMin[3], 1005);
-    EXPECT_FLOAT_EQ(r.RuvoLogMax[3], 3605);
+    EXPECT_EQ(st.ScanTimeSteps(4), 500);
+    EXPECT_FLOAT_EQ(st.ScanTimes(5), 0.2f);
+    EXPECT_FLOAT_EQ(r.RuvoLogMin(3), 1005);
+    EXPECT_FLOAT_EQ(r.RuvoLogMax(3), 3605);
     EXPECT_EQ(st.LoadedNullValue, -9999.0f);
 
     // Without gains (mode 2) the counts per second stay as counted.

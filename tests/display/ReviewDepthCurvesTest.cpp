@@ -151,7 +151,7 @@ TEST_F(ReviewDepthCurvesTest, SensorOffsetMovesTheCurveInTheFilesUnit) {
         SCOPED_TRACE(c.units.toStdString() + (c.apply ? " applied" : " off"));
         loadOneLog({50});
         loadedLogStore().FileUnits = c.units;
-        loadedLogStore().ChanOffset[1] = 0.3048f;
+        loadedLogStore().ChanOffset(1) = 0.3048f;
         appState().ApplySensorOffset = c.apply;
         screen.recorder->clear();
         drawreviewdepthlogs(screen);

@@ -37,9 +37,9 @@ void loadSyntheticFile(const std::vector<float>& depths, const std::vector<Synth
         }
     }
     st.displayFollowsLogData();
-    for (int s = 1; s <= n; ++s) st.ScanTimes[size_t(s)] = times.empty() ? float(s) : times[size_t(s - 1)];
-    st.FileTimeStart = n ? st.ScanTimes[1] : 0;
-    st.FileTimeEnd = n ? st.ScanTimes[size_t(n)] : 0;
+    for (int s = 1; s <= n; ++s) st.ScanTimes(s) = times.empty() ? float(s) : times[size_t(s - 1)];
+    st.FileTimeStart = n ? st.ScanTimes(1) : 0;
+    st.FileTimeEnd = n ? st.ScanTimes(n) : 0;
     st.FileDepthMin = n ? depths.front() : 0;
     st.FileDepthMax = n ? depths.back() : 0;
     st.FileLoaded = true;

@@ -129,12 +129,12 @@ TEST_F(ReviewTracksTest, DetailsText) {
     st.FileDepthMin = 100;
     st.FileDepthMax = 350.5f;
     st.ChanCount = 3;
-    st.ChanTitle[1] = "A title much longer than thirty characters";
-    st.ChanUnits[1] = "counts per second";
-    st.ChanRawMax[1] = 123456.789f;
-    st.ChanTitle[2] = "Res";
-    st.ChanUnits[2] = "ohm-m";
-    st.ChanRawMax[2] = 40;
+    st.ChanTitle(1) = "A title much longer than thirty characters";
+    st.ChanUnits(1) = "counts per second";
+    st.ChanRawMax(1) = 123456.789f;
+    st.ChanTitle(2) = "Res";
+    st.ChanUnits(2) = "ohm-m";
+    st.ChanRawMax(2) = 40;
     st.ScanCount = 5001;
     TextBox box;
     int changes = 0;
@@ -172,6 +172,6 @@ TEST_F(ReviewTracksTest, DetailsText) {
         EXPECT_EQ(l[2], " File size 0 bytes");
     }
     // A cut maximum: 10 characters.
-    st.ChanRawMax[2] = 1.23456789e-5f;
+    st.ChanRawMax(2) = 1.23456789e-5f;
     EXPECT_EQ(logDetailsText().split("\r\n")[9].mid(45).size(), 10);
 }

@@ -25,8 +25,8 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     const ReviewDisplayTable& t = reviewDisplayTable();
     // Depth, speed, three sensors and the three trailer logs; the depth counts in ChanCount.
     EXPECT_EQ(st.ChanCount, 8);
-    EXPECT_EQ(st.ChanName[1].trimmed(), "Speed");
-    EXPECT_EQ(st.ChanName[7], "Magnetic Marker");
+    EXPECT_EQ(st.ChanName(1).trimmed(), "Speed");
+    EXPECT_EQ(st.ChanName(7), "Magnetic Marker");
     const auto trimmed = [](QStringList l) {
         for (QString& s : l) s = s.trimmed();
         return l;
@@ -58,7 +58,7 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     EXPECT_TRUE(st.FileLoaded);
     EXPECT_EQ(appState().CurrentHole, "BH-7");
     EXPECT_EQ(out.captionSuffix, "...Proj/BH1_K305_01.trv");
-    EXPECT_FLOAT_EQ(st.ChanOffset[2], 0.1f);
+    EXPECT_FLOAT_EQ(st.ChanOffset(2), 0.1f);
     EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 20.0f);
 }
 
@@ -88,7 +88,7 @@ TEST_F(ReviewPlotTest, LithologyOnlyWhenTicked) {
     const int without = reviewDisplayTable().Track(1).DispRightPixel;
     plot(path, 1000, true);
     EXPECT_EQ(loadedLogStore().DisplayLithCount, 75);
-    EXPECT_EQ(loadedLogStore().LithName[1].trimmed(), "Sand");
+    EXPECT_EQ(loadedLogStore().LithName(1).trimmed(), "Sand");
     EXPECT_LT(reviewDisplayTable().Track(1).DispRightPixel, without);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ReviewPlotTest, ExportTakesTheDepthRangeAndTheTimeAfterTheFirstScan) {
     // Three time steps of 1000 ten-thousandths after the first scan.
     EXPECT_FLOAT_EQ(ps.PrintTimeEnd, 0.3f);
     EXPECT_FALSE(loadedLogStore().FileLoaded);
-    EXPECT_EQ(loadedLogStore().ChanName[2].trimmed(), "Gamma");
+    EXPECT_EQ(loadedLogStore().ChanName(2).trimmed(), "Gamma");
 }
 
 TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
@@ -155,7 +155,7 @@ TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {
     ASSERT_EQ(t.DisplayLogCount, 2);
     EXPECT_EQ(t.Track(1).DispChannel, 2);
     EXPECT_EQ(t.Track(2).DispName, "Caliper");
-    EXPECT_FLOAT_EQ(st.ChanOffset[2], 0.12f);
+    EXPECT_FLOAT_EQ(st.ChanOffset(2), 0.12f);
     EXPECT_FLOAT_EQ(t.Track(1).DispLeftValue, 1045);  // records 3 to 6: words 52 to 55, x 10 x 2 + 5
     EXPECT_FLOAT_EQ(st.FileDepthMin, 10.2f);
     EXPECT_FLOAT_EQ(st.FileDepthMax, 10.5f);

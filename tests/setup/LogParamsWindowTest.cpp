@@ -30,10 +30,10 @@ class LogParamsWindowTest : public TarvikTest {
         logPictureHooks().redraw = [this](LogRedraw) { ++redraws; };
         LoadedLogStore& st = loadedLogStore();
         st.FileOrigin = "Tarvik";
-        st.ChanRawMin[3] = 12;
-        st.ChanRawMax[3] = 480.5f;
-        st.ChanCalMin[3] = 1.25f;
-        st.ChanCalMax[3] = 140;
+        st.ChanRawMin(3) = 12;
+        st.ChanRawMax(3) = 480.5f;
+        st.ChanCalMin(3) = 1.25f;
+        st.ChanCalMax(3) = 140;
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 2;
         t.SelectedLog = 2;

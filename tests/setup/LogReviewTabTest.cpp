@@ -31,18 +31,18 @@ class LogReviewTabTest : public TarvikTest {
         st.ChanCount = 9;  // the depth with eight logs
         for (int c = 1; c <= 8; ++c) {
             const size_t k = size_t(c);
-            st.ChanName[k] = QString("C%1  ").arg(c);
-            st.ChanTitle[k] = QString("Title %1").arg(c);
-            st.ChanUnits[k] = QString("u%1").arg(c);
-            st.ChanCalibrated[k] = st.ChanShowCalibrated[k] = c % 2 == 1;
-            st.ChanUncalLeft[k] = float(c);
-            st.ChanUncalRight[k] = float(10 * c);
-            st.ChanCalLeft[k] = float(-c);
-            st.ChanCalRight[k] = float(100 * c);
-            st.ChanRawMin[k] = float(c) + 0.5f;
-            st.ChanRawMax[k] = float(20 * c);
-            st.ChanCalMin[k] = float(-2 * c);
-            st.ChanCalMax[k] = float(200 * c);
+            st.ChanName(k) = QString("C%1  ").arg(c);
+            st.ChanTitle(k) = QString("Title %1").arg(c);
+            st.ChanUnits(k) = QString("u%1").arg(c);
+            st.ChanCalibrated(k) = st.ChanShowCalibrated(k) = c % 2 == 1;
+            st.ChanUncalLeft(k) = float(c);
+            st.ChanUncalRight(k) = float(10 * c);
+            st.ChanCalLeft(k) = float(-c);
+            st.ChanCalRight(k) = float(100 * c);
+            st.ChanRawMin(k) = float(c) + 0.5f;
+            st.ChanRawMax(k) = float(20 * c);
+            st.ChanCalMin(k) = float(-2 * c);
+            st.ChanCalMax(k) = float(200 * c);
             logReviewControls().logavailable_list.AddItem(QString("C%1").arg(c));
         }
         reviewDisplayTable().DepthTrackWidth = 60;

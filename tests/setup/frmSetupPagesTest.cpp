@@ -148,9 +148,9 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     loadTarviklithology();
     const LoadedLogStore& st = loadedLogStore();
     ASSERT_EQ(st.LithCount, 3);
-    EXPECT_EQ(st.LithTop[1], 12.3f);
-    EXPECT_EQ(st.LithBottom[1], 15.0f);
-    EXPECT_EQ(st.LithName[2].trimmed(), "Sand, clay");
+    EXPECT_EQ(st.LithTop(1), 12.3f);
+    EXPECT_EQ(st.LithBottom(1), 15.0f);
+    EXPECT_EQ(st.LithName(2).trimmed(), "Sand, clay");
 
     // No keeps the file; Yes with two entries leaves two records.
     w.formationlist.setListIndex(2);

@@ -41,8 +41,8 @@ class frmSetupReviewTest : public TarvikTest {
         st.FileOrigin = "LAS";  // no lithology to load at OK
         st.ChanCount = 3;
         for (int c = 1; c <= 3; ++c) {
-            st.ChanName[size_t(c)] = QString("N%1").arg(c);
-            st.ChanTitle[size_t(c)] = QString("Log %1").arg(c);
+            st.ChanName(c) = QString("N%1").arg(c);
+            st.ChanTitle(c) = QString("Log %1").arg(c);
         }
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 1;
