@@ -33,7 +33,7 @@ void decodeRun(benchmark::State& state, const char* method, bool lamp = false) {
     size_t next = 0;
     for (auto _ : state) {
         Vek_GetValues(ScanLength, frames[next]);
-        benchmark::DoNotOptimize(decodedScan().ScanCalibrated[Channels]);
+        benchmark::DoNotOptimize(decodedScan().ScanCalibrated(Channels));
         if (++next == frames.size()) {
             next = 0;
             decodedScan().LastRecordedDepth = -9999;

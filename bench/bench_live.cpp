@@ -58,8 +58,8 @@ void addScan(qint64 i) {
     s.RunTime = qint32(i * 500);
     s.ScanChannels = LiveChannels;
     for (int c = 1; c <= LiveChannels; ++c) {
-        s.ScanRaw[size_t(c)] = float((i * c) % 1000);
-        s.ScanCalibrated[size_t(c)] = 0.5f * s.ScanRaw[size_t(c)];
+        s.ScanRaw(c) = float((i * c) % 1000);
+        s.ScanCalibrated(c) = 0.5f * s.ScanRaw(c);
     }
     s.ScanAux = qint32(i % 11);
     ringAddScan();

@@ -129,8 +129,8 @@ struct Scene {
         d.RunTime = 500 * i;
         d.ScanChannels = Sensors;
         for (int c = 1; c <= Sensors; ++c) {
-            d.ScanRaw[size_t(c)] = float((i * c * 13) % 1000);
-            d.ScanCalibrated[size_t(c)] = d.ScanRaw[size_t(c)];
+            d.ScanRaw(c) = float((i * c * 13) % 1000);
+            d.ScanCalibrated(c) = d.ScanRaw(c);
         }
         d.ScanAux = i % 2200;
         ringAddScan();

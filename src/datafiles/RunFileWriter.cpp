@@ -388,7 +388,7 @@ void Vek_SaveScan() {
     record.Depth = storedDepth(metres);
     record.TimeStep = scan.ScanTimeStep;
     record.Channels[0] = storedSpeed();
-    for (int c = 1; c <= channels; ++c) record.Channels[size_t(c)] = CLng(double(scan.ScanRaw[c]) * 100.0);
+    for (int c = 1; c <= channels; ++c) record.Channels[size_t(c)] = CLng(double(scan.ScanRaw(c)) * 100.0);
     // The box's aux word runs to 65535: its low 16 bits go to the signed field.
     fillTrailer(qint16(quint16(scan.ScanAux & 0xFFFF)));
     record.Trailer = runFileRecords().ScanTrailerRec;

@@ -107,7 +107,7 @@ void replayLatestRun(qint32 scans, int sensors, bool feet) {
         scan.ScanTimeStep = timeStep;
         scan.ScanChannels = qint16(sensors);
         for (int c = 1; c <= sensors; ++c) {
-            scan.ScanRaw[size_t(c)] = c + 1 <= values ? float(v(c + 1)) / divisor : 0.0f;
+            scan.ScanRaw(c) = c + 1 <= values ? float(v(c + 1)) / divisor : 0.0f;
             ConvertToCalibData(c);
         }
         // The marker track shows this file's readings, never those an earlier run left.

@@ -37,8 +37,8 @@ struct DecodedScan {
     qint32 RunTime = 0;       // sum of the run's time steps, 0.0001 s
     // Channels of the last scan after the tool's derived channels; -1 until the run knows.
     qint16 ScanChannels = 0;
-    std::array<float, MaxChannels + 1> ScanRaw{};         // values after format conversion
-    std::array<float, MaxChannels + 1> ScanCalibrated{};  // calibrated values
+    OneBased<float, MaxChannels> ScanRaw;                 // values after format conversion
+    OneBased<float, MaxChannels> ScanCalibrated;          // calibrated values
     OneBased<qint32, MaxChannels> ScanCounts;             // raw counts for the bench display
     float ToolCurrent = 0.0f;                             // mA
     float ToolVoltage = 0.0f;                             // V (0 on a Vek2Plus)

@@ -93,7 +93,7 @@ void Vek_GetDemoValues() {
         // reading: the channel keeps its last replayed values, as the file's reader draws it.
         const qint32 stored = values(i + 1);
         if (stored == hole.NullValue) continue;
-        s.ScanRaw[size_t(i)] = float(stored / divisor);
+        s.ScanRaw(i) = float(stored / divisor);
         ConvertToCalibData(i);
     }
 

@@ -29,14 +29,14 @@ double arcCos(double x) {
 
 }  // namespace
 
-float totalMagnetic(const float* raw) {
-    const float x = unscaled(raw[1]), y = unscaled(raw[2]), z = unscaled(raw[3]);
+float totalMagnetic(const ScanValues& raw) {
+    const float x = unscaled(raw(1)), y = unscaled(raw(2)), z = unscaled(raw(3));
     const float root = float(std::sqrt(double(x * x + y * y + z * z)));
     return float(double(root) * 10000.0);
 }
 
-float inclination(const float* raw) {
-    const float gx = unscaled(raw[4]), gy = unscaled(raw[5]), gz = unscaled(raw[6]);
+float inclination(const ScanValues& raw) {
+    const float gx = unscaled(raw(4)), gy = unscaled(raw(5)), gz = unscaled(raw(6));
     const double pi = 4.0 * std::atan(1.0);
     double a;
     if (std::fabs(gx) > 0.0001f) {
@@ -51,9 +51,9 @@ float inclination(const float* raw) {
     return float(a - 900000.0);
 }
 
-float azimuth(const float* raw, float declination) {
-    const float mx = unscaled(raw[1]), my = unscaled(raw[2]), mz = unscaled(raw[3]);
-    const float gx = unscaled(raw[4]), gy = unscaled(raw[5]), gz = unscaled(raw[6]);
+float azimuth(const ScanValues& raw, float declination) {
+    const float mx = unscaled(raw(1)), my = unscaled(raw(2)), mz = unscaled(raw(3));
+    const float gx = unscaled(raw(4)), gy = unscaled(raw(5)), gz = unscaled(raw(6));
     const float g = float(std::sqrt(double(gx * gx + gy * gy + gz * gz)));
     const float a = (gy * mz - gz * my) * g;
     const float b = (gy * gy + gz * gz) * mx - my * gx * gy - mz * gx * gz;
@@ -125,22 +125,22 @@ Step holeEastNorth(float azimuthStored, float inclinationStored, bool depthSampl
 }  // namespace deviation
 
 void CalcAzimuth(float& result) {
-    result = deviation::azimuth(decodedScan().ScanRaw.data(), runState().MagneticDeclination);
+    result = deviation::azimuth(decodedScan().ScanRaw, runState().MagneticDeclination);
 }
 
 void CalcInclination(float& result) {
-    result = deviation::inclination(decodedScan().ScanRaw.data());
+    result = deviation::inclination(decodedScan().ScanRaw);
 }
 
 void CalcTotalMag(float& result) {
-    result = deviation::totalMagnetic(decodedScan().ScanRaw.data());
+    result = deviation::totalMagnetic(decodedScan().ScanRaw);
 }
 
 void CalcHoleEastNorth(qint32& east, qint32& north) {
     const auto& raw = decodedScan().ScanRaw;
     const AppState& app = appState();
     const deviation::Step step = deviation::holeEastNorth(
-        raw[7], raw[8], QStringView(app.LoggingMethod).trimmed() == u"DEPTH", app.SamplingInterval,
+        raw(7), raw(8), QStringView(app.LoggingMethod).trimmed() == u"DEPTH", app.SamplingInterval,
         equipmentState().LogDirectionUp, liveRings().RingCount);
     east = step.east;
     north = step.north;

@@ -10,6 +10,8 @@
 
 #include <QtGlobal>
 
+#include "link/DecodedScan.h"
+
 // Azimuth x 10000 from ScanRaw(1..6) and the run's magnetic declination.
 void CalcAzimuth(float& result);
 // Inclination x 10000 from ScanRaw(4..6): (theta - 90 degrees), theta the angle from the tool axis.
@@ -22,10 +24,11 @@ void CalcHoleEastNorth(qint32& east, qint32& north);
 
 namespace deviation {
 
-// `raw` is indexed from 1 as ScanRaw is (raw[1]..raw[6] read).
-float azimuth(const float* raw, float declination);
-float inclination(const float* raw);
-float totalMagnetic(const float* raw);
+// A scan's channel values as ScanRaw holds them (raw(1)..raw(6) read).
+using ScanValues = OneBased<float, DecodedScan::MaxChannels>;
+float azimuth(const ScanValues& raw, float declination);
+float inclination(const ScanValues& raw);
+float totalMagnetic(const ScanValues& raw);
 
 struct Step {
     qint32 east = 0;

@@ -65,7 +65,7 @@ void temperatureChannels(int compensated, int differential) {
     DecodedScan& s = decodedScan();
     const EquipmentState& eq = equipmentState();
     const int mode = eq.ToolModeIndex;
-    float t = s.ScanCalibrated[2];
+    float t = s.ScanCalibrated(2);
     if (QStringView(eq.CurrentToolRec.SensorUnits(mode, 2).str()).trimmed() == u"Deg F")
         t = (t - 32) * 5 / 9;
     if (t > 100) t = 100;
@@ -74,18 +74,18 @@ void temperatureChannels(int compensated, int differential) {
     if (order(mode, 1) != 0 && order(mode, 2) != 0) {
         const double offset = double(t) - 25.0;
         const double base = 1.0 + 0.02 * (offset > 0 ? 1 : offset < 0 ? -1 : 0);
-        s.ScanRaw[size_t(compensated)] = float(roundHalfEven(double(s.ScanCalibrated[1]) * 1000.0 *
+        s.ScanRaw(compensated) = float(roundHalfEven(double(s.ScanCalibrated(1)) * 1000.0 *
                                                              std::pow(base, std::fabs(offset))));
     } else {
-        s.ScanRaw[size_t(compensated)] = 0;
+        s.ScanRaw(compensated) = 0;
     }
 
     if (order(mode, 2) != 0) {
-        s.ScanRaw[size_t(differential)] =
-            liveRings().RingCount > 0 ? (s.ScanCalibrated[2] - s.PrevDiffValue) * 1000 : 0.0f;
-        s.PrevDiffValue = s.ScanCalibrated[2];
+        s.ScanRaw(differential) =
+            liveRings().RingCount > 0 ? (s.ScanCalibrated(2) - s.PrevDiffValue) * 1000 : 0.0f;
+        s.PrevDiffValue = s.ScanCalibrated(2);
     } else {
-        s.ScanRaw[size_t(differential)] = 0;
+        s.ScanRaw(differential) = 0;
     }
     ConvertToCalibData(compensated);
     ConvertToCalibData(differential);
@@ -98,26 +98,26 @@ void deviationChannels() {
     auto& raw = s.ScanRaw;
     // Each exchange goes through a whole-number holder, so the value moving up is rounded.
     auto exchange = [&raw](int low, int high) {
-        const float moving = raw[size_t(low)];
-        raw[size_t(low)] = raw[size_t(high)];
-        raw[size_t(high)] = float(roundHalfEven(moving));
+        const float moving = raw(low);
+        raw(low) = raw(high);
+        raw(high) = float(roundHalfEven(moving));
     };
     exchange(2, 3);
     exchange(3, 5);
     exchange(4, 5);
 
-    CalcAzimuth(raw[7]);
-    CalcInclination(raw[8]);
-    CalcTotalMag(raw[9]);
+    CalcAzimuth(raw(7));
+    CalcInclination(raw(8));
+    CalcTotalMag(raw(9));
     qint32 east = 0, north = 0;
     CalcHoleEastNorth(east, north);
     s.DevEastTotal += float(east);
     s.DevNorthTotal += float(north);
-    raw[10] = s.DevEastTotal;
-    raw[11] = s.DevNorthTotal;
+    raw(10) = s.DevEastTotal;
+    raw(11) = s.DevNorthTotal;
     const double e = double(s.DevEastTotal) * 0.0001, n = double(s.DevNorthTotal) * 0.0001;
     s.DevDisplacement = float(std::sqrt(e * e + n * n) * 10000.0);
-    raw[12] = s.DevDisplacement;
+    raw(12) = s.DevDisplacement;
 
     s.ScanChannels = qint16(s.ScanChannels + 4);
     for (int i = 1; i <= heldChannels(s.ScanChannels); ++i) ConvertToCalibData(i);
@@ -200,7 +200,7 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
     LinkState& link = linkState();
     s.ScanToRecord = s.DepthPlausible = s.DepthInRange = s.DepthWarning = false;
     s.ScanTimeStep = 0;
-    for (int i = 1; i <= heldChannels(s.ScanChannels); ++i) s.ScanRaw[size_t(i)] = 0;
+    for (int i = 1; i <= heldChannels(s.ScanChannels); ++i) s.ScanRaw(i) = 0;
     if (s.ScansReceived < 3) return;  // the first two scans of a run are not decoded
 
     ShowDataActivity(mainScreenLamps(), true);
@@ -211,7 +211,7 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
         s.ScanAux = 0;
         s.ScanChannels = 0;
         link.CurrentDepth = 0;
-        for (int i = 1; i <= 10; ++i) s.ScanRaw[size_t(i)] = 0;
+        for (int i = 1; i <= 10; ++i) s.ScanRaw(i) = 0;
         return;
     }
 
@@ -250,7 +250,7 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
     for (int i = 1; i <= channels; ++i) {
         qint32 r = at.word(2 * i + 4);
         if (r > 32767 && kind.signedFromChannel > 0 && i >= kind.signedFromChannel) r -= 65536;
-        float& raw = s.ScanRaw[size_t(i)];
+        float& raw = s.ScanRaw(i);
         if (s.ScanTimeStep == 0) {
             raw = 0;  // the calibrated value of the previous scan stays
             continue;
@@ -262,7 +262,7 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
             case 2:  // frequency from a period
                 if (r == 0) {
                     raw = 0;
-                    s.ScanCalibrated[size_t(i)] = 0;
+                    s.ScanCalibrated(i) = 0;
                     continue;
                 }
                 raw = float(double(eq.SensorFormatFactor(i)) * 1000000.0 / r);
@@ -275,7 +275,7 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
                 break;
             default:  // no value
                 raw = 0;
-                s.ScanCalibrated[size_t(i)] = 0;
+                s.ScanCalibrated(i) = 0;
                 continue;
         }
         ConvertToCalibData(i);
@@ -285,8 +285,8 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
     s.ScanChannels = qint16(s.ScanChannels + kind.extraScanChannels);
     if (kind.deviation) deviationChannels();
     for (int i = std::max(kind.zeroedFromChannel, 1); i <= kind.zeroedToChannel; ++i)
-        s.ScanRaw[size_t(i)] = 0;
-    if (kind.fixedChannel > 0) s.ScanRaw[size_t(kind.fixedChannel)] = kind.fixedChannelValue;
+        s.ScanRaw(i) = 0;
+    if (kind.fixedChannel > 0) s.ScanRaw(kind.fixedChannel) = kind.fixedChannelValue;
     if (const int first = kind.firstSyntheticTemperature; first > 0)
         temperatureChannels(first, first + 1);
 }
@@ -298,7 +298,7 @@ void ConvertToCalibData(int channel) {
     const int mode = eq.ToolModeIndex;
     int order = eq.CurrentCalibration.FitOrder(mode, channel);
     if (order == 0) {
-        s.ScanCalibrated[size_t(channel)] = 0;
+        s.ScanCalibrated(channel) = 0;
         return;
     }
     constexpr int MaxOrder = 19;  // 20 coefficients are held per sensor
@@ -311,11 +311,11 @@ void ConvertToCalibData(int channel) {
         order = MaxOrder;
     }
     // The polynomial in double precision, constant term first, evaluated from the top.
-    const double x = s.ScanRaw[size_t(channel)];
+    const double x = s.ScanRaw(channel);
     const auto& c = eq.CurrentCalibration.Coefficients;
     double sum = 0.0;
     for (int k = order + 1; k >= 1; --k) sum = sum * x + c(mode, channel, k);
-    s.ScanCalibrated[size_t(channel)] = float(sum);
+    s.ScanCalibrated(channel) = float(sum);
 }
 
 void GetUcmdValues(int N, const OneBasedBuffer<qint32>& buffer) {

@@ -81,8 +81,8 @@ quint32 startPass() {
     drawLiveLogs();
     resetRunStart();
     // A channel whose first replayed reading is a null shows 0 until it has a reading.
-    scan.ScanRaw.fill(0);
-    scan.ScanCalibrated.fill(0);
+    scan.ScanRaw.v.fill(0);
+    scan.ScanCalibrated.v.fill(0);
     run.WinchRunning = true;
     runPanel().comcontrolwinch.caption = "Stop the winch";
     // Stop ends only the pass of a repeating replay: the abort button, which ends the replay,

@@ -57,8 +57,8 @@ void ringAddScan() {
     const int slot = advance(linkState().CurrentDepth, float(scan.RunTime));
     const int channels = LiveRings::heldChannels(scan.ScanChannels);
     for (int c = 1; c <= channels; ++c) {
-        LiveRings::cell(r.LiveRaw, c + 2, slot) = scan.ScanRaw[size_t(c)];
-        LiveRings::cell(r.LiveCalibrated, c + 2, slot) = scan.ScanCalibrated[size_t(c)];
+        LiveRings::cell(r.LiveRaw, c + 2, slot) = scan.ScanRaw(c);
+        LiveRings::cell(r.LiveCalibrated, c + 2, slot) = scan.ScanCalibrated(c);
     }
     filteracquireddata();
     const int aux = LiveRings::auxRow(scan.ScanChannels);

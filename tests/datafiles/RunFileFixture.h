@@ -142,7 +142,7 @@ class RunFileTest : public TarvikTest {
             linkState().CurrentDepth = depths[i];
             scan.ScanTimeStep = 1000;
             scan.RunTime += 1000;
-            for (int s = 1; s <= sensors; ++s) scan.ScanRaw[s] = float(s) * 1.5f + float(i);
+            for (int s = 1; s <= sensors; ++s) scan.ScanRaw(s) = float(s) * 1.5f + float(i);
             scan.ToolCurrent = 80;
             scan.ToolVoltage = 48;
             scan.ScanAux = 7;

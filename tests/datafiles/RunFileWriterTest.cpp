@@ -166,7 +166,7 @@ TEST_F(RunFileWriterTest, AScanRecordHoldsDepthTimeSpeedChannelsAndTrailer) {
         screen.speed = c.speed;
         scan.ScanTimeStep = 2500;
         scan.RunTime = 2500 * (n + 1);
-        for (int s = 1; s <= 5; ++s) scan.ScanRaw[s] = 123.45f * s;
+        for (int s = 1; s <= 5; ++s) scan.ScanRaw(s) = 123.45f * s;
         scan.ToolCurrent = c.current;
         scan.ToolVoltage = c.voltage;
         scan.ScanAux = c.aux;

@@ -278,7 +278,7 @@ TEST_F(LatestRunCheckTest, ADeviationAppendHoldsOnlyTheScansItAdds) {
 
     DecodedScan& scan = decodedScan();
     scan.ScanChannels = 12;
-    for (int c = 1; c <= 12; ++c) scan.ScanRaw[size_t(c)] = float(c);
+    for (int c = 1; c <= 12; ++c) scan.ScanRaw(c) = float(c);
     linkState().CurrentDepth = 501.0f;
     ringAddScan();
 

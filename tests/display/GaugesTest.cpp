@@ -235,8 +235,8 @@ TEST_F(GaugesViewTest, BeforeTheFirstScanEveryValueIsZero) {
 TEST_F(GaugesViewTest, NewestUnsmoothedValuesAndTheCalibratedSecondValue) {
     DecodedScan& d = decodedScan();
     for (int s = 1; s <= 5; ++s) {
-        d.ScanRaw[size_t(s)] = float(10 * s);
-        d.ScanCalibrated[size_t(s)] = float(s) + 0.5f;
+        d.ScanRaw(s) = float(10 * s);
+        d.ScanCalibrated(s) = float(s) + 0.5f;
     }
     ringAddScan();
     LiveRings& rings = liveRings();
@@ -280,8 +280,8 @@ TEST_F(GaugesViewTest, PicturesOfAGaugesViewAndATimeDisplay) {
     for (int i = 0; i < 400; ++i) {
         d.RunTime = 2500 * i;
         for (int s = 1; s <= 5; ++s) {
-            d.ScanRaw[size_t(s)] = float((i * s * 7) % (100 * s));
-            d.ScanCalibrated[size_t(s)] = d.ScanRaw[size_t(s)] * 0.5f;
+            d.ScanRaw(s) = float((i * s * 7) % (100 * s));
+            d.ScanCalibrated(s) = d.ScanRaw(s) * 0.5f;
         }
         ringAddScan();
     }

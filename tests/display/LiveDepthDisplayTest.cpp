@@ -177,7 +177,7 @@ TEST_F(LiveDepthDisplayTest, WildReadingsStayWithinTheirBounds) {
         float depth = 450;
         for (float v : {50.0f, 1e30f, nan, -1e30f, inf, -inf, 60.0f}) {
             linkState().CurrentDepth = depth++;
-            decodedScan().ScanCalibrated[1] = v;
+            decodedScan().ScanCalibrated(1) = v;
             ringAddScan();
         }
         draw(500);

@@ -97,8 +97,8 @@ class LiveDisplayTest : public RunFileTest {
         d.ScanTimeStep = 1000;
         d.RunTime += 1000;
         for (int s = 1; s <= 3; ++s) {
-            d.ScanRaw[size_t(s)] = values[size_t(s - 1)];
-            d.ScanCalibrated[size_t(s)] = values[size_t(s - 1)];
+            d.ScanRaw(s) = values[size_t(s - 1)];
+            d.ScanCalibrated(s) = values[size_t(s - 1)];
         }
         d.ScanAux = 1100;
         ringAddScan();

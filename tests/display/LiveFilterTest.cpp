@@ -22,8 +22,8 @@ void addScans(int from, int to) {
         linkState().CurrentDepth = 0.01f * float(i);
         s.RunTime = 500 * i;
         for (int c = 1; c <= Channels; ++c) {
-            s.ScanRaw[size_t(c)] = rawValue(c, i);
-            s.ScanCalibrated[size_t(c)] = 2.0f * rawValue(c, i);
+            s.ScanRaw(c) = rawValue(c, i);
+            s.ScanCalibrated(c) = 2.0f * rawValue(c, i);
         }
         s.ScanAux = i % 7;
         ringAddScan();

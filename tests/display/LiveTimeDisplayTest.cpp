@@ -15,8 +15,8 @@ class LiveTimeDisplayTest : public LiveDisplayTest {
         DecodedScan& d = decodedScan();
         d.RunTime = runTime;
         for (int s = 1; s <= 3; ++s) {
-            d.ScanRaw[size_t(s)] = values[size_t(s - 1)];
-            d.ScanCalibrated[size_t(s)] = values[size_t(s - 1)];
+            d.ScanRaw(s) = values[size_t(s - 1)];
+            d.ScanCalibrated(s) = values[size_t(s - 1)];
         }
         ringAddScan();
     }

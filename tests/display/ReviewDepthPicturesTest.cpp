@@ -52,8 +52,8 @@ class ReviewDepthPicturesTest : public RunFileTest {
             const bool gap = depth >= 140 && depth <= 150;
             scan.ScanTimeStep = gap ? 0 : 1000;
             scan.RunTime += 1000;
-            scan.ScanRaw[1] = gammaAt(depth);
-            scan.ScanRaw[2] = float(20 + 10 * std::cos(depth / 3.0));
+            scan.ScanRaw(1) = gammaAt(depth);
+            scan.ScanRaw(2) = float(20 + 10 * std::cos(depth / 3.0));
             liveRings().RingCount = i + 1;
             Vek_SaveScan();
         }

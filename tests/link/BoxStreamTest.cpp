@@ -63,7 +63,7 @@ TEST_F(BoxStreamTest, ScansOfADatabaseToolDecodeAsTheToolSends) {
     EXPECT_EQ(d.ScanTimeStep, 5000);
     EXPECT_NEAR(d.ToolCurrent, 55 * 0.7, 1.0);
     EXPECT_NEAR(d.ToolVoltage, 50, 1.0);
-    EXPECT_GT(d.ScanRaw[1], 0.0f);
+    EXPECT_GT(d.ScanRaw(1), 0.0f);
     // The depth of the box's counter when it sent the scan, a line time ago.
     EXPECT_GT(box.depthMetres(), 0.3);
     EXPECT_NEAR(linkState().CurrentDepth, box.depthMetres(), 0.005);

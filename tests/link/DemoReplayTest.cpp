@@ -56,8 +56,8 @@ TEST_F(DemoReplayTest, ScansComeBackInOrderAtTheirRecordedPace) {
         EXPECT_FLOAT_EQ(linkState().CurrentDepth, 10.0f + 0.05f * float(i));
         EXPECT_EQ(s.ScanChannels, 3);
         for (int c = 1; c <= 3; ++c) {
-            EXPECT_FLOAT_EQ(s.ScanRaw[size_t(c)], float(c) * 1.5f + float(i));
-            EXPECT_FLOAT_EQ(s.ScanCalibrated[size_t(c)], 10 + float(c) * 1.5f + float(i));
+            EXPECT_FLOAT_EQ(s.ScanRaw(c), float(c) * 1.5f + float(i));
+            EXPECT_FLOAT_EQ(s.ScanCalibrated(c), 10 + float(c) * 1.5f + float(i));
         }
         EXPECT_EQ(s.ScanTimeStep, 1000);
         EXPECT_EQ(s.RunTime, 1000 * (i + 1));
@@ -112,7 +112,7 @@ TEST_F(DemoReplayTest, FilesOfTheFirstVersionHoldTheirValuesUnscaled) {
     bytes.replace(0, runfile::FileHeaderSize, header.bytes());
     platform::replaceFileAtomically(path, bytes);
     replay();
-    EXPECT_FLOAT_EQ(decodedScan().ScanRaw[2], 300);  // 3.0 as stored x 100
+    EXPECT_FLOAT_EQ(decodedScan().ScanRaw(2), 300);  // 3.0 as stored x 100
 }
 
 TEST_F(DemoReplayTest, TheFilesOwnChannelCountLaysOutItsScans) {
@@ -120,7 +120,7 @@ TEST_F(DemoReplayTest, TheFilesOwnChannelCountLaysOutItsScans) {
     giveTool("K120", 5);  // today's tool has more sensors than the file
     replay();
     EXPECT_EQ(decodedScan().ScanChannels, 3);
-    EXPECT_FLOAT_EQ(decodedScan().ScanRaw[3], 4.5f);
+    EXPECT_FLOAT_EQ(decodedScan().ScanRaw(3), 4.5f);
     EXPECT_EQ(decodedScan().ToolCurrent, 80);
 }
 
@@ -177,8 +177,8 @@ TEST_F(DemoReplayTest, AStoredNullRepeatsTheChannelsLastReplayedValues) {
     platform::replaceFileAtomically(path, bytes);
     // As a pass of the demo starts: no channel has a replayed value yet.
     DecodedScan& s = decodedScan();
-    s.ScanRaw.fill(0);
-    s.ScanCalibrated.fill(0);
+    s.ScanRaw.v.fill(0);
+    s.ScanCalibrated.v.fill(0);
     struct Expected {
         float raw2, raw3;
     } expected[] = {
@@ -190,11 +190,11 @@ TEST_F(DemoReplayTest, AStoredNullRepeatsTheChannelsLastReplayedValues) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
         replay();
-        EXPECT_FLOAT_EQ(s.ScanRaw[2], expected[i].raw2);
-        EXPECT_FLOAT_EQ(s.ScanCalibrated[2], expected[i].raw2 == 0 ? 0.0f : 10 + expected[i].raw2);
-        EXPECT_FLOAT_EQ(s.ScanRaw[3], expected[i].raw3);
-        EXPECT_FLOAT_EQ(s.ScanCalibrated[3], 10 + expected[i].raw3);
-        EXPECT_FLOAT_EQ(s.ScanRaw[1], 1.5f + float(i));  // the other channel reads on
+        EXPECT_FLOAT_EQ(s.ScanRaw(2), expected[i].raw2);
+        EXPECT_FLOAT_EQ(s.ScanCalibrated(2), expected[i].raw2 == 0 ? 0.0f : 10 + expected[i].raw2);
+        EXPECT_FLOAT_EQ(s.ScanRaw(3), expected[i].raw3);
+        EXPECT_FLOAT_EQ(s.ScanCalibrated(3), 10 + expected[i].raw3);
+        EXPECT_FLOAT_EQ(s.ScanRaw(1), 1.5f + float(i));  // the other channel reads on
     }
 }
 

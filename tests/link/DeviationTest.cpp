@@ -19,7 +19,7 @@ class DeviationTest : public TarvikTest {
     static void components(double mx, double my, double mz, double gx, double gy, double gz) {
         auto& raw = decodedScan().ScanRaw;
         const double v[] = {mx, my, mz, gx, gy, gz};
-        for (int i = 0; i < 6; ++i) raw[size_t(i + 1)] = float(v[i] * 10000.0);
+        for (int i = 0; i < 6; ++i) raw(i + 1) = float(v[i] * 10000.0);
     }
 };
 
@@ -93,8 +93,8 @@ TEST_P(HoleStepTest, StepOfOneDepthSample) {
     appState().SamplingInterval = 10;  // cm
     equipmentState().LogDirectionUp = c.up;
     liveRings().RingCount = c.ring;
-    decodedScan().ScanRaw[7] = float(c.azimuth * 10000);
-    decodedScan().ScanRaw[8] = float(c.inclination * 10000);
+    decodedScan().ScanRaw(7) = float(c.azimuth * 10000);
+    decodedScan().ScanRaw(8) = float(c.inclination * 10000);
     qint32 east = -1, north = -1;
     CalcHoleEastNorth(east, north);
     EXPECT_EQ(east, c.east);
@@ -131,8 +131,8 @@ TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
     };
     for (const Case& c : cases) {
         appState().SamplingInterval = c.interval;
-        decodedScan().ScanRaw[7] = c.azimuth * 10000;
-        decodedScan().ScanRaw[8] = c.inclination * 10000;
+        decodedScan().ScanRaw(7) = c.azimuth * 10000;
+        decodedScan().ScanRaw(8) = c.inclination * 10000;
         qint32 east = -1, north = -1;
         try {
             CalcHoleEastNorth(east, north);
@@ -143,8 +143,8 @@ TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
     }
     // The largest step that fits still converts.
     appState().SamplingInterval = 2.0e7f;
-    decodedScan().ScanRaw[7] = 90 * 10000;
-    decodedScan().ScanRaw[8] = 0;
+    decodedScan().ScanRaw(7) = 90 * 10000;
+    decodedScan().ScanRaw(8) = 0;
     qint32 east = 0, north = 0;
     CalcHoleEastNorth(east, north);
     EXPECT_EQ(east, 2000000000);

@@ -13,6 +13,7 @@
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "link/ScanDecoder.h"
+#include "platform/ErrorTrap.h"
 #include "runs/LiveRings.h"
 #include "core/SetupModel.h"
 #include "runs/RunState.h"
@@ -78,8 +79,8 @@ class ScanDecoderTest : public TarvikTest {
         scan.status = 0x91;
         return scan;
     }
-    static float raw(int i) { return decodedScan().ScanRaw[size_t(i)]; }
-    static float cal(int i) { return decodedScan().ScanCalibrated[size_t(i)]; }
+    static float raw(int i) { return decodedScan().ScanRaw(i); }
+    static float cal(int i) { return decodedScan().ScanCalibrated(i); }
 
     BoxModel model_ = BoxModel::Vek4;
 };
@@ -154,7 +155,7 @@ TEST_F(ScanDecoderTest, ChannelsByFormatTypeThenCalibrated) {
         equipmentState().SensorFormatType(i + 1) = channels[i].type;
         equipmentState().SensorFormatFactor(i + 1) = channels[i].factor;
         words.push_back(channels[i].word);
-        decodedScan().ScanCalibrated[size_t(i + 1)] = 99;
+        decodedScan().ScanCalibrated(i + 1) = 99;
     }
     decode(scanWith(words));
     ASSERT_EQ(decodedScan().ScanChannels, 10);
@@ -278,17 +279,46 @@ TEST_F(ScanDecoderTest, ChannelCountFollowsTheLength) {
 
 TEST_F(ScanDecoderTest, ALengthForMoreChannelsThanAScanHoldsWritesNoFurther) {
     useBox(BoxModel::Vek2Plus);
-    decodedScan().ScanCalibrated[0] = 123;
     DataScan scan = scanWith(std::vector<quint16>(124, 300));
     scan.current = 50;
-    decode(scan);                                // L = 255
+    // A channel past the 20 the values hold would be a subscript fault, not a write.
+    EXPECT_EQ(faultNumberOf([&] { decode(scan); }), 0);  // L = 255
     EXPECT_EQ(decodedScan().ScanChannels, 124);  // the run's channel check sees the real count
     EXPECT_EQ(raw(20), 300);
-    EXPECT_EQ(decodedScan().ScanCalibrated[0], 123);
+    EXPECT_EQ(cal(20), 300);
     EXPECT_EQ(decodedScan().ToolCurrent, 50);
     // The next scan clears only the channels the arrays hold.
-    decode(scanWith({1}));
+    EXPECT_EQ(faultNumberOf([&] { decode(scanWith({1})); }), 0);
     EXPECT_EQ(raw(2), 0);
+}
+
+// A channel outside 1..20 reaches no memory beside the values: the index is a subscript fault,
+// which the event's trap hands to the error exit.
+TEST_F(ScanDecoderTest, AChannelOutsideTheScanValuesIsASubscriptFault) {
+    platform::errorContext().ErrorTrapping = true;
+    const DecodedScan& read = decodedScan();
+    for (int channel : {0, DecodedScan::MaxChannels + 1}) {
+        for (bool write : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "channel " << channel << (write ? " set" : " read"));
+            int number = 0;
+            platform::setErrorExitHandler([&](const platform::RuntimeFault& f) {
+                number = f.number();
+                platform::EndProgram(0);
+            });
+            const int code = expectProgramEnd([&] {
+                platform::handleEvent([&] {
+                    if (write)
+                        decodedScan().ScanRaw(channel) = 1;
+                    else
+                        decodedScan().ScanRaw(1) = read.ScanRaw(channel);
+                });
+            });
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(number, platform::errSubscript);
+            EXPECT_EQ(read.ScanRaw, (OneBased<float, DecodedScan::MaxChannels>{}));
+            EXPECT_EQ(read.ScanCalibrated, (OneBased<float, DecodedScan::MaxChannels>{}));
+        }
+    }
 }
 
 // The driller's depth and the warning distance are typed in the display unit; the scan's depth
@@ -550,10 +580,15 @@ TEST_F(ScanDecoderTest, RawCountsOfEveryField) {
 TEST_F(ScanDecoderTest, RawCountsOfAToolWithManyChannelsStopAtTheLastEntry) {
     DataScan scan = scanWith(std::vector<quint16>(16, 9));
     const QByteArray frame = veksim::dataScanFrame(BoxModel::Vek4, scan);
-    decodedScan().ScanCalibrated[0] = 123;
+    OneBased<float, DecodedScan::MaxChannels> before;
+    before.v.fill(123);
+    decodedScan().ScanCalibrated = before;
     int count = -1;
-    Vek_GetRawDataScan(int(frame.size()) - 1, scanBytes(frame), count);
+    const int N = int(frame.size()) - 1;
+    EXPECT_EQ(faultNumberOf([&] { Vek_GetRawDataScan(N, scanBytes(frame), count); }), 0);
     EXPECT_EQ(count, 20);
+    // The entries that do not fit go nowhere: the decoded values are left as they were.
+    EXPECT_EQ(decodedScan().ScanCalibrated, before);
     EXPECT_EQ(decodedScan().ScanChannels, 16);
     EXPECT_EQ(decodedScan().ScanCounts(18), 9);
     EXPECT_EQ(decodedScan().ScanCounts(19), 0x91);  // the status; current and the rest do not fit

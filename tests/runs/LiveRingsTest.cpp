@@ -15,8 +15,8 @@ void decode(float depth, int channels, qint32 aux = 0, qint32 runTime = 0) {
     s.RunTime = runTime;
     s.ScanChannels = qint16(channels);
     for (int c = 1; c <= std::min(channels, DecodedScan::MaxChannels); ++c) {
-        s.ScanRaw[size_t(c)] = 10.0f * float(c) + depth;
-        s.ScanCalibrated[size_t(c)] = 2.0f * s.ScanRaw[size_t(c)];
+        s.ScanRaw(c) = 10.0f * float(c) + depth;
+        s.ScanCalibrated(c) = 2.0f * s.ScanRaw(c);
     }
     s.ScanAux = aux;
 }
