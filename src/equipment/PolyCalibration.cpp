@@ -13,6 +13,8 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
+#include "platform/OneBased.h"
+#include "platform/OneBasedBuffer.h"
 #include "platform/Numbers.h"
 #include "platform/RecordCodec.h"
 #include "platform/RecordLayout.h"
@@ -323,32 +325,32 @@ void getpolycoefficients(int terms, int points, const CalibrationPoints& table,
         return;
     }
 
-    std::vector<float> xs(size_t(points) + 1), ys(size_t(points) + 1);
+    OneBasedBuffer<float> xs(points), ys(points);
     for (int k = 1; k <= points; ++k) {
-        xs[size_t(k)] = float(x(k));
-        ys[size_t(k)] = float(y(k));
+        xs(k) = float(x(k));
+        ys(k) = float(y(k));
     }
     platform::setStep(1);
 
-    std::array<double, 23> S{};  // S(m) = sum of x^(m - 1), m = 1..22
-    std::array<double, 23> T{};  // T(m) = sum of x^(m - 1) * y
+    OneBased<double, 22> S;  // S(m) = sum of x^(m - 1)
+    OneBased<double, 22> T;  // T(m) = sum of x^(m - 1) * y
     for (int k = 1; k <= points; ++k) {
         double power = 1.0;
         for (int m = 1; m <= 22; ++m) {
-            S[size_t(m)] += power;
-            T[size_t(m)] += power * double(ys[size_t(k)]);
-            power *= double(xs[size_t(k)]);
+            S(m) += power;
+            T(m) += power * double(ys(k));
+            power *= double(xs(k));
         }
     }
 
     SquareMatrix a(n + 1);
-    std::vector<double> b(size_t(n) + 2, 0.0);
+    OneBasedBuffer<double> b(n + 1);
     for (int i = 1; i <= n + 1; ++i) {
         for (int j = i; j <= n + 1; ++j) {
-            a(i, j) = S[size_t(i + j - 1)];
-            a(j, i) = S[size_t(i + j - 1)];
+            a(i, j) = S(i + j - 1);
+            a(j, i) = S(i + j - 1);
         }
-        b[size_t(i)] = T[size_t(i)];
+        b(i) = T(i);
     }
 
     QString message;
@@ -359,13 +361,13 @@ void getpolycoefficients(int terms, int points, const CalibrationPoints& table,
         return;
     }
 
-    std::vector<double> r(size_t(n) + 2, 0.0);
+    OneBasedBuffer<double> r(n + 1);
     for (int i = 1; i <= n + 1; ++i) {
-        for (int j = 1; j <= n + 1; ++j) r[size_t(i)] += a(i, j) * b[size_t(j)];
+        for (int j = 1; j <= n + 1; ++j) r(i) += a(i, j) * b(j);
         // A fit that overflowed would store no number at all in the calibration file.
-        if (!std::isfinite(r[size_t(i)])) platform::raiseFault(platform::errOverflow);
+        if (!std::isfinite(r(i))) platform::raiseFault(platform::errOverflow);
     }
-    for (int i = 1; i <= n + 1; ++i) coefficients[size_t(i - 1)] = r[size_t(i)];
+    for (int i = 1; i <= n + 1; ++i) coefficients[size_t(i - 1)] = r(i);
     status = "OK";
     ok = -1;
 }
@@ -375,8 +377,8 @@ void invdet(SquareMatrix& m, int size, QString& message, int& ok) {
     ok = 0;
     message.clear();
     const int n = size;
-    std::vector<int> perm(size_t(n) + 1);
-    for (int k = 1; k <= n; ++k) perm[size_t(k)] = k;
+    OneBasedBuffer<int> perm(n);
+    for (int k = 1; k <= n; ++k) perm(k) = k;
 
     for (int k = 1; k <= n; ++k) {
         // Pivot search along row k; ties go to the later column.
@@ -389,7 +391,7 @@ void invdet(SquareMatrix& m, int size, QString& message, int& ok) {
             }
         }
         if (q != k) {
-            swapinteger(perm[size_t(k)], perm[size_t(q)]);
+            swapinteger(perm(k), perm(q));
             for (int i = 1; i <= n; ++i) swapdouble(m(i, k), m(i, q));
         }
         m(k, k) = 1.0;
@@ -409,12 +411,12 @@ void invdet(SquareMatrix& m, int size, QString& message, int& ok) {
 
     // Undo the column exchanges by exchanging rows.
     for (int k = 1; k <= n; ++k) {
-        if (perm[size_t(k)] == k) continue;
+        if (perm(k) == k) continue;
         int j = k;
-        while (perm[size_t(j)] != k && j < n) ++j;
-        perm[size_t(j)] = perm[size_t(k)];
+        while (perm(j) != k && j < n) ++j;
+        perm(j) = perm(k);
         for (int i = 1; i <= n; ++i) swapdouble(m(j, i), m(k, i));
-        perm[size_t(k)] = k;
+        perm(k) = k;
     }
     ok = -1;
     message = "Matrix inversion OK!";
