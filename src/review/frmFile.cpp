@@ -199,7 +199,6 @@ void frmFile::buildView() {
     picELK->hide();
     offer(comcaliper, true, bool(fileManagerHooks().frmCaliperFunctions));
     offer(comELK, true, bool(fileManagerHooks().frmELK));
-    const FileManagerHooks& h = fileManagerHooks();
 }
 
 void frmFile::offer(QPushButton* command, bool on, bool installed) {
@@ -300,7 +299,6 @@ void frmFile::sortalph_Click() { listprojectfiles(); }
 void frmFile::sortdate_Click() { listprojectfiles(); }
 
 void frmFile::TBSelect_Click(int tab) {
-    const FileManagerHooks& h = fileManagerHooks();
     if (tab == 1) {
         enterSpliceTab();
         LocateDrillHoles();

@@ -2,8 +2,8 @@
 
 #include "RunFileFixture.h"
 #include "core/HoleNotes.h"
+#include "core/SetupModel.h"
 #include "platform/Numbers.h"
-#include "setup/frmSetup.h"
 
 namespace {
 qint32 longAt(const QByteArray& b, int offset) {
@@ -272,7 +272,6 @@ TEST_F(RunFileWriterTest, AModeOutsideOneAndTwoIsAFault) {
 }
 
 TEST_F(RunFileWriterTest, TheHeaderTakesTheSetupWindowsValues) {
-    frmSetup& w = frmSetup::instance();
     setupModel().HoleID.setText("DDH-12");
     setupModel().Company.setText("Quarry Co");
     setupModel().CasingType.setText("Steel");
