@@ -41,7 +41,7 @@ bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, 
 void cutPartialLastScan(const QString& path) {
     const std::optional<RunFileLayout> layout = readableRunFile(path);
     if (!layout) return;
-    const qint64 whole = layout->dataStart + layout->scans * layout->scanLength;
+    const qint64 whole = layout->scanOffset(layout->scans + 1);  // where a next scan would begin
     if (layout->length <= whole) return;
     QFile f(path);
     if (!f.resize(whole)) platform::raiseFault(platform::errPermissionDenied, f.errorString());

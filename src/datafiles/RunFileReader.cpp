@@ -124,7 +124,8 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
     const qint64 length = f.length();
     const QString name = QFileInfo(path).fileName();
     // The header is checked before any shared record or variable takes it.
-    if (!readableRunFile(path)) return false;
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout) return false;
 
     RunFileReaderState& fi = runFileReader();
     fi.FileLength = qint32(length);
@@ -142,20 +143,17 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
     describeLogs(rec);
 
     if (hole.ToolType.trimmed() == "SONIC") {
-        // The first and the last whole scan.
-        const qint64 dataStart = rec.FileHeaderRec.DataStart;
-        const qint64 scanLength = rec.FileHeaderRec.ScanLength;
-        const qint64 whole =
-            scanLength > 0 && length > dataStart ? (length - dataStart) / scanLength : 0;
+        // The first and the last whole scan; every scan layout ends in the trailer.
         fi.FileFirstDepth = 0;
         fi.FileLastDepth = 0;
         fi.FileTimeSpan = 0;
-        if (whole > 0) {
-            const qint64 last = dataStart + (whole - 1) * scanLength;
-            fi.FileFirstDepth = float(double(longAt(f.read(dataStart, 4).constData())) * 0.001);
-            fi.FileLastDepth = float(double(longAt(f.read(last, 4).constData())) * 0.001);
-            const QByteArray tail = f.read(last + scanLength - runfile::TrailerSize + 6, 4);
-            fi.FileTimeSpan = float(double(longAt(tail.constData())) * 0.0001);
+        if (layout->scans > 0) {
+            const qint64 last = layout->scanOffset(layout->scans);
+            fi.FileFirstDepth = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
+            fi.FileLastDepth = float(double(storedScanDepth(f, last)) * 0.001);
+            ScanTrailer trailer;
+            trailer.fromBytes(f.read(last + layout->scanLength - ScanTrailer::Size, ScanTrailer::Size));
+            fi.FileTimeSpan = float(double(trailer.ElapsedTime) * 0.0001);
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -83,11 +84,13 @@ void showBusy(bool busy) {
 // Replays the scans of the latest run file into the live rings, as the run itself put them there.
 // The file stores depths in thousandths of its own unit; the rings hold metres.
 void replayLatestRun(qint32 scans, int sensors, bool feet) {
+    // The caller has checked the file: its layout places the scans.
+    const std::optional<RunFileLayout> layout = runFileLayout(runState().RunFileName);
+    if (!layout) return;
     platform::BinaryFile f(runState().RunFileName, platform::BinaryFile::ReadOnly);
     RunFileRecords& rec = runFileRecords();
     rec.FileHeaderRec.fromBytes(f.read(0, runfile::FileHeaderSize));
-    const qint64 dataStart = rec.FileHeaderRec.DataStart;
-    const qint64 scanLength = rec.FileHeaderRec.ScanLength;
+    const qint64 scanLength = layout->scanLength;
     const float divisor = rec.FileHeaderRec.version() > 1.99f ? 100.0f : 1.0f;
     // Channel values a scan of the file holds: no more are taken from it.
     const int values = std::clamp<int>(sensors + 1, 0, std::max<int>(int(scanLength - 28) / 4, 0));
@@ -99,8 +102,7 @@ void replayLatestRun(qint32 scans, int sensors, bool feet) {
     ringReset();
     for (qint32 i = 1; i <= scans; ++i) {
         if (i % 20 == 0) showProgress(std::min<int>(int(qint64(i) * 100 / scans), 99));
-        // Each scan at its own place: the start plus whole scans.
-        qint64 position = dataStart + qint64(i - 1) * scanLength;
+        qint64 position = layout->scanOffset(i);
         qint32 depth = 0;
         qint32 timeStep = 0;
         ReadScanRecord(f, position, depth, timeStep, values, v, rec.ScanTrailerRec);

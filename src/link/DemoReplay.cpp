@@ -79,7 +79,7 @@ void Vek_GetDemoValues() {
         hole.fromBytes(file.read(runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
         divisor = header.VersionMajor > 1 ? 100.0 : 1.0;
         platform::setStep(2);
-        qint64 position = (index - 1) * layout->scanLength + layout->dataStart;
+        qint64 position = layout->scanOffset(index);
         ReadScanRecord(file, position, depth, timeStep, channels, values, trailer);
         if (position > file.length()) return endReplay(run.DemoFile, "it was cut short");
         file.close();
