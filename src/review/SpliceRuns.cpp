@@ -490,6 +490,15 @@ std::optional<std::array<RunFileLayout, 2>> spliceLayouts(int source) {
                    vbOKOnly + vbExclamation, "Splice");
             return std::nullopt;
         }
+    // The segments were worked out on the scans the plot loaded: a run that holds other scans
+    // now (copied over, or cut short) would be read at scans it no longer has.
+    for (int run : {1, 2})
+        if (layouts[size_t(run - 1)].scans != spliceState().SpliceScans(run)) {
+            MsgBox("The run file " + QFileInfo(runFile(run)).fileName() +
+                       " has changed since the runs were plotted. Plot them again before splicing.",
+                   vbOKOnly + vbExclamation, "Splice");
+            return std::nullopt;
+        }
     return layouts;
 }
 

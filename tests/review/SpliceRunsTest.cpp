@@ -297,7 +297,7 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
 // A run file replaced after the plot by a damaged copy whose tool record and header disagree on
 // the scan's size would have its scans read and blended at the wrong places: YES refuses it with
 // the run-file message, and the earlier spliced file and both runs stay byte for byte.
-TEST_F(SpliceRunsTest, YesRefusesARunWhoseChannelsAndScanLengthDisagree) {
+TEST_F(SpliceRunsTest, YesRefusesARunDamagedOrReplacedSinceThePlot) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
     locate();
@@ -310,26 +310,39 @@ TEST_F(SpliceRunsTest, YesRefusesARunWhoseChannelsAndScanLengthDisagree) {
     const QString out = spliceState().SpliceFileName;
     const QByteArray written = fileBytes(out);
 
+    // A damaged header, or a sound run copied over a plotted one since the plot.
     struct Case {
         int run;  // 1 the header source
         qint16 channels;
         qint32 scanLength;
+        QStringList copiedLogs;
+        std::vector<float> copiedDepths;
         QString message;
     } const cases[] = {
-        {1, 3, 0, "BH1_K120_01.trv cannot be read: its ScanLength is 36 (a scan of 3 channels"},
-        {2, 9, 0, "BH1_K120_02.trv cannot be read: its ScanLength is 36 (a scan of 9 channels"},
-        {1, 0, 32, "BH1_K120_01.trv cannot be read: its ScanLength is 32 (a scan of 2 channels"},
+        {1, 3, 0, {}, {}, "BH1_K120_01.trv cannot be read: its ScanLength is 36 (a scan of 3 channels"},
+        {2, 9, 0, {}, {}, "BH1_K120_02.trv cannot be read: its ScanLength is 36 (a scan of 9 channels"},
+        {1, 0, 32, {}, {}, "BH1_K120_01.trv cannot be read: its ScanLength is 32 (a scan of 2 channels"},
+        {2, 0, 0, {"Gamma", "SP"}, metres(3, 9), "The selected runs do not hold the same number of logs"},
+        {1, 0, 0, {"Gamma"}, metres(0, 1),
+         "The run file BH1_K120_01.trv has changed since the runs were plotted. Plot them again"},
+        {2, 0, 0, {"Gamma"}, metres(3, 12),
+         "The run file BH1_K120_02.trv has changed since the runs were plotted. Plot them again"},
     };
     for (const Case& c : cases) {
         const QString path = spliceState().HoleRunFile[size_t(spliceState().entryOf(c.run) - 1)];
         const QByteArray sound = fileBytes(path);
         QByteArray damaged = sound;
-        RunToolRecord tool = toolOf(path);
-        if (c.channels) tool.Channels = c.channels;
-        damaged.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
-        RunFileHeader header = headerOf(path);
-        if (c.scanLength) header.ScanLength = c.scanLength;
-        damaged.replace(0, runfile::FileHeaderSize, header.toBytes());
+        if (!c.copiedLogs.isEmpty()) {
+            const QString copied = QString("OTHER_K120_%1.trv").arg(&c - cases + 1, 2, 10, QChar('0'));
+            damaged = fileBytes(recordNamedRun(copied, c.copiedLogs, c.copiedDepths));
+        } else {
+            RunToolRecord tool = toolOf(path);
+            if (c.channels) tool.Channels = c.channels;
+            damaged.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
+            RunFileHeader header = headerOf(path);
+            if (c.scanLength) header.ScanLength = c.scanLength;
+            damaged.replace(0, runfile::FileHeaderSize, header.toBytes());
+        }
         writeBytes(path, damaged);
         const size_t boxes = msgbox.shown().size();
         msgbox.expect(vbOK, c.message);
