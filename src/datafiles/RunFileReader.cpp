@@ -87,8 +87,8 @@ void describeLogs(const RunFileRecords& rec) {
         fi.FileLogChannel(k) = 0;
         fi.FileLogCalibrated(k) = true;
         fi.FileCalOrder(k) = 1;
-        fi.FileCalCoef(k)[1] = 0.0;
-        fi.FileCalCoef(k)[2] = 1.0;
+        fi.FileCalCoef(k)(1) = 0.0;
+        fi.FileCalCoef(k)(2) = 1.0;
     }
     for (int k = 2; k <= c + 4; ++k) {
         if (fi.FileUncalRight(k) == fi.FileUncalLeft(k)) fi.FileUncalRight(k) += 1;
@@ -112,7 +112,7 @@ void describeLogs(const RunFileRecords& rec) {
             fi.FileLogCalibrated(k) = true;
             fi.FileCalOrder(k) = qint16(order);
             const int terms = std::min(order + 1, runfile::MaxChannels);
-            for (int j = 1; j <= terms; ++j) fi.FileCalCoef(k)[j] = cal.Coefficients[ch][j - 1];
+            for (int j = 1; j <= terms; ++j) fi.FileCalCoef(k)(j) = cal.Coefficients[ch][j - 1];
         }
     }
 }
@@ -170,10 +170,10 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
 namespace {
 
 // Whether the polynomial gives back every value as read unchanged (those are never -0).
-bool isIdentity(const std::array<double, 21>& coef, int terms) {
-    if (terms < 2 || coef[2] != 1.0) return false;
+bool isIdentity(const OneBased<double, 20>& coef, int terms) {
+    if (terms < 2 || coef(2) != 1.0) return false;
     for (int j = 1; j <= terms; ++j)
-        if (j != 2 && coef[size_t(j)] != 0.0) return false;
+        if (j != 2 && coef(j) != 0.0) return false;
     return true;
 }
 
@@ -218,7 +218,7 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
         d.nullValue = nullValue;
         d.n0 = n0;
         d.fileNull = fileNull;
-        d.coef = fi.FileCalCoef(k).data();
+        d.coef = &fi.FileCalCoef(k);
         if (k >= 3 && fi.FileLogCalibrated(k)) {
             d.terms = std::clamp<int>(fi.FileCalOrder(k) + 1, 1, 20);
             if (sameNull && isIdentity(fi.FileCalCoef(k), d.terms)) d.terms = 0;

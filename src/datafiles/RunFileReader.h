@@ -34,8 +34,8 @@ struct RunFileReaderState {
     PerLog<float> FileUncalLeft{}, FileUncalRight{}, FileCalLeft{}, FileCalRight{};
     PerLog<bool> FileLogCalibrated{};
     PerLog<qint16> FileCalOrder{};
-    // FileCalCoef(k)[j]: coefficient of x^(j - 1), j = 1 to order + 1.
-    PerLog<std::array<double, 21>> FileCalCoef{};
+    // FileCalCoef(k)(j): coefficient of x^(j - 1), j = 1 to order + 1.
+    PerLog<OneBased<double, 20>> FileCalCoef{};
     PerLog<float> FileRawMin{}, FileRawMax{}, FileCalMin{}, FileCalMax{};
     float FileFirstDepth = 0.0f;
     float FileLastDepth = 0.0f;

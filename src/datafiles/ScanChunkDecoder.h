@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/OneBased.h"
+
 namespace scanchunk {
 
 constexpr int ChunkScans = 1024;
@@ -49,8 +51,10 @@ struct LogDecoding {
     qint32 nullValue = 0;          // a stored value equal to it, or a scan's time step not above 0,
     float n0 = 0;                  // is null, and reads n0;
     float fileNull = 0;            // and its current value is fileNull.
-    const double* coef = nullptr;  // [j]: coefficient of x^(j - 1) of the calibration,
-    int terms = 0;                 // j = 1 to terms; 0 when the current values are those as read
+    // (j): coefficient of x^(j - 1) of the calibration, j = 1 to terms (at most 20); terms 0 when
+    // the current values are those as read.
+    const OneBased<double, 20>* coef = nullptr;
+    int terms = 0;
 };
 
 // What the decoding of one log gathers over the scans, lane by lane of the scans decoded side by

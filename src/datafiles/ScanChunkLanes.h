@@ -172,8 +172,11 @@ SCAN_INLINE void decodeValues(const LogDecoding& log, const qint32* __restrict r
     Ints anyNull = fetch<Ints>(totals.storedNull);
     Ints anyNegativeZero = fetch<Ints>(totals.negativeZero);
     const int terms = Terms >= 0 ? Terms : log.terms;
+    // The coefficients spread over the lanes, numbered as the calibration's (1 to terms). Taken
+    // through the checked table once a chunk; the polynomial below reads them for every lane, so
+    // they stay a plain array here, within the 20 terms just read.
     Doubles coef[21];
-    for (int j = 1; j <= terms; ++j) coef[j] = splat<Doubles>(log.coef[j]);
+    for (int j = 1; j <= terms; ++j) coef[j] = splat<Doubles>((*log.coef)(j));
 
     const auto body = [&](int i, int lanes) __attribute__((always_inline)) {
         Ints v = load(row + i, lanes);

@@ -380,9 +380,8 @@ struct OneScanAtATime {
                 float now = x;
                 if (k >= 3 && fi.FileLogCalibrated(k)) {
                     const auto& c = fi.FileCalCoef(k);
-                    double sum = c[size_t(fi.FileCalOrder(k) + 1)];
-                    for (int j = fi.FileCalOrder(k); j >= 1; --j)
-                        sum = sum * double(x) + c[size_t(j)];
+                    double sum = c(fi.FileCalOrder(k) + 1);
+                    for (int j = fi.FileCalOrder(k); j >= 1; --j) sum = sum * double(x) + c(j);
                     now = isNull ? fi.FileNullValue : float(sum);
                 }
                 if (!isNull) {
