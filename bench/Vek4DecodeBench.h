@@ -85,6 +85,9 @@ inline void setUpTool(const char* method) {
     appState().LoggingMethod = method;
     decodedScan().ScansReceived = 3;
     decodedScan().LastRecordedDepth = -9999;
+    // A run starts at time 0: left to add up over millions of decodes, the run's time reaches the
+    // longest a run file can record, and every later decode would time the event log instead.
+    decodedScan().RunTime = 0;
 }
 
 // The length byte of such a scan.

@@ -37,6 +37,7 @@ void decodeRun(benchmark::State& state, const char* method, bool lamp = false) {
         if (++next == frames.size()) {
             next = 0;
             decodedScan().LastRecordedDepth = -9999;
+            decodedScan().RunTime = 0;
         }
     }
     state.SetItemsProcessed(state.iterations());
