@@ -7,7 +7,8 @@
 // `linkState().CurrentDepth` (metres) and `linkState().VekLastStatus` (status byte of the last
 // scan; -1 after a decode or framing failure).
 //
-// Arrays are indexed from 1 as the box numbers its channels; element 0 is unused.
+// Arrays are indexed from 1 as the box numbers its channels and a frame's bytes; an index outside
+// an array is a subscript fault.
 
 #include <QtGlobal>
 
