@@ -385,10 +385,10 @@ void Vek_GetRawDataScan(int N, const OneBasedBuffer<qint32>& buffer, int& count)
     count = std::clamp(last, 0, MaxChannels);
 }
 
-void SplitStatusBits(qint32 value, QString& text, std::array<qint16, 9>& bits) {
+void SplitStatusBits(qint32 value, QString& text, OneBased<qint16, 8>& bits) {
     text.clear();
     for (int k = 1; k <= 8; ++k) {
-        bits[size_t(k)] = qint16((value >> (k - 1)) & 1);
-        text += bits[size_t(k)] ? QStringLiteral("1 ") : QStringLiteral("0 ");
+        bits(k) = qint16((value >> (k - 1)) & 1);
+        text += bits(k) ? QStringLiteral("1 ") : QStringLiteral("0 ");
     }
 }

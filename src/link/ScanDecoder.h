@@ -16,8 +16,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
-
+#include "platform/OneBased.h"
 #include "platform/OneBasedBuffer.h"
 
 // Decodes one data scan of N bytes. The caller counts the scan in `ScansReceived` first; the first
@@ -38,7 +37,7 @@ void GetUcmdValues(int N, const OneBasedBuffer<qint32>& buffer);
 void Vek_GetRawDataScan(int N, const OneBasedBuffer<qint32>& buffer, int& count);
 
 // The eight bits of a status byte, lowest first: bits(k) is bit k - 1, text "1 " or "0 " each.
-void SplitStatusBits(qint32 value, QString& text, std::array<qint16, 9>& bits);
+void SplitStatusBits(qint32 value, QString& text, OneBased<qint16, 8>& bits);
 
 namespace scandecode {
 

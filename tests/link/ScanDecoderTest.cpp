@@ -596,13 +596,13 @@ TEST_F(ScanDecoderTest, RawCountsOfAToolWithManyChannelsStopAtTheLastEntry) {
 
 TEST_F(ScanDecoderTest, StatusBitsLowestFirst) {
     QString text = "old";
-    std::array<qint16, 9> bits{};
+    OneBased<qint16, 8> bits;
     SplitStatusBits(0x91, text, bits);
     EXPECT_EQ(text, "1 0 0 0 1 0 0 1 ");
-    EXPECT_EQ(bits[1], 1);
-    EXPECT_EQ(bits[2], 0);
-    EXPECT_EQ(bits[5], 1);
-    EXPECT_EQ(bits[8], 1);
+    EXPECT_EQ(bits(1), 1);
+    EXPECT_EQ(bits(2), 0);
+    EXPECT_EQ(bits(5), 1);
+    EXPECT_EQ(bits(8), 1);
 }
 
 }  // namespace
