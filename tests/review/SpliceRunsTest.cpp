@@ -55,6 +55,15 @@ class SpliceRunsTest : public ReviewTest {
         s.SpliceMarkerDepth = d * 10;
         setSplicePoint(100);
     }
+    // Two Gamma runs of the hole over 0-5 m and 3-9 m, both plotted, with a splice point at 4 m.
+    void plotTwoRunsWithAPointAt4m() {
+        recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+        recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+        locate();
+        choose({1, 2});
+        plot();
+        setPointAt(4);
+    }
     static SpliceInputs inputs(int avg) {
         return {true, avg, "01-Apr-2026", "Wednesday", QDateTime(QDate(2026, 4, 1), QTime(14, 5, 9))};
     }
@@ -177,12 +186,7 @@ TEST_F(SpliceRunsTest, PlotRangeGridAndZoom) {
 }
 
 TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
-    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
-    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
-    locate();
-    choose({1, 2});
-    plot();
-    setPointAt(4);
+    plotTwoRunsWithAPointAt4m();
     const SpliceState& s = spliceState();
     EXPECT_EQ(s.SpliceUpperRun, 2);
     EXPECT_EQ(s.SegRun.v, (std::array<qint16, 3>{1, 2, 0}));
@@ -298,12 +302,7 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
 // the scan's size would have its scans read and blended at the wrong places: YES refuses it with
 // the run-file message, and the earlier spliced file and both runs stay byte for byte.
 TEST_F(SpliceRunsTest, YesRefusesARunDamagedOrReplacedSinceThePlot) {
-    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
-    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
-    locate();
-    choose({1, 2});
-    plot();
-    setPointAt(4);
+    plotTwoRunsWithAPointAt4m();
     std::vector<ProcedureLine> lines;
     ASSERT_TRUE(spliceProcedure(true, 3, lines));
     ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
