@@ -57,9 +57,9 @@ struct Call {
     double nowY = 0;  // the row of the run's present time
     int width = 0;   // ScaleWidth
     int height = 0;  // ScaleHeight
-    WindowKeys keys;
+    WindowKeys keys{};
     double factor = 1.0;  // DepthUnitFactor
-    std::vector<Position> positions;
+    std::vector<Position> positions{};
     int depthLeft = 0, depthWidth = 0;
     int tick = 0;  // the depth labels' tick length, 0 when no major line fell in the window
     qint16 startSlot = 0, endSlot = 0, slotCount = 0;

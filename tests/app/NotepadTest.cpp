@@ -208,7 +208,7 @@ TEST_F(NotepadScreenTest, TheOpenPadIsLeftWithEscapeTheNotesCommandOrAModeChange
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(scaleFrameCaption(*screen), " Log characteristics ");
         EXPECT_EQ(QFileInfo::exists(folder + "/BH1_notes.trv"), c.saved);
-        if (c.saved) EXPECT_TRUE(notesFile().endsWith("Wet\r\n"));
+        if (c.saved) { EXPECT_TRUE(notesFile().endsWith("Wet\r\n")); }
         if (c.how != Leave::Escape) continue;
         // On the screen (1024 x 768) the pad and its frame are gone from where they stood.
         const QImage closed = screen->grab().toImage();

@@ -176,7 +176,7 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
         Vek_GetDemoValues();
         EXPECT_EQ(runState().LoggingActive, c.scans > 0);
         EXPECT_EQ(linkState().CurrentDepth, depthShown);
-        if (c.scans > 0) EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.lastDepth);
+        if (c.scans > 0) { EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.lastDepth); }
         qint32 a = -1, bb = -1;
         EXPECT_TRUE(Tarvikfileopen(path, 1, a, bb));
         EXPECT_EQ(a, c.scans);

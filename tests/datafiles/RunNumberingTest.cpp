@@ -186,7 +186,7 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
         CheckLatestRunSpecs(ok);
         EXPECT_EQ(ok, c.ok) << c.name;
         EXPECT_EQ(liveRings().RingCount, qint32(c.depths.size())) << c.name;
-        if (c.message) EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
+        if (c.message) { EXPECT_EQ(msgbox.shown().back().title, "Check previous run"); }
         QFile::remove(runState().RunFileName);
     }
 }

@@ -23,7 +23,7 @@
 
 using namespace platform;
 
-namespace {
+namespace live_display_fixture {
 
 class FakeLiveScreen : public LiveDepthScreen {
   public:
@@ -47,7 +47,8 @@ class FakeLiveScreen : public LiveDepthScreen {
 constexpr COLORREF Blue = RGB(0, 0, 255);  // palette 9: log colour 10, used by no other pen
 constexpr COLORREF Orange = RGB(250, 150, 90);
 
-}  // namespace
+}  // namespace live_display_fixture
+using namespace live_display_fixture;
 
 // The picture 1024 x 629, white, 1:200, 20 % ahead, metres; a 3-sensor tool with offsets 0, the
 // depth track at position 2, logging down; each scan recorded by the run-file writer and added

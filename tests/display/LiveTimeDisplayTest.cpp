@@ -174,8 +174,9 @@ TEST_F(LiveTimeDisplayTest, MonitorColumnStaysEmpty) {
     drawAt(0);
     EXPECT_EQ(liveDisplayTable().AcqTrackLeft(1), 60);
     for (const DrawCall& c : recorder->calls("LineTo"))
-        if (c.pen.colour == face() && c.surface != "pictlog" && c.args[1] > 30)
+        if (c.pen.colour == face() && c.surface != "pictlog" && c.args[1] > 30) {
             EXPECT_GE(c.args[0], 60) << c.toString().toStdString();
+        }
     for (const QString& text : texts()) EXPECT_FALSE(text.startsWith("Hole")) << text.toStdString();
     // The time line runs across the whole picture.
     EXPECT_TRUE(drawsLine(QBColor(2), 2, "MoveToEx(0, 29)"));

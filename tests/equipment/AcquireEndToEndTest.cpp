@@ -63,7 +63,6 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     ASSERT_EQ(appState().ProgramMode, "REVIEW");
 
     ASSERT_NO_FATAL_FAILURE(ownGammaToolAndWinch());
-    frmSetup& setup = frmSetup::instance();
 
     AppState& app = appState();
     app.ProjectRoot = platform::projectsRoot(root());

@@ -230,7 +230,7 @@ TEST_F(ScanDecoderTest, ARunStopsBeforeItsTimeWouldWrap) {
         EXPECT_EQ(runState().LoggingActive, !c.stopped) << c.before << " + " << c.step;
         EXPECT_EQ(logged().mid(earlier),
                   c.stopped ? QStringList{"!" + runTimeFullText()} : QStringList{});
-        if (c.stopped) EXPECT_FALSE(decodedScan().ScanToRecord);
+        if (c.stopped) { EXPECT_FALSE(decodedScan().ScanToRecord); }
     }
 }
 

@@ -74,7 +74,7 @@ TEST_P(ScanFrameTest, Outcome) {
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
     EXPECT_EQ(r.count, c.count) << c.what;
     EXPECT_EQ(r.waiting, c.waiting) << c.what;
-    if (c.outcome != FrameOutcome::NoData) EXPECT_EQ(r.length, c.length) << c.what;
+    if (c.outcome != FrameOutcome::NoData) { EXPECT_EQ(r.length, c.length) << c.what; }
     // The bytes read are stored in order and nothing beyond them is touched.
     for (int k = 1; k <= buffer.size(); ++k)
         EXPECT_EQ(buffer(k), k <= r.count ? k : -7) << c.what << " byte " << k;

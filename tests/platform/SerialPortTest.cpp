@@ -164,7 +164,7 @@ TEST_F(SerialPortTest, ALineInUseCannotBeOpenedTwice) {
     const int look = ::open(peer.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (look >= 0) {
         int exclusive = 0;
-        if (::ioctl(look, TIOCGEXCL, &exclusive) == 0) EXPECT_EQ(exclusive, 1);
+        if (::ioctl(look, TIOCGEXCL, &exclusive) == 0) { EXPECT_EQ(exclusive, 1); }
         ::close(look);
     }
     ComClose(5);

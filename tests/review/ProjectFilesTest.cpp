@@ -101,7 +101,7 @@ TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
 TEST_F(ProjectFilesTest, AFileThatCannotBeOpenedListsAsUnknown) {
     makeProject();
     // Links to files that are gone cannot be opened, whatever their names.
-    for (const QString& name : {"BH9_K305_01.trv", "gone.dat", "gone.las"})
+    for (const QString name : {"BH9_K305_01.trv", "gone.dat", "gone.las"})
         ASSERT_TRUE(QFile::link(projectFile("nowhere/" + name), projectFile(name)));
     EXPECT_EQ(projectFileKind(projectFile("BH9_K305_01.trv")), "??    ");
     EXPECT_EQ(projectFileKind(projectFile("gone.dat")), "??    ");

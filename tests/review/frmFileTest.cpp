@@ -143,7 +143,7 @@ TEST_F(frmFileTest, PlotFillsTheReviewAndRedrawsItAgainstDepthOrTime) {
 }
 
 TEST_F(frmFileTest, CloseRedrawsOnlyInReview) {
-    for (const QString& mode : {"REVIEW", "ACQUIRE"}) {
+    for (const QString mode : {"REVIEW", "ACQUIRE"}) {
         appState().ProgramMode = mode;
         redraws.clear();
         frmFile& f = open();

@@ -147,7 +147,7 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
             EXPECT_EQ(layout->scans, acquireRunState().RunScans - refused);
             EXPECT_GE(layout->scans, 4);
         }
-        if (c.kind == 0) EXPECT_EQ(contextAtTheEnd, "VekFunctions-Vek_AcquireData_Pulse");
+        if (c.kind == 0) { EXPECT_EQ(contextAtTheEnd, "VekFunctions-Vek_AcquireData_Pulse"); }
         *alive = false;
     }
 }

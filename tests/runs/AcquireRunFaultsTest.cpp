@@ -91,7 +91,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         EXPECT_EQ(screen.startEnabled, normal);
         EXPECT_EQ(screen.stopEnabled, !normal);
         // The current is the tool's from power-on: that run ends on its first decoded scan.
-        if (QString(c.name) != "over-current") EXPECT_GE(scans, 4);
+        if (QString(c.name) != "over-current") { EXPECT_GE(scans, 4); }
         if (QString(c.name) == "stream-stops") {
             // The box fell silent with the winch moving: Stop came 2 s after the last scan.
             EXPECT_GE(scans, 7);
@@ -133,7 +133,7 @@ TEST_F(AcquireRunTest, OnlyAVek4ToolDrawingMoreThanItsFactoryMaximumIsShutDown) 
         EXPECT_EQ(decodedScan().OverflowType, c.kind);
         EXPECT_EQ(screen.windows, QStringList{c.kind == 0 ? "frmContinue" : "frmEventLog"});
         EXPECT_EQ(loggedTexts().contains("Tool shut down."), c.kind == 4);
-        if (c.kind == 0) EXPECT_GT(acquireRunState().RunScans, 0);
+        if (c.kind == 0) { EXPECT_GT(acquireRunState().RunScans, 0); }
     }
 }
 

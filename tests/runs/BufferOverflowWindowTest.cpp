@@ -73,7 +73,7 @@ TEST_F(BufferOverflowWindowTest, ReportLinesForFullAndShortBuffers) {
         EXPECT_EQ(lines[8], "  were 120 characters.  Speed was 12.3");
         EXPECT_EQ(lines[10], "  Initial buffer bytes give values :  Depth 120.00  time 500 msecs");
         EXPECT_EQ(lines[11], QString(c.line13));
-        if (c.verdict) EXPECT_EQ(lines[13], QString(c.verdict));
+        if (c.verdict) { EXPECT_EQ(lines[13], QString(c.verdict)); }
         EXPECT_EQ(lines.last(), "  to s@x if you require further analysis.");
         EXPECT_EQ(lines[lines.size() - 2], "  Please email the file /x/Tarvik_Errors.txt");
 

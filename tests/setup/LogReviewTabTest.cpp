@@ -310,7 +310,9 @@ TEST_F(LogReviewTabTest, OkCommitsTheWorkingListWithTheBoxesAndTheBackground) {
     c.logdisp_RHSvalue[3].setText("none");
     c.logdisp_plottype[3]->setListIndex(2);
     c.logdisp_backcolour[1].setValue(true);
-    const ReviewTrack beyond = reviewDisplayTable().Track(5) = ReviewTrack{"kept"};
+    ReviewTrack kept;
+    kept.DispName = "kept";
+    const ReviewTrack beyond = reviewDisplayTable().Track(5) = kept;
     log_savesettings();
     const ReviewDisplayTable& t = reviewDisplayTable();
     EXPECT_EQ(t.DisplayLogCount, 4);
