@@ -16,9 +16,7 @@ qint64 ChannelScanFile::offsetOf(qint64 n) const {
 }
 
 ChannelScanRecord ChannelScanFile::read(qint64 n) const {
-    ChannelScanRecord scan = blank();
-    record::decode(file_.read(offsetOf(n), layout_.scanLength), scan);
-    return scan;
+    return read(n, 1).front();
 }
 
 std::vector<ChannelScanRecord> ChannelScanFile::read(qint64 first, qint64 count) const {

@@ -152,7 +152,8 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
             fi.FileFirstDepth = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
             fi.FileLastDepth = float(double(storedScanDepth(f, last)) * 0.001);
             ScanTrailer trailer;
-            trailer.fromBytes(f.read(last + layout->scanLength - ScanTrailer::Size, ScanTrailer::Size));
+            const qint64 trailerAt = last + layout->scanLength - ScanTrailer::Size;
+            trailer.fromBytes(f.read(trailerAt, ScanTrailer::Size));
             fi.FileTimeSpan = float(double(trailer.ElapsedTime) * 0.0001);
         }
     }
