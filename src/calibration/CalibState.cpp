@@ -1,0 +1,7 @@
+#include "calibration/CalibState.h"
+
+#include "platform/SharedState.h"
+
+CalibState& calibState() {
+    return platform::ownedState<CalibState>();
+}

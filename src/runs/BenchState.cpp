@@ -1,0 +1,7 @@
+#include "runs/BenchState.h"
+
+#include "platform/SharedState.h"
+
+BenchState& benchState() {
+    return platform::ownedState<BenchState>();
+}
