@@ -27,6 +27,9 @@ struct LinkState {
     qint16 VekSearchPasses = 2;
     bool CheckStatusAfterCommand = true;
     bool DiagnosticsOpen = false;
+    // The line to the box has hung up: a command that fails meanwhile is logged, not shown; the
+    // routine that found the line gone tells the operator once.
+    bool LineLost = false;
 
     // One talk with the box at a time: set while a link routine waits for the box, so that a
     // handler running inside that wait (a timer's depth poll, say) is refused rather than mixed in.

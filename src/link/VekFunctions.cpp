@@ -178,7 +178,7 @@ int commandNow(const QString& command) {
     } else {
         logstatus("Above problems occurred after sending " + sent + " to " + s.VekModel, true,
                   "RED");
-        if (!s.DiagnosticsOpen)
+        if (!s.DiagnosticsOpen && !s.LineLost)
             MsgBox("Problems sending this command to Vek > " + command + "\r\n" + s.VekStatusError,
                    vbCritical + vbOKOnly, "Communications error");
     }

@@ -119,7 +119,12 @@ class TermiosBackend : public SerialBackend {
         if (fd_ < 0) return -1;
         int n = 0;
         if (::ioctl(fd_, FIONREAD, &n) != 0) return -1;
-        return n;
+        if (n > 0) return n;
+        // Nothing waiting: a line whose other end has gone (the box unplugged, its cable pulled,
+        // the simulated box ended) hangs up, and that is an error, not a quiet line.
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 0) < 0) return -1;
+        return (p.revents & (POLLHUP | POLLERR)) ? -1 : 0;
     }
 
     int readByte() override {

@@ -27,6 +27,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
@@ -450,6 +451,36 @@ void refresh() {
         splitMinutes(run.RemainingMinutes, run.RemainingHours, run.RemainingMinutesPart);
 }
 
+// A time run's box that has fallen silent: a warning in the status bar and the data lamp idle,
+// until scans come again.
+void watchTimeRunSilence() {
+    AcquireRunState& a = acquireRunState();
+    if (depthRun()) return;
+    const int limit = timeRunSilenceWarningMs(appState().SamplingInterval);
+    const bool silent = GetTickCount() - a.LastScanTick >= quint32(limit);
+    if (silent == a.SilenceShown) return;
+    a.SilenceShown = silent;
+    LinkScreen& bar = linkScreen();
+    if (silent) {
+        a.StatusTextBeforeSilence = bar.StatusText;
+        bar.StatusText = " No data from the Vek for " + CStr(limit / 1000) +
+                         " s - check the cable and the box";
+        ShowDataActivity(mainScreenLamps(), false);
+        logRed("No data from the Vek for " + CStr(limit / 1000) + " s");
+    } else {
+        bar.StatusText = a.StatusTextBeforeSilence;
+    }
+    bar.changed();
+}
+
+void endTimeRunSilence() {
+    AcquireRunState& a = acquireRunState();
+    if (!a.SilenceShown) return;
+    a.SilenceShown = false;
+    linkScreen().StatusText = a.StatusTextBeforeSilence;
+    linkScreen().changed();
+}
+
 // The deviation tool's trace and views after an accepted scan.
 void showDeviationScan() {
     AcquireRunState& a = acquireRunState();
@@ -558,6 +589,13 @@ void acquireScanLoop() {
     DecodedScan& scan = decodedScan();
     while (loopGoesOn()) {
         const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer);
+        // A line that hung up (the box unplugged or switched off) brings nothing more: the run
+        // ends with what it has.
+        if (r.waiting < 0 &&
+            (r.outcome == FrameOutcome::NoData || r.outcome == FrameOutcome::TimeOut)) {
+            endAsFault(LinkLostKind);
+            break;
+        }
         if (r.outcome != FrameOutcome::NoData) {
             scan.RxBytesWaiting = qint16(r.waiting);
             scan.RxScanLength = qint16(r.length);
@@ -587,6 +625,7 @@ void acquireScanLoop() {
                 break;
         }
         refresh();
+        watchTimeRunSilence();
         DoEvents();
     }
 }
@@ -601,11 +640,14 @@ void endOfRun() {
     const int port = linkState().VekPort;
     const qint16 kind = scan.OverflowType;
 
+    endTimeRunSilence();
     reportLoopEnd();
     step(8);
     if (ComStatus(port) > 0) Com_Flush(port, 1);
     screen().setLoggingTimeEnabled(false);
+    linkState().LineLost = kind == LinkLostKind;
     Vek_PowerOFF_Reset();
+    linkState().LineLost = false;
     step(8);
 
     const bool fileWritten = logRunSummary();
@@ -623,6 +665,8 @@ void endOfRun() {
         ShowVekStatus(mainScreenLamps());
         if (kind == 1)
             screen().frmBufferOverflow();
+        else if (kind == LinkLostKind)
+            tellLinkLost();
         else
             screen().frmEventLog();
     } else {
@@ -725,6 +769,25 @@ void reportLoopEnd() {
         }
     }
     if (kind == 4) reportCurrentShutdown();
+    if (kind == LinkLostKind) reportLinkLost();
+}
+
+void reportLinkLost() {
+    logRed("The line to the Vek on COM" + CStr(int(linkState().VekPort)) +
+           " hung up: the link to the box is lost");
+    setSpeedShown(0);
+}
+
+void tellLinkLost() {
+    ShowDataActivity(mainScreenLamps(), false);
+    const RunState& run = runState();
+    QString text = "The link to the Vek on COM" + CStr(int(linkState().VekPort)) +
+                   " was lost during the run.";
+    if (run.RecordData && !run.RunFileName.isEmpty())
+        text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() +
+                " keeps every scan received.";
+    text += "\r\nCheck the cable and the box, then search for the Vek again.";
+    MsgBox(text, vbOKOnly + vbCritical, "Communications error");
 }
 
 void reportCurrentShutdown() {
@@ -861,6 +924,10 @@ void bullseyeWindow(float lastDepth, float size, bool up, float& start, float& e
             end = size;
         }
     }
+}
+
+int timeRunSilenceWarningMs(float interval) {
+    return std::max(2000, int(CLng(double(interval) * 3000.0)));
 }
 
 int silenceLimitMs(const QString& method, float interval) {

@@ -110,6 +110,9 @@ struct AcquireRunState {
     float RunLastDepth = 0.0f;
     // The disk refused a write of the run file: the run ends as a fault.
     bool WriteFailed = false;
+    // A time run's box has been silent too long: the status bar warns, over this text.
+    bool SilenceShown = false;
+    QString StatusTextBeforeSilence;
 
     // The live bullseye trace of a deviation run, points 1..BullseyeCount.
     qint32 BullseyeCount = 0;
@@ -132,6 +135,8 @@ struct RunGoingFlag {
 // The error kind of a run that ended because the disk refused a run-file write (beside the frame
 // kinds 1 and 2, the channel count 3 and the tool current 4).
 constexpr qint16 WriteRefusedKind = 5;
+// The error kind of a run whose line to the box hung up (the box unplugged or switched off).
+constexpr qint16 LinkLostKind = 6;
 
 // ---- the run
 
@@ -173,6 +178,11 @@ void logStatusChange();
 bool saveScanToRunFile(void (*save)());
 // The three red lines of a tool-current shutdown; the speed shows 0.
 void reportCurrentShutdown();
+// The red line naming the port whose line hung up; the speed shows 0.
+void reportLinkLost();
+// After the power-down attempt of a run whose line hung up: the data lamp idle and the message
+// that names the lost link and the file kept.
+void tellLinkLost();
 // The end report: the elapsed minutes, then the file's depth range and speed (or its note that no
 // scan reached it), or the depth range tripped when not recording. True when a run file was
 // written.
@@ -219,3 +229,6 @@ void bullseyeWindow(float lastDepth, float size, bool up, float& start, float& e
 // Milliseconds without a decoded scan after which a silent box counts as standing still: 2 s,
 // or two sampling intervals of a time run when that is longer.
 int silenceLimitMs(const QString& method, float interval);
+// How long a time run's box may stay silent before the status bar warns: three sampling
+// intervals (seconds), at least 2 s.
+int timeRunSilenceWarningMs(float interval);

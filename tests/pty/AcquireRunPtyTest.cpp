@@ -7,12 +7,14 @@
 
 #include <QElapsedTimer>
 
+#include <csignal>
 #include <functional>
 
 #include "OperatorHand.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
+#include "link/LinkLamps.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRunSupport.h"
@@ -96,6 +98,36 @@ TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
     EXPECT_GE(stopPressedAtMs, 1500);
     EXPECT_EQ(appState().ProgramState, "OFF");
     EXPECT_FALSE(linkState().ToolPowerOn);
+    ComClose(1);
+}
+
+TEST_F(AcquireRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept) {
+    testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20", "--quiet"});
+    ASSERT_TRUE(sim.running());
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, "Vek4");
+    timeSampling(0.5f);
+    // The box goes (killed outright) once eight scans are on file; nobody presses Stop.
+    bool killed = false;
+    msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+    runWithOperatorHand([this] { start(); },
+                        [&] {
+                            if (killed || acquireRunState().RunScans < 8) return;
+                            killed = true;
+                            ASSERT_EQ(::kill(pid_t(sim.pid()), SIGKILL), 0);
+                        });
+
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+    EXPECT_TRUE(screen.windows.isEmpty());
+    EXPECT_TRUE(loggedTexts().contains(
+        "The line to the Vek on COM1 hung up: the link to the box is lost"));
+    const qint32 scans = scansOnFile(runFile(1));
+    EXPECT_EQ(scans, acquireRunState().RunScans);
+    EXPECT_GE(scans, 8);
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampRed());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
+    EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
     ComClose(1);
 }
 

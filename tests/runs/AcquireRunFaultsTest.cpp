@@ -8,6 +8,7 @@
 
 #include "AcquireRunSupport.h"
 #include "datafiles/RunFileHelpers.h"
+#include "link/LinkLamps.h"
 
 namespace {
 
@@ -78,11 +79,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
             EXPECT_TRUE(log.filter("Buffer overflow type").isEmpty());
         }
         // Every scan the run accepted is in the file, whole.
-        qint32 scans = -1;
-        float first = 0;
-        float last = 0;
-        QString units;
-        ASSERT_TRUE(checkfiledepthrange(runFile(1), scans, first, last, units));
+        const qint32 scans = scansOnFile(runFile(1));
         EXPECT_EQ(scans, acquireRunState().RunScans);
         EXPECT_FALSE(box.toolPowered());
         EXPECT_FALSE(screen.loggingTime);
@@ -98,6 +95,81 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
             EXPECT_EQ(runState().LoggingActive, false);
         }
     }
+}
+
+TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
+    veksim::VekBox& box = boxFor("K101");
+    timeSampling(0.5f);
+    // The box is pulled once ten scans were recorded; no Stop is pressed.
+    auto pulled = std::make_shared<bool>(false);
+    clock().addListener([this, pulled](qint64) {
+        if (*pulled || acquireRunState().RunScans < 10) return;
+        *pulled = true;
+        ports.hangUp(1);
+    });
+    // Stop much later, should the run not see the line gone.
+    stopAfter(box, 30000);
+    // One message names the lost link and the file kept; the failing power-down adds none.
+    msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+    start();
+
+    EXPECT_TRUE(*pulled);
+    EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+    EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("The line to the Vek on COM1 hung up: the link to the box is lost"));
+    EXPECT_TRUE(log.contains("Problems powering down Vek"));
+    const qint32 scans = scansOnFile(runFile(1));
+    EXPECT_EQ(scans, acquireRunState().RunScans);
+    EXPECT_GE(scans, 10);
+    // The screen follows the link: lamps red and idle, no current, no speed.
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampRed());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
+    EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
+    EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
+    EXPECT_FALSE(linkState().ToolPowerOn);
+    EXPECT_FALSE(linkState().LineLost);
+    EXPECT_EQ(menuStates.last(), "ENABLE");
+}
+
+TEST_F(AcquireRunTest, ASilentBoxInATimeRunIsShownUntilScansComeAgain) {
+    veksim::Faults faults;
+    faults.streamStops = true;
+    faults.fromFrame = 8;
+    veksim::VekBox& box = boxFor("K101", faults);
+    timeSampling(1.0f);
+    linkScreen().StatusText = " Vek4 on COM1";
+    // Watches the status bar; once the warning shows, the stream comes back.
+    auto warnedAt = std::make_shared<qint64>(-1);
+    auto lastScanAt = std::make_shared<qint64>(-1);
+    auto cleared = std::make_shared<bool>(false);
+    auto scansBefore = std::make_shared<qint32>(0);
+    clock().addListener([&box, warnedAt, lastScanAt, cleared, scansBefore](qint64 now) {
+        const qint32 scans = decodedScan().ScansReceived;
+        if (*warnedAt < 0) {
+            if (scans != *scansBefore) *lastScanAt = now;
+            *scansBefore = scans;
+            if (linkScreen().StatusText.startsWith(" No data from the Vek for 3 s")) {
+                *warnedAt = now;
+                EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
+                box.faults().streamStops = false;
+            }
+        } else if (!*cleared && linkScreen().StatusText == " Vek4 on COM1") {
+            *cleared = scans > *scansBefore;
+        }
+    });
+    stopAfter(box, 20000);
+    start();
+
+    ASSERT_GE(*warnedAt, 0) << "no warning";
+    // Three sampling intervals after the last scan, not before.
+    EXPECT_GE(*warnedAt - *lastScanAt, 2900);
+    EXPECT_LE(*warnedAt - *lastScanAt, 3700);
+    EXPECT_TRUE(*cleared);
+    EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1");
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 
 TEST_F(AcquireRunTest, OnlyAVek4ToolDrawingMoreThanItsFactoryMaximumIsShutDown) {

@@ -12,6 +12,7 @@
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileHelpers.h"
 #include "display/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
@@ -153,6 +154,15 @@ class AcquireRunWorld : public TarvikTest {
             out.push_back(r.i32(0) * 0.001);
         }
         return out;
+    }
+
+    // The whole scans of a run file as its reader counts them (-1: no readable run file).
+    static qint32 scansOnFile(const QString& path) {
+        qint32 scans = -1;
+        float first = 0;
+        float last = 0;
+        QString units;
+        return checkfiledepthrange(path, scans, first, last, units) ? scans : -1;
     }
 
     QString runFile(int n) const {

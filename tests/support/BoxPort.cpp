@@ -11,6 +11,7 @@ struct BoxPorts::Impl {
         std::unique_ptr<veksim::VekBox> box;  // none: nothing on the line
         bool busy = false;
         bool open = false;
+        bool hungUp = false;  // the box unplugged: what arrived can still be read, then errors
         int baud = 0;
         QByteArray received;  // arrived at the port, not read yet
         std::vector<int> opens;
@@ -22,7 +23,7 @@ struct BoxPorts::Impl {
     void sync() {
         const qint64 now = clock.elapsedMs();
         for (auto& [port, line] : lines) {
-            if (!line.box) continue;
+            if (!line.box || line.hungUp) continue;
             QByteArray arrived = line.box->advanceTo(now);
             if (line.open) line.received += arrived;  // bytes on a closed port are lost
         }
@@ -71,13 +72,16 @@ class BoxLine : public platform::SerialBackend {
     bool write(const QByteArray& bytes) override {
         impl_->sync();
         auto& l = line();
+        if (l.hungUp) return false;
         if (l.box) l.box->hostSends(bytes, impl_->clock.elapsedMs(), l.baud);
         return true;
     }
     int bytesWaiting() override {
         impl_->spin();
         impl_->sync();
-        return int(line().received.size());
+        const auto& l = line();
+        if (l.hungUp && l.received.isEmpty()) return -1;
+        return int(l.received.size());
     }
     int readByte() override {
         impl_->sync();
@@ -93,7 +97,7 @@ class BoxLine : public platform::SerialBackend {
     }
     int cts() override {
         auto& l = line();
-        return l.box && !l.box->faults().silent ? 1 : 0;
+        return l.box && !l.hungUp && !l.box->faults().silent ? 1 : 0;
     }
     bool setFlowOff() override { return true; }
 
@@ -134,6 +138,11 @@ void BoxPorts::installSilentLine(int port) {
 void BoxPorts::installBusyLine(int port) {
     impl_->lines[port] = Impl::Line{};
     impl_->lines[port].busy = true;
+}
+
+void BoxPorts::hangUp(int port) {
+    impl_->sync();
+    impl_->lines.at(port).hungUp = true;
 }
 
 veksim::VekBox& BoxPorts::box(int port) {

@@ -29,6 +29,10 @@ class BoxPorts {
     // A port whose open fails, as one in use by another program.
     void installBusyLine(int port);
 
+    // The box on COM `port` pulled off its line now: what had arrived can still be read, then
+    // the line reports an error; nothing more goes out or comes in, CTS is low.
+    void hangUp(int port);
+
     veksim::VekBox& box(int port);
     // The baud rates COM `port` was opened at, in order.
     std::vector<int> opensOf(int port) const;
