@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <limits>
 #include <optional>
@@ -65,9 +67,9 @@ void scanLASdatavalues(QFile& file, float null) {
         position += line.size();
         if (line.endsWith('\n')) line.chop(1);
         if (line.endsWith('\r')) line.chop(1);
+        if (!ParseLASDataLine(QString::fromLatin1(line), null, values)) continue;
         ++las.LASScanCount;
         if (las.LASScanCount % 50 == 0) showProgress(position, las.LASFileLength);
-        ParseLASDataLine(QString::fromLatin1(line), values);
         const qint32 n = las.LASScanCount;
         if (n <= LoadedLogStore::MaxScans)
             for (int c = 1; c <= curves; ++c) column(c)[n - 1] = values(c);
@@ -100,20 +102,76 @@ LasReaderState& lasReader() {
     return state;
 }
 
+QString LASLineMnemonic(const QString& line) {
+    const qsizetype dot = line.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : line.left(dot).trimmed();
+}
+
+namespace {
+
+// A header line found by its mnemonic, with 1-based window positions of its parts.
+struct HeaderLine {
+    qint32 dot = 0;         // the first "." (ends the mnemonic)
+    qint32 blank = 0;       // the first blank after it (ends the unit)
+    qint32 colon = 0;       // the line's last ":" after the blank (ends the value)
+    qint32 firstColon = 0;  // the first ":" after the blank
+    qint32 end = 0;         // the line feed, or the window's end
+};
+
+// The first line starting at or after pos whose mnemonic is key. A key written inside another
+// word ("VERS" in "~VERSION", "DATE" in "UPDATE CREEK", "NULL" in "NULLPL.") is not the key.
+std::optional<HeaderLine> findHeaderLine(qint32 pos, const QString& key) {
+    const QByteArray& text = lasReader().LASText;
+    const qint32 size = qint32(text.size());
+    qint32 start = pos;
+    if (start < 1) start = 1;
+    if (start > 1 && text[start - 2] != '\n') {
+        const qint32 lf = findFrom(start, "\n");
+        if (lf == 0) return std::nullopt;
+        start = lf + 1;
+    }
+    while (start <= size) {
+        const qint32 lf = findFrom(start, "\n");
+        const qint32 end = lf == 0 ? size + 1 : lf;
+        const QString line = windowText(start, end);
+        if (LASLineMnemonic(line) == key) {
+            HeaderLine h;
+            h.end = end;
+            h.dot = start + qint32(line.indexOf(QLatin1Char('.')));
+            const qsizetype blank = line.indexOf(QLatin1Char(' '), h.dot - start + 1);
+            const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
+            if (blank < 0 || colon < blank) return std::nullopt;
+            h.blank = start + qint32(blank);
+            h.colon = start + qint32(colon);
+            h.firstColon = start + qint32(line.indexOf(QLatin1Char(':'), blank));
+            return h;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The text of a well-block entry (company, well, date) whose value GetLASHeaderValue gave. LAS 1.x
+// files put these after the colon, behind a description ("COMP.  COMPANY:  ACME"); version 2
+// files before it.
+QString wellText(qint32 from, const QString& key, const QString& value) {
+    const float version = lasReader().LASVersion;
+    if (version < 1.0f || version >= 2.0f) return value.trimmed();
+    const std::optional<HeaderLine> h = findHeaderLine(from, key);
+    const QString after = h ? windowText(h->firstColon + 1, h->end).trimmed() : QString();
+    return after.isEmpty() ? value.trimmed() : after;
+}
+
+}  // namespace
+
 void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit,
                        int& status) {
     status = 1;
-    const qint32 k = findFrom(pos, key.toLatin1());
-    if (k == 0) return;
-    const qint32 dot = findFrom(k, ".");
-    if (dot == 0) return;
-    const qint32 blank = findFrom(dot, " ");
-    if (blank == 0) return;
-    const qint32 colon = findFrom(blank, ":");
-    if (colon == 0) return;
-    unit = windowText(dot + 1, blank + 1);
-    value = windowText(blank, colon);
-    pos = colon;
+    const std::optional<HeaderLine> h = findHeaderLine(pos, key);
+    if (!h) return;
+    unit = windowText(h->dot + 1, h->blank + 1);
+    value = windowText(h->blank, h->colon);
+    pos = h->colon;
     status = 0;
 }
 
@@ -153,17 +211,43 @@ void getLAScurvedata() {
     }
 }
 
-void ParseLASDataLine(const QString& line, LasReaderState::LineValues& values) {
-    values.v.fill(0.0f);
-    const int curves = std::min<int>(lasReader().LASCurveCount, LasReaderState::MaxLoadedCurves);
+namespace {
+
+bool isValueSeparator(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Whether the whole text is one number (sign, digits with at most one point, an exponent).
+bool isWholeNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eEdD][+-]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+}  // namespace
+
+bool ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values) {
+    values.v.fill(null);
+    QStringList words;
     qsizetype at = 0;
-    for (int c = 1; c <= curves; ++c) {
-        while (at < line.size() && line[at] == QLatin1Char(' ')) ++at;
+    while (at < line.size()) {
+        while (at < line.size() && isValueSeparator(line[at])) ++at;
         const qsizetype start = at;
-        while (at < line.size() && line[at] != QLatin1Char(' ')) ++at;
-        const std::optional<double> v = leadingNumber(line.mid(start, at - start));
+        while (at < line.size() && !isValueSeparator(line[at])) ++at;
+        if (at > start) words << line.mid(start, at - start);
+    }
+    if (words.isEmpty() || words.first().startsWith(QLatin1Char('#'))) return false;
+    const int curves = std::min<int>(lasReader().LASCurveCount, LasReaderState::MaxLoadedCurves);
+    // On a line with fewer values than curves, a word that is not one whole number may hold two
+    // values run together (or overflow marks over two columns): which value belongs to which
+    // curve cannot be told.
+    if (words.size() < curves && !std::all_of(words.begin(), words.end(), isWholeNumber))
+        return false;
+    for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
+        const std::optional<double> v = leadingNumber(words[c - 1]);
         values(c) = v ? float(*v) : 0.0f;
     }
+    return true;
 }
 
 bool LASfileopen(const QString& path, int mode, qint32& count) {
@@ -191,6 +275,11 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     GetLASHeaderValue(pos, "VERS", value, unit, status);
     if (status != 0) return problem();
     las.LASVersion = float(Val(value));
+    // A wrapped file spreads one depth's values over several lines, which are read one line a
+    // scan: refused rather than read into the wrong curves.
+    qint32 wrapPos = 1;
+    GetLASHeaderValue(wrapPos, "WRAP", value, unit, status);
+    if (status == 0 && value.trimmed().compare("YES", Qt::CaseInsensitive) == 0) return problem();
     pos = findFrom(pos, "~W");
     if (pos == 0) return problem();
     struct Key {
@@ -202,10 +291,11 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
                       {"COMP", nullptr, &las.LASCompany}, {"WELL", nullptr, &las.LASWell},
                       {"DATE", nullptr, &las.LASDate}};
     for (const Key& k : keys) {
+        const qint32 from = pos;
         GetLASHeaderValue(pos, k.key, value, unit, status);
         if (status != 0) return problem();
         if (k.number) *k.number = float(Val(value));
-        else *k.text = value.trimmed();
+        else *k.text = wellText(from, k.key, value);
         if (k.number == &las.LASStep) las.LASUnits = unit.trimmed();
     }
     const qint32 curves = findFrom(pos, "~C");

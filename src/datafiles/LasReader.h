@@ -49,9 +49,13 @@ LasReaderState& lasReader();
 // that cannot be opened faults.
 bool LASfileopen(const QString& path, int mode, qint32& count);
 
-// Searches key from pos (1-based) in the window, then ".", a blank and ":" after it: unit gets the
-// text after the dot up to and including the blank, value the text from the blank up to the
-// colon. pos moves to the colon and status is 0; status 1 when a search fails (pos unchanged).
+// The mnemonic of a header line: the text before its first ".", trimmed (empty without a dot).
+QString LASLineMnemonic(const QString& line);
+
+// Searches the first line from pos (1-based) in the window whose mnemonic is key, then the first
+// blank after its dot and the line's last ":" after that: unit gets the text after the dot up to
+// and including the blank, value the text from the blank up to the colon. pos moves to the colon
+// and status is 0; status 1 when no such line is found (pos unchanged).
 void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit,
                        int& status);
 
@@ -61,6 +65,7 @@ void GetLASLine(qint32 pos, QString& line, qint32& next);
 // Lists the curves of the window, which begins with the ~C line.
 void getLAScurvedata();
 
-// The values of one data line: blank-separated, each read as the number it begins with (0 when
-// none); curves the line has no value for get 0.
-void ParseLASDataLine(const QString& line, LasReaderState::LineValues& values);
+// The values of one data line: separated by blanks or tabs, each read as the number it begins with
+// (0 when none); curves the line has no value for get the null value. False when the line is not
+// data: empty, a "#" comment, or fewer values than curves with one that is not a whole number.
+bool ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values);

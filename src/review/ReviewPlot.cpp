@@ -108,15 +108,16 @@ struct PlainLog {
     float offset = 0.0f;             // metres
 };
 
-// Copies logs 1 to count into the channel table, the depth log giving the file's depth range.
-// Returns the titles offered for display.
+// Copies logs 1 to count into the channel table, log 1, the depth whatever its name ("DEPT" in
+// many LAS files), giving the file's depth range: channel k is log k + 1 of the store. Returns
+// the titles offered for display.
 QStringList copyPlainLogs(int count, const std::function<PlainLog(int)>& logOf) {
     LoadedLogStore& st = loadedLogStore();
     QStringList offered;
     int k = 0;
     for (int i = 1; i <= count; ++i) {
         const PlainLog log = logOf(i);
-        if (isDepthLog(log.name)) {
+        if (i == 1) {
             st.FileDepthMin = log.low;
             st.FileDepthMax = log.high;
             continue;

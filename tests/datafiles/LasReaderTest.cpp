@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "ForeignLasFixture.h"
 #include "LasFixture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "support/TarvikTest.h"
@@ -116,4 +117,54 @@ TEST_F(LasReaderTest, CurveDescriptionsLoseTheirNumberOnly) {
     EXPECT_EQ(las.LASCurveUnits(4), "Y");
     EXPECT_EQ(las.LASCurveTitle(4), "");
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
+    for (const ForeignLas& f : foreignLasFiles())
+        for (const QString lineEnd : {"\r\n", "\n"}) {
+            const std::string what = f.what + std::string(lineEnd.size() == 1 ? " (LF)" : "");
+            loadedLogStore().ScanCount = 7;
+            if (f.refused) msgbox.expect(vbOK, "Problems with LAS file");
+            qint32 count = 0;
+            const bool read = LASfileopen(write(foreignLasBytes(f, lineEnd)), 1, count);
+            EXPECT_EQ(msgbox.pending(), 0) << what;
+            if (f.refused) {
+                EXPECT_FALSE(read) << what;
+                EXPECT_EQ(count, -1) << what;
+                EXPECT_EQ(loadedLogStore().ScanCount, 7) << what;
+                continue;
+            }
+            EXPECT_TRUE(read) << what;
+            if (!read) continue;
+            const LasReaderState& las = lasReader();
+            EXPECT_EQ(las.LASVersion, f.version) << what;
+            EXPECT_EQ(las.LASNull, LasNull) << what;
+            EXPECT_EQ(las.LASCompany, f.company) << what;
+            EXPECT_EQ(las.LASWell, f.well) << what;
+            EXPECT_EQ(las.LASDate, f.date) << what;
+            EXPECT_EQ(las.LASCurveCount, 4) << what;
+            const LoadedLogStore& st = loadedLogStore();
+            EXPECT_EQ(st.ScanCount, count) << what;
+            EXPECT_EQ(count, qint32(f.scans.size())) << what;
+            if (count != qint32(f.scans.size())) continue;
+            for (int c = 1; c <= 4; ++c) {
+                // The range is that of the values in the file: a null is never one.
+                float lo = 0, hi = 0;
+                bool any = false;
+                for (int n = 1; n <= count; ++n) {
+                    const float v = f.scans[size_t(n - 1)][size_t(c - 1)];
+                    EXPECT_EQ(st.logData(1, c, n), v) << what << " scan " << n << " curve " << c;
+                    EXPECT_EQ(st.logDataDisplay(1, c, n), v) << what;
+                    if (v == LasNull) continue;
+                    lo = any ? std::min(lo, v) : v;
+                    hi = any ? std::max(hi, v) : v;
+                    any = true;
+                }
+                EXPECT_EQ(las.LASCurveHasRange(c), any) << what;
+                if (any) {
+                    EXPECT_EQ(las.LASCurveMin(c), lo) << what << " curve " << c;
+                    EXPECT_EQ(las.LASCurveMax(c), hi) << what << " curve " << c;
+                }
+            }
+        }
 }

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include "../datafiles/ForeignLasFixture.h"
 #include "ReviewFixture.h"
 #include "app/IntroScreen.h"
 #include "app/LogPicture.h"
@@ -200,4 +201,48 @@ TEST_F(frmFileTest, PlotOfARunWithNothingToShowSaysSoAndDrawsNothing) {
     EXPECT_TRUE(redraws.empty());
     // The banner stands over the empty log picture.
     EXPECT_FALSE(IntroScreen::instance().img_information->isHidden());
+}
+
+TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
+    for (const ForeignLas& las : foreignLasFiles()) {
+        const std::string what = las.what;
+        writeBytes(projectFile("other.las"), foreignLasBytes(las, "\r\n"));
+        redraws.clear();
+        loadedLogStore().ReviewFile.clear();
+        frmFile& f = open();
+        f.show_all->setChecked(true);
+        f.show_all_Click();
+        // The details of the click and the Plot each say what is wrong with a refused file.
+        if (las.refused) msgbox.expect(vbOK, "Problems with LAS file");
+        click(f, "other.las");
+        if (las.refused) msgbox.expect(vbOK, "Problems with LAS file");
+        f.complot_Click();
+        EXPECT_EQ(msgbox.pending(), 0) << what;
+        const LoadedLogStore& st = loadedLogStore();
+        if (las.refused) {
+            EXPECT_TRUE(redraws.empty()) << what;
+            EXPECT_TRUE(st.ReviewFile.isEmpty()) << what;
+            continue;
+        }
+        EXPECT_EQ(st.ReviewFile, "other.las") << what;
+        EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth}) << what;
+        ASSERT_EQ(st.ScanCount, qint32(las.scans.size())) << what;
+        for (int n = 1; n <= st.ScanCount; ++n)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(st.logDataDisplay(1, c, n), las.scans[size_t(n - 1)][size_t(c - 1)])
+                    << what << " scan " << n << " curve " << c;
+        // Each track's scale is its curve's range, which no null and no made-up 0 widens.
+        const ReviewDisplayTable& t = reviewDisplayTable();
+        ASSERT_EQ(t.DisplayLogCount, 3) << what;
+        for (int k = 1; k <= 3; ++k) {
+            float lo = 1e30f, hi = -1e30f;
+            for (const std::vector<float>& scan : las.scans)
+                if (scan[size_t(k)] != LasNull) {
+                    lo = std::min(lo, scan[size_t(k)]);
+                    hi = std::max(hi, scan[size_t(k)]);
+                }
+            EXPECT_EQ(t.Track(k).DispLeftValue, lo) << what << " track " << k;
+            EXPECT_EQ(t.Track(k).DispRightValue, hi) << what << " track " << k;
+        }
+    }
 }

@@ -1,0 +1,113 @@
+#pragma once
+// Small LAS files as other programs write them, each showing one way a file from elsewhere differs
+// from the program's own export; with what the reader must make of each: refused with its
+// message, or read with exactly the file's values (the null where a line has no value).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct ForeignLas {
+    const char* what = "";
+    QStringList lines;  // joined with the line end under test
+    bool refused = false;
+    // When read: the header, and per scan the values of every curve.
+    float version = 2.0f;
+    float null = -999.25f;
+    QString company, well, date;
+    std::vector<std::vector<float>> scans;
+};
+
+inline constexpr float LasNull = -999.25f;
+
+// A version section, a well block with the given company, well and date lines, four curves and
+// the data lines.
+inline QStringList foreignLas(const QStringList& data, const QStringList& version = {},
+                              const QStringList& well = {}) {
+    QStringList lines{"~VERSION INFORMATION"};
+    lines << (version.isEmpty() ? QStringList{"VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
+                                              "WRAP.   NO  : ONE LINE PER DEPTH STEP"}
+                                : version);
+    lines << "~WELL INFORMATION"
+          << "STRT.M   1.0 : START DEPTH"
+          << "STOP.M   3.0 : STOP DEPTH"
+          << "STEP.M   1.0 : STEP"
+          << "NULL.    -999.25 : NULL VALUE";
+    lines << (well.isEmpty() ? QStringList{"COMP.   ACME : COMPANY", "WELL.   BH-9 : WELL",
+                                           "DATE.   13-Dec-2026 : LOG DATE"}
+                             : well);
+    lines << "~CURVE INFORMATION"
+          << "DEPT.M      : 1 DEPTH"
+          << "GR  .API    : 2 GAMMA RAY"
+          << "RES .OHMM   : 3 RESISTIVITY"
+          << "SP  .MV     : 4 SPONTANEOUS POTENTIAL"
+          << "~A  DEPT  GR  RES  SP";
+    lines << data;
+    return lines;
+}
+
+inline std::vector<ForeignLas> foreignLasFiles() {
+    const float N = LasNull;
+    std::vector<ForeignLas> files;
+    const auto read = [&](const char* what, const QStringList& lines,
+                          std::vector<std::vector<float>> scans, float version = 2.0f,
+                          const QString& date = "13-Dec-2026") {
+        ForeignLas f;
+        f.what = what;
+        f.lines = lines;
+        f.version = version;
+        f.company = "ACME";
+        f.well = "BH-9";
+        f.date = date;
+        f.scans = std::move(scans);
+        files.push_back(f);
+    };
+    ForeignLas wrapped;
+    wrapped.what = "wrapped";
+    wrapped.lines = foreignLas({"1.0", "10 20 30", "2.0", "11 21 31"},
+                               {"VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
+                                "WRAP.   YES : MULTIPLE LINES PER DEPTH STEP"});
+    wrapped.refused = true;
+    files.push_back(wrapped);
+    read("short line", foreignLas({"1.0 10 20 30", "2.0 11", "3.0 12 22 32"}),
+         {{1, 10, 20, 30}, {2, 11, N, N}, {3, 12, 22, 32}});
+    read("run-on values", foreignLas({"1.0 10 20 30", "2.0 11 21.5-999.25", "3.0 12 22 32"}),
+         {{1, 10, 20, 30}, {3, 12, 22, 32}});
+    read("asterisks over two columns",
+         foreignLas({"1.0 10 20 30", "2.0 11 ***************", "3.0 12 22 32"}),
+         {{1, 10, 20, 30}, {3, 12, 22, 32}});
+    read("# in ~A", foreignLas({"# depth gamma res sp", "1.0 10 20 30", "  # calibrated",
+                                "2.0 11 21 31"}),
+         {{1, 10, 20, 30}, {2, 11, 21, 31}});
+    read("tabs", foreignLas({"1.0\t10\t20\t30", "2.0\t11 \t21\t\t31"},
+                            {"VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
+                             "WRAP.   NO  : ONE LINE PER DEPTH STEP", "DLM .   TAB : DELIMITER"}),
+         {{1, 10, 20, 30}, {2, 11, 21, 31}});
+    read("LAS 1.2 well block",
+             foreignLas({"1.0 10 20 30"},
+                        {"VERS.   1.2 : CWLS LOG ASCII STANDARD - VERSION 1.2",
+                         "WRAP.   NO  : ONE LINE PER DEPTH STEP"},
+                        {"COMP.    COMPANY:   ACME", "WELL.       :   BH-9",
+                         "DATE.   LOG DATE:   13-Dec-2026"}),
+             {{1, 10, 20, 30}}, 1.2f);
+    read("keys inside other words",
+         {"~VERSION INFORMATION", "#MNEM.UNIT   VALUE   : DESCRIPTION",
+          "VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
+          "WRAP.   NO  : ONE LINE PER DEPTH STEP", "~WELL INFORMATION",
+          "STRT.M   1.0 : START DEPTH", "STOP.M   3.0 : STOP DEPTH", "STEP.M   1.0 : STEP",
+          "NULLPL.  7   : NULL PLATE", "NULL.    -999.25 : NULL VALUE",
+          "SRVC.   LOGGERS : SERVICE COMPANY", "LOC .   12-34 : LOCATION", "COMP.   ACME : COMPANY",
+          "WELL.   BH-9 : WELL", "FLD .   UPDATE CREEK : FIELD", "PROV.   NORTH : PROVINCE",
+          "DATE.   13-Dec-2026 10:30 : LOG DATE", "~CURVE INFORMATION", "DEPT.M      : 1 DEPTH",
+          "GR  .API    : 2 GAMMA RAY", "RES .OHMM   : 3 RESISTIVITY",
+          "SP  .MV     : 4 SPONTANEOUS POTENTIAL", "~A", "1.0 10 20 30"},
+         {{1, 10, 20, 30}}, 2.0f, "13-Dec-2026 10:30");
+    return files;
+}
+
+// The file's bytes with the given line end.
+inline QByteArray foreignLasBytes(const ForeignLas& f, const QString& lineEnd) {
+    return (f.lines.join(lineEnd) + lineEnd).toLatin1();
+}
