@@ -194,7 +194,9 @@ void DisplayFrame::text(int x, int y, const QString& text) {
 }
 
 int DisplayFrame::centredX(int left, int width, const QString& text) const {
-    return left + rounded((width - textSize(text).cx) * 0.5);
+    // The whole sum is rounded (halves to even), so a span on an odd pixel with an odd free width
+    // puts the text on the even pixel, as every centred text of the displays is placed.
+    return rounded((width - textSize(text).cx) * 0.5 + left);
 }
 
 int DisplayFrame::rightAlignedX(int right, int margin, const QString& text) const {
@@ -202,5 +204,5 @@ int DisplayFrame::rightAlignedX(int right, int margin, const QString& text) cons
 }
 
 int DisplayFrame::centredY(int y0, const QString& text) const {
-    return y0 - rounded(textSize(text).cy * 0.5);
+    return rounded(y0 - textSize(text).cy * 0.5);
 }

@@ -134,3 +134,17 @@ TEST_F(DisplayFrameTest, WithoutABitmapThePictureStaysAndTheOperatorIsToldOutsid
     EXPECT_TRUE(calls("FillRect").empty());
     EXPECT_EQ(pictlog.Image(), before);
 }
+
+// A centred text's place is the whole sum rounded, halves to even: in a span on an odd pixel with
+// an odd free width the text stands on the even pixel, not one to its right.
+TEST_F(DisplayFrameTest, CentredTextsRoundTheWholeSumHalvesToEven) {
+    DisplayFrame frame(pictlog, liveFrameLook());
+    ASSERT_TRUE(frame);
+    const platform::SIZE depth = frame.textSize("Depth");
+    ASSERT_EQ(depth.cx, 29);
+    EXPECT_EQ(frame.centredX(201, 60, "Depth"), 216);  // 201 + 15.5
+    EXPECT_EQ(frame.centredX(200, 60, "Depth"), 216);  // 200 + 15.5
+    EXPECT_EQ(frame.centredX(202, 60, "Depth"), 218);  // 202 + 15.5
+    EXPECT_EQ(frame.centredX(201, 61, "Depth"), 217);  // 201 + 16
+
+}
