@@ -43,7 +43,7 @@ public:
                             : index.data(Qt::ForegroundRole).value<QBrush>().color());
         const QStringList parts = text.split('\t');
         for (int i = 0; i < parts.size(); ++i) {
-            QRect r = opt.rect.adjusted(kTextLeft + i * column, 0, 0, 0);
+            QRect r = opt.rect.adjusted(list_->columnOffset(i, column), 0, 0, 0);
             painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
         }
         painter->restore();
@@ -60,15 +60,14 @@ public:
             QString shown = parts[i];
             while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
             if (!shown.isEmpty())
-                width = std::max(width, i * column + metrics.horizontalAdvance(shown));
+                width = std::max(width, list_->columnOffset(i, column) + metrics.horizontalAdvance(shown));
         }
         opt.text.clear();
         const QSize base = QStyledItemDelegate::sizeHint(opt, index);
-        return {kTextLeft + width + kTextLeft, std::max(base.height(), metrics.height())};
+        return {width + SBList::TextLeft, std::max(base.height(), metrics.height())};
     }
 
 private:
-    static constexpr int kTextLeft = 2;
     int columnWidth(const QStyleOptionViewItem& opt) const {
         return std::max(8, opt.fontMetrics.averageCharWidth() *
                                std::max(list_->columnPosition(), 1) / 8);
@@ -235,6 +234,32 @@ void SBList::setListIndex(int index) {
 void SBList::setColumnPosition(int position) {
     columnPosition_ = position;
     viewport()->update();
+}
+
+void SBList::setColumnStops(std::vector<int> stops) {
+    columnStops_ = std::move(stops);
+    doItemsLayout();
+    viewport()->update();
+}
+
+void SBList::setPictureSpace(bool shown) {
+    pictureSpace_ = shown;
+    doItemsLayout();
+    viewport()->update();
+}
+
+int SBList::columnOffset(int column, int regularWidth) const {
+    int x = TextLeft + (pictureSpace_ ? iconSize().width() + 6 : 0);
+    if (column <= 0) return x;
+    const int stops = int(columnStops_.size());
+    if (column <= stops) return x + columnStops_[size_t(column - 1)];
+    return x + (stops > 0 ? columnStops_.back() : 0) + (column - stops) * regularWidth;
+}
+
+int SBList::columnLeft(int column) const {
+    const int regular =
+        std::max(8, fontMetrics().averageCharWidth() * std::max(columnPosition_, 1) / 8);
+    return viewport()->geometry().left() + columnOffset(column, regular);
 }
 
 void SBList::setForeColour(const QColor& colour) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 #include "platform/ListRows.h"
 
@@ -50,6 +51,17 @@ public:
 
     void setColumnPosition(int position);
     int columnPosition() const { return columnPosition_; }
+    // Columns that start at given places instead: column i + 1 at stops[i] pixels from where
+    // the text starts (columns past the last stop follow it at the regular spacing).
+    void setColumnStops(std::vector<int> stops);
+    // Keeps room for a row picture before the text of every row, so that rows with and without
+    // a picture keep their columns in line.
+    void setPictureSpace(bool shown);
+    // Where a column's text starts: from a row's left edge (for a regular column spacing of
+    // `regularWidth`), and in the list's own coordinates (for headings placed above it).
+    int columnOffset(int column, int regularWidth) const;
+    int columnLeft(int column) const;
+    static constexpr int TextLeft = 2;
     void setHighlightColour(const QColor& colour);
     // The colour of lines that carry no colour code of their own (black unless set); shown
     // lines take it at once.
@@ -77,6 +89,8 @@ private:
     ListRows* rows_ = &ownRows_;
     int listenerId_ = 0;
     int columnPosition_ = 0;
+    std::vector<int> columnStops_;
+    bool pictureSpace_ = false;
     QColor foreColour_{0, 0, 0};
     bool settingFromCode_ = false;
 };

@@ -272,6 +272,9 @@ void frmFile::LocateDrillHoles() {
     if (DrillHoles->count() > 0) {
         DrillHoles->setCurrentIndex(0);
         DrillHolesMerge->setCurrentIndex(0);
+        // The first hole shows as chosen on the splice tab: its tools and runs are listed as
+        // the operator's choice of it would list them.
+        DrillHoles_Click();
     }
 }
 

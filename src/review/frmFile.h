@@ -26,6 +26,7 @@ class QLineEdit;
 class QStackedWidget;
 
 namespace platform {
+class ListHeadings;
 class PictureBox;
 class SBList;
 }  // namespace platform
@@ -135,6 +136,7 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     // ---- splice page
     platform::SBList* tooldesc = nullptr;
     platform::SBList* runlist = nullptr;
+    platform::ListHeadings* runHeadings = nullptr;
     QCheckBox* chkrundisplay = nullptr;
     QFrame* picoverlap = nullptr;
     QLabel* lboverlap = nullptr;
@@ -166,6 +168,7 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
 
     // ---- merge page
     platform::SBList* listmerge = nullptr;
+    platform::ListHeadings* mergeHeadings = nullptr;
     QPushButton* comselectall = nullptr;
     QPushButton* comdelectall = nullptr;
     QLineEdit* mergeMINdepth = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/PictureBox.h"
+#include "platform/ListHeadings.h"
 #include "platform/SBList.h"
 #include "review/MergeRuns.h"
 #include "review/frmFile.h"
@@ -43,16 +44,23 @@ void frmFile::buildMergePage(QWidget* page) {
     DrillHolesMerge = new QComboBox(page);
     DrillHolesMerge->setObjectName("DrillHolesMerge");
     layout->addWidget(DrillHolesMerge);
-    auto* headings = new QHBoxLayout;
-    for (const char* h : {"Log       ", "Tool description", "File ID", "Run   No.",
-                          "Depths (metres)\nMIN                MAX", "Interval    (cms)"})
-        headings->addWidget(new QLabel(h, page));
-    layout->addLayout(headings);
     listmerge = new platform::SBList(page);
     listmerge->setObjectName("listmerge");
-    listmerge->setFont(QFont("Courier New", 9));
-    listmerge->setMinimumWidth(700);
-    listmerge->setColumnPosition(8 * 22);
+    listmerge->setColumnStops({120, 350, 450, 510, 590, 660});
+    listmerge->setPictureSpace(true);  // the tick of each row
+    listmerge->setMinimumWidth(listmerge->columnLeft(6) + 90);
+    // Each heading over its column; "Depths (metres)" spans the MIN and MAX columns below it.
+    mergeHeadings = new platform::ListHeadings(*listmerge, page);
+    mergeHeadings->setObjectName("mergeHeadings");
+    mergeHeadings->add(0, "Log", 1);
+    mergeHeadings->add(1, "Tool description", 1);
+    mergeHeadings->add(2, "File ID", 1);
+    mergeHeadings->add(3, "Run   No.", 1);
+    mergeHeadings->add(4, "Depths (metres)", 0);
+    mergeHeadings->add(4, "MIN", 1);
+    mergeHeadings->add(5, "MAX", 1);
+    mergeHeadings->add(6, "Interval    (cms)", 1);
+    layout->addWidget(mergeHeadings);
     layout->addWidget(listmerge, 1);
 
     auto* below = new QHBoxLayout;

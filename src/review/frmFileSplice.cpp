@@ -24,6 +24,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
+#include "platform/ListHeadings.h"
 #include "platform/SBList.h"
 #include "review/SpliceRuns.h"
 #include "review/frmFile.h"
@@ -77,12 +78,19 @@ void frmFile::buildSplicePage(QWidget* page) {
     tooldesc->setObjectName("tooldesc");
     tooldesc->setMaximumHeight(90);
     left->addWidget(tooldesc);
-    left->addWidget(new QLabel("  Date                                  Time              Start (m)      End (m)", page));
     runlist = new platform::SBList(page);
     runlist->setObjectName("runlist");
-    runlist->setFont(QFont("Courier New", 9));
-    runlist->setMinimumWidth(460);
-    runlist->setColumnPosition(8 * 22);
+    runlist->setColumnStops({145, 210, 265});
+    runlist->setPictureSpace(true);  // the markers of the chosen runs
+    runlist->setMinimumWidth(runlist->columnLeft(3) + 70);
+    // The heading's words stand over their columns: date, time, start and end depth.
+    runHeadings = new platform::ListHeadings(*runlist, page);
+    runHeadings->setObjectName("runHeadings");
+    runHeadings->add(0, "Date");
+    runHeadings->add(1, "Time");
+    runHeadings->add(2, "Start (m)");
+    runHeadings->add(3, "End (m)");
+    left->addWidget(runHeadings);
     left->addWidget(runlist, 1);
     chkrundisplay = new QCheckBox("Show only ORIGINAL runs", page);
     chkrundisplay->setObjectName("chkrundisplay");

@@ -1,5 +1,6 @@
 #include "review/MergeRuns.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtEndian>
@@ -173,6 +174,11 @@ TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
     f.TBSelect_Click(2);
     ASSERT_EQ(f.listmerge->ListCount(), 4);
     EXPECT_FALSE(f.commerge->isEnabled());
+    f.show();
+    QApplication::processEvents();
+    expectValuesUnderHeadings(*f.listmerge, *f.mergeHeadings,
+                              {{0, "Log"}, {1, "Tool description"}, {2, "File ID"}, {3, "Run   No."},
+                               {4, "MIN"}, {5, "MAX"}, {6, "Interval    (cms)"}});
     f.listmerge->setListIndex(0);
     EXPECT_EQ(f.mergeMINdepth->text(), "10.0");
     EXPECT_EQ(f.mergeinterval->text(), "5");

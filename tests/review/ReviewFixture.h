@@ -11,7 +11,11 @@
 #include "../datafiles/LasFixture.h"
 #include "../datafiles/RunFileFixture.h"
 #include "datafiles/RunFileRecords.h"
+#include "platform/ListHeadings.h"
 #include "platform/RecordCodec.h"
+#include "platform/SBList.h"
+
+#include <QLabel>
 
 class ReviewTest : public RunFileTest {
   protected:
@@ -78,5 +82,41 @@ class ReviewTest : public RunFileTest {
         writeBytes(projectFile("deep.las"), lasText(LasData));
         writeBytes(projectFile("old.dat"), ruvoBytes(3, 4));
         writeBytes(projectFile("readme.txt"), "hello");
+    }
+
+    // Every value of every row of a shown list begins under the caption of its column (from the
+    // caption's left edge to its right edge), and ends before the next column starts.
+    static void expectValuesUnderHeadings(const platform::SBList& list,
+                                          const platform::ListHeadings& headings,
+                                          const std::map<int, QString>& captionOfColumn) {
+        ASSERT_TRUE(list.isVisible());
+        QWidget* window = list.window();
+        const QFontMetrics metrics(list.font());
+        for (int row = 0; row < list.ListCount(); ++row) {
+            const QStringList values = list.PlainText(row).split('\t');
+            for (const auto& [column, caption] : captionOfColumn) {
+                ASSERT_LT(column, values.size()) << row;
+                const QString value = values[column];
+                int blanks = 0;
+                while (blanks < value.size() && value[blanks].isSpace()) ++blanks;
+                const int columnX = list.mapTo(window, QPoint(list.columnLeft(column), 0)).x();
+                const int start = columnX + metrics.horizontalAdvance(value.left(blanks));
+                const int end = start + metrics.horizontalAdvance(value.trimmed());
+                QLabel* label = nullptr;
+                for (QLabel* l : headings.findChildren<QLabel*>())
+                    if (l->text() == caption) label = l;
+                ASSERT_NE(label, nullptr) << caption.toStdString();
+                const QRect under(label->mapTo(window, QPoint(0, 0)), label->size());
+                const QString what = caption.toStdString().c_str() + QString(": ") + value;
+                EXPECT_GE(start, under.left() - 3) << what.toStdString();
+                EXPECT_LE(start, under.right()) << what.toStdString();
+                if (column + 1 < values.size()) {
+                    EXPECT_LT(end, list.mapTo(window, QPoint(list.columnLeft(column + 1), 0)).x())
+                        << what.toStdString();
+                }
+                EXPECT_LE(end, list.mapTo(window, QPoint(list.viewport()->geometry().right(), 0)).x())
+                    << what.toStdString();
+            }
+        }
     }
 };

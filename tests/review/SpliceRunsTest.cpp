@@ -1,7 +1,9 @@
 #include "review/SpliceRuns.h"
 
 #include "ReviewFixture.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -453,4 +455,28 @@ TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {
     EXPECT_FALSE(details.contains("     NOTE : Runs do NOT have the same"));
     f.cmdclosedetails_Click();
     EXPECT_TRUE(f.picdetails->isHidden());
+}
+
+// Entering the tab lists the tools and runs of the hole it shows as chosen, the first one, and
+// each run's date, time, start and end depth stand under their headings.
+TEST_F(SplicePageTest, TheFirstHolesRunsAreListedUnderTheirHeadings) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, metres(0.2f, 5));
+    recordNamedRun("BH1_K120_02.trv", {"Gamma", "SP"}, metres(123, 119, -1));
+    appState().Project_drive = "";
+    frmFile& f = frmFile::instance();
+    f.show();
+    f.Form_Activate();
+    f.TBSelect->setCurrentIndex(1);
+    f.TBSelect_Click(1);
+    EXPECT_EQ(f.DrillHoles->currentText(), "BH1");
+    ASSERT_EQ(f.tooldesc->ListCount(), 1);
+    ASSERT_EQ(f.runlist->ListCount(), 2);
+    f.runlist->setListIndex(0);
+    f.runlist->setListIndex(1);  // both runs marked
+    QApplication::processEvents();
+    const QStringList first = f.runlist->PlainText(0).split('\t');
+    ASSERT_EQ(first.size(), 4);
+    EXPECT_EQ(first[2].trimmed(), "0.200");
+    expectValuesUnderHeadings(*f.runlist, *f.runHeadings,
+                              {{0, "Date"}, {1, "Time"}, {2, "Start (m)"}, {3, "End (m)"}});
 }
