@@ -47,12 +47,16 @@ std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file
     return records;
 }
 
-void createcalibrationhistoryfile() {
+CalibrationFileHeader freshCalibrationHeader() {
     CalibrationFileHeader header;
     header.CalFileVersion = "201";
     header.CalFileDate = "31-Aug-2002";
+    return header;
+}
+
+void createcalibrationhistoryfile() {
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
-    file.write(0, header.toBytes());
+    file.write(0, freshCalibrationHeader().toBytes());
 }
 
 void ensurecalibrationfile() {

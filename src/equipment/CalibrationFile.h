@@ -31,6 +31,8 @@ CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k);
 // Every record, in file order.
 std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file);
 
+// The header of a new file: "201", "31-Aug-2002", spare zero.
+CalibrationFileHeader freshCalibrationHeader();
 // Writes a fresh header ("201", "31-Aug-2002", spare zero) at the start of the file, making the
 // file when it is missing.
 void createcalibrationhistoryfile();

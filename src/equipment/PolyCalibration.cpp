@@ -87,11 +87,25 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
         order > 7 || points < 0 || points > 20)
         platform::raiseFault(platform::errSubscript);
 
-    ensurecalibrationfile();
+    // The save is one change of the file: the history is read whole, the group appended and the
+    // older records' marks cleared in memory, and the result put in the file's place at once, so
+    // an interruption leaves the history as it was or as it is after the save, never a group in
+    // part or two records in force for one sensor.
+    const QString path = calibrationFilePath();
+    QByteArray history;
+    if (calibrationFileExists()) history = platform::readWholeFile(path);
+    int existing = 0;
+    if (history.size() < CalibrationFileHeader::Size) {
+        // Missing, or its creation cut short: records behind a blank header would be taken for
+        // the older layout.
+        history = freshCalibrationHeader().toBytes();
+    } else {
+        // Whole records only: the tail of a save cut short before saves were one change is no
+        // record, and the new records take its place.
+        existing = calibrationRecordCount(history.size());
+        history.truncate(int(calibrationRecordOffset(existing + 1)));
+    }
     const QString timeText = Format(Now(), "hh:mm:ss");
-
-    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
-    const int existing = calibrationRecordCount(file.length());
 
     std::vector<CalibrationRecord> fresh;
     for (int i = 1; i <= sensorCount; ++i) {
@@ -135,16 +149,10 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
         fresh.push_back(r);
     }
 
-    // The new records go in first; only then do the older ones lose their mark, so an
-    // interruption never leaves a sensor with no calibration in force. Each goes into its own
-    // slot after the records the file is read as holding, not merely at the end of the file:
-    // a save cut short leaves part of a record there, and records written behind it would be
-    // read from the wrong place.
-    for (int i = 1; i <= int(fresh.size()); ++i)
-        file.write(calibrationRecordOffset(existing + i), fresh[size_t(i - 1)].toBytes());
-    file.flush();
     for (int k = 1; k <= existing; ++k) {
-        const CalibrationRecord old = readCalibrationRecord(file, k);
+        const qint64 at = calibrationRecordOffset(k);
+        const CalibrationRecord old =
+            CalibrationRecord::fromBytes(history.mid(int(at), CalibrationRecord::Size));
         if (old.LatestFlag == 0) continue;
         for (const auto& r : fresh) {
             if (old.ToolID.trimmed() == toolId && old.SerialNumber.trimmed() == serial &&
@@ -152,13 +160,13 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
                 // Only the flag changes: the rest of the older record stays byte for byte.
                 RecordWriter flag(2);
                 flag.i16(0, 0);
-                file.write(calibrationRecordOffset(k) + record::offsetOf(old, old.LatestFlag),
-                           flag.bytes());
+                history.replace(int(at + record::offsetOf(old, old.LatestFlag)), 2, flag.bytes());
                 break;
             }
         }
     }
-    file.close();
+    for (const auto& r : fresh) history += r.toBytes();
+    platform::replaceFileAtomically(path, history);
     Wait(1000);
     return true;
 }

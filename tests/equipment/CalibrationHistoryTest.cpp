@@ -117,6 +117,31 @@ TEST_F(CalibrationHistory, ASaveAppendsTheGroupAndMovesTheMarkInForce) {
     EXPECT_EQ(records[5].CalTime, records[7].CalTime);
 }
 
+TEST_F(CalibrationHistory, ASaveChangesNothingOfTheOlderRecordsButTheMarkInForce) {
+    // Whatever an older record holds beyond its fields (spare bytes, unused points) stays as it
+    // was: the save writes the whole file anew, and only the superseded flags differ.
+    CalibrationRecord old = calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0);
+    old.Spare = QByteArray(42, 'x');
+    old.PointCounts(20) = 7.25f;
+    writeCalibrations({old, calibration("K120", "T-1", "GAMMA", "API", 1.0)});
+    {
+        QFile f(calibrationFilePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write("header spare");
+    }
+    const QByteArray before = fileBytes(calibrationFilePath());
+    bench.CalibSensorCount = 1;
+    ASSERT_TRUE(save({"TEMPERATURE"}));
+    const QByteArray after = fileBytes(calibrationFilePath());
+    ASSERT_EQ(after.size(), before.size() + 600);
+    QByteArray expected = before;
+    expected[128 + 554] = 0;  // record 1 superseded: its flag -1 becomes 0
+    expected[128 + 555] = 0;
+    EXPECT_EQ(after.left(before.size()), expected);
+    EXPECT_EQ(after.mid(before.size()), readCalibrations().back().toBytes());
+}
+
 TEST_F(CalibrationHistory, ASaveAfterAnInterruptedOneStillLandsInWholeRecords) {
     // A save cut short leaves part of a record at the end of the file. That tail is no record,
     // however long: the file is read as holding its whole records, so the next save's records go

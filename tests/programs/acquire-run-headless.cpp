@@ -29,6 +29,7 @@
 #include "platform/SharedState.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunState.h"
+#include "support/HeadlessProgram.h"
 #include "support/RunWorld.h"
 
 namespace {
@@ -51,15 +52,7 @@ int main(int argc, char** argv) {
     platform::resetAllState();
     platform::setSettingsFile(root + "/settings.ini");
     platform::setClock(nullptr);
-    platform::setMessageBoxHandler([](const platform::MessageBoxCall& c) {
-        std::printf("message %s\n", qPrintable(c.prompt));
-        std::fflush(stdout);
-        return vbCancel;
-    });
-    platform::setEndProgramHandler([](int code) {
-        std::fflush(stdout);
-        std::_Exit(code == 0 ? 3 : code);
-    });
+    testing_support::tellBoxesAndEndOnStdout();
     testing_support::QuietAcquireScreen screen;
     setAcquireScreen(&screen);
 

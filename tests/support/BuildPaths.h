@@ -12,5 +12,7 @@ QString sourceDir();
 QString vekSimProgram();
 // A logging run with no screen (tests/programs/acquire-run-headless.cpp).
 QString headlessRunProgram();
+// Calibration saves in a loop (tests/programs/calibration-save-loop.cpp).
+QString calibrationSaveLoopProgram();
 
 }  // namespace testing_support
