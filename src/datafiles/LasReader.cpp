@@ -244,8 +244,9 @@ bool ParseLASDataLine(const QString& line, float null, LasReaderState::LineValue
     if (words.size() < curves && !std::all_of(words.begin(), words.end(), isWholeNumber))
         return false;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
-        const std::optional<double> v = leadingNumber(words[c - 1]);
-        values(c) = v ? float(*v) : 0.0f;
+        // A word that is no number counts as 0; a number no Single can hold is no value.
+        const std::optional<float> v = singleValue(words[c - 1]);
+        values(c) = v ? *v : null;
     }
     return true;
 }
@@ -274,7 +275,9 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     int status = 0;
     GetLASHeaderValue(pos, "VERS", value, unit, status);
     if (status != 0) return problem();
-    las.LASVersion = float(Val(value));
+    std::optional<float> number = singleValue(value);
+    if (!number) return problem();
+    las.LASVersion = *number;
     // A wrapped file spreads one depth's values over several lines, which are read one line a
     // scan: refused rather than read into the wrong curves.
     qint32 wrapPos = 1;
@@ -294,8 +297,13 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         const qint32 from = pos;
         GetLASHeaderValue(pos, k.key, value, unit, status);
         if (status != 0) return problem();
-        if (k.number) *k.number = float(Val(value));
-        else *k.text = wellText(from, k.key, value);
+        if (k.number) {
+            number = singleValue(value);
+            if (!number) return problem();
+            *k.number = *number;
+        } else {
+            *k.text = wellText(from, k.key, value);
+        }
         if (k.number == &las.LASStep) las.LASUnits = unit.trimmed();
     }
     const qint32 curves = findFrom(pos, "~C");

@@ -44,9 +44,9 @@ struct LasReaderState {
 LasReaderState& lasReader();
 
 // Reads the header and curves of a LAS file; with mode 1 also its data lines into the store, and
-// count receives the lines read (else -1). A missing header key or marker shows "Problems with
-// LAS file" and gives false; the values read before it stay, and the store is not touched. A file
-// that cannot be opened faults.
+// count receives the lines read (else -1). A missing header key or marker, a header number no
+// Single holds, or a wrapped file shows "Problems with LAS file" and gives false; the values read
+// before it stay, and the store is not touched. A file that cannot be opened faults.
 bool LASfileopen(const QString& path, int mode, qint32& count);
 
 // The mnemonic of a header line: the text before its first ".", trimmed (empty without a dot).
@@ -66,6 +66,7 @@ void GetLASLine(qint32 pos, QString& line, qint32& next);
 void getLAScurvedata();
 
 // The values of one data line: separated by blanks or tabs, each read as the number it begins with
-// (0 when none); curves the line has no value for get the null value. False when the line is not
-// data: empty, a "#" comment, or fewer values than curves with one that is not a whole number.
+// (0 when none); curves the line has no value for, and numbers no Single holds, get the null
+// value. False when the line is not data: empty, a "#" comment, or fewer values than curves with
+// one that is not a whole number.
 bool ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/DecimalText.h"
@@ -170,6 +171,16 @@ std::optional<double> leadingNumber(const QString& text) {
     double value = 0.0;
     if (readLeading(text, value) != Leading::Number) return std::nullopt;
     return value;
+}
+
+bool fitsSingle(double value) {
+    return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
+}
+
+std::optional<float> singleValue(const QString& text) {
+    double value = 0.0;
+    if (readLeading(text, value) == Leading::TooLarge || !fitsSingle(value)) return std::nullopt;
+    return float(value);
 }
 
 QString Str(int value) {

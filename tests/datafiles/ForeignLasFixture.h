@@ -78,6 +78,8 @@ inline std::vector<ForeignLas> foreignLasFiles() {
     read("asterisks over two columns",
          foreignLas({"1.0 10 20 30", "2.0 11 ***************", "3.0 12 22 32"}),
          {{1, 10, 20, 30}, {3, 12, 22, 32}});
+    read("numbers no Single holds", foreignLas({"1.0 10 20 30", "2.0 1e39 -1E400 31"}),
+         {{1, 10, 20, 30}, {2, N, N, 31}});
     read("# in ~A", foreignLas({"# depth gamma res sp", "1.0 10 20 30", "  # calibrated",
                                 "2.0 11 21 31"}),
          {{1, 10, 20, 30}, {2, 11, 21, 31}});

@@ -246,3 +246,29 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         }
     }
 }
+
+TEST_F(frmFileTest, ALasHeaderNumberNoSingleHoldsIsAProblemForTheDetailsAndThePlot) {
+    const QByteArray good = (foreignLas({"1.0 10 20 30"}).join("\r\n") + "\r\n").toLatin1();
+    const std::pair<const char*, const char*> cases[] = {
+        {"VERS.   2.0 :", "VERS. 1e400:"},
+        {"STRT.M   1.0 :", "STRT.M 1e400 :"},
+        {"STEP.M   1.0 :", "STEP.M 4e38 :"},
+        {"NULL.    -999.25 :", "NULL. -1E39 :"},
+    };
+    for (const auto& [from, to] : cases) {
+        writeBytes(projectFile("other.las"), QByteArray(good).replace(from, to));
+        redraws.clear();
+        loadedLogStore().ReviewFile.clear();
+        frmFile& f = open();
+        f.show_all->setChecked(true);
+        f.show_all_Click();
+        // The details of the click, then the Plot.
+        msgbox.expect(vbOK, "Problems with LAS file");
+        click(f, "other.las");
+        msgbox.expect(vbOK, "Problems with LAS file");
+        f.complot_Click();
+        EXPECT_EQ(msgbox.pending(), 0) << to;
+        EXPECT_TRUE(redraws.empty()) << to;
+        EXPECT_TRUE(loadedLogStore().ReviewFile.isEmpty()) << to;
+    }
+}
