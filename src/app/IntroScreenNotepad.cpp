@@ -143,6 +143,8 @@ void comnotes_Click(IntroScreen& screen) {
     panel->show();
     panel->raise();
     setCaption(screen, " Notepad ");
+    // The pad opens on the hole being set up, even one made since the list was filled.
+    loadnotesholes(*screen.notesholenames);
     shownotestext(*screen.Txtnotes, *screen.notesholenames);
     shownotesusage(*screen.Txtnotes, *part<platform::PictureBox>(screen, "picspacenotes"));
 }

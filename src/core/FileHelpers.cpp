@@ -22,7 +22,16 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) 
     const std::optional<QString> project =
         platform::namedPath(app.ProjectRoot, app.Current_project, {}, "project name");
     if (!project) return std::nullopt;
-    return platform::namedPath(*project, hole, suffix, "hole id");
+    const std::optional<QString> path = platform::namedPath(*project, hole, suffix, "hole id");
+    if (!path || QFileInfo::exists(*path)) return path;
+    // Hole files come from drives that ignore the case of names ("bh7_notes.trv" is hole BH7's):
+    // a file of the hole in another case is the hole's file, read and written in place.
+    const QFileInfo wanted(*path);
+    const QDir folder = wanted.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files))
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    return path;
 }
 
 void checkfilereadonly(const QString& path) {

@@ -14,6 +14,7 @@ QString projectFolder();
 // The file of a hole in the current project: the hole id and the suffix ("_notes.trv",
 // "_lithology.trv", ...) inside the project folder. Project name and hole id go through the one
 // name check (platform/PathNames.h); either refused gives nothing, after its message.
+// An existing file of the hole whose name differs only in case is that file.
 std::optional<QString> holeFilePath(const QString& hole, const QString& suffix);
 
 // FileReadOnly = the file's read-only attribute. Faults (errFileNotFound) for a missing file.

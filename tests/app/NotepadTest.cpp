@@ -115,6 +115,36 @@ TEST_F(NotepadScreenTest, TypingIsSavedWithItsDateLineAndALineEnd) {
     EXPECT_EQ(text(), "\r\nTue, 05-Mar-2024\r\n\r\nWet\r\n");
 }
 
+TEST_F(NotepadScreenTest, NotesOfAHoleSetUpSinceStartUpAreSavedAtOnce) {
+    // Started with no hole; the hole is set up in the same run of the program.
+    setupModel().HoleID.setText("");
+    callHook(introScreenHooks().loadnotesholes);
+    setupModel().HoleID.setText("BH1");
+    openNotepad();
+    EXPECT_EQ(screen->notesholenames->currentText(), "BH1");
+    screen->Txtnotes->moveCursor(QTextCursor::End);
+    type("Cased to 6 m");
+    button("comupdatenotes")->click();
+    EXPECT_EQ(notesFile(), "\r\nTue, 05-Mar-2024\r\n\r\nCased to 6 m\r\n");
+}
+
+TEST_F(NotepadScreenTest, NotesOfAHoleWhoseFileHasSmallLettersAreUpdatedInPlace) {
+    setupModel().HoleID.setText("BH7");
+    QFile old(folder + "/bh7_notes.trv");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("Old notes\r\n");
+    old.close();
+    openNotepad();
+    EXPECT_EQ(screen->notesholenames->currentText(), "BH7");
+    EXPECT_TRUE(text().startsWith("Old notes\r\n"));
+    screen->Txtnotes->moveCursor(QTextCursor::End);
+    type("New");
+    button("comupdatenotes")->click();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"bh7_notes.trv"});
+    EXPECT_EQ(platform::readWholeFile(folder + "/bh7_notes.trv"),
+              "Old notes\r\n\r\nTue, 05-Mar-2024\r\n\r\nNew\r\n");
+}
+
 TEST_F(NotepadScreenTest, CancelKeepsTheTextUntilTheNextOpening) {
     openNotepad();
     screen->Txtnotes->moveCursor(QTextCursor::End);

@@ -119,6 +119,15 @@ TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {
     EXPECT_TRUE(calls.isEmpty());
 }
 
+TEST_F(ProgramModesTest, ABoxWhoseStatusReplyIsShortIsNoBox) {
+    ports.installBox(1).faults().shortStatus = true;
+    modal.expect("frmNoVekFound",
+                 [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
+    setprogrammode("ACQUIRE");
+    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST_F(ProgramModesTest, ReviewClosesThePortAndHidesTheSideFrame) {
     ports.installBox(1);
     appState().Current_project = "Kestrel";

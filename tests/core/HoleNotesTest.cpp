@@ -1,4 +1,5 @@
 #include "core/HoleNotes.h"
+#include "core/FileHelpers.h"
 #include "datafiles/RunFileHelpers.h"
 
 #include <QDirIterator>
@@ -27,6 +28,17 @@ TEST_F(HoleNotesTest, SavingEndsTheTextWithALineEndAndReplacesTheFile) {
     EXPECT_EQ(read, "Dry\n");
     readnotestext("BH-8", read);
     EXPECT_EQ(read, "");
+}
+
+TEST_F(HoleNotesTest, AHoleFileInAnotherCaseIsTheHolesFile) {
+    for (const char* name : {"bh7_notes.trv", "Bh7_HoleDetails.TRV"}) {
+        QFile f(projectFile(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(holeFilePath("BH7", "_notes.trv"), projectFile("bh7_notes.trv"));
+    EXPECT_EQ(holeFilePath("BH7", "_holedetails.trv"), projectFile("Bh7_HoleDetails.TRV"));
+    // A hole without a file gets its own name.
+    EXPECT_EQ(holeFilePath("BH8", "_notes.trv"), projectFile("BH8_notes.trv"));
 }
 
 TEST_F(HoleNotesTest, NotesReachTheRunFileCutOrPaddedTo4000Characters) {

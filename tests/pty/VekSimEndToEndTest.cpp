@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "core/AppState.h"
 #include "link/LinkTestSupport.h"
 #include "link/LinkScreen.h"
@@ -58,6 +60,20 @@ TEST_F(VekSimEndToEndTest, FindsAVek2PlusTalkingAt115200Baud) {
     // At 9600 baud the box heard nothing it understood.
     EXPECT_EQ(sim.commands(), QStringList({"X", "X", "Q", "Y"}));
     ComClose(1);
+}
+
+TEST_F(VekSimEndToEndTest, ABoxWhoseStatusReplyIsShortIsNotFoundWithinTheSearchTime) {
+    testing_support::VekSimProcess sim(1, {"--fault", "short-status"});
+    ASSERT_TRUE(sim.running());
+    QElapsedTimer took;
+    took.start();
+    Vek_Locate();
+    // Two passes over COM1 at two baud rates, each probe well under a second.
+    EXPECT_LT(took.elapsed(), 8000);
+    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(loggedTexts().filter("Status value -1").size(), 2);
+    EXPECT_EQ(loggedTexts().last(), "No Vek device found on COM1");
+    EXPECT_FALSE(platform::serialPortIsOpen(1));
 }
 
 }  // namespace
