@@ -321,6 +321,17 @@ QString Format(float value, const QString& pattern) {
     return formatNumber(DecimalText::shortest(value), pattern);
 }
 
+QString FormatFixed(double value, int decimals) {
+    if (!std::isfinite(value)) return CStr(value);
+    DecimalText d = DecimalText::of(value, 15);
+    d.roundToDecimals(decimals);
+    std::string out = d.negative && !d.isZero() ? "-" : "";
+    const std::string whole = d.integerDigits();
+    out += whole.empty() ? "0" : whole;
+    if (decimals > 0) out += "." + d.fractionDigits(decimals);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
 QString Format(const QDateTime& when, const QString& pattern) {
     return formatDate(when, pattern);
 }

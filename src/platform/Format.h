@@ -38,3 +38,6 @@ QString Format(T value, const QString& pattern) {
     return Format(double(value), pattern);
 }
 QString Format(const QDateTime& when, const QString& pattern);
+// The text Format gives for a pattern of "0", a point and `decimals` "0" places ("0.000"), or any
+// number of "#" places before that "0": for writers of many numbers, which read no pattern.
+QString FormatFixed(double value, int decimals);

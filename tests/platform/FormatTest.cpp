@@ -112,6 +112,16 @@ TEST_F(FormatTest, NumberPatterns) {
         EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.pattern << " of " << c.value;
 }
 
+TEST_F(FormatTest, FixedDecimalsGiveTheTextOfTheirPattern) {
+    const double values[] = {0.0, -0.004, 0.005, -0.005, 12.345, 2.675, 152.37, -999.25,
+                             123456.12345, 9.99995, 1e-7, -1234567.891, 0.5};
+    for (const double v : values)
+        for (int d = 0; d <= 5; ++d) {
+            const QString pattern = "#######0" + (d ? "." + QString(d, '0') : QString());
+            EXPECT_EQ(FormatFixed(v, d), Format(v, pattern)) << pattern.toStdString() << " of " << v;
+        }
+}
+
 TEST_F(FormatTest, SinglesRoundFromTheirOwnDigitsAndWholeNumbersExactly) {
     EXPECT_EQ(Format(2.675f, "#0.00"), "2.68");          // the Single reads 2.675
     EXPECT_EQ(Format(double(2.675f), "#0.00"), "2.67");  // the Double it widens to is below

@@ -1,0 +1,417 @@
+#include "printing/LasExport.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "datafiles/LasReader.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunFileScreen.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/SharedState.h"
+#include "printing/PrintState.h"
+
+LasExportSettings& lasExportSettings() {
+    return platform::ownedState<LasExportSettings>();
+}
+
+QString lasFileOf(const QString& runFilePath) {
+    return runFilePath.left(std::max<qsizetype>(runFilePath.size() - 3, 0)) + "LAS";
+}
+
+namespace {
+
+constexpr double FeetPerMetre = 1.0 / 0.3048;
+
+// One curve of the file: the depth first, then each ticked entry in list order.
+struct Curve {
+    QString given;     // the log's name as the file has it
+    QString name;      // the same in printable bytes: the title and the filter note
+    QString mnemonic;  // unique, without blanks, dots or colons
+    QString units;
+    int log = 1;       // in the store
+    bool calibrated = false;
+    int filter = 1;
+    double offset = 0.0;  // in the file's depth unit
+    std::vector<double> values;  // one per row, filtered; NaN for no value
+};
+
+// A header text as LAS carries it: printable single bytes, NULs and other control bytes as
+// blanks, anything beyond as "?".
+QString lasText(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const ushort u = c.unicode();
+        if (u < 32) c = QLatin1Char(' ');
+        else if (u > 126) c = QLatin1Char('?');
+    }
+    return out;
+}
+
+// A mnemonic or unit: every blank, dot, colon or byte that is not printable becomes "_".
+QString lasWord(const QString& text) {
+    QString out = QString(text).replace(QChar(0), QLatin1Char(' ')).trimmed();
+    for (QChar& c : out) {
+        const ushort u = c.unicode();
+        if (u <= 32 || u > 126 || c == QLatin1Char('.') || c == QLatin1Char(':'))
+            c = QLatin1Char('_');
+    }
+    return out;
+}
+
+// A number right-aligned in 12 characters; a longer text keeps one blank before it, so that the
+// values stay apart.
+QString field12(const QString& text) {
+    if (text.size() >= 12) return QLatin1Char(' ') + text;
+    return QString(12 - text.size(), QLatin1Char(' ')) + text;
+}
+
+// A header number: blanks up to 12 characters, a longer text whole.
+QString v12(const QString& text) {
+    return text.size() >= 12 ? text : QString(12 - text.size(), QLatin1Char(' ')) + text;
+}
+
+// The step as written: the fewest decimals (2 to 4) that keep it within 1 %; 0 when even 4 give 0.
+struct GridStep {
+    double step = 0.0;
+    int decimals = 2;
+};
+
+GridStep gridStep(double exact) {
+    GridStep g;
+    for (int d = 2; d <= 4; ++d) {
+        const double scale = std::pow(10.0, d);
+        g.step = std::round(exact * scale) / scale;
+        g.decimals = d;
+        if (g.step > 0.0 && std::abs(g.step - exact) <= 0.01 * exact) break;
+    }
+    return g;
+}
+
+int stepMultiplier(int choice) {
+    switch (choice) {
+        case 2: return 2;
+        case 3: return 5;
+        case 4: return 10;
+        case 5: return 20;
+        default: return 1;
+    }
+}
+
+// Gives each curve a mnemonic no other curve has (letter case aside): a repeat of a counts entry
+// gets "_CPS", any other "_2", "_3", ...
+void giveMnemonics(std::vector<Curve>& curves) {
+    QSet<QString> used;
+    for (Curve& c : curves) {
+        QString base = lasWord(c.given);
+        if (base.isEmpty()) base = QStringLiteral("Log");
+        QString m = base;
+        if (used.contains(m.toUpper()) && !c.calibrated &&
+            c.units.compare(QLatin1String("CPS"), Qt::CaseInsensitive) == 0)
+            m = base + QStringLiteral("_CPS");
+        for (int n = 2; used.contains(m.toUpper()); ++n) m = base + QLatin1Char('_') + QString::number(n);
+        used.insert(m.toUpper());
+        c.mnemonic = m;
+    }
+}
+
+void showProgress(double done, double total) {
+    if (RunFileScreen* screen = runFileScreen()) screen->setProgress(CInt(done * 99.9 / total));
+}
+
+void yield() { platform::clock().doEvents(); }
+
+// A Single as the decimal number it stands for (10.3f is 10.3, not 10.300000190734863): depths
+// are kept in thousandths and typed in decimals, so the grid and the scans meet where they should.
+double decimalOf(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double out = value;
+    std::from_chars(text, written.ptr, out);
+    return out;
+}
+
+LasExportOutcome refused(const QString& why) {
+    LasExportOutcome out;
+    out.message = why;
+    return out;
+}
+
+// Resamples one log onto the grid: the value at each row's depth less the log's offset,
+// interpolated between the two scans around it; no value before the first scan, past the last or
+// next to a scan without a value.
+void resample(Curve& curve, const LoadedLogStore& store, const std::vector<double>& scanDepths,
+              float nullValue, const std::vector<double>& depths, LasExportStatus& status,
+              int number) {
+    status.clear();
+    status.printAt(1, 1, QStringLiteral(" Interpolate...") + CStr(number));
+    status.printAt(1, 13, curve.name + QLatin1Char(' '));
+    yield();
+
+    const int scans = store.ScanCount;
+    const double* depth = scanDepths.data();
+    const float* asRead = store.logDataColumn(1, curve.log);
+    const float* shown = store.logDataColumn(curve.calibrated ? 2 : 1, curve.log);
+    const double none = std::nan("");
+    const size_t rows = depths.size();
+    std::vector<double> cells(rows, none);
+    // The first scan from the second on that is not above the target. Targets only grow, so
+    // the search goes on from where the last row left it (scan s at index s - 1).
+    int s = 2;
+    for (size_t r = 0; r < rows; ++r) {
+        // To the micrometre, so that a depth less an offset lands on a scan at that depth.
+        const double t = std::round((depths[r] - curve.offset) * 1e6) / 1e6;
+        while (s <= scans && depth[s - 1] < t) ++s;
+        if ((r + 1) % 50 == 0) {
+            showProgress(double(r + 1), double(rows));
+            yield();
+        }
+        if (s > scans) continue;  // past the last scan
+        const double d0 = depth[s - 2];
+        const double d1 = depth[s - 1];
+        if (t < d0) continue;  // before the first scan
+        if (asRead[s - 1] == nullValue || asRead[s - 2] == nullValue) continue;
+        const double f = d1 == d0 ? 0.0 : (t - d0) / (d1 - d0);
+        const double v0 = shown[s - 2];
+        const double v = (double(shown[s - 1]) - v0) * f + v0;
+        if (std::isfinite(v)) cells[r] = v;
+    }
+
+    curve.values = cells;
+    if (curve.filter <= 1) return;
+    // The running mean of N rows centred on the row. The first h rows and the last h + 1 keep
+    // their own value, and so does a row whose window holds a row without a value.
+    const size_t h = size_t(curve.filter / 2);
+    const size_t n = size_t(curve.filter);
+    for (size_t r = h; r + 1 + h < rows; ++r) {
+        double sum = 0.0;
+        bool whole = true;
+        for (size_t j = r - h; j < r - h + n; ++j) {
+            if (std::isnan(cells[j])) {
+                whole = false;
+                break;
+            }
+            sum += cells[j];
+        }
+        if (whole) curve.values[r] = sum / double(n);
+    }
+}
+
+}  // namespace
+
+LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString& runFilePath,
+                                const LoadedLogStore& store, const RunHoleHeader& hole,
+                                LasExportStatus& status) {
+    const platform::RoutineScope routineScope("Logprintexport_exportLASfile");
+
+    // ---- the grid
+    const bool feet = hole.DepthUnits.trimmed() == QLatin1String("Feet");
+    const QString unit = feet ? QStringLiteral("FT") : QStringLiteral("M");
+    const double unitsPerMetre = feet ? FeetPerMetre : 1.0;
+    if (hole.SamplingMethod.trimmed() != QLatin1String("DEPTH") || !(hole.SamplingStep > 0.0f))
+        return refused(QStringLiteral("Not sampled by DEPTH: no export"));
+    const GridStep grid = gridStep(stepMultiplier(settings.ExportStep) * 0.01 *
+                                   double(hole.SamplingStep) * unitsPerMetre);
+    if (!(grid.step > 0.0)) return refused(QStringLiteral("Sampling step too small to export"));
+    if (!(settings.ExportStart < settings.ExportStop))
+        return refused(QStringLiteral("Start depth must be less than end depth"));
+    if (store.ScanCount < 2) return refused(QStringLiteral("Too few scans to export"));
+
+    std::vector<Curve> curves;
+    curves.push_back(Curve{QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}});
+    for (int k = 1; k <= settings.ExportLogCount; ++k) {
+        if (settings.ExportLogSelected(k) != 1) continue;
+        Curve c;
+        c.given = settings.ExportLogName(k).trimmed();
+        c.name = lasText(c.given);
+        c.units = lasWord(settings.ExportLogUnits(k));
+        c.log = settings.ExportLogChannel(k);
+        platform::checkIndex(c.log, 2, LoadedLogStore::MaxLogs);
+        c.calibrated = settings.ExportLogCalibrated(k) != 0;
+        c.filter = settings.ExportLogFilter(k);
+        c.offset = decimalOf(store.ChanOffset(c.log - 1)) * unitsPerMetre;
+        curves.push_back(c);
+    }
+    if (curves.size() < 2) return refused(QStringLiteral("No logs ticked for export"));
+    giveMnemonics(curves);
+
+    // The grid runs from the start, rounded up to a whole number of steps, while below the end
+    // extended by the largest sensor offset, so every log covers the chosen range.
+    platform::setStep(1);
+    double largestOffset = 0.0;
+    for (size_t k = 1; k < curves.size(); ++k) largestOffset = std::max(largestOffset, curves[k].offset);
+    const double stop = decimalOf(settings.ExportStop) + largestOffset;
+    const double first = std::ceil(decimalOf(settings.ExportStart) / grid.step - 1e-6);
+    const double last = std::ceil(stop / grid.step - 1e-6) - 1.0;
+    if (last - first + 1.0 > MaxLasExportRows)
+        return refused(QStringLiteral("Over 200,000 depths: choose a larger step"));
+    if (last < first) return refused(QStringLiteral("No output depth between start and end"));
+    // Each depth is the decimal number written for it, so a depth on the grid and a scan at
+    // the same depth are one number.
+    const double scale = std::pow(10.0, grid.decimals);
+    const double stepUnits = std::round(grid.step * scale);
+    std::vector<double> depths(size_t(last - first + 1.0));
+    for (size_t r = 0; r < depths.size(); ++r) depths[r] = (first + double(r)) * stepUnits / scale;
+
+    const float nullValue = float(hole.NullValue);
+    std::vector<double> scanDepths(size_t(store.ScanCount));
+    const float* depthColumn = store.logDataColumn(1, 1);
+    for (size_t n = 0; n < scanDepths.size(); ++n) scanDepths[n] = decimalOf(depthColumn[n]);
+    bool filtered = false;
+    for (size_t k = 1; k < curves.size(); ++k) {
+        resample(curves[k], store, scanDepths, nullValue, depths, status, int(k));
+        if (curves[k].filter > 1) filtered = true;
+        platform::setStep(2);
+    }
+
+    // ---- the file
+    platform::setStep(3);
+    LasExportOutcome out;
+    out.path = lasFileOf(runFilePath);
+    QSaveFile file(out.path);
+    const auto failed = [&](const QString& reason) {
+        file.cancelWriting();
+        if (RunFileScreen* screen = runFileScreen()) screen->setProgress(0);
+        out.message = QStringLiteral("Not written: ") + QFileInfo(out.path).fileName() +
+                      QStringLiteral(" - ") + reason;
+        return out;
+    };
+    // Written in blocks, each checked whole: a disk that fills up must not pass for a file written.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
+    QByteArray text;
+    qint64 total = 0;
+    const auto flush = [&] {
+        const bool whole = file.write(text) == text.size();
+        total += text.size();
+        text.clear();
+        return whole;
+    };
+    const auto line = [&](const QString& l) {
+        text += l.toLatin1();
+        text += "\r\n";
+    };
+    const QString pad = QString(5, QLatin1Char(' '));
+    const QString gap = QString(9, QLatin1Char(' '));
+    const auto well = [&](const QString& key, const QString& value, const QString& what) {
+        line(key + QStringLiteral(".   ") + lasText(value).leftJustified(30) + QStringLiteral("  :") + what);
+    };
+    line(QStringLiteral("~Version Information Section"));
+    line(QStringLiteral("VERS.           2.0     :   CWLS log ASCII Standard -VERSION 2.0"));
+    line(QStringLiteral("WRAP.           NO      :   One line per depth step"));
+    line(QStringLiteral("~Well Information Section"));
+    line(QStringLiteral("#MNEM.UNIT      VALUE/NAME      DESCRIPTION"));
+    line(QStringLiteral("#--------     --------------   ---------------------"));
+    line("STRT." + unit + pad + v12(FormatFixed(depths.front(), grid.decimals)) + gap + ":START DEPTH");
+    line("STOP." + unit + pad + v12(FormatFixed(depths.back(), grid.decimals)) + gap + ":STOP DEPTH");
+    line("STEP." + unit + pad + v12(FormatFixed(grid.step, grid.decimals)) + gap + ":STEP");
+    line("NULL." + QString(6, QLatin1Char(' ')) + v12(FormatFixed(nullValue, 2)) + gap + ":NULL");
+    well(QStringLiteral("COMP"), hole.Company.str(), QStringLiteral("COMPANY"));
+    well(QStringLiteral("WELL"), hole.HoleID.str(), QStringLiteral("WELL"));
+    well(QStringLiteral("FLD "), hole.Prospect.str(), QStringLiteral("FIELD"));
+    well(QStringLiteral("LOC "), hole.HoleCoordinates.str(), QStringLiteral("LOCATION"));
+    well(QStringLiteral("PROV"), hole.Area.str(), QStringLiteral("PROVINCE"));
+    well(QStringLiteral("SRVC"), hole.Operator.str(), QStringLiteral("SERVICE COMPANY"));
+    well(QStringLiteral("DATE"), hole.Loggingdate.str(), QStringLiteral("LOG DATE"));
+    line(QStringLiteral("UWI .   1234567890                      :UNIQUE WELL ID"));
+    line(QStringLiteral("~CURVE INFORMATION"));
+    line(QStringLiteral("#MNEM.UNIT                               CURVE DESCRIPTION"));
+    line(QStringLiteral("#-------------                           -----------------"));
+    for (size_t k = 0; k < curves.size(); ++k) {
+        const Curve& c = curves[k];
+        line((c.mnemonic + QLatin1Char('.') + c.units).leftJustified(38) + QStringLiteral(" :  ") +
+             Format(int(k + 1), "#0") + QStringLiteral("   ") + c.name);
+    }
+    line(QStringLiteral("#"));
+    if (!filtered) {
+        line(QStringLiteral("# NOTE : No data channels have been filtered.  Data is raw data."));
+    } else {
+        line(QStringLiteral("# NOTE : Data channels have been filtered as below"));
+        for (size_t k = 1; k < curves.size(); ++k) {
+            const Curve& c = curves[k];
+            line(QStringLiteral("#        ") + c.name +
+                 (c.filter <= 1 ? QStringLiteral(" - None")
+                                : QStringLiteral(" - ") + QString::number(c.filter) + QStringLiteral(" pt")));
+        }
+    }
+    line(QStringLiteral("#"));
+    line(QStringLiteral("~Parameter Information Section"));
+    line(QStringLiteral("#MNEM.UNIT         VALUE            DESCRIPTION"));
+    line(QStringLiteral("#-----------     --------------   ---------------------"));
+    line("HOLEAZIM.DEG        " + CStr(hole.HoleAzimuth) + "               : Hole azimuth");
+    line("HOLEINCL.DEG        " + CStr(hole.HoleInclination) + "               : Hole inclination");
+    QString names = QStringLiteral("~A     Depth");
+    for (size_t k = 1; k < curves.size(); ++k)
+        names += curves[k].mnemonic.left(12).rightJustified(12);
+    line(names);
+
+    // ---- the data rows
+    platform::setStep(4);
+    status.clear();
+    status.printAt(3, 1, QStringLiteral(" Write"));
+    status.printAt(3, 13, QStringLiteral(" data to file"));
+    yield();
+    // Decimals of each column ("#######0.00" and the like): the depth's those of the step,
+    // calibrated values the chosen ones, values as read 2.
+    std::vector<int> decimals;
+    std::vector<QString> nullTexts;
+    for (const Curve& c : curves) {
+        decimals.push_back(c.log == 1 ? grid.decimals
+                           : c.calibrated ? std::clamp<int>(settings.ExportDecimals, 2, 5)
+                                          : 2);
+        nullTexts.push_back(field12(FormatFixed(nullValue, decimals.back())));
+    }
+    const size_t rows = depths.size();
+    for (size_t r = 0; r < rows; ++r) {
+        QString row = field12(FormatFixed(depths[r], grid.decimals));
+        for (size_t k = 1; k < curves.size(); ++k) {
+            const double v = curves[k].values[r];
+            row += std::isnan(v) ? nullTexts[k] : field12(FormatFixed(v, decimals[k]));
+        }
+        line(row);
+        if (text.size() >= 65536 && !flush()) return failed(file.errorString());
+        if ((r + 1) % 5 == 0) {
+            showProgress(double(r + 1), double(rows));
+            yield();
+        }
+    }
+    if (!flush() || file.size() != total) return failed(file.errorString());
+    if (!file.commit()) return failed(file.errorString());
+    if (RunFileScreen* screen = runFileScreen()) screen->setProgress(0);
+
+    out.written = true;
+    out.length = QFileInfo(out.path).size();
+
+    // The LAS reader's header values describe the file just written.
+    LasReaderState& las = lasReader();
+    las.LASStart = float(depths.front());
+    las.LASStop = float(depths.back());
+    las.LASStep = float(grid.step);
+    las.LASUnits = unit;
+    las.LASNull = nullValue;
+    las.LASCompany = lasText(hole.Company.trimmed());
+    las.LASWell = lasText(hole.HoleID.trimmed());
+    las.LASDate = lasText(hole.Loggingdate.trimmed());
+    las.LASCurveCount = qint16(curves.size());
+    for (size_t k = 0; k < curves.size(); ++k) {
+        const int c = int(k + 1);
+        las.LASCurveName(c) = curves[k].mnemonic;
+        las.LASCurveUnits(c) = curves[k].units;
+        las.LASCurveTitle(c) = curves[k].name;
+    }
+    return out;
+}
+
+LasExportOutcome exportLASfile(LasExportStatus& status) {
+    // The settings are copied first: the window's lists may change while the export yields.
+    const LasExportSettings settings = lasExportSettings();
+    return writeLasExport(settings, printState().ExportFileName, loadedLogStore(),
+                          runFileRecords().HoleHeaderRec, status);
+}

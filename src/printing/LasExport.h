@@ -1,0 +1,73 @@
+#pragma once
+// The LAS export: writes the run file loaded in the loaded-log store as a LAS 2.0 text file beside
+// it (its path with the last three characters replaced by "LAS"), the logs ticked in the export
+// list resampled onto a regular depth grid, each corrected for its sensor offset and smoothed by
+// its running mean. Both export windows (one file, and the batch of one tool's files) fill the
+// export settings and call `exportLASfile`; each shows the outcome in its own status line.
+//
+// The file leaves the office, so it is written as any LAS 2.0 reader expects: mnemonics and units
+// without blanks, dots or colons, one mnemonic per curve, exact depths on the grid, every value
+// separated from the next. It is written to a temporary file that replaces the old LAS only when
+// whole; a refusal or a failure leaves the old LAS as it was and says why.
+
+#include <QString>
+
+#include "platform/OneBased.h"
+
+struct LoadedLogStore;
+struct RunHoleHeader;
+
+// The export settings both export windows fill before an export.
+struct LasExportSettings {
+    static constexpr int MaxEntries = 40;
+    template <class T>
+    using PerEntry = OneBased<T, MaxEntries>;
+
+    // Entries of the export log list, entry k as (k).
+    qint16 ExportLogCount = 0;
+    PerEntry<qint16> ExportLogSelected{};  // 1 when ticked for export
+    PerEntry<QString> ExportLogName;       // the log's name: the curve's mnemonic and title
+    PerEntry<QString> ExportLogUnits;      // "CPS" for the counts entry of a calibrated log
+    PerEntry<qint16> ExportLogCalibrated{};  // -1: the current (calibrated) values; 0: as read
+    PerEntry<qint16> ExportLogChannel{};     // the log in the store (2 = the first after the depth)
+    PerEntry<qint16> ExportLogFilter{};      // running-mean points: 1 none, else odd up to 21
+    float ExportStart = 0.0f;                // first depth, in the file's depth unit
+    float ExportStop = 0.0f;                 // end of the grid (not included)
+    qint16 ExportStep = 1;  // 1 to 5: every "single", "2nd", "5th", "10th", "20th" sampling step
+    qint16 ExportDecimals = 2;  // decimals of calibrated values, 2 to 5
+};
+
+LasExportSettings& lasExportSettings();
+
+// Where an export shows its progress: the calling window's status line `lbexport`.
+class LasExportStatus {
+  public:
+    virtual ~LasExportStatus() = default;
+    virtual void clear() = 0;
+    // Prints text with its top-left corner at (x, y) pixels of the status line.
+    virtual void printAt(int x, int y, const QString& text) = 0;
+};
+
+struct LasExportOutcome {
+    bool written = false;
+    qint64 length = 0;  // bytes of the LAS file written
+    QString path;       // the LAS file
+    QString message;    // why nothing was written
+};
+
+// The most rows one export writes.
+inline constexpr int MaxLasExportRows = 200000;
+
+// The LAS file of a run file: its path less the last three characters, followed by "LAS".
+QString lasFileOf(const QString& runFilePath);
+
+// Writes the LAS file of runFilePath from the store's scans (in increasing depth), the hole
+// header and the settings (taken as they stand when the call begins). Progress goes to status
+// and the main screen's progress bar, and the call yields to the event loop as it works.
+LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString& runFilePath,
+                                const LoadedLogStore& store, const RunHoleHeader& hole,
+                                LasExportStatus& status);
+
+// The export of the loaded run file (`ExportFileName`) with the export settings; a written file's
+// header also becomes the LAS header values of the LAS reader.
+LasExportOutcome exportLASfile(LasExportStatus& status);

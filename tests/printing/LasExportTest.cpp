@@ -1,0 +1,256 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "LasExportFixture.h"
+#include "platform/BinaryFile.h"
+
+namespace {
+
+QString blanks(int n) { return QString(n, ' '); }
+
+}  // namespace
+
+// A metre file from 10 to 110 m every 5 cm: Gamma in counts, Res calibrated with 3 decimals and a
+// 5-point filter. Every figure below is worked out by hand from the rules of the export.
+TEST_F(LasExportTest, WritesTheFileAsWorkedOutByHand) {
+    scansEvery(10.0, 110.0, 0.05);
+    values(2, [](int n) { return n == 1 ? 152.37 : 150 + n % 10; });
+    values(3, [](int n) { return 500 + n; }, [](int n) { return n % 2 ? 12.346 : 13.0; });
+    tick("Gamma", "CPS", 2);
+    tick("Res", "ohm-m", 3, true, 5);
+    range(10.0f, 110.0f, 1, 3);
+    const QStringList lines = exportLines();
+
+    const QStringList head{
+        "~Version Information Section",
+        "VERS.           2.0     :   CWLS log ASCII Standard -VERSION 2.0",
+        "WRAP.           NO      :   One line per depth step",
+        "~Well Information Section",
+        "#MNEM.UNIT      VALUE/NAME      DESCRIPTION",
+        "#--------     --------------   ---------------------",
+        "STRT.M            10.00         :START DEPTH",
+        "STOP.M           109.95         :STOP DEPTH",
+        "STEP.M             0.05         :STEP",
+        "NULL.             -1.00         :NULL",
+        "COMP.   ACME MINING" + blanks(21) + ":COMPANY",
+        "WELL.   BH1" + blanks(29) + ":WELL",
+        "FLD .   North Creek" + blanks(21) + ":FIELD",
+        "LOC .   123 456" + blanks(25) + ":LOCATION",
+        "PROV.   Hills" + blanks(27) + ":PROVINCE",
+        "SRVC.   J. Smith" + blanks(24) + ":SERVICE COMPANY",
+        "DATE.   16-Mar-2026" + blanks(21) + ":LOG DATE",
+        "UWI .   1234567890                      :UNIQUE WELL ID",
+        "~CURVE INFORMATION",
+        "#MNEM.UNIT                               CURVE DESCRIPTION",
+        "#-------------                           -----------------",
+        "Depth.M" + blanks(31) + " :  1   Depth",
+        "Gamma.CPS" + blanks(29) + " :  2   Gamma",
+        "Res.ohm-m" + blanks(29) + " :  3   Res",
+        "#",
+        "# NOTE : Data channels have been filtered as below",
+        "#        Gamma - None",
+        "#        Res - 5 pt",
+        "#",
+        "~Parameter Information Section",
+        "#MNEM.UNIT         VALUE            DESCRIPTION",
+        "#-----------     --------------   ---------------------",
+        "HOLEAZIM.DEG        270               : Hole azimuth",
+        "HOLEINCL.DEG        -60               : Hole inclination",
+        "~A     Depth       Gamma         Res",
+    };
+    ASSERT_GE(lines.size(), head.size());
+    for (int i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
+
+    const QStringList data = dataOf(lines);
+    ASSERT_EQ(data.size(), 2000);  // 10.00 to 109.95: the end is not a row
+    EXPECT_EQ(data[0], "       10.00      152.37      12.346");
+    // The first two and the last three rows keep their own value; between, the mean of five.
+    EXPECT_EQ(data[1], "       10.05      152.00      13.000");
+    EXPECT_EQ(data[2], "       10.10      153.00      12.608");
+    EXPECT_EQ(data[1996], "      109.80      157.00      12.608");
+    EXPECT_EQ(data[1997], "      109.85      158.00      13.000");
+    EXPECT_EQ(data[1999], "      109.95      150.00      13.000");
+}
+
+TEST_F(LasExportTest, FeetAtEverySecondStepAreWholeStepsOfTheStepWritten) {
+    hole.DepthUnits = "Feet";
+    scansEvery(10.0, 20.0, 0.1);
+    values(2, [](int n) { return 100.0 + (n - 1); });  // ten times the depth
+    tick("Gamma", "CPS", 2);
+    range(10.0f, 12.0f, 2);
+    const QStringList lines = exportLines();
+    EXPECT_TRUE(lines.contains("STEP.FT             0.33         :STEP"));
+    EXPECT_TRUE(lines.contains("STRT.FT            10.23         :START DEPTH"));
+    EXPECT_TRUE(lines.contains("Depth.FT" + blanks(30) + " :  1   Depth"));
+    EXPECT_EQ(dataOf(lines), QStringList({"       10.23      102.30", "       10.56      105.60",
+                                          "       10.89      108.90", "       11.22      112.20",
+                                          "       11.55      115.50", "       11.88      118.80"}));
+}
+
+TEST_F(LasExportTest, HalfAMetreOffsetExtendsTheGridAndRowsPastTheLastScanHaveNoValue) {
+    scansEvery(10.0, 12.2, 0.05);  // 45 scans
+    values(2, [](int n) { return n; });
+    values(3, [](int n) { return 1000 + n; });
+    loadedLogStore().ChanOffset(1) = 0.5f;  // Gamma's sensor
+    tick("Gamma", "CPS", 2);
+    tick("Res", "CPS", 3);
+    range(10.0f, 12.0f);
+    const QStringList data = dataOf(exportLines());
+    ASSERT_EQ(data.size(), 50);  // to 12.45: the end and half a metre
+    EXPECT_EQ(columns(data[0]), QStringList({"10.00", "-1.00", "1001.00"}));
+    EXPECT_EQ(columns(data[9]), QStringList({"10.45", "-1.00", "1010.00"}));
+    EXPECT_EQ(columns(data[10]), QStringList({"10.50", "1.00", "1011.00"}));
+    EXPECT_EQ(columns(data[44]), QStringList({"12.20", "35.00", "1045.00"}));
+    EXPECT_EQ(columns(data[45]), QStringList({"12.25", "36.00", "-1.00"}));
+    EXPECT_EQ(columns(data[49]), QStringList({"12.45", "40.00", "-1.00"}));
+}
+
+TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsItsNeighbours) {
+    scans({10.0, 10.2, 10.3, 10.4, 10.5, 10.6, 10.7});
+    values(2, [](int n) { return n == 5 ? -1 : 100 + 10 * (n - 1); });
+    tick("Gamma", "CPS", 2);
+    range(10.0f, 10.75f);
+    const QStringList data = dataOf(exportLines());
+    QStringList gamma;
+    for (const QString& row : data) gamma << columns(row)[1];
+    // 10.00 to 10.70 every 5 cm: between the first two scans interpolated; every row whose two
+    // scans include the null one at 10.5 is null, from past 10.4 up to 10.6 itself.
+    EXPECT_EQ(gamma, QStringList({"100.00", "102.50", "105.00", "107.50", "110.00", "115.00",
+                                  "120.00", "125.00", "130.00", "-1.00", "-1.00", "-1.00",
+                                  "-1.00", "155.00", "160.00"}));
+}
+
+TEST_F(LasExportTest, TwoEntriesOfOneLogAndLongNamesGetTheirOwnMnemonics) {
+    scansEvery(10.0, 11.0, 0.05);
+    values(2, [](int) { return 152.37; }, [](int) { return 12.3456; });
+    values(3, [](int) { return 1; });
+    values(4, [](int) { return 2; });
+    tick("Gamma", "API", 2, true);
+    tick("Gamma", "CPS", 2);
+    tick("Magnetic Marker", "", 3);
+    tick("Conductivity2", "mS/m", 4);
+    tick("Gamma", "CPS", 4);
+    range(10.0f, 10.1f, 1, 4);
+    const QStringList lines = exportLines();
+    EXPECT_TRUE(lines.contains("Gamma.API" + blanks(29) + " :  2   Gamma"));
+    EXPECT_TRUE(lines.contains("Gamma_CPS.CPS" + blanks(25) + " :  3   Gamma"));
+    EXPECT_TRUE(lines.contains("Magnetic_Marker." + blanks(22) + " :  4   Magnetic Marker"));
+    EXPECT_TRUE(lines.contains("Conductivity2.mS/m" + blanks(20) + " :  5   Conductivity2"));
+    EXPECT_TRUE(lines.contains("Gamma_2.CPS" + blanks(27) + " :  6   Gamma"));
+    EXPECT_TRUE(lines.contains("~A     Depth       Gamma   Gamma_CPSMagnetic_MarConductivity     Gamma_2"));
+    EXPECT_EQ(dataOf(lines).first(), "       10.00     12.3456      152.37        1.00        2.00        2.00");
+}
+
+TEST_F(LasExportTest, AValueOfTwelveCharactersStandsApartFromTheOneBefore) {
+    hole.SamplingStep = 0.01f;  // 0.1 mm: the step has four decimals
+    scans({10.0, 11.0});
+    values(2, [](int n) { return n == 1 ? 123456.0 : 123456.125; });
+    tick("Gamma", "API", 2, true);
+    range(10.98f, 10.99f, 1, 5);
+    const QStringList lines = exportLines();
+    EXPECT_TRUE(lines.contains("STEP.M           0.0001         :STEP"));
+    EXPECT_EQ(dataOf(lines)[76], "     10.9876 123456.12345");
+}
+
+TEST_F(LasExportTest, ASecondExportWritesTheSameBytesOverTheFirst) {
+    scansEvery(10.0, 12.0, 0.05);
+    values(2, [](int n) { return n * 1.5; });
+    tick("Gamma", "CPS", 2, false, 3);
+    range(10.0f, 12.0f);
+    ASSERT_TRUE(exportNow().written);
+    const QByteArray first = platform::readWholeFile(lasFileOf(runFile));
+    ASSERT_TRUE(exportNow().written);
+    EXPECT_EQ(platform::readWholeFile(lasFileOf(runFile)), first);
+    // Nothing else is left in the folder.
+    EXPECT_EQ(QDir(root() + "/Proj").entryList(QDir::Files), QStringList({"BH1_GAMMA_01.LAS"}));
+}
+
+TEST_F(LasExportTest, ShowsItsProgressInTheStatusLine) {
+    scansEvery(10.0, 12.0, 0.05);
+    values(2, [](int n) { return n; });
+    tick("Gamma", "CPS", 2);
+    tick("Res", "CPS", 3);
+    range(10.0f, 12.0f);
+    exportLines();
+    EXPECT_EQ(status.printed, QStringList({"1,1: Interpolate...1", "1,13:Gamma ", "1,1: Interpolate...2",
+                                           "1,13:Res ", "3,1: Write", "3,13: data to file"}));
+}
+
+TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(LasExportTest&)> set;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"start at the end", [](LasExportTest& t) { t.range(12.0f, 12.0f); },
+         "Start depth must be less than end depth"},
+        {"start below the end", [](LasExportTest& t) { t.range(12.0f, 10.0f); },
+         "Start depth must be less than end depth"},
+        {"time sampling", [](LasExportTest& t) { t.hole.SamplingMethod = "TIME"; },
+         "Not sampled by DEPTH: no export"},
+        {"step 0", [](LasExportTest& t) { t.hole.SamplingStep = 0.0f; },
+         "Not sampled by DEPTH: no export"},
+        {"one scan", [](LasExportTest& t) { t.scans({10.0}); }, "Too few scans to export"},
+        {"nothing ticked", [](LasExportTest&) { lasExportSettings().ExportLogSelected(1) = 0; },
+         "No logs ticked for export"},
+        {"too many rows", [](LasExportTest& t) { t.range(0.0f, 10001.0f); },
+         "Over 200,000 depths: choose a larger step"},
+        {"no grid depth", [](LasExportTest& t) { t.range(10.01f, 10.02f); },
+         "No output depth between start and end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lasExportSettings() = LasExportSettings{};
+        hole.SamplingMethod = "DEPTH";
+        hole.SamplingStep = 5.0f;
+        scansEvery(10.0, 12.0, 0.05);
+        tick("Gamma", "CPS", 2);
+        range(10.0f, 12.0f);
+        c.set(*this);
+        const LasExportOutcome out = exportNow();
+        EXPECT_FALSE(out.written);
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
+    }
+}
+
+// A disk that fills halfway through: the old LAS stays as it was, nothing else is left behind and
+// the export says why.
+TEST_F(LasExportTest, AWriteThatFailsMidwayLeavesTheOldFile) {
+    scansEvery(10.0, 60.0, 0.05);
+    values(2, [](int n) { return n; });
+    tick("Gamma", "CPS", 2);
+    range(10.0f, 60.0f);
+    {
+        QFile old(lasFileOf(runFile));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the earlier export\r\n");
+    }
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 16384;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const LasExportOutcome out = exportNow();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(out.written) << out.length;
+    EXPECT_TRUE(out.message.startsWith("Not written: BH1_GAMMA_01.LAS - ")) << out.message.toStdString();
+    EXPECT_EQ(platform::readWholeFile(lasFileOf(runFile)), QByteArray("the earlier export\r\n"));
+    EXPECT_EQ(QDir(root() + "/Proj").entryList(QDir::Files), QStringList({"BH1_GAMMA_01.LAS"}));
+}
+
+TEST_F(LasExportTest, HeaderTextsCarryPrintableBytesOnly) {
+    hole.Company = QString("ACME") + QChar(0) + QString("MINING") + QChar(0xE9);
+    scansEvery(10.0, 11.0, 0.05);
+    values(2, [](int n) { return n; });
+    tick(QString("Gamma") + QChar(0xB5), "c/s", 2);
+    range(10.0f, 11.0f);
+    const QStringList lines = exportLines();
+    EXPECT_EQ(lines[10], "COMP.   ACME MINING?" + blanks(20) + ":COMPANY");
+    EXPECT_TRUE(lines.contains("Gamma_.c/s" + blanks(28) + " :  2   Gamma?"));
+}

@@ -1,0 +1,87 @@
+// A recorded run exported to LAS and read back by the program's own LAS reader: what the reader
+// finds is what the export wrote, and the file manager plots it.
+
+#include "LasChecker.h"
+#include "LasExportFixture.h"
+#include "datafiles/LasReader.h"
+#include "datafiles/RunFileFixture.h"
+#include "printing/PrintState.h"
+#include "review/ReviewPlot.h"
+
+namespace {
+
+class LasRoundTripTest : public RunFileTest {};
+
+}  // namespace
+
+TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
+    std::vector<float> depths;
+    for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.05f * float(n));
+    const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
+    ASSERT_TRUE(prepareExport(path));
+    EXPECT_EQ(printState().ExportFileName, path);
+
+    // Store log 3 is the first sensor S1 (10 cm above the tool's reference), log 4 S2 (20 cm).
+    LasExportSettings& s = lasExportSettings();
+    s.ExportLogCount = 2;
+    s.ExportLogSelected(1) = s.ExportLogSelected(2) = 1;
+    s.ExportLogName(1) = "S1";
+    s.ExportLogName(2) = "S2";
+    s.ExportLogUnits(1) = s.ExportLogUnits(2) = "CPS";
+    s.ExportLogChannel(1) = 3;
+    s.ExportLogChannel(2) = 4;
+    s.ExportLogFilter(1) = 1;
+    s.ExportLogFilter(2) = 3;
+    s.ExportStart = 10.0f;
+    s.ExportStop = 12.0f;
+    s.ExportStep = 2;
+    s.ExportDecimals = 2;
+    RecordedStatus status;
+    const LasExportOutcome out = exportLASfile(status);
+    ASSERT_TRUE(out.written) << out.message.toStdString();
+    EXPECT_EQ(out.path, projectFile("BH-7_GAMMA_01.LAS"));
+    const QByteArray bytes = platform::readWholeFile(out.path);
+    EXPECT_EQ(las_check::check(bytes), QStringList());
+
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(out.path, 1, count));
+    const LasReaderState& las = lasReader();
+    EXPECT_EQ(las.LASStart, 10.0f);
+    EXPECT_EQ(las.LASStop, 12.1f);  // the grid reaches 20 cm past the end for S2
+    EXPECT_EQ(las.LASStep, 0.1f);
+    EXPECT_EQ(las.LASUnits, "M");
+    EXPECT_EQ(las.LASNull, -1.0f);
+    EXPECT_EQ(las.LASCompany, "Acme Drilling");
+    EXPECT_EQ(las.LASWell, "BH-7");
+    EXPECT_EQ(las.LASDate, "16-Mar-2026");
+    ASSERT_EQ(las.LASCurveCount, 3);
+    const QStringList names{"Depth", "S1", "S2"};
+    const QStringList units{"M", "CPS", "CPS"};
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(las.LASCurveName(c), names[c - 1]);
+        EXPECT_EQ(las.LASCurveUnits(c), units[c - 1]);
+        EXPECT_EQ(las.LASCurveTitle(c), names[c - 1]);
+    }
+
+    // Each column as written, the nulls included.
+    QStringList rows = QString::fromLatin1(bytes).split("\r\n");
+    rows = rows.mid(rows.indexOf(QRegularExpression("^~A.*")) + 1);
+    rows.removeAll(QString());
+    ASSERT_EQ(count, rows.size());
+    ASSERT_EQ(rows.size(), 22);  // 10.0 to 12.1 every 10 cm
+    const LoadedLogStore& st = loadedLogStore();
+    int nulls = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split(' ', Qt::SkipEmptyParts);
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(st.logData(1, c, r + 1), cells[c - 1].toFloat()) << "row " << r << " curve " << c;
+            if (cells[c - 1] == "-1.00") ++nulls;
+        }
+    }
+    // Before the first scan the offset sensors read nothing: one row for S1, two for S2.
+    EXPECT_EQ(nulls, 3) << rows.join("\n").toStdString();
+
+    const PlotOutcome plot = plotLasFile(out.path, 1000, [](const QString& t) { return 6 * int(t.size()); });
+    ASSERT_TRUE(plot.loaded);
+    EXPECT_EQ(plot.lists.logavailable_list, QStringList({"S1", "S2"}));
+}
