@@ -239,10 +239,13 @@ QList<DetailLine> showcalibsensordata(int record) {
 }
 
 void getselectedpreviouscalibdata(const QString& sensor, const platform::SBList& calibhistory) {
+    const int row = calibhistory.ListIndex();
+    getselectedpreviouscalibdata(sensor, row >= 0 ? calibhistory.ItemData(row) : 0);
+}
+
+void getselectedpreviouscalibdata(const QString& sensor, int chosen) {
     const platform::RoutineScope routineScope("PolyCalibration_getselectedpreviouscalibdata");
     if (!calibrationFileExists()) return;
-    const int row = calibhistory.ListIndex();
-    const int chosen = row >= 0 ? calibhistory.ItemData(row) : 0;
     if (chosen == 0) return;
     EquipmentState& eq = equipmentState();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);

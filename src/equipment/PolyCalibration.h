@@ -66,6 +66,8 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
 QList<DetailLine> showcalibsensordata(int record);
 // The previous calibration of `sensor` from the save chosen in the history list (PrevCal...).
 void getselectedpreviouscalibdata(const QString& sensor, const platform::SBList& calibhistory);
+// The same for the record number the chosen history row carries (0: none chosen).
+void getselectedpreviouscalibdata(const QString& sensor, int record);
 // The latest factory calibration of `sensor` of the current tool serial (FactoryCal...).
 void getlatestfactorycalibdata(const QString& sensor);
 
