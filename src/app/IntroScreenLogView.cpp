@@ -84,7 +84,7 @@ void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x,
 void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double /*x*/,
                      double /*y*/) {
     ReviewDisplayTable& table = reviewDisplayTable();
-    const ReviewLayout& layout = reviewLayout();
+    ReviewLayout& layout = reviewLayout();
     if (table.SelectedLog < 1 || layout.TrackHit < 1) return;
     QFrame* line = boundaryLineOf(screen);
     // Only a boundary dragged in this press moves: a click on a boundary without a drag would
@@ -94,6 +94,10 @@ void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double 
     if (dragged)
         releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft(layout.TrackHit),
                         line->x());
+    // The boundaries move with the redraw: the next drag starts from a fresh hover, never from
+    // the boundary this one held.
+    screen.pictlog->unsetCursor();
+    layout.TrackHit = 0;
     redrawReviewDisplay();
 }
 
@@ -109,6 +113,8 @@ void movelog_Click(IntroScreen& /*screen*/, int index, int direction) {
 void installLogViewControls(IntroScreen& screen) {
     IntroScreen* s = &screen;
     screen.line_boundary->setStyleSheet("background: black");
+    // The sizing pointer shows as the pointer passes over a track boundary, with no button held.
+    screen.pictlog->setMouseTracking(true);
     screen.pictlog->MouseDown = [s](int b, int sh, double x, double y) {
         pictlog_MouseDown(*s, b, sh, x, y);
     };

@@ -83,3 +83,23 @@ TEST_F(LogViewScreenTest, AClickOnABoundaryWithoutADragMovesNothing) {
     // The display is drawn again all the same.
     EXPECT_EQ(redraws, 2);
 }
+
+// The sizing pointer shows on hover, and every drag widens the track it started on: after one
+// widen the picture holds no pointer or boundary of that drag.
+TEST_F(LogViewScreenTest, EveryDragWidensTheTrackItStartsOn) {
+    EXPECT_TRUE(screen->pictlog->hasMouseTracking());
+    pictlog_MouseMove(*screen, 0, 0, 161, 10);
+    pictlog_MouseMove(*screen, vbLeftButton, 0, 200, 10);
+    pictlog_MouseUp(*screen, vbLeftButton, 0, 200, 10);
+    ASSERT_EQ(reviewDisplayTable().Track(1).DispRightPixel, 140);
+    EXPECT_NE(screen->pictlog->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(reviewLayout().TrackHit, 0);
+    // The second log's boundary, pressed and dragged: that log widens, the first stays.
+    pictlog_MouseMove(*screen, vbLeftButton, 0, 261, 10);
+    EXPECT_EQ(reviewLayout().TrackHit, 3);
+    pictlog_MouseMove(*screen, vbLeftButton, 0, 300, 10);
+    pictlog_MouseUp(*screen, vbLeftButton, 0, 300, 10);
+    EXPECT_EQ(reviewDisplayTable().Track(1).DispRightPixel, 140);
+    EXPECT_EQ(reviewDisplayTable().Track(2).DispRightPixel, 141 + 140);
+    EXPECT_EQ(reviewDisplayTable().Track(3).DispLeftPixel, 282);
+}
