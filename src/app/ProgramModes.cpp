@@ -239,5 +239,12 @@ void setprogrammode(const QString& mode) {
 }
 
 void setmenustate(const QString& state) {
-    if (applyMenuState(IntroScreen::instance().controlbar, state)) DoEvents();
+    platform::ControlBar& bar = IntroScreen::instance().controlbar;
+    if (!applyMenuState(bar, state)) return;
+    // A review display drawn while the menus were off (the review chosen after a run) keeps
+    // the tools that act on it.
+    if (state == "ENABLE" && appState().ReviewLogsShown)
+        for (const char* key : {"MB-Paint", "MB-Details"})
+            bar.Bands("mainbuttons").Tools(key).setEnabled(true);
+    DoEvents();
 }

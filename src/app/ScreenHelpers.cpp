@@ -19,7 +19,9 @@ void clearlogdisplay() {
     screen.pictlog->Cls();
     screen.pictlog->setBackColor(app.SavedLogBackColor);
     for (QWidget* w : screen.movelog) w->hide();
-    screen.controlbar.Bands("mainbuttons").Tools("MB-Print").setEnabled(false);
+    // Nothing is displayed: no tool acts on a file no longer shown.
+    for (const char* key : {"MB-Print", "MB-Paint", "MB-Details"})
+        screen.controlbar.Bands("mainbuttons").Tools(key).setEnabled(false);
     if (screen.framebullseye->isVisible()) screen.framebullseye->hide();
     app.ConfirmExit = false;
     app.ReviewLogsShown = false;

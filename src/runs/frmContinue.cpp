@@ -166,6 +166,8 @@ void reviewFileJustLogged(const QString& runFile) {
         clearlogdisplayFromRun();
         return;
     }
+    // Reading the file used the status bar's first panel for its progress and emptied it.
+    h.showReviewModeIndicators();
     setmaincaption(out.captionSuffix);
     fm.showReviewLists(out.lists);
     clearlogdisplayFromRun();

@@ -17,6 +17,11 @@
 #include "app/IntroScreenNotepad.h"
 #include "app/LogPicture.h"
 #include "app/MainCode.h"
+#include "app/ProgramModes.h"
+#include "app/ScreenHelpers.h"
+#include "runs/frmContinue.h"
+#include "platform/StatusBar.h"
+#include "platform/ControlBar.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/DisplayState.h"
@@ -133,4 +138,28 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     screen.findChild<QPushButton*>("comupdatenotes")->click();
     const QByteArray saved = fileBytes(projectFile("BH-7_notes.trv"));
     EXPECT_TRUE(saved.endsWith("Logged\r\n")) << saved.toStdString();
+}
+
+// The review chosen after a run draws the file while the menus are still off; when the end of the
+// run switches them back on, the tools that act on the display stay on and the status bar says
+// the program reviews. Once the picture is cleared they are off: nothing is displayed.
+TEST_F(ReviewEndToEndTest, TheReviewAfterARunKeepsItsToolsAndSaysReviewMode) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2, 3});
+    Main();
+    IntroScreen& screen = IntroScreen::instance();
+    appState().ProjectRoot = platform::projectsRoot(root());
+    appState().Current_project = "Proj";
+    appState().ProgramMode = "ACQUIRE";
+    setmenustate("DISABLE");  // as a run starts
+    platform::BarBand& band = screen.controlbar.Bands("mainbuttons");
+
+    reviewFileJustLogged(path);
+    setmenustate("ENABLE");  // as the run ends, after its choice window
+    EXPECT_TRUE(band.Tools("MB-Paint").Enabled());
+    EXPECT_TRUE(band.Tools("MB-Details").Enabled());
+    EXPECT_EQ(screen.StatusBar1->panelText(1), "Data review mode");
+
+    clearlogdisplay();
+    EXPECT_FALSE(band.Tools("MB-Paint").Enabled());
+    EXPECT_FALSE(band.Tools("MB-Details").Enabled());
 }

@@ -201,13 +201,14 @@ TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {
         const char* key;
         QStringList expected;
     } cases[] = {
+        // First: opening the file manager clears the display, and with it the tools acting on it.
+        {"MB-Paint", {"equispace_currentlogs"}},
         {"MB-Print", {"doprintlog " + root() + "/Corvan Projects/Kestrel/BH-7_GAM_01.trv"}},
         {"MB-Open", {"frmFile"}},
         {"File-open", {"frmFile"}},
         {"File-batch", {"frmBatchProcessing"}},
         {"Help-diagnostics", {"frmDiagnostics"}},
         {"Help-demo", {"frmDemo"}},
-        {"MB-Paint", {"equispace_currentlogs"}},
         {"MB-Notes", {"comnotes_Click"}},
         {"File-save", {}},  // no action
         {"MB-Mode", {}},
