@@ -872,6 +872,30 @@ void IntroScreen::showStatus(const QString& text, const QString& picture) {
     s.changed();
 }
 
+void IntroScreen::showRunStatus(const QString& text, const QString& picture) {
+    const LinkScreen& s = linkScreen();
+    if (!runStatusShown_) {
+        beforeRunStatus_ = s.StatusText;
+        beforeRunPicture_ = s.StatusPicture;
+        runStatusShown_ = true;
+    }
+    runStatus_ = text;
+    showStatus(text, picture);
+}
+
+void IntroScreen::endRunIndicators() {
+    RunPanel& panel = runPanel();
+    if (panel.lbstopwinchVisible || panel.picstopwinchVisible) {
+        panel.lbstopwinchVisible = false;
+        panel.picstopwinchVisible = false;
+        panel.changed();
+    }
+    if (!runStatusShown_) return;
+    runStatusShown_ = false;
+    // A text written since (the review chosen after the run) stays.
+    if (linkScreen().StatusText == runStatus_) showStatus(beforeRunStatus_, beforeRunPicture_);
+}
+
 void IntroScreen::showProgress(int value) {
     linkScreen().ProgressBar1 = float(qBound(0, value, 100));
     linkScreen().changed();

@@ -83,6 +83,10 @@ class IntroScreen : public platform::Form,
     // keeps them too.
     void showStatus(const QString& text, const QString& picture);
     void showProgress(int value);
+    // A run's own status texts (elapsed time, finish estimate) in the first panel; the text they
+    // replaced comes back when the run ends, together with the run's stop hints.
+    void showRunStatus(const QString& text, const QString& picture);
+    void endRunIndicators();
 
     // The screen covers the taskbar (full screen) or leaves it visible.
     void coverScreen(bool on);
@@ -211,6 +215,11 @@ class IntroScreen : public platform::Form,
     void openSetup(int tab);
 
     QString helpFile_;
+    // The status text and picture before the run's first status text, and the run's last one.
+    bool runStatusShown_ = false;
+    QString beforeRunStatus_;
+    QString beforeRunPicture_;
+    QString runStatus_;
     // Made before the constructor installs the shell's hooks; puts them all back as this screen
     // goes, before its controls go.
     ShellHookScope hookScope_;

@@ -81,7 +81,10 @@ class IntroAcquireScreen : public AcquireScreen {
     }
     void hideBanner() override { s_.img_information->hide(); }
     void clearLogPicture() override { s_.pictlog->Cls(); }
-    void setLoggingTimeEnabled(bool on) override { s_.LoggingTime.setEnabled(on); }
+    void setLoggingTimeEnabled(bool on) override {
+        s_.LoggingTime.setEnabled(on);
+        if (!on) s_.endRunIndicators();
+    }
     void showClock() override { s_.StatusBar1->setPanelPicture(1, "imgclock"); }
     void changeacquirelogparameters(const QString& set) override {
         ::changeacquirelogparameters(set);

@@ -481,5 +481,5 @@ void IntroScreen::LoggingTime_Timer() {
     } else {
         run.TimeDisplayToggle = 1;
     }
-    showStatus(loggingTimeText(run, Now()), linkScreen().StatusPicture);
+    showRunStatus(loggingTimeText(run, Now()), linkScreen().StatusPicture);
 }

@@ -55,7 +55,7 @@ class IntroDemoScreen : public DemoScreen {
   public:
     explicit IntroDemoScreen(IntroScreen& s) : s_(s) {}
     void comstoplogging_Click() override { s_.comstoplogging_Click(); }
-    void showElapsed(const QString& text) override { s_.showStatus(text, "imgclock"); }
+    void showElapsed(const QString& text) override { s_.showRunStatus(text, "imgclock"); }
     void restoreLogBackColour() override {
         s_.pictlog->setBackColor(appState().SavedLogBackColor);
     }

@@ -239,8 +239,11 @@ void setprogrammode(const QString& mode) {
 }
 
 void setmenustate(const QString& state) {
-    platform::ControlBar& bar = IntroScreen::instance().controlbar;
+    IntroScreen& screen = IntroScreen::instance();
+    platform::ControlBar& bar = screen.controlbar;
     if (!applyMenuState(bar, state)) return;
+    // The menus come back as every run ends, however it ended: its time texts and hints go.
+    if (state == "ENABLE") screen.endRunIndicators();
     // A review display drawn while the menus were off (the review chosen after a run) keeps
     // the tools that act on it.
     if (state == "ENABLE" && appState().ReviewLogsShown)

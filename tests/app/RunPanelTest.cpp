@@ -30,6 +30,10 @@
 #include "runs/frmDeviation.h"
 #include "runs/frmDataFileExists.h"
 #include "app/IntroScreenRun.h"
+#include "app/ProgramModes.h"
+#include "platform/StatusBar.h"
+#include "runs/AcquireRun.h"
+#include "runs/DemoRun.h"
 #include "setup/frmSetup.h"
 #include "support/BoxPort.h"
 
@@ -583,3 +587,37 @@ TEST_F(RunPanelTest, TheRunsFileChoiceIsTheWindowWithTheRunsLabels) {
 }
 
 }  // namespace
+
+// The run's time texts and its stop hint go with the run, however it ends: the status bar reads
+// what it read before, unless the after-run review wrote its own text meanwhile.
+TEST_F(RunPanelTest, TheRunsTimeTextsAndStopHintGoWithTheRun) {
+    const QString before = " Vek2Plus on COM1   (Version 3.1)";
+    struct Case {
+        const char* ending;
+        std::function<void()> run;  // shows the run's texts
+        std::function<void()> end;
+    } cases[] = {
+        {"logging run", [this] { screen->LoggingTime_Timer(); },
+         [] { acquireScreen()->setLoggingTimeEnabled(false); }},
+        {"demo aborted", [] { demoScreen()->showElapsed(" Elapsed logging run time  0.2 mins"); },
+         [this] { screen->comabortdemo_Click(); }},
+    };
+    for (const Case& c : cases) {
+        screen->showStatus(before, "imgcomms");
+        RunPanel& panel = runPanel();
+        panel.lbstopwinchVisible = true;
+        panel.picstopwinchVisible = true;
+        panel.changed();
+        c.run();
+        ASSERT_NE(screen->StatusBar1->panelText(1), before) << c.ending;
+        c.end();
+        EXPECT_EQ(screen->StatusBar1->panelText(1), before) << c.ending;
+        EXPECT_FALSE(screen->lbstopwinch->isVisibleTo(screen)) << c.ending;
+        EXPECT_FALSE(screen->picstopwinch->isVisibleTo(screen)) << c.ending;
+    }
+    // The review chosen after the run has written its own text: it stays.
+    screen->LoggingTime_Timer();
+    screen->showStatus("Data review mode", "imgmap");
+    setmenustate("ENABLE");
+    EXPECT_EQ(screen->StatusBar1->panelText(1), "Data review mode");
+}
