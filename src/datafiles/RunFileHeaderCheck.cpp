@@ -57,6 +57,19 @@ std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem
                       CStr(int(tool.Channels)) + " channels is " +
                       CStr(4 * tool.Channels + 28) + " bytes)");
     }
+    // Every reader walks each channel's calibration points and coefficients by these counts.
+    RunCalibrationRecord cal;
+    cal.fromBytes(header.mid(runfile::CalibrationOffset, runfile::CalibrationRecordSize));
+    for (int c = 1; c <= tool.Channels; ++c) {
+        const int points = cal.CalPoints[size_t(c - 1)];
+        if (points < 0 || points > runfile::MaxChannels)
+            return refuse("channel " + CStr(c) + "'s CalPoints is " + CStr(points) + " (0 to " +
+                          CStr(runfile::MaxChannels) + " are read)");
+        const int order = cal.FitOrder[size_t(c - 1)];
+        if (order > runfile::MaxChannels - 1)
+            return refuse("channel " + CStr(c) + "'s FitOrder is " + CStr(order) + " (up to " +
+                          CStr(runfile::MaxChannels - 1) + " is read)");
+    }
     layout.scanLength = h.ScanLength;
     layout.scans = (layout.length - layout.dataStart) / layout.scanLength;
     return layout;

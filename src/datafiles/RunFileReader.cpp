@@ -111,7 +111,8 @@ void describeLogs(const RunFileRecords& rec) {
         } else {
             fi.FileLogCalibrated(k) = true;
             fi.FileCalOrder(k) = qint16(order);
-            const int terms = std::min(order + 1, runfile::MaxChannels);
+            // The run-file check keeps the order within the record's coefficients.
+            const int terms = order + 1;
             for (int j = 1; j <= terms; ++j) fi.FileCalCoef(k)(j) = cal.Coefficients[ch][j - 1];
         }
     }
@@ -221,7 +222,7 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
         d.fileNull = fileNull;
         d.coef = &fi.FileCalCoef(k);
         if (k >= 3 && fi.FileLogCalibrated(k)) {
-            d.terms = std::clamp<int>(fi.FileCalOrder(k) + 1, 1, 20);
+            d.terms = fi.FileCalOrder(k) + 1;
             if (sameNull && isIdentity(fi.FileCalCoef(k), d.terms)) d.terms = 0;
         }
         asRead(k) = st.loadLogData(1, k);

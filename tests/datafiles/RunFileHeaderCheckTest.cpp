@@ -11,6 +11,8 @@
 #include "link/DecodedScan.h"
 #include "link/DemoReplay.h"
 #include "link/LinkState.h"
+#include "review/ReviewPlot.h"
+#include "runs/DemoSetup.h"
 #include "runs/RunState.h"
 
 namespace {
@@ -47,6 +49,9 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
     constexpr int channelsAt = runfile::ToolRecordOffset + 96;
     constexpr int scanLengthAt = 80;
     constexpr int dataStartAt = 64;
+    // Channel c's calibration counts.
+    constexpr auto calPointsAt = [](int c) { return runfile::CalibrationOffset + 4080 + 2 * (c - 1); };
+    constexpr auto fitOrderAt = [](int c) { return runfile::CalibrationOffset + 7640 + 2 * (c - 1); };
 
     struct Case {
         const char* name;
@@ -86,6 +91,21 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
          0},
         {"sonic samples 0", {{Edit::Sonic, 0, 0}}, "its SonicSamples is 0", 0, 0},
         {"sonic samples -5", {{Edit::Sonic, 0, -5}}, "its SonicSamples is -5", 0, 0},
+        // The calibration of each channel: 20 points and coefficients at most.
+        {"CalPoints 21", {{Edit::Integer, calPointsAt(3), 21}},
+         "channel 3's CalPoints is 21 (0 to 20", 0, 0},
+        {"CalPoints -1", {{Edit::Integer, calPointsAt(6), -1}}, "channel 6's CalPoints is -1", 0,
+         0},
+        {"FitOrder 20", {{Edit::Integer, fitOrderAt(3), 20}},
+         "channel 3's FitOrder is 20 (up to 19", 0, 0},
+        {"FitOrder 32767", {{Edit::Integer, fitOrderAt(2), 32767}},
+         "channel 2's FitOrder is 32767", 0, 0},
+        // Below 1 is uncalibrated; channels beyond Channels are never read.
+        {"FitOrder -1, beyond Channels anything",
+         {{Edit::Integer, fitOrderAt(3), -1},
+          {Edit::Integer, calPointsAt(7), 32767},
+          {Edit::Integer, fitOrderAt(20), 32767}},
+         nullptr, 3, 10.1f},
     };
     // Cut at every header record boundary, and a byte short of the header.
     for (const int at : {0, 6, 128, 1152, 1664, 3164, 15164, 17164, 22188, 26187})
@@ -146,6 +166,11 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
             // No shared state changed.
             EXPECT_TRUE(runFileRecords().FileHeaderRec == before);
             EXPECT_EQ(loadedLogStore().ScanCount, storeBefore);
+            // Nor does the demonstration's list take it, nor Plot show it.
+            msgbox.expect(vbOK, message);
+            EXPECT_FALSE(demoFileUsable(path));
+            msgbox.expect(vbOK, message);
+            EXPECT_FALSE(plotRunFile(path, 1000, [](const QString&) { return 0; }, false).loaded);
             EXPECT_EQ(msgbox.pending(), 0);
             continue;
         }
