@@ -140,6 +140,15 @@ void CheckLatestRunSpecs(bool& ok) {
                           "Change depth units if you wish to append data.");
         return;
     }
+    // Files of the first format keep sensor values unscaled, this program's scans hold hundredths:
+    // appended scans would read 100 times too large.
+    const float version = runFileRecords().FileHeaderRec.version();
+    if (version <= 1.99f) {
+        latestRunMismatch("The latest run file is of the older file format (version " +
+                              Format(double(version), "0.00") + ").",
+                          "Record a NEW logging run for this data.");
+        return;
+    }
     if (runFileRecords().HoleHeaderRec.SamplingStep != appState().SamplingInterval) {
         latestRunMismatch("Current sampling interval NOT the same as latest run file.",
                           "Change sampling interval if you wish to append data.");

@@ -115,6 +115,36 @@ TEST_F(AcquireRunTest, AnAppendCutsTheLatestRunsPartialScanSoItsScansStayAligned
     EXPECT_FALSE(QFileInfo::exists(runFile(2)));
 }
 
+TEST_F(AcquireRunTest, AnAppendToAFileOfTheFirstFormatIsRefusedAndWritesNothing) {
+    veksim::VekBox& first = boxFor("K101");
+    timeSampling(0.5f);
+    stopAfter(first, 3000);
+    start();
+    const QString path = runFile(1);
+    ASSERT_GT(scansOnFile(path), 0);
+    // The file as the first format wrote it: version 1.50, sensor values unscaled.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(18));
+        f.write(QByteArray("\x01\x00\x32\x00", 4));
+    }
+    const QByteArray before = platform::readWholeFile(path);
+
+    screen.windows.clear();
+    screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+    veksim::VekBox& second = boxFor("K101");
+    msgbox.expect(vbOK, "The latest run file is of the older file format (version 1.50).\r\n\r\n"
+                        "Record a NEW logging run for this data.");
+    start();
+
+    EXPECT_EQ(platform::readWholeFile(path), before);
+    EXPECT_EQ(screen.windows, QStringList{"frmDataFileExists"});
+    EXPECT_TRUE(second.commands().empty());
+    EXPECT_FALSE(QFileInfo::exists(runFile(2)));
+    EXPECT_TRUE(screen.startEnabled);
+}
+
 // The main screen's run-file labels, as the writer leaves them.
 class RecordingRunFileScreen : public RunFileScreen {
   public:
