@@ -5,6 +5,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/RecordLayout.h"
 
 QString calibrationFilePath() {
     return platform::joinPath(platform::programFolder(), "Corvan-Calibrations.dat");
@@ -40,11 +41,49 @@ CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k) {
 }
 
 std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file) {
+    // One read for the whole history: a file of thousands of records is read in one go, not a
+    // record at a time.
     const int n = calibrationRecordCount(file.length());
+    const QByteArray all = file.readUpTo(0, calibrationRecordOffset(n + 1));
     std::vector<CalibrationRecord> records;
     records.reserve(size_t(n));
-    for (int k = 1; k <= n; ++k) records.push_back(readCalibrationRecord(file, k));
+    for (int k = 1; k <= n; ++k)
+        records.push_back(CalibrationRecord::fromBytes(
+            all.mid(qsizetype(calibrationRecordOffset(k)), CalibrationRecord::Size)));
     return records;
+}
+
+std::optional<CalibrationRecord> lastCalibrationOf(
+    platform::BinaryFile& file, const QString& tool, const QString& serial, const QString& sensor,
+    const std::function<bool(const CalibrationRecord&)>& also) {
+    static const CalibrationRecord layout;
+    struct Key {
+        int offset;
+        int width;
+        QString text;
+    };
+    const Key keys[] = {
+        {record::offsetOf(layout, layout.ToolID), layout.ToolID.width, tool.trimmed()},
+        {record::offsetOf(layout, layout.SerialNumber), layout.SerialNumber.width,
+         serial.trimmed()},
+        {record::offsetOf(layout, layout.SensorName), layout.SensorName.width,
+         sensor.trimmed()},
+    };
+    const int n = calibrationRecordCount(file.length());
+    const QByteArray all = file.readUpTo(0, calibrationRecordOffset(n + 1));
+    for (int k = n; k >= 1; --k) {
+        const qsizetype at = qsizetype(calibrationRecordOffset(k));
+        bool same = true;
+        for (const Key& key : keys) {
+            // Only these fields are read before the record is known to be one of them.
+            same = same && QString::fromLatin1(all.constData() + at + key.offset, key.width)
+                                   .trimmed() == key.text;
+        }
+        if (!same) continue;
+        CalibrationRecord r = CalibrationRecord::fromBytes(all.mid(at, CalibrationRecord::Size));
+        if (!also || also(r)) return r;
+    }
+    return std::nullopt;
 }
 
 CalibrationFileHeader freshCalibrationHeader() {

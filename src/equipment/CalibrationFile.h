@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,11 @@ CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file);
 CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k);
 // Every record, in file order.
 std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file);
+// The last record, in file order, of a tool serial and sensor (each compared trimmed, exactly)
+// that `also` accepts (any, without it); none when there is none.
+std::optional<CalibrationRecord> lastCalibrationOf(
+    platform::BinaryFile& file, const QString& tool, const QString& serial, const QString& sensor,
+    const std::function<bool(const CalibrationRecord&)>& also = {});
 
 // The header of a new file: "201", "31-Aug-2002", spare zero.
 CalibrationFileHeader freshCalibrationHeader();

@@ -257,14 +257,9 @@ void getselectedpreviouscalibdata(const QString& sensor, int chosen) {
     const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
 
     // The same save's record of this sensor: the last one with the same date and time.
-    const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
-    const CalibrationRecord* found = nullptr;
-    for (const auto& r : records) {
-        if (r.ToolID.trimmed() == toolId && r.SerialNumber.trimmed() == serial &&
-            r.SensorName.trimmed() == sensor.trimmed() && r.CalDate.trimmed() == date &&
-            r.CalTime.trimmed() == time)
-            found = &r;
-    }
+    const auto found = lastCalibrationOf(file, toolId, serial, sensor, [&](const CalibrationRecord& r) {
+        return r.CalDate.trimmed() == date && r.CalTime.trimmed() == time;
+    });
     if (!found) {
         eq.PrevCalPoints = 0;
         return;
@@ -281,13 +276,9 @@ void getlatestfactorycalibdata(const QString& sensor) {
     const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     readCalibrationHeader(file);
-    const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
-    const CalibrationRecord* found = nullptr;
-    for (const auto& r : records) {
-        if (r.ToolID.trimmed() == toolId && r.SerialNumber.trimmed() == serial &&
-            r.SensorName.trimmed() == sensor.trimmed() && r.CalSource.trimmed() == "Factory")
-            found = &r;
-    }
+    const auto found = lastCalibrationOf(file, toolId, serial, sensor, [](const CalibrationRecord& r) {
+        return r.CalSource.trimmed() == "Factory";
+    });
     platform::setStep(1);
     if (!found) {
         eq.FactoryCalPoints = 0;
