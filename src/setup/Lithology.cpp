@@ -36,6 +36,24 @@ std::optional<QString> depthProblem(double start, double end) {
     return std::nullopt;
 }
 
+FormationList formationList(const std::vector<LithologyRecord>& records) {
+    FormationList list;
+    for (const LithologyRecord& r : records) {
+        if (depthProblem(r.TopDepth, r.BottomDepth)) ++list.leftOut;
+        else list.entries.push_back(formationEntry(r));
+    }
+    return list;
+}
+
+QString leftOutText(const QString& fileName, int leftOut) {
+    const bool one = leftOut == 1;
+    return "The lithology file " + fileName + " holds " + QString::number(leftOut) +
+           (one ? " formation whose depths cannot be shown; the list leaves it out. Saving the "
+                  "list replaces the file without it."
+                : " formations whose depths cannot be shown; the list leaves them out. Saving "
+                  "the list replaces the file without them.");
+}
+
 LithologyRecord formationRecord(const QString& data) {
     LithologyRecord r;
     int separators = 0;

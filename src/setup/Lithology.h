@@ -26,6 +26,18 @@ FormationEntry formationEntry(const LithologyRecord& r);
 // the list); nothing when they can.
 std::optional<QString> depthProblem(double start, double end);
 
+// The entries of a hole's formations read from its file, in file order. A formation whose depths
+// could not have been typed (not finite, beyond a Single, a start whose key would not fit the
+// list) is left out and counted.
+struct FormationList {
+    std::vector<FormationEntry> entries;
+    int leftOut = 0;
+};
+FormationList formationList(const std::vector<LithologyRecord>& records);
+
+// The message when formations of a hole's lithology file were left out of the list.
+QString leftOutText(const QString& fileName, int leftOut);
+
 // The record an entry's data text saves as: the numbers its first and second fields begin with,
 // and the whole text after the second separator ("," or ";") as the name, cut to 30.
 LithologyRecord formationRecord(const QString& data);

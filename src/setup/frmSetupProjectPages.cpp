@@ -352,10 +352,13 @@ void frmSetup::get_lithology() {
     if (hole.isEmpty() || appState().Current_project.trimmed().isEmpty()) return;
     const std::optional<QString> path = holeFilePath(hole, kLithologyEnding);
     if (!path) return;
-    for (const LithologyRecord& r : lithology::readLithology(*path)) {
-        const lithology::FormationEntry e = lithology::formationEntry(r);
+    const lithology::FormationList list =
+        lithology::formationList(lithology::readLithology(*path));
+    for (const lithology::FormationEntry& e : list.entries)
         formationlist.AddItem(e.display, e.data, e.key);
-    }
+    if (list.leftOut > 0)
+        MsgBox(lithology::leftOutText(QFileInfo(*path).fileName(), list.leftOut),
+               vbExclamation | vbOKOnly, "Lithology file");
 }
 
 void frmSetup::formname_KeyPress(int& KeyAscii) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/AppState.h"
+#include "datafiles/CompanionRecords.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/BinaryFile.h"
@@ -203,4 +204,42 @@ TEST_F(frmSetupPagesTest, OtherHolesSwitchTheBoxesAndTheCurrentHole) {
     EXPECT_EQ(app.CurrentHole, "C3");
     EXPECT_EQ(setupModel().Company.Text(), "Company of C3");
     EXPECT_EQ(setupModel().TbHole.Tab(), 0);
+}
+
+TEST_F(frmSetupPagesTest, FormationsOfTheFileWhoseDepthsCannotBeShownAreLeftOutWithOneMessage) {
+    AppState& app = appState();
+    app.Project_drive = root();
+    app.ProjectRoot = platform::projectsRoot(root());
+    app.Current_project = "Proj";
+    app.CurrentHole = "BH-7";
+    setupModel().HoleID.setText("BH-7");
+    QDir().mkpath(app.ProjectRoot + "Proj");
+    const QString file = app.ProjectRoot + "Proj/BH-7_lithology.trv";
+    const auto record = [](float top, float bottom, const char* name) {
+        LithologyRecord r;
+        r.TopDepth = top;
+        r.BottomDepth = bottom;
+        r.FormationName = QString(name);
+        return r.toBytes();
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float top, bottom;
+    } cases[] = {{-4.17e34f, 5}, {std::nanf(""), 5}, {5, inf}, {-inf, 5}, {3e8f, 3e8f}};
+    frmSetup& w = frmSetup::instance();
+    for (const auto& c : cases) {
+        const QByteArray bytes = record(1, 2, "Clay") + record(c.top, c.bottom, "Bad") +
+                                 record(2, 3, "Sand") + record(c.top, c.bottom, "Worse");
+        platform::replaceFileAtomically(file, bytes);
+        msgbox.expect(vbOK, "The lithology file BH-7_lithology.trv holds 2 formations whose "
+                            "depths cannot be shown; the list leaves them out.");
+        w.TbSetup.setTab(frmSetup::tabHole);
+        w.TbSetup.setTab(frmSetup::tabLithology);
+        EXPECT_EQ(msgbox.pending(), 0) << c.top << " " << c.bottom;
+        ASSERT_EQ(w.formationlist.ListCount(), 2);
+        EXPECT_EQ(w.formationlist.SecondValue(0), "1.0,2.0,Clay" + QString(26, ' '));
+        EXPECT_EQ(w.formationlist.SecondValue(1), "2.0,3.0,Sand" + QString(26, ' '));
+        // The file stays as it was until the list is saved.
+        EXPECT_EQ(platform::readWholeFile(file), bytes);
+    }
 }
