@@ -241,10 +241,11 @@ void frmSetup::buildReviewPage(QTabWidget* review) {
                                                    characteristics, "logdisp_plottype" + n),
                             0, 0);
     }
-    rangeLayout->addWidget(boxes);
+    // The note speaks of the values below it.
     auto* note = boundWidget<QLabel>(c.Lb_range, rangeFrame, "Lb_range");
     note->setWordWrap(true);
     rangeLayout->addWidget(note);
+    rangeLayout->addWidget(boxes);
     platform::tabPage(review, 1)->addWidget(rangeFrame);
     platform::tabPage(review, 1)->addWidget(characteristics);
 

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -168,6 +169,10 @@ TEST_F(frmSetupReviewTest, TheTabsWidgetsShowTheListsColoursMarkerAndBoxesOfTheW
         EXPECT_EQ(marker->y(), box[1]->y() - 2);
         auto* lhs1 = w.findChild<QLineEdit*>("logdisp_LHSvalue1");
         EXPECT_FALSE(lhs1->isHidden());
+        // The range note speaks of the values below it.
+        auto* note = w.findChild<QLabel*>("Lb_range");
+        QLayout* range = w.findChild<QWidget*>("frame_logrange")->layout();
+        EXPECT_LT(range->indexOf(note), range->indexOf(w.findChild<QWidget*>("frame_logrange1")));
         EXPECT_TRUE(w.findChild<QLineEdit*>("logdisp_LHSvalue0")->isHidden());
         EXPECT_EQ(lhs1->text(), "20");
         EXPECT_FALSE(w.findChild<QComboBox*>("logdisp_plottype1")->isHidden());
