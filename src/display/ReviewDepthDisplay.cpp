@@ -97,7 +97,8 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         screen.setScrollEnabled(false);
     } else {
         screen.setScrollEnabled(true);
-        const int large = ScrollRange / pages;
+        // A file of more windows than the bar has positions still pages by one position.
+        const int large = std::max(ScrollRange / pages, 1);
         screen.setScrollSteps(large, large > 10 ? large / 5 : 1);
     }
 

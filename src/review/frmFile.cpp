@@ -382,6 +382,9 @@ void frmFile::complot_Click() {
         out = plotRunFile(path, width, textWidth, h.showLithology && h.showLithology());
     else return;
     if (!out.loaded) {
+        // A refused file leaves nothing loaded: a later redraw must not show a file with no
+        // tracks.
+        loadedLogStore().FileLoaded = false;
         clearlogdisplay();
         return;
     }

@@ -163,6 +163,7 @@ void reviewFileJustLogged(const QString& runFile) {
                             needHook(fm.pictureTextWidth, "pictureTextWidth"),
                             needHook(fm.showLithology, "showLithology")());
     if (!out.loaded) {
+        loadedLogStore().FileLoaded = false;
         clearlogdisplayFromRun();
         return;
     }

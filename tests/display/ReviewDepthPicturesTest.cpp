@@ -236,3 +236,16 @@ TEST_F(ReviewDepthPicturesTest, FeetRun) {
     EXPECT_NE(textCall(s, "330.00"), nullptr);
     EXPECT_EQ(textCall(s, "Metres"), nullptr);
 }
+
+// A deep file seen at 1:1 has more windows than the scroll bar has positions: a page is still a
+// step of at least one position.
+TEST_F(ReviewDepthPicturesTest, BeyondAsManyWindowsAsPositionsAPageIsOnePosition) {
+    recordAndPlot("Metres");
+    loadedLogStore().FileDepthMax = 6000;
+    TestReviewScreen s(800, 529);
+    s.scale = "1:1";
+    drawreviewdepthlogs(s);
+    EXPECT_TRUE(s.scrollEnabled);
+    EXPECT_EQ(s.large, 1);
+    EXPECT_EQ(s.small, 1);
+}

@@ -222,6 +222,7 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         if (las.refused) {
             EXPECT_TRUE(redraws.empty()) << what;
             EXPECT_TRUE(st.ReviewFile.isEmpty()) << what;
+            EXPECT_FALSE(st.FileLoaded) << what;  // nothing for a redraw to show
             continue;
         }
         EXPECT_EQ(st.ReviewFile, "other.las") << what;
@@ -270,5 +271,6 @@ TEST_F(frmFileTest, ALasHeaderNumberNoSingleHoldsIsAProblemForTheDetailsAndThePl
         EXPECT_EQ(msgbox.pending(), 0) << to;
         EXPECT_TRUE(redraws.empty()) << to;
         EXPECT_TRUE(loadedLogStore().ReviewFile.isEmpty()) << to;
+        EXPECT_FALSE(loadedLogStore().FileLoaded) << to;
     }
 }
