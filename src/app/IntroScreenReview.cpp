@@ -13,6 +13,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "printing/frmLASexport.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "review/frmFile.h"
@@ -22,6 +23,11 @@
 void installFileManager(IntroScreen& screen) {
     introScreenHooks().frmFile = [] { frmFile::instance().showModal(); };
     FileManagerHooks& h = fileManagerHooks();
+    // Each export opens the window afresh on the file just loaded.
+    h.frmLASexport = [] {
+        frmLASexport::instance().showModal();
+        frmLASexport::unload();
+    };
     h.clearLogPicture = [&screen] { screen.pictlog->Cls(); };
     h.hideMoveLogs = [&screen] {
         for (QWidget* w : screen.movelog) w->hide();

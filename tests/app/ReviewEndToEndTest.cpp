@@ -9,7 +9,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "../review/ReviewFixture.h"
 #include "app/IntroScreen.h"
@@ -29,6 +32,8 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
+#include "printing/LasExportList.h"
+#include "printing/frmLASexport.h"
 #include "review/frmFile.h"
 #include "setup/LogReviewControls.h"
 #include "core/SetupModel.h"
@@ -162,4 +167,63 @@ TEST_F(ReviewEndToEndTest, TheReviewAfterARunKeepsItsToolsAndSaysReviewMode) {
     clearlogdisplay();
     EXPECT_FALSE(band.Tools("MB-Paint").Enabled());
     EXPECT_FALSE(band.Tools("MB-Details").Enabled());
+}
+
+// The engineer exports a run from the file manager: ticks two logs, raises a filter with a click
+// in its column, every second step with four decimals, Export, Close. The LAS stands beside the
+// run and the file manager lists it.
+TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
+    makeProject();
+    IntroScreen& screen = start();
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
+        ASSERT_TRUE(f.comexport->isEnabled());
+        f.comexport->click();
+    });
+    QStringList shown;
+    modal.expect("frmLASexport", [&](QDialog& d) {
+        auto& w = static_cast<frmLASexport&>(d);
+        w.resize(w.size());
+        w.show();
+        const auto press = [&](int row, int x, Qt::MouseButton button) {
+            QListWidget* list = w.listlogs;
+            const QPoint at(x, list->visualItemRect(list->item(row)).center().y());
+            QMouseEvent e(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), button,
+                          button, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &e);
+        };
+        press(0, 40, Qt::LeftButton);
+        press(1, 40, Qt::LeftButton);
+        press(1, 400, Qt::LeftButton);
+        for (int k = 1; k <= w.listlogs->ListCount(); ++k) shown << lasLogRowText(k);
+        w.datastep.setText("2nd");
+        w.numdecplaces.setText("4");
+        w.comexport.Click();
+        EXPECT_EQ(w.lbexportText.value(0), "3,1:File exported OK");
+        w.grab().save(artefactFolder() + "/frmLASexport-after-export.png");
+        w.cmdclose.Click();
+    });
+    screen.controlbar.click("MB-Open");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(shown.value(0), "Gamma \\t   counts/sec \\t   None");
+    EXPECT_EQ(shown.value(1), "Resistivity \\t   counts/sec \\t   3 pt");
+    EXPECT_FALSE(frmLASexport::isLoaded());
+    const QString las = projectFile("BH1_K305_01.LAS");
+    ASSERT_TRUE(QFile::exists(las));
+    const QString text = QString::fromLatin1(fileBytes(las));
+    EXPECT_TRUE(text.contains("~A     Depth       Gamma Resistivity\r\n"));
+    EXPECT_TRUE(text.contains("#        Resistivity - 3 pt\r\n"));
+
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        f.show_all->setChecked(true);
+        f.show_all_Click();
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("BH1_K305_01.LAS")) shown = {f.entry(row).kind};
+        f.cmdclose[0]->click();
+    });
+    screen.controlbar.click("MB-Open");
+    EXPECT_EQ(shown, QStringList({"LogASC"}));
 }

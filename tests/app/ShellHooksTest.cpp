@@ -37,7 +37,6 @@ const QSet<QString> Unbuilt = {
     "introScreenHooks.printnotes",
     "fileManagerHooks.doprintlog",
     "fileManagerHooks.frmEdit",
-    "fileManagerHooks.frmLASexport",
     "fileManagerHooks.frmCaliperFunctions",
     "fileManagerHooks.frmELK",
     "fileManagerHooks.frmRuvoConvert",

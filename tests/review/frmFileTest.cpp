@@ -92,11 +92,11 @@ TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
         QString commands;  // Plot Edit Export Print Convert
         bool elk;
     } cases[] = {
-        {"BH1_K327_02.trv", "10010", true},  // Edit and Export have no window yet
+        {"BH1_K327_02.trv", "10110", true},  // Edit has no window yet
         {"deep.las", "10000", false},
-        {"BH1_K327_02.trv", "10010", true},
+        {"BH1_K327_02.trv", "10110", true},
         {"old.dat", "10000", false},
-        {"BH1_K327_02.trv", "10010", true},
+        {"BH1_K327_02.trv", "10110", true},
         {"BH1_notes.trv", "00010", false},
         {"BH1_lithology.trv", "00000", false},
         {"BH1_holedetails.trv", "00000", false},

@@ -1,0 +1,140 @@
+#include "printing/LasExportList.h"
+
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/SharedState.h"
+#include "printing/LasExport.h"
+#include "printing/PrintState.h"
+
+LasExportList& lasExportList() {
+    return platform::ownedState<LasExportList>();
+}
+
+namespace {
+
+bool timeSampled() {
+    return runFileRecords().HoleHeaderRec.SamplingMethod.trimmed().toUpper() == QLatin1String("TIME");
+}
+
+// Appends entry and row for channel-table entry i.
+void appendEntry(int i, const QString& units, const QString& unitsText, bool calibrated) {
+    LasExportSettings& s = lasExportSettings();
+    const LoadedLogStore& st = loadedLogStore();
+    const int k = ++s.ExportLogCount;
+    s.ExportLogName(k) = st.ChanName(i);
+    s.ExportLogUnits(k) = units;
+    s.ExportLogCalibrated(k) = calibrated ? -1 : 0;
+    s.ExportLogChannel(k) = qint16(i + 1);
+    lasExportList().unitsText.push_back(unitsText);
+}
+
+// The entries of the loaded file, in the list's order (ticks and filters left as they are).
+void fillEntries() {
+    LasExportSettings& s = lasExportSettings();
+    LasExportList& list = lasExportList();
+    s.ExportLogCount = 0;
+    list.unitsText.clear();
+    if (timeSampled()) return;
+    const LoadedLogStore& st = loadedLogStore();
+    const bool deviation = printState().ExportFileName.contains(QLatin1String("_DEVIATION_"));
+    const int n = st.ChanCount;
+    const auto own = [&](int i) { return st.ChanUnits(i).trimmed(); };
+    for (int i = 2; i <= n - 3; ++i) {
+        if (st.ChanCalibrated(i)) appendEntry(i, st.ChanUnits(i), own(i), true);
+        if (!deviation) appendEntry(i, QStringLiteral("CPS"), QStringLiteral("counts/sec"), false);
+    }
+    if (n >= 2) appendEntry(1, st.ChanUnits(1), own(1), false);
+    for (int i = std::max(n - 2, 2); i <= n - 1; ++i) appendEntry(i, st.ChanUnits(i), own(i), false);
+}
+
+void showRows(bool batch) {
+    LasExportList& list = lasExportList();
+    const LasExportSettings& s = lasExportSettings();
+    list.rows.clear();
+    for (int k = 1; k <= s.ExportLogCount; ++k) {
+        // Until the list shows a tick picture per row, a ticked row stands out bold and blue.
+        const QString look = s.ExportLogSelected(k) == 1 ? QStringLiteral("\\B\\1") : QString();
+        list.rows.add({look + lasLogRowText(k, batch), QString(), k});
+    }
+}
+
+}  // namespace
+
+QString lasLogRowText(int k, bool batch) {
+    const LasExportSettings& s = lasExportSettings();
+    const int filter = s.ExportLogFilter(k);
+    const QString separator = QStringLiteral(" \\t   ");
+    return s.ExportLogName(k).trimmed() + separator + lasExportList().unitsText.at(size_t(k - 1)) +
+           (batch ? QStringLiteral("\\t   ") : separator) +
+           (filter <= 1 ? QStringLiteral("None") : QString::number(filter) + QStringLiteral(" pt"));
+}
+
+void GetLogList(bool batch) {
+    const platform::RoutineScope routineScope("get log list");
+    LasExportSettings& s = lasExportSettings();
+    fillEntries();
+    for (int k = 1; k <= LasExportSettings::MaxEntries; ++k) {
+        s.ExportLogSelected(k) = 0;
+        s.ExportLogFilter(k) = 1;
+    }
+    showRows(batch);
+}
+
+void UpdateLoglist(bool batch) {
+    const platform::RoutineScope routineScope("update log list");
+    fillEntries();
+    showRows(batch);
+}
+
+int tickedLogCount() {
+    const LasExportSettings& s = lasExportSettings();
+    int n = 0;
+    for (int k = 1; k <= s.ExportLogCount; ++k)
+        if (s.ExportLogSelected(k) == 1) ++n;
+    return n;
+}
+
+void setLogTick(int k, bool ticked) {
+    lasExportSettings().ExportLogSelected(k) = ticked ? 1 : 0;
+}
+
+void tickAllLogs(bool ticked) {
+    for (int k = 1; k <= lasExportSettings().ExportLogCount; ++k) setLogTick(k, ticked);
+}
+
+void clickLogRow(int row, int x, int button) {
+    LasExportSettings& s = lasExportSettings();
+    const int k = row + 1;
+    if (k < 1 || k > s.ExportLogCount) return;
+    if (x > LasFilterColumn) {
+        qint16& filter = s.ExportLogFilter(k);
+        if (button == 1) filter = qint16(std::min(filter + 2, 21));
+        else if (button == 2) filter = qint16(std::max(filter - 2, 1));
+        else return;
+    } else if (button == 1) {
+        setLogTick(k, s.ExportLogSelected(k) == 0);
+    } else {
+        return;
+    }
+    UpdateLoglist();
+}
+
+QString readExportEntries(const QString& start, const QString& end, int stepIndex,
+                          const QString& decimals) {
+    const std::optional<double> from = leadingNumber(start);
+    const std::optional<double> to = leadingNumber(end);
+    if (!from || !to) return QStringLiteral("Start and end depths must be numbers");
+    LasExportSettings& s = lasExportSettings();
+    s.ExportStart = float(*from);
+    s.ExportStop = float(*to);
+    s.ExportStep = qint16(stepIndex + 1);
+    s.ExportDecimals = qint16(CInt(Val(decimals)));
+    return QString();
+}
+
+QString exportedBytesText(qint64 bytes) {
+    return Format(bytes, "###,###,##0") + QStringLiteral(" bytes");
+}

@@ -1,0 +1,315 @@
+#include "printing/frmLASexport.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "printing/LasExportList.h"
+
+namespace {
+
+const platform::COLORREF PaleYellow = platform::RGB(255, 255, 192);
+
+// The export's progress and outcome in the status line.
+class StatusLine : public LasExportStatus {
+  public:
+    StatusLine(platform::PictureBox& box, QStringList& shown) : box_(box), shown_(shown) {}
+    void clear() override {
+        box_.Cls();
+        shown_.clear();
+    }
+    void printAt(int x, int y, const QString& text) override {
+        box_.setCurrentX(x);
+        box_.setCurrentY(y);
+        box_.Print(text);
+        shown_ << QString("%1,%2:%3").arg(x).arg(y).arg(text);
+    }
+
+  private:
+    platform::PictureBox& box_;
+    QStringList& shown_;
+};
+
+// Hands the list's mouse presses to the window with their row, position and button.
+class ListPresses : public QObject {
+  public:
+    ListPresses(platform::SBList* list, std::function<void(int, int, int)> pressed)
+        : QObject(list), list_(list), pressed_(std::move(pressed)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const int row = list_->indexAt(at).row();
+        const int button = mouse->button() == Qt::LeftButton    ? vbLeftButton
+                           : mouse->button() == Qt::RightButton ? vbRightButton
+                                                                : 0;
+        if (row >= 0) platform::handleEvent([&] { pressed_(row, at.x(), button); });
+        return true;
+    }
+
+  private:
+    platform::SBList* list_;
+    std::function<void(int, int, int)> pressed_;
+};
+
+template <class W, class C>
+W* placed(C& control, QWidget* parent, const char* name, int x, int y, int w, int h) {
+    W* widget = platform::boundWidget<W>(control, parent, name);
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+constexpr int ListLeft = 12;
+constexpr int ListWidth = 440;
+
+}  // namespace
+
+frmLASexport::frmLASexport() : platform::Form("frmLASexport"), lastimer([this] { lastimer_Timer(); }, 1000) {
+    setWindowTitle("  Export file to LAS (Log ASCII) format");
+    setFixedSize(580, 470);
+
+    placed<QLabel>(Label12, this, "Label12", ListLeft + 2, 8, 170, 18);
+    placed<QLabel>(Label1, this, "Label1", ListLeft + 2 + LasFilterColumn, 8, 80, 18);
+    listlogs = new platform::SBList(this);
+    listlogs->setObjectName("listlogs");
+    listlogs->setGeometry(ListLeft, 26, ListWidth, 240);
+    listlogs->bindRows(lasExportList().rows);
+    listlogs->viewport()->installEventFilter(new ListPresses(
+        listlogs, [this](int row, int x, int button) { listlogs_Click(row, x, button); }));
+    placed<QPushButton>(comselectall, this, "comselectall", 464, 26, 104, 30);
+    placed<QPushButton>(comdeselectall, this, "comdeselectall", 464, 62, 104, 30);
+    placed<QPushButton>(comhelp, this, "comhelp", 464, 98, 104, 30);
+
+    placed<QLabel>(Label2, this, "Label2", ListLeft, 280, 150, 20);
+    placed<QLineEdit>(startdepth, this, "startdepth", 164, 278, 70, 24);
+    placed<QLabel>(Label3, this, "Label3", 242, 280, 20, 20);
+    placed<QLineEdit>(enddepth, this, "enddepth", 264, 278, 70, 24);
+    placed<QLabel>(lbdepthunits, this, "lbdepthunits", 342, 280, 80, 20);
+    placed<QLabel>(Label4, this, "Label4", ListLeft, 314, 90, 20);
+    placed<QComboBox>(datastep, this, "datastep", 100, 311, 80, 24);
+    placed<QLabel>(Label5, this, "Label5", 188, 314, 90, 20);
+    placed<QLabel>(Label6, this, "Label6", ListLeft, 346, 220, 20);
+    placed<QComboBox>(numdecplaces, this, "numdecplaces", 236, 343, 50, 24);
+    placed<QLabel>(lbinterval, this, "lbinterval", ListLeft, 374, 440, 18);
+    placed<QLabel>(lbscan, this, "lbscan", ListLeft, 392, 440, 18);
+
+    lbexport = new platform::PictureBox(this);
+    lbexport->setObjectName("lbexport");
+    lbexport->setGeometry(ListLeft, 418, 330, 40);
+    lbexport->setBackColor(PaleYellow);
+    lbexport->hide();
+    placed<QPushButton>(comexport, this, "comexport", 360, 422, 96, 34);
+    placed<QPushButton>(cmdclose, this, "cmdclose", 468, 422, 100, 34);
+
+    picmessage = new platform::PictureBox(this);
+    picmessage->setObjectName("picmessage");
+    picmessage->setGeometry(ListLeft + (ListWidth - 410) / 2, 90, 410, 110);
+    picmessage->setBackColor(PaleYellow);
+    picmessage->MouseDown = [this](int, int, double, double) { picmessage_Click(); };
+    auto* countdown = platform::boundWidget<QLabel>(compic, picmessage, "compic");
+    countdown->setGeometry(410 - 7 - 110, 110 - 7 - 14, 110, 14);
+    countdown->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    compic.setFontSize(6);
+    picmessage->hide();
+
+    comselectall.onClick = [this] { comselectall_Click(); };
+    comdeselectall.onClick = [this] { comdeselectall_Click(); };
+    comexport.onClick = [this] { comexport_Click(); };
+    comhelp.onClick = [this] { comhelp_Click(); };
+    cmdclose.onClick = [this] { cmdclose_Click(); };
+}
+
+void frmLASexport::Form_Load() {
+    const platform::RoutineScope routineScope("Form load", "LAS export");
+    const LoadedLogStore& st = loadedLogStore();
+    const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
+    // The export works in a buffer of its own: the log picture keeps what it shows.
+    listlogs->setColumnStops({180, LasFilterColumn});
+    comexport.setEnabled(false);
+    DoEvents();
+    if (st.ScanCount == 0) {
+        showPanelLines("There are no data scans in this file", "hence data cannot be exported.");
+        comselectall.setEnabled(false);
+        comdeselectall.setEnabled(false);
+        return;
+    }
+    picmessage->hide();
+    GetLogList();
+    datastep.setListIndex(0);
+    numdecplaces.setListIndex(1);
+
+    const QString method = hole.SamplingMethod.trimmed();
+    const QString step = CStr(hole.SamplingStep);
+    if (method == QLatin1String("DEPTH"))
+        lbinterval.setCaption("Data was recorded by DEPTH at interval of " + step + " cms");
+    else if (method == QLatin1String("TIME"))
+        lbinterval.setCaption("Data was recorded by TIME at interval of " + step + " secs");
+    lbdepthunits.setCaption(hole.DepthUnits.str());
+    lbscan.setCaption("Total of " + CStr(st.ScanCount) + " scans");
+    const float first = st.logData(1, 1, 1);
+    const float last = st.logData(1, 1, st.ScanCount);
+    startdepth.setText(CStr(std::min(first, last)));
+    enddepth.setText(CStr(std::max(first, last)));
+
+    if (method == QLatin1String("TIME"))
+        showPanelLines("LAS standard does not support", "the export of TIME based logs.");
+    else
+        Start_message();
+}
+
+void frmLASexport::printInPanel(int x, int y, const QString& text) {
+    picmessage->setCurrentX(x);
+    picmessage->setCurrentY(y);
+    picmessage->Print(text);
+    picmessageText << QString("%1,%2:%3").arg(x).arg(y).arg(text);
+}
+
+void frmLASexport::showPanelLines(const QString& first, const QString& second) {
+    picmessage->show();
+    picmessage->Cls();
+    picmessageText.clear();
+    compic.setVisible(false);
+    printInPanel(30, 40, first);
+    printInPanel(30, 55, second);
+}
+
+void frmLASexport::Start_message() {
+    picmessage->Cls();
+    picmessageText.clear();
+    picmessage->setFontBold(true);
+    picmessage->setFontSize(8);
+    compic.setVisible(true);
+    // The tick of a chosen row, in the gap of the first line.
+    picmessage->setDrawWidth(2);
+    picmessage->Line(82, 42, 86, 47, platform::RGB(0, 128, 0));
+    picmessage->Line(86, 47, 94, 36, platform::RGB(0, 128, 0));
+    picmessage->setDrawWidth(1);
+    const std::pair<int, const char*> lines[] = {
+        {38, "Click on       next to log name to select. Click again to de-select"},
+        {53, "LEFT click on filter setting to increase filter."},
+        {68, "RIGHT click on filter setting to reduce filter."}};
+    for (const auto& [y, text] : lines) printInPanel(26, y, text);
+    picmessage->show();
+    picmessage->setFontBold(false);
+    picmessage->setFontSize(6);
+    printInPanel(48, 90, "Click anywhere on this panel to close");
+    comhelp.setVisible(false);
+    HelpCountdown = 15;
+    lastimer.setEnabled(true);
+}
+
+void frmLASexport::lastimer_Timer() {
+    --HelpCountdown;
+    compic.setCaption("Closing in " + CStr(HelpCountdown) + " secs");
+    if (HelpCountdown <= 0) picmessage_Click();
+}
+
+void frmLASexport::picmessage_Click() {
+    lastimer.setEnabled(false);
+    picmessage->hide();
+    comhelp.setVisible(true);
+}
+
+void frmLASexport::comhelp_Click() { Start_message(); }
+
+void frmLASexport::hideStatus() { lbexport->hide(); }
+
+void frmLASexport::enableExport() { comexport.setEnabled(tickedLogCount() > 0); }
+
+void frmLASexport::refreshList() {
+    const int top = listlogs->verticalScrollBar()->value();
+    UpdateLoglist();
+    listlogs->verticalScrollBar()->setValue(top);
+}
+
+void frmLASexport::listlogs_Click(int row, int x, int button) {
+    const platform::RoutineScope routineScope("list logs click");
+    if (exporting_) return;
+    picmessage_Click();
+    hideStatus();
+    const int top = listlogs->verticalScrollBar()->value();
+    clickLogRow(row, x, button);
+    listlogs->verticalScrollBar()->setValue(top);
+    enableExport();
+}
+
+void frmLASexport::comselectall_Click() {
+    hideStatus();
+    tickAllLogs(true);
+    refreshList();
+    enableExport();
+}
+
+void frmLASexport::comdeselectall_Click() {
+    hideStatus();
+    tickAllLogs(false);
+    refreshList();
+    comexport.setEnabled(false);
+}
+
+void frmLASexport::comexport_Click() {
+    StatusLine status(*lbexport, lbexportText);
+    const QString refusal = readExportEntries(startdepth.Text(), enddepth.Text(),
+                                              datastep.ListIndex(), numdecplaces.Text());
+    if (!refusal.isEmpty()) {
+        status.clear();
+        status.printAt(3, 1, refusal);
+        lbexport->show();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The window stays as it is until the export is done with its status line and lists.
+    exporting_ = true;
+    for (platform::CommandButton* b : {&comexport, &cmdclose, &comselectall, &comdeselectall})
+        b->setEnabled(false);
+    status.clear();
+    status.printAt(3, 5, "  Standby ..");
+    lbexport->show();
+    DoEvents();
+
+    const LasExportOutcome out = exportLASfile(status);
+
+    exporting_ = false;
+    cmdclose.setEnabled(true);
+    comselectall.setEnabled(true);
+    comdeselectall.setEnabled(true);
+    // A file written clears the ticks for the next export; one refused keeps them to try again.
+    if (out.written) comdeselectall_Click();
+    else enableExport();
+    status.clear();
+    if (out.written) {
+        status.printAt(3, 1, "File exported OK");
+        status.printAt(3, int(lbexport->CurrentY()), exportedBytesText(out.length));
+    } else {
+        status.printAt(3, 1, out.message);
+    }
+    lbexport->show();
+    DoEvents();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmLASexport::cmdclose_Click() {
+    if (exporting_) return;
+    unload();
+}
+
+void frmLASexport::closeEvent(QCloseEvent* event) {
+    if (exporting_) {
+        event->ignore();
+        return;
+    }
+    lastimer.setEnabled(false);
+    platform::Form::closeEvent(event);
+}

@@ -1,0 +1,189 @@
+#include <QFileInfo>
+#include <QLabel>
+
+#include "LasExportFixture.h"
+#include "platform/BinaryFile.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "printing/LasExportList.h"
+#include "printing/PrintState.h"
+#include "printing/frmLASexport.h"
+
+namespace {
+
+// What the file manager leaves for a tool with two sensors: the speed, a calibrated sensor A, an
+// uncalibrated B, the current (calibrated), the voltage and the magnetic marker.
+class LasExportWindowTest : public LasExportTest {
+  public:
+    void SetUp() override {
+        LasExportTest::SetUp();
+        hole.SamplingStep = 10.0f;
+        LoadedLogStore& st = loadedLogStore();
+        st.ChanCount = 7;
+        const char* names[] = {"Speed", "A", "B", "Current", "Voltage", "Magnetic Marker"};
+        const char* units[] = {"m/Min", "mV", "CPS", "mA", "V", ""};
+        const bool calibrated[] = {false, true, false, true, false, false};
+        for (int i = 1; i <= 6; ++i) {
+            st.ChanName(i) = names[i - 1];
+            st.ChanUnits(i) = units[i - 1];
+            st.ChanCalibrated(i) = calibrated[i - 1];
+        }
+        scansEvery(10.0, 20.0, 0.1);
+        for (int log = 2; log <= 7; ++log) values(log, [log](int n) { return log * 10 + n; });
+        printState().ExportFileName = runFile;
+    }
+    frmLASexport& open() {
+        runFileRecords().HoleHeaderRec = hole;
+        return frmLASexport::instance();
+    }
+    static QStringList rowTexts() {
+        QStringList rows;
+        for (int k = 1; k <= lasExportSettings().ExportLogCount; ++k) rows << lasLogRowText(k);
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST_F(LasExportWindowTest, ListsEachLogOnceOrTwiceAsItsFileAndCalibrationSay) {
+    struct Case {
+        QString file;
+        QStringList rows;
+        std::vector<int> channels;
+    };
+    const QString A = "A \\t   mV \\t   None", Acps = "A \\t   counts/sec \\t   None",
+                  Bcps = "B \\t   counts/sec \\t   None", I = "Current \\t   mA \\t   None",
+                  Icps = "Current \\t   counts/sec \\t   None", S = "Speed \\t   m/Min \\t   None",
+                  V = "Voltage \\t   V \\t   None", M = "Magnetic Marker \\t    \\t   None";
+    const std::vector<Case> cases{
+        {"BH1_GAMMA_01.trv", {A, Acps, Bcps, I, Icps, S, V, M}, {3, 3, 4, 5, 5, 2, 6, 7}},
+        {"BH1_DEVIATION_01.trv", {A, I, S, V, M}, {3, 5, 2, 6, 7}},
+        {"BH1_deviation_01.trv", {A, Acps, Bcps, I, Icps, S, V, M}, {3, 3, 4, 5, 5, 2, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        printState().ExportFileName = root() + "/Proj/" + c.file;
+        runFileRecords().HoleHeaderRec = hole;
+        GetLogList();
+        EXPECT_EQ(rowTexts(), c.rows);
+        const LasExportSettings& s = lasExportSettings();
+        for (int k = 1; k <= s.ExportLogCount; ++k) {
+            EXPECT_EQ(s.ExportLogChannel(k), c.channels[size_t(k - 1)]);
+            EXPECT_EQ(s.ExportLogSelected(k), 0);
+            EXPECT_EQ(s.ExportLogFilter(k), 1);
+        }
+        EXPECT_EQ(lasExportList().rows.count(), c.rows.size());
+    }
+    // The calibrated row of A takes its calibrated values in its units; its counts row "CPS".
+    const LasExportSettings& s = lasExportSettings();
+    EXPECT_EQ(s.ExportLogCalibrated(1), -1);
+    EXPECT_EQ(s.ExportLogUnits(2), "CPS");
+    EXPECT_EQ(s.ExportLogCalibrated(2), 0);
+}
+
+TEST_F(LasExportWindowTest, AClickInTheFilterColumnRaisesOrLowersTheFilterWithinItsBounds) {
+    runFileRecords().HoleHeaderRec = hole;
+    GetLogList();
+    clickLogRow(0, LasFilterColumn + 10, vbLeftButton);
+    EXPECT_EQ(lasLogRowText(1), "A \\t   mV \\t   3 pt");
+    EXPECT_EQ(lasExportSettings().ExportLogSelected(1), 0);  // the tick stays as it was
+    for (int i = 0; i < 12; ++i) clickLogRow(0, LasFilterColumn + 10, vbLeftButton);
+    EXPECT_EQ(lasExportSettings().ExportLogFilter(1), 21);
+    for (int i = 0; i < 12; ++i) clickLogRow(0, LasFilterColumn + 10, vbRightButton);
+    EXPECT_EQ(lasLogRowText(1), "A \\t   mV \\t   None");
+    // Left of the filter column a left click ticks and unticks; no other click changes anything.
+    clickLogRow(1, 100, vbLeftButton);
+    EXPECT_EQ(tickedLogCount(), 1);
+    EXPECT_EQ(lasExportSettings().ExportLogSelected(2), 1);
+    clickLogRow(1, 100, vbRightButton);
+    EXPECT_EQ(tickedLogCount(), 1);
+    clickLogRow(1, 100, vbLeftButton);
+    EXPECT_EQ(tickedLogCount(), 0);
+}
+
+TEST_F(LasExportWindowTest, OpensWithTheFilesFactsAndTheHelpPanelForFifteenSeconds) {
+    frmLASexport& w = open();
+    EXPECT_EQ(w.lbinterval.Caption(), "Data was recorded by DEPTH at interval of 10 cms");
+    EXPECT_EQ(w.lbscan.Caption(), "Total of 101 scans");
+    EXPECT_EQ(w.lbdepthunits.Caption(), "Metres");
+    EXPECT_EQ(w.startdepth.Text(), "10");
+    EXPECT_EQ(w.enddepth.Text(), "20");
+    EXPECT_EQ(w.datastep.Text(), "single");
+    EXPECT_EQ(w.numdecplaces.Text(), "3");
+    EXPECT_FALSE(w.comexport.Enabled());
+    EXPECT_EQ(w.listlogs->ListCount(), 8);
+    EXPECT_TRUE(w.picmessage->isVisibleTo(&w));
+    EXPECT_FALSE(w.comhelp.Visible());
+    clock().advance(1000);
+    EXPECT_EQ(w.compic.Caption(), "Closing in 14 secs");
+    clock().advance(13000);
+    EXPECT_TRUE(w.picmessage->isVisibleTo(&w));
+    clock().advance(1000);
+    EXPECT_FALSE(w.picmessage->isVisibleTo(&w));
+    EXPECT_TRUE(w.comhelp.Visible());
+    // Shown again, it counts from 15 again.
+    w.comhelp.Click();
+    clock().advance(1000);
+    EXPECT_EQ(w.compic.Caption(), "Closing in 14 secs");
+}
+
+TEST_F(LasExportWindowTest, RefusesAFileWithoutScansAndATimeFileInItsPanel) {
+    scans({});
+    frmLASexport& w = open();
+    EXPECT_EQ(w.picmessageText, QStringList({"30,40:There are no data scans in this file",
+                                             "30,55:hence data cannot be exported."}));
+    EXPECT_FALSE(w.comselectall.Enabled());
+    EXPECT_EQ(w.listlogs->ListCount(), 0);
+    frmLASexport::unload();
+
+    scansEvery(10.0, 20.0, 0.1);
+    hole.SamplingMethod = "TIME";
+    frmLASexport& t = open();
+    EXPECT_EQ(t.lbinterval.Caption(), "Data was recorded by TIME at interval of 10 secs");
+    EXPECT_EQ(t.picmessageText, QStringList({"30,40:LAS standard does not support",
+                                             "30,55:the export of TIME based logs."}));
+    EXPECT_EQ(t.listlogs->ListCount(), 0);
+    t.comselectall.Click();
+    EXPECT_FALSE(t.comexport.Enabled());
+}
+
+TEST_F(LasExportWindowTest, ExportsTheTickedLogsAndThenClearsTheTicks) {
+    frmLASexport& w = open();
+    w.listlogs_Click(0, 100, vbLeftButton);
+    w.listlogs_Click(2, 100, vbLeftButton);
+    EXPECT_TRUE(w.comexport.Enabled());
+    w.datastep.setListIndex(1);  // "2nd"
+    w.numdecplaces.setListIndex(2);  // "4"
+    w.comexport.Click();
+    const QString las = lasFileOf(runFile);
+    ASSERT_TRUE(QFile::exists(las));
+    const QFileInfo info(las);
+    ASSERT_EQ(w.lbexportText.size(), 2);
+    EXPECT_EQ(w.lbexportText[0], "3,1:File exported OK");
+    EXPECT_TRUE(w.lbexportText[1].startsWith("3,"));
+    EXPECT_TRUE(w.lbexportText[1].endsWith(":" + exportedBytesText(info.size())));
+    EXPECT_EQ(tickedLogCount(), 0);
+    EXPECT_FALSE(w.comexport.Enabled());
+    EXPECT_TRUE(w.cmdclose.Enabled());
+    const QStringList lines = QString::fromLatin1(platform::readWholeFile(las)).split("\r\n");
+    EXPECT_TRUE(lines.contains("~A     Depth           A           B"));
+    EXPECT_TRUE(lines.contains("STEP.M             0.20         :STEP"));
+    EXPECT_EQ(exportedBytesText(12345), "12,345 bytes");
+}
+
+TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
+    frmLASexport& w = open();
+    w.listlogs_Click(0, 100, vbLeftButton);
+    struct Case {
+        QString start, end, said;
+    };
+    for (const Case& c : std::vector<Case>{{"abc", "20", "Start and end depths must be numbers"},
+                                          {"10", "", "Start and end depths must be numbers"},
+                                          {"20", "10", "Start depth must be less than end depth"}}) {
+        w.startdepth.setText(c.start);
+        w.enddepth.setText(c.end);
+        w.comexport.Click();
+        EXPECT_EQ(w.lbexportText, QStringList({"3,1:" + c.said}));
+        EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
+    }
+}
