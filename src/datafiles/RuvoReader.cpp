@@ -280,6 +280,33 @@ void DecodeRuvoChannelCode(const QString& text, qint16& type, qint16& factor) {
     } else if (first >= 'P' && first <= 'S') type = 3;
 }
 
+std::optional<RuvoHeaderShape> ruvoHeaderShape(QIODevice& file, QString* problem) {
+    auto refuse = [&](const QString& why) -> std::optional<RuvoHeaderShape> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    constexpr int length = RuvoReaderState::RecordLength;
+    file.seek(0);
+    const QByteArray first = file.read(length);
+    if (first.size() < length)
+        return refuse("it is shorter than a header record of " + CStr(length) + " bytes");
+    RuvoHeaderShape shape;
+    shape.records = int(uchar(first[9])) - 48;
+    shape.words = int(uchar(first[10])) - 32;
+    if (shape.records < 1 || shape.records > 20 || shape.words < 1 || shape.words > 15)
+        return refuse("its first record names " + CStr(shape.records) + " header records of " +
+                      CStr(shape.words) + " words (1 to 20 records of 1 to 15 words are read)");
+    for (int k = 2; k <= shape.records; ++k) {
+        const QByteArray rec = file.read(length);
+        if (rec.size() < length)
+            return refuse("its header record " + CStr(k) + " of " + CStr(shape.records) +
+                          " is cut short");
+        if (rec[0] != 'H' && rec[0] != 'T' && rec[0] != 'L')
+            return refuse("its header record " + CStr(k) + " is not a hole, tool or log record");
+    }
+    return shape;
+}
+
 bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32& scans) {
     const platform::RoutineScope routineScope("Logdisplay1-Corvan_old_fileopen");
     RuvoReaderState& r = ruvoReader();
@@ -290,19 +317,17 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
     r.RuvoFileLength = qint32(std::min<qint64>(file.size(), std::numeric_limits<qint32>::max()));
     resetBeforeReading(r);
     records = 0;
-    const QByteArray first = file.read(RuvoReaderState::RecordLength);
-    if (first.size() < RuvoReaderState::RecordLength) return false;
-    const int n = int(uchar(first[9])) - 48;
-    const int w = int(uchar(first[10])) - 32;
-    // Only a header that says how many records and words it has can place the data.
-    if (n < 1 || n > 20 || w < 1 || w > 15) return false;
+    // Only a whole header that says how many records and words it has can place the data.
+    const std::optional<RuvoHeaderShape> shape = ruvoHeaderShape(file);
+    if (!shape) return false;
+    const int n = shape->records;
+    const int w = shape->words;
     r.RuvoHeaderCount = qint16(n);
     r.RuvoWordCount = qint16(w);
-    readHeaderEntries(recordText(first), 11);
+    file.seek(0);
+    readHeaderEntries(recordText(file.read(RuvoReaderState::RecordLength)), 11);
     for (int k = 2; k <= n; ++k) {
-        const QByteArray rec = file.read(RuvoReaderState::RecordLength);
-        if (rec.size() < RuvoReaderState::RecordLength) return false;
-        const QByteArray text = recordText(rec);
+        const QByteArray text = recordText(file.read(RuvoReaderState::RecordLength));
         if (text.startsWith('H')) readHeaderEntries(text, 1);
         else if (text.startsWith('T')) readToolRecord(text);
     }

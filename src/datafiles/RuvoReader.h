@@ -4,7 +4,10 @@
 // big-endian fields, one per scan. The header goes into the variables below; on request the data
 // records become depth, speed and channel values in the loaded-log store.
 
+#include <QIODevice>
 #include <QString>
+
+#include <optional>
 
 #include "platform/OneBased.h"
 
@@ -43,10 +46,21 @@ struct RuvoReaderState {
 
 RuvoReaderState& ruvoReader();
 
+// The header of a Ruvo file: its first record names the header records N (1 to 20) and the words
+// W of a data record (1 to 15); all N records are whole and each after the first is a hole ("H"),
+// tool ("T") or log ("L") record. The one decision whether a file is a Ruvo file, for the file
+// list and the reader alike. Reads from the start of the file; nothing, with `problem` saying
+// why, when the file's start is no such header.
+struct RuvoHeaderShape {
+    int records = 0;
+    int words = 0;
+};
+std::optional<RuvoHeaderShape> ruvoHeaderShape(QIODevice& file, QString* problem = nullptr);
+
 // Reads a Ruvo file's header records; with mode 1 or more also its data (mode 1 with each
 // channel's gain and offset applied). records receives the data records in the file, scans the
-// scans loaded (when data is loaded). A file whose first record does not describe a Ruvo header
-// (N 1 to 20, W 1 to 15, records present) gives false and reads no data. A file that cannot be
+// scans loaded (when data is loaded). A file without a Ruvo header (`ruvoHeaderShape`) gives
+// false and reads no data. A file that cannot be
 // opened faults.
 bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32& scans);
 

@@ -7,13 +7,12 @@
 #include <algorithm>
 
 #include "core/FileHelpers.h"
+#include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 
 namespace {
-
-constexpr int RuvoRecordLength = 254;
 
 // The name as the list shows it: less its last four characters, cut or padded to 26.
 QString listedName(const QString& name) {
@@ -34,19 +33,8 @@ void check_corvan_old(const QString& path, int& result) {
     result = 0;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray first = f.read(RuvoRecordLength);
-    if (first.size() < RuvoRecordLength) return;
-    const int n = int(quint8(first[9])) - 48;
-    const int m = int(quint8(first[10])) - 32;
-    if (n < 1 || n > 20 || m < 1 || m > 15) return;
-    int count = 0;
-    for (int r = 1; r < n; ++r) {
-        const QByteArray rec = f.read(RuvoRecordLength);
-        if (rec.isEmpty()) break;
-        const char c = rec[0];
-        if (c == 'H' || c == 'T' || c == 'L') ++count;
-    }
-    result = count == n - 1 ? 1 : 0;
+    // The reader's own check: a file listed as a Ruvo file is one the reader reads.
+    result = ruvoHeaderShape(f) ? 1 : 0;
 }
 
 QString projectFileKind(const QString& path) {

@@ -20,7 +20,8 @@ inline const QString Ruvo = QStringLiteral("RUVO  ");
 
 // result = 1 when the file is a Ruvo file of the earlier program: its first 254-byte record
 // names N (the 10th character's code less 48, 1 to 20) and M (the 11th character's code less
-// 32, 1 to 15), and the next N - 1 records each start with "H", "T" or "L". Anything else, a file
+// 32, 1 to 15), and the next N - 1 records are whole and each start with "H", "T" or "L" (the
+// reader's own check, so the list shows what the reader reads). Anything else, a file
 // shorter than one record or one that cannot be opened, gives 0.
 void check_corvan_old(const QString& path, int& result);
 

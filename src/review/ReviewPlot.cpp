@@ -1,5 +1,8 @@
 #include "review/ReviewPlot.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "core/AppState.h"
@@ -12,6 +15,7 @@
 #include "display/ReviewDisplayTable.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "printing/PrintState.h"
 
@@ -197,7 +201,15 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     platform::setStep(3);
     qint32 records = 0;
     qint32 scans = 0;
-    if (!Corvan_old_fileopen(path, 1, records, scans)) return out;
+    if (!Corvan_old_fileopen(path, 1, records, scans)) {
+        // Listed as a Ruvo file, it changed since: Plot says why the picture stays empty.
+        QString problem = QStringLiteral("it cannot be opened");
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) ruvoHeaderShape(file, &problem);
+        MsgBox("The Ruvo file " + QFileInfo(path).fileName() + " cannot be read: " + problem + ".",
+               vbOKOnly + vbExclamation, "File error");
+        return out;
+    }
     const RuvoReaderState& r = ruvoReader();
     out.captionSuffix = reviewCaption(r.RuvoFileName);
     fileFacts(QStringLiteral("CORVAN"), Format(r.RuvoScale, ""), r.RuvoStep, r.RuvoUnits, r.RuvoFileName, path,

@@ -1,6 +1,9 @@
 #include "review/ProjectFiles.h"
 
+#include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
+#include "datafiles/RuvoReader.h"
+#include "review/ReviewPlot.h"
 
 class ProjectFilesTest : public ReviewTest {};
 
@@ -44,6 +47,41 @@ TEST_F(ProjectFilesTest, RuvoCheckTakesTheRecordCountsAndLetters) {
     int result = -1;
     check_corvan_old(projectFile("missing.dat"), result);
     EXPECT_EQ(result, 0);
+}
+
+TEST_F(ProjectFilesTest, AFileIsListedAsRuvoExactlyWhenTheReaderReadsItAndPlotSaysWhyNot) {
+    const QByteArray header = ruvoHeader();  // three records
+    const QByteArray data = dataRecord(1000, 1000, 50, 200) + dataRecord(1010, 1000, 51, 200);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* problem;  // nullptr: a Ruvo file
+    } cases[] = {
+        {"whole", header + data, nullptr},
+        {"header only", header, nullptr},
+        {"last header record cut", header.left(2 * 254 + 10), "its header record 3 of 3 is cut short"},
+        {"last header record one byte short", header.left(3 * 254 - 1),
+         "its header record 3 of 3 is cut short"},
+        {"second header record cut", header.left(254 + 1), "its header record 2 of 3 is cut short"},
+        {"a record of no kind", QByteArray(header).replace(254, 1, "X") + data,
+         "its header record 2 is not a hole, tool or log record"},
+        {"first record cut", header.left(100), "it is shorter than a header record of 254 bytes"},
+    };
+    const auto textWidth = [](const QString&) { return 6; };
+    for (const auto& c : cases) {
+        writeBytes(projectFile("r.dat"), c.bytes);
+        int listed = -1;
+        check_corvan_old(projectFile("r.dat"), listed);
+        qint32 records = -1, scans = -1;
+        const bool read = Corvan_old_fileopen(projectFile("r.dat"), 0, records, scans);
+        EXPECT_EQ(listed, c.problem ? 0 : 1) << c.what;
+        EXPECT_EQ(read, !c.problem) << c.what;
+        // A file listed as Ruvo and cut since: Plot says why nothing is shown.
+        if (c.problem)
+            msgbox.expect(vbOK, QString("The Ruvo file r.dat cannot be read: ") + c.problem + ".");
+        EXPECT_EQ(plotRuvoFile(projectFile("r.dat"), 1000, textWidth).loaded, !c.problem) << c.what;
+        EXPECT_EQ(msgbox.pending(), 0) << c.what;
+    }
 }
 
 TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
