@@ -14,6 +14,8 @@ ToolKind deviationTool() {
     k.factoryDefaultCalibration = true;
     k.liveFirstColumn = 1;
     k.liveSensors = {7, 8, 9, 10, 11, 12};
+    k.benchCalibrationRefusal = "This is a deviation tool and outputs calibrated data";
+    k.benchCalibrationTitle = "Deviation tool";
     return k;
 }
 
@@ -30,6 +32,8 @@ ToolKind elkTool() {
     k.unitGainSensors = 4;
     k.liveFirstColumn = 1;
     k.liveSensors = {1, 2, 3, 4};
+    k.benchCalibrationRefusal = "This is an ELK Permeability tool and outputs calibrated data";
+    k.benchCalibrationTitle = "EKL tool";
     return k;
 }
 
@@ -38,6 +42,8 @@ ToolKind sonicTool() {
     k.code = "K318";
     k.runToolType = "SONIC";
     k.sonic = true;
+    k.benchCalibrationRefusal = "This is a SONIC tool and outputs calibrated data";
+    k.benchCalibrationTitle = "Sonic tool";
     return k;
 }
 

@@ -53,6 +53,11 @@ struct ToolKind {
     int liveFirstColumn = 2;
     std::vector<int> liveSensors;
 
+    // A tool that outputs calibrated data is not calibrated on the bench: the first line of what
+    // the workbench tells, and its box title (nullptr: the tool is calibrated on the bench).
+    const char* benchCalibrationRefusal = nullptr;
+    const char* benchCalibrationTitle = nullptr;
+
     // Commands replaced for a Vek4 interface (format list, power commands).
     bool vek4Commands = false;
     // Point size of the mode options of the equipment window.

@@ -1,0 +1,244 @@
+#pragma once
+// The calibration and test workbench apart from its widgets: its controls as plain objects and
+// its handlers, named as the window names them, so that a calibration can be taken, fitted,
+// drawn and saved with no window made. The window `frmCalibTest` is a view bound to these.
+//
+// What the workbench asks of windows of other subsystems goes through `calibTestHooks()`, which
+// the shell installs; a missing one on a path taken is a fault.
+//
+// Not in this version (the bench runs and printing are not built): a test run (`comstart`), a
+// calibration reading (`comstartcal`), the tool layout and help page, the history tab's lists and
+// the printed sheet stay disabled; a point's counts are typed.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "calibration/CalibrationGraph.h"
+#include "platform/Canvas.h"
+#include "platform/Controls.h"
+#include "platform/ListRows.h"
+
+struct CalibTestHooks {
+    // The main screen's start-up frame hidden.
+    std::function<void()> hideSplash;
+    // The main toolbar's "MB-Review", as the operator's click performs it.
+    std::function<void()> review;
+    // The main screen's logging frame hidden and the setup window shown modally on its
+    // winch-and-tool tab.
+    std::function<void()> goToSetup;
+    // The caliper-arm window, shown modally; empty while this version has none.
+    std::function<void()> frmCaliperControl;
+};
+CalibTestHooks& calibTestHooks();
+
+// The caliper-arm window, or the word that this version has none.
+void showCaliperControl();
+
+// A points grid: one per sensor of the calibration entry.
+struct PointsGrid {
+    platform::ListRows rows;
+    int ListIndex = -1;
+    bool Visible = true;
+};
+
+// Where a control stands, in twips, for those the workbench moves.
+struct TwipsPlace {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+class CalibTestControls {
+  public:
+    CalibTestControls();
+    virtual ~CalibTestControls() = default;
+    CalibTestControls(const CalibTestControls&) = delete;
+    CalibTestControls& operator=(const CalibTestControls&) = delete;
+
+    // ---- outside the tab strips
+    platform::Label lbtool{"Current tool : "};
+    platform::Frame frtoolinfo;
+    platform::Frame frdual{"Dual mode tool - select mode"};
+    platform::OptionArray optsensors{{"", ""}};
+    platform::Frame frwhoops;
+    platform::CommandButton comgosetup{"Go to SETUP"};
+    platform::CommandButton cmdclose{"Close"};
+    platform::Label lbstandby{"STANDBY ... powering down tool ..."};
+    platform::Label lbvoltage{"Voltage"};
+    platform::Frame probevoltage;
+    platform::TabStrip Tbtest{{"Test", "Calibrate", "Calibrations history", "Threshhold setup"}};
+    platform::TabStrip TbCalib{
+        {"STEP 1 - Acquire data points", "STEP 2 - Polynomial fit ", "Tool layout and Help"}};
+
+    // ---- "Test"
+    platform::ComboBox sensornames{platform::ComboBox::DropdownList};
+    platform::ComboBox logscale{platform::ComboBox::DropdownList,
+                                {"100", "500", "1000", "2000", "4000", "8000", "16000", "24000"}};
+    platform::ComboBox showstyle{platform::ComboBox::DropdownList, {"Graph", "Values", "Full scan"}};
+    platform::TextBox dataLHSvalue;
+    platform::TextBox dataRHSvalue;
+    platform::CommandButton comstart{"Start acquiring data"};
+    platform::CommandButton comstop{"Stop acquiring data"};
+    platform::CommandButton comcaliper2{"Caliper control"};
+
+    // ---- "Calibrations history"
+    platform::ComboBox usertools{platform::ComboBox::DropdownList};
+
+    // ---- "Threshhold setup"
+    platform::ComboBox sensornamesth{platform::ComboBox::DropdownList};
+    platform::ComboBox readtime{platform::ComboBox::DropdownList,
+                                {"0.5", "1.0", "2.0", "5.0", "10.0"}};
+    platform::ComboBox logscaleth{platform::ComboBox::DropdownList,
+                                  {"100", "500", "1000", "2000", "5000", "10000"}};
+    platform::ComboBox thlevel{platform::ComboBox::DropdownList, {"2%", "5%", "10%"}};
+
+    // ---- "STEP 1 - Acquire data points"
+    platform::ComboBox sensornamescal{platform::ComboBox::DropdownList};
+    platform::ListRows sensornamescalunits;  // hidden: units, channels, channel count
+    platform::ListRows sensornamescalmulti;  // hidden: the group members' names
+    platform::Label lbunits;
+    platform::Label lbtop{"Calibration points"};
+    // caliblist(k) is caliblist[k - 1]; grids 2.. are made for a group.
+    std::vector<std::unique_ptr<PointsGrid>> caliblist;
+    platform::UpDown calibspin;
+    platform::TextBox realvalue;
+    platform::TextBox countsvalue;
+    platform::TextBox finalresult;
+    platform::CommandButton comstartcal{"Start acquiring a data point"};
+    platform::CommandButton comaccept{"Accept this point"};
+    platform::CommandButton comremove{"Remove selected point"};
+    platform::TextBox username;
+    platform::TextBox location;
+    platform::CommandButton comoptions{"Options..."};
+    platform::CommandButton comcaliper{"Caliper control"};
+    platform::Frame picstatus;
+    platform::Label lbwarmup;
+    platform::Frame picmessage;
+    platform::Frame picgamma;
+    platform::Frame picmultichannel;
+    platform::Frame picoptions;
+    platform::CommandButton comoptpic{"Close"};
+
+    // ---- "STEP 2 - Polynomial fit "
+    platform::Frame picnopoly;
+    platform::ComboBox polyorder{platform::ComboBox::DropdownList};
+    platform::ComboBox polymaxcount{platform::ComboBox::DropdownList};
+    platform::TextBox realminvalue;
+    platform::TextBox realmaxvalue;
+    platform::TextBox minvalidcounts;
+    platform::TextBox maxvalidcounts;
+    platform::UpDown updownMIN;
+    platform::UpDown updownMAX;
+    platform::CommandButton comredraw{"Redraw"};
+    platform::CommandButton compolyhistory{"History..."};
+    platform::Frame picpolyoptions;
+    platform::CheckBox chkfactory{"Also show LATEST factory calibration"};
+    platform::ListRows calibhistory;
+    int calibhistoryIndex = -1;  // the history row chosen, -1 none
+    platform::Label lbhistory;
+    platform::Label lbcalibvers;
+    platform::CommandButton comclosepolyopt{"Close"};
+    platform::Label lbpoly;
+    platform::UpDown polyspin;
+    platform::Frame frtypecalib{"Type of calibration"};
+    platform::OptionButton optfactorytype{"Factory"};
+    platform::OptionButton optfieldtype{"Field"};
+    platform::CommandButton comsavecalib{"Save this calibration"};
+    platform::Frame frprintcalib{"Printout"};
+    platform::CommandButton comprintcalib{"Print this calibration"};
+
+    // The graph's picture: its surface and size in pixels (the window shows its own surface).
+    static constexpr int PicpolyWidth = 500;
+    static constexpr int PicpolyHeight = 300;
+    platform::Canvas* picpoly = &ownPicpoly_;
+    // The graph's pointer is the west-east sizing pointer (a marker is under it or dragged).
+    bool picpolySizing = false;
+
+    // ---- what the workbench places, in twips
+    int Height = 7365;
+    int cmdcloseTop = 6340;
+    int frtoolinfoHeight = 735;
+    int comoptionsTop = 1680;
+    int comstartTop = 0;
+    int comstopTop = 0;
+    TwipsPlace frwhoopsPlace;
+
+    // ---- window state
+    bool CaliperControlShown = false;
+    int CalibSensorIndex = 1;
+    int CalibGridCount = 0;
+    int CalibToolLogged = 0;
+    // A calibration reading has given the counts of the point in hand (none in this version:
+    // the counts are typed).
+    bool pointRead = false;
+
+    // The window's own unloading (the view sets it; the model alone only records it).
+    std::function<void()> unloadWindow;
+
+    // ---- opening
+    void Form_Load();
+    void Form_Activate();
+    // The opener's preparation: without a box only the history tab, the shorter window; with one
+    // the tool information and the test, calibrate and threshold tabs.
+    void prepareWithoutBox();
+    void prepareWithBox();
+
+    // ---- tabs, panels, buttons of the window
+    void Tbtest_Click(int previousTab);
+    void TbCalib_Click(int previousTab);
+    void comoptions_Click();
+    void comoptpic_Click();
+    void picgamma_Click();
+    void picmultichannel_Click();
+    void comcaliper_Click();
+    void comcaliper2_Click();
+    void comgosetup_Click();
+    void cmdclose_Click();
+
+    // ---- sensors and modes
+    void GetCalibSensorNames();
+    void LoadCalibControls();
+    void sensornamescal_Click();
+    void optsensors_Click(int Index);
+
+    // ---- points
+    void realvalue_KeyPress(int& KeyAscii);
+    void countsvalue_KeyPress(int& KeyAscii);
+    void username_KeyPress(int& KeyAscii);
+    void comaccept_Click();
+    void caliblist_Click(int Index);
+    void comremove_Click();
+    void calibspin_DownClick();
+    void calibspin_UpClick();
+    void SetupMinMaxValues();
+    void comsavecalib_Click();
+
+    // ---- the graph
+    void drawGraph();
+    CalibGraphInputs graphInputs() const;
+    void picpoly_MouseMove(int Button, int X);
+    void updownMIN_DownClick();
+    void updownMIN_UpClick();
+    void updownMAX_DownClick();
+    void updownMAX_UpClick();
+    void polyspin_DownClick();
+    void polyspin_UpClick();
+    void compolyhistory_Click();
+    void comclosepolyopt_Click();
+
+    // The points grid k (from 1).
+    PointsGrid& grid(int k);
+    // Grids up to k made (hidden, as the first is placed).
+    void ensureGrids(int k);
+
+  private:
+    void wireEvents();
+    void showGroupCaption();
+    void stepValidCounts(platform::TextBox& box, bool up);
+    platform::Canvas ownPicpoly_{PicpolyWidth, PicpolyHeight};
+};

@@ -1,0 +1,296 @@
+// The calibration workbench's controls and handlers with no window made: opening for a tool,
+// the tabs' rules, the sensor entries and groups, points typed and accepted, the fit tab, the
+// graph's controls and the save.
+
+#include "../equipment/EquipmentFixtures.h"
+#include "calibration/CalibState.h"
+#include "calibration/CalibTestControls.h"
+#include "equipment/CalibrationFile.h"
+#include "equipment/EquipmentState.h"
+#include "link/LinkState.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "runs/BenchState.h"
+#include "runs/RunState.h"
+#include "support/ShippedTool.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+class CalibTestControlsTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        CalibTestHooks& h = calibTestHooks();
+        h.hideSplash = [this] { calls << "hideSplash"; };
+        h.review = [this] { calls << "review"; };
+        h.goToSetup = [this] { calls << "goToSetup"; };
+        linkState().VekModel = "Vek4";
+        equipmentState().CurrentWinchRec.WinchID = "W250";
+    }
+    // The workbench opened with a box for a tool of the shipped database.
+    std::unique_ptr<CalibTestControls> open(const char* tool) {
+        testing_support::useShippedTool(tool);
+        auto w = std::make_unique<CalibTestControls>();
+        w->unloadWindow = [this] { calls << "unload"; };
+        w->prepareWithBox();
+        w->Form_Load();
+        w->Form_Activate();
+        return w;
+    }
+    void type(platform::TextBox& box, const QString& text) {
+        for (const QChar c : text) box.KeyPress(c.unicode());
+    }
+    // A point typed and accepted.
+    void point(CalibTestControls& w, const QString& real, const QString& counts) {
+        type(w.realvalue, real);
+        type(w.countsvalue, counts);
+        w.comaccept.Click();
+    }
+    QStringList calls;
+    CalibState& state = calibState();
+};
+
+TEST_F(CalibTestControlsTest, OpeningFollowsTheToolsModes) {
+    auto one = open("K210");
+    EXPECT_EQ(one->Height, 7365);
+    EXPECT_EQ(one->cmdcloseTop, 6340);
+    EXPECT_EQ(one->frtoolinfoHeight, 735);
+    EXPECT_FALSE(one->frdual.Visible());
+    EXPECT_EQ(one->sensornamescal.ListCount(), 2);
+    EXPECT_EQ(one->CalibGridCount, 2);
+    EXPECT_EQ(one->caliblist.size(), 2u);
+    EXPECT_FALSE(one->grid(2).Visible);
+    EXPECT_TRUE(one->lbvoltage.Visible());
+    EXPECT_FALSE(one->Tbtest.TabEnabled(3));  // never selectable
+    EXPECT_EQ(calls, QStringList{"hideSplash"});
+
+    auto dual = open("K252");
+    EXPECT_EQ(dual->Height, 7740);
+    EXPECT_EQ(dual->cmdcloseTop, 6720);
+    EXPECT_EQ(dual->frtoolinfoHeight, 1095);
+    EXPECT_TRUE(dual->frdual.Visible());
+    EXPECT_EQ(dual->optsensors[1].Caption(), "GAMMA, TEMPERATURE, DIFFERENTIAL TEMP.");
+
+    linkState().VekModel = "Vek2Plus";
+    auto caliper = open("K160");
+    EXPECT_TRUE(caliper->comcaliper2.Visible());
+    EXPECT_EQ(caliper->comstartTop, 4920);
+    EXPECT_EQ(caliper->comstopTop, 4920);
+    EXPECT_EQ(caliper->comoptionsTop, 1800);
+    EXPECT_FALSE(caliper->probevoltage.Visible());
+    // No caliper window in this version: the buttons say so, nothing opens by itself.
+    msgbox.expect(vbOK, "Caliper control is not available");
+    caliper->comcaliper2.Click();
+}
+
+TEST_F(CalibTestControlsTest, ToolsThatOutputCalibratedDataAreNotCalibrated) {
+    struct Case {
+        const char* tool;
+        const char* title;
+    };
+    for (const Case& c : {Case{"K305", "Deviation tool"}, Case{"K327", "EKL tool"},
+                          Case{"K318", "Sonic tool"}}) {
+        auto w = open(c.tool);
+        msgbox.expect(vbOK, "Do NOT attempt to perform a calibration.");
+        w->Tbtest.setTab(1);
+        EXPECT_EQ(msgbox.shown().back().title, c.title);
+        EXPECT_TRUE(msgbox.shown().back().prompt.contains("outputs calibrated data\r\n\r\nDo NOT"));
+        EXPECT_EQ(w->Tbtest.Tab(), 0);
+    }
+}
+
+TEST_F(CalibTestControlsTest, WithoutABoxOnlyTheHistoryShows) {
+    linkState().VekModel.clear();
+    testing_support::useShippedTool("K210");
+    CalibTestControls w;
+    w.prepareWithoutBox();
+    w.Form_Load();
+    w.Form_Activate();
+    EXPECT_EQ(w.Tbtest.Tab(), 2);
+    EXPECT_FALSE(w.Tbtest.TabEnabled(0));
+    EXPECT_FALSE(w.Tbtest.TabEnabled(1));
+    EXPECT_FALSE(w.frtoolinfo.Visible());
+    EXPECT_EQ(w.Height, 7365);
+}
+
+TEST_F(CalibTestControlsTest, NoToolOpensOnTheNotice) {
+    equipmentState().CurrentToolRec = ToolRecord{};
+    CalibTestControls w;
+    w.Form_Load();
+    w.Form_Activate();
+    EXPECT_TRUE(w.frwhoops.Visible());
+    EXPECT_EQ(w.frwhoopsPlace.Left, 60);
+    EXPECT_EQ(w.frwhoopsPlace.Top, 60);
+    EXPECT_EQ(w.frwhoopsPlace.Width, 8595);
+    EXPECT_EQ(w.frwhoopsPlace.Height, 6885);
+    w.unloadWindow = [this] { calls << "unload"; };
+    w.comgosetup.Click();
+    EXPECT_EQ(calls, QStringList({"hideSplash", "unload", "goToSetup"}));
+}
+
+TEST_F(CalibTestControlsTest, ChoosingTheGroupPreparesItsGrids) {
+    auto w = open("K210");
+    w->Tbtest.setTab(1);
+    EXPECT_EQ(w->lbunits.Caption().trimmed(), "API");
+    EXPECT_TRUE(w->picgamma.Visible());  // "GAMMA" is a gamma sensor whatever its case
+    w->sensornamescal.setListIndex(1);
+    EXPECT_EQ(state.CalibSensorCount, 2);
+    EXPECT_TRUE(state.CalibMultiChannel);
+    EXPECT_EQ(w->lbtop.Caption(), "Data - SS DENSITY");
+    EXPECT_TRUE(w->calibspin.Visible());
+    EXPECT_TRUE(w->picmultichannel.Visible());
+    EXPECT_FALSE(w->picgamma.Visible());
+    EXPECT_EQ(w->comoptionsTop, 1680);
+    w->calibspin.UpClick();
+    EXPECT_EQ(w->lbtop.Caption(), "Data - LS DENSITY");
+    EXPECT_TRUE(w->grid(2).Visible);
+    EXPECT_FALSE(w->grid(1).Visible);
+    w->calibspin.UpClick();
+    EXPECT_EQ(w->CalibSensorIndex, 2);
+}
+
+TEST_F(CalibTestControlsTest, PointsAreTypedAcceptedAndRemovedFromEveryGrid) {
+    auto w = open("K210");
+    w->Tbtest.setTab(1);
+    w->sensornamescal.setListIndex(1);
+    type(w->realvalue, "2.65");
+    type(w->countsvalue, "1200,850");
+    EXPECT_FALSE(w->comaccept.Enabled());  // no user yet
+    EXPECT_TRUE(w->picmessage.Visible());
+    type(w->username, "An");
+    EXPECT_FALSE(w->comaccept.Enabled());
+    type(w->username, "n");
+    EXPECT_TRUE(w->comaccept.Enabled());
+    EXPECT_FALSE(w->picmessage.Visible());
+    w->comaccept.Click();
+    ASSERT_EQ(w->grid(1).rows.count(), 1);
+    EXPECT_EQ(w->grid(1).rows.at(0).display, " 2.65 g/cc -->  1200 cps");
+    EXPECT_EQ(w->grid(2).rows.at(0).key, 85000);
+    EXPECT_FALSE(w->username.Enabled());
+    EXPECT_TRUE(w->realvalue.Text().isEmpty());
+
+    msgbox.expect(vbOK, "is not a number");
+    point(*w, "2,0", "1500,900");
+    EXPECT_EQ(msgbox.shown().back().prompt, "The real value \"2,0\" is not a number.");
+    EXPECT_EQ(w->grid(1).rows.count(), 1);
+    w->realvalue.setText("");
+    w->countsvalue.setText("");
+    point(*w, "2.0", "1500,900");
+    point(*w, "1.8", "1700,990");
+    ASSERT_EQ(w->grid(2).rows.count(), 3);
+
+    // Nothing selected: nothing removed.
+    w->comremove.Click();
+    EXPECT_EQ(w->grid(2).rows.count(), 3);
+    w->grid(1).ListIndex = 1;
+    w->caliblist_Click(1);
+    EXPECT_TRUE(w->comremove.Enabled());
+    w->comremove.Click();
+    EXPECT_EQ(w->grid(1).rows.count(), 2);
+    EXPECT_EQ(w->grid(2).rows.count(), 2);
+    EXPECT_EQ(w->grid(2).rows.at(1).key, 99000);  // the 1.8 point's own count stays with it
+}
+
+TEST_F(CalibTestControlsTest, TheFitTabOffersTheOrdersThePointsAllow) {
+    auto w = open("K120");
+    w->Tbtest.setTab(1);
+    type(w->username, "Ann");
+    point(*w, "10", "500");
+    w->TbCalib.setTab(1);
+    EXPECT_EQ(w->polyorder.ListCount(), 1);
+    EXPECT_FALSE(w->comsavecalib.Enabled());
+    EXPECT_TRUE(w->picnopoly.Visible());
+    for (int p = 2; p <= 8; ++p) {
+        w->TbCalib.setTab(0);
+        point(*w, QString::number(10 * p), QString::number(500 * p));
+    }
+    EXPECT_FALSE(benchState().CalibToolWarmedUp);
+    w->TbCalib.setTab(1);
+    EXPECT_EQ(w->polyorder.List(w->polyorder.ListCount() - 1), "7th");
+    EXPECT_TRUE(w->comsavecalib.Enabled());
+    EXPECT_EQ(w->realmaxvalue.Text(), "100");
+    EXPECT_EQ(w->polymaxcount.Text(), "5000");
+    EXPECT_EQ(w->minvalidcounts.Text(), "500");
+    EXPECT_EQ(w->maxvalidcounts.Text(), "4000");
+}
+
+TEST_F(CalibTestControlsTest, AGammaSensorIsFittedThroughTheOrigin) {
+    auto w = open("K101");
+    w->Tbtest.setTab(1);
+    type(w->username, "Ann");
+    point(*w, "100", "5000");
+    EXPECT_FALSE(w->realvalue.Enabled());
+    EXPECT_EQ(w->realvalue.Text(), "100");  // both readings at one setting
+    type(w->countsvalue, "3000");
+    w->comaccept.Click();
+    w->TbCalib.setTab(1);
+    EXPECT_EQ(state.CalibCounts(1, 2), 2000);
+    EXPECT_EQ(state.CalibCounts(1, 1), 0);
+    EXPECT_EQ(w->minvalidcounts.Text(), "0");
+    QDir().mkpath(platform::programFolder());
+    w->comsavecalib.Click();
+    const auto records = fixtures::readCalibrations();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].Coefficients(1), 0);
+    EXPECT_DOUBLE_EQ(records[0].Coefficients(2), 0.05);
+}
+
+TEST_F(CalibTestControlsTest, AFailedFitRefusesTheWholeSave) {
+    auto w = open("K210");
+    w->Tbtest.setTab(1);
+    w->sensornamescal.setListIndex(1);
+    type(w->username, "Ann");
+    point(*w, "2.65", "1200,850");
+    point(*w, "2.0", "1500,850");  // one count rate twice for LS DENSITY
+    w->TbCalib.setTab(1);
+    msgbox.expect(vbOK, "The polynomial fit of LS DENSITY failed: Curve Fit Error: Non-unique");
+    w->comsavecalib.Click();
+    EXPECT_FALSE(calibrationFileExists());
+    EXPECT_EQ(w->grid(1).rows.count(), 2);
+    EXPECT_TRUE(w->comsavecalib.Visible());
+    EXPECT_TRUE(w->comsavecalib.Enabled());
+}
+
+TEST_F(CalibTestControlsTest, TheGraphsMarkersAndSpinners) {
+    auto w = open("K120");
+    w->Tbtest.setTab(1);
+    type(w->username, "Ann");
+    point(*w, "150", "100");
+    point(*w, "450", "400");
+    w->TbCalib.setTab(1);
+    const int max = state.CalGraphMarkerX(2);
+    w->picpoly_MouseMove(0, max + 1);
+    EXPECT_EQ(state.CalGraphDragMarker, 2);
+    EXPECT_TRUE(w->picpolySizing);
+    w->picpoly_MouseMove(vbLeftButton, 262);
+    EXPECT_EQ(w->maxvalidcounts.Text(), "249");  // W 500, M 500, L 40
+    EXPECT_EQ(state.CalGraphMarkerX(2), 262);    // drawn again where the count is
+    w->picpoly_MouseMove(0, 300);
+    EXPECT_EQ(state.CalGraphDragMarker, 0);
+    EXPECT_FALSE(w->picpolySizing);
+
+    w->maxvalidcounts.setText("480");
+    w->updownMAX.UpClick();
+    EXPECT_EQ(w->maxvalidcounts.Text(), "489");
+    w->polyspin.DownClick();  // a single sensor: the index stays 1, the caption blank
+    EXPECT_EQ(w->CalibSensorIndex, 1);
+    EXPECT_EQ(w->lbpoly.Caption(), " ");
+}
+
+TEST_F(CalibTestControlsTest, CloseEndsTheBenchAndGoesToReview) {
+    auto w = open("K120");
+    runState().LoggingActive = true;
+    benchState().ThresholdRunning = true;
+    w->cmdclose.Click();
+    EXPECT_FALSE(runState().LoggingActive);
+    EXPECT_FALSE(benchState().ThresholdRunning);
+    EXPECT_EQ(calls, QStringList({"hideSplash", "unload", "review"}));
+    // Not while it is disabled (the power-down is under way).
+    calls.clear();
+    w->cmdclose.setEnabled(false);
+    w->cmdclose_Click();
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+}  // namespace
