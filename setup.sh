@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-liberation fontconfig
+    poppler-utils cups-daemon cups-client
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a list, apart from any widget: each row a display line (with the list's inline
-// format codes), a second text and a numeric key. A list control bound to the rows shows them and
+// format codes), a second text, a numeric key and an optional small picture shown before the text. A list control bound to the rows shows them and
 // follows every change, so the program can fill and read a list whose window was never made.
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,7 @@ struct ListRow {
     QString display;
     QString second;
     int key = 0;
+    QImage picture = QImage();
 };
 
 class ListRows {

@@ -1,6 +1,7 @@
 #include "platform/SBList.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -160,6 +161,13 @@ void SBList::showRow(int index) {
     f.setItalic(r.italic);
     item->setFont(f);
     item->setForeground(r.colour < 0 ? foreColour_ : listColour(r.colour));
+    if (!row.picture.isNull()) {
+        item->setIcon(QIcon(QPixmap::fromImage(row.picture)));
+        // Every row keeps room for the largest picture, so the columns stay in line.
+        if (iconSize().width() < row.picture.width() || iconSize().height() < row.picture.height())
+            setIconSize(iconSize().expandedTo(row.picture.size()));
+        if (!pictureSpace_) setPictureSpace(true);
+    }
     insertItem(index, item);
 }
 
@@ -199,8 +207,9 @@ SBList::Rendered SBList::render(const QString& display) {
 
 void SBList::Clear() { rows_->clear(); }
 
-int SBList::AddItem(const QString& display, const QString& secondValue, int key) {
-    return rows_->add(ListRow{display, secondValue, key});
+int SBList::AddItem(const QString& display, const QString& secondValue, int key,
+                    const QImage& picture) {
+    return rows_->add(ListRow{display, secondValue, key, picture});
 }
 
 void SBList::RemoveItem(int index) { rows_->remove(index); }
@@ -215,6 +224,8 @@ QString SBList::SecondValue(int index) const { return rows_->at(index).second; }
 
 int SBList::ItemData(int index) const { return rows_->at(index).key; }
 
+QImage SBList::Picture(int index) const { return rows_->at(index).picture; }
+
 int SBList::ListIndex() const {
     auto sel = selectedItems();
     return sel.isEmpty() ? -1 : row(sel.first());
@@ -228,7 +239,7 @@ void SBList::setListIndex(int index) {
         clearSelection();
         setCurrentRow(-1);
     }
-    if (onClick) onClick();
+    if (onClick && !codeSelectionQuiet_) onClick();
 }
 
 void SBList::setColumnPosition(int position) {

@@ -4,8 +4,10 @@
 // and read back by position. Codes in the display line: "\B" bold and "\b" regular, "\I" italic
 // and "\i" upright, "\0" black, "\1" blue, "\2" red (other digits: that palette entry), "\t" the next column (columns start every
 // `ColumnPosition` units of 1/8 of an average character). The codes of the first column set how
-// the whole line shows, wherever they stand in it ("09:00:00  \B\2text" is bold red). Setting the
-// selected position from code raises Click as the operator's choice does.
+// the whole line shows, wherever they stand in it ("09:00:00  \B\2text" is bold red). An entry
+// may carry a small picture, shown before its text (a line sample, a colour, a tick). Setting the
+// selected position from code raises Click as the operator's choice does, unless the list is told
+// that its code selections are quiet (the print window's lists).
 //
 // The entries are kept in plain rows (`ListRows`): the list's own by default, or rows owned
 // elsewhere that the list is bound to, so that what the list holds can be read and filled with no
@@ -34,7 +36,8 @@ public:
 
     void Clear();
     // Appends an entry; returns its position.
-    int AddItem(const QString& display, const QString& secondValue = QString(), int key = 0);
+    int AddItem(const QString& display, const QString& secondValue = QString(), int key = 0,
+                const QImage& picture = QImage());
     void RemoveItem(int index);
     int ListCount() const { return rows_->count(); }
 
@@ -44,10 +47,15 @@ public:
     QString DisplayText(int index) const;
     QString SecondValue(int index) const;
     int ItemData(int index) const;
+    // The entry's picture (null when it has none).
+    QImage Picture(int index) const;
 
-    // Selected position, -1 when none. Setting it raises Click (also for -1: no selection).
+    // Selected position, -1 when none. Setting it raises Click (also for -1: no selection),
+    // unless code selections are quiet.
     int ListIndex() const;
     void setListIndex(int index);
+    // Quiet: setting the selected position from code selects without raising Click.
+    void setCodeSelectionQuiet(bool quiet) { codeSelectionQuiet_ = quiet; }
 
     void setColumnPosition(int position);
     int columnPosition() const { return columnPosition_; }
@@ -93,6 +101,7 @@ private:
     bool pictureSpace_ = false;
     QColor foreColour_{0, 0, 0};
     bool settingFromCode_ = false;
+    bool codeSelectionQuiet_ = false;
 };
 
 }  // namespace platform

@@ -178,3 +178,40 @@ TEST_F(SBListTest, TheHorizontalBarCoversTheTextThatShowsNotThePaddingBlanks) {
         EXPECT_LE(bar.maximum() + list.viewport()->width(), textRight + 12) << c.what;
     }
 }
+
+TEST_F(SBListTest, AQuietListSelectsFromCodeWithoutClickButTheOperatorsClickStillCounts) {
+    SBList list;
+    list.setCodeSelectionQuiet(true);
+    list.AddItem("a");
+    list.AddItem("b");
+    int clicks = 0;
+    list.onClick = [&] { ++clicks; };
+    list.setListIndex(1);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(clicks, 0);
+    list.setListIndex(-1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    list.show();
+    const QRect r = list.visualItemRect(list.item(0));
+    clickAt(*list.viewport(), r.center());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.ListIndex(), 0);
+}
+
+TEST_F(SBListTest, AnEntrysPictureIsKeptAndShownBeforeItsText) {
+    SBList list;
+    QImage sample(72, 14, QImage::Format_RGB32);
+    sample.fill(Qt::white);
+    for (int x = 0; x < 72; ++x) sample.setPixel(x, 7, qRgb(0, 0, 0));
+    list.AddItem("Solid", QString(), 0, sample);
+    list.AddItem("\\BDash");
+    EXPECT_EQ(list.Picture(0), sample);
+    EXPECT_TRUE(list.Picture(1).isNull());
+    EXPECT_TRUE(list.Picture(7).isNull());
+    EXPECT_FALSE(list.item(0)->icon().isNull());
+    EXPECT_TRUE(list.item(1)->icon().isNull());
+    EXPECT_GE(list.iconSize().width(), 72) << "the picture is not shrunk to the default icon size";
+    // The text starts after the picture: a row with a picture is wider than the same text alone.
+    EXPECT_GT(list.sizeHintForColumn(0), 72);
+}

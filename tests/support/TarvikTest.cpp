@@ -134,6 +134,21 @@ int faultNumberOf(const std::function<void()>& f) {
     return 0;
 }
 
+namespace {
+QTemporaryDir& printServerFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+}  // namespace
+
+void usePrivatePrintServer() {
+    qputenv("CUPS_SERVER", privatePrintServerSocket().toLocal8Bit());
+}
+
+QString privatePrintServerSocket() {
+    return printServerFolder().path() + QStringLiteral("/cups.sock");
+}
+
 QString artefactFolder() {
     QString dir = buildDir() + QStringLiteral("/test-artefacts");
     QDir().mkpath(dir);

@@ -97,6 +97,12 @@ int expectProgramEnd(const std::function<void()>& f);
 // Runs `f` and returns the number of the run-time fault it raised, or 0 when it raised none.
 int faultNumberOf(const std::function<void()>& f);
 
+// Points the print system (CUPS_SERVER) at a socket in a temporary folder of this test program,
+// once, before anything asks it: the print client keeps the first server it is given.
+void usePrivatePrintServer();
+// That socket's path, where a test may start a print server of its own.
+QString privatePrintServerSocket();
+
 // A writable folder under the build tree for pictures and files a test leaves to be looked at.
 QString artefactFolder();
 

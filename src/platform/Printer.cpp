@@ -1,0 +1,269 @@
+#include "platform/Printer.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <optional>
+
+#include "platform/Paths.h"
+#include "platform/SharedState.h"
+
+namespace platform {
+
+namespace {
+
+struct PrinterState {
+    // The printer chosen in the program; empty until one is.
+    QString chosen;
+    std::optional<TestPrinterSpec> testSpec;
+    std::shared_ptr<TestPrinterRecord> testRecord;
+};
+
+PrinterState& printerState() {
+    return ownedState<PrinterState>();
+}
+
+PrinterInfo pdfPrinter() {
+    PrinterInfo p;
+    p.DeviceName = kPdfPrinterName;
+    p.DriverName = QStringLiteral("PDF writer");
+    p.ColorMode = 2;
+    p.PrintQuality = 600;
+    p.dpiX = p.dpiY = 600;
+    p.pageWidthMm = 200.0;
+    p.pageHeightMm = 287.0;
+    p.isPdf = true;
+    return p;
+}
+
+PrinterInfo testPrinter(const TestPrinterSpec& s) {
+    PrinterInfo p;
+    p.DeviceName = s.DeviceName;
+    p.DriverName = QStringLiteral("test");
+    p.ColorMode = s.ColorMode;
+    p.PrintQuality = s.dpiX;
+    p.dpiX = s.dpiX;
+    p.dpiY = s.dpiY;
+    p.pageWidthMm = s.pageWidthMm;
+    p.pageHeightMm = s.pageHeightMm;
+    p.isTest = true;
+    return p;
+}
+
+PrinterInfo queuePrinter(const QPrinterInfo& info) {
+    PrinterInfo p;
+    p.DeviceName = info.printerName();
+    p.DriverName = info.makeAndModel().isEmpty() ? QStringLiteral("cups") : info.makeAndModel();
+    const auto modes = info.supportedColorModes();
+    p.ColorMode = modes.contains(QPrinter::Color) ? 2 : 1;
+    QPrinter printer(info, QPrinter::HighResolution);
+    p.dpiX = p.dpiY = std::max(printer.resolution(), 1);
+    p.PrintQuality = p.dpiX;
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    p.pageWidthMm = area.width();
+    p.pageHeightMm = area.height();
+    return p;
+}
+
+// A document name as a file name: separators cannot make it reach another folder.
+QString pdfFileName(const QString& documentName) {
+    QString name = documentName;
+    for (QChar& c : name)
+        if (c == '/' || c == '\\' || c == QChar(0)) c = '_';
+    if (name.isEmpty() || name == "." || name == "..") name = QStringLiteral("Printout");
+    return name + QStringLiteral(".pdf");
+}
+
+// A job through Qt's printer: a print queue or the PDF writer.
+class QtPrintJob : public PrintJob {
+  public:
+    explicit QtPrintJob(PrinterInfo info) : PrintJob(std::move(info)) {
+        if (printer_.isPdf) {
+            qprinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            qprinter_->setOutputFormat(QPrinter::PdfFormat);
+            qprinter_->setResolution(printer_.dpiX);
+            qprinter_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                 QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        } else {
+            qprinter_ = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printer_.DeviceName),
+                                                   QPrinter::HighResolution);
+        }
+        qprinter_->setFullPage(false);
+        canvas_ = std::make_unique<Canvas>(qprinter_.get());
+    }
+
+    ~QtPrintJob() override {
+        // A document abandoned half-way is not sent.
+        if (started_ && !ended_) {
+            qprinter_->abort();
+            canvas_->endPainting();
+        }
+    }
+
+    bool valid() const { return qprinter_->isValid(); }
+
+    bool StartDoc(const QString& documentName) override {
+        if (started_) return false;
+        qprinter_->setDocName(documentName);
+        qprinter_->setCreator(QStringLiteral("Tarvik"));
+        if (printer_.isPdf) {
+            const QString folder = printoutsFolder();
+            if (!QDir().mkpath(folder)) return false;
+            outputFile_ = joinPath(folder, pdfFileName(documentName));
+            qprinter_->setOutputFileName(outputFile_);
+        }
+        QPainter* painter = canvas_->devicePainter();
+        started_ = painter && painter->isActive();
+        return started_;
+    }
+
+    bool StartPage() override {
+        if (!started_ || ended_ || pageOpen_) return false;
+        if (pages_ > 0 && !qprinter_->newPage()) return false;
+        ++pages_;
+        pageOpen_ = true;
+        return true;
+    }
+
+    bool EndPage() override {
+        if (!pageOpen_) return false;
+        pageOpen_ = false;
+        return true;
+    }
+
+    bool EndDoc() override {
+        if (!started_ || ended_) return false;
+        ended_ = true;
+        QPainter* painter = canvas_->devicePainter();
+        const bool ok = painter && painter->isActive() && painter->end();
+        canvas_->endPainting();
+        return ok && !pageOpen_ && pages_ > 0 && qprinter_->printerState() != QPrinter::Error;
+    }
+
+    Canvas& canvas() override { return *canvas_; }
+
+  private:
+    std::unique_ptr<QPrinter> qprinter_;
+    std::unique_ptr<Canvas> canvas_;
+    bool started_ = false;
+    bool ended_ = false;
+    bool pageOpen_ = false;
+    int pages_ = 0;
+};
+
+// The test printer's job: every call recorded, every page drawn on one surface whose recorded
+// name follows the page.
+class TestPrintJob : public PrintJob {
+  public:
+    TestPrintJob(PrinterInfo info, TestPrinterSpec spec, std::shared_ptr<TestPrinterRecord> record)
+        : PrintJob(std::move(info)), spec_(std::move(spec)), record_(std::move(record)) {
+        const int w = spec_.keepPixels ? int(spec_.pageWidthMm / 25.4 * spec_.dpiX + 0.5) : 0;
+        const int h = spec_.keepPixels ? int(spec_.pageHeightMm / 25.4 * spec_.dpiY + 0.5) : 0;
+        canvas_ = std::make_unique<Canvas>(w, h);
+        canvas_->setRecorder(record_->drawing, QStringLiteral("page0"));
+        record_->calls << QStringLiteral("CreateDC");
+    }
+    ~TestPrintJob() override { record_->calls << QStringLiteral("DeleteDC"); }
+
+    bool StartDoc(const QString& documentName) override {
+        record_->calls << QStringLiteral("StartDoc ") + documentName;
+        started_ = !spec_.failStartDoc;
+        return started_;
+    }
+    bool StartPage() override {
+        record_->calls << QStringLiteral("StartPage");
+        if (!started_) return false;
+        ++pages_;
+        canvas_->setRecorder(record_->drawing, QStringLiteral("page%1").arg(pages_));
+        if (spec_.keepPixels) canvas_->fillSurface(RGB(255, 255, 255));
+        return true;
+    }
+    bool EndPage() override {
+        record_->calls << QStringLiteral("EndPage");
+        if (!started_) return false;
+        if (spec_.keepPixels) record_->pages.push_back(canvas_->image().copy());
+        return !spec_.failEndPage;
+    }
+    bool EndDoc() override {
+        record_->calls << QStringLiteral("EndDoc");
+        return started_ && !spec_.failEndDoc;
+    }
+    Canvas& canvas() override { return *canvas_; }
+
+  private:
+    TestPrinterSpec spec_;
+    std::shared_ptr<TestPrinterRecord> record_;
+    std::unique_ptr<Canvas> canvas_;
+    bool started_ = false;
+    int pages_ = 0;
+};
+
+}  // namespace
+
+std::vector<PrinterInfo> installedPrinters() {
+    std::vector<PrinterInfo> list;
+    const PrinterState& s = printerState();
+    if (s.testSpec) list.push_back(testPrinter(*s.testSpec));
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) list.push_back(queuePrinter(info));
+    list.push_back(pdfPrinter());
+    return list;
+}
+
+PrinterInfo currentPrinter() {
+    const PrinterState& s = printerState();
+    const std::vector<PrinterInfo> list = installedPrinters();
+    if (!s.chosen.isEmpty()) {
+        for (const PrinterInfo& p : list)
+            if (p.DeviceName == s.chosen) return p;
+    }
+    if (s.testSpec) return testPrinter(*s.testSpec);
+    const QString systemDefault = QPrinterInfo::defaultPrinterName();
+    if (!systemDefault.isEmpty()) {
+        for (const PrinterInfo& p : list)
+            if (p.DeviceName == systemDefault) return p;
+    }
+    return pdfPrinter();
+}
+
+bool setCurrentPrinter(const QString& deviceName) {
+    for (const PrinterInfo& p : installedPrinters()) {
+        if (p.DeviceName == deviceName) {
+            printerState().chosen = deviceName;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& spec) {
+    PrinterState& s = printerState();
+    s.testSpec = spec;
+    s.testRecord = std::make_shared<TestPrinterRecord>();
+    s.chosen = spec.DeviceName;
+    return s.testRecord;
+}
+
+std::unique_ptr<PrintJob> CreateDC(const PrinterInfo& printer) {
+    const PrinterState& s = printerState();
+    if (printer.isTest) {
+        if (!s.testSpec || !s.testRecord) return nullptr;
+        if (s.testSpec->failCreateDC) {
+            s.testRecord->calls << QStringLiteral("CreateDC failed");
+            return nullptr;
+        }
+        return std::make_unique<TestPrintJob>(printer, *s.testSpec, s.testRecord);
+    }
+    auto job = std::make_unique<QtPrintJob>(printer);
+    if (!job->valid()) return nullptr;
+    return job;
+}
+
+QString printoutsFolder() {
+    return joinPath(dataRoot(), QStringLiteral("Printouts"));
+}
+
+}  // namespace platform

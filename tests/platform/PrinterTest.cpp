@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "platform/Printer.h"
+#include "support/PdfText.h"
+#include "support/TarvikTest.h"
+
+using namespace platform;
+using testing_support::pdfInfo;
+using testing_support::pdfWords;
+using testing_support::pdfWordsNamed;
+
+namespace {
+class PrinterTest : public TarvikTest {};
+
+Font arialPixels(int height) {
+    LOGFONT lf;
+    lf.lfHeight = -height;
+    lf.lfWeight = 400;
+    lf.lfFaceName = "Arial";
+    return CreateFontIndirect(lf);
+}
+}  // namespace
+
+TEST_F(PrinterTest, WithNoPrintServerThePdfPrinterIsListedLastAndInUse) {
+    const auto list = installedPrinters();
+    ASSERT_FALSE(list.empty());
+    const PrinterInfo& pdf = list.back();
+    EXPECT_EQ(pdf.DeviceName, "PDF file");
+    EXPECT_TRUE(pdf.isPdf);
+    EXPECT_EQ(pdf.ColorMode, 2);
+    EXPECT_EQ(pdf.PrintQuality, 600);
+    EXPECT_DOUBLE_EQ(pdf.pageWidthMm, 200.0);
+    EXPECT_DOUBLE_EQ(pdf.pageHeightMm, 287.0);
+    EXPECT_DOUBLE_EQ(pdf.TwipsPerPixelX(), 2.4);
+    EXPECT_NEAR(pdf.ScaleWidthTwips(), 11338.58, 0.01);
+    EXPECT_NEAR(pdf.ScaleHeightTwips(), 16270.87, 0.01);
+    EXPECT_EQ(currentPrinter().DeviceName, "PDF file");
+    EXPECT_FALSE(setCurrentPrinter("No such printer"));
+    EXPECT_EQ(currentPrinter().DeviceName, "PDF file");
+}
+
+TEST_F(PrinterTest, APdfJobWritesItsPagesUnderPrintoutsWithTextWhereItWasDrawn) {
+    const PrinterInfo pdf = currentPrinter();
+    auto job = CreateDC(pdf);
+    ASSERT_TRUE(job);
+    ASSERT_TRUE(job->StartDoc("Tarvik - BH1_K101_01"));
+    const double px = 600 / 25.4;  // device pixels per mm
+    for (int page = 1; page <= 2; ++page) {
+        ASSERT_TRUE(job->StartPage());
+        Canvas& c = job->canvas();
+        c.SetBkMode(TRANSPARENT);
+        c.SelectObject(arialPixels(83));  // 10 points at 600 dpi
+        c.TextOut(int(std::lround(20 * px)), int(std::lround(30 * px)),
+                  page == 1 ? "Depth" : "Second");
+        c.SelectObject(CreatePen(PS_SOLID, 2, RGB(0, 0, 0)));
+        c.MoveToEx(0, int(std::lround(100 * px)));
+        c.LineTo(int(std::lround(200 * px)), int(std::lround(100 * px)));
+        ASSERT_TRUE(job->EndPage());
+    }
+    ASSERT_TRUE(job->EndDoc());
+    const QString file = root() + "/Printouts/Tarvik - BH1_K101_01.pdf";
+    EXPECT_EQ(job->outputFile(), file);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(pdfInfo(file, "Title"), "Tarvik - BH1_K101_01");
+    EXPECT_EQ(pdfInfo(file, "Pages"), "2");
+    EXPECT_TRUE(pdfInfo(file, "Page size").contains("(A4)")) << pdfInfo(file, "Page size").toStdString();
+    const auto words = pdfWords(file);
+    const auto depth = pdfWordsNamed(words, "Depth");
+    ASSERT_EQ(depth.size(), 1u);
+    EXPECT_EQ(depth[0].page, 1);
+    // The printable area starts 5 mm in from the paper's corner.
+    EXPECT_NEAR(depth[0].xMin, 25.0, 0.5);
+    EXPECT_NEAR(depth[0].yMin, 35.0, 0.5);
+    const auto second = pdfWordsNamed(words, "Second");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].page, 2);
+}
+
+TEST_F(PrinterTest, ADocumentNameCannotPlaceThePdfOutsidePrintouts) {
+    auto job = CreateDC(currentPrinter());
+    ASSERT_TRUE(job);
+    ASSERT_TRUE(job->StartDoc("Tarvik - ../../x/y"));
+    ASSERT_TRUE(job->StartPage());
+    ASSERT_TRUE(job->EndPage());
+    ASSERT_TRUE(job->EndDoc());
+    EXPECT_EQ(job->outputFile(), root() + "/Printouts/Tarvik - .._.._x_y.pdf");
+    EXPECT_TRUE(QFileInfo::exists(job->outputFile()));
+}
+
+TEST_F(PrinterTest, APdfDocumentThatCannotBeWrittenIsRefusedAtItsStart) {
+    // A file where the printouts folder should be.
+    QFile blocker(root() + "/Printouts");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto job = CreateDC(currentPrinter());
+    ASSERT_TRUE(job);
+    EXPECT_FALSE(job->StartDoc("Tarvik - BH1"));
+    EXPECT_FALSE(job->StartPage());
+    EXPECT_FALSE(job->EndDoc());
+}
+
+TEST_F(PrinterTest, ADocumentWithoutPagesOrWithAPageLeftOpenIsNotReportedAsPrinted) {
+    auto job = CreateDC(currentPrinter());
+    ASSERT_TRUE(job->StartDoc("Tarvik - empty"));
+    EXPECT_FALSE(job->EndPage()) << "no page is open";
+    EXPECT_FALSE(job->EndDoc());
+
+    auto open = CreateDC(currentPrinter());
+    ASSERT_TRUE(open->StartDoc("Tarvik - open"));
+    ASSERT_TRUE(open->StartPage());
+    EXPECT_FALSE(open->StartPage()) << "a page starts only after the last one ended";
+    EXPECT_FALSE(open->EndDoc());
+}
+
+TEST_F(PrinterTest, TheTestPrinterIsInUseAndRecordsTheJobsCallsPageByPage) {
+    TestPrinterSpec spec;
+    spec.ColorMode = 1;
+    spec.dpiX = spec.dpiY = 300;
+    spec.pageWidthMm = 100;
+    spec.pageHeightMm = 50;
+    auto record = installTestPrinter(spec);
+    const PrinterInfo p = currentPrinter();
+    EXPECT_EQ(p.DeviceName, "Test printer");
+    EXPECT_EQ(installedPrinters().front().DeviceName, "Test printer");
+    EXPECT_EQ(installedPrinters().back().DeviceName, "PDF file");
+    EXPECT_EQ(p.ColorMode, 1);
+    EXPECT_DOUBLE_EQ(p.TwipsPerPixelY(), 4.8);
+    {
+        auto job = CreateDC(p);
+        ASSERT_TRUE(job);
+        job->canvas().GetTextExtentPoint32("before the document");
+        ASSERT_TRUE(job->StartDoc("Tarvik - F"));
+        ASSERT_TRUE(job->StartPage());
+        job->canvas().MoveToEx(1, 2);
+        job->canvas().LineTo(3, 4);
+        ASSERT_TRUE(job->EndPage());
+        ASSERT_TRUE(job->StartPage());
+        job->canvas().TextOut(5, 6, "two");
+        ASSERT_TRUE(job->EndPage());
+        ASSERT_TRUE(job->EndDoc());
+    }
+    EXPECT_EQ(record->calls, QStringList({"CreateDC", "StartDoc Tarvik - F", "StartPage", "EndPage",
+                                          "StartPage", "EndPage", "EndDoc", "DeleteDC"}));
+    EXPECT_EQ(record->drawing->lines("page1"), QStringList({"MoveToEx(1, 2)", "LineTo(3, 4)"}));
+    EXPECT_EQ(record->drawing->lines("page2"), QStringList({"TextOut(5, 6, \"two\")"}));
+    // Choosing another printer leaves the test printer listed.
+    EXPECT_TRUE(setCurrentPrinter("PDF file"));
+    EXPECT_EQ(currentPrinter().DeviceName, "PDF file");
+}
+
+TEST_F(PrinterTest, TheTestPrinterRefusesWhatItIsToldToRefuse) {
+    TestPrinterSpec spec;
+    spec.failCreateDC = true;
+    auto record = installTestPrinter(spec);
+    EXPECT_FALSE(CreateDC(currentPrinter()));
+    EXPECT_EQ(record->calls, QStringList({"CreateDC failed"}));
+
+    spec.failCreateDC = false;
+    spec.failEndPage = true;
+    spec.keepPixels = true;
+    spec.pageWidthMm = 20;
+    spec.pageHeightMm = 10;
+    record = installTestPrinter(spec);
+    auto job = CreateDC(currentPrinter());
+    ASSERT_TRUE(job->StartDoc("d"));
+    ASSERT_TRUE(job->StartPage());
+    job->canvas().SetPixel(3, 3, RGB(255, 0, 0));
+    EXPECT_FALSE(job->EndPage());
+    ASSERT_EQ(record->pages.size(), 1u);
+    EXPECT_EQ(record->pages[0].size(), QSize(79, 39));
+    EXPECT_EQ(record->pages[0].pixel(3, 3), qRgb(255, 0, 0));
+}
