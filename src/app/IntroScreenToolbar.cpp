@@ -36,6 +36,7 @@
 #include "platform/PictureBox.h"
 #include "platform/RecordLayout.h"
 #include "platform/SerialPort.h"
+#include "runs/DemoSetup.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
 
@@ -147,6 +148,8 @@ void IntroScreen::exitRoad() {
     AppState& app = appState();
     if (app.ConfirmExit) showModalOnce<frmExit>();
     if (!app.ConfirmExit) {
+        // A demonstration's hole is never stored as the operator's.
+        putBackHoleAfterDemo();
         saveregsettings();
         GetDepthTimer.setEnabled(false);
         const qint32 port = linkState().VekPort;

@@ -20,6 +20,7 @@
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "link/frmNoVekFound.h"
+#include "runs/DemoSetup.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
@@ -226,7 +227,11 @@ void setprogrammode(const QString& mode) {
     }
     // A demonstration set up and then left by the toolbar is over: the next Start in logging
     // mode must record the hole's run from the box, not replay the demonstration file.
-    if (mode != "DEMO") runState().DemoMode = false;
+    // The hole the demonstration took over is the operator's again.
+    if (mode != "DEMO") {
+        runState().DemoMode = false;
+        if (putBackHoleAfterDemo()) setunitlabels(1);
+    }
     if (mode == "REVIEW") {
         reviewMode(screen);
     } else if (mode == "ACQUIRE") {

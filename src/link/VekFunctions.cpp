@@ -350,6 +350,12 @@ void search() {
         boxFound();
     } else {
         logstatus(plan.noBox, true, "RED");
+        // No link: the lamps say so, whatever a box found before had lit.
+        s.VekLastStatus = -1;
+        ShowVekStatus(mainScreenLamps());
+        mainScreenLamps().setColour(Lamp::Status_Comms, lampRed());
+        ShowDataActivity(mainScreenLamps(), false);
+        ShowDepthActivity(false);
         screen.StatusPicture = "VeknotOK";
         screen.StatusText = plan.noBox + " ";
         screen.changed();

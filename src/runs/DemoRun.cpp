@@ -148,6 +148,13 @@ void closeReplay() {
     runPanel().comcontrolwinch.visible = false;
     runPanel().changed();
     run.DemoMode = false;
+    // Nothing moves and no tool is powered once the replay is over: the speed and the gauges
+    // read 0, not the file's last values.
+    runDisplays().Odometer[1].Value = 0;
+    runDisplays().changed();
+    decodedScan().ToolCurrent = 0;
+    decodedScan().ToolVoltage = 0;
+    showVekCurrentOnMainScreen();
     eq.CurrentToolRec.ToolID = "";
     eq.CurrentWinchRec.WinchID = "";
     // The tool-current check as the operator had it before the replay, not left off for the

@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/SharedState.h"
 #include "review/ProjectFiles.h"
 #include "runs/RunState.h"
 
@@ -210,4 +211,59 @@ void prepareDemoReplay(const QString& path) {
     run.DemoFile = path;
     run.DemoRunCount = 0;
     run.DemoShutdownSaved = false;
+}
+
+namespace {
+
+struct HoleBeforeDemo {
+    bool held = false;
+    QString holeId, samplingMethod, samplingStep, casingDepth, logDirection, drillerDepth;
+    QString loggingMethod, depthUnits;
+    float samplingInterval = 0.0f;
+    double depthUnitFactor = 1.0;
+};
+
+HoleBeforeDemo& holeBeforeDemo() {
+    return platform::ownedState<HoleBeforeDemo>();
+}
+
+}  // namespace
+
+void keepHoleForDemo() {
+    HoleBeforeDemo& kept = holeBeforeDemo();
+    // A second demonstration set up before the first ended keeps the real hole, not the first
+    // replay's.
+    if (kept.held) return;
+    const SetupModel& setup = setupModel();
+    const AppState& app = appState();
+    kept = {true,
+            setup.HoleID.Text(),
+            setup.SamplingMethod.Text(),
+            setup.SamplingStep.Text(),
+            setup.CasingDepth.Text(),
+            setup.setup_logdirection.Text(),
+            setup.DrillerDepth.Text(),
+            app.LoggingMethod,
+            app.DepthUnits,
+            app.SamplingInterval,
+            app.DepthUnitFactor};
+}
+
+bool putBackHoleAfterDemo() {
+    HoleBeforeDemo& kept = holeBeforeDemo();
+    if (!kept.held) return false;
+    SetupModel& setup = setupModel();
+    AppState& app = appState();
+    setup.HoleID.setText(kept.holeId);
+    setup.SamplingMethod.setText(kept.samplingMethod);
+    setup.SamplingStep.setText(kept.samplingStep);
+    setup.CasingDepth.setText(kept.casingDepth);
+    setup.setup_logdirection.setText(kept.logDirection);
+    setup.DrillerDepth.setText(kept.drillerDepth);
+    app.LoggingMethod = kept.loggingMethod;
+    app.DepthUnits = kept.depthUnits;
+    app.SamplingInterval = kept.samplingInterval;
+    app.DepthUnitFactor = kept.depthUnitFactor;
+    kept = HoleBeforeDemo{};
+    return true;
 }

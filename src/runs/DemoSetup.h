@@ -48,3 +48,10 @@ void takeDemoEquipment(const QString& path);
 // The replay's start: the file's depth unit, the logging direction and end of the hole (its
 // deeper end), the start depth in metres, the scan count, the first scan and the pass count.
 void prepareDemoReplay(const QString& path);
+
+// The hole being logged, as the setup window and the sampling held it before a demonstration
+// took them over (hole id, sampling, casing depth, direction, drillers depth, depth units): kept
+// once when a demonstration is set up, and put back when it ends, so that nothing of the replay
+// reaches the next real run or the stored settings. True when there was something to put back.
+void keepHoleForDemo();
+bool putBackHoleAfterDemo();

@@ -120,6 +120,7 @@ void frmDemo::comstartdemo_Click() {
     const QString path = chosenFile();
     if (path.isEmpty() || !demoFileUsable(path)) return;
     platform::setStep(1);
+    keepHoleForDemo();
     takeDemoEquipment(path);
 
     platform::setStep(2);

@@ -2,6 +2,7 @@
 
 #include "LinkTestSupport.h"
 #include "core/AppState.h"
+#include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/VekFunctions.h"
 #include "link/frmNoVekFound.h"
@@ -184,6 +185,19 @@ TEST_F(VekLocateTest, NextSearchClosesThePortOfTheBoxFoundBefore) {
     EXPECT_TRUE(loggedTexts().contains("Closing comms port COM1  standby .."));
     EXPECT_TRUE(linkState().VekModel.isEmpty());
     EXPECT_FALSE(platform::serialPortIsOpen(1));
+}
+
+TEST_F(VekLocateTest, AFailedSearchPutsOutTheLampsABoxFoundBeforeLit) {
+    boxOn(1).faults().shortStatus = true;
+    // Lit by a box that answered before.
+    for (Lamp lamp : {Lamp::Status_Comms, Lamp::Status_Vek, Lamp::Status_Data})
+        mainScreenLamps().setColour(lamp, lampGreen());
+    appState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampRed());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
 }
 
 TEST_F(VekLocateTest, BannerAndPointerDuringTheSearch) {

@@ -14,6 +14,7 @@
 #include "app/IntroScreen.h"
 #include "app/MainCode.h"
 #include "core/AppState.h"
+#include "core/RegistrySettings.h"
 #include "core/SetupModel.h"
 #include "datafiles/RunFileFixture.h"
 #include "equipment/EquipmentState.h"
@@ -23,8 +24,11 @@
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
+#include "platform/Settings.h"
 #include "platform/SystemInfo.h"
 #include "runs/RunState.h"
+#include "runs/RunStatusDisplays.h"
+#include "link/DecodedScan.h"
 #include "platform/GdiObjects.h"
 #include "platform/PictureBox.h"
 #include "platform/StatusBar.h"
@@ -330,6 +334,13 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     // 20 scans logged downwards from 10 m every 5 cm.
     const QString path = recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
     IntroScreen& screen = startProgram();
+    // The hole being logged, which the demonstration must give back untouched.
+    SetupModel& setup = setupModel();
+    setup.HoleID.setText("BH-7");
+    setup.DrillerDepth.setText("50");
+    setup.setup_logdirection.setText("UP");
+    setup.CasingDepth.setText("6");
+    appState().SamplingInterval = 10.0f;
     openDemo(screen, [&](frmDemo& w) {
         w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
         w.speedfactor.setText("4.0");
@@ -338,6 +349,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
         w.comstartdemo->click();
     });
     ASSERT_EQ(appState().ProgramMode, "DEMO");
+    EXPECT_EQ(setup.DrillerDepth.Text(), "10.95");
 
     // The operator presses Stop a second after the replay reached the end of the file.
     qint64 endOfFile = -1;
@@ -361,6 +373,15 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
+    // The hole is the operator's again, and so is what the settings keep of it.
+    EXPECT_EQ(setup.HoleID.Text(), "BH-7");
+    EXPECT_EQ(setup.DrillerDepth.Text(), "50");
+    EXPECT_EQ(setup.setup_logdirection.Text(), "UP");
+    EXPECT_EQ(setup.CasingDepth.Text(), "6");
+    EXPECT_EQ(appState().SamplingInterval, 10.0f);
+    saveregsettings();
+    EXPECT_EQ(GetSetting("Tarvik", "Hole", "DrillerDepth", ""), "50");
+    EXPECT_EQ(GetSetting("Tarvik", "Hole", "HoleID", ""), "BH-7");
 }
 
 TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButton) {
@@ -406,6 +427,10 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(appState().CurrentShutdown);
+    // Nothing moves and no tool is on: no speed, no current, no voltage left from the file.
+    EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
+    EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
+    EXPECT_EQ(decodedScan().ToolVoltage, 0.0f);
     EXPECT_EQ(screen.pictlog->BackColor(), ownBack);
     EXPECT_TRUE(screen.controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
     EXPECT_FALSE(runPanel().comabortdemo.visible);
