@@ -25,6 +25,8 @@ void filteracquireddata() {
     static const QString routine = QStringLiteral("Logdisplay1-filteracquireddata");
     const platform::RoutineScope routineScope(routine);
     LiveRings& r = liveRings();
+    // With no scan in the rings there is nothing to smooth.
+    if (r.RingAdded <= 0) return;
     const int newest = r.RingIndexFiltered;
     if (newest < 1 || newest > LiveRings::UsedSlots) platform::raiseFault(platform::errSubscript);
     const bool wrapped = r.RingIndex > r.RingIndexFiltered;

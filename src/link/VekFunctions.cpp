@@ -165,12 +165,14 @@ int commandNow(const QString& command) {
     const int put = ComPuts(s.VekPort, sent.toLatin1() + '\n');
     if (put != 1)
         logstatus("Vek Command : Problem with sending chars to port " + CStr(put), true, "RED");
-    waitOnPort(250);
     if (put == 1 && (sent == "V" || sent == "#Sa")) {
         s.StreamUnderWay = true;
     } else if (stopsStream(sent)) {
         s.StreamUnderWay = false;
     }
+    // The box's answer to a command comes within the wait; once it streams, its scans come
+    // instead, and a wait would only let them pile up on the line.
+    if (!s.StreamUnderWay) waitOnPort(250);
     int result = s.CheckStatusAfterCommand ? statusNow() : 1;
     if (put != 1) result = 0;
     if (result == 1) {

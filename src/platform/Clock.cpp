@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+
+#include <poll.h>
 
 #include <algorithm>
 
@@ -55,6 +58,42 @@ void RealClock::doEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void RealClock::waitFor(int fd, int ms, const std::function<bool()>& ready) {
+    const qint64 end = elapsedMs() + std::max(ms, 0);
+    if (!QCoreApplication::instance()) {
+        while (!ready()) {
+            const qint64 left = end - elapsedMs();
+            if (left <= 0) return;
+            if (fd >= 0) {
+                pollfd p{fd, POLLIN, 0};
+                ::poll(&p, 1, int(left));
+            } else {
+                QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
+            }
+        }
+        return;
+    }
+    // The event loop sleeps until the line has bytes, a window event or a timer is due, or the
+    // time is up: the wait costs nothing while nothing happens.
+    std::unique_ptr<QSocketNotifier> line;
+    if (fd >= 0) line = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QTimer limit;
+    limit.setSingleShot(true);
+    while (!ready()) {
+        const qint64 left = end - elapsedMs();
+        if (left <= 0) return;
+        if (fd < 0) {
+            // Nothing to block on: short sleeps between passes of the event loop.
+            doEvents();
+            if (ready()) return;
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(end - elapsedMs(), 2)));
+            continue;
+        }
+        limit.start(int(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 void RealClock::attachTimer(Timer* timer) { timerChanged(timer); }
 void RealClock::detachTimer(Timer* timer) { timer->qtTimer()->stop(); }
 void RealClock::timerChanged(Timer* timer) {
@@ -87,6 +126,11 @@ void VirtualClock::sleepMs(int ms) {
 void VirtualClock::doEvents() {
     if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
     advance(yieldCostMs_);
+}
+
+void VirtualClock::waitFor(int, int ms, const std::function<bool()>& ready) {
+    if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+    for (int waited = 0; waited < ms && !ready(); ++waited) advance(1);
 }
 
 void VirtualClock::advance(qint64 ms) {

@@ -28,6 +28,10 @@ public:
     virtual void sleepMs(int ms) = 0;
     // One pass of the event loop.
     virtual void doEvents() = 0;
+    // Waits at most ms milliseconds for ready() to hold, serving the event loop and the timers
+    // meanwhile without spinning: on the real clock it blocks until the descriptor fd (when 0 or
+    // more) is readable, an event arrives or the time is up, and looks at ready() after each.
+    virtual void waitFor(int fd, int ms, const std::function<bool()>& ready) = 0;
 
     virtual void attachTimer(Timer* timer) = 0;
     virtual void detachTimer(Timer* timer) = 0;
@@ -46,6 +50,7 @@ public:
     QDateTime now() override;
     void sleepMs(int ms) override;
     void doEvents() override;
+    void waitFor(int fd, int ms, const std::function<bool()>& ready) override;
     void attachTimer(Timer* timer) override;
     void detachTimer(Timer* timer) override;
     void timerChanged(Timer* timer) override;
@@ -60,6 +65,9 @@ public:
     QDateTime now() override;
     void sleepMs(int ms) override;
     void doEvents() override;
+    // Moves time a millisecond at a time until ready() holds (the in-process box's bytes arrive
+    // as time moves) or ms have passed.
+    void waitFor(int fd, int ms, const std::function<bool()>& ready) override;
     void attachTimer(Timer* timer) override;
     void detachTimer(Timer* timer) override;
     void timerChanged(Timer* timer) override;

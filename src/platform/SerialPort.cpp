@@ -153,6 +153,8 @@ class TermiosBackend : public SerialBackend {
         return (p.revents & (POLLHUP | POLLERR)) ? 0 : 1;
     }
 
+    int descriptor() const override { return fd_; }
+
     bool setFlowOff() override {
         if (fd_ < 0) return false;
         termios t{};
@@ -284,6 +286,21 @@ int ComSleepMS(int port, int ms) {
     // The wait happens whether or not the port is open: callers rely on its length.
     Wait(ms);
     return portBackend(port) ? 1 : 0;
+}
+
+int ComWaitInput(int port, int ms, const std::function<bool()>& done) {
+    platform::SerialBackend* b = portBackend(port);
+    if (!b) {
+        Wait(ms);
+        return -1;
+    }
+    // The line may be closed by a handler that runs during the wait: look it up each time.
+    const auto ready = [port, &done] {
+        platform::SerialBackend* line = portBackend(port);
+        return !line || line->bytesWaiting() != 0 || (done && done());
+    };
+    platform::clock().waitFor(b->descriptor(), ms, ready);
+    return ComStatus(port);
 }
 
 int ComSetFlow(int port, int mode) {

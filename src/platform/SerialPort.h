@@ -33,6 +33,9 @@ class SerialBackend {
     virtual int cts() = 0;
     // Hardware/software flow control off.
     virtual bool setFlowOff() = 0;
+    // The descriptor that becomes readable when bytes arrive, or -1 when the line has none (a
+    // wait then goes by the clock).
+    virtual int descriptor() const { return -1; }
 };
 
 // Makes the backend for port n on the given device (tests install their own).
@@ -72,6 +75,10 @@ int Com_Flush(int port, int which);
 // Waits ms milliseconds through the program's clock, yielding. Returns 1; 0 when the port is not
 // open (the wait happens all the same).
 int ComSleepMS(int port, int ms);
+// Waits at most ms milliseconds for bytes on the port without spinning, serving the event loop,
+// the timers and the windows meanwhile; returns early when bytes are waiting or when done() says
+// the caller has something else to do (a button pressed meanwhile). Returns ComStatus then.
+int ComWaitInput(int port, int ms, const std::function<bool()>& done = {});
 // Flow control (mode 2 = none). 1 on success, 0 on a closed port.
 int ComSetFlow(int port, int mode);
 // Whether the port yields while it waits. 1 on success, 0 on a closed port.

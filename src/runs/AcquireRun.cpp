@@ -384,6 +384,10 @@ bool startStream() {
 
 // ---- the scan loop
 
+// How long a pass with nothing on the line sleeps at most: the clock and the silence rule are
+// looked at again after it.
+constexpr int IdleWaitMs = 100;
+
 bool loopGoesOn() {
     const LinkState& link = linkState();
     return runState().LoggingActive && link.VekLastStatus == link.VekExpectedStatus;
@@ -434,7 +438,8 @@ void refresh() {
     const quint32 now = GetTickCount();
     // A box that has fallen silent (a depth run whose winch stands sends nothing) shows no speed,
     // so that the run can be stopped.
-    if (now - a.LastScanTick >= quint32(silenceLimitMs(app.LoggingMethod, app.SamplingInterval))) {
+    if (now - a.LastScanTick >= quint32(silenceLimitMs(app.LoggingMethod, app.SamplingInterval,
+                                                       run.LastSpeed, app.DepthUnitFactor))) {
         if (speedShown() != 0) setSpeedShown(0);
         screen().setStopEnabled(true);
     }
@@ -626,7 +631,12 @@ void acquireScanLoop() {
         }
         refresh();
         watchTimeRunSilence();
-        DoEvents();
+        // The one yield of a pass. With nothing on the line the loop sleeps until bytes arrive,
+        // a window event or timer is due (Stop among them), or the next refresh is near.
+        if (r.outcome == FrameOutcome::NoData)
+            ComWaitInput(linkState().VekPort, IdleWaitMs, [] { return !loopGoesOn(); });
+        else
+            DoEvents();
     }
 }
 
@@ -930,7 +940,13 @@ int timeRunSilenceWarningMs(float interval) {
     return std::max(2000, int(CLng(double(interval) * 3000.0)));
 }
 
-int silenceLimitMs(const QString& method, float interval) {
-    if (method.trimmed() == "DEPTH") return 2000;
+int silenceLimitMs(const QString& method, float interval, float lastSpeed,
+                   double depthUnitFactor) {
+    if (method.trimmed() == "DEPTH") {
+        const double speed = std::abs(double(lastSpeed));
+        if (!(speed > 0)) return 2000;
+        const double stepMinutes = double(interval) * 0.01 * depthUnitFactor / speed;
+        return int(std::clamp(2.0 * stepMinutes * 60000.0, 2000.0, 3600000.0));
+    }
     return std::max(2000, int(CLng(double(interval) * 2000.0)));
 }

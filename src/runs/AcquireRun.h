@@ -226,9 +226,12 @@ float remainingMinutes(double speedShown, float depthMetres, float drillerDepth,
                        double depthUnitFactor);
 // The bullseye's automatic depth window round the last point (metres, to 0.1 m).
 void bullseyeWindow(float lastDepth, float size, bool up, float& start, float& end);
-// Milliseconds without a decoded scan after which a silent box counts as standing still: 2 s,
-// or two sampling intervals of a time run when that is longer.
-int silenceLimitMs(const QString& method, float interval);
+// Milliseconds without a decoded scan after which a silent box counts as standing still: 2 s, or
+// two sampling intervals when that is longer: of a time run, the interval itself; of a depth run,
+// the time the last speed (display units a minute) takes over the step (centimetres, shown in
+// display units by the unit factor), so a slow winch is not taken for a standing one.
+int silenceLimitMs(const QString& method, float interval, float lastSpeed = 0,
+                   double depthUnitFactor = 1.0);
 // How long a time run's box may stay silent before the status bar warns: three sampling
 // intervals (seconds), at least 2 s.
 int timeRunSilenceWarningMs(float interval);

@@ -94,6 +94,16 @@ TEST_F(LiveFilterTest, TheNewestScanTakesTheMeanOfItsChannelsNewestValues) {
     }
 }
 
+TEST_F(LiveFilterTest, AnEmptyRingIsLeftAsItIs) {
+    showLogs({1, 2}, {7, 0});
+    ringReset();
+    decodedScan().ScanChannels = Channels;
+    const LiveRings before = liveRings();
+    filteracquireddata();
+    EXPECT_EQ(liveRings().LiveRawFiltered, before.LiveRawFiltered);
+    EXPECT_EQ(liveRings().LiveCalFiltered, before.LiveCalFiltered);
+}
+
 TEST_F(LiveFilterTest, AWidthChangedDuringARunAppliesFromTheNextScanOn) {
     showLogs({1, 2}, {15, 15});
     addScans(1, 20);

@@ -46,9 +46,11 @@ TEST_F(VekCommandTest, CheckedCommandCostsItsWaitsAndLogsOk) {
     EXPECT_EQ(mainLamp(Lamp::Status_Comms), lampGreen());
     EXPECT_EQ(linkState().VekCTSState, 1);
 
+    // The stream's start waits for nothing: the box's scans, not an answer, come next.
     linkState().CheckStatusAfterCommand = false;
-    EXPECT_EQ(timed([&] { result = Vek_Command("V"); }), 250);
+    EXPECT_EQ(timed([&] { result = Vek_Command("V"); }), 0);
     EXPECT_EQ(result, 1);
+    clock().advance(20);  // the line carries it to the box
     EXPECT_EQ(box.commandTexts().last(), "V");
     EXPECT_EQ(loggedTexts().last(), "Command V sent to Vek4 OK.");
 }
@@ -344,6 +346,7 @@ TEST_F(VekCommandTest, OnlyStopsGoToTheBoxWhileAStreamRuns) {
     linkState().CheckStatusAfterCommand = false;
     Vek_Command("V");
     ASSERT_TRUE(linkState().StreamUnderWay);
+    clock().advance(20);  // the line carries the command to the box
     linkState().CheckStatusAfterCommand = true;
     qint32 count = 0;
     EXPECT_EQ(Vek_PollDepth(), 0);

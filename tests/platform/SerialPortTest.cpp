@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <ctime>
+
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "platform/Settings.h"
 #include "support/TarvikTest.h"
@@ -196,3 +200,111 @@ TEST_F(SerialPortTest, PortNumbersMapToDevices) {
 }
 
 }  // namespace
+
+namespace {
+
+// CPU time this process has used, in milliseconds.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+}
+
+}  // namespace
+
+// A run waits for the box on the line's descriptor: it wakes when bytes come, when a window event
+// says it is done (Stop), or when its time is up, and costs no processor time meanwhile.
+TEST_F(SerialPortTest, AWaitForInputSleepsOnTheLineUntilBytesAnEventOrItsTime) {
+    platform::setClock(nullptr);  // real time on a real line
+    struct Restore {
+        platform::VirtualClock& c;
+        ~Restore() { platform::setClock(&c); }
+    } restore{clock()};
+    ASSERT_EQ(ComOpen("COM", 5, 115200, 8, 1, 1, 8192, 8192), 5);
+
+    struct Case {
+        const char* what;
+        bool bytes;     // the box sends a byte after 150 ms
+        bool pressed;   // a button ends the wait after 150 ms
+        int waiting;    // bytes waiting when the wait returns
+        qint64 atLeast, atMost;
+    };
+    const Case cases[] = {
+        {"bytes arrive", true, false, 1, 100, 2500},
+        {"Stop pressed", false, true, 0, 100, 2500},
+        {"nothing comes", false, false, 0, 250, 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Com_Flush(5, 1);
+        bool done = false;
+        QTimer later;
+        later.setSingleShot(true);
+        QObject::connect(&later, &QTimer::timeout, [&] {
+            if (c.bytes) peer.send("x");
+            if (c.pressed) done = true;
+        });
+        later.start(150);
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu0 = processCpuMs();
+        const int waiting = ComWaitInput(5, 300, [&] { return done; });
+        const qint64 took = wall.elapsed();
+        const double cpu = processCpuMs() - cpu0;
+        EXPECT_EQ(waiting, c.waiting);
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LE(took, c.atMost);
+        // A spinning wait would use about as much processor time as it waited.
+        EXPECT_LT(cpu, double(took) * 0.25);
+    }
+}
+
+namespace {
+
+// A line on the virtual clock whose bytes come at a set time.
+class TimedLine : public platform::SerialBackend {
+  public:
+    TimedLine(platform::VirtualClock& clock, qint64 at) : clock_(clock), at_(at) {}
+    bool open(int) override { return true; }
+    void close() override {}
+    bool write(const QByteArray&) override { return true; }
+    int bytesWaiting() override { return clock_.elapsedMs() >= at_ ? 3 : 0; }
+    int readByte() override { return -1; }
+    void flush() override {}
+    int cts() override { return 1; }
+    bool setFlowOff() override { return true; }
+
+  private:
+    platform::VirtualClock& clock_;
+    qint64 at_;
+};
+
+}  // namespace
+
+// The in-process box waits the same way on the test clock: time moves to the bytes' arrival, and
+// the timers due meanwhile run.
+using SerialWaitOnTheTestClock = TarvikTest;
+
+TEST_F(SerialWaitOnTheTestClock, TheWaitEndsWhenTheBytesComeOrATimerEndsIt) {
+    struct Restore {
+        ~Restore() { platform::setSerialBackendFactory({}); }
+    } restore;
+    platform::setSerialBackendFactory([this](int, const QString&) {
+        return std::make_unique<TimedLine>(clock(), clock().elapsedMs() + 137);
+    });
+    const qint64 t0 = clock().elapsedMs();
+    ASSERT_EQ(ComOpen("COM", 3, 115200, 8, 1, 1, 8192, 8192), 3);
+    bool stop = false;
+    platform::Timer button([&] { stop = true; }, 40);
+    button.setEnabled(true);
+    // The button's timer ends the first wait; the second lasts until the bytes come.
+    EXPECT_EQ(ComWaitInput(3, 100, [&] { return stop; }), 0);
+    EXPECT_EQ(clock().elapsedMs() - t0, 40);
+    button.setEnabled(false);
+    EXPECT_EQ(ComWaitInput(3, 500), 3);
+    EXPECT_EQ(clock().elapsedMs() - t0, 137);
+    // Bytes already waiting: no wait at all.
+    EXPECT_EQ(ComWaitInput(3, 500), 3);
+    EXPECT_EQ(clock().elapsedMs() - t0, 137);
+    ComClose(3);
+}

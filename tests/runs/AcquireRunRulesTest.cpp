@@ -100,9 +100,24 @@ TEST(AcquireRunRulesTest, BullseyeWindowFollowsTheLastPoint) {
 }
 
 TEST(AcquireRunRulesTest, SilenceBeforeAStandingWinchCounts) {
-    EXPECT_EQ(silenceLimitMs("DEPTH", 5.0f), 2000);
-    EXPECT_EQ(silenceLimitMs("TIME", 0.5f), 2000);
-    EXPECT_EQ(silenceLimitMs("TIME", 2.0f), 4000);
+    struct Case {
+        const char* method;
+        float interval;  // cm or s
+        float lastSpeed;  // display units a minute
+        double unitFactor;
+        int ms;
+    };
+    const Case cases[] = {
+        {"DEPTH", 5.0f, 0.0f, 1.0, 2000},        // no speed measured yet
+        {"DEPTH", 5.0f, 1.0f, 1.0, 6000},        // 5 cm at 1 m/min: a scan every 3 s
+        {"DEPTH", 5.0f, 30.0f, 1.0, 2000},       // a scan every 0.1 s
+        {"DEPTH", 5.0f, 3.28084f, 3.28084, 6000},  // the same in feet
+        {"TIME", 0.5f, 1.0f, 1.0, 2000},
+        {"TIME", 2.0f, 0.0f, 1.0, 4000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(silenceLimitMs(c.method, c.interval, c.lastSpeed, c.unitFactor), c.ms)
+            << c.method << " " << c.interval << " " << c.lastSpeed;
 }
 
 }  // namespace

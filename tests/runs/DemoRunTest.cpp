@@ -281,8 +281,10 @@ TEST_F(DemoRunTest, APassPlaysAtTheFactorsPaceAndTheReplayClosesIntoReview) {
 }
 
 TEST_F(DemoRunTest, AutoRepeatStartsAgainAfterStopOrTheEndAndOnlyAbortEndsIt) {
-    const QString path = recordTimeRun(0.5f, 4000);
+    // Long enough for five scans on file: the first pass stops after three kept ones.
+    const QString path = recordTimeRun(0.5f, 4500);
     const qint64 scans = readableRunFile(path)->scans;
+    ASSERT_GE(scans, 5);
     setUpDemo(path, true);
     std::vector<qint32> keptPerPass;
     qint64 clearedAt = -1;
