@@ -391,3 +391,37 @@ void loadTarviklithology() {
     st.DisplayLithCount = 75;
     liveDisplayTable().AcqLithWidth = 75;
 }
+
+std::vector<int> copyRunFileChannels(float& depthMin, float& depthMax) {
+    const RunFileReaderState& r = runFileReader();
+    LoadedLogStore& st = loadedLogStore();
+    std::vector<int> logs;
+    for (int log = 1; log <= r.FileLogCount && log <= LoadedLogStore::MaxLogs; ++log) {
+        const size_t i = size_t(log);
+        if (r.FileLogName(i).trimmed().toUpper() == QLatin1String("DEPTH")) {
+            depthMin = r.FileRawMin(i);
+            depthMax = r.FileRawMax(i);
+            continue;
+        }
+        logs.push_back(log);
+        const size_t c = logs.size();
+        st.ChanName(c) = r.FileLogName(i);
+        st.ChanTitle(c) = r.FileLogTitle(i);
+        st.ChanUnits(c) = r.FileLogUnits(i);
+        st.ChanRawMin(c) = r.FileRawMin(i);
+        st.ChanRawMax(c) = r.FileRawMax(i);
+        st.ChanCalMin(c) = r.FileCalMin(i);
+        st.ChanCalMax(c) = r.FileCalMax(i);
+        st.ChanUncalLeft(c) = r.FileUncalLeft(i);
+        st.ChanUncalRight(c) = r.FileUncalRight(i);
+        st.ChanCalLeft(c) = r.FileCalLeft(i);
+        st.ChanCalRight(c) = r.FileCalRight(i);
+        const bool calibrated = r.FileLogCalibrated(i);
+        st.ChanScaleLeft(c) = calibrated ? r.FileCalLeft(i) : r.FileUncalLeft(i);
+        st.ChanScaleRight(c) = calibrated ? r.FileCalRight(i) : r.FileUncalRight(i);
+        st.ChanOffset(c) = r.FileSensorOffset(i) * 0.01f;
+        st.ChanCalibrated(c) = calibrated;
+        st.ChanShowCalibrated(c) = calibrated;
+    }
+    return logs;
+}

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 #include "datafiles/LoadedLogStore.h"
 
@@ -58,6 +59,12 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
 // store runs in increasing depth. At most 80,000 scans are stored.
 void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int channels,
                           int nullValue);
+
+// Copies the opened run file's logs other than the depth (known by its name) into the store's
+// channel table, in file order from entry 1, as every reader of a run file's logs takes them: the
+// calibrated scale when the log has a calibration, the sensor offset in metres. The depth log's
+// range goes to depthMin and depthMax. Returns the file's log number of each entry filled.
+std::vector<int> copyRunFileChannels(float& depthMin, float& depthMax);
 
 // Loads the lithology table of the current hole (the reviewed file's hole in review mode, the
 // printed one in print mode, else the setup window's hole).

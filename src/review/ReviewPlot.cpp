@@ -23,8 +23,6 @@ namespace {
 
 constexpr int MaxShownAtFirst = 4;
 
-bool isDepthLog(const QString& name) { return name.trimmed().toUpper() == QLatin1String("DEPTH"); }
-
 bool neverOffered(const QString& title) {
     return title == QLatin1String("Voltage") || title == QLatin1String("Current") ||
            title == QLatin1String("Magnetic Marker");
@@ -37,41 +35,16 @@ using OfferRule = std::function<bool(int log, int logCount, const QString& title
 // Plot offers every log but the three trailer logs, wherever they stand.
 bool plotOffers(int, int, const QString& title) { return !neverOffered(title); }
 
-// Copies the run file's logs (other than the depth) into the store's channel table; the depth
-// log's range goes to depthMin and depthMax. Returns the titles offered for display.
-QStringList copyRunFileChannels(float& depthMin, float& depthMax,
-                                const OfferRule& offers = plotOffers) {
+// Copies the run file's logs into the channel table (the depth log's range to depthMin and
+// depthMax) and returns the titles offered for display.
+QStringList offeredRunFileChannels(float& depthMin, float& depthMax,
+                                   const OfferRule& offers = plotOffers) {
     const RunFileReaderState& r = runFileReader();
-    LoadedLogStore& st = loadedLogStore();
+    const LoadedLogStore& st = loadedLogStore();
+    const std::vector<int> logs = copyRunFileChannels(depthMin, depthMax);
     QStringList offered;
-    int k = 0;
-    for (int log = 1; log <= r.FileLogCount && log <= LoadedLogStore::MaxLogs; ++log) {
-        const size_t i = size_t(log);
-        if (isDepthLog(r.FileLogName(i))) {
-            depthMin = r.FileRawMin(i);
-            depthMax = r.FileRawMax(i);
-            continue;
-        }
-        const size_t c = size_t(++k);
-        st.ChanName(c) = r.FileLogName(i);
-        st.ChanTitle(c) = r.FileLogTitle(i);
-        st.ChanUnits(c) = r.FileLogUnits(i);
-        st.ChanRawMin(c) = r.FileRawMin(i);
-        st.ChanRawMax(c) = r.FileRawMax(i);
-        st.ChanCalMin(c) = r.FileCalMin(i);
-        st.ChanCalMax(c) = r.FileCalMax(i);
-        st.ChanUncalLeft(c) = r.FileUncalLeft(i);
-        st.ChanUncalRight(c) = r.FileUncalRight(i);
-        st.ChanCalLeft(c) = r.FileCalLeft(i);
-        st.ChanCalRight(c) = r.FileCalRight(i);
-        const bool calibrated = r.FileLogCalibrated(i);
-        st.ChanScaleLeft(c) = calibrated ? r.FileCalLeft(i) : r.FileUncalLeft(i);
-        st.ChanScaleRight(c) = calibrated ? r.FileCalRight(i) : r.FileUncalRight(i);
-        st.ChanOffset(c) = r.FileSensorOffset(i) * 0.01f;
-        st.ChanCalibrated(c) = calibrated;
-        st.ChanShowCalibrated(c) = calibrated;
-        if (offers(log, r.FileLogCount, st.ChanTitle(c))) offered << st.ChanTitle(c);
-    }
+    for (size_t c = 1; c <= logs.size(); ++c)
+        if (offers(logs[c - 1], r.FileLogCount, st.ChanTitle(int(c)))) offered << st.ChanTitle(int(c));
     return offered;
 }
 
@@ -285,7 +258,7 @@ PlotOutcome reviewRunFile(const QString& path, int pictureWidth,
     st.FileNullMark = -1.0f;
     // The readers of the channel table count the depth log too.
     st.ChanCount = r.FileLogCount;
-    out.lists.logavailable_list = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax, offers);
+    out.lists.logavailable_list = offeredRunFileChannels(st.FileDepthMin, st.FileDepthMax, offers);
     const int candidates = std::min<int>(int(out.lists.logavailable_list.size()), MaxShownAtFirst);
 
     if (showLithology) loadTarviklithology();

@@ -1,0 +1,356 @@
+#include "printing/BatchExport.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/SharedState.h"
+#include "printing/LasExport.h"
+#include "printing/LasExportList.h"
+#include "printing/PrintState.h"
+
+BatchExportState& batchExportState() {
+    return platform::ownedState<BatchExportState>();
+}
+
+QString batchFolder() {
+    const AppState& app = appState();
+    return platform::joinPath(app.ProjectRoot, app.Current_project.trimmed()) + QLatin1Char('/');
+}
+
+namespace {
+
+// The run files of the project folder, in name order; hole companion files and files without
+// the run-file signature are left out, and so is a file that cannot be opened.
+QStringList runFilesOfProject() {
+    QStringList out;
+    const QDir folder(batchFolder());
+    const QStringList names =
+        folder.entryList({QStringLiteral("*.trv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        int kind = 0;
+        try {
+            getfilekind(folder.filePath(name), kind);
+        } catch (const std::exception&) {
+            platform::resumeRoutine();
+            continue;
+        }
+        if (kind == 2) out << name;
+    }
+    return out;
+}
+
+QStringList texts(const platform::ListRows& rows) {
+    QStringList out;
+    for (const platform::ListRow& r : rows.rows()) out << r.display;
+    return out;
+}
+
+void fill(platform::ListRows& rows, const QStringList& lines) {
+    rows.clear();
+    for (const QString& line : lines) rows.add({line, QString(), 0});
+}
+
+// Loads a run file with its scans; false when it cannot be read.
+bool loadWithScans(const QString& path) {
+    qint32 inFile = 0;
+    qint32 loaded = 0;
+    try {
+        return Tarvikfileopen(path, 1, inFile, loaded);
+    } catch (const std::exception&) {
+        platform::resumeRoutine();
+        return false;
+    }
+}
+
+}  // namespace
+
+bool GetToolIDSerial(const QString& path, QString& id, QString& serial, QString& description,
+                     QString& method) {
+    const platform::RoutineScope routineScope("GetToolIDSerial");
+    // Records 1 to 4 only: the scans are never read to list tools and files.
+    QByteArray head;
+    {
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        head = f.read(0, std::min<qint64>(f.length(), runfile::CalibrationOffset));
+    }
+    if (head.size() < runfile::CalibrationOffset) return false;
+    RunHoleHeader hole;
+    hole.fromBytes(head.mid(runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
+    RunToolRecord tool;
+    tool.fromBytes(head.mid(runfile::ToolRecordOffset, runfile::ToolRecordSize));
+    id = tool.ToolID.trimmed();
+    serial = tool.SerialNumber.trimmed();
+    description = tool.Description.trimmed();
+    method = hole.SamplingMethod.trimmed().toUpper();
+    return true;
+}
+
+void LocateToolsInFiles() {
+    const platform::RoutineScope routineScope("LocateToolsInFiles");
+    BatchExportState& b = batchExportState();
+    b.tools.clear();
+    b.nextOn = false;
+    for (const QString& name : runFilesOfProject()) {
+        QString id, serial, description, method;
+        if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
+        const auto same = std::find_if(b.tools.begin(), b.tools.end(), [&](const BatchTool& t) {
+            return t.ID == id && t.Serial == serial;
+        });
+        if (same != b.tools.end()) ++same->FileCount;
+        else b.tools.push_back({id, serial, description, 1});
+    }
+    QStringList rows;
+    for (const BatchTool& t : b.tools)
+        rows << t.ID + "\\t " + t.Serial + "\\t " + t.Description + "\\t " + QString::number(t.FileCount);
+    fill(b.toollist, rows);
+    b.ReloadFileList = true;
+    b.ReloadLogList = true;
+}
+
+void GetToolFilenames(int tool) {
+    const platform::RoutineScope routineScope("GetToolFilenames");
+    BatchExportState& b = batchExportState();
+    const BatchTool& chosen = b.tools.at(size_t(tool - 1));
+    b.rejectedTimeFiles = 0;
+    QStringList available;
+    for (const QString& name : runFilesOfProject()) {
+        QString id, serial, description, method;
+        if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
+        if (id != chosen.ID || serial != chosen.Serial) continue;
+        if (method == QLatin1String("DEPTH")) available << name;
+        else ++b.rejectedTimeFiles;
+    }
+    fill(b.filesIN, available);
+    b.currentIN = available.isEmpty() ? -1 : 0;
+    b.addOn = !available.isEmpty();
+    b.lbavail = b.rejectedTimeFiles == 0
+                    ? QStringLiteral("Available files")
+                    : "Available files (rejected " + QString::number(b.rejectedTimeFiles) +
+                          " TIME based logs)";
+}
+
+void batchToolClicked(int row) {
+    BatchExportState& b = batchExportState();
+    if (row < 0 || row >= int(b.tools.size())) return;
+    b.chosenTool = row + 1;
+    b.nextOn = true;
+    b.filesIN.clear();
+    b.filesPROC.clear();
+    lasExportList().rows.clear();
+    lasExportSettings().ExportLogCount = 0;
+    b.currentIN = b.currentPROC = -1;
+    b.removeOn = b.removeAllOn = false;
+    b.addOn = b.addAllOn = true;
+    b.ReloadFileList = b.ReloadLogList = true;
+}
+
+void comadd_Click() {
+    BatchExportState& b = batchExportState();
+    if (b.filesIN.count() == 0 || b.currentIN < 0) return;
+    b.filesPROC.add({b.filesIN.at(b.currentIN).display, QString(), 0});
+    b.filesIN.remove(b.currentIN);
+    b.currentPROC = 0;
+    b.removeOn = b.removeAllOn = b.nextOn = true;
+    const bool more = b.filesIN.count() > 0;
+    b.currentIN = more ? 0 : -1;
+    b.addOn = b.addAllOn = more;
+}
+
+void comaddall_Click() {
+    BatchExportState& b = batchExportState();
+    if (b.filesIN.count() == 0) return;
+    for (const QString& name : texts(b.filesIN)) {
+        b.filesPROC.add({name, QString(), 0});
+        platform::clock().doEvents();
+    }
+    b.filesIN.clear();
+    b.currentIN = -1;
+    b.currentPROC = 0;
+    b.removeOn = b.removeAllOn = b.nextOn = true;
+    b.addOn = b.addAllOn = false;
+}
+
+void comremove_Click() {
+    BatchExportState& b = batchExportState();
+    if (b.filesPROC.count() == 0 || b.currentPROC < 0) return;
+    b.filesIN.add({b.filesPROC.at(b.currentPROC).display, QString(), 0});
+    b.filesPROC.remove(b.currentPROC);
+    b.currentIN = 0;
+    b.addOn = b.addAllOn = true;
+    const bool more = b.filesPROC.count() > 0;
+    b.currentPROC = more ? 0 : -1;
+    b.removeOn = b.removeAllOn = b.nextOn = more;
+}
+
+void comremoveall_Click() {
+    BatchExportState& b = batchExportState();
+    if (b.filesPROC.count() == 0) return;
+    for (const QString& name : texts(b.filesPROC)) {
+        b.filesIN.add({name, QString(), 0});
+        platform::clock().doEvents();
+    }
+    b.filesPROC.clear();
+    b.currentPROC = -1;
+    b.currentIN = 0;
+    b.removeOn = b.removeAllOn = b.nextOn = false;
+    b.addOn = b.addAllOn = true;
+}
+
+void GetBatchLogList() {
+    const platform::RoutineScope routineScope("GetBatchLogList");
+    BatchExportState& b = batchExportState();
+    b.TickedLogCount = 0;
+    lasExportList().rows.clear();
+    lasExportSettings().ExportLogCount = 0;
+    if (b.filesPROC.count() == 0) return;
+    printState().ExportFileName = batchFolder() + b.filesPROC.at(0).display;
+    if (!loadWithScans(printState().ExportFileName)) return;
+    float low = 0.0f;
+    float high = 0.0f;
+    copyRunFileChannels(low, high);
+    GetLogList(true);
+    if (lasExportSettings().ExportLogCount == 0 &&
+        runFileRecords().HoleHeaderRec.SamplingMethod.trimmed().toUpper() == QLatin1String("TIME"))
+        return;
+    b.ReloadLogList = false;
+    b.resetLogChoices = true;
+}
+
+void batchLogClicked(int row) {
+    const platform::RoutineScope routineScope("listlogs_Click");
+    BatchExportState& b = batchExportState();
+    const int k = row + 1;
+    if (k >= 1 && k <= lasExportSettings().ExportLogCount) {
+        setLogTick(k, lasExportSettings().ExportLogSelected(k) == 0);
+        UpdateLoglist(true);
+    }
+    b.TickedLogCount = tickedLogCount();
+    b.nextOn = b.TickedLogCount > 0;
+}
+
+void LoadExportFiles() {
+    const platform::RoutineScope routineScope("LoadExportFiles");
+    BatchExportState& b = batchExportState();
+    QStringList rows;
+    for (const QString& name : texts(b.filesPROC)) rows << name + "\\t  ......\\t  ";
+    fill(b.proclist, rows);
+}
+
+void comnext_Click() {
+    const platform::RoutineScope routineScope("Batchprocessing - NEXT button");
+    BatchExportState& b = batchExportState();
+    if (b.PageIndex >= BatchExportState::PageCount - 1) return;
+    ++b.PageIndex;
+    b.nextOn = b.PageIndex != BatchExportState::PageCount - 1;
+    b.backOn = true;
+    switch (b.PageIndex) {
+        case 1:
+            if (b.ReloadFileList) {
+                const BatchTool& t = b.tools.at(size_t(b.chosenTool - 1));
+                b.lbtool = "Tool : " + t.ID + "  " + t.Description + "  (" + t.Serial + ")";
+                platform::clock().doEvents();
+                GetToolFilenames(b.chosenTool);
+                b.ReloadFileList = false;
+                b.nextOn = false;
+            } else {
+                b.nextOn = b.filesPROC.count() > 0;
+            }
+            break;
+        case 2:
+            if (b.ReloadLogList) {
+                platform::clock().doEvents();
+                GetBatchLogList();
+                platform::clock().doEvents();
+            }
+            b.nextOn = b.TickedLogCount > 0;
+            break;
+        case 3:
+            LoadExportFiles();
+            b.exportOn = true;
+            break;
+    }
+}
+
+void comback_Click() {
+    BatchExportState& b = batchExportState();
+    b.PageIndex = std::max(b.PageIndex - 1, 0);
+    b.backOn = b.PageIndex > 0;
+    b.nextOn = true;
+}
+
+QString batchSizeText(qint64 bytes) {
+    const double thousands = double(bytes) / 1000.0;
+    return Format(thousands, thousands < 20.0 ? "#0.0" : "###0") + QLatin1Char('K');
+}
+
+void exportBatchFiles(LasExportStatus& status) {
+    const platform::RoutineScope routineScope("Batch processing - export button");
+    BatchExportState& b = batchExportState();
+    b.exportOn = false;
+    // One selection, step and decimals for the batch, as the logs page left them.
+    const LasExportSettings chosen = lasExportSettings();
+    QStringList rows = texts(b.proclist);
+    const QStringList files = texts(b.filesPROC);
+    for (int k = 0; k < files.size() && k < rows.size(); ++k) {
+        const QString& name = files[k];
+        const auto result = [&](const QString& state, const QString& size) {
+            rows[k] = name + "\\t  " + state + "\\t " + size;
+            fill(b.proclist, rows);
+        };
+        const auto reject = [&](const QString& why) {
+            result(QStringLiteral("Reject"), why);
+            b.rejectNote = true;
+        };
+        const QString path = batchFolder() + name;
+        printState().ExportFileName = path;
+        const LoadedLogStore& st = loadedLogStore();
+        if (!loadWithScans(path)) {
+            reject(QStringLiteral("Unreadable"));
+        } else if (st.ScanCount == 0) {
+            reject(QStringLiteral("No scans"));
+        } else if (st.ScanCount < 2) {
+            reject(QStringLiteral("Too few scans"));
+        } else {
+            // The file's own channel table: its channels and sensor offsets, found by name.
+            float low = 0.0f;
+            float high = 0.0f;
+            copyRunFileChannels(low, high);
+            LasExportSettings settings = chosen;
+            bool all = true;
+            for (int e = 1; e <= settings.ExportLogCount; ++e) {
+                if (settings.ExportLogSelected(e) != 1) continue;
+                int found = 0;
+                for (int i = 1; i < st.ChanCount && !found; ++i)
+                    if (st.ChanName(i).trimmed() == settings.ExportLogName(e).trimmed()) found = i;
+                if (!found) all = false;
+                else settings.ExportLogChannel(e) = qint16(found + 1);
+            }
+            const float first = st.logData(1, 1, 1);
+            const float last = st.logData(1, 1, st.ScanCount);
+            settings.ExportStart = std::min(first, last);
+            settings.ExportStop = std::max(first, last);
+            if (!all) {
+                reject(QStringLiteral("Logs differ"));
+            } else {
+                const LasExportOutcome out = writeLasExport(settings, path, st,
+                                                            runFileRecords().HoleHeaderRec, status);
+                if (out.written) result(QStringLiteral("Done"), batchSizeText(out.length));
+                else reject(out.message.startsWith(QLatin1String("Not written")) ? QStringLiteral("Not written")
+                                                                                 : out.message);
+            }
+        }
+        platform::clock().doEvents();
+        Wait(150);
+    }
+}

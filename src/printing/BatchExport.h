@@ -1,0 +1,94 @@
+#pragma once
+// The batch LAS export, apart from its window: the tools that have run files in the current
+// project (a tool is its ID and serial number), the chosen tool's depth-sampled files, the files
+// to process in the order they were added, the pages of the wizard with what each button allows,
+// and the export of each file in turn through the LAS export with one log selection, step and
+// number of decimals. Each file is exported with its own channel table and sensor offsets; a file
+// that lacks a ticked log, cannot be read or has fewer than two scans is rejected in its row and
+// the batch goes on.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "platform/ListRows.h"
+
+class LasExportStatus;
+
+struct BatchTool {
+    QString ID;
+    QString Serial;
+    QString Description;
+    int FileCount = 0;
+};
+
+struct BatchExportState {
+    static constexpr int PageCount = 4;
+    int PageIndex = 0;
+    bool ReloadFileList = false;
+    bool ReloadLogList = false;
+    int TickedLogCount = 0;
+    // The tool table, in the order the tools were found (it grows as the project needs).
+    std::vector<BatchTool> tools;
+    int chosenTool = 0;  // from 1; 0 while none is chosen
+    // The lists of the wizard's pages (the log list is the LAS export's).
+    platform::ListRows toollist;
+    platform::ListRows filesIN;
+    platform::ListRows filesPROC;
+    platform::ListRows proclist;
+    int currentIN = -1;    // current rows, from 0
+    int currentPROC = -1;
+    int rejectedTimeFiles = 0;
+    QString lbavail = QStringLiteral("Available files");
+    QString lbtool;
+    // What the buttons allow now.
+    bool nextOn = false;
+    bool backOn = false;
+    bool addOn = true;
+    bool addAllOn = true;
+    bool removeOn = false;
+    bool removeAllOn = false;
+    bool exportOn = false;
+    // A file was rejected in an export: the note under the list shows.
+    bool rejectNote = false;
+    // The log page's step and decimals go back to "single" and "3" (the log list was rebuilt).
+    bool resetLogChoices = false;
+};
+
+BatchExportState& batchExportState();
+
+// The project folder the wizard reads: the projects root, the current project trimmed, "/".
+QString batchFolder();
+
+// Reads records 1 to 4 of a run file: the tool's ID, serial number and description and the
+// sampling method (upper case), each trimmed. False when the file is too short to hold them.
+bool GetToolIDSerial(const QString& path, QString& id, QString& serial, QString& description,
+                     QString& method);
+
+// The tools of the project's run files (hole companion files and other files left out).
+void LocateToolsInFiles();
+// The depth-sampled files of tool `tool` (from 1) in `filesIN`; the others are counted.
+void GetToolFilenames(int tool);
+
+// A row of the tool list was clicked (row from 0).
+void batchToolClicked(int row);
+void comadd_Click();
+void comaddall_Click();
+void comremove_Click();
+void comremoveall_Click();
+void comnext_Click();
+void comback_Click();
+
+// Builds the log list from the first file to process.
+void GetBatchLogList();
+// A row of the log list was clicked (row from 0): its tick changes.
+void batchLogClicked(int row);
+// Fills the export list from the files to process.
+void LoadExportFiles();
+
+// "12.3K", "20K": the size of a file written, in thousands of bytes.
+QString batchSizeText(qint64 bytes);
+
+// Exports the files to process, row by row; status shows each file's progress.
+void exportBatchFiles(LasExportStatus& status);

@@ -1,0 +1,150 @@
+// The batch export over a project of recorded runs: which tools and files it offers, the order
+// it exports in, and what each file's row says.
+
+#include "LasExportFixture.h"
+#include "datafiles/RunFileFixture.h"
+#include "platform/BinaryFile.h"
+#include "printing/BatchExport.h"
+#include "printing/LasExportList.h"
+
+namespace {
+
+class BatchExportTest : public RunFileTest {
+  public:
+    // Every 5 cm from `from` for `count` scans (downwards, or upwards with a negative step).
+    QString record(const QString& name, float from = 10.0f, int count = 41, float step = 0.05f) {
+        std::vector<float> depths;
+        for (int n = 0; n < count; ++n) depths.push_back(from + step * float(n));
+        return recordRun(name, depths);
+    }
+    static void writeBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static void sampleByTime(const QString& path) {
+        platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+        f.write(runfile::HoleHeaderOffset + 122, "TIME  ");
+    }
+    static QStringList rows(const platform::ListRows& list) {
+        QStringList out;
+        for (const platform::ListRow& r : list.rows()) out << r.display;
+        return out;
+    }
+    // Chooses tool `tool` (from 1), adds the files in this order, ticks the logs named.
+    void prepare(int tool, const QStringList& files, const QStringList& logs) {
+        LocateToolsInFiles();
+        batchToolClicked(tool - 1);
+        comnext_Click();
+        for (const QString& f : files) {
+            BatchExportState& b = batchExportState();
+            b.currentIN = int(rows(b.filesIN).indexOf(f));
+            ASSERT_GE(b.currentIN, 0) << f.toStdString();
+            comadd_Click();
+        }
+        comnext_Click();
+        const LasExportSettings& s = lasExportSettings();
+        for (int k = 1; k <= s.ExportLogCount; ++k)
+            if (logs.contains(lasLogRowText(k, true))) batchLogClicked(k - 1);
+        comnext_Click();
+    }
+    RecordedStatus status;
+};
+
+}  // namespace
+
+TEST_F(BatchExportTest, ToolsAreIdAndSerialWithTheirOwnCountsAndCompanionFilesNeverCount) {
+    record("BH1_GAMMA_01.trv");
+    record("BH1_GAMMA_02.trv");
+    equipmentState().CurrentToolRec.SerialNumber = "SN43";
+    record("BH2_GAMMA_01.trv");
+    writeBytes(projectFile("BH1_notes.trv"), "TARVIK notes");
+    writeBytes(projectFile("BH1_lithology.trv"), QByteArray(200, '\0'));
+    writeBytes(projectFile("junk.trv"), "not a run file");
+    LocateToolsInFiles();
+    EXPECT_EQ(rows(batchExportState().toollist),
+              QStringList({"K120\\t SN42\\t Test tool K120\\t 2", "K120\\t SN43\\t Test tool K120\\t 1"}));
+}
+
+TEST_F(BatchExportTest, AToolWithOnlyTimeFilesOffersNothingAndSaysSo) {
+    for (const char* name : {"BH1_GAMMA_01.trv", "BH1_GAMMA_02.trv", "BH1_GAMMA_03.trv"})
+        sampleByTime(record(name));
+    LocateToolsInFiles();
+    batchToolClicked(0);
+    comnext_Click();
+    const BatchExportState& b = batchExportState();
+    EXPECT_EQ(b.lbavail, "Available files (rejected 3 TIME based logs)");
+    EXPECT_EQ(b.filesIN.count(), 0);
+    EXPECT_FALSE(b.addOn);
+    EXPECT_FALSE(b.nextOn);
+    EXPECT_EQ(b.lbtool, "Tool : K120  Test tool K120  (SN42)");
+}
+
+TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsTheNote) {
+    record("BH1_GAMMA_01.trv");
+    record("BH2_GAMMA_01.trv", 30.0f, 41, -0.05f);  // logged upwards
+    // Only the header records: a run that recorded nothing.
+    writeBytes(projectFile("BH3_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")).left(26188));
+    // Cut short after its tool record: listed, but it cannot be read for export.
+    writeBytes(projectFile("BH4_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")).left(3164));
+    msgbox.answerAllWith(1);
+    prepare(1, {"BH2_GAMMA_01.trv", "BH3_GAMMA_01.trv", "BH4_GAMMA_01.trv", "BH1_GAMMA_01.trv"},
+            {"S1 \\t   counts/sec\\t   None", "S3 \\t   counts/sec\\t   None"});
+    EXPECT_EQ(rows(batchExportState().proclist),
+              QStringList({"BH2_GAMMA_01.trv\\t  ......\\t  ", "BH3_GAMMA_01.trv\\t  ......\\t  ",
+                           "BH4_GAMMA_01.trv\\t  ......\\t  ", "BH1_GAMMA_01.trv\\t  ......\\t  "}));
+    lasExportSettings().ExportStep = 2;
+    exportBatchFiles(status);
+
+    const QStringList done = rows(batchExportState().proclist);
+    ASSERT_EQ(done.size(), 4);
+    EXPECT_TRUE(done[0].startsWith("BH2_GAMMA_01.trv\\t  Done\\t ")) << done[0].toStdString();
+    EXPECT_EQ(done[1], "BH3_GAMMA_01.trv\\t  Reject\\t No scans");
+    EXPECT_EQ(done[2], "BH4_GAMMA_01.trv\\t  Reject\\t Unreadable");
+    EXPECT_TRUE(done[3].startsWith("BH1_GAMMA_01.trv\\t  Done\\t "));
+    EXPECT_TRUE(batchExportState().rejectNote);
+
+    // The upward run from its last (shallowest) depth; every second step.
+    const QString up = QString::fromLatin1(fileBytes(projectFile("BH2_GAMMA_01.LAS")));
+    EXPECT_TRUE(up.contains("STRT.M            28.00         :START DEPTH")) << up.toStdString();
+    EXPECT_TRUE(up.contains("STEP.M             0.10         :STEP"));
+    EXPECT_TRUE(up.contains("~A     Depth          S1          S3\r\n"));
+    EXPECT_TRUE(QFile::exists(projectFile("BH1_GAMMA_01.LAS")));
+    EXPECT_FALSE(QFile::exists(projectFile("BH3_GAMMA_01.LAS")));
+}
+
+TEST_F(BatchExportTest, AFileLackingATickedLogIsRejectedAndADeviationFileHasNoCountsRows) {
+    record("BH1_DEVIATION_01.trv");
+    giveTool("K120", 2);  // same tool, fewer sensors
+    record("BH2_DEVIATION_01.trv");
+    giveTool("K120", 3);
+    prepare(1, {"BH1_DEVIATION_01.trv", "BH2_DEVIATION_01.trv"}, {});
+    // No sensor calibrated and a deviation file: no sensor and no counts row is offered.
+    QStringList offered;
+    for (int k = 1; k <= lasExportSettings().ExportLogCount; ++k) offered << lasLogRowText(k, true);
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString& row : offered) {
+        EXPECT_FALSE(row.contains("counts/sec")) << row.toStdString();
+        EXPECT_FALSE(row.startsWith("S") && !row.startsWith("Speed")) << row.toStdString();
+    }
+}
+
+TEST_F(BatchExportTest, SizesInThousandsOfBytes) {
+    EXPECT_EQ(batchSizeText(12345), "12.3K");
+    EXPECT_EQ(batchSizeText(19999), "20.0K");
+    EXPECT_EQ(batchSizeText(20000), "20K");
+    EXPECT_EQ(batchSizeText(153600), "154K");
+}
+
+TEST_F(BatchExportTest, LogsMissingFromALaterFileRejectItThatFileOnly) {
+    record("BH1_GAMMA_01.trv");
+    giveTool("K120", 2);
+    record("BH2_GAMMA_01.trv");
+    giveTool("K120", 5);
+    prepare(1, {"BH1_GAMMA_01.trv", "BH2_GAMMA_01.trv"}, {"S4 \\t   counts/sec\\t   None"});
+    exportBatchFiles(status);
+    const QStringList done = rows(batchExportState().proclist);
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_TRUE(done[0].startsWith("BH1_GAMMA_01.trv\\t  Done"));
+    EXPECT_EQ(done[1], "BH2_GAMMA_01.trv\\t  Reject\\t Logs differ");
+}
