@@ -260,7 +260,13 @@ void SBList::setPictureSpace(bool shown) {
 }
 
 int SBList::columnOffset(int column, int regularWidth) const {
-    int x = TextLeft + (pictureSpace_ ? iconSize().width() + 6 : 0);
+    int x = TextLeft;
+    if (pictureSpace_) {
+        // The picture as the style draws it before the text: its width and a margin either side.
+        const int icon = iconSize().isValid() ? iconSize().width()
+                                              : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        x += icon + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    }
     if (column <= 0) return x;
     const int stops = int(columnStops_.size());
     if (column <= stops) return x + columnStops_[size_t(column - 1)];

@@ -52,7 +52,9 @@ frmFile::frmFile() : platform::Form("frmFile") {
 }
 
 void frmFile::buildView() {
+    // Narrow margins: the window and its widest tab fit a 1024 x 768 screen.
     auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(6, 6, 6, 6);
     const QFont fixed("Courier New", 9);
 
     auto* heading = new QGridLayout;
@@ -79,12 +81,13 @@ void frmFile::buildView() {
     // ---- tab 0
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(2, 4, 2, 2);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel("Files", page));
     filelist = new platform::SBList(page);
     filelist->setObjectName("filelist");
     filelist->setFont(fixed);
-    filelist->setMinimumWidth(560);
+    filelist->setMinimumWidth(400);  // name, date, time and kind; the path after them need not show
     left->addWidget(filelist, 1);
     left->addWidget(new QLabel("Show files from only this hole", page));
     FileHoles = new QComboBox(page);

@@ -40,6 +40,7 @@ QIcon tickPicture(bool ticked) {
 
 void frmFile::buildMergePage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 4, 2, 2);
     layout->addWidget(new QLabel("Project drill holes", page));
     DrillHolesMerge = new QComboBox(page);
     DrillHolesMerge->setObjectName("DrillHolesMerge");

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int PlotWidth = 520;
+constexpr int PlotWidth = 450;
 constexpr int PlotHeight = 420;
 
 // The marker of run 1 (black) or run 2 (light red) beside a run-list line.
@@ -68,6 +68,7 @@ int chosenAverage(const std::array<QRadioButton*, 4>& options) {
 
 void frmFile::buildSplicePage(QWidget* page) {
     auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 4, 2, 2);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel("Project drill holes", page));
     DrillHoles = new QComboBox(page);

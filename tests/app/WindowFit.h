@@ -1,0 +1,161 @@
+#pragma once
+// What a user at a small screen meets in a shown window: controls that lie outside the screen or
+// outside the control holding them (cut off), and captions that their control cuts short.
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWidget>
+
+namespace windowfit {
+
+inline QString nameOf(const QWidget* w) {
+    QString name = w->objectName();
+    if (name.isEmpty()) name = w->metaObject()->className();
+    return name;
+}
+
+inline QString pathOf(const QWidget* w) {
+    QStringList parts;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        parts.prepend(nameOf(p));
+        if (p->isWindow()) break;
+    }
+    return parts.join('/');
+}
+
+// True when the widget shows on its window: it and every parent up to the window are shown.
+inline bool shows(const QWidget* w) {
+    return w->isVisible() && w->width() > 0 && w->height() > 0;
+}
+
+inline int textWidth(const QWidget* w, const QString& text) {
+    int widest = 0;
+    for (const QString& line : QString(text).remove('&').split('\n'))
+        widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// The captions that do not show whole.
+inline void checkText(const QWidget* w, QStringList& out) {
+    const QString where = pathOf(w);
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        const QString text = l->text();
+        if (text.trimmed().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+            return;
+        const QRect inner = l->contentsRect();
+        if (l->wordWrap()) {
+            if (l->heightForWidth(inner.width()) > l->height() + 1)
+                out << where + ": \"" + text + "\" wraps below its label";
+            return;
+        }
+        if (textWidth(l, text.trimmed()) > inner.width())
+            out << where + ": \"" + text + "\" cut (" + QString::number(textWidth(l, text.trimmed())) +
+                       " px in " + QString::number(inner.width()) + ")";
+        const int lines = int(text.count('\n')) + 1;
+        if (lines * l->fontMetrics().height() > inner.height() + 2)
+            out << where + ": \"" + text + "\" cut in height";
+        return;
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (b->text().trimmed().isEmpty()) return;
+        // The caption with the control's own margins, box or arrow.
+        int need = 0;
+        if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+            need = b->sizeHint().width();
+        } else {
+            need = textWidth(b, b->text().trimmed()) + 4;
+            if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+        }
+        if (need > b->width())
+            out << where + ": \"" + b->text() + "\" cut (" + QString::number(need) + " px in " +
+                       QString::number(b->width()) + ")";
+        return;
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+        if (g->title().trimmed().isEmpty()) return;
+        const int need = textWidth(g, g->title().trimmed()) + 12;
+        if (need > g->width())
+            out << where + ": title \"" + g->title() + "\" cut";
+        return;
+    }
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+        if (e->text().isEmpty()) return;
+        const int need = textWidth(e, e->text()) + 6;
+        if (need > e->width())
+            out << where + ": value \"" + e->text() + "\" cut (" + QString::number(need) +
+                       " px in " + QString::number(e->width()) + ")";
+        return;
+    }
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        if (c->isEditable() || c->currentText().isEmpty()) return;
+        const int need = textWidth(c, c->currentText()) + 24;
+        if (need > c->width())
+            out << where + ": choice \"" + c->currentText() + "\" cut";
+        return;
+    }
+    if (const auto* t = qobject_cast<const QTabBar*>(w)) {
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i)) continue;
+            const int need = textWidth(t, t->tabText(i));
+            if (need > t->tabRect(i).width())
+                out << where + ": tab \"" + t->tabText(i) + "\" cut";
+            if (!t->rect().contains(t->tabRect(i)))
+                out << where + ": tab \"" + t->tabText(i) + "\" outside its strip";
+        }
+    }
+}
+
+// Everything the window shows that the user cannot see whole: the window beyond the screen, a
+// control beyond its window or beyond the control holding it, a caption cut short.
+inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1024, 768)) {
+    QApplication::processEvents();
+    QStringList out;
+    const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
+    // A window manager adds a border and a title bar of its own.
+    if (window.width() + 8 > screen.width() || window.height() + 30 > screen.height())
+        out << nameOf(&window) + ": window " + QString::number(window.width()) + " x " +
+                   QString::number(window.height()) + " is larger than the screen";
+    else if (!screen.contains(frame))
+        out << nameOf(&window) + ": window lies outside the screen";
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!shows(w) || w->window() != &window) continue;
+        // The scroll bars and inner widgets of lists, spins and scroll areas are their own business.
+        QWidget* parent = w->parentWidget();
+        if (qobject_cast<QAbstractScrollArea*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) ||
+            qobject_cast<QComboBox*>(parent) || qobject_cast<QLineEdit*>(parent))
+            continue;
+        if (parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
+            continue;
+        if (qobject_cast<QTabBar*>(parent) || qobject_cast<QToolButton*>(w) && qobject_cast<QTabBar*>(parent))
+            continue;
+        const QRect inWindow(w->mapTo(&window, QPoint(0, 0)), w->size());
+        if (!window.rect().contains(inWindow)) {
+            out << pathOf(w) + ": lies outside its window";
+            continue;
+        }
+        if (!screen.contains(inWindow.translated(frame.topLeft()))) {
+            out << pathOf(w) + ": lies outside the screen";
+            continue;
+        }
+        if (parent && parent != &window && !parent->rect().contains(w->geometry()))
+            out << pathOf(w) + ": cut off by " + nameOf(parent);
+        checkText(w, out);
+    }
+    return out;
+}
+
+}  // namespace windowfit
