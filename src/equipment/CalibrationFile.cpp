@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -53,6 +55,20 @@ std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file
     return records;
 }
 
+std::optional<QString> calibrationRecordProblem(const CalibrationRecord& r) {
+    constexpr int most = 20;
+    if (r.CalPoints < 0 || r.CalPoints > most)
+        return "its CalPoints is " + CStr(int(r.CalPoints)) + " (0 to 20 are read)";
+    if (r.FitOrder > most - 1)
+        return "its FitOrder is " + CStr(int(r.FitOrder)) + " (up to 19 is read)";
+    for (int p = 1; p <= r.CalPoints; ++p) {
+        const double counts = r.PointCounts(p);
+        if (!std::isfinite(counts) || std::fabs(counts) > 2147483647.0)
+            return "its point " + CStr(p) + " has no count rate a Long holds";
+    }
+    return std::nullopt;
+}
+
 std::optional<CalibrationRecord> lastCalibrationOf(
     platform::BinaryFile& file, const QString& tool, const QString& serial, const QString& sensor,
     const std::function<bool(const CalibrationRecord&)>& also) {
@@ -81,6 +97,7 @@ std::optional<CalibrationRecord> lastCalibrationOf(
         }
         if (!same) continue;
         CalibrationRecord r = CalibrationRecord::fromBytes(all.mid(at, CalibrationRecord::Size));
+        if (calibrationRecordProblem(r)) continue;
         if (!also || also(r)) return r;
     }
     return std::nullopt;

@@ -31,8 +31,13 @@ CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file);
 CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k);
 // Every record, in file order.
 std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file);
-// The last record, in file order, of a tool serial and sensor (each compared trimmed, exactly)
-// that `also` accepts (any, without it); none when there is none.
+// Why a record read from the file cannot be used: its points or its order beyond the record's
+// 20 points and coefficients, or a point's count rate no Long holds. Nothing when it can. Readers
+// leave such a record out, as if the file did not hold it.
+std::optional<QString> calibrationRecordProblem(const CalibrationRecord& r);
+
+// The last usable record, in file order, of a tool serial and sensor (each compared trimmed,
+// exactly) that `also` accepts (any, without it); none when there is none.
 std::optional<CalibrationRecord> lastCalibrationOf(
     platform::BinaryFile& file, const QString& tool, const QString& serial, const QString& sensor,
     const std::function<bool(const CalibrationRecord&)>& also = {});

@@ -189,6 +189,7 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
     calibhistory.Clear();
     for (int k = 1; k <= n; ++k) {
         const CalibrationRecord r = readCalibrationRecord(file, k);
+        if (calibrationRecordProblem(r)) continue;
         if (r.ToolID.trimmed() != tool.trimmed() || r.SerialNumber.trimmed() != serial.trimmed() ||
             r.SensorName.trimmed().compare(sensor.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
@@ -210,6 +211,7 @@ QList<DetailLine> showcalibsensordata(int record) {
         platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
         r = readCalibrationRecord(file, record);
     }
+    if (calibrationRecordProblem(r)) return lines;
     EquipmentState& eq = equipmentState();
     eq.SelCalSensor = r.CalReference;
     eq.SelCalRec = r;

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include "core/EventLog.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
@@ -141,12 +142,19 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
             for (int s = 1; s <= tool.SensorCount(m); ++s) {
                 const QString name = tool.SensorName(m, s).trimmed();
                 const QString units = tool.SensorUnits(m, s).trimmed();
-                // A later record in force replaces an earlier one.
-                for (const auto& r : records) {
+                // A later record in force replaces an earlier one; a damaged one is left out.
+                for (size_t k = 0; k < records.size(); ++k) {
+                    const CalibrationRecord& r = records[k];
                     if (r.ToolID.trimmed() == id && r.SerialNumber.trimmed() == serial &&
                         r.SensorName.trimmed() == name && r.Units.trimmed() == units &&
                         r.LatestFlag == -1) {
-                        takeCalibrationRecord(table, m, s, r);
+                        if (const std::optional<QString> problem = calibrationRecordProblem(r))
+                            logstatus("Calibration record " + CStr(qint64(k + 1)) + " of " +
+                                          QFileInfo(calibrationFilePath()).fileName() +
+                                          " is not used: " + *problem,
+                                      false, "RED");
+                        else
+                            takeCalibrationRecord(table, m, s, r);
                     }
                 }
             }
@@ -627,7 +635,7 @@ void showhistsensorcalibrations(const QString& sensor, const QString& units, con
     for (int k = 1; k <= int(records.size()); ++k) {
         const CalibrationRecord& r = records[size_t(k - 1)];
         if (r.ToolID.trimmed() == tool && r.SerialNumber.trimmed() == serial &&
-            r.Units.trimmed() == units &&
+            r.Units.trimmed() == units && !calibrationRecordProblem(r) &&
             r.SensorName.trimmed().compare(sensor, Qt::CaseInsensitive) == 0) {
             list.AddItem(r.CalDate.trimmed() + ", " + r.CalUser.trimmed(), " ", k);
         }

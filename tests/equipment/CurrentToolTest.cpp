@@ -2,11 +2,17 @@
 // synthetic defaults, the winch controls, the sensor formats and the display-scale update.
 
 #include "EquipmentFixtures.h"
+#include <cmath>
+#include <functional>
+
+#include "core/EventLog.h"
 #include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/BinaryFile.h"
+#include "platform/SBList.h"
 #include "runs/RunState.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 using namespace fixtures;
@@ -101,6 +107,49 @@ TEST_F(CurrentTool, CalibrationsInForceAreMatchedByToolSerialSensorAndUnits) {
     EXPECT_EQ(c.CalSource(1, 2).trimmed(), "None");
     EXPECT_EQ(c.FitOrder(1, 2), 0);
     EXPECT_EQ(c.Coefficients(2, 1, 2), 5.0);
+}
+
+TEST_F(CurrentTool, ADamagedCalibrationRecordIsLeftOutByEveryReaderWithALine) {
+    writeUser({tool("K120", "Temp", {{"TEMPERATURE", "Deg C"}}, "T-1")}, {});
+    const struct {
+        const char* what;
+        std::function<void(CalibrationRecord&)> damage;
+        const char* problem;
+    } cases[] = {
+        {"CalPoints 21", [](CalibrationRecord& r) { r.CalPoints = 21; }, "its CalPoints is 21"},
+        {"CalPoints -1", [](CalibrationRecord& r) { r.CalPoints = -1; }, "its CalPoints is -1"},
+        {"FitOrder 20", [](CalibrationRecord& r) { r.FitOrder = 20; }, "its FitOrder is 20"},
+        {"counts 1e10", [](CalibrationRecord& r) { r.PointCounts(2) = 1e10f; },
+         "its point 2 has no count rate"},
+        {"counts NaN", [](CalibrationRecord& r) { r.PointCounts(1) = std::nanf(""); },
+         "its point 1 has no count rate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(calibrationFilePath());
+        CalibrationRecord damaged = calibration("K120", "T-1", "TEMPERATURE", "Deg C", 3.0);
+        c.damage(damaged);
+        // The damaged record is the later one in force: the earlier one stays in force.
+        writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 2.0), damaged});
+        eventLogLines().clear();
+        choose("K120    Temp  SN-T-1");
+        EXPECT_EQ(eq.CurrentCalibration.Coefficients(1, 1, 2), 2.0);
+        EXPECT_EQ(eq.CurrentCalibration.CalPoints(1, 1), 2);
+        EXPECT_EQ(testing_support::loggedTexts()
+                      .filter("Calibration record 2 of Corvan-Calibrations.dat is not used: " +
+                              QString(c.problem))
+                      .size(),
+                  1);
+        platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+        const std::optional<CalibrationRecord> last =
+            lastCalibrationOf(file, "K120", "T-1", "TEMPERATURE");
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->Coefficients(2), 2.0);
+        platform::SBList history;
+        showhistsensorcalibrations("TEMPERATURE", "Deg C", "K120", "T-1", history);
+        ASSERT_EQ(history.ListCount(), 1);
+        EXPECT_EQ(history.ItemData(0), 1);
+    }
 }
 
 TEST_F(CurrentTool, SyntheticChannelsOverrideTheCalibrationFile) {
