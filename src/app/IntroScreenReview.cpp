@@ -13,6 +13,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
@@ -23,6 +24,10 @@
 void installFileManager(IntroScreen& screen) {
     introScreenHooks().frmFile = [] { frmFile::instance().showModal(); };
     FileManagerHooks& h = fileManagerHooks();
+    introScreenHooks().frmBatchProcessing = [] {
+        frmBatchProcessing::instance().showModal();
+        frmBatchProcessing::unload();
+    };
     // Each export opens the window afresh on the file just loaded.
     h.frmLASexport = [] {
         frmLASexport::instance().showModal();

@@ -250,7 +250,7 @@ void LoadExportFiles() {
 void comnext_Click() {
     const platform::RoutineScope routineScope("Batchprocessing - NEXT button");
     BatchExportState& b = batchExportState();
-    if (b.PageIndex >= BatchExportState::PageCount - 1) return;
+    if (b.PageIndex >= BatchExportState::PageCount - 1 || b.chosenTool < 1) return;
     ++b.PageIndex;
     b.nextOn = b.PageIndex != BatchExportState::PageCount - 1;
     b.backOn = true;

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -17,59 +16,11 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "printing/LasExportList.h"
+#include "printing/ExportWindowParts.h"
 
 namespace {
 
 const platform::COLORREF PaleYellow = platform::RGB(255, 255, 192);
-
-// The export's progress and outcome in the status line.
-class StatusLine : public LasExportStatus {
-  public:
-    StatusLine(platform::PictureBox& box, QStringList& shown) : box_(box), shown_(shown) {}
-    void clear() override {
-        box_.Cls();
-        shown_.clear();
-    }
-    void printAt(int x, int y, const QString& text) override {
-        box_.setCurrentX(x);
-        box_.setCurrentY(y);
-        box_.Print(text);
-        shown_ << QString("%1,%2:%3").arg(x).arg(y).arg(text);
-    }
-
-  private:
-    platform::PictureBox& box_;
-    QStringList& shown_;
-};
-
-// Hands the list's mouse presses to the window with their row, position and button.
-class ListPresses : public QObject {
-  public:
-    ListPresses(platform::SBList* list, std::function<void(int, int, int)> pressed)
-        : QObject(list), list_(list), pressed_(std::move(pressed)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress) return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        const int row = list_->indexAt(at).row();
-        const int button = mouse->button() == Qt::LeftButton    ? vbLeftButton
-                           : mouse->button() == Qt::RightButton ? vbRightButton
-                                                                : 0;
-        if (row >= 0) platform::handleEvent([&] { pressed_(row, at.x(), button); });
-        return true;
-    }
-
-  private:
-    platform::SBList* list_;
-    std::function<void(int, int, int)> pressed_;
-};
-
-template <class W, class C>
-W* placed(C& control, QWidget* parent, const char* name, int x, int y, int w, int h) {
-    W* widget = platform::boundWidget<W>(control, parent, name);
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 constexpr int ListLeft = 12;
 constexpr int ListWidth = 440;
@@ -86,8 +37,7 @@ frmLASexport::frmLASexport() : platform::Form("frmLASexport"), lastimer([this] {
     listlogs->setObjectName("listlogs");
     listlogs->setGeometry(ListLeft, 26, ListWidth, 240);
     listlogs->bindRows(lasExportList().rows);
-    listlogs->viewport()->installEventFilter(new ListPresses(
-        listlogs, [this](int row, int x, int button) { listlogs_Click(row, x, button); }));
+    new ListPresses(listlogs, [this](int row, int x, int button) { listlogs_Click(row, x, button); });
     placed<QPushButton>(comselectall, this, "comselectall", 464, 26, 104, 30);
     placed<QPushButton>(comdeselectall, this, "comdeselectall", 464, 62, 104, 30);
     placed<QPushButton>(comhelp, this, "comhelp", 464, 98, 104, 30);

@@ -197,7 +197,7 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     help->popup(screen.mapToGlobal(QPoint(120, 20)));
     DoEvents();
     const auto action = [&](const char* key) { return screen.findChild<QAction*>(key); };
-    for (const char* key : {"Help-diagnostics", "Help-contents", "File-batch"}) {
+    for (const char* key : {"Help-diagnostics", "Help-contents"}) {
         ASSERT_TRUE(action(key)) << key;
         EXPECT_FALSE(action(key)->isEnabled()) << key;
         EXPECT_EQ(action(key)->toolTip(), "Not available in this version") << key;
@@ -208,6 +208,7 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     EXPECT_TRUE(appState().ReviewLogsShown) << "the review was cleared for no help";
     EXPECT_TRUE(action("Help-about")->isEnabled());
     EXPECT_TRUE(action("File-open")->isEnabled());
+    EXPECT_TRUE(action("File-batch")->isEnabled());
     // The demonstration window is built: its command is offered as the operator would expect.
     EXPECT_TRUE(action("Help-demo")->isEnabled());
     EXPECT_NE(action("Help-demo")->toolTip(), "Not available in this version");

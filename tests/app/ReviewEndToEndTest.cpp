@@ -33,6 +33,7 @@
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
 #include "printing/LasExportList.h"
+#include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
 #include "review/frmFile.h"
 #include "setup/LogReviewControls.h"
@@ -226,4 +227,34 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
     });
     screen.controlbar.click("MB-Open");
     EXPECT_EQ(shown, QStringList({"LogASC"}));
+}
+
+// "File-batch" through its four pages: the project's one tool, all its files, its gamma log,
+// "Export all files", Close.
+TEST_F(ReviewEndToEndTest, BatchExportFromTheToolbar) {
+    makeProject();
+    IntroScreen& screen = start();
+    QStringList tools;
+    modal.expect("frmBatchProcessing", [&](QDialog& d) {
+        auto& w = static_cast<frmBatchProcessing&>(d);
+        for (int row = 0; row < w.toollist->ListCount(); ++row) tools << w.toollist->PlainText(row);
+        w.toollist->setListIndex(0);
+        w.comnext.Click();
+        w.comaddall.Click();
+        w.comnext.Click();
+        w.listlogs->setCurrentRow(0);
+        w.listlogs_Click();
+        w.comnext.Click();
+        w.comexport.Click();
+        w.resize(w.size());
+        w.show();
+        w.grab().save(artefactFolder() + "/frmBatchProcessing-from-toolbar.png");
+        w.cmdclose.Click();
+    });
+    screen.controlbar.click("File-batch");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(tools, QStringList({"K120\t SN42\t Test tool K120\t 3"}));
+    for (const char* las : {"BA1_K120_01.LAS", "BA1_K120_02.LAS", "BH1_K305_01.LAS"})
+        EXPECT_TRUE(QFile::exists(projectFile(las))) << las;
+    EXPECT_FALSE(frmBatchProcessing::isLoaded());
 }

@@ -27,7 +27,6 @@ namespace {
 const QSet<QString> Unbuilt = {
     "introScreenHooks.drawbullseyereviewlogs",
     "introScreenHooks.frmDiagnostics",
-    "introScreenHooks.frmBatchProcessing",
     "introScreenHooks.frmCalibTest_withoutBox",
     "introScreenHooks.frmCalibTest_withBox",
     "introScreenHooks.frmCalibTest",
