@@ -1,0 +1,322 @@
+#include "printing/PrintRange.h"
+
+#include "datafiles/RunFileRecords.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "printing/PrintState.h"
+#include "printing/PrintWindowModel.h"
+
+namespace {
+
+bool fileInFeet() {
+    return runFileRecords().HoleHeaderRec.DepthUnits.trimmed() == QLatin1String("Feet");
+}
+
+// The index boxes: each change runs its change handler.
+void setStartIndex(const QString& text) {
+    printWindow().startindex = text;
+    UpdateDepthTimeRange(1);
+}
+void setEndIndex(const QString& text) {
+    printWindow().endindex = text;
+    UpdateDepthTimeRange(2);
+}
+
+void showDepthUnit(const QString& vertUnits) {
+    PrintLabel& l = printWindow().lbdepth;
+    if (vertUnits == QLatin1String("cms")) l.Caption = QStringLiteral("metres");
+    else if (vertUnits == QLatin1String("inches")) l.Caption = QStringLiteral("feet");
+    else if (vertUnits == QLatin1String("seconds")) l.Caption = QStringLiteral("seconds");
+}
+
+// A whole number of divisions, halves to even, never below 0.
+qint32 divisions(double value) {
+    const double r = roundHalfEven(value);
+    return r < 0 ? 0 : qint32(std::min(r, 2.0e9));
+}
+
+}  // namespace
+
+QString vertUnitsShown() {
+    const PrintList& l = printWindow().vertunits;
+    return l.PlainText(l.ListIndex).trimmed();
+}
+
+QString horizUnitsShown() {
+    const PrintList& l = printWindow().horizunits;
+    return l.PlainText(l.ListIndex).trimmed();
+}
+
+float majorSpanOfBoxes(const QString& vertUnits) {
+    const PrintWindowModel& w = printWindow();
+    const float d = float(Val(w.vertscale) * Val(w.majorvertdivn));
+    return vertUnits == QLatin1String("cms") ? d * 0.01f : d;
+}
+
+void UpdateDepthTimeRange(int which) {
+    platform::RoutineScope routine("updatedepthtimerange");
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    if (which != 2) {
+        w.printstartvalue = Format(ps.PrintMajorSpan * Val(w.startindex), "###0.0");
+        ps.PrintRangeStart = float(Val(w.printstartvalue));
+    } else {
+        w.printendvalue = Format(ps.PrintMajorSpan * Val(w.endindex), "###0.0");
+        ps.PrintRangeEnd = float(Val(w.printendvalue));
+    }
+    const QString units = vertUnitsShown();
+    const double scale = Val(w.vertscale);
+    const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
+    double length = 0.0;
+    auto depthRange = [&](double f, const char* unit) {
+        w.lbdepthrange.Caption = "Depth range  " + Format(ps.PrintDepthStart * f, "###0.0") +
+                                 "  to  " + Format(ps.PrintDepthEnd * f, "###0.0") + unit +
+                                 Format(ps.PrintTimeEnd, "##,##0.0") + " seconds";
+    };
+    // A scale of 0 has no length to show; the grid update refuses it.
+    const bool known = units == QLatin1String("cms") || units == QLatin1String("inches") ||
+                       units == QLatin1String("seconds");
+    if (known) {
+        if (units == QLatin1String("cms")) {
+            length = scale != 0 ? range * 100.0 / scale : 0.0;
+            w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
+            depthRange(fileInFeet() ? 0.3048 : 1.0, " metres.  Total time ");
+            ps.PrintLengthUnits = QStringLiteral("cms");
+        } else if (units == QLatin1String("inches")) {
+            length = scale != 0 ? range / scale : 0.0;
+            w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " inches";
+            depthRange(fileInFeet() ? 1.0 : 1.0 / 0.3048, " feet.  Total time ");
+            ps.PrintLengthUnits = QStringLiteral("inches");
+        } else {
+            length = scale != 0 ? range / scale : 0.0;
+            w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
+            depthRange(fileInFeet() ? 0.3048 : 1.0, " metres.  Total time ");
+            ps.PrintLengthUnits = QStringLiteral("cms");
+        }
+    }
+    ps.PrintLength = float(length);
+    const bool warn = (units == QLatin1String("inches") && ps.PrintLength > 80.0f) ||
+                      ((units == QLatin1String("seconds") || units == QLatin1String("cms")) &&
+                       ps.PrintLength > 200.0f);
+    w.lbprintlength.colour = warn ? 12 : 0;
+    w.lbprintlength.bold = warn;
+    ps.PrintLengthWarning = warn;
+}
+
+void InitialiseStartEndValues() {
+    platform::RoutineScope routine("initialisestartendvalues");
+    PrintState& ps = printState();
+    const QString units = vertUnitsShown();
+    setStartIndex(QStringLiteral("t"));
+    const double d = majorSpanOfBoxes(units);
+    double s = 0.0, first = 0.0, last = 0.0;
+    if (units == QLatin1String("cms")) {
+        s = d * (fileInFeet() ? 1.0 / 0.3048 : 1.0);
+        first = ps.PrintDepthStart;
+        last = ps.PrintDepthEnd;
+    } else if (units == QLatin1String("inches")) {
+        s = d * (fileInFeet() ? 1.0 : 0.3048);
+        first = ps.PrintDepthStart;
+        last = ps.PrintDepthEnd;
+    } else if (units == QLatin1String("seconds")) {
+        s = d;
+        first = ps.PrintTimeStart;
+        last = ps.PrintTimeEnd;
+    }
+    qint32 i = 0, j = 0;
+    if (s > 0) {
+        i = divisions(first / s);
+        if (i * s > first && i >= 1) --i;
+        j = divisions(last / s);
+        if (j * s < last) ++j;
+    }
+    setStartIndex(QString::number(i));
+    platform::setStep(1);
+    setEndIndex(QStringLiteral("t"));
+    setEndIndex(QString::number(j));
+    showDepthUnit(units);
+}
+
+void SetStartEndValues() {
+    platform::RoutineScope routine("setstartendvalues");
+    PrintState& ps = printState();
+    const double d = majorSpanOfBoxes(ps.PrintVertUnits);
+    const qint32 i = d > 0 ? divisions(ps.PrintRangeStart / d) : 0;
+    setStartIndex(QString::number(i));
+    platform::setStep(1);
+    const qint32 j = d > 0 ? divisions(ps.PrintRangeEnd / d) : 0;
+    setEndIndex(QString::number(j));
+    showDepthUnit(ps.PrintVertUnits);
+}
+
+void SetDefaultValues(const QString& horizUnitsText, const QString& vertUnitsText) {
+    platform::RoutineScope routine("setdefaultvalues");
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    const QString vert = vertUnitsText.trimmed();
+    const QString horiz = horizUnitsText.trimmed();
+    if (vert == QLatin1String("cms")) {
+        w.vertscale = "100", w.majorvertdivn = "2.0", w.minorvertdivn = "0.4";
+        w.lbftinchVisible = w.lbsecscmVisible = false;
+    } else if (vert == QLatin1String("inches")) {
+        w.vertscale = "8", w.majorvertdivn = "1.0", w.minorvertdivn = "0.2";
+        w.lbftinchVisible = true, w.lbsecscmVisible = false;
+    } else if (vert == QLatin1String("seconds")) {
+        w.vertscale = "500", w.majorvertdivn = "2.0", w.minorvertdivn = "0.5";
+        w.lbftinchVisible = false, w.lbsecscmVisible = true;
+    }
+    platform::setStep(1);
+    w.vertannotation = "1";
+    ps.PrintMajorSpan = majorSpanOfBoxes(vert);
+    const bool cms = horiz == QLatin1String("cms");
+    auto layoutLog = [&](int k, float left, float right, int panel) {
+        ps.PlotLogLeft(k) = left;
+        ps.PlotLogRight(k) = right;
+        ps.PlotLogPanel(k) = qint16(panel);
+        ps.PlotLogStyle(k) = 1;
+        ps.PlotLogWidth(k) = 1;
+        ps.PlotLogColour(k) = 1;
+        ps.PlotLogWrap(k) = 1;
+        ps.PlotLogFilter(k) = QStringLiteral("None");
+    };
+    const int count = std::min<int>(ps.PlotLogCount, kMaxPlotLogs);
+    if (ps.PrintStyle == 0) {
+        w.widthpanel1 = cms ? "16" : "6.0";
+        w.majorhorizdivn = cms ? "2.0" : "1.0";
+        w.minorhorizdivn = cms ? "0.4" : "0.2";
+        w.depthtrackwidth = cms ? "2.0" : "1.0";
+        const float major = float(Val(w.majorhorizdivn));
+        // No plot log: nothing to lay out.
+        if (count > 0) {
+            const qint32 n = divisions(Val(w.widthpanel1) / major);
+            const qint32 p = divisions(double(n) / count);
+            for (int k = 1; k <= count; ++k) {
+                const float left = float(k - 1) * float(p) * major;
+                layoutLog(k, left, left + float(p) * major, 1);
+            }
+        }
+    } else {
+        platform::setStep(2);
+        w.widthpanel1 = cms ? "4" : "2.0";
+        w.widthpanel2 = cms ? "10" : "4.0";
+        w.majorhorizdivn = cms ? "2.0" : "1.0";
+        w.minorhorizdivn = cms ? "0.4" : "0.2";
+        w.depthtrackwidth = cms ? "2.0" : "1.0";
+        const float major = float(Val(w.majorhorizdivn));
+        if (count >= 1) layoutLog(1, 0.0f, float(Val(w.widthpanel1)), 1);
+        if (count >= 2) {
+            const qint32 q = divisions(Val(w.widthpanel2) / major);
+            const qint32 p = divisions(double(q) / (count - 1));
+            for (int k = 2; k <= count; ++k) {
+                const float left = float(k - 2) * float(p) * major;
+                layoutLog(k, left, left + float(p) * major, 2);
+            }
+        }
+    }
+    platform::setStep(3);
+    ps.PrintPanelWidth1 = float(Val(w.widthpanel1));
+    ps.PrintPanelWidth2 = float(Val(w.widthpanel2));
+    ps.PrintPositionStep = float(Val(w.minorhorizdivn));
+    ps.PrintVertUnits = vertUnitsShown();
+    ps.PrintHorizUnits = horizUnitsShown();
+    ps.PrintVertScale = float(Val(w.vertscale));
+    ps.PrintVertAnnotation = CInt(Val(w.vertannotation));
+    ps.PrintMinorVertDivn = float(Val(w.minorvertdivn));
+    ps.PrintMajorVertDivn = float(Val(w.majorvertdivn));
+    ps.PrintMinorHorizDivn = float(Val(w.minorhorizdivn));
+    ps.PrintMajorHorizDivn = float(Val(w.majorhorizdivn));
+    ps.PrintGridStyle = 1;
+    ps.PrintFineGrid = true;
+    ps.PrintTrackWidth = -1.0f;
+    w.chkfinegrid = 1;
+    w.gridlistline.ListIndex = w.gridlistline.ListCount() > 0 ? 0 : -1;
+    ps.PrintShowLithology = w.optlithology == 1;
+    InitialiseStartEndValues();
+}
+
+void UpdateRangeList() {
+    PrintWindowModel& w = printWindow();
+    const PrintState& ps = printState();
+    w.listrange.Clear();
+    for (int k = 0; k < w.listlogreqd.ListCount() && k < kMaxPlotLogs; ++k) {
+        const int i = k + 1;
+        w.listrange.AddItem(w.listlogreqd.DisplayText(k) + " \\t   " + CStr(ps.PlotLogLHS(i)) +
+                                "\\t   " + CStr(ps.PlotLogRHS(i)),
+                            w.listlogreqd.ItemData(k));
+    }
+}
+
+void listrange_Click() {
+    PrintWindowModel& w = printWindow();
+    const int i = w.listrange.ListIndex + 1;
+    if (i < 1 || i > kMaxPlotLogs) return;
+    w.LHSvalue = CStr(printState().PlotLogLHS(i));
+    w.RHSvalue = CStr(printState().PlotLogRHS(i));
+}
+
+void comupdaterange_Click() {
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    const int index = w.listrange.ListIndex;
+    // Nothing selected: nothing to update.
+    if (index < 0 || index >= kMaxPlotLogs) return;
+    const int i = index + 1;
+    ps.PlotLogLHS(i) = float(Val(w.LHSvalue));
+    ps.PlotLogRHS(i) = float(Val(w.RHSvalue));
+    if (ps.PlotLogLHS(i) == ps.PlotLogRHS(i)) ps.PlotLogRHS(i) = ps.PlotLogLHS(i) + 1.0f;
+    UpdateRangeList();
+    w.listrange.ListIndex = index;
+    RefreshPreview();
+}
+
+void optprintpage_Click(float pageHeightMm) {
+    platform::RoutineScope routine("optprintpage click");
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    if (w.optprintpage != 1) {
+        SetDefaultValues(horizUnitsShown(), vertUnitsShown());
+        RefreshPreview();
+        return;
+    }
+    ps.PrintStyle = 0;
+    SetDefaultValues(horizUnitsShown(), vertUnitsShown());
+    const QString units = vertUnitsShown();
+    // Paper per unit of the range and the span of a major division, in the units chosen.
+    auto setScale = [&](float scale) {
+        ps.PrintVertScale = scale;
+        w.vertscale = CStr(scale);
+        ps.PrintMajorSpan = majorSpanOfBoxes(units);
+    };
+    auto unitsPerMm = [&]() -> double {
+        if (units == QLatin1String("inches")) return ps.PrintVertScale / 25.4;
+        if (units == QLatin1String("seconds")) return ps.PrintVertScale / 10.0;
+        return ps.PrintVertScale / 1000.0;
+    };
+    setScale(20.0f);
+    double height = 9999.0;
+    for (int pass = 1; pass <= 100 && height > pageHeightMm; ++pass) {
+        InitialiseStartEndValues();
+        ps.PrintRangeEnd = float(Val(w.printendvalue));
+        ps.PrintRangeStart = float(Val(w.printstartvalue));
+        height = (double(ps.PrintRangeEnd) - ps.PrintRangeStart) / unitsPerMm() + 49.0 +
+                 8.0 * ps.PlotLogCount;
+        setScale(ps.PrintVertScale + 20.0f);
+    }
+    platform::setStep(2);
+    setScale(ps.PrintVertScale - 20.0f);
+    InitialiseStartEndValues();
+    RefreshPreview();
+}
+
+void RefreshPreview() {
+    PrintWindowModel& w = printWindow();
+    if (runFileRecords().HoleHeaderRec.ToolType.trimmed() == QLatin1String("SONIC")) {
+        w.frame_sonicVisible = true;
+        return;
+    }
+    if (w.drawPreview) w.drawPreview();
+    UpdateDepthTimeRange(1);
+    UpdateDepthTimeRange(2);
+    w.frame_sonicVisible = false;
+}

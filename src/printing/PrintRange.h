@@ -1,0 +1,26 @@
+#pragma once
+// How much of a log is printed and at which scale: the units, the vertical scale and grid
+// divisions, the track layout each unit and page style starts from, the print range in whole
+// major divisions, the plot length and its warning, each plot log's scale ends, and the scale that
+// fits the whole print on one page. All work on the print window's model and the print state.
+
+#include <QString>
+
+// The depth (metres for "cms", feet for "inches") or time that one major vertical division covers,
+// from the scale and major division boxes.
+float majorSpanOfBoxes(const QString& vertUnits);
+// The vertical units and horizontal units the lists show, trimmed.
+QString vertUnitsShown();
+QString horizUnitsShown();
+
+void UpdateDepthTimeRange(int which);
+void InitialiseStartEndValues();
+void SetStartEndValues();
+void SetDefaultValues(const QString& horizUnits, const QString& vertUnits);
+void UpdateRangeList();
+void listrange_Click();
+void comupdaterange_Click();
+// The compressed single page: `pageHeightMm` is the printable height of the printer in use.
+void optprintpage_Click(float pageHeightMm);
+// Redraws the preview and refreshes the start and end values, the plot length and its warning.
+void RefreshPreview();

@@ -1,0 +1,27 @@
+#include "printing/PrintWindowModel.h"
+
+#include "platform/SBList.h"
+#include "platform/SharedState.h"
+
+QString PrintList::PlainText(int index) const {
+    return index >= 0 && index < ListCount() ? platform::SBList::render(rows.at(index).display).text
+                                             : QString();
+}
+
+void PrintList::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) return;
+    rows.remove(index);
+    if (ListIndex == index) ListIndex = -1;
+    else if (ListIndex > index) --ListIndex;
+}
+
+PrintWindowModel::PrintWindowModel() {
+    for (const char* u : {"cms", "inches", "seconds"}) vertunits.AddItem(QString::fromLatin1(u));
+    for (const char* u : {"cms", "inches"}) horizunits.AddItem(QString::fromLatin1(u));
+    vertunits.ListIndex = 0;
+    horizunits.ListIndex = 0;
+}
+
+PrintWindowModel& printWindow() {
+    return platform::ownedState<PrintWindowModel>();
+}
