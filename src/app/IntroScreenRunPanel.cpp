@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -141,8 +142,12 @@ void IntroScreen::buildRunPanel() {
     grid->addWidget(comcontrolwinch, row++, 2);
     grid->addWidget(comcalipercontrol, row++, 0, 1, 3);
     grid->addWidget(comwatersampler, row++, 0, 1, 3);
-    grid->addWidget(lbrecording, row, 0, Qt::AlignCenter);
-    grid->addWidget(chkrecording, row++, 1, 1, 2);
+    // The lamp and the switch share the panel's whole width: "Record data - ON" shows whole.
+    auto* recording = new QHBoxLayout;
+    recording->setSpacing(3);
+    recording->addWidget(lbrecording);
+    recording->addWidget(chkrecording, 1);
+    grid->addLayout(recording, row++, 0, 1, 3);
     grid->addWidget(imgdirection, row, 0, Qt::AlignCenter);
     grid->addWidget(lbdirection, row, 1);
     grid->addWidget(Logging_method, row++, 2);

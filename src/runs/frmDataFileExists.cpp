@@ -17,7 +17,12 @@ namespace {
 
 constexpr int kNormalHeight = 3930;
 constexpr int kAdvancedHeight = 5730;
-constexpr int kWidth = 6495;
+// The window is wider than first designed: "Replace overlapped data starting from this depth"
+// and its depth box side by side need it in the program's font.
+constexpr int kWidth = 7080;
+// The heights are the window's outer heights: its title bar and borders take this much of them,
+// so that the collapsed window ends below its buttons and above the append options.
+constexpr int kNonClientHeight = 510;
 const QString kShowAdvanced = "Show advanced append options  >>";
 const QString kHideAdvanced = "Hide advanced append options  <<";
 
@@ -62,19 +67,21 @@ frmDataFileExists::frmDataFileExists()
     place(platform::boundWidget<QPushButton>(comproceed, this, "comproceed"), 3600, 2880, 1695,
           495);
     auto* frame = platform::boundWidget<QGroupBox>(Frame1, this, "Frame1");
-    place(frame, 240, 3600, 6000, 1575);
+    place(frame, 240, 3600, 6600, 1575);
     const char* names[] = {"Optreplace0", "Optreplace1", "Optreplace2"};
     for (int i = 0; i < Optreplace.count(); ++i) {
         auto* option = platform::boundWidget<QRadioButton>(Optreplace[i], frame, names[i]);
-        place(option, 240, 300 + 420 * i, i == 1 ? 3735 : 5520, 315);
+        place(option, 240, 300 + 420 * i, i == 1 ? 4700 : 6120, 315);
     }
-    place(platform::boundWidget<QLineEdit>(Text1, frame, "Text1"), 4080, 690, 1200, 315);
+    place(platform::boundWidget<QLineEdit>(Text1, frame, "Text1"), 5040, 690, 1200, 315);
     setHeight(kNormalHeight);
 }
 
 void frmDataFileExists::setHeight(int twips) {
     height_ = twips;
-    setFixedSize(platform::twipsToPixelsX(kWidth), platform::twipsToPixelsY(twips));
+    setFixedSize(platform::twipsToPixelsX(kWidth), platform::twipsToPixelsY(twips - kNonClientHeight));
+    // The append options show only in the tall window.
+    Frame1.setVisible(twips == kAdvancedHeight);
 }
 
 void frmDataFileExists::showOptionLooks() {

@@ -11,19 +11,19 @@
 
 frmTrip::frmTrip() : platform::Form("frmTrip") {
     setWindowTitle(QString());
-    setFixedSize(platform::twipsToPixelsX(4680), platform::twipsToPixelsY(2280));
+    setFixedSize(platform::twipsToPixelsX(5040), platform::twipsToPixelsY(2280));
     Label1 = new QLabel("Run your winch to trip the tool from the hole.", this);
     Label1->setObjectName("Label1");
-    platform::placeTwips(Label1, 240, 180, 4200, 285);
+    platform::placeTwips(Label1, 240, 180, 4560, 285);
     Label2 = new QLabel("The depth and speed will be monitored for you.", this);
     Label2->setObjectName("Label2");
-    platform::placeTwips(Label2, 240, 540, 4200, 285);
+    platform::placeTwips(Label2, 240, 540, 4560, 285);
     Label3 = new QLabel("Click Close when you have completed your tripping run.", this);
     Label3->setObjectName("Label3");
-    platform::placeTwips(Label3, 240, 900, 4200, 285);
+    platform::placeTwips(Label3, 240, 900, 4560, 285);
     cmdclose = new QPushButton("Close", this);
     cmdclose->setObjectName("cmdclose");
-    platform::placeTwips(cmdclose, 1500, 1440, 1695, 495);
+    platform::placeTwips(cmdclose, 1680, 1440, 1695, 495);
     connect(cmdclose, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
 }

@@ -11,6 +11,8 @@
 frmDrive::frmDrive() : platform::Form("frmDrive") {
     setWindowTitle("  Drive message ");
     auto* layout = new QVBoxLayout(this);
+    // Wide enough for the wrapped texts to keep their lines whole.
+    setMinimumWidth(420);
     auto label = [&](const QString& text) {
         auto* l = new QLabel(text, this);
         l->setWordWrap(true);

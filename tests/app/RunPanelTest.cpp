@@ -525,16 +525,7 @@ TEST_F(RunPanelTest, MainScreenPictureInAcquireModeWithTheRunPanel) {
     linkScreen().Interface = *interfaceFrameLayoutFor("Vek4");
     linkScreen().InterfaceLaidOut = true;
     linkScreen().changed();
-    ToolRecord tool;
-    tool.ToolID = "K289";
-    PreRunSetup setup;
-    setup.logdirection = "UP";
-    setup.HoleID = "BH-07";
-    setup.WinchID = "W200";
-    setup.ToolID = "K289 Gamma";
-    setup.SamplingMethod = "DEPTH";
-    setup.SamplingStep = "5";
-    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", "Metres"));
+    showSampleRunPanel("K289 Gamma");
 
     appState().CurrentShutdown = true;
     equipmentState().CurrentToolRec.MaxCurrent = 100;

@@ -6,6 +6,9 @@
 
 #include "app/IntroScreen.h"
 #include "app/MainCode.h"
+#include "equipment/EquipmentScreenHooks.h"
+#include "equipment/EquipmentSummary.h"
+#include "equipment/ToolDatabaseRecords.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
@@ -31,3 +34,18 @@ class ShellTest : public TarvikTest {
         return IntroScreen::instance();
     }
 };
+
+// The run panel as the equipment window's Yes lays it out for tool K289 (described as given) on
+// hole BH-07 with winch W200, logging up by depth every 5 cm.
+inline void showSampleRunPanel(const QString& toolDescription) {
+    ToolRecord tool;
+    tool.ToolID = "K289";
+    PreRunSetup setup;
+    setup.logdirection = "UP";
+    setup.HoleID = "BH-07";
+    setup.WinchID = "W200";
+    setup.ToolID = toolDescription;
+    setup.SamplingMethod = "DEPTH";
+    setup.SamplingStep = "5";
+    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", "Metres"));
+}

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "support/TarvikTest.h"
+
 namespace windowfit {
 
 inline QString nameOf(const QWidget* w) {
@@ -78,7 +80,9 @@ inline void checkText(const QWidget* w, QStringList& out) {
             need = b->sizeHint().width();
         } else {
             need = textWidth(b, b->text().trimmed()) + 4;
-            if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+            const auto* tool = qobject_cast<const QToolButton*>(b);
+            const bool beside = !tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+            if (!b->icon().isNull() && beside) need += b->iconSize().width() + 4;
         }
         if (need > b->width())
             out << where + ": \"" + b->text() + "\" cut (" + QString::number(need) + " px in " +
@@ -125,11 +129,13 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
     QApplication::processEvents();
     QStringList out;
     const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
-    // A window manager adds a border and a title bar of its own.
-    if (window.width() + 8 > screen.width() || window.height() + 30 > screen.height())
+    // A window manager adds a border and a title bar of its own; the main window covers the
+    // screen.
+    const bool covers = window.isMaximized() || window.isFullScreen() || window.size() == screen.size();
+    if (!covers && (window.width() + 8 > screen.width() || window.height() + 30 > screen.height()))
         out << nameOf(&window) + ": window " + QString::number(window.width()) + " x " +
                    QString::number(window.height()) + " is larger than the screen";
-    else if (!screen.contains(frame))
+    else if (!covers && !screen.contains(frame))
         out << nameOf(&window) + ": window lies outside the screen";
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!shows(w) || w->window() != &window) continue;
@@ -147,8 +153,9 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
             out << pathOf(w) + ": lies outside its window";
             continue;
         }
-        if (!screen.contains(inWindow.translated(frame.topLeft()))) {
-            out << pathOf(w) + ": lies outside the screen";
+        if (!screen.contains(inWindow.translated(covers ? QPoint(0, 0) : frame.topLeft()))) {
+            out << pathOf(w) + ": lies outside the screen " +
+                       QString("(%1, %2, %3 x %4)").arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height());
             continue;
         }
         if (parent && parent != &window && !parent->rect().contains(w->geometry()))
@@ -157,5 +164,14 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
     }
     return out;
 }
+
+// The window's problems as it shows now, its picture saved under the build folder.
+inline QStringList look(QWidget& window, const QString& picture) {
+    const QStringList found = problems(window);
+    window.grab().save(artefactFolder() + "/" + picture + ".png");
+    return found;
+}
+
+inline QString listed(const QStringList& found) { return "\n  " + found.join("\n  "); }
 
 }  // namespace windowfit

@@ -15,8 +15,6 @@
 
 namespace {
 
-QString listed(const QStringList& problems) { return "\n  " + problems.join("\n  "); }
-
 class WindowFitTest : public ReviewTest {
   protected:
     void SetUp() override {
@@ -33,12 +31,6 @@ class WindowFitTest : public ReviewTest {
         appState().ProjectRoot = platform::projectsRoot(root());
         appState().Current_project = "Proj";
         return IntroScreen::instance();
-    }
-    // The window's problems as it shows now, its picture saved under the build folder.
-    static QStringList look(QWidget& window, const QString& picture) {
-        const QStringList found = windowfit::problems(window);
-        window.grab().save(artefactFolder() + "/" + picture + ".png");
-        return found;
     }
 };
 
@@ -59,8 +51,8 @@ TEST_F(WindowFitTest, TheFileManagerFitsOnEachTab) {
             f.TBSelect->setCurrentIndex(tab);
             f.TBSelect_Click(tab);
             if (tab == 0) f.filelist->setListIndex(0);
-            const QStringList found = look(f, pictures[tab]);
-            EXPECT_TRUE(found.isEmpty()) << "tab " << tab << listed(found).toStdString();
+            const QStringList found = windowfit::look(f, pictures[tab]);
+            EXPECT_TRUE(found.isEmpty()) << "tab " << tab << windowfit::listed(found).toStdString();
         }
         d.close();
     });

@@ -1,0 +1,80 @@
+// Every window of the program shown on a 1024 x 768 screen: each control inside the screen and
+// inside what holds it, each caption shown whole in its font.
+
+#include "ShellTestSupport.h"
+#include "WindowFit.h"
+#include "link/RunPanel.h"
+#include "app/ScreenHelpers.h"
+#include "core/AppState.h"
+#include "platform/Forms.h"
+#include "runs/RunState.h"
+#include "app/frmAbout.h"
+#include "runs/frmBufferOverflow.h"
+#include "runs/frmContinue.h"
+#include "runs/frmDataFileExists.h"
+#include "runs/frmDemo.h"
+#include "runs/frmDepthChange.h"
+#include "app/frmDetails.h"
+#include "runs/frmDeviation.h"
+#include "setup/frmDrive.h"
+#include "equipment/frmEquipment.h"
+#include "app/frmEventLog.h"
+#include "app/frmExit.h"
+#include "setup/frmLogParams.h"
+#include "link/frmNoVekFound.h"
+#include "app/frmReadme.h"
+#include "setup/frmSetup.h"
+#include "runs/frmSonicSetup.h"
+#include "runs/frmTrip.h"
+#include "runs/frmWinchRun.h"
+
+namespace {
+class WindowFitAllTest : public ShellTest {};
+}  // namespace
+
+TEST_F(WindowFitAllTest, EveryWindowFits) {
+    IntroScreen& screen = start();
+    // The main screen in acquire mode with the run panel of a tool laid out.
+    QStringList all;
+    for (const bool demo : {false, true}) {
+        appState().ProgramMode = demo ? "DEMO" : "ACQUIRE";
+        runState().DemoMode = demo;
+        setupsideframe(2530);
+        clearlogdisplay();
+        showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
+        DoEvents();
+        all << windowfit::look(screen, demo ? "main-screen-demo-panel-1024x768"
+                                            : "main-screen-run-panel-1024x768");
+    }
+    struct Case {
+        const char* name;
+        std::function<QWidget&()> window;
+    } cases[] = {
+        {"frmAbout", [] () -> QWidget& { return frmAbout::instance(); }},
+        {"frmBufferOverflow", [] () -> QWidget& { return frmBufferOverflow::instance(); }},
+        {"frmContinue", [] () -> QWidget& { return frmContinue::instance(); }},
+        {"frmDataFileExists", [] () -> QWidget& { return frmDataFileExists::instance(); }},
+        {"frmDemo", [] () -> QWidget& { return frmDemo::instance(); }},
+        {"frmDepthChange", [] () -> QWidget& { return frmDepthChange::instance(); }},
+        {"frmDetails", [] () -> QWidget& { return frmDetails::instance(); }},
+        {"frmDeviation", [] () -> QWidget& { return frmDeviation::instance(); }},
+        {"frmDrive", [] () -> QWidget& { return frmDrive::instance(); }},
+        {"frmEquipment", [] () -> QWidget& { return frmEquipment::instance(); }},
+        {"frmEventLog", [] () -> QWidget& { return frmEventLog::instance(); }},
+        {"frmExit", [] () -> QWidget& { return frmExit::instance(); }},
+        {"frmLogParams", [] () -> QWidget& { return frmLogParams::instance(); }},
+        {"frmNoVekFound", [] () -> QWidget& { return frmNoVekFound::instance(); }},
+        {"frmReadme", [] () -> QWidget& { return frmReadme::instance(); }},
+        {"frmSetup", [] () -> QWidget& { return frmSetup::instance(); }},
+        {"frmSonicSetup", [] () -> QWidget& { return frmSonicSetup::instance(); }},
+        {"frmTrip", [] () -> QWidget& { return frmTrip::instance(); }},
+        {"frmWinchRun", [] () -> QWidget& { return frmWinchRun::instance(); }},
+    };
+    for (const Case& c : cases) {
+        QWidget& w = c.window();
+        w.show();
+        all << windowfit::look(w, QString(c.name) + "-1024x768");
+        w.hide();
+    }
+    EXPECT_TRUE(all.isEmpty()) << windowfit::listed(all).toStdString();
+}
