@@ -58,6 +58,7 @@
 #include "app/frmReadme.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayState.h"
+#include "app/CalibTestWindows.h"
 #include "app/EquipmentWindows.h"
 #include "app/WinchRunWindows.h"
 #include "equipment/EquipmentState.h"
@@ -222,6 +223,7 @@ IntroScreen::IntroScreen()
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
     installReviewDisplay(*this);
     installEquipmentWindows();
+    installCalibTestWindows();
     installStoredEquipment();
     installFileManager(*this);
     installNotepad(*this);

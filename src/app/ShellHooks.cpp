@@ -5,6 +5,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenRun.h"
 #include "app/LogPicture.h"
+#include "calibration/CalibTestControls.h"
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "link/LinkLamps.h"
@@ -44,6 +45,7 @@ struct ShellHookScope::Saved {
     LinkScreenHooks link = linkScreenHooks();
     RunPanelHooks panel = runPanelHooks();
     SetupHooks setup = setupHooks();
+    CalibTestHooks bench = calibTestHooks();
     EquipmentScreenHooks equipment = equipmentScreenHooks();
     FileManagerHooks files = fileManagerHooks();
     LogPictureHooks picture = logPictureHooks();
@@ -66,6 +68,7 @@ ShellHookScope::~ShellHookScope() {
     linkScreenHooks() = s.link;
     runPanelHooks() = s.panel;
     setupHooks() = s.setup;
+    calibTestHooks() = s.bench;
     equipmentScreenHooks() = s.equipment;
     fileManagerHooks() = s.files;
     logPictureHooks() = s.picture;
@@ -129,6 +132,11 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(setupHooks, showOldDatabase),
         HOOK(setupHooks, showHoleName),
 
+        HOOK(calibTestHooks, hideSplash),
+        HOOK(calibTestHooks, review),
+        HOOK(calibTestHooks, goToSetup),
+        HOOK(calibTestHooks, frmCaliperControl),
+
         HOOK(equipmentScreenHooks, showRunPanel),
         HOOK(equipmentScreenHooks, hideRunPanel),
         HOOK(equipmentScreenHooks, logPictureScaleWidth),
@@ -177,6 +185,7 @@ std::vector<HookSlot> shellHookSlots() {
     };
     static_assert(hookCount<IntroScreenHooks>() == 27 && hookCount<LinkScreenHooks>() == 4 &&
                   hookCount<RunPanelHooks>() == 2 && hookCount<SetupHooks>() == 9 &&
+                  hookCount<CalibTestHooks>() == 4 &&
                   hookCount<EquipmentScreenHooks>() == 8 && hookCount<FileManagerHooks>() == 16 &&
                   hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&
                   hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6 &&

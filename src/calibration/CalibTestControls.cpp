@@ -121,8 +121,9 @@ PointsGrid& CalibTestControls::grid(int k) {
 void CalibTestControls::ensureGrids(int k) {
     while (int(caliblist.size()) < k) {
         auto extra = std::make_unique<PointsGrid>();
-        extra->Visible = false;
+        extra->shown.setVisible(false);
         caliblist.push_back(std::move(extra));
+        if (onGridAdded) onGridAdded(int(caliblist.size()));
     }
 }
 
@@ -525,17 +526,17 @@ void CalibTestControls::comremove_Click() {
 }
 
 void CalibTestControls::calibspin_DownClick() {
-    grid(CalibSensorIndex).Visible = false;
+    grid(CalibSensorIndex).shown.setVisible(false);
     CalibSensorIndex = std::max(1, CalibSensorIndex - 1);
-    grid(CalibSensorIndex).Visible = true;
+    grid(CalibSensorIndex).shown.setVisible(true);
     lbtop.setCaption("Data - " + sensornamescalmulti.at(CalibSensorIndex - 1).display.trimmed());
 }
 
 void CalibTestControls::calibspin_UpClick() {
-    grid(CalibSensorIndex).Visible = false;
+    grid(CalibSensorIndex).shown.setVisible(false);
     CalibSensorIndex = std::min<int>(calibState().CalibSensorCount, CalibSensorIndex + 1);
     ensureGrids(CalibSensorIndex);
-    grid(CalibSensorIndex).Visible = true;
+    grid(CalibSensorIndex).shown.setVisible(true);
     DoEvents();
     lbtop.setCaption("Data - " + sensornamescalmulti.at(CalibSensorIndex - 1).display.trimmed());
 }

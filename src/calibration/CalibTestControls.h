@@ -42,7 +42,7 @@ void showCaliperControl();
 struct PointsGrid {
     platform::ListRows rows;
     int ListIndex = -1;
-    bool Visible = true;
+    platform::Frame shown;  // the grid on show (hidden grids keep their rows)
 };
 
 // Where a control stands, in twips, for those the workbench moves.
@@ -179,6 +179,8 @@ class CalibTestControls {
 
     // The window's own unloading (the view sets it; the model alone only records it).
     std::function<void()> unloadWindow;
+    // A points grid k was made (the view gives it a list).
+    std::function<void(int k)> onGridAdded;
 
     // ---- opening
     void Form_Load();

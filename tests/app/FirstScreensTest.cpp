@@ -240,8 +240,9 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
 
 TEST_F(ShellTest, CalibrateTestWithoutItsWindowIsOfferedDisabledAndTakesNoClick) {
     IntroScreenHooks& h = introScreenHooks();
-    h.frmCalibTest = nullptr;
     IntroScreen& screen = start();
+    h.frmCalibTest = nullptr;  // as a version without the workbench has it
+    screen.controlbar.changed();
     auto* calib = screen.mainbuttons->findChild<QAction*>("MB-CalibTest");
     ASSERT_TRUE(calib);
     EXPECT_FALSE(calib->isEnabled());

@@ -17,20 +17,18 @@ namespace {
 
 // Hooks whose handler is a window or routine this build does not have yet; once it is built, its
 // hook is installed and leaves this list. Until then the operator meets them so:
-// - offered disabled with "Not available in this version": the toolbar's Print, Calibrate /
-//   Test, Batch processing, Diagnostics and Demonstration; the notepad's Print; the file
-//   manager's Edit, Export, Print, Convert, Caliper and ELK; in review, the bullseye cycle's step
-//   to the plan view and the bullseye panel's Apply and direction (`drawbullseyereviewlogs`);
-// - said to be not available when chosen: the run panel's caliper and fluid-sampler windows, the
-//   demo run, and the run's EAL, ELK and caliper windows;
+// - offered disabled with "Not available in this version": the toolbar's Print, Diagnostics and
+//   Demonstration; the notepad's Print; the file manager's Edit, Export, Print, Convert, Caliper
+//   and ELK; in review, the bullseye cycle's step to the plan view and the bullseye panel's Apply
+//   and direction (`drawbullseyereviewlogs`);
+// - said to be not available when chosen: the run panel's and the workbench's caliper windows,
+//   the fluid-sampler window, the demo run, and the run's EAL, ELK and caliper windows;
 // - drawn as nothing: a deviation run's live bullseye view (`acquireRunWindows.drawbullseyelogs`).
 const QSet<QString> Unbuilt = {
     "introScreenHooks.drawbullseyereviewlogs",
     "introScreenHooks.frmDiagnostics",
-    "introScreenHooks.frmCalibTest_withoutBox",
-    "introScreenHooks.frmCalibTest_withBox",
-    "introScreenHooks.frmCalibTest",
     "introScreenHooks.frmCaliperControl",
+    "calibTestHooks.frmCaliperControl",
     "introScreenHooks.frmFluidSampler",
     "introScreenHooks.doprintlog",
     "introScreenHooks.printnotes",

@@ -60,7 +60,7 @@ TEST_F(CalibTestControlsTest, OpeningFollowsTheToolsModes) {
     EXPECT_EQ(one->sensornamescal.ListCount(), 2);
     EXPECT_EQ(one->CalibGridCount, 2);
     EXPECT_EQ(one->caliblist.size(), 2u);
-    EXPECT_FALSE(one->grid(2).Visible);
+    EXPECT_FALSE(one->grid(2).shown.Visible());
     EXPECT_TRUE(one->lbvoltage.Visible());
     EXPECT_FALSE(one->Tbtest.TabEnabled(3));  // never selectable
     EXPECT_EQ(calls, QStringList{"hideSplash"});
@@ -144,8 +144,8 @@ TEST_F(CalibTestControlsTest, ChoosingTheGroupPreparesItsGrids) {
     EXPECT_EQ(w->comoptionsTop, 1680);
     w->calibspin.UpClick();
     EXPECT_EQ(w->lbtop.Caption(), "Data - LS DENSITY");
-    EXPECT_TRUE(w->grid(2).Visible);
-    EXPECT_FALSE(w->grid(1).Visible);
+    EXPECT_TRUE(w->grid(2).shown.Visible());
+    EXPECT_FALSE(w->grid(1).shown.Visible());
     w->calibspin.UpClick();
     EXPECT_EQ(w->CalibSensorIndex, 2);
 }

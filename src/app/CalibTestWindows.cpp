@@ -1,0 +1,31 @@
+#include "app/CalibTestWindows.h"
+
+#include "app/IntroScreen.h"
+#include "app/IntroScreenHooks.h"
+#include "calibration/CalibTestControls.h"
+#include "calibration/frmCalibTest.h"
+#include "link/RunPanel.h"
+#include "setup/frmSetup.h"
+
+void installCalibTestWindows() {
+    IntroScreenHooks& main = introScreenHooks();
+    main.frmCalibTest_withoutBox = [] { frmCalibTest::instance().prepareWithoutBox(); };
+    main.frmCalibTest_withBox = [] { frmCalibTest::instance().prepareWithBox(); };
+    main.frmCalibTest = [] { frmCalibTest::instance().showModal(); };
+
+    CalibTestHooks& bench = calibTestHooks();
+    bench.hideSplash = [] {
+        if (IntroScreen::isLoaded()) IntroScreen::instance().framesplash->hide();
+    };
+    bench.review = [] { IntroScreen::instance().controlbar.click("MB-Review"); };
+    bench.goToSetup = [] {
+        runPanel().LoggingframeVisible = false;
+        runPanel().changed();
+        frmSetup& setup = frmSetup::instance();
+        setup.TbSetup.setTab(frmSetup::tabWinchTool);
+        setup.showModal();
+    };
+    // The caliper window is not in this version: its buttons say so, and it opens by itself
+    // once it is.
+    bench.frmCaliperControl = main.frmCaliperControl;
+}

@@ -1,0 +1,322 @@
+#include "calibration/frmCalibTest.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "link/LinkScreen.h"
+#include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "platform/SystemInfo.h"
+#include "runs/RunStatusDisplays.h"
+
+using platform::boundWidget;
+
+namespace {
+
+const char* const NotInThisVersion = "Not available in this version";
+
+// A frame of the workbench as a plain box (a panel laid over a grid, or a group of controls).
+QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name, const QString& text = {}) {
+    auto* box = boundWidget<QGroupBox>(frame, parent, name);
+    auto* layout = new QVBoxLayout(box);
+    if (!text.isEmpty()) {
+        auto* label = new QLabel(text, box);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    return box;
+}
+
+template <class W, class C>
+W* notYet(C& control, QWidget* parent, const char* name) {
+    W* w = boundWidget<W>(control, parent, name);
+    w->setToolTip(NotInThisVersion);
+    return w;
+}
+
+}  // namespace
+
+frmCalibTest::frmCalibTest() : platform::Form("frmCalibTest") {
+    setWindowTitle("  Test or calibrate current tool");
+    unloadWindow = [] { frmCalibTest::unload(); };
+    onGridAdded = [this](int k) { addGridView(k); };
+    buildView();
+}
+
+frmCalibTest::~frmCalibTest() {
+    linkScreenHooks().showWorkbenchCurrent = nullptr;
+    // The widgets go before the controls and rows they show, which the window's other base
+    // holds and gives up first.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void frmCalibTest::buildView() {
+    auto* root = new QVBoxLayout(this);
+
+    // The tool, its modes, the gauges and lamps.
+    auto* info = panel(frtoolinfo, this, "frtoolinfo");
+    info->layout()->addWidget(boundWidget<QLabel>(lbtool, info, "lbtool"));
+    auto* dual = panel(frdual, info, "frdual");
+    dual->setTitle(frdual.Caption());
+    for (int i = 0; i < 2; ++i)
+        dual->layout()->addWidget(boundWidget<QRadioButton>(
+            optsensors[i], dual, i == 0 ? "optsensors0" : "optsensors1"));
+    info->layout()->addWidget(dual);
+    auto* gauges = new QHBoxLayout;
+    gauges->addWidget(new QLabel("Current", this));
+    probecurrentPicture = new platform::PictureBox(this);
+    probecurrentPicture->setObjectName("probecurrent");
+    probecurrentPicture->setFixedSize(120, 16);
+    gauges->addWidget(probecurrentPicture);
+    auto* voltage = panel(probevoltage, this, "probevoltageframe");
+    voltage->setFlat(true);
+    voltage->layout()->addWidget(boundWidget<QLabel>(lbvoltage, voltage, "lbvoltage"));
+    probevoltagePicture = new platform::PictureBox(voltage);
+    probevoltagePicture->setObjectName("probevoltage");
+    probevoltagePicture->setFixedSize(120, 16);
+    voltage->layout()->addWidget(probevoltagePicture);
+    gauges->addWidget(voltage);
+    gauges->addStretch();
+    static_cast<QVBoxLayout*>(info->layout())->addLayout(gauges);
+    root->addWidget(info);
+
+    QTabWidget* tabs = platform::tabWidgetFor(Tbtest, this, "Tbtest");
+    root->addWidget(tabs);
+
+    // "Test": the bench run is not in this version.
+    QVBoxLayout* test = platform::tabPage(tabs, 0);
+    test->addWidget(boundWidget<QComboBox>(sensornames, tabs, "sensornames"));
+    test->addWidget(boundWidget<QComboBox>(logscale, tabs, "logscale"));
+    test->addWidget(boundWidget<QComboBox>(showstyle, tabs, "showstyle"));
+    test->addWidget(boundWidget<QLineEdit>(dataLHSvalue, tabs, "dataLHSvalue"));
+    test->addWidget(boundWidget<QLineEdit>(dataRHSvalue, tabs, "dataRHSvalue"));
+    test->addWidget(notYet<QPushButton>(comstart, tabs, "comstart"));
+    test->addWidget(notYet<QPushButton>(comstop, tabs, "comstop"));
+    test->addWidget(boundWidget<QPushButton>(comcaliper2, tabs, "comcaliper2"));
+    test->addStretch();
+
+    // "Calibrate"
+    QTabWidget* calib = platform::tabWidgetFor(TbCalib, tabs, "TbCalib");
+    platform::tabPage(tabs, 1)->addWidget(calib);
+    calib->setTabToolTip(2, NotInThisVersion);
+
+    QVBoxLayout* step1 = platform::tabPage(calib, 0);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(new QLabel("Select sensor", calib));
+    choice->addWidget(boundWidget<QComboBox>(sensornamescal, calib, "sensornamescal"));
+    choice->addWidget(boundWidget<QLabel>(lbunits, calib, "lbunits"));
+    step1->addLayout(choice);
+    auto* pointsRow = new QHBoxLayout;
+    auto* gridsColumn = new QVBoxLayout;
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(platform::upDownWidget(calibspin, calib, "calibspin"));
+    topRow->addWidget(boundWidget<QLabel>(lbtop, calib, "lbtop"));
+    gridsColumn->addLayout(topRow);
+    gridsLayout_ = gridsColumn;
+    for (int k = 1; k <= int(caliblist.size()); ++k) addGridView(k);
+    gridsColumn->addWidget(panel(picmessage, calib, "picmessage",
+                                 "Thanks\nPlease enter a name of not less than 3 characters.\nIt is also "
+                                 "suggested that a location be entered though this is optional.\nA user "
+                                 "name is required to save a calibration point. "));
+    auto* gamma = panel(picgamma, calib, "picgamma",
+                        "You have chosen to calibrate a gamma sensor.  This requires only 2 readings "
+                        "both taken at the same API setting.  The readings will be automatically "
+                        "subtracted to get an appropriate slope for API conversion.\nPlease proceed "
+                        "with the two readings.");
+    gridsColumn->addWidget(gamma);
+    gridsColumn->addWidget(panel(picmultichannel, calib, "picmultichannel",
+                                 "This sensor combination requires a simultaneous calibration on "
+                                 "several channels.  Hence multiple channels will be recorded."));
+    auto* options = panel(picoptions, calib, "picoptions", "Number of seconds to average: 10\nWarm "
+                                                           "up period: 5");
+    options->layout()->addWidget(boundWidget<QPushButton>(comoptpic, options, "comoptpic"));
+    gridsColumn->addWidget(options);
+    pointsRow->addLayout(gridsColumn, 1);
+    auto* entry = new QGridLayout;
+    int row = 0;
+    auto labelled = [&](const char* caption, QWidget* w) {
+        entry->addWidget(new QLabel(caption, calib), row, 0);
+        entry->addWidget(w, row++, 1);
+    };
+    labelled("Real value", boundWidget<QLineEdit>(realvalue, calib, "realvalue"));
+    labelled("Counts", boundWidget<QLineEdit>(countsvalue, calib, "countsvalue"));
+    entry->addWidget(notYet<QPushButton>(comstartcal, calib, "comstartcal"), row++, 0, 1, 2);
+    labelled("RESULT - Final calibration point reading",
+             boundWidget<QLineEdit>(finalresult, calib, "finalresult"));
+    entry->addWidget(boundWidget<QPushButton>(comaccept, calib, "comaccept"), row++, 0, 1, 2);
+    entry->addWidget(boundWidget<QPushButton>(comremove, calib, "comremove"), row++, 0, 1, 2);
+    labelled("Enter user name", boundWidget<QLineEdit>(username, calib, "username"));
+    labelled("Location or Comment", boundWidget<QLineEdit>(location, calib, "location"));
+    entry->addWidget(boundWidget<QPushButton>(comoptions, calib, "comoptions"), row, 0);
+    entry->addWidget(boundWidget<QPushButton>(comcaliper, calib, "comcaliper"), row++, 1);
+    pointsRow->addLayout(entry);
+    step1->addLayout(pointsRow);
+
+    QVBoxLayout* step2 = platform::tabPage(calib, 1);
+    auto* graphRow = new QHBoxLayout;
+    auto* graphColumn = new QVBoxLayout;
+    picpolyPicture = new platform::PictureBox(calib);
+    picpolyPicture->setObjectName("picpoly");
+    picpolyPicture->setFixedSize(PicpolyWidth, PicpolyHeight);
+    picpoly = &picpolyPicture->hdc();
+    picpolyPicture->MouseMove = [this](int button, int, double x, double) {
+        picpoly_MouseMove(button, int(x));
+        picpolyPicture->setCursor(picpolySizing ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    };
+    graphColumn->addWidget(picpolyPicture);
+    graphColumn->addWidget(panel(picnopoly, calib, "picnopoly",
+                                 "At least two points are required to obtain a calibration.   Please "
+                                 "acquire or enter more data points."));
+    auto* history = panel(picpolyoptions, calib, "picpolyoptions");
+    history->layout()->addWidget(boundWidget<QLabel>(lbhistory, history, "lbhistory"));
+    calibhistoryView = new platform::SBList(history);
+    calibhistoryView->setObjectName("calibhistory");
+    calibhistoryView->bindRows(calibhistory);
+    calibhistoryView->setColumnStops({65});
+    calibhistoryView->onClick = [this] { calibhistoryIndex = calibhistoryView->ListIndex(); };
+    history->layout()->addWidget(calibhistoryView);
+    history->layout()->addWidget(boundWidget<QLabel>(lbcalibvers, history, "lbcalibvers"));
+    history->layout()->addWidget(boundWidget<QCheckBox>(chkfactory, history, "chkfactory"));
+    history->layout()->addWidget(boundWidget<QPushButton>(comclosepolyopt, history, "comclosepolyopt"));
+    graphColumn->addWidget(history);
+    auto* member = new QHBoxLayout;
+    member->addWidget(platform::upDownWidget(polyspin, calib, "polyspin"));
+    member->addWidget(boundWidget<QLabel>(lbpoly, calib, "lbpoly"));
+    graphColumn->addLayout(member);
+    graphRow->addLayout(graphColumn);
+    auto* settings = new QGridLayout;
+    row = 0;
+    auto setting = [&](const char* caption, QWidget* w, QWidget* spin = nullptr) {
+        settings->addWidget(new QLabel(caption, calib), row, 0);
+        settings->addWidget(w, row, 1);
+        if (spin) settings->addWidget(spin, row, 2);
+        ++row;
+    };
+    setting("Polynomial order", boundWidget<QComboBox>(polyorder, calib, "polyorder"));
+    setting("Max counts", boundWidget<QComboBox>(polymaxcount, calib, "polymaxcount"));
+    setting("Real value minimum", boundWidget<QLineEdit>(realminvalue, calib, "realminvalue"));
+    setting("Real value maximum", boundWidget<QLineEdit>(realmaxvalue, calib, "realmaxvalue"));
+    setting("MIN valid counts", boundWidget<QLineEdit>(minvalidcounts, calib, "minvalidcounts"),
+            platform::upDownWidget(updownMIN, calib, "updownMIN"));
+    setting("MAX valid counts", boundWidget<QLineEdit>(maxvalidcounts, calib, "maxvalidcounts"),
+            platform::upDownWidget(updownMAX, calib, "updownMAX"));
+    auto* redraw = boundWidget<QPushButton>(comredraw, calib, "comredraw");
+    redraw->setToolTip("Redraw the graph");
+    settings->addWidget(redraw, row++, 0, 1, 3);
+    settings->addWidget(boundWidget<QPushButton>(compolyhistory, calib, "compolyhistory"), row++, 0,
+                        1, 3);
+    auto* type = panel(frtypecalib, calib, "frtypecalib");
+    type->setTitle(frtypecalib.Caption());
+    type->layout()->addWidget(boundWidget<QRadioButton>(optfactorytype, type, "optfactorytype"));
+    type->layout()->addWidget(boundWidget<QRadioButton>(optfieldtype, type, "optfieldtype"));
+    type->layout()->addWidget(boundWidget<QPushButton>(comsavecalib, type, "comsavecalib"));
+    settings->addWidget(type, row++, 0, 1, 3);
+    auto* print = panel(frprintcalib, calib, "frprintcalib", "Would you like a printout ??");
+    print->setTitle(frprintcalib.Caption());
+    print->layout()->addWidget(notYet<QPushButton>(comprintcalib, print, "comprintcalib"));
+    settings->addWidget(print, row++, 0, 1, 3);
+    settings->setRowStretch(row, 1);
+    graphRow->addLayout(settings);
+    step2->addLayout(graphRow);
+
+    platform::tabPage(calib, 2)->addWidget(new QLabel("Tool and sensor layout", calib));
+
+    // "Calibrations history": its lists are not in this version.
+    QVBoxLayout* hist = platform::tabPage(tabs, 2);
+    hist->addWidget(new QLabel("User tools", tabs));
+    hist->addWidget(notYet<QComboBox>(usertools, tabs, "usertools"));
+    hist->addStretch();
+
+    // "Threshhold setup" is never selectable.
+    QVBoxLayout* threshold = platform::tabPage(tabs, 3);
+    threshold->addWidget(boundWidget<QComboBox>(sensornamesth, tabs, "sensornamesth"));
+    threshold->addWidget(boundWidget<QComboBox>(readtime, tabs, "readtime"));
+    threshold->addWidget(boundWidget<QComboBox>(logscaleth, tabs, "logscaleth"));
+    threshold->addWidget(boundWidget<QComboBox>(thlevel, tabs, "thlevel"));
+    threshold->addStretch();
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(boundWidget<QLabel>(lbstandby, this, "lbstandby"));
+    bottom->addStretch();
+    cmdcloseWidget_ = boundWidget<QPushButton>(cmdclose, this, "cmdclose");
+    bottom->addWidget(cmdcloseWidget_);
+    root->addLayout(bottom);
+
+    // The no-tool notice lies over the whole window.
+    auto* whoops = panel(frwhoops, this, "frwhoops",
+                         "You have not yet selected a tool and winch combination.");
+    whoops->layout()->addWidget(boundWidget<QPushButton>(comgosetup, whoops, "comgosetup"));
+    whoops->setAutoFillBackground(true);
+    frwhoopsWidget_ = whoops;
+    platform::noDefaultButtons(this);
+}
+
+void frmCalibTest::addGridView(int k) {
+    auto* list = new platform::SBList(this);
+    list->setObjectName(QString("caliblist%1").arg(k));
+    PointsGrid& g = grid(k);
+    list->bindRows(g.rows);
+    list->onClick = [this, list, k] {
+        grid(k).ListIndex = list->ListIndex();
+        caliblist_Click(k);
+    };
+    auto* box = boundWidget<QGroupBox>(g.shown, this);
+    box->setFlat(true);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
+    // The grids share one place: the one on show is the only one visible.
+    gridsLayout_->addWidget(box);
+    caliblistViews.push_back(list);
+}
+
+void frmCalibTest::placeControls() {
+    // The window is as tall as the workbench makes it, or as its controls need on this screen.
+    resize(std::max(sizeHint().width(), platform::twipsToPixelsX(8800)),
+           std::max(sizeHint().height(), platform::twipsToPixelsY(Height)));
+    frwhoopsWidget_->setGeometry(platform::twipsToPixelsX(frwhoopsPlace.Left),
+                                 platform::twipsToPixelsY(frwhoopsPlace.Top),
+                                 platform::twipsToPixelsX(frwhoopsPlace.Width),
+                                 platform::twipsToPixelsY(frwhoopsPlace.Height));
+    frwhoopsWidget_->raise();
+}
+
+void frmCalibTest::Form_Load() {
+    CalibTestControls::Form_Load();
+    linkScreenHooks().showWorkbenchCurrent = [this] {
+        Vek_ShowVekCurrent({probecurrentPicture, probevoltagePicture});
+    };
+}
+
+void frmCalibTest::Form_Activate() {
+    CalibTestControls::Form_Activate();
+    placeControls();
+}
+
+void frmCalibTest::Form_Unload(int& cancel) {
+    platform::setFormContext("??");
+}
+
+void frmCalibTest::closeEvent(QCloseEvent* event) {
+    // The close box is Close: the tool is powered down and the program goes back to review.
+    event->ignore();
+    if (!cmdclose.Enabled()) return;
+    platform::handleEvent([this] { cmdclose_Click(); });
+}
+
+void frmCalibTest::reject() {
+    if (!cmdclose.Enabled()) return;
+    platform::handleEvent([this] { cmdclose_Click(); });
+}

@@ -1,0 +1,146 @@
+// The calibration workbench as an engineer uses it, through the main screen: calibrate/test mode
+// with a Vek4 box on the line, the density pair of the triple detector tool calibrated from three
+// typed points, fitted, its valid range dragged on the graph, saved as a Field calibration that
+// is in force at once, and closed back to review.
+
+#include <QDir>
+
+#include "../equipment/EquipmentFixtures.h"
+#include "ShellTestSupport.h"
+#include "ToolFromDatabase.h"
+#include "calibration/CalibState.h"
+#include "calibration/frmCalibTest.h"
+#include "core/AppState.h"
+#include "equipment/CalibrationFile.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolWinchData.h"
+#include "link/LinkScreen.h"
+#include "link/LinkState.h"
+#include "platform/PictureBox.h"
+#include "support/BoxPort.h"
+
+namespace {
+
+class CalibrationWorkbenchTest : public ShellTest {
+  protected:
+    // The triple detector tool D-77 and the portable 250 m winch are the user's and the current
+    // ones.
+    void chooseEquipment() {
+        const ToolDatabase shipped = readToolDatabase(veksim::shippedToolDatabase());
+        ToolRecord tool;
+        WinchRecord winch;
+        for (const ToolRecord& t : shipped.tools)
+            if (t.ToolID.trimmed() == "K210") tool = t;
+        for (const WinchRecord& w : shipped.winches)
+            if (w.WinchID.trimmed() == "W250") winch = w;
+        tool.SerialNumber = "D-77";
+        winch.SerialNumber = "P-1";
+        fixtures::writeUser({tool}, {winch});
+        EquipmentState& eq = equipmentState();
+        eq.CurrentTool = "K210  Triple detector density  SN-D-77";
+        eq.CurrentWinch = "W250  Minilog 250 m portable winch  SN-P-1";
+        loadcurrentttoolwinch();
+        ASSERT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K210");
+        ASSERT_EQ(eq.CurrentWinchRec.WinchID.trimmed(), "W250");
+    }
+    static void type(platform::TextBox& box, const QString& text) {
+        for (const QChar c : text) box.KeyPress(c.unicode());
+    }
+    testing_support::BoxPorts ports{clock()};
+};
+
+TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce) {
+    IntroScreen& screen = start();
+    ports.installBox(1);
+    appState().VekComms = 1;
+    chooseEquipment();
+
+    bool shown = false;
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        shown = true;
+        auto& w = static_cast<frmCalibTest&>(d);
+        EXPECT_EQ(w.windowTitle(), "  Test or calibrate current tool");
+        EXPECT_EQ(appState().ProgramMode, "CALIBTEST");
+        EXPECT_TRUE(linkScreenHooks().showWorkbenchCurrent);
+
+        w.Tbtest.setTab(1);
+        w.sensornamescal.setListIndex(1);
+        ASSERT_EQ(w.sensornamescal.Text().trimmed(), "DENSITY");
+        type(w.username, "Ann");
+        const struct {
+            const char* real;
+            const char* counts;
+        } points[] = {{"2.65", "1200,850"}, {"2.0", "2600,1900"}, {"1.7", "3900,2900"}};
+        for (const auto& p : points) {
+            type(w.realvalue, p.real);
+            type(w.countsvalue, p.counts);
+            ASSERT_TRUE(w.comaccept.Enabled()) << p.real;
+            w.comaccept.Click();
+        }
+        ASSERT_EQ(w.grid(2).rows.count(), 3);
+
+        w.TbCalib.setTab(1);
+        ASSERT_TRUE(w.comsavecalib.Enabled());
+        w.polyorder.setListIndex(1);  // "2nd"
+        ASSERT_EQ(w.polyorder.Text(), "2nd");
+        const int max = calibState().CalGraphMarkerX(2);
+        w.picpolyPicture->MouseMove(0, 0, max + 1, 100);
+        w.picpolyPicture->MouseMove(vbLeftButton, 0, max - 20, 100);
+        const QString dragged = w.maxvalidcounts.Text();
+        EXPECT_LT(dragged.toInt(), 3900);
+        EXPECT_EQ(calibState().CalGraphMarkerX(2), max - 20);
+        d.grab().save(artefactFolder() + "/frmCalibTest-fit.png");
+
+        EXPECT_TRUE(w.optfieldtype.Value());
+        w.comsavecalib.Click();
+        const auto records = fixtures::readCalibrations();
+        ASSERT_EQ(records.size(), 2u);
+        const CalibState& state = calibState();
+        for (int s = 1; s <= 2; ++s) {
+            const CalibrationRecord& r = records[size_t(s - 1)];
+            EXPECT_EQ(r.SensorName.trimmed(), s == 1 ? "SS DENSITY" : "LS DENSITY");
+            EXPECT_EQ(r.CalSource.trimmed(), "Field");
+            EXPECT_EQ(r.LatestFlag, -1);
+            EXPECT_EQ(r.FitOrder, 2);
+            EXPECT_EQ(r.CalUser.trimmed(), "Ann");
+            EXPECT_EQ(r.CountMax, dragged.toInt());
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_DOUBLE_EQ(r.Coefficients(k), state.CalibCoefficients(s, k)) << s << k;
+            // In force: the tool's calibration table holds it.
+            const SensorCalibrationTable& table = equipmentState().CurrentCalibration;
+            EXPECT_EQ(table.FitOrder(1, s + 1), 2);
+            EXPECT_DOUBLE_EQ(table.Coefficients(1, s + 1, 3), state.CalibCoefficients(s, 3));
+        }
+        EXPECT_EQ(w.grid(1).rows.count(), 0);
+        EXPECT_TRUE(w.frprintcalib.Visible());
+
+        w.cmdclose.Click();
+    });
+    screen.controlbar.click("MB-CalibTest");
+    DoEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(frmCalibTest::isLoaded());
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_FALSE(linkScreenHooks().showWorkbenchCurrent);
+}
+
+TEST_F(CalibrationWorkbenchTest, WithoutABoxOnlyTheHistoryIsOffered) {
+    start();
+    ports.installSilentLine(1);
+    appState().VekComms = 1;
+    chooseEquipment();
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        auto& w = static_cast<frmCalibTest&>(d);
+        EXPECT_EQ(w.Tbtest.Tab(), 2);
+        EXPECT_FALSE(w.Tbtest.TabEnabled(1));
+        EXPECT_FALSE(w.frtoolinfo.Visible());
+        d.reject();  // Escape closes it as Close does
+    });
+    IntroScreen::instance().controlbar.click("MB-CalibTest");
+    DoEvents();
+    EXPECT_FALSE(frmCalibTest::isLoaded());
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+}
+
+}  // namespace
