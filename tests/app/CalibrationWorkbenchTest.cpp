@@ -18,6 +18,7 @@
 #include "link/LinkScreen.h"
 #include "link/LinkState.h"
 #include "platform/PictureBox.h"
+#include "runs/BenchState.h"
 #include "support/BoxPort.h"
 
 namespace {
@@ -123,6 +124,35 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
     EXPECT_FALSE(frmCalibTest::isLoaded());
     EXPECT_EQ(appState().ProgramMode, "REVIEW");
     EXPECT_FALSE(linkScreenHooks().showWorkbenchCurrent);
+}
+
+TEST_F(CalibrationWorkbenchTest, CloseFirstPowersDownAToolLeftWarmedUp) {
+    start();
+    veksim::VekBox& box = ports.installBox(1);
+    appState().VekComms = 1;
+    chooseEquipment();
+    for (const bool warmedUp : {true, false}) {
+        SCOPED_TRACE(warmedUp);
+        modal.expect("frmCalibTest", [&](QDialog& d) {
+            auto& w = static_cast<frmCalibTest&>(d);
+            box.clearCommands();
+            benchState().CalibToolWarmedUp = warmedUp;
+            w.cmdclose.Click();
+            EXPECT_EQ(w.lbstandby.Visible(), warmedUp);
+            EXPECT_EQ(w.lbstandby.Caption(), "STANDBY ... powering down tool ...");
+        });
+        IntroScreen::instance().controlbar.click("MB-CalibTest");
+        DoEvents();
+        QStringList sent;
+        for (const auto& c : box.commands())
+            if (c.text != "Q") sent << c.text;  // the status asked after each command
+        if (warmedUp) {
+            EXPECT_EQ(sent.mid(0, 3), QStringList({"X", "P", "ER0"}));
+        } else {
+            EXPECT_FALSE(sent.contains("P"));
+        }
+        EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    }
 }
 
 TEST_F(CalibrationWorkbenchTest, WithoutABoxOnlyTheHistoryIsOffered) {
