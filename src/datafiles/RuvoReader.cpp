@@ -61,8 +61,12 @@ void readHeaderEntries(const QByteArray& text, qsizetype from) {
                              {"FLDLEVEL", &r.RuvoFluidLevel}};
         for (const Text& t : texts)
             if (key == QLatin1String(t.key)) *t.to = value;
-        for (const Number& n : numbers)
-            if (key == QLatin1String(n.key)) *n.to = float(Val(value));
+        for (const Number& n : numbers) {
+            if (key != QLatin1String(n.key)) continue;
+            const std::optional<float> number = singleValue(value);
+            if (number) *n.to = *number;
+            else r.RuvoProblem = "its " + key.trimmed() + " is a number no Single holds";
+        }
     }
 }
 
@@ -172,10 +176,12 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
         column(k) = st.loadLogData(1, k);
         st.currentIsAsRead(k);
     }
+    // A scale no Double holds gives its channel no values (not a number, left out as a null).
+    const auto scale = [](const QString& text) { return doubleValue(text).value_or(std::nan("")); };
     RuvoReaderState::PerLog<double> gain{}, offset{};
     for (int k = 1; k <= logs; ++k) {
-        gain(k) = Val(r.RuvoChanScaleA(k));
-        offset(k) = Val(r.RuvoChanScaleB(k));
+        gain(k) = scale(r.RuvoChanScaleA(k));
+        offset(k) = scale(r.RuvoChanScaleB(k));
     }
     const bool sonic = recordSize == SonicRecord;
     position += 2 * qint64(recordSize);  // the first two records are never scans
@@ -215,7 +221,7 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
             if (r.RuvoChanType(c) == 1) value = raw * 10000.0 / t;
             else if (r.RuvoChanType(c) == 2) value = double(r.RuvoChanFactor(c)) * 1000000.0 / (raw == 0 ? 1.0 : raw) / t;
             if (mode == 1) value = value * gain(c) + offset(c);
-            v(c) = float(value);
+            v(c) = fitsSingle(value) ? float(value) : null;
         }
         if (s <= LoadedLogStore::MaxScans) {
             st.ScanTimeSteps(s) = t;
@@ -317,8 +323,9 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
     r.RuvoFileLength = qint32(std::min<qint64>(file.size(), std::numeric_limits<qint32>::max()));
     resetBeforeReading(r);
     records = 0;
+    r.RuvoProblem.clear();
     // Only a whole header that says how many records and words it has can place the data.
-    const std::optional<RuvoHeaderShape> shape = ruvoHeaderShape(file);
+    const std::optional<RuvoHeaderShape> shape = ruvoHeaderShape(file, &r.RuvoProblem);
     if (!shape) return false;
     const int n = shape->records;
     const int w = shape->words;
@@ -331,6 +338,7 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
         if (text.startsWith('H')) readHeaderEntries(text, 1);
         else if (text.startsWith('T')) readToolRecord(text);
     }
+    if (!r.RuvoProblem.isEmpty()) return false;
     platform::setStep(2);
     const bool sonic = r.RuvoLogName(3).trimmed() == QLatin1String("SONIC") && r.RuvoLogCount >= 3;
     const int size = sonic ? SonicRecord : 2 * w + 5;

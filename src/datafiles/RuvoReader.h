@@ -18,6 +18,7 @@ struct RuvoReaderState {
     using PerLog = OneBased<T, MaxLogs>;  // log c as (c)
 
     QString RuvoFileName;  // the file's name
+    QString RuvoProblem;   // why the last read refused the file; empty when it was read
     qint32 RuvoFileLength = 0;
     float RuvoScale = 1.0f;
     QString RuvoUnits;
@@ -59,8 +60,9 @@ std::optional<RuvoHeaderShape> ruvoHeaderShape(QIODevice& file, QString* problem
 
 // Reads a Ruvo file's header records; with mode 1 or more also its data (mode 1 with each
 // channel's gain and offset applied). records receives the data records in the file, scans the
-// scans loaded (when data is loaded). A file without a Ruvo header (`ruvoHeaderShape`) gives
-// false and reads no data. A file that cannot be
+// scans loaded (when data is loaded). A file without a Ruvo header (`ruvoHeaderShape`), or whose
+// header holds a number no Single holds, gives false with `RuvoProblem` saying why, and reads no
+// data. A channel value no Single holds (a scale beyond reason) is a null. A file that cannot be
 // opened faults.
 bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32& scans);
 

@@ -173,14 +173,20 @@ std::optional<double> leadingNumber(const QString& text) {
     return value;
 }
 
+std::optional<double> doubleValue(const QString& text) {
+    double value = 0.0;
+    if (readLeading(text, value) == Leading::TooLarge) return std::nullopt;
+    return value;
+}
+
 bool fitsSingle(double value) {
     return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
 }
 
 std::optional<float> singleValue(const QString& text) {
-    double value = 0.0;
-    if (readLeading(text, value) == Leading::TooLarge || !fitsSingle(value)) return std::nullopt;
-    return float(value);
+    const std::optional<double> value = doubleValue(text);
+    if (!value || !fitsSingle(*value)) return std::nullopt;
+    return float(*value);
 }
 
 QString Str(int value) {

@@ -35,6 +35,8 @@ double Val(const QString& text);
 // The same number, or nothing when the text begins with no number or with one beyond a Double's
 // range: for boxes where a typed text that is not a number must be refused, not read as 0.
 std::optional<double> leadingNumber(const QString& text);
+// The number a text begins with (0 when none), or nothing when it is beyond a Double's range.
+std::optional<double> doubleValue(const QString& text);
 // Whether a number is finite and within a Single's range.
 bool fitsSingle(double value);
 // The number a text begins with (0 when none) as a Single, or nothing when it is beyond a

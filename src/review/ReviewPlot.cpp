@@ -1,6 +1,5 @@
 #include "review/ReviewPlot.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -175,11 +174,9 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     qint32 records = 0;
     qint32 scans = 0;
     if (!Corvan_old_fileopen(path, 1, records, scans)) {
-        // Listed as a Ruvo file, it changed since: Plot says why the picture stays empty.
-        QString problem = QStringLiteral("it cannot be opened");
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) ruvoHeaderShape(file, &problem);
-        MsgBox("The Ruvo file " + QFileInfo(path).fileName() + " cannot be read: " + problem + ".",
+        // Plot says why the picture stays empty.
+        MsgBox("The Ruvo file " + QFileInfo(path).fileName() + " cannot be read: " +
+                   ruvoReader().RuvoProblem + ".",
                vbOKOnly + vbExclamation, "File error");
         return out;
     }

@@ -4,6 +4,7 @@
 
 #include "RuvoFixture.h"
 #include "datafiles/LoadedLogStore.h"
+#include "review/ReviewPlot.h"
 #include "support/TarvikTest.h"
 
 
@@ -139,4 +140,50 @@ TEST_F(RuvoReaderTest, UpwardFilesAreStoredShallowestFirstAndDepthsAreSigned) {
     bytes.replace(3 * 254, 3, QByteArray("\x80\x00\x00", 3));
     ASSERT_TRUE(Corvan_old_fileopen(write(bytes), 0, records, scans));
     EXPECT_FLOAT_EQ(ruvoReader().RuvoStartDepth, 83886.08f);
+}
+
+TEST_F(RuvoReaderTest, NumbersNoSingleHoldsRefuseTheHeaderOrLeaveTheChannelWithoutValues) {
+    const QByteArray header = ruvoHeader();
+    const QByteArray data = dataRecord(1, 1, 1, 1) + dataRecord(2, 1, 1, 1) +
+                            dataRecord(1000, 1000, 50, 200) + dataRecord(1010, 1000, 60, 100);
+    const struct {
+        const char* from;
+        const char* to;
+        const char* problem;  // nullptr: read, the gamma channel without values
+    } cases[] = {
+        {"12.5m", "1e400", "its CASE-DTH is a number no Single holds"},
+        {"12.5m", "-1e39", "its CASE-DTH is a number no Single holds"},
+        {"API   2       ", "API   1e400   ", nullptr},
+        {"API   2       ", "API   1e300   ", nullptr},
+        {"API   2       5       ", "API   2       -1e40   ", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        QByteArray bytes = header + data;
+        ASSERT_TRUE(bytes.contains(c.from));
+        bytes.replace(c.from, c.to);
+        loadedLogStore().ScanCount = 7;
+        qint32 records = 0;
+        qint32 scans = 0;
+        const QString path = write(bytes);
+        const bool read = Corvan_old_fileopen(path, 1, records, scans);
+        const RuvoReaderState& r = ruvoReader();
+        const LoadedLogStore& st = loadedLogStore();
+        if (c.problem) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(r.RuvoProblem, c.problem);
+            EXPECT_EQ(st.ScanCount, 7);
+            msgbox.expect(vbOK, "The Ruvo file old.dat cannot be read: " + QString(c.problem) + ".");
+            EXPECT_FALSE(plotRuvoFile(path, 1000, [](const QString&) { return 6; }).loaded);
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(r.RuvoProblem.isEmpty());
+        ASSERT_EQ(scans, 2);
+        for (int s = 1; s <= 2; ++s) {
+            EXPECT_EQ(st.logData(1, 3, s), -9999.0f) << s;
+            EXPECT_NE(st.logData(1, 4, s), -9999.0f) << s;
+        }
+        EXPECT_FALSE(r.RuvoLogHasRange(3));
+    }
 }
