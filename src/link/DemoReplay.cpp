@@ -18,12 +18,19 @@
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/SharedState.h"
 #include "runs/RunState.h"
 
 namespace {
 
 constexpr int StoppedWinchWaitMs = 500;
 constexpr double FeetPerMetre = 3.28084;
+
+struct LastReplayed {
+    QString file;
+    qint64 index = 0;
+    qint16 pass = -1;
+};
 
 }  // namespace
 
@@ -98,6 +105,11 @@ void Vek_GetDemoValues() {
     }
 
     platform::setStep(3);
+    // The scan this pass showed last comes again while the winch stands.
+    LastReplayed& shown = platform::ownedState<LastReplayed>();
+    const bool again =
+        shown.file == run.DemoFile && shown.index == index && shown.pass == run.DemoRunCount;
+    shown = {run.DemoFile, index, run.DemoRunCount};
     if (run.WinchRunning) {
         run.DemoScanIndex += 1;
         if (run.DemoScanIndex > run.DemoScanCount - 2) run.WinchRunning = false;
@@ -114,6 +126,8 @@ void Vek_GetDemoValues() {
     link.CurrentDepth = float(depth * 0.001);
     s.ScanAux = trailer.AuxValue;
     scandecode::recordingTest();
+    // A scan shown again is no new reading, even in a run sampled by time.
+    if (again) s.ScanToRecord = false;
     s.ScanTimeStep = timeStep;
     s.RunTime = trailer.ElapsedTime;
 

@@ -149,8 +149,9 @@ void depthWindow() {
 namespace scandecode {
 
 qint32 depthCount(qint32 b1, qint32 b2, qint32 b3) {
+    // The box counts in 24 bits, two's complement: 0x800000 is the most negative count.
     qint32 n = (b1 * 256 + b2) * 256 + b3;
-    if (n > 8388608) n -= 16777216;
+    if (n >= 8388608) n -= 16777216;
     return n;
 }
 

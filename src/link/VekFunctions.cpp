@@ -367,9 +367,7 @@ void search() {
 }  // namespace
 
 qint32 depthCountFromBytes(int high, int middle, int low) {
-    qint64 v = qint64(high & 0xFF) * 65536 + (middle & 0xFF) * 256 + (low & 0xFF);
-    if (v >= kCountSpan / 2) v -= kCountSpan;
-    return qint32(v);
+    return scandecode::depthCount(high & 0xFF, middle & 0xFF, low & 0xFF);
 }
 
 QString depthPresetCommand(qint32 count) {
@@ -528,8 +526,10 @@ int Vek_SetDepth(qint32& count, qint32& readBack) {
     if (readDepthReply(readBack)) {
         result = 1;
         s.CurrentDepth = scandecode::depthMetres(readBack);
+        s.DepthReplyMissing = false;
     } else {
-        s.CurrentDepth = -9999.0f;
+        // The depth stays the last one read: a made-up depth would show as a wild speed.
+        s.DepthReplyMissing = true;
     }
     waitOnPort(100);
     flushPort();

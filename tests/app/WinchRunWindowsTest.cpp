@@ -255,9 +255,12 @@ TEST_F(WinchRunWindowsTest, APresetWithoutReadBackIsLoggedAndTheBoxReset) {
     eventLogLines().clear();
     frmDepthChange& w = frmDepthChange::instance();
     w.newdepth.setText("12");
+    linkState().CurrentDepth = 7.5f;  // the last depth read
     w.comupdate.Click();
-    EXPECT_EQ(runDisplays().Odometer[0].Value, 9999.0);
-    EXPECT_EQ(runDisplays().Odometer[0].BackColour, statuscolour::negativeDepthCyan);
+    // The depth shown stays the last one read, not a made-up one.
+    EXPECT_EQ(linkState().CurrentDepth, 7.5f);
+    EXPECT_DOUBLE_EQ(runDisplays().Odometer[0].Value, 7.5);
+    EXPECT_NE(runDisplays().Odometer[0].BackColour, statuscolour::negativeDepthCyan);
     const QStringList sent = box.commandTexts();
     EXPECT_EQ(sent.mid(0, 2), QStringList({"D4800", "D"}));
     EXPECT_EQ(sent.count("X"), 2);

@@ -75,6 +75,9 @@ TEST_F(DemoReplayTest, ScansComeBackInOrderAtTheirRecordedPace) {
         EXPECT_EQ(replay(), 500);
         EXPECT_FLOAT_EQ(linkState().CurrentDepth, 10.15f);
         EXPECT_EQ(runState().DemoScanIndex, 4);
+        // The fourth scan is new once; shown again it is no new reading, though the run is
+        // sampled by time.
+        EXPECT_EQ(decodedScan().ScanToRecord, k == 0);
     }
     EXPECT_TRUE(runState().LoggingActive);
     runState().DemoAutoRepeat = true;

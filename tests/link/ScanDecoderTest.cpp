@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Depth counts either side of the 24-bit sign boundary; metres = count x 0.01 x 2.0 x
         // scale.
         FieldCase{"FFFFFF is -1", BoxModel::Vek2Plus, -1, 0, 45, -0.02f, 0, 45},
-        FieldCase{"800000 stays positive", BoxModel::Vek2Plus, 0x800000, 0, 45, 167772.16f, 0, 45},
+        FieldCase{"800000 is the most negative", BoxModel::Vek2Plus, 0x800000, 0, 45, -167772.16f, 0,
+                  45},
         FieldCase{"800001 is negative", BoxModel::Vek2Plus, 0x800001 - 0x1000000, 0, 0, -167772.14f,
                   0, 0},
         FieldCase{"a Vek4 counts quarters", BoxModel::Vek4, 1000, 0, 0, 5.0f, 0, 0},

@@ -8,6 +8,7 @@
 #include "link/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
+#include "link/ScanDecoder.h"
 #include "link/VekFunctions.h"
 #include "platform/SerialPort.h"
 
@@ -272,14 +273,20 @@ TEST_F(VekCommandTest, DepthWithoutReply) {
     EXPECT_EQ(count, 77);
     qint32 readBack = 0;
     count = 500;
+    linkState().CurrentDepth = 12.5f;
     EXPECT_EQ(Vek_SetDepth(count, readBack), 0);
     EXPECT_EQ(readBack, -500);
-    EXPECT_EQ(linkState().CurrentDepth, -9999.0f);
+    // The last good depth stays, marked as not read afresh.
+    EXPECT_EQ(linkState().CurrentDepth, 12.5f);
+    EXPECT_TRUE(linkState().DepthReplyMissing);
 }
 
 TEST_F(VekCommandTest, DepthCountBytesAreSignedTwentyFourBits) {
     EXPECT_EQ(depthCountFromBytes(0xFF, 0xFF, 0xFF), -1);
     EXPECT_EQ(depthCountFromBytes(0x80, 0x00, 0x00), -8388608);
+    // Scans carry the same count.
+    EXPECT_EQ(scandecode::depthCount(0x80, 0x00, 0x00), -8388608);
+    EXPECT_EQ(scandecode::depthCount(0x7F, 0xFF, 0xFF), 8388607);
     EXPECT_EQ(depthCountFromBytes(0x7F, 0xFF, 0xFF), 8388607);
     EXPECT_EQ(depthCountFromBytes(0x00, 0x01, 0x00), 256);
     EXPECT_EQ(depthPresetCommand(-1), "D16777215");
