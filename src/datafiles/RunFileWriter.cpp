@@ -158,12 +158,22 @@ void ClearPrintSettingsRecord() {
         e.Wrap = 0;
         e.Filter = "None";
         e.SensorOffset = 0;
-        // The line width and the entry's spare stay as they were.
+        e.LineWidth = 1;
+        // The entry's spare stays as it was.
     }
     p.comment[0] = "";
     p.comment[1] = "";
     p.Spare3 = "";
-    // The grid style, fine grid, track width and the four option flags stay as they were.
+    // A new run file prints the same whatever file was printed before it: fine grid lines of the
+    // first style, an automatic depth track, the full header, ordinary trace lines, no lithology
+    // and no page numbers.
+    p.GridStyle = 1;
+    p.FineGrid = -1;
+    p.TrackWidth = -1;
+    p.FullHeader = -1;
+    p.ShowLithology = 0;
+    p.StandardLines = -1;
+    p.PageNumbers = 0;
 }
 
 void ClearHistoryRecord() {

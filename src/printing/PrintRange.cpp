@@ -54,6 +54,22 @@ float majorSpanOfBoxes(const QString& vertUnits) {
     return vertUnits == QLatin1String("cms") ? d * 0.01f : d;
 }
 
+void readGridBoxes() {
+    const PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    ps.PrintPanelWidth1 = float(Val(w.widthpanel1));
+    ps.PrintPanelWidth2 = float(Val(w.widthpanel2));
+    ps.PrintPositionStep = float(Val(w.minorhorizdivn));
+    ps.PrintVertUnits = vertUnitsShown();
+    ps.PrintHorizUnits = horizUnitsShown();
+    ps.PrintVertScale = float(Val(w.vertscale));
+    ps.PrintVertAnnotation = CInt(Val(w.vertannotation));
+    ps.PrintMinorVertDivn = float(Val(w.minorvertdivn));
+    ps.PrintMajorVertDivn = float(Val(w.majorvertdivn));
+    ps.PrintMinorHorizDivn = float(Val(w.minorhorizdivn));
+    ps.PrintMajorHorizDivn = float(Val(w.majorhorizdivn));
+}
+
 void UpdateDepthTimeRange(int which) {
     platform::RoutineScope routine("updatedepthtimerange");
     PrintWindowModel& w = printWindow();
@@ -215,17 +231,7 @@ void SetDefaultValues(const QString& horizUnitsText, const QString& vertUnitsTex
         }
     }
     platform::setStep(3);
-    ps.PrintPanelWidth1 = float(Val(w.widthpanel1));
-    ps.PrintPanelWidth2 = float(Val(w.widthpanel2));
-    ps.PrintPositionStep = float(Val(w.minorhorizdivn));
-    ps.PrintVertUnits = vertUnitsShown();
-    ps.PrintHorizUnits = horizUnitsShown();
-    ps.PrintVertScale = float(Val(w.vertscale));
-    ps.PrintVertAnnotation = CInt(Val(w.vertannotation));
-    ps.PrintMinorVertDivn = float(Val(w.minorvertdivn));
-    ps.PrintMajorVertDivn = float(Val(w.majorvertdivn));
-    ps.PrintMinorHorizDivn = float(Val(w.minorhorizdivn));
-    ps.PrintMajorHorizDivn = float(Val(w.majorhorizdivn));
+    readGridBoxes();
     ps.PrintGridStyle = 1;
     ps.PrintFineGrid = true;
     ps.PrintTrackWidth = -1.0f;

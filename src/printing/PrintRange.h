@@ -13,6 +13,8 @@ float majorSpanOfBoxes(const QString& vertUnits);
 QString vertUnitsShown();
 QString horizUnitsShown();
 
+// The print settings take the grid, scale and panel boxes' values and the units shown.
+void readGridBoxes();
 void UpdateDepthTimeRange(int which);
 void InitialiseStartEndValues();
 void SetStartEndValues();

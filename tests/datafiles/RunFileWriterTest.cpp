@@ -29,7 +29,7 @@ TEST_F(RunFileWriterTest, ANewRunFileIsItsEightHeaderRecords) {
     for (int k = 1; k <= 5; ++k) eq.CurrentCalibration.Coefficients(1, 2, k) = 0.5 * k;
     eq.CurrentCalibration.PointCounts(1, 2, 2) = 900;
     eq.CurrentCalibration.PointValues(1, 2, 2) = 45.5f;
-    // Fields the clearing of the print settings leaves alone keep what the record held.
+    // The print settings of a file printed before stay in memory: the new file does not take them.
     runFileRecords().PrintSettingsRec.GridStyle = 2;
     runFileRecords().PrintSettingsRec.Logs[3].LineWidth = 3;
     runFileRecords().PrintSettingsRec.Logs[3].Colour = 9;
@@ -107,10 +107,12 @@ TEST_F(RunFileWriterTest, ANewRunFileIsItsEightHeaderRecords) {
     const PrintSettingsRecord print = recordOf<PrintSettingsRecord>(
         path, runfile::PrintSettingsOffset, runfile::PrintSettingsSize);
     EXPECT_EQ(print.vertannotation, 1);
-    EXPECT_EQ(print.GridStyle, 2);
+    // A new file's print settings are fixed, not those of the file printed last.
+    EXPECT_EQ(print.GridStyle, 1);
+    EXPECT_EQ(print.FineGrid, -1);
     EXPECT_EQ(print.Logs[3].Filter.str(), "None");
     EXPECT_EQ(print.Logs[3].Colour, 0);
-    EXPECT_EQ(print.Logs[3].LineWidth, 3);
+    EXPECT_EQ(print.Logs[3].LineWidth, 1);
 
     const RunHistoryRecord history =
         recordOf<RunHistoryRecord>(path, runfile::HistoryOffset, runfile::HistoryRecordSize);

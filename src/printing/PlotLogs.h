@@ -1,0 +1,36 @@
+#pragma once
+// The plot logs of a print and the print window's parts that build and edit them: the logs
+// available and to be plotted, each log's panel, position, line width, colour, line style, edge
+// rule and filter, and the grid settings' update. All work on the print window's model, the
+// print state and the loaded channel table.
+
+// The colours of the colour indexes 1 to 5.
+void setLineColours();
+void ShowLogsAvailable();
+void ShowInitialPlotLogs();
+void UpdatePositionList();
+void UpdateFilterList();
+// The choice lists; current is the entry shown bold and selected (-1 none).
+void LoadLineWidth(int current);
+void LoadLineColours(int current);
+void LoadLineStyles(int current);
+void LoadLineWrap(int current);
+void LoadGridLineStyles(int current);
+
+void listlogavail_Click();
+void listlogreqd_Click();
+void comaddlog_Click();
+void comremovelog_Click();
+void listposition_Click();
+void posnstartindex_Change();
+void posnendindex_Change();
+void listwidth_Click();
+void listcolour_Click();
+void listline_Click();
+void listwrap_Click();
+void gridlistline_Click();
+void comupdateposns_Click();
+void listfilter_Click();
+void comupdatefilter_Click();
+// False, changing nothing, when a box holds 0 or no number (the operator is told which).
+bool comupdategrid_Click();

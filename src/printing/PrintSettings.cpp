@@ -1,0 +1,280 @@
+#include "printing/PrintSettings.h"
+
+#include <QFileInfo>
+#include <QTime>
+
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "printing/PlotLogs.h"
+#include "printing/PrintRange.h"
+#include "printing/PrintState.h"
+#include "printing/PrintWindowModel.h"
+
+namespace {
+
+// The field without blanks and NULs at its ends: a field of blanks and NULs is empty.
+QString stripped(const QString& field) {
+    QString t = field.trimmed();
+    while (!t.isEmpty() && t.front() == QChar(0)) t.remove(0, 1);
+    while (!t.isEmpty() && t.back() == QChar(0)) t.chop(1);
+    return t.trimmed();
+}
+
+QString storedTime(const QString& field) {
+    const QTime t = QTime::fromString(field.trimmed(), QStringLiteral("hh:mm ap"));
+    return t.isValid() ? Format(QDateTime(QDate(2000, 1, 1), t), "hh:mm am/pm") : field.trimmed();
+}
+
+void showStamp(const PrintSettingsRecord& r) {
+    PrintWindowModel& w = printWindow();
+    w.lbprintwhen = "File was last printed on " + r.PrintDate.trimmed() + ", " + storedTime(r.PrintTime);
+    w.lbprintused = "Printer used : " + r.PrinterName.trimmed();
+}
+
+// A stored choice outside its list (1 to n) reads as the first.
+qint16 choice(qint16 stored, int n) {
+    return stored >= 1 && stored <= n ? stored : 1;
+}
+
+void selectUnits(PrintList& list, const QString& stored) {
+    for (int k = 0; k < list.ListCount() && k <= 2; ++k)
+        if (list.PlainText(k).trimmed() == stored.trimmed()) list.ListIndex = k;
+}
+
+// The window's settings into the record held in memory (all but the stamp and the comments).
+void fillRecord(PrintSettingsRecord& r) {
+    const PrintState& ps = printState();
+    const PrintWindowModel& w = printWindow();
+    r.RangeStart = ps.PrintRangeStart;
+    r.RangeEnd = ps.PrintRangeEnd;
+    r.Style = ps.PrintStyle;
+    r.vertunits = vertUnitsShown();
+    r.horizunits = horizUnitsShown();
+    r.widthpanel1 = float(Val(w.widthpanel1));
+    r.widthpanel2 = float(Val(w.widthpanel2));
+    r.majorhorizdivn = float(Val(w.majorhorizdivn));
+    r.minorhorizdivn = float(Val(w.minorhorizdivn));
+    r.vertscale = float(Val(w.vertscale));
+    r.vertannotation = CInt(Val(w.vertannotation));
+    r.majorvertdivn = float(Val(w.majorvertdivn));
+    r.minorvertdivn = float(Val(w.minorvertdivn));
+    platform::setStep(1);
+    r.FineGrid = ps.PrintFineGrid ? -1 : 0;
+    r.GridStyle = ps.PrintGridStyle;
+    r.TrackWidth = ps.PrintTrackWidth;
+    const int count = std::clamp<int>(ps.PlotLogCount, 0, kMaxPlotLogs);
+    r.LogCount = qint16(count);
+    for (int k = 1; k <= count; ++k) {
+        PrintLogRecord& e = runFileRecords().PrintLogBuf;
+        e = r.Logs[size_t(k - 1)];
+        e.LogName = ps.PlotLogName(k);
+        e.Units = ps.PlotLogUnits(k);
+        e.Channel = ps.PlotLogChannel(k);
+        e.Calibrated = ps.PlotLogUnits(k).trimmed() == QLatin1String("CPS") ? 0 : -1;
+        e.Panel = ps.PlotLogPanel(k);
+        e.Left = ps.PlotLogLeft(k);
+        e.Right = ps.PlotLogRight(k);
+        e.LHS = ps.PlotLogLHS(k);
+        e.RHS = ps.PlotLogRHS(k);
+        e.LineStyle = ps.PlotLogStyle(k);
+        e.LineWidth = ps.PlotLogWidth(k);
+        e.Colour = ps.PlotLogColour(k);
+        e.Wrap = ps.PlotLogWrap(k);
+        e.Filter = ps.PlotLogFilter(k).left(4);
+        e.SensorOffset = float(Val(ps.PlotLogOffset(k)));
+        r.Logs[size_t(k - 1)] = e;
+    }
+    r.FullHeader = ps.PrintFullHeader ? -1 : 0;
+    r.StandardLines = ps.PrintStandardLines ? -1 : 0;
+    r.ShowLithology = ps.PrintShowLithology ? -1 : 0;
+    r.PageNumbers = ps.PrintPageNumbers ? -1 : 0;
+}
+
+void stampNow(PrintSettingsRecord& r, const QString& printer) {
+    const QDateTime now = Now();
+    r.PrintDate = Format(now, "dd-mmm-yyyy");
+    r.PrintTime = Format(now, "hh:mm am/pm");
+    r.PrinterName = printer;
+}
+
+}  // namespace
+
+bool GetPreviousPlotValues() {
+    platform::RoutineScope routine("getpreviousplotvalues");
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    RunFileRecords& rec = runFileRecords();
+    if (!QFileInfo(ps.PrintFileName).isFile()) return false;
+    {
+        platform::BinaryFile file(ps.PrintFileName, platform::BinaryFile::ReadOnly);
+        readRunHeaderRecords(file, 6);
+    }
+    PrintSettingsRecord& r = rec.PrintSettingsRec;
+    const bool settings = !stripped(r.PrinterName).isEmpty();
+    if (settings) {
+        showStamp(r);
+    } else {
+        w.lbprintwhen = QStringLiteral("NOTE : File has never been printed before.");
+        w.lbprintused = QStringLiteral(" ");
+    }
+    platform::setStep(1);
+    if (settings) {
+        ps.PrintStyle = r.Style;
+        selectUnits(w.vertunits, r.vertunits);
+        selectUnits(w.horizunits, r.horizunits);
+        ps.PrintVertUnits = vertUnitsShown();
+        ps.PrintHorizUnits = horizUnitsShown();
+        ps.PrintRangeStart = r.RangeStart;
+        ps.PrintRangeEnd = r.RangeEnd;
+        w.widthpanel1 = CStr(r.widthpanel1);
+        w.widthpanel2 = CStr(r.widthpanel2);
+        w.majorhorizdivn = CStr(r.majorhorizdivn);
+        w.minorhorizdivn = CStr(r.minorhorizdivn);
+        w.vertscale = CStr(r.vertscale);
+        w.vertannotation = CStr(int(r.vertannotation));
+        w.majorvertdivn = CStr(r.majorvertdivn);
+        w.minorvertdivn = CStr(r.minorvertdivn);
+        ps.PrintVertScale = float(Val(w.vertscale));
+        ps.PrintPanelWidth1 = r.widthpanel1;
+        ps.PrintPanelWidth2 = r.widthpanel2;
+        ps.PrintMajorHorizDivn = r.majorhorizdivn;
+        ps.PrintMinorHorizDivn = r.minorhorizdivn;
+        ps.PrintMajorVertDivn = r.majorvertdivn;
+        ps.PrintMinorVertDivn = r.minorvertdivn;
+        ps.PrintVertAnnotation = r.vertannotation;
+        ps.PrintGridStyle = r.GridStyle;
+        ps.PrintTrackWidth = r.TrackWidth;
+        w.opttrackauto = r.TrackWidth <= 0;
+        w.depthtrackwidthEnabled = !w.opttrackauto;
+        if (!w.opttrackauto) w.depthtrackwidth = CStr(r.TrackWidth);
+        platform::setStep(2);
+        if (r.GridStyle < 1 || r.GridStyle > 3) r.GridStyle = 1;
+        ps.PrintGridStyle = r.GridStyle;
+        w.gridlistline.ListIndex = r.GridStyle - 1;
+        ps.PrintFineGrid = r.FineGrid == -1;
+        w.chkfinegrid = ps.PrintFineGrid ? 1 : 0;
+        ps.PrintShowLithology = r.ShowLithology == -1;
+        ps.PrintComments[0] = r.comment[0].trimmed();
+        ps.PrintComments[1] = r.comment[1].trimmed();
+        w.comment[0] = ps.PrintComments[0];
+        w.comment[1] = ps.PrintComments[1];
+        ps.PrintMajorSpan = majorSpanOfBoxes(vertUnitsShown());
+        ps.PrintPositionStep = float(Val(w.minorhorizdivn));
+        w.listlogreqd.Clear();
+        // A record that says more than its 20 entries holds plots those 20.
+        const int count = std::clamp<int>(r.LogCount, 0, kMaxPlotLogs);
+        ps.PlotLogCount = qint16(count);
+        const bool blackOnly = w.listcolour.ListCount() == 1;
+        for (int k = 1; k <= count; ++k) {
+            const PrintLogRecord& e = r.Logs[size_t(k - 1)];
+            ps.PlotLogName(k) = e.LogName.str();
+            ps.PlotLogUnits(k) = e.Units.str();
+            ps.PlotLogCalibrated(k) = e.Calibrated == -1;
+            ps.PlotLogChannel(k) = e.Channel;
+            if (e.Calibrated == -1)
+                w.listlogreqd.AddItem(e.LogName.trimmed() + " (" + e.Units.trimmed() + ")", e.Channel);
+            else
+                w.listlogreqd.AddItem(e.LogName.trimmed() + " (counts/sec)", -e.Channel);
+            ps.PlotLogPanel(k) = e.Panel;
+            ps.PlotLogLeft(k) = e.Left;
+            ps.PlotLogRight(k) = e.Right;
+            ps.PlotLogLHS(k) = e.LHS;
+            ps.PlotLogRHS(k) = e.RHS;
+            ps.PlotLogStyle(k) = choice(e.LineStyle, 5);
+            ps.PlotLogWidth(k) = choice(e.LineWidth, 2);
+            ps.PlotLogWrap(k) = choice(e.Wrap, 4);
+            ps.PlotLogFilter(k) = e.Filter.str();
+            ps.PlotLogOffset(k) = CStr(e.SensorOffset);
+            ps.PlotLogColour(k) = blackOnly ? 1 : choice(e.Colour, 5);
+        }
+    } else {
+        w.vertunits.ListIndex = 0;
+        w.horizunits.ListIndex = 0;
+        SetDefaultValues(horizUnitsShown(), vertUnitsShown());
+    }
+    platform::setStep(3);
+    gridlistline_Click();
+    UpdatePositionList();
+    UpdateRangeList();
+    UpdateFilterList();
+    SetStartEndValues();
+    SetCurrentStyle();
+    return true;
+}
+
+void SetCurrentStyle() {
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    const bool two = ps.PrintStyle != 0;
+    w.lbstyle[1].bold = two;
+    w.lbstyle[0].bold = !two;
+    w.spinpanelMax = two ? 2 : 1;
+    w.lbpanel[0].Caption = two ? QStringLiteral("Small panel") : QStringLiteral("Single panel");
+    w.widthpanel2Visible = two;
+    if (!two)
+        for (int k = 1; k <= std::min<int>(ps.PlotLogCount, kMaxPlotLogs); ++k) ps.PlotLogPanel(k) = 1;
+    UpdatePositionList();
+    w.frdepthtrackVisible = two;
+    const PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
+    ps.PrintFullHeader = r.FullHeader == -1;
+    w.optsmallheader = ps.PrintFullHeader ? 0 : 1;
+    ps.PrintStandardLines = r.StandardLines == -1;
+    w.optthinlines = ps.PrintStandardLines ? 0 : 1;
+    ps.PrintShowLithology = r.ShowLithology == -1;
+    w.optlithology = ps.PrintShowLithology ? 1 : 0;
+    ps.PrintPageNumbers = r.PageNumbers == -1;
+    w.optpagenumbers = ps.PrintPageNumbers ? 1 : 0;
+}
+
+bool SavePrintSettings(int keepStamp) {
+    platform::RoutineScope routine("saveprintsettings");
+    const QString path = printState().PrintFileName;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isWritable() ||
+        info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize) {
+        MsgBox("The print settings could not be saved in " + info.fileName() +
+                             (info.isFile() && !info.isWritable() ? " (the file is read-only)." : "."),
+                         vbExclamation, QStringLiteral("Print settings"));
+        return false;
+    }
+    platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
+    readRunHeaderRecords(file, 6);
+    PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
+    if (keepStamp == 0) {
+        stampNow(r, platform::currentPrinter().DeviceName.trimmed());
+        showStamp(r);
+    }
+    fillRecord(r);
+    const PrintWindowModel& w = printWindow();
+    r.comment[0] = w.comment[0].trimmed();
+    r.comment[1] = w.comment[1].trimmed();
+    file.write(runfile::PrintSettingsOffset, r.toBytes());
+    return true;
+}
+
+bool saveprinttemplate(const QString& name) {
+    platform::RoutineScope routine("saveprinttemplate");
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !platform::isSingleName(trimmed)) {
+        MsgBox(QStringLiteral("A template name must be a plain name, without folders."),
+                         vbExclamation, QStringLiteral("Print template"));
+        return false;
+    }
+    PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
+    stampNow(r, QStringLiteral("Loaded template"));
+    fillRecord(r);
+    r.comment[0] = QString();
+    r.comment[1] = QString();
+    // The template is the record alone, whatever a file of the name held before.
+    platform::replaceFileAtomically(platform::joinPath(platform::programFolder(), trimmed + ".tpr"),
+                                    r.toBytes());
+    return true;
+}

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunFileWriter.h"
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "printing/PlotLogs.h"
+#include "printing/PrintSettings.h"
+#include "printing/PrintState.h"
+#include "printing/PrintWindowModel.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+class PrintSettingsTest : public TarvikTest {
+  protected:
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+
+    // A run file whose header records are the ones in memory, followed by some scan bytes.
+    QString writeFile() {
+        const QString path = root() + "/BH1_K101_01.trv";
+        platform::BinaryFile f(path, platform::BinaryFile::Create);
+        f.write(0, runHeaderBytes() + QByteArray(1000, '\x55'));
+        ps.PrintFileName = path;
+        return path;
+    }
+    // A record that holds settings: 5 logs, two panels.
+    void printedRecord() {
+        rec.PrinterName = "Office laser";
+        rec.PrintDate = "03-Feb-2025";
+        rec.PrintTime = "02:15 pm";
+        rec.Style = 1;
+        rec.vertunits = "inches";
+        rec.horizunits = "cms";
+        rec.RangeStart = 10;
+        rec.RangeEnd = 100;
+        rec.widthpanel1 = 4, rec.widthpanel2 = 10, rec.majorhorizdivn = 2, rec.minorhorizdivn = 0.4f;
+        rec.vertscale = 5, rec.vertannotation = 2, rec.majorvertdivn = 1, rec.minorvertdivn = 0.2f;
+        rec.GridStyle = 2, rec.FineGrid = 0, rec.TrackWidth = 1.5f;
+        rec.FullHeader = 1, rec.ShowLithology = 1, rec.StandardLines = -1, rec.PageNumbers = -1;
+        rec.LogCount = 5;
+        for (int k = 0; k < 5; ++k) {
+            PrintLogRecord& e = rec.Logs[size_t(k)];
+            e.LogName = QString("Log%1").arg(k + 1);
+            e.Units = k == 1 ? "CPS" : "API";
+            e.Calibrated = k == 1 ? 0 : -1;
+            e.Channel = qint16(k + 2);
+            e.Panel = 2;
+            e.Left = float(k), e.Right = float(k + 1), e.LHS = 0, e.RHS = 100;
+            e.LineStyle = 3, e.LineWidth = 2, e.Colour = 2, e.Wrap = 3;
+            e.Filter = "  5";
+            e.SensorOffset = 0.25f;
+        }
+        rec.comment[0] = "First comment";
+    }
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+}  // namespace
+
+TEST_F(PrintSettingsTest, AFileWhosePrinterFieldIsBlanksOrNulsWasNeverPrinted) {
+    for (const QString& printer : {QString(40, ' '), QString(40, QChar(0))}) {
+        ClearPrintSettingsRecord();
+        rec.PrinterName = printer;
+        writeFile();
+        w.vertunits.ListIndex = 2;
+        ASSERT_TRUE(GetPreviousPlotValues());
+        EXPECT_EQ(w.lbprintwhen, "NOTE : File has never been printed before.");
+        EXPECT_EQ(w.lbprintused, " ");
+        EXPECT_EQ(ps.PrintVertUnits, "cms");
+        EXPECT_EQ(ps.PrintHorizUnits, "cms");
+        EXPECT_EQ(w.vertscale, "100");
+    }
+}
+
+TEST_F(PrintSettingsTest, APrintedFileRestoresItsSettingsLogsAndFlags) {
+    LoadLineColours(-1);  // the test printer is not installed: "PDF file" prints colour
+    printedRecord();
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    EXPECT_EQ(w.lbprintwhen, "File was last printed on 03-Feb-2025, 02:15 pm");
+    EXPECT_EQ(w.lbprintused, "Printer used : Office laser");
+    EXPECT_EQ(ps.PrintStyle, 1);
+    EXPECT_EQ(w.lbpanel[0].Caption, "Small panel");
+    EXPECT_EQ(ps.PrintVertUnits, "inches");
+    EXPECT_EQ(w.widthpanel1, "4");
+    EXPECT_EQ(w.minorhorizdivn, "0.4");
+    EXPECT_FALSE(w.opttrackauto) << "a track width of 1.5 is set by hand";
+    EXPECT_TRUE(w.depthtrackwidthEnabled);
+    EXPECT_EQ(w.depthtrackwidth, "1.5");
+    EXPECT_EQ(w.gridlistline.ListIndex, 1);
+    // Only -1 sets a flag.
+    EXPECT_EQ(w.optsmallheader, 1);
+    EXPECT_EQ(w.optlithology, 0);
+    EXPECT_EQ(w.optpagenumbers, 1);
+    ASSERT_EQ(ps.PlotLogCount, 5);
+    ASSERT_EQ(w.listlogreqd.ListCount(), 5);
+    EXPECT_EQ(w.listlogreqd.DisplayText(0), "Log1 (API)");
+    EXPECT_EQ(w.listlogreqd.DisplayText(1), "Log2 (counts/sec)");
+    EXPECT_EQ(w.listlogreqd.ItemData(1), -3);
+    EXPECT_EQ(ps.PlotLogColour(1), 2);
+    EXPECT_EQ(ps.PlotLogOffset(1), "0.25");
+    EXPECT_EQ(w.comment[0], "First comment");
+}
+
+TEST_F(PrintSettingsTest, StoredChoicesOutsideTheirListsReadAsTheFirst) {
+    struct Case {
+        qint16 grid, colour, style, wrap, count;
+    };
+    for (const Case& c : {Case{0, 0, 9, -1, 21}, Case{4, 6, 0, 5, 30}}) {
+        LoadLineColours(-1);
+        printedRecord();
+        rec.GridStyle = c.grid;
+        rec.LogCount = c.count;
+        for (auto& e : rec.Logs) e.Colour = c.colour, e.LineStyle = c.style, e.Wrap = c.wrap;
+        const QString path = writeFile();
+        ASSERT_TRUE(GetPreviousPlotValues());
+        EXPECT_EQ(w.gridlistline.ListIndex, 0);
+        EXPECT_EQ(ps.PlotLogCount, 20);
+        EXPECT_EQ(ps.PlotLogColour(20), 1);
+        EXPECT_EQ(ps.PlotLogStyle(1), 1);
+        EXPECT_EQ(ps.PlotLogWrap(1), 1);
+        ASSERT_TRUE(SavePrintSettings(-1));
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        readRunHeaderRecords(f, 6);
+        EXPECT_EQ(rec.GridStyle, 1) << "the next save stores the first grid style";
+        EXPECT_EQ(rec.LogCount, 20);
+    }
+}
+
+TEST_F(PrintSettingsTest, OnAMonochromePrinterEveryRestoredLogIsBlack) {
+    platform::TestPrinterSpec mono;
+    mono.ColorMode = 1;
+    platform::installTestPrinter(mono);
+    LoadLineColours(-1);
+    ASSERT_EQ(w.listcolour.ListCount(), 1);
+    printedRecord();
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    EXPECT_EQ(ps.PlotLogColour(1), 1);
+}
+
+TEST_F(PrintSettingsTest, SavingWritesRecordSixInPlaceAndStampsOnlyWhenPrinting) {
+    printedRecord();
+    const QString path = writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    const QByteArray before = fileBytes(path);
+    // Three plot logs over a record that held five.
+    ps.PlotLogCount = 3;
+    ps.PrintFullHeader = true;
+    w.comment[1] = "  Second  ";
+    ASSERT_TRUE(SavePrintSettings(-1));
+    QByteArray after = fileBytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.left(15164), before.left(15164));
+    EXPECT_EQ(after.mid(17164), before.mid(17164));
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f, 6);
+    EXPECT_EQ(rec.PrinterName.trimmed(), "Office laser");
+    EXPECT_EQ(rec.PrintDate.trimmed(), "03-Feb-2025");
+    EXPECT_EQ(rec.LogCount, 3);
+    EXPECT_EQ(rec.Logs[3].LogName.trimmed(), "Log4") << "entries past the count keep what the file held";
+    EXPECT_EQ(rec.Logs[4].LogName.trimmed(), "Log5");
+    EXPECT_EQ(rec.FullHeader, -1);
+    EXPECT_EQ(rec.comment[1].trimmed(), "Second");
+    EXPECT_EQ(rec.Logs[1].Calibrated, 0);
+    EXPECT_EQ(rec.Logs[0].Calibrated, -1);
+
+    ASSERT_TRUE(SavePrintSettings(0));
+    readRunHeaderRecords(f, 6);
+    EXPECT_EQ(rec.PrinterName.trimmed(), "PDF file");
+    EXPECT_TRUE(QRegularExpression("^\\d\\d-[A-Z][a-z][a-z]-\\d{4}$").match(rec.PrintDate.trimmed()).hasMatch())
+        << rec.PrintDate.str().toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d [ap]m$").match(rec.PrintTime.trimmed()).hasMatch())
+        << rec.PrintTime.str().toStdString();
+    EXPECT_EQ(w.lbprintused, "Printer used : PDF file");
+    after = fileBytes(path);
+    EXPECT_EQ(after.left(15164), before.left(15164));
+    EXPECT_EQ(after.mid(17164), before.mid(17164));
+}
+
+TEST_F(PrintSettingsTest, AReadOnlyFileIsNotChangedAndTheOperatorIsTold) {
+    printedRecord();
+    const QString path = writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    QFile::setPermissions(path, QFile::ReadOwner);
+    if (QFileInfo(path).isWritable()) GTEST_SKIP() << "this user writes read-only files";
+    const QByteArray before = fileBytes(path);
+    msgbox.expect(vbOK, "read-only");
+    EXPECT_FALSE(SavePrintSettings(0));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(PrintSettingsTest, ATemplateIsExactlyOneRecordAndItsNameAPlainName) {
+    printedRecord();
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    ASSERT_TRUE(QDir().mkpath(platform::programFolder()));
+    const QString file = platform::programFolder() + "/Standard.tpr";
+    {
+        QFile longer(file);
+        ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+        longer.write(QByteArray(5000, 'x'));
+    }
+    ASSERT_TRUE(saveprinttemplate(" Standard "));
+    const QByteArray bytes = fileBytes(file);
+    ASSERT_EQ(bytes.size(), 2000);
+    PrintSettingsRecord t;
+    t.fromBytes(bytes);
+    EXPECT_EQ(t.PrinterName.trimmed(), "Loaded template");
+    EXPECT_EQ(t.comment[0].trimmed(), "");
+    EXPECT_EQ(t.LogCount, 5);
+    EXPECT_EQ(w.comment[0], "First comment") << "the window keeps its comments";
+    for (const QString& bad : {QString("../x"), QString("a/b"), QString(".."), QString("  ")}) {
+        msgbox.expect(vbOK, "plain name");
+        EXPECT_FALSE(saveprinttemplate(bad)) << bad.toStdString();
+    }
+}
+
+TEST_F(PrintSettingsTest, ANewRunFilesRecordGetsFixedValuesNotThoseOfTheLastPrintedFile) {
+    printedRecord();
+    for (auto& e : rec.Logs) e.LineWidth = 2;
+    ClearPrintSettingsRecord();
+    EXPECT_EQ(rec.GridStyle, 1);
+    EXPECT_EQ(rec.FineGrid, -1);
+    EXPECT_EQ(rec.TrackWidth, -1.0f);
+    EXPECT_EQ(rec.FullHeader, -1);
+    EXPECT_EQ(rec.ShowLithology, 0);
+    EXPECT_EQ(rec.StandardLines, -1);
+    EXPECT_EQ(rec.PageNumbers, 0);
+    for (const auto& e : rec.Logs) EXPECT_EQ(e.LineWidth, 1);
+    EXPECT_EQ(rec.PrinterName.trimmed(), "");
+}
