@@ -1,6 +1,29 @@
 #include "platform/ListRows.h"
 
+#include <QPainter>
+
 namespace platform {
+
+QImage tickPicture(bool ticked) {
+    static const QImage empty = [] {
+        QImage box(16, 16, QImage::Format_ARGB32);
+        box.fill(Qt::transparent);
+        QPainter p(&box);
+        p.fillRect(1, 1, 13, 13, Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(1, 1, 13, 13);
+        return box;
+    }();
+    static const QImage tick = [] {
+        QImage box = empty;
+        QPainter p(&box);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 128, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawPolyline(QPolygonF({{4, 8}, {7, 11}, {12, 4}}));
+        return box;
+    }();
+    return ticked ? tick : empty;
+}
 
 int ListRows::add(ListRow row) {
     rows_.push_back(std::move(row));

@@ -19,6 +19,9 @@ struct ListRow {
     QImage picture = QImage();
 };
 
+// The 16 x 16 picture of a row that can be ticked: an empty box, or the box with a tick.
+QImage tickPicture(bool ticked);
+
 class ListRows {
   public:
     enum class Change { Added, Removed, Cleared };

@@ -37,7 +37,7 @@ class StatusLine : public LasExportStatus {
 };
 
 // Hands a list's mouse presses on its rows to the window: the row (from 0), the x position in
-// pixels and the button (vbLeftButton, vbRightButton), each as an event of its own - where a row
+// pixels from where the row's text starts and the button (vbLeftButton, vbRightButton), each as an event of its own - where a row
 // was pressed (its tick or its filter column), which the list's own Click does not say.
 class ListPresses : public QObject {
   public:
@@ -53,7 +53,9 @@ class ListPresses : public QObject {
         const int button = mouse->button() == Qt::LeftButton    ? vbLeftButton
                            : mouse->button() == Qt::RightButton ? vbRightButton
                                                                 : 0;
-        if (row >= 0) platform::handleEvent([&] { pressed_(row, at.x(), button); });
+        // Columns are placed from where a row's text starts (after its picture).
+        const int x = at.x() - (list_->columnLeft(0) - list_->viewport()->geometry().left());
+        if (row >= 0) platform::handleEvent([&] { pressed_(row, x, button); });
         return true;
     }
 

@@ -55,9 +55,8 @@ void showRows(bool batch) {
     const LasExportSettings& s = lasExportSettings();
     list.rows.clear();
     for (int k = 1; k <= s.ExportLogCount; ++k) {
-        // Until the list shows a tick picture per row, a ticked row stands out bold and blue.
-        const QString look = s.ExportLogSelected(k) == 1 ? QStringLiteral("\\B\\1") : QString();
-        list.rows.add({look + lasLogRowText(k, batch), QString(), k});
+        list.rows.add({lasLogRowText(k, batch), QString(), k,
+                       platform::tickPicture(s.ExportLogSelected(k) == 1)});
     }
 }
 

@@ -16,7 +16,7 @@
 #include "platform/ListRows.h"
 
 struct LasExportList {
-    // The rows `listlogs` shows: name, units and filter in three columns; a ticked row bold blue.
+    // The rows `listlogs` shows: a tick box, then name, units and filter in three columns.
     platform::ListRows rows;
     // Each entry's units column: its channel's units, or "counts/sec" for a counts row.
     std::vector<QString> unitsText;

@@ -254,3 +254,29 @@ TEST_F(LasExportTest, HeaderTextsCarryPrintableBytesOnly) {
     EXPECT_EQ(lines[10], "COMP.   ACME MINING?" + blanks(20) + ":COMPANY");
     EXPECT_TRUE(lines.contains("Gamma_.c/s" + blanks(28) + " :  2   Gamma?"));
 }
+
+TEST_F(LasExportTest, OffsetsInMetresShiftAFeetFileByTheirLengthInFeet) {
+    hole.DepthUnits = "Feet";
+    scansEvery(10.0, 20.0, 0.1);
+    values(2, [](int n) { return 100.0 + (n - 1); });  // ten times the depth in feet
+    loadedLogStore().ChanOffset(1) = 0.6096f;             // two feet
+    tick("Gamma", "CPS", 2);
+    range(12.0f, 12.5f, 2);
+    const QStringList data = dataOf(exportLines());
+    // The grid reaches two feet past the end; each row reads the log two feet above it.
+    EXPECT_EQ(columns(data.first()), QStringList({"12.21", "102.10"}));
+    EXPECT_EQ(columns(data.last()), QStringList({"14.19", "121.90"}));
+}
+
+TEST_F(LasExportTest, ARunningMeanOverARowWithoutValueKeepsTheRowsOwnValue) {
+    scansEvery(10.0, 10.5, 0.05);
+    values(2, [](int n) { return n == 4 ? -1 : 10.0 * n; });
+    tick("Gamma", "CPS", 2, false, 3);
+    range(10.0f, 10.55f);
+    QStringList gamma;
+    for (const QString& row : dataOf(exportLines())) gamma << columns(row)[1];
+    // 10.15 and 10.20 have no value (their scans include the null one at 10.15); the rows beside
+    // them keep their own values rather than a mean with the null value in it (16.33, 43.00).
+    EXPECT_EQ(gamma, QStringList({"10.00", "20.00", "30.00", "-1.00", "-1.00", "60.00", "70.00",
+                                  "80.00", "90.00", "100.00", "110.00"}));
+}

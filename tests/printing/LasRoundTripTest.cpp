@@ -1,6 +1,8 @@
 // A recorded run exported to LAS and read back by the program's own LAS reader: what the reader
 // finds is what the export wrote, and the file manager plots it.
 
+#include <algorithm>
+
 #include "LasChecker.h"
 #include "LasExportFixture.h"
 #include "datafiles/LasReader.h"
@@ -36,8 +38,15 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     s.ExportStop = 12.0f;
     s.ExportStep = 2;
     s.ExportDecimals = 2;
+    // A field whose name holds another key: the date is still the log date.
+    runFileRecords().HoleHeaderRec.Prospect = "UPDATE CREEK";
+    screen.progress.clear();
     RecordedStatus status;
     const LasExportOutcome out = exportLASfile(status);
+    // The main screen's progress bar moved and was left at 0.
+    ASSERT_GE(screen.progress.size(), 2u);
+    EXPECT_GT(*std::max_element(screen.progress.begin(), screen.progress.end()), 50);
+    EXPECT_EQ(screen.progress.back(), 0);
     ASSERT_TRUE(out.written) << out.message.toStdString();
     EXPECT_EQ(out.path, projectFile("BH-7_GAMMA_01.LAS"));
     const QByteArray bytes = platform::readWholeFile(out.path);

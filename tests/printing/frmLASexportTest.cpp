@@ -95,6 +95,9 @@ TEST_F(LasExportWindowTest, AClickInTheFilterColumnRaisesOrLowersTheFilterWithin
     clickLogRow(1, 100, vbLeftButton);
     EXPECT_EQ(tickedLogCount(), 1);
     EXPECT_EQ(lasExportSettings().ExportLogSelected(2), 1);
+    EXPECT_EQ(lasExportList().rows.at(1).picture, platform::tickPicture(true));
+    EXPECT_EQ(lasExportList().rows.at(0).picture, platform::tickPicture(false));
+    EXPECT_NE(platform::tickPicture(true), platform::tickPicture(false));
     clickLogRow(1, 100, vbRightButton);
     EXPECT_EQ(tickedLogCount(), 1);
     clickLogRow(1, 100, vbLeftButton);
