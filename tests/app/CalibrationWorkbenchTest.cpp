@@ -19,6 +19,7 @@
 #include "link/LinkState.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
+#include "setup/frmSetup.h"
 #include "support/BoxPort.h"
 
 namespace {
@@ -153,6 +154,37 @@ TEST_F(CalibrationWorkbenchTest, CloseFirstPowersDownAToolLeftWarmedUp) {
         }
         EXPECT_EQ(appState().ProgramMode, "REVIEW");
     }
+}
+
+TEST_F(CalibrationWorkbenchTest, WithNoToolChosenTheWayOnIsTheSetupWindow) {
+    start();
+    ports.installBox(1);
+    appState().VekComms = 1;
+    int workbenchShowings = 0;
+    auto closeSetup = [](QDialog& d) {
+        auto& setup = static_cast<frmSetup&>(d);
+        EXPECT_EQ(setup.TbSetup.Tab(), frmSetup::tabWinchTool);
+        setup.cmdclose_Click();
+    };
+    modal.expect("frmSetup", closeSetup);  // calibrate/test mode asks for a tool first
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        ++workbenchShowings;
+        auto& w = static_cast<frmCalibTest&>(d);
+        EXPECT_TRUE(w.frwhoops.Visible());
+        EXPECT_EQ(w.frwhoopsPlace.Width, 8595);
+        w.comgosetup.Click();
+    });
+    modal.expect("frmSetup", closeSetup);
+    // The setup window's Close brings the workbench back, freshly loaded.
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        ++workbenchShowings;
+        static_cast<frmCalibTest&>(d).cmdclose.Click();
+    });
+    IntroScreen::instance().controlbar.click("MB-CalibTest");
+    DoEvents();
+    EXPECT_EQ(workbenchShowings, 2);
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
 }
 
 TEST_F(CalibrationWorkbenchTest, WithoutABoxOnlyTheHistoryIsOffered) {

@@ -293,4 +293,60 @@ TEST_F(CalibTestControlsTest, CloseEndsTheBenchAndGoesToReview) {
     EXPECT_TRUE(calls.isEmpty());
 }
 
+TEST_F(CalibTestControlsTest, AModeSwitchListsEverySensorOfTheModeAndMakesItsGrids) {
+    // A dual-mode tool whose mode 1 has a sensor of format type 4 (kept off the test lists when
+    // the window loads) and whose mode 2 calibrates three sensors together.
+    ToolRecord t;
+    t.ToolID = "K999";
+    t.Description = "Two modes";
+    t.DualMode = -1;
+    t.SensorCount(1) = 2;
+    t.SensorName(1, 1) = "A";
+    t.SensorName(1, 2) = "B";
+    t.ICommand(1) = "A1,Z1";
+    t.SensorCount(2) = 3;
+    for (int s = 1; s <= 3; ++s) {
+        t.SensorName(2, s) = QString("M%1").arg(s);
+        t.CalibGroup(2, s) = s;
+    }
+    t.CalibGroupName(2) = "ALL THREE";
+    t.ICommand(2) = "A1,B1,C1";
+    equipmentState().CurrentToolRec = t;
+    CalibTestControls w;
+    w.unloadWindow = [] {};
+    w.prepareWithBox();
+    w.Form_Load();
+    EXPECT_EQ(w.sensornames.ListCount(), 1);  // B is of format type 4
+    EXPECT_EQ(w.caliblist.size(), 1u);
+    w.optsensors[1].setValue(true);
+    EXPECT_EQ(equipmentState().ToolModeIndex, 2);
+    EXPECT_EQ(w.caliblist.size(), 3u);
+    EXPECT_EQ(w.sensornamescal.List(0).trimmed(), "ALL THREE");
+    w.optsensors[0].setValue(true);
+    EXPECT_EQ(w.sensornames.ListCount(), 2);  // B is back
+}
+
+TEST_F(CalibTestControlsTest, TheHistoryPanelListsTheFirstMembersCalibrations) {
+    auto w = open("K210");
+    equipmentState().CurrentToolRec.SerialNumber = "D-77";
+    fixtures::writeCalibrations({fixtures::calibration("K210", "D-77", "SS DENSITY", "g/cc", 1.0),
+                                 fixtures::calibration("K210", "D-77", "LS DENSITY", "g/cc", 1.0)});
+    w->Tbtest.setTab(1);
+    w->sensornamescal.setListIndex(1);
+    w->chkfactory.setValue(1);
+    equipmentState().PrevCalPoints = 5;
+    w->compolyhistory.Click();
+    EXPECT_TRUE(w->picpolyoptions.Visible());
+    EXPECT_FALSE(w->polyspin.Visible());
+    ASSERT_EQ(w->calibhistory.count(), 1);
+    EXPECT_EQ(w->calibhistory.at(0).key, 1);
+    EXPECT_EQ(w->lbhistory.Caption(), "History for DENSITY");
+    EXPECT_EQ(w->lbcalibvers.Caption(), "File Version : 201  date 31-Aug-2002  (2 records)");
+    EXPECT_EQ(w->chkfactory.Value(), 0);
+    EXPECT_EQ(equipmentState().PrevCalPoints, 0);
+    w->comclosepolyopt.Click();
+    EXPECT_FALSE(w->picpolyoptions.Visible());
+    EXPECT_TRUE(w->polyspin.Visible());
+}
+
 }  // namespace
