@@ -26,6 +26,21 @@ FrameReportState& frameReportState() {
     return ownedState<FrameReportState>();
 }
 
+// The last frame's bitmap, kept for the next frame of the same size: a live display draws many
+// frames a second, and a new bitmap for each costs more than some of its drawing. A surface that
+// records its calls always gets a new one, so the record shows each frame's bitmap.
+struct SpareBitmap {
+    std::unique_ptr<Canvas> canvas;
+};
+
+SpareBitmap& spareBitmap() {
+    return ownedState<SpareBitmap>();
+}
+
+bool keepsBitmaps(const Canvas& target) {
+    return !target.recorder() && !Canvas::memoryLimitedForTests();
+}
+
 int pixels(double scale) {
     return int(std::lround(scale));
 }
@@ -84,7 +99,13 @@ DisplayFrame::DisplayFrame(Canvas& target, int scaleWidth, int scaleHeight, cons
 
 void DisplayFrame::open(const FrameLook& look) {
     uncaught_ = std::uncaught_exceptions();
-    memory_ = Canvas::CreateCompatible(target_, width_, rounded(height_ * 1.1));
+    const int bitmapHeight = rounded(height_ * 1.1);
+    std::unique_ptr<Canvas>& spare = spareBitmap().canvas;
+    if (keepsBitmaps(target_) && spare && spare->width() == width_ &&
+        spare->height() == bitmapHeight)
+        memory_ = std::move(spare);
+    else
+        memory_ = Canvas::CreateCompatible(target_, width_, bitmapHeight);
     if (!memory_) {
         bitmapProblem();
         return;
@@ -102,7 +123,7 @@ void DisplayFrame::open(const FrameLook& look) {
     previousTextColour_ = memory_->SetTextColor(QBColor(0));
     face_ = GetSysColor(COLOR_BTNFACE);
     shadow_ = GetSysColor(COLOR_BTNSHADOW);
-    memory_->FillRect(0, 0, width_, height_, CreateSolidBrush(look.background));
+    if (look.fillBackground) memory_->FillRect(0, 0, width_, height_, CreateSolidBrush(look.background));
 }
 
 void DisplayFrame::bitmapProblem() {
@@ -145,7 +166,10 @@ void DisplayFrame::release() {
     dropBrush();
     dropPen();
     dc.RestoreDC(savedLevel_);
-    memory_.reset();
+    if (keepsBitmaps(target_))
+        spareBitmap().canvas = std::move(memory_);
+    else
+        memory_.reset();
 }
 
 void DisplayFrame::usePen(int width, COLORREF colour, int style) {

@@ -34,6 +34,8 @@ class PictureBox;
 struct FrameLook {
     platform::COLORREF background = platform::RGB(255, 255, 255);
     int fontWeight = 400;
+    // False when the display covers the whole picture itself (a copy of a kept layer).
+    bool fillBackground = true;
 };
 
 // The background of a display by its colour choice: 1 white, 2 black, 3 light blue, any other

@@ -1,7 +1,12 @@
 #include "display/LiveDepthDisplay.h"
 
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/AppState.h"
@@ -19,6 +24,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "platform/SharedState.h"
 #include "runs/LiveRings.h"
 
 using platform::COLORREF;
@@ -177,6 +183,84 @@ void drawLithology(Call& c) {
         const int x = name.centred ? f.centredX(p.left, p.width, name.text) : p.left + 3;
         f.text(x, px(yt) + 2, name.text);
     }
+}
+
+// ---- the layer kept from frame to frame
+
+// What does not change from scan to scan (background, grid, depth or time labels, scale lines,
+// lithology) is drawn once and kept with the inputs it was drawn from; a frame whose inputs are
+// the same starts from a copy of it instead of drawing it again. A picture that records its
+// drawing calls always draws in full.
+struct LiveLayerState {
+    QByteArray key;
+    std::unique_ptr<platform::Canvas> pixels;
+    platform::COLORREF textColour = 0;  // the text colour its drawing left
+    int tick = 0;                       // the grid's label tick
+};
+
+LiveLayerState& liveLayer() {
+    return platform::ownedState<LiveLayerState>();
+}
+
+QByteArray layerKey(const LiveDisplayTable& t, const WindowKeys& keys, int width, int height,
+                    bool time, const FrameLook& look) {
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << width << height << time << qint64(keys.topKey) << qint64(keys.gridStep)
+        << quint32(look.background) << look.fontWeight << t.AcqBackColour << t.AcqLogCount
+        << t.AcqDepthTrack << t.AcqDepthTrackWidth << t.AcqMarkerWidth << t.AcqLithWidth
+        << monitorTraceState().MonitorTrackWidth;
+    const int logs = std::clamp<int>(t.AcqLogCount, 0, LiveDisplayTable::MaxLogs);
+    for (int k = 1; k <= logs; ++k)
+        out << t.AcqLogStartOffset(k) << t.AcqLogEndOffset(k) << t.AcqLogLeft(k)
+            << t.AcqLogRight(k);
+    if (!time && t.AcqLithWidth > 0) {
+        const LoadedLogStore& st = loadedLogStore();
+        out << st.LithCount;
+        for (int i = 1; i <= st.LithCount; ++i)
+            out << st.LithTop(i) << st.LithBottom(i) << st.LithName(i);
+    }
+    return key;
+}
+
+// Draws the kept part of the frame, or copies it when its inputs are those of the kept one.
+void drawLayer(Call& c, const QByteArray& key, bool keep) {
+    DisplayFrame& f = c.frame;
+    LiveLayerState& layer = liveLayer();
+    if (keep && layer.pixels && layer.key == key) {
+        f.dc().BitBlt(0, 0, c.width, c.height, *layer.pixels, 0, 0, platform::SRCCOPY);
+        f.setTextColour(layer.textColour);
+        c.tick = layer.tick;
+        return;
+    }
+    drawGrid(c);
+    if (!c.time) drawLithology(c);
+    if (!keep) return;
+    if (!layer.pixels || layer.pixels->width() != c.width || layer.pixels->height() != c.height)
+        layer.pixels = std::make_unique<platform::Canvas>(c.width, c.height);
+    layer.pixels->BitBlt(0, 0, c.width, c.height, f.dc(), 0, 0, platform::SRCCOPY);
+    layer.key = key;
+    layer.textColour = f.dc().GetTextColor();
+    layer.tick = c.tick;
+}
+
+// The frame's look, and whether the kept layer serves it (then the frame needs no fill).
+struct LayerChoice {
+    FrameLook look;
+    bool keep = false;
+    QByteArray key;
+};
+
+LayerChoice chooseLayer(platform::PictureBox& picture, const WindowKeys& keys, int width,
+                        int height, bool time) {
+    LayerChoice choice;
+    choice.look = liveFrameLook();
+    choice.keep = !picture.hdc().recorder();
+    if (!choice.keep) return choice;
+    choice.key = layerKey(liveDisplayTable(), keys, width, height, time, choice.look);
+    const LiveLayerState& layer = liveLayer();
+    if (layer.pixels && layer.key == choice.key) choice.look.fillBackground = false;
+    return choice;
 }
 
 // ---- curves and value boxes
@@ -508,7 +592,9 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     const float limit = displayState().TopDepthLimit * factor;
     if (limit > top) top = limit;
 
-    DisplayFrame frame(picture, liveFrameLook());
+    const WindowKeys keys = windowKeys(top, scale, height);
+    const LayerChoice layer = chooseLayer(picture, keys, width, height, false);
+    DisplayFrame frame(picture, layer.look);
     if (!frame) return;
     platform::setStep(1);
     Call c{frame, t};
@@ -516,9 +602,8 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     c.height = height;
     c.factor = appState().DepthUnitFactor;
     layOut(c);
-    c.keys = windowKeys(top, scale, height);
-    drawGrid(c);
-    drawLithology(c);
+    c.keys = keys;
+    drawLayer(c, layer.key, layer.keep);
     GetLogStartEndIndex(qint32(c.keys.topKey), qint32(c.keys.bottomKey), c.startSlot, c.endSlot,
                         c.slotCount);
     platform::setStep(2);
@@ -569,7 +654,8 @@ void drawacquiretimelogs(LiveDepthScreen& screen) {
                                                  Val(screen.percentDepthOffsetText()),
                                                  decodedScan().RunTime);
 
-    DisplayFrame frame(picture, liveFrameLook());
+    const LayerChoice layer = chooseLayer(picture, window.keys, width, height, true);
+    DisplayFrame frame(picture, layer.look);
     if (!frame) return;
     platform::setStep(1);
     Call c{frame, t};
@@ -580,7 +666,7 @@ void drawacquiretimelogs(LiveDepthScreen& screen) {
     c.nowY = window.nowY;
     layOut(c);
     platform::setStep(2);
-    drawGrid(c);
+    drawLayer(c, layer.key, layer.keep);
     platform::setStep(3);
     GetTimeLogStartEndIndex(qint32(c.keys.topKey), qint32(c.keys.bottomKey), c.startSlot,
                             c.endSlot, c.slotCount);

@@ -223,6 +223,10 @@ void Canvas::setMemoryLimitForTests(qint64 pixels) {
     memoryLimit = pixels;
 }
 
+bool Canvas::memoryLimitedForTests() {
+    return memoryLimit > 0;
+}
+
 const QImage& Canvas::image() const {
     endPainter();
     return image_;
@@ -841,6 +845,11 @@ const QFont& Canvas::qfont() const {
         ascent_ = fm.ascent();
         fontHeight_ = fm.ascent() + fm.descent();
         fontValid_ = true;
+        widths_ = nullptr;
+        if (!device_) {
+            static QHash<QString, QHash<QString, int>> byFont;
+            widths_ = &byFont[qfont_.toString() + (smoothText() ? "/smooth" : "/raw")];
+        }
     }
     return qfont_;
 }
@@ -852,8 +861,18 @@ int Canvas::ascent() const {
 
 SIZE Canvas::GetTextExtentPoint32(const QString& text) const {
     const QFont& f = qfont();
+    if (widths_) {
+        const auto known = widths_->constFind(text);
+        if (known != widths_->cend()) return SIZE{*known, fontHeight_};
+    }
     const QFontMetrics fm = device_ ? QFontMetrics(f, device_) : QFontMetrics(f);
-    return SIZE{fm.horizontalAdvance(text), fontHeight_};
+    const int width = fm.horizontalAdvance(text);
+    if (widths_) {
+        // Changing texts (values, times) must not grow it without end.
+        if (widths_->size() >= 4096) widths_->clear();
+        widths_->insert(text, width);
+    }
+    return SIZE{width, fontHeight_};
 }
 
 bool Canvas::TextOut(int x, int y, const QString& text) {

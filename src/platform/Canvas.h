@@ -20,6 +20,7 @@
 // A memory surface holds an image; a surface over another paint device (a printer) draws through
 // a painter held open until `endPainting`, and has no pixels to read.
 
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -67,6 +68,8 @@ class Canvas {
     // show what a routine does when its frame cannot be made). 0, and the start of every test
     // case, restore the default.
     static void setMemoryLimitForTests(qint64 pixels);
+    // Whether a test has lowered that limit.
+    static bool memoryLimitedForTests();
 
     bool isNull() const { return null_; }
     int width() const { return width_; }
@@ -228,6 +231,9 @@ class Canvas {
     mutable QFont qfont_;
     mutable int ascent_ = 0;
     mutable int fontHeight_ = 0;
+    // Widths of texts already measured in the current font of a memory surface (shared by every
+    // surface using the same font): a live display measures the same headings every frame.
+    mutable QHash<QString, int>* widths_ = nullptr;
 };
 
 }  // namespace platform

@@ -411,3 +411,44 @@ TEST_F(LiveDepthDisplayTest, SceneOfCasingAndTheToolUnderItsBridle) {
     EXPECT_EQ(pixel(image, xc + 2, 559), QBColor(13));
     EXPECT_NE(pixel(image, Ld + 1, 100), QBColor(4));
 }
+
+// A frame that starts from the kept layer (a picture that records nothing) is the frame a full
+// redraw gives (the recording picture always draws in full), pixel for pixel, as the window
+// stays, moves by a row, by half its height and by all of it, changes its scale and as a curve
+// wraps.
+TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
+    writeFormations("F");
+    setupModel().ShowLithology.setValue(1);
+    setupModel().ShowMagneticMarker.setValue(1);
+    setUp();
+    liveDisplayTable().AcqLogPlotType(2) = 2;  // wrapped
+    FakeLiveScreen plain;
+    plain.picture.resize(1024, 629);
+    // Scans 10 cm apart: at 1:200 a row is 2 scans and the window 1200.
+    struct Step {
+        const char* what;
+        int scans;  // scans added before the frame
+        const char* scale;
+    };
+    const Step steps[] = {
+        {"first frame", 300, "1:200"},     {"no move", 0, "1:200"},
+        {"one row", 2, "1:200"},           {"half a window", 600, "1:200"},
+        {"a whole window", 1200, "1:200"}, {"scale change", 0, "1:500"},
+        {"no move at the new scale", 0, "1:500"}, {"a few rows", 40, "1:500"},
+    };
+    int i = 0;
+    QImage previous;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (int n = 0; n < s.scans; ++n, ++i)
+            scan(100.0f + 0.1f * float(i), {50, float((i * 37) % 2000), float(50 + i % 250)});
+        screen.scale = plain.scale = s.scale;
+        draw(linkState().CurrentDepth);
+        drawacquiredepthlogs(plain);
+        const QImage full = screen.picture.Image();
+        ASSERT_TRUE(full == plain.picture.Image());
+        // The frames differ where the window moved: the comparison sees the layer.
+        if (s.scans > 0 && !previous.isNull()) { EXPECT_FALSE(full == previous); }
+        previous = full;
+    }
+}
