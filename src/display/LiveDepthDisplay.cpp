@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <QPoint>
 
 #include <algorithm>
 #include <cmath>
@@ -314,6 +315,9 @@ void drawLogCurve(Call& c, const Position& p) {
     int lastY = 0;
     float last = 0;
     bool any = false;
+    // The curve is one path from its first point; the buffer stays from frame to frame.
+    static std::vector<QPoint> path;
+    path.clear();
     f.usePen(t.AcqLineThickness, QBColor(t.AcqLogColour(k) - 1));
     walkSlots(c, [&](int slot) {
         const float v = LiveRings::cell(ring, row, slot);
@@ -332,13 +336,13 @@ void drawLogCurve(Call& c, const Position& p) {
                 const double turns = std::ceil((xmin - x) / turn);
                 x += turns * turn;
                 s -= turns * turn;
-                if (hasPoint) dc.LineTo(L + W - 1, lastY);
+                if (hasPoint) path.emplace_back(L + W - 1, lastY);
             }
             if (x > xmax) {
                 const double turns = std::ceil((x - xmax) / turn);
                 x -= turns * turn;
                 s += turns * turn;
-                if (hasPoint) dc.LineTo(L, lastY);
+                if (hasPoint) path.emplace_back(L, lastY);
             }
         } else {
             x = std::clamp(x, xmin, xmax);
@@ -347,10 +351,11 @@ void drawLogCurve(Call& c, const Position& p) {
             dc.MoveToEx(px(x), y);
             hasPoint = true;
         } else {
-            dc.LineTo(px(x), y);
+            path.emplace_back(px(x), y);
         }
         lastY = y;
     });
+    dc.PolylineTo(path);
     f.dropPen();
 
     // The value box at the track's right end, resting on the current-depth (or time) line; its
@@ -384,14 +389,17 @@ void drawMarkerCurve(Call& c, const Position& p) {
     const ToolRecord& tool = equipmentState().CurrentToolRec;
     const double bridle = tool.OffsetsCorrected == 0 ? tool.BridleLength * 0.01 : 0.0;
     bool first = true;
+    static std::vector<QPoint> path;
+    path.clear();
     f.usePen(c.t.AcqLineThickness, QBColor(12));
     walkSlots(c, [&](int slot) {
         const int x = px(double(LiveRings::cell(rings.LiveRaw, auxRow, slot)) / vpp + p.left);
         const int y = px(c.yOfMetres(double(LiveRings::cell(rings.LiveRawFiltered, 1, slot)) - bridle));
         if (first) dc.MoveToEx(x, y);
-        else dc.LineTo(x, y);
+        else path.emplace_back(x, y);
         first = false;
     });
+    dc.PolylineTo(path);
     f.dropPen();
 }
 
@@ -407,14 +415,17 @@ void drawMonitorTrace(Call& c) {
     if (vpp == 0) vpp = 1;
     f.usePen(c.t.AcqLineThickness, QBColor(0));
     bool first = true;
+    static std::vector<QPoint> path;
+    path.clear();
     for (int j = a; j >= 1 && j <= b; ++j) {
         const float v = std::min(m.MonitorTrace(2, j), m.MonitorRight);
         const int x = px((double(v) - double(m.MonitorLeft)) / vpp);
         const int y = px(c.yOfMetres(m.MonitorTrace(1, j)));
         if (first) dc.MoveToEx(x, y);
-        else dc.LineTo(x, y);
+        else path.emplace_back(x, y);
         first = false;
     }
+    dc.PolylineTo(path);
     f.dropPen();
 }
 

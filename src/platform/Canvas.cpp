@@ -683,6 +683,34 @@ bool Canvas::LineTo(int x, int y) {
     return true;
 }
 
+bool Canvas::PolylineTo(const std::vector<QPoint>& points) {
+    if (points.empty()) return true;
+    if (!recorder_ && raster() && state_.pen.width > 1 && state_.pen.style == PS_SOLID) {
+        // A solid wide pen strokes each segment on its own as LineTo does (no pattern runs on).
+        static std::vector<PointF> path;
+        path.clear();
+        path.push_back({double(state_.position.x()), double(state_.position.y())});
+        for (const QPoint& p : points) path.push_back({double(p.x()), double(p.y())});
+        state_.position = points.back();
+        strokePath(path, false, false);
+        return true;
+    }
+    if (recorder_ || !raster() || state_.pen.width > 1 || state_.pen.style == PS_NULL) {
+        for (const QPoint& p : points) LineTo(p.x(), p.y());
+        return true;
+    }
+    endPainter();
+    QPoint from = state_.position;
+    for (const QPoint& p : points) {
+        qint64 pos = 0;
+        thinSegment(from.x(), from.y(), p.x(), p.y(), false, pos);
+        from = p;
+    }
+    state_.position = from;
+    touched();
+    return true;
+}
+
 std::vector<Canvas::PointF> Canvas::recordPoints(const QString& op,
                                                  const std::vector<QPoint>& points) const {
     std::vector<int> args;

@@ -116,6 +116,9 @@ class Canvas {
     bool LineTo(int x, int y);
     // Lines through the points; the last point is not painted; the position does not move.
     bool Polyline(const std::vector<QPoint>& points);
+    // A line from the current position through each point in turn: the same pixels and the same
+    // record as LineTo to each point, drawn in one pass (a curve of thousands of points).
+    bool PolylineTo(const std::vector<QPoint>& points);
     // The closed polygon: inside in the brush (alternate filling), outline in the pen.
     bool Polygon(const std::vector<QPoint>& points);
     bool Rectangle(int left, int top, int right, int bottom);

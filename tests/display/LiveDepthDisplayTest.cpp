@@ -412,10 +412,10 @@ TEST_F(LiveDepthDisplayTest, SceneOfCasingAndTheToolUnderItsBridle) {
     EXPECT_NE(pixel(image, Ld + 1, 100), QBColor(4));
 }
 
-// A frame that starts from the kept layer (a picture that records nothing) is the frame a full
-// redraw gives (the recording picture always draws in full), pixel for pixel, as the window
-// stays, moves by a row, by half its height and by all of it, changes its scale and as a curve
-// wraps.
+// A frame that starts from the kept layer and draws each curve as one path (a picture that
+// records nothing) is the frame a full redraw gives (the recording picture always draws in full,
+// a line at a time), pixel for pixel, as the window stays, moves by a row, by half its height
+// and by all of it, changes its scale, as a curve wraps, with pens of one and two pixels.
 TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
     writeFormations("F");
     setupModel().ShowLithology.setValue(1);
@@ -429,12 +429,14 @@ TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
         const char* what;
         int scans;  // scans added before the frame
         const char* scale;
+        int pen = 1;
     };
     const Step steps[] = {
         {"first frame", 300, "1:200"},     {"no move", 0, "1:200"},
         {"one row", 2, "1:200"},           {"half a window", 600, "1:200"},
         {"a whole window", 1200, "1:200"}, {"scale change", 0, "1:500"},
         {"no move at the new scale", 0, "1:500"}, {"a few rows", 40, "1:500"},
+        {"wide pens", 0, "1:500", 2},      {"wide pens, a row on", 1, "1:500", 2},
     };
     int i = 0;
     QImage previous;
@@ -443,12 +445,13 @@ TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
         for (int n = 0; n < s.scans; ++n, ++i)
             scan(100.0f + 0.1f * float(i), {50, float((i * 37) % 2000), float(50 + i % 250)});
         screen.scale = plain.scale = s.scale;
+        liveDisplayTable().AcqLineThickness = qint16(s.pen);
         draw(linkState().CurrentDepth);
         drawacquiredepthlogs(plain);
         const QImage full = screen.picture.Image();
         ASSERT_TRUE(full == plain.picture.Image());
         // The frames differ where the window moved: the comparison sees the layer.
-        if (s.scans > 0 && !previous.isNull()) { EXPECT_FALSE(full == previous); }
+        if ((s.scans > 0 || s.pen > 1) && !previous.isNull()) { EXPECT_FALSE(full == previous); }
         previous = full;
     }
 }
