@@ -880,6 +880,7 @@ void IntroScreen::showRunStatus(const QString& text, const QString& picture) {
         beforeRunStatus_ = s.StatusText;
         beforeRunPicture_ = s.StatusPicture;
         runStatusShown_ = true;
+        StatusBar1->setSteady(true);
     }
     runStatus_ = text;
     showStatus(text, picture);
@@ -894,6 +895,7 @@ void IntroScreen::endRunIndicators() {
     }
     if (!runStatusShown_) return;
     runStatusShown_ = false;
+    StatusBar1->setSteady(false);
     // A text written since (the review chosen after the run) stays.
     if (linkScreen().StatusText == runStatus_) showStatus(beforeRunStatus_, beforeRunPicture_);
 }

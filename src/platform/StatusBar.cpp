@@ -132,6 +132,13 @@ int StatusBar::neededWidth(const Panel& p, const QString& text) const {
     return need;
 }
 
+void StatusBar::setSteady(bool steady) {
+    steady_ = steady;
+    steadyNeed_.assign(panels_.size(), 0);
+    steadyCompactNeed_.assign(panels_.size(), 0);
+    fitPanels();
+}
+
 void StatusBar::fitPanels() {
     if (fairWidth_ <= 0 || panels_.empty()) return;
     const int n = int(panels_.size());
@@ -143,6 +150,17 @@ void StatusBar::fitPanels() {
         text[size_t(i)] = panels_[size_t(i)].full;
         sum += need[size_t(i)] = neededWidth(i + 1);
     }
+    // Steady panels keep the widest they have needed, as far as the bar holds it.
+    auto keepSteady = [&](std::vector<int>& widest) {
+        if (!steady_) return;
+        widest.resize(panels_.size(), 0);
+        sum = 0;
+        for (size_t i = 0; i < panels_.size(); ++i) {
+            need[i] = widest[i] = std::max(need[i], widest[i]);
+            sum += need[i];
+        }
+    };
+    keepSteady(steadyNeed_);
     if (sum > total) {
         // Short of room: the texts close up their runs of blanks first.
         sum = 0;
@@ -150,6 +168,8 @@ void StatusBar::fitPanels() {
             text[size_t(i)] = compacted(panels_[size_t(i)].full);
             sum += need[size_t(i)] = neededWidth(panels_[size_t(i)], text[size_t(i)]);
         }
+        // Closed-up texts keep a widest of their own.
+        keepSteady(steadyCompactNeed_);
     }
 
     std::vector<int> width(panels_.size());

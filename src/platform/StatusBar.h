@@ -34,6 +34,10 @@ class StatusBar : public QFrame {
     // Short of room, panel `panel` gives way before the others: it alone is shortened (in its
     // middle) while it keeps at least half a fair width, and the others stay whole.
     void setPanelGivesWayFirst(int panel);
+    // Steady: while on, no panel narrows below the widest it has needed since (its texts change
+    // every few seconds during a run, and the panels would jump left and right). Off, each
+    // panel needs what its text needs again.
+    void setSteady(bool steady);
     // A panel's width now.
     int panelWidth(int panel) const;
     // The width panel `panel` needs to show its picture and text whole.
@@ -54,6 +58,9 @@ class StatusBar : public QFrame {
     std::vector<Panel> panels_;
     int fairWidth_ = 0;
     int givesWayFirst_ = 0;  // none
+    bool steady_ = false;
+    std::vector<int> steadyNeed_;  // the widest each panel has needed while steady
+    std::vector<int> steadyCompactNeed_;  // the same for texts closed up for room
     std::function<QPixmap(const QString&)> lookup_;
 };
 

@@ -612,3 +612,25 @@ TEST_F(RunPanelTest, TheRunsTimeTextsAndStopHintGoWithTheRun) {
     setmenustate("ENABLE");
     EXPECT_EQ(screen->StatusBar1->panelText(1), "Data review mode");
 }
+
+// During a run the status bar's panels keep their widths as the time texts change every few
+// seconds; after it, a panel fits its text again.
+TEST_F(RunPanelTest, TheStatusPanelsStandStillDuringARun) {
+    screen->show();
+    platform::StatusBar& bar = *screen->StatusBar1;
+    screen->showStatus(" Vek4 on COM1", "imgcomms");
+    DoEvents();
+    const int before = bar.panelWidth(1);
+    screen->showRunStatus(" Finish in  45.3 mins at 10:45 and a long way to go", "imgclock");
+    DoEvents();
+    const int widest = bar.panelWidth(1);
+    ASSERT_GT(widest, before);
+    const int others = bar.panelWidth(2);
+    screen->showRunStatus(" Elapsed logging time  1 mins", "imgclock");
+    DoEvents();
+    EXPECT_EQ(bar.panelWidth(1), widest);
+    EXPECT_EQ(bar.panelWidth(2), others);
+    screen->endRunIndicators();
+    DoEvents();
+    EXPECT_LT(bar.panelWidth(1), widest);
+}

@@ -48,7 +48,7 @@ TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
     ASSERT_TRUE(sim.running());
     Vek_Locate();
     ASSERT_EQ(linkState().VekModel, "Vek4");
-    const int locateCommands = int(sim.commands().size());
+    const int locateCommands = int(sim.settledCommands().size());
 
     // A time run every 0.5 s with the winch standing: Stop as soon as ten scans came in.
     timeSampling(0.5f);
@@ -92,7 +92,7 @@ TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
     ASSERT_EQ(screen.windows, (QStringList{"frmDataFileExists", "frmContinue"}));
     EXPECT_TRUE(screen.lastRunLabel.startsWith("Tool has been run once so far on "));
     EXPECT_EQ(decodedScan().OverflowType, 0);
-    EXPECT_TRUE(sim.commands().contains("TD+20"));
+    EXPECT_TRUE(sim.waitForCommand("TD+20"));
     expectScansApart(runFile(2), 10, 0.05);
     // The standing winch's box is silent; Stop came only after the 2 s that show speed 0.
     EXPECT_GE(stopPressedAtMs, 1500);

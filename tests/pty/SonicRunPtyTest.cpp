@@ -99,7 +99,7 @@ TEST_F(SonicRunPtyTest, ADepthRunWithTheWinchMovingRecordsEveryKeptFrameAsTheBox
     EXPECT_EQ(decodedScan().OverflowType, 0);
     EXPECT_EQ(appState().ProgramState, "OFF");
     EXPECT_FALSE(linkState().ToolPowerOn);
-    const QStringList sent = sim.commands(500);
+    const QStringList sent = sim.settledCommands();
     EXPECT_TRUE(sent.contains("#Sp,200,100,3,3,1250"));
     EXPECT_EQ(sent.filter("#Sh").size(), 1);
     ComClose(1);

@@ -58,7 +58,7 @@ TEST_F(VekSimEndToEndTest, FindsAVek2PlusTalkingAt115200Baud) {
     EXPECT_EQ(linkState().VekBaudRate, 115200);
     EXPECT_EQ(linkState().DepthCountScale, 1.0);
     // At 9600 baud the box heard nothing it understood.
-    EXPECT_EQ(sim.commands(), QStringList({"X", "X", "Q", "Y"}));
+    EXPECT_EQ(sim.settledCommands(), QStringList({"X", "X", "Q", "Y"}));
     ComClose(1);
 }
 

@@ -92,7 +92,7 @@ TEST_F(WinchRunPtyTest, TheWindowFollowsTheWinchAndReadyComesWhenItStandsThenAPr
     screen->Odometer_DblClick(0);
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_NEAR(linkState().CurrentDepth, 50.0f, 1e-4);
-    EXPECT_TRUE(sim.commands(500).contains("D20000"));
+    EXPECT_TRUE(sim.waitForCommand("D20000"));
     ASSERT_TRUE(waitUntil([] { return depthShown() == 50.0; }));
     EXPECT_FALSE(loggedTexts().contains("Vek will be reset"));
     screen->GetDepthTimer.setEnabled(false);

@@ -77,6 +77,26 @@ bool VekSimProcess::waitForCommands(int count, int waitMs) {
     return commands_.size() >= count;
 }
 
+bool VekSimProcess::waitForCommand(const QString& command, int waitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!commands_.contains(command) && t.elapsed() < waitMs) readOutput(50);
+    return commands_.contains(command);
+}
+
+QStringList VekSimProcess::settledCommands(int quietMs, int waitMs) {
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < quietMs && total.elapsed() < waitMs) {
+        const qsizetype before = commands_.size();
+        readOutput(50);
+        if (commands_.size() != before) quiet.restart();
+    }
+    return commands_;
+}
+
 bool VekSimProcess::moveWinch(const QString& line, int waitMs) {
     const int before = winchChanges_;
     process_.write((line + "\n").toLocal8Bit());

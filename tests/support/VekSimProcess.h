@@ -29,10 +29,15 @@ class VekSimProcess {
     // output to come in).
     std::vector<veksim::SentSonicFrame> sonicFrames(int waitMs = 200);
     // Waits until the box has received `count` commands in all, up to `waitMs`.
-    bool waitForCommands(int count, int waitMs = 5000);
+    bool waitForCommands(int count, int waitMs = 20000);
+    // Waits until the box has received `command`, up to `waitMs`.
+    bool waitForCommand(const QString& command, int waitMs = 20000);
+    // The commands once the box's report has been quiet for `quietMs` (up to `waitMs` in all):
+    // everything sent before the call, however slowly a loaded machine passes the report on.
+    QStringList settledCommands(int quietMs = 500, int waitMs = 20000);
     // The operator's winch: a line on vek-sim's standard input ("stop", "go", a speed); true once
     // vek-sim has told the new speed (up to `waitMs`).
-    bool moveWinch(const QString& line, int waitMs = 5000);
+    bool moveWinch(const QString& line, int waitMs = 20000);
     // Its process id (0 once it has ended).
     qint64 pid() const { return process_.processId(); }
 
