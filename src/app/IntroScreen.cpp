@@ -528,7 +528,8 @@ void IntroScreen::Form_Load() {
     app.DepthUnits = "Metres";
     app.DepthUnitFactor = 1.0;
     setmaincaption(" ");
-    show();
+    // Not shown yet: the start-up shows it once, laid out and covering the screen. A window
+    // shown small and then changed races the window manager, which may never map it.
 }
 
 void IntroScreen::Form_Activate() {

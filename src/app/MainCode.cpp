@@ -27,21 +27,11 @@ void Main() {
     app.PollInterval = 5;
     link.DiagnosticsOpen = false;
 
-    // Loading the main screen runs its Load; it waits off the bottom of the screen, one twip in
-    // size, until error trapping is on.
+    // Loading the main screen runs its Load; the window stays unshown until error trapping is on
+    // and the one-time start-up has laid it out, which then shows it once in its final state.
     IntroScreen& screen = IntroScreen::instance();
-    const platform::ScreenFacts facts = platform::screenFacts();
-    screen.setGeometry(facts.widthPx / 2, facts.heightPx, 1, 1);
-    screen.hide();
-    DoEvents();
-    screen.setWindowState(Qt::WindowNoState);
-    DoEvents();
-
     screen.lblVersion->setText(versionLabelText());
     platform::errorContext().ErrorTrapping = true;
-
-    // The activation that follows showing the window runs the one-time start-up.
-    screen.setVisible(true);
     platform::handleEvent([&screen] { screen.Form_Activate(); });
     DoEvents();
     Wait(500);

@@ -172,9 +172,9 @@ TEST_F(ShellTest, AStatusTextTooLongForTheScreenKeepsItsEnds) {
 }
 
 TEST_F(ShellTest, ViewToolsAreHiddenBeforeTheScreenIsFirstPainted) {
-    // The screen is shown by its load, before the start-up's menu state runs.
+    // The screen is loaded, not shown, before the start-up's menu state runs.
     IntroScreen& screen = IntroScreen::instance();
-    ASSERT_TRUE(screen.isVisible());
+    ASSERT_FALSE(screen.isVisible());
     ASSERT_FALSE(appState().StartupDone);
     for (const char* view : {"MB-Fluid", "MB-Sonic", "MB-Bullseye"}) {
         auto* action = screen.mainbuttons->findChild<QAction*>(view);
@@ -184,6 +184,37 @@ TEST_F(ShellTest, ViewToolsAreHiddenBeforeTheScreenIsFirstPainted) {
     screen.Form_Activate();
     // The sonic tool is the sonic run's; the start-up does not show it.
     EXPECT_FALSE(screen.mainbuttons->findChild<QAction*>("MB-Sonic")->isVisible());
+}
+
+namespace {
+// The window-system states a window is shown in, one entry per showing.
+struct ShowRecorder : QObject {
+    std::vector<std::pair<Qt::WindowStates, QSize>> shown;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(o);
+            shown.emplace_back(w->windowState(), w->size());
+        }
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(ShellTest, TheMainWindowIsShownOnceInItsFinalState) {
+    // A window mapped small and changed at once races the window manager, which may leave it
+    // unmapped: the start-up shows it once, laid out and covering the screen.
+    ShowRecorder recorder;
+    IntroScreen& screen = IntroScreen::instance();
+    screen.installEventFilter(&recorder);
+    start();
+    screen.removeEventFilter(&recorder);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    const auto& [state, size] = recorder.shown.front();
+    const QSize measured(appState().ScreenWidth / appState().TwipsPerPixelX,
+                         appState().ScreenHeight / appState().TwipsPerPixelY);
+    EXPECT_TRUE(state.testFlag(Qt::WindowFullScreen) || size == measured)
+        << size.width() << "x" << size.height();
+    EXPECT_TRUE(screen.isVisible());
 }
 
 TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
