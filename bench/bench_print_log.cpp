@@ -1,0 +1,119 @@
+// Printing the single-panel log of bench_runfile_load's file (80,000 scans, 1 to 801 m, 8 logs at
+// 1:200, about 15 pages) to the "PDF file" printer: the time per page (against 1 s a page) and
+// the PDF's size per page (which should not grow with the page count). And one 80,000-scan
+// trace filtered, placed and resampled, against a twentieth of a 60 Hz frame (0.835 ms): the
+// page previews run it for every plot log.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "platform/Printer.h"
+#include "printing/LogTrace.h"
+#include "printing/PlotLogs.h"
+#include "printing/PrintLog.h"
+#include "printing/PrintState.h"
+#include "printing/PrintWindowModel.h"
+#include "BenchRunFile.h"
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    Fixture() {
+        qputenv("TARVIK_ROOT", dir.path().toLocal8Bit());
+        path = bench::makeRunFile(dir.path());
+        qint32 a = 0, b = 0;
+        Tarvikfileopen(path, 1, a, b);
+        PrintState& ps = printState();
+        ps.PrintFileName = path;
+        ps.PrintRangeStart = 1;
+        ps.PrintRangeEnd = 801;
+        ps.PrintVertUnits = "cms";
+        ps.PrintHorizUnits = "cms";
+        ps.PrintVertScale = 200;
+        ps.PrintPanelWidth1 = 16;
+        ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 0.4f;
+        ps.PrintMajorVertDivn = 2, ps.PrintMinorVertDivn = 0.4f;
+        ps.PrintVertAnnotation = 1;
+        ps.PrintGridStyle = 1;
+        ps.PrintPageNumbers = true;
+        setLineColours();
+        ps.PlotLogCount = 8;
+        for (int i = 1; i <= 8; ++i) {
+            ps.PlotLogName(i) = "S" + QString::number(i);
+            ps.PlotLogUnits(i) = "API";
+            ps.PlotLogChannel(i) = qint16(i + 1);
+            ps.PlotLogCalibrated(i) = true;
+            ps.PlotLogOffset(i) = "0";
+            ps.PlotLogLeft(i) = float(2 * (i - 1));
+            ps.PlotLogRight(i) = float(2 * i);
+            ps.PlotLogLHS(i) = 0;
+            ps.PlotLogRHS(i) = 2000;
+            ps.PlotLogStyle(i) = 1 + (i - 1) % 5;
+            ps.PlotLogWidth(i) = 1;
+            ps.PlotLogColour(i) = 1 + (i - 1) % 5;
+            ps.PlotLogWrap(i) = 1 + (i - 1) % 4;
+            ps.PlotLogFilter(i) = i % 2 ? "None" : "  5";
+        }
+        printWindow().optsmallheader = 1;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Argument: the printed range in metres below its start (400 or 800): the page count follows.
+void BM_PrintLogToPdf(benchmark::State& state) {
+    fixture();
+    PrintState& ps = printState();
+    ps.PrintRangeEnd = ps.PrintRangeStart + float(state.range(0));
+    const int pages = int((ps.PrintRangeEnd - ps.PrintRangeStart) / 0.2f + 34 + 64) / 287 + 1;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        if (!printlog_1()) {
+            state.SkipWithError("the log was not printed");
+            return;
+        }
+        bytes = QFileInfo(platform::printoutsFolder() + "/Tarvik - BH-1_BENCH_01.pdf").size();
+    }
+    state.counters["pages"] = pages;
+    state.counters["sPerPage"] = benchmark::Counter(double(state.iterations()) * pages,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["kBPerPage"] = double(bytes) / 1024.0 / pages;
+}
+BENCHMARK(BM_PrintLogToPdf)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_TraceOf80000Scans(benchmark::State& state) {
+    fixture();
+    PrintState& ps = printState();
+    ps.PrintRangeEnd = 801;
+    ps.PlotLogFilter(2) = "  5";
+    for (auto _ : state) {
+        filterlogdata(2);
+        interplogdata(2);
+        benchmark::DoNotOptimize(ps.PlotPointCount);
+    }
+    state.counters["points"] = ps.PlotPointCount;
+    state.counters["x20thFrame"] = benchmark::Counter(double(state.iterations()) * 16.7e-3 / 20,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TraceOf80000Scans)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/Canvas.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "printing/PlotLogs.h"
+#include "printing/PrintLog.h"
+#include "printing/PrintState.h"
+#include "printing/PrintWindowModel.h"
+#include "support/PdfText.h"
+#include "support/TarvikTest.h"
+
+using namespace platform;
+
+namespace {
+
+class PrintLogTest : public TarvikTest {
+  protected:
+    PrintState& ps = printState();
+    PrintWindowModel& w = printWindow();
+
+    void SetUp() override {
+        TarvikTest::SetUp();
+        AppState& app = appState();
+        app.ProjectRoot = projectsRoot(root());
+        app.Current_project = "Proj";
+        QDir().mkpath(app.ProjectRoot + "Proj");
+        ps.PrintFileName = app.ProjectRoot + "Proj/BH1_K101_01.trv";
+        ps.PrintHole = "BH1";
+        // 0 to 100 m every 10 cm; two logs.
+        LoadedLogStore& store = loadedLogStore();
+        store.ScanCount = 1001;
+        for (int n = 1; n <= 1001; ++n) {
+            store.setLogData(1, 1, n, float(n - 1) * 0.1f);
+            store.setLogData(2, 2, n, float(n % 100));
+            store.setLogData(2, 3, n, float((n * 7) % 50));
+        }
+        ps.PrintRangeStart = 0;
+        ps.PrintRangeEnd = 100;
+        ps.PrintVertUnits = "cms";
+        ps.PrintHorizUnits = "cms";
+        ps.PrintVertScale = 200;
+        ps.PrintPanelWidth1 = 16;
+        ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 0.4f;
+        ps.PrintMajorVertDivn = 2, ps.PrintMinorVertDivn = 0.4f;
+        ps.PrintVertAnnotation = 1;
+        ps.PrintGridStyle = 1;
+        ps.PrintFineGrid = true;
+        ps.PrintPageNumbers = true;
+        setLineColours();
+        ps.PlotLogCount = 2;
+        const char* names[] = {"Gamma", "Resistivity"};
+        for (int i = 1; i <= 2; ++i) {
+            ps.PlotLogName(i) = names[i - 1];
+            ps.PlotLogUnits(i) = i == 1 ? "API" : "counts/sec";
+            ps.PlotLogChannel(i) = qint16(i);
+            ps.PlotLogCalibrated(i) = true;
+            ps.PlotLogOffset(i) = "0";
+            ps.PlotLogLeft(i) = float(8 * (i - 1));
+            ps.PlotLogRight(i) = float(8 * i);
+            ps.PlotLogLHS(i) = 0;
+            ps.PlotLogRHS(i) = 100;
+            ps.PlotLogStyle(i) = 1;
+            ps.PlotLogWidth(i) = i;
+            ps.PlotLogColour(i) = i;
+            ps.PlotLogWrap(i) = 1;
+            ps.PlotLogFilter(i) = "None";
+        }
+        w.optsmallheader = 1;
+    }
+    // The test printer at 10 pixels per mm.
+    std::shared_ptr<TestPrinterRecord> testPrinter(int colorMode = 2) {
+        TestPrinterSpec spec;
+        spec.dpiX = spec.dpiY = 254;
+        spec.ColorMode = colorMode;
+        return installTestPrinter(spec);
+    }
+    static std::vector<DrawCall> texts(const TestPrinterRecord& r, const QString& page) {
+        std::vector<DrawCall> found;
+        for (const DrawCall& c : r.drawing->calls("TextOut"))
+            if (c.surface == page) found.push_back(c);
+        return found;
+    }
+    static const DrawCall* text(const TestPrinterRecord& r, const QString& t) {
+        for (const DrawCall& c : r.drawing->calls())
+            if (c.op == "TextOut" && c.text == t) return &c;
+        return nullptr;
+    }
+    static int widthOf(const DrawCall& c) {
+        Canvas measure(0, 0);
+        measure.SelectObject(c.font);
+        return measure.GetTextExtentPoint32(c.text).cx;
+    }
+    // The y of the first heading: the first move of page 1.
+    static int firstHeadingY(const TestPrinterRecord& r) {
+        for (const DrawCall& c : r.drawing->calls())
+            if (c.surface == "page1" && c.op == "MoveToEx") return c.args[1];
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintLogTest, TheHeadingsStandBelowTheHeaderItsGapAndTenMillimetres) {
+    struct Case {
+        int printPage, smallHeader, headingY;
+    };
+    for (const Case& c : {Case{1, 0, 390}, Case{0, 1, 440}, Case{0, 0, 1810}}) {
+        auto record = testPrinter();
+        w.optprintpage = c.printPage;
+        w.optsmallheader = c.smallHeader;
+        ASSERT_TRUE(printlog_1());
+        EXPECT_EQ(firstHeadingY(*record), c.headingY) << c.printPage << c.smallHeader;
+    }
+    // Names wider than 107 mm in 12-point bold make the full header 5 mm taller.
+    ps.PlotLogName(1) = "NATURAL GAMMA RAY COUNT RATE";
+    ps.PlotLogName(2) = "SHORT NORMAL RESISTIVITY";
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    EXPECT_EQ(ps.HeaderExtraHeight, 5.0f);
+    EXPECT_EQ(firstHeadingY(*record), 1860);
+}
+
+TEST_F(PrintLogTest, HeadingsShowNameUnitsAndEndValuesInTheShortNumberForm) {
+    ps.PlotLogLHS(1) = 0.5f;
+    ps.PlotLogRHS(1) = -2;
+    ps.PlotLogRHS(2) = 100;
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    EXPECT_EQ(record->calls, QStringList({"CreateDC", "StartDoc Tarvik - BH1_K101_01", "StartPage",
+                                          "EndPage", "StartPage", "EndPage", "EndDoc", "DeleteDC"}));
+    for (const char* t : {" .5", "-2", " 100", "CPS", "API", "Gamma", "Resistivity", "Depth", "(m)"})
+        EXPECT_TRUE(text(*record, t)) << t;
+    // "Page 1" ends 2 mm inside the page's right edge; the file's name starts 2 mm in.
+    const DrawCall* page1 = text(*record, "Page 1");
+    ASSERT_TRUE(page1);
+    EXPECT_EQ(page1->surface, "page1");
+    EXPECT_EQ(page1->args[0] + widthOf(*page1), 1980);
+    EXPECT_EQ(page1->args[1], 2840);
+    const DrawCall* name = text(*record, "BH1_K101_01");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->args[0], 20);
+}
+
+TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
+    appState().ProgramMode = "PRINT";
+    QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
+    ASSERT_TRUE(lith.open(QIODevice::WriteOnly));
+    for (auto [top, bottom] : {std::pair{10.0f, 20.0f}, std::pair{20.0f, 30.0f}}) {
+        QByteArray rec(100, ' ');
+        memcpy(rec.data(), &top, 4);
+        memcpy(rec.data() + 4, &bottom, 4);
+        rec.replace(8, 4, "Sand");
+        lith.write(rec);
+    }
+    lith.close();
+    w.optlithology = 1;
+    w.lithologywidth = "2";
+    w.printstartvalue = "0";
+    w.printendvalue = "100";
+    auto record = testPrinter(1);
+    ASSERT_TRUE(printlog_1());
+    std::vector<COLORREF> fills;
+    for (const DrawCall& c : record->drawing->calls("FillRect"))
+        if (c.surface == "page1") fills.push_back(c.colours.at(0));
+    EXPECT_EQ(fills, std::vector<COLORREF>({RGB(230, 230, 230), RGB(200, 200, 200)}));
+}
+
+TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted) {
+    TestPrinterSpec spec;
+    spec.failCreateDC = true;
+    installTestPrinter(spec);
+    msgbox.expect(vbOK, "Problem setting up print image using current Windows driver");
+    EXPECT_FALSE(printlog_1());
+    EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
+
+    spec.failCreateDC = false;
+    spec.failEndPage = true;
+    auto record = installTestPrinter(spec);
+    msgbox.expect(vbOK, "refused page 1");
+    EXPECT_FALSE(printlog_1());
+    EXPECT_FALSE(record->calls.contains("EndDoc"));
+}
+
+TEST_F(PrintLogTest, ThePdfPrinterWritesTheStripOnTwoPagesReadBackWhereItWasDrawn) {
+    ASSERT_EQ(currentPrinter().DeviceName, "PDF file");
+    ASSERT_TRUE(printlog_1());
+    const QString pdf = root() + "/Printouts/Tarvik - BH1_K101_01.pdf";
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(testing_support::pdfInfo(pdf, "Title"), "Tarvik - BH1_K101_01");
+    EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "2");
+    const auto words = testing_support::pdfWords(pdf);
+    auto pageOf = [&](const QString& t) {
+        const auto found = testing_support::pdfWordsNamed(words, t);
+        return found.size() == 1 ? found[0].page : -1;
+    };
+    EXPECT_EQ(pageOf("0.00"), 1);
+    EXPECT_EQ(pageOf("44.00"), 1);
+    EXPECT_EQ(pageOf("48.00"), 2);
+    EXPECT_EQ(pageOf("100.00"), 2);
+    // "0.00" stands on the panel's top edge, 44 + 16 mm down the page (5 mm margin), its right
+    // edge 3 mm left of the panel.
+    const auto zero = testing_support::pdfWordsNamed(words, "0.00");
+    ASSERT_EQ(zero.size(), 1u);
+    EXPECT_NEAR((zero[0].yMin + zero[0].yMax) / 2, 5 + 60, 0.5);
+    const auto page = testing_support::pdfWordsNamed(words, "Page");
+    ASSERT_EQ(page.size(), 2u);
+    const QString folder = artefactFolder();
+    QFile::remove(folder + "/print_log_single_panel.pdf");
+    QFile::copy(pdf, folder + "/print_log_single_panel.pdf");
+    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, folder + "/print_log_single_panel_page1.png"));
+}
