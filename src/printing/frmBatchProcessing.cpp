@@ -110,9 +110,12 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     comremoveall.onClick = [this] { moveFiles(::comremoveall_Click); };
 
     // Logs.
-    captions(page[2], 0, 22, {{-2, "Logs available      "}, {180, "Units     "}, {350, "Filter"}});
     listlogs = list(page[2], "listlogs", 0, 40, inner, 170);
     listlogs->setColumnStops({180, 350});
+    listlogs->setPictureSpace(true);
+    // Over a list with tick boxes the columns start after the box.
+    const int box = listlogs->columnLeft(0) - platform::SBList::TextLeft;
+    captions(page[2], box, 22, {{-2, "Logs available      "}, {180, "Units     "}, {350, "Filter"}});
     listlogs->bindRows(lasExportList().rows);
     new ListPresses(listlogs, [this](int row, int, int button) {
         if (button == vbLeftButton) {

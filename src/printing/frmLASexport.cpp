@@ -31,11 +31,14 @@ frmLASexport::frmLASexport() : platform::Form("frmLASexport"), lastimer([this] {
     setWindowTitle("  Export file to LAS (Log ASCII) format");
     setFixedSize(580, 470);
 
-    placed<QLabel>(Label12, this, "Label12", ListLeft + 2, 8, 170, 18);
-    placed<QLabel>(Label1, this, "Label1", ListLeft + 2 + LasFilterColumn, 8, 80, 18);
     listlogs = new platform::SBList(this);
     listlogs->setObjectName("listlogs");
     listlogs->setGeometry(ListLeft, 26, ListWidth, 240);
+    listlogs->setColumnStops({180, LasFilterColumn});
+    listlogs->setPictureSpace(true);
+    // The headings stand over the names and the filters.
+    placed<QLabel>(Label12, this, "Label12", ListLeft + listlogs->columnLeft(0), 8, 170, 18);
+    placed<QLabel>(Label1, this, "Label1", ListLeft + listlogs->columnLeft(2), 8, 80, 18);
     listlogs->bindRows(lasExportList().rows);
     new ListPresses(listlogs, [this](int row, int x, int button) { listlogs_Click(row, x, button); });
     placed<QPushButton>(comselectall, this, "comselectall", 464, 26, 104, 30);
@@ -86,7 +89,6 @@ void frmLASexport::Form_Load() {
     const LoadedLogStore& st = loadedLogStore();
     const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
     // The export works in a buffer of its own: the log picture keeps what it shows.
-    listlogs->setColumnStops({180, LasFilterColumn});
     comexport.setEnabled(false);
     DoEvents();
     if (st.ScanCount == 0) {
