@@ -166,7 +166,7 @@ class CalibTestControls {
     int comoptionsTop = 1680;
     int comstartTop = 0;
     int comstopTop = 0;
-    TwipsPlace frwhoopsPlace;
+    TwipsPlace frwhoopsPlace{60, 60, 8595, 6885};  // over the whole window
 
     // ---- window state
     bool CaliperControlShown = false;

@@ -261,6 +261,7 @@ void frmCalibTest::buildView() {
     whoops->setAutoFillBackground(true);
     frwhoopsWidget_ = whoops;
     platform::noDefaultButtons(this);
+    placeControls();
 }
 
 void frmCalibTest::addGridView(int k) {

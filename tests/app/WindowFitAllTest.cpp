@@ -23,6 +23,7 @@
 #include "setup/frmLogParams.h"
 #include "link/frmNoVekFound.h"
 #include "app/frmReadme.h"
+#include "calibration/frmCalibTest.h"
 #include "setup/frmSetup.h"
 #include "runs/frmSonicSetup.h"
 #include "runs/frmTrip.h"
@@ -52,6 +53,7 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
     } cases[] = {
         {"frmAbout", [] () -> QWidget& { return frmAbout::instance(); }},
         {"frmBufferOverflow", [] () -> QWidget& { return frmBufferOverflow::instance(); }},
+        {"frmCalibTest", [] () -> QWidget& { return frmCalibTest::instance(); }},
         {"frmContinue", [] () -> QWidget& { return frmContinue::instance(); }},
         {"frmDataFileExists", [] () -> QWidget& { return frmDataFileExists::instance(); }},
         {"frmDemo", [] () -> QWidget& { return frmDemo::instance(); }},
