@@ -29,10 +29,10 @@ namespace {
 constexpr int NotesCapacity = 3900;
 constexpr int NotesLineWidth = 52;
 
-DetailLine line(const QString& text, bool bold = false, const QString& colour = "BLK") {
-    return DetailLine{text, bold, 8, colour};
+FileDetailLine line(const QString& text, bool bold = false, const QString& colour = "BLK") {
+    return FileDetailLine{text, bold, 8, colour};
 }
-DetailLine heading(const QString& text) { return DetailLine{text, true, 10, "GRN"}; }
+FileDetailLine heading(const QString& text) { return FileDetailLine{text, true, 10, "GRN"}; }
 
 QString lengthText(qint64 length) { return Format(double(length), "###,###,##0"); }
 QString plain(float value) { return Format(value, ""); }
@@ -268,7 +268,7 @@ void GetTextLine(const QString& text, int length, int& position, int width, QStr
 
 void printDetailView(const DetailsPanel& panel, const DetailView& view) {
     resetfiledetails(panel);
-    for (const DetailLine& l : view.lines)
+    for (const FileDetailLine& l : view.lines)
         printfiledetail(panel, l.text, l.bold ? "B" : "", l.size, l.colour);
 }
 

@@ -12,16 +12,18 @@
 
 class QWidget;
 
-struct DetailLine {
+// One line of a details view. Named apart from the equipment panels' DetailLine: two classes of
+// one name in one program are one class to the linker, and their layouts differ.
+struct FileDetailLine {
     QString text;
     bool bold = false;
     int size = 8;
     QString colour = QStringLiteral("BLK");  // "BLK", "GRN" or "RED"
-    bool operator==(const DetailLine&) const = default;
+    bool operator==(const FileDetailLine&) const = default;
 };
 
 struct DetailView {
-    std::vector<DetailLine> lines;
+    std::vector<FileDetailLine> lines;
     bool earlyBeta = false;    // a run file written by a version below 1.30
     bool showELK = false;      // a run file of the ELK tool
     bool showCaliper = false;  // a run file with a caliper channel

@@ -8,7 +8,7 @@ class FileDetailsTest : public ReviewTest {
   protected:
     static QStringList texts(const DetailView& v) {
         QStringList out;
-        for (const DetailLine& l : v.lines) out << l.text;
+        for (const FileDetailLine& l : v.lines) out << l.text;
         return out;
     }
     // Changes some fields of a recorded run file's first two header records.
@@ -50,10 +50,10 @@ TEST_F(FileDetailsTest, RunFileViewLineByLine) {
         "  Number of data scans 3",
     };
     EXPECT_EQ(texts(v), expected);
-    EXPECT_EQ(v.lines[0], (DetailLine{expected[0], true, 10, "GRN"}));
-    EXPECT_EQ(v.lines[1], (DetailLine{expected[1], true, 8, "BLK"}));
-    EXPECT_EQ(v.lines[3], (DetailLine{expected[3], true, 8, "GRN"}));
-    EXPECT_EQ(v.lines[5], (DetailLine{expected[5], false, 8, "BLK"}));
+    EXPECT_EQ(v.lines[0], (FileDetailLine{expected[0], true, 10, "GRN"}));
+    EXPECT_EQ(v.lines[1], (FileDetailLine{expected[1], true, 8, "BLK"}));
+    EXPECT_EQ(v.lines[3], (FileDetailLine{expected[3], true, 8, "GRN"}));
+    EXPECT_EQ(v.lines[5], (FileDetailLine{expected[5], false, 8, "BLK"}));
     EXPECT_FALSE(v.earlyBeta || v.showELK || v.showCaliper);
 }
 
@@ -97,7 +97,7 @@ TEST_F(FileDetailsTest, AnEarlyTestVersionShowsTheRedLinesAndStops) {
     ASSERT_EQ(v.lines.size(), 13u);
     EXPECT_TRUE(v.earlyBeta);
     EXPECT_EQ(v.lines[9].text, " ");
-    EXPECT_EQ(v.lines[10], (DetailLine{" This file is an early BETA version log file", true, 8, "RED"}));
+    EXPECT_EQ(v.lines[10], (FileDetailLine{" This file is an early BETA version log file", true, 8, "RED"}));
     EXPECT_EQ(v.lines[11].text, " and cannot be viewed or printed with the ");
     EXPECT_EQ(v.lines[12].text, " current FULL release software.");
     setVersion(path, 1, 30);
@@ -179,9 +179,9 @@ TEST_F(FileDetailsTest, CompanionFileViews) {
     ASSERT_GE(n.lines.size(), 7u);
     EXPECT_EQ(n.lines[0].text, " File type Tarvik Notepad ");
     EXPECT_EQ(n.lines[1].text, "  File length 1,950 bytes  50% full.");
-    EXPECT_EQ(n.lines[3], (DetailLine{"Tue, 05-Mar-2024 ", true, 8, "GRN"}));
-    EXPECT_EQ(n.lines[4], (DetailLine{" ", false, 8, "BLK"}));
-    EXPECT_EQ(n.lines[5], (DetailLine{"Water inflow at 12 m ", false, 8, "BLK"}));
+    EXPECT_EQ(n.lines[3], (FileDetailLine{"Tue, 05-Mar-2024 ", true, 8, "GRN"}));
+    EXPECT_EQ(n.lines[4], (FileDetailLine{" ", false, 8, "BLK"}));
+    EXPECT_EQ(n.lines[5], (FileDetailLine{"Water inflow at 12 m ", false, 8, "BLK"}));
     EXPECT_EQ(n.lines[6].text, QString(52, 'x') + " ");
 }
 
