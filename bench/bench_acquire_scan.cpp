@@ -54,6 +54,15 @@ constexpr int Height = 768;
 struct ScanArrivals {
     std::deque<int> bytes;
     int next = 0;
+    // In the run's loop the next scan comes once a pass is over: the look at the end of a pass
+    // (whether the picture may be drawn) finds the line quiet, the next pass's look finds the
+    // scan.
+    bool afterEachPass = false;
+    bool quiet = true;
+    void lookedAtEmptyLine() {
+        if (afterEachPass && (quiet = !quiet)) return;
+        arrive();
+    }
     void arrive() {
         const OneBasedBuffer<qint32> scan = vek4bench::vek4Scan(8000 + 4 * next++, Channels);
         bytes.push_back(ScanLength);
@@ -114,7 +123,7 @@ struct Run {
         platform::setSerialBackendFactory(
             [this](int, const QString&) {
                 return std::make_unique<testing_support::HandLine>(arrivals.bytes,
-                                                                   [this] { arrivals.arrive(); });
+                                                                   [this] { arrivals.lookedAtEmptyLine(); });
             });
         ComOpen("COM", 1, 115200, 8, 1, 1, 8192, 8192);
         LinkState& link = linkState();
@@ -173,10 +182,12 @@ void BM_AcquireScanLoop(benchmark::State& state) {
         draw();
         if (++passes % PassesPerLoop == 0) runState().LoggingActive = false;
     };
+    r.arrivals.afterEachPass = true;
     for (auto _ : state) {
         runState().LoggingActive = true;
         acquireScanLoop();
     }
+    r.arrivals.afterEachPass = false;
     introScreenHooks().drawacquiredepthlogs = draw;
     if (decodedScan().OverflowType != 0 || passes != int(state.iterations()) * PassesPerLoop)
         state.SkipWithError("the loop did not take one whole scan a pass");

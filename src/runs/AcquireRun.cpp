@@ -113,6 +113,8 @@ void resetRunStart() {
     a.RunScans = 0;
     a.RunFirstDepth = a.RunLastDepth = 0;
     a.WriteFailed = false;
+    a.RedrawPending = false;
+    a.RedrawsSkipped = 0;
     a.RunNumber = 0;
 }
 
@@ -486,11 +488,9 @@ void endTimeRunSilence() {
     linkScreen().changed();
 }
 
-// The deviation tool's trace and views after an accepted scan.
-void showDeviationScan() {
+// The deviation tool's trace after an accepted scan.
+void addBullseyePoint() {
     AcquireRunState& a = acquireRunState();
-    const AppState& app = appState();
-    DisplayState& display = displayState();
     const LiveRings& rings = liveRings();
     const float depth = linkState().CurrentDepth;
     if (rings.RingAdded == 1) a.BullseyeLastDepth = depth;
@@ -510,7 +510,13 @@ void showDeviationScan() {
         a.BullseyeDepth(k) = depth;
         a.BullseyeLastDepth = depth;
     }
-    // The toolbar's views: deviation logs, plan view, magnetics logs.
+}
+
+// The deviation tool's views, chosen on the toolbar: deviation logs, plan view, magnetics logs.
+void drawDeviationViews() {
+    AcquireRunState& a = acquireRunState();
+    const AppState& app = appState();
+    DisplayState& display = displayState();
     if (app.ShowBullseye) {
         if (display.BullseyeAutoDepth) {
             float start = 0;
@@ -574,18 +580,38 @@ void handleScan() {
     a.RunLastDepth = depth;
     ++a.RunScans;
     if (!saveScanToRunFile(&Vek_SaveScan)) return;
+    if (toolKindOf(toolCode()).deviation) addBullseyePoint();
+    // The scan is in the rings and the file: its picture follows at the end of the pass.
+    a.RedrawPending = true;
+    Vek_ShowLoggingProgress();
+}
 
+// The views of the tool, showing the newest accepted scan.
+void drawAcceptedViews() {
     const ToolKind& kind = toolKindOf(toolCode());
     if (kind.fluidGauges) {
         step(6);
         drawFluidViews();
     } else if (kind.deviation) {
         step(6);
-        showDeviationScan();
+        drawDeviationViews();
     } else {
         drawLiveLogs();
     }
-    Vek_ShowLoggingProgress();
+}
+
+// A picture never holds up the line: while the box's next scan is already arriving, the draw is
+// put off to the first pass that finds the line quiet, and one draw then shows every scan
+// accepted meanwhile. On a machine that draws faster than the box sends, each scan is drawn.
+void drawWhenTheLineIsQuiet() {
+    AcquireRunState& a = acquireRunState();
+    if (!a.RedrawPending) return;
+    if (ComStatus(linkState().VekPort) > 0) {
+        ++a.RedrawsSkipped;
+        return;
+    }
+    a.RedrawPending = false;
+    drawAcceptedViews();
 }
 
 }  // namespace
@@ -629,6 +655,7 @@ void acquireScanLoop() {
                 if (scan.OverflowType == 3 || scan.OverflowType == WriteRefusedKind) return;
                 break;
         }
+        drawWhenTheLineIsQuiet();
         refresh();
         watchTimeRunSilence();
         // The one yield of a pass. With nothing on the line the loop sleeps until bytes arrive,

@@ -9,12 +9,14 @@
 
 #include "AcquireRunSupport.h"
 #include "VekFrames.h"
+#include "app/IntroScreenHooks.h"
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "link/DecodedScan.h"
 #include "link/LinkState.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
+#include "runs/LiveRings.h"
 #include "runs/RunState.h"
 #include "support/LoggedLines.h"
 #include "support/ShippedTool.h"
@@ -101,6 +103,31 @@ TEST_F(AcquireScanLoopTest, AWholeScanWaitingIsOnePassOneByteMoreIsKindOne) {
     // The buffer still holds the last whole scan: the new length byte is not in it.
     EXPECT_EQ(decodedScan().ScanBytesRead, L);
     EXPECT_EQ(decodedScan().ScanBuffer(1), quint8(frame[1]));
+}
+
+// The picture never holds up the line: scans that arrive while the loop is still busy with the
+// one before go into the rings first, and one draw shows them all once the line is quiet.
+TEST_F(AcquireScanLoopTest, ScansArrivingBackToBackAreKeptFirstAndDrawnOnceTheLineIsQuiet) {
+    int left = 8;  // frames still to come
+    platform::setSerialBackendFactory([this, &left](int, const QString&) {
+        // Each time the loop looks at the empty line, the box's next scan has begun to arrive.
+        return std::make_unique<HandLine>(line, [this, &left] {
+            if (left-- > 0) lay(scanFrame());
+        });
+    });
+    ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+    displayState().DrillerDepthValue = 500;  // the tool at 20 m is in the hole
+    std::vector<qint32> drawnWith;
+    introScreenHooks().drawacquiretimelogs = [&] { drawnWith.push_back(liveRings().RingAdded); };
+    stopAfterPasses(200);
+    acquireScanLoop();
+    EXPECT_EQ(decodedScan().ScansReceived, 8);
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    const qint32 kept = liveRings().RingAdded;
+    // The first two scans of a run are not decoded; the first decoded is the time run's start.
+    EXPECT_EQ(kept, 5);
+    EXPECT_EQ(drawnWith, std::vector<qint32>{kept});
+    EXPECT_EQ(acquireRunState().RedrawsSkipped, kept - 1);
 }
 
 TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsThemForTheOverflowWindow) {
