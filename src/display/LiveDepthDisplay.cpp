@@ -526,7 +526,8 @@ void drawMonitorHeader(Call& c) {
     dc.LineTo(wm - 1, -1);
     f.dropPen();
     f.setTextColour(QBColor(0));
-    const QString hole = "Hole : " + m.MonitorFile.trimmed();
+    // The hole whose earlier run gives the trace, not the path of its file.
+    const QString hole = "Hole : " + m.MonitorHole.trimmed();
     f.text(f.centredX(0, wm, hole), 1, hole);
     const QString sensor =
         m.MonitorSensorName.trimmed() + " (" + m.MonitorSensorUnits.trimmed() + ")";

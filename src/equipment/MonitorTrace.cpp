@@ -213,6 +213,8 @@ void LoadMonitorData(int channel, int SmoothLength) {
     const float divisor = rec.FileHeaderRec.version() > 1.99f ? 100.0f : 1.0f;
     const qint32 nullValue = rec.HoleHeaderRec.NullValue;
     const double offset = double(rec.RunToolRec.SensorOffset[channel - 1]) * 0.01;
+    // The live display draws in metres: a run logged in feet is brought to them.
+    const double metresPerUnit = rec.HoleHeaderRec.DepthUnits.trimmed() == "Feet" ? 0.3048 : 1.0;
 
     std::vector<float> depths;
     std::vector<float> values;
@@ -227,7 +229,7 @@ void LoadMonitorData(int channel, int SmoothLength) {
         // Scans marked as removed are skipped by every reader.
         if (depth < runfile::SkippedDepth) {
             const qint32 stored = longAt(p + 4 + 4 * channel);
-            depths.push_back(float(double(depth) * 0.001 + offset));
+            depths.push_back(float(double(depth) * 0.001 * metresPerUnit + offset));
             values.push_back(stored == nullValue ? -1.0f : float(stored) / divisor);
         }
         platform::setStep(2);

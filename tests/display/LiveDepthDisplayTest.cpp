@@ -357,9 +357,13 @@ TEST_F(LiveDepthDisplayTest, SceneAt10MetresWithMarkerLithologyAndMonitor) {
     setupModel().ShowLithology.setValue(1);
     setupModel().ShowMagneticMarker.setValue(1);
     monitorTraceState().MonitorTrackWidth = 256;  // 25 % of 1024
+    monitorTraceState().MonitorFile = "/data/Proj/BH-6_GAMMA_01.trv";
+    monitorTraceState().MonitorHole = "BH-6";
     setUp();
     for (int i = 0; i < 500; ++i) scan(5.0f + float(i) * 0.01f, {50, 100, 150});
     draw(10);
+    // The monitor track's header names the hole of the earlier run, not its file's path.
+    EXPECT_TRUE(texts().contains("Hole : BH-6")) << texts().join("|").toStdString();
     const QImage image = savedScene("10m");
     const LiveDisplayTable& t = liveDisplayTable();
     ASSERT_EQ(t.AcqMarkerTrack, 3);

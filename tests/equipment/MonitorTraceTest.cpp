@@ -30,6 +30,7 @@ struct RunLayout {
     qint16 versionMajor = 2;
     qint16 versionMinor = 31;
     bool sonic = false;
+    QString depthUnits = "Metres";
     std::vector<Scan> scans;
     QDateTime modified = QDateTime(QDate(2026, 3, 3), QTime(10, 0));
 };
@@ -67,6 +68,7 @@ class MonitorTraceTest : public TarvikTest {
         const int scanSize = 4 * layout.channels + 28;
         rec.FileHeaderRec.ScanLength = scanSize;
         rec.HoleHeaderRec.NullValue = -1;
+        rec.HoleHeaderRec.DepthUnits = layout.depthUnits;
         if (layout.sonic) {
             rec.HoleHeaderRec.ToolType = "SONIC";
             rec.HoleHeaderRec.WaveformCount = 2;
@@ -244,6 +246,19 @@ TEST_F(MonitorTraceTest, TraceRunsDownwardsFromTheSensorsPlaceWithValuesAsReader
         EXPECT_EQ(traceDepths(), c.depthsWanted);
         EXPECT_EQ(traceValues(), c.valuesWanted);
     }
+}
+
+TEST_F(MonitorTraceTest, ARunLoggedInFeetIsTracedInMetres) {
+    RunLayout layout("BH1_GAMMA_01.trv");
+    layout.depthUnits = "Feet";
+    // 10 m and 20 m, stored in thousandths of a foot; the sensor sits 1.5 m up the tool.
+    layout.scans = {{32808, {100, 100, 7}}, {65617, {100, 200, 7}}};
+    monitorTraceState().MonitorFile = writeRun(layout);
+    LoadMonitorData(2, 1);
+    const std::vector<float> depths = traceDepths();
+    ASSERT_EQ(depths.size(), 2u);
+    EXPECT_NEAR(depths[0], 11.5, 0.001);
+    EXPECT_NEAR(depths[1], 21.5, 0.001);
 }
 
 TEST_F(MonitorTraceTest, SmoothingIsACentredMeanThatCarriesGaps) {
