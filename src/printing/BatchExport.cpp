@@ -306,6 +306,7 @@ void exportBatchFiles(LasExportStatus& status) {
         const QString& name = files[k];
         const auto result = [&](const QString& state, const QString& size) {
             rows[k] = name + "\\t  " + state + "\\t " + size;
+            b.procTop = k;
             fill(b.proclist, rows);
         };
         const auto reject = [&](const QString& why) {

@@ -50,6 +50,8 @@ struct BatchExportState {
     bool removeOn = false;
     bool removeAllOn = false;
     bool exportOn = false;
+    // The row of the export list being exported (from 0): the list shows it at its top.
+    int procTop = 0;
     // A file was rejected in an export: the note under the list shows.
     bool rejectNote = false;
     // The log page's step and decimals go back to "single" and "3" (the log list was rebuilt).

@@ -134,6 +134,12 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     proclist = list(page[3], "proclist", 0, 40, inner, 170);
     proclist->setColumnStops({300, 350});
     proclist->bindRows(b.proclist);
+    // As each file is done the list shows its row at the top.
+    proclistListener_ = b.proclist.listen([this](platform::ListRows::Change, int index) {
+        const BatchExportState& state = batchExportState();
+        if (index == state.procTop && index < proclist->count())
+            proclist->scrollToItem(proclist->item(index), QAbstractItemView::PositionAtTop);
+    });
     placed<QPushButton>(comexport, page[3], "comexport", 0, 218, 130, 30);
     comexport.onClick = [this] { comexport_Click(); };
     lbexport = new platform::PictureBox(page[3]);
@@ -156,6 +162,10 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     comnext.onClick = [this] { comnext_Click(); };
     cmdclose.onClick = [this] { cmdclose_Click(); };
     setShownBeforeActivate(true);
+}
+
+frmBatchProcessing::~frmBatchProcessing() {
+    batchExportState().proclist.stopListening(proclistListener_);
 }
 
 void frmBatchProcessing::Form_Load() {

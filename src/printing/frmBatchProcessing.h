@@ -23,6 +23,7 @@ class frmBatchProcessing : public platform::Form,
     Q_OBJECT
   public:
     frmBatchProcessing();
+    ~frmBatchProcessing() override;
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -68,4 +69,5 @@ class frmBatchProcessing : public platform::Form,
     void showState();
     void moveFiles(void (*move)());
     bool exporting_ = false;
+    int proclistListener_ = 0;
 };

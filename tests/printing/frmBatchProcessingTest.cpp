@@ -1,6 +1,7 @@
 // The batch wizard as the engineer goes through it: a tool, its files, a log, every second step,
 // "Export all files", Close.
 
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include "datafiles/RunFileFixture.h"
@@ -59,4 +60,24 @@ TEST_F(RunFileTest, TheBatchWizardExportsTheChosenFilesPageByPage) {
     w.grab().save(artefactFolder() + "/frmBatchProcessing-after-export.png");
     w.cmdclose.Click();
     EXPECT_FALSE(frmBatchProcessing::isLoaded());
+}
+
+TEST_F(RunFileTest, TheBatchWizardShowsTheFileBeingExportedAtTheTopOfItsList) {
+    for (int n = 1; n <= 20; ++n)
+        recordRun(QString("BH%1_GAMMA_01.trv").arg(n, 2, 10, QChar('0')), {10.0f, 10.05f, 10.1f});
+    frmBatchProcessing& w = frmBatchProcessing::instance();
+    w.Form_Activate();
+    w.toollist->setListIndex(0);
+    w.comnext.Click();
+    w.comaddall.Click();
+    w.comnext.Click();
+    w.listlogs->setCurrentRow(0);
+    w.listlogs_Click();
+    w.comnext.Click();
+    w.show();
+    w.comexport.Click();
+    // The last file could stand at the top only past the list's end: the list goes that far.
+    EXPECT_GT(w.proclist->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.proclist->verticalScrollBar()->value(), w.proclist->verticalScrollBar()->maximum());
+    EXPECT_TRUE(w.proclist->PlainText(19).contains("Done"));
 }
