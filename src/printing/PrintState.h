@@ -74,6 +74,9 @@ struct PrintState {
     // The trace colours of the colour indexes 1 to 5.
     OneBased<platform::COLORREF, 5> LineColour{};
 
+    // True while a printout runs (a second Print is not started meanwhile).
+    bool PrintRunning = false;
+
     // Extra height of the header's title band when the log names take two lines (mm).
     float HeaderExtraHeight = 0.0f;
 

@@ -5,6 +5,7 @@
 // to this model, so that everything it does can be run and tested with no window made.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -78,6 +79,7 @@ struct PrintWindowModel {
     // Printers
     PrintList prlist;
     QString frprdefault;
+    QStringList picprop;  // the lines of the printer's properties
     QString lbprintwhen, lbprintused;
     // Style
     PrintLabel lbstyle[2];

@@ -1,0 +1,238 @@
+#include "printing/PrintEntry.h"
+
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Printer.h"
+#include "platform/SharedState.h"
+#include "printing/PlotLogs.h"
+#include "printing/PrintLog.h"
+#include "printing/PrintRange.h"
+#include "printing/PrintSettings.h"
+#include "printing/PrintState.h"
+#include "printing/PrintWindowModel.h"
+
+namespace {
+
+bool isSonic() {
+    return runFileRecords().HoleHeaderRec.ToolType.trimmed() == QLatin1String("SONIC");
+}
+
+void notAvailable() {
+    MsgBox(QStringLiteral("Not available in this version"), vbInformation, QStringLiteral("Print"));
+}
+
+template <class F>
+void callIfSet(const F& f) {
+    if (f) f();
+}
+
+}  // namespace
+
+PrintEntryHooks& printEntryHooks() {
+    return platform::ownedState<PrintEntryHooks>();
+}
+
+void doprintlog(const QString& path) {
+    platform::RoutineScope routine("Logprintexport_doprintlog");
+    PrintState& ps = printState();
+    const PrintEntryHooks& hooks = printEntryHooks();
+    ps.PrintFileName = path;
+    if (path.contains(QLatin1String("_notes.trv"), Qt::CaseInsensitive)) {
+        notAvailable();
+        return;
+    }
+    qint32 a = 0, b = 0;
+    if (!Tarvikfileopen(path, 0, a, b)) return;
+    const RunFileReaderState& file = runFileReader();
+    LoadedLogStore& store = loadedLogStore();
+    if (isSonic()) {
+        ps.PrintDepthStart = std::min(file.FileFirstDepth, file.FileLastDepth);
+        ps.PrintDepthEnd = std::max(file.FileFirstDepth, file.FileLastDepth);
+        ps.PrintTimeStart = 0;
+        ps.PrintTimeEnd = file.FileTimeSpan;
+    } else {
+        platform::setStep(1);
+        callIfSet(hooks.clearlogdisplay);
+        DoEvents();
+        if (hooks.showinformation) hooks.showinformation("Reading data file ..", " ");
+        if (!Tarvikfileopen(path, 1, a, b)) return;
+    }
+    ps.PrintHole = runFileRecords().HoleHeaderRec.HoleID.str();
+    if (hooks.setmaincaption) hooks.setmaincaption("..." + appState().Current_project + "\\" + file.FileName);
+    store.ChanCount = file.FileLogCount;
+    float depthMin = 0, depthMax = 0;
+    copyRunFileChannels(depthMin, depthMax);
+    if (!isSonic()) {
+        ps.PrintDepthStart = depthMin;
+        ps.PrintDepthEnd = depthMax;
+        platform::setStep(2);
+        ps.PrintTimeStart = 0;
+        double total = 0;
+        for (qint32 n = 2; n <= store.ScanCount; ++n) total += store.ScanTimeSteps(n) * 0.0001;
+        ps.PrintTimeEnd = float(total);
+    }
+    DoEvents();
+    callIfSet(hooks.showPrintWindow);
+}
+
+void printWindowLoad() {
+    platform::RoutineScope routine("Form load", "Print");
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    appState().ProgramMode = QStringLiteral("PRINT");
+    loadprinternames();
+    w.optNOTprintlogs = 0;
+    ps.PrintFullHeader = true;
+    ps.PrintStandardLines = false;
+    ps.PrintPageNumbers = false;
+    w.optsmallheader = 0;
+    ps.PrintShowLithology = false;
+    w.optlithology = 0;
+    const bool deviation = runFileRecords().RunToolRec.ToolID.trimmed() == QLatin1String("K305");
+    w.frame_deviationVisible = deviation;
+    w.includebullseye = deviation ? 1 : 0;
+    w.frame_sonicVisible = false;
+    ps.PrintStyle = 0;
+    w.spinpanelMax = 1;
+    ShowLogsAvailable();
+    ShowInitialPlotLogs();
+    LoadLineStyles(-1);
+    LoadGridLineStyles(-1);
+    LoadLineWidth(-1);
+    LoadLineColours(-1);
+    LoadLineWrap(-1);
+    GetPreviousPlotValues();
+    UpdatePositionList();
+    UpdateRangeList();
+    UpdateFilterList();
+    SetCurrentStyle();
+    RefreshPreview();
+    callIfSet(printEntryHooks().clearlogdisplay);
+    appState().ShowMagnetics = false;
+}
+
+void printWindowUnload() {
+    platform::setFormContext(QStringLiteral("unload print"));
+    appState().ProgramMode = QStringLiteral("REVIEW");
+}
+
+bool comprint_Click() {
+    PrintState& ps = printState();
+    PrintWindowModel& w = printWindow();
+    // One printout at a time: a second Print while one runs is not started.
+    if (ps.PrintRunning) return false;
+    ps.PrintTrackWidth = w.frdepthtrackVisible && !w.opttrackauto ? float(Val(w.depthtrackwidth)) : -1.0f;
+    // Nothing is stamped unless printing starts.
+    if (isSonic()) {
+        MsgBox(QStringLiteral("Sonic logs cannot be printed."), vbExclamation, QStringLiteral("Warning"));
+        return false;
+    }
+    if (ps.PrintStyle != 0) {
+        notAvailable();
+        return false;
+    }
+    if (ps.PrintLengthWarning &&
+        MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " + ps.PrintLengthUnits +
+                   " long.\r\n\r\n Are you sure you wish to proceed ??",
+               vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Print length warning")) == vbNo)
+        return false;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(ps.PrintRunning);
+    // A file that cannot take the settings (read-only) is printed unsaved; the operator is told.
+    SavePrintSettings(0);
+    return printlog_1();
+}
+
+void loadprinternames() {
+    PrintWindowModel& w = printWindow();
+    w.prlist.Clear();
+    const platform::PrinterInfo current = platform::currentPrinter();
+    for (const platform::PrinterInfo& p : platform::installedPrinters()) {
+        const bool inUse = p.DeviceName == current.DeviceName;
+        w.prlist.AddItem(inUse ? "\\B" + p.DeviceName : p.DeviceName);
+        if (inUse) {
+            w.frprdefault = p.DeviceName;
+            w.prlist.ListIndex = w.prlist.ListCount() - 1;
+        }
+    }
+    showprinterproperties();
+}
+
+void showprinterproperties() {
+    platform::RoutineScope routine("showprinterproperties");
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    const platform::PrinterInfo p = platform::currentPrinter();
+    w.picprop.clear();
+    w.picprop << (p.ColorMode == 1   ? QStringLiteral(" Print mode : Monochrome")
+                  : p.ColorMode == 2 ? QStringLiteral(" Print mode : Colour")
+                                     : QStringLiteral(" Print mode : Unknown ?"));
+    const char* qualities[] = {" Print quality : Draft", " Print quality : Low", " Print quality : Medium",
+                               " Print quality : High"};
+    if (p.PrintQuality >= 0) w.picprop << " Print resolution " + QString::number(p.PrintQuality) + " dpi";
+    else if (p.PrintQuality >= -4) w.picprop << QString::fromLatin1(qualities[-p.PrintQuality - 1]);
+    w.picprop << " Page size " + Format(p.pageWidthMm / 25.4, "#0.00") + " x " +
+                     Format(p.pageHeightMm / 25.4, "#0.00") + " inch";
+    ps.PrintPageWidth = float(p.pageWidthMm);
+    ps.PrintPageHeight = float(p.pageHeightMm);
+}
+
+void comselectprinter_Click() {
+    const PrintList& list = printWindow().prlist;
+    if (list.ListIndex < 0) return;  // no printer chosen: nothing changes
+    platform::setCurrentPrinter(list.PlainText(list.ListIndex));
+    loadprinternames();
+    LoadLineColours(-1);
+}
+
+void optsmallheader_Click() {
+    printState().PrintFullHeader = printWindow().optsmallheader != 1;
+    SavePrintSettings(-1);
+}
+
+void optthinlines_Click() {
+    printState().PrintStandardLines = printWindow().optthinlines != 1;
+    SavePrintSettings(-1);
+}
+
+void optpagenumbers_Click() {
+    printState().PrintPageNumbers = printWindow().optpagenumbers == 1;
+    SavePrintSettings(-1);
+}
+
+void optlithology_Click() {
+    const bool ticked = printWindow().optlithology == 1;
+    printState().PrintShowLithology = ticked;
+    runFileRecords().PrintSettingsRec.ShowLithology = ticked ? -1 : 0;
+    SavePrintSettings(-1);
+    RefreshPreview();
+}
+
+void opttrackauto_Click() {
+    PrintWindowModel& w = printWindow();
+    w.opttrackauto = true;
+    w.depthtrackwidthEnabled = false;
+}
+
+void opttrackmanual_Click() {
+    PrintWindowModel& w = printWindow();
+    w.opttrackauto = false;
+    if (w.frdepthtrackVisible) w.depthtrackwidthEnabled = true;
+}
+
+void TbPrint_Click(int tab) {
+    PrintWindowModel& w = printWindow();
+    if (tab == 4) w.listposition.ListIndex = w.listposition.ListCount() > 0 ? 0 : -1;
+    if (tab == 5) w.listrange.ListIndex = w.listrange.ListCount() > 0 ? 0 : -1;
+    if (tab == 6) w.listfilter.ListIndex = w.listfilter.ListCount() > 0 ? 0 : -1;
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/RunFileWriter.h"
+#include "platform/BinaryFile.h"
+#include "platform/MsgBox.h"
+#include "platform/Printer.h"
+#include "printing/PlotLogs.h"
+#include "printing/PrintEntry.h"
+#include "printing/PrintState.h"
+#include "printing/PrintWindowModel.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+class PrintEntryTest : public TarvikTest {
+  protected:
+    PrintState& ps = printState();
+    PrintWindowModel& w = printWindow();
+    std::shared_ptr<platform::TestPrinterRecord> printer;
+
+    // A file last printed on the office laser, set up to print one log of two scans.
+    void SetUp() override {
+        TarvikTest::SetUp();
+        printer = platform::installTestPrinter();
+        ClearPrintSettingsRecord();
+        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+        rec.PrinterName = "Office laser";
+        rec.PrintDate = "03-Feb-2025";
+        rec.PrintTime = "02:15 pm";
+        ps.PrintFileName = root() + "/BH1_K101_01.trv";
+        platform::BinaryFile f(ps.PrintFileName, platform::BinaryFile::Create);
+        f.write(0, runHeaderBytes() + QByteArray(100, '\0'));
+        LoadedLogStore& store = loadedLogStore();
+        store.ScanCount = 2;
+        store.setLogData(1, 1, 1, 0), store.setLogData(1, 1, 2, 10);
+        ps.PrintRangeEnd = 10, ps.PrintVertUnits = "cms", ps.PrintHorizUnits = "cms";
+        ps.PrintVertScale = 100, ps.PrintPanelWidth1 = 4;
+        ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 1, ps.PrintMajorVertDivn = 2, ps.PrintMinorVertDivn = 1;
+        ps.PlotLogCount = 1, ps.PlotLogName(1) = "Gamma", ps.PlotLogChannel(1) = 1;
+        ps.PlotLogOffset(1) = "0", ps.PlotLogRight(1) = 4, ps.PlotLogRHS(1) = 100, ps.PlotLogFilter(1) = "None";
+        setLineColours();
+        w.optsmallheader = 1;
+    }
+    QString storedPrinter() {
+        platform::BinaryFile f(ps.PrintFileName, platform::BinaryFile::ReadOnly);
+        readRunHeaderRecords(f, 6);
+        return runFileRecords().PrintSettingsRec.PrinterName.trimmed();
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintEntryTest, PrintStampsTheFileAndPrints) {
+    EXPECT_TRUE(comprint_Click());
+    EXPECT_EQ(storedPrinter(), "Test printer");
+    EXPECT_TRUE(printer->calls.contains("EndDoc"));
+    EXPECT_FALSE(ps.PrintRunning);
+}
+
+TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
+    ps.PrintLengthWarning = true;
+    ps.PrintLength = 210.5f;
+    ps.PrintLengthUnits = "cms";
+    msgbox.expect(vbNo, "You are about to print a log that is 210.5 cms long.\r\n\r\n Are you sure you wish to proceed ??");
+    EXPECT_FALSE(comprint_Click());
+    EXPECT_EQ(msgbox.shown().back().title, "Print length warning");
+    EXPECT_EQ(storedPrinter(), "Office laser");
+    EXPECT_TRUE(printer->calls.isEmpty());
+    msgbox.expect(vbYes, "210.5 cms");
+    EXPECT_TRUE(comprint_Click());
+    EXPECT_EQ(storedPrinter(), "Test printer");
+}
+
+TEST_F(PrintEntryTest, SonicFilesTwoPanelsAndASecondPrintAreRefusedWithoutAStamp) {
+    runFileRecords().HoleHeaderRec.ToolType = "SONIC";
+    msgbox.expect(vbOK, "Sonic logs cannot be printed.");
+    EXPECT_FALSE(comprint_Click());
+    EXPECT_EQ(msgbox.shown().back().title, "Warning");
+    runFileRecords().HoleHeaderRec.ToolType = "";
+    ps.PrintStyle = 1;
+    msgbox.expect(vbOK, "Not available in this version");
+    EXPECT_FALSE(comprint_Click());
+    ps.PrintStyle = 0;
+    ps.PrintRunning = true;
+    EXPECT_FALSE(comprint_Click());
+    EXPECT_EQ(storedPrinter(), "Office laser");
+    EXPECT_TRUE(printer->calls.isEmpty());
+}
+
+TEST_F(PrintEntryTest, ANotesFileIsNotPrintedByThisVersionAndAFileNoLongerARunFileStops) {
+    int windows = 0;
+    printEntryHooks().showPrintWindow = [&] { ++windows; };
+    msgbox.expect(vbOK, "Not available in this version");
+    doprintlog(root() + "/BH1_NOTES.TRV");
+    EXPECT_EQ(ps.PrintFileName, root() + "/BH1_NOTES.TRV");
+    QFile shortFile(root() + "/cut.trv");
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(100, 'x'));
+    shortFile.close();
+    msgbox.expect(vbOK);
+    doprintlog(root() + "/cut.trv");
+    EXPECT_EQ(windows, 0);
+}
+
+TEST_F(PrintEntryTest, OpeningThePrintWindowListsThePrintersAndClosingItReturnsToReview) {
+    printWindowLoad();
+    EXPECT_EQ(appState().ProgramMode, "PRINT");
+    ASSERT_GE(w.prlist.ListCount(), 2);
+    EXPECT_EQ(w.prlist.DisplayText(0), "\\BTest printer");
+    EXPECT_EQ(w.prlist.ListIndex, 0);
+    EXPECT_EQ(w.frprdefault, "Test printer");
+    EXPECT_EQ(w.lbprintused, "Printer used : Office laser");
+    EXPECT_FLOAT_EQ(ps.PrintPageHeight, 287.0f);
+    printWindowUnload();
+    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+}
+
+TEST_F(PrintEntryTest, ThePrinterInUseIsShownWithItsPropertiesAndCanBeChanged) {
+    platform::TestPrinterSpec mono;
+    mono.ColorMode = 1;
+    mono.dpiX = mono.dpiY = 600;
+    platform::installTestPrinter(mono);
+    loadprinternames();
+    EXPECT_EQ(w.picprop, QStringList({" Print mode : Monochrome", " Print resolution 600 dpi",
+                                      " Page size 7.87 x 11.30 inch"}));
+    LoadLineColours(-1);
+    EXPECT_EQ(w.listcolour.ListCount(), 1);
+    w.prlist.ListIndex = w.prlist.ListCount() - 1;
+    comselectprinter_Click();
+    EXPECT_EQ(platform::currentPrinter().DeviceName, "PDF file");
+    EXPECT_EQ(w.frprdefault, "PDF file");
+    EXPECT_EQ(w.prlist.DisplayText(w.prlist.ListIndex), "\\BPDF file");
+    EXPECT_EQ(w.listcolour.ListCount(), 5) << "a colour printer offers five colours";
+    EXPECT_EQ(w.picprop.value(0), " Print mode : Colour");
+}
+
+TEST_F(PrintEntryTest, OptionBoxesSaveTheirFlagsAndKeepTheStamp) {
+    w.optsmallheader = 1;
+    optsmallheader_Click();
+    w.optpagenumbers = 1;
+    optpagenumbers_Click();
+    w.optthinlines = 0;
+    optthinlines_Click();
+    platform::BinaryFile f(ps.PrintFileName, platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f, 6);
+    const PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+    EXPECT_EQ(rec.FullHeader, 0);
+    EXPECT_EQ(rec.PageNumbers, -1);
+    EXPECT_EQ(rec.StandardLines, -1);
+    EXPECT_EQ(rec.PrinterName.trimmed(), "Office laser");
+}
