@@ -1,5 +1,6 @@
 #include "calibration/CalibPoints.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datafiles/lumbra_file.h"
@@ -8,6 +9,13 @@
 using platform::ListRow;
 
 // ---- points grid rows
+
+namespace {
+
+// The largest count rate a grid row can hold: its hundredths fill a Long.
+constexpr double MaxPointCounts = 21474836.0;
+
+}  // namespace
 
 ListRow calibPointRow(float realValue, const QString& units, float counts) {
     ListRow row;
@@ -57,8 +65,11 @@ QString acceptRefusal(const QString& realText, const QString& countsText, bool r
         return "A calibration can hold at most " + CStr(MaxCalibPoints) + " points.";
     if (gamma && rows >= 2)
         return "A gamma calibration takes two readings only: save it or remove a point.";
-    if (!wholeNumberText(realText))
-        return "The real value \"" + realText.trimmed() + "\" is not a number.";
+    const auto real = wholeNumberText(realText);
+    if (!real) return "The real value \"" + realText.trimmed() + "\" is not a number.";
+    // The point keeps its real value in single precision.
+    if (!std::isfinite(float(*real)))
+        return "The real value \"" + realText.trimmed() + "\" is too large.";
     if (!reading) {
         if (countsText.trimmed().isEmpty())
             return "This point has no counts yet: take a reading or type the counts.";
@@ -66,6 +77,12 @@ QString acceptRefusal(const QString& realText, const QString& countsText, bool r
         if (typed.badField > 0)
             return "The counts \"" + countsText.trimmed() + "\" are not numbers: count " +
                    CStr(typed.badField) + " is not a number.";
+        // A grid row keeps the count rate in hundredths of a Long: a slip of extra digits
+        // would otherwise stop the program when the row is made.
+        for (int s = 1; s <= std::min(sensorCount, MaxCalibSensors); ++s)
+            if (std::fabs(double(typed.counts(s))) > MaxPointCounts)
+                return "The counts \"" + countsText.trimmed() + "\" are too large: count " +
+                       CStr(s) + " lies beyond " + CStr(qint64(MaxPointCounts)) + " cps.";
     }
     return {};
 }
