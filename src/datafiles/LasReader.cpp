@@ -189,6 +189,9 @@ void getLAScurvedata() {
     LasReaderState& las = lasReader();
     las.LASCurveCount = 0;
     las.LASCurveHasRange.v.fill(false);
+    // A curve without any value shows the range 0 to 0, never that of the file read before.
+    las.LASCurveMin.v.fill(0.0f);
+    las.LASCurveMax.v.fill(0.0f);
     qint32 sectionEnd = findFrom(2, "~");
     if (sectionEnd == 0) sectionEnd = qint32(las.LASText.size()) + 1;
     QString line;
@@ -282,7 +285,10 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     // scan: refused rather than read into the wrong curves.
     qint32 wrapPos = 1;
     GetLASHeaderValue(wrapPos, "WRAP", value, unit, status);
-    if (status == 0 && value.trimmed().compare("YES", Qt::CaseInsensitive) == 0) return problem();
+    // The flag is the text before the line's first colon: a description may hold colons of its
+    // own ("YES : MULTIPLE LINES PER DEPTH STEP: SEE ~A").
+    if (status == 0 && value.section(':', 0, 0).trimmed().compare("YES", Qt::CaseInsensitive) == 0)
+        return problem();
     pos = findFrom(pos, "~W");
     if (pos == 0) return problem();
     struct Key {

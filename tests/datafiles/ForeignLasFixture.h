@@ -71,8 +71,16 @@ inline std::vector<ForeignLas> foreignLasFiles() {
                                 "WRAP.   YES : MULTIPLE LINES PER DEPTH STEP"});
     wrapped.refused = true;
     files.push_back(wrapped);
+    wrapped.what = "wrapped, description holding a colon";
+    wrapped.lines = foreignLas({"1.0", "10 20 30", "2.0", "11 21 31"},
+                               {"VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
+                                "WRAP.   YES : MULTIPLE LINES PER DEPTH STEP: SEE ~A"});
+    files.push_back(wrapped);
     read("short line", foreignLas({"1.0 10 20 30", "2.0 11", "3.0 12 22 32"}),
          {{1, 10, 20, 30}, {2, 11, N, N}, {3, 12, 22, 32}});
+    // Read after files whose last curve has values: its range must not be theirs.
+    read("a curve without a value", foreignLas({"1.0 10 20", "2.0 11 21"}),
+         {{1, 10, 20, N}, {2, 11, 21, N}});
     read("run-on values", foreignLas({"1.0 10 20 30", "2.0 11 21.5-999.25", "3.0 12 22 32"}),
          {{1, 10, 20, 30}, {3, 12, 22, 32}});
     read("asterisks over two columns",

@@ -161,10 +161,9 @@ TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
                     any = true;
                 }
                 EXPECT_EQ(las.LASCurveHasRange(c), any) << what;
-                if (any) {
-                    EXPECT_EQ(las.LASCurveMin(c), lo) << what << " curve " << c;
-                    EXPECT_EQ(las.LASCurveMax(c), hi) << what << " curve " << c;
-                }
+                // A curve without a value has the range 0 to 0.
+                EXPECT_EQ(las.LASCurveMin(c), lo) << what << " curve " << c;
+                EXPECT_EQ(las.LASCurveMax(c), hi) << what << " curve " << c;
             }
         }
 }

@@ -242,6 +242,7 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
                     lo = std::min(lo, scan[size_t(k)]);
                     hi = std::max(hi, scan[size_t(k)]);
                 }
+            if (lo > hi) lo = hi = 0.0f;  // a curve without a value
             EXPECT_EQ(t.Track(k).DispLeftValue, lo) << what << " track " << k;
             EXPECT_EQ(t.Track(k).DispRightValue, hi) << what << " track " << k;
         }
