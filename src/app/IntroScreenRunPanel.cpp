@@ -227,7 +227,10 @@ void IntroScreen::showRunPanel() {
                               platform::twipsToPixelsY(p.comwatersamplerTop));
     }
     Loggingframe->setVisible(p.LoggingframeVisible);
-    framewinch->setVisible(p.framewinchVisible);
+    // The winch panel's frame shows only with controls in it: an empty box would stand in the
+    // middle of the log picture.
+    framewinch->setVisible(p.framewinchVisible &&
+                           !framewinch->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
     picstopwinch->setVisible(p.picstopwinchVisible);
     lbstopwinch->setVisible(p.lbstopwinchVisible);
 }

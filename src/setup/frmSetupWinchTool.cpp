@@ -677,10 +677,15 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         auto* grid = new QGridLayout(winch);
         grid->addWidget(label(model_.lbwinchname, winch), 0, 0, 1, 3);
         grid->addWidget(new QLabel("Revised depth scaling factor", winch), 1, 0);
-        grid->addWidget(box(model_.newscalefactor, winch), 1, 1);
+        // The revised values show whole: a scaling factor such as 1.0025, a length such as 1000.
+        QWidget* factor = box(model_.newscalefactor, winch, "newscalefactor");
+        factor->setMinimumWidth(factor->fontMetrics().horizontalAdvance("00000.0000") + 12);
+        grid->addWidget(factor, 1, 1);
         grid->addWidget(button(model_.comupdatedepthscaling, winch), 1, 2);
         grid->addWidget(new QLabel("Revised winch cable length (metres)", winch), 2, 0);
-        grid->addWidget(box(model_.newcablelength, winch), 2, 1);
+        QWidget* length = box(model_.newcablelength, winch, "newcablelength");
+        length->setMinimumWidth(factor->minimumWidth());
+        grid->addWidget(length, 2, 1);
         grid->addWidget(button(model_.comupdatewinch, winch), 2, 2);
         grid->addWidget(note("The Depth Factor option allows for wear in the measuring wheel on an "
                              "Corvan winch or provides a scaling factor to make a third party "

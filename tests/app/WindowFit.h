@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
 
@@ -169,6 +170,41 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
 inline QStringList look(QWidget& window, const QString& picture) {
     const QStringList found = problems(window);
     window.grab().save(artefactFolder() + "/" + picture + ".png");
+    return found;
+}
+
+// The same on every tab of the window's tab strips (the strips a tab shows too), each problem once.
+inline QStringList lookOnEveryTab(QWidget& window, const QString& picture) {
+    QStringList found = look(window, picture);
+    auto add = [&](const QStringList& more) {
+        for (const QString& p : more)
+            if (!found.contains(p)) found << p;
+    };
+    const auto shownTabs = [&] {
+        QList<QTabBar*> tabs;
+        for (QTabBar* t : window.findChildren<QTabBar*>())
+            if (t->isVisible()) tabs << t;
+        return tabs;
+    };
+    for (QTabBar* outer : shownTabs()) {
+        const int start = outer->currentIndex();
+        for (int i = 0; i < outer->count(); ++i) {
+            if (!outer->isTabVisible(i)) continue;
+            outer->setCurrentIndex(i);
+            QApplication::processEvents();
+            add(problems(window));
+            for (QTabBar* inner : shownTabs()) {
+                if (inner == outer || outer->parentWidget()->isAncestorOf(inner) == false) continue;
+                for (int j = 0; j < inner->count(); ++j) {
+                    if (!inner->isTabVisible(j)) continue;
+                    inner->setCurrentIndex(j);
+                    QApplication::processEvents();
+                    add(problems(window));
+                }
+            }
+        }
+        outer->setCurrentIndex(start);
+    }
     return found;
 }
 

@@ -3,6 +3,8 @@
 
 #include "ShellTestSupport.h"
 #include "WindowFit.h"
+
+#include <QLineEdit>
 #include "link/RunPanel.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
@@ -43,7 +45,9 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         setupsideframe(2530);
         clearlogdisplay();
         showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
+        equipmentScreenHooks().showWinchPanel();
         DoEvents();
+        EXPECT_TRUE(screen.framewinch->isHidden());  // no empty box over the log picture
         all << windowfit::look(screen, demo ? "main-screen-demo-panel-1024x768"
                                             : "main-screen-run-panel-1024x768");
     }
@@ -75,7 +79,10 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
     for (const Case& c : cases) {
         QWidget& w = c.window();
         w.show();
-        all << windowfit::look(w, QString(c.name) + "-1024x768");
+        // Values as an operator types them into the winch-tool options.
+        for (const auto& [box, value] : {std::pair{"newscalefactor", "1.0025"}, {"newcablelength", "1000"}})
+            if (auto* edit = w.findChild<QLineEdit*>(box)) edit->setText(value);
+        all << windowfit::lookOnEveryTab(w, QString(c.name) + "-1024x768");
         w.hide();
     }
     EXPECT_TRUE(all.isEmpty()) << windowfit::listed(all).toStdString();
