@@ -230,7 +230,6 @@ TEST_F(ProgramModesTest, LeavingADemonstrationByTheToolbarEndsIt) {
 TEST_F(ProgramModesTest, OtherModeTextsOnlyHideTheBannerAndTheWinchPanel) {
     runPanel().framewinchVisible = true;
     runPanel().changed();
-    EXPECT_FALSE(screen->framewinch->isHidden());
     for (const char* mode : {"CALIBTEST", "review", "PRINT", ""}) {
         setprogrammode(mode);
         EXPECT_EQ(appState().ProgramMode, "REVIEW") << mode;

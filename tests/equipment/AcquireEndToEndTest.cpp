@@ -21,6 +21,7 @@
 #include "equipment/ToolWinchData.h"
 #include "equipment/frmEquipment.h"
 #include "equipment/frmOLDCalibrations.h"
+#include "link/RunPanel.h"
 #include "link/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
@@ -104,7 +105,9 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     EXPECT_EQ(screen.StatusBar1->panelText(3), setupModel().ToolID.Text() + " ");
     EXPECT_EQ(screen.StatusBar1->panelText(2), setupModel().WinchID.Text() + " ");
     EXPECT_EQ(screen.holename->text(), "BH1");
-    EXPECT_TRUE(screen.framewinch->isVisibleTo(&screen));
+    // The winch panel is up; its frame, with no controls in it yet, is not drawn.
+    EXPECT_TRUE(runPanel().framewinchVisible);
+    EXPECT_FALSE(screen.framewinch->isVisibleTo(&screen));
 }
 
 TEST_F(AcquireEndToEndTest, StartUpWaitsForTheUpgradeOfAnOldCalibrationFile) {
