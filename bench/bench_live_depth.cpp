@@ -3,8 +3,10 @@
 //
 // The scene: a 1024 x 768 picture at 1:200, a 15-sensor tool with the magnetic-marker and
 // lithology tracks and a monitor trace of 20,000 points (an earlier run at 1 cm), all 2000 ring
-// scans in the window (1 cm apart), curves drawn with pens of 1 and 2 pixels. Every call builds,
-// fills and copies a whole frame, as the display does.
+// scans in the window (1 cm apart), curves drawn with pens of 1 and 2 pixels. Every call draws
+// and copies a whole frame, as the display does; the window stands still, so each frame starts
+// from the kept layer of grid and lithology (a moving run draws that layer again when its window
+// moves).
 //
 // `of_scan` is the share of the 4 ms interval one call takes: the aim is 0.25 (1 ms) for the
 // redraw, 0.05 (200 us) at best; the rest of a scan's work (decode, ring add with its filter,

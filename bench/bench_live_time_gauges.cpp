@@ -4,7 +4,8 @@
 //
 // The time scene: a 1024 x 768 picture at 1:1000, 15 live logs, all 2000 ring scans in the window
 // (0.5 s apart), curves drawn with pens of 1 and 2 pixels. The gauges scene: the same picture, the
-// four instruments of a fluid tool. Every call builds, fills and copies a whole frame.
+// four instruments of a fluid tool. Every call draws and copies a whole frame (the time display
+// from its kept grid layer, as the window stands still).
 //
 // `of_scan` is the share of the 4 ms interval one call takes: the aim is 0.25 (1 ms) or less, as
 // for the depth display.

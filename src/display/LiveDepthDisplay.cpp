@@ -42,7 +42,9 @@ constexpr COLORREF Lavender = RGB(215, 150, 255);
 // range the surface can take before they become whole numbers.
 int px(double v) {
     if (std::isnan(v)) return 0;
-    return int(roundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
+    // The machine rounds halves to even (roundHalfEven's rule), here inline: a frame places
+    // tens of thousands of points.
+    return int(std::nearbyint(std::clamp(v, -1.0e6, 1.0e6)));
 }
 
 enum class Column { Depth, Marker, Lithology, Log };
