@@ -147,7 +147,7 @@ LasExportOutcome refused(const QString& why) {
 
 // Resamples one log onto the grid: the value at each row's depth less the log's offset,
 // interpolated between the two scans around it; no value before the first scan, past the last or
-// next to a scan without a value.
+// between a scan without a value and its neighbour.
 void resample(Curve& curve, const LoadedLogStore& store, const std::vector<double>& scanDepths,
               float nullValue, const std::vector<double>& depths, LasExportStatus& status,
               int number) {
@@ -178,10 +178,15 @@ void resample(Curve& curve, const LoadedLogStore& store, const std::vector<doubl
         const double d0 = depth[s - 2];
         const double d1 = depth[s - 1];
         if (t < d0) continue;  // before the first scan
-        if (asRead[s - 1] == nullValue || asRead[s - 2] == nullValue) continue;
+        // A row on a scan's own depth takes that scan's value, whatever its neighbour holds;
+        // between two scans both need a value.
         const double f = d1 == d0 ? 0.0 : (t - d0) / (d1 - d0);
+        const bool needs0 = f < 1.0;
+        const bool needs1 = f > 0.0;
+        if ((needs0 && asRead[s - 2] == nullValue) || (needs1 && asRead[s - 1] == nullValue)) continue;
         const double v0 = shown[s - 2];
-        const double v = (double(shown[s - 1]) - v0) * f + v0;
+        const double v1 = shown[s - 1];
+        const double v = !needs1 ? v0 : !needs0 ? v1 : (v1 - v0) * f + v0;
         if (std::isfinite(v)) cells[r] = v;
     }
 

@@ -106,7 +106,7 @@ TEST_F(LasExportTest, HalfAMetreOffsetExtendsTheGridAndRowsPastTheLastScanHaveNo
     EXPECT_EQ(columns(data[49]), QStringList({"12.45", "40.00", "-1.00"}));
 }
 
-TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsItsNeighbours) {
+TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsOnlyTheRowsBetweenItAndItsNeighbours) {
     scans({10.0, 10.2, 10.3, 10.4, 10.5, 10.6, 10.7});
     values(2, [](int n) { return n == 5 ? -1 : 100 + 10 * (n - 1); });
     tick("Gamma", "CPS", 2);
@@ -114,11 +114,12 @@ TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsItsN
     const QStringList data = dataOf(exportLines());
     QStringList gamma;
     for (const QString& row : data) gamma << columns(row)[1];
-    // 10.00 to 10.70 every 5 cm: between the first two scans interpolated; every row whose two
-    // scans include the null one at 10.5 is null, from past 10.4 up to 10.6 itself.
+    // 10.00 to 10.70 every 5 cm: between the first two scans interpolated; the rows between the
+    // null scan at 10.5 and its neighbours are null, while 10.40 and 10.60 are the neighbours' own
+    // recorded values.
     EXPECT_EQ(gamma, QStringList({"100.00", "102.50", "105.00", "107.50", "110.00", "115.00",
                                   "120.00", "125.00", "130.00", "-1.00", "-1.00", "-1.00",
-                                  "-1.00", "155.00", "160.00"}));
+                                  "150.00", "155.00", "160.00"}));
 }
 
 TEST_F(LasExportTest, TwoEntriesOfOneLogAndLongNamesGetTheirOwnMnemonics) {
@@ -275,8 +276,8 @@ TEST_F(LasExportTest, ARunningMeanOverARowWithoutValueKeepsTheRowsOwnValue) {
     range(10.0f, 10.55f);
     QStringList gamma;
     for (const QString& row : dataOf(exportLines())) gamma << columns(row)[1];
-    // 10.15 and 10.20 have no value (their scans include the null one at 10.15); the rows beside
-    // them keep their own values rather than a mean with the null value in it (16.33, 43.00).
-    EXPECT_EQ(gamma, QStringList({"10.00", "20.00", "30.00", "-1.00", "-1.00", "60.00", "70.00",
+    // 10.15 has no value (its scan holds the null one), 10.20 is its own scan's 50; the rows beside
+    // the null keep their own values rather than a mean with the null value in it (16.33, 36.33).
+    EXPECT_EQ(gamma, QStringList({"10.00", "20.00", "30.00", "-1.00", "50.00", "60.00", "70.00",
                                   "80.00", "90.00", "100.00", "110.00"}));
 }
