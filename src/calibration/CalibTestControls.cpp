@@ -582,6 +582,18 @@ void CalibTestControls::comsavecalib_Click() {
     }
     const int order = polyorder.ListIndex() + 1;
     const int points = grid(1).rows.count();
+    // Points taken before the group was chosen stay in the first grid only: the members would
+    // be fitted with points they never had.
+    for (int s = 2; s <= state.CalibSensorCount; ++s) {
+        const int own = s <= int(caliblist.size()) ? grid(s).rows.count() : 0;
+        if (own != points) {
+            refused(names.value(s - 1).trimmed() + " has " + CStr(own) + " points and " +
+                    names.value(0).trimmed() + " " + CStr(points) +
+                    ": remove points until every sensor of the group has the same.\r\n"
+                    "Nothing has been saved.");
+            return;
+        }
+    }
     const GroupFit fit = fitCalibrationGroup(state, order, points);
     if (fit.failedSensor > 0) {
         refused("The polynomial fit of " + names.value(fit.failedSensor - 1).trimmed() +

@@ -252,6 +252,22 @@ TEST_F(CalibTestControlsTest, AFailedFitRefusesTheWholeSave) {
     EXPECT_TRUE(w->comsavecalib.Enabled());
 }
 
+TEST_F(CalibTestControlsTest, AGroupWhoseGridsHoldUnequalPointsIsNotSaved) {
+    auto w = open("K210");
+    w->Tbtest.setTab(1);
+    type(w->username, "Ann");
+    point(*w, "100", "5000");  // a gamma reading left in the first grid
+    w->sensornamescal.setListIndex(1);
+    point(*w, "2.65", "1200,850");
+    point(*w, "2.0", "1500,990");
+    w->TbCalib.setTab(1);
+    msgbox.expect(vbOK, "LS DENSITY has 2 points and SS DENSITY 3");
+    w->comsavecalib.Click();
+    EXPECT_FALSE(calibrationFileExists());
+    EXPECT_EQ(w->grid(1).rows.count(), 3);
+    EXPECT_TRUE(w->comsavecalib.Enabled());
+}
+
 TEST_F(CalibTestControlsTest, TheGraphsMarkersAndSpinners) {
     auto w = open("K120");
     w->Tbtest.setTab(1);
