@@ -359,6 +359,22 @@ bool setSplicePoint(float height) {
     } else {
         const float span = s.SpliceBottom - s.SpliceTop;
         const float d = height > 0 ? s.SpliceTop + span * s.SpliceMarkerDepth / height : s.SpliceTop;
+        // A point outside the depths both runs hold leaves a gap in the spliced run: the
+        // operator is asked, and No keeps the points as they were.
+        const size_t a = size_t(s.SpliceRunA - 1);
+        const size_t b = size_t(s.SpliceRunB - 1);
+        const float top = std::max(s.RunTopDepth[a], s.RunTopDepth[b]);
+        const float bottom = std::min(s.RunBottomDepth[a], s.RunBottomDepth[b]);
+        const bool pointFree = s.SplicePointsA(1) < 0 || s.SplicePointsA(2) < 0;
+        if (pointFree && (d < top || d > bottom) &&
+            MsgBox("The splice point at " + Format(double(d), "####0.000") +
+                       " metres lies outside the overlap of the two runs (" +
+                       Format(double(top), "####0.000") + " to " +
+                       Format(double(bottom), "####0.000") +
+                       " metres): the spliced run would have a gap there.\r\n\r\n"
+                       "Set the splice point all the same?",
+                   vbYesNo + vbQuestion, "Splice point") != vbYes)
+            return false;
         for (int p : {1, 2})
             if (s.SplicePointsA(p) < 0) {
                 s.SplicePointsA(p) = d;

@@ -167,6 +167,10 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     void setup_monthview_DateClick(const QDate& date);
     void comclearfields_Click();
     // Lithology page.
+    // The hole whose formations the list shows, and whether entries were added or removed there
+    // since they were read or saved.
+    QString lithologyHole_;
+    bool lithologyUnsaved_ = false;
     void get_lithology();
     void formname_KeyPress(int& KeyAscii);
     void formstartdepth_KeyPress(int& KeyAscii);

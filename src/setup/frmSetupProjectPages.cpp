@@ -335,8 +335,22 @@ void frmSetup::activateLithologyPage() {
 
 void frmSetup::prepareLithologyTab() {
     comremoveformation.setEnabled(false);
-    lbhole.setCaption("Hole : " + appState().CurrentHole);
-    get_lithology();
+    AppState& app = appState();
+    // The hole as typed on the Hole tab, saved or not.
+    const QString typed = model_.HoleID.Text().trimmed();
+    if (!typed.isEmpty()) app.CurrentHole = typed;
+    // Formations typed and not saved are never dropped unasked; for the same hole they stay.
+    bool keepList = lithologyUnsaved_ && lithologyHole_ == app.CurrentHole.trimmed();
+    if (lithologyUnsaved_ && !keepList &&
+        MsgBox("The formations entered for hole " + lithologyHole_ +
+                   " are not saved.\r\nDrop them and show those of hole " +
+                   app.CurrentHole.trimmed() + " ?",
+               vbExclamation | vbYesNo | vbDefaultButton2, "Lithology") != vbYes) {
+        app.CurrentHole = lithologyHole_;
+        keepList = true;
+    }
+    lbhole.setCaption("Hole : " + app.CurrentHole);
+    if (!keepList) get_lithology();
     comsavelitho.setEnabled(formationlist.ListCount() > 0);
     focusOn(0);
 }
@@ -349,6 +363,8 @@ void frmSetup::get_lithology() {
     const platform::RoutineScope routineScope("get_lithology");
     formationlist.Clear();
     const QString hole = appState().CurrentHole.trimmed();
+    lithologyHole_ = hole;
+    lithologyUnsaved_ = false;
     if (hole.isEmpty() || appState().Current_project.trimmed().isEmpty()) return;
     const std::optional<QString> path = holeFilePath(hole, kLithologyEnding);
     if (!path) return;
@@ -405,6 +421,7 @@ void frmSetup::comaddformation_Click() {
     const lithology::FormationEntry e =
         lithology::formationEntry(start, end, formname.Text().trimmed());
     formationlist.AddItem(e.display, e.data, e.key);
+    lithologyUnsaved_ = true;
     formname.setText("");
     formstartdepth.setText("");
     formenddepth.setText("");
@@ -419,7 +436,10 @@ void frmSetup::formationlist_Click() {
 
 void frmSetup::comremoveformation_Click() {
     const int i = formationlist.ListIndex();
-    if (i >= 0) formationlist.RemoveItem(i);
+    if (i >= 0) {
+        formationlist.RemoveItem(i);
+        lithologyUnsaved_ = true;
+    }
     if (formationlist.ListCount() == 0) comsavelitho.setEnabled(false);
 }
 
@@ -443,5 +463,10 @@ void frmSetup::comsavelitho_Click() {
     for (int i = 0; i < formationlist.ListCount(); ++i)
         bytes += lithology::formationRecord(formationlist.SecondValue(i)).toBytes();
     const QString failure = holes::replaceHoleFile(*path, bytes);
-    if (!failure.isEmpty()) MsgBox(failure, vbCritical | vbOKOnly, title);
+    if (!failure.isEmpty()) {
+        MsgBox(failure, vbCritical | vbOKOnly, title);
+        return;
+    }
+    lithologyHole_ = app.CurrentHole.trimmed();
+    lithologyUnsaved_ = false;
 }

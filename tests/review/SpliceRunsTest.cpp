@@ -270,6 +270,24 @@ TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
     EXPECT_EQ(scanColumn(out, 8)[4], -1);
 }
 
+TEST_F(SpliceRunsTest, APointOutsideTheOverlapIsSetOnlyWhenTheOperatorSaysSo) {
+    // The runs share 3 to 5 m.
+    plotTwoRunsWithAPointAt4m();
+    SpliceState& s = spliceState();
+    ASSERT_FLOAT_EQ(s.SplicePointsA(1), 4.0f);
+    const QString asked = "The splice point at 2.000 metres lies outside the overlap of the two "
+                          "runs (3.000 to 5.000 metres)";
+    msgbox.expect(vbNo, asked);
+    setPointAt(2);
+    EXPECT_FLOAT_EQ(s.SplicePointsA(1), 4.0f);
+    EXPECT_LT(s.SplicePointsA(2), 0.0f);
+    msgbox.expect(vbYes, asked);
+    setPointAt(2);
+    EXPECT_FLOAT_EQ(s.SplicePointsA(1), 2.0f);
+    EXPECT_FLOAT_EQ(s.SplicePointsA(2), 4.0f);
+    EXPECT_EQ(msgbox.pending(), 0);
+}
+
 TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 9));
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(0, 9));

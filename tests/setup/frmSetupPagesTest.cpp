@@ -91,6 +91,43 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
     EXPECT_EQ(w.current_drive.Caption(), " " + stick + " []");
 }
 
+TEST_F(frmSetupPagesTest, TheLithologyTabTakesTheHoleAsTypedAndNeverDropsEntriesUnasked) {
+    AppState& app = appState();
+    app.Project_drive = root();
+    app.ProjectRoot = platform::projectsRoot(root());
+    app.Current_project = "Proj";
+    QDir().mkpath(app.ProjectRoot + "Proj");
+    app.CurrentHole = "";
+    frmSetup& w = frmSetup::instance();
+    // The hole typed on the Hole tab, not saved yet, is the Lithology tab's.
+    w.TbSetup.setTab(frmSetup::tabHole);
+    setupModel().HoleID.setText("BH-9");
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    EXPECT_EQ(w.lbhole.Caption(), "Hole : BH-9");
+    w.formname.setText("Clay");
+    w.formstartdepth.setText("1");
+    w.formenddepth.setText("2");
+    w.comaddformation.Click();
+    ASSERT_EQ(w.formationlist.ListCount(), 1);
+    // To the Hole tab and back: the typed entry stays.
+    w.TbSetup.setTab(frmSetup::tabHole);
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    EXPECT_EQ(w.formationlist.ListCount(), 1);
+    // Another hole typed: asked; No keeps the entry and its hole, Yes shows the other hole's.
+    w.TbSetup.setTab(frmSetup::tabHole);
+    setupModel().HoleID.setText("BH-10");
+    msgbox.expect(vbNo, "The formations entered for hole BH-9 are not saved.");
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    EXPECT_EQ(w.formationlist.ListCount(), 1);
+    EXPECT_EQ(w.lbhole.Caption(), "Hole : BH-9");
+    w.TbSetup.setTab(frmSetup::tabHole);
+    msgbox.expect(vbYes, "Drop them and show those of hole BH-10 ?");
+    w.TbSetup.setTab(frmSetup::tabLithology);
+    EXPECT_EQ(w.formationlist.ListCount(), 0);
+    EXPECT_EQ(w.lbhole.Caption(), "Hole : BH-10");
+    EXPECT_EQ(msgbox.pending(), 0);
+}
+
 TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     AppState& app = appState();
     frmSetup& w = frmSetup::instance();
@@ -113,6 +150,7 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     app.ProjectRoot = platform::projectsRoot(root());
     QDir().mkpath(app.ProjectRoot + "Proj");
     app.CurrentHole = "BH-7";
+    setupModel().HoleID.setText("BH-7");
     w.TbSetup.setTab(frmSetup::tabLithology);
     EXPECT_EQ(w.lbhole.Caption(), "Hole : BH-7");
     EXPECT_FALSE(w.comsavelitho.Enabled());
