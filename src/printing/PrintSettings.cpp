@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <cstdlib>
+
+#include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
@@ -170,11 +173,14 @@ bool GetPreviousPlotValues() {
         ps.PrintPositionStep = float(Val(w.minorhorizdivn));
         w.listlogreqd.Clear();
         // A record that says more than its 20 entries holds plots those 20.
-        const int count = std::clamp<int>(r.LogCount, 0, kMaxPlotLogs);
-        ps.PlotLogCount = qint16(count);
+        const int stored = std::clamp<int>(r.LogCount, 0, kMaxPlotLogs);
         const bool blackOnly = w.listcolour.ListCount() == 1;
-        for (int k = 1; k <= count; ++k) {
-            const PrintLogRecord& e = r.Logs[size_t(k - 1)];
+        int count = 0;
+        for (int from = 1; from <= stored; ++from) {
+            const PrintLogRecord& e = r.Logs[size_t(from - 1)];
+            // A damaged entry naming a channel the store cannot hold would end the printout.
+            if (std::abs(int(e.Channel)) >= LoadedLogStore::MaxLogs) continue;
+            const int k = ++count;
             ps.PlotLogName(k) = e.LogName.str();
             ps.PlotLogUnits(k) = e.Units.str();
             ps.PlotLogCalibrated(k) = e.Calibrated == -1;
@@ -195,6 +201,7 @@ bool GetPreviousPlotValues() {
             ps.PlotLogOffset(k) = CStr(e.SensorOffset);
             ps.PlotLogColour(k) = blackOnly ? 1 : choice(e.Colour, 5);
         }
+        ps.PlotLogCount = qint16(count);
     } else {
         w.vertunits.ListIndex = 0;
         w.horizunits.ListIndex = 0;

@@ -9,6 +9,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "printing/LogTrace.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintState.h"
@@ -242,4 +243,20 @@ TEST_F(PrintSettingsTest, ANewRunFilesRecordGetsFixedValuesNotThoseOfTheLastPrin
     EXPECT_EQ(rec.PageNumbers, 0);
     for (const auto& e : rec.Logs) EXPECT_EQ(e.LineWidth, 1);
     EXPECT_EQ(rec.PrinterName.trimmed(), "");
+}
+
+TEST_F(PrintSettingsTest, AStoredLogWhoseChannelTheStoreCannotHoldIsLeftOut) {
+    LoadLineColours(-1);
+    printedRecord();
+    rec.Logs[1].Channel = 20;  // the store holds the depth and channels 1 to 19
+    rec.Logs[3].Channel = -32768;
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    ASSERT_EQ(ps.PlotLogCount, 3);
+    ASSERT_EQ(w.listlogreqd.ListCount(), 3);
+    const char* names[] = {"Log1", "Log3", "Log5"};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(ps.PlotLogName(k).trimmed(), names[k - 1]);
+        EXPECT_NO_THROW(filterlogdata(k)) << "log " << k;
+    }
 }
