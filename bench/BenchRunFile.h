@@ -7,11 +7,11 @@
 #include <QtEndian>
 
 #include "core/AppState.h"
-#include "datafiles/RunFileWriter.h"
+#include "runs/RunFileWriter.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace bench {
 

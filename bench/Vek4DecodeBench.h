@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/AppState.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "core/SetupModel.h"
 

@@ -25,9 +25,8 @@
 
 #include "LiveBenchScreen.h"
 #include "Vek4DecodeBench.h"
-#include "app/IntroScreenHooks.h"
-#include "datafiles/RunFileWriter.h"
-#include "display/DisplayState.h"
+#include "runs/RunFileWriter.h"
+#include "state/DisplayState.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
 #include "link/LinkScreen.h"
@@ -35,10 +34,12 @@
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "support/RunWorld.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ struct Run {
         setupacquirelogparameters(screen.picture, s);
 
         setAcquireScreen(&acquireScreen);
-        introScreenHooks().drawacquiredepthlogs = [this] {
+        liveLogHooks().drawacquiredepthlogs = [this] {
             if (redraw) drawacquiredepthlogs(screen);
         };
         linkScreenHooks().showVekCurrent = [this] { Vek_ShowVekCurrent({&current, &voltage}); };
@@ -176,9 +177,9 @@ void BM_AcquireScanLoop(benchmark::State& state) {
     r.redraw = state.range(0) != 0;
     int passes = 0;
     // The operator's Stop after a number of scans (the display hook runs once a scan).
-    introScreenHooks().drawacquiretimelogs = {};
-    const auto draw = introScreenHooks().drawacquiredepthlogs;
-    introScreenHooks().drawacquiredepthlogs = [&] {
+    liveLogHooks().drawacquiretimelogs = {};
+    const auto draw = liveLogHooks().drawacquiredepthlogs;
+    liveLogHooks().drawacquiredepthlogs = [&] {
         draw();
         if (++passes % PassesPerLoop == 0) runState().LoggingActive = false;
     };
@@ -188,7 +189,7 @@ void BM_AcquireScanLoop(benchmark::State& state) {
         acquireScanLoop();
     }
     r.arrivals.afterEachPass = false;
-    introScreenHooks().drawacquiredepthlogs = draw;
+    liveLogHooks().drawacquiredepthlogs = draw;
     if (decodedScan().OverflowType != 0 || passes != int(state.iterations()) * PassesPerLoop)
         state.SkipWithError("the loop did not take one whole scan a pass");
     state.counters["of_scan"] =

@@ -14,7 +14,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "printing/LasExport.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 namespace {
 

@@ -14,10 +14,11 @@
 #include <chrono>
 
 #include "Vek4DecodeBench.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
 #include "equipment/MonitorTrace.h"
-#include "runs/LiveRings.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
 
 namespace {
 

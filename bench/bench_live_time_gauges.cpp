@@ -19,12 +19,13 @@
 #include "display/GaugesView.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "platform/PictureBox.h"
-#include "runs/LiveRings.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
 
 namespace {
 

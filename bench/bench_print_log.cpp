@@ -16,7 +16,7 @@
 #include "printing/LogTrace.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintLog.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 #include "BenchRunFile.h"
 

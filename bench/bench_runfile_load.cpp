@@ -18,12 +18,12 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
-#include "datafiles/RunFileWriter.h"
+#include "runs/RunFileWriter.h"
 #include "datafiles/ScanChunkDecoder.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "BenchRunFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/EventLog.h"
 #include "app/Taskbar.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/SerialPort.h"

@@ -7,6 +7,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "app/ScreenHelpers.h"
 #include "app/IntroScreenImages.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentSummary.h"
@@ -14,6 +15,7 @@
 #include "equipment/frmOLDCalibrations.h"
 #include "equipment/frmOldDatabase.h"
 #include "link/RunPanel.h"
+#include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
 #include "platform/StatusBar.h"
@@ -68,6 +70,10 @@ void installEquipmentWindows() {
     };
     screen.logPictureScaleWidth = [] { return IntroScreen::instance().pictlog->ScaleWidth(); };
     screen.showDepthSpeed = [] { Vek_ShowDepthSpeed(); };
+    screen.pollDepth = [] { Vek_PollDepth(); };
+    screen.showinformation = [](const QString& line1, const QString& line2) {
+        showinformation(line1, line2);
+    };
     screen.showWinchPanel = [] {
         IntroScreen& s = IntroScreen::instance();
         QFrame* winch = s.framewinch;

@@ -4,7 +4,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "display/LogDetails.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewTimeDisplay.h"
@@ -13,6 +13,7 @@
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "setup/LogReviewControls.h"
+#include "setup/LogReviewTab.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmLogParams.h"
 #include "app/LogViewControls.h"
@@ -20,6 +21,7 @@
 #include "core/SetupModel.h"
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
+#include "runs/LiveLogHooks.h"
 
 #include <algorithm>
 
@@ -198,9 +200,9 @@ void installReviewDisplay(IntroScreen& screen) {
         } else if (what == LogRedraw::ReviewAgainstTime) {
             drawreviewtimelogs(review);
         } else if (what == LogRedraw::LiveAgainstDepth) {
-            callHook(introScreenHooks().drawacquiredepthlogs);
+            callHook(liveLogHooks().drawacquiredepthlogs);
         } else if (what == LogRedraw::LiveAgainstTime) {
-            callHook(introScreenHooks().drawacquiretimelogs);
+            callHook(liveLogHooks().drawacquiretimelogs);
         }
     };
 }

@@ -38,7 +38,7 @@
 #include "app/IntroScreenScaleFrame.h"
 #include "app/IntroScreenReview.h"
 #include "app/IntroScreenImages.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/MainCaption.h"
 #include "app/MainToolbar.h"
 #include "app/ProgramModes.h"
@@ -57,7 +57,7 @@
 #include "app/frmExit.h"
 #include "app/frmReadme.h"
 #include "datafiles/LoadedLogStore.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "app/CalibTestWindows.h"
 #include "app/EquipmentWindows.h"
 #include "app/WinchRunWindows.h"
@@ -66,7 +66,7 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/ControlBarView.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
@@ -81,10 +81,11 @@
 #include "platform/SharedState.h"
 #include "platform/StatusBar.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -233,9 +234,9 @@ IntroScreen::IntroScreen()
     installAcquireRun(*this);
     installWinchRunWindows(*this);
     installSonicAndDemo(*this);
-    introScreenHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
-    introScreenHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
-    introScreenHooks().drawgaugeslogs = [this] { drawgaugeslogs(*this); };
+    liveLogHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
+    liveLogHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
+    liveLogHooks().drawgaugeslogs = [this] { drawgaugeslogs(*this); };
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };

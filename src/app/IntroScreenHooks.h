@@ -8,16 +8,15 @@
 
 #include <functional>
 
+#include "platform/Hooks.h"
+
 
 namespace platform {
 class TextBox;
 }
 
 struct IntroScreenHooks {
-    // ---- log display
-    std::function<void()> drawacquiredepthlogs;
-    std::function<void()> drawacquiretimelogs;
-    std::function<void()> drawgaugeslogs;
+    // ---- log display (the live displays: runs/LiveLogHooks.h)
     std::function<void()> drawbullseyereviewlogs;
     // Spaces the review tracks evenly and redraws the review display.
     std::function<void()> equispace_currentlogs;
@@ -68,13 +67,3 @@ struct IntroScreenHooks {
 };
 
 IntroScreenHooks& introScreenHooks();
-
-// Redraws the live display on the main screen: against depth or against time, as the run samples
-// (a window that covered part of it has closed).
-void redrawLiveLogs();
-
-// Runs a hook when it is installed.
-template <class F, class... Args>
-void callHook(const F& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
-}

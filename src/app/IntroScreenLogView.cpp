@@ -8,7 +8,7 @@
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenScaleFrame.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/LogViewControls.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"

@@ -16,7 +16,7 @@
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenScaleFrame.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/Notepad.h"
 #include "platform/NamedChild.h"
 #include "platform/BinaryFile.h"
@@ -25,7 +25,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "core/SetupModel.h"
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "app/MainCaption.h"
+#include "app/ScreenHelpers.h"
 #include "platform/NamedChild.h"
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
@@ -33,6 +35,11 @@ void installFileManager(IntroScreen& screen) {
         frmLASexport::instance().showModal();
         frmLASexport::unload();
     };
+    h.clearlogdisplay = [] { clearlogdisplay(); };
+    h.showinformation = [](const QString& line1, const QString& line2) {
+        showinformation(line1, line2);
+    };
+    h.setmaincaption = [](const QString& suffix) { setmaincaption(suffix); };
     h.clearLogPicture = [&screen] { screen.pictlog->Cls(); };
     h.hideMoveLogs = [&screen] {
         for (QWidget* w : screen.movelog) w->hide();

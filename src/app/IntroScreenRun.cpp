@@ -16,8 +16,9 @@
 #include "platform/StatusBar.h"
 #include "review/FileManagerHooks.h"
 #include "runs/AcquireRun.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/frmBufferOverflow.h"
+#include "review/AfterRunReview.h"
 #include "runs/frmContinue.h"
 #include "runs/frmDataFileExists.h"
 #include "setup/frmSetup.h"
@@ -168,6 +169,7 @@ void installAcquireRun(IntroScreen& screen) {
         setup.TbSetup.setTab(frmSetup::tabWinchTool);
         setup.showModal();
     };
+    after.reviewFileJustLogged = [](const QString& runFile) { reviewFileJustLogged(runFile); };
     after.showReviewModeIndicators = [&screen] {
         platform::BarBand& band = screen.controlbar.Bands("mainbuttons");
         for (const char* key : {"MB-Review", "MB-Acquire", "MB-CalibTest"})

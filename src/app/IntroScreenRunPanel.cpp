@@ -22,10 +22,10 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -39,10 +39,10 @@
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDeviation.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "core/SetupModel.h"
 
 namespace {
@@ -186,6 +186,7 @@ void IntroScreen::installRunPanel() {
     runPanel().onChanged = [this] { showRunPanel(); };
     runPanelHooks().clearlogdisplay = [] { clearlogdisplay(); };
     runPanelHooks().setprogrammode = [](const QString& mode) { setprogrammode(mode); };
+    runPanelHooks().setunitlabels = [](int which) { setunitlabels(which); };
     showRunPanel();
 }
 
@@ -193,6 +194,7 @@ void IntroScreen::removeRunPanel() {
     runPanel().onChanged = nullptr;
     runPanelHooks().clearlogdisplay = nullptr;
     runPanelHooks().setprogrammode = nullptr;
+    runPanelHooks().setunitlabels = nullptr;
 }
 
 void IntroScreen::showRunPanel() {

@@ -18,7 +18,7 @@
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "display/ReviewTracks.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/NamedChild.h"
@@ -27,6 +27,7 @@
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ void showSwatch(IntroScreen& screen, int number) {
 void redrawLiveWhenStanding(IntroScreen& screen) {
     if (screen.speedOdometerValue() != 0) return;
     if (appState().LoggingMethod.trimmed() == "DEPTH")
-        callHook(introScreenHooks().drawacquiredepthlogs);
+        callHook(liveLogHooks().drawacquiredepthlogs);
     else
-        callHook(introScreenHooks().drawacquiretimelogs);
+        callHook(liveLogHooks().drawacquiretimelogs);
 }
 
 void showFrame(IntroScreen& screen, int left) {

@@ -13,7 +13,7 @@
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
 #include "runs/DemoRun.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/SonicRun.h"
 #include "runs/frmDemo.h"
 #include "runs/frmSonicSetup.h"

@@ -12,7 +12,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "app/IntroScreenRun.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/ProgramModes.h"
 #include "core/RegistrySettings.h"
 #include "app/ScreenHelpers.h"
@@ -24,9 +24,9 @@
 #include "app/frmReadme.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/ToolWinchData.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -39,6 +39,7 @@
 #include "runs/DemoSetup.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void IntroScreen::liveViewCycle() {
     }
     // While the winch stands the view is drawn at once; a moving run draws it at its next scan.
     if (runDisplays().Odometer[1].Value == 0) {
-        const IntroScreenHooks& hooks = introScreenHooks();
+        const LiveLogHooks& hooks = liveLogHooks();
         if (app.ShowGauges) callHook(hooks.drawgaugeslogs);
         if (app.ShowLogs)
             callHook(app.LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "equipment/EquipmentState.h"

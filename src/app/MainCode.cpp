@@ -8,7 +8,7 @@
 #include "core/Version.h"
 #include "display/ReviewDisplayTable.h"
 #include "equipment/CalibrationFile.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"

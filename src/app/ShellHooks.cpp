@@ -4,7 +4,7 @@
 
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenRun.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "calibration/CalibTestControls.h"
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentScreenHooks.h"
@@ -12,7 +12,8 @@
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
 #include "review/FileManagerHooks.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
 #include "platform/SharedState.h"
 #include "setup/SetupHooks.h"
@@ -42,6 +43,7 @@ constexpr size_t hookCount() {
 struct ShellHookScope::Saved {
     int generation = stateGeneration();
     IntroScreenHooks intro = introScreenHooks();
+    LiveLogHooks live = liveLogHooks();
     LinkScreenHooks link = linkScreenHooks();
     RunPanelHooks panel = runPanelHooks();
     SetupHooks setup = setupHooks();
@@ -65,6 +67,7 @@ ShellHookScope::~ShellHookScope() {
     const Saved& s = *saved_;
     if (s.generation != stateGeneration()) return;
     introScreenHooks() = s.intro;
+    liveLogHooks() = s.live;
     linkScreenHooks() = s.link;
     runPanelHooks() = s.panel;
     setupHooks() = s.setup;
@@ -86,9 +89,6 @@ ShellHookScope::~ShellHookScope() {
 
 std::vector<HookSlot> shellHookSlots() {
     std::vector<HookSlot> slots = {
-        HOOK(introScreenHooks, drawacquiredepthlogs),
-        HOOK(introScreenHooks, drawacquiretimelogs),
-        HOOK(introScreenHooks, drawgaugeslogs),
         HOOK(introScreenHooks, drawbullseyereviewlogs),
         HOOK(introScreenHooks, equispace_currentlogs),
         HOOK(introScreenHooks, Movelogposition),
@@ -114,6 +114,10 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(introScreenHooks, doprintlog),
         HOOK(introScreenHooks, printnotes),
 
+        HOOK(liveLogHooks, drawacquiredepthlogs),
+        HOOK(liveLogHooks, drawacquiretimelogs),
+        HOOK(liveLogHooks, drawgaugeslogs),
+
         HOOK(linkScreenHooks, showinformation),
         HOOK(linkScreenHooks, setmenustate),
         HOOK(linkScreenHooks, showVekCurrent),
@@ -121,6 +125,7 @@ std::vector<HookSlot> shellHookSlots() {
 
         HOOK(runPanelHooks, clearlogdisplay),
         HOOK(runPanelHooks, setprogrammode),
+        HOOK(runPanelHooks, setunitlabels),
 
         HOOK(setupHooks, clearlogdisplay),
         HOOK(setupHooks, setunitlabels),
@@ -142,10 +147,15 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(equipmentScreenHooks, logPictureScaleWidth),
         HOOK(equipmentScreenHooks, showWinchPanel),
         HOOK(equipmentScreenHooks, showDepthSpeed),
+        HOOK(equipmentScreenHooks, pollDepth),
+        HOOK(equipmentScreenHooks, showinformation),
         HOOK(equipmentScreenHooks, showSetup),
         HOOK(equipmentScreenHooks, showSetupOnWinchTool),
         HOOK(equipmentScreenHooks, afterSetupShowing),
 
+        HOOK(fileManagerHooks, clearlogdisplay),
+        HOOK(fileManagerHooks, showinformation),
+        HOOK(fileManagerHooks, setmaincaption),
         HOOK(fileManagerHooks, clearLogPicture),
         HOOK(fileManagerHooks, hideMoveLogs),
         HOOK(fileManagerHooks, pictureWidth),
@@ -183,10 +193,11 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(storedSettingsHooks, currentTool),
         HOOK(storedSettingsHooks, currentWinch),
     };
-    static_assert(hookCount<IntroScreenHooks>() == 27 && hookCount<LinkScreenHooks>() == 4 &&
-                  hookCount<RunPanelHooks>() == 2 && hookCount<SetupHooks>() == 9 &&
+    static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
+                  hookCount<LinkScreenHooks>() == 4 &&
+                  hookCount<RunPanelHooks>() == 3 && hookCount<SetupHooks>() == 9 &&
                   hookCount<CalibTestHooks>() == 4 &&
-                  hookCount<EquipmentScreenHooks>() == 8 && hookCount<FileManagerHooks>() == 16 &&
+                  hookCount<EquipmentScreenHooks>() == 10 && hookCount<FileManagerHooks>() == 19 &&
                   hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&
                   hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6 &&
                   hookCount<StoredSettingsHooks>() == 3,

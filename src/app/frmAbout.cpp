@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppState.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "core/Version.h"
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"

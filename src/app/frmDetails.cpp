@@ -1,7 +1,7 @@
 #include "app/frmDetails.h"
 
 #include "core/AppState.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/TextWindowView.h"
 
 frmDetails::frmDetails() : platform::Form("frmDetails") {

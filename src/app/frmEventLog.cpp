@@ -4,7 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"

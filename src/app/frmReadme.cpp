@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "core/AppState.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/TextWindowView.h"
 #include "core/Version.h"
 #include "datafiles/lumbra_file.h"

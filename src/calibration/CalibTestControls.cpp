@@ -15,7 +15,7 @@
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -24,7 +24,7 @@
 #include "platform/SBList.h"
 #include "platform/SharedState.h"
 #include "runs/BenchState.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 using platform::ListRow;
 

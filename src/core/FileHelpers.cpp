@@ -72,3 +72,10 @@ void getvolumename(const QString& drive, QString& name) {
     }
     name = platform::volumeName(drive.trimmed());
 }
+
+QStringList folderFiles(const QString& folder, const QString& pattern) {
+    QDir dir(folder);
+    if (!pattern.isEmpty()) dir.setNameFilters({pattern});
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System,
+                         QDir::Name | QDir::IgnoreCase);
+}

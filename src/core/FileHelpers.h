@@ -4,6 +4,7 @@
 // finished run, and a drive's volume name.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,3 +33,7 @@ void backuploggingrun(const QString& path);
 // The volume label of a drive; an empty drive gives an empty name. Faults (errDiskNotReady) for a
 // drive that is not there.
 void getvolumename(const QString& drive, QString& name);
+
+// The files of a folder (no folders), in name order with letter case ignored; with a pattern
+// ("*.TRV") only those that match it in any case.
+QStringList folderFiles(const QString& folder, const QString& pattern = QString());

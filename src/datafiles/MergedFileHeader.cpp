@@ -10,7 +10,6 @@
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
-#include "datafiles/RunFileWriter.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"

@@ -18,14 +18,14 @@
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/ScanChunkDecoder.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/RecordCodec.h"
 #include "platform/SharedState.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "core/SetupModel.h"
 
 RunFileReaderState& runFileReader() {

@@ -26,3 +26,70 @@ RECORD_CODEC(HistoryEntry)
 RECORD_CODEC(RunHistoryRecord)
 RECORD_CODEC(RunNotesRecord)
 RECORD_CODEC(ScanTrailer)
+
+void ClearPrintSettingsRecord() {
+    PrintSettingsRecord& p = runFileRecords().PrintSettingsRec;
+    p.PrinterName = "";
+    p.PrintDate = "";
+    p.PrintTime = "";
+    p.RangeStart = 0;
+    p.RangeEnd = 0;
+    p.Spare1 = "";
+    p.Style = 0;
+    p.vertunits = "";
+    p.horizunits = "";
+    p.widthpanel1 = 0;
+    p.widthpanel2 = 0;
+    p.majorhorizdivn = 0;
+    p.minorhorizdivn = 0;
+    p.vertscale = 0;
+    p.vertannotation = 1;
+    p.majorvertdivn = 0;
+    p.minorvertdivn = 0;
+    p.LogCount = 0;
+    p.Spare2 = "";
+    for (PrintLogRecord& e : p.Logs) {
+        e.LogName = "";
+        e.Units = "";
+        e.Calibrated = 0;
+        e.Channel = 0;
+        e.Panel = 0;
+        e.Left = 0;
+        e.Right = 0;
+        e.LHS = 0;
+        e.RHS = 0;
+        e.LineStyle = 0;
+        e.Colour = 0;
+        e.Wrap = 0;
+        e.Filter = "None";
+        e.SensorOffset = 0;
+        e.LineWidth = 1;
+        // The entry's spare stays as it was.
+    }
+    p.comment[0] = "";
+    p.comment[1] = "";
+    p.Spare3 = "";
+    // A new run file prints the same whatever file was printed before it: fine grid lines of the
+    // first style, an automatic depth track, the full header, ordinary trace lines, no lithology
+    // and no page numbers.
+    p.GridStyle = 1;
+    p.FineGrid = -1;
+    p.TrackWidth = -1;
+    p.FullHeader = -1;
+    p.ShowLithology = 0;
+    p.StandardLines = -1;
+    p.PageNumbers = 0;
+}
+
+void ClearHistoryRecord() {
+    RunFileRecords& rec = runFileRecords();
+    RunHistoryRecord& history = rec.HistoryRec;
+    history.EntryCount = 0;
+    history.EditEntries = 0;
+    history.RemovedEntries = 0;
+    HistoryEntry& blank = rec.HistoryEntryBuf;
+    blank.EntryDate = "";
+    blank.EntryTime = "";
+    blank.EntryText = "";
+    history.Entries.fill(blank);
+}

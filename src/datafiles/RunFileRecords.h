@@ -621,3 +621,8 @@ struct RunFileRecords {
 };
 
 RunFileRecords& runFileRecords();
+
+// Blanks the print-settings record in memory (the fields a new file starts with); writes nothing.
+void ClearPrintSettingsRecord();
+// Empties the history record in memory: no entries, every entry blank; writes nothing.
+void ClearHistoryRecord();

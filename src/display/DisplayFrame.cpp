@@ -6,12 +6,12 @@
 #include <exception>
 
 #include "core/EventLog.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 using namespace platform;
 

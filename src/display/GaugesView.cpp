@@ -3,11 +3,11 @@
 #include "display/DisplayFrame.h"
 #include "display/Gauges.h"
 #include "display/LiveDepthDisplay.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
-#include "runs/LiveRings.h"
+#include "state/LiveRings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "core/AppState.h"
 #include "datafiles/RunFileReader.h"
-#include "display/DisplayState.h"
-#include "display/LiveDisplayTable.h"
+#include "state/DisplayState.h"
+#include "state/LiveDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
 #include "equipment/ToolKinds.h"

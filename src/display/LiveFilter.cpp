@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "display/LiveDisplayTable.h"
-#include "link/DecodedScan.h"
+#include "state/LiveDisplayTable.h"
+#include "state/DecodedScan.h"
 #include "platform/ErrorTrap.h"
-#include "runs/LiveRings.h"
+#include "state/LiveRings.h"
 
 OneBased<int, 20> channelFilterWidths() {
     OneBased<int, 20> widths;

@@ -6,7 +6,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/ErrorTrap.h"
-#include "runs/LiveRings.h"
+#include "state/LiveRings.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #pragma once
-// Looking after the review display's tracks: moving a track one place left or right, spacing
-// the tracks evenly beside a depth column sized to its labels, and painting the colour strip
-// from which a track's colour is picked.
+// Looking after the review display's tracks: spacing the tracks evenly beside a depth column
+// sized to its labels, and painting the colour strip from which a track's colour is picked.
 
 #include <QRect>
 
@@ -12,11 +11,6 @@ class ReviewScreen;
 namespace platform {
 class Canvas;
 }
-
-// Exchanges track `track` with its neighbour track + step (step -1 left, +1 right) with every
-// setting, its units label included, and refreshes the setup window's rows and list; the moved
-// track stays selected. The two impossible moves change nothing. Does not redraw.
-void Movelogposition(int track, int step);
 
 // Gives every track the same width and the depth (time) column the width of its labels, then
 // redraws the review display on the screen; with no track, shows the splash frame instead.

@@ -5,14 +5,14 @@
 
 #include "core/AppState.h"
 #include "display/DisplayFrame.h"
-#include "display/DisplayState.h"
-#include "link/LinkState.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 SonicDisplayState& sonicDisplayState() {
     return platform::ownedState<SonicDisplayState>();

@@ -7,7 +7,7 @@
 
 #include "platform/OneBased.h"
 #include "platform/Canvas.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 
 struct SonicDisplayState {
     // The filtered waveforms, indexed as the decoded ones: (1, j) near receiver, (2, j) far.

@@ -3,6 +3,8 @@
 // that the main screen installs when it loads (tests install recorders). An empty one does
 // nothing; with no main screen the log picture reads 0 wide.
 
+#include <QString>
+
 #include <functional>
 
 struct RunPanelSettings;
@@ -19,6 +21,10 @@ struct EquipmentScreenHooks {
     std::function<double()> logPictureScaleWidth;
     // The winch panel `framewinch` centred on the log picture and shown.
     std::function<void()> showWinchPanel;
+    // The box's depth read into `CurrentDepth` (`Vek_PollDepth`).
+    std::function<void()> pollDepth;
+    // `showinformation`: the "STANDBY" banner with two lines (an empty first line hides it).
+    std::function<void(const QString& line1, const QString& line2)> showinformation;
     // `CurrentDepth` and the logging speed on the odometers (`Vek_ShowDepthSpeed`).
     std::function<void()> showDepthSpeed;
 

@@ -19,7 +19,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

@@ -17,26 +17,25 @@
 #include <QVBoxLayout>
 
 #include "core/AppState.h"
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 #include "core/FileHelpers.h"
-#include "app/ScreenHelpers.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/EquipmentSummary.h"
 #include "equipment/MonitorTrace.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
-#include "link/LinkState.h"
-#include "link/VekFunctions.h"
+#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Hooks.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -355,7 +354,7 @@ void frmEquipment::Form_Activate() {
         if (eq.ToolModeIndex == 2) optsensors[1].setValue(true);
     } else {
         // The box's depth; with no reply the last depth read stays, never 0, and the log says so.
-        Vek_PollDepth();
+        needHook(equipmentScreenHooks().pollDepth, "pollDepth")();
         platform::setStep(5);
         comno.setEnabled(true);
     }
@@ -413,9 +412,9 @@ void frmEquipment::comyes_Click() {
         // The window goes first; nothing of it is used below.
         unload();
         DoEvents();
-        showinformation("Loading monitor trace", " ");
+        needHook(screen.showinformation, "showinformation")("Loading monitor trace", " ");
         LoadMonitorData(channel, length);
-        showinformation("", "");
+        screen.showinformation("", "");
     } else {
         monitor.MonitorTrackWidth = 0;
         unload();

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/SBList.h"

@@ -7,10 +7,10 @@
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanRecord.h"
 #include "platform/BinaryFile.h"
@@ -19,7 +19,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "platform/Numbers.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 
 namespace deviation {
 

@@ -10,7 +10,7 @@
 
 #include <QtGlobal>
 
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 
 // Azimuth x 10000 from ScanRaw(1..6) and the run's magnetic declination.
 void CalcAzimuth(float& result);

@@ -2,11 +2,11 @@
 
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Palette.h"
 #include "platform/SerialPort.h"
 #include "platform/SharedState.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 QColor lampBlack() {
     return platform::paletteColour(0);

@@ -69,6 +69,8 @@ RunPanel& runPanel();
 struct RunPanelHooks {
     std::function<void()> clearlogdisplay;
     std::function<void(const QString& mode)> setprogrammode;
+    // `setunitlabels`: the odometer's unit labels.
+    std::function<void(int which)> setunitlabels;
 };
 RunPanelHooks& runPanelHooks();
 

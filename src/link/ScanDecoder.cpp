@@ -8,18 +8,18 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/Deviation.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Numbers.h"
-#include "runs/LiveRings.h"
+#include "state/LiveRings.h"
 #include "core/SetupModel.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

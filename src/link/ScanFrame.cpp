@@ -1,6 +1,6 @@
 #include "link/ScanFrame.h"
 
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 void Vek_GetSonicValues(const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& s = decodedScan();

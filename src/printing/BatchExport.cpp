@@ -17,7 +17,7 @@
 #include "platform/SharedState.h"
 #include "printing/LasExport.h"
 #include "printing/LasExportList.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 BatchExportState& batchExportState() {
     return platform::ownedState<BatchExportState>();

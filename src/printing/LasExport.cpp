@@ -17,7 +17,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 LasExportSettings& lasExportSettings() {
     return platform::ownedState<LasExportSettings>();

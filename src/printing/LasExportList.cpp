@@ -7,7 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "printing/LasExport.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 LasExportList& lasExportList() {
     return platform::ownedState<LasExportList>();

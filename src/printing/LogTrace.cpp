@@ -6,7 +6,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 namespace {
 

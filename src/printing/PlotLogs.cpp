@@ -9,7 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "printing/PrintRange.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
 using platform::Canvas;

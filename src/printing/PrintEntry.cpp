@@ -15,7 +15,7 @@
 #include "printing/PrintLog.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/Printer.h"
 #include "platform/SharedState.h"
 #include "printing/LogTrace.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
 using namespace platform;

@@ -4,7 +4,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
 namespace {

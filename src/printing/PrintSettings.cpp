@@ -18,7 +18,7 @@
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintRange.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 #include "core/FileHelpers.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 
 class QWidget;
 

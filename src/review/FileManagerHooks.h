@@ -11,6 +11,12 @@ struct ReviewLists;
 
 struct FileManagerHooks {
     // ---- the main screen
+    // `clearlogdisplay`: the log picture cleared with its review state.
+    std::function<void()> clearlogdisplay;
+    // `showinformation`: the "STANDBY" banner with two lines (an empty first line hides it).
+    std::function<void(const QString& line1, const QString& line2)> showinformation;
+    // `setmaincaption`: the main screen's caption with this suffix.
+    std::function<void(const QString& suffix)> setmaincaption;
     // Clears the log picture (no other review state).
     std::function<void()> clearLogPicture;
     // Hides the six track-move buttons.

@@ -15,7 +15,7 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
-#include "datafiles/RunNumbering.h"
+#include "runs/RunNumbering.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"

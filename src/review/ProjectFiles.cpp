@@ -87,13 +87,6 @@ QString entryPath(const QString& text) {
     return at < 0 ? QString() : text.mid(at + 1);
 }
 
-QStringList folderFiles(const QString& folder, const QString& pattern) {
-    QDir dir(folder);
-    if (!pattern.isEmpty()) dir.setNameFilters({pattern});
-    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System,
-                         QDir::Name | QDir::IgnoreCase);
-}
-
 std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QString& holeFilter,
                                               bool showAll, bool byDate, const QDate& today) {
     const platform::RoutineScope routineScope("listprojectfiles");

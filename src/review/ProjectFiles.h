@@ -56,10 +56,6 @@ struct FileEntry {
     QString path;
 };
 
-// The files of a folder (no folders), in name order with letter case ignored; with a pattern
-// ("*.TRV") only those that match it in any case.
-QStringList folderFiles(const QString& folder, const QString& pattern = QString());
-
 // Hole filter texts that are not holes.
 inline const QString AllHoles = QStringLiteral("All holes");
 inline const QString TodaysHoles = QStringLiteral("Todays holes");

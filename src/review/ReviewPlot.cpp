@@ -10,13 +10,13 @@
 #include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
-#include "datafiles/RunNumbering.h"
+#include "runs/RunNumbering.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"

@@ -18,14 +18,13 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
-#include "app/LogPicture.h"
-#include "app/MainCaption.h"
-#include "app/ScreenHelpers.h"
+#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Hooks.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -34,6 +33,17 @@
 #include "review/ReviewPlot.h"
 
 namespace {
+
+// The main screen as the file manager changes it, through the hooks the shell installs.
+void clearlogdisplay() {
+    needHook(fileManagerHooks().clearlogdisplay, "clearlogdisplay")();
+}
+void showinformation(const QString& line1, const QString& line2) {
+    needHook(fileManagerHooks().showinformation, "showinformation")(line1, line2);
+}
+void setmaincaption(const QString& suffix) {
+    needHook(fileManagerHooks().setmaincaption, "setmaincaption")(suffix);
+}
 
 constexpr int PanelWidth = 430;
 constexpr int PanelHeight = 330;

@@ -15,8 +15,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/Taskbar.h"
-#include "display/SpliceDisplay.h"
+#include "platform/CursorClip.h"
+#include "review/SpliceDisplay.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"

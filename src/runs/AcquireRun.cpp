@@ -6,21 +6,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/IntroScreenHooks.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileScreen.h"
-#include "datafiles/RunFileWriter.h"
-#include "datafiles/RunNumbering.h"
-#include "display/DisplayState.h"
+#include "runs/RunFileWriter.h"
+#include "runs/RunNumbering.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanFrame.h"
 #include "link/VekFunctions.h"
@@ -32,10 +31,12 @@
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "platform/SharedState.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/ToolCommandSetup.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -132,13 +133,13 @@ void prepareFluidView() {
 }
 
 void drawLiveLogs() {
-    const IntroScreenHooks& hooks = introScreenHooks();
+    const LiveLogHooks& hooks = liveLogHooks();
     callHook(depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs);
 }
 
 void drawFluidViews() {
     // The fluid button's two views: the gauges, or the logs.
-    if (appState().ShowGauges) callHook(introScreenHooks().drawgaugeslogs);
+    if (appState().ShowGauges) callHook(liveLogHooks().drawgaugeslogs);
     if (appState().ShowLogs) drawLiveLogs();
 }
 

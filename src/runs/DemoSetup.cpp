@@ -11,14 +11,13 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
-#include "review/ProjectFiles.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "platform/SharedState.h"
 

@@ -4,18 +4,18 @@
 #include <cmath>
 
 #include "core/AppState.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 
 void CheckThreshholdlevel(QString& level) {
     const EquipmentState& eq = equipmentState();

@@ -4,17 +4,17 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "app/BufferOverflowReport.h"
-#include "app/IntroScreenHooks.h"
+#include "runs/BufferOverflowReport.h"
 #include "core/Version.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 QString depthAndTime(const ScanDepthAndTime& s) {

@@ -1,9 +1,7 @@
 #include "runs/frmContinue.h"
 
-#include "app/LogPicture.h"
-#include "app/MainCaption.h"
+#include "display/LogPicture.h"
 #include "core/AppState.h"
-#include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
@@ -11,16 +9,11 @@
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Hooks.h"
 #include "platform/SystemInfo.h"
 #include "platform/SharedState.h"
-#include "review/FileManagerHooks.h"
-#include "review/ReviewPlot.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/frmTrip.h"
-
-AfterRunHooks& afterRunHooks() {
-    return platform::ownedState<AfterRunHooks>();
-}
 
 namespace {
 
@@ -139,42 +132,7 @@ void frmContinue::comreview_Click() {
     blankRunCounts();
     hideWinchPanel();
     leaveWindow(false);
-    reviewFileJustLogged(runFile);
-}
-
-void reviewFileJustLogged(const QString& runFile) {
-    const AfterRunHooks& h = afterRunHooks();
-    const FileManagerHooks& fm = fileManagerHooks();
-    // Review mode by hand: the port stays open and the run state stays "OFF".
-    needHook(h.showReviewModeIndicators, "showReviewModeIndicators")();
-    appState().ProgramMode = "REVIEW";
-    runPanel().LoggingframeVisible = false;
-    runPanel().changed();
-
-    needHook(fm.clearLogPicture, "clearLogPicture")();
-    DoEvents();
-    showinformationOnMainScreen("Reading data file ..", " ");
-    needHook(fm.showReviewLists, "showReviewLists")(ReviewLists{});
-    needHook(fm.hideMoveLogs, "hideMoveLogs")();
-    DoEvents();
-
-    const PlotOutcome out =
-        reviewRunJustLogged(runFile, needHook(fm.pictureWidth, "pictureWidth")(),
-                            needHook(fm.pictureTextWidth, "pictureTextWidth"),
-                            needHook(fm.showLithology, "showLithology")());
-    if (!out.loaded) {
-        loadedLogStore().FileLoaded = false;
-        clearlogdisplayFromRun();
-        return;
-    }
-    // Reading the file used the status bar's first panel for its progress and emptied it.
-    h.showReviewModeIndicators();
-    setmaincaption(out.captionSuffix);
-    fm.showReviewLists(out.lists);
-    clearlogdisplayFromRun();
-    DoEvents();
-    redrawReviewDisplay();
-    needHook(fm.showReviewScroll, "showReviewScroll")();
+    needHook(afterRunHooks().reviewFileJustLogged, "reviewFileJustLogged")(runFile);
 }
 
 void showAfterRunChoice() {

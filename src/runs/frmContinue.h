@@ -11,31 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <functional>
-
-#include "platform/ErrorTrap.h"
 #include "platform/Forms.h"
-
-struct AfterRunHooks {
-    // The main screen's one-second depth timer.
-    std::function<void(bool on)> setDepthTimer;
-    // The log picture's background back to the colour saved when logging started.
-    std::function<void()> restoreLogBackColour;
-    // The setup window on its "Winch-Tool" tab, shown modally.
-    std::function<void()> showSetupWinchTool;
-    // The mode lamps and status bar of review mode ("MB-Review" lit, "Data review mode") and the
-    // side frame put away, set without changing the program's mode: the serial port stays open.
-    std::function<void()> showReviewModeIndicators;
-};
-AfterRunHooks& afterRunHooks();
-
-// A hook the chosen path needs (after-run window, tripping window, review of the file just
-// logged); the shell installs them all, so a missing one is a fault, never a silent skip.
-template <class F>
-const F& needHook(const F& hook, const char* what) {
-    if (!hook) platform::raiseFault(platform::errApplicationDefined, QString(what) + " not installed");
-    return hook;
-}
+#include "runs/AfterRunHooks.h"
 
 class frmContinue : public platform::Form, public platform::DefaultInstance<frmContinue> {
     Q_OBJECT
@@ -67,7 +44,3 @@ void showAfterRunChoice();
 // of the sonic tool, whose waveform scans the review cannot read.
 bool afterRunReviewOffered(const QString& runFile, const QString& toolModel);
 
-// The review of the file just logged (the review choice's work after the window is gone): review
-// mode shown without closing the port, the file read and laid out on the log picture, drawn, and
-// the review scroll bar at its top.
-void reviewFileJustLogged(const QString& runFile);

@@ -11,7 +11,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

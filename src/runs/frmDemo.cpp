@@ -14,8 +14,8 @@
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
 #include "runs/DemoSetup.h"
-#include "runs/RunState.h"
-#include "setup/SetupHooks.h"
+#include "state/RunState.h"
+#include "platform/Hooks.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ void frmDemo::comstartdemo_Click() {
 
     platform::setStep(3);
     prepareDemoReplay(path);
-    if (const auto& setunitlabels = setupHooks().setunitlabels) setunitlabels(1);
+    callHook(runPanelHooks().setunitlabels, 1);
     platform::setStep(4);
     setprogrammodeFromRun("DEMO");
 }

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "app/IntroScreenHooks.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "link/VekFunctions.h"
@@ -12,8 +11,9 @@
 #include "platform/SystemInfo.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 

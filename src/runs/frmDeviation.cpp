@@ -2,12 +2,12 @@
 
 #include <QStyle>
 
-#include "app/Utilities.h"
+#include "platform/Utilities.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 float declinationFromText(const QString& text) {
     return float(Val(text));

@@ -7,7 +7,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 frmSonicSetup::frmSonicSetup() : platform::Form("frmSonicSetup") {
     setWindowTitle("  Sonic parameters");

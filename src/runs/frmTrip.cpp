@@ -7,7 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
-#include "runs/frmContinue.h"
+#include "platform/Hooks.h"
+#include "runs/AfterRunHooks.h"
 
 frmTrip::frmTrip() : platform::Form("frmTrip") {
     setWindowTitle(QString());

@@ -1,17 +1,17 @@
 #include "runs/frmWinchRun.h"
 
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "core/AppState.h"
 #include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"

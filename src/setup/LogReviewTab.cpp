@@ -1,9 +1,10 @@
 #include "setup/LogReviewTab.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "datafiles/LoadedLogStore.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewTracks.h"
 #include "platform/Clock.h"
@@ -389,4 +390,36 @@ void optshowmagmarker_Click() {
     } else {
         removeLast(t.logavailable_list, "Magnetic Marker");
     }
+}
+
+namespace {
+
+// The setup window's row r for track r + 1: its colour box and range boxes.
+void refreshRow(int r) {
+    if (r < 0 || r >= LogReviewControls::Places) return;
+    const ReviewTrack& t = reviewDisplayTable().Track(r + 1);
+    LogReviewControls& c = logReviewControls();
+    c.logdisp_colour[size_t(r)] = QBColor(t.DispColour - 1);
+    c.logdisp_LHSvalue[size_t(r)].setText(CStr(t.DispLeftValue));
+    c.logdisp_RHSvalue[size_t(r)].setText(CStr(t.DispRightValue));
+}
+
+}  // namespace
+
+void Movelogposition(int track, int step) {
+    const RoutineScope routineScope("Logdisplay1-Movelogposition");
+    setStep(0);
+    ReviewDisplayTable& table = reviewDisplayTable();
+    const int count = table.DisplayLogCount;
+    const int other = track + step;
+    if (other < 1 || other > count || track < 1 || track > count) return;
+    // The whole track moves, its units label with it, so the per-log window restores the right
+    // units after the move.
+    std::swap(table.Track(track), table.Track(other));
+    refreshRow(track - 1);
+    refreshRow(other - 1);
+    LogReviewControls& c = logReviewControls();
+    c.logdisplay_list.Clear();
+    for (int k = 1; k <= count; ++k) c.logdisplay_list.AddItem(table.Track(k).DispTitle);
+    c.logdisplay_list.setListIndex(other - 1);
 }

@@ -23,6 +23,10 @@ void addlog_to_display(int c, const ReviewTrackArea& area);
 void removelog_from_display(int p, const ReviewTrackArea& area);
 // Moves the log at place p one place up (-1) or down (+1).
 void setup_movelogposition(int p, int direction);
+// Exchanges track `track` with its neighbour track + step (step -1 left, +1 right) with every
+// setting, its units label included, and refreshes the setup window's rows and list; the moved
+// track stays selected. The two impossible moves change nothing. Does not redraw.
+void Movelogposition(int track, int step);
 // Puts the marker beside the colour box of place p.
 void move_flasher(int p);
 // The auto-scale note, and whether the range boxes can be typed into.

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"

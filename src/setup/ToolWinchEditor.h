@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 #include "equipment/PolyCalibration.h"
 
 class QWidget;

@@ -21,7 +21,7 @@
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"

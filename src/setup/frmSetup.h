@@ -17,7 +17,7 @@
 #include <array>
 #include <functional>
 
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"

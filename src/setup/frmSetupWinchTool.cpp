@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"

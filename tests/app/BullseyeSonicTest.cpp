@@ -11,7 +11,7 @@
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenRun.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "platform/NamedChild.h"
 
 class BullseyeSonicTest : public ShellTest {

@@ -16,7 +16,7 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
 #include "setup/frmSetup.h"

@@ -1,6 +1,6 @@
 #include "app/LogViewControls.h"
 
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTracks.h"

@@ -4,7 +4,7 @@
 #include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "platform/PictureBox.h"

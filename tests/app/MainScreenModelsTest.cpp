@@ -12,7 +12,7 @@
 #include "core/AppState.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/Forms.h"
 #include "platform/Palette.h"

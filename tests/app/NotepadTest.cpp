@@ -17,7 +17,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "app/ProgramModes.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "core/SetupModel.h"
 
 TEST(NotepadRules, UsageAndWhatATypedKeyDoes) {

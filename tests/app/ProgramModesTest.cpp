@@ -9,7 +9,7 @@
 #include "app/ProgramModes.h"
 #include "equipment/EquipmentState.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/frmNoVekFound.h"
 #include "platform/MsgBox.h"
@@ -17,7 +17,7 @@
 #include "platform/SerialPort.h"
 #include "platform/StatusBar.h"
 #include "setup/frmSetup.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "support/BoxPort.h"
 
 namespace {

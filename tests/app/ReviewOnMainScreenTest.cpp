@@ -8,7 +8,7 @@
 #include "core/AppState.h"
 #include "app/IntroReviewScreen.h"
 #include "app/IntroScreenHooks.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/PictureBox.h"

@@ -8,9 +8,10 @@
 #include "app/IntroScreenLogView.h"
 #include "app/IntroScreenScaleFrame.h"
 #include "app/LogViewControls.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
+#include "runs/LiveLogHooks.h"
 
 class ScaleFrameTest : public ShellTest {
   protected:
@@ -21,7 +22,7 @@ class ScaleFrameTest : public ShellTest {
         app.ProgramMode = "ACQUIRE";
         app.LoggingMethod = "DEPTH";
         app.ShowBullseye = false;
-        introScreenHooks().drawacquiredepthlogs = [this] { ++liveRedraws; };
+        liveLogHooks().drawacquiredepthlogs = [this] { ++liveRedraws; };
         LiveDisplayTable& t = liveDisplayTable();
         // Two logs at 50..149 and 150..249, the depth column after them.
         t.AcqLogCount = 2;

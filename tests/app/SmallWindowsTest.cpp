@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "core/AppState.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "core/Version.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"

@@ -7,13 +7,13 @@
 #include "ShellTestSupport.h"
 #include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/Taskbar.h"
 #include "app/frmDetails.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
-#include "display/DisplayState.h"
-#include "link/LinkState.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
@@ -21,6 +21,7 @@
 #include "platform/Settings.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ class ToolbarCommandsTest : public ShellTest {
         screen = &start();
         IntroScreenHooks& h = introScreenHooks();
         const auto rec = [this](const char* name) { return [this, name] { calls << name; }; };
-        h.drawacquiredepthlogs = rec("drawacquiredepthlogs");
-        h.drawacquiretimelogs = rec("drawacquiretimelogs");
-        h.drawgaugeslogs = rec("drawgaugeslogs");
+        LiveLogHooks& live = liveLogHooks();
+        live.drawacquiredepthlogs = rec("drawacquiredepthlogs");
+        live.drawacquiretimelogs = rec("drawacquiretimelogs");
+        live.drawgaugeslogs = rec("drawgaugeslogs");
         h.drawbullseyereviewlogs = rec("drawbullseyereviewlogs");
         h.equispace_currentlogs = rec("equispace_currentlogs");
         h.comnotes_Click = rec("comnotes_Click");

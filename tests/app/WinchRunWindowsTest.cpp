@@ -9,16 +9,17 @@
 #include "core/EventLog.h"
 #include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Canvas.h"
 #include "platform/PictureBox.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDepthChange.h"
 #include "runs/frmWinchRun.h"
 #include "support/BoxPort.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ class WinchRunWindowsTest : public ShellTest {
         equipmentState().CurrentToolRec.ToolID = "K289";
         equipmentState().CurrentToolRec.ToolLength = 250;
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;
-        introScreenHooks().drawacquiredepthlogs = [this] { redraws << "depth"; };
-        introScreenHooks().drawacquiretimelogs = [this] { redraws << "time"; };
+        liveLogHooks().drawacquiredepthlogs = [this] { redraws << "depth"; };
+        liveLogHooks().drawacquiretimelogs = [this] { redraws << "time"; };
     }
     // A Vek4 box found on COM1, its search traffic and lines forgotten.
     veksim::VekBox& found(double startDepth = 0) {

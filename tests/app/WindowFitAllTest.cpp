@@ -9,7 +9,7 @@
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
 #include "platform/Forms.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "app/frmAbout.h"
 #include "runs/frmBufferOverflow.h"
 #include "runs/frmContinue.h"

@@ -7,11 +7,11 @@
 #include "calibration/CalibTestControls.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "support/ShippedTool.h"
 #include "support/TarvikTest.h"
 

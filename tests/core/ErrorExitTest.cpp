@@ -7,7 +7,7 @@
 #include "core/ErrorExit.h"
 #include "core/EventLog.h"
 #include "app/frmERROR.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "support/TarvikTest.h"

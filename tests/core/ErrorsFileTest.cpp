@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QWidget>
 
-#include "app/BufferOverflowReport.h"
+#include "runs/BufferOverflowReport.h"
 #include "core/EventLog.h"
 #include "app/MainCaption.h"
 #include "core/SystemDetails.h"

@@ -5,9 +5,9 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "app/frmEventLog.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "support/TarvikTest.h"

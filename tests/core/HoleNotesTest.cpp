@@ -6,7 +6,7 @@
 
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 class HoleNotesTest : public RunFileTest {};
 

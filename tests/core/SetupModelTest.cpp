@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppState.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "core/SetupModel.h"
 #include "support/TarvikTest.h"
 

@@ -13,7 +13,7 @@
 #include "core/EventLog.h"
 #include "core/SetupModel.h"
 #include "datafiles/RunFileReader.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentSummary.h"
 #include "link/ScanDecoder.h"
 #include "platform/Clock.h"

@@ -6,14 +6,14 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/MergedFileHeader.h"
 #include "datafiles/RunFileReader.h"
-#include "datafiles/RunNumbering.h"
+#include "runs/RunNumbering.h"
 #include "equipment/MonitorTrace.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/DemoReplay.h"
-#include "link/LinkState.h"
 #include "review/ReviewPlot.h"
 #include "runs/DemoSetup.h"
-#include "runs/RunState.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 
 namespace {
 // A change of a run file's bytes: a Long or an Integer at an offset, or a cut.

@@ -1,5 +1,5 @@
 #include "datafiles/RunFileReader.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -17,7 +17,7 @@
 #include "datafiles/ScanChunkDecoder.h"
 #include "platform/Clock.h"
 #include "platform/RecordCodec.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "core/SetupModel.h"
 
 namespace {

@@ -5,11 +5,12 @@
 
 #include "core/EventLog.h"
 #include "display/DisplayFrame.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 using namespace platform;

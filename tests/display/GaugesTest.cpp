@@ -8,7 +8,8 @@
 #include "display/GaugesView.h"
 #include "platform/Canvas.h"
 #include "platform/DrawingRecorder.h"
-#include "runs/LiveRings.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
 
 namespace {
 

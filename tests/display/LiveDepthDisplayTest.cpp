@@ -10,6 +10,7 @@
 
 #include "LiveDisplayFixture.h"
 #include "display/TrackScales.h"
+#include "runs/LiveRingUpdates.h"
 
 class LiveDepthDisplayTest : public LiveDisplayTest {};
 

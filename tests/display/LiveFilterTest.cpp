@@ -1,9 +1,10 @@
 #include "display/LiveFilter.h"
 
-#include "display/LiveDisplayTable.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
-#include "runs/LiveRings.h"
+#include "state/LiveDisplayTable.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
 #include "support/TarvikTest.h"
 
 namespace {

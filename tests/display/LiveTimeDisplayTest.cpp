@@ -2,6 +2,7 @@
 // and labels, and where it departs from the depth display it shares its drawing with.
 #include "LiveDisplayFixture.h"
 #include "display/TrackScales.h"
+#include "runs/LiveRingUpdates.h"
 
 class LiveTimeDisplayTest : public LiveDisplayTest {
   protected:

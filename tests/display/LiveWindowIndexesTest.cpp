@@ -5,9 +5,10 @@
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
-#include "runs/LiveRings.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
 #include "support/TarvikTest.h"
 
 namespace {

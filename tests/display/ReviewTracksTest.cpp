@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Format.h"
 #include "setup/LogReviewControls.h"
+#include "setup/LogReviewTab.h"
 #include "support/TarvikTest.h"
 
 using namespace platform;

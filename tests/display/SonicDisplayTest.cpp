@@ -1,11 +1,11 @@
 #include "display/SonicDisplay.h"
 
 #include "core/AppState.h"
-#include "display/DisplayState.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DisplayState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "platform/GdiObjects.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 namespace {

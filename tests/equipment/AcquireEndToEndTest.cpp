@@ -22,7 +22,7 @@
 #include "equipment/frmEquipment.h"
 #include "equipment/frmOLDCalibrations.h"
 #include "link/RunPanel.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"

@@ -11,7 +11,7 @@
 #include "equipment/ToolWinchData.h"
 #include "platform/BinaryFile.h"
 #include "platform/SBList.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 

@@ -1,6 +1,8 @@
-// The house stays one-way: the platform layer stands on nothing of the program, the common
-// services stand only on the platform layer, and windows are reached only by their own files and
-// the shell. Every rule reads the real source tree; a break names the file and the include.
+// The house stays one-way: each folder of src/ includes only the folders below it in the layer
+// order of the top CMakeLists (the platform layer stands on nothing of the program, the common
+// services only on the platform layer, the shell on everything), nothing outside the shell
+// includes the shell, and windows are reached only by their own files and the shell. Every rule
+// reads the real source tree; a break names the file and the include.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,17 @@ std::vector<SourceFile> sources() {
     return out;
 }
 
-// The quoted includes of a file ("link/LinkState.h").
+// The folders of src/ in layer order, lowest first, as the top CMakeLists lists them.
+QStringList layerOrder() {
+    QFile f(testing_support::sourceDir() + "/CMakeLists.txt");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    static const QRegularExpression list(R"(set\(TARVIK_LAYERS\s+([^)]*)\))");
+    const auto m = list.match(QString::fromUtf8(f.readAll()));
+    if (!m.hasMatch()) return {};
+    return m.captured(1).simplified().split(' ', Qt::SkipEmptyParts);
+}
+
+// The quoted includes of a file ("state/LinkState.h").
 QStringList includesOf(const SourceFile& s) {
     static const QRegularExpression re(R"re(^\s*#\s*include\s*"([^"]+)")re",
                                        QRegularExpression::MultilineOption);
@@ -64,8 +76,16 @@ bool isWindowsOwnFile(const SourceFile& s) {
 bool isShell(const SourceFile& s) { return s.folder == "app" || s.path == "main.cpp"; }
 
 // The rule an include of a file breaks, or empty.
-QString brokenRule(const SourceFile& s, const QString& include) {
+QString brokenRule(const SourceFile& s, const QString& include, const QStringList& layers) {
     const QString target = include.contains('/') ? include.section('/', 0, 0) : QString();
+    if (!s.folder.isEmpty() && !target.isEmpty() && target != s.folder) {
+        const qsizetype from = layers.indexOf(s.folder);
+        const qsizetype to = layers.indexOf(target);
+        if (from < 0) return "the folder " + s.folder + " has no place in the layer order";
+        if (to < 0) return "the folder " + target + " has no place in the layer order";
+        if (to > from) return "a folder includes only the folders below it in the layer order";
+    }
+    if (target == "app" && !isShell(s)) return "nothing outside the shell includes the shell";
     if (s.folder == "platform" && !target.isEmpty() && target != "platform")
         return "the platform layer includes no other folder of src/";
     if (s.folder == "core" && !target.isEmpty() && target != "platform" && target != "core")
@@ -84,12 +104,22 @@ QString codeOf(const QString& text) {
 
 }  // namespace
 
+// The order the build links the folders in; the platform layer, the common services and the
+// plain state come first and the shell last.
+TEST(IncludeRules, TheLayerOrderStartsWithThePlatformAndEndsWithTheShell) {
+    const QStringList layers = layerOrder();
+    ASSERT_GE(layers.size(), 4) << "no TARVIK_LAYERS in the top CMakeLists";
+    EXPECT_EQ(layers.mid(0, 3), (QStringList{"platform", "core", "state"}));
+    EXPECT_EQ(layers.last(), "app");
+}
+
 TEST(IncludeRules, EveryIncludeKeepsTheHouseOneWay) {
     const auto files = sources();
+    const QStringList layers = layerOrder();
     ASSERT_GT(files.size(), 50u) << "source tree not found under " << testing_support::sourceDir().toStdString();
     for (const SourceFile& s : files) {
         for (const QString& include : includesOf(s)) {
-            const QString rule = brokenRule(s, include);
+            const QString rule = brokenRule(s, include, layers);
             if (rule.isEmpty()) continue;
             ADD_FAILURE() << "src/" << s.path.toStdString() << " includes \""
                           << include.toStdString() << "\": " << rule.toStdString();
@@ -115,25 +145,39 @@ TEST(IncludeRules, RulesCatchWhatTheyShould) {
     };
     const Case cases[] = {
         {"platform/Canvas.cpp", "platform/Numbers.h", false},
+        {"state/RunState.cpp", "platform/SharedState.h", false},
+        {"state/RunState.cpp", "runs/AcquireRun.h", true},
+        {"link/ScanDecoder.cpp", "state/DecodedScan.h", false},
+        {"link/ScanDecoder.cpp", "display/LiveFilter.h", true},
+        {"datafiles/RunFileReader.cpp", "runs/RunFileWriter.h", true},
+        {"runs/AcquireRun.cpp", "display/LiveDepthDisplay.h", false},
+        {"display/LiveDepthDisplay.cpp", "runs/AcquireRun.h", true},
+        {"review/frmFile.cpp", "app/ScreenHelpers.h", true},
+        {"runs/AcquireRun.cpp", "app/IntroScreenHooks.h", true},
+        {"setup/frmSetup.cpp", "review/FileManagerHooks.h", false},
+        {"app/ShellHooks.cpp", "setup/SetupHooks.h", false},
+        {"newfolder/Thing.cpp", "platform/Numbers.h", true},
         {"platform/Canvas.cpp", "core/EventLog.h", true},
-        {"platform/Canvas.cpp", "link/LinkState.h", true},
+        {"platform/Canvas.cpp", "state/LinkState.h", true},
         {"core/EventLog.cpp", "platform/Paths.h", false},
         {"core/EventLog.cpp", "core/AppState.h", false},
-        {"core/EventLog.cpp", "link/LinkState.h", true},
+        {"core/EventLog.cpp", "state/LinkState.h", true},
         {"link/ScanDecoder.cpp", "setup/frmSetup.h", true},
         {"link/ScanDecoder.cpp", "core/SetupModel.h", false},
         {"equipment/frmEquipment.cpp", "equipment/frmEquipment.h", false},
         {"app/MainCode.cpp", "setup/frmSetup.h", false},
         {"app/IntroScreenToolbar.cpp", "app/IntroScreen.h", false},
         {"equipment/EquipmentWindows.cpp", "app/IntroScreen.h", true},
-        {"link/LinkLamps.cpp", "app/IntroScreenLayout.h", false},
+        {"link/LinkLamps.cpp", "app/IntroScreenLayout.h", true},
         {"main.cpp", "app/IntroScreen.h", false},
     };
+    const QStringList layers = layerOrder();
     for (const Case& c : cases) {
         SourceFile s;
         s.path = c.file;
         s.folder = s.path.contains('/') ? s.path.section('/', 0, 0) : QString();
         s.base = QFileInfo(s.path).completeBaseName();
-        EXPECT_EQ(!brokenRule(s, c.include).isEmpty(), c.broken) << c.file << " -> " << c.include;
+        EXPECT_EQ(!brokenRule(s, c.include, layers).isEmpty(), c.broken)
+            << c.file << " -> " << c.include;
     }
 }

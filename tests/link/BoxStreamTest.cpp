@@ -9,7 +9,7 @@
 #include "ToolFromDatabase.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanFrame.h"
 #include "link/VekFunctions.h"

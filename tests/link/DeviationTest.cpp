@@ -4,11 +4,11 @@
 
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/Deviation.h"
 #include "platform/ErrorTrap.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 namespace {

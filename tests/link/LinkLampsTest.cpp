@@ -5,7 +5,7 @@
 #include "link/RunPanel.h"
 #include "link/LinkScreen.h"
 #include "platform/SerialPort.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/SharedState.h"
 #include "support/BoxPort.h"
 #include "support/LoggedLines.h"

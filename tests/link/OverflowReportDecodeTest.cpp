@@ -1,9 +1,9 @@
 // The buffer-overflow report decodes the interrupted scan with the runs' own decoder.
 
-#include "app/BufferOverflowReport.h"
+#include "runs/BufferOverflowReport.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "support/TarvikTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/ScanFrame.h"
 #include "platform/SerialPort.h"
 #include "support/TarvikTest.h"

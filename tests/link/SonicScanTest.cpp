@@ -2,10 +2,10 @@
 
 #include "VekFrames.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "link/SonicScan.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 namespace {

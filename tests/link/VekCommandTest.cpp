@@ -5,7 +5,7 @@
 #include "LinkTestSupport.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/ScanDecoder.h"

@@ -7,7 +7,7 @@
 #include "LasExportFixture.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/RunFileFixture.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "review/ReviewPlot.h"
 
 namespace {

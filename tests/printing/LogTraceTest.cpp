@@ -6,7 +6,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/Canvas.h"
 #include "printing/LogTrace.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "support/TarvikTest.h"
 
 using platform::Canvas;

@@ -5,7 +5,7 @@
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintRange.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 #include "support/TarvikTest.h"
 

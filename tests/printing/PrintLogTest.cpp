@@ -13,7 +13,7 @@
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintLog.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 #include "support/PdfText.h"
 #include "support/TarvikTest.h"

@@ -2,7 +2,7 @@
 
 #include "datafiles/RunFileRecords.h"
 #include "printing/PrintRange.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 #include "support/TarvikTest.h"
 

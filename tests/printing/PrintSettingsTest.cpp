@@ -5,14 +5,14 @@
 
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
-#include "datafiles/RunFileWriter.h"
+#include "runs/RunFileWriter.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "printing/LogTrace.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintSettings.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 #include "support/TarvikTest.h"
 

@@ -6,7 +6,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "printing/LasExportList.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "printing/frmLASexport.h"
 
 namespace {

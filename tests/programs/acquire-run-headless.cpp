@@ -11,15 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/IntroScreenHooks.h"
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -28,9 +27,10 @@
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
 #include "runs/AcquireRun.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "support/HeadlessProgram.h"
 #include "support/RunWorld.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     if (linkState().VekModel.isEmpty()) return fail("no box on COM1");
 
     // The time run draws its logs right after each scan is on file.
-    introScreenHooks().drawacquiretimelogs = [] {
+    liveLogHooks().drawacquiretimelogs = [] {
         static int told = 0;
         const int scans = acquireRunState().RunScans;
         if (scans == told) return;

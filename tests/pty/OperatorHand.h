@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/Clock.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 // Runs `start` (the whole run) with `hand` called every 20 ms while the run goes. A run that has
 // not ended after two minutes is stopped (the test then fails on what it finds).

@@ -14,11 +14,25 @@
 #include "platform/ListHeadings.h"
 #include "platform/RecordCodec.h"
 #include "platform/SBList.h"
+#include "review/FileManagerHooks.h"
 
 #include <QLabel>
 
 class ReviewTest : public RunFileTest {
   protected:
+    // What the file manager did to the main screen, in order ("clear", "info <line1>",
+    // "caption <suffix>"): the shell's screen routines are not part of these tests.
+    QStringList mainScreen;
+
+    void SetUp() override {
+        RunFileTest::SetUp();
+        FileManagerHooks& h = fileManagerHooks();
+        h.clearlogdisplay = [this] { mainScreen << "clear"; };
+        h.showinformation = [this](const QString& line1, const QString&) {
+            mainScreen << "info " + line1;
+        };
+        h.setmaincaption = [this](const QString& suffix) { mainScreen << "caption " + suffix; };
+    }
     static void writeBytes(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -3,9 +3,9 @@
 #include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
 #include "datafiles/LoadedLogStore.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "display/ReviewDisplayTable.h"
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 #include "platform/Format.h"
 
 class ReviewPlotTest : public ReviewTest {

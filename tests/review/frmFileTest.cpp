@@ -8,8 +8,7 @@
 
 #include "../datafiles/ForeignLasFixture.h"
 #include "ReviewFixture.h"
-#include "app/IntroScreen.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/SBList.h"
@@ -84,6 +83,7 @@ TEST_F(frmFileTest, OpeningListsTheProjectAndItsHolesOnceWhateverTheTabs) {
 TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
     std::vector<QString> printed;
     fileManagerHooks().doprintlog = [&](const QString& p) { printed.push_back(p); };
+    fileManagerHooks().frmLASexport = [] {};
     frmFile& f = open();
     f.show_all->setChecked(true);
     f.show_all_Click();
@@ -200,7 +200,8 @@ TEST_F(frmFileTest, PlotOfARunWithNothingToShowSaysSoAndDrawsNothing) {
     EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
     EXPECT_TRUE(redraws.empty());
     // The banner stands over the empty log picture.
-    EXPECT_FALSE(IntroScreen::instance().img_information->isHidden());
+    ASSERT_FALSE(mainScreen.isEmpty());
+    EXPECT_EQ(mainScreen.last(), "info No logs to display");
 }
 
 TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {

@@ -10,7 +10,7 @@
 #include "AcquireRunSupport.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileScreen.h"
-#include "runs/LiveRings.h"
+#include "state/LiveRings.h"
 
 namespace {
 

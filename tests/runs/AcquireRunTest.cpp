@@ -8,7 +8,7 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/LoadedLogStore.h"
-#include "runs/LiveRings.h"
+#include "state/LiveRings.h"
 
 namespace {
 

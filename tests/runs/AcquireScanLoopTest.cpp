@@ -9,15 +9,15 @@
 
 #include "AcquireRunSupport.h"
 #include "VekFrames.h"
-#include "app/IntroScreenHooks.h"
+#include "runs/LiveLogHooks.h"
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 #include "support/LoggedLines.h"
 #include "support/ShippedTool.h"
 #include "support/TarvikTest.h"
@@ -118,7 +118,7 @@ TEST_F(AcquireScanLoopTest, ScansArrivingBackToBackAreKeptFirstAndDrawnOnceTheLi
     ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
     displayState().DrillerDepthValue = 500;  // the tool at 20 m is in the hole
     std::vector<qint32> drawnWith;
-    introScreenHooks().drawacquiretimelogs = [&] { drawnWith.push_back(liveRings().RingAdded); };
+    liveLogHooks().drawacquiretimelogs = [&] { drawnWith.push_back(liveRings().RingAdded); };
     stopAfterPasses(200);
     acquireScanLoop();
     EXPECT_EQ(decodedScan().ScansReceived, 8);

@@ -3,17 +3,18 @@
 #include <QStringList>
 
 #include "../review/ReviewFixture.h"
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RecordCodec.h"
+#include "review/AfterRunReview.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/frmContinue.h"
 #include "runs/frmTrip.h"
 
@@ -41,11 +42,13 @@ class AfterRunChoiceTest : public ReviewTest {
         h.restoreLogBackColour = [this] { calls << "back colour"; };
         h.showSetupWinchTool = [this] { calls << "setup winch-tool"; };
         h.showReviewModeIndicators = [this] { calls << "review lamps"; };
+        h.reviewFileJustLogged = reviewFileJustLogged;
         RunPanelHooks& rp = runPanelHooks();
         rp.clearlogdisplay = [this] { calls << "clear"; };
         rp.setprogrammode = [this](const QString& mode) { calls << "mode " + mode; };
         FileManagerHooks& fm = fileManagerHooks();
         fm.clearLogPicture = [] {};
+        fm.setmaincaption = [this](const QString& suffix) { calls << "caption" + suffix; };
         fm.hideMoveLogs = [] {};
         fm.pictureWidth = [] { return 1000; };
         fm.pictureTextWidth = [](const QString& text) { return 6 * int(text.size()); };

@@ -1,13 +1,13 @@
 #include <QFile>
 
-#include "app/BufferOverflowReport.h"
+#include "runs/BufferOverflowReport.h"
 #include "core/EventLog.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/frmBufferOverflow.h"
 #include "support/TarvikTest.h"
 

@@ -8,17 +8,17 @@
 
 #include "link/LinkScreen.h"
 #include "AcquireRunSupport.h"
-#include "app/IntroScreenHooks.h"
 #include "core/SetupModel.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "link/RunPanel.h"
 #include "platform/GdiObjects.h"
 #include "platform/PictureBox.h"
 #include "runs/DemoRun.h"
 #include "runs/DemoSetup.h"
-#include "runs/LiveRings.h"
+#include "state/LiveRings.h"
+#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ class DemoRunTest : public AcquireRunTest {
     }
     void TearDown() override {
         setDemoScreen(nullptr);
-        introScreenHooks() = IntroScreenHooks{};
+        liveLogHooks() = LiveLogHooks{};
         AcquireRunTest::TearDown();
     }
 
@@ -179,7 +179,7 @@ TEST_F(DemoRunTest, ARecordedDepthRunReplaysThroughTheLiveDepthDisplay) {
     live.scale = "1:20";  // 2 cm a pixel: the run's 1.6 m over some 80 rows
     live.picture.resize(1024, 629);
     setupacquirelogparameters(live.picture, setupModel());
-    introScreenHooks().drawacquiredepthlogs = [&live] { drawacquiredepthlogs(live); };
+    liveLogHooks().drawacquiredepthlogs = [&live] { drawacquiredepthlogs(live); };
     QImage atEnd;
     stopAtEnd([&] { atEnd = live.picture.Image(); });
     EXPECT_FALSE(pass());
@@ -240,7 +240,7 @@ TEST_F(DemoRunTest, APassPlaysAtTheFactorsPaceAndTheReplayClosesIntoReview) {
     const QStringList filesBefore = QDir(projectFolder()).entryList(QDir::Files);
     setUpDemo(path, false);
     std::vector<qint64> drawnAt;
-    introScreenHooks().drawacquiretimelogs = [&] { drawnAt.push_back(clock().elapsedMs()); };
+    liveLogHooks().drawacquiretimelogs = [&] { drawnAt.push_back(clock().elapsedMs()); };
     stopAtEnd();
     clock().setYieldCostMs(0);  // the replay's own waits alone
     EXPECT_FALSE(pass());
@@ -351,7 +351,7 @@ TEST_F(DemoRunTest, AGaugesToolOffersTheGaugesAndShowsNoProgress) {
     screen.tools.clear();
     linkScreen().ProgressBar1 = 0;
     int gauges = 0;
-    introScreenHooks().drawgaugeslogs = [&] { ++gauges; };
+    liveLogHooks().drawgaugeslogs = [&] { ++gauges; };
     stopAtEnd();
     EXPECT_FALSE(pass());
     EXPECT_TRUE(screen.tools.contains("MB-Fluid Gauges")) << screen.tools.join("|").toStdString();

@@ -1,8 +1,9 @@
-#include "runs/LiveRings.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
 
-#include "display/LiveDisplayTable.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/LiveDisplayTable.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "support/TarvikTest.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/frmDataFileExists.h"
 #include "support/TarvikTest.h"
 

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "core/AppState.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 #include "link/LinkScreen.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/PictureBox.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 using platform::DrawingRecorder;

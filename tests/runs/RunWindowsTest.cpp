@@ -1,7 +1,7 @@
 #include <QLineEdit>
 
 #include "platform/MsgBox.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 #include "runs/frmDeviation.h"
 #include "support/TarvikTest.h"
 

@@ -1,7 +1,7 @@
 #include "runs/ToolCommandSetup.h"
 
 #include "equipment/EquipmentState.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "support/TarvikTest.h"
 
 class ToolCommandSetupTest : public TarvikTest {

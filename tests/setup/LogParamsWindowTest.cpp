@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QLabel>
 
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Palette.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/LoadedLogStore.h"
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"

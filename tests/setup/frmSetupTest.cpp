@@ -15,7 +15,7 @@
 #include "equipment/EquipmentFixtures.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"

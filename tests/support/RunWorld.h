@@ -9,12 +9,12 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace testing_support {
 

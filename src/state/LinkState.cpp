@@ -1,4 +1,4 @@
-#include "link/LinkState.h"
+#include "state/LinkState.h"
 
 #include "platform/SharedState.h"
 

@@ -1,4 +1,4 @@
-#include "app/LogPicture.h"
+#include "display/LogPicture.h"
 
 #include "core/AppState.h"
 

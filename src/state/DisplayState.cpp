@@ -1,4 +1,4 @@
-#include "display/DisplayState.h"
+#include "state/DisplayState.h"
 
 #include "platform/SharedState.h"
 

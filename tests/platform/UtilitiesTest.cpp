@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Utilities.h"
+#include "platform/Utilities.h"
 #include "platform/MsgBox.h"
 #include "support/TarvikTest.h"
 

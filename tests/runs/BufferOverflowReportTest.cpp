@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/AppState.h"
-#include "app/BufferOverflowReport.h"
+#include "runs/BufferOverflowReport.h"
 #include "core/Version.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
-#include "runs/RunState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "display/LiveDisplayTable.h"
+#include "state/LiveDisplayTable.h"
 
 #include "platform/SharedState.h"
 

@@ -1,4 +1,4 @@
-#include "app/DetailsPanel.h"
+#include "platform/DetailsPanel.h"
 
 #include <QScrollBar>
 

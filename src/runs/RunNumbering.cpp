@@ -1,4 +1,4 @@
-#include "datafiles/RunNumbering.h"
+#include "runs/RunNumbering.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,19 +9,20 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
-#include "datafiles/RunFileWriter.h"
+#include "runs/RunFileWriter.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanRecord.h"
 #include "platform/BinaryFile.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "runs/LiveRingUpdates.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 
 int runNumberOf(const QString& fileName) {
     const int underscore = int(fileName.lastIndexOf(QLatin1Char('_')));

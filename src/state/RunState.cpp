@@ -1,4 +1,4 @@
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 #include "platform/SharedState.h"
 

@@ -45,11 +45,6 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup);
 // The same with the setup window's values.
 bool Vek_SetupFileHeader();
 
-// Blanks the print-settings record in memory (the fields a new file starts with); writes nothing.
-void ClearPrintSettingsRecord();
-// Empties the history record in memory: no entries, every entry blank; writes nothing.
-void ClearHistoryRecord();
-
 // Append the scan just decoded to `RunFileName` (an ordinary or a sonic scan); nothing when it is
 // empty. Each sets `LastScanDepth` and shows the depth and the scans on file.
 void Vek_SaveScan();

@@ -1,13 +1,13 @@
-#include "app/BufferOverflowReport.h"
+#include "runs/BufferOverflowReport.h"
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/Version.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
-#include "runs/RunState.h"
+#include "state/RunState.h"
 
 namespace {
 QString timeText(qint32 timeStep) {

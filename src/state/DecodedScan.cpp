@@ -1,4 +1,4 @@
-#include "link/DecodedScan.h"
+#include "state/DecodedScan.h"
 
 #include "platform/SharedState.h"
 

@@ -1,6 +1,6 @@
 #include <QtEndian>
 
-#include "RunFileFixture.h"
+#include "datafiles/RunFileFixture.h"
 #include "core/HoleNotes.h"
 #include "core/SetupModel.h"
 #include "platform/Numbers.h"

@@ -1,4 +1,4 @@
-#include "datafiles/RunFileWriter.h"
+#include "runs/RunFileWriter.h"
 
 #include <QFileInfo>
 
@@ -13,8 +13,8 @@
 #include "datafiles/RunFileScreen.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -22,8 +22,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
-#include "runs/LiveRings.h"
-#include "runs/RunState.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 #include "core/SetupModel.h"
 
 namespace {
@@ -120,73 +120,6 @@ bool checkRunSensorLimit(int sensors) {
                " sensors, so this mode cannot be recorded.",
            vbOKOnly + vbCritical, "Data error");
     return false;
-}
-
-void ClearPrintSettingsRecord() {
-    PrintSettingsRecord& p = runFileRecords().PrintSettingsRec;
-    p.PrinterName = "";
-    p.PrintDate = "";
-    p.PrintTime = "";
-    p.RangeStart = 0;
-    p.RangeEnd = 0;
-    p.Spare1 = "";
-    p.Style = 0;
-    p.vertunits = "";
-    p.horizunits = "";
-    p.widthpanel1 = 0;
-    p.widthpanel2 = 0;
-    p.majorhorizdivn = 0;
-    p.minorhorizdivn = 0;
-    p.vertscale = 0;
-    p.vertannotation = 1;
-    p.majorvertdivn = 0;
-    p.minorvertdivn = 0;
-    p.LogCount = 0;
-    p.Spare2 = "";
-    for (PrintLogRecord& e : p.Logs) {
-        e.LogName = "";
-        e.Units = "";
-        e.Calibrated = 0;
-        e.Channel = 0;
-        e.Panel = 0;
-        e.Left = 0;
-        e.Right = 0;
-        e.LHS = 0;
-        e.RHS = 0;
-        e.LineStyle = 0;
-        e.Colour = 0;
-        e.Wrap = 0;
-        e.Filter = "None";
-        e.SensorOffset = 0;
-        e.LineWidth = 1;
-        // The entry's spare stays as it was.
-    }
-    p.comment[0] = "";
-    p.comment[1] = "";
-    p.Spare3 = "";
-    // A new run file prints the same whatever file was printed before it: fine grid lines of the
-    // first style, an automatic depth track, the full header, ordinary trace lines, no lithology
-    // and no page numbers.
-    p.GridStyle = 1;
-    p.FineGrid = -1;
-    p.TrackWidth = -1;
-    p.FullHeader = -1;
-    p.ShowLithology = 0;
-    p.StandardLines = -1;
-    p.PageNumbers = 0;
-}
-
-void ClearHistoryRecord() {
-    RunFileRecords& rec = runFileRecords();
-    RunHistoryRecord& history = rec.HistoryRec;
-    history.EntryCount = 0;
-    history.EditEntries = 0;
-    history.RemovedEntries = 0;
-    HistoryEntry& blank = rec.HistoryEntryBuf;
-    blank.EntryDate = "";
-    blank.EntryTime = "";
-    blank.EntryText = "";
-    history.Entries.fill(blank);
 }
 
 bool Vek_SetupFileHeader(const RunSetupFields& setup) {

@@ -1,8 +1,9 @@
-#include "datafiles/RunNumbering.h"
+#include "runs/RunNumbering.h"
 
-#include "RunFileFixture.h"
-#include "display/LiveDisplayTable.h"
+#include "datafiles/RunFileFixture.h"
+#include "state/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
+#include "runs/LiveRingUpdates.h"
 
 class RunNumberingTest : public RunFileTest {
   protected:

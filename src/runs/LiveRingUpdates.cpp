@@ -1,14 +1,10 @@
-#include "runs/LiveRings.h"
+#include "runs/LiveRingUpdates.h"
 
 #include "display/DisplayFrame.h"
 #include "display/LiveFilter.h"
-#include "link/DecodedScan.h"
-#include "link/LinkState.h"
-#include "platform/SharedState.h"
-
-LiveRings& liveRings() {
-    return platform::ownedState<LiveRings>();
-}
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/LiveRings.h"
 
 void ringReset() {
     LiveRings& r = liveRings();

@@ -1,4 +1,4 @@
-#include "printing/PrintState.h"
+#include "state/PrintState.h"
 
 #include "platform/SharedState.h"
 

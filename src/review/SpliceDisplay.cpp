@@ -1,4 +1,4 @@
-#include "display/SpliceDisplay.h"
+#include "review/SpliceDisplay.h"
 
 #include <cmath>
 

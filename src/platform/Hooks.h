@@ -1,0 +1,23 @@
+#pragma once
+// Hooks: the replaceable calls through which a window of one subsystem reaches a window of
+// another. The shell installs every hook at start-up and removes them when it ends.
+
+#include <QString>
+
+#include <utility>
+
+#include "platform/ErrorTrap.h"
+
+// A hook the path needs: the shell installs them all, so a missing one is a fault, never a
+// silent skip.
+template <class F>
+const F& needHook(const F& hook, const char* what) {
+    if (!hook) platform::raiseFault(platform::errApplicationDefined, QString(what) + " not installed");
+    return hook;
+}
+
+// Runs a hook when it is installed.
+template <class F, class... Args>
+void callHook(const F& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}

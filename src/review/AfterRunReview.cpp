@@ -1,0 +1,47 @@
+#include "review/AfterRunReview.h"
+
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/LogPicture.h"
+#include "link/LinkScreen.h"
+#include "link/RunPanel.h"
+#include "platform/Clock.h"
+#include "platform/Hooks.h"
+#include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
+#include "runs/AfterRunHooks.h"
+
+void reviewFileJustLogged(const QString& runFile) {
+    const AfterRunHooks& h = afterRunHooks();
+    const FileManagerHooks& fm = fileManagerHooks();
+    // Review mode by hand: the port stays open and the run state stays "OFF".
+    needHook(h.showReviewModeIndicators, "showReviewModeIndicators")();
+    appState().ProgramMode = "REVIEW";
+    runPanel().LoggingframeVisible = false;
+    runPanel().changed();
+
+    needHook(fm.clearLogPicture, "clearLogPicture")();
+    DoEvents();
+    showinformationOnMainScreen("Reading data file ..", " ");
+    needHook(fm.showReviewLists, "showReviewLists")(ReviewLists{});
+    needHook(fm.hideMoveLogs, "hideMoveLogs")();
+    DoEvents();
+
+    const PlotOutcome out =
+        reviewRunJustLogged(runFile, needHook(fm.pictureWidth, "pictureWidth")(),
+                            needHook(fm.pictureTextWidth, "pictureTextWidth"),
+                            needHook(fm.showLithology, "showLithology")());
+    if (!out.loaded) {
+        loadedLogStore().FileLoaded = false;
+        clearlogdisplayFromRun();
+        return;
+    }
+    // Reading the file used the status bar's first panel for its progress and emptied it.
+    h.showReviewModeIndicators();
+    needHook(fm.setmaincaption, "setmaincaption")(out.captionSuffix);
+    fm.showReviewLists(out.lists);
+    clearlogdisplayFromRun();
+    DoEvents();
+    redrawReviewDisplay();
+    needHook(fm.showReviewScroll, "showReviewScroll")();
+}

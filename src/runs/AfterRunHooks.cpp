@@ -1,0 +1,7 @@
+#include "runs/AfterRunHooks.h"
+
+#include "platform/SharedState.h"
+
+AfterRunHooks& afterRunHooks() {
+    return platform::ownedState<AfterRunHooks>();
+}

@@ -1,0 +1,14 @@
+#include "runs/LiveLogHooks.h"
+
+#include "core/AppState.h"
+#include "platform/SharedState.h"
+
+LiveLogHooks& liveLogHooks() {
+    return platform::ownedState<LiveLogHooks>();
+}
+
+void redrawLiveLogs() {
+    const LiveLogHooks& hooks = liveLogHooks();
+    callHook(appState().LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
+                                                 : hooks.drawacquiretimelogs);
+}
