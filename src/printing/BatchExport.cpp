@@ -323,7 +323,9 @@ void exportBatchFiles(LasExportStatus& status) {
         } else if (st.ScanCount < 2) {
             reject(QStringLiteral("Too few scans"));
         } else {
-            // The file's own channel table: its channels and sensor offsets, found by name.
+            // The file's own channel table: its channels and sensor offsets, found by name. A
+            // calibrated entry needs the log calibrated here too, in the same units: the counts of
+            // a run recorded without that calibration must not pass for calibrated values.
             float low = 0.0f;
             float high = 0.0f;
             copyRunFileChannels(low, high);
@@ -332,8 +334,14 @@ void exportBatchFiles(LasExportStatus& status) {
             for (int e = 1; e <= settings.ExportLogCount; ++e) {
                 if (settings.ExportLogSelected(e) != 1) continue;
                 int found = 0;
+                const bool calibrated = settings.ExportLogCalibrated(e) != 0;
                 for (int i = 1; i < st.ChanCount && !found; ++i)
-                    if (st.ChanName(i).trimmed() == settings.ExportLogName(e).trimmed()) found = i;
+                    if (st.ChanName(i).trimmed() == settings.ExportLogName(e).trimmed() &&
+                        (!calibrated ||
+                         (st.ChanCalibrated(i) &&
+                          st.ChanUnits(i).trimmed().compare(settings.ExportLogUnits(e).trimmed(),
+                                                            Qt::CaseInsensitive) == 0)))
+                        found = i;
                 if (!found) all = false;
                 else settings.ExportLogChannel(e) = qint16(found + 1);
             }

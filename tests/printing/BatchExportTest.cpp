@@ -148,3 +148,26 @@ TEST_F(BatchExportTest, LogsMissingFromALaterFileRejectItThatFileOnly) {
     EXPECT_TRUE(done[0].startsWith("BH1_GAMMA_01.trv\\t  Done"));
     EXPECT_EQ(done[1], "BH2_GAMMA_01.trv\\t  Reject\\t Logs differ");
 }
+
+TEST_F(BatchExportTest, ACalibratedLogTickedIsRejectedInAFileWhereItWasRecordedUncalibrated) {
+    giveTool("K120", 3);
+    SensorCalibrationTable& cal = equipmentState().CurrentCalibration;
+    cal.CalSource(1, 2) = "Field";
+    cal.FitOrder(1, 2) = 1;
+    cal.Coefficients(1, 2, 1) = 0.0;
+    cal.Coefficients(1, 2, 2) = 2.0;
+    record("BH1_GAMMA_01.trv");
+    cal.CalSource(1, 2) = "None";
+    cal.FitOrder(1, 2) = 0;
+    record("BH2_GAMMA_01.trv");
+    prepare(1, {"BH1_GAMMA_01.trv", "BH2_GAMMA_01.trv"}, {"S2 \\t   cps\\t   None"});
+    ASSERT_EQ(tickedLogCount(), 1);
+    exportBatchFiles(status);
+    // BH2 holds only the counts of S2: written under the calibrated column they would pass for
+    // calibrated values.
+    const QStringList done = rows(batchExportState().proclist);
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_TRUE(done[0].startsWith("BH1_GAMMA_01.trv\\t  Done")) << done[0].toStdString();
+    EXPECT_EQ(done[1], "BH2_GAMMA_01.trv\\t  Reject\\t Logs differ");
+    EXPECT_FALSE(QFile::exists(projectFile("BH2_GAMMA_01.LAS")));
+}
