@@ -517,12 +517,15 @@ void CalibTestControls::caliblist_Click(int Index) {
 void CalibTestControls::comremove_Click() {
     // The point goes from every grid of the entry, so the members' points stay paired with
     // their real values.
+    // The grids beyond the entry's belong to another entry's points and keep them.
     const int row = grid(CalibSensorIndex).ListIndex;
     if (row < 0) return;
-    for (const auto& g : caliblist) {
-        g->rows.remove(row);
-        g->ListIndex = -1;
+    const int entryGrids = std::min<int>(calibState().CalibSensorCount, int(caliblist.size()));
+    for (int s = 1; s <= entryGrids; ++s) {
+        grid(s).rows.remove(row);
+        grid(s).ListIndex = -1;
     }
+    grid(CalibSensorIndex).ListIndex = -1;
 }
 
 void CalibTestControls::calibspin_DownClick() {

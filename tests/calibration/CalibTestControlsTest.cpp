@@ -268,6 +268,21 @@ TEST_F(CalibTestControlsTest, AGroupWhoseGridsHoldUnequalPointsIsNotSaved) {
     EXPECT_TRUE(w->comsavecalib.Enabled());
 }
 
+TEST_F(CalibTestControlsTest, RemoveLeavesTheGridsOfAnotherEntry) {
+    auto w = open("K210");
+    w->Tbtest.setTab(1);
+    type(w->username, "Ann");
+    w->sensornamescal.setListIndex(1);
+    point(*w, "2.65", "1200,850");
+    point(*w, "2.0", "1500,990");
+    w->sensornamescal.setListIndex(0);  // the single gamma sensor: the first grid only
+    w->grid(1).ListIndex = 0;
+    w->comremove.Click();
+    EXPECT_EQ(w->grid(1).rows.count(), 1);
+    ASSERT_EQ(w->grid(2).rows.count(), 2);
+    EXPECT_EQ(w->grid(2).rows.at(0).key, 85000);
+}
+
 TEST_F(CalibTestControlsTest, TheGraphsMarkersAndSpinners) {
     auto w = open("K120");
     w->Tbtest.setTab(1);
