@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/AppState.h"
 #include "datafiles/LasReader.h"
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr int MaxShownAtFirst = 4;
+// The largest depth of a LAS file the review draws: its keys in thousandths stay whole numbers
+// with room for a window below the deepest.
+constexpr float MaxLasDepth = 1000000.0f;
 
 bool neverOffered(const QString& title) {
     return title == QLatin1String("Voltage") || title == QLatin1String("Current") ||
@@ -210,6 +214,17 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
     qint32 count = 0;
     if (!LASfileopen(path, 1, count)) return out;
     const LasReaderState& las = lasReader();
+    // The review keys its depths in thousandths as whole numbers: a file indexed by something
+    // far larger (a time in seconds, depths in millimetres) cannot be drawn against depth.
+    const float deepest = std::max(std::fabs(las.LASCurveMin(1)), std::fabs(las.LASCurveMax(1)));
+    if (deepest > MaxLasDepth) {
+        MsgBox("The LAS file " + las.LASFileName + " cannot be shown: its first curve, " +
+                   las.LASCurveName(1) + ", reaches " + CStr(deepest) +
+                   ", and depths from -" + CStr(MaxLasDepth) + " to " + CStr(MaxLasDepth) +
+                   " are shown.",
+               vbOKOnly + vbExclamation, "File error");
+        return out;
+    }
     out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
     fileFacts(QStringLiteral("LAS"), Format(las.LASVersion, ""), las.LASStep, las.LASUnits, las.LASFileName, path,
               las.LASFileLength);

@@ -250,6 +250,32 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
     }
 }
 
+TEST_F(frmFileTest, PlotOfALasFileIndexedBeyondTheDepthsTheReviewDrawsSaysWhy) {
+    const struct {
+        QStringList data;
+        const char* why;
+    } cases[] = {
+        {{"1700000000.0 10 20 30", "1700000001.0 11 21 31"}, "reaches 1.7E+09"},  // a time
+        {{"1.0 10 20 30", "-3000000 11 21 31"}, "reaches 3000000"},  // depths in millimetres
+    };
+    for (const auto& c : cases) {
+        writeBytes(projectFile("other.las"), (foreignLas(c.data).join("\r\n") + "\r\n").toLatin1());
+        redraws.clear();
+        loadedLogStore().ReviewFile.clear();
+        frmFile& f = open();
+        f.show_all->setChecked(true);
+        f.show_all_Click();
+        click(f, "other.las");  // the details need no depths
+        msgbox.expect(vbOK, QString("The LAS file other.las cannot be shown: its first curve, "
+                                    "DEPT, ") + c.why + ", and depths from -1000000 to 1000000 are shown.");
+        f.complot_Click();
+        EXPECT_EQ(msgbox.pending(), 0) << c.why << msgbox.transcript().toStdString();
+        EXPECT_TRUE(redraws.empty()) << c.why;
+        EXPECT_TRUE(loadedLogStore().ReviewFile.isEmpty()) << c.why;
+        EXPECT_FALSE(loadedLogStore().FileLoaded) << c.why;
+    }
+}
+
 TEST_F(frmFileTest, ALasHeaderNumberNoSingleHoldsIsAProblemForTheDetailsAndThePlot) {
     const QByteArray good = (foreignLas({"1.0 10 20 30"}).join("\r\n") + "\r\n").toLatin1();
     const std::pair<const char*, const char*> cases[] = {
