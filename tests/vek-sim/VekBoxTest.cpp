@@ -160,6 +160,42 @@ TEST(VekBox, SonicStreamSendsFullFramesUntilHaltedOrReset) {
     EXPECT_EQ(h.box.commandTexts().last(), "X");
 }
 
+TEST(VekBox, SonicShotsTheLineCannotCarryAreDroppedNotQueued) {
+    Host h;
+    h.ask("#Sp,200,100,3,3,1000", 0);
+    h.ask("#Sa", 1000, 0);
+    // The tool fires every second; a frame needs 3.15 s of line at 9600 baud.
+    h.box.advanceTo(12000);
+    const std::vector<SentSonicFrame>& sent = h.box.sonicFramesSent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].number, 1);
+    EXPECT_EQ(sent[1].number, 5);
+    EXPECT_EQ(sent[2].number, 9);
+    // Halted: only the frame on the line ends, within one frame's time.
+    h.ask("#Sh", 12000, 0);
+    h.box.advanceTo(12000 + 3200);
+    EXPECT_TRUE(h.box.advanceTo(40000).isEmpty());
+}
+
+TEST(VekBox, DataFramesSentAreToldWithTheirDepthAndTime) {
+    BoxConfig c = configOf(BoxModel::Vek2Plus);
+    c.startDepth = 10.0;
+    Host h(c);
+    h.ask("TT50", 0);
+    h.ask("V", 1000, 0);
+    h.box.advanceTo(2600);
+    const std::vector<SentDataFrame>& sent = h.box.dataFramesSent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_GE(sent[0].sentMs, 1500);
+    EXPECT_LT(sent[0].sentMs, 1510);
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].number, int(i) + 1);
+        EXPECT_EQ(sent[i].depthCount, 1000);
+        // Each half second after "V" reached the box (its two bytes take some 2 ms).
+        EXPECT_EQ(sent[i].sentMs - sent[0].sentMs, 500 * qint64(i));
+    }
+}
+
 // Where the faulty frames go wrong, as a reader polling the port would see it.
 TEST(VekBox, FaultsShapeTheFramesFromTheChosenFrameOn) {
     struct Case {
@@ -216,7 +252,7 @@ TEST(SimOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.box.tool.channels.size(), 1u);
     EXPECT_EQ(parseOptions({"--model", "Vek2Plus", "--baud", "115200", "--speed", "-9",
                             "--channels", "3", "--fault", "split=40", "--fault", "error-bits=0x42",
-                            "--fault-from", "5", "--quiet"},
+                            "--fault-from", "5", "--quiet", "--frames"},
                            o),
               "");
     EXPECT_EQ(o.box.model, BoxModel::Vek2Plus);
@@ -227,6 +263,7 @@ TEST(SimOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.box.faults.statusBits, 0x42);
     EXPECT_EQ(o.box.faults.fromFrame, 5);
     EXPECT_TRUE(o.quiet);
+    EXPECT_TRUE(o.frames);
     for (QStringList bad : {QStringList{"--model", "Vek3"}, QStringList{"--fault", "wobble"},
                             QStringList{"--baud"}, QStringList{"--fault", "status"}}) {
         SimOptions x;

@@ -89,6 +89,8 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
             out.help = true;
         } else if (a == "--quiet") {
             out.quiet = true;
+        } else if (a == "--frames") {
+            out.frames = true;
         } else if (a == "--model" && next(v)) {
             if (v.compare("Vek4", Qt::CaseInsensitive) == 0) {
                 b.model = BoxModel::Vek4;
@@ -216,7 +218,8 @@ QString usage() {
         "      unanswered-status[=N] the first N status requests get no reply (1)\n"
         "      short-status          status replies are one byte short\n"
         "  --fault-from N            frame faults start with frame N of a stream (3)\n"
-        "  --quiet                   do not print the commands and frames\n");
+        "  --quiet                   do not print the commands and frames\n"
+        "  --frames                  print each data frame sent: number, depth count, time (ms)\n");
 }
 
 }  // namespace veksim

@@ -11,6 +11,7 @@ namespace veksim {
 struct SimOptions {
     BoxConfig box;
     bool quiet = false;  // do not print the commands received and the sonic frames sent
+    bool frames = false;  // print one line per data frame sent
     bool help = false;
 };
 

@@ -264,8 +264,12 @@ void VekBox::sendDataFrame() {
     quint16 timeStep = 0;
     bool faulty = false;
     if (!nextFrame(timeStep, faulty)) return;
+    // The box's line still carries what went before: a frame that cannot go is dropped, never
+    // queued behind it.
+    if (lineFreeMs_ > nowMs_) return;
     const Faults& f = config_.faults;
     DataScan s = currentScan(timeStep);
+    dataFrames_.push_back({frameNumber_, s.depthCount, nowMs_});
     if (faulty) {
         if (f.frameStatus >= 0) s.status = f.frameStatus;
         if (f.channelDelta > 0) s.channels.insert(s.channels.end(), size_t(f.channelDelta), 0);
@@ -292,6 +296,9 @@ void VekBox::sendSonicFrame() {
     SonicScan s;
     bool faulty = false;
     if (!nextFrame(s.timeStep, faulty)) return;
+    // At 9600 baud a frame takes longer on the line than the tool takes to fire again: the shots
+    // that find the line busy are dropped.
+    if (lineFreeMs_ > nowMs_) return;
     const Faults& f = config_.faults;
     s.depthCount = depthCount();
     s.voltage = voltageWord(powered_ ? volts_ : 0.0);

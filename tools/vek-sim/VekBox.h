@@ -67,6 +67,14 @@ struct BoxConfig {
     Faults faults;
 };
 
+// A data frame as it went on the line: its number in its stream, its depth count, and the time
+// (ms of the box's clock) its first byte left.
+struct SentDataFrame {
+    int number;
+    qint32 depthCount;
+    qint64 sentMs;
+};
+
 // A sonic frame as it left the box (the waveforms are always `sonicShotWaveforms`).
 struct SentSonicFrame {
     int number;  // 1 = the first of its stream
@@ -107,8 +115,11 @@ class VekBox {
     bool streaming() const { return stream_ != Stream::None; }
     int framesSent() const { return frameNumber_; }
     int sonicSampleCount() const { return sonicSamples_; }
-    // Every sonic frame sent so far, in order (a frame of a stream gone quiet is not sent).
+    // Every sonic frame sent so far, in order (a frame of a stream gone quiet is not sent, nor
+    // one that came while the line was still busy: the box drops it, and its number is skipped).
     const std::vector<SentSonicFrame>& sonicFramesSent() const { return sonicFrames_; }
+    // Every data frame sent so far, in order, on the same terms.
+    const std::vector<SentDataFrame>& dataFramesSent() const { return dataFrames_; }
 
     // The data scan the box would send now (frame faults aside).
     DataScan currentScan(quint16 timeStep) const;
@@ -164,6 +175,7 @@ class VekBox {
     int sonicSamples_ = 1000;
     int sonicFiringMs_ = 1000;
     std::vector<SentSonicFrame> sonicFrames_;
+    std::vector<SentDataFrame> dataFrames_;
 };
 
 }  // namespace veksim

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     veksim::VekBox box(options.box, 0);
     size_t reported = 0;
     size_t framesReported = 0;
+    size_t dataFramesReported = 0;
     // The operator's lines on standard input move the winch (see usage()).
     bool watchInput = true;
     QByteArray typed;
@@ -168,6 +169,14 @@ int main(int argc, char** argv) {
                 const veksim::SentSonicFrame& f = box.sonicFramesSent()[framesReported];
                 std::printf("sonic frame %d depth %d step %u\n", f.number, int(f.depthCount),
                             unsigned(f.timeStep));
+            }
+            std::fflush(stdout);
+        }
+        if (options.frames) {
+            for (; dataFramesReported < box.dataFramesSent().size(); ++dataFramesReported) {
+                const veksim::SentDataFrame& f = box.dataFramesSent()[dataFramesReported];
+                std::printf("frame %d depth %d time %lld\n", f.number, int(f.depthCount),
+                            static_cast<long long>(f.sentMs));
             }
             std::fflush(stdout);
         }
