@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
 # Builds Tarvik and runs every test; exits non-zero when any test fails.
+#   scripts/test.sh          every test in a process of its own, through ctest
+#   scripts/test.sh --quick  each test program once, all its tests in one process (much faster;
+#                            the state every test shares is reset between tests all the same)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+if [ "${1:-}" = "--quick" ]; then
+    failed=0
+    for program in build/tests/tests_*; do
+        [[ -f "$program" && -x "$program" ]] || continue
+        if ! QT_QPA_PLATFORM=offscreen "$program" --gtest_brief=1; then
+            echo "FAILED: $program"
+            failed=1
+        fi
+    done
+    exit "$failed"
+fi
 ctest --test-dir build --output-on-failure -j "$((jobs * 2))" --timeout 300

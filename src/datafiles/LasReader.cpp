@@ -17,6 +17,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/SharedState.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ void scanLASdatavalues(QFile& file, float null) {
 }  // namespace
 
 LasReaderState& lasReader() {
-    static LasReaderState state;
-    return state;
+    return platform::ownedState<LasReaderState>();
 }
 
 QString LASLineMnemonic(const QString& line) {

@@ -10,6 +10,7 @@
 #include "datafiles/RunFileScreen.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
+#include "platform/SharedState.h"
 
 namespace {
 
@@ -271,8 +272,7 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
 }  // namespace
 
 RuvoReaderState& ruvoReader() {
-    static RuvoReaderState state;
-    return state;
+    return platform::ownedState<RuvoReaderState>();
 }
 
 void DecodeRuvoChannelCode(const QString& text, qint16& type, qint16& factor) {

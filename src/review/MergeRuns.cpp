@@ -20,6 +20,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "platform/SharedState.h"
 #include "review/ProjectFiles.h"
 
 int MergeList::tickedCount() const {
@@ -32,8 +33,7 @@ constexpr qint64 MergeBlockScans = 1024;
 }  // namespace
 
 MergeList& mergeList() {
-    static MergeList list;
-    return list;
+    return platform::ownedState<MergeList>();
 }
 
 void locateMergeRuns(const QString& folder, const QString& hole) {

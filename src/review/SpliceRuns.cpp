@@ -23,6 +23,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
+#include "platform/SharedState.h"
 #include "review/ProjectFiles.h"
 
 namespace {
@@ -68,8 +69,7 @@ void resetSegments(SpliceState& s) {
 }  // namespace
 
 SpliceState& spliceState() {
-    static SpliceState state;
-    return state;
+    return platform::ownedState<SpliceState>();
 }
 
 void LocateDrillHoleRuns(const QString& folder, const QString& hole) {

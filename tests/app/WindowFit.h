@@ -147,7 +147,8 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
             continue;
         if (parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
             continue;
-        if (qobject_cast<QTabBar*>(parent) || qobject_cast<QToolButton*>(w) && qobject_cast<QTabBar*>(parent))
+        if (qobject_cast<QTabBar*>(parent) ||
+            (qobject_cast<QToolButton*>(w) && qobject_cast<QTabBar*>(parent)))
             continue;
         const QRect inWindow(w->mapTo(&window, QPoint(0, 0)), w->size());
         if (!window.rect().contains(inWindow)) {
