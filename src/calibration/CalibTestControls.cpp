@@ -215,6 +215,7 @@ void CalibTestControls::Form_Load() {
         CalibSensorIndex = 1;
         platform::setStep(4);
     }
+    loadhistusertoollist(usertools);
     for (int i = 0; i < sensornames.ListCount(); ++i) {
         if (isCaliperEntry(sensornames.List(i))) {
             comcaliper2.setVisible(true);
@@ -611,7 +612,8 @@ void CalibTestControls::comsavecalib_Click() {
         return;
     }
     optfieldtype.setValue(true);
-    // The new calibration is in force at once.
+    // The new calibration is in force at once, and its tool in the history's list.
+    loadhistusertoollist(usertools);
     loadcurrentttoolwinch();
     for (int s = 1; s <= std::min<int>(state.CalibSensorCount, int(caliblist.size())); ++s) {
         grid(s).rows.clear();

@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include <optional>
+
 #include "core/EventLog.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationFile.h"
@@ -588,17 +590,37 @@ void updatecurrenttoolscales(const QString& kind, int sensor, float left, float 
 
 // ---- calibration history lists
 
+namespace {
+
+// The history's tool list, one entry per tool of the user's database; none without that file.
+std::optional<QStringList> histUserToolEntries() {
+    if (!fileExists(userDatabasePath())) return std::nullopt;
+    QStringList entries;
+    for (const auto& t : readToolDatabase(userDatabasePath()).tools)
+        entries << t.ToolID.trimmed() + "  " + t.Description.trimmed() + "  SN-" +
+                       t.SerialNumber.trimmed();
+    return entries;
+}
+
+}  // namespace
+
+void loadhistusertoollist(platform::ComboBox& combo) {
+    const platform::RoutineScope routineScope("ToolWinchData_loadhistusertoollist");
+    const std::optional<QStringList> entries = histUserToolEntries();
+    if (!entries) return;
+    combo.Clear();
+    for (const QString& entry : *entries) combo.AddItem(entry);
+    if (combo.ListCount() > 0) combo.setListIndex(0);
+}
+
 void loadhistusertoollist(QComboBox& combo) {
     const platform::RoutineScope routineScope("ToolWinchData_loadhistusertoollist");
-    if (!fileExists(userDatabasePath())) return;
-    const ToolDatabase db = readToolDatabase(userDatabasePath());
+    const std::optional<QStringList> entries = histUserToolEntries();
+    if (!entries) return;
     {
         const QSignalBlocker block(&combo);
         combo.clear();
-        for (const auto& t : db.tools) {
-            combo.addItem(t.ToolID.trimmed() + "  " + t.Description.trimmed() + "  SN-" +
-                          t.SerialNumber.trimmed());
-        }
+        combo.addItems(*entries);
         combo.setCurrentIndex(-1);
     }
     // Choosing the first tool runs the list's own click handling, as the operator's choice does.

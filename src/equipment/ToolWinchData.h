@@ -92,6 +92,7 @@ void updatecurrenttoolscales(const QString& kind, int sensor, float left, float 
 
 // Fills `combo` with the user's tools (code, description, serial) and selects the first.
 void loadhistusertoollist(QComboBox& combo);
+void loadhistusertoollist(platform::ComboBox& combo);
 // For the tool chosen in `combo`: CalHistToolID, CalHistSerial, and one row per sensor in `list`.
 void loadhistusersensorlist(QComboBox& combo, platform::SBList& list);
 // One row per stored calibration of that tool serial, sensor (any case) and units.

@@ -7,6 +7,7 @@
 #include "calibration/CalibTestControls.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/ToolDatabaseFile.h"
 #include "state/LinkState.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -216,7 +217,16 @@ TEST_F(CalibTestControlsTest, TheFitTabOffersTheOrdersThePointsAllow) {
 }
 
 TEST_F(CalibTestControlsTest, AGammaSensorIsFittedThroughTheOrigin) {
+    // The user's tools: the history's tool list is filled at load and again after the save.
+    QDir().mkpath(platform::programFolder());
+    ToolDatabase shipped = readToolDatabase(veksim::shippedToolDatabase());
+    ToolDatabase mine = shipped;
+    mine.tools.resize(1);
+    writeToolDatabase(userDatabasePath(), mine);
     auto w = open("K101");
+    EXPECT_EQ(w->usertools.ListCount(), 1);
+    EXPECT_EQ(w->usertools.ListIndex(), 0);
+    writeToolDatabase(userDatabasePath(), shipped);
     w->Tbtest.setTab(1);
     type(w->username, "Ann");
     point(*w, "100", "5000");
@@ -232,6 +242,7 @@ TEST_F(CalibTestControlsTest, AGammaSensorIsFittedThroughTheOrigin) {
     w->comsavecalib.Click();
     const auto records = fixtures::readCalibrations();
     ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(w->usertools.ListCount(), int(shipped.tools.size()));
     EXPECT_DOUBLE_EQ(records[0].Coefficients(1), 0);
     EXPECT_DOUBLE_EQ(records[0].Coefficients(2), 0.05);
 }
