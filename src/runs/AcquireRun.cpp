@@ -615,9 +615,8 @@ void drawWhenTheLineIsQuiet() {
     drawAcceptedViews();
 }
 
-}  // namespace
-
-void acquireScanLoop() {
+// Reads and keeps scans until the run ends, by Stop or by a fault.
+void readScansUntilTheRunEnds() {
     DecodedScan& scan = decodedScan();
     while (loopGoesOn()) {
         const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer);
@@ -665,6 +664,20 @@ void acquireScanLoop() {
             ComWaitInput(linkState().VekPort, IdleWaitMs, [] { return !loopGoesOn(); });
         else
             DoEvents();
+    }
+}
+
+}  // namespace
+
+void acquireScanLoop() {
+    readScansUntilTheRunEnds();
+    // A draw put off in the last passes (Stop or a fault came while the box's next scan was
+    // arriving) is made now: the gauges and the deviation views are drawn nowhere else at the end
+    // of a run, so the last scans would stay off the screen.
+    AcquireRunState& a = acquireRunState();
+    if (a.RedrawPending) {
+        a.RedrawPending = false;
+        drawAcceptedViews();
     }
 }
 

@@ -130,6 +130,30 @@ TEST_F(AcquireScanLoopTest, ScansArrivingBackToBackAreKeptFirstAndDrawnOnceTheLi
     EXPECT_EQ(acquireRunState().RedrawsSkipped, kept - 1);
 }
 
+// Stop pressed while the box's next scan is already arriving: the draws put off until then are
+// made as the loop ends, so the screen shows the last scan kept (the gauges and the deviation
+// views have no other draw at the end of the run).
+TEST_F(AcquireScanLoopTest, TheLastScansKeptAreDrawnWhenStopComesWhileTheLineIsBusy) {
+    int left = 8;
+    platform::setSerialBackendFactory([this, &left](int, const QString&) {
+        return std::make_unique<HandLine>(line, [this, &left] {
+            if (left-- <= 0) return;
+            lay(scanFrame());
+            if (left == 0) runState().LoggingActive = false;  // Stop, with a scan on the line
+        });
+    });
+    ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+    displayState().DrillerDepthValue = 500;
+    std::vector<qint32> drawnWith;
+    liveLogHooks().drawacquiretimelogs = [&] { drawnWith.push_back(liveRings().RingAdded); };
+    acquireScanLoop();
+    EXPECT_EQ(decodedScan().ScansReceived, 7);
+    const qint32 kept = liveRings().RingAdded;
+    ASSERT_GT(kept, 0);
+    EXPECT_EQ(drawnWith, std::vector<qint32>{kept});
+    EXPECT_FALSE(acquireRunState().RedrawPending);
+}
+
 TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsThemForTheOverflowWindow) {
     const QByteArray frame = scanFrame();
     lay(frame);
