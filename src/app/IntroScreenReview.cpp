@@ -11,12 +11,16 @@
 #include "app/IntroScreenHooks.h"
 #include "app/MainCaption.h"
 #include "app/ScreenHelpers.h"
+#include "app/MainCaption.h"
+#include "app/ScreenHelpers.h"
 #include "platform/NamedChild.h"
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
+#include "printing/PrintEntry.h"
+#include "printing/frmPrint.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "review/frmFile.h"
@@ -40,6 +44,19 @@ void installFileManager(IntroScreen& screen) {
         showinformation(line1, line2);
     };
     h.setmaincaption = [](const QString& suffix) { setmaincaption(suffix); };
+    // Print: the main screen's tool and the file manager's button read the file and open the
+    // print window.
+    const auto print = [](const QString& path) { doprintlog(path); };
+    introScreenHooks().doprintlog = print;
+    h.doprintlog = print;
+    PrintEntryHooks& p = printEntryHooks();
+    p.clearlogdisplay = [] { clearlogdisplay(); };
+    p.showinformation = [](const QString& a, const QString& b) { showinformation(a, b); };
+    p.setmaincaption = [](const QString& suffix) { setmaincaption(suffix); };
+    p.showPrintWindow = [] {
+        frmPrint::instance().showModal();
+        frmPrint::unload();
+    };
     h.clearLogPicture = [&screen] { screen.pictlog->Cls(); };
     h.hideMoveLogs = [&screen] {
         for (QWidget* w : screen.movelog) w->hide();
@@ -79,5 +96,7 @@ void installFileManager(IntroScreen& screen) {
 
 void removeFileManager() {
     introScreenHooks().frmFile = nullptr;
+    introScreenHooks().doprintlog = nullptr;
     fileManagerHooks() = FileManagerHooks{};
+    printEntryHooks() = PrintEntryHooks{};
 }

@@ -61,8 +61,8 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     if (key == "MB-Exit" || key == "File-exit") {
         exitRoad();
     } else if (key == "MB-Print") {
-        callHook(introScreenHooks().doprintlog,
-                 app.ProjectRoot + app.Current_project + "/" + loadedLogStore().ReviewFile);
+        // The file Plot loaded, wherever it lies (not a path made from today's project).
+        callHook(introScreenHooks().doprintlog, loadedLogStore().ReviewFilePath);
     } else if (key == "MB-Review") {
         setprogrammode("REVIEW");
     } else if (key == "MB-CalibTest") {

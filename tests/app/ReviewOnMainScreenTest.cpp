@@ -77,7 +77,10 @@ TEST_F(ReviewOnMainScreenTest, DrawsTheReviewedFileAndSwitchesTheToolsOn) {
     EXPECT_EQ(screen->pictlog->hdc().GetPixel(1, 20), platform::GetSysColor(platform::COLOR_BTNFACE));
     EXPECT_EQ(screen->Log_VScroll->maximum(), 5000);
 
-    // No print window in the program: the tool stays off and says why.
+    // Without the print entry the tool stays off and says why.
+    introScreenHooks().doprintlog = nullptr;
+    tool("MB-Print").setEnabled(false);
+    redrawReviewDisplay();
     EXPECT_FALSE(tool("MB-Print").Enabled());
     EXPECT_EQ(tool("MB-Print").ToolTipText(), kPrintNotAvailable);
     introScreenHooks().doprintlog = [](const QString&) {};

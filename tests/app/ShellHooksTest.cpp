@@ -17,8 +17,8 @@ namespace {
 
 // Hooks whose handler is a window or routine this build does not have yet; once it is built, its
 // hook is installed and leaves this list. Until then the operator meets them so:
-// - offered disabled with "Not available in this version": the toolbar's Print, Diagnostics and
-//   Demonstration; the notepad's Print; the file manager's Edit, Export, Print, Convert, Caliper
+// - offered disabled with "Not available in this version": the toolbar's Diagnostics and
+//   Demonstration; the notepad's Print; the file manager's Edit, Export, Convert, Caliper
 //   and ELK; in review, the bullseye cycle's step to the plan view and the bullseye panel's Apply
 //   and direction (`drawbullseyereviewlogs`);
 // - said to be not available when chosen: the run panel's and the workbench's caliper windows,
@@ -30,9 +30,7 @@ const QSet<QString> Unbuilt = {
     "introScreenHooks.frmCaliperControl",
     "calibTestHooks.frmCaliperControl",
     "introScreenHooks.frmFluidSampler",
-    "introScreenHooks.doprintlog",
     "introScreenHooks.printnotes",
-    "fileManagerHooks.doprintlog",
     "fileManagerHooks.frmEdit",
     "fileManagerHooks.frmCaliperFunctions",
     "fileManagerHooks.frmELK",

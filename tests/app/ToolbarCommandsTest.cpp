@@ -199,6 +199,8 @@ TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {
     app.ProjectRoot = root() + "/Corvan Projects/";
     app.Current_project = "Kestrel";
     loadedLogStore().ReviewFile = "BH-7_GAM_01.trv";
+    // Print takes the file Plot loaded, by its full path.
+    loadedLogStore().ReviewFilePath = root() + "/Corvan Projects/Kestrel/BH-7_GAM_01.trv";
     struct Case {
         const char* key;
         QStringList expected;
