@@ -159,8 +159,8 @@ class QtPrintJob : public PrintJob {
 // name follows the page.
 class TestPrintJob : public PrintJob {
   public:
-    TestPrintJob(PrinterInfo info, TestPrinterSpec spec, std::shared_ptr<TestPrinterRecord> record)
-        : PrintJob(std::move(info)), spec_(std::move(spec)), record_(std::move(record)) {
+    TestPrintJob(PrinterInfo info, TestPrinterSpec wanted, std::shared_ptr<TestPrinterRecord> record)
+        : PrintJob(std::move(info)), spec_(std::move(wanted)), record_(std::move(record)) {
         const int w = spec_.keepPixels ? int(spec_.pageWidthMm / 25.4 * spec_.dpiX + 0.5) : 0;
         const int h = spec_.keepPixels ? int(spec_.pageHeightMm / 25.4 * spec_.dpiY + 0.5) : 0;
         canvas_ = std::make_unique<Canvas>(w, h);
@@ -239,11 +239,11 @@ bool setCurrentPrinter(const QString& deviceName) {
     return false;
 }
 
-std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& spec) {
+std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& wanted) {
     PrinterState& s = printerState();
-    s.testSpec = spec;
+    s.testSpec = wanted;
     s.testRecord = std::make_shared<TestPrinterRecord>();
-    s.chosen = spec.DeviceName;
+    s.chosen = wanted.DeviceName;
     return s.testRecord;
 }
 

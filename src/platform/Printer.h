@@ -83,13 +83,13 @@ struct TestPrinterRecord {
     QStringList calls;
     // Every page's drawing calls, on surfaces named "page1", "page2", ...
     std::shared_ptr<DrawingRecorder> drawing = std::make_shared<DrawingRecorder>();
-    // Pages with their pixels (when the spec keeps them).
+    // Pages with their pixels (when the test printer keeps them).
     std::vector<QImage> pages;
 };
 
 // Installs the test printer, first in the list and in use; returns what it records. A second
 // installation replaces the first. Reset with the rest of the shared state.
-std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& spec = {});
+std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& wanted = {});
 
 // ---- a job
 

@@ -118,12 +118,12 @@ TEST_F(PrinterTest, ADocumentWithoutPagesOrWithAPageLeftOpenIsNotReportedAsPrint
 }
 
 TEST_F(PrinterTest, TheTestPrinterIsInUseAndRecordsTheJobsCallsPageByPage) {
-    TestPrinterSpec spec;
-    spec.ColorMode = 1;
-    spec.dpiX = spec.dpiY = 300;
-    spec.pageWidthMm = 100;
-    spec.pageHeightMm = 50;
-    auto record = installTestPrinter(spec);
+    TestPrinterSpec wanted;
+    wanted.ColorMode = 1;
+    wanted.dpiX = wanted.dpiY = 300;
+    wanted.pageWidthMm = 100;
+    wanted.pageHeightMm = 50;
+    auto record = installTestPrinter(wanted);
     const PrinterInfo p = currentPrinter();
     EXPECT_EQ(p.DeviceName, "Test printer");
     EXPECT_EQ(installedPrinters().front().DeviceName, "Test printer");
@@ -154,18 +154,18 @@ TEST_F(PrinterTest, TheTestPrinterIsInUseAndRecordsTheJobsCallsPageByPage) {
 }
 
 TEST_F(PrinterTest, TheTestPrinterRefusesWhatItIsToldToRefuse) {
-    TestPrinterSpec spec;
-    spec.failCreateDC = true;
-    auto record = installTestPrinter(spec);
+    TestPrinterSpec wanted;
+    wanted.failCreateDC = true;
+    auto record = installTestPrinter(wanted);
     EXPECT_FALSE(CreateDC(currentPrinter()));
     EXPECT_EQ(record->calls, QStringList({"CreateDC failed"}));
 
-    spec.failCreateDC = false;
-    spec.failEndPage = true;
-    spec.keepPixels = true;
-    spec.pageWidthMm = 20;
-    spec.pageHeightMm = 10;
-    record = installTestPrinter(spec);
+    wanted.failCreateDC = false;
+    wanted.failEndPage = true;
+    wanted.keepPixels = true;
+    wanted.pageWidthMm = 20;
+    wanted.pageHeightMm = 10;
+    record = installTestPrinter(wanted);
     auto job = CreateDC(currentPrinter());
     ASSERT_TRUE(job->StartDoc("d"));
     ASSERT_TRUE(job->StartPage());

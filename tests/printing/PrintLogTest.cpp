@@ -78,10 +78,10 @@ class PrintLogTest : public TarvikTest {
     }
     // The test printer at 10 pixels per mm.
     std::shared_ptr<TestPrinterRecord> testPrinter(int colorMode = 2) {
-        TestPrinterSpec spec;
-        spec.dpiX = spec.dpiY = 254;
-        spec.ColorMode = colorMode;
-        return installTestPrinter(spec);
+        TestPrinterSpec wanted;
+        wanted.dpiX = wanted.dpiY = 254;
+        wanted.ColorMode = colorMode;
+        return installTestPrinter(wanted);
     }
     static std::vector<DrawCall> texts(const TestPrinterRecord& r, const QString& page) {
         std::vector<DrawCall> found;
@@ -175,16 +175,16 @@ TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
 }
 
 TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted) {
-    TestPrinterSpec spec;
-    spec.failCreateDC = true;
-    installTestPrinter(spec);
+    TestPrinterSpec wanted;
+    wanted.failCreateDC = true;
+    installTestPrinter(wanted);
     msgbox.expect(vbOK, "Problem setting up print image using current Windows driver");
     EXPECT_FALSE(printlog_1());
     EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
 
-    spec.failCreateDC = false;
-    spec.failEndPage = true;
-    auto record = installTestPrinter(spec);
+    wanted.failCreateDC = false;
+    wanted.failEndPage = true;
+    auto record = installTestPrinter(wanted);
     msgbox.expect(vbOK, "refused page 1");
     EXPECT_FALSE(printlog_1());
     EXPECT_FALSE(record->calls.contains("EndDoc"));
