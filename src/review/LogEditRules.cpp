@@ -1,0 +1,511 @@
+#include "review/LogEditRules.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "datafiles/lumbra_file.h"
+#include "equipment/CalibrationRecords.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/Utilities.h"
+
+namespace {
+
+constexpr int EditedScansLimit = 32767;
+// Shifts beyond this many are applied but not listed in the history.
+constexpr int ListedShifts = 20;
+
+const RunFileHeader headerOf(const QByteArray& bytes) {
+    return recordAt<RunFileHeader>(bytes, 0);
+}
+
+// The Long at `offset` of the bytes, read and written through the scan record's own start.
+qint32 longAt(const QByteArray& bytes, qint64 offset) {
+    ScanStart s;
+    record::decode(bytes.mid(offset, ScanStart::Size), s);
+    return s.Depth;
+}
+void putLongAt(QByteArray& bytes, qint64 offset, qint32 value) {
+    ScanStart s;
+    record::decode(bytes.mid(offset, ScanStart::Size), s);
+    s.Depth = value;
+    bytes.replace(offset, 4, record::encode(s).left(4));
+}
+
+// Offset of tool channel c in a scan.
+qint64 channelOffset(int c) {
+    return 8 + 4 * qint64(c - 1);
+}
+
+QString upOrDown(const QString& number) {
+    const double v = Val(number);
+    return (v <= 0 ? "UP by " : "DOWN by ") + CStr(std::fabs(v)) + " cms";
+}
+
+}  // namespace
+
+qint32 wholeScans(const QByteArray& bytes) {
+    const RunFileHeader h = headerOf(bytes);
+    if (h.ScanLength <= 0 || bytes.size() <= h.DataStart) return 0;
+    return qint32((bytes.size() - h.DataStart) / h.ScanLength);
+}
+
+// ---- values
+
+std::optional<qint32> storedChannelValue(float value, float version, float loadedNull,
+                                         qint32 fileNull) {
+    if (value == loadedNull) return fileNull;
+    const float scaled = version > 1.99f ? value * 100.0f : value;
+    const double whole = roundHalfEven(double(scaled));
+    if (!std::isfinite(whole) || whole > double(std::numeric_limits<qint32>::max()) ||
+        whole < double(std::numeric_limits<qint32>::min()))
+        return std::nullopt;
+    return qint32(whole);
+}
+
+qint16 writeChannelEdits(QByteArray& bytes, int c, const std::vector<ChannelEdit>& edits) {
+    RunToolRecord tool = recordAt<RunToolRecord>(bytes, runfile::ToolRecordOffset);
+    qint16& count = tool.EditedScans[size_t(c - 1)];
+    for (const ChannelEdit& e : edits) {
+        // The store's position counts from 1 and points at channel 1 (the scan's byte 8).
+        putLongAt(bytes, qint64(e.filePos) - 1 + channelOffset(c) - 8, e.stored);
+        if (count < EditedScansLimit) ++count;
+    }
+    putRecordAt(bytes, runfile::ToolRecordOffset, tool);
+    return count;
+}
+
+QString previouslyChangedText(int count) {
+    if (count == 0) return "No scans previously changed.";
+    if (count == 1) return "1 scan previously changed.";
+    return QString::number(count) + " scans previously changed.";
+}
+
+// ---- shifts
+
+qint32 depthShiftUnits(double centimetres, const QString& depthUnits) {
+    const bool feet = depthUnits.trimmed().startsWith('F', Qt::CaseInsensitive);
+    return CLng(feet ? centimetres / 30.48 * 1000.0 : centimetres * 10.0);
+}
+
+void bulkShiftBytes(QByteArray& bytes, qint32 delta) {
+    const RunFileHeader h = headerOf(bytes);
+    const qint32 n = wholeScans(bytes);
+    for (qint32 s = 0; s < n; ++s) {
+        const qint64 at = h.DataStart + qint64(s) * h.ScanLength;
+        putLongAt(bytes, at, qint32(qint64(longAt(bytes, at)) + delta));
+    }
+}
+
+std::vector<qint32> sensorShiftValues(const std::vector<qint32>& depths,
+                                      const std::vector<qint32>& values, qint32 delta,
+                                      qint32 nullValue) {
+    const int n = int(depths.size());
+    std::vector<qint32> result(size_t(n), nullValue);
+    if (n == 0) return result;
+    // Worked 1-based as the scans are counted; an upward file is turned over first.
+    std::vector<qint64> A(size_t(n) + 1), B(size_t(n) + 1), C(size_t(n) + 1);
+    for (int s = 1; s <= n; ++s) {
+        A[size_t(s)] = depths[size_t(s - 1)];
+        B[size_t(s)] = values[size_t(s - 1)];
+    }
+    const bool upward = n >= 4 && A[4] > A[size_t(std::max(1, n - 3))];
+    if (upward) {
+        std::reverse(A.begin() + 1, A.end());
+        std::reverse(B.begin() + 1, B.end());
+    }
+    for (int s = 1; s <= n; ++s) C[size_t(s)] = A[size_t(s)] + delta;
+    std::vector<qint64> R(size_t(n) + 1, nullValue);
+
+    int i0 = n;
+    for (int s = 1; s <= n; ++s)
+        if (A[size_t(s)] >= C[1]) {
+            i0 = s;
+            break;
+        }
+    int j = 1;
+    for (int s = i0; s <= n; ++s) {
+        while (j <= n && C[size_t(j)] < A[size_t(s)]) ++j;
+        if (j > n) break;
+        const qint64 a = A[size_t(s)];
+        if (a == C[size_t(j)]) {
+            R[size_t(s)] = B[size_t(j)];
+            continue;
+        }
+        if (j < 2 || a >= C[size_t(n)]) continue;
+        const qint64 b0 = B[size_t(j - 1)];
+        const qint64 b1 = B[size_t(j)];
+        const qint64 c0 = C[size_t(j - 1)];
+        const qint64 c1 = C[size_t(j)];
+        if (b0 == nullValue || b1 == nullValue) continue;  // no value between a null and another
+        if (c1 == c0) {
+            R[size_t(s)] = b1;
+            continue;
+        }
+        const float r = float(b0) + float(a - c0) * float(b1 - b0) / float(c1 - c0);
+        R[size_t(s)] = qint64(roundHalfEven(double(r)));
+    }
+    if (upward) std::reverse(R.begin() + 1, R.end());
+    for (int s = 1; s <= n; ++s) result[size_t(s - 1)] = qint32(R[size_t(s)]);
+    return result;
+}
+
+QString sensorShiftRefusal(qint32 scans) {
+    if (scans > 79000)
+        return "Unable to perform operation as number of scans on file is too large\r\n"
+               "Please contact Corvan";
+    if (scans < 10) return "Only " + QString::number(scans) + " on file.  Unable to do operation";
+    return QString();
+}
+
+void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue) {
+    const RunFileHeader h = headerOf(bytes);
+    const qint32 n = wholeScans(bytes);
+    std::vector<qint32> depths(static_cast<size_t>(n)), values(static_cast<size_t>(n));
+    for (qint32 s = 0; s < n; ++s) {
+        const qint64 at = h.DataStart + qint64(s) * h.ScanLength;
+        depths[size_t(s)] = longAt(bytes, at);
+        values[size_t(s)] = longAt(bytes, at + channelOffset(c));
+    }
+    const std::vector<qint32> shifted = sensorShiftValues(depths, values, delta, nullValue);
+    for (qint32 s = 0; s < n; ++s)
+        putLongAt(bytes, h.DataStart + qint64(s) * h.ScanLength + channelOffset(c),
+                  shifted[size_t(s)]);
+}
+
+// ---- history
+
+QString bulkShiftAction(const QString& typed) {
+    return "BULKSHIFT," + typed.trimmed();
+}
+
+QString sensorShiftAction(const QString& sensor, const QString& typed) {
+    return "SHIFT," + sensor.trimmed() + "," + typed.trimmed();
+}
+
+bool addHistoryEntry(RunHistoryRecord& history, const QDateTime& when, const QString& action) {
+    if (history.EditEntries < EditedScansLimit) ++history.EditEntries;
+    if (history.EditEntries >= ListedShifts) return false;
+    if (history.EntryCount < 0 || history.EntryCount >= runfile::MaxHistoryEntries) return false;
+    HistoryEntry& e = history.Entries[size_t(history.EntryCount)];
+    e.EntryDate = Format(when, "dd-mmm-yy");
+    e.EntryTime = Format(when, "hh:mm:ss");
+    e.EntryText = action;
+    ++history.EntryCount;
+    return true;
+}
+
+void removeHistoryEntry(RunHistoryRecord& history, int k) {
+    const int count = std::clamp<int>(history.EntryCount, 0, runfile::MaxHistoryEntries);
+    if (k < 1 || k > count) return;
+    for (int i = k; i < count; ++i) history.Entries[size_t(i - 1)] = history.Entries[size_t(i)];
+    history.EntryCount = qint16(count - 1);
+    if (history.EditEntries > 0) --history.EditEntries;
+    if (history.RemovedEntries < EditedScansLimit) ++history.RemovedEntries;
+}
+
+QString interpretaction(const QString& action) {
+    const QString f1 = GetDelimitedField(action, 1);
+    const QString f2 = GetDelimitedField(action, 2);
+    const QString kind = f1.trimmed();
+    if (kind == "SHIFT")
+        return "Shifted " + f2.trimmed().toUpper() + " channel " +
+               upOrDown(GetDelimitedField(action, 3));
+    if (kind == "BULKSHIFT") return "Shifted ALL channels " + upOrDown(f2);
+    return f1 + " " + f2;
+}
+
+QString historyLine(const HistoryEntry& entry) {
+    const QString words = interpretaction(entry.EntryText.str()).left(80);
+    return " " + entry.EntryDate.trimmed() + "  " + entry.EntryTime.str() + "   " +
+           words.leftJustified(80, ' ');
+}
+
+bool historyHasUnlistedEdits(const RunHistoryRecord& history) {
+    return history.EditEntries > history.EntryCount;
+}
+
+// ---- spikes
+
+qint32 locatespikes(const float* v, qint32 n, int method, float factor, qint32& searchFrom,
+                    qint32 skip) {
+    if (n < 3) return 0;
+    if (searchFrom > n - 3) searchFrom = 0;
+    const qint32 first = searchFrom == 0 ? 2 : searchFrom + 1;
+    const qint32 last = n - 1;
+    float average = 0.0f;
+    if (method != 1) {
+        double sum = 0;
+        for (qint32 s = 0; s < n; ++s) sum += v[s];
+        average = float(sum / n);
+    }
+    qint32 found = 0;
+    for (qint32 s = first; s <= last; ++s) {
+        if (s == skip) continue;
+        const float x = v[s - 1];
+        const float fx = factor * x;
+        bool spike;
+        if (method == 1) {
+            const float prev = v[s - 2];
+            const float next = v[s];
+            spike = (x > float(factor * prev) && x > float(factor * next)) ||
+                    (fx < prev && fx < next);
+        } else {
+            spike = x > float(factor * average) || fx < average;
+        }
+        if (spike) {
+            found = s;
+            break;
+        }
+    }
+    if (found == 0 || found == last) searchFrom = 0;
+    return found;
+}
+
+SpikeSearchStep nextSpike(const float* v, qint32 n, int method, float factor,
+                          qint32& EditSpikeScan, qint32& EditSpikeSkip) {
+    SpikeSearchStep step;
+    EditSpikeSkip = EditSpikeScan;
+    qint32 found = locatespikes(v, n, method, factor, EditSpikeScan, EditSpikeSkip);
+    if (found > 0) {
+        EditSpikeScan = found;
+        step.found = found;
+        return step;
+    }
+    if (EditSpikeScan == 0) {
+        found = locatespikes(v, n, method, factor, EditSpikeScan, EditSpikeSkip);
+        if (found > 0) {
+            EditSpikeScan = found;
+            EditSpikeSkip = found;
+            step.found = found;
+            return step;
+        }
+    }
+    step.noSpikes = EditSpikeSkip == 0 && EditSpikeScan == 0;
+    return step;
+}
+
+// ---- statistics
+
+TraceStatistics tracestatistics(const float* v, const float* depths, qint32 n, float offset) {
+    TraceStatistics t;
+    t.scans = n;
+    if (n <= 0) return t;
+    double sum = 0;
+    qint32 lo = 1;
+    qint32 hi = 1;
+    for (qint32 s = 1; s <= n; ++s) {
+        sum += v[s - 1];
+        if (v[s - 1] < v[lo - 1]) lo = s;
+        if (v[s - 1] > v[hi - 1]) hi = s;
+    }
+    t.average = float(sum / n);
+    t.minValue = v[lo - 1];
+    t.maxValue = v[hi - 1];
+    t.minDepth = depths[lo - 1] + offset;
+    t.maxDepth = depths[hi - 1] + offset;
+    std::array<qint64, 20> counts{};
+    for (qint32 s = 0; s < n; ++s) {
+        int bin = 1;
+        if (t.maxValue > 0)
+            bin = int(roundHalfEven(20.0 * double(v[s]) / double(t.maxValue) + 0.5));
+        bin = std::clamp(bin, 1, 20);
+        ++counts[size_t(bin - 1)];
+    }
+    for (size_t b = 0; b < 20; ++b) t.share[b] = double(counts[b]) * 100.0 / double(n);
+    return t;
+}
+
+int statisticsRowHeight(int height) {
+    return int(roundHalfEven((height - 20) / 20.0));
+}
+
+// ---- header, hole name and tool
+
+QString holeNameKey(const QString& text, int key) {
+    if (key == 8) return text.left(std::max<qsizetype>(0, text.size() - 1));
+    const QChar k(key);
+    if (key == '-' || (key >= '0' && key <= '9')) return text + k;
+    if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) return text + k.toUpper();
+    return text;
+}
+
+bool renamedHolePath(const QString& path, const QString& oldHole, const QString& newHole,
+                     QString& newPath) {
+    const qsizetype slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    const QString old = oldHole.trimmed();
+    if (old.isEmpty()) return false;
+    const qsizetype p = path.indexOf(old, slash + 1);
+    if (p < 0) return false;
+    const qsizetype q = path.indexOf('_', p);
+    if (q < 0) return false;
+    newPath = path.left(p) + newHole.trimmed() + path.mid(q);
+    return true;
+}
+
+HeaderBoxes headerBoxesOf(const RunHoleHeader& h) {
+    HeaderBoxes b;
+    b.holename = h.HoleID.trimmed();
+    b.Company = h.Company.trimmed();
+    b.Contractor = h.Contractor.trimmed();
+    b.Prospect = h.Prospect.trimmed();
+    b.Operator = h.Operator.trimmed();
+    b.Area = h.Area.trimmed();
+    b.PermanentDatum = CStr(h.PermanentDatum);
+    b.CollarElevation = CStr(h.CollarElevation);
+    b.HoleCoordinates = h.HoleCoordinates.trimmed();
+    b.HoleDiameter = CStr(h.HoleDiameter);
+    b.HoleAzimuth = CStr(h.HoleAzimuth);
+    b.HoleInclination = CStr(h.HoleInclination);
+    b.DrillerDepth = CStr(h.DrillerDepth);
+    b.CasingType = h.CasingType.trimmed();
+    b.CasingDepth = CStr(h.CasingDepth);
+    b.CasingDiameter = CStr(h.CasingDiameter);
+    b.CasingThickness = CStr(h.CasingThickness);
+    b.FluidType = h.FluidType.trimmed();
+    b.FluidLevel = CStr(h.FluidLevel);
+    return b;
+}
+
+bool applyHeaderBoxes(RunHoleHeader& hole, const HeaderBoxes& b, QString& badBox) {
+    struct NumberBox {
+        const QString* text;
+        float* field;
+        const char* caption;
+    };
+    RunHoleHeader h = hole;
+    const NumberBox numbers[] = {
+        {&b.PermanentDatum, &h.PermanentDatum, "Permanent datum"},
+        {&b.CollarElevation, &h.CollarElevation, "Collar elevation"},
+        {&b.HoleDiameter, &h.HoleDiameter, "Hole diameter"},
+        {&b.HoleAzimuth, &h.HoleAzimuth, "Hole azimuth"},
+        {&b.HoleInclination, &h.HoleInclination, "Hole inclination"},
+        {&b.DrillerDepth, &h.DrillerDepth, "Drillers hole depth"},
+        {&b.CasingDepth, &h.CasingDepth, "Casing depth"},
+        {&b.CasingDiameter, &h.CasingDiameter, "Casing diameter"},
+        {&b.CasingThickness, &h.CasingThickness, "Casing thickness"},
+        {&b.FluidLevel, &h.FluidLevel, "Fluid level"},
+    };
+    for (const NumberBox& box : numbers) {
+        bool ok = false;
+        const double value = QLocale::c().toDouble(box.text->trimmed(), &ok);
+        if (!ok || !fitsSingle(value)) {
+            badBox = box.caption;
+            return false;
+        }
+        *box.field = float(value);
+    }
+    h.Company = b.Company;
+    h.Contractor = b.Contractor;
+    h.Prospect = b.Prospect;
+    h.Operator = b.Operator;
+    h.Area = b.Area;
+    h.HoleCoordinates = b.HoleCoordinates;
+    h.CasingType = b.CasingType;
+    h.FluidType = b.FluidType;
+    hole = h;
+    return true;
+}
+
+// ---- calibrations
+
+void replaceCalibration(RunCalibrationRecord& cal, RunToolRecord& tool, int c,
+                        const CalibrationRecord& s) {
+    const size_t i = size_t(c - 1);
+    cal.CalType[i] = s.CalType.str();
+    cal.CalReference[i] = s.CalReference.str();
+    cal.CalDate[i] = s.CalDate.str();
+    cal.CalPoints[i] = s.CalPoints;
+    const int points = std::clamp<int>(s.CalPoints, 0, 20);
+    for (int p = 1; p <= points; ++p) {
+        cal.PointCounts[i][size_t(p - 1)] = CLng(s.PointCounts(p));
+        cal.PointValues[i][size_t(p - 1)] = s.PointValues(p);
+    }
+    cal.Units[i] = s.Units.str();
+    tool.ChannelUnits[i] = s.Units.str();
+    cal.CountMax[i] = s.CountMax;
+    cal.CountMin[i] = s.CountMin;
+    cal.CalPlace[i] = s.CalPlace.str();
+    cal.CalUser[i] = s.CalUser.str();
+    cal.CalSource[i] = s.CalSource.str();
+    cal.CalTime[i] = s.CalTime.str();
+    cal.FitOrder[i] = s.FitOrder;
+    const int terms = std::clamp<int>(s.FitOrder + 1, 0, 20);
+    for (int k = 1; k <= terms; ++k) cal.Coefficients[i][size_t(k - 1)] = s.Coefficients(k);
+}
+
+void removeCalibration(RunCalibrationRecord& cal, int c) {
+    const size_t i = size_t(c - 1);
+    cal.CalSource[i] = "None";
+    cal.CalType[i] = "";
+    cal.CalReference[i] = "";
+    cal.CalDate[i] = "";
+    cal.CalPlace[i] = "";
+    cal.CalUser[i] = "";
+    cal.CalTime[i] = "";
+    cal.CalPoints[i] = 0;
+    cal.FitOrder[i] = 0;
+}
+
+CalibrationView currentCalibrationView(const RunCalibrationRecord& cal, int c) {
+    const size_t i = size_t(c - 1);
+    const QString pad(11, ' ');
+    CalibrationView v;
+    auto line = [&v](const QString& text, bool bold) { v.lines.push_back({text, bold}); };
+    line("", true);
+    v.reference = cal.CalReference[i].str();
+    const bool nowEmpty = stripnulls(cal.CalReference[i].str()).isEmpty();
+    if (stripnulls(cal.CalReferenceAtLogging[i].str()).isEmpty()) {
+        line(pad + "This sensor had NO calibration data at time of recording", true);
+    } else if (cal.CalReference[i] == cal.CalReferenceAtLogging[i]) {
+        v.originalIcon = true;
+        line(pad + "This is the ORIGINAL calibration used at time of field acquisition.", true);
+    } else {
+        QString text = pad + "Acquisition calibration done by " +
+                       cal.CalUserAtLogging[i].trimmed() + ", " +
+                       cal.CalDateAtLogging[i].trimmed();
+        if (!stripnulls(cal.CalPlaceAtLogging[i].str()).isEmpty())
+            text += " (" + cal.CalPlaceAtLogging[i].trimmed() + ")";
+        line(text, true);
+        if (!nowEmpty)
+            line(pad + "NOTE : This is NOT the original calibration used at time of acquisition.",
+                 true);
+    }
+    line("", true);
+    line("", true);
+    if (nowEmpty) {
+        line(pad + "This sensor currently has NO calibration data.", true);
+        return v;
+    }
+    v.removable = true;
+    line(" Calibration reference code " + cal.CalReference[i].str(), true);
+    line("  Date and time of calibration " + cal.CalDate[i].str() + ", " + cal.CalTime[i].str(),
+         false);
+    line("  User : " + cal.CalUser[i].trimmed() + "     Place/comment : " + cal.CalPlace[i].str(),
+         false);
+    line("  Type of calibration : " + cal.CalSource[i].str(), false);
+    line("", false);
+    line(" Calibration curve type : " + cal.CalType[i].str(), true);
+    line("  Polynomial coefficients :", false);
+    const int terms = std::clamp<int>(cal.FitOrder[i] + 1, 0, 20);
+    for (int k = 1; k <= terms; ++k)
+        line("    " + QString::number(k) + "   " +
+                 Format(cal.Coefficients[i][size_t(k - 1)], "0.0000E+00"),
+             false);
+    const int points = std::clamp<int>(cal.CalPoints[i], 0, 20);
+    if (cal.CalPoints[i] != 0) {
+        line("", false);
+        line("  Number of original calibration points : " + CStr(int(cal.CalPoints[i])), false);
+        line("  Calibration counts/sec range : " + CStr(int(cal.CountMin[i])) + " to " +
+                 CStr(int(cal.CountMax[i])),
+             false);
+        if (points > 0)
+            line("  Calibration real value range : " + CStr(cal.PointValues[i][0]) + " to " +
+                     CStr(cal.PointValues[i][size_t(points - 1)]),
+                 false);
+    }
+    return v;
+}

@@ -1,0 +1,381 @@
+#include "review/LogEditor.h"
+
+#include <QFileInfo>
+
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RunFileRecords.h"
+#include "datafiles/lumbra_file.h"
+#include "equipment/CalibrationRecords.h"
+#include "datafiles/RunFileIO.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/SharedState.h"
+#include "review/FileDetails.h"
+
+LogEditorState& logEditorState() {
+    return platform::ownedState<LogEditorState>();
+}
+
+namespace {
+
+const QString Proceed = "\r\n\r\nAre you sure you wish to proceed ?";
+
+bool confirmed(const QString& text, const QString& title, int icon = vbExclamation) {
+    return MsgBox(text + Proceed, vbOKCancel | icon | vbDefaultButton2, title) == vbOK;
+}
+
+// The path of the file being edited follows a rename.
+void followPath() {
+    fileManagerState().EditFileName = logEditorState().File.path;
+}
+
+// After a shift the file's scans are read again, so the store shows what the file now holds.
+void reloadAfterShift() {
+    loadFileForEditing(logEditorState().File.path);
+}
+
+// After a change of the header records, the shared records hold what the file now holds.
+RunFileChangeResult rereadRecords(RunFileChangeResult result) {
+    if (result == RunFileChangeResult::Written) {
+        platform::BinaryFile file(logEditorState().File.path, platform::BinaryFile::ReadOnly);
+        readRunHeaderRecords(file);
+    }
+    return result;
+}
+
+}  // namespace
+
+bool loadFileForEditing(const QString& path) {
+    qint32 inFile = 0;
+    qint32 loaded = 0;
+    if (!Tarvikfileopen(path, 1, inFile, loaded)) return false;
+    const RunFileReaderState& r = runFileReader();
+    LoadedLogStore& st = loadedLogStore();
+    LogEditorState& ed = logEditorState();
+    st.ChanCount = qint16(r.FileLogCount - 1);
+    st.FileStep = r.FileSampleStep;
+    st.FileNullMark = -1.0f;
+    st.FileUnits = r.FileUnitsLetter;
+    st.ReviewFile = r.FileName;
+    st.ReviewFilePath = path;
+    st.FileSize = r.FileLength;
+    st.FileOrigin = QStringLiteral("Tarvik");
+    st.FileVersion = Format(r.FileVersionNo, "");
+    st.FileCasingText = (r.FileCasingDepth >= 0 ? " " : "") + Format(r.FileCasingDepth, "");
+    const std::vector<int> logs = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax);
+    for (size_t k = 0; k < logs.size(); ++k) {
+        const int c = int(k) + 1;
+        // The editor works on counts: its scale is the uncalibrated one.
+        st.ChanScaleLeft(c) = st.ChanUncalLeft(c);
+        st.ChanScaleRight(c) = st.ChanUncalRight(c);
+        ed.ChanEditedScans(c) = r.FileLogChannel(logs[k]);
+    }
+    // No unsaved edits: every current value is the value as read.
+    for (int log = 1; log <= st.ChanCount + 1 && log <= LoadedLogStore::MaxLogs; ++log)
+        st.currentIsAsRead(log);
+    ed.File = loadedRunFileFromRecords(path, r.FileLength);
+    return true;
+}
+
+// ---- trace values
+
+qint32 unsavedEdits(int e) {
+    const LoadedLogStore& st = loadedLogStore();
+    if (e < 1 || e + 1 > LoadedLogStore::MaxLogs) return 0;
+    const float* read = st.logDataColumn(1, e + 1);
+    const float* now = st.logDataColumn(2, e + 1);
+    qint32 n = 0;
+    for (qint32 s = 0; s < st.ScanCount; ++s)
+        if (now[s] != read[s]) ++n;
+    return n;
+}
+
+RunFileChangeResult saveTraceEdits(int e) {
+    const platform::RoutineScope routine("comsave_click");
+    LoadedLogStore& st = loadedLogStore();
+    LogEditorState& ed = logEditorState();
+    if (unsavedEdits(e) == 0) return RunFileChangeResult::Unchanged;
+    const float* read = st.logDataColumn(1, e + 1);
+    const float* now = st.logDataColumn(2, e + 1);
+    const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
+    std::vector<ChannelEdit> edits;
+    std::vector<qint32> scans;
+    for (qint32 s = 1; s <= st.ScanCount; ++s) {
+        if (now[s - 1] == read[s - 1]) continue;
+        const std::optional<qint32> stored =
+            storedChannelValue(now[s - 1], ed.File.version, st.LoadedNullValue, fileNull);
+        if (!stored) {
+            MsgBox("The value " + CStr(now[s - 1]) + " at depth " +
+                       Format(st.logData(2, 1, s), "#,##0.00") +
+                       " is too large to be stored in the file." + "\r\n\r\n" +
+                       "Nothing was saved.",
+                   vbOKOnly | vbExclamation, "Data error");
+            return RunFileChangeResult::Refused;
+        }
+        edits.push_back({st.ScanFilePos(s), *stored});
+        scans.push_back(s);
+    }
+    platform::setStep(1);
+    qint16 count = 0;
+    const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
+        count = writeChannelEdits(bytes, e, edits);
+        return true;
+    });
+    if (result != RunFileChangeResult::Written) return result;
+    platform::setStep(2);
+    float* asRead = st.changeLogData(1, e + 1);
+    for (const qint32 s : scans) asRead[s - 1] = now[s - 1];
+    ed.ChanEditedScans(e) = count;
+    runFileRecords().RunToolRec.EditedScans[size_t(e - 1)] = count;
+    return result;
+}
+
+void undoTraceEdits() {
+    LoadedLogStore& st = loadedLogStore();
+    for (int log = 1; log <= st.ChanCount + 1 && log <= LoadedLogStore::MaxLogs; ++log)
+        st.currentIsAsRead(log);
+}
+
+// ---- shifts
+
+namespace {
+
+// The history entry taken out by an undo, the entry of an operator's shift put in.
+void bookShift(QByteArray& bytes, int undoEntry, const QString& action) {
+    if (undoEntry == 0 && !logEditorState().EditRecordHistory) return;
+    RunHistoryRecord history = recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset);
+    if (undoEntry > 0) removeHistoryEntry(history, undoEntry);
+    if (logEditorState().EditRecordHistory) addHistoryEntry(history, Now(), action);
+    putRecordAt(bytes, runfile::HistoryOffset, history);
+}
+
+QString depthUnits() {
+    return runFileRecords().HoleHeaderRec.DepthUnits.str();
+}
+
+}  // namespace
+
+RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
+    const platform::RoutineScope routine("comapplybulk_click");
+    LogEditorState& ed = logEditorState();
+    if (ed.EditRecordHistory &&
+        !confirmed("This operation will shift all depths on file by " + typed + " cms",
+                   "Check bulk shift"))
+        return RunFileChangeResult::Unchanged;
+    const double cm = Val(typed);
+    if (cm == 0) return RunFileChangeResult::Unchanged;
+    const qint32 delta = depthShiftUnits(cm, depthUnits());
+    platform::setStep(1);
+    const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
+        bulkShiftBytes(bytes, delta);
+        bookShift(bytes, undoEntry, bulkShiftAction(typed));
+        return true;
+    });
+    platform::setStep(3);
+    if (result == RunFileChangeResult::Written) reloadAfterShift();
+    return result;
+}
+
+RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString& typed,
+                                     int undoEntry) {
+    const platform::RoutineScope routine("comapplysensor_click");
+    LogEditorState& ed = logEditorState();
+    if (ed.EditRecordHistory &&
+        !confirmed("This operation will shift the depth on sensor : " + sensor.trimmed() +
+                       " by " + typed + " cms",
+                   "Check sensor shift"))
+        return RunFileChangeResult::Unchanged;
+    const double cm = Val(typed);
+    const qint32 delta = depthShiftUnits(cm, depthUnits());
+    if (delta == 0) return RunFileChangeResult::Unchanged;
+    const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
+    platform::setStep(1);
+    const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes,
+                                                                  QString& refusal) {
+        refusal = sensorShiftRefusal(wholeScans(bytes));
+        if (!refusal.isEmpty()) return false;
+        sensorShiftBytes(bytes, c, delta, fileNull);
+        bookShift(bytes, undoEntry, sensorShiftAction(sensor, typed));
+        return true;
+    });
+    platform::setStep(8);
+    if (result == RunFileChangeResult::Written) reloadAfterShift();
+    return result;
+}
+
+namespace {
+
+// A header record of the file being edited as the file holds it now (blank when unreadable).
+template <class R>
+R fileRecord(int offset) {
+    R r;
+    QFile f(logEditorState().File.path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.read(offset + R::Size);
+        if (bytes.size() == offset + R::Size) r = recordAt<R>(bytes, offset);
+    }
+    return r;
+}
+
+}  // namespace
+
+RunHistoryRecord fileHistory() {
+    const platform::RoutineScope routine("showedithistory");
+    return fileRecord<RunHistoryRecord>(runfile::HistoryOffset);
+}
+
+void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& sensorChannels) {
+    const platform::RoutineScope routine("comundoedit");
+    const RunHistoryRecord history = fileHistory();
+    if (k < 1 || k > history.EntryCount) return;
+    const QString action = history.Entries[size_t(k - 1)].EntryText.str();
+    const QString kind = GetDelimitedField(action, 1).trimmed();
+    LogEditorState& ed = logEditorState();
+    auto negated = [](const QString& number) {
+        const double v = -Val(number);
+        return (v >= 0 ? " " : "") + CStr(v);
+    };
+    if (kind == "BULKSHIFT" || kind == "SHIFT") {
+        platform::setStep(kind == "BULKSHIFT" ? 1 : 2);
+        if (!confirmed("This operation will UNDO the previous change made to the file",
+                       "Check UNDO action"))
+            return;
+        ed.EditRecordHistory = false;
+        if (kind == "BULKSHIFT") {
+            applyBulkShift(negated(GetDelimitedField(action, 2)), k);
+        } else {
+            const QString sensor = GetDelimitedField(action, 2).trimmed();
+            int channel = 0;
+            QString name;
+            for (int i = 0; i < sensorNames.size() && i < sensorChannels.size(); ++i)
+                if (sensorNames[i].trimmed() == sensor) {
+                    channel = sensorChannels[i];
+                    name = sensorNames[i];
+                }
+            if (channel == 0) {
+                MsgBox("The sensor " + sensor + " is no longer in this file, so this action "
+                       "cannot be undone." + "\r\n\r\n" + "The entry is kept.",
+                       vbOKOnly | vbInformation, "Check undo action");
+            } else {
+                applySensorShift(channel, name, negated(GetDelimitedField(action, 3)), k);
+            }
+        }
+        ed.EditRecordHistory = true;
+        return;
+    }
+    platform::setStep(3);
+    MsgBox("This action (" + GetDelimitedField(action, 1).trimmed() + ") cannot be undone.",
+           vbOKOnly | vbInformation, "Check undo action");
+}
+
+// ---- header, tool and calibration
+
+RunFileChangeResult updateHeader(const HeaderBoxes& boxes, bool& holeNameBack) {
+    const platform::RoutineScope routine("comupdateheader");
+    holeNameBack = false;
+    LogEditorState& ed = logEditorState();
+    RunHoleHeader checked;
+    QString badBox;
+    if (!applyHeaderBoxes(checked, boxes, badBox)) {
+        MsgBox("The box \"" + badBox + "\" does not hold a number." + "\r\n\r\n" +
+                   "The header was not changed.",
+               vbOKOnly | vbExclamation, "Data error");
+        return RunFileChangeResult::Refused;
+    }
+    const QString oldHole = fileRecord<RunHoleHeader>(runfile::HoleHeaderOffset).HoleID.trimmed();
+    const QString newHole = boxes.holename.trimmed();
+    auto writeHeader = [&](const QString& hole) {
+        return [&boxes, hole](QByteArray& bytes, QString&) {
+            RunHoleHeader h = recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset);
+            QString unused;
+            applyHeaderBoxes(h, boxes, unused);
+            h.HoleID = hole;
+            putRecordAt(bytes, runfile::HoleHeaderOffset, h);
+            return true;
+        };
+    };
+    if (newHole == oldHole) {
+        platform::setStep(3);
+        return rereadRecords(changeRunFile(ed.File, writeHeader(boxes.holename)));
+    }
+    if (newHole.isEmpty() || newHole.size() > 10) {
+        MsgBox("A hole name has 1 to 10 characters." + QString("\r\n\r\n") +
+                   "The header was not changed.",
+               vbOKOnly | vbExclamation, "Data error");
+        holeNameBack = true;
+        return RunFileChangeResult::Refused;
+    }
+    QString newPath;
+    const QString fileName = QFileInfo(ed.File.path).fileName();
+    if (!renamedHolePath(ed.File.path, oldHole, newHole, newPath)) {
+        MsgBox("The name of the file " + fileName + " does not hold the hole name " + oldHole +
+                   ", so it cannot follow the new hole name." + "\r\n\r\n" +
+                   "The header was not changed.",
+               vbOKOnly | vbExclamation, "File error");
+        holeNameBack = true;
+        return RunFileChangeResult::Refused;
+    }
+    const QString newName = QFileInfo(newPath).fileName();
+    if (MsgBox("The name of the hole has changed.  This means the name of the data file must "
+               "change.\r\n\r\nNew file name will be " +
+                   newName + "\r\n\r\nDo you wish to proceed ?",
+               vbOKCancel | vbExclamation, "IMPORTANT !") != vbOK)
+        return RunFileChangeResult::Unchanged;
+    if (QFileInfo::exists(newPath)) {
+        MsgBox("Attempted rename to a file that already exists.\r\n\r\nFile update will be "
+               "aborted",
+               vbOKOnly | vbCritical, "File error");
+        holeNameBack = true;
+        return RunFileChangeResult::Refused;
+    }
+    platform::setStep(2);
+    const RunFileChangeResult result =
+        rereadRecords(changeRunFile(ed.File, writeHeader(newHole), newPath));
+    if (result == RunFileChangeResult::Written) followPath();
+    else holeNameBack = true;
+    return result;
+}
+
+RunFileChangeResult changeSerialNumber(const QString& serial) {
+    return rereadRecords(changeRunFile(logEditorState().File, [&](QByteArray& bytes, QString&) {
+        RunToolRecord tool = recordAt<RunToolRecord>(bytes, runfile::ToolRecordOffset);
+        tool.SerialNumber = serial.trimmed();
+        putRecordAt(bytes, runfile::ToolRecordOffset, tool);
+        return true;
+    }));
+}
+
+RunFileChangeResult changeCalibration(int c, const CalibrationRecord& stored) {
+    const platform::RoutineScope routine("comchangecalib_click");
+    platform::setStep(1);
+    return rereadRecords(changeRunFile(logEditorState().File, [&](QByteArray& bytes, QString&) {
+        RunToolRecord tool = recordAt<RunToolRecord>(bytes, runfile::ToolRecordOffset);
+        RunCalibrationRecord cal =
+            recordAt<RunCalibrationRecord>(bytes, runfile::CalibrationOffset);
+        replaceCalibration(cal, tool, c, stored);
+        putRecordAt(bytes, runfile::ToolRecordOffset, tool);
+        putRecordAt(bytes, runfile::CalibrationOffset, cal);
+        return true;
+    }));
+}
+
+RunFileChangeResult removeFileCalibration(int c) {
+    const platform::RoutineScope routine("comremovecalib click");
+    if (MsgBox("This will remove the calibration information for this sensor\r\npermanently "
+               "from the data file." + Proceed,
+               vbOKCancel | vbCritical | vbDefaultButton2, "Calibration check") != vbOK)
+        return RunFileChangeResult::Unchanged;
+    platform::setStep(1);
+    return rereadRecords(changeRunFile(logEditorState().File, [&](QByteArray& bytes, QString&) {
+        RunCalibrationRecord cal =
+            recordAt<RunCalibrationRecord>(bytes, runfile::CalibrationOffset);
+        removeCalibration(cal, c);
+        putRecordAt(bytes, runfile::CalibrationOffset, cal);
+        return true;
+    }));
+}

@@ -1,0 +1,101 @@
+#include "review/RunFileChange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/RecordLayout.h"
+
+namespace {
+
+void refuse(const QString& text) {
+    MsgBox(text, vbOKOnly | vbCritical, "File error");
+}
+
+QString nativeName(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The layout of a run file's bytes, as the header records give it.
+LoadedRunFile layoutOf(const QString& path, const QByteArray& bytes) {
+    LoadedRunFile f;
+    f.path = path;
+    f.length = bytes.size();
+    if (bytes.size() < runfile::DataStart) return f;
+    RunFileHeader header;
+    record::decode(bytes.left(runfile::FileHeaderSize), header);
+    RunToolRecord tool;
+    record::decode(bytes.mid(runfile::ToolRecordOffset, runfile::ToolRecordSize), tool);
+    f.scanLength = header.ScanLength;
+    f.dataStart = header.DataStart;
+    f.channels = tool.Channels;
+    f.version = header.version();
+    return f;
+}
+
+}  // namespace
+
+LoadedRunFile loadedRunFileFromRecords(const QString& path, qint64 length) {
+    const RunFileRecords& rec = runFileRecords();
+    LoadedRunFile f;
+    f.path = path;
+    f.length = length;
+    f.scanLength = rec.FileHeaderRec.ScanLength;
+    f.dataStart = rec.FileHeaderRec.DataStart;
+    f.channels = rec.RunToolRec.Channels;
+    f.version = rec.FileHeaderRec.version();
+    return f;
+}
+
+RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange& change,
+                                  const QString& newPath) {
+    const QString name = nativeName(file.path);
+    QByteArray bytes;
+    {
+        QFile f(file.path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            refuse("The file " + name + " cannot be read." + "\r\n\r\n" +
+                   "Nothing was changed.");
+            return RunFileChangeResult::Refused;
+        }
+        bytes = f.readAll();
+    }
+    if (layoutOf(file.path, bytes) != file) {
+        refuse("The file " + name + " is no longer the file loaded in the editor: it was changed "
+               "since it was opened." + "\r\n\r\n" + "Nothing was changed. Close the editor and "
+               "open the file again.");
+        return RunFileChangeResult::Refused;
+    }
+    QString refusal;
+    if (!change(bytes, refusal)) {
+        if (refusal.isEmpty()) return RunFileChangeResult::Unchanged;
+        refuse(refusal);
+        return RunFileChangeResult::Refused;
+    }
+    const QString target = newPath.isEmpty() ? file.path : newPath;
+    if (!newPath.isEmpty() && QFileInfo::exists(newPath)) {
+        refuse("Attempted rename to a file that already exists.\r\n\r\nFile update will be "
+               "aborted");
+        return RunFileChangeResult::Refused;
+    }
+    try {
+        platform::replaceFileAtomically(target, bytes);
+    } catch (const platform::RuntimeFault&) {
+        platform::resumeRoutine();
+        refuse("The file " + nativeName(target) + " cannot be written." + "\r\n\r\n" +
+               "Nothing was changed.");
+        return RunFileChangeResult::Refused;
+    }
+    if (!newPath.isEmpty()) {
+        // The new file is whole: only now does the old name go. A stop before this line leaves
+        // both files whole, the old one unchanged.
+        QFile::remove(file.path);
+        file.path = newPath;
+    }
+    file.length = bytes.size();
+    return RunFileChangeResult::Written;
+}

@@ -1,0 +1,470 @@
+// The log editor's changes of a run file, on real files recorded by the run-file writer: each
+// change writes the whole file anew or nothing, writes the bytes the file format asks for and no
+// others, keeps its history, and refuses a file that is no longer the one loaded.
+
+#include <QtEndian>
+
+#include "ReviewFixture.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
+#include "equipment/CalibrationRecords.h"
+#include "review/FileDetails.h"
+#include "review/LogEditRules.h"
+#include "review/LogEditor.h"
+
+namespace {
+
+class LogEditorTest : public ReviewTest {
+  protected:
+    // Records a run of three sensors (S1..S3) at the given depths and opens it for editing.
+    QString openRun(const QString& name, const std::vector<float>& depths) {
+        giveTool("K305", 3);
+        const QString path = recordRun(name, depths);
+        edit(path);
+        return path;
+    }
+    void edit(const QString& path) {
+        fileManagerState().EditFileName = path;
+        EXPECT_TRUE(loadFileForEditing(path));
+    }
+    static std::vector<float> evenDepths(int n, float from = 10.0f, float step = 0.05f) {
+        std::vector<float> d;
+        for (int i = 0; i < n; ++i) d.push_back(from + step * float(i));
+        return d;
+    }
+    // The byte offsets where two files differ.
+    static std::vector<qint64> differences(const QByteArray& a, const QByteArray& b) {
+        std::vector<qint64> at;
+        EXPECT_EQ(a.size(), b.size());
+        for (qint64 i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) at.push_back(i);
+        return at;
+    }
+    static RunHistoryRecord historyOf(const QString& p) {
+        return recordOf<RunHistoryRecord>(p, runfile::HistoryOffset, runfile::HistoryRecordSize);
+    }
+    static void setDepthUnits(const QString& path, const QString& units) {
+        QByteArray bytes = fileBytes(path);
+        RunHoleHeader h = recordAt<RunHoleHeader>(bytes, runfile::HoleHeaderOffset);
+        h.DepthUnits = units;
+        putRecordAt(bytes, runfile::HoleHeaderOffset, h);
+        writeBytes(path, bytes);
+    }
+    static void setStoredDepths(const QString& path, const std::vector<qint32>& depths) {
+        QByteArray bytes = fileBytes(path);
+        const RunFileHeader h = headerOf(path);
+        for (size_t s = 0; s < depths.size(); ++s) {
+            const qint64 at = h.DataStart + qint64(s) * h.ScanLength;
+            qToLittleEndian<qint32>(depths[s], bytes.data() + at);
+        }
+        writeBytes(path, bytes);
+    }
+};
+
+TEST_F(LogEditorTest, ValuesAreStoredAsTheFileStoresThem) {
+    struct Case {
+        float value;
+        float version;
+        std::optional<qint32> stored;
+    } cases[] = {
+        {12.5f, 2.31f, 1250},      {0.125f, 2.31f, 12},  // half to even
+        {57.0f, 1.99f, 57},        {2.5f, 1.99f, 2},
+        {-1.0f, 2.31f, -1},        // the loaded null is stored as the file's null
+        {3e9f, 1.99f, std::nullopt}, {3e7f, 2.31f, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(storedChannelValue(c.value, c.version, -1.0f, -1), c.stored) << c.value;
+}
+
+TEST_F(LogEditorTest, SaveWritesOnlyEachChangedValueAndTheEditedCount) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    LoadedLogStore& st = loadedLogStore();
+    // Loaded channel 2 is tool channel 2 (S1), store log 3.
+    st.setLogData(2, 3, 4, 77.25f);
+    st.setLogData(2, 3, 9, 1.0f);
+    ASSERT_EQ(unsavedEdits(2), 2);
+    ASSERT_EQ(saveTraceEdits(2), RunFileChangeResult::Written);
+
+    const QByteArray after = fileBytes(path);
+    const RunFileHeader h = headerOf(path);
+    std::vector<qint64> allowed;
+    for (int scan : {4, 9})
+        for (int b = 0; b < 4; ++b) allowed.push_back(h.DataStart + (scan - 1) * h.ScanLength + 12 + b);
+    for (qint64 at : differences(before, after)) {
+        const bool value = std::find(allowed.begin(), allowed.end(), at) != allowed.end();
+        const bool count = at == 2920 + 2 * (2 - 1) || at == 2920 + 2 * (2 - 1) + 1;
+        EXPECT_TRUE(value || count) << at;
+    }
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[3], 7725);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[8], 100);
+    EXPECT_EQ(toolOf(path).EditedScans[1], 2);
+    EXPECT_EQ(logEditorState().ChanEditedScans(2), 2);
+    EXPECT_EQ(unsavedEdits(2), 0);
+
+    // The same scan changed and saved again counts again.
+    st.setLogData(2, 3, 4, 5.0f);
+    ASSERT_EQ(saveTraceEdits(2), RunFileChangeResult::Written);
+    EXPECT_EQ(toolOf(path).EditedScans[1], 3);
+    EXPECT_EQ(previouslyChangedText(0), "No scans previously changed.");
+    EXPECT_EQ(previouslyChangedText(1), "1 scan previously changed.");
+    EXPECT_EQ(previouslyChangedText(2), "2 scans previously changed.");
+}
+
+TEST_F(LogEditorTest, AnOlderFileTakesUnscaledValues) {
+    giveTool("K305", 3);
+    const QString path = recordRun("BH1_K305_01.trv", evenDepths(12));
+    setVersion(path, 1, 99);
+    edit(path);
+    loadedLogStore().setLogData(2, 3, 2, 42.0f);
+    ASSERT_EQ(saveTraceEdits(2), RunFileChangeResult::Written);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[1], 42);
+}
+
+TEST_F(LogEditorTest, AValueBeyondALongIsRefusedAndNothingWritten) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    loadedLogStore().setLogData(2, 3, 2, 1e9f);
+    msgbox.expect(vbOK, "too large to be stored");
+    EXPECT_EQ(saveTraceEdits(2), RunFileChangeResult::Refused);
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(LogEditorTest, EditedScansHoldsAtItsLargestCount) {
+    QByteArray bytes;
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    bytes = fileBytes(path);
+    RunToolRecord tool = recordAt<RunToolRecord>(bytes, runfile::ToolRecordOffset);
+    tool.EditedScans[1] = 32766;
+    putRecordAt(bytes, runfile::ToolRecordOffset, tool);
+    const qint32 pos = loadedLogStore().ScanFilePos(1);
+    EXPECT_EQ(writeChannelEdits(bytes, 2, {{pos, 1}, {pos, 2}, {pos, 3}}), 32767);
+}
+
+TEST_F(LogEditorTest, ABulkShiftMovesEveryDepthAndItsUndoPutsThemBackInOneChange) {
+    clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)));
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const std::vector<qint32> depths = scanColumn(path, 0);
+    msgbox.expect(vbOK, "This operation will shift all depths on file by 25 cms");
+    ASSERT_EQ(applyBulkShift("25"), RunFileChangeResult::Written);
+    const std::vector<qint32> shifted = scanColumn(path, 0);
+    for (size_t s = 0; s < depths.size(); ++s) EXPECT_EQ(shifted[s], depths[s] + 250);
+    RunHistoryRecord h = historyOf(path);
+    ASSERT_EQ(h.EntryCount, 1);
+    EXPECT_EQ(h.EditEntries, 1);
+    EXPECT_EQ(historyLine(h.Entries[0]).trimmed(),
+              "05-Mar-24  10:30:00   Shifted ALL channels DOWN by 25 cms");
+    // The store was loaded again.
+    EXPECT_FLOAT_EQ(loadedLogStore().logData(1, 1, 1), 10.25f);
+
+    msgbox.expect(vbOK, "UNDO the previous change");
+    undoHistoryEntry(1, {}, {});
+    EXPECT_EQ(scanColumn(path, 0), depths);
+    h = historyOf(path);
+    EXPECT_EQ(h.EntryCount, 0);
+    EXPECT_EQ(h.EditEntries, 0);
+    EXPECT_EQ(h.RemovedEntries, 1);
+    EXPECT_TRUE(logEditorState().EditRecordHistory);
+}
+
+TEST_F(LogEditorTest, CancelKeepsEveryByte) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    msgbox.expect(vbCancel, "shift all depths");
+    EXPECT_EQ(applyBulkShift("25"), RunFileChangeResult::Unchanged);
+    msgbox.expect(vbCancel, "shift the depth on sensor : S1 by 5 cms");
+    EXPECT_EQ(applySensorShift(2, "S1", "5"), RunFileChangeResult::Unchanged);
+    msgbox.expect(vbCancel, "remove the calibration");
+    EXPECT_EQ(removeFileCalibration(2), RunFileChangeResult::Unchanged);
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(LogEditorTest, FeetFilesMoveByTheFootEquivalentAndUndoExactly) {
+    giveTool("K305", 3);
+    const QString path = recordRun("BH1_K305_01.trv", evenDepths(12));
+    setDepthUnits(path, "Feet");
+    edit(path);
+    const std::vector<qint32> depths = scanColumn(path, 0);
+    msgbox.expect(vbOK);
+    ASSERT_EQ(applyBulkShift("25"), RunFileChangeResult::Written);
+    EXPECT_EQ(scanColumn(path, 0)[0], depths[0] + 820);
+    EXPECT_EQ(historyOf(path).Entries[0].EntryText.trimmed(), "BULKSHIFT,25");
+    msgbox.expect(vbOK);
+    undoHistoryEntry(1, {}, {});
+    EXPECT_EQ(scanColumn(path, 0), depths);
+    EXPECT_EQ(depthShiftUnits(-25, "Metres"), -250);
+    EXPECT_EQ(depthShiftUnits(2.5, "Metres"), 25);
+}
+
+TEST_F(LogEditorTest, ShiftsBeyondTheListedOnesAreAppliedButNotListed) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const qint32 first = scanColumn(path, 0)[0];
+    msgbox.answerAllWith(vbOK);
+    for (int i = 1; i <= 20; ++i) ASSERT_EQ(applyBulkShift("1"), RunFileChangeResult::Written);
+    EXPECT_EQ(scanColumn(path, 0)[0], first + 200);
+    const RunHistoryRecord h = historyOf(path);
+    EXPECT_EQ(h.EditEntries, 20);
+    EXPECT_EQ(h.EntryCount, 19);
+    EXPECT_TRUE(historyHasUnlistedEdits(h));
+}
+
+TEST_F(LogEditorTest, ActionsInWords) {
+    const struct {
+        const char* action;
+        const char* words;
+    } cases[] = {
+        {"SHIFT,gamma,25", "Shifted GAMMA channel DOWN by 25 cms"},
+        {"SHIFT,GAMMA,-25", "Shifted GAMMA channel UP by 25 cms"},
+        {"SHIFT,GAMMA,0", "Shifted GAMMA channel UP by 0 cms"},
+        {"BULKSHIFT,2.5", "Shifted ALL channels DOWN by 2.5 cms"},
+        {"BULKSHIFT;-10", "Shifted ALL channels UP by 10 cms"},
+        {"SPLICE, run 01 from depth 0 to 10", "SPLICE  run 01 from depth 0 to 10"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(interpretaction(c.action), c.words) << c.action;
+}
+
+TEST_F(LogEditorTest, SensorShiftMovesOneSensorByWholeSteps) {
+    // 12 scans 5 cm apart: a shift of one step moves each value one scan deeper.
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const std::vector<qint32> before = scanColumn(path, 4 + 4 * 3);
+    const std::vector<qint32> other = scanColumn(path, 4 + 4 * 2);
+    msgbox.expect(vbOK);
+    ASSERT_EQ(applySensorShift(3, "S2", "5"), RunFileChangeResult::Written);
+    const std::vector<qint32> after = scanColumn(path, 4 + 4 * 3);
+    EXPECT_EQ(after[0], -1);
+    for (size_t s = 1; s < before.size(); ++s) EXPECT_EQ(after[s], before[s - 1]) << s;
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2), other);
+    EXPECT_EQ(historyOf(path).Entries[0].EntryText.trimmed(), "SHIFT,S2,5");
+
+    // Undone: back where it was, but for the last value, which had no shifted depth to take.
+    msgbox.expect(vbOK);
+    undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
+    const std::vector<qint32> undone = scanColumn(path, 4 + 4 * 3);
+    for (size_t s = 0; s + 1 < before.size(); ++s) EXPECT_EQ(undone[s], before[s]) << s;
+    EXPECT_EQ(historyOf(path).EntryCount, 0);
+}
+
+TEST_F(LogEditorTest, SensorShiftRules) {
+    const qint32 null = -1;
+    // Upward files are shifted as downward ones: the value recorded at d is found at d + 50.
+    const std::vector<qint32> down = {0, 50, 100, 150, 200, 250, 300, 350, 400, 450};
+    const std::vector<qint32> values = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    const std::vector<qint32> shifted = sensorShiftValues(down, values, 50, null);
+    EXPECT_EQ(shifted, (std::vector<qint32>{-1, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
+    std::vector<qint32> up(down.rbegin(), down.rend()), upValues(values.rbegin(), values.rend());
+    std::vector<qint32> upShifted = sensorShiftValues(up, upValues, 50, null);
+    EXPECT_EQ(std::vector<qint32>(upShifted.rbegin(), upShifted.rend()), shifted);
+    // Between two shifted depths: the value between, or the null beside a null.
+    EXPECT_EQ(sensorShiftValues(down, values, 25, null)[1], 15);  // 25: halfway 10..20 -> 15
+    std::vector<qint32> withNull = values;
+    withNull[1] = null;
+    const std::vector<qint32> r = sensorShiftValues(down, withNull, 25, null);
+    EXPECT_EQ(r[1], null);
+    EXPECT_EQ(r[2], null);
+    EXPECT_EQ(r[3], 35);
+    // Equal shifted depths divide by nothing.
+    const std::vector<qint32> twice = {0, 0, 100, 100, 200, 200, 300, 300, 400, 400};
+    EXPECT_NO_THROW(sensorShiftValues(twice, values, 50, null));
+    // Too few scans.
+    EXPECT_EQ(sensorShiftRefusal(9), "Only 9 on file.  Unable to do operation");
+    EXPECT_EQ(sensorShiftRefusal(10), "");
+}
+
+TEST_F(LogEditorTest, ASensorShiftOnTooFewScansIsRefused) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(9));
+    const QByteArray before = fileBytes(path);
+    msgbox.expect(vbOK, "shift the depth on sensor");
+    msgbox.expect(vbOK, "Only 9 on file.  Unable to do operation");
+    EXPECT_EQ(applySensorShift(2, "S1", "5"), RunFileChangeResult::Refused);
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(LogEditorTest, UndoOfOtherActionsAndOfUnlistedSensors) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    QByteArray bytes = fileBytes(path);
+    RunHistoryRecord h = historyOf(path);
+    addHistoryEntry(h, QDateTime::currentDateTime(), "SPLICE, run 01 from depth 0 to 10");
+    h.EditEntries = 0;
+    addHistoryEntry(h, QDateTime::currentDateTime(), "SHIFT,GONE,5");
+    putRecordAt(bytes, runfile::HistoryOffset, h);
+    writeBytes(path, bytes);
+    msgbox.expect(vbOK, "This action (SPLICE) cannot be undone.");
+    undoHistoryEntry(1, {"S1"}, {2});
+    msgbox.expect(vbOK, "UNDO");
+    msgbox.expect(vbOK, "GONE");
+    undoHistoryEntry(2, {"S1"}, {2});
+    EXPECT_EQ(fileBytes(path), bytes);
+}
+
+TEST_F(LogEditorTest, AFileThatIsNoLongerTheOneLoadedIsRefusedByName) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    // Another run appended to the file since it was opened.
+    QByteArray bytes = fileBytes(path);
+    bytes += bytes.right(headerOf(path).ScanLength);
+    writeBytes(path, bytes);
+    msgbox.expect(vbOK);
+    msgbox.expect(vbOK, "BH1_K305_01.trv is no longer the file loaded");
+    EXPECT_EQ(applyBulkShift("25"), RunFileChangeResult::Refused);
+    EXPECT_EQ(fileBytes(path), bytes);
+    // Gone altogether.
+    QFile::remove(path);
+    msgbox.expect(vbOK, "BH1_K305_01.trv cannot be read");
+    EXPECT_EQ(changeSerialNumber("X"), RunFileChangeResult::Refused);
+}
+
+TEST_F(LogEditorTest, SpikesAreFoundOneAfterAnother) {
+    std::vector<float> v(20, 100.0f);
+    v[9] = 500.0f;  // scan 10
+    qint32 from = 0, skip = -1;
+    SpikeSearchStep s = nextSpike(v.data(), 20, 1, 2.0f, from, skip);
+    EXPECT_EQ(s.found, 10);
+    s = nextSpike(v.data(), 20, 1, 2.0f, from, skip);
+    EXPECT_EQ(s.found, 0);
+    EXPECT_FALSE(s.noSpikes);
+    s = nextSpike(v.data(), 20, 1, 2.0f, from, skip);
+    EXPECT_EQ(s.found, 10);
+
+    // None at all, and a file of two scans: the box.
+    std::vector<float> flat(20, 100.0f);
+    from = 0, skip = -1;
+    EXPECT_TRUE(nextSpike(flat.data(), 20, 1, 2.0f, from, skip).noSpikes);
+    from = 0, skip = -1;
+    EXPECT_TRUE(nextSpike(flat.data(), 2, 2, 2.0f, from, skip).noSpikes);
+
+    // The last scan but one is reported; the next search starts from the beginning.
+    std::vector<float> late(20, 100.0f);
+    late[18] = 1.0f;  // scan 19: a low spike
+    late[4] = 900.0f;  // scan 5
+    from = 10, skip = -1;
+    EXPECT_EQ(locatespikes(late.data(), 20, 1, 2.0f, from, -1), 19);
+    EXPECT_EQ(from, 0);
+    // Against the average.
+    from = 0;
+    EXPECT_EQ(locatespikes(late.data(), 20, 2, 3.0f, from, -1), 5);
+}
+
+TEST_F(LogEditorTest, StatisticsOfATrace) {
+    const std::vector<float> v = {5, 10, 20, 10, 5};
+    const std::vector<float> d = {1, 2, 3, 4, 5};
+    const TraceStatistics t = tracestatistics(v.data(), d.data(), 5, 0.5f);
+    EXPECT_FLOAT_EQ(t.average, 10.0f);
+    EXPECT_FLOAT_EQ(t.minValue, 5);
+    EXPECT_FLOAT_EQ(t.minDepth, 1.5f);
+    EXPECT_FLOAT_EQ(t.maxDepth, 3.5f);
+    EXPECT_DOUBLE_EQ(t.share[19], 20.0);  // 20 x 20 / 20 + 0.5 -> 20
+    EXPECT_DOUBLE_EQ(t.share[9], 40.0);   // 20 x 10 / 20 + 0.5 = 10.5 -> 10
+    EXPECT_DOUBLE_EQ(t.share[5], 40.0);   // 5.5 -> 6
+    const std::vector<float> negative = {-5, -1, 0};
+    const TraceStatistics n = tracestatistics(negative.data(), d.data(), 3, 0);
+    EXPECT_DOUBLE_EQ(n.share[0], 100.0);
+    EXPECT_EQ(statisticsRowHeight(230), 10);
+}
+
+TEST_F(LogEditorTest, HoleNameKeys) {
+    EXPECT_EQ(holeNameKey("BH", 'a'), "BHA");
+    EXPECT_EQ(holeNameKey("BH", '#'), "BH");
+    EXPECT_EQ(holeNameKey("BH", '-'), "BH-");
+    EXPECT_EQ(holeNameKey("BH", '7'), "BH7");
+    EXPECT_EQ(holeNameKey("BH", 8), "B");
+    EXPECT_EQ(holeNameKey("", 8), "");
+}
+
+TEST_F(LogEditorTest, HeaderChangesWithoutAndWithARename) {
+    const QString path = openRun("BH-7_K305_01.trv", evenDepths(12));
+    HeaderBoxes boxes = headerBoxesOf(holeOf(path));
+    boxes.CasingDepth = "14.5";
+    bool back = false;
+    ASSERT_EQ(updateHeader(boxes, back), RunFileChangeResult::Written);  // no question
+    EXPECT_FLOAT_EQ(holeOf(path).CasingDepth, 14.5f);
+
+    // A box that is not a number: refused by name, nothing written.
+    const QByteArray before = fileBytes(path);
+    boxes.FluidLevel = "";
+    msgbox.expect(vbOK, "\"Fluid level\" does not hold a number");
+    EXPECT_EQ(updateHeader(boxes, back), RunFileChangeResult::Refused);
+    EXPECT_EQ(fileBytes(path), before);
+    boxes.FluidLevel = "3";
+
+    // A new hole: the file follows, after the question.
+    boxes.holename = "BH2";
+    msgbox.expect(vbOK, "New file name will be BH2_K305_01.trv");
+    ASSERT_EQ(updateHeader(boxes, back), RunFileChangeResult::Written);
+    const QString renamed = projectFile("BH2_K305_01.trv");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(holeOf(renamed).HoleID.trimmed(), "BH2");
+    EXPECT_EQ(fileManagerState().EditFileName, renamed);
+
+    // Onto a file that exists: refused, the old name comes back, nothing written.
+    giveTool("K305", 3);
+    recordRun("BH3_K305_01.trv", evenDepths(3));
+    const QByteArray kept = fileBytes(renamed);
+    boxes.holename = "BH3";
+    msgbox.expect(vbOK, "New file name will be BH3_K305_01.trv");
+    msgbox.expect(vbOK, "Attempted rename to a file that already exists.");
+    EXPECT_EQ(updateHeader(boxes, back), RunFileChangeResult::Refused);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(fileBytes(renamed), kept);
+}
+
+TEST_F(LogEditorTest, AFileWhoseNameDoesNotHoldTheHoleIsNotRenamed) {
+    const QString path = openRun("survey_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    HeaderBoxes boxes = headerBoxesOf(holeOf(path));
+    boxes.holename = "BH9";
+    bool back = false;
+    msgbox.expect(vbOK, "does not hold the hole name BH-7");
+    EXPECT_EQ(updateHeader(boxes, back), RunFileChangeResult::Refused);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(fileBytes(path), before);
+    QString newPath;
+    EXPECT_TRUE(renamedHolePath("/p/BH1_K305_01.trv", "BH1", "BH2", newPath));
+    EXPECT_EQ(newPath, "/p/BH2_K305_01.trv");
+    EXPECT_FALSE(renamedHolePath("/BH1/x.trv", "BH1", "BH2", newPath));
+}
+
+TEST_F(LogEditorTest, CalibrationPutInAndTakenOut) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    CalibrationView v = currentCalibrationView(calibrationOf(path), 2);
+    EXPECT_EQ(v.lines[1].text.trimmed(), "This sensor had NO calibration data at time of recording");
+    EXPECT_FALSE(v.removable);
+
+    CalibrationRecord stored;
+    stored.CalType = "Linear fit";
+    stored.CalReference = "050324-00001";
+    stored.CalDate = "05-Mar-2024";
+    stored.CalTime = "10:30:00";
+    stored.CalSource = "Field";
+    stored.CalUser = "JS";
+    stored.CalPlace = "Yard";
+    stored.Units = "API";
+    stored.CalPoints = 2;
+    stored.PointCounts(1) = 10.5f;
+    stored.PointCounts(2) = 100.0f;
+    stored.PointValues(1) = 1.0f;
+    stored.PointValues(2) = 50.0f;
+    stored.FitOrder = 1;
+    stored.Coefficients(1) = 0.5;
+    stored.Coefficients(2) = 2.0;
+    stored.CountMin = 10;
+    stored.CountMax = 100;
+    ASSERT_EQ(changeCalibration(2, stored), RunFileChangeResult::Written);
+    const RunCalibrationRecord cal = calibrationOf(path);
+    EXPECT_EQ(cal.PointCounts[1][0], 10);  // 10.5 to even
+    EXPECT_EQ(toolOf(path).ChannelUnits[1].trimmed(), "API");
+    v = currentCalibrationView(cal, 2);
+    EXPECT_TRUE(v.removable);
+    QStringList texts;
+    for (const auto& l : v.lines) texts << l.text;
+    EXPECT_TRUE(texts.contains(" Calibration reference code 050324-00001        ")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.contains("    2   2.0000E+00"));
+    EXPECT_TRUE(texts.contains("  Calibration real value range : 1 to 50"));
+
+    msgbox.expect(vbOK, "remove the calibration");
+    ASSERT_EQ(removeFileCalibration(2), RunFileChangeResult::Written);
+    const RunCalibrationRecord removed = calibrationOf(path);
+    EXPECT_EQ(removed.CalSource[1].trimmed(), "None");
+    EXPECT_EQ(removed.Units[1].trimmed(), "API");
+    EXPECT_FALSE(currentCalibrationView(removed, 2).removable);
+}
+
+}  // namespace
