@@ -9,6 +9,7 @@
 #include "platform/ErrorTrap.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
+#include "support/CaseNames.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -116,7 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Vertical hole: no horizontal step.
         StepCase{"DEPTH", false, 45, -90, 3, 0, 0},
         // Time sampling and the first scans of a run add nothing.
-        StepCase{"TIME", false, 90, 0, 3, 0, 0}, StepCase{"DEPTH", false, 90, 0, 2, 0, 0}));
+        StepCase{"TIME", false, 90, 0, 3, 0, 0}, StepCase{"DEPTH", false, 90, 0, 2, 0, 0}),
+    [](const ::testing::TestParamInfo<StepCase>& info) {
+        const StepCase& c = info.param;
+        return testing_support::caseName(std::string(c.method) + (c.up ? " up" : " down") +
+                                             " azimuth " + std::to_string(int(c.azimuth)) +
+                                             " inclination " + std::to_string(int(c.inclination)) +
+                                             " scan " + std::to_string(c.ring),
+                                         info.index);
+    });
 
 TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
     appState().LoggingMethod = "DEPTH";

@@ -18,6 +18,7 @@
 #include "core/SetupModel.h"
 #include "state/RunState.h"
 #include "support/TarvikTest.h"
+#include "support/CaseNames.h"
 
 using veksim::BoxModel;
 using veksim::DataScan;
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"current 30 is 16.5 mA", BoxModel::Vek4, 0, 1000, 30, 0, 48, 16},
         FieldCase{"voltage 31 is 1.5035 V", BoxModel::Vek4, 0, 31, 0, 0, 2, 0},
         FieldCase{"current FFF is -1 x 0.55", BoxModel::Vek4, 0, 2048, 0xFFF, 0, 99, 1},
-        FieldCase{"voltage 2049 is -2047", BoxModel::Vek4, 0, 2049, 0, 0, 99, 0}));
+        FieldCase{"voltage 2049 is -2047", BoxModel::Vek4, 0, 2049, 0, 0, 99, 0}),
+    testing_support::NamedByWhat());
 
 TEST_F(ScanDecoderTest, ChannelsByFormatTypeThenCalibrated) {
     struct Channel {
@@ -421,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"far below the hole", "TIME", false, 50, 1201, false, false, false, false, 50,
                    false},
         WindowCase{"far above the hole", "TIME", false, 50, -102, false, false, false, false, 50,
-                   false}));
+                   false}),
+    testing_support::NamedByWhat());
 
 }  // namespace
 
@@ -472,7 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{3, 65535}, {4, -1}, {5, -32768}, {6, 32767}}},
         ToolCase{"K327", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 11, {{4, 4}, {5, 0}, {9, 0}, {10, 10}}},
         ToolCase{"K273", {1, 2, 3, 4, 5, 6}, 7, {{6, 6}, {7, 100}}},
-        ToolCase{"GAMMA", {65535, 7}, 2, {{1, 65535}, {2, 7}}}));
+        ToolCase{"GAMMA", {65535, 7}, 2, {{1, 65535}, {2, 7}}}),
+    testing_support::NamedByTool());
 
 struct TemperatureCase {
     const char* tool;
@@ -512,7 +516,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureTest,
                                              140},
                              TemperatureCase{"K289", 5, 6, "Deg C", 25, true, 1, 2000, -5000, 25},
                              TemperatureCase{"K293", 3, 4, "Deg F", 95, true, 1, 2438, 65000, 95},
-                             TemperatureCase{"K293", 3, 4, "Deg C", 35, false, 1, 0, 0, 30}));
+                             TemperatureCase{"K293", 3, 4, "Deg C", 35, false, 1, 0, 0, 30}),
+    testing_support::NamedByTool());
 
 TEST_F(ScanDecoderTest, SingleScanReplies) {
     struct Case {

@@ -7,6 +7,7 @@
 #include "link/ScanFrame.h"
 #include "platform/SerialPort.h"
 #include "support/TarvikTest.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 30}, {1, 23}},
                   FrameOutcome::TooLong,
                   52,
-                  23}));
+                  23}),
+    testing_support::NamedByWhat());
 
 TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryPollAndTimedWaitGivesUpAt200ms) {
     playOnComPort(20, {{0, 11}});
