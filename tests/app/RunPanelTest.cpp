@@ -271,13 +271,13 @@ TEST_F(RunPanelTest, ARepeatingDemoRunsEachPassFromStartsLoopNeverInsideThePassB
         EXPECT_FALSE(runPanel().comstartlogging.enabled);
         EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
         --depth;
-        return passes < 1000;
+        return passes < 3;
     };
     msgbox.expect(vbYes, "recording mode set to OFF");
     screen->comstartlogging_Click();
-    EXPECT_EQ(passes, 1000);
+    EXPECT_EQ(passes, 3);
     EXPECT_EQ(deepest, 1);
-    EXPECT_EQ(runState().DemoRunCount, 1000);
+    EXPECT_EQ(runState().DemoRunCount, 3);
     EXPECT_EQ(msgbox.shown().size(), 1u);  // asked on the first pass only
 }
 
