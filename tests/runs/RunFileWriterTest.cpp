@@ -1,8 +1,12 @@
 #include <QtEndian>
 
+#include <functional>
+#include <iterator>
+
 #include "datafiles/RunFileFixture.h"
 #include "core/HoleNotes.h"
 #include "core/SetupModel.h"
+#include "datafiles/RunFileReader.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -291,4 +295,60 @@ TEST_F(RunFileWriterTest, TheHeaderTakesTheSetupWindowsValues) {
     EXPECT_EQ(hole.SamplingStep, 0.25f);
     EXPECT_EQ(hole.CasingDepth, 14.5f);
     EXPECT_EQ(hole.Loggingdate.str(), setupModel().Loggingdate.Caption().leftJustified(12, ' ', true));
+}
+
+// Every value the setup window gives a new run file comes back from the file, each in its own
+// place: two fields swapped or dropped in the writer or the reader fail here.
+TEST_F(RunFileWriterTest, EveryHoleFieldComesBackFromTheFileInItsOwnPlace) {
+    using Read = std::function<QString(const RunHoleHeader&)>;
+    const auto text = [](auto RunHoleHeader::*field) -> Read {
+        return [field](const RunHoleHeader& h) { return (h.*field).trimmed(); };
+    };
+    const auto number = [](float RunHoleHeader::*field) -> Read {
+        return [field](const RunHoleHeader& h) { return QString::number(double(h.*field)); };
+    };
+    const struct {
+        QString RunSetupFields::*field;
+        QString value;
+        Read readBack;
+    } cases[] = {
+        {&RunSetupFields::HoleID, "DDH-9", text(&RunHoleHeader::HoleID)},
+        {&RunSetupFields::Company, "Company two", text(&RunHoleHeader::Company)},
+        {&RunSetupFields::Area, "Area three", text(&RunHoleHeader::Area)},
+        {&RunSetupFields::Operator, "Operator four", text(&RunHoleHeader::Operator)},
+        {&RunSetupFields::Contractor, "Contractor five", text(&RunHoleHeader::Contractor)},
+        {&RunSetupFields::Prospect, "Prospect six", text(&RunHoleHeader::Prospect)},
+        {&RunSetupFields::HoleCoordinates, "7 E 7 N", text(&RunHoleHeader::HoleCoordinates)},
+        {&RunSetupFields::CasingType, "Casing eight", text(&RunHoleHeader::CasingType)},
+        {&RunSetupFields::FluidType, "Fluid nine", text(&RunHoleHeader::FluidType)},
+        {&RunSetupFields::SamplingMethod, "TIME", text(&RunHoleHeader::SamplingMethod)},
+        {&RunSetupFields::Loggingday, "Tuesday", text(&RunHoleHeader::Loggingday)},
+        {&RunSetupFields::Loggingdate, "17-Mar-2026", text(&RunHoleHeader::Loggingdate)},
+        {&RunSetupFields::SamplingStep, "0.5", number(&RunHoleHeader::SamplingStep)},
+        {&RunSetupFields::DrillerDepth, "140.25", number(&RunHoleHeader::DrillerDepth)},
+        {&RunSetupFields::HoleDiameter, "96.5", number(&RunHoleHeader::HoleDiameter)},
+        {&RunSetupFields::HoleAzimuth, "271", number(&RunHoleHeader::HoleAzimuth)},
+        {&RunSetupFields::HoleInclination, "-61", number(&RunHoleHeader::HoleInclination)},
+        {&RunSetupFields::PermanentDatum, "1.75", number(&RunHoleHeader::PermanentDatum)},
+        {&RunSetupFields::CollarElevation, "351", number(&RunHoleHeader::CollarElevation)},
+        {&RunSetupFields::CasingDepth, "12.5", number(&RunHoleHeader::CasingDepth)},
+        {&RunSetupFields::CasingDiameter, "111", number(&RunHoleHeader::CasingDiameter)},
+        {&RunSetupFields::CasingThickness, "5.5", number(&RunHoleHeader::CasingThickness)},
+        {&RunSetupFields::FluidLevel, "22.75", number(&RunHoleHeader::FluidLevel)},
+    };
+    static_assert(std::size(cases) == 23, "one case for each value a new run file records");
+
+    RunSetupFields setup;
+    for (const auto& c : cases) setup.*c.field = c.value;
+    const QString path = projectFile("DDH-9_GAMMA_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setup));
+
+    // The records in memory are the writer's: clear them so what is checked is what was read.
+    runFileRecords() = RunFileRecords{};
+    qint32 scans = 0, scansAgain = 0;
+    ASSERT_TRUE(Tarvikfileopen(path, 0, scans, scansAgain));
+    const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
+    for (const auto& c : cases) EXPECT_EQ(c.readBack(hole), c.value) << c.value.toStdString();
+    EXPECT_EQ(hole.HoleName.trimmed(), "DDH-9");
 }
