@@ -18,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "state/RunState.h"
+#include "runs/RunFileEquipment.h"
 
 namespace {
 
@@ -115,41 +116,22 @@ void takeDemoEquipment(const QString& path) {
     EquipmentState& eq = equipmentState();
     const RunWinchRecord& w = rec.RunWinchRec;
     WinchRecord& winch = eq.CurrentWinchRec;
-    winch.WinchID = w.WinchID.str();
-    winch.Description = w.Description.str();
-    winch.SerialNumber = w.SerialNumber.str();
-    winch.WinchType = w.WinchType;
-    winch.CableLength = w.CableLength;
-    winch.DepthFactor = w.DepthFactor;
+    runfile_equipment::pairWinchFields(winch, w, runfile_equipment::FromFile{});
 
     // The tool, in the file's mode.
     const RunToolRecord& t = rec.RunToolRec;
     ToolRecord& tool = eq.CurrentToolRec;
-    tool.ToolID = t.ToolID.str();
-    tool.Description = t.Description.str();
-    tool.SerialNumber = t.SerialNumber.str();
     eq.ToolModeIndex = t.Mode;
     const int m = t.Mode;
-    tool.ToolLength = t.ToolLength;
-    tool.FileIdentifier(m) = t.FileIdentifier.str();
-    tool.CaliperArm = t.CaliperArm;
-    tool.BridleLength = t.BridleLength;
-    tool.BridleFlag = t.BridleFlag;
-    tool.OffsetsCorrected = -1;
     const int sensors = t.Channels - 1;
+    runfile_equipment::pairToolFields(tool, m, sensors, t, runfile_equipment::FromFile{});
+    tool.OffsetsCorrected = -1;
     tool.SensorCount(m) = qint16(sensors);
     // The run-file writer stores the offsets as the tool record holds them, the bridle not yet
     // taken off (BridleOffsetFlag -1); it comes off here, once.
     const float bridle = (t.BridleFlag != 0 && t.BridleOffsetFlag == -1) ? t.BridleLength : 0.0f;
     for (int s = 1; s <= sensors; ++s) {
-        const size_t c = size_t(s);  // channel s + 1
-        tool.SensorName(m, s) = t.ChannelName[c].str();
-        tool.SensorUnits(m, s) = t.ChannelUnits[c].str();
-        tool.SensorOffset(m, s) = t.SensorOffset[c] - bridle;
-        tool.CalMin(m, s) = t.CalMin[c];
-        tool.CalMax(m, s) = t.CalMax[c];
-        tool.CpsMin(m, s) = t.CpsMin[c];
-        tool.CpsMax(m, s) = t.CpsMax[c];
+        tool.SensorOffset(m, s) = t.SensorOffset[size_t(s)] - bridle;  // channel s + 1
     }
 
     // The calibrations the run was logged with.

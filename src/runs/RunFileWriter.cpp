@@ -25,6 +25,7 @@
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 #include "core/SetupModel.h"
+#include "runs/RunFileEquipment.h"
 
 namespace {
 
@@ -220,24 +221,12 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     // Record 3.
     const WinchRecord& winch = eq.CurrentWinchRec;
     RunWinchRecord& w = rec.RunWinchRec;
-    w.WinchID = winch.WinchID.str();
-    w.Description = winch.Description.str();
-    w.SerialNumber = winch.SerialNumber.str();
-    w.WinchType = winch.WinchType;
-    w.CableLength = winch.CableLength;
-    w.DepthFactor = winch.DepthFactor;
+    runfile_equipment::pairWinchFields(winch, w, runfile_equipment::IntoFile{});
 
     // Record 4.
     RunToolRecord& t = rec.RunToolRec;
-    t.ToolID = tool.ToolID.trimmed();
-    t.Description = tool.Description.str();
-    t.SerialNumber = tool.SerialNumber.str();
-    t.ToolLength = tool.ToolLength;
-    t.BridleFlag = tool.BridleFlag;
-    t.BridleLength = tool.BridleLength;
-    t.CaliperArm = tool.CaliperArm;
+    runfile_equipment::pairToolFields(tool, m, sensors, t, runfile_equipment::IntoFile{});
     t.Mode = qint16(m);
-    t.FileIdentifier = tool.FileIdentifier(m).str();
     t.BridleOffsetFlag = -1;
     t.Channels = qint16(sensors + 1);
     for (int c = 1; c <= t.Channels; ++c) {
@@ -250,14 +239,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
             t.CpsMin[i] = 0;
             t.CpsMax[i] = 30;
         } else {
-            const int s = c - 1;
-            t.ChannelName[i] = tool.SensorName(m, s).str();
-            t.ChannelUnits[i] = tool.SensorUnits(m, s).str();
-            t.SensorOffset[i] = tool.SensorOffset(m, s);
-            t.CalMin[i] = tool.CalMin(m, s);
-            t.CalMax[i] = tool.CalMax(m, s);
-            t.CpsMin[i] = tool.CpsMin(m, s);
-            t.CpsMax[i] = tool.CpsMax(m, s);
+            t.SensorOffset[i] = tool.SensorOffset(m, c - 1);
         }
         t.EditedScans[i] = 0;
     }

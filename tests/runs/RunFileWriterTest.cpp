@@ -7,6 +7,7 @@
 #include "core/HoleNotes.h"
 #include "core/SetupModel.h"
 #include "datafiles/RunFileReader.h"
+#include "runs/DemoSetup.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -351,4 +352,62 @@ TEST_F(RunFileWriterTest, EveryHoleFieldComesBackFromTheFileInItsOwnPlace) {
     const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
     for (const auto& c : cases) EXPECT_EQ(c.readBack(hole), c.value) << c.value.toStdString();
     EXPECT_EQ(hole.HoleName.trimmed(), "DDH-9");
+}
+
+// A demonstration run takes back from its file the winch and the tool the file was logged with,
+// every field as it was: the file's copy and the way back pair up field by field.
+TEST_F(RunFileWriterTest, TheWinchAndToolComeBackFromTheFileAsTheyWereLogged) {
+    EquipmentState& eq = equipmentState();
+    WinchRecord& winch = eq.CurrentWinchRec;
+    winch.WinchID = "W9";
+    winch.Description = "Winch nine";
+    winch.SerialNumber = "WS-9";
+    winch.WinchType = 2;
+    winch.CableLength = 750;
+    winch.DepthFactor = 1.125;
+    ToolRecord& tool = eq.CurrentToolRec;
+    tool.ToolLength = 175;
+    tool.BridleFlag = 0;  // no bridle, so the offsets come back as they are
+    tool.BridleLength = 30;
+    tool.CaliperArm = -1;
+    for (int s = 1; s <= 5; ++s) {
+        tool.SensorUnits(1, s) = "u" + QString::number(s);
+        tool.CpsMin(1, s) = float(s);
+        tool.CalMin(1, s) = float(2 * s);
+    }
+    const WinchRecord winchLogged = winch;
+    const ToolRecord toolLogged = tool;
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f});
+
+    winch = WinchRecord{};
+    tool = ToolRecord{};
+    eq.ToolModeIndex = 0;
+    takeDemoEquipment(path);
+
+    EXPECT_EQ(winch.WinchID, winchLogged.WinchID);
+    EXPECT_EQ(winch.Description, winchLogged.Description);
+    EXPECT_EQ(winch.SerialNumber, winchLogged.SerialNumber);
+    EXPECT_EQ(winch.WinchType, winchLogged.WinchType);
+    EXPECT_EQ(winch.CableLength, winchLogged.CableLength);
+    EXPECT_EQ(winch.DepthFactor, winchLogged.DepthFactor);
+    EXPECT_EQ(eq.ToolModeIndex, 1);
+    EXPECT_EQ(tool.ToolID, toolLogged.ToolID);
+    EXPECT_EQ(tool.Description, toolLogged.Description);
+    EXPECT_EQ(tool.SerialNumber, toolLogged.SerialNumber);
+    EXPECT_EQ(tool.ToolLength, toolLogged.ToolLength);
+    EXPECT_EQ(tool.FileIdentifier(1), toolLogged.FileIdentifier(1));
+    EXPECT_EQ(tool.BridleFlag, toolLogged.BridleFlag);
+    EXPECT_EQ(tool.BridleLength, toolLogged.BridleLength);
+    EXPECT_EQ(tool.CaliperArm, toolLogged.CaliperArm);
+    EXPECT_EQ(tool.SensorCount(1), 5);
+    for (int s = 1; s <= 5; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(tool.SensorName(1, s), toolLogged.SensorName(1, s));
+        EXPECT_EQ(tool.SensorUnits(1, s), toolLogged.SensorUnits(1, s));
+        EXPECT_EQ(tool.SensorOffset(1, s), toolLogged.SensorOffset(1, s));
+        EXPECT_EQ(tool.CpsMin(1, s), toolLogged.CpsMin(1, s));
+        EXPECT_EQ(tool.CpsMax(1, s), toolLogged.CpsMax(1, s));
+        EXPECT_EQ(tool.CalMin(1, s), toolLogged.CalMin(1, s));
+        EXPECT_EQ(tool.CalMax(1, s), toolLogged.CalMax(1, s));
+    }
 }
