@@ -310,19 +310,29 @@ void posnendindex_Change() {
 }
 
 void listwidth_Click() {
-    LoadLineWidth(printWindow().listwidth.ListIndex);
+    PrintWindowModel& w = printWindow();
+    w.pointlinewidth = w.listwidth.ListIndex;
+    LoadLineWidth(w.listwidth.ListIndex);
 }
 void listcolour_Click() {
-    LoadLineColours(printWindow().listcolour.ListIndex);
+    PrintWindowModel& w = printWindow();
+    w.pointcolour = w.listcolour.ListIndex;
+    LoadLineColours(w.listcolour.ListIndex);
 }
 void listline_Click() {
-    LoadLineStyles(printWindow().listline.ListIndex);
+    PrintWindowModel& w = printWindow();
+    w.pointlinestyle = w.listline.ListIndex;
+    LoadLineStyles(w.listline.ListIndex);
 }
 void listwrap_Click() {
-    LoadLineWrap(printWindow().listwrap.ListIndex);
+    PrintWindowModel& w = printWindow();
+    w.pointlinewrap = w.listwrap.ListIndex;
+    LoadLineWrap(w.listwrap.ListIndex);
 }
 void gridlistline_Click() {
-    LoadGridLineStyles(printWindow().gridlistline.ListIndex);
+    PrintWindowModel& w = printWindow();
+    w.pointgrid = w.gridlistline.ListIndex;
+    LoadGridLineStyles(w.gridlistline.ListIndex);
 }
 
 void comupdateposns_Click() {

@@ -1,9 +1,11 @@
 #include "printing/PrintRange.h"
 
 #include "datafiles/RunFileRecords.h"
+#include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "printing/PlotLogs.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
@@ -274,6 +276,42 @@ void comupdaterange_Click() {
     UpdateRangeList();
     w.listrange.ListIndex = index;
     RefreshPreview();
+}
+
+void showUnitLabels() {
+    PrintWindowModel& w = printWindow();
+    const QString vert = vertUnitsShown();
+    const QString horiz = horizUnitsShown();
+    const QString paper = vert == QLatin1String("inches") ? QStringLiteral("inches") : QStringLiteral("cms");
+    for (PrintLabel& l : w.lbvertunit) l.Caption = paper;
+    for (PrintLabel& l : w.lbhorizunit) l.Caption = horiz;
+    w.lbplotstart.Caption = "Start (" + horiz + ")";
+    w.lbplotend.Caption = "End (" + horiz + ")";
+    w.lbftinchVisible = vert == QLatin1String("inches");
+    w.lbsecscmVisible = vert == QLatin1String("seconds");
+}
+
+namespace {
+// What a unit list's click does after its labels.
+void afterUnitsChanged() {
+    SetDefaultValues(horizUnitsShown(), vertUnitsShown());
+    DoEvents();
+    UpdatePositionList();
+    UpdateRangeList();
+    UpdateFilterList();
+    RefreshPreview();
+}
+}  // namespace
+
+void vertunits_Click() {
+    showUnitLabels();
+    afterUnitsChanged();
+}
+
+void horizunits_Click() {
+    showUnitLabels();
+    printState().PrintHorizUnits = horizUnitsShown();
+    afterUnitsChanged();
 }
 
 void optprintpage_Click(float pageHeightMm) {

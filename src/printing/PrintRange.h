@@ -26,3 +26,9 @@ void comupdaterange_Click();
 void optprintpage_Click(float pageHeightMm);
 // Redraws the preview and refreshes the start and end values, the plot length and its warning.
 void RefreshPreview();
+// The unit lists' clicks: the unit labels follow, then the defaults of the units, the lists and
+// the preview.
+void vertunits_Click();
+void horizunits_Click();
+// The labels beside the scale, division, width and position boxes name the units the lists show.
+void showUnitLabels();

@@ -207,6 +207,8 @@ bool GetPreviousPlotValues() {
         w.horizunits.ListIndex = 0;
         SetDefaultValues(horizUnitsShown(), vertUnitsShown());
     }
+    // The units chosen from the file, not by a click: the labels are told here.
+    showUnitLabels();
     platform::setStep(3);
     gridlistline_Click();
     UpdatePositionList();

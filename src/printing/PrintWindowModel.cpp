@@ -20,6 +20,12 @@ PrintWindowModel::PrintWindowModel() {
     for (const char* u : {"cms", "inches"}) horizunits.AddItem(QString::fromLatin1(u));
     vertunits.ListIndex = 0;
     horizunits.ListIndex = 0;
+    for (PrintLabel& l : lbvertunit) l.Caption = QStringLiteral("cms");
+    for (PrintLabel& l : lbhorizunit) l.Caption = QStringLiteral("cms");
+    lbplotstart.Caption = QStringLiteral("Start (cms)");
+    lbplotend.Caption = QStringLiteral("End (cms)");
+    lbpanel[0].Caption = QStringLiteral("Single panel");
+    lbpanel[1].Caption = QStringLiteral("Large panel");
 }
 
 PrintWindowModel& printWindow() {

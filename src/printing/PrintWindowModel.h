@@ -65,6 +65,8 @@ struct PrintWindowModel {
     // Logs, Position, Range, Filter
     PrintList listlogavail, listlogreqd, listposition, listrange, listfilter;
     PrintList listwidth, listcolour, listline, listwrap;
+    // The row each choice list's pointer image stands beside (-1: where it was placed, the top).
+    int pointlinewidth = -1, pointcolour = -1, pointlinestyle = -1, pointlinewrap = -1, pointgrid = -1;
     bool comaddlogEnabled = false, comremovelogEnabled = false;
     QString posnstartindex, posnendindex, posnstart, posnend, panelnumber;
     int spinpanelMax = 1;

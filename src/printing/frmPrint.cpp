@@ -10,7 +10,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QGroupBox>
+#include <QPainter>
+#include <QToolButton>
 
+#include "platform/Numbers.h"
 #include "platform/SBList.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
@@ -39,39 +43,82 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     // "Grid "
     {
         auto* g = new QGridLayout(page(TbPrint, QStringLiteral("Grid ")));
-        auto* size = new QFormLayout;
-        size->addRow(QStringLiteral("Vertical units"), addList("vertunits", m.vertunits, [] {
-                         SetDefaultValues(horizUnitsShown(), vertUnitsShown());
-                         UpdatePositionList(), UpdateRangeList(), UpdateFilterList(), RefreshPreview();
-                     }));
-        size->addRow(QStringLiteral("Horizontal units"), addList("horizunits", m.horizunits, [] {
-                         printState().PrintHorizUnits = horizUnitsShown();
-                         SetDefaultValues(horizUnitsShown(), vertUnitsShown());
-                         UpdatePositionList(), UpdateRangeList(), UpdateFilterList(), RefreshPreview();
-                     }));
-        size->addRow(QStringLiteral(" 1:"), addBox("vertscale", m.vertscale));
-        size->addRow(QStringLiteral("Major vertical division"), addBox("majorvertdivn", m.majorvertdivn));
-        size->addRow(QStringLiteral("Minor vertical division"), addBox("minorvertdivn", m.minorvertdivn));
-        size->addRow(QStringLiteral("Annotate every"), addBox("vertannotation", m.vertannotation));
-        size->addRow(QStringLiteral("Major horizontal division"), addBox("majorhorizdivn", m.majorhorizdivn));
-        size->addRow(QStringLiteral("Minor horizontal division"), addBox("minorhorizdivn", m.minorhorizdivn));
-        size->addRow(QStringLiteral("Single panel"), addBox("widthpanel1", m.widthpanel1));
-        g->addLayout(size, 0, 0, 3, 1);
-        g->addWidget(new QLabel(QStringLiteral("Minor division line style")), 0, 1);
-        g->addWidget(addList("gridlistline", m.gridlistline, &gridlistline_Click), 1, 1);
+        g->setHorizontalSpacing(18);  // room for the pointer beside the list
+        auto* units = new QGroupBox(QStringLiteral("Units"));
+        auto* uf = new QFormLayout(units);
+        uf->addRow(QStringLiteral("Vertical"), addList("vertunits", m.vertunits, &vertunits_Click));
+        uf->addRow(QStringLiteral("Horizontal"), addList("horizunits", m.horizunits, &horizunits_Click));
+        g->addWidget(units, 0, 0);
+        fittedLists_.emplace_back(lists["vertunits"], 3);
+        fittedLists_.emplace_back(lists["horizunits"], 2);
+
+        auto* size = new QGroupBox(QStringLiteral("Size and scale"));
+        auto* sg = new QGridLayout(size);
+        lb1to = new QLabel(QStringLiteral(" 1:"));
+        lbftinch = new QLabel(QStringLiteral("feet/inch"));
+        lbsecscm = new QLabel(QStringLiteral("seconds/cm"));
+        auto* scale = new QHBoxLayout;
+        scale->addWidget(lb1to);
+        scale->addWidget(addBox("vertscale", m.vertscale));
+        scale->addWidget(lbftinch);
+        scale->addWidget(lbsecscm);
+        sg->addWidget(new QLabel(QStringLiteral("Vertical scale")), 0, 0);
+        sg->addLayout(scale, 0, 1, 1, 2);
+        addSizeRow(sg, 1, QStringLiteral("Major vertical division"), "majorvertdivn", m.majorvertdivn,
+                   "lbvertunit(0)", m.lbvertunit[0]);
+        addSizeRow(sg, 2, QStringLiteral("Minor vertical division"), "minorvertdivn", m.minorvertdivn,
+                   "lbvertunit(1)", m.lbvertunit[1]);
+        sg->addWidget(new QLabel(QStringLiteral("Annotate every")), 3, 0);
+        sg->addWidget(addBox("vertannotation", m.vertannotation), 3, 1);
+        g->addWidget(size, 1, 0);
+
+        auto* panels = new QGroupBox(QStringLiteral("Panel size"));
+        auto* pg = new QGridLayout(panels);
+        addSizeRow(pg, 0, QStringLiteral("Major horizontal division"), "majorhorizdivn", m.majorhorizdivn,
+                   "lbhorizunit(0)", m.lbhorizunit[0]);
+        addSizeRow(pg, 1, QStringLiteral("Minor horizontal division"), "minorhorizdivn", m.minorhorizdivn,
+                   "lbhorizunit(1)", m.lbhorizunit[1]);
+        pg->addWidget(addLabel("lbpanel(0)", m.lbpanel[0]), 2, 0);
+        pg->addWidget(addBox("widthpanel1", m.widthpanel1), 2, 1);
+        pg->addWidget(addLabel("lbhorizunit(2)", m.lbhorizunit[2]), 2, 2);
+        pg->addWidget(addLabel("lbpanel(1)", m.lbpanel[1]), 3, 0);
+        pg->addWidget(addBox("widthpanel2", m.widthpanel2), 3, 1);
+        pg->addWidget(addLabel("lbhorizunit(3)", m.lbhorizunit[3]), 3, 2);
+        g->addWidget(panels, 2, 0);
+
+        auto* style = new QGroupBox(QStringLiteral("Minor division line style"));
+        auto* st = new QVBoxLayout(style);
+        st->addWidget(addList("gridlistline", m.gridlistline, &gridlistline_Click));
         chkfinegrid = new QCheckBox(QStringLiteral("Use thinnest possible grid lines"));
-        connect(chkfinegrid, &QCheckBox::clicked, this, [this](bool on) { printWindow().chkfinegrid = on ? 1 : 0; });
-        g->addWidget(chkfinegrid, 2, 1);
+        connect(chkfinegrid, &QCheckBox::clicked, this, [](bool on) { printWindow().chkfinegrid = on ? 1 : 0; });
+        st->addWidget(chkfinegrid);
+        st->addStretch();
+        g->addWidget(style, 0, 1, 2, 1);
+        addPointer("pointgrid", lists["gridlistline"], m.pointgrid, 3);
+
+        frdepthtrack = new QGroupBox(QStringLiteral("Depth track width"));
+        auto* dg = new QGridLayout(frdepthtrack);
         opttrackauto = new QRadioButton(QStringLiteral("Auto size"));
         opttrackmanual = new QRadioButton(QStringLiteral("Manual"));
         connect(opttrackauto, &QRadioButton::clicked, this, [this] { opttrackauto_Click(); refresh(); });
-        connect(opttrackmanual, &QRadioButton::clicked, this, [this] { opttrackmanual_Click(); refresh(); });
-        g->addWidget(opttrackauto, 3, 0);
-        g->addWidget(opttrackmanual, 4, 0);
-        g->addWidget(addBox("depthtrackwidth", m.depthtrackwidth), 4, 1);
+        connect(opttrackmanual, &QRadioButton::clicked, this, [this] {
+            opttrackmanual_Click();
+            refresh();
+            // The caret stands after the width, ready for the operator to change it.
+            if (QLineEdit* box = boxes["depthtrackwidth"]; box->isEnabled()) {
+                box->setFocus();
+                box->end(false);
+            }
+        });
+        dg->addWidget(opttrackauto, 0, 0);
+        dg->addWidget(opttrackmanual, 1, 0);
+        dg->addWidget(addBox("depthtrackwidth", m.depthtrackwidth), 1, 1);
+        dg->addWidget(addLabel("lbhorizunit(4)", m.lbhorizunit[4]), 1, 2);
+        g->addWidget(frdepthtrack, 2, 1);
         comupdategrid = new QPushButton(QStringLiteral("Update settings"));
         connect(comupdategrid, &QPushButton::clicked, this, [this] { comupdategrid_Click(); refresh(); });
-        g->addWidget(comupdategrid, 5, 1);
+        g->addWidget(comupdategrid, 3, 1);
+        g->setRowStretch(4, 1);
     }
     // "Logs "
     {
@@ -92,24 +139,44 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     // "Position"
     {
         auto* g = new QGridLayout(page(TbPrint, QStringLiteral("Position")));
+        g->setHorizontalSpacing(18);  // room for the pointers beside the lists
         g->addWidget(new QLabel(QStringLiteral("Logs to be printed")), 0, 0);
         g->addWidget(addList("listposition", m.listposition, &listposition_Click), 1, 0, 4, 1);
-        auto* f = new QFormLayout;
-        f->addRow(QStringLiteral("Panel"), addBox("panelnumber", m.panelnumber));
-        f->addRow(QStringLiteral("Start"), addBox("posnstart", m.posnstart));
-        f->addRow(QStringLiteral("End"), addBox("posnend", m.posnend));
+        auto* f = new QGridLayout;
+        f->addWidget(new QLabel(QStringLiteral("Panel")), 0, 0);
+        f->addWidget(addBox("panelnumber", m.panelnumber), 0, 1);
+        spinpanel = addSpin("panelnumber", m.panelnumber, 1, [] { return printWindow().spinpanelMax; }, nullptr);
+        f->addWidget(spinpanel, 0, 2);
+        f->addWidget(addLabel("lbplotstart", m.lbplotstart), 1, 0);
+        f->addWidget(addBox("posnstartindex", m.posnstartindex), 1, 1);
+        f->addWidget(addSpin("posnstartindex", m.posnstartindex, 0, nullptr, &posnstartindex_Change), 1, 2);
+        f->addWidget(addBox("posnstart", m.posnstart), 1, 3);
+        f->addWidget(addLabel("lbplotend", m.lbplotend), 2, 0);
+        f->addWidget(addBox("posnendindex", m.posnendindex), 2, 1);
+        f->addWidget(addSpin("posnendindex", m.posnendindex, 0, nullptr, &posnendindex_Change), 2, 2);
+        f->addWidget(addBox("posnend", m.posnend), 2, 3);
+        connect(boxes["posnstartindex"], &QLineEdit::textEdited, this, [this] { posnstartindex_Change(); refresh(); });
+        connect(boxes["posnendindex"], &QLineEdit::textEdited, this, [this] { posnendindex_Change(); refresh(); });
+        boxes["posnstart"]->setReadOnly(true);
+        boxes["posnend"]->setReadOnly(true);
         g->addLayout(f, 1, 1);
         g->addWidget(new QLabel(QStringLiteral("Line width")), 0, 2);
-        g->addWidget(addList("listwidth", m.listwidth, &listwidth_Click), 1, 2);
+        g->addWidget(addList("listwidth", m.listwidth, &listwidth_Click), 1, 2, Qt::AlignTop);
         g->addWidget(new QLabel(QStringLiteral("Colour")), 2, 2);
-        g->addWidget(addList("listcolour", m.listcolour, &listcolour_Click), 3, 2);
+        g->addWidget(addList("listcolour", m.listcolour, &listcolour_Click), 3, 2, Qt::AlignTop);
         g->addWidget(new QLabel(QStringLiteral("Line style")), 0, 3);
-        g->addWidget(addList("listline", m.listline, &listline_Click), 1, 3);
+        g->addWidget(addList("listline", m.listline, &listline_Click), 1, 3, Qt::AlignTop);
         g->addWidget(new QLabel(QStringLiteral("Truncate or Wrap")), 2, 3);
-        g->addWidget(addList("listwrap", m.listwrap, &listwrap_Click), 3, 3);
+        g->addWidget(addList("listwrap", m.listwrap, &listwrap_Click), 3, 3, Qt::AlignTop);
+        addPointer("pointlinewidth", lists["listwidth"], m.pointlinewidth, 2);
+        addPointer("pointcolour", lists["listcolour"], m.pointcolour, 5);
+        addPointer("pointlinestyle", lists["listline"], m.pointlinestyle, 5);
+        addPointer("pointlinewrap", lists["listwrap"], m.pointlinewrap, 4);
         comupdateposns = new QPushButton(QStringLiteral("Update settings"));
         connect(comupdateposns, &QPushButton::clicked, this, [this] { comupdateposns_Click(); refresh(); });
         g->addWidget(comupdateposns, 4, 3);
+        g->setRowStretch(5, 1);
+        g->setColumnMinimumWidth(4, 12);
     }
     // "Range"
     {
@@ -202,6 +269,82 @@ QLabel* frmPrint::addLabel(const QString& name, PrintLabel& model) {
     return label;
 }
 
+void frmPrint::addSizeRow(QGridLayout* grid, int row, const QString& caption, const QString& box, QString& model,
+                          const QString& unitLabel, PrintLabel& unit) {
+    grid->addWidget(new QLabel(caption), row, 0);
+    grid->addWidget(addBox(box, model), row, 1);
+    grid->addWidget(addLabel(unitLabel, unit), row, 2);
+}
+
+QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*max)(), void (*change)()) {
+    auto* spin = new QWidget(this);
+    auto* v = new QVBoxLayout(spin);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* up = new QToolButton(spin);
+    auto* down = new QToolButton(spin);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) {
+        b->setFixedSize(18, 11);
+        v->addWidget(b);
+    }
+    auto step = [this, &model, min, max, change](int by) {
+        int value = int(Val(model)) + by;
+        if (max) value = std::min(value, max());
+        value = std::max(value, min);
+        model = QString::number(value);
+        if (change) change();
+        refresh();
+    };
+    connect(up, &QToolButton::clicked, this, [step] { step(1); });
+    connect(down, &QToolButton::clicked, this, [step] { step(-1); });
+    spins[box] = {up, down};
+    return spin;
+}
+
+void frmPrint::addPointer(const QString& name, platform::SBList* list, const int& row, int rows) {
+    auto* pointer = new QLabel(list->parentWidget());
+    QImage arrow(12, 12, QImage::Format_ARGB32);
+    arrow.fill(Qt::transparent);
+    QPainter p(&arrow);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygon({QPoint(11, 1), QPoint(11, 11), QPoint(2, 6)}));
+    p.end();
+    pointer->setPixmap(QPixmap::fromImage(arrow));
+    pointer->setFixedSize(12, 12);
+    pointers[name] = pointer;
+    pointerRows_[name] = {list, &row, rows};
+    fittedLists_.emplace_back(list, rows);
+}
+
+void frmPrint::fitLists() {
+    for (auto& [list, rows] : fittedLists_)
+        if (list->count() > 0) list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth());
+}
+
+void frmPrint::placePointers() {
+    for (auto& [name, pointer] : pointers) {
+        const auto [list, row, rows] = pointerRows_[name];
+        const int n = std::max(*row, 0);
+        const int count = std::max(list->count(), 1);
+        const QRect r = list->geometry();
+        pointer->move(r.right() + 3, r.top() + int(roundHalfEven(double(n) * r.height() / count)));
+        pointer->raise();
+    }
+}
+
+void frmPrint::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    placePointers();
+}
+
+void frmPrint::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    placePointers();
+}
+
 void frmPrint::refresh() {
     refreshing_ = true;
     const PrintWindowModel& m = printWindow();
@@ -223,12 +366,21 @@ void frmPrint::refresh() {
     opttrackauto->setChecked(m.opttrackauto);
     opttrackmanual->setChecked(!m.opttrackauto);
     boxes["depthtrackwidth"]->setEnabled(m.depthtrackwidthEnabled);
+    frdepthtrack->setVisible(m.frdepthtrackVisible);
+    const bool ratio = !m.lbftinchVisible && !m.lbsecscmVisible;
+    lb1to->setVisible(ratio);
+    lbftinch->setVisible(m.lbftinchVisible);
+    lbsecscm->setVisible(m.lbsecscmVisible);
+    for (const char* name : {"lbpanel(1)", "lbhorizunit(3)"}) labels[name]->setVisible(m.widthpanel2Visible);
+    boxes["widthpanel2"]->setVisible(m.widthpanel2Visible);
+    placePointers();
     refreshing_ = false;
 }
 
 void frmPrint::Form_Load() {
     printWindowLoad();
     refresh();
+    fitLists();
 }
 
 void frmPrint::Form_Unload(int& cancel) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 #include "platform/Forms.h"
 
@@ -13,8 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QCheckBox;
+class QAbstractButton;
 class QRadioButton;
 class QTabWidget;
+class QGroupBox;
+class QGridLayout;
 struct PrintList;
 struct PrintLabel;
 namespace platform {
@@ -44,6 +48,15 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     QCheckBox* chkfinegrid = nullptr;
     QRadioButton* opttrackauto = nullptr;
     QRadioButton* opttrackmanual = nullptr;
+    QGroupBox* frdepthtrack = nullptr;
+    QLabel* lb1to = nullptr;
+    QLabel* lbftinch = nullptr;
+    QLabel* lbsecscm = nullptr;
+    QWidget* spinpanel = nullptr;
+    // The spin buttons beside a box, by the box's name: up and down by one.
+    std::map<QString, std::pair<QAbstractButton*, QAbstractButton*>> spins;
+    // The pointer images beside the choice lists, by name.
+    std::map<QString, QLabel*> pointers;
     std::map<QString, platform::SBList*> lists;   // by the model's list name
     std::map<QString, QLineEdit*> boxes;          // by the model's box name
     std::map<QString, QLabel*> labels;            // by the model's label name
@@ -52,6 +65,26 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     platform::SBList* addList(const QString& name, PrintList& model, void (*click)());
     QLineEdit* addBox(const QString& name, QString& model);
     QLabel* addLabel(const QString& name, PrintLabel& model);
+    void addSizeRow(QGridLayout* grid, int row, const QString& caption, const QString& box, QString& model,
+                    const QString& unitLabel, PrintLabel& unit);
+    // Spin buttons that step the number in `box` between `min` and `max()` (no upper limit
+    // without it), then run `change`.
+    QWidget* addSpin(const QString& box, QString& model, int min, int (*max)(), void (*change)());
+    // The list is as tall as its `rows` longest filling, so the pointer meets each row.
+    void addPointer(const QString& name, platform::SBList* list, const int& row, int rows);
+    // Short lists are as tall as their rows.
+    void fitLists();
+    std::vector<std::pair<platform::SBList*, int>> fittedLists_;
+    // Each pointer stands beside its list's chosen row.
+    void placePointers();
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    struct PointerRow {
+        platform::SBList* list;
+        const int* row;
+        int rows;
+    };
+    std::map<QString, PointerRow> pointerRows_;
     std::map<QString, QString*> boxModels_;
     std::map<QString, PrintList*> listModels_;
     std::map<QString, PrintLabel*> labelModels_;

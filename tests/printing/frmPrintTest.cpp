@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -13,6 +17,7 @@
 #include "platform/Printer.h"
 #include "platform/SBList.h"
 #include "state/PrintState.h"
+#include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/frmPrint.h"
 #include "support/TarvikTest.h"
@@ -119,4 +124,63 @@ TEST_F(frmPrintTest, TheOperatorSetsUpAndPrintsALogAndClosesTheWindow) {
     w.comexit->click();
     EXPECT_FALSE(frmPrint::isLoaded());
     EXPECT_EQ(appState().ProgramMode, "REVIEW");
+}
+
+TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSettings) {
+    frmPrint& w = frmPrint::instance();
+    w.resize(1024, 768);
+    w.show();
+    EXPECT_EQ(w.labels["lbhorizunit(0)"]->text(), "cms");
+    EXPECT_TRUE(w.lb1to->isVisibleTo(&w));
+    clickRow(w.lists["horizunits"], 1);  // "inches"
+    for (int k = 0; k <= 4; ++k) EXPECT_EQ(w.labels[QString("lbhorizunit(%1)").arg(k)]->text(), "inches");
+    EXPECT_EQ(w.labels["lbplotstart"]->text(), "Start (inches)");
+    EXPECT_EQ(w.labels["lbplotend"]->text(), "End (inches)");
+    EXPECT_EQ(printState().PrintHorizUnits, "inches");
+    clickRow(w.lists["vertunits"], 1);  // "inches": feet per inch, paper divisions in inches
+    EXPECT_EQ(w.labels["lbvertunit(0)"]->text(), "inches");
+    EXPECT_TRUE(w.lbftinch->isVisibleTo(&w));
+    EXPECT_FALSE(w.lb1to->isVisibleTo(&w));
+    clickRow(w.lists["vertunits"], 2);  // "seconds": paper divisions in cms
+    EXPECT_EQ(w.labels["lbvertunit(1)"]->text(), "cms");
+    EXPECT_TRUE(w.lbsecscm->isVisibleTo(&w));
+    EXPECT_FALSE(w.lbftinch->isVisibleTo(&w));
+
+    // One panel: no depth track, no second panel, the panel spin stops at 1.
+    EXPECT_FALSE(w.frdepthtrack->isVisibleTo(&w));
+    EXPECT_FALSE(w.boxes["widthpanel2"]->isVisibleTo(&w));
+    w.TbPrint->setCurrentIndex(2);  // "Position"
+    clickRow(w.lists["listposition"], 1);
+    const int start = w.boxes["posnstartindex"]->text().toInt();
+    w.spins["posnstartindex"].first->click();
+    EXPECT_EQ(w.boxes["posnstartindex"]->text(), QString::number(start + 1));
+    EXPECT_NEAR(w.boxes["posnstart"]->text().toDouble(), printState().PrintPositionStep * (start + 1), 0.05);
+    for (int k = 0; k < start + 3; ++k) w.spins["posnstartindex"].second->click();
+    EXPECT_EQ(w.boxes["posnstartindex"]->text(), "0");
+    w.spins["panelnumber"].first->click();
+    EXPECT_EQ(w.boxes["panelnumber"]->text(), "1");
+
+    printState().PrintStyle = 1;
+    SetCurrentStyle();
+    w.refresh();
+    w.TbPrint->setCurrentIndex(0);
+    EXPECT_TRUE(w.frdepthtrack->isVisibleTo(&w));
+    w.grab().save(artefactFolder() + "/frmPrint_grid_two_panels.png");
+    EXPECT_TRUE(w.boxes["widthpanel2"]->isVisibleTo(&w));
+    w.TbPrint->setCurrentIndex(2);
+    w.spins["panelnumber"].first->click();
+    EXPECT_EQ(w.boxes["panelnumber"]->text(), "2");
+    w.TbPrint->setCurrentIndex(0);
+    w.opttrackmanual->click();
+    EXPECT_TRUE(w.boxes["depthtrackwidth"]->isEnabled());
+    w.TbPrint->setCurrentIndex(2);
+
+    // The pointer stands beside the chosen row: the list's top + row x (height / rows).
+    platform::SBList* colours = w.lists["listcolour"];
+    ASSERT_GT(colours->count(), 2);
+    clickRow(colours, 2);
+    const QRect r = colours->geometry();
+    EXPECT_EQ(w.pointers["pointcolour"]->y(), r.top() + qRound(2.0 * r.height() / colours->count()));
+    EXPECT_GT(w.pointers["pointcolour"]->x(), r.right());
+    w.grab().save(artefactFolder() + "/frmPrint_position_two_panels.png");
 }
