@@ -89,6 +89,8 @@ void scanLASdatavalues(QFile& file, float null) {
     }
     st.ScanCount = std::min<qint32>(las.LASScanCount, LoadedLogStore::MaxScans);
     st.LoadedNullValue = null;
+    st.LoadedRunTool.clear();
+    st.LoadedRunChannels = 0;
     st.displayFollowsLogData();
     if (screen) {
         screen->setProgress(0);

@@ -113,6 +113,11 @@ struct LoadedLogStore {
     float FileStep = 0.0f;
     QString FileUnits;  // the depth unit's letter
     float FileNullMark = 0.0f;
+    // The tool code and channel count of the run file whose scans the store holds, as its loader
+    // found them; blank and 0 once the scans of any other kind of file are loaded. Kept apart
+    // from the shared run records, which every look at another run file's header rewrites.
+    QString LoadedRunTool;
+    qint16 LoadedRunChannels = 0;
 
     // The lithology of the current hole.
     qint16 LithCount = 0;

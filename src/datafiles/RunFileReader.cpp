@@ -162,6 +162,9 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
     if (mode == 1) {
         qint64 position = runfile::DataStart;
         scanTarvikdatavalues(f, position, rec.RunToolRec.Channels, rec.HoleHeaderRec.NullValue);
+        LoadedLogStore& st = loadedLogStore();
+        st.LoadedRunTool = rec.RunToolRec.ToolID.trimmed();
+        st.LoadedRunChannels = rec.RunToolRec.Channels;
         scansA = loadedLogStore().ScanCount;
         scansB = loadedLogStore().ScanCount;
     }

@@ -246,6 +246,8 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
     const qint32 scans = std::min<qint32>(r.RuvoScanCount, LoadedLogStore::MaxScans);
     st.ScanCount = scans;
     st.LoadedNullValue = null;
+    st.LoadedRunTool.clear();
+    st.LoadedRunChannels = 0;
     if (scans > 0) {
         r.RuvoStartDepth = column(1)[0];
         r.RuvoEndDepth = column(1)[scans - 1];
