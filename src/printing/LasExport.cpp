@@ -139,6 +139,18 @@ double decimalOf(float value) {
     return out;
 }
 
+// A value whose text at its column's decimals is the null's would be read back as no value by
+// every LAS reader. It is written with one more decimal; when that still reads as the null (a
+// whole number), one unit of that decimal away from it on the value's side, towards zero for the
+// null itself. Either way the text stays within the column's own rounding of the value.
+QString apartFromNull(double value, double nullValue, int decimals) {
+    const QString finer = FormatFixed(value, decimals + 1);
+    if (finer != FormatFixed(nullValue, decimals + 1)) return finer;
+    const double unit = std::pow(10.0, -(decimals + 1));
+    const bool up = value != nullValue ? value > nullValue : nullValue < 0.0;
+    return FormatFixed(nullValue + (up ? unit : -unit), decimals + 1);
+}
+
 LasExportOutcome refused(const QString& why) {
     LasExportOutcome out;
     out.message = why;
@@ -248,14 +260,15 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     if (curves.size() < 2) return refused(QStringLiteral("No logs ticked for export"));
     giveMnemonics(curves);
 
-    // The grid runs from the start, rounded up to a whole number of steps, while below the end
-    // extended by the largest sensor offset, so every log covers the chosen range.
+    // The grid runs from the start, rounded up to a whole number of steps, to the end extended
+    // by the largest sensor offset, so every log covers the chosen range. A row on the end
+    // itself is written: the end offered is the deepest scan, and a whole run must keep it.
     platform::setStep(1);
     double largestOffset = 0.0;
     for (size_t k = 1; k < curves.size(); ++k) largestOffset = std::max(largestOffset, curves[k].offset);
     const double stop = decimalOf(settings.ExportStop) + largestOffset;
     const double first = std::ceil(decimalOf(settings.ExportStart) / grid.step - 1e-6);
-    const double last = std::ceil(stop / grid.step - 1e-6) - 1.0;
+    const double last = std::floor(stop / grid.step + 1e-6);
     if (last - first + 1.0 > MaxLasExportRows)
         return refused(QStringLiteral("Over 200,000 depths: choose a larger step"));
     if (last < first) return refused(QStringLiteral("No output depth between start and end"));
@@ -378,7 +391,12 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         QString row = field12(FormatFixed(depths[r], grid.decimals));
         for (size_t k = 1; k < curves.size(); ++k) {
             const double v = curves[k].values[r];
-            row += std::isnan(v) ? nullTexts[k] : field12(FormatFixed(v, decimals[k]));
+            if (std::isnan(v)) {
+                row += nullTexts[k];
+                continue;
+            }
+            const QString cell = field12(FormatFixed(v, decimals[k]));
+            row += cell == nullTexts[k] ? field12(apartFromNull(v, nullValue, decimals[k])) : cell;
         }
         line(row);
         if (text.size() >= 65536 && !flush()) return failed(file.errorString());

@@ -30,7 +30,7 @@ TEST_F(LasExportTest, WritesTheFileAsWorkedOutByHand) {
         "#MNEM.UNIT      VALUE/NAME      DESCRIPTION",
         "#--------     --------------   ---------------------",
         "STRT.M            10.00         :START DEPTH",
-        "STOP.M           109.95         :STOP DEPTH",
+        "STOP.M           110.00         :STOP DEPTH",
         "STEP.M             0.05         :STEP",
         "NULL.             -1.00         :NULL",
         "COMP.   ACME MINING" + blanks(21) + ":COMPANY",
@@ -63,14 +63,47 @@ TEST_F(LasExportTest, WritesTheFileAsWorkedOutByHand) {
     for (int i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
 
     const QStringList data = dataOf(lines);
-    ASSERT_EQ(data.size(), 2000);  // 10.00 to 109.95: the end is not a row
+    ASSERT_EQ(data.size(), 2001);  // 10.00 to 110.00: the deepest scan is a row
     EXPECT_EQ(data[0], "       10.00      152.37      12.346");
     // The first two and the last three rows keep their own value; between, the mean of five.
     EXPECT_EQ(data[1], "       10.05      152.00      13.000");
     EXPECT_EQ(data[2], "       10.10      153.00      12.608");
     EXPECT_EQ(data[1996], "      109.80      157.00      12.608");
-    EXPECT_EQ(data[1997], "      109.85      158.00      13.000");
-    EXPECT_EQ(data[1999], "      109.95      150.00      13.000");
+    EXPECT_EQ(data[1997], "      109.85      158.00      12.738");
+    EXPECT_EQ(data[1998], "      109.90      159.00      12.346");
+    EXPECT_EQ(data[2000], "      110.00      151.00      12.346");
+}
+
+// The whole run as the window and the batch offer it, from the first scan to the last: the
+// deepest reading is the last row, at every step that reaches it.
+TEST_F(LasExportTest, TheEndOfTheRangeIsARowSoTheDeepestScanIsKept) {
+    scansEvery(10.0, 12.0, 0.05);
+    values(2, [](int n) { return 100.0 + n; });
+    tick("Gamma", "CPS", 2);
+    range(10.0f, 12.0f, 2);
+    const QStringList lines = exportLines();
+    EXPECT_TRUE(lines.contains("STOP.M            12.00         :STOP DEPTH"));
+    EXPECT_EQ(dataOf(lines).last(), "       12.00      141.00");
+}
+
+// A calibrated reading that rounds to the null's text would be read back as no value: it keeps a
+// decimal more, or lies one unit of it off the null, within the column's own rounding.
+TEST_F(LasExportTest, AValueThatRoundsToTheNullsTextIsWrittenSoItDoesNotReadAsNull) {
+    scans({10.0, 10.05, 10.1, 10.15, 10.2});
+    const std::vector<double> sp{-0.996, -1.0004, -1.0, -0.9, -1.0};
+    values(2, [](int n) { return 500 + n; }, [&](int n) { return sp[size_t(n - 1)]; });
+    values(3, [](int n) { return n == 5 ? -1 : 500 + n; }, [](int) { return 7.0; });
+    tick("SP", "mV", 2, true);
+    tick("Res", "ohm-m", 3, true);
+    range(10.0f, 10.2f, 1, 2);
+    QStringList spText, resText;
+    for (const QString& row : dataOf(exportLines())) {
+        spText << columns(row)[1];
+        resText << columns(row)[2];
+    }
+    EXPECT_EQ(spText, QStringList({"-0.996", "-1.001", "-0.999", "-0.90", "-0.999"}));
+    // A reading without value stays the null.
+    EXPECT_EQ(resText.last(), "-1.00");
 }
 
 TEST_F(LasExportTest, FeetAtEverySecondStepAreWholeStepsOfTheStepWritten) {
@@ -97,13 +130,14 @@ TEST_F(LasExportTest, HalfAMetreOffsetExtendsTheGridAndRowsPastTheLastScanHaveNo
     tick("Res", "CPS", 3);
     range(10.0f, 12.0f);
     const QStringList data = dataOf(exportLines());
-    ASSERT_EQ(data.size(), 50);  // to 12.45: the end and half a metre
+    ASSERT_EQ(data.size(), 51);  // to 12.50: the end and half a metre
     EXPECT_EQ(columns(data[0]), QStringList({"10.00", "-1.00", "1001.00"}));
     EXPECT_EQ(columns(data[9]), QStringList({"10.45", "-1.00", "1010.00"}));
     EXPECT_EQ(columns(data[10]), QStringList({"10.50", "1.00", "1011.00"}));
     EXPECT_EQ(columns(data[44]), QStringList({"12.20", "35.00", "1045.00"}));
     EXPECT_EQ(columns(data[45]), QStringList({"12.25", "36.00", "-1.00"}));
     EXPECT_EQ(columns(data[49]), QStringList({"12.45", "40.00", "-1.00"}));
+    EXPECT_EQ(columns(data[50]), QStringList({"12.50", "41.00", "-1.00"}));
 }
 
 TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsOnlyTheRowsBetweenItAndItsNeighbours) {
@@ -114,12 +148,12 @@ TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsOnly
     const QStringList data = dataOf(exportLines());
     QStringList gamma;
     for (const QString& row : data) gamma << columns(row)[1];
-    // 10.00 to 10.70 every 5 cm: between the first two scans interpolated; the rows between the
+    // 10.00 to 10.75 every 5 cm (past the last scan, no value): between the first two scans interpolated; the rows between the
     // null scan at 10.5 and its neighbours are null, while 10.40 and 10.60 are the neighbours' own
     // recorded values.
     EXPECT_EQ(gamma, QStringList({"100.00", "102.50", "105.00", "107.50", "110.00", "115.00",
                                   "120.00", "125.00", "130.00", "-1.00", "-1.00", "-1.00",
-                                  "150.00", "155.00", "160.00"}));
+                                  "150.00", "155.00", "160.00", "-1.00"}));
 }
 
 TEST_F(LasExportTest, TwoEntriesOfOneLogAndLongNamesGetTheirOwnMnemonics) {
@@ -279,5 +313,5 @@ TEST_F(LasExportTest, ARunningMeanOverARowWithoutValueKeepsTheRowsOwnValue) {
     // 10.15 has no value (its scan holds the null one), 10.20 is its own scan's 50; the rows beside
     // the null keep their own values rather than a mean with the null value in it (16.33, 36.33).
     EXPECT_EQ(gamma, QStringList({"10.00", "20.00", "30.00", "-1.00", "50.00", "60.00", "70.00",
-                                  "80.00", "90.00", "100.00", "110.00"}));
+                                  "80.00", "90.00", "100.00", "110.00", "-1.00"}));
 }

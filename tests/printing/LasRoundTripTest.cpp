@@ -56,7 +56,7 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     ASSERT_TRUE(LASfileopen(out.path, 1, count));
     const LasReaderState& las = lasReader();
     EXPECT_EQ(las.LASStart, 10.0f);
-    EXPECT_EQ(las.LASStop, 12.1f);  // the grid reaches 20 cm past the end for S2
+    EXPECT_EQ(las.LASStop, 12.2f);  // the grid reaches 20 cm past the end for S2
     EXPECT_EQ(las.LASStep, 0.1f);
     EXPECT_EQ(las.LASUnits, "M");
     EXPECT_EQ(las.LASNull, -1.0f);
@@ -77,7 +77,7 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     rows = rows.mid(rows.indexOf(QRegularExpression("^~A.*")) + 1);
     rows.removeAll(QString());
     ASSERT_EQ(count, rows.size());
-    ASSERT_EQ(rows.size(), 22);  // 10.0 to 12.1 every 10 cm
+    ASSERT_EQ(rows.size(), 23);  // 10.0 to 12.2 every 10 cm
     const LoadedLogStore& st = loadedLogStore();
     int nulls = 0;
     for (int r = 0; r < rows.size(); ++r) {
@@ -87,8 +87,9 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
             if (cells[c - 1] == "-1.00") ++nulls;
         }
     }
-    // Before the first scan the offset sensors read nothing: one row for S1, two for S2.
-    EXPECT_EQ(nulls, 3) << rows.join("\n").toStdString();
+    // Before the first scan the offset sensors read nothing: one row for S1, two for S2; past the
+    // last scan, the last row for S1.
+    EXPECT_EQ(nulls, 4) << rows.join("\n").toStdString();
 
     const PlotOutcome plot = plotLasFile(out.path, 1000, [](const QString& t) { return 6 * int(t.size()); });
     ASSERT_TRUE(plot.loaded);
