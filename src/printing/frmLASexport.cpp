@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -13,6 +14,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
+#include "platform/ListRows.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "printing/LasExportList.h"
@@ -75,6 +77,11 @@ frmLASexport::frmLASexport() : platform::Form("frmLASexport"), lastimer([this] {
     countdown->setGeometry(410 - 7 - 110, 110 - 7 - 14, 110, 14);
     countdown->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     compic.setFontSize(6);
+    imgyes = new QLabel(picmessage);
+    imgyes->setObjectName("imgyes");
+    imgyes->setGeometry(80, 34, 16, 16);
+    imgyes->setPixmap(QPixmap::fromImage(platform::tickPicture(true)));
+    imgyes->hide();
     picmessage->hide();
 
     comselectall.onClick = [this] { comselectall_Click(); };
@@ -133,6 +140,7 @@ void frmLASexport::showPanelLines(const QString& first, const QString& second) {
     picmessage->Cls();
     picmessageText.clear();
     compic.setVisible(false);
+    imgyes->hide();
     printInPanel(30, 40, first);
     printInPanel(30, 55, second);
 }
@@ -143,11 +151,7 @@ void frmLASexport::Start_message() {
     picmessage->setFontBold(true);
     picmessage->setFontSize(8);
     compic.setVisible(true);
-    // The tick of a chosen row, in the gap of the first line.
-    picmessage->setDrawWidth(2);
-    picmessage->Line(82, 42, 86, 47, platform::RGB(0, 128, 0));
-    picmessage->Line(86, 47, 94, 36, platform::RGB(0, 128, 0));
-    picmessage->setDrawWidth(1);
+    imgyes->show();  // in the gap of the first line
     const std::pair<int, const char*> lines[] = {
         {38, "Click on       next to log name to select. Click again to de-select"},
         {53, "LEFT click on filter setting to increase filter."},

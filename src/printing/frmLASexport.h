@@ -12,6 +12,8 @@
 #include "platform/Forms.h"
 #include "printing/LasExport.h"
 
+class QLabel;
+
 namespace platform {
 class PictureBox;
 class SBList;
@@ -39,6 +41,8 @@ class frmLASexport : public platform::Form, public platform::DefaultInstance<frm
     platform::SBList* listlogs = nullptr;
     platform::PictureBox* lbexport = nullptr;
     platform::PictureBox* picmessage = nullptr;
+    // The tick of a chosen row, shown in the help panel's first line.
+    QLabel* imgyes = nullptr;
     platform::Label Label12{"Logs available      "};
     platform::Label Label1{"Filter"};
     platform::Label Label2{"Output tool depths from"};

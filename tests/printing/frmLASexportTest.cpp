@@ -116,6 +116,11 @@ TEST_F(LasExportWindowTest, OpensWithTheFilesFactsAndTheHelpPanelForFifteenSecon
     EXPECT_FALSE(w.comexport.Enabled());
     EXPECT_EQ(w.listlogs->ListCount(), 8);
     EXPECT_TRUE(w.picmessage->isVisibleTo(&w));
+    // The rows' own tick stands in the gap of the first line.
+    ASSERT_TRUE(w.imgyes->isVisibleTo(&w));
+    EXPECT_EQ(w.imgyes->geometry(), QRect(80, 34, 16, 16));
+    EXPECT_EQ(w.imgyes->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              platform::tickPicture(true).convertToFormat(QImage::Format_ARGB32));
     EXPECT_FALSE(w.comhelp.Visible());
     clock().advance(1000);
     EXPECT_EQ(w.compic.Caption(), "Closing in 14 secs");
@@ -135,6 +140,7 @@ TEST_F(LasExportWindowTest, RefusesAFileWithoutScansAndATimeFileInItsPanel) {
     frmLASexport& w = open();
     EXPECT_EQ(w.picmessageText, QStringList({"30,40:There are no data scans in this file",
                                              "30,55:hence data cannot be exported."}));
+    EXPECT_FALSE(w.imgyes->isVisibleTo(&w));
     EXPECT_FALSE(w.comselectall.Enabled());
     EXPECT_EQ(w.listlogs->ListCount(), 0);
     frmLASexport::unload();
