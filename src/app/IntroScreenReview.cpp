@@ -17,6 +17,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "printing/BatchExport.h"
 #include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
 #include "printing/PrintEntry.h"
@@ -34,6 +35,7 @@ void installFileManager(IntroScreen& screen) {
         frmBatchProcessing::instance().showModal();
         frmBatchProcessing::unload();
     };
+    batchExportHooks().hideSplash = [&screen] { screen.framesplash->hide(); };
     // Each export opens the window afresh on the file just loaded.
     h.frmLASexport = [] {
         frmLASexport::instance().showModal();
@@ -99,4 +101,5 @@ void removeFileManager() {
     introScreenHooks().doprintlog = nullptr;
     fileManagerHooks() = FileManagerHooks{};
     printEntryHooks() = PrintEntryHooks{};
+    batchExportHooks() = BatchExportHooks{};
 }

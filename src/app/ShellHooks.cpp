@@ -11,6 +11,7 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
+#include "printing/BatchExport.h"
 #include "review/FileManagerHooks.h"
 #include "state/RunState.h"
 #include "runs/LiveLogHooks.h"
@@ -55,6 +56,7 @@ struct ShellHookScope::Saved {
     RunRoutines routines = runRoutines();
     AcquireRunWindows runWindows = acquireRunWindows();
     StoredSettingsHooks stored = storedSettingsHooks();
+    BatchExportHooks batch = batchExportHooks();
     std::function<void()> linkScreenChanged = linkScreen().onChanged;
     std::function<void(Lamp)> lampsChanged = mainScreenLamps().onChanged;
     std::function<void()> runPanelChanged = runPanel().onChanged;
@@ -79,6 +81,7 @@ ShellHookScope::~ShellHookScope() {
     runRoutines() = s.routines;
     acquireRunWindows() = s.runWindows;
     storedSettingsHooks() = s.stored;
+    batchExportHooks() = s.batch;
     linkScreen().onChanged = s.linkScreenChanged;
     mainScreenLamps().onChanged = s.lampsChanged;
     runPanel().onChanged = s.runPanelChanged;
@@ -192,6 +195,8 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(storedSettingsHooks, setCurrentToolWinch),
         HOOK(storedSettingsHooks, currentTool),
         HOOK(storedSettingsHooks, currentWinch),
+
+        HOOK(batchExportHooks, hideSplash),
     };
     static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
                   hookCount<LinkScreenHooks>() == 4 &&
@@ -200,7 +205,7 @@ std::vector<HookSlot> shellHookSlots() {
                   hookCount<EquipmentScreenHooks>() == 10 && hookCount<FileManagerHooks>() == 19 &&
                   hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&
                   hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6 &&
-                  hookCount<StoredSettingsHooks>() == 3,
+                  hookCount<StoredSettingsHooks>() == 3 && hookCount<BatchExportHooks>() == 1,
                   "a hook table changed: list each of its hooks above");
     return slots;
 }

@@ -120,12 +120,14 @@ void describeLogs(const RunFileRecords& rec) {
 
 }  // namespace
 
-bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scansB) {
+bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scansB,
+                    RunFileRefusal refusal) {
     platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
     const qint64 length = f.length();
     const QString name = QFileInfo(path).fileName();
     // The header is checked before any shared record or variable takes it.
-    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    const std::optional<RunFileLayout> layout =
+        refusal == RunFileRefusal::Quiet ? runFileLayout(path) : readableRunFile(path);
     if (!layout) return false;
 
     RunFileReaderState& fi = runFileReader();

@@ -45,11 +45,17 @@ struct RunFileReaderState {
 
 RunFileReaderState& runFileReader();
 
+// Whether a refused file is said in a message, or only in the result (a caller that says it
+// itself, as the batch export does in the file's row).
+enum class RunFileRefusal { Say, Quiet };
+
 // Opens the run file at path: the header records and the per-file variables; with mode 1 the
 // scans too, and both counts receive `ScanCount` (otherwise they are left alone). Returns false,
-// with a message and nothing read, for a file shorter than the header records or with more
-// channels than the store holds logs for. Faults for a file that cannot be opened or read.
-bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scansB);
+// with a message (unless quiet) and nothing read, for a file shorter than the header records or
+// with more channels than the store holds logs for. Faults for a file that cannot be opened or
+// read.
+bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scansB,
+                    RunFileRefusal refusal = RunFileRefusal::Say);
 
 // Loads the scans of an open run file into the store, from position (the bytes already read;
 // 26188 at the start) to the last whole scan, with `channels` channel values per scan: the values

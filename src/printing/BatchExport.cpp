@@ -23,6 +23,10 @@ BatchExportState& batchExportState() {
     return platform::ownedState<BatchExportState>();
 }
 
+BatchExportHooks& batchExportHooks() {
+    return platform::ownedState<BatchExportHooks>();
+}
+
 QString batchFolder() {
     const AppState& app = appState();
     return platform::joinPath(app.ProjectRoot, app.Current_project.trimmed()) + QLatin1Char('/');
@@ -61,12 +65,13 @@ void fill(platform::ListRows& rows, const QStringList& lines) {
     for (const QString& line : lines) rows.add({line, QString(), 0});
 }
 
-// Loads a run file with its scans; false when it cannot be read.
-bool loadWithScans(const QString& path) {
+// Loads a run file with its scans; false when it cannot be read. A quiet load leaves saying
+// why to the caller.
+bool loadWithScans(const QString& path, RunFileRefusal refusal = RunFileRefusal::Say) {
     qint32 inFile = 0;
     qint32 loaded = 0;
     try {
-        return Tarvikfileopen(path, 1, inFile, loaded);
+        return Tarvikfileopen(path, 1, inFile, loaded, refusal);
     } catch (const std::exception&) {
         platform::resumeRoutine();
         return false;
@@ -316,7 +321,8 @@ void exportBatchFiles(LasExportStatus& status) {
         const QString path = batchFolder() + name;
         printState().ExportFileName = path;
         const LoadedLogStore& st = loadedLogStore();
-        if (!loadWithScans(path)) {
+        // The file's row says it cannot be read: no message for each such file.
+        if (!loadWithScans(path, RunFileRefusal::Quiet)) {
             reject(QStringLiteral("Unreadable"));
         } else if (st.ScanCount == 0) {
             reject(QStringLiteral("No scans"));

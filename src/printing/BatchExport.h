@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "platform/ListRows.h"
@@ -59,6 +60,13 @@ struct BatchExportState {
 };
 
 BatchExportState& batchExportState();
+
+// What the wizard asks of the main screen, installed by the shell.
+struct BatchExportHooks {
+    // Hides the main screen's splash panel while the wizard is open.
+    std::function<void()> hideSplash;
+};
+BatchExportHooks& batchExportHooks();
 
 // The project folder the wizard reads: the projects root, the current project trimmed, "/".
 QString batchFolder();

@@ -4,13 +4,17 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Hooks.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -38,6 +42,25 @@ platform::SBList* list(QWidget* parent, const char* name, int x, int y, int w, i
     l->setObjectName(name);
     l->setGeometry(x, y, w, h);
     return l;
+}
+
+// The step picture of a page: the wizard's four steps as boxes in a row, those done and the
+// current one filled, so each page shows how far the wizard has come.
+QPixmap stepPicture(int page) {
+    constexpr int box = 12;
+    constexpr int gap = 4;
+    QImage picture(BatchExportState::PageCount * (box + gap) - gap + 1, box + 1,
+                   QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const QColor navy(0, 0, 128);
+    p.setPen(navy);
+    for (int k = 0; k < BatchExportState::PageCount; ++k) {
+        const QRect r(k * (box + gap), 0, box, box);
+        p.fillRect(r, k <= page ? navy : QColor(Qt::white));
+        p.drawRect(r);
+    }
+    return QPixmap::fromImage(picture);
 }
 
 // Column captions over a list, each 2 pixels right of its column's stop.
@@ -75,7 +98,10 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     std::vector<QWidget*> page;
     for (const char* title : titles) {
         auto* w = new QWidget(pages);
-        label(w, title, 0, 0, 400, 20, true)->setObjectName("lbpage");
+        QLabel* step = label(w, QString(), 0, 4, 64, 13);
+        step->setObjectName("piclabel");
+        step->setPixmap(stepPicture(int(page.size())));
+        label(w, title, 72, 0, 400, 20, true)->setObjectName("lbpage");
         pages->addWidget(w);
         page.push_back(w);
     }
@@ -170,6 +196,7 @@ frmBatchProcessing::~frmBatchProcessing() {
 
 void frmBatchProcessing::Form_Load() {
     const platform::RoutineScope routineScope("Form load", "Batch Processing");
+    needHook(batchExportHooks().hideSplash, "batchExportHooks.hideSplash")();
     BatchExportState& b = batchExportState();
     b.PageIndex = 0;
     b.backOn = false;

@@ -235,9 +235,11 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
 TEST_F(ReviewEndToEndTest, BatchExportFromTheToolbar) {
     makeProject();
     IntroScreen& screen = start();
+    screen.framesplash->show();
     QStringList tools;
     modal.expect("frmBatchProcessing", [&](QDialog& d) {
         auto& w = static_cast<frmBatchProcessing&>(d);
+        EXPECT_TRUE(screen.framesplash->isHidden());
         for (int row = 0; row < w.toollist->ListCount(); ++row) tools << w.toollist->PlainText(row);
         w.toollist->setListIndex(0);
         w.comnext.Click();

@@ -87,7 +87,7 @@ TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsT
     writeBytes(projectFile("BH3_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")).left(26188));
     // Cut short after its tool record: listed, but it cannot be read for export.
     writeBytes(projectFile("BH4_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")).left(3164));
-    msgbox.answerAllWith(1);
+    // The cut file is said in its row alone: no message box stops the batch for it.
     prepare(1, {"BH2_GAMMA_01.trv", "BH3_GAMMA_01.trv", "BH4_GAMMA_01.trv", "BH1_GAMMA_01.trv"},
             {"S1 \\t   counts/sec\\t   None", "S3 \\t   counts/sec\\t   None"});
     EXPECT_EQ(rows(batchExportState().proclist),
@@ -95,6 +95,7 @@ TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsT
                            "BH4_GAMMA_01.trv\\t  ......\\t  ", "BH1_GAMMA_01.trv\\t  ......\\t  "}));
     lasExportSettings().ExportStep = 2;
     exportBatchFiles(status);
+    EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();
 
     const QStringList done = rows(batchExportState().proclist);
     ASSERT_EQ(done.size(), 4);

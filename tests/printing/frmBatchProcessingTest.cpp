@@ -1,6 +1,7 @@
 // The batch wizard as the engineer goes through it: a tool, its files, a log, every second step,
 // "Export all files", Close.
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -11,10 +12,36 @@
 #include "printing/LasExportList.h"
 #include "printing/frmBatchProcessing.h"
 
-TEST_F(RunFileTest, TheBatchWizardExportsTheChosenFilesPageByPage) {
+namespace {
+
+// The main screen's splash panel, as the wizard hides it.
+class BatchWizardTest : public RunFileTest {
+  public:
+    frmBatchProcessing& openWizard() {
+        batchExportHooks().hideSplash = [this] { splashShown = false; };
+        return frmBatchProcessing::instance();
+    }
+    bool splashShown = true;
+};
+
+}  // namespace
+
+TEST_F(BatchWizardTest, TheBatchWizardExportsTheChosenFilesPageByPage) {
     recordRun("BH1_GAMMA_01.trv", {10.0f, 10.05f, 10.1f, 10.15f, 10.2f});
     recordRun("BH2_GAMMA_01.trv", {20.0f, 20.05f, 20.1f, 20.15f, 20.2f});
-    frmBatchProcessing& w = frmBatchProcessing::instance();
+    frmBatchProcessing& w = openWizard();
+    EXPECT_FALSE(splashShown);
+    // Each page's step picture stands where the others' do and shows how far the wizard has come.
+    QList<QImage> steps;
+    for (int page = 0; page < w.pages->count(); ++page) {
+        const auto* step = w.pages->widget(page)->findChild<QLabel*>("piclabel");
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->geometry(), QRect(0, 4, 64, 13));
+        const QImage picture = step->pixmap().toImage();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_FALSE(steps.contains(picture)) << "page " << page;
+        steps << picture;
+    }
     w.Form_Activate();
     EXPECT_EQ(w.pages->currentIndex(), 0);
     EXPECT_FALSE(w.comback.Enabled());
@@ -62,10 +89,10 @@ TEST_F(RunFileTest, TheBatchWizardExportsTheChosenFilesPageByPage) {
     EXPECT_FALSE(frmBatchProcessing::isLoaded());
 }
 
-TEST_F(RunFileTest, TheBatchWizardShowsTheFileBeingExportedAtTheTopOfItsList) {
+TEST_F(BatchWizardTest, TheBatchWizardShowsTheFileBeingExportedAtTheTopOfItsList) {
     for (int n = 1; n <= 20; ++n)
         recordRun(QString("BH%1_GAMMA_01.trv").arg(n, 2, 10, QChar('0')), {10.0f, 10.05f, 10.1f});
-    frmBatchProcessing& w = frmBatchProcessing::instance();
+    frmBatchProcessing& w = openWizard();
     w.Form_Activate();
     w.toollist->setListIndex(0);
     w.comnext.Click();
