@@ -790,6 +790,8 @@ void finishNormalEnd() {
     screen().setStopEnabled(false);
     screen().showWinchControlsAfterRun();
     appState().ProgramState = "OFF";
+    // The run is over: the odometer no longer shows the speed its last scans gave.
+    setSpeedShown(0);
     if (equipmentState().CurrentToolRec.CaliperArm != 0) {
         screen().setStartEnabled(false);
         screen().showCaliperButton();

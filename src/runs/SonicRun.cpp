@@ -176,7 +176,13 @@ void frameLoop() {
     OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
     while (loopGoesOn()) {
         platform::setStep(4);
-        if (takeSonicFrame(port, run.SonicFrameLength, buffer)) handleFrame(buffer);
+        if (takeSonicFrame(port, run.SonicFrameLength, buffer)) {
+            handleFrame(buffer);
+        } else if (decodedScan().RxBytesWaiting < 0) {
+            // The line hung up (the box unplugged or switched off): nothing more will come.
+            endAsFault(LinkLostKind);
+            break;
+        }
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.
         if (GetTickCount() - a.LastScanTick >=
@@ -197,6 +203,9 @@ void frameLoop() {
 void stopStream() {
     LinkState& link = linkState();
     const int port = link.VekPort;
+    // On a line that hung up the commands below fail: they are logged, and the run's end tells
+    // the operator once.
+    link.LineLost = decodedScan().OverflowType == LinkLostKind;
     link.CheckStatusAfterCommand = false;
     Vek_Command("#Sh");
     if (ComStatus(port) > 0) Com_Flush(port, 1);
@@ -204,6 +213,7 @@ void stopStream() {
     screen().setLoggingTimeEnabled(false);
     Vek_PowerOFF_Reset();
     link.CheckStatusAfterCommand = true;
+    link.LineLost = false;
 }
 
 // Steps 10 and 11: the report and the screen after the run.
@@ -216,7 +226,10 @@ void endOfRun() {
     if (kind > 0) {
         screen().setStopEnabled(true);
         ShowVekStatus(mainScreenLamps());
-        screen().frmEventLog();
+        if (kind == LinkLostKind)
+            tellLinkLost();
+        else
+            screen().frmEventLog();
     } else {
         DoEvents();
         Wait(100);
@@ -266,6 +279,7 @@ void Vek_AcquireData_Sonic() {
     }
     // Named while the current that ended the run is still the one read: the power-down zeroes it.
     if (decodedScan().OverflowType == 4) reportCurrentShutdown();
+    if (decodedScan().OverflowType == LinkLostKind) reportLinkLost();
     stopStream();
     endOfRun();
 }

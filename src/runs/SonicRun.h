@@ -7,8 +7,8 @@
 // It takes the main run's road for the run file, the header lines, the end report and the normal
 // ending (the shared steps of AcquireRun.h), with its own box set-up ("TO600", "ER56", the power
 // command, "X", "#Sp"), its own stream ("#Sa" to "#Sh": fixed-size frames with no length byte,
-// read once a whole frame waits, one per 40 ms pass) and one fault of its own, the tool-current
-// shutdown.
+// read once a whole frame waits, one per 40 ms pass) and two faults of its own, the tool-current
+// shutdown and, as in the main run, a line to the box that hung up.
 
 #include <QString>
 #include <QtGlobal>

@@ -118,16 +118,7 @@ TEST_F(AcquireRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept
                         });
 
     ASSERT_TRUE(killed);
-    EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
-    EXPECT_TRUE(screen.windows.isEmpty());
-    EXPECT_TRUE(loggedTexts().contains(
-        "The line to the Vek on COM1 hung up: the link to the box is lost"));
-    const qint32 scans = scansOnFile(runFile(1));
-    EXPECT_EQ(scans, acquireRunState().RunScans);
-    EXPECT_GE(scans, 8);
-    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampRed());
-    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
-    EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
+    expectEndedAsLostLink(screen, runFile(1), 8);
     ComClose(1);
 }
 

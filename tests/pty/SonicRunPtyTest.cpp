@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <csignal>
 #include <functional>
 
 #include "OperatorHand.h"
@@ -160,6 +161,30 @@ TEST_F(SonicRunPtyTest, ADepthRunWithTheWinchMovingRecordsEveryKeptFrameAsTheBox
     int baseline = 0;
     for (int x = 64; x <= 384; ++x) baseline += sonic.picture.GetPixel(x, 40) == platform::QBColor(12);
     EXPECT_GT(baseline, 20);
+}
+
+TEST_F(SonicRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept) {
+    testing_support::VekSimProcess sim(
+        1, {"--tool", "K318", "--baud", "115200", "--depth", "20", "--quiet"});
+    ASSERT_TRUE(sim.running());
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, "Vek4");
+    timeSampling(1.0f);
+    runState().SonicSampleCount = 1000;
+    runState().SonicGain = 3;
+    runState().SonicFiringRate = 1.0f;
+    // The box goes (killed outright) once two frames are on file; nobody presses Stop.
+    bool killed = false;
+    msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+    runWith([&] {
+        if (killed || acquireRunState().RunScans < 2) return;
+        killed = true;
+        ASSERT_EQ(::kill(pid_t(sim.pid()), SIGKILL), 0);
+    });
+
+    ASSERT_TRUE(killed);
+    expectEndedAsLostLink(screen, runFilePath(projectFolder(), "ABC-001", "SON", 1), 2);
+    ComClose(1);
 }
 
 }  // namespace

@@ -53,6 +53,25 @@ TEST_F(AcquireRunTest, ToolsWithWorkAfterTheRunOpenTheirWindowsOnlyForARecordedR
     }
 }
 
+TEST_F(AcquireRunTest, ARunThatEndsWhileTheWinchMovesLeavesTheSpeedAtZero) {
+    // 6 m/min down; the run ends by itself (as when its time count is full) while the odometer
+    // still shows the winch's speed.
+    veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0);
+    timeSampling(0.5f);
+    double speedInRun = 0;
+    clock().addListener([&box, &speedInRun](qint64) {
+        if (!runState().LoggingActive || !box.streaming()) return;
+        speedInRun = runDisplays().Odometer[1].Value;
+        if (speedInRun > 5) runState().LoggingActive = false;
+    });
+    start();
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    EXPECT_GT(speedInRun, 5);
+    // Outside a run the odometer does not read a speed the run last saw.
+    EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
+}
+
 // A limit on the size of the files this process writes, as a full disk or a quota sets one: the
 // write that would pass it is cut short and refused. Put back when it goes.
 class FileSizeLimit {

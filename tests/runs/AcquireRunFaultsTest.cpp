@@ -114,22 +114,8 @@ TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     start();
 
     EXPECT_TRUE(*pulled);
-    EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
-    EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
-    const QStringList log = loggedTexts();
-    EXPECT_TRUE(log.contains("The line to the Vek on COM1 hung up: the link to the box is lost"));
-    EXPECT_TRUE(log.contains("Problems powering down Vek"));
-    const qint32 scans = scansOnFile(runFile(1));
-    EXPECT_EQ(scans, acquireRunState().RunScans);
-    EXPECT_GE(scans, 10);
-    // The screen follows the link: lamps red and idle, no current, no speed.
-    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampRed());
-    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
-    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
-    EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
-    EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
-    EXPECT_FALSE(linkState().ToolPowerOn);
-    EXPECT_FALSE(linkState().LineLost);
+    expectEndedAsLostLink(screen, runFile(1), 10);
+    EXPECT_TRUE(loggedTexts().contains("Problems powering down Vek"));
     EXPECT_EQ(menuStates.last(), "ENABLE");
 }
 

@@ -18,6 +18,7 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
 #include "state/DecodedScan.h"
+#include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
 #include "link/VekFunctions.h"
@@ -95,6 +96,31 @@ class RecordingAcquireScreen : public AcquireScreen {
     QStringList logSets;
     int bullseyeDraws = 0;
 };
+
+// A run whose line to the box hung up, as it leaves things: no window but the one message, the
+// red line naming the port, the run file holding every scan the run accepted (at least
+// `atLeast`), and the screen following the link: lamps red and idle, no current, no speed.
+inline void expectEndedAsLostLink(const RecordingAcquireScreen& screen, const QString& runFile,
+                                  qint32 atLeast) {
+    EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+    EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
+    EXPECT_TRUE(testing_support::loggedTexts().contains(
+        "The line to the Vek on COM1 hung up: the link to the box is lost"));
+    qint32 scans = -1;
+    float first = 0;
+    float last = 0;
+    QString units;
+    EXPECT_TRUE(checkfiledepthrange(runFile, scans, first, last, units));
+    EXPECT_EQ(scans, acquireRunState().RunScans);
+    EXPECT_GE(scans, atLeast);
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampRed());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
+    EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
+    EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
+    EXPECT_FALSE(linkState().ToolPowerOn);
+    EXPECT_FALSE(linkState().LineLost);
+}
 
 // The run's world without a box: the screen recorder, a project and hole, the sampling, Start.
 class AcquireRunWorld : public TarvikTest {

@@ -325,6 +325,29 @@ TEST_F(SonicRunTest, ABoxThatStopsSendingShowsSpeedZeroSoThatStopWorks) {
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 
+TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
+    sonicBox();
+    timeSampling(1.0f);
+    // The box is pulled once three frames were recorded; no Stop is pressed.
+    auto pulled = std::make_shared<bool>(false);
+    clock().addListener([this, pulled](qint64) {
+        if (*pulled || acquireRunState().RunScans < 3) return;
+        *pulled = true;
+        ports.hangUp(1);
+    });
+    forceEndAfter(30000);
+    // One message names the lost link and the file kept; the failing power-down adds none.
+    msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+    startSonic();
+
+    EXPECT_TRUE(*pulled);
+    EXPECT_FALSE(forced);
+    expectEndedAsLostLink(screen, sonicFile(1), 3);
+    EXPECT_TRUE(loggedTexts().contains("Problems powering down Vek"));
+    EXPECT_FALSE(sonicScreen.panelShown);
+    EXPECT_EQ(menuStates.last(), "ENABLE");
+}
+
 TEST_F(SonicRunTest, SetUpWindowWritesItsChoicesOnOkAndKeepsTheLastOnesOtherwise) {
     // Before any set-up the values are the window's first entries.
     EXPECT_EQ(runState().SonicSampleCount, 1000);
