@@ -14,5 +14,7 @@ QString vekSimProgram();
 QString headlessRunProgram();
 // Calibration saves in a loop (tests/programs/calibration-save-loop.cpp).
 QString calibrationSaveLoopProgram();
+// Log edits in a loop (tests/programs/log-edit-loop.cpp).
+QString logEditLoopProgram();
 
 }  // namespace testing_support
