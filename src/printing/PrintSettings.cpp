@@ -16,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/SystemInfo.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintRange.h"
 #include "state/PrintState.h"
@@ -247,11 +248,13 @@ bool SavePrintSettings(int keepStamp) {
     platform::RoutineScope routine("saveprintsettings");
     const QString path = printState().PrintFileName;
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isWritable() ||
-        info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize) {
+    // The file's read-only attribute holds for every user, the superuser too, as it does for
+    // the program's other writes into a run file.
+    const bool readOnly = info.isFile() && (platform::isReadOnly(path) || !info.isWritable());
+    if (!info.isFile() || readOnly || info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize) {
         MsgBox("The print settings could not be saved in " + info.fileName() +
-                             (info.isFile() && !info.isWritable() ? " (the file is read-only)." : "."),
-                         vbExclamation, QStringLiteral("Print settings"));
+                   (readOnly ? " (the file is read-only)." : "."),
+               vbExclamation, QStringLiteral("Print settings"));
         return false;
     }
     platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);

@@ -196,12 +196,27 @@ TEST_F(PrintSettingsTest, AReadOnlyFileIsNotChangedAndTheOperatorIsTold) {
     printedRecord();
     const QString path = writeFile();
     ASSERT_TRUE(GetPreviousPlotValues());
-    QFile::setPermissions(path, QFile::ReadOwner);
-    if (QFileInfo(path).isWritable()) GTEST_SKIP() << "this user writes read-only files";
+    // The read-only attribute stops the save whoever runs the program (the superuser too).
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
     const QByteArray before = fileBytes(path);
-    msgbox.expect(vbOK, "read-only");
+    msgbox.expect(vbOK, "BH1_K101_01.trv (the file is read-only).");
     EXPECT_FALSE(SavePrintSettings(0));
     EXPECT_EQ(fileBytes(path), before);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    // A file cut short before its print settings cannot hold them: nothing is written.
+    QFile cut(path);
+    ASSERT_TRUE(cut.resize(17000));
+    const QByteArray shortBytes = fileBytes(path);
+    msgbox.expect(vbOK, "could not be saved in BH1_K101_01.trv.");
+    EXPECT_FALSE(SavePrintSettings(-1));
+    EXPECT_EQ(fileBytes(path), shortBytes);
+
+    // A file gone since it was opened is not made again.
+    ASSERT_TRUE(QFile::remove(path));
+    msgbox.expect(vbOK, "could not be saved in BH1_K101_01.trv.");
+    EXPECT_FALSE(SavePrintSettings(-1));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(PrintSettingsTest, ATemplateIsExactlyOneRecordAndItsNameAPlainName) {
