@@ -139,7 +139,9 @@ QLabel* lamp(QWidget* parent, const char* name, Lamp which) {
     l->setAutoFillBackground(true);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setFixedSize(18, 14);
+    // Low enough for the lamp, its caption and the current gauge to stand one under the other in
+    // the Vek2+ panel's height.
+    l->setFixedSize(18, 8);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
     l->setPalette(p);
@@ -466,9 +468,9 @@ void IntroScreen::buildSideFrame() {
     Interfaceframe->setObjectName("Interfaceframe");
     {
         auto* grid = new QGridLayout(Interfaceframe);
-        grid->setContentsMargins(4, 2, 4, 2);
+        grid->setContentsMargins(4, 0, 4, 0);
         grid->setHorizontalSpacing(2);
-        grid->setVerticalSpacing(1);
+        grid->setVerticalSpacing(0);
         QFont small = Interfaceframe->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         Status_Comms = lamp(Interfaceframe, "Status_Comms", Lamp::Status_Comms);

@@ -287,10 +287,14 @@ void frmCalibTest::placeControls() {
     // The window is as tall as the workbench makes it, or as its controls need on this screen.
     resize(std::max(sizeHint().width(), platform::twipsToPixelsX(8800)),
            std::max(sizeHint().height(), platform::twipsToPixelsY(Height)));
-    frwhoopsWidget_->setGeometry(platform::twipsToPixelsX(frwhoopsPlace.Left),
-                                 platform::twipsToPixelsY(frwhoopsPlace.Top),
-                                 platform::twipsToPixelsX(frwhoopsPlace.Width),
-                                 platform::twipsToPixelsY(frwhoopsPlace.Height));
+    // The notice keeps its place and covers the window down to the Close row however large this
+    // screen's fonts made it, so no half of a control stands beside or below it.
+    if (layout()) layout()->activate();  // the Close row where this size puts it
+    const int left = platform::twipsToPixelsX(frwhoopsPlace.Left);
+    const int top = platform::twipsToPixelsY(frwhoopsPlace.Top);
+    frwhoopsWidget_->setGeometry(
+        left, top, std::max(platform::twipsToPixelsX(frwhoopsPlace.Width), width() - 2 * left),
+        std::max(platform::twipsToPixelsY(frwhoopsPlace.Height), cmdcloseWidget_->y() - top - 2));
     frwhoopsWidget_->raise();
 }
 

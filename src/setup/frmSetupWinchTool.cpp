@@ -3,6 +3,7 @@
 // the handlers here read and set the window's controls.
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -486,6 +487,29 @@ QLabel* note(const QString& text, QWidget* parent) {
     return l;
 }
 
+// Keeps a panel over the place of the widget it watches.
+class FollowPlace : public QObject {
+  public:
+    FollowPlace(QWidget* panel, QWidget* place) : QObject(panel), panel_(panel), place_(place) {
+        place->installEventFilter(this);
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == place_ && (type == QEvent::Resize || type == QEvent::Move))
+            panel_->setGeometry(place_->geometry());
+        if (watched == panel_ && type == QEvent::Show) {
+            panel_->setGeometry(place_->geometry());
+            panel_->raise();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* panel_;
+    QWidget* place_;
+};
+
 // A list under its two-line heading.
 QVBoxLayout* headed(const char* first, const char* second, QWidget* list) {
     auto* column = new QVBoxLayout;
@@ -509,7 +533,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
     {
         QWidget* page = wt->widget(wtWinches);
         auto* row = new QHBoxLayout;
-        row->addLayout(headed("CORVAN", "winches", &winchlist));
+        row->addLayout(headed("CORVAN", "winches", &winchlist), 1);
         auto* middle = new QVBoxLayout;
         middle->addWidget(new QLabel("Serial number", page));
         middle->addWidget(box(winchserialnumber, page, "winchserialnumber"));
@@ -517,7 +541,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         middle->addWidget(button(comremovewinch, page));
         middle->addStretch();
         row->addLayout(middle);
-        row->addLayout(headed("USER", "winches", &userwinchlist));
+        row->addLayout(headed("USER", "winches", &userwinchlist), 1);
         platform::tabPage(wt, wtWinches)->addLayout(row);
     }
 
@@ -527,16 +551,19 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         platform::tabPage(wt, wtTools)->addWidget(label(model_.databaseversion, page));
         auto* row = new QHBoxLayout;
         auto* factory = headed("CORVAN", "tools", &toollist);
-        // The details frame lies against the factory list, in its place while open.
+        // The details frame lies over the factory list, in its place while open: the buttons and
+        // the user's list beside it keep theirs.
         auto* frame = boundWidget<QGroupBox>(frameabouttool, page);
+        new FollowPlace(frame, &toollist);
         auto* frameRow = new QHBoxLayout;
+        frame->setAutoFillBackground(true);
         picport = new platform::PictureBox(frame);
         picport->setObjectName("picport");
-        picport->setMinimumSize(420, 300);
+        picport->setMinimumSize(380, 200);
         filedet = new platform::PictureBox(picport);
         filedet->setObjectName("filedet");
         filedet->setFontName("Courier New");
-        filedet->setGeometry(0, 0, 420, 300);
+        filedet->setGeometry(0, 0, 380, 300);
         filedetscroll = new QScrollBar(Qt::Vertical, frame);
         filedetscroll->setObjectName("filedetscroll");
         filedetscroll->setEnabled(false);
@@ -547,8 +574,9 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         auto* frameColumn = new QVBoxLayout(frame);
         frameColumn->addLayout(frameRow);
         frameColumn->addWidget(button(cmdclosetool, frame));
-        factory->addWidget(frame);
-        row->addLayout(factory);
+        // The list is as wide as the details' lines.
+        toollist.setMinimumWidth(frame->minimumSizeHint().width());
+        row->addLayout(factory, 1);
         auto* middle = new QVBoxLayout;
         middle->addWidget(new QLabel("Serial number", page));
         middle->addWidget(box(toolserialnumber, page, "toolserialnumber"));
@@ -557,7 +585,16 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         middle->addWidget(button(comabouttool, page));
         middle->addStretch();
         row->addLayout(middle);
-        row->addLayout(headed("USER", "tools", &usertoollist));
+        // Room for the longest description of the shipped tools with a serial number.
+        {
+            QFont bold = usertoollist.font();
+            bold.setBold(true);
+            usertoollist.setMinimumWidth(
+                QFontMetrics(bold).horizontalAdvance(
+                    "K000  Fluid conductivity - temperature - gamma  SN-0000-00") +
+                2 * usertoollist.frameWidth() + 4);
+        }
+        row->addLayout(headed("USER", "tools", &usertoollist), 1);
         platform::tabPage(wt, wtTools)->addLayout(row);
     }
 

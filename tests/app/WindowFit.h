@@ -2,6 +2,8 @@
 // What a user at a small screen meets in a shown window: controls that lie outside the screen or
 // outside the control holding them (cut off), and captions that their control cuts short.
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
@@ -124,6 +127,86 @@ inline void checkText(const QWidget* w, QStringList& out) {
     }
 }
 
+// The part of the widget its ancestors let show, in the window's coordinates.
+inline QRect shownRect(const QWidget* w, const QWidget& window) {
+    QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+        r &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
+    return r;
+}
+
+// Where the widget paints: a label only where its text or picture stands, anything else whole.
+inline QRect paintedRect(const QWidget* w, const QWidget& window) {
+    QRect r = shownRect(w, window);
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->wordWrap()) return r;
+    QRect inner = l->contentsRect();
+    if (l->indent() > 0 && (l->alignment() & Qt::AlignLeft)) inner.setLeft(inner.left() + l->indent());
+    if (!l->pixmap().isNull())
+        inner = l->style()->itemPixmapRect(inner, int(l->alignment()), l->pixmap());
+    else if (!l->text().isEmpty())
+        inner = l->style()->itemTextRect(l->fontMetrics(), inner, int(l->alignment()), true,
+                                         l->text());
+    return r & inner.translated(w->mapTo(&window, QPoint(0, 0)));
+}
+
+// True when `upper` is drawn over `lower`: at the nearest parent they share, the branch holding
+// `upper` stands later in the stacking order.
+inline bool stacksAbove(const QWidget* upper, const QWidget* lower) {
+    QList<const QWidget*> chain;
+    for (const QWidget* p = lower; p; p = p->parentWidget()) chain << p;
+    const QWidget* branch = upper;
+    for (const QWidget* p = upper->parentWidget(); p; branch = p, p = p->parentWidget()) {
+        const int at = int(chain.indexOf(p));
+        if (at <= 0) continue;
+        const QObjectList& order = p->children();
+        return order.indexOf(branch) > order.indexOf(chain[at - 1]);
+    }
+    return false;
+}
+
+// Controls whose caption or value the user reads or clicks.
+inline bool isControl(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QListWidget*>(w);
+}
+
+// Scroll bars and inner widgets of lists, spins and scroll areas are their own business.
+inline bool isInnerPart(const QWidget* w) {
+    QWidget* parent = w->parentWidget();
+    if (qobject_cast<QAbstractScrollArea*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) ||
+        qobject_cast<QComboBox*>(parent) || qobject_cast<QLineEdit*>(parent) ||
+        qobject_cast<QTabBar*>(parent))
+        return true;
+    return parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+}
+
+// Controls that another shown widget covers in part (a control covered whole is not shown): a caption over a lamp, a panel over its
+// neighbour's buttons, the status bar over a panel's foot.
+inline void checkCovered(QWidget& window, const QList<QWidget*>& shown, QStringList& out) {
+    for (const QWidget* lower : shown) {
+        if (!isControl(lower)) continue;
+        const QRect mine = paintedRect(lower, window);
+        const auto over = [&](const QWidget* upper) {
+            return upper != lower && !upper->isAncestorOf(lower) && !lower->isAncestorOf(upper) &&
+                   stacksAbove(upper, lower);
+        };
+        // A notice or panel standing over the whole control hides it on purpose.
+        if (std::any_of(shown.begin(), shown.end(), [&](const QWidget* upper) {
+                return over(upper) && paintedRect(upper, window).contains(mine);
+            }))
+            continue;
+        for (const QWidget* upper : shown) {
+            const QRect both = mine & paintedRect(upper, window);
+            if (both.width() < 2 || both.height() < 2 || !over(upper)) continue;
+            out << pathOf(lower) + ": covered by " + pathOf(upper) +
+                       QString(" (%1 x %2 px)").arg(both.width()).arg(both.height());
+            break;
+        }
+    }
+}
+
 // Everything the window shows that the user cannot see whole: the window beyond the screen, a
 // control beyond its window or beyond the control holding it, a caption cut short.
 inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1024, 768)) {
@@ -138,18 +221,11 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
                    QString::number(window.height()) + " is larger than the screen";
     else if (!covers && !screen.contains(frame))
         out << nameOf(&window) + ": window lies outside the screen";
+    QList<QWidget*> shown;
     for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!shows(w) || w->window() != &window) continue;
-        // The scroll bars and inner widgets of lists, spins and scroll areas are their own business.
+        if (!shows(w) || w->window() != &window || isInnerPart(w)) continue;
+        shown << w;
         QWidget* parent = w->parentWidget();
-        if (qobject_cast<QAbstractScrollArea*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) ||
-            qobject_cast<QComboBox*>(parent) || qobject_cast<QLineEdit*>(parent))
-            continue;
-        if (parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
-            continue;
-        if (qobject_cast<QTabBar*>(parent) ||
-            (qobject_cast<QToolButton*>(w) && qobject_cast<QTabBar*>(parent)))
-            continue;
         const QRect inWindow(w->mapTo(&window, QPoint(0, 0)), w->size());
         if (!window.rect().contains(inWindow)) {
             out << pathOf(w) + ": lies outside its window";
@@ -160,10 +236,13 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
                        QString("(%1, %2, %3 x %4)").arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height());
             continue;
         }
-        if (parent && parent != &window && !parent->rect().contains(w->geometry()))
+        // A picture inside a picture is a view scrolled in its port.
+        if (parent && parent != &window && !parent->rect().contains(w->geometry()) &&
+            !(parent->inherits("platform::PictureBox") && w->inherits("platform::PictureBox")))
             out << pathOf(w) + ": cut off by " + nameOf(parent);
         checkText(w, out);
     }
+    checkCovered(window, shown, out);
     return out;
 }
 
@@ -193,14 +272,16 @@ inline QStringList lookOnEveryTab(QWidget& window, const QString& picture) {
             if (!outer->isTabVisible(i)) continue;
             outer->setCurrentIndex(i);
             QApplication::processEvents();
-            add(problems(window));
+            add(look(window, picture + QString("-%1-%2").arg(nameOf(outer->parentWidget())).arg(i)));
             for (QTabBar* inner : shownTabs()) {
                 if (inner == outer || outer->parentWidget()->isAncestorOf(inner) == false) continue;
                 for (int j = 0; j < inner->count(); ++j) {
                     if (!inner->isTabVisible(j)) continue;
                     inner->setCurrentIndex(j);
                     QApplication::processEvents();
-                    add(problems(window));
+                    add(look(window, picture + QString("-%1-%2-%3-%4")
+                                              .arg(nameOf(outer->parentWidget())).arg(i)
+                                              .arg(nameOf(inner->parentWidget())).arg(j)));
                 }
             }
         }

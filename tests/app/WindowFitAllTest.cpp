@@ -5,6 +5,7 @@
 #include "WindowFit.h"
 
 #include <QLineEdit>
+#include "link/LinkScreen.h"
 #include "link/RunPanel.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
@@ -45,6 +46,10 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         setupsideframe(2530);
         clearlogdisplay();
         showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
+        // The interface panel of each box: the Vek4's has the voltage gauge too.
+        linkScreen().Interface = *interfaceFrameLayoutFor(demo ? "Vek2Plus" : "Vek4");
+        linkScreen().InterfaceLaidOut = true;
+        linkScreen().changed();
         equipmentScreenHooks().showWinchPanel();
         DoEvents();
         EXPECT_TRUE(screen.framewinch->isHidden());  // no empty box over the log picture

@@ -1,7 +1,9 @@
 // Every window opened as a user opens it, on a 1024 x 768 screen: each control inside the screen
 // and inside what holds it, each caption shown whole in its font.
 
+#include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTabBar>
 
 #include "../review/ReviewFixture.h"
@@ -11,7 +13,10 @@
 #include "core/AppState.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "platform/SBList.h"
 #include "review/frmFile.h"
+#include "setup/frmSetup.h"
+#include "core/SetupModel.h"
 
 namespace {
 
@@ -57,5 +62,60 @@ TEST_F(WindowFitTest, TheFileManagerFitsOnEachTab) {
         d.close();
     });
     screen.controlbar.click("MB-Open");
+    EXPECT_TRUE(seen);
+}
+
+namespace {
+// Lists whose rows are wider than the list shows.
+QStringList cutRows(QWidget& window) {
+    QStringList out;
+    for (auto* list : window.findChildren<platform::SBList*>()) {
+        if (!windowfit::shows(list)) continue;
+        for (int i = 0; i < list->count(); ++i) {
+            const int need = list->sizeHintForIndex(list->model()->index(i, 0)).width();
+            if (need > list->viewport()->width())
+                out << windowfit::pathOf(list) + ": row \"" + list->PlainText(i) + "\" cut (" +
+                           QString::number(need) + " px in " + QString::number(list->viewport()->width()) + ")";
+        }
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(WindowFitTest, TheSetupWindowsToolPagesShowTheToolsWhole) {
+    IntroScreen& screen = start();
+    bool seen = false;
+    modal.expect("frmSetup", [&](QDialog& d) {
+        seen = true;
+        auto& f = static_cast<frmSetup&>(d);
+        f.show();
+        setupModel().WTTab.setTab(2);
+        // The operator adds the conductivity tool of the shipped database to the user's tools.
+        int k289 = -1;
+        for (int i = 0; i < f.toollist.ListCount(); ++i)
+            if (f.toollist.PlainText(i).startsWith("K289")) k289 = i;
+        ASSERT_GE(k289, 0);
+        f.toollist.setListIndex(k289);
+        for (QChar c : QString("F-12")) f.toolserialnumber.KeyPress(c.unicode());
+        f.comaddtool.Click();
+        ASSERT_EQ(f.usertoollist.ListCount(), 1);
+        f.usertoollist.setListIndex(0);
+        f.toollist.setListIndex(k289);
+        QStringList found = windowfit::look(f, "frmSetup-tools-1024x768") + cutRows(f);
+        EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+        // The tool's details open in the factory list's place; the buttons beside keep theirs.
+        QPushButton* remove = nullptr;
+        for (auto* b : f.findChildren<QPushButton*>())
+            if (b->text() == "REMOVE tool from user list") remove = b;
+        ASSERT_TRUE(remove);
+        const QRect before = remove->geometry();
+        f.comabouttool.Click();
+        QApplication::processEvents();
+        found = windowfit::look(f, "frmSetup-about-tool-1024x768");
+        EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+        EXPECT_EQ(remove->geometry(), before);
+        d.close();
+    });
+    screen.controlbar.click("Setup-winch");
     EXPECT_TRUE(seen);
 }
