@@ -383,8 +383,18 @@ bool Canvas::RestoreDC(int level) {
 
 // ---- strokes
 
+Canvas::ThinPen Canvas::thinPen() {
+    return {&dashRuns(state_.pen.style), opaque(state_.pen.colour), image_.bits(),
+            image_.bytesPerLine()};
+}
+
 void Canvas::thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintLast,
                          qint64& patternPos) {
+    thinSegment(thinPen(), x0, y0, x1, y1, paintLast, patternPos);
+}
+
+void Canvas::thinSegment(const ThinPen& pen, qint64 x0, qint64 y0, qint64 x1, qint64 y1,
+                         bool paintLast, qint64& patternPos) const {
     const qint64 dx = x1 - x0, dy = y1 - y0;
     const qint64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const qint64 steps = std::max(adx, ady);
@@ -396,10 +406,11 @@ void Canvas::thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintL
     if (std::max(x0, x1) < 0 || std::min(x0, x1) >= W || std::max(y0, y1) < 0 ||
         std::min(y0, y1) >= H)
         return;
-    const std::vector<int>& runs = dashRuns(state_.pen.style);
-    const QRgb colour = opaque(state_.pen.colour);
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
+    const std::vector<int>& runs = *pen.runs;
+    const bool solid = runs.empty();
+    const QRgb colour = pen.colour;
+    uchar* const bits = pen.bits;
+    const qsizetype stride = pen.stride;
     auto plot = [&](qint64 x, qint64 y) { reinterpret_cast<QRgb*>(bits + stride * y)[x] = colour; };
     const bool xMajor = adx >= ady;
     const qint64 major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
@@ -420,14 +431,14 @@ void Canvas::thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintL
     }
     auto put = [&](qint64 i, qint64 minor) {
         if (minor < 0 || minor >= limMinor) return;
-        if (!patternOn(runs, startPos + i)) return;
+        if (!solid && !patternOn(runs, startPos + i)) return;
         const qint64 major = major0 + s * i;
         if (xMajor)
             plot(major, minor);
         else
             plot(minor, major);
     };
-    if (dMinor == 0 && runs.empty() && lo <= hi) {
+    if (dMinor == 0 && solid && lo <= hi) {
         // A solid level or upright line (the grids): one run of pixels.
         if (minor0 < 0 || minor0 >= limMinor) return;
         const qint64 first = s < 0 ? major0 - hi : major0 + lo;
@@ -576,16 +587,17 @@ void Canvas::strokePath(const std::vector<PointF>& points, bool closed, bool pai
     if (state_.pen.width <= 1) {
         if (raster()) {
             endPainter();
+            const ThinPen pen = thinPen();
             qint64 pos = 0;
             if (segments == 0 && paintLast) {
                 const qint64 x = roundToPixel(points[0].x), y = roundToPixel(points[0].y);
-                thinSegment(x, y, x, y, true, pos);
+                thinSegment(pen, x, y, x, y, true, pos);
             }
             for (size_t i = 0; i < segments; ++i) {
                 const PointF& a = points[i];
                 const PointF& b = points[(i + 1) % n];
                 const bool last = !closed && i + 1 == segments && paintLast;
-                thinSegment(roundToPixel(a.x), roundToPixel(a.y), roundToPixel(b.x),
+                thinSegment(pen, roundToPixel(a.x), roundToPixel(a.y), roundToPixel(b.x),
                             roundToPixel(b.y), last, pos);
             }
         } else {
@@ -686,13 +698,7 @@ bool Canvas::LineTo(int x, int y) {
 bool Canvas::PolylineTo(const std::vector<QPoint>& points) {
     if (points.empty()) return true;
     if (!recorder_ && raster() && state_.pen.width > 1 && state_.pen.style == PS_SOLID) {
-        // A solid wide pen strokes each segment on its own as LineTo does (no pattern runs on).
-        static std::vector<PointF> path;
-        path.clear();
-        path.push_back({double(state_.position.x()), double(state_.position.y())});
-        for (const QPoint& p : points) path.push_back({double(p.x()), double(p.y())});
-        state_.position = points.back();
-        strokePath(path, false, false);
+        widePolyline(points);
         return true;
     }
     if (recorder_ || !raster() || state_.pen.width > 1 || state_.pen.style == PS_NULL) {
@@ -700,15 +706,118 @@ bool Canvas::PolylineTo(const std::vector<QPoint>& points) {
         return true;
     }
     endPainter();
+    const ThinPen pen = thinPen();
     QPoint from = state_.position;
     for (const QPoint& p : points) {
         qint64 pos = 0;
-        thinSegment(from.x(), from.y(), p.x(), p.y(), false, pos);
+        thinSegment(pen, from.x(), from.y(), p.x(), p.y(), false, pos);
         from = p;
     }
     state_.position = from;
     touched();
     return true;
+}
+
+const Canvas::LevelStroke& Canvas::levelStroke(int width) {
+    thread_local LevelStroke stroke;
+    if (stroke.width == width) return stroke;
+    // The pixels a round-ended stroke of this width covers on each row about a level segment
+    // between whole pixels, found with whole numbers (a pixel's sample point lies 1/65536
+    // below and right of its middle, as for any wide stroke): exactly what the general
+    // stroke gives, without a square root per row.
+    stroke.width = width;
+    stroke.rows.clear();
+    const double r = width / 2.0;
+    constexpr double eps = 1.0 / 65536;
+    const qint64 r2 = qint64(width) * width << 30;  // r^2 in units of 2^-32
+    auto inDisc = [&](qint64 u, qint64 v) {
+        const qint64 su = 65536 * u + 1, sv = 65536 * v + 1;
+        return su * su + sv * sv <= r2;
+    };
+    const int vFirst = int(std::ceil(-r - eps)), vLast = int(std::floor(r - eps));
+    for (int v = vFirst; v <= vLast; ++v) {
+        // The band: |v + eps| <= r.
+        const qint64 sv = 65536 * qint64(v) + 1;
+        LevelStroke::Row row{v, 1, 0, 2 * std::abs(sv) <= qint64(width) * 65536};
+        for (qint64 u = -width; u <= width; ++u) {
+            if (!inDisc(u, v)) continue;
+            if (row.uFirst > row.uLast) row.uFirst = u;
+            row.uLast = u;
+        }
+        stroke.rows.push_back(row);
+    }
+    return stroke;
+}
+
+void Canvas::levelSegment(const LevelStroke& stroke, qint64 y, qint64 xFrom, qint64 xTo) {
+    const QRgb colour = opaque(state_.pen.colour);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const LevelStroke::Row& row : stroke.rows) {
+        const qint64 line = y + row.v;
+        if (line < 0 || line >= height_) continue;
+        qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+        if (row.uFirst <= row.uLast) {
+            first = xFrom + row.uFirst;
+            last = xTo + row.uLast;
+        }
+        if (row.band && xFrom < xTo) {
+            first = std::min(first, xFrom);
+            last = std::max(last, xTo - 1);
+        }
+        first = std::max<qint64>(first, 0);
+        last = std::min<qint64>(last, width_ - 1);
+        if (first > last) continue;
+        QRgb* pixels = reinterpret_cast<QRgb*>(bits + stride * line);
+        std::fill(pixels + first, pixels + last + 1, colour);
+    }
+}
+
+void Canvas::widePolyline(const std::vector<QPoint>& points) {
+    endPainter();
+    const int w = state_.pen.width;
+    if (w > 64) {
+        thread_local std::vector<PointF> path;
+        path.clear();
+        path.push_back({double(state_.position.x()), double(state_.position.y())});
+        for (const QPoint& p : points) path.push_back({double(p.x()), double(p.y())});
+        state_.position = points.back();
+        strokePath(path, false, false);
+        return;
+    }
+    // Segments along one row are drawn as the one level stroke they make together; a segment
+    // to another row is stroked on its own. The union is what a stroke per segment gives.
+    const LevelStroke& level = levelStroke(w);
+    const double r = w / 2.0, m = w + 2.0;
+    QPoint from = state_.position;
+    qint64 runFirst = from.x(), runLast = from.x();
+    bool run = false;
+    auto endRun = [&] {
+        if (run) levelSegment(level, from.y(), runFirst, runLast);
+        run = false;
+    };
+    for (const QPoint& p : points) {
+        if (p.y() == from.y()) {
+            runFirst = std::min<qint64>(runFirst, p.x());
+            runLast = std::max<qint64>(runLast, p.x());
+            run = true;
+        } else {
+            endRun();
+            const PointF a{double(from.x()), double(from.y())}, b{double(p.x()), double(p.y())};
+            if (std::min(a.x, b.x) >= -m && std::max(a.x, b.x) <= width_ + m &&
+                std::min(a.y, b.y) >= -m && std::max(a.y, b.y) <= height_ + m) {
+                capsule(a, b, r);
+            } else {
+                double dash = 0;
+                wideSegment(a, b, dash);
+            }
+            runFirst = runLast = p.x();
+        }
+        from = p;
+    }
+    endRun();
+    state_.position = from;
+    touched();
 }
 
 std::vector<Canvas::PointF> Canvas::recordPoints(const QString& op,

@@ -207,8 +207,34 @@ class Canvas {
     void strokePath(const std::vector<PointF>& points, bool closed, bool paintLast);
     void thinSegment(qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintLast,
                      qint64& patternPos);
+    // What a one-pixel stroke needs of the pen and the pixels, looked up once for a whole path.
+    struct ThinPen {
+        const std::vector<int>* runs;
+        QRgb colour;
+        uchar* bits;
+        qsizetype stride;
+    };
+    ThinPen thinPen();
+    void thinSegment(const ThinPen& pen, qint64 x0, qint64 y0, qint64 x1, qint64 y1,
+                     bool paintLast, qint64& patternPos) const;
     void wideSegment(const PointF& a, const PointF& b, double& dashOffset);
     void capsule(const PointF& a, const PointF& b, double radius);
+    // For each row about a level stroke of a solid wide pen: the disc's pixels about an end
+    // (uFirst..uLast from it, none when uFirst > uLast) and whether the band between the
+    // ends covers the row.
+    struct LevelStroke {
+        struct Row {
+            int v;
+            qint64 uFirst, uLast;
+            bool band;
+        };
+        int width = 0;
+        std::vector<Row> rows;
+    };
+    static const LevelStroke& levelStroke(int width);
+    void levelSegment(const LevelStroke& stroke, qint64 y, qint64 xFrom, qint64 xTo);
+    // A solid wide pen along whole-pixel points from the current position.
+    void widePolyline(const std::vector<QPoint>& points);
     void fillPolygon(const std::vector<PointF>& points, const Brush& brush);
     void fillRectPixels(qint64 left, qint64 top, qint64 right, qint64 bottom, COLORREF colour);
     void blitImage(qint64 x, qint64 y, qint64 w, qint64 h, const QImage& src, qint64 sx, qint64 sy,

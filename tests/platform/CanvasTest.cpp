@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include <climits>
+#include <random>
 
 #include "platform/Canvas.h"
 #include "support/TarvikTest.h"
@@ -299,6 +300,38 @@ TEST_F(CanvasTest, WidePensDrawRoundEndedStrokesAsWideAsThePen) {
     ASSERT_GE(runs.size(), 6u);
     for (size_t i = 0; i + 1 < runs.size(); ++i)
         EXPECT_EQ(runs[i], i % 2 == 0 ? 18 : 6) << "run " << i;
+}
+
+TEST_F(CanvasTest, APolylineToCoversTheSamePixelsAsALineToEachPoint) {
+    // Curves of a live display: a point or three per row, some runs along one row, jumps across
+    // the track, steps off every edge and far beyond; each pen width draws them both ways.
+    std::mt19937 random(36);
+    auto next = [&](int n) { return int(random() % unsigned(n)); };
+    for (int width : {1, 2, 3, 4, 5, 8}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", curve " << trial);
+            std::vector<QPoint> points;
+            int x = next(60), y = next(50) - 5;
+            for (int i = 0; i < 120; ++i) {
+                const int kind = next(20);
+                if (kind == 0) x = next(2) ? -100000 : 100000;
+                else if (kind < 4) x = next(70) - 5;
+                else x = std::clamp(x + next(9) - 4, -3, 63);
+                if (kind == 5) y += next(2) ? 30 : -30;
+                else if (next(3) == 0) y += next(3) - 1;
+                points.emplace_back(x, y);
+            }
+            Canvas one(60, 40), each(60, 40);
+            for (Canvas* c : {&one, &each}) {
+                c->SelectObject(CreatePen(PS_SOLID, width, kRed));
+                c->MoveToEx(points.front().x(), points.front().y());
+            }
+            one.PolylineTo({points.begin() + 1, points.end()});
+            for (size_t i = 1; i < points.size(); ++i) each.LineTo(points[i].x(), points[i].y());
+            ASSERT_EQ(one.image(), each.image());
+            EXPECT_EQ(one.currentPosition(), points.back());
+        }
+    }
 }
 
 TEST_F(CanvasTest, BitBltScrollsWithinOneSurfaceInEitherDirection) {
