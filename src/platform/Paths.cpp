@@ -30,6 +30,16 @@ QString projectsRoot(const QString& drive) {
 QString shippedProgramFiles() {
     QString env = qEnvironmentVariable("TARVIK_DATA");
     if (!env.isEmpty()) return QDir::cleanPath(env);
+    // Beside the program: share/tarvik/program under an installed program's prefix, data/program
+    // beside a program in the build tree. A program copied or installed elsewhere still finds its
+    // databases; the build tree's folder below is only for the tests and tools built there.
+    const QString programDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (!programDir.isEmpty()) {
+        for (const char* beside : {"/../share/tarvik/program", "/data/program"}) {
+            const QString folder = QDir::cleanPath(programDir + beside);
+            if (QFileInfo(folder).isDir()) return folder;
+        }
+    }
     return QStringLiteral(TARVIK_DATA_DIR "/program");
 }
 

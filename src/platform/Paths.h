@@ -15,7 +15,8 @@ QString runHistoryFolder();
 // The projects root of a drive: <drive>/Corvan Projects/ (with the trailing separator, as the
 // program joins project names to it).
 QString projectsRoot(const QString& drive);
-// What ships with the program (the staged data/program folder, or $TARVIK_DATA).
+// What ships with the program: $TARVIK_DATA; else share/tarvik/program of an installed program's
+// prefix, or data/program beside the program; else the build tree's staged folder.
 QString shippedProgramFiles();
 // Makes the program folder on first start and copies in every shipped file it does not have yet,
 // so its databases stay writable. Returns false when the folder cannot be made or a file cannot
