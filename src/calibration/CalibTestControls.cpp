@@ -1,7 +1,5 @@
 #include "calibration/CalibTestControls.h"
 
-#include <QIcon>
-
 #include <cmath>
 
 #include "calibration/CalibGraphGeometry.h"
@@ -21,7 +19,6 @@
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "platform/SBList.h"
 #include "platform/SharedState.h"
 #include "runs/BenchState.h"
 #include "state/RunState.h"
@@ -712,12 +709,8 @@ void CalibTestControls::compolyhistory_Click() {
                                ? sensornamescalmulti.at(0).display.trimmed()
                                : sensornamescal.Text().trimmed();
     QString version;
-    {
-        platform::SBList list;
-        list.bindRows(calibhistory);
-        loadcalibrationhistorydata(version, eq.CurrentToolRec.ToolID, eq.CurrentToolRec.SerialNumber,
-                                   sensor, list, QIcon());
-    }
+    loadcalibrationhistorydata(version, eq.CurrentToolRec.ToolID, eq.CurrentToolRec.SerialNumber,
+                               sensor, calibhistory, platform::tickPicture(true));
     calibhistoryIndex = -1;
     lbhistory.setCaption("History for " + sensornamescal.Text().trimmed());
     lbcalibvers.setCaption(version);

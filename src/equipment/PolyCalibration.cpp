@@ -1,6 +1,6 @@
 #include "equipment/PolyCalibration.h"
 
-#include <QIcon>
+#include <QImage>
 #include <QListWidgetItem>
 
 #include <array>
@@ -18,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/RecordCodec.h"
 #include "platform/RecordLayout.h"
+#include "platform/ListRows.h"
 #include "platform/SBList.h"
 
 namespace {
@@ -174,8 +175,8 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
 // ---- history
 
 void loadcalibrationhistorydata(QString& caption, const QString& tool, const QString& serial,
-                                const QString& sensor, platform::SBList& calibhistory,
-                                const QIcon& tick) {
+                                const QString& sensor, platform::ListRows& calibhistory,
+                                const QImage& tick) {
     const platform::RoutineScope routineScope("PolyCalibration_loadcalibrationhistorydata");
     ensurecalibrationfile();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
@@ -186,7 +187,7 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
                                    : "  (" + CStr(n) + " records)";
     caption = "File Version : " + h.CalFileVersion.trimmed() + "  date " + h.CalFileDate.trimmed() +
               count;
-    calibhistory.Clear();
+    calibhistory.clear();
     for (int k = 1; k <= n; ++k) {
         const CalibrationRecord r = readCalibrationRecord(file, k);
         if (calibrationRecordProblem(r)) continue;
@@ -197,8 +198,7 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
         const QString text = QString(latest ? "\\B\\1" : "\\B") + r.CalSource.trimmed() + " \\t" +
                              r.CalDate.trimmed() + ", " + r.CalUser.trimmed() + ", " +
                              r.CalPlace.trimmed();
-        const int row = calibhistory.AddItem(text, r.CalSource.trimmed(), k);
-        if (latest) calibhistory.item(row)->setIcon(tick);
+        calibhistory.add({text, r.CalSource.trimmed(), k, latest ? tick : QImage()});
     }
 }
 

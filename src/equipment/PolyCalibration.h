@@ -13,9 +13,10 @@
 
 #include "equipment/ModeArrays.h"
 
-class QIcon;
+class QImage;
 
 namespace platform {
+class ListRows;
 class SBList;
 }
 
@@ -55,12 +56,12 @@ struct DetailLine {
 // does not fit the record.
 bool savecalibrationhistorydata(const QStringList& sensors, const QString& units,
                                 CalibrationWorkbench& bench);
-// Fills the workbench's history list with the stored calibrations of one tool serial and sensor
-// (any case); the rows in force get the tick picture. `caption` tells about the file, which is
-// created when missing.
+// Fills the rows of the workbench's history list with the stored calibrations of one tool serial
+// and sensor (any case); the rows in force carry the tick picture. `caption` tells about the
+// file, which is created when missing.
 void loadcalibrationhistorydata(QString& caption, const QString& tool, const QString& serial,
-                                const QString& sensor, platform::SBList& calibhistory,
-                                const QIcon& tick);
+                                const QString& sensor, platform::ListRows& calibhistory,
+                                const QImage& tick);
 // Reads record `record` into SelCalRec and SelCalSensor and returns its details for the window's
 // details panel (which the caller empties first); nothing when there is no calibration file.
 QList<DetailLine> showcalibsensordata(int record);

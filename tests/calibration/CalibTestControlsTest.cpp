@@ -382,6 +382,8 @@ TEST_F(CalibTestControlsTest, TheHistoryPanelListsTheFirstMembersCalibrations) {
     EXPECT_FALSE(w->polyspin.Visible());
     ASSERT_EQ(w->calibhistory.count(), 1);
     EXPECT_EQ(w->calibhistory.at(0).key, 1);
+    // The calibration in force carries the tick.
+    EXPECT_EQ(w->calibhistory.at(0).picture, platform::tickPicture(true));
     EXPECT_EQ(w->lbhistory.Caption(), "History for DENSITY");
     EXPECT_EQ(w->lbcalibvers.Caption(), "File Version : 201  date 31-Aug-2002  (2 records)");
     EXPECT_EQ(w->chkfactory.Value(), 0);

@@ -2,7 +2,7 @@
 // calibration, the curves the calibration graph loads, and the text listing.
 
 #include <QComboBox>
-#include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include "EquipmentFixtures.h"
@@ -48,10 +48,10 @@ class CalibrationHistory : public TarvikTest {
     platform::SBList list;
 };
 
-QIcon tick() {
-    QPixmap p(8, 8);
+QImage tick() {
+    QImage p(8, 8, QImage::Format_ARGB32);
     p.fill(Qt::green);
-    return QIcon(p);
+    return p;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ QIcon tick() {
 TEST_F(CalibrationHistory, ShowingTheHistoryCreatesTheFile) {
     QString caption;
     list.AddItem("old row");
-    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list.rows(), tick());
     EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (no records)");
     EXPECT_EQ(list.ListCount(), 0);
     const QByteArray file = fileBytes(calibrationFilePath());
@@ -68,7 +68,7 @@ TEST_F(CalibrationHistory, ShowingTheHistoryCreatesTheFile) {
     EXPECT_EQ(file.mid(30), QByteArray(98, '\0'));
 
     writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0)});
-    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list.rows(), tick());
     EXPECT_TRUE(caption.endsWith("  (1 record)"));
 }
 
@@ -189,7 +189,7 @@ TEST_F(CalibrationHistory, ATailLeftByASaveCutShortIsNoRecordOfTheHistory) {
         EXPECT_EQ(calibrationRecordCount(length), 2) << length;
 
     QString caption;
-    loadcalibrationhistorydata(caption, "K120", "T-1", "SP", list, tick());
+    loadcalibrationhistorydata(caption, "K120", "T-1", "SP", list.rows(), tick());
     EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (2 records)");
     // Two rows, neither of them a record of zeros.
     ASSERT_EQ(list.ListCount(), 2);
@@ -201,7 +201,7 @@ TEST_F(CalibrationHistory, AFileLeftWithoutItsHeaderGetsOneBeforeUse) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));  // left empty by an interrupted creation
     f.close();
     QString caption;
-    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list.rows(), tick());
     EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (no records)");
 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -255,7 +255,7 @@ TEST_F(CalibrationHistory, SensorNamesAreListedInAnyCaseButMatchedExactlyElsewhe
     EXPECT_EQ(records[0].LatestFlag, -1);  // "GAMMA" does not supersede "gamma"
 
     QString caption;
-    loadcalibrationhistorydata(caption, "K120", "T-1", "GAMMA", list, tick());
+    loadcalibrationhistorydata(caption, "K120", "T-1", "GAMMA", list.rows(), tick());
     EXPECT_EQ(list.ListCount(), 2);
     showhistsensorcalibrations("GAMMA", "API", "K120", "T-1", list);
     EXPECT_EQ(list.ListCount(), 2);
@@ -279,15 +279,17 @@ TEST_F(CalibrationHistory, HistoryRowsMarkTheCalibrationInForce) {
     now.CalPlace = "Hole 7";
     writeCalibrations({old, calibration("K999", "T-1", "SP", "mV", 1.0), now});
     QString caption;
-    loadcalibrationhistorydata(caption, " K120 ", "T-1", "sp", list, tick());
+    loadcalibrationhistorydata(caption, " K120 ", "T-1", "sp", list.rows(), tick());
     EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (3 records)");
     ASSERT_EQ(list.ListCount(), 2);
     EXPECT_EQ(list.DisplayText(0), "\\BFactory \\t02-Feb-2024, Maker, Plant");
     EXPECT_EQ(list.SecondValue(0), "Factory");
     EXPECT_EQ(list.ItemData(0), 1);
+    EXPECT_TRUE(list.Picture(0).isNull());
     EXPECT_TRUE(list.item(0)->icon().isNull());
     EXPECT_EQ(list.DisplayText(1), "\\B\\1Field \\t02-Feb-2024, Field crew, Hole 7");
     EXPECT_EQ(list.ItemData(1), 3);
+    EXPECT_EQ(list.Picture(1), tick());
     EXPECT_FALSE(list.item(1)->icon().isNull());
 }
 
@@ -313,7 +315,7 @@ TEST_F(CalibrationHistory, GraphCurvesOfTheChosenSaveAndOfTheLatestFactoryCalibr
     EXPECT_EQ(eq.FactoryCalCounts(1), 101.f);
 
     QString caption;
-    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list, tick());
+    loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list.rows(), tick());
     ASSERT_EQ(list.ListCount(), 2);
     // Chosen: the group save. The other sensor's curve is its record of that same save.
     list.setListIndex(0);
