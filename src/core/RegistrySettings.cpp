@@ -1,7 +1,9 @@
 #include "core/RegistrySettings.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -18,6 +20,8 @@ const QString kApp = "Tarvik";
 
 struct RegistrySettingsState {
     bool loaded = false;
+    // The operator's hole while a demonstration shows another: "Section/Key" to the stored text.
+    std::map<QString, QString> heldHole;
 };
 RegistrySettingsState& registryState() {
     return platform::ownedState<RegistrySettingsState>();
@@ -29,6 +33,23 @@ QString get(const char* section, const char* key, const QString& dflt) {
 
 void put(const char* section, const char* key, const QString& value) {
     SaveSetting(kApp, section, key, value);
+}
+
+// The values a save stores, in the order it stores them.
+struct StoredValue {
+    const char* section;
+    const char* key;
+    QString value;
+};
+std::vector<StoredValue> valuesToStore(const SetupModel& s);
+
+// What a demonstration takes over of the hole being logged.
+bool heldDuringDemo(const StoredValue& v) {
+    static const QStringList keys = {
+        "Hole/HoleID",           "Hole/DrillerDepth",        "Hole/CasingDepth",
+        "WinchTool/DepthUnits",  "WinchTool/SamplingMethod", "WinchTool/SamplingInterval",
+        "WinchTool/LogDirection"};
+    return keys.contains(QString(v.section) + "/" + v.key);
 }
 
 // The 17 hole-detail values, in the order they are loaded and saved; each is named like the box
@@ -238,25 +259,50 @@ void loadregsettings(SetupModel& s) {
 
 void saveregsettings(const SetupModel& s) {
     const platform::RoutineScope routineScope("Utilities_saveregsettings");
-    const AppState& app = appState();
-
-    put("Project", "Project_drive", app.Project_drive);
-    put("Project", "Current_project", app.Current_project);
-    for (const HoleField& f : kHoleFields) put("Hole", f.key, holeText(s, f));
-    const StoredSettingsHooks& equipment = equipmentPart();
-    put("WinchTool", "CurrentTool", equipment.currentTool());
-    put("WinchTool", "CurrentWinch", equipment.currentWinch());
-    put("WinchTool", "DepthUnits", sixCharacters(app.DepthUnits));
-    put("WinchTool", "SamplingMethod", s.SamplingMethod.Text());
-    put("WinchTool", "SamplingInterval", s.SamplingStep.Text());
-    put("WinchTool", "WinchScaleFactor", s.winchscalefactor.Text());
-    put("WinchTool", "LogDirection", s.setup_logdirection.Text());
-    put("WinchTool", "AllowLogging", CStr(s.setup_allowlogging.Value()));
-    put("WinchTool", "Magnetic Marker", CStr(s.ShowMagneticMarker.Value()));
-    put("Setup", "Search", app.VekSearch ? "True" : "False");
-    put("Setup", "VekComms", CStr(int(app.VekComms)));
+    const std::map<QString, QString>& held = registryState().heldHole;
+    for (const StoredValue& v : valuesToStore(s)) {
+        const auto h = held.find(QString(v.section) + "/" + v.key);
+        put(v.section, v.key, h != held.end() ? h->second : v.value);
+    }
     platform::syncSettings();
 }
+
+void holdHoleSettings() {
+    std::map<QString, QString>& held = registryState().heldHole;
+    if (!held.empty()) return;
+    for (const StoredValue& v : valuesToStore(setupModel()))
+        if (heldDuringDemo(v)) held[QString(v.section) + "/" + v.key] = v.value;
+}
+
+void releaseHoleSettings() {
+    registryState().heldHole.clear();
+}
+
+namespace {
+std::vector<StoredValue> valuesToStore(const SetupModel& s) {
+    const AppState& app = appState();
+    std::vector<StoredValue> out = {
+        {"Project", "Project_drive", app.Project_drive},
+        {"Project", "Current_project", app.Current_project},
+    };
+    for (const HoleField& f : kHoleFields) out.push_back({"Hole", f.key, holeText(s, f)});
+    const StoredSettingsHooks& equipment = equipmentPart();
+    out.insert(out.end(), {
+                              {"WinchTool", "CurrentTool", equipment.currentTool()},
+                              {"WinchTool", "CurrentWinch", equipment.currentWinch()},
+                              {"WinchTool", "DepthUnits", sixCharacters(app.DepthUnits)},
+                              {"WinchTool", "SamplingMethod", s.SamplingMethod.Text()},
+                              {"WinchTool", "SamplingInterval", s.SamplingStep.Text()},
+                              {"WinchTool", "WinchScaleFactor", s.winchscalefactor.Text()},
+                              {"WinchTool", "LogDirection", s.setup_logdirection.Text()},
+                              {"WinchTool", "AllowLogging", CStr(s.setup_allowlogging.Value())},
+                              {"WinchTool", "Magnetic Marker", CStr(s.ShowMagneticMarker.Value())},
+                              {"Setup", "Search", app.VekSearch ? "True" : "False"},
+                              {"Setup", "VekComms", CStr(int(app.VekComms))},
+                          });
+    return out;
+}
+}  // namespace
 
 void clearholedetails(SetupModel& s) {
     for (platform::TextBox* box :

@@ -38,6 +38,12 @@ StoredSettingsHooks& storedSettingsHooks();
 // first use).
 void loadregsettings();
 void saveregsettings();
+// While a demonstration replays a file, the hole it shows (id, drillers and casing depths,
+// sampling, direction, depth units) is not the operator's: `holdHoleSettings` notes the
+// operator's values as a save would store them, and every save until `releaseHoleSettings`
+// stores those in place of what the setup window shows. A second hold keeps the first.
+void holdHoleSettings();
+void releaseHoleSettings();
 // Empties the setup window's 17 hole-detail boxes (not `HoleAzimuth`, `HoleInclination` or
 // `CurrentHole`); touches no file.
 void clearholedetails();

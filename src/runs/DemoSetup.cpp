@@ -5,20 +5,21 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
+#include "core/RegistrySettings.h"
 #include "core/SetupModel.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
-#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
-#include "state/RunState.h"
 #include "runs/RunFileEquipment.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -215,6 +216,9 @@ void keepHoleForDemo() {
     // A second demonstration set up before the first ended keeps the real hole, not the first
     // replay's.
     if (kept.held) return;
+    // What the settings store keeps of the hole stays the operator's while the replay shows its
+    // own, whatever saves them meanwhile (the setup window's OK, the box-search switch).
+    holdHoleSettings();
     const SetupModel& setup = setupModel();
     const AppState& app = appState();
     kept = {true,
@@ -233,6 +237,7 @@ void keepHoleForDemo() {
 bool putBackHoleAfterDemo() {
     HoleBeforeDemo& kept = holeBeforeDemo();
     if (!kept.held) return false;
+    releaseHoleSettings();
     SetupModel& setup = setupModel();
     AppState& app = appState();
     setup.HoleID.setText(kept.holeId);

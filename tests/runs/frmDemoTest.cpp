@@ -13,27 +13,29 @@
 
 #include "app/IntroScreen.h"
 #include "app/MainCode.h"
+#include "app/ProgramModes.h"
 #include "core/AppState.h"
 #include "core/RegistrySettings.h"
 #include "core/SetupModel.h"
 #include "datafiles/RunFileFixture.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/frmEquipment.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
+#include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
+#include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/Settings.h"
-#include "platform/SystemInfo.h"
-#include "state/RunState.h"
-#include "runs/RunStatusDisplays.h"
-#include "state/DecodedScan.h"
-#include "platform/GdiObjects.h"
-#include "platform/PictureBox.h"
 #include "platform/StatusBar.h"
+#include "platform/SystemInfo.h"
 #include "runs/AcquireRun.h"
+#include "runs/RunStatusDisplays.h"
+#include "setup/frmSetup.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
+#include "state/RunState.h"
 #include "support/LoggedLines.h"
 
 namespace {
@@ -72,6 +74,16 @@ class frmDemoTest : public RunFileTest {
         appState().ProjectRoot = before.ProjectRoot;
         appState().Current_project = before.Current_project;
         return IntroScreen::instance();
+    }
+
+    // The hole being logged: BH-7, drillers depth 50, logged upwards, cased to 6.
+    static SetupModel& operatorsHole() {
+        SetupModel& setup = setupModel();
+        setup.HoleID.setText("BH-7");
+        setup.DrillerDepth.setText("50");
+        setup.setup_logdirection.setText("UP");
+        setup.CasingDepth.setText("6");
+        return setup;
     }
 
     // The operator chooses "Demonstration mode" from the Help menu; `act` plays the window.
@@ -335,11 +347,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     const QString path = recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
     IntroScreen& screen = startProgram();
     // The hole being logged, which the demonstration must give back untouched.
-    SetupModel& setup = setupModel();
-    setup.HoleID.setText("BH-7");
-    setup.DrillerDepth.setText("50");
-    setup.setup_logdirection.setText("UP");
-    setup.CasingDepth.setText("6");
+    SetupModel& setup = operatorsHole();
     appState().SamplingInterval = 10.0f;
     openDemo(screen, [&](frmDemo& w) {
         w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
@@ -382,6 +390,46 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     saveregsettings();
     EXPECT_EQ(GetSetting("Tarvik", "Hole", "DrillerDepth", ""), "50");
     EXPECT_EQ(GetSetting("Tarvik", "Hole", "HoleID", ""), "BH-7");
+}
+
+TEST_F(frmDemoTest, SetupOkDuringADemonstrationStoresTheOperatorsHoleNotTheReplayedOne) {
+    recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
+    IntroScreen& screen = startProgram();
+    SetupModel& setup = operatorsHole();
+    openDemo(screen, [&](frmDemo& w) {
+        w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
+        modal.expect("frmEquipment",
+                     [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+        w.comstartdemo->click();
+    });
+    ASSERT_EQ(appState().ProgramMode, "DEMO");
+    ASSERT_EQ(setup.DrillerDepth.Text(), "10.95");
+
+    // In the demonstration the operator opens the setup window, notes the company and presses OK.
+    modal.expect("frmSetup", [&](QDialog& d) {
+        setup.Company.setText("Kestrel Drilling");
+        static_cast<frmSetup&>(d).cmdclose.Click();
+    });
+    screen.controlbar.click("Setup-hole");
+    EXPECT_EQ(modal.pending(), 0);
+
+    // What OK stored is the operator's hole with the company noted; the replay's stays on screen.
+    const auto stored = [](const char* section, const char* key) {
+        return GetSetting("Tarvik", section, key, "<missing>");
+    };
+    EXPECT_EQ(stored("Hole", "Company"), "Kestrel Drilling");
+    EXPECT_EQ(stored("Hole", "HoleID"), "BH-7");
+    EXPECT_EQ(stored("Hole", "DrillerDepth"), "50");
+    EXPECT_EQ(stored("Hole", "CasingDepth"), "6");
+    EXPECT_EQ(stored("WinchTool", "LogDirection"), "UP");
+    EXPECT_EQ(setup.DrillerDepth.Text(), "10.95");
+
+    // Once the demonstration is over, a save stores what the screen shows again.
+    setprogrammode("REVIEW");
+    setup.DrillerDepth.setText("60");
+    saveregsettings();
+    EXPECT_EQ(stored("Hole", "DrillerDepth"), "60");
+    EXPECT_EQ(stored("Hole", "HoleID"), "BH-7");
 }
 
 TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButton) {
