@@ -275,7 +275,9 @@ TEST_F(BullseyeDisplayTest, UndefinedScalesNeitherFaultNorStopTheDrawing) {
         drawReview();
         EXPECT_EQ(screen.shown, before + 1) << c.circle.toStdString();
         EXPECT_TRUE(textCall("Magnetic North"));
-        if (!c.trace) EXPECT_TRUE(textCall("Ring size 0.0 metres"));
+        if (!c.trace) {
+            EXPECT_TRUE(textCall("Ring size 0.0 metres"));
+        }
         EXPECT_EQ(!strokes(QBColor(12), 2).isEmpty(), c.trace) << c.circle.toStdString();
         for (const DrawCall& call : recorder->calls())
             for (int a : call.args) EXPECT_LE(std::abs(qint64(a)), qint64(1) << 30);
