@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +16,7 @@
 #include "app/LogViewControls.h"
 #include "platform/Utilities.h"
 #include "state/DisplayState.h"
+#include "platform/KeyFilter.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -27,20 +28,6 @@ T* bull(IntroScreen& s, const char* name) {
     return platform::namedChild<T>(*s.framebullseye, name);
 }
 double valueOf(IntroScreen& s, const char* name) { return Val(bull<QLineEdit>(s, name)->text()); }
-
-// The bullseye boxes take digits, minus, point and backspace only.
-class NumericKeys : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() != 1) return false;
-        int key = text[0].unicode();
-        numerickeyfilter(key);
-        return key == 0;
-    }
-};
 
 // Shows the panel's review commands as available or not each time the panel is shown.
 class PanelShown : public QObject {
@@ -139,9 +126,9 @@ void installBullseyeAndSonic(IntroScreen& screen) {
     auto* apply = new QPushButton("Apply", f);
     apply->setObjectName("cmdapplybull");
     grid->addWidget(apply, 5, 0, 1, 2);
-    auto* keys = new NumericKeys(f);
+    // The bullseye boxes take digits, minus, point and backspace only.
     for (const char* name : {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
-        bull<QLineEdit>(screen, name)->installEventFilter(keys);
+        platform::filterKeysOf(bull<QLineEdit>(screen, name), numerickeyfilter);
     f->installEventFilter(new PanelShown(screen, f));
     QObject::connect(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
     QObject::connect(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });

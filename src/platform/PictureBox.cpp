@@ -287,4 +287,9 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     sendMouse(MouseUp, buttonsOf(event->button()), event);
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && DblClick) handleEvent(DblClick);
+    else QWidget::mouseDoubleClickEvent(event);
+}
+
 }  // namespace platform

@@ -109,6 +109,8 @@ class PictureBox : public QWidget {
     std::function<void(int button, int shift, double x, double y)> MouseDown;
     std::function<void(int button, int shift, double x, double y)> MouseMove;
     std::function<void(int button, int shift, double x, double y)> MouseUp;
+    // A double click with the left button.
+    std::function<void()> DblClick;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -116,6 +118,7 @@ class PictureBox : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     // The picture follows the control's size (a hidden control learns of a resize only when

@@ -82,7 +82,7 @@ void doprintlog(const QString& path) {
     callIfSet(hooks.showPrintWindow);
 }
 
-void printWindowLoad() {
+void printWindowLoad(const std::function<void()>& windowSteps) {
     platform::RoutineScope routine("Form load", "Print");
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
@@ -99,8 +99,13 @@ void printWindowLoad() {
     w.frame_deviationVisible = deviation;
     w.includebullseye = deviation ? 1 : 0;
     w.frame_sonicVisible = false;
+    drawlogstyle(0, true);
+    w.lbstyle[0].bold = true;
     ps.PrintStyle = 0;
+    drawlogstyle(1, false);
+    w.lbstyle[1].bold = false;
     w.spinpanelMax = 1;
+    if (windowSteps) windowSteps();
     ShowLogsAvailable();
     ShowInitialPlotLogs();
     LoadLineStyles(-1);
@@ -108,14 +113,54 @@ void printWindowLoad() {
     LoadLineWidth(-1);
     LoadLineColours(-1);
     LoadLineWrap(-1);
+    reloadPrintSettings();
+    callIfSet(printEntryHooks().clearlogdisplay);
+    appState().ShowMagnetics = false;
+}
+
+void drawlogstyle(int index, bool selected) {
+    if (selected) printState().PrintStyle = qint16(index);
+    const PrintWindowModel& w = printWindow();
+    if (w.drawStyleSample) w.drawStyleSample(index, selected);
+}
+
+void picstyle_DblClick(int index) {
+    // The two-panel page cannot be printed by this version: its sample is not offered.
+    if (index != 0) {
+        notAvailable();
+        return;
+    }
+    printState().PrintStyle = qint16(index);
+    SetDefaultValues(horizUnitsShown(), vertUnitsShown());
+    SetCurrentStyle();
+    RefreshPreview();
+}
+
+void combullseye_Click() {
+    PrintWindowModel& w = printWindow();
+    AppState& app = appState();
+    if (!app.ShowMagnetics) {
+        if (w.drawBullseye) w.drawBullseye();
+        app.ShowMagnetics = true;
+        w.combullseyeCaption = QStringLiteral("Back to logs");
+    } else {
+        if (w.drawPreview) w.drawPreview();
+        app.ShowMagnetics = false;
+        w.combullseyeCaption = QStringLiteral("Preview");
+    }
+}
+
+void comupdatelitho_Click() {
+    RefreshPreview();
+}
+
+void reloadPrintSettings() {
     GetPreviousPlotValues();
     UpdatePositionList();
     UpdateRangeList();
     UpdateFilterList();
     SetCurrentStyle();
     RefreshPreview();
-    callIfSet(printEntryHooks().clearlogdisplay);
-    appState().ShowMagnetics = false;
 }
 
 void printWindowUnload() {
@@ -185,6 +230,10 @@ void showprinterproperties() {
                      Format(p.pageHeightMm / 25.4, "#0.00") + " inch";
     ps.PrintPageWidth = float(p.pageWidthMm);
     ps.PrintPageHeight = float(p.pageHeightMm);
+}
+
+void prlist_DblClick() {
+    comselectprinter_Click();
 }
 
 void comselectprinter_Click() {

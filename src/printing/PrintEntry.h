@@ -20,8 +20,10 @@ PrintEntryHooks& printEntryHooks();
 // longer read as a run file stops here with the reader's message; a notes file is not printed
 // by this version.
 void doprintlog(const QString& path);
-// The print window's opening and closing on its model (the window adds its own drawing).
-void printWindowLoad();
+// The print window's opening and closing on its model. The window's own steps (its page picture
+// and sprocket strips, its lists' columns) run in `windowSteps`, after the printer, the options
+// and the style samples are set and before the logs and the stored settings are shown.
+void printWindowLoad(const std::function<void()>& windowSteps = {});
 void printWindowUnload();
 // Print: saves the settings with a new stamp and prints. False when nothing was printed.
 bool comprint_Click();
@@ -31,6 +33,18 @@ void loadprinternames();
 void showprinterproperties();
 // Makes the printer selected in the list the one in use (the system's default is not changed).
 void comselectprinter_Click();
+void prlist_DblClick();
+// The style samples: sample `index` drawn, framed when selected, which makes it the page style.
+void drawlogstyle(int index, bool selected);
+// A double click on a style sample chooses that page style with its default layout.
+void picstyle_DblClick(int index);
+// Switches the page picture between the log preview and the bullseye plan view.
+void combullseye_Click();
+// The lithology width's "Update settings": the preview is drawn again.
+void comupdatelitho_Click();
+// The printed file's stored settings shown (at opening, and again after a template was loaded
+// into the file).
+void reloadPrintSettings();
 // The option boxes: each sets its flag and saves the settings, keeping the print stamp.
 void optsmallheader_Click();
 void optthinlines_Click();

@@ -356,6 +356,7 @@ void optprintpage_Click(float pageHeightMm) {
 void RefreshPreview() {
     PrintWindowModel& w = printWindow();
     if (runFileRecords().HoleHeaderRec.ToolType.trimmed() == QLatin1String("SONIC")) {
+        if (w.printOnPage) w.printOnPage(10, 20, QStringLiteral("SONIC LOG - NO PREVIEW AVAILABLE"));
         w.frame_sonicVisible = true;
         return;
     }

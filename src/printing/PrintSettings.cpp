@@ -18,6 +18,7 @@
 #include "platform/Printer.h"
 #include "platform/SystemInfo.h"
 #include "printing/PlotLogs.h"
+#include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
@@ -116,6 +117,7 @@ bool GetPreviousPlotValues() {
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
     RunFileRecords& rec = runFileRecords();
+    if (w.clearPage) w.clearPage();
     if (!QFileInfo(ps.PrintFileName).isFile()) return false;
     {
         platform::BinaryFile file(ps.PrintFileName, platform::BinaryFile::ReadOnly);
@@ -224,6 +226,8 @@ void SetCurrentStyle() {
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
     const bool two = ps.PrintStyle != 0;
+    drawlogstyle(two ? 1 : 0, true);
+    drawlogstyle(two ? 0 : 1, false);
     w.lbstyle[1].bold = two;
     w.lbstyle[0].bold = !two;
     w.spinpanelMax = two ? 2 : 1;

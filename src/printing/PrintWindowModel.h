@@ -78,6 +78,8 @@ struct PrintWindowModel {
     QString comment[2];
     QString deviation_circlesize = QStringLiteral("10.0");
     bool frame_deviationVisible = false, frame_sonicVisible = false;
+    QString combullseyeCaption = QStringLiteral("Preview");
+    QString sonic_timescale, sonic_amplitude;
     // Printers
     PrintList prlist;
     QString frprdefault;
@@ -90,6 +92,14 @@ struct PrintWindowModel {
 
     // Draws the page preview (the window sets it); nothing is drawn while it is empty.
     std::function<void()> drawPreview;
+    // The page picture (in millimetres of the printable page) cleared, and a text printed on it
+    // with its top-left corner at (x, y).
+    std::function<void()> clearPage;
+    std::function<void(double x, double y, const QString& text)> printOnPage;
+    // Draws the page-style sample `index` (0 single panel, 1 two panels), framed when selected.
+    std::function<void(int index, bool selected)> drawStyleSample;
+    // Draws the bullseye plan view of a deviation run on the page picture.
+    std::function<void()> drawBullseye;
 };
 
 PrintWindowModel& printWindow();

@@ -15,10 +15,12 @@
 #include <QToolButton>
 
 #include "platform/Numbers.h"
+#include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
+#include "printing/StyleSamples.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
@@ -38,7 +40,11 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     PrintWindowModel& m = printWindow();
     auto* top = new QVBoxLayout(this);
     TbPrint = new QTabWidget(this);
-    top->addWidget(TbPrint);
+    QHBoxLayout* row = pageWithSprockets();
+    row->addWidget(TbPrint, 1);
+    top->addLayout(row);
+    addPrintersPage();
+    addStylePage();
 
     // "Grid "
     {
@@ -218,13 +224,13 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         connect(comupdatefilter, &QPushButton::clicked, this, [this] { comupdatefilter_Click(); refresh(); });
         g->addWidget(comupdatefilter, 3, 2);
     }
+    addOtherPage();
     // The lists' column stops.
     lists["listposition"]->setColumnStops({170, 214, 277});
     lists["listrange"]->setColumnStops({185, 265});
     lists["listfilter"]->setColumnStops({240});
     connect(TbPrint, &QTabWidget::currentChanged, this, [this](int index) {
-        // The tabs of the full window are numbered from "Printers" (0): "Grid " is tab 2.
-        TbPrint_Click(index + 2);
+        TbPrint_Click(index);
         refresh();
     });
 
@@ -374,11 +380,29 @@ void frmPrint::refresh() {
     for (const char* name : {"lbpanel(1)", "lbhorizunit(3)"}) labels[name]->setVisible(m.widthpanel2Visible);
     boxes["widthpanel2"]->setVisible(m.widthpanel2Visible);
     placePointers();
+    refreshPages();
     refreshing_ = false;
 }
 
 void frmPrint::Form_Load() {
-    printWindowLoad();
+    PrintWindowModel& m = printWindow();
+    m.clearPage = [this] { picpage->Cls(); };
+    m.printOnPage = [this](double x, double y, const QString& text) {
+        picpage->setCurrentX(x);
+        picpage->setCurrentY(y);
+        picpage->Print(text);
+    };
+    // This version draws no log preview and no bullseye plan: the page stays blank.
+    m.drawPreview = [this] { picpage->Cls(); };
+    m.drawBullseye = [this] { picpage->Cls(); };
+    m.drawStyleSample = [this](int index, bool selected) {
+        if (index == 0 || index == 1) drawStyleSample(*picstyle[index], index, selected);
+    };
+    printWindowLoad([this] {
+        TbPrint->setCurrentIndex(0);
+        scalePagePicture();
+        drawSprockets();
+    });
     refresh();
     fitLists();
 }
@@ -386,6 +410,13 @@ void frmPrint::Form_Load() {
 void frmPrint::Form_Unload(int& cancel) {
     (void)cancel;
     printWindowUnload();
+    // The model outlives the window: it no longer draws here.
+    PrintWindowModel& m = printWindow();
+    m.clearPage = nullptr;
+    m.printOnPage = nullptr;
+    m.drawPreview = nullptr;
+    m.drawBullseye = nullptr;
+    m.drawStyleSample = nullptr;
 }
 
 void frmPrint::comprint_Click() {

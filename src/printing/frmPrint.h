@@ -10,6 +10,8 @@
 
 #include "platform/Forms.h"
 
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +24,7 @@ class QGridLayout;
 struct PrintList;
 struct PrintLabel;
 namespace platform {
+class PictureBox;
 class SBList;
 }
 
@@ -35,6 +38,9 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     void comexit_Click();
     // Shows the model's state in every control.
     void refresh();
+    // The page picture and the sprocket strips take the printable page's shape, in millimetres.
+    void scalePagePicture();
+    void drawSprockets();
 
     QTabWidget* TbPrint = nullptr;
     QPushButton* comprint = nullptr;
@@ -57,11 +63,45 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     std::map<QString, std::pair<QAbstractButton*, QAbstractButton*>> spins;
     // The pointer images beside the choice lists, by name.
     std::map<QString, QLabel*> pointers;
+    // "Printers"
+    QGroupBox* frprdefault = nullptr;
+    platform::PictureBox* picprop = nullptr;
+    QPushButton* comselectprinter = nullptr;
+    QLabel* lbprintwhen = nullptr;
+    QLabel* lbprintused = nullptr;
+    // "Style"
+    platform::PictureBox* picstyle[2] = {};
+    QLabel* lbstyle[2] = {};
+    // "Other"
+    QCheckBox* optsmallheader = nullptr;
+    QCheckBox* optthinlines = nullptr;
+    QCheckBox* optlithology = nullptr;
+    QCheckBox* optpagenumbers = nullptr;
+    QCheckBox* optprintpage = nullptr;
+    QCheckBox* optNOTprintlogs = nullptr;
+    QCheckBox* includebullseye = nullptr;
+    QPushButton* comupdatelitho = nullptr;
+    QPushButton* combullseye = nullptr;
+    QGroupBox* frame_deviation = nullptr;
+    QGroupBox* frame_sonic = nullptr;
+    QLabel* imgcompany = nullptr;
+    platform::PictureBox* piclogo = nullptr;
+    platform::PictureBox* piccorvan = nullptr;
+    // The page and its sprocket strips
+    platform::PictureBox* picpage = nullptr;
+    platform::PictureBox* picsprocket[2] = {};
+
     std::map<QString, platform::SBList*> lists;   // by the model's list name
     std::map<QString, QLineEdit*> boxes;          // by the model's box name
     std::map<QString, QLabel*> labels;            // by the model's label name
 
   private:
+    void addPrintersPage();
+    void addStylePage();
+    void addOtherPage();
+    QHBoxLayout* pageWithSprockets();
+    QCheckBox* addOption(QWidget* parent, const QString& caption, int& model, void (*click)());
+    void refreshPages();
     platform::SBList* addList(const QString& name, PrintList& model, void (*click)());
     QLineEdit* addBox(const QString& name, QString& model);
     QLabel* addLabel(const QString& name, PrintLabel& model);

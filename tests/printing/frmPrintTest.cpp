@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -14,9 +18,13 @@
 #include "datafiles/RunFileRecords.h"
 #include "runs/RunFileWriter.h"
 #include "platform/BinaryFile.h"
+#include "platform/DrawingRecorder.h"
+#include "platform/MsgBox.h"
+#include "platform/PictureBox.h"
 #include "platform/Printer.h"
 #include "platform/SBList.h"
 #include "state/PrintState.h"
+#include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/frmPrint.h"
@@ -51,9 +59,36 @@ class frmPrintTest : public TarvikTest {
         }
         ps.PrintDepthStart = 0;
         ps.PrintDepthEnd = 100;
-        record = platform::installTestPrinter();
+        if (onTestPrinter()) record = platform::installTestPrinter();
+    }
+    virtual bool onTestPrinter() const { return true; }
+    // The file's record 6 as last printed on the office laser.
+    void stampFile() {
+        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+        rec.PrinterName = "Office laser";
+        rec.PrintDate = "03-Feb-2025";
+        rec.PrintTime = "02:15 pm";
+        rec.FullHeader = -1;
+        rec.StandardLines = -1;
+        platform::BinaryFile f(printState().PrintFileName, platform::BinaryFile::ReadWrite);
+        f.write(runfile::PrintSettingsOffset, rec.toBytes());
+    }
+    // The Integer at `offset` of the file's record 6.
+    int storedInteger(int offset) {
+        platform::BinaryFile f(printState().PrintFileName, platform::BinaryFile::ReadOnly);
+        const QByteArray b = f.read(runfile::PrintSettingsOffset + offset, 2);
+        return qint16(quint8(b[0]) | (quint8(b[1]) << 8));
+    }
+    QString storedPrinter() {
+        platform::BinaryFile f(printState().PrintFileName, platform::BinaryFile::ReadOnly);
+        return QString::fromLatin1(f.read(runfile::PrintSettingsOffset, 40)).trimmed();
     }
     std::shared_ptr<platform::TestPrinterRecord> record;
+};
+
+// The print window on a machine with no printer of its own: the PDF printer is in use.
+class frmPrintPdfTest : public frmPrintTest {
+    bool onTestPrinter() const override { return false; }
 };
 
 void clickRow(platform::SBList* list, int row) {
@@ -66,16 +101,37 @@ void type(QLineEdit* box, const QString& text) {
     Q_EMIT box->textEdited(text);
 }
 
+// Keys typed one by one into a box, through its key filter.
+void typeKeys(QLineEdit* box, const QString& keys) {
+    for (QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+bool isGrey(QRgb pixel) {
+    return qRed(pixel) == 192 && qGreen(pixel) == 192 && qBlue(pixel) == 192;
+}
+
+// A grey pixel at (x, y) or one pixel above or below it (where the circle's edge rounds to).
+bool greyNear(const QImage& image, int x, int y) {
+    return isGrey(image.pixel(x, y - 1)) || isGrey(image.pixel(x, y)) || isGrey(image.pixel(x, y + 1));
+}
+
 }  // namespace
 
 TEST_F(frmPrintTest, TheOperatorSetsUpAndPrintsALogAndClosesTheWindow) {
     frmPrint& w = frmPrint::instance();
     EXPECT_EQ(w.windowTitle(), "  Print a log");
     EXPECT_EQ(appState().ProgramMode, "PRINT");
-    ASSERT_EQ(w.TbPrint->count(), 5);
-    EXPECT_EQ(w.TbPrint->tabText(0), "Grid ");
-    EXPECT_EQ(w.TbPrint->tabText(1), "Logs ");
-    EXPECT_EQ(w.TbPrint->tabText(4), "Filter");
+    ASSERT_EQ(w.TbPrint->count(), 8);
+    EXPECT_EQ(w.TbPrint->tabText(0), "Printers");
+    EXPECT_EQ(w.TbPrint->tabText(1), "Style");
+    EXPECT_EQ(w.TbPrint->tabText(2), "Grid ");
+    EXPECT_EQ(w.TbPrint->tabText(3), "Logs ");
+    EXPECT_EQ(w.TbPrint->tabText(6), "Filter");
+    EXPECT_EQ(w.TbPrint->tabText(7), "Other");
+    EXPECT_EQ(w.TbPrint->currentIndex(), 0) << "the window opens on \"Printers\"";
     EXPECT_EQ(w.boxes["vertscale"]->text(), "100");
     EXPECT_EQ(w.lists["listlogreqd"]->ListCount(), 3);  // the two sensors and the current
 
@@ -94,14 +150,14 @@ TEST_F(frmPrintTest, TheOperatorSetsUpAndPrintsALogAndClosesTheWindow) {
     EXPECT_EQ(printState().PlotLogCount, 3);
     EXPECT_EQ(printState().PlotLogName(1), "Density");
 
-    w.TbPrint->setCurrentIndex(4);  // "Filter": its first log is selected
+    w.TbPrint->setCurrentIndex(6);  // "Filter": its first log is selected
     EXPECT_EQ(w.lists["listfilter"]->ListIndex(), 0);
     clickRow(w.lists["listfilter"], 0);
     type(w.boxes["filterlevel"], "5");
     w.comupdatefilter->click();
     EXPECT_EQ(printState().PlotLogFilter(1), "  5");
 
-    w.TbPrint->setCurrentIndex(2);  // "Position"
+    w.TbPrint->setCurrentIndex(4);  // "Position"
     clickRow(w.lists["listposition"], 0);
     clickRow(w.lists["listwidth"], 1);  // "Thick"
     w.comupdateposns->click();
@@ -130,6 +186,7 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     frmPrint& w = frmPrint::instance();
     w.resize(1024, 768);
     w.show();
+    w.TbPrint->setCurrentIndex(2);  // "Grid "
     EXPECT_EQ(w.labels["lbhorizunit(0)"]->text(), "cms");
     EXPECT_TRUE(w.lb1to->isVisibleTo(&w));
     clickRow(w.lists["horizunits"], 1);  // "inches"
@@ -149,7 +206,7 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     // One panel: no depth track, no second panel, the panel spin stops at 1.
     EXPECT_FALSE(w.frdepthtrack->isVisibleTo(&w));
     EXPECT_FALSE(w.boxes["widthpanel2"]->isVisibleTo(&w));
-    w.TbPrint->setCurrentIndex(2);  // "Position"
+    w.TbPrint->setCurrentIndex(4);  // "Position"
     clickRow(w.lists["listposition"], 1);
     const int start = w.boxes["posnstartindex"]->text().toInt();
     w.spins["posnstartindex"].first->click();
@@ -163,17 +220,17 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     printState().PrintStyle = 1;
     SetCurrentStyle();
     w.refresh();
-    w.TbPrint->setCurrentIndex(0);
+    w.TbPrint->setCurrentIndex(2);
     EXPECT_TRUE(w.frdepthtrack->isVisibleTo(&w));
     w.grab().save(artefactFolder() + "/frmPrint_grid_two_panels.png");
     EXPECT_TRUE(w.boxes["widthpanel2"]->isVisibleTo(&w));
-    w.TbPrint->setCurrentIndex(2);
+    w.TbPrint->setCurrentIndex(4);
     w.spins["panelnumber"].first->click();
     EXPECT_EQ(w.boxes["panelnumber"]->text(), "2");
-    w.TbPrint->setCurrentIndex(0);
+    w.TbPrint->setCurrentIndex(2);
     w.opttrackmanual->click();
     EXPECT_TRUE(w.boxes["depthtrackwidth"]->isEnabled());
-    w.TbPrint->setCurrentIndex(2);
+    w.TbPrint->setCurrentIndex(4);
 
     // The pointer stands beside the chosen row: the list's top + row x (height / rows).
     platform::SBList* colours = w.lists["listcolour"];
@@ -183,4 +240,132 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     EXPECT_EQ(w.pointers["pointcolour"]->y(), r.top() + qRound(2.0 * r.height() / colours->count()));
     EXPECT_GT(w.pointers["pointcolour"]->x(), r.right());
     w.grab().save(artefactFolder() + "/frmPrint_position_two_panels.png");
+}
+
+TEST_F(frmPrintPdfTest, ThePrintersTabShowsThePrinterInUseAndThePageIsScaledInMillimetres) {
+    frmPrint& w = frmPrint::instance();
+    const PrintWindowModel& m = printWindow();
+    platform::SBList* prlist = w.lists["prlist"];
+    ASSERT_GE(prlist->ListCount(), 1);
+    EXPECT_EQ(prlist->DisplayText(prlist->ListIndex()), "\\BPDF file") << "the printer in use is bold and selected";
+    EXPECT_EQ(w.frprdefault->title(), "PDF file");
+    EXPECT_EQ(m.picprop, QStringList({" Print mode : Colour", " Print resolution 600 dpi", " Page size 7.87 x 11.30 inch"}));
+    EXPECT_TRUE(w.lbstyle[0]->font().bold());
+    EXPECT_FALSE(w.lbstyle[1]->font().bold());
+
+    // One unit of the page picture is one millimetre of the 200 x 287 mm printable page.
+    EXPECT_EQ(w.picpage->height(), qRound(w.picpage->width() * 287.0 / 200.0));
+    EXPECT_DOUBLE_EQ(w.picpage->ScaleWidth(), 200.0);
+    EXPECT_DOUBLE_EQ(w.picpage->ScaleHeight(), 287.0);
+    // The sprocket holes: grey circles of radius 3 at y = 10, 30, 50 ... down the strip.
+    for (platform::PictureBox* strip : w.picsprocket) {
+        EXPECT_EQ(strip->height(), w.picpage->height());
+        const QImage strip_ = strip->Image();
+        const double middle = strip->ScaleWidth() / 2;
+        for (double y : {10.0, 30.0, 50.0, 270.0}) {
+            EXPECT_TRUE(greyNear(strip_, strip->pixelX(middle), strip->pixelY(y - 3))) << y;
+            EXPECT_TRUE(greyNear(strip_, strip->pixelX(middle), strip->pixelY(y + 3))) << y;
+            EXPECT_FALSE(greyNear(strip_, strip->pixelX(middle), strip->pixelY(y))) << y;
+        }
+        EXPECT_FALSE(greyNear(strip_, strip->pixelX(middle), strip->pixelY(20)));
+    }
+    w.resize(1024, 768);
+    w.grab().save(artefactFolder() + "/frmPrint_printers.png");
+}
+
+TEST_F(frmPrintTest, TheOptionsSaveAtOnceAndKeepTheStamp) {
+    stampFile();
+    frmPrint& w = frmPrint::instance();
+    w.TbPrint->setCurrentIndex(7);
+    EXPECT_FALSE(w.optsmallheader->isChecked());
+    w.optsmallheader->click();
+    EXPECT_FALSE(printState().PrintFullHeader);
+    EXPECT_EQ(storedInteger(162), 0);
+    EXPECT_EQ(storedInteger(166), -1);
+    w.optthinlines->click();
+    EXPECT_FALSE(printState().PrintStandardLines);
+    EXPECT_EQ(storedInteger(166), 0);
+    w.optsmallheader->click();
+    EXPECT_TRUE(printState().PrintFullHeader);
+    EXPECT_EQ(storedInteger(162), -1);
+    EXPECT_EQ(storedPrinter(), "Office laser") << "an option keeps the print stamp";
+    EXPECT_EQ(w.boxes["deviation_circlesize"]->text(), "10.0");
+    w.resize(1024, 768);
+    w.grab().save(artefactFolder() + "/frmPrint_other.png");
+}
+
+TEST_F(frmPrintTest, AnOptionTickedOnAFileThatCannotTakeItStaysTickedForThisPrint) {
+    frmPrint& w = frmPrint::instance();
+    // The file lost its print settings record meanwhile.
+    QFile::resize(printState().PrintFileName, 1000);
+    msgbox.expect(vbOK, "The print settings could not be saved in BH1_K101_01.trv");
+    w.optsmallheader->click();
+    EXPECT_TRUE(w.optsmallheader->isChecked());
+    EXPECT_FALSE(printState().PrintFullHeader);
+}
+
+TEST_F(frmPrintTest, ThePositionTabSelectsItsFirstLogAndLeavesTheBoxes) {
+    frmPrint& w = frmPrint::instance();
+    const QString start = w.boxes["posnstart"]->text();
+    w.TbPrint->setCurrentIndex(4);
+    EXPECT_EQ(w.lists["listposition"]->ListIndex(), 0);
+    EXPECT_EQ(w.boxes["posnstart"]->text(), start);
+}
+
+TEST_F(frmPrintTest, ASonicFileShowsItsNoticeAndScalingFrame) {
+    runFileRecords().HoleHeaderRec.ToolType = "SONIC";
+    platform::BinaryFile(printState().PrintFileName, platform::BinaryFile::ReadWrite).write(0, runHeaderBytes());
+    frmPrint& w = frmPrint::instance();
+    EXPECT_FALSE(w.frame_sonic->isHidden());
+    EXPECT_TRUE(w.frame_deviation->isHidden());
+    auto drawn = std::make_shared<platform::DrawingRecorder>();
+    w.picpage->hdc().setRecorder(drawn, "picpage");
+    RefreshPreview();
+    const auto texts = drawn->calls("TextOut");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "SONIC LOG - NO PREVIEW AVAILABLE");
+    EXPECT_EQ(texts[0].args[0], w.picpage->pixelX(10));
+    EXPECT_EQ(texts[0].args[1], w.picpage->pixelY(20));
+}
+
+TEST_F(frmPrintTest, ADeviationFileShowsTheDeviationFrameWithTheBullseyeTicked) {
+    runFileRecords().RunToolRec.ToolID = "K305";
+    frmPrint& w = frmPrint::instance();
+    EXPECT_FALSE(w.frame_deviation->isHidden());
+    EXPECT_TRUE(w.frame_sonic->isHidden());
+    EXPECT_TRUE(w.includebullseye->isChecked());
+    EXPECT_EQ(w.combullseye->text(), "Preview");
+    // Not drawn by this version.
+    EXPECT_FALSE(w.includebullseye->isEnabled());
+    EXPECT_FALSE(w.combullseye->isEnabled());
+}
+
+TEST_F(frmPrintTest, OnlyTheSinglePanelSampleCanBeChosen) {
+    frmPrint& w = frmPrint::instance();
+    msgbox.expect(vbOK, "Not available in this version");
+    w.picstyle[1]->DblClick();
+    EXPECT_EQ(printState().PrintStyle, 0);
+    EXPECT_TRUE(w.lbstyle[0]->font().bold());
+    // The chosen sample is framed in light green on its white page.
+    const QImage chosen = w.picstyle[0]->Image();
+    EXPECT_EQ(chosen.pixel(2, 2), qRgb(0, 255, 0));
+    EXPECT_EQ(chosen.pixel(20, 20), qRgb(255, 255, 255));
+    EXPECT_NE(w.picstyle[1]->Image().pixel(2, 2), qRgb(0, 255, 0));
+    w.picstyle[0]->DblClick();
+    EXPECT_EQ(printState().PrintStyle, 0);
+    EXPECT_EQ(w.boxes["vertscale"]->text(), "100");
+}
+
+TEST_F(frmPrintTest, NumberBoxesTakeOnlyTheKeysOfANumber) {
+    frmPrint& w = frmPrint::instance();
+    const int beeps = platform::beepCount();
+    QLineEdit* divn = w.boxes["majorvertdivn"];
+    divn->clear();
+    typeKeys(divn, "1a.5");
+    EXPECT_EQ(divn->text(), "1.5");
+    QLineEdit* every = w.boxes["vertannotation"];
+    every->clear();
+    typeKeys(every, "2.5");
+    EXPECT_EQ(every->text(), "25");
+    EXPECT_EQ(platform::beepCount(), beeps + 2);
 }
