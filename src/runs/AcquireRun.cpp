@@ -115,6 +115,7 @@ void resetRunStart() {
     a.RunFirstDepth = a.RunLastDepth = 0;
     a.WriteFailed = false;
     a.RedrawPending = false;
+    a.RedrawPendingSince = 0;
     a.RedrawsSkipped = 0;
     a.RunNumber = 0;
 }
@@ -390,6 +391,8 @@ bool startStream() {
 // How long a pass with nothing on the line sleeps at most: the clock and the silence rule are
 // looked at again after it.
 constexpr int IdleWaitMs = 100;
+// The longest a picture waits for a quiet line before it is drawn anyway.
+constexpr int RedrawMaxDelayMs = 250;
 
 bool loopGoesOn() {
     const LinkState& link = linkState();
@@ -583,6 +586,7 @@ void handleScan() {
     if (!saveScanToRunFile(&Vek_SaveScan)) return;
     if (toolKindOf(toolCode()).deviation) addBullseyePoint();
     // The scan is in the rings and the file: its picture follows at the end of the pass.
+    if (!a.RedrawPending) a.RedrawPendingSince = GetTickCount();
     a.RedrawPending = true;
     Vek_ShowLoggingProgress();
 }
@@ -603,11 +607,15 @@ void drawAcceptedViews() {
 
 // A picture never holds up the line: while the box's next scan is already arriving, the draw is
 // put off to the first pass that finds the line quiet, and one draw then shows every scan
-// accepted meanwhile. On a machine that draws faster than the box sends, each scan is drawn.
+// accepted meanwhile. On a machine that draws faster than the box sends, each scan is drawn. A
+// line whose frames come almost back to back may never look quiet: the picture is then drawn
+// anyway once it has waited RedrawMaxDelayMs, so that the engineer still sees the log move (a
+// draw costs a fraction of a scan interval, so the port holds the next frame meanwhile).
 void drawWhenTheLineIsQuiet() {
     AcquireRunState& a = acquireRunState();
     if (!a.RedrawPending) return;
-    if (ComStatus(linkState().VekPort) > 0) {
+    if (ComStatus(linkState().VekPort) > 0 &&
+        GetTickCount() - a.RedrawPendingSince < quint32(RedrawMaxDelayMs)) {
         ++a.RedrawsSkipped;
         return;
     }

@@ -111,9 +111,11 @@ struct AcquireRunState {
     // The disk refused a write of the run file: the run ends as a fault.
     bool WriteFailed = false;
     // An accepted scan is not drawn yet: the box's next scan was already arriving, and the
-    // picture waits for a pass that finds the line quiet (it then shows the newest state). The
-    // passes that put the draw off are counted.
+    // picture waits for a pass that finds the line quiet (it then shows the newest state), at
+    // most RedrawMaxDelayMs from the first scan it waits with (RedrawPendingSince). The passes
+    // that put the draw off are counted.
     bool RedrawPending = false;
+    quint32 RedrawPendingSince = 0;
     qint32 RedrawsSkipped = 0;
     // A time run's box has been silent too long: the status bar warns, over this text.
     bool SilenceShown = false;

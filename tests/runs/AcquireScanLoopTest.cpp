@@ -130,6 +130,37 @@ TEST_F(AcquireScanLoopTest, ScansArrivingBackToBackAreKeptFirstAndDrawnOnceTheLi
     EXPECT_EQ(acquireRunState().RedrawsSkipped, kept - 1);
 }
 
+// A line that never looks quiet (each frame arrives while the one before is being kept) does not
+// starve the picture: a draw put off for a quarter of a second is made anyway.
+TEST_F(AcquireScanLoopTest, APictureWaitingAQuarterOfASecondForAQuietLineIsDrawnAnyway) {
+    int left = 30;
+    platform::setSerialBackendFactory([this, &left](int, const QString&) {
+        return std::make_unique<HandLine>(line, [this, &left] {
+            if (left-- <= 0) return;
+            clock().advance(40);  // the box sends a scan every 40 ms
+            lay(scanFrame());
+        });
+    });
+    ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+    displayState().DrillerDepthValue = 500;
+    std::vector<qint64> drawnAt;
+    liveLogHooks().drawacquiretimelogs = [&] { drawnAt.push_back(clock().elapsedMs()); };
+    const qint64 began = clock().elapsedMs();
+    stopAfterPasses(2000);
+    acquireScanLoop();
+    EXPECT_EQ(decodedScan().ScansReceived, 30);
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    // Scans kept over more than a second: the first draw and each next one come within 250 ms
+    // and one scan of the one before (the run's first three scans are not kept).
+    ASSERT_GE(drawnAt.size(), 4u);
+    qint64 last = began + 4 * 40;
+    for (const qint64 t : drawnAt) {
+        EXPECT_LE(t - last, 250 + 2 * 40) << "a draw at " << t - began << " ms";
+        last = t;
+    }
+    EXPECT_GT(acquireRunState().RedrawsSkipped, 0);
+}
+
 // Stop pressed while the box's next scan is already arriving: the draws put off until then are
 // made as the loop ends, so the screen shows the last scan kept (the gauges and the deviation
 // views have no other draw at the end of the run).
