@@ -151,7 +151,12 @@ void frmLASexport::Start_message() {
     picmessage->setFontBold(true);
     picmessage->setFontSize(8);
     compic.setVisible(true);
-    imgyes->show();  // in the gap of the first line
+    // The tick fills the gap left for it in the first line, wherever this type puts the gap.
+    const QString before = QStringLiteral("Click on");
+    const int gapStart = 26 + CInt(picmessage->TextWidth(before));
+    const int gapEnd = 26 + CInt(picmessage->TextWidth(before + QString(7, QLatin1Char(' '))));
+    imgyes->move((gapStart + gapEnd - imgyes->width()) / 2, 34);
+    imgyes->show();
     const std::pair<int, const char*> lines[] = {
         {38, "Click on       next to log name to select. Click again to de-select"},
         {53, "LEFT click on filter setting to increase filter."},

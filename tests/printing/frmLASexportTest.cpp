@@ -118,9 +118,16 @@ TEST_F(LasExportWindowTest, OpensWithTheFilesFactsAndTheHelpPanelForFifteenSecon
     EXPECT_TRUE(w.picmessage->isVisibleTo(&w));
     // The rows' own tick stands in the gap of the first line.
     ASSERT_TRUE(w.imgyes->isVisibleTo(&w));
-    EXPECT_EQ(w.imgyes->geometry(), QRect(80, 34, 16, 16));
+    EXPECT_EQ(w.imgyes->y(), 34);
+    // Within the gap of the first line, in the line's bold 8-point type.
+    w.picmessage->setFontBold(true);
+    w.picmessage->setFontSize(8);
+    EXPECT_GE(w.imgyes->x(), 26 + int(w.picmessage->TextWidth("Click on")));
+    EXPECT_LE(w.imgyes->x() + 16, 26 + int(w.picmessage->TextWidth("Click on       ")) + 2);
     EXPECT_EQ(w.imgyes->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
               platform::tickPicture(true).convertToFormat(QImage::Format_ARGB32));
+    w.show();
+    w.grab().save(artefactFolder() + "/frmLASexport-help.png");
     EXPECT_FALSE(w.comhelp.Visible());
     clock().advance(1000);
     EXPECT_EQ(w.compic.Caption(), "Closing in 14 secs");
