@@ -425,13 +425,6 @@ void IntroScreen::buildLogPicturePanels() {
     img_information->setPixmap(introScreenImage("img_information"));
     img_information->resize(32, 32);
     img_information->hide();
-    lbstopwinch = namedLabel(pictlog, "lbstopwinch", "Stop the winch before you stop logging");
-    lbstopwinch->adjustSize();
-    lbstopwinch->hide();
-    picstopwinch = namedLabel(pictlog, "picstopwinch");
-    picstopwinch->setPixmap(introScreenImage("img_stopwinch"));
-    picstopwinch->resize(32, 32);
-    picstopwinch->hide();
 }
 
 void IntroScreen::buildSideFrame() {
@@ -512,6 +505,15 @@ void IntroScreen::buildSideFrame() {
     }
 
     buildRunPanel();
+    // The hint on stopping stands under the run panel, beside the Stop button it is about, where
+    // it hides none of the logs being drawn.
+    lbstopwinch = namedLabel(SideFrame, "lbstopwinch", "Stop the winch before you stop logging");
+    lbstopwinch->setWordWrap(true);
+    lbstopwinch->hide();
+    picstopwinch = namedLabel(SideFrame, "picstopwinch");
+    picstopwinch->setPixmap(introScreenImage("img_stopwinch"));
+    picstopwinch->resize(32, 32);
+    picstopwinch->hide();
     // Its design place: below the interface panel as a box without a voltage gauge leaves it.
     const SideFrameDesign d = sideFrameDesign();
     const int interfaceTop = 3 * 15 + d.holenameHeight + 15 + d.DepframeHeight + 3 * 15;

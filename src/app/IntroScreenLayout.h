@@ -84,8 +84,6 @@ struct SideFrameLayout {
     int pictframeWidth = 0;
     int pictlogWidth = 0;
     int logVScrollLeft = 0;
-    int stopHintLeft = 120;  // the pause/stop hint and picstopwinch
-    int stopHintTop = 840;
 };
 SideFrameLayout layoutSideFrame(int width, qint32 screenWidth, int twipsPerPixelX,
                                 const SideFrameDesign& design);

@@ -136,7 +136,11 @@ void comnotes_Click(IntroScreen& screen) {
     const QFrame* frame = screen.framescale;
     const int tx = std::max(1, appState().TwipsPerPixelX);
     const int ty = std::max(1, appState().TwipsPerPixelY);
-    panel->setGeometry(60 / tx, 240 / ty, frame->width() - 120 / tx, frame->height() - 300 / ty);
+    // Inset as the frame's caption needs: below the caption wherever this font puts it.
+    QLabel* caption = part<QLabel>(screen, "framescalecaption");
+    if (frame->layout()) frame->layout()->activate();
+    const int top = std::max(240 / ty, caption->geometry().bottom() + 2);
+    panel->setGeometry(60 / tx, top, frame->width() - 120 / tx, frame->height() - top - 60 / ty);
     screen.comprintnotes->setToolTip(introScreenHooks().printnotes
                                          ? QString()
                                          : QStringLiteral("Not available in this version"));

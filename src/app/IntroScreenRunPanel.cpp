@@ -138,8 +138,9 @@ void IntroScreen::buildRunPanel() {
     grid->addWidget(comrunwinch, row++, 0, 1, 3);
     grid->addWidget(comstartlogging, row, 0, 1, 2);
     grid->addWidget(comstoplogging, row++, 2);
-    grid->addWidget(comabortdemo, row, 0, 1, 2);
-    grid->addWidget(comcontrolwinch, row++, 2);
+    // The demo's buttons each take the panel's width: "Start the winch" shows whole.
+    grid->addWidget(comabortdemo, row++, 0, 1, 3);
+    grid->addWidget(comcontrolwinch, row++, 0, 1, 3);
     grid->addWidget(comcalipercontrol, row++, 0, 1, 3);
     grid->addWidget(comwatersampler, row++, 0, 1, 3);
     // The lamp and the switch share the panel's whole width: "Record data - ON" shows whole.
@@ -219,10 +220,16 @@ void IntroScreen::showRunPanel() {
     for (QWidget* w : {static_cast<QWidget*>(imgdirection), static_cast<QWidget*>(lbdirection),
                        static_cast<QWidget*>(Logging_method)})
         w->setVisible(p.directionVisible);
+    // The panel's height, or more while the demo's buttons need it; the sampler's button alone
+    // keeps the smaller panel.
     const QRect frame = Loggingframe->geometry();
+    const bool samplerAlone = p.comwatersampler.visible && !p.comstartlogging.visible;
+    const int contents = samplerAlone ? 0
+                                      : std::max(Loggingframe->heightForWidth(frame.width()),
+                                                 Loggingframe->minimumSizeHint().height());
     Loggingframe->setGeometry(frame.x(), frame.y(), frame.width(),
-                              platform::twipsToPixelsY(p.LoggingframeHeight));
-    if (p.comwatersampler.visible && !p.comstartlogging.visible) {
+                              std::max(platform::twipsToPixelsY(p.LoggingframeHeight), contents));
+    if (samplerAlone) {
         // The sampler's button alone in the smaller panel, at its own place.
         Loggingframe->layout()->removeWidget(comwatersampler);
         comwatersampler->move(platform::twipsToPixelsX(p.comwatersamplerLeft),
@@ -233,6 +240,10 @@ void IntroScreen::showRunPanel() {
     // middle of the log picture.
     framewinch->setVisible(p.framewinchVisible &&
                            !framewinch->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    const QRect under = Loggingframe->geometry();
+    picstopwinch->move(under.x(), under.bottom() + 8);
+    lbstopwinch->setGeometry(under.x(), under.bottom() + 8, under.width(),
+                             lbstopwinch->heightForWidth(under.width()));
     picstopwinch->setVisible(p.picstopwinchVisible);
     lbstopwinch->setVisible(p.lbstopwinchVisible);
 }

@@ -81,6 +81,7 @@ void redrawLiveWhenStanding(IntroScreen& screen) {
 }
 
 void showFrame(IntroScreen& screen, int left) {
+    fitScaleFrame(screen);
     screen.framescale->move(left, 39);
     screen.framescale->show();
     screen.framescale->raise();
@@ -235,6 +236,11 @@ void newthickspin_Change(IntroScreen& screen) {
 
 void comdecrease_Click(IntroScreen& screen) { step(screen, false); }
 void comincrease_Click(IntroScreen& screen) { step(screen, true); }
+
+void fitScaleFrame(IntroScreen& screen) {
+    QFrame* frame = screen.framescale;
+    frame->resize(frame->size().expandedTo(frame->sizeHint()));
+}
 
 void installScaleFrame(IntroScreen& screen) {
     QFrame* frame = screen.framescale;

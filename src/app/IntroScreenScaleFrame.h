@@ -8,6 +8,9 @@
 class IntroScreen;
 
 void installScaleFrame(IntroScreen& screen);
+// The frame at its own size, or larger where its options, colour band and buttons need it
+// (squeezed into less they would show as empty group boxes).
+void fitScaleFrame(IntroScreen& screen);
 
 // A right click at x on the live display (the full fill while acquiring).
 void openLiveScaleFrame(IntroScreen& screen, double x, bool acquiring);

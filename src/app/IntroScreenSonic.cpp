@@ -26,6 +26,9 @@ class IntroSonicScreen : public SonicScreen {
 
     int showSonicPanel() override {
         QFrame* panel = frame();
+        // Its full size before it is placed: a panel never shown yet has only a default height,
+        // and would grow past the picture's foot, under the status bar, when shown.
+        panel->adjustSize();
         const int top = int(s_.pictlog->ScaleHeight()) - panel->height() - 3;
         panel->move(3, top);
         panel->show();

@@ -9,6 +9,7 @@
 #include "app/CloseProgram.h"
 #include "app/DailyBackup.h"
 #include "app/IntroScreen.h"
+#include "app/IntroScreenScaleFrame.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "app/IntroScreenRun.h"
@@ -194,6 +195,7 @@ void IntroScreen::showNotepad() {
     }
     if (framesplash->isVisible()) framesplash->hide();
     // Under the notes button of the main buttons.
+    fitScaleFrame(*this);
     const platform::BarTool& button = controlbar.Bands("mainbuttons").Tools("MB-Notes");
     int left = button.Left() / appState().TwipsPerPixelX - framescale->width() / 2;
     if (left < 0) left = 10;

@@ -60,12 +60,6 @@ void setupsideframe(int width) {
     const QRect bar = screen.Log_VScroll->geometry();
     IntroScreen::placeTwips(screen.Log_VScroll, {l.logVScrollLeft, bar.y() * t,
                                                  design.logVScrollWidth, bar.height() * t});
-    IntroScreen::placeTwips(screen.lbstopwinch,
-                            {l.stopHintLeft, l.stopHintTop, screen.lbstopwinch->width() * t,
-                             screen.lbstopwinch->height() * t});
-    IntroScreen::placeTwips(screen.picstopwinch,
-                            {l.stopHintLeft, l.stopHintTop, screen.picstopwinch->width() * t,
-                             screen.picstopwinch->height() * t});
 }
 
 void setunitlabels(int which) {

@@ -118,8 +118,6 @@ TEST(SideFrameLayoutTest, HiddenAndShown) {
     EXPECT_EQ(shown.InterfaceframeTop, 360 + 1800 + 45);
     EXPECT_EQ(shown.pictframeWidth, w - 2530 - 120);
     EXPECT_EQ(shown.pictlogWidth, w - 2530 - 120 - 255 - 15);
-    EXPECT_EQ(shown.stopHintLeft, 120);
-    EXPECT_EQ(shown.stopHintTop, 840);
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ class RunPanelTest : public ShellTest {
         bool runWinchShown = true;
         bool stopHintShown = false;
         bool demoStopShown = false;
+        QRect stopHint;     // where the shown hint stands on the screen
+        QRect logPicture;   // and the log picture
         bool recordData = false;
         float lastRecordedDepth = 0;
         bool menusEnabled = true;
@@ -107,6 +109,10 @@ class RunPanelTest : public ShellTest {
         a.runWinchShown = p.comrunwinch.visible;
         a.stopHintShown = !screen->lbstopwinch->isHidden();
         a.demoStopShown = !screen->picstopwinch->isHidden();
+        for (QWidget* hint : {static_cast<QWidget*>(screen->lbstopwinch),
+                              static_cast<QWidget*>(screen->picstopwinch)})
+            if (hint->isVisible()) a.stopHint = QRect(hint->mapToGlobal(QPoint(0, 0)), hint->size());
+        a.logPicture = QRect(screen->pictlog->mapToGlobal(QPoint(0, 0)), screen->pictlog->size());
         a.recordData = runState().RecordData;
         a.lastRecordedDepth = decodedScan().LastRecordedDepth;
         a.menusEnabled = screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled();
@@ -215,6 +221,28 @@ TEST_F(RunPanelTest, EachToolAndModeRunsItsOwnWindowsAndRoutine) {
         }
     }
     EXPECT_FLOAT_EQ(runState().MagneticDeclination, 12.5f);
+}
+
+TEST_F(RunPanelTest, TheStopHintStandsBesideTheLogPictureNotOverIt) {
+    setupsideframe(2530);
+    showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
+    for (const bool demo : {false, true}) {
+        runs.clear();
+        runState().DemoMode = demo;
+        runPanel().lbstopwinchVisible = false;
+        runPanel().picstopwinchVisible = false;
+        runPanel().comstartlogging.enabled = true;
+        runPanel().changed();
+        screen->comstartlogging_Click();
+        ASSERT_EQ(runs.size(), 1u);
+        const AtRun& a = runs[0];
+        ASSERT_FALSE(a.stopHint.isEmpty()) << demo;
+        EXPECT_FALSE(a.stopHint.intersects(a.logPicture)) << demo;
+        EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(a.stopHint)) << demo;
+        EXPECT_TRUE(screen->SideFrame->geometry().contains(
+            screen->SideFrame->parentWidget()->mapFromGlobal(a.stopHint.topLeft())))
+            << demo;
+    }
 }
 
 TEST_F(RunPanelTest, SonicToolOnAVek2PlusNeverReachesTheRecordingQuestion) {

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 
 #include "ShellTestSupport.h"
+#include "WindowFit.h"
 #include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
@@ -129,4 +130,11 @@ TEST_F(ScaleFrameTest, AClickWhileTheMonitorFrameIsOpenKeepsItsSubject) {
     pictlog_MouseDown(*screen, vbRightButton, 0, 51, 10);
     EXPECT_FALSE(logViewState().MonitorTraceSelected);
     EXPECT_TRUE(part<QWidget>("frstyle")->isEnabled());
+}
+
+TEST_F(ScaleFrameTest, TheFrameShowsEveryControlWhole) {
+    pictlog_MouseDown(*screen, vbRightButton, 0, 51, 10);
+    ASSERT_FALSE(screen->framescale->isHidden());
+    const QStringList found = windowfit::look(*screen, "main-screen-log-characteristics-1024x768");
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }

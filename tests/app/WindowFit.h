@@ -186,7 +186,9 @@ inline bool isInnerPart(const QWidget* w) {
 // neighbour's buttons, the status bar over a panel's foot.
 inline void checkCovered(QWidget& window, const QList<QWidget*>& shown, QStringList& out) {
     for (const QWidget* lower : shown) {
-        if (!isControl(lower)) continue;
+        // Panels stand over pictures by design (the log picture's panels over the splash).
+        const auto* picture = qobject_cast<const QLabel*>(lower);
+        if (!isControl(lower) || (picture && !picture->pixmap().isNull())) continue;
         const QRect mine = paintedRect(lower, window);
         const auto over = [&](const QWidget* upper) {
             return upper != lower && !upper->isAncestorOf(lower) && !lower->isAncestorOf(upper) &&
@@ -223,6 +225,9 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
         out << nameOf(&window) + ": window lies outside the screen";
     QList<QWidget*> shown;
     for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isVisible() && !shows(w) && w->window() == &window && !isInnerPart(w) &&
+            (isControl(w) || qobject_cast<QGroupBox*>(w)))
+            out << pathOf(w) + ": squeezed to nothing";
         if (!shows(w) || w->window() != &window || isInnerPart(w)) continue;
         shown << w;
         QWidget* parent = w->parentWidget();

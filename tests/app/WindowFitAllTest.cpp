@@ -28,6 +28,7 @@
 #include "app/frmReadme.h"
 #include "calibration/frmCalibTest.h"
 #include "setup/frmSetup.h"
+#include "runs/SonicRun.h"
 #include "runs/frmSonicSetup.h"
 #include "runs/frmTrip.h"
 #include "runs/frmWinchRun.h"
@@ -50,12 +51,25 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         linkScreen().Interface = *interfaceFrameLayoutFor(demo ? "Vek2Plus" : "Vek4");
         linkScreen().InterfaceLaidOut = true;
         linkScreen().changed();
+        // As during a run: Run winch gives way, the hint on stopping shows.
+        runPanel().comrunwinch.visible = false;
+        runPanel().lbstopwinchVisible = !demo;
+        runPanel().picstopwinchVisible = demo;
+        // The demo's replay: its abort button and the winch button beside it.
+        runPanel().comabortdemo.visible = demo;
+        runPanel().comcontrolwinch.visible = demo;
+        runPanel().comcontrolwinch.caption = "Start the winch";
+        runPanel().changed();
         equipmentScreenHooks().showWinchPanel();
         DoEvents();
         EXPECT_TRUE(screen.framewinch->isHidden());  // no empty box over the log picture
         all << windowfit::look(screen, demo ? "main-screen-demo-panel-1024x768"
                                             : "main-screen-run-panel-1024x768");
     }
+    // The sonic run's amplitude panel at the foot of the log picture.
+    sonicScreen()->showSonicPanel();
+    all << windowfit::look(screen, "main-screen-sonic-panel-1024x768");
+    sonicScreen()->hideSonicPanel();
     struct Case {
         const char* name;
         std::function<QWidget&()> window;

@@ -119,3 +119,13 @@ TEST_F(WindowFitTest, TheSetupWindowsToolPagesShowTheToolsWhole) {
     screen.controlbar.click("Setup-winch");
     EXPECT_TRUE(seen);
 }
+
+TEST_F(WindowFitTest, TheNotepadAndTheLogCharacteristicsShowWhole) {
+    makeProject();
+    IntroScreen& screen = start();
+    setupModel().HoleID.setText("BH1");
+    screen.controlbar.click("MB-Notes");
+    ASSERT_TRUE(screen.framescale->isVisible());
+    const QStringList found = windowfit::look(screen, "main-screen-notepad-1024x768");
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
