@@ -1,6 +1,8 @@
 #pragma once
-// Confining the mouse pointer to a control. The window system offers programs no way to confine
-// the pointer, so the confinement rectangle is worked out and kept, and the pointer stays free.
+// Confining the mouse pointer to a control's rectangle of the screen while a panel asks for the
+// operator's attention. The pointer is put back inside whenever it is found outside, and a press
+// outside reaches no control. A control not on the screen holds nothing; one that is hidden or
+// destroyed frees the pointer.
 
 #include <QRect>
 
