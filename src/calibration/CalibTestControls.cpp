@@ -303,10 +303,12 @@ void CalibTestControls::comoptions_Click() {
     for (platform::Frame* panel : {&picmultichannel, &picmessage, &picgamma})
         panel->setVisible(false);
     picoptions.setVisible(true);
+    if (confinePointer) confinePointer(picoptions);
 }
 
 void CalibTestControls::comoptpic_Click() {
     picoptions.setVisible(false);
+    if (releasePointer) releasePointer();
 }
 
 void CalibTestControls::picgamma_Click() {
@@ -717,10 +719,12 @@ void CalibTestControls::compolyhistory_Click() {
     chkfactory.setValue(0);
     equipmentState().PrevCalPoints = 0;
     equipmentState().FactoryCalPoints = 0;
+    if (confinePointer) confinePointer(picpolyoptions);
 }
 
 void CalibTestControls::comclosepolyopt_Click() {
     picpolyoptions.setVisible(false);
+    if (releasePointer) releasePointer();
     DoEvents();
     lbpoly.setVisible(true);
     polyspin.setVisible(true);

@@ -181,6 +181,10 @@ class CalibTestControls {
     std::function<void()> unloadWindow;
     // A points grid k was made (the view gives it a list).
     std::function<void(int k)> onGridAdded;
+    // A panel that wants the operator's answer holds the mouse pointer until it is closed (the
+    // view confines it to the panel's place on the screen and frees it again).
+    std::function<void(platform::Frame& panel)> confinePointer;
+    std::function<void()> releasePointer;
 
     // ---- opening
     void Form_Load();

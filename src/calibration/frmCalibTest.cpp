@@ -15,6 +15,7 @@
 
 #include "link/LinkScreen.h"
 #include "platform/ControlBinding.h"
+#include "platform/CursorClip.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -53,6 +54,18 @@ frmCalibTest::frmCalibTest() : platform::Form("frmCalibTest") {
     unloadWindow = [] { frmCalibTest::unload(); };
     onGridAdded = [this](int k) { addGridView(k); };
     buildView();
+    confinePointer = [this](platform::Frame& frame) {
+        const auto found = panelWidgets_.find(&frame);
+        if (found == panelWidgets_.end()) return;
+        QWidget* panel = found->second;
+        // The panel's place on the screen as it is now shown: its layouts are settled first.
+        std::vector<QLayout*> layouts;
+        for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+            if (w->layout()) layouts.push_back(w->layout());
+        for (auto l = layouts.rbegin(); l != layouts.rend(); ++l) (*l)->activate();
+        clipcursortocontrol(*panel);
+    };
+    releasePointer = [] { releasecursorclip(); };
 }
 
 frmCalibTest::~frmCalibTest() {
@@ -143,6 +156,7 @@ void frmCalibTest::buildView() {
                                                            "up period: 5");
     options->layout()->addWidget(boundWidget<QPushButton>(comoptpic, options, "comoptpic"));
     gridsColumn->addWidget(options);
+    panelWidgets_[&picoptions] = options;
     pointsRow->addLayout(gridsColumn, 1);
     auto* entry = new QGridLayout;
     int row = 0;
@@ -191,6 +205,7 @@ void frmCalibTest::buildView() {
     history->layout()->addWidget(boundWidget<QCheckBox>(chkfactory, history, "chkfactory"));
     history->layout()->addWidget(boundWidget<QPushButton>(comclosepolyopt, history, "comclosepolyopt"));
     graphColumn->addWidget(history);
+    panelWidgets_[&picpolyoptions] = history;
     auto* member = new QHBoxLayout;
     member->addWidget(platform::upDownWidget(polyspin, calib, "polyspin"));
     member->addWidget(boundWidget<QLabel>(lbpoly, calib, "lbpoly"));

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 
+#include <map>
 #include <vector>
 
 #include "calibration/CalibTestControls.h"
@@ -49,4 +50,6 @@ class frmCalibTest : public platform::Form,
     QLayout* gridsLayout_ = nullptr;
     QWidget* frwhoopsWidget_ = nullptr;
     QWidget* cmdcloseWidget_ = nullptr;
+    // The panels that hold the pointer while shown, by the frame the workbench knows them as.
+    std::map<const platform::Frame*, QWidget*> panelWidgets_;
 };

@@ -3,6 +3,10 @@
 // typed points, fitted, its valid range dragged on the graph, saved as a Field calibration that
 // is in force at once, and closed back to review.
 
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 
 #include "../equipment/EquipmentFixtures.h"
@@ -17,6 +21,7 @@
 #include "equipment/ToolWinchData.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
+#include "platform/CursorClip.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
 #include "setup/frmSetup.h"
@@ -125,6 +130,49 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
     EXPECT_FALSE(frmCalibTest::isLoaded());
     EXPECT_EQ(appState().ProgramMode, "REVIEW");
     EXPECT_FALSE(linkScreenHooks().showWorkbenchCurrent);
+}
+
+// The acquire options and the history panel each hold the pointer while they are open; their
+// Close frees it.
+TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilClosed) {
+    IntroScreen& screen = start();
+    ports.installBox(1);
+    appState().VekComms = 1;
+    chooseEquipment();
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        auto& w = static_cast<frmCalibTest&>(d);
+        d.show();
+        w.Tbtest.setTab(1);
+        const auto heldIn = [&](const char* name) {
+            auto* panel = d.findChild<QWidget*>(name);
+            EXPECT_TRUE(panel && panel->isVisible()) << name;
+            if (!panel) return;
+            const QRect area(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+            EXPECT_EQ(cursorClipRect(), area) << name;
+            // Moved out past every window: put back within moments.
+            QCursor::setPos(area.topLeft() - QPoint(500, 500));
+            QElapsedTimer waited;
+            waited.start();
+            while (!area.contains(QCursor::pos()) && waited.elapsed() < 5000) {
+                QApplication::processEvents();
+                QThread::msleep(2);
+            }
+            EXPECT_TRUE(area.contains(QCursor::pos())) << name;
+        };
+        w.comoptions.Click();
+        heldIn("picoptions");
+        w.comoptpic.Click();
+        EXPECT_TRUE(cursorClipRect().isNull());
+
+        w.TbCalib.setTab(1);
+        w.compolyhistory.Click();
+        heldIn("picpolyoptions");
+        w.comclosepolyopt.Click();
+        EXPECT_TRUE(cursorClipRect().isNull());
+        w.cmdclose.Click();
+    });
+    screen.controlbar.click("MB-CalibTest");
+    EXPECT_EQ(modal.pending(), 0);
 }
 
 TEST_F(CalibrationWorkbenchTest, CloseFirstPowersDownAToolLeftWarmedUp) {
