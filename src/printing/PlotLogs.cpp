@@ -1,5 +1,6 @@
 #include "printing/PlotLogs.h"
 
+#include "core/EventLog.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/Canvas.h"
@@ -418,4 +419,10 @@ bool comupdategrid_Click() {
     SetStartEndValues();
     RefreshPreview();
     return true;
+}
+
+void UpdatePlotLogs() {
+    const PrintList& l = printWindow().listlogreqd;
+    for (int k = 0; k < l.ListCount(); ++k)
+        logstatus(l.DisplayText(k) + "  " + CStr(l.ItemData(k)), false, QStringLiteral("BLK"));
 }

@@ -32,5 +32,8 @@ void gridlistline_Click();
 void comupdateposns_Click();
 void listfilter_Click();
 void comupdatefilter_Click();
+// Writes each log to be plotted, with its channel, to the event log: for finding faults, not
+// offered in the window.
+void UpdatePlotLogs();
 // False, changing nothing, when a box holds 0 or no number (the operator is told which).
 bool comupdategrid_Click();

@@ -7,6 +7,7 @@
 #include "printing/PrintRange.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -58,6 +59,10 @@ TEST_F(PlotLogsTest, TheLogsAvailableAndTheInitialPlotLogsComeFromTheChannels) {
     EXPECT_EQ(ps.PlotLogCount, 4);
     EXPECT_EQ(ps.PlotLogChannel(2), -3);
     EXPECT_FALSE(ps.PlotLogCalibrated(2));
+    UpdatePlotLogs();  // the diagnostic listing: text, two blanks, channel
+    EXPECT_EQ(loggedTexts().mid(loggedTexts().size() - 4),
+              QStringList({"Sensor1 (API)  2", "Sensor2 (counts/sec)  -3", "Sensor3 (API)  4", "Current (mA)  5"}));
+    EXPECT_EQ(loggedLines().back().colour, 0);
     EXPECT_EQ(ps.PlotLogRHS(2), 1000.0f);
     EXPECT_EQ(ps.PlotLogRHS(1), 20.0f);
     EXPECT_EQ(ps.PlotLogOffset(1), "0.5");
