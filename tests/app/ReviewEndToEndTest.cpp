@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "../review/ReviewFixture.h"
+#include "ReviewShellTest.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
@@ -41,17 +41,8 @@
 #include "core/SetupModel.h"
 #include "platform/GdiObjects.h"
 
-class ReviewEndToEndTest : public ReviewTest {
+class ReviewEndToEndTest : public ReviewShellTest {
   protected:
-    void SetUp() override {
-        ReviewTest::SetUp();
-        platform::setScreenFacts(platform::ScreenFacts{1024, 768, 96, 24});
-        ASSERT_TRUE(platform::ensureProgramFolder());
-    }
-    void TearDown() override {
-        platform::setScreenFacts(std::nullopt);
-        ReviewTest::TearDown();
-    }
     IntroScreen& start() {
         Main();
         IntroScreen& screen = IntroScreen::instance();

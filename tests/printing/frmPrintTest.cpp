@@ -28,6 +28,7 @@
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/frmPrint.h"
+#include "frmPrintDriving.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -90,16 +91,6 @@ class frmPrintTest : public TarvikTest {
 class frmPrintPdfTest : public frmPrintTest {
     bool onTestPrinter() const override { return false; }
 };
-
-void clickRow(platform::SBList* list, int row) {
-    list->setListIndex(row);
-    list->onClick();
-}
-
-void type(QLineEdit* box, const QString& text) {
-    box->setText(text);
-    Q_EMIT box->textEdited(text);
-}
 
 // Keys typed one by one into a box, through its key filter.
 void typeKeys(QLineEdit* box, const QString& keys) {

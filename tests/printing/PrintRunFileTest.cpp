@@ -1,0 +1,112 @@
+// The print entry on run files recorded by the run-file writer: the range and time it takes from
+// the file, the print window it opens, and what Print makes of a depth run and of a sonic run.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileFixture.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/MsgBox.h"
+#include "printing/PrintEntry.h"
+#include "runs/RunFileWriter.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/PrintState.h"
+#include "state/RunState.h"
+#include "support/PdfText.h"
+
+namespace {
+
+class PrintRunFileTest : public RunFileTest {
+  protected:
+    PrintState& ps = printState();
+    // What the print window did while it was open.
+    std::function<void()> inWindow;
+    int windows = 0;
+
+    void SetUp() override {
+        RunFileTest::SetUp();
+        printEntryHooks().showPrintWindow = [this] {
+            ++windows;
+            printWindowLoad();
+            if (inWindow) inWindow();
+            printWindowUnload();
+        };
+    }
+    QString storedPrinter(const QString& path) {
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        readRunHeaderRecords(f, 6);
+        return runFileRecords().PrintSettingsRec.PrinterName.trimmed();
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintRunFileTest, ADepthRunIsReadWholeAndPrintedToThePdfPrinter) {
+    giveTool("K120", 2);
+    std::vector<float> depths;
+    for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);  // 2 to 22 m
+    const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
+    bool printed = false;
+    inWindow = [&] { printed = comprint_Click(); };
+    doprintlog(path);
+    ASSERT_EQ(windows, 1);
+    EXPECT_EQ(ps.PrintFileName, path);
+    EXPECT_EQ(ps.PrintHole, "BH-7      ");
+    EXPECT_EQ(loadedLogStore().ScanCount, 81);
+    EXPECT_FLOAT_EQ(ps.PrintDepthStart, 2.0f);
+    EXPECT_FLOAT_EQ(ps.PrintDepthEnd, 22.0f);
+    // Every scan's step of 1000 counts from scan 2: 80 x 0.1 s.
+    EXPECT_NEAR(ps.PrintTimeEnd, 8.0, 1e-4);
+    EXPECT_EQ(loadedLogStore().ChanName(1).trimmed(), "Speed") << "the depth log takes no slot";
+    EXPECT_EQ(loadedLogStore().ChanName(2).trimmed(), "S1");
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(storedPrinter(path), "PDF file");
+
+    const QString pdf = root() + "/Printouts/Tarvik - BH-7_GAMMA_01.pdf";
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(testing_support::pdfInfo(pdf, "Title"), "Tarvik - BH-7_GAMMA_01");
+    EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "2");  // the full header's room, then 20 cm of log
+    const auto words = testing_support::pdfWords(pdf);
+    // 2 to 22 m at 1:100 in 2 m divisions: annotated from 2.00 to 22.00.
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "2.00").size(), 1u);
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "22.00").size(), 1u);
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "S1").size(), 1u);
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "S2").size(), 1u);
+}
+
+TEST_F(PrintRunFileTest, ASonicRunLoadsNoScansTakesItsRangeAscendingAndIsNotPrinted) {
+    giveTool("K318", 6);
+    runState().SonicSampleCount = 100;
+    const QString path = projectFile("BH-7_SONIC_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    DecodedScan& scan = decodedScan();
+    scan.RunTime = 0;
+    for (float depth : {30.0f, 25.0f, 20.0f}) {  // logged upwards
+        linkState().CurrentDepth = depth;
+        scan.ScanTimeStep = 5000;
+        scan.RunTime += 5000;
+        Vek_SaveSonicScan();
+    }
+    loadedLogStore().ScanCount = 7;  // what an earlier file left loaded
+    bool printed = true;
+    inWindow = [&] {
+        msgbox.expect(vbOK, "Sonic logs cannot be printed.");
+        printed = comprint_Click();
+    };
+    doprintlog(path);
+    ASSERT_EQ(windows, 1);
+    EXPECT_FLOAT_EQ(ps.PrintDepthStart, 20.0f);
+    EXPECT_FLOAT_EQ(ps.PrintDepthEnd, 30.0f);
+    EXPECT_FLOAT_EQ(ps.PrintTimeStart, 0.0f);
+    EXPECT_GT(ps.PrintTimeEnd, 0.0f);
+    EXPECT_EQ(loadedLogStore().ScanCount, 7) << "no scans are loaded";
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(storedPrinter(path), "") << "no stamp";
+    EXPECT_FALSE(QFileInfo::exists(root() + "/Printouts/Tarvik - BH-7_SONIC_01.pdf"));
+}
