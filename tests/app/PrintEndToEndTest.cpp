@@ -73,18 +73,19 @@ TEST_F(PrintEndToEndTest, PlotPrintToPdfAndCloseFromTheMainScreen) {
         w.comremovelog->click();
         ASSERT_EQ(printState().PlotLogName(1).trimmed(), "Density");
 
-        w.TbPrint->setCurrentIndex(2);  // "Position": Thick for the first log
+        ASSERT_EQ(w.TbPrint->tabText(4), "Position");
+        w.TbPrint->setCurrentIndex(4);  // Thick for the first log
         clickRow(w.lists["listposition"], 0);
         clickRow(w.lists["listwidth"], 1);
         w.comupdateposns->click();
 
-        w.TbPrint->setCurrentIndex(3);  // "Range": the first log's scale ends
+        w.TbPrint->setCurrentIndex(5);  // "Range": the first log's scale ends
         clickRow(w.lists["listrange"], 0);
         type(w.boxes["LHSvalue"], "5");
         type(w.boxes["RHSvalue"], "250");
         w.comupdaterange->click();
 
-        w.TbPrint->setCurrentIndex(4);  // "Filter"
+        w.TbPrint->setCurrentIndex(6);  // "Filter"
         clickRow(w.lists["listfilter"], 0);
         type(w.boxes["filterlevel"], "5");
         w.comupdatefilter->click();
