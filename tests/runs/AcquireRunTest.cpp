@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "AcquireRunSupport.h"
 #include "core/EventLog.h"
 #include "datafiles/RunFileHelpers.h"
@@ -54,6 +57,27 @@ TEST_F(AcquireRunTest, TimeRunRecordsEveryAcceptedScanAndEndsNormally) {
     EXPECT_TRUE(log.contains("Screen scale being used 1:200"));
     EXPECT_TRUE(log.contains("Tool firmware version : -N/A-"));
     EXPECT_FALSE(log.filter("Buffer overflow type").size());
+}
+
+TEST_F(AcquireRunTest, AFrequencyToolOnAVek4IsReadAsTheTwelveBitValuesItsBoxSends) {
+    // K120 is stored with periods ("H21,I21"); on a Vek4 the run asks for 12-bit values instead.
+    veksim::VekBox& box = boxFor("K120");
+    timeSampling(0.5f);
+    std::vector<float> raw;
+    clock().addListener([&raw](qint64) {
+        if (raw.empty() && decodedScan().ScansReceived >= 4)
+            raw = {decodedScan().ScanRaw(1), decodedScan().ScanRaw(2)};
+    });
+    stopAfter(box, 3000);
+    start();
+
+    EXPECT_TRUE(box.commandTexts().contains("IR11,S0"));
+    // The tool stands at 20 m: each sensor reads what the box sent for it there.
+    std::vector<float> sent;
+    for (const veksim::ChannelSpec& ch : box.config().tool.channels)
+        sent.push_back(float(std::lround(veksim::channelReading(ch, 20.0))));
+    EXPECT_EQ(raw, sent);
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 
 TEST_F(AcquireRunTest, DepthRunOnAVek4RecordsEveryFiveCentimetresAndStopsOnceTheWinchStands) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SimOptions.h"
+#include "VekBox.h"
 #include "ToolFromDatabase.h"
 #include "equipment/EquipmentState.h"
 #include "support/TarvikTest.h"
@@ -41,6 +44,62 @@ TEST_F(ToolFromDatabaseTest, ToolsOfTheShippedDatabaseSendTheChannelsTheProgramE
     }
     // The program's own current tool is left as it was.
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
+}
+
+// The data-format command sets how the box sends each sensor from then on, as the program reads
+// the same list: for K120 on a Vek4 the program sends "IR11,S0" and decodes 12-bit values.
+TEST_F(ToolFromDatabaseTest, TheDataFormatCommandSetsHowTheBoxSendsEachSensor) {
+    BoxConfig config;
+    QString error;
+    ASSERT_TRUE(toolFromDatabase(shippedToolDatabase(), "K120", 1, config.tool, error));
+    config.startDepth = 20.0;
+    VekBox box(config);
+    const auto words = [&box] {
+        std::vector<quint16> out;
+        for (quint16 w : box.currentScan(5000).channels) out.push_back(w);
+        return out;
+    };
+    const auto expected = [&box] {
+        std::vector<quint16> out;
+        for (const ChannelSpec& ch : box.config().tool.channels)
+            out.push_back(channelWord(ch, channelReading(ch, 20.0), 5000));
+        return out;
+    };
+    const struct {
+        const char* command;
+        std::vector<int> types;
+    } cases[] = {
+        {"IR11,S0", {3, 3}},  // 12-bit values
+        {"IH21,I21", {2, 2}},  // back to periods, factor 21
+        {"iA1,Q", {1, 3}},
+        {"Ipr8", {5, 5}},
+        {"IA1", {1, 4}},  // a sensor the list leaves out sends nothing
+    };
+    qint64 at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        box.hostSends(QByteArray(c.command) + "\n", at, 9600);
+        box.advanceTo(at += 100);
+        std::vector<int> types;
+        for (const ChannelSpec& ch : box.config().tool.channels) types.push_back(ch.formatType);
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(words(), expected());
+        for (const ChannelSpec& ch : box.config().tool.channels) {
+            if (ch.formatType == 2) {
+                EXPECT_DOUBLE_EQ(ch.factor, 21.0);
+            }
+            if (ch.formatType != 3) continue;
+            // Every reading fits the 12 bits: the word read back signed is the reading.
+            for (double depth = 0; depth < 12; depth += 0.25) {
+                const double r = channelReading(ch, depth);
+                EXPECT_LE(std::abs(r), 2047.0);
+                int back = channelWord(ch, r, 5000);
+                if (back > 2048) back -= 4096;
+                EXPECT_EQ(back, std::lround(r));
+            }
+        }
+    }
+    EXPECT_EQ(box.commandTexts().size(), 5);
 }
 
 TEST_F(ToolFromDatabaseTest, MissingToolModeOrFileIsReported) {

@@ -38,6 +38,15 @@ void sensorFormats(const ToolRecord& record, int mode, std::vector<int>& types,
 
 }  // namespace
 
+void listFormats(const QString& toolId, int sensors, const QString& list, std::vector<int>& types,
+                 std::vector<double>& factors) {
+    ToolRecord record;
+    record.ToolID = toolId;
+    record.SensorCount(1) = qint16(std::clamp(sensors, 0, 20));
+    record.ICommand(1) = list;
+    sensorFormats(record, 1, types, factors);
+}
+
 QString shippedToolDatabase() {
     return platform::joinPath(platform::shippedProgramFiles(), "CorvanTools-Winches.dat");
 }
@@ -77,6 +86,7 @@ bool toolFromDatabase(const QString& path, const QString& toolId, int mode, Tool
     t.description = record.Description.trimmed();
     // A tool draws well below the maximum the run watches for.
     t.currentMa = record.MaxCurrent > 0 ? record.MaxCurrent * 0.7 : 45.0;
+    t.sensors = record.SensorCount(mode);
     if (record.ModeName(mode).trimmed().toUpper() == "MUX") t.firmware = t.id + " 1.02";
     const int sensors = record.SensorCount(mode);
     const int channels = std::max(0, boxChannelCount(t.id, sensors));
@@ -90,8 +100,7 @@ bool toolFromDatabase(const QString& path, const QString& toolId, int mode, Tool
         const double high = c <= sensors ? record.CpsMax(mode, s) : 200.0;
         ch.base = (low + high) / 2;
         ch.swing = std::abs(high - low) / 4;
-        if (ch.formatType == 2 && ch.base <= 0) ch.base = 1000;
-        if (ch.formatType == 3) ch.base = std::clamp(ch.base, -1500.0, 1500.0);
+        fitToFormat(ch);
         ch.wavelength = 4.0 + c;
         t.channels.push_back(ch);
     }

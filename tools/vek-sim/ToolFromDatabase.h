@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "ToolSpec.h"
 
 namespace veksim {
@@ -16,5 +18,11 @@ QString shippedToolDatabase();
 // Returns false, with the reason in `error`, when the file or the tool or mode is not there.
 bool toolFromDatabase(const QString& path, const QString& toolId, int mode, ToolSpec& tool,
                       QString& error);
+
+// How a box sends the sensors 1..`sensors` of tool `toolId` after the data-format command with
+// `list` ("I" or "i" and the list): a type and a factor per sensor (20 entries), as the program
+// reads the same list (`ChannelSpec::formatType`).
+void listFormats(const QString& toolId, int sensors, const QString& list, std::vector<int>& types,
+                 std::vector<double>& factors);
 
 }  // namespace veksim

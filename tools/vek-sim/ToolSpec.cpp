@@ -31,6 +31,24 @@ int boxChannelCount(const QString& toolId, int sensorCount) {
     return sensorCount;
 }
 
+void fitToFormat(ChannelSpec& channel) {
+    switch (channel.formatType) {
+        case 1:
+            if (channel.base <= 0) channel.base = 100;
+            break;
+        case 2:
+            if (channel.base <= 0) channel.base = 1000;
+            break;
+        case 3:
+            channel.base = std::clamp(channel.base, -1500.0, 1500.0);
+            break;
+        default:
+            break;
+    }
+    if (channel.formatType == 3)
+        channel.swing = std::min(std::abs(channel.swing), 2047.0 - std::abs(channel.base));
+}
+
 double channelReading(const ChannelSpec& channel, double depthMetres) {
     const double wave =
         channel.wavelength > 0 ? std::sin(2 * M_PI * depthMetres / channel.wavelength) : 0.0;

@@ -20,10 +20,17 @@ struct ChannelSpec {
     double factor = 1.0;      // type 2
 };
 
+// Keeps a channel's readings within what its format can carry: a 12-bit value stays inside
+// +-2047; a count or a frequency moves about a rate above 0.
+void fitToFormat(ChannelSpec& channel);
+
 struct ToolSpec {
     QString id = "GAMMA";
     QString description = "Natural gamma";
     std::vector<ChannelSpec> channels;  // the channels the box sends for the tool
+    // The tool's sensors as the tools database lists them (0: as many as its channels). The box
+    // reads a data-format list field by field over these.
+    int sensors = 0;
     double currentMa = 45.0;            // drawn while powered
     QString firmware;                   // the tool's answer to "y"; empty: it has none
 

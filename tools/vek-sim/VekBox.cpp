@@ -1,5 +1,7 @@
 #include "VekBox.h"
 
+#include "ToolFromDatabase.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -211,8 +213,10 @@ void VekBox::obey(const QString& command) {
     } else if (c.startsWith("P1") && c.size() > 2) {
         powered_ = true;
         volts_ = c.endsWith("A24") ? 24.0 : 40.0;
-    } else if (c.startsWith('!') || c.startsWith('I') || c.startsWith('i')) {
-        // thresholds and sensor formats
+    } else if (c.startsWith('I') || c.startsWith('i')) {
+        applyFormatList(c.mid(1));
+    } else if (c.startsWith('!')) {
+        // thresholds: the simulated sensors count what they count
     } else if (c.startsWith("#Sp,")) {
         const QStringList f = c.mid(4).split(',');
         if (f.size() == 5 && allDigits(f[0]) && allDigits(f[4]) && f[4].toInt() > 0 &&
@@ -230,6 +234,22 @@ void VekBox::obey(const QString& command) {
         if (stream_ == Stream::Sonic) stream_ = Stream::None;
     } else {
         commandError_ = true;
+    }
+}
+
+void VekBox::applyFormatList(const QString& list) {
+    ToolSpec& tool = config_.tool;
+    const int sensors = tool.sensors > 0 ? tool.sensors : int(tool.channels.size());
+    std::vector<int> types;
+    std::vector<double> factors;
+    listFormats(tool.id, sensors, list, types, factors);
+    // A channel beyond the tool's sensors (one the box adds) keeps the format it has.
+    const size_t n = std::min({tool.channels.size(), size_t(sensors), types.size()});
+    for (size_t i = 0; i < n; ++i) {
+        ChannelSpec& ch = tool.channels[i];
+        ch.formatType = types[i];
+        if (types[i] == 2) ch.factor = factors[i] > 0 ? factors[i] : 1.0;
+        fitToFormat(ch);
     }
 }
 

@@ -5,7 +5,8 @@
 // It takes the commands the program sends (a line of text ending in a line feed), records each,
 // and answers as a "Vek2Plus" or a "Vek4" box: the status reply to "Q", firmware versions to "Y"
 // and "y", the depth counter to "D" and presets with "D<count>", single scans to "U", the
-// data-scan stream from "V" and the sonic stream from "#Sa" until "#Sh" or "X". Bytes take the
+// data-scan stream from "V" and the sonic stream from "#Sa" until "#Sh" or "X". A data-format
+// command ("I" or "i" and a list) sets how each sensor's reading goes out from then on. Bytes take the
 // time a serial line needs for them, one chunk after the other. A host talking at another baud
 // rate than the box's is not understood.
 //
@@ -134,6 +135,8 @@ class VekBox {
     void simulateTo(qint64 t);
     void receiveByte(char c);
     void obey(const QString& command);
+    // "I" or "i" and a sensor format list: from now on the tool's sensors go out so.
+    void applyFormatList(const QString& list);
     void reply(const QByteArray& bytes);
     void send(const QByteArray& bytes, qint64 leavesMs);
     void streamTick();
