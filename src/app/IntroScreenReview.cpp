@@ -20,6 +20,7 @@
 #include "printing/BatchExport.h"
 #include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
+#include "review/frmEdit.h"
 #include "printing/PrintEntry.h"
 #include "printing/frmPrint.h"
 #include "review/FileManagerHooks.h"
@@ -40,6 +41,11 @@ void installFileManager(IntroScreen& screen) {
     h.frmLASexport = [] {
         frmLASexport::instance().showModal();
         frmLASexport::unload();
+    };
+    // The editor opens afresh on the file chosen each time.
+    h.frmEdit = [] {
+        frmEdit::instance().showModal();
+        frmEdit::unload();
     };
     h.clearlogdisplay = [] { clearlogdisplay(); };
     h.showinformation = [](const QString& line1, const QString& line2) {

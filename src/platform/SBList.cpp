@@ -226,6 +226,15 @@ int SBList::ItemData(int index) const { return rows_->at(index).key; }
 
 QImage SBList::Picture(int index) const { return rows_->at(index).picture; }
 
+void SBList::setItemBackColor(int index, const QColor& colour) {
+    if (QListWidgetItem* it = item(index)) it->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
+}
+
+QColor SBList::ItemBackColor(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it && it->background().style() != Qt::NoBrush ? it->background().color() : QColor();
+}
+
 int SBList::ListIndex() const {
     auto sel = selectedItems();
     return sel.isEmpty() ? -1 : row(sel.first());

@@ -50,6 +50,10 @@ public:
     // The entry's picture (null when it has none).
     QImage Picture(int index) const;
 
+    // The background of one shown row (invalid: the list's own).
+    void setItemBackColor(int index, const QColor& colour);
+    QColor ItemBackColor(int index) const;
+
     // Selected position, -1 when none. Setting it raises Click (also for -1: no selection),
     // unless code selections are quiet.
     int ListIndex() const;

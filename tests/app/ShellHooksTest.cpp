@@ -18,7 +18,7 @@ namespace {
 // Hooks whose handler is a window or routine this build does not have yet; once it is built, its
 // hook is installed and leaves this list. Until then the operator meets them so:
 // - offered disabled with "Not available in this version": the toolbar's Diagnostics and
-//   Demonstration; the notepad's Print; the file manager's Edit, Export, Convert, Caliper
+//   Demonstration; the notepad's Print; the file manager's Convert, Caliper
 //   and ELK; in review, the bullseye cycle's step to the plan view and the bullseye panel's Apply
 //   and direction (`drawbullseyereviewlogs`);
 // - said to be not available when chosen: the run panel's and the workbench's caliper windows,
@@ -31,7 +31,6 @@ const QSet<QString> Unbuilt = {
     "calibTestHooks.frmCaliperControl",
     "introScreenHooks.frmFluidSampler",
     "introScreenHooks.printnotes",
-    "fileManagerHooks.frmEdit",
     "fileManagerHooks.frmCaliperFunctions",
     "fileManagerHooks.frmELK",
     "fileManagerHooks.frmRuvoConvert",

@@ -1,0 +1,186 @@
+// The log editor as the operator uses it: from the file manager's Edit, a value changed and
+// saved on the trace, a bulk shift applied and undone from the history, the hole renamed, and
+// Close - the file then holds what was set. Unsaved values are never dropped unasked.
+
+#include "review/frmEdit.h"
+
+#include <QScrollBar>
+
+#include "ReviewFixture.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/EditDisplay.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "review/FileDetails.h"
+#include "review/FileManagerHooks.h"
+#include "review/LogEditor.h"
+#include "review/ReviewPlot.h"
+#include "review/frmFile.h"
+
+namespace {
+
+class frmEditTest : public ReviewTest {
+  protected:
+    void SetUp() override {
+        ReviewTest::SetUp();
+        giveTool("K305", 3);
+        std::vector<float> depths;
+        for (int i = 0; i < 200; ++i) depths.push_back(10.0f + 0.05f * float(i));
+        path = recordRun("BH-7_K305_01.trv", depths);
+        FileManagerHooks& h = fileManagerHooks();
+        h.pictureWidth = [] { return 1000; };
+        h.pictureTextWidth = [](const QString& t) { return 6 * int(t.size()); };
+        h.showLithology = [] { return false; };
+        h.showReviewLists = [this](const ReviewLists& l) { offered = l.logavailable_list; };
+        h.frmEdit = [] {
+            frmEdit::instance().showModal();
+            frmEdit::unload();
+        };
+    }
+    // Opens the editor from the file manager on the file, with `act` as the operator.
+    void editFromFileManager(const std::function<void(frmEdit&)>& act) {
+        frmFile& f = frmFile::instance();
+        f.Form_Activate();
+        f.show_all_Click();
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (QFileInfo(f.entry(row).path).fileName() == "BH-7_K305_01.trv")
+                f.filelist->setListIndex(row);
+        modal.expect("frmEdit", [&](QDialog& d) { act(static_cast<frmEdit&>(d)); });
+        f.comedit_Click();
+    }
+    QString path;
+    QStringList offered;
+};
+
+TEST_F(frmEditTest, AnOperatorsEditsEndInTheFile) {
+    const std::vector<qint32> depths = scanColumn(path, 0);
+    qint32 edited = 0;
+    editFromFileManager([&](frmEdit& w) {
+        EXPECT_EQ(w.windowTitle(), "  Edit a Log");
+        EXPECT_EQ(w.lbfname.Caption(), "File : BH-7_K305_01");
+        EXPECT_EQ(w.sensornames.ListCount(), 3);  // "Speed" in no list
+        EXPECT_EQ(w.shiftsensors.ListCount(), 3);
+        EXPECT_EQ(offered.size(), 7);  // every log but the depth
+        EXPECT_EQ(w.lbprevscans.Caption(), "No scans previously changed.");
+        EXPECT_EQ(editDisplay().EditScan, 0);
+
+        // Trace data: a click picks a scan, a value is changed and saved.
+        w.tbMain.setTab(1);
+        EXPECT_GT(w.datavalues->ListCount(), 0);
+        w.pictlog_MouseDown(1, 0, 100, 200);
+        edited = editDisplay().EditScan;
+        ASSERT_GT(edited, 0);
+        w.newvalue.setText("777");
+        w.changecounts.Click();
+        EXPECT_TRUE(w.comsave.Enabled());
+        w.comsave.Click();
+        EXPECT_FALSE(w.comsave.Enabled());
+        EXPECT_EQ(w.lbprevscans.Caption(), "1 scan previously changed.");
+
+        // Depth shift of 25 cm, then its undo from the history.
+        w.tbMain.setTab(2);
+        w.bulkshift.setText("25");
+        msgbox.expect(vbOK, "shift all depths on file by 25 cms");
+        w.comapplybulk.Click();
+        EXPECT_EQ(w.bulkshift.Text(), "0");
+        EXPECT_EQ(scanColumn(path, 0)[0], depths[0] + 250);
+        w.tbMain.setTab(5);
+        ASSERT_EQ(w.edithist->ListCount(), 1);
+        EXPECT_TRUE(w.edithist->PlainText(0).contains("Shifted ALL channels DOWN by 25 cms"));
+        w.edithist->setListIndex(0);
+        EXPECT_TRUE(w.comundoedit.Enabled());
+        msgbox.expect(vbOK, "UNDO the previous change");
+        w.comundoedit.Click();
+        EXPECT_EQ(w.edithist->ListCount(), 0);
+        EXPECT_TRUE(w.picnoedit.Visible());
+
+        // The hole renamed: the file follows.
+        w.tbMain.setTab(0);
+        w.holename.setText("");
+        for (char c : QByteArray("bh2")) w.holename.KeyPress(c);
+        EXPECT_EQ(w.holename.Text(), "BH2");
+        msgbox.expect(vbOK, "New file name will be BH2_K305_01.trv");
+        w.comupdateheader.Click();
+        EXPECT_EQ(w.lbfname.Caption(), "File : BH2_K305_01");
+        w.cmdclose.Click();
+    });
+    EXPECT_FALSE(frmEdit::isLoaded());
+    const QString renamed = projectFile("BH2_K305_01.trv");
+    ASSERT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(scanColumn(renamed, 0), depths);
+    EXPECT_EQ(toolOf(renamed).EditedScans[1], 1);
+    EXPECT_EQ(holeOf(renamed).HoleID.trimmed(), "BH2");
+    // The changed value is where the operator put it (the file runs downwards: scan n is n).
+    EXPECT_EQ(scanColumn(renamed, 4 + 4 * 2)[size_t(edited - 1)], 77700);
+}
+
+TEST_F(frmEditTest, UnsavedValuesAreNeverDroppedUnasked) {
+    editFromFileManager([&](frmEdit& w) {
+        w.tbMain.setTab(1);
+        editDisplay().EditScan = 5;
+        w.newvalue.setText("55");
+        w.changecounts.Click();
+        // Another sensor: Cancel stays on the first with its value.
+        msgbox.expect(vbCancel, "Save the changes to S1?");
+        w.sensornames.setListIndex(1);
+        EXPECT_EQ(w.sensornames.ListIndex(), 0);
+        EXPECT_EQ(unsavedEdits(2), 1);
+        // No drops it.
+        msgbox.expect(vbNo, "Save the changes to S1?");
+        w.sensornames.setListIndex(1);
+        EXPECT_EQ(w.sensornames.ListIndex(), 1);
+        EXPECT_EQ(unsavedEdits(2), 0);
+        EXPECT_EQ(editDisplay().EditChannel, 3);
+
+        // A value that is not a number is refused.
+        w.newvalue.setText("abc");
+        msgbox.expect(vbOK, "Enter the new value as a number.");
+        w.changecounts.Click();
+        EXPECT_EQ(unsavedEdits(3), 0);
+
+        // Close asks too; Yes saves.
+        w.newvalue.setText("66");
+        w.changecounts.Click();
+        msgbox.expect(vbYes, "Save the changes to S2?");
+        w.cmdclose.Click();
+    });
+    EXPECT_FALSE(frmEdit::isLoaded());
+    EXPECT_EQ(toolOf(path).EditedScans[2], 1);
+}
+
+TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
+    editFromFileManager([&](frmEdit& w) {
+        w.tbMain.setTab(1);
+        std::vector<int> zooms;
+        for (int i = 0; i < 4; ++i) {
+            w.zoomup.Click();
+            zooms.push_back(editDisplay().EditZoom);
+        }
+        EXPECT_EQ(zooms, (std::vector<int>{20, 10, 5, 5}));
+        editDisplay().EditZoom = 40;
+        zooms.clear();
+        for (int i = 0; i < 4; ++i) {
+            w.zoomdown.Click();
+            zooms.push_back(editDisplay().EditZoom);
+        }
+        EXPECT_EQ(zooms, (std::vector<int>{80, 160, 320, 320}));
+        editDisplay().EditScan = 1;
+        w.changescan.UpClick();
+        EXPECT_EQ(editDisplay().EditScan, 1);
+        editDisplay().EditScan = loadedLogStore().ScanCount;
+        w.changescan.DownClick();
+        EXPECT_EQ(editDisplay().EditScan, loadedLogStore().ScanCount);
+        // The spike search on a trace without spikes: the box and a beep.
+        w.comspike.Click();
+        w.tbMain.setTab(6);
+        EXPECT_TRUE(w.lbaverage.Caption().startsWith("Average value = "));
+        w.tbMain.setTab(4);
+        EXPECT_FALSE(w.comremovecalib.Enabled());
+        EXPECT_FALSE(w.comchangecalib.Enabled());
+        EXPECT_TRUE(w.picnodata.Visible());
+        w.cmdclose.Click();
+    });
+}
+
+}  // namespace
