@@ -1,7 +1,6 @@
 // Loading an 80,000-scan, 16-channel run file into the loaded-log store (the header records, the
 // values as read, the calibrated values, the ranges and the display copy, which shares LogData's
-// cells until something changes it), at each decoding width the loader keeps, beside the time to
-// merely read the file's bytes.
+// cells until something changes it), beside the time to merely read the file's bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +18,6 @@
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "runs/RunFileWriter.h"
-#include "datafiles/ScanChunkDecoder.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
@@ -46,15 +44,8 @@ Fixture& fixture() {
     return f;
 }
 
-// Argument: the scans decoded side by side (the loader's kept widths).
 void BM_LoadRunFile(benchmark::State& state) {
     const QString path = fixture().path;
-    const int lanes = int(state.range(0));
-    if (const std::string why = scanchunk::widthUnavailable(lanes); !why.empty()) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    scanchunk::setLanes(lanes);
     for (auto _ : state) {
         qint32 a = 0;
         qint32 b = 0;
@@ -69,11 +60,7 @@ void BM_LoadRunFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * qint64(QFileInfo(path).size()));
 }
-BENCHMARK(BM_LoadRunFile)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int lanes : scanchunk::keptWidths()) b->Arg(lanes);
-    })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRunFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileBytes(benchmark::State& state) {
     const QString path = fixture().path;

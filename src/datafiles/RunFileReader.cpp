@@ -243,7 +243,7 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
     // block's last chunk reads beyond; each block is decoded a chunk at a time.
     constexpr qint64 blockBytes = qint64(1) << 20;
     constexpr int maxScanSize = 4 * MaxFileChannels + 28;
-    static std::vector<char> buffer(size_t(blockBytes + MaxLanes * maxScanSize + 16));
+    static std::vector<char> buffer(size_t(blockBytes + Lanes * maxScanSize + 16));
     static ScanRows rows;
     const qint64 blockScans = blockBytes / scanSize;
     const qint64 wholeScans = length > position ? (length - position) / scanSize : 0;

@@ -1,15 +1,13 @@
 #pragma once
 // Decoding of run-file scans into the columns of the loaded-log store, a chunk of scans at a
 // time. The chunk's scan records are first turned into rows, one per Long of the record; then
-// each log is decoded from its row in one tight pass, several scans side by side in the
-// processor's vector registers (as many as the processor holds). Every value, null and range is
-// exactly what decoding one scan at a time gives.
+// each log is decoded from its row in one tight pass, four scans side by side in the processor's
+// vector registers. Every value, null and range is exactly what decoding one scan at a time gives.
 
 #include <QtGlobal>
 
 #include <array>
 #include <limits>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,13 +17,15 @@ namespace scanchunk {
 
 constexpr int ChunkScans = 1024;
 constexpr int MaxRows = 20;   // Channels + 4 Longs of a scan of at most 16 channels
-constexpr int MaxLanes = 16;  // the most scans decoded side by side
+constexpr int Lanes = 4;  // scans decoded side by side
 
 // A chunk of scans as rows: row r holds the r-th Long of every scan, scan i of the chunk at [i].
 // Row 0 is the depth, 1 the time step, 2 to C + 1 the channels (C the file's Channels), C + 2 the
 // trailer's current (low half) and voltage (high half), C + 3 its aux value (low half).
 struct ScanRows {
-    alignas(64) std::array<std::array<qint32, ChunkScans + MaxLanes>, MaxRows> row;
+    // Each row has room for a whole vector past its last scan, and is a cache line longer than
+    // 4 KB, so that rows start on cache lines and do not all fall on the same cache sets.
+    alignas(64) std::array<std::array<qint32, ChunkScans + 16>, MaxRows> row;
     // Whether scans marked as no scan were left out, and then where each scan left came from.
     bool skipped = false;
     std::array<int, ChunkScans> scan;
@@ -34,7 +34,7 @@ struct ScanRows {
 
 // Turns `count` (at most ChunkScans) scans of `scanSize` bytes into `usedRows` rows, and leaves
 // out the scans whose depth marks them as no scan (2,000,000 or more). Returns the scans left.
-// Reads up to MaxLanes - 1 scans beyond the last: the caller's buffer must hold them.
+// Reads up to Lanes - 1 scans beyond the last: the caller's buffer must hold them.
 int turnScans(const char* scans, int count, int scanSize, int usedRows, ScanRows& rows);
 
 // How a log is decoded from its row.
@@ -61,8 +61,8 @@ struct LogDecoding {
 // side; the functions give the totals.
 struct LogTotals {
     static constexpr float none = std::numeric_limits<float>::infinity();
-    using PerLane = std::array<float, MaxLanes>;
-    using Marks = std::array<qint32, MaxLanes>;
+    using PerLane = std::array<float, Lanes>;
+    using Marks = std::array<qint32, Lanes>;
     alignas(64) PerLane storedLo, storedHi;  // values as read of the stored scans, no nulls
     PerLane beyondLo, beyondHi;              // the same of the scans beyond the store
     PerLane currentLo, currentHi;            // own current values, nulls taken in
@@ -87,15 +87,5 @@ struct LogTotals {
 // the store, for the range only.
 void decodeLog(const LogDecoding& log, const qint32* row, const qint32* steps, int stored,
                int counted, float* asRead, float* current, LogTotals& totals);
-
-// The most scans decoded side by side: 4, 8 or 16 as the processor allows. Tests and the
-// benchmark choose each width in turn (a width the processor lacks falls back to the widest it
-// has).
-int lanes();
-void setLanes(int lanes);
-// The widths this loader is built with, narrowest first.
-std::vector<int> keptWidths();
-// Why this machine cannot decode `lanes` scans side by side ("" when it can).
-std::string widthUnavailable(int lanes);
 
 }  // namespace scanchunk

@@ -411,27 +411,10 @@ struct OneScanAtATime {
 
 }  // namespace
 
-// However many scans are decoded side by side, a load gives exactly what decoding one scan at a
-// time gives: chunks and blocks of scans end mid-way, scans are left out, values are null, huge,
-// -0 after calibration, and the run is turned over. Each width the loader keeps is its own test;
-// on a processor that lacks a width its test is skipped, saying why.
-class DecodingWidthTest : public RunFileReaderTest, public testing::WithParamInterface<int> {};
-
-INSTANTIATE_TEST_SUITE_P(Lanes, DecodingWidthTest, testing::ValuesIn(scanchunk::keptWidths()),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "Lanes";
-                         });
-
-TEST_P(DecodingWidthTest, GivesWhatOneScanAtATimeGives) {
-    const int lanes = GetParam();
-    if (const std::string why = scanchunk::widthUnavailable(lanes); !why.empty())
-        GTEST_SKIP() << why;
-    struct WidthBack {
-        const int was = scanchunk::lanes();
-        ~WidthBack() { scanchunk::setLanes(was); }
-    } back;
-    scanchunk::setLanes(lanes);
-    ASSERT_EQ(scanchunk::lanes(), lanes);
+// A load, several scans decoded side by side, gives exactly what decoding one scan at a time
+// gives: chunks and blocks of scans end mid-way, scans are left out, values are null, huge, -0
+// after calibration, and the run is turned over.
+TEST_F(RunFileReaderTest, DecodingScansSideBySideGivesWhatOneScanAtATimeGives) {
     const int sensors = 15;
     giveTool("K120", sensors);
     EquipmentState& eq = equipmentState();
@@ -487,7 +470,7 @@ TEST_P(DecodingWidthTest, GivesWhatOneScanAtATimeGives) {
             ASSERT_EQ(st.ScanCount, qint32(expected.steps.size()));
             for (int k = 1; k <= sensors + 5; ++k) {
                 SCOPED_TRACE(testing::Message()
-                             << count << " scans, " << lanes << " lanes, log " << k);
+                             << count << " scans, log " << k);
                 const size_t kk = size_t(k);
                 int wrong = 0;
                 for (int i = 1; i <= st.ScanCount; ++i) {
