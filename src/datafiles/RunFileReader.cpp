@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
 #include "datafiles/CompanionRecords.h"
@@ -18,15 +17,12 @@
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/ScanChunkDecoder.h"
-#include "state/LiveDisplayTable.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/RecordCodec.h"
 #include "platform/SharedState.h"
-#include "state/PrintState.h"
-#include "core/SetupModel.h"
 
 RunFileReaderState& runFileReader() {
     return platform::ownedState<RunFileReaderState>();
@@ -362,19 +358,8 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
 
 static_assert(LithologyRecord::MaxFormations == LoadedLogStore::MaxFormations);
 
-void loadTarviklithology() {
+int loadHoleLithology(const QString& hole) {
     LoadedLogStore& st = loadedLogStore();
-    const QString mode = appState().ProgramMode;
-    QString hole;
-    if (mode == "REVIEW") {
-        // The hole is the reviewed file's name up to its first "_"; a name without one names none.
-        const int underscore = int(st.ReviewFile.indexOf(QLatin1Char('_')));
-        if (underscore >= 0) hole = st.ReviewFile.left(underscore);
-    } else if (mode == "PRINT") {
-        hole = printState().PrintHole.trimmed();
-    } else {
-        hole = setupModel().HoleID.Text().trimmed();
-    }
     // No hole, a hole id the name check refuses, or no lithology file: no lithology.
     const std::optional<QString> found =
         hole.trimmed().isEmpty() ? std::nullopt : holeFilePath(hole, "_lithology.trv");
@@ -382,8 +367,7 @@ void loadTarviklithology() {
     if (!found || !QFileInfo::exists(path)) {
         st.LithCount = 0;
         st.DisplayLithCount = 0;
-        liveDisplayTable().AcqLithWidth = 0;
-        return;
+        return 0;
     }
     const std::vector<LithologyRecord> records = lithologyRecords(platform::readWholeFile(path));
     st.LithCount = qint16(records.size());
@@ -394,7 +378,7 @@ void loadTarviklithology() {
         st.LithName(i) = r.FormationName.str();
     }
     st.DisplayLithCount = 75;
-    liveDisplayTable().AcqLithWidth = 75;
+    return 75;
 }
 
 std::vector<int> copyRunFileChannels(float& depthMin, float& depthMax) {

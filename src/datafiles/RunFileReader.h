@@ -72,6 +72,7 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
 // range goes to depthMin and depthMax. Returns the file's log number of each entry filled.
 std::vector<int> copyRunFileChannels(float& depthMin, float& depthMax);
 
-// Loads the lithology table of the current hole (the reviewed file's hole in review mode, the
-// printed one in print mode, else the setup window's hole).
-void loadTarviklithology();
+// Loads the lithology table of a hole into the store. Returns the width of the live display's
+// lithology column: 75 when the hole has a lithology, 0 when it has none (no hole, a hole id the
+// name check refuses, or no lithology file).
+int loadHoleLithology(const QString& hole);

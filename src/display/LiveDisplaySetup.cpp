@@ -15,6 +15,8 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "core/SetupModel.h"
+#include "state/PrintState.h"
+#include "datafiles/LoadedLogStore.h"
 
 namespace {
 
@@ -159,4 +161,19 @@ void changeacquirelogparameters(const QString& setName, platform::PictureBox& pi
         fillLogs(1, {1, 2, 3, 4, 5, 6});
     }
     layTracks(pictlog);
+}
+
+QString lithologyHole() {
+    const QString mode = appState().ProgramMode;
+    if (mode == "REVIEW") {
+        const QString& file = loadedLogStore().ReviewFile;
+        const int underscore = int(file.indexOf(QLatin1Char('_')));
+        return underscore >= 0 ? file.left(underscore) : QString();
+    }
+    if (mode == "PRINT") return printState().PrintHole.trimmed();
+    return setupModel().HoleID.Text().trimmed();
+}
+
+void loadTarviklithology() {
+    liveDisplayTable().AcqLithWidth = loadHoleLithology(lithologyHole());
 }

@@ -17,6 +17,13 @@ class SetupModel;
 // The main screen calls it with its log picture and the setup window's settings.
 void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& setup);
 
+// The hole whose lithology the screen shows now: the reviewed file's hole in review mode (its
+// name up to the first "_"; a name without one names none), the printed one in print mode, else
+// the setup window's hole.
+QString lithologyHole();
+// Loads that hole's lithology table and gives the live display's lithology column its width.
+void loadTarviklithology();
+
 // "DEVIATION" or "MAGNETICS": the deviation tool's channel set of that name, laid out again with
 // the column widths of the last set-up. Any other name only lays the tracks out again.
 void changeacquirelogparameters(const QString& setName, platform::PictureBox& pictlog);

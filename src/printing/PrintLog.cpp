@@ -7,6 +7,7 @@
 #include "core/EventLog.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplaySetup.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"

@@ -11,6 +11,7 @@
 #include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
+#include "display/LiveDisplaySetup.h"
 #include "state/DisplayState.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/ErrorTrap.h"

@@ -21,6 +21,7 @@
 
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplaySetup.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"

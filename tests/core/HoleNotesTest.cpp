@@ -6,6 +6,7 @@
 
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplaySetup.h"
 #include "state/PrintState.h"
 
 class HoleNotesTest : public RunFileTest {};

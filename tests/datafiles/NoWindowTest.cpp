@@ -13,6 +13,7 @@
 #include "core/EventLog.h"
 #include "core/SetupModel.h"
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplaySetup.h"
 #include "state/DisplayState.h"
 #include "equipment/EquipmentSummary.h"
 #include "link/ScanDecoder.h"

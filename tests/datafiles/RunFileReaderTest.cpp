@@ -1,4 +1,5 @@
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplaySetup.h"
 #include "state/LiveDisplayTable.h"
 
 #include <QDir>

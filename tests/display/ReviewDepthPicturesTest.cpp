@@ -12,6 +12,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplaySetup.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"

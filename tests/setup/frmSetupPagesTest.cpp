@@ -7,6 +7,7 @@
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
+#include "display/LiveDisplaySetup.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
