@@ -63,6 +63,7 @@
 #include "app/WinchRunWindows.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
+#include "link/LampLabel.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
@@ -116,36 +117,8 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-// A lamp of the interface panel: painted in its colour in the main screen's lamps, grey until
-// the link first colours it.
-class LampLabel : public QLabel {
-  public:
-    LampLabel(QWidget* parent, Lamp which) : QLabel(parent), which_(which) {}
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        const QColor colour = mainScreenLamps().colour(which_);
-        if (colour.isValid()) QPainter(this).fillRect(rect(), colour);
-        QLabel::paintEvent(event);
-    }
-
-  private:
-    Lamp which_;
-};
-
 QLabel* lamp(QWidget* parent, const char* name, Lamp which) {
-    auto* l = new LampLabel(parent, which);
-    l->setObjectName(name);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    // Low enough for the lamp, its caption and the current gauge to stand one under the other in
-    // the Vek2+ panel's height.
-    l->setFixedSize(18, 8);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 128));
-    l->setPalette(p);
-    return l;
+    return lampLabel(parent, name, mainScreenLamps(), which);
 }
 
 // A gauge of the interface panel: a picture the status displays draw the reading on.

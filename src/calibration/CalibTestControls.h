@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calibration/CalibrationGraph.h"
+#include "link/LinkLamps.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
 #include "platform/ListRows.h"
@@ -71,6 +72,9 @@ class CalibTestControls {
     platform::Label lbstandby{"STANDBY ... powering down tool ..."};
     platform::Label lbvoltage{"Voltage"};
     platform::Frame probevoltage;
+    // The data-activity and box-status lamps `Status_Data` and `Status_Vek`: the workbench's own
+    // set, which the bench runs colour.
+    LinkLamps lamps;
     platform::TabStrip Tbtest{{"Test", "Calibrate", "Calibrations history", "Threshhold setup"}};
     platform::TabStrip TbCalib{
         {"STEP 1 - Acquire data points", "STEP 2 - Polynomial fit ", "Tool layout and Help"}};

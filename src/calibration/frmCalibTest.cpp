@@ -13,6 +13,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
+#include "link/LampLabel.h"
 #include "link/LinkScreen.h"
 #include "platform/ControlBinding.h"
 #include "platform/CursorClip.h"
@@ -70,6 +73,7 @@ frmCalibTest::frmCalibTest() : platform::Form("frmCalibTest") {
 
 frmCalibTest::~frmCalibTest() {
     linkScreenHooks().showWorkbenchCurrent = nullptr;
+    lamps.onChanged = nullptr;
     // The widgets go before the controls and rows they show, which the window's other base
     // holds and gives up first.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
@@ -102,6 +106,21 @@ void frmCalibTest::buildView() {
     voltage->layout()->addWidget(probevoltagePicture);
     gauges->addWidget(voltage);
     gauges->addStretch();
+    // The lamps, each over its caption.
+    for (const auto& [lamp, name, caption] :
+         {std::tuple{Lamp::Status_Data, "Status_Data", "Data"},
+          std::tuple{Lamp::Status_Vek, "Status_Vek", "Vek status"}}) {
+        auto* column = new QVBoxLayout;
+        QLabel* l = lampLabel(this, name, lamps, lamp);
+        (lamp == Lamp::Status_Data ? Status_Data : Status_Vek) = l;
+        column->addWidget(l, 0, Qt::AlignHCenter);
+        column->addWidget(new QLabel(caption, this), 0, Qt::AlignHCenter);
+        gauges->addLayout(column);
+    }
+    lamps.onChanged = [this](Lamp which) {
+        if (which == Lamp::Status_Data) Status_Data->update();
+        if (which == Lamp::Status_Vek) Status_Vek->update();
+    };
     static_cast<QVBoxLayout*>(info->layout())->addLayout(gauges);
     root->addWidget(info);
 

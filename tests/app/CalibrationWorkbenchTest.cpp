@@ -19,6 +19,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
+#include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
 #include "platform/CursorClip.h"
@@ -169,6 +170,34 @@ TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilCl
         heldIn("picpolyoptions");
         w.comclosepolyopt.Click();
         EXPECT_TRUE(cursorClipRect().isNull());
+        w.cmdclose.Click();
+    });
+    screen.controlbar.click("MB-CalibTest");
+    EXPECT_EQ(modal.pending(), 0);
+}
+
+// The workbench's data and box lamps show its own set's colours, grey until coloured; the main
+// screen's lamps are another set.
+TEST_F(CalibrationWorkbenchTest, TheBenchLampsShowTheirOwnColours) {
+    IntroScreen& screen = start();
+    ports.installBox(1);
+    appState().VekComms = 1;
+    chooseEquipment();
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        auto& w = static_cast<frmCalibTest&>(d);
+        d.show();
+        const auto shown = [](QLabel* lamp) {
+            const QImage picture = lamp->grab().toImage();
+            return QColor(picture.pixel(picture.width() / 2, picture.height() / 2));
+        };
+        ASSERT_TRUE(w.Status_Data && w.Status_Vek);
+        EXPECT_EQ(shown(w.Status_Vek), lampGrey());
+        w.lamps.setColour(Lamp::Status_Vek, lampRed());
+        ShowDataActivity(w.lamps, false);  // idle
+        ShowDataActivity(w.lamps, true);   // a scan came
+        EXPECT_EQ(shown(w.Status_Vek), lampRed());
+        EXPECT_EQ(shown(w.Status_Data), lampGreen());
+        EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
         w.cmdclose.Click();
     });
     screen.controlbar.click("MB-CalibTest");
