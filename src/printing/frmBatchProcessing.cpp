@@ -63,9 +63,13 @@ QPixmap stepPicture(int page) {
     return QPixmap::fromImage(picture);
 }
 
-// Column captions over a list, each 2 pixels right of its column's stop.
+// Column captions over a list, each 2 pixels right of its column's stop and as wide as its
+// text, so the last one stays inside the page.
 void captions(QWidget* parent, int x, int y, const std::vector<std::pair<int, QString>>& columns) {
-    for (const auto& [stop, text] : columns) label(parent, text, x + stop + 2, y, 120, 16, true);
+    for (const auto& [stop, text] : columns) {
+        QLabel* caption = label(parent, text, x + stop + 2, y, 120, 16, true);
+        caption->resize(caption->sizeHint().width(), 16);
+    }
 }
 
 }  // namespace

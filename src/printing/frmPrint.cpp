@@ -311,6 +311,12 @@ QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*ma
 
 void frmPrint::addPointer(const QString& name, platform::SBList* list, const int& row, int rows) {
     auto* pointer = new QLabel(list->parentWidget());
+    // Room right of the list for the pointer, inside whatever holds the list.
+    if (QLayout* around = list->parentWidget()->layout()) {
+        QMargins margins = around->contentsMargins();
+        margins.setRight(std::max(margins.right(), 3 + 12 + 2));
+        around->setContentsMargins(margins);
+    }
     QImage arrow(12, 12, QImage::Format_ARGB32);
     arrow.fill(Qt::transparent);
     QPainter p(&arrow);

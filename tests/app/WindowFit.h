@@ -30,7 +30,13 @@ namespace windowfit {
 
 inline QString nameOf(const QWidget* w) {
     QString name = w->objectName();
-    if (name.isEmpty()) name = w->metaObject()->className();
+    if (!name.isEmpty()) return name;
+    name = w->metaObject()->className();
+    // An unnamed caption is known by its text.
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
+        name += " \"" + l->text().left(40) + "\"";
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+        name += " \"" + b->text().left(40) + "\"";
     return name;
 }
 
@@ -244,7 +250,10 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
         // A picture inside a picture is a view scrolled in its port.
         if (parent && parent != &window && !parent->rect().contains(w->geometry()) &&
             !(parent->inherits("platform::PictureBox") && w->inherits("platform::PictureBox")))
-            out << pathOf(w) + ": cut off by " + nameOf(parent);
+            out << pathOf(w) + ": cut off by " + nameOf(parent) +
+                       QString(" (%1, %2, %3 x %4 in %5 x %6)")
+                           .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                           .arg(parent->width()).arg(parent->height());
         checkText(w, out);
     }
     checkCovered(window, shown, out);

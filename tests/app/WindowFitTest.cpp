@@ -14,6 +14,8 @@
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "platform/SBList.h"
+#include "printing/frmBatchProcessing.h"
+#include "printing/frmLASexport.h"
 #include "review/frmFile.h"
 #include "setup/frmSetup.h"
 #include "core/SetupModel.h"
@@ -127,5 +129,64 @@ TEST_F(WindowFitTest, TheNotepadAndTheLogCharacteristicsShowWhole) {
     screen.controlbar.click("MB-Notes");
     ASSERT_TRUE(screen.framescale->isVisible());
     const QStringList found = windowfit::look(screen, "main-screen-notepad-1024x768");
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+// The export and print windows as the engineer opens them: the LAS export from the file
+// manager's Export, the batch export from the File menu through its pages, the print window from
+// "MB-Print" on the file Plot loaded.
+TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
+    makeProject();
+    IntroScreen& screen = start();
+    QStringList found;
+    const auto choose = [](frmFile& f, const char* name) {
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith(name)) f.filelist->setListIndex(row);
+    };
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        choose(f, "BH1_K305_01.trv");
+        f.comexport->click();
+    });
+    modal.expect("frmLASexport", [&](QDialog& d) {
+        d.show();
+        // Its help panel stands over the list until a click closes it.
+        static_cast<frmLASexport&>(d).picmessage_Click();
+        found << windowfit::lookOnEveryTab(d, "frmLASexport-1024x768");
+    });
+    screen.controlbar.click("MB-Open");
+
+    modal.expect("frmBatchProcessing", [&](QDialog& d) {
+        auto& w = static_cast<frmBatchProcessing&>(d);
+        w.show();
+        found << windowfit::look(w, "frmBatchProcessing-tools-1024x768");
+        w.toollist->setListIndex(0);
+        w.comnext.Click();
+        found << windowfit::look(w, "frmBatchProcessing-files-1024x768");
+        w.comaddall.Click();
+        w.comnext.Click();
+        found << windowfit::look(w, "frmBatchProcessing-logs-1024x768");
+        w.listlogs->setCurrentRow(0);
+        w.listlogs_Click();
+        w.comnext.Click();
+        found << windowfit::look(w, "frmBatchProcessing-export-1024x768");
+        w.cmdclose.Click();
+    });
+    screen.controlbar.click("File-batch");
+
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        choose(f, "BH1_K305_01.trv");
+        f.complot->click();
+    });
+    screen.controlbar.click("MB-Open");
+    modal.expect("frmPrint", [&](QDialog& d) {
+        d.show();
+        found << windowfit::lookOnEveryTab(d, "frmPrint-1024x768");
+    });
+    screen.controlbar.click("MB-Print");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmFile", "frmLASexport", "frmBatchProcessing",
+                                                   "frmFile", "frmPrint"}));
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
