@@ -15,48 +15,14 @@
 #include "platform/Printer.h"
 #include "platform/SharedState.h"
 #include "printing/LogTrace.h"
+#include "printing/PrintHeaders.h"
+#include "printing/PrintPage.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
 using namespace platform;
 
 namespace {
-
-// The job's drawing in millimetres of the printable area.
-struct Page {
-    Canvas& dc;
-    float pxX, pxY;
-    int x(float mm) const { return int(roundHalfEven(double(mm * pxX))); }
-    int y(float mm) const { return int(roundHalfEven(double(mm * pxY))); }
-    void line(float x1, float y1, float x2, float y2) {
-        dc.MoveToEx(x(x1), y(y1));
-        dc.LineTo(x(x2), y(y2));
-    }
-    float widthMm(const QString& text) const { return float(dc.GetTextExtentPoint32(text).cx) / pxX; }
-};
-
-// Selects a font or pen for one step and puts back what it replaced at the step's end.
-class Selected {
-  public:
-    Selected(Canvas& dc, const Font& f) : dc_(dc), font_(dc.SelectObject(f)), isFont_(true) {}
-    Selected(Canvas& dc, const Pen& p) : dc_(dc), pen_(dc.SelectObject(p)) {}
-    ~Selected() {
-        if (isFont_) dc_.SelectObject(font_);
-        else dc_.SelectObject(pen_);
-    }
-
-  private:
-    Canvas& dc_;
-    Font font_;
-    Pen pen_;
-    bool isFont_ = false;
-};
-
-Font arial(LOGFONT& lf, double points, bool bold, double twipsPerPixelY) {
-    lf.lfHeight = -int(roundHalfEven(points * 20.0 / twipsPerPixelY));
-    lf.lfWeight = bold ? 700 : 400;
-    return CreateFontIndirect(lf);
-}
 
 void refused(const QString& what) {
     MsgBox("The log was not printed completely: the printer refused " + what + ".", vbCritical,
@@ -100,7 +66,7 @@ bool printlog_1() {
                vbCritical, QStringLiteral("Printer access error"));
         return false;
     }
-    Page page{job->canvas(), pxX, pxY};
+    PrintPage page{job->canvas(), pxX, pxY};
     Canvas& dc = job->canvas();
     LOGFONT lf;
     lf.lfFaceName = QStringLiteral("Arial");
@@ -108,7 +74,7 @@ bool printlog_1() {
     if (w.optNOTprintlogs != 1) {
         QStringList names;
         for (int i = 1; i <= N; ++i) names << ps.PlotLogName(i).trimmed().toUpper();
-        Selected font(dc, arial(lf, 12, true, tppY));
+        SelectedForStep font(dc, printFont(lf, 12, true, tppY));
         ps.HeaderExtraHeight = page.widthMm(names.join(", ")) > 107.0f ? 5.0f : 0.0f;
     }
     const float E = ps.HeaderExtraHeight;
@@ -130,8 +96,8 @@ bool printlog_1() {
     const Pen basePen = CreatePen(PS_SOLID, w0, RGB(0, 0, 0));
     float D, V, R;
     {
-        Selected pen(dc, basePen);
-        Selected font(dc, arial(lf, 20, true, tppY));
+        SelectedForStep pen(dc, basePen);
+        SelectedForStep font(dc, printFont(lf, 20, true, tppY));
         if (ps.PrintVertUnits == QLatin1String("inches")) D = ps.PrintVertScale / 25.4f;
         else if (ps.PrintVertUnits == QLatin1String("seconds")) D = ps.PrintVertScale / 10.0f;
         else D = ps.PrintVertScale / 1000.0f;
@@ -152,9 +118,9 @@ bool printlog_1() {
     // 2. Header; 3. bullseye plan.
     const PrintPageHooks& hooks = printPageHooks();
     if (w.optprintpage == 1 || w.optsmallheader == 1) {
-        if (hooks.printlogheadersmall) hooks.printlogheadersmall(dc, lf);
-    } else if (hooks.printlogheader) {
-        hooks.printlogheader(dc, F, lf);
+        printlogheadersmall(dc, printer, lf);
+    } else {
+        printlogheader(dc, printer, F, lf);
     }
     if (w.includebullseye == 1 && hooks.printbullseye) hooks.printbullseye(*job, lf, A);
     if (w.optNOTprintlogs == 1) {
@@ -167,8 +133,8 @@ bool printlog_1() {
     // 4. Log headings, first page only.
     setStep(4);
     {
-        Selected pen(dc, basePen);
-        Selected font(dc, arial(lf, 10, false, tppY));
+        SelectedForStep pen(dc, basePen);
+        SelectedForStep font(dc, printFont(lf, 10, false, tppY));
         const float minor = ps.PrintMinorHorizDivn * U;
         for (int i = 1; i <= N; ++i) {
             const float y = A + float(i - 1) * 8.0f;
@@ -205,7 +171,7 @@ bool printlog_1() {
     }
     // 5. Track captions.
     {
-        Selected font(dc, arial(lf, 10, true, tppY));
+        SelectedForStep font(dc, printFont(lf, 10, true, tppY));
         const bool time = ps.PrintVertUnits == QLatin1String("seconds");
         const QString caption = time ? QStringLiteral("Time") : QStringLiteral("Depth");
         const int cw = dc.GetTextExtentPoint32(caption).cx;
@@ -226,7 +192,7 @@ bool printlog_1() {
         setStep(6);
         const float Y = A + B - float(p - 1) * PH;
         {
-            Selected pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));
+            SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));
             auto count = [](double span, double step) -> qint64 {
                 return step > 0 ? qint64(roundHalfEven(double(float(span / step)) + 1)) : 0;
             };
@@ -238,7 +204,7 @@ bool printlog_1() {
             const float minorV = ps.PrintMinorVertDivn * V, majorV = ps.PrintMajorVertDivn * V;
             for (qint64 k = 1; k <= count(H, minorV); ++k)
                 drawhorizgridline(dc, pxX, pxY, X0, Y + float(k - 1) * minorV, X0 + W1, 0.5f, ratio);
-            Selected font(dc, arial(lf, 10, false, tppY));
+            SelectedForStep font(dc, printFont(lf, 10, false, tppY));
             for (qint64 k = 1; k <= count(H, majorV); ++k) {
                 const float y = Y + float(k - 1) * majorV;
                 page.line(X0, y, X0 + W1, y);
@@ -253,8 +219,8 @@ bool printlog_1() {
         if (L > 0) {
             setStep(7);
             const LoadedLogStore& store = loadedLogStore();
-            Selected pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));
-            Selected font(dc, arial(lf, 8, false, tppY));
+            SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));
+            SelectedForStep font(dc, printFont(lf, 8, false, tppY));
             const float first = float(Val(w.printstartvalue)), last = float(Val(w.printendvalue));
             const bool colour = printer.ColorMode == 2;
             for (int j = 1; j <= std::clamp<int>(store.LithCount, 0, LoadedLogStore::MaxFormations); ++j) {
@@ -287,12 +253,12 @@ bool printlog_1() {
                 default: wraplogdata(X0, X0, X0 + W1, 1, 0); break;
             }
             const int colourIndex = ps.PlotLogColour(i) >= 1 && ps.PlotLogColour(i) <= 5 ? ps.PlotLogColour(i) : 1;
-            Selected pen(dc, CreatePen(PS_SOLID, ps.PlotLogWidth(i) > 1 ? 2 * w0 : w0, ps.LineColour(colourIndex)));
+            SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PlotLogWidth(i) > 1 ? 2 * w0 : w0, ps.LineColour(colourIndex)));
             const int style = ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;
             logpolyline(dc, pxX, pxY, X0, Y, ps.TraceX, ps.TraceY, ps.PlotPointCount, style);
         }
         if (ps.PrintPageNumbers) {
-            Selected font(dc, arial(lf, 6, false, tppY));
+            SelectedForStep font(dc, printFont(lf, 6, false, tppY));
             const QString number = "Page " + QString::number(p);
             dc.TextOut(page.x(PW - 2) - dc.GetTextExtentPoint32(number).cx, page.y(PH - 3), number);
             dc.TextOut(page.x(2), page.y(PH - 3), F);

@@ -14,13 +14,9 @@ class Canvas;
 class PrintJob;
 }  // namespace platform
 
-// The page headers and the bullseye plan of a printout, drawn by their own routines. While one
-// is not set the printout has room for it but draws nothing there.
+// The bullseye plan of a printout, drawn by its own routine. While it is not set the printout
+// draws none.
 struct PrintPageHooks {
-    // The small header strip, on the open first page.
-    std::function<void(platform::Canvas& dc, platform::LOGFONT& font)> printlogheadersmall;
-    // The full header, with the document's file name F.
-    std::function<void(platform::Canvas& dc, const QString& F, platform::LOGFONT& font)> printlogheader;
     // The bullseye plan from `top` (mm) down; `top` comes back below it, on the page open then.
     std::function<void(platform::PrintJob& job, platform::LOGFONT& font, float& top)> printbullseye;
 };

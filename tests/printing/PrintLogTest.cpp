@@ -7,14 +7,17 @@
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
 #include "platform/Canvas.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
+#include "datafiles/RunFileIO.h"
 #include "printing/PrintLog.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "PrintedRunFile.h"
 #include "support/PdfText.h"
 #include "support/TarvikTest.h"
 
@@ -34,6 +37,8 @@ class PrintLogTest : public TarvikTest {
         app.Current_project = "Proj";
         QDir().mkpath(app.ProjectRoot + "Proj");
         ps.PrintFileName = app.ProjectRoot + "Proj/BH1_K101_01.trv";
+        // The printed file, whose size and scans the full header shows.
+        writePrintedRunFile(ps.PrintFileName);
         ps.PrintHole = "BH1";
         // 0 to 100 m every 10 cm; two logs.
         LoadedLogStore& store = loadedLogStore();
@@ -99,10 +104,15 @@ class PrintLogTest : public TarvikTest {
         measure.SelectObject(c.font);
         return measure.GetTextExtentPoint32(c.text).cx;
     }
-    // The y of the first heading: the first move of page 1.
+    // The y of the first heading: the first move of page 1 below everything the header drew.
     static int firstHeadingY(const TestPrinterRecord& r) {
-        for (const DrawCall& c : r.drawing->calls())
-            if (c.surface == "page1" && c.op == "MoveToEx") return c.args[1];
+        int lowest = -1;
+        for (const DrawCall& c : r.drawing->calls()) {
+            if (c.surface != "page1" || c.args.size() < 2) continue;
+            if (c.op == "MoveToEx" && lowest >= 0 && c.args[1] > lowest) return c.args[1];
+            const int bottom = c.op == "StretchDIBits" ? c.args[1] + c.args[3] : c.args[1];
+            lowest = std::max(lowest, bottom);
+        }
         return -1;
     }
 };

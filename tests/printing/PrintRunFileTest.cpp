@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "datafiles/LoadedLogStore.h"
@@ -70,13 +71,19 @@ TEST_F(PrintRunFileTest, ADepthRunIsReadWholeAndPrintedToThePdfPrinter) {
     const QString pdf = root() + "/Printouts/Tarvik - BH-7_GAMMA_01.pdf";
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_EQ(testing_support::pdfInfo(pdf, "Title"), "Tarvik - BH-7_GAMMA_01");
-    EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "2");  // the full header's room, then 20 cm of log
+    EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "2");
+    QFile::remove(artefactFolder() + "/print_run_file.pdf");
+    QFile::copy(pdf, artefactFolder() + "/print_run_file.pdf");  // the full header's room, then 20 cm of log
     const auto words = testing_support::pdfWords(pdf);
-    // 2 to 22 m at 1:100 in 2 m divisions: annotated from 2.00 to 22.00.
-    EXPECT_EQ(testing_support::pdfWordsNamed(words, "2.00").size(), 1u);
-    EXPECT_EQ(testing_support::pdfWordsNamed(words, "22.00").size(), 1u);
-    EXPECT_EQ(testing_support::pdfWordsNamed(words, "S1").size(), 1u);
-    EXPECT_EQ(testing_support::pdfWordsNamed(words, "S2").size(), 1u);
+    // 2 to 22 m at 1:100 in 2 m divisions: annotated from 2.00 to 22.00, the range the full
+    // header gives for the file too.
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "2.00").size(), 2u);
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "22.00").size(), 2u);
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "81").size(), 1u) << "81 scans";
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "DOWN").size(), 1u);
+    // Each sensor: its heading, its channel row and its calibration row.
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "S1").size(), 3u);
+    EXPECT_EQ(testing_support::pdfWordsNamed(words, "S2").size(), 3u);
 }
 
 TEST_F(PrintRunFileTest, ASonicRunLoadsNoScansTakesItsRangeAscendingAndIsNotPrinted) {

@@ -28,6 +28,7 @@
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/frmPrint.h"
+#include "PrintedRunFile.h"
 #include "frmPrintDriving.h"
 #include "support/TarvikTest.h"
 
@@ -41,8 +42,7 @@ class frmPrintTest : public TarvikTest {
         ClearPrintSettingsRecord();
         PrintState& ps = printState();
         ps.PrintFileName = root() + "/BH1_K101_01.trv";
-        platform::BinaryFile f(ps.PrintFileName, platform::BinaryFile::Create);
-        f.write(0, runHeaderBytes() + QByteArray(100, '\0'));
+        writePrintedRunFile(ps.PrintFileName, QByteArray(100, '\0'));
         LoadedLogStore& store = loadedLogStore();
         store.ChanCount = 7;
         const char* names[] = {"Speed", "Gamma", "Density", "Current", "Voltage", "Magnetic Marker"};

@@ -1,0 +1,23 @@
+#pragma once
+// The headers of a printed log, drawn once on its first page: the abbreviated strip (the hole,
+// the logging date and scale, the printed logs' names between the program's logo and the
+// company's) and the full header, which puts the same title band above the site, drilling,
+// casing and fluid data, the tool and file, each printed log's channel and calibration, and the
+// two comment lines.
+
+#include <QString>
+
+#include "platform/GdiObjects.h"
+
+namespace platform {
+class Canvas;
+struct PrinterInfo;
+}  // namespace platform
+
+// The strip, at 5 mm from the top for the compressed single page, else at 10 mm. `lf` keeps the
+// last height and weight it was given.
+void printlogheadersmall(platform::Canvas& dc, const platform::PrinterInfo& printer, platform::LOGFONT& lf);
+// The full header from 10 mm down, 145 mm + 8 mm per printed log + the title band's extra line
+// high; `name` is the printed file as the document names it.
+void printlogheader(platform::Canvas& dc, const platform::PrinterInfo& printer, const QString& name,
+                    platform::LOGFONT& lf);
