@@ -37,6 +37,9 @@ QWidget* page(QTabWidget* tabs, const QString& caption) {
 frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     setWindowTitle(QStringLiteral("  Print a log"));
     resize(960, 620);
+    // Each opening starts from the window's own first values, as a window loaded afresh does:
+    // nothing of the last file's print (its comments, its boxes) shows on the next.
+    printWindow() = PrintWindowModel();
     PrintWindowModel& m = printWindow();
     auto* top = new QVBoxLayout(this);
     TbPrint = new QTabWidget(this);
@@ -235,6 +238,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     });
 
     auto* buttons = new QHBoxLayout;
+    addTemplateButtons(buttons);
     buttons->addStretch();
     comprint = new QPushButton(QStringLiteral("Print"));
     comexit = new QPushButton(QStringLiteral("Close"));

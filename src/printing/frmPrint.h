@@ -36,6 +36,10 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     void Form_Unload(int& cancel) override;
     void comprint_Click();
     void comexit_Click();
+    // The template buttons: the settings saved as a template, or a template loaded into the file
+    // and shown.
+    void comsavesettings_Click();
+    void comloadsettings_Click();
     // Shows the model's state in every control.
     void refresh();
     // The page picture and the sprocket strips take the printable page's shape, in millimetres.
@@ -45,6 +49,8 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     QTabWidget* TbPrint = nullptr;
     QPushButton* comprint = nullptr;
     QPushButton* comexit = nullptr;
+    QPushButton* comsavesettings = nullptr;
+    QPushButton* comloadsettings = nullptr;
     QPushButton* comaddlog = nullptr;
     QPushButton* comremovelog = nullptr;
     QPushButton* comupdategrid = nullptr;
@@ -99,6 +105,7 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     void addPrintersPage();
     void addStylePage();
     void addOtherPage();
+    void addTemplateButtons(QHBoxLayout* row);
     QHBoxLayout* pageWithSprockets();
     QCheckBox* addOption(QWidget* parent, const QString& caption, int& model, void (*click)());
     void refreshPages();

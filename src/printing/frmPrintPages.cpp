@@ -20,6 +20,7 @@
 #include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/frmPrint.h"
+#include "printing/frmPrintTemplate.h"
 #include "state/PrintState.h"
 
 namespace {
@@ -250,4 +251,29 @@ void frmPrint::refreshPages() {
     combullseye->setText(m.combullseyeCaption);
     frame_deviation->setVisible(m.frame_deviationVisible);
     frame_sonic->setVisible(m.frame_sonicVisible);
+}
+
+void frmPrint::addTemplateButtons(QHBoxLayout* row) {
+    comsavesettings = new QPushButton(QStringLiteral("Save current settings        as a template"), this);
+    comloadsettings = new QPushButton(QStringLiteral("      Load template                 settings"), this);
+    connect(comsavesettings, &QPushButton::clicked, this, [this] { comsavesettings_Click(); });
+    connect(comloadsettings, &QPushButton::clicked, this, [this] { comloadsettings_Click(); });
+    row->addWidget(comsavesettings);
+    row->addWidget(comloadsettings);
+}
+
+void frmPrint::comsavesettings_Click() {
+    printState().TemplateMode = QStringLiteral("SAVE");
+    frmPrintTemplate::instance().showModal();
+    // Closed from its frame it is only hidden: the next visit opens it afresh.
+    frmPrintTemplate::unload();
+}
+
+void frmPrint::comloadsettings_Click() {
+    printState().TemplateMode = QStringLiteral("LOAD");
+    frmPrintTemplate::instance().showModal();
+    frmPrintTemplate::unload();
+    // Whether or not a template was loaded, the file's settings are shown as they now stand.
+    reloadPrintSettings();
+    refresh();
 }

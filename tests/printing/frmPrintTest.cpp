@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +32,9 @@
 #include "printing/frmPrint.h"
 #include "PrintedRunFile.h"
 #include "frmPrintDriving.h"
+#include "printing/frmPrintTemplate.h"
+#include "platform/Paths.h"
+#include "support/PdfText.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -41,6 +46,7 @@ class frmPrintTest : public TarvikTest {
         TarvikTest::SetUp();
         ClearPrintSettingsRecord();
         PrintState& ps = printState();
+        runFileRecords().FileHeaderRec.Signature = "TARVIK";
         ps.PrintFileName = root() + "/BH1_K101_01.trv";
         writePrintedRunFile(ps.PrintFileName, QByteArray(100, '\0'));
         LoadedLogStore& store = loadedLogStore();
@@ -359,4 +365,58 @@ TEST_F(frmPrintTest, NumberBoxesTakeOnlyTheKeysOfANumber) {
     typeKeys(every, "2.5");
     EXPECT_EQ(every->text(), "25");
     EXPECT_EQ(platform::beepCount(), beeps + 2);
+}
+
+TEST_F(frmPrintPdfTest, ATemplateSavedFromOneFileSetsUpThePrintOfTheNext) {
+    QDir().mkpath(platform::programFolder());
+    frmPrint& w = frmPrint::instance();
+    w.lists["prlist"]->onDblClick();  // "PDF file"
+    EXPECT_EQ(platform::currentPrinter().DeviceName, "PDF file");
+    w.TbPrint->setCurrentIndex(7);
+    w.optsmallheader->click();
+    type(w.boxes["comment(0)"], "Logged for the client");
+    type(w.boxes["comment(1)"], "Casing to 12 m");
+    w.TbPrint->setCurrentIndex(2);
+    type(w.boxes["vertscale"], "200");
+    w.comupdategrid->click();
+    modal.expect("frmPrintTemplate", [](QDialog& d) {
+        auto& t = static_cast<frmPrintTemplate&>(d);
+        EXPECT_TRUE(t.frsave.Visible());
+        for (QChar c : QString("house")) t.txname.KeyPress(c.unicode());
+        t.comsave.Click();
+    });
+    w.comsavesettings->click();
+    EXPECT_EQ(QFileInfo(platform::programFolder() + "/house.tpr").size(), 2000);
+    w.comexit->click();
+
+    // Another file, never printed.
+    ClearPrintSettingsRecord();
+    printState().PrintFileName = root() + "/BH1_K101_02.trv";
+    platform::BinaryFile(printState().PrintFileName, platform::BinaryFile::Create).write(0, runHeaderBytes() + QByteArray(100, '\0'));
+    frmPrint& next = frmPrint::instance();
+    EXPECT_EQ(next.lbprintwhen->text(), "NOTE : File has never been printed before.");
+    EXPECT_EQ(next.boxes["comment(0)"]->text(), "") << "the last file's comments stay with it";
+    EXPECT_FALSE(next.optsmallheader->isChecked());
+    modal.expect("frmPrintTemplate", [](QDialog& d) {
+        auto& t = static_cast<frmPrintTemplate&>(d);
+        EXPECT_TRUE(t.frload.Visible());
+        t.listtemplate->setListIndex(0);
+        t.comload.Click();
+    });
+    next.comloadsettings->click();
+    EXPECT_EQ(next.lbprintused->text(), "Printer used : Loaded template");
+    EXPECT_TRUE(next.lbprintwhen->text().startsWith("File was last printed on "));
+    EXPECT_TRUE(next.optsmallheader->isChecked());
+    EXPECT_FALSE(printState().PrintFullHeader);
+    EXPECT_EQ(next.boxes["vertscale"]->text(), "200");
+    EXPECT_EQ(next.boxes["comment(0)"]->text(), "") << "a template carries no comments";
+
+    next.comprint->click();
+    const QStringList pdfs = QDir(platform::printoutsFolder()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString pdf = platform::printoutsFolder() + "/" + pdfs[0];
+    QFile::remove(artefactFolder() + "/frmPrint_template_print.pdf");
+    QFile::copy(pdf, artefactFolder() + "/frmPrint_template_print.pdf");
+    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/frmPrint_template_print_page1.png"));
+    EXPECT_EQ(storedPrinter(), "PDF file");
 }

@@ -1,0 +1,127 @@
+#include "printing/PrintTemplates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+#include <vector>
+
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/SystemInfo.h"
+#include "state/PrintState.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Print template");
+
+void tell(const QString& text) {
+    MsgBox(text, vbExclamation, kTitle);
+}
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Why the run file cannot take a template; empty when it can.
+QString runFileFault(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return QStringLiteral("the file is missing");
+    if (platform::isReadOnly(path) || !info.isWritable()) return QStringLiteral("the file is read-only");
+    if (info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize)
+        return QStringLiteral("it is not a run file");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the file cannot be read");
+    if (f.read(6) != "TARVIK") return QStringLiteral("it is not a run file");
+    return QString();
+}
+
+}  // namespace
+
+QStringList templateNames() {
+    QStringList names;
+    const QDir folder(platform::programFolder());
+    for (const QString& file : folder.entryList({QStringLiteral("*.tpr")}, QDir::Files, QDir::Name))
+        names << file.left(file.size() - 4);
+    return names;
+}
+
+QString templateFile(const QString& name) {
+    return platform::joinPath(platform::programFolder(), name.trimmed() + ".tpr");
+}
+
+bool loadTemplate(const QString& name) {
+    const QString tpr = templateFile(name);
+    QFile t(tpr);
+    if (!t.open(QIODevice::ReadOnly)) {
+        tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) + " cannot be read.");
+        return false;
+    }
+    const QByteArray bytes = t.readAll();
+    t.close();
+    PrintSettingsRecord loaded;
+    if (bytes.size() == PrintSettingsRecord::Size) loaded.fromBytes(bytes);
+    if (bytes.size() != PrintSettingsRecord::Size || loaded.LogCount < 0 || loaded.LogCount > kMaxPlotLogs) {
+        tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) + " is not a print template.");
+        return false;
+    }
+    const QString path = printState().PrintFileName;
+    const QString fault = runFileFault(path);
+    if (!fault.isEmpty()) {
+        tell("The template " + name.trimmed() + " could not be loaded into " + shown(path) + ": " + fault + ".");
+        return false;
+    }
+    RunFileRecords& rec = runFileRecords();
+    rec.PrintSettingsRec = loaded;
+    platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
+    readRunHeaderRecords(file, 5);
+    check_sensoroffsets();
+    file.write(runfile::PrintSettingsOffset, rec.PrintSettingsRec.toBytes());
+    return true;
+}
+
+void check_sensoroffsets() {
+    RunFileRecords& rec = runFileRecords();
+    PrintSettingsRecord& t = rec.PrintSettingsRec;
+    const RunToolRecord& tool = rec.RunToolRec;
+    const int logs = std::clamp<int>(t.LogCount, 0, kMaxPlotLogs);
+    const int channels = std::clamp<int>(tool.Channels, 0, int(tool.ChannelName.size()));
+    QString report = QStringLiteral("SENSOR OFFSET ERRORS\r\n\r\n");
+    // Template log and channel, in the order found: the last channel of a name is the one kept.
+    std::vector<std::pair<int, int>> differing;
+    for (int i = 1; i <= logs; ++i) {
+        const PrintLogRecord& log = t.Logs[size_t(i - 1)];
+        for (int j = 1; j <= channels; ++j) {
+            if (log.LogName.trimmed() != tool.ChannelName[size_t(j - 1)].trimmed()) continue;
+            // The template holds metres, the tool header centimetres.
+            const float templateCm = float(log.SensorOffset * 100.0);
+            const float fileCm = tool.SensorOffset[size_t(j - 1)];
+            // Offsets that read the same are the same: metres saved from the file's own centimetres
+            // (1.2 m from 120 cm) come back a few millionths off, and "120 whilst 120" helps no one.
+            if (CStr(templateCm) == CStr(fileCm)) continue;
+            report += log.LogName.trimmed() + " has template offset value of " + CStr(templateCm) +
+                      " whilst file tool header is " + CStr(fileCm) + "\r\n";
+            differing.emplace_back(i, j);
+        }
+    }
+    if (differing.empty()) return;
+    report += QStringLiteral("\r\nThe loaded values will be forced to match the file values\r\n\r\n"
+                             "NOTE : Original template values will remain unchanged");
+    MsgBox(report, vbExclamation + vbOKOnly, QStringLiteral("Problems with template loading.."));
+    for (const auto& [i, j] : differing)
+        t.Logs[size_t(i - 1)].SensorOffset = float(tool.SensorOffset[size_t(j - 1)] * 0.01);
+}
+
+bool deleteTemplate(const QString& name) {
+    const QString tpr = templateFile(name);
+    if (!QFile::remove(tpr)) {
+        tell("The template " + name.trimmed() + " could not be removed: " + shown(tpr) + " cannot be deleted.");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/BinaryFile.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/SBList.h"
+#include "platform/SystemInfo.h"
+#include "printing/PrintTemplates.h"
+#include "printing/PrintWindowModel.h"
+#include "printing/frmPrintTemplate.h"
+#include "runs/RunFileWriter.h"
+#include "state/PrintState.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class frmPrintTemplateTest : public TarvikTest {
+  protected:
+    // A run file of a tool with the speed, gamma and density channels (offsets 0, 50 and 120 cm)
+    // and two hundred scan bytes, never printed.
+    void SetUp() override {
+        TarvikTest::SetUp();
+        QDir().mkpath(platform::programFolder());
+        RunFileRecords& rec = runFileRecords();
+        ClearPrintSettingsRecord();
+        rec.FileHeaderRec.Signature = "TARVIK";
+        rec.RunToolRec.Channels = 3;
+        const char* names[] = {"Speed", "Gamma", "Density"};
+        const float offsets[] = {0, 50, 120};
+        for (int j = 0; j < 3; ++j) {
+            rec.RunToolRec.ChannelName[size_t(j)] = names[j];
+            rec.RunToolRec.SensorOffset[size_t(j)] = offsets[j];
+        }
+        runFile = root() + "/BH1_K101_01.trv";
+        QByteArray bytes = runHeaderBytes();
+        for (int k = 0; k < 200; ++k) bytes.append(char(k));
+        writeBytes(runFile, bytes);
+        printState().PrintFileName = runFile;
+    }
+
+    // A template of gamma at 0.5 m and density at 1.25 m.
+    void writeTemplate(const QString& name, float gammaMetres = 0.5f, float densityMetres = 1.25f) {
+        PrintSettingsRecord t;
+        t.PrinterName = "Loaded template";
+        t.PrintDate = "14-Dec-2026";
+        t.PrintTime = "10:17 am";
+        t.vertunits = "cms";
+        t.vertscale = 200;
+        t.LogCount = 2;
+        t.Logs[0].LogName = "Gamma";
+        t.Logs[0].SensorOffset = gammaMetres;
+        t.Logs[1].LogName = "Density";
+        t.Logs[1].SensorOffset = densityMetres;
+        writeBytes(templateFile(name), t.toBytes());
+    }
+
+    frmPrintTemplate& open(const QString& mode) {
+        printState().TemplateMode = mode;
+        return frmPrintTemplate::instance();
+    }
+
+    void choose(frmPrintTemplate& w, const QString& name) {
+        for (int k = 0; k < w.listtemplate->ListCount(); ++k)
+            if (w.listtemplate->PlainText(k) == name) w.listtemplate->setListIndex(k);
+    }
+
+    PrintSettingsRecord storedRecord() {
+        PrintSettingsRecord r;
+        r.fromBytes(fileBytes(runFile).mid(runfile::PrintSettingsOffset, runfile::PrintSettingsSize));
+        return r;
+    }
+
+    QString runFile;
+};
+
+}  // namespace
+
+TEST_F(frmPrintTemplateTest, ANameTakesLettersDigitsAndMinusOnlyAndNeedsTwoCharacters) {
+    frmPrintTemplate& w = open("SAVE");
+    EXPECT_EQ(w.windowTitle(), "  Printing templates");
+    EXPECT_TRUE(w.frsave.Visible());
+    EXPECT_FALSE(w.frload.Visible());
+    const int beeps = platform::beepCount();
+    w.txname.KeyPress('a');
+    EXPECT_FALSE(w.comsave.Enabled()) << "one character is no name";
+    for (int key : {'b', ' ', 'c'}) w.txname.KeyPress(key);
+    EXPECT_EQ(w.txname.Text(), "abc");
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_TRUE(w.comsave.Enabled());
+    w.txname.setSelStart(0);
+    w.txname.KeyPress('-');
+    EXPECT_EQ(w.txname.Text(), "abc-") << "added at the end whatever the caret";
+    for (int k = 0; k < 4; ++k) w.txname.KeyPress(8);
+    EXPECT_EQ(w.txname.Text(), "");
+    w.txname.KeyPress(8);
+    EXPECT_EQ(platform::beepCount(), beeps + 2) << "backspace on an empty name beeps";
+    EXPECT_FALSE(w.comsave.Enabled());
+}
+
+TEST_F(frmPrintTemplateTest, SaveWritesTheSettingsAsATemplateWithoutComments) {
+    printWindow().comment[0] = "Logged for the client";
+    frmPrintTemplate& w = open("SAVE");
+    for (int key : {'a', 'b', 'c'}) w.txname.KeyPress(key);
+    w.comsave.Click();
+    EXPECT_FALSE(frmPrintTemplate::isLoaded());
+    const QByteArray bytes = fileBytes(platform::programFolder() + "/abc.tpr");
+    ASSERT_EQ(bytes.size(), 2000);
+    PrintSettingsRecord t;
+    t.fromBytes(bytes);
+    EXPECT_EQ(t.PrinterName.trimmed(), "Loaded template");
+    EXPECT_EQ(t.comment[0].trimmed(), "");
+    EXPECT_EQ(printWindow().comment[0], "Logged for the client");
+}
+
+TEST_F(frmPrintTemplateTest, ChoosingATemplateToUpdateNamesItAndOffersUpdate) {
+    writeTemplate("house");
+    writeTemplate("deep-holes");
+    writeBytes(platform::programFolder() + "/notes.txt", "not a template");
+    frmPrintTemplate& w = open("SAVE");
+    ASSERT_EQ(w.listtemplate->ListCount(), 2);
+    EXPECT_EQ(w.listtemplate->PlainText(0), "deep-holes");
+    EXPECT_EQ(w.listtemplate->PlainText(1), "house");
+    EXPECT_FALSE(w.comdelete.Enabled());
+    choose(w, "house");
+    EXPECT_EQ(w.txname.Text(), "house");
+    EXPECT_EQ(w.comsave.Caption(), "Update the settings");
+    EXPECT_TRUE(w.comsave.Enabled());
+    EXPECT_TRUE(w.comdelete.Enabled());
+    EXPECT_FALSE(w.comload.Enabled());
+}
+
+TEST_F(frmPrintTemplateTest, LoadWritesTheTemplateOverTheFilesPrintSettingsAlone) {
+    // The file's own offsets, as a template saved from it holds them: 1.2 m is 120.0000076 cm.
+    writeTemplate("house", 0.5f, 1.2f);
+    const QByteArray before = fileBytes(runFile);
+    frmPrintTemplate& w = open("LOAD");
+    EXPECT_TRUE(w.frload.Visible());
+    EXPECT_FALSE(w.frsave.Visible());
+    EXPECT_FALSE(w.comload.Enabled());
+    choose(w, "house");
+    EXPECT_TRUE(w.comload.Enabled());
+    w.comload.Click();
+    EXPECT_TRUE(msgbox.shown().empty()) << "offsets that agree are not reported";
+    EXPECT_FALSE(frmPrintTemplate::isLoaded());
+    const QByteArray after = fileBytes(runFile);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.left(15164), before.left(15164));
+    EXPECT_EQ(after.mid(17164), before.mid(17164));
+    EXPECT_EQ(after.mid(15164, 2000), fileBytes(templateFile("house")));
+}
+
+TEST_F(frmPrintTemplateTest, OffsetsThatDifferFromTheFilesToolAreReportedAndTakeTheFilesValues) {
+    writeTemplate("house", 0.5f, 1.25f);
+    frmPrintTemplate& w = open("LOAD");
+    choose(w, "house");
+    msgbox.expect(vbOK, "SENSOR OFFSET ERRORS\r\n\r\n"
+                        "Density has template offset value of 125 whilst file tool header is 120\r\n"
+                        "\r\nThe loaded values will be forced to match the file values\r\n\r\n"
+                        "NOTE : Original template values will remain unchanged");
+    w.comload.Click();
+    ASSERT_EQ(msgbox.shown().size(), 1u);
+    EXPECT_EQ(msgbox.shown()[0].title, "Problems with template loading..");
+    EXPECT_EQ(msgbox.shown()[0].buttons, vbExclamation);
+    const PrintSettingsRecord stored = storedRecord();
+    EXPECT_EQ(stored.Logs[0].SensorOffset, 0.5f);
+    EXPECT_EQ(stored.Logs[1].SensorOffset, float(120.0f * 0.01));
+    PrintSettingsRecord t;
+    t.fromBytes(fileBytes(templateFile("house")));
+    EXPECT_EQ(t.Logs[1].SensorOffset, 1.25f) << "the template itself is not changed";
+}
+
+TEST_F(frmPrintTemplateTest, ALogMatchingTwoChannelsIsReportedForEachAndTakesTheLast) {
+    RunFileRecords& rec = runFileRecords();
+    rec.PrintSettingsRec = PrintSettingsRecord();
+    rec.PrintSettingsRec.LogCount = 2;
+    rec.PrintSettingsRec.Logs[0].LogName = "Gamma";
+    rec.PrintSettingsRec.Logs[0].SensorOffset = 0.5f;
+    rec.PrintSettingsRec.Logs[1].LogName = "Caliper";  // no channel of the tool
+    rec.PrintSettingsRec.Logs[1].SensorOffset = 0.3f;
+    rec.RunToolRec.Channels = 3;
+    rec.RunToolRec.ChannelName[0] = "Gamma";
+    rec.RunToolRec.SensorOffset[0] = 40;
+    rec.RunToolRec.ChannelName[1] = "Gamma";
+    rec.RunToolRec.SensorOffset[1] = 60;
+    msgbox.expect(vbOK, "Gamma has template offset value of 50 whilst file tool header is 40\r\n"
+                        "Gamma has template offset value of 50 whilst file tool header is 60\r\n");
+    check_sensoroffsets();
+    EXPECT_EQ(rec.PrintSettingsRec.Logs[0].SensorOffset, float(60.0f * 0.01));
+    EXPECT_EQ(rec.PrintSettingsRec.Logs[1].SensorOffset, 0.3f);
+}
+
+TEST_F(frmPrintTemplateTest, RemovingTheLastTemplateAfterTheQuestionLeavesNothingToChoose) {
+    writeTemplate("abc");
+    frmPrintTemplate& w = open("LOAD");
+    choose(w, "abc");
+    msgbox.expect(vbNo, "You are about to delete the abc template \r\n\r\nAre you sure ? ");
+    w.comdelete.Click();
+    EXPECT_EQ(msgbox.shown().back().title, "Delete template");
+    EXPECT_EQ(msgbox.shown().back().buttons, vbYesNo + vbExclamation);
+    EXPECT_TRUE(QFile::exists(templateFile("abc")));
+    msgbox.expect(vbYes, "You are about to delete the abc template ");
+    w.comdelete.Click();
+    EXPECT_FALSE(QFile::exists(templateFile("abc")));
+    EXPECT_EQ(w.listtemplate->ListCount(), 0);
+    EXPECT_FALSE(w.comdelete.Enabled());
+    EXPECT_FALSE(w.comload.Enabled());
+    EXPECT_FALSE(w.comsave.Enabled());
+}
+
+TEST_F(frmPrintTemplateTest, CancelInLoadModeLeavesTheFileAsItWas) {
+    writeTemplate("house");
+    const QByteArray before = fileBytes(runFile);
+    frmPrintTemplate& w = open("LOAD");
+    choose(w, "house");
+    w.comcancel.Click();
+    EXPECT_FALSE(frmPrintTemplate::isLoaded());
+    EXPECT_EQ(fileBytes(runFile), before);
+}
+
+// A template or a file that cannot be used is named to the operator and nothing changes.
+TEST_F(frmPrintTemplateTest, ATemplateOrFileThatCannotBeUsedIsNamedAndNothingChanges) {
+    const QByteArray before = fileBytes(runFile);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const QString tpr = templateFile("house");
+    const std::vector<Case> cases = {
+        {"missing template", [&] { QFile::remove(tpr); }, "house.tpr cannot be read."},
+        {"short template", [&] { writeBytes(tpr, QByteArray(1999, ' ')); }, "house.tpr is not a print template."},
+        {"long template", [&] { writeBytes(tpr, QByteArray(2001, ' ')); }, "house.tpr is not a print template."},
+        {"21 logs",
+         [&] {
+             writeTemplate("house");
+             QByteArray t = fileBytes(tpr);
+             t[152] = 21;
+             writeBytes(tpr, t);
+         },
+         "house.tpr is not a print template."},
+        {"run file gone",
+         [&] {
+             writeTemplate("house");
+             printState().PrintFileName = root() + "/gone.trv";
+         },
+         "gone.trv: the file is missing."},
+        {"no run file",
+         [&] {
+             writeBytes(root() + "/other.trv", QByteArray(18000, 'x'));
+             printState().PrintFileName = root() + "/other.trv";
+         },
+         "other.trv: it is not a run file."},
+        {"run file cut short",
+         [&] {
+             writeBytes(root() + "/cut.trv", before.left(17000));
+             printState().PrintFileName = root() + "/cut.trv";
+         },
+         "cut.trv: it is not a run file."},
+        {"read-only run file",
+         [&] {
+             printState().PrintFileName = runFile;
+             platform::setReadOnly(runFile, true);
+         },
+         "BH1_K101_01.trv: the file is read-only."},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const QString target = printState().PrintFileName;
+        const QByteArray targetBefore = fileBytes(target);
+        msgbox.expect(vbOK, c.message);
+        EXPECT_FALSE(loadTemplate("house")) << c.what;
+        EXPECT_EQ(msgbox.pending(), 0) << c.what;
+        EXPECT_EQ(fileBytes(target), targetBefore) << c.what;
+    }
+    platform::setReadOnly(runFile, false);
+    EXPECT_EQ(fileBytes(runFile), before);
+}
+
+TEST_F(frmPrintTemplateTest, ATemplateThatCannotBeDeletedIsNamed) {
+    QDir().mkpath(templateFile("stuck"));  // a folder where the file would be
+    msgbox.expect(vbOK, "stuck.tpr cannot be deleted.");
+    EXPECT_FALSE(deleteTemplate("stuck"));
+}
