@@ -820,7 +820,7 @@ void frmEdit::showtoolinfo() {
     const platform::RoutineScope routine("showtoolinfo");
     const RunToolRecord& tool = runFileRecords().RunToolRec;
     lb_description.setCaption("Description : " + tool.Description.str());
-    lb_identifier.setCaption("Identifier : " + tool.FileIdentifier.str());
+    lb_identifier.setCaption("Identifier : " + tool.ToolID.str());
     serialnumber.setText(tool.SerialNumber.str());
     pictoolinfo->Cls();
     pictoolinfo->setFontBold(true);

@@ -9,6 +9,7 @@
 #include "ReviewFixture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/EditDisplay.h"
+#include "display/ReviewDisplayTable.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/FileDetails.h"
@@ -63,6 +64,7 @@ TEST_F(frmEditTest, AnOperatorsEditsEndInTheFile) {
         EXPECT_EQ(offered.size(), 7);  // every log but the depth
         EXPECT_EQ(w.lbprevscans.Caption(), "No scans previously changed.");
         EXPECT_EQ(editDisplay().EditScan, 0);
+        EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 1);  // one track, whatever the logs
 
         // Trace data: a click picks a scan, a value is changed and saved.
         w.tbMain.setTab(1);
