@@ -52,6 +52,22 @@ class CalibrationWorkbenchTest : public ShellTest {
         ASSERT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K210");
         ASSERT_EQ(eq.CurrentWinchRec.WinchID.trimmed(), "W250");
     }
+    // Opens the workbench from the main screen with the box on the line and the tool chosen,
+    // shows it, lets `act` play the operator and closes it.
+    void onShownWorkbench(const std::function<void(frmCalibTest&)>& act) {
+        IntroScreen& screen = start();
+        ports.installBox(1);
+        appState().VekComms = 1;
+        chooseEquipment();
+        modal.expect("frmCalibTest", [&](QDialog& d) {
+            auto& w = static_cast<frmCalibTest&>(d);
+            d.show();
+            act(w);
+            w.cmdclose.Click();
+        });
+        screen.controlbar.click("MB-CalibTest");
+        EXPECT_EQ(modal.pending(), 0);
+    }
     static void type(platform::TextBox& box, const QString& text) {
         for (const QChar c : text) box.KeyPress(c.unicode());
     }
@@ -136,16 +152,10 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
 // The acquire options and the history panel each hold the pointer while they are open; their
 // Close frees it.
 TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilClosed) {
-    IntroScreen& screen = start();
-    ports.installBox(1);
-    appState().VekComms = 1;
-    chooseEquipment();
-    modal.expect("frmCalibTest", [&](QDialog& d) {
-        auto& w = static_cast<frmCalibTest&>(d);
-        d.show();
+    onShownWorkbench([](frmCalibTest& w) {
         w.Tbtest.setTab(1);
         const auto heldIn = [&](const char* name) {
-            auto* panel = d.findChild<QWidget*>(name);
+            auto* panel = w.findChild<QWidget*>(name);
             EXPECT_TRUE(panel && panel->isVisible()) << name;
             if (!panel) return;
             const QRect area(panel->mapToGlobal(QPoint(0, 0)), panel->size());
@@ -170,22 +180,13 @@ TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilCl
         heldIn("picpolyoptions");
         w.comclosepolyopt.Click();
         EXPECT_TRUE(cursorClipRect().isNull());
-        w.cmdclose.Click();
     });
-    screen.controlbar.click("MB-CalibTest");
-    EXPECT_EQ(modal.pending(), 0);
 }
 
 // The workbench's data and box lamps show its own set's colours, grey until coloured; the main
 // screen's lamps are another set.
 TEST_F(CalibrationWorkbenchTest, TheBenchLampsShowTheirOwnColours) {
-    IntroScreen& screen = start();
-    ports.installBox(1);
-    appState().VekComms = 1;
-    chooseEquipment();
-    modal.expect("frmCalibTest", [&](QDialog& d) {
-        auto& w = static_cast<frmCalibTest&>(d);
-        d.show();
+    onShownWorkbench([](frmCalibTest& w) {
         const auto shown = [](QLabel* lamp) {
             const QImage picture = lamp->grab().toImage();
             return QColor(picture.pixel(picture.width() / 2, picture.height() / 2));
@@ -198,10 +199,7 @@ TEST_F(CalibrationWorkbenchTest, TheBenchLampsShowTheirOwnColours) {
         EXPECT_EQ(shown(w.Status_Vek), lampRed());
         EXPECT_EQ(shown(w.Status_Data), lampGreen());
         EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
-        w.cmdclose.Click();
     });
-    screen.controlbar.click("MB-CalibTest");
-    EXPECT_EQ(modal.pending(), 0);
 }
 
 TEST_F(CalibrationWorkbenchTest, CloseFirstPowersDownAToolLeftWarmedUp) {
