@@ -194,6 +194,15 @@ void installReviewDisplay(IntroScreen& screen) {
     if (hooks.redraw) return;
     ours.redraw = true;
     hooks.redraw = [&screen](LogRedraw what) {
+        const bool reviewing =
+            what == LogRedraw::ReviewAgainstDepth || what == LogRedraw::ReviewAgainstTime;
+        // While the plan view shows, a redraw of the review (a new scale, a window closing over
+        // the picture) draws the plan view again rather than logs under "Deviation".
+        if (reviewing && appState().ShowBullseye &&
+            appState().ProgramMode.trimmed() == QLatin1String("REVIEW")) {
+            callHook(introScreenHooks().drawbullseyereviewlogs);
+            return;
+        }
         IntroReviewScreen review(screen);
         if (what == LogRedraw::ReviewAgainstDepth) {
             drawreviewdepthlogs(review);

@@ -212,6 +212,8 @@ IntroScreen::IntroScreen()
     liveLogHooks().drawacquiredepthlogs = [this] { drawacquiredepthlogs(*this); };
     liveLogHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
     liveLogHooks().drawgaugeslogs = [this] { drawgaugeslogs(*this); };
+    introScreenHooks().drawbullseyereviewlogs = [this] { drawbullseyereviewlogs(*this); };
+    acquireRunWindows().drawbullseyelogs = [this] { drawbullseyelogs(*this); };
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };
     setup.setunitlabels = [](int which) { setunitlabels(which); };
@@ -767,13 +769,6 @@ bool IntroScreen::commandAvailable(const QString& key) const {
     // Calibrate / Test searches for the box and then hands over to the calibration window; with
     // no such window there is nothing to hand over to, so the command is not offered at all.
     if (key == "MB-CalibTest") return bool(h.frmCalibTest);
-    // In review the next click of the bullseye cycle would draw the reviewed run's plan view;
-    // without that view only the click back to the logs is offered.
-    if (key == "MB-Bullseye") {
-        const AppState& app = appState();
-        return bool(h.drawbullseyereviewlogs) || app.ProgramMode != "REVIEW" ||
-               app.BullseyeViewCycle >= 2;
-    }
     if (key == "MB-Open" || key == "File-open") return bool(h.frmFile);
     if (key == "File-batch") return bool(h.frmBatchProcessing);
     if (key == "Help-diagnostics") return bool(h.frmDiagnostics);

@@ -29,29 +29,23 @@ T* bull(IntroScreen& s, const char* name) {
 }
 double valueOf(IntroScreen& s, const char* name) { return Val(bull<QLineEdit>(s, name)->text()); }
 
-// Shows the panel's review commands as available or not each time the panel is shown.
-class PanelShown : public QObject {
-  public:
-    PanelShown(IntroScreen& screen, QObject* parent) : QObject(parent), screen_(screen) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) showBullseyeCommands(screen_);
-        return false;
-    }
-
-  private:
-    IntroScreen& screen_;
-};
-
 }  // namespace
 
-void showBullseyeCommands(IntroScreen& s) {
-    // In review, Apply and the direction redraw the reviewed run's plan view; a version without
-    // that view shows them disabled rather than taking a click that does nothing.
-    const bool offered = appState().ProgramMode.trimmed() != "REVIEW" ||
-                         bool(introScreenHooks().drawbullseyereviewlogs);
-    for (QWidget* w : {bull<QWidget>(s, "cmdapplybull"), bull<QWidget>(s, "bull_direction")}) {
-        w->setEnabled(offered);
-        w->setToolTip(offered ? QString() : QStringLiteral("Not available in this version"));
+void resetBullseyePanel(IntroScreen& s, bool review) {
+    for (const auto& [name, text] : {std::pair{"bull_circlesize", "0.5"}, {"bull_startdepth", "0"},
+                                     {"bull_enddepth", "20"}, {"bull_depthsize", "20"}})
+        bull<QLineEdit>(s, name)->setText(text);
+    bull<QComboBox>(s, "bull_direction")->setCurrentIndex(0);
+    // Automatic depth off, so the window's start and end boxes show again in place of its length.
+    auto* autoDepth = bull<QCheckBox>(s, "bull_autodepth");
+    autoDepth->setChecked(false);
+    bull_autodepth_Click(s);
+    // The window follows a run's trace only during a run.
+    autoDepth->setEnabled(!review);
+    if (review) {
+        platform::BarTool& tool = s.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+        tool.setPicture("img_bullseye");
+        tool.setCaption("Bullseye");
     }
 }
 
@@ -129,7 +123,6 @@ void installBullseyeAndSonic(IntroScreen& screen) {
     // The bullseye boxes take digits, minus, point and backspace only.
     for (const char* name : {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
         platform::filterKeysOf(bull<QLineEdit>(screen, name), numerickeyfilter);
-    f->installEventFilter(new PanelShown(screen, f));
     QObject::connect(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
     QObject::connect(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });
     QObject::connect(direction, qOverload<int>(&QComboBox::activated), f,

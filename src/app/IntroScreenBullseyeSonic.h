@@ -6,9 +6,10 @@ class IntroScreen;
 
 void installBullseyeAndSonic(IntroScreen& screen);
 
-// Apply and the direction box are offered in review only while the reviewed run's plan view is
-// part of the program; asked again each time the panel is shown.
-void showBullseyeCommands(IntroScreen& screen);
+// The panel back to its start: ring size "0.5", the first direction, the window 0 to 20 m (length
+// 20), automatic depth off. In review automatic depth is unavailable and the bullseye button
+// offers the plan view again.
+void resetBullseyePanel(IntroScreen& screen, bool review);
 void bull_autodepth_Click(IntroScreen& screen);
 void cmdapplybull_Click(IntroScreen& screen);
 void bull_direction_Click(IntroScreen& screen);

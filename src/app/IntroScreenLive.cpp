@@ -1,13 +1,20 @@
 #include "app/IntroScreenLive.h"
 
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "app/IntroScreen.h"
+#include "display/BullseyeDisplay.h"
 #include "display/GaugesView.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
+#include "platform/Clock.h"
+#include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
 #include "core/SetupModel.h"
+#include "runs/AcquireRun.h"
 
 namespace {
 
@@ -34,6 +41,32 @@ class IntroLiveScreen : public LiveDepthScreen {
     IntroScreen& s_;
 };
 
+// The main screen as the bullseye draws on it: the log picture, the bullseye panel's boxes and
+// direction, the review's track buttons and scroll bar.
+class IntroBullseyeScreen : public BullseyeScreen {
+  public:
+    explicit IntroBullseyeScreen(IntroScreen& s) : s_(s) {}
+    platform::PictureBox& pictlog() override { return *s_.pictlog; }
+    QString circleSizeText() override { return box("bull_circlesize"); }
+    QString startDepthText() override { return box("bull_startdepth"); }
+    QString endDepthText() override { return box("bull_enddepth"); }
+    QString directionText() override {
+        return platform::namedChild<QComboBox>(*s_.framebullseye, "bull_direction")->currentText();
+    }
+    void hideMoveLog(int index) override {
+        if (index >= 0 && index < int(s_.movelog.size())) s_.movelog[size_t(index)]->hide();
+    }
+    void disableScroll() override { s_.Log_VScroll->setEnabled(false); }
+    void showBullseyeFrame() override { s_.framebullseye->show(); }
+    void yield() override { DoEvents(); }
+
+  private:
+    QString box(const char* name) {
+        return platform::namedChild<QLineEdit>(*s_.framebullseye, name)->text();
+    }
+    IntroScreen& s_;
+};
+
 }  // namespace
 
 void setupacquirelogparameters() {
@@ -57,4 +90,16 @@ void drawacquiretimelogs(IntroScreen& screen) {
 void drawgaugeslogs(IntroScreen& screen) {
     IntroLiveScreen live(screen);
     drawgaugeslogs(live);
+}
+
+void drawbullseyereviewlogs(IntroScreen& screen) {
+    IntroBullseyeScreen bullseye(screen);
+    drawbullseyereviewlogs(bullseye);
+}
+
+void drawbullseyelogs(IntroScreen& screen) {
+    const AcquireRunState& a = acquireRunState();
+    IntroBullseyeScreen bullseye(screen);
+    drawbullseyelogs(bullseye, {a.BullseyeCount, a.BullseyeEast.v.data(), a.BullseyeNorth.v.data(),
+                                a.BullseyeDepth.v.data()});
 }

@@ -11,3 +11,6 @@ void changeacquirelogparameters(const QString& setName);
 void drawacquiredepthlogs(IntroScreen& screen);
 void drawacquiretimelogs(IntroScreen& screen);
 void drawgaugeslogs(IntroScreen& screen);
+// The bullseye of the reviewed file, and the live one of a deviation run's trace.
+void drawbullseyereviewlogs(IntroScreen& screen);
+void drawbullseyelogs(IntroScreen& screen);

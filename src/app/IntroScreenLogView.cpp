@@ -35,6 +35,7 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
     const QString mode = app.ProgramMode.trimmed();
     if (mode == "REVIEW") {
         platform::setStep(1);
+        if (app.ShowBullseye) return;  // no tracks under the plan view
         ReviewDisplayTable& table = reviewDisplayTable();
         int column = 0;
         const int log = reviewTrackHit(reviewLayout(), table.DisplayLogCount, x, column);
@@ -54,9 +55,17 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
     }
 }
 
+namespace {
+// The review's tracks are under the plan view while it shows: their boundaries take no drag.
+bool planViewShown() {
+    const AppState& app = appState();
+    return app.ShowBullseye && app.ProgramMode.trimmed() == QLatin1String("REVIEW");
+}
+}  // namespace
+
 void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
     const ReviewDisplayTable& table = reviewDisplayTable();
-    if (table.DisplayLogCount <= 0) return;
+    if (table.DisplayLogCount <= 0 || planViewShown()) return;
     ReviewLayout& layout = reviewLayout();
     const bool sizing = screen.pictlog->cursor().shape() == Qt::SizeHorCursor;
     if (button == 0 || !sizing) {
@@ -85,7 +94,7 @@ void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double 
                      double /*y*/) {
     ReviewDisplayTable& table = reviewDisplayTable();
     ReviewLayout& layout = reviewLayout();
-    if (table.SelectedLog < 1 || layout.TrackHit < 1) return;
+    if (table.SelectedLog < 1 || layout.TrackHit < 1 || planViewShown()) return;
     QFrame* line = boundaryLineOf(screen);
     // Only a boundary dragged in this press moves: a click on a boundary without a drag would
     // otherwise take the line where the last drag left it.

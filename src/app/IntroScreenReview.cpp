@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/IntroScreen.h"
+#include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "app/MainCaption.h"
 #include "app/ScreenHelpers.h"
@@ -80,21 +81,7 @@ void installFileManager(IntroScreen& screen) {
         screen.Log_VScroll->show();
         screen.Log_VScroll->setValue(0);
     };
-    h.resetBullseyePanel = [&screen] {
-        QWidget* f = screen.framebullseye;
-        const auto box = [f](const char* name) { return platform::namedChild<QLineEdit>(*f, name); };
-        box("bull_circlesize")->setText("0.5");
-        box("bull_startdepth")->setText("0");
-        box("bull_enddepth")->setText("20");
-        box("bull_depthsize")->setText("20");
-        platform::namedChild<QComboBox>(*f, "bull_direction")->setCurrentIndex(0);
-        QLineEdit* size = box("bull_depthsize");
-        size->hide();
-        size->move(box("bull_enddepth")->pos());
-        auto* autoDepth = platform::namedChild<QCheckBox>(*f, "bull_autodepth");
-        autoDepth->setChecked(false);
-        autoDepth->setEnabled(false);
-    };
+    h.resetBullseyePanel = [&screen] { resetBullseyePanel(screen, true); };
     h.hideBullseyeTool = [&screen] {
         screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(false);
         screen.controlbar.RecalcLayout();

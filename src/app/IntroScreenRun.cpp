@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/IntroScreen.h"
+#include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLive.h"
 #include "app/ScreenHelpers.h"
@@ -22,16 +23,6 @@
 #include "runs/frmContinue.h"
 #include "runs/frmDataFileExists.h"
 #include "setup/frmSetup.h"
-
-void offerFirstLiveBullseyeStep(platform::BarTool& tool) {
-    if (acquireRunWindows().drawbullseyelogs) {
-        tool.setPicture("img_bullseye");
-        tool.setCaption("Bullseye");
-    } else {
-        tool.setPicture("img_magnetics");
-        tool.setCaption("Magnetics");
-    }
-}
 
 namespace {
 
@@ -52,13 +43,12 @@ class IntroAcquireScreen : public AcquireScreen {
         runPanel().comstoplogging.enabled = on;
         runPanel().changed();
     }
-    void resetBullseyeBoxes() override { callHook(fileManagerHooks().resetBullseyePanel); }
+    void resetBullseyeBoxes() override { resetBullseyePanel(s_, false); }
     void prepareBarTool(const QString& key, const QString& picture,
                         const QString& caption) override {
         platform::BarTool& tool = s_.controlbar.Bands("mainbuttons").Tools(key);
         tool.setPicture(picture);
         tool.setCaption(caption);
-        if (key == "MB-Bullseye") offerFirstLiveBullseyeStep(tool);
         tool.setVisible(true);
         tool.setEnabled(false);
         s_.controlbar.Bands("mainbuttons").Refresh();
@@ -91,8 +81,7 @@ class IntroAcquireScreen : public AcquireScreen {
         ::changeacquirelogparameters(set);
     }
     void drawbullseyelogs() override {
-        const auto& draw = acquireRunWindows().drawbullseyelogs;
-        if (draw) draw();
+        needHook(acquireRunWindows().drawbullseyelogs, "drawbullseyelogs")();
     }
     void showWinchControlsAfterRun() override {
         RunPanel& panel = runPanel();

@@ -26,7 +26,3 @@ struct AcquireRunWindows {
 };
 AcquireRunWindows& acquireRunWindows();
 
-namespace platform { class BarTool; }
-// The bullseye button on a deviation run's logs offers the next view: the live plan view, or the
-// magnetics while the plan view is not in the program.
-void offerFirstLiveBullseyeStep(platform::BarTool& tool);

@@ -259,16 +259,12 @@ void IntroScreen::bullseyeViewCycle() {
     platform::BarTool& tool = controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
     if (app.ProgramMode == "ACQUIRE") {
         if (++app.BullseyeViewCycle > 3) app.BullseyeViewCycle = 1;
-        // Without the live plan view in the program the cycle goes from the deviation logs
-        // straight to the magnetics, so the picture never stands still with no word to the
-        // operator.
-        if (app.BullseyeViewCycle == 2 && !acquireRunWindows().drawbullseyelogs)
-            app.BullseyeViewCycle = 3;
         app.ShowDeviation = app.BullseyeViewCycle == 1;
         app.ShowBullseye = app.BullseyeViewCycle == 2;
         app.ShowMagnetics = app.BullseyeViewCycle == 3;
         if (app.BullseyeViewCycle == 1) {
-            offerFirstLiveBullseyeStep(tool);
+            tool.setPicture("img_bullseye");
+            tool.setCaption("Bullseye");
             framebullseye->hide();
         } else if (app.BullseyeViewCycle == 2) {
             tool.setPicture("img_magnetics");
@@ -280,6 +276,9 @@ void IntroScreen::bullseyeViewCycle() {
         }
     } else if (app.ProgramMode == "REVIEW") {
         if (++app.BullseyeViewCycle > 2) app.BullseyeViewCycle = 1;
+        // The plan view stays on the picture while the cycle is at 2: the panel's direction and
+        // every review redraw draw it again.
+        app.ShowBullseye = app.BullseyeViewCycle == 2;
         if (app.BullseyeViewCycle == 1) {
             tool.setPicture("img_bullseye");
             tool.setCaption("Bullseye");

@@ -4,13 +4,12 @@
 
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
-#include "datafiles/RunFileRecords.h"
+#include "display/BullseyeDisplay.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewDrawing.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
 #include "display/TrackScales.h"
-#include "equipment/ToolKinds.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -82,7 +81,8 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
     if (!review::startRedraw(screen, start)) return;
     const LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
-    screen.setBullseyeToolVisible(toolKindOf(runFileRecords().RunToolRec.ToolID.str()).deviation);
+    // Only a deviation run's file has a path to show.
+    screen.setBullseyeToolVisible(reviewHoldsDeviationPath());
     const int s = start.s;
     const int w = start.width;
     const int h = start.height;

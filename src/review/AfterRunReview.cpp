@@ -44,4 +44,6 @@ void reviewFileJustLogged(const QString& runFile) {
     DoEvents();
     redrawReviewDisplay();
     needHook(fm.showReviewScroll, "showReviewScroll")();
+    // As Plot leaves it: a run's automatic depth would hide the window's boxes the review reads.
+    needHook(fm.resetBullseyePanel, "resetBullseyePanel")();
 }

@@ -159,13 +159,18 @@ void layOutReview(PlotOutcome& out, int candidates, int pictureWidth,
     }
 }
 
-// Plot starts every file's review with the bullseye view at its defaults.
+// Every file's review starts with the logs on the picture (the bullseye button offering the plan
+// view) and the bullseye's window at its defaults.
 void resetReviewBullseye() {
     DisplayState& ds = displayState();
     ds.BullseyeStartDepth = 0.0f;
     ds.BullseyeEndDepth = 20.0f;
     ds.BullseyeDepthSize = 20.0f;
-    appState().ShowMagnetics = false;
+    ds.BullseyeAutoDepth = false;
+    AppState& app = appState();
+    app.ShowMagnetics = false;
+    app.ShowBullseye = false;
+    app.BullseyeViewCycle = 1;
 }
 
 }  // namespace
@@ -297,8 +302,11 @@ PlotOutcome reviewRunJustLogged(const QString& path, int pictureWidth,
                                 bool showLithology) {
     // The run's own order puts the voltage and the magnetic marker last: everything before them
     // is offered, the tool current too.
-    return reviewRunFile(path, pictureWidth, textWidth, showLithology,
-                         [](int log, int logCount, const QString&) { return log < logCount - 1; });
+    PlotOutcome out =
+        reviewRunFile(path, pictureWidth, textWidth, showLithology,
+                      [](int log, int logCount, const QString&) { return log < logCount - 1; });
+    if (out.loaded) resetReviewBullseye();
+    return out;
 }
 
 bool prepareExport(const QString& path) {

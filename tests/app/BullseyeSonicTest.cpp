@@ -10,7 +10,10 @@
 #include "core/AppState.h"
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
-#include "app/IntroScreenRun.h"
+#include "app/IntroScreenLogView.h"
+#include "display/LogPicture.h"
+#include "display/ReviewDisplayTable.h"
+#include "display/ReviewLayout.h"
 #include "state/DisplayState.h"
 #include "platform/NamedChild.h"
 
@@ -69,91 +72,47 @@ TEST_F(BullseyeSonicTest, AmplitudeSpinsKeepTheirRange) {
     EXPECT_FLOAT_EQ(displayState().SonicFarGain, 100);
 }
 
-// A version without the reviewed run's plan view shows the review commands that lead to it as
-// unavailable, and they take no click; the click back to the logs and the panel outside review
-// stay offered.
-TEST_F(ShellTest, ReviewBullseyeCommandsWithoutThePlanViewAreOfferedDisabled) {
-    IntroScreenHooks& h = introScreenHooks();
-    h.drawbullseyereviewlogs = nullptr;
-    IntroScreen& screen = start();
+// In review the bullseye button steps between the logs and the plan view. While the plan view
+// shows, the direction and every review redraw draw it again and the tracks under it take no
+// drag; back on the logs, a redraw draws logs.
+TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     AppState& app = appState();
-    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
-    tool.setVisible(true);  // as a reviewed deviation run shows it
-    auto* action = screen.mainbuttons->findChild<QAction*>("MB-Bullseye");
-    ASSERT_TRUE(action);
-    QWidget& panel = *screen.framebullseye;
-    auto* apply = platform::namedChild<QPushButton>(panel, "cmdapplybull");
-    auto* direction = platform::namedChild<QComboBox>(panel, "bull_direction");
-
     ASSERT_EQ(app.ProgramMode, "REVIEW");
+    std::vector<LogRedraw> redraws;
+    const LogPictureHooks kept = logPictureHooks();
+    platform::BarTool& tool = screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    tool.setVisible(true);  // as a reviewed deviation run shows it
     app.BullseyeViewCycle = 1;
-    screen.controlbar.changed();
-    EXPECT_FALSE(action->isEnabled());
-    EXPECT_EQ(action->toolTip(), "Not available in this version");
-    screen.controlbar.click("MB-Bullseye");
-    EXPECT_EQ(app.BullseyeViewCycle, 1);
-    EXPECT_EQ(tool.Caption(), "Bullseye");
-    panel.show();
-    for (QWidget* w : std::initializer_list<QWidget*>{apply, direction}) {
-        EXPECT_FALSE(w->isEnabled());
-        EXPECT_EQ(w->toolTip(), "Not available in this version");
-    }
-    panel.hide();
 
-    // Left on the plan view by a deviation run, the click back to the logs is offered.
-    app.BullseyeViewCycle = 3;
-    screen.controlbar.changed();
-    EXPECT_TRUE(action->isEnabled());
-    // Outside review the bullseye cycle and the panel work as ever.
-    app.ProgramMode = "ACQUIRE";
-    app.BullseyeViewCycle = 1;
-    screen.controlbar.changed();
-    EXPECT_TRUE(action->isEnabled());
-    panel.show();
-    EXPECT_TRUE(apply->isEnabled());
-    EXPECT_TRUE(direction->isEnabled());
-    panel.hide();
-
-    // With the plan view in the program, review offers both and draws it.
-    int planViews = 0;
-    h.drawbullseyereviewlogs = [&] { ++planViews; };
-    app.ProgramMode = "REVIEW";
-    screen.controlbar.changed();
-    EXPECT_TRUE(action->isEnabled());
-    screen.controlbar.click("MB-Bullseye");
-    EXPECT_EQ(planViews, 1);
-    panel.show();
-    EXPECT_TRUE(apply->isEnabled());
-    apply->click();
-    EXPECT_EQ(planViews, 2);
-}
-
-TEST_F(ShellTest, ADeviationRunWithoutTheLivePlanViewCyclesFromTheLogsToTheMagnetics) {
-    IntroScreen& screen = start();
-    acquireRunWindows().drawbullseyelogs = nullptr;
-    AppState& app = appState();
-    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
-    tool.setVisible(true);
-    app.ProgramMode = "ACQUIRE";
-    app.BullseyeViewCycle = 3;
-
-    screen.controlbar.click("MB-Bullseye");  // back to the deviation logs
-    EXPECT_EQ(app.BullseyeViewCycle, 1);
-    EXPECT_TRUE(app.ShowDeviation);
-    EXPECT_EQ(tool.Caption(), "Magnetics");
-    screen.controlbar.click("MB-Bullseye");
-    EXPECT_EQ(app.BullseyeViewCycle, 3);
-    EXPECT_FALSE(app.ShowBullseye);
-    EXPECT_TRUE(app.ShowMagnetics);
-    EXPECT_EQ(tool.Caption(), "Deviation");
-
-    // With the plan view in the program the cycle passes through it.
-    int planViews = 0;
-    acquireRunWindows().drawbullseyelogs = [&] { ++planViews; };
-    screen.controlbar.click("MB-Bullseye");
-    EXPECT_EQ(tool.Caption(), "Bullseye");
-    screen.controlbar.click("MB-Bullseye");
+    screen->controlbar.click("MB-Bullseye");
     EXPECT_EQ(app.BullseyeViewCycle, 2);
     EXPECT_TRUE(app.ShowBullseye);
-    EXPECT_EQ(tool.Caption(), "Magnetics");
+    EXPECT_EQ(tool.Caption(), "Deviation");
+    EXPECT_EQ(planViews, 1);
+    bull_direction_Click(*screen);
+    redrawReviewDisplay();  // a new scale, a window closing over the picture
+    EXPECT_EQ(planViews, 3);
+    // A track boundary under the plan view takes no drag.
+    reviewDisplayTable().DisplayLogCount = 2;
+    ReviewLayout& layout = reviewLayout();
+    layout.DepthTrackPos = 3;
+    layout.LithTrackPos = 0;
+    layout.DispTrackPos(1) = 100;
+    layout.TrackHit = 0;
+    pictlog_MouseMove(*screen, 0, 0, 100, 50);
+    EXPECT_EQ(reviewLayout().TrackHit, 0);
+
+    logPictureHooks().redraw = [&](LogRedraw r) { redraws.push_back(r); };
+    screen->controlbar.click("MB-Bullseye");
+    EXPECT_EQ(app.BullseyeViewCycle, 1);
+    EXPECT_FALSE(app.ShowBullseye);
+    EXPECT_EQ(tool.Caption(), "Bullseye");
+    EXPECT_TRUE(screen->framebullseye->isHidden());
+    EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
+    bull_direction_Click(*screen);
+    EXPECT_EQ(planViews, 3);
+    // On the logs the boundary takes the drag again.
+    pictlog_MouseMove(*screen, 0, 0, 100, 50);
+    EXPECT_EQ(reviewLayout().TrackHit, 1);
+    logPictureHooks() = kept;
 }

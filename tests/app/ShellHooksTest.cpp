@@ -19,13 +19,10 @@ namespace {
 // hook is installed and leaves this list. Until then the operator meets them so:
 // - offered disabled with "Not available in this version": the toolbar's Diagnostics and
 //   Demonstration; the notepad's Print; the file manager's Convert, Caliper
-//   and ELK; in review, the bullseye cycle's step to the plan view and the bullseye panel's Apply
-//   and direction (`drawbullseyereviewlogs`);
+//   and ELK;
 // - said to be not available when chosen: the run panel's and the workbench's caliper windows,
-//   the fluid-sampler window, the demo run, and the run's EAL, ELK and caliper windows;
-// - drawn as nothing: a deviation run's live bullseye view (`acquireRunWindows.drawbullseyelogs`).
+//   the fluid-sampler window, the demo run, and the run's EAL, ELK and caliper windows.
 const QSet<QString> Unbuilt = {
-    "introScreenHooks.drawbullseyereviewlogs",
     "introScreenHooks.frmDiagnostics",
     "introScreenHooks.frmCaliperControl",
     "calibTestHooks.frmCaliperControl",
@@ -38,7 +35,6 @@ const QSet<QString> Unbuilt = {
     "acquireRunWindows.frmEAL",
     "acquireRunWindows.frmELK",
     "acquireRunWindows.frmCaliperControl",
-    "acquireRunWindows.drawbullseyelogs",
 };
 
 // Hooks that a window sets itself while it is loaded, not the shell: the calibration window's

@@ -19,6 +19,9 @@ class ReviewPlotTest : public ReviewTest {
 
 TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma", "Resistivity", "SP"}, {1, 2, 12.5f});
+    // An earlier file's review left on its plan view.
+    appState().BullseyeViewCycle = 2;
+    appState().ShowBullseye = true;
     const PlotOutcome out = plot(path);
     ASSERT_TRUE(out.loaded);
     const LoadedLogStore& st = loadedLogStore();
@@ -60,6 +63,9 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     EXPECT_EQ(out.captionSuffix, "...Proj/BH1_K305_01.trv");
     EXPECT_FLOAT_EQ(st.ChanOffset(2), 0.1f);
     EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 20.0f);
+    // The review starts on the logs.
+    EXPECT_EQ(appState().BullseyeViewCycle, 1);
+    EXPECT_FALSE(appState().ShowBullseye);
 }
 
 TEST_F(ReviewPlotTest, OneLogTakesHalfTheFreeWidthAndNoLogLaysOutNoTrack) {

@@ -53,6 +53,7 @@ class AfterRunChoiceTest : public ReviewTest {
         fm.pictureWidth = [] { return 1000; };
         fm.pictureTextWidth = [](const QString& text) { return 6 * int(text.size()); };
         fm.showReviewScroll = [this] { calls << "scroll at 0"; };
+        fm.resetBullseyePanel = [this] { calls << "bullseye panel"; };
         fm.showLithology = [this] { return lithology; };
         fm.showReviewLists = [this](const ReviewLists& l) { lastLists = l; };
         logPictureHooks().redraw = [this](LogRedraw what) { redraws.push_back(what); };
@@ -132,13 +133,19 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) 
         appState().LogsAgainstTime = againstTime;
         runState().RunFileName = path;
         runPanel().ScansOnFile = "12";
+        // A deviation run left on its plan view.
+        appState().BullseyeViewCycle = 2;
+        appState().ShowBullseye = true;
         choose("comreview");
         EXPECT_EQ(appState().ProgramMode, "REVIEW");
         EXPECT_EQ(appState().ProgramState, "OFF");
         EXPECT_EQ(linkState().VekPort, 3);
         EXPECT_FALSE(calls.contains("mode REVIEW"));  // review mode set by hand
         EXPECT_TRUE(calls.contains("review lamps"));
-        EXPECT_EQ(calls.last(), "scroll at 0");
+        // The review starts on the logs, the bullseye panel as Plot leaves it.
+        EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"scroll at 0", "bullseye panel"}));
+        EXPECT_EQ(appState().BullseyeViewCycle, 1);
+        EXPECT_FALSE(appState().ShowBullseye);
         EXPECT_TRUE(runPanel().ScansOnFile.isEmpty());
         EXPECT_FALSE(runPanel().LoggingframeVisible);
         EXPECT_EQ(trimmed(lastLists.logdisplay_list), (QStringList{"Gamma", "Current"}));
