@@ -18,6 +18,7 @@
 #include "platform/Utilities.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
+#include "printing/ProgramLogo.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/frmPrint.h"
 #include "printing/frmPrintTemplate.h"
@@ -219,6 +220,7 @@ void frmPrint::addOtherPage() {
     piclogo = newPicture(page, "piclogo", 1, 1);
     piclogo->hide();
     piccorvan = newPicture(page, "piccorvan", 267, 251);
+    piccorvan->setPicture(programLogo());
     piccorvan->hide();
 
     // Boxes of numbers take only the keys of a number.

@@ -35,6 +35,7 @@
 #include "printing/frmPrintTemplate.h"
 #include "platform/Paths.h"
 #include "support/PdfText.h"
+#include "support/PrintServer.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -419,4 +420,28 @@ TEST_F(frmPrintPdfTest, ATemplateSavedFromOneFileSetsUpThePrintOfTheNext) {
     QFile::copy(pdf, artefactFolder() + "/frmPrint_template_print.pdf");
     EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/frmPrint_template_print_page1.png"));
     EXPECT_EQ(storedPrinter(), "PDF file");
+}
+
+TEST_F(frmPrintPdfTest, AMonochromeQueueOffersBlackAloneAndThePdfPrinterFiveColours) {
+    testing_support::PrintServer server;
+    const QString failure = server.start("TarvikRaw");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    frmPrint& w = frmPrint::instance();
+    platform::SBList* prlist = w.lists["prlist"];
+    ASSERT_GE(prlist->ListCount(), 2);
+    ASSERT_EQ(prlist->PlainText(0), "TarvikRaw");
+    clickRow(prlist, 0);
+    prlist->onDblClick();
+    EXPECT_EQ(prlist->DisplayText(0), "\\BTarvikRaw") << "the printer in use is bold";
+    EXPECT_EQ(prlist->DisplayText(prlist->ListCount() - 1), "PDF file");
+    EXPECT_EQ(w.frprdefault->title(), "TarvikRaw");
+    EXPECT_EQ(printWindow().picprop.value(0), " Print mode : Monochrome");
+    ASSERT_EQ(w.lists["listcolour"]->ListCount(), 1);
+    EXPECT_EQ(w.lists["listcolour"]->PlainText(0).trimmed(), "Black");
+
+    clickRow(prlist, prlist->ListCount() - 1);
+    w.comselectprinter->click();
+    EXPECT_EQ(w.frprdefault->title(), "PDF file");
+    EXPECT_EQ(printWindow().picprop.value(0), " Print mode : Colour");
+    EXPECT_EQ(w.lists["listcolour"]->ListCount(), 5);
 }
