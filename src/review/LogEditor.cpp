@@ -5,6 +5,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
+#include "datafiles/RunFileScreen.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationRecords.h"
 #include "datafiles/RunFileIO.h"
@@ -38,6 +39,21 @@ void followPath() {
 void reloadAfterShift() {
     loadFileForEditing(logEditorState().File.path);
 }
+
+// The hourglass while a shift works on the file, and the main screen's progress bar back at 0
+// afterwards.
+class BusyShift {
+  public:
+    BusyShift() {
+        if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(true);
+    }
+    ~BusyShift() {
+        if (RunFileScreen* s = runFileScreen()) {
+            s->setProgress(0);
+            s->setBusyPointer(false);
+        }
+    }
+};
 
 // After a change of the header records, the shared records hold what the file now holds.
 RunFileChangeResult rereadRecords(RunFileChangeResult result) {
@@ -170,6 +186,7 @@ RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
     const double cm = Val(typed);
     if (cm == 0) return RunFileChangeResult::Unchanged;
     const qint32 delta = depthShiftUnits(cm, depthUnits());
+    const BusyShift busy;
     platform::setStep(1);
     const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
         bulkShiftBytes(bytes, delta);
@@ -194,6 +211,7 @@ RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString
     const qint32 delta = depthShiftUnits(cm, depthUnits());
     if (delta == 0) return RunFileChangeResult::Unchanged;
     const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
+    const BusyShift busy;
     platform::setStep(1);
     const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes,
                                                                   QString& refusal) {

@@ -2,6 +2,7 @@
 // change writes the whole file anew or nothing, writes the bytes the file format asks for and no
 // others, keeps its history, and refuses a file that is no longer the one loaded.
 
+#include <QProcess>
 #include <QtEndian>
 
 #include "ReviewFixture.h"
@@ -465,6 +466,38 @@ TEST_F(LogEditorTest, CalibrationPutInAndTakenOut) {
     EXPECT_EQ(removed.CalSource[1].trimmed(), "None");
     EXPECT_EQ(removed.Units[1].trimmed(), "API");
     EXPECT_FALSE(currentCalibrationView(removed, 2).removable);
+}
+
+}  // namespace
+
+namespace {
+
+// Makes a folder refuse new files: its permissions, or for a super-user its immutable flag.
+// Returns false when neither can be had here.
+bool lockFolder(const QString& folder, bool lock) {
+    QFile::setPermissions(folder, lock ? QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::ExeGroup
+                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (lock) {
+        QFile probe(folder + "/probe");
+        if (!probe.open(QIODevice::WriteOnly)) return true;
+        probe.close();
+        probe.remove();
+    }
+    return QProcess::execute("chattr", {lock ? "+i" : "-i", folder}) == 0 && lock;
+}
+
+TEST_F(LogEditorTest, AFileThatCannotBeWrittenIsRefusedByNameAndKept) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    if (!lockFolder(projectDir(), true)) GTEST_SKIP() << "no way to make a folder read-only here";
+    loadedLogStore().setLogData(2, 3, 4, 5.0f);
+    msgbox.expect(vbOK, "BH1_K305_01.trv cannot be written");
+    const RunFileChangeResult result = saveTraceEdits(2);
+    lockFolder(projectDir(), false);
+    EXPECT_EQ(result, RunFileChangeResult::Refused);
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(unsavedEdits(2), 1);  // the value stays to be saved
 }
 
 }  // namespace
