@@ -1,0 +1,125 @@
+// The bullseye as the engineer meets it on the real main screen, headless: a deviation run plotted
+// from the file manager, its plan view with the panel's ring size and direction, back to the logs;
+// a LAS file plotted after it offers no plan view.
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <memory>
+
+#include "../datafiles/DeviationRunFixture.h"
+#include "../datafiles/LasFixture.h"
+#include "app/IntroScreen.h"
+#include "app/MainCode.h"
+#include "display/BullseyeGeometry.h"
+#include "platform/DrawingRecorder.h"
+#include "platform/PictureBox.h"
+#include "platform/SBList.h"
+#include "platform/SystemInfo.h"
+#include "review/frmFile.h"
+#include "state/DisplayState.h"
+
+class BullseyeEndToEndTest : public DeviationRunTest {
+  protected:
+    void SetUp() override {
+        DeviationRunTest::SetUp();
+        platform::setScreenFacts(platform::ScreenFacts{1024, 768, 96, 24});
+        ASSERT_TRUE(platform::ensureProgramFolder());
+    }
+    void TearDown() override {
+        platform::setScreenFacts(std::nullopt);
+        DeviationRunTest::TearDown();
+    }
+    IntroScreen& start() {
+        Main();
+        IntroScreen& screen = IntroScreen::instance();
+        appState().ProjectRoot = platform::projectsRoot(root());
+        appState().Current_project = "Proj";
+        recorder = std::make_shared<platform::DrawingRecorder>();
+        screen.pictlog->hdc().setRecorder(recorder, "pictlog");
+        return screen;
+    }
+    // Plots a file of the project from the file manager.
+    void plot(IntroScreen& screen, const QString& name) {
+        modal.expect("frmFile", [&](QDialog& d) {
+            auto& f = static_cast<frmFile&>(d);
+            for (int row = 0; row < f.entryCount(); ++row)
+                if (f.entry(row).path.endsWith(name)) f.filelist->setListIndex(row);
+            f.complot->click();
+        });
+        screen.controlbar.click("MB-Open");
+        ASSERT_EQ(modal.pending(), 0);
+    }
+    bool drew(const QString& text) const {
+        for (const platform::DrawCall& c : recorder->calls("TextOut"))
+            if (c.text == text) return true;
+        return false;
+    }
+    template <class T>
+    T* find(IntroScreen& s, const char* name) { return s.findChild<T*>(name); }
+
+    std::shared_ptr<platform::DrawingRecorder> recorder;
+};
+
+TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTheEast) {
+    std::vector<float> depths;
+    for (int i = 0; i < 40; ++i) depths.push_back(1.0f + 0.5f * float(i));
+    recordDeviationRun("BH-7_DEVIATION_01.trv", depths,
+                       [](int i) { return std::pair{0.05f * float(i), 0.02f * float(i)}; });
+    const QString las = projectFile("deep.las");
+    {
+        QFile f(las);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lasText(LasData));
+    }
+    IntroScreen& screen = start();
+    plot(screen, "BH-7_DEVIATION_01.trv");
+    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    ASSERT_TRUE(tool.Visible());
+    EXPECT_EQ(tool.Caption(), "Bullseye");
+
+    recorder->clear();
+    screen.controlbar.click("MB-Bullseye");
+    EXPECT_EQ(tool.Caption(), "Deviation");
+    EXPECT_TRUE(screen.framebullseye->isVisibleTo(&screen));
+    EXPECT_FALSE(screen.Log_VScroll->isEnabled());
+    EXPECT_TRUE(drew("Ring size 0.5 metres"));
+    screen.pictlog->SavePicture(artefactFolder() + "/bullseye-main-screen-review.png");
+    // The collar's dot in the picture.
+    const BullseyeLayout l = bullseyeReviewLayout(float(screen.pictlog->ScaleWidth()),
+                                                  float(screen.pictlog->ScaleHeight()));
+    EXPECT_EQ(platform::fromQRgb(screen.pictlog->Image().pixel(l.Cx - 3, l.Cy + 2)),
+              platform::QBColor(1));
+
+    // A ring size typed changes nothing until Apply.
+    find<QLineEdit>(screen, "bull_circlesize")->setText("1.0");
+    EXPECT_FLOAT_EQ(displayState().BullseyeCircleSize, 0.5f);
+    recorder->clear();
+    find<QPushButton>(screen, "cmdapplybull")->click();
+    EXPECT_FLOAT_EQ(displayState().BullseyeCircleSize, 1.0f);
+    EXPECT_TRUE(drew("Ring size 1.0 metres"));
+
+    // The far side east: the sides read north and south.
+    recorder->clear();
+    auto* direction = find<QComboBox>(screen, "bull_direction");
+    direction->setCurrentIndex(2);
+    Q_EMIT direction->activated(2);
+    EXPECT_TRUE(drew("South"));
+    EXPECT_TRUE(drew("East"));
+
+    // Back to the logs: the panel goes and the tracks come back.
+    recorder->clear();
+    screen.controlbar.click("MB-Bullseye");
+    EXPECT_EQ(tool.Caption(), "Bullseye");
+    EXPECT_FALSE(screen.framebullseye->isVisibleTo(&screen));
+    EXPECT_FALSE(appState().ShowBullseye);
+    EXPECT_FALSE(drew("Magnetic North"));
+    EXPECT_FALSE(recorder->calls("TextOut").empty());
+
+    // A LAS file plotted after the deviation run offers no plan view.
+    plot(screen, "deep.las");
+    EXPECT_FALSE(tool.Visible());
+}
