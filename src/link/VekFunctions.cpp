@@ -452,6 +452,7 @@ int Vek_PowerOFF_Reset() {
     Exchange exchange(true);
     if (!exchange.granted()) return 0;
     LinkState& s = linkState();
+    const QString model = s.VekModel;
     commandNow("X");
     commandNow("P");
     if (s.VekModel == "Vek4") commandNow("ER0");
@@ -463,9 +464,14 @@ int Vek_PowerOFF_Reset() {
     }
     decodedScan().ToolCurrent = 0;
     decodedScan().ToolVoltage = 0;
+    // A box that stopped answering (its cable pulled) is forgotten by the status checks above;
+    // its gauges still go to 0 on their own scale rather than keep the tool's last reading.
+    const QString answered = s.VekModel;
+    s.VekModel = model;
     showVekCurrentOnMainScreen();
     if (appState().ProgramMode == "CALIBTEST" && linkScreenHooks().showWorkbenchCurrent)
         linkScreenHooks().showWorkbenchCurrent();
+    s.VekModel = answered;
     s.ToolPowerOn = false;
     return result;
 }

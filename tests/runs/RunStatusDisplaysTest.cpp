@@ -7,10 +7,12 @@
 #include "equipment/EquipmentState.h"
 #include "state/DecodedScan.h"
 #include "link/LinkScreen.h"
+#include "link/VekFunctions.h"
 #include "state/LinkState.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/PictureBox.h"
 #include "state/RunState.h"
+#include "support/BoxPort.h"
 #include "support/TarvikTest.h"
 
 using platform::DrawingRecorder;
@@ -106,6 +108,33 @@ TEST_F(RunStatusDisplaysTest, Vek2PlusGaugeRunsTo255WithNoZonesAndNoVoltage) {
     current.log->clear();
     Vek_ShowVekCurrent({&current.picture, &voltage.picture});
     EXPECT_TRUE(current.log->calls().empty());
+}
+
+// The box unplugged with the tool drawing 45 mA at 45 V: the power-down that ends the run gets no
+// answer, yet the gauges go to 0 instead of showing a powered tool that is not there.
+TEST_F(RunStatusDisplaysTest, PowerDownOfABoxThatStoppedAnsweringShowsTheGaugesAtZero) {
+    testing_support::BoxPorts ports{clock()};
+    ports.installBox(1, veksim::BoxConfig{});
+    appState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, "Vek4");
+    RecordedPicture current("probecurrent", 250, 20), voltage("probevoltage", 100, 20);
+    linkScreenHooks().showVekCurrent = [&] {
+        Vek_ShowVekCurrent({&current.picture, &voltage.picture});
+    };
+    decodedScan().ToolCurrent = 45;
+    decodedScan().ToolVoltage = 45;
+    showVekCurrentOnMainScreen();
+    EXPECT_EQ(current.texts(), QStringList{"45"});
+
+    ports.hangUp(1);
+    linkState().LineLost = true;  // as the run ending on the lost line has it
+    current.log->clear();
+    voltage.log->clear();
+    EXPECT_EQ(Vek_PowerOFF_Reset(), 0);
+    EXPECT_EQ(current.texts(), QStringList{"0"});
+    EXPECT_EQ(voltage.texts(), QStringList{"0"});
+    EXPECT_EQ(linkState().VekModel, "");  // the box is not known any more
 }
 
 TEST_F(RunStatusDisplaysTest, GaugeTextsAreShortNumbers) {
