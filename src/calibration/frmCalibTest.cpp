@@ -82,46 +82,61 @@ frmCalibTest::~frmCalibTest() {
 void frmCalibTest::buildView() {
     auto* root = new QVBoxLayout(this);
 
-    // The tool, its modes, the gauges and lamps.
-    auto* info = panel(frtoolinfo, this, "frtoolinfo");
-    info->layout()->addWidget(boundWidget<QLabel>(lbtool, info, "lbtool"));
-    auto* dual = panel(frdual, info, "frdual");
-    dual->setTitle(frdual.Caption());
-    for (int i = 0; i < 2; ++i)
-        dual->layout()->addWidget(boundWidget<QRadioButton>(
-            optsensors[i], dual, i == 0 ? "optsensors0" : "optsensors1"));
-    info->layout()->addWidget(dual);
-    auto* gauges = new QHBoxLayout;
-    gauges->addWidget(new QLabel("Current", this));
-    probecurrentPicture = new platform::PictureBox(this);
-    probecurrentPicture->setObjectName("probecurrent");
-    probecurrentPicture->setFixedSize(120, 16);
-    gauges->addWidget(probecurrentPicture);
-    auto* voltage = panel(probevoltage, this, "probevoltageframe");
-    voltage->setFlat(true);
-    voltage->layout()->addWidget(boundWidget<QLabel>(lbvoltage, voltage, "lbvoltage"));
-    probevoltagePicture = new platform::PictureBox(voltage);
-    probevoltagePicture->setObjectName("probevoltage");
-    probevoltagePicture->setFixedSize(120, 16);
-    voltage->layout()->addWidget(probevoltagePicture);
-    gauges->addWidget(voltage);
-    gauges->addStretch();
+    // The tool, its modes, the gauges and lamps, kept low so the window fits a small screen.
+    auto* info = boundWidget<QGroupBox>(frtoolinfo, this, "frtoolinfo");
+    auto* infoRows = new QVBoxLayout(info);
+    infoRows->setContentsMargins(8, 4, 8, 4);
+    infoRows->setSpacing(2);
+    auto* toolRow = new QHBoxLayout;
+    toolRow->addWidget(boundWidget<QLabel>(lbtool, info, "lbtool"));
+    toolRow->addStretch();
     // The lamps, each over its caption.
     for (const auto& [lamp, name, caption] :
          {std::tuple{Lamp::Status_Data, "Status_Data", "Data"},
           std::tuple{Lamp::Status_Vek, "Status_Vek", "Vek status"}}) {
         auto* column = new QVBoxLayout;
-        QLabel* l = lampLabel(this, name, lamps, lamp);
+        column->setSpacing(1);
+        QLabel* l = lampLabel(info, name, lamps, lamp);
         (lamp == Lamp::Status_Data ? Status_Data : Status_Vek) = l;
         column->addWidget(l, 0, Qt::AlignHCenter);
-        column->addWidget(new QLabel(caption, this), 0, Qt::AlignHCenter);
-        gauges->addLayout(column);
+        column->addWidget(new QLabel(caption, info), 0, Qt::AlignHCenter);
+        toolRow->addSpacing(8);
+        toolRow->addLayout(column);
     }
+    infoRows->addLayout(toolRow);
+    auto* gauges = new QHBoxLayout;
+    gauges->addWidget(new QLabel("Current", info));
+    probecurrentPicture = new platform::PictureBox(info);
+    probecurrentPicture->setObjectName("probecurrent");
+    probecurrentPicture->setFixedSize(120, 16);
+    gauges->addWidget(probecurrentPicture);
+    auto* voltage = boundWidget<QGroupBox>(probevoltage, info, "probevoltageframe");
+    voltage->setFlat(true);
+    voltage->setStyleSheet("QGroupBox { border: 0; margin: 0; padding: 0; }");
+    auto* voltageRow = new QHBoxLayout(voltage);
+    voltageRow->setContentsMargins(12, 0, 0, 0);
+    voltageRow->addWidget(boundWidget<QLabel>(lbvoltage, voltage, "lbvoltage"));
+    probevoltagePicture = new platform::PictureBox(voltage);
+    probevoltagePicture->setObjectName("probevoltage");
+    probevoltagePicture->setFixedSize(120, 16);
+    voltageRow->addWidget(probevoltagePicture);
+    gauges->addWidget(voltage);
+    gauges->addStretch();
+    infoRows->addLayout(gauges);
+    // The modes side by side.
+    auto* dual = boundWidget<QGroupBox>(frdual, info, "frdual");
+    dual->setTitle(frdual.Caption());
+    auto* modes = new QHBoxLayout(dual);
+    modes->setContentsMargins(8, 2, 8, 2);
+    for (int i = 0; i < 2; ++i)
+        modes->addWidget(boundWidget<QRadioButton>(optsensors[i], dual,
+                                                   i == 0 ? "optsensors0" : "optsensors1"));
+    modes->addStretch();
+    infoRows->addWidget(dual);
     lamps.onChanged = [this](Lamp which) {
         if (which == Lamp::Status_Data) Status_Data->update();
         if (which == Lamp::Status_Vek) Status_Vek->update();
     };
-    static_cast<QVBoxLayout*>(info->layout())->addLayout(gauges);
     root->addWidget(info);
 
     QTabWidget* tabs = platform::tabWidgetFor(Tbtest, this, "Tbtest");
