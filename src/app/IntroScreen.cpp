@@ -388,10 +388,11 @@ void IntroScreen::buildLogPicturePanels() {
         for (Qt::ArrowType arrow : {Qt::LeftArrow, Qt::RightArrow}) {
             auto* b = new QToolButton(spin);
             b->setArrowType(arrow);
-            b->setFixedSize(16, 16);
+            // Low enough to stand in the header's title row: the scale ends below stay clear.
+            b->setFixedSize(12, 12);
             h->addWidget(b);
         }
-        spin->setGeometry(4, 4, 32, 16);
+        spin->setGeometry(4, 4, 24, 12);
         spin->hide();
         movelog[size_t(i)] = spin;
     }

@@ -433,6 +433,21 @@ void drawMonitorTrace(Call& c) {
 
 // ---- depth track: casing, current depth, tool sketch, driller's depth
 
+// The row "CASING" stands at: on the shoe line, or above the depth figure that would share its
+// rows (a shoe at a labelled depth would write the two over each other). The figures stand 50
+// rows apart, so one step up clears them; at the top of the data area it keeps its place.
+int casingLabelTop(const Call& c, int top, int height) {
+    const WindowKeys& k = c.keys;
+    qint64 key = k.firstGridKey;
+    for (int y = k.y0; y < c.height; y += 10, key += k.gridStep) {
+        if (!k.major(key)) continue;
+        const int figure = c.frame.centredY(y, "0.00");
+        if (top < figure + height && figure < top + height)
+            return figure - height >= 29 ? figure - height : top;
+    }
+    return top;
+}
+
 void drawCasing(Call& c) {
     const double casing = Val(c.t.AcqCasingDepthText);
     if (!(casing > 0)) return;
@@ -449,7 +464,9 @@ void drawCasing(Call& c) {
         dc.LineTo(c.depthLeft + c.depthWidth - 3, y);
         dc.LineTo(c.depthLeft + 1, y);
         const QString label = "CASING";
-        f.text(f.centredX(c.depthLeft, c.depthWidth, label), px(yc - f.textSize(label).cy), label);
+        const int height = f.textSize(label).cy;
+        f.text(f.centredX(c.depthLeft, c.depthWidth, label), casingLabelTop(c, px(yc - height), height),
+               label);
     }
     f.dropPen();
 }

@@ -63,6 +63,25 @@ class ReviewOnMainScreenTest : public ShellTest {
 
 }  // namespace
 
+// The move buttons stand in the header's title row: no figure of the scale ends under them.
+TEST_F(ReviewOnMainScreenTest, TheMoveButtonsLeaveTheScaleEndsClear) {
+    redrawReviewDisplay();
+    ASSERT_TRUE(screen->movelog[0]->isVisible());
+    const QRect arrows = screen->movelog[0]->geometry();
+    const platform::COLORREF scaleEnds = platform::QBColor(12);
+    int under = 0;
+    for (int y = arrows.top(); y <= arrows.bottom(); ++y)
+        for (int x = arrows.left(); x <= arrows.right(); ++x)
+            if (screen->pictlog->hdc().GetPixel(x, y) == scaleEnds) ++under;
+    EXPECT_EQ(under, 0);
+    // The right end is drawn at all, left of the picture's edge.
+    int shown = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = arrows.left() - 30; x < arrows.right(); ++x)
+            if (screen->pictlog->hdc().GetPixel(x, y) == scaleEnds) ++shown;
+    EXPECT_GT(shown, 0);
+}
+
 TEST_F(ReviewOnMainScreenTest, DrawsTheReviewedFileAndSwitchesTheToolsOn) {
     tool("MB-Paint").setEnabled(false);
     tool("MB-Print").setEnabled(false);

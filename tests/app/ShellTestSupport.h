@@ -7,8 +7,13 @@
 #include "app/IntroScreen.h"
 #include "app/MainCode.h"
 #include "equipment/EquipmentScreenHooks.h"
+#include "equipment/EquipmentState.h"
 #include "equipment/EquipmentSummary.h"
+#include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolDatabaseRecords.h"
+#include "equipment/ToolWinchData.h"
+#include "core/SetupModel.h"
+#include "setup/frmSetup.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
@@ -48,4 +53,21 @@ inline void showSampleRunPanel(const QString& toolDescription) {
     setup.SamplingMethod = "DEPTH";
     setup.SamplingStep = "5";
     equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", "Metres"));
+}
+
+// The operator's equipment: tool `code` of the shipped database with serial number `serial` and
+// the database's first winch, both in the user's lists and current.
+inline void ownToolAndWinch(const QString& code, const QString& serial) {
+    const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+    int index = 0;
+    for (size_t i = 0; i < factory.tools.size(); ++i)
+        if (factory.tools[i].ToolID.trimmed() == code) index = int(i) + 1;
+    ASSERT_GT(index, 0) << code.toStdString();
+    addusertool(index, serial);
+    adduserwinch(1, "W-3");
+    frmSetup& setup = frmSetup::instance();
+    loadusertoollist(setup.usertoollist, setupModel().ToolID);
+    loaduserwinchlist(setup.userwinchlist, setupModel().WinchID);
+    loadcurrentttoolwinch();
+    ASSERT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), code);
 }

@@ -20,7 +20,6 @@
 #include "app/frmDetails.h"
 #include "runs/frmDeviation.h"
 #include "setup/frmDrive.h"
-#include "equipment/frmEquipment.h"
 #include "app/frmEventLog.h"
 #include "app/frmExit.h"
 #include "setup/frmLogParams.h"
@@ -84,7 +83,6 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         {"frmDetails", [] () -> QWidget& { return frmDetails::instance(); }},
         {"frmDeviation", [] () -> QWidget& { return frmDeviation::instance(); }},
         {"frmDrive", [] () -> QWidget& { return frmDrive::instance(); }},
-        {"frmEquipment", [] () -> QWidget& { return frmEquipment::instance(); }},
         {"frmEventLog", [] () -> QWidget& { return frmEventLog::instance(); }},
         {"frmExit", [] () -> QWidget& { return frmExit::instance(); }},
         {"frmLogParams", [] () -> QWidget& { return frmLogParams::instance(); }},

@@ -7,9 +7,15 @@
 #include <QTabBar>
 
 #include "../review/ReviewFixture.h"
+#include "ShellTestSupport.h"
 #include "WindowFit.h"
 #include "app/IntroScreen.h"
 #include "app/MainCode.h"
+#include "app/ProgramModes.h"
+#include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolWinchData.h"
+#include "equipment/frmEquipment.h"
+#include "support/BoxPort.h"
 #include "core/AppState.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
@@ -188,5 +194,29 @@ TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(modal.shown(), std::vector<QString>({"frmFile", "frmLASexport", "frmBatchProcessing",
                                                    "frmFile", "frmPrint"}));
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+// The equipment window as acquire mode shows it once the box is found, for a tool with a long
+// description.
+TEST_F(WindowFitTest, TheEquipmentWindowFitsOnEachTab) {
+    makeProject();
+    start();
+    ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K286", "F-286"));
+    setupModel().HoleID.setText("BH9");
+    setupModel().SamplingMethod.setText("DEPTH");
+    setupModel().SamplingStep.setText("5");
+    appState().LoggingMethod = "DEPTH";
+    testing_support::BoxPorts ports{clock()};
+    ports.installBox(1, veksim::BoxConfig{});
+    appState().VekComms = 1;
+    QStringList found;
+    modal.expect("frmEquipment", [&](QDialog& d) {
+        d.show();
+        found = windowfit::lookOnEveryTab(d, "frmEquipment-1024x768");
+        static_cast<frmEquipment&>(d).comyes.Click();
+    });
+    setprogrammode("ACQUIRE");
+    EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }

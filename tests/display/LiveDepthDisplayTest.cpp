@@ -291,7 +291,14 @@ TEST_F(LiveDepthDisplayTest, CasingAndToolSketch) {
                            QString("MoveToEx(%1, 29)").arg(Ld + Wd - 3),
                            QString("LineTo(%1, 179)").arg(Ld + Wd - 3),
                            QString("LineTo(%1, 179)").arg(Ld + 1)}));
-    EXPECT_NE(textCall("CASING"), nullptr);
+    // The shoe is at a labelled depth: "CASING" stands above the figure, not over it.
+    const DrawCall* casing = textCall("CASING");
+    const DrawCall* figure = textCall("50.00");
+    ASSERT_NE(casing, nullptr);
+    ASSERT_NE(figure, nullptr);
+    const int half = 179 - figure->args[1];  // the figure is centred on its line
+    EXPECT_LE(casing->args[1] + 2 * half - 1, figure->args[1]);
+    EXPECT_GE(casing->args[1], 29);
 
     ToolRecord& tool = equipmentState().CurrentToolRec;
     tool.ToolLength = 200;

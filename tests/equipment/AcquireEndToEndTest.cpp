@@ -41,18 +41,7 @@ int factoryIndexOf(const ToolDatabase& db, const QString& code) {
 class AcquireEndToEndTest : public ShellTest {
   protected:
     // The operator's equipment: a gamma tool and a winch of the shipped database, current.
-    void ownGammaToolAndWinch() {
-        const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
-        const int gamma = factoryIndexOf(factory, "K120");
-        ASSERT_GT(gamma, 0);
-        addusertool(gamma, "G-17");
-        adduserwinch(1, "W-3");
-        frmSetup& setup = frmSetup::instance();
-        loadusertoollist(setup.usertoollist, setupModel().ToolID);
-        loaduserwinchlist(setup.userwinchlist, setupModel().WinchID);
-        loadcurrentttoolwinch();
-        ASSERT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K120");
-    }
+    void ownGammaToolAndWinch() { ownToolAndWinch("K120", "G-17"); }
 
     testing_support::BoxPorts ports{clock()};
 };
