@@ -57,26 +57,50 @@ void line(Canvas& dc, double x1, double y1, double x2, double y2) {
     dc.LineTo(px(x2), px(y2));
 }
 
+// A stroke of the bar in a solid pen of the width and colour.
+void barStroke(Canvas& dc, int width, COLORREF colour, double x1, double y1, double x2,
+               double y2) {
+    Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, width, colour));
+    line(dc, x1, y1, x2, y2);
+}
+
 QString valueLine(float value, const QString& units, bool calibrated) {
     return calibrated ? Format(value, "####0.00") + " " + units : Format(value, "####0.00") + " CPS";
 }
 
+// The rectangle from (x0, y0) to (x1, y1), whatever their order, grown by `margin` on each side:
+// the room a part of an instrument may paint in (text and wide pens reach a little beyond the
+// points they are given).
+QRect around(double x0, double y0, double x1, double y1, int margin) {
+    const int l = px(std::min(x0, x1)) - margin, r = px(std::max(x0, x1)) + margin;
+    const int t = px(std::min(y0, y1)) - margin, b = px(std::max(y0, y1)) + margin;
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// Text painted with its top left corner at (x, y).
+QRect textRoom(int x, int y, const platform::SIZE& size) {
+    return around(x, y, double(x) + size.cx, double(y) + size.cy, 3);
+}
+
 // The name, the value and, for a calibrated log when asked, the second value, each centred on x,
-// the first with its top at `top`.
-void gaugeTexts(Canvas& dc, const platform::LOGFONT& font, double x, double top,
-                const QString& name, float value, const QString& units, bool calibrated,
-                bool showSecond, const QString& secondHead, float second) {
+// the first with its top at `top`. Returns the room they took.
+QRect gaugeTexts(Canvas& dc, const platform::LOGFONT& font, double x, double top,
+                 const QString& name, float value, const QString& units, bool calibrated,
+                 bool showSecond, const QString& secondHead, float second) {
     Selected<platform::Font> f(dc, platform::CreateFontIndirect(font));
-    const platform::SIZE nameSize = dc.GetTextExtentPoint32(name);
-    dc.TextOut(px(x - nameSize.cx * 0.5), px(top), name);
-    const QString valueText = valueLine(value, units, calibrated);
-    const platform::SIZE valueSize = dc.GetTextExtentPoint32(valueText);
+    auto put = [&](double y, const QString& text) {
+        const platform::SIZE size = dc.GetTextExtentPoint32(text);
+        const int tx = px(x - size.cx * 0.5), ty = px(y);
+        dc.TextOut(tx, ty, text);
+        return std::make_pair(size, textRoom(tx, ty, size));
+    };
+    const auto [nameSize, nameRoom] = put(top, name);
     const double valueTop = top + 1.5 * nameSize.cy;
-    dc.TextOut(px(x - valueSize.cx * 0.5), px(valueTop), valueText);
-    if (!(showSecond && calibrated)) return;
+    const auto [valueSize, valueRoom] = put(valueTop, valueLine(value, units, calibrated));
+    QRect room = nameRoom | valueRoom;
+    if (!(showSecond && calibrated)) return room;
     const QString third = secondHead + Format(second, "####0.00") + " " + units;
-    const platform::SIZE thirdSize = dc.GetTextExtentPoint32(third);
-    dc.TextOut(px(x - thirdSize.cx * 0.5), px(valueTop + 1.5 * valueSize.cy), third);
+    return room | put(valueTop + 1.5 * valueSize.cy, third).second;
 }
 
 }  // namespace
@@ -88,9 +112,8 @@ double dialNeedleAngle(float value, int start, int end) {
     return std::clamp(a, 45.0, 315.0);
 }
 
-void drawdialgauge(Canvas& dc, int cx, int cy, float r, int start, int end, float value,
-                   float second, bool showSecond, platform::LOGFONT& font, const QString& name,
-                   const QString& units, bool calibrated) {
+QRect drawdialface(Canvas& dc, int cx, int cy, float r, int start, int end,
+                   platform::LOGFONT& font) {
     const Ray ray{double(cx), double(cy)};
     const int L = px(cx - double(r)), T = px(cy - double(r));
     const int R = px(cx + double(r)), B = px(cy + double(r));
@@ -117,6 +140,8 @@ void drawdialgauge(Canvas& dc, int cx, int cy, float r, int start, int end, floa
             line(dc, ray.x(a, r), ray.y(a, r), ray.x(a, 1.05 * r), ray.y(a, 1.05 * r));
         }
     }
+    // The rim, the zones and the ticks lie within 1.1 r of the centre.
+    QRect room = around(cx - 1.1 * r, cy - 1.1 * r, cx + 1.1 * r, cy + 1.1 * r, 4);
     gaugeFont(font);
     {
         Selected<platform::Font> f(dc, platform::CreateFontIndirect(font));
@@ -129,10 +154,19 @@ void drawdialgauge(Canvas& dc, int cx, int cy, float r, int start, int end, floa
             const platform::SIZE size = dc.GetTextExtentPoint32(label);
             const double out = 1.1 * r + 0.6 * std::sqrt(double(size.cx) * size.cx +
                                                          double(size.cy) * size.cy);
-            dc.TextOut(px(ray.x(a, out) - 0.5 * size.cx), px(ray.y(a, out) - 0.4 * size.cy),
-                       label);
+            const int x = px(ray.x(a, out) - 0.5 * size.cx), y = px(ray.y(a, out) - 0.4 * size.cy);
+            dc.TextOut(x, y, label);
+            room |= textRoom(x, y, size);
         }
     }
+    return room;
+}
+
+QRect drawdialreading(Canvas& dc, int cx, int cy, float r, int start, int end, float value,
+                      float second, bool showSecond, platform::LOGFONT& font,
+                      const QString& name, const QString& units, bool calibrated) {
+    const Ray ray{double(cx), double(cy)};
+    gaugeFont(font);
     {
         const double a = dialNeedleAngle(value, start, end);
         const double s = std::sin(a * Radians), c = std::cos(a * Radians);
@@ -148,13 +182,22 @@ void drawdialgauge(Canvas& dc, int cx, int cy, float r, int start, int end, floa
         Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, 1, QBColor(0)));
         dc.Ellipse(px(cx - 0.03 * r), px(cy - 0.03 * r), px(cx + 0.03 * r), px(cy + 0.03 * r));
     }
-    gaugeTexts(dc, font, cx, cy + double(r), name, value, units, calibrated, showSecond,
-               "Compensated ", second);
+    // The needle and the hub lie within r of the centre.
+    const QRect room = around(cx - double(r), cy - double(r), cx + double(r), cy + double(r), 3);
+    return room | gaugeTexts(dc, font, cx, cy + double(r), name, value, units, calibrated,
+                             showSecond, "Compensated ", second);
 }
 
-void drawbargauge(Canvas& dc, int x, int y, float length, int start, int end, float value,
-                  float second, bool showSecond, platform::LOGFONT& font, const QString& name,
-                  const QString& units, bool calibrated) {
+void drawdialgauge(Canvas& dc, int cx, int cy, float r, int start, int end, float value,
+                   float second, bool showSecond, platform::LOGFONT& font, const QString& name,
+                   const QString& units, bool calibrated) {
+    drawdialface(dc, cx, cy, r, start, end, font);
+    drawdialreading(dc, cx, cy, r, start, end, value, second, showSecond, font, name, units,
+                    calibrated);
+}
+
+QRect drawbarface(Canvas& dc, int x, int y, float length, int start, int end,
+                  platform::LOGFONT& font) {
     gaugeFont(font);
     {
         Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, 1, QBColor(0)));
@@ -163,6 +206,8 @@ void drawbargauge(Canvas& dc, int x, int y, float length, int start, int end, fl
             line(dc, x - 9, yk, x + 8, yk);
         }
     }
+    // The ticks and the column with its bulb (pens up to 14 pixels wide).
+    QRect room = around(x - 12, y - double(length), x + 11, y + 8 + 0.05 * length, 9);
     {
         Selected<platform::Font> f(dc, platform::CreateFontIndirect(font));
         Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, 2, QBColor(0)));
@@ -171,24 +216,38 @@ void drawbargauge(Canvas& dc, int x, int y, float length, int start, int end, fl
             line(dc, x - 12, yk, x + 11, yk);
             const QString label = Format(start + (double(end) - start) * k * 0.1 + 0.0001, "##0.0");
             const platform::SIZE size = dc.GetTextExtentPoint32(label);
-            dc.TextOut(px(double(x) - size.cx - 15), px(yk - 0.5 * size.cy), label);
-            dc.TextOut(x + 13, px(yk - 0.5 * size.cy), label);
+            const int ty = px(yk - 0.5 * size.cy);
+            dc.TextOut(px(double(x) - size.cx - 15), ty, label);
+            dc.TextOut(x + 13, ty, label);
+            room |= textRoom(px(double(x) - size.cx - 15), ty, size) | textRoom(x + 13, ty, size);
         }
     }
-    auto stroke = [&](int width, COLORREF colour, double x1, double y1, double x2, double y2) {
-        Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, width, colour));
-        line(dc, x1, y1, x2, y2);
-    };
-    stroke(10, QBColor(11), x, y, x, y - double(length));
-    stroke(8, QBColor(0), x, y, x, y - double(length));
-    stroke(14, QBColor(11), x, y + 8, x, y + 0.05 * length);
-    stroke(12, QBColor(12), x, y + 8, x, y + 0.05 * length);
+    barStroke(dc, 10, QBColor(11), x, y, x, y - double(length));
+    barStroke(dc, 8, QBColor(0), x, y, x, y - double(length));
+    barStroke(dc, 14, QBColor(11), x, y + 8, x, y + 0.05 * length);
+    barStroke(dc, 12, QBColor(12), x, y + 8, x, y + 0.05 * length);
+    return room;
+}
+
+QRect drawbarreading(Canvas& dc, int x, int y, float length, int start, int end, float value,
+                     float second, bool showSecond, platform::LOGFONT& font, const QString& name,
+                     const QString& units, bool calibrated) {
+    gaugeFont(font);
     float shown = value;
     if (shown < start) shown = float(start);
     if (shown > end) shown = float(end);
     const double rise =
         end == start ? 0.0 : (double(shown) - start) * length / (double(end) - start);
-    stroke(4, QBColor(12), x, y + 8, x, y - rise);
-    gaugeTexts(dc, font, x, y + 0.05 * length + 6, name, value, units, calibrated, showSecond,
-               "Differential ", second);
+    barStroke(dc, 4, QBColor(12), x, y + 8, x, y - rise);
+    const QRect room = around(x, y + 8, x, y - rise, 4);
+    return room | gaugeTexts(dc, font, x, y + 0.05 * length + 6, name, value, units, calibrated,
+                             showSecond, "Differential ", second);
+}
+
+void drawbargauge(Canvas& dc, int x, int y, float length, int start, int end, float value,
+                  float second, bool showSecond, platform::LOGFONT& font, const QString& name,
+                  const QString& units, bool calibrated) {
+    drawbarface(dc, x, y, length, start, end, font);
+    drawbarreading(dc, x, y, length, start, end, value, second, showSecond, font, name, units,
+                   calibrated);
 }

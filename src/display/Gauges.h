@@ -11,6 +11,7 @@
 // A scale whose ends are equal holds the needle at the start of the dial and leaves the bar's
 // column empty.
 
+#include <QRect>
 #include <QString>
 
 #include "platform/GdiObjects.h"
@@ -28,6 +29,20 @@ void drawdialgauge(platform::Canvas& dc, int cx, int cy, float r, int start, int
 void drawbargauge(platform::Canvas& dc, int x, int y, float length, int start, int end,
                   float value, float second, bool showSecond, platform::LOGFONT& font,
                   const QString& name, const QString& units, bool calibrated);
+
+// Each instrument is its face (what stays while the value changes: zones, rim, ticks and scale
+// labels, the bar's empty column) and then its reading (needle and hub, or the rising column, and
+// the texts beneath). Each part returns a rectangle holding every pixel it painted.
+QRect drawdialface(platform::Canvas& dc, int cx, int cy, float r, int start, int end,
+                   platform::LOGFONT& font);
+QRect drawdialreading(platform::Canvas& dc, int cx, int cy, float r, int start, int end,
+                      float value, float second, bool showSecond, platform::LOGFONT& font,
+                      const QString& name, const QString& units, bool calibrated);
+QRect drawbarface(platform::Canvas& dc, int x, int y, float length, int start, int end,
+                  platform::LOGFONT& font);
+QRect drawbarreading(platform::Canvas& dc, int x, int y, float length, int start, int end,
+                     float value, float second, bool showSecond, platform::LOGFONT& font,
+                     const QString& name, const QString& units, bool calibrated);
 
 // The needle's angle in degrees (0 straight down, growing clockwise) for a value: 45 at the
 // scale start, 315 at its end, held between them.

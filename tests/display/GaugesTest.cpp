@@ -260,6 +260,36 @@ TEST_F(GaugesViewTest, NewestUnsmoothedValuesAndTheCalibratedSecondValue) {
     EXPECT_TRUE(texts.contains("40.00 CPS"));            // log 4 on its own dial
 }
 
+TEST_F(GaugesViewTest, AFrameFromTheKeptFacesIsTheFullDraw) {
+    // The recording picture draws every frame in full; the plain one starts from its kept faces.
+    // In the short picture the upper right dial's texts reach the lower dial's labels, which the
+    // full draw paints over them.
+    struct Size {
+        int width, height;
+    } const sizes[] = {{1024, 768}, {1024, 420}, {520, 700}};
+    LiveDisplayTable& t = liveDisplayTable();
+    t.AcqLogName(3) = "A LONG NAME FOR THE UPPER RIGHT DIAL";
+    DecodedScan& d = decodedScan();
+    int scan = 0;
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        FakeLiveScreen plain;
+        plain.picture.resize(size.width, size.height);
+        screen.picture.resize(size.width, size.height);
+        for (int frame = 0; frame < 4; ++frame, ++scan) {
+            if (frame == 3) t.AcqLogRight(2) = 250;  // a new scale on the bar
+            for (int s = 1; s <= 5; ++s) {
+                d.ScanRaw(s) = float((scan * 37 * s) % 120);
+                d.ScanCalibrated(s) = d.ScanRaw(s) * 1234.5f;
+            }
+            ringAddScan();
+            draw();
+            drawgaugeslogs(plain);
+            ASSERT_TRUE(screen.picture.Image() == plain.picture.Image()) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(GaugesViewTest, NoLiveLogsLeavesPictureAndScrollBarAlone) {
     liveDisplayTable().AcqLogCount = 0;
     draw();
