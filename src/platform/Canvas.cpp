@@ -269,6 +269,9 @@ QPainter& Canvas::painter() const {
         painter_ = std::make_unique<QPainter>();
         if (device_) {
             painter_->begin(device_);
+            // A printer page shows nothing beyond its printable area, as a memory surface
+            // keeps nothing beyond its pixels.
+            painter_->setClipRect(QRect(0, 0, width_, height_));
         } else {
             painter_->begin(const_cast<QImage*>(&image_));
         }

@@ -258,7 +258,7 @@ void channelBlock(Header& h, float T2, int N) {
         const std::vector<float> xs = {M + 135, M + 155, M + 156, M + 157, M + 158, M + 159};
         const std::vector<float> ys(6, y + 2);
         const int style = ps.PlotLogStyle(i);
-        logpolyline(p.dc, p.pxX, p.pxY, 0, 0, xs, ys, 6, style >= 1 && style <= 5 ? style : 1);
+        logpolyline(p.dc, p.pxX, p.pxY, 0, p.shift, xs, ys, 6, style >= 1 && style <= 5 ? style : 1);
     }
     h.rule(T2 + 12 + 4.0f * float(N));
 }
@@ -312,26 +312,26 @@ void commentsBlock(Header& h, float T4) {
     p.text(M + 2, T4 + 10, w.comment[1].trimmed());
 }
 
-Header headerOn(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf) {
+Header headerOn(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift) {
     const float pxX = float(1440.0 / (printer.TwipsPerPixelX() * 25.4));
     const float pxY = float(1440.0 / (printer.TwipsPerPixelY() * 25.4));
-    return Header{PrintPage{dc, pxX, pxY}, float(printer.pageWidthMm), printer.TwipsPerPixelY(), lf};
+    return Header{PrintPage{dc, pxX, pxY, shift}, float(printer.pageWidthMm), printer.TwipsPerPixelY(), lf};
 }
 
 }  // namespace
 
-void printlogheadersmall(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf) {
+void printlogheadersmall(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift) {
     RoutineScope routine("Logprintexport_printlogheadersmall");
-    Header h = headerOn(dc, printer, lf);
+    Header h = headerOn(dc, printer, lf, shift);
     const float t = printWindow().optprintpage == 1 ? 5.0f : 10.0f;
     SelectedForStep pen(dc, headerPen());
     frame(h, t, t + 24.0f + printState().HeaderExtraHeight);
     titleBand(h, t);
 }
 
-void printlogheader(Canvas& dc, const PrinterInfo& printer, const QString& name, LOGFONT& lf) {
+void printlogheader(Canvas& dc, const PrinterInfo& printer, const QString& name, LOGFONT& lf, float shift) {
     RoutineScope routine("Logprintexport_printlogheader");
-    Header h = headerOn(dc, printer, lf);
+    Header h = headerOn(dc, printer, lf, shift);
     const PrintState& ps = printState();
     const float E = ps.HeaderExtraHeight;
     const int N = std::clamp<int>(ps.PlotLogCount, 0, kMaxPlotLogs);

@@ -116,21 +116,33 @@ bool printlog_1() {
     const float B = 8.0f * N;
 
     // 2. Header; 3. bullseye plan.
+    // What the first page holds below its top is drawn again on the next pages, moved up by
+    // the pages before, wherever it runs past the first page's foot (a tall header, many
+    // headings): shift is that move in mm.
     const PrintPageHooks& hooks = printPageHooks();
-    if (w.optprintpage == 1 || w.optsmallheader == 1) {
-        printlogheadersmall(dc, printer, lf);
-    } else {
-        printlogheader(dc, printer, F, lf);
-    }
+    const bool smallHeader = w.optprintpage == 1 || w.optsmallheader == 1;
+    const float headerBottom = smallHeader ? (w.optprintpage == 1 ? 5.0f : 10.0f) + 24.0f + E : 10.0f + G;
+    auto header = [&](float shift) {
+        if (smallHeader) printlogheadersmall(dc, printer, lf, shift);
+        else printlogheader(dc, printer, F, lf, shift);
+    };
+    header(0.0f);
     if (w.includebullseye == 1 && hooks.printbullseye) hooks.printbullseye(*job, lf, A);
     if (w.optNOTprintlogs == 1) {
-        const bool ended = job->EndPage() && job->EndDoc();
+        bool ended = true;
+        for (int p = 2; ended && headerBottom > float(p - 1) * PH; ++p) {
+            ended = job->EndPage() && job->StartPage();
+            if (ended) header(-float(p - 1) * PH);
+        }
+        ended = ended && job->EndPage() && job->EndDoc();
         if (!ended) refused(QStringLiteral("the end of the document"));
         return ended;
     }
     const qint32 NP = qint32(Int(double(H + A + B) / PH + 1.0));
 
-    // 4. Log headings, first page only.
+    // 4. Log headings and 5. track captions, from the first page on.
+    auto headings = [&](float shift) {
+    page.shift = shift;
     setStep(4);
     {
         SelectedForStep pen(dc, basePen);
@@ -143,7 +155,7 @@ bool printlog_1() {
             std::vector<float> xs = {x1}, ys(6, y);
             for (float f : {0.96f, 0.97f, 0.98f, 0.99f}) xs.push_back(x1 + f * (x2 - x1));
             xs.push_back(x2);
-            logpolyline(dc, pxX, pxY, 0, 0, xs, ys, 6, style);
+            logpolyline(dc, pxX, pxY, 0, page.shift, xs, ys, 6, style);
             page.line(x1, y - 3, x1, y + 3);
             page.line(x2, y - 3, x2, y + 3);
             if (minor > 0) {
@@ -183,6 +195,9 @@ bool printlog_1() {
         dc.TextOut(int(roundHalfEven(double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0))),
                    page.y(A + B - 6), unit);
     }
+    page.shift = 0.0f;
+    };
+    headings(0.0f);
 
     // 6. Page by page.
     const float ratio = ps.PrintGridStyle == 2 ? 0.5f : ps.PrintGridStyle == 3 ? 2.0f : 0.25f;
@@ -190,6 +205,11 @@ bool printlog_1() {
     const qint16 annotation = std::max<qint16>(ps.PrintVertAnnotation, 1);
     for (qint32 p = 1; p <= NP; ++p) {
         setStep(6);
+        if (p > 1) {
+            const float shift = -float(p - 1) * PH;
+            if (headerBottom > -shift) header(shift);
+            if (A + B > -shift) headings(shift);
+        }
         const float Y = A + B - float(p - 1) * PH;
         {
             SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));

@@ -8,12 +8,14 @@
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 
-// The page's drawing in millimetres (pxX, pxY device pixels per millimetre).
+// The page's drawing in millimetres (pxX, pxY device pixels per millimetre); every y moves by
+// shift mm (a later page draws what ran past the first page's foot).
 struct PrintPage {
     platform::Canvas& dc;
     float pxX, pxY;
+    float shift = 0.0f;
     int x(float mm) const { return int(roundHalfEven(double(mm * pxX))); }
-    int y(float mm) const { return int(roundHalfEven(double(mm * pxY))); }
+    int y(float mm) const { return int(roundHalfEven(double((mm + shift) * pxY))); }
     void line(float x1, float y1, float x2, float y2) {
         dc.MoveToEx(x(x1), y(y1));
         dc.LineTo(x(x2), y(y2));

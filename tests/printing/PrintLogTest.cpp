@@ -228,3 +228,41 @@ TEST_F(PrintLogTest, ThePdfPrinterWritesTheStripOnTwoPagesReadBackWhereItWasDraw
     QFile::copy(pdf, folder + "/print_log_single_panel.pdf");
     EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, folder + "/print_log_single_panel_page1.png"));
 }
+
+TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
+    w.optsmallheader = 0;
+    // Two logs: the full header fits on page 1, and page 2 repeats none of it.
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    for (const DrawCall& c : record->drawing->calls("TextOut"))
+        EXPECT_FALSE(c.surface == "page2" && c.text == "Comments");
+
+    // Twenty logs whose names take two lines: the frame reaches 320 mm, past the 287 mm page.
+    ps.PlotLogCount = 20;
+    for (int i = 1; i <= 20; ++i) {
+        ps.PlotLogName(i) = QString("RESISTIVITY %1").arg(i);
+        ps.PlotLogChannel(i) = 2;
+        ps.PlotLogLeft(i) = 0;
+        ps.PlotLogRight(i) = 8;
+        ps.PlotLogRHS(i) = 100;
+        ps.PlotLogStyle(i) = ps.PlotLogWidth(i) = ps.PlotLogColour(i) = ps.PlotLogWrap(i) = 1;
+        ps.PlotLogFilter(i) = "None";
+    }
+    record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    ASSERT_EQ(ps.HeaderExtraHeight, 5.0f);
+    const QStringList page2 = record->drawing->lines("page2");
+    // The frame's foot at 320 - 287 = 33 mm on page 2; the comments above it.
+    EXPECT_TRUE(page2.contains("LineTo(1900, 330)"));
+    EXPECT_TRUE(page2.contains("LineTo(100, 330)"));
+    bool comments = false, firstHeading = false;
+    for (const DrawCall& c : record->drawing->calls("TextOut")) {
+        if (c.surface != "page2") continue;
+        comments = comments || c.text == "Comments";
+        // The first heading's line 10 mm below the header and its 10 mm gap: at 330 - 287 =
+        // 43 mm, its name just above it.
+        firstHeading = firstHeading || (c.text == "RESISTIVITY 1" && c.args[1] < 420 && c.args[1] > 360);
+    }
+    EXPECT_TRUE(comments);
+    EXPECT_TRUE(firstHeading);
+}
