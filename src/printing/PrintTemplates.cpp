@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -101,9 +102,10 @@ void check_sensoroffsets() {
             // The template holds metres, the tool header centimetres.
             const float templateCm = float(log.SensorOffset * 100.0);
             const float fileCm = tool.SensorOffset[size_t(j - 1)];
-            // Offsets that read the same are the same: metres saved from the file's own centimetres
-            // (1.2 m from 120 cm) come back a few millionths off, and "120 whilst 120" helps no one.
-            if (CStr(templateCm) == CStr(fileCm)) continue;
+            // Offsets a hundredth of a millimetre apart are the same: metres saved from the file's
+            // own centimetres (1.2 m from 120 cm) come back a few millionths off, and "120 whilst
+            // 120" helps no one.
+            if (std::lround(double(templateCm) * 1000.0) == std::lround(double(fileCm) * 1000.0)) continue;
             report += log.LogName.trimmed() + " has template offset value of " + CStr(templateCm) +
                       " whilst file tool header is " + CStr(fileCm) + "\r\n";
             differing.emplace_back(i, j);

@@ -146,8 +146,11 @@ TEST_F(frmPrintTemplateTest, ChoosingATemplateToUpdateNamesItAndOffersUpdate) {
 }
 
 TEST_F(frmPrintTemplateTest, LoadWritesTheTemplateOverTheFilesPrintSettingsAlone) {
-    // The file's own offsets, as a template saved from it holds them: 1.2 m is 120.0000076 cm.
-    writeTemplate("house", 0.5f, 1.2f);
+    // The file's own offsets, as a template saved from it holds them: 1.2 m is 120.0000076 cm,
+    // 0.099999994 m (10 cm times a single-precision hundredth) 9.999999 cm.
+    runFileRecords().RunToolRec.SensorOffset[1] = 10;
+    platform::BinaryFile(runFile, platform::BinaryFile::ReadWrite).write(0, runHeaderBytes());
+    writeTemplate("house", 10.0f * 0.01f, 1.2f);
     const QByteArray before = fileBytes(runFile);
     frmPrintTemplate& w = open("LOAD");
     EXPECT_TRUE(w.frload.Visible());
