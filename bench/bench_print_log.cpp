@@ -2,11 +2,12 @@
 // 1:200, about 15 pages) to the "PDF file" printer: the time per page (against 1 s a page) and
 // the PDF's size per page (which should not grow with the page count). And one 80,000-scan
 // trace filtered, placed and resampled, against a twentieth of a 60 Hz frame (0.835 ms): the
-// page previews run it for every plot log.
+// page previews run it for every plot log. And the first page with the full header alone.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -90,6 +91,32 @@ void BM_PrintLogToPdf(benchmark::State& state) {
     state.counters["kBPerPage"] = double(bytes) / 1024.0 / pages;
 }
 BENCHMARK(BM_PrintLogToPdf)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Page 1 with the full header alone (the file's tool, size and scans read from the file on disk,
+// eight channel and calibration rows), against 1 s; the 250 ms pause after the program's logo is
+// counted apart.
+void BM_FullHeaderPage(benchmark::State& state) {
+    fixture();
+    PrintWindowModel& w = printWindow();
+    w.optsmallheader = 0;
+    w.optNOTprintlogs = 1;
+    QElapsedTimer timer;
+    qint64 ns = 0;
+    for (auto _ : state) {
+        timer.start();
+        if (!printlog_1()) {
+            state.SkipWithError("the header was not printed");
+            break;
+        }
+        ns += timer.nsecsElapsed();
+    }
+    w.optsmallheader = 1;
+    w.optNOTprintlogs = 0;
+    const double perPage = double(ns) * 1e-9 / double(std::max<qint64>(state.iterations(), 1));
+    state.counters["sPage1"] = perPage;
+    state.counters["sPage1LessLogoPause"] = perPage - 0.25;
+}
+BENCHMARK(BM_FullHeaderPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TraceOf80000Scans(benchmark::State& state) {
     fixture();
