@@ -34,31 +34,32 @@ class CalibrationWorkbenchTest : public ShellTest {
   protected:
     // The triple detector tool D-77 and the portable 250 m winch are the user's and the current
     // ones.
-    void chooseEquipment() {
+    void chooseEquipment(const QString& code = "K210") {
         const ToolDatabase shipped = readToolDatabase(veksim::shippedToolDatabase());
         ToolRecord tool;
         WinchRecord winch;
         for (const ToolRecord& t : shipped.tools)
-            if (t.ToolID.trimmed() == "K210") tool = t;
+            if (t.ToolID.trimmed() == code) tool = t;
         for (const WinchRecord& w : shipped.winches)
             if (w.WinchID.trimmed() == "W250") winch = w;
         tool.SerialNumber = "D-77";
         winch.SerialNumber = "P-1";
         fixtures::writeUser({tool}, {winch});
         EquipmentState& eq = equipmentState();
-        eq.CurrentTool = "K210  Triple detector density  SN-D-77";
+        eq.CurrentTool = code + "  " + tool.Description.trimmed() + "  SN-D-77";
         eq.CurrentWinch = "W250  Minilog 250 m portable winch  SN-P-1";
         loadcurrentttoolwinch();
-        ASSERT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K210");
+        ASSERT_EQ(eq.CurrentToolRec.ToolID.trimmed(), code);
         ASSERT_EQ(eq.CurrentWinchRec.WinchID.trimmed(), "W250");
     }
     // Opens the workbench from the main screen with the box on the line and the tool chosen,
     // shows it, lets `act` play the operator and closes it.
-    void onShownWorkbench(const std::function<void(frmCalibTest&)>& act) {
+    void onShownWorkbench(const std::function<void(frmCalibTest&)>& act,
+                          const QString& tool = "K210") {
         IntroScreen& screen = start();
         ports.installBox(1);
         appState().VekComms = 1;
-        chooseEquipment();
+        chooseEquipment(tool);
         modal.expect("frmCalibTest", [&](QDialog& d) {
             auto& w = static_cast<frmCalibTest&>(d);
             d.show();
@@ -200,6 +201,20 @@ TEST_F(CalibrationWorkbenchTest, TheBenchLampsShowTheirOwnColours) {
         EXPECT_EQ(shown(w.Status_Data), lampGreen());
         EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
     });
+}
+
+// On a 1024 x 768 screen the window leaves room for its title bar in both modes: the dual-mode
+// tool's frame is the taller.
+TEST_F(CalibrationWorkbenchTest, TheWindowFitsASmallScreenWithItsTitleBarInBothModes) {
+    for (const char* tool : {"K210", "K252"}) {
+        SCOPED_TRACE(tool);
+        onShownWorkbench(
+            [&](frmCalibTest& w) {
+                EXPECT_EQ(w.frdual.Visible(), QString(tool) == "K252");
+                EXPECT_LE(w.height(), 768 - 60);
+            },
+            tool);
+    }
 }
 
 TEST_F(CalibrationWorkbenchTest, CloseFirstPowersDownAToolLeftWarmedUp) {
