@@ -116,3 +116,31 @@ TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     EXPECT_EQ(reviewLayout().TrackHit, 1);
     logPictureHooks() = kept;
 }
+
+// Plot leaves automatic depth unavailable; a run's reset of the panel offers it again, and either
+// reset shows the window's start and end boxes that automatic depth had hidden.
+TEST_F(BullseyeSonicTest, PanelResetsOfReviewAndRun) {
+    auto* autoDepth = find<QCheckBox>("bull_autodepth");
+    autoDepth->setEnabled(true);
+    autoDepth->setChecked(true);
+    bull_autodepth_Click(*screen);
+    ASSERT_TRUE(find<QLineEdit>("bull_startdepth")->isHidden());
+    screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setCaption("Deviation");
+
+    resetBullseyePanel(*screen, true);
+    EXPECT_FALSE(autoDepth->isChecked());
+    EXPECT_FALSE(autoDepth->isEnabled());
+    EXPECT_FALSE(displayState().BullseyeAutoDepth);
+    EXPECT_FALSE(find<QLineEdit>("bull_startdepth")->isHidden());
+    EXPECT_FALSE(find<QLineEdit>("bull_enddepth")->isHidden());
+    EXPECT_TRUE(find<QLineEdit>("bull_depthsize")->isHidden());
+    EXPECT_EQ(find<QLabel>("lbenddepth")->text(), "End depth (metres)");
+    EXPECT_EQ(screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye").Caption(), "Bullseye");
+
+    // The next run's reset: automatic depth can be ticked again.
+    resetBullseyePanel(*screen, false);
+    EXPECT_TRUE(autoDepth->isEnabled());
+    EXPECT_FALSE(autoDepth->isChecked());
+    EXPECT_EQ(find<QLineEdit>("bull_circlesize")->text(), "0.5");
+    EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 20.0f);
+}
