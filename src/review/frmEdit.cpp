@@ -263,7 +263,11 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     histusers->setObjectName("histusers");
     histusers->setGeometry(10, 28, 260, 380);
     histusers->onClick = [this] { platform::handleEvent([this] { histusers_Click(); }); };
-    placed<QLabel>(picnodata, stored, "picnodata", 20, 60, 240, 40);
+    // The notice stands over the whole list while there is nothing to list.
+    QLabel* nodata = placed<QLabel>(picnodata, stored, "picnodata", 10, 28, 260, 380);
+    nodata->setAlignment(Qt::AlignCenter);
+    nodata->setWordWrap(true);
+    nodata->setAutoFillBackground(true);
     details.picport = new PictureBox(stored);
     details.picport->setObjectName("picport");
     details.picport->setGeometry(280, 28, 546, 380);
@@ -292,7 +296,10 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     edithist->setFont(courier);
     heading->setFont(courier);
     edithist->onClick = [this] { platform::handleEvent([this] { edithist_Click(); }); };
-    placed<QLabel>(picnoedit, page, "picnoedit", 200, 180, 480, 30);
+    QLabel* noedit = placed<QLabel>(picnoedit, page, "picnoedit", 10, 30, 860, 400);
+    noedit->setAlignment(Qt::AlignCenter);
+    noedit->setWordWrap(true);
+    noedit->setAutoFillBackground(true);
     labelAt(page, "Highlight an action above and then click the button to UNDO the change made "
                   "to the file.",
             10, 446, 640);

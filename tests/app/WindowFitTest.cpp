@@ -22,6 +22,7 @@
 #include "platform/SBList.h"
 #include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
+#include "review/frmEdit.h"
 #include "review/frmFile.h"
 #include "setup/frmSetup.h"
 #include "core/SetupModel.h"
@@ -217,6 +218,26 @@ TEST_F(WindowFitTest, TheEquipmentWindowFitsOnEachTab) {
         static_cast<frmEquipment&>(d).comyes.Click();
     });
     setprogrammode("ACQUIRE");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+TEST_F(WindowFitTest, TheLogEditorFitsOnEachTab) {
+    makeProject();
+    IntroScreen& screen = start();
+    QStringList found;
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
+        f.comedit->click();
+    });
+    modal.expect("frmEdit", [&](QDialog& d) {
+        d.show();
+        found << windowfit::lookOnEveryTab(d, "frmEdit-1024x768");
+        static_cast<frmEdit&>(d).cmdclose.Click();
+    });
+    screen.controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
