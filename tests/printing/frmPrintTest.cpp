@@ -26,6 +26,7 @@
 #include "platform/Printer.h"
 #include "platform/SBList.h"
 #include "state/PrintState.h"
+#include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
@@ -444,4 +445,21 @@ TEST_F(frmPrintPdfTest, AMonochromeQueueOffersBlackAloneAndThePdfPrinterFiveColo
     EXPECT_EQ(w.frprdefault->title(), "PDF file");
     EXPECT_EQ(printWindow().picprop.value(0), " Print mode : Colour");
     EXPECT_EQ(w.lists["listcolour"]->ListCount(), 5);
+}
+
+TEST_F(frmPrintTest, TheBullseyeButtonSwitchesThePageAndBack) {
+    frmPrint& w = frmPrint::instance();
+    EXPECT_FALSE(appState().ShowMagnetics);
+    combullseye_Click();
+    w.refresh();
+    EXPECT_TRUE(appState().ShowMagnetics);
+    EXPECT_EQ(w.combullseye->text(), "Back to logs");
+    // A refresh of the preview leaves the button as it is.
+    RefreshPreview();
+    w.refresh();
+    EXPECT_EQ(w.combullseye->text(), "Back to logs");
+    combullseye_Click();
+    w.refresh();
+    EXPECT_FALSE(appState().ShowMagnetics);
+    EXPECT_EQ(w.combullseye->text(), "Preview");
 }
