@@ -711,10 +711,50 @@ bool Canvas::PolylineTo(const std::vector<QPoint>& points) {
     endPainter();
     const ThinPen pen = thinPen();
     QPoint from = state_.position;
-    for (const QPoint& p : points) {
-        qint64 pos = 0;
-        thinSegment(pen, from.x(), from.y(), p.x(), p.y(), false, pos);
-        from = p;
+    if (!pen.runs->empty()) {
+        for (const QPoint& p : points) {
+            qint64 pos = 0;
+            thinSegment(pen, from.x(), from.y(), p.x(), p.y(), false, pos);
+            from = p;
+        }
+    } else {
+        // Segments along one row paint together one run of pixels: each paints from its start
+        // up to but not including its end, and the run is what they paint one by one.
+        qint64 first = 1, last = 0;  // the row's pixels so far (none while first > last)
+        auto cover = [&](qint64 a, qint64 b) {
+            if (first > last) {
+                first = a;
+                last = b;
+            } else {
+                first = std::min(first, a);
+                last = std::max(last, b);
+            }
+        };
+        auto endRow = [&] {
+            const qint64 y = from.y();
+            first = std::max<qint64>(first, 0);
+            last = std::min<qint64>(last, width_ - 1);
+            if (first <= last && y >= 0 && y < height_) {
+                QRgb* row = reinterpret_cast<QRgb*>(pen.bits + pen.stride * y);
+                std::fill(row + first, row + last + 1, pen.colour);
+            }
+            first = 1;
+            last = 0;
+        };
+        for (const QPoint& p : points) {
+            const qint64 x0 = from.x(), x1 = p.x();
+            if (p.y() != from.y()) {
+                endRow();
+                qint64 pos = 0;
+                thinSegment(pen, x0, from.y(), x1, p.y(), false, pos);
+            } else if (x1 > x0) {
+                cover(x0, x1 - 1);
+            } else if (x1 < x0) {
+                cover(x1 + 1, x0);
+            }
+            from = p;
+        }
+        endRow();
     }
     state_.position = from;
     touched();
