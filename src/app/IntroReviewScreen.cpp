@@ -209,9 +209,9 @@ void installReviewDisplay(IntroScreen& screen) {
         } else if (what == LogRedraw::ReviewAgainstTime) {
             drawreviewtimelogs(review);
         } else if (what == LogRedraw::LiveAgainstDepth) {
-            callHook(liveLogHooks().drawacquiredepthlogs);
+            needHook(liveLogHooks().drawacquiredepthlogs, "drawacquiredepthlogs")();
         } else if (what == LogRedraw::LiveAgainstTime) {
-            callHook(liveLogHooks().drawacquiretimelogs);
+            needHook(liveLogHooks().drawacquiretimelogs, "drawacquiretimelogs")();
         }
     };
 }

@@ -222,8 +222,8 @@ IntroScreen::IntroScreen()
         for (QWidget* w : movelog) w->hide();
     };
     setup.redrawReview = [] { redrawReviewDisplay(); };
-    setup.showEquipment = [] { callHook(introScreenHooks().frmEquipment); };
-    setup.showCalibTest = [] { callHook(introScreenHooks().frmCalibTest); };
+    setup.showEquipment = [] { needHook(introScreenHooks().frmEquipment, "frmEquipment")(); };
+    setup.showCalibTest = [] { needHook(introScreenHooks().frmCalibTest, "frmCalibTest")(); };
     setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };
 }
 
@@ -635,7 +635,7 @@ void IntroScreen::startUp() {
     controlbar.Bands("mainbuttons").Refresh();
     scale.setListIndex(5);
     framescale->resize(269, 333);
-    callHook(introScreenHooks().loadnotesholes);
+    needHook(introScreenHooks().loadnotesholes, "loadnotesholes")();
     writeStartHeader();
 
     platform::setStep(6);

@@ -68,7 +68,7 @@ void bull_autodepth_Click(IntroScreen& s) {
 
 void cmdapplybull_Click(IntroScreen& s) {
     if (appState().ProgramMode.trimmed() == "REVIEW") {
-        callHook(introScreenHooks().drawbullseyereviewlogs);
+        needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
         return;
     }
     DisplayState& d = displayState();
@@ -81,7 +81,7 @@ void cmdapplybull_Click(IntroScreen& s) {
 void bull_direction_Click(IntroScreen& /*s*/) {
     const AppState& app = appState();
     if (app.ProgramMode.trimmed() == "REVIEW" && app.ShowBullseye)
-        callHook(introScreenHooks().drawbullseyereviewlogs);
+        needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
 }
 
 void spin_Click(IntroScreen& s, bool nearSpin, bool up) {

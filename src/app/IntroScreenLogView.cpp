@@ -41,7 +41,8 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
         const int log = reviewTrackHit(reviewLayout(), table.DisplayLogCount, x, column);
         if (log == 0) return;
         table.SelectedLog = qint16(log);
-        callHook(introScreenHooks().frmLogParams, int(reviewLayout().DispTrackLeft(column)));
+        needHook(introScreenHooks().frmLogParams,
+                 "frmLogParams")(int(reviewLayout().DispTrackLeft(column)));
     } else if (mode == "ACQUIRE") {
         platform::setStep(2);
         if (app.ShowBullseye && screen.framebullseye->isHidden()) {
@@ -115,7 +116,7 @@ void Log_VScroll_Change(IntroScreen& /*screen*/) {
 }
 
 void movelog_Click(IntroScreen& /*screen*/, int index, int direction) {
-    callHook(introScreenHooks().Movelogposition, index + 1, direction);
+    needHook(introScreenHooks().Movelogposition, "Movelogposition")(index + 1, direction);
     redrawReviewDisplay();
 }
 

@@ -176,5 +176,4 @@ void removeAcquireRun() {
     runRoutines().Vek_AcquireData_Pulse = nullptr;
     acquireRunWindows().frmDataFileExists = nullptr;
     acquireRunWindows().frmContinue = nullptr;
-    afterRunHooks() = AfterRunHooks{};
 }

@@ -474,7 +474,7 @@ void IntroScreen::GetDepthTimer_Timer() {
     // speed while the box is busy or silent.
     Vek_PollDepth();
     Vek_ShowDepthSpeed();
-    callHook(introScreenHooks().ShowDistanceLeft);
+    needHook(introScreenHooks().ShowDistanceLeft, "ShowDistanceLeft")();
 }
 
 QString loggingTimeText(const RunState& run, const QDateTime& now) {

@@ -75,9 +75,9 @@ void showSwatch(IntroScreen& screen, int number) {
 void redrawLiveWhenStanding(IntroScreen& screen) {
     if (screen.speedOdometerValue() != 0) return;
     if (appState().LoggingMethod.trimmed() == "DEPTH")
-        callHook(liveLogHooks().drawacquiredepthlogs);
+        needHook(liveLogHooks().drawacquiredepthlogs, "drawacquiredepthlogs")();
     else
-        callHook(liveLogHooks().drawacquiretimelogs);
+        needHook(liveLogHooks().drawacquiretimelogs, "drawacquiretimelogs")();
 }
 
 void showFrame(IntroScreen& screen, int left) {

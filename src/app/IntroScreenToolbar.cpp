@@ -63,7 +63,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
         exitRoad();
     } else if (key == "MB-Print") {
         // The file Plot loaded, wherever it lies (not a path made from today's project).
-        callHook(introScreenHooks().doprintlog, loadedLogStore().ReviewFilePath);
+        needHook(introScreenHooks().doprintlog, "doprintlog")(loadedLogStore().ReviewFilePath);
     } else if (key == "MB-Review") {
         setprogrammode("REVIEW");
     } else if (key == "MB-CalibTest") {
@@ -87,9 +87,9 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     } else if (key == "Help-backup") {
         dailybackup();
     } else if (key == "Help-diagnostics") {
-        callHook(introScreenHooks().frmDiagnostics);
+        needHook(introScreenHooks().frmDiagnostics, "frmDiagnostics")();
     } else if (platform::setStep(2), key == "Help-demo") {
-        callHook(introScreenHooks().frmDemo);
+        needHook(introScreenHooks().frmDemo, "frmDemo")();
     } else if (key == "Help-ReleaseNotes") {
         showModalOnce<frmReadme>();
     } else if (key == "Help-contents") {
@@ -99,7 +99,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     } else if (key == "MB-Setup") {
         openSetup(app.ReviewLogsShown ? frmSetup::tabLogReview : frmSetup::tabProject);
     } else if (key == "MB-Paint") {
-        callHook(introScreenHooks().equispace_currentlogs);
+        needHook(introScreenHooks().equispace_currentlogs, "equispace_currentlogs")();
     } else if (key == "Setup-project") {
         openSetup(frmSetup::tabProject);
     } else if (key == "Setup-hole") {
@@ -121,10 +121,10 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
         saveregsettings();
     } else if (platform::setStep(3), key == "MB-Open" || key == "File-open") {
         if (app.ProgramMode.trimmed() != "REVIEW") setprogrammode("REVIEW");
-        callHook(introScreenHooks().frmFile);
+        needHook(introScreenHooks().frmFile, "frmFile")();
     } else if (key == "File-batch") {
         clearlogdisplay();
-        callHook(introScreenHooks().frmBatchProcessing);
+        needHook(introScreenHooks().frmBatchProcessing, "frmBatchProcessing")();
     } else if (key == "File-minimise") {
         showMinimized();
         showtaskbar();
@@ -183,7 +183,7 @@ void IntroScreen::showDetails() {
                {(pictlog->width() * tx - width) / 2,
                 (pictlog->height() * tx - height) / 2 + app.ToolbarHeight + pictlog->y() * tx,
                 width, height});
-    callHook(introScreenHooks().ShowLogDetails, details.logdetails);
+    needHook(introScreenHooks().ShowLogDetails, "ShowLogDetails")(details.logdetails);
     showModalOnce<frmDetails>();
 }
 
@@ -204,7 +204,7 @@ void IntroScreen::showNotepad() {
     framescale->raise();
     // Printing the notes needs the notes printing of this version.
     comprintnotes->setEnabled(bool(introScreenHooks().printnotes));
-    callHook(introScreenHooks().comnotes_Click);
+    needHook(introScreenHooks().comnotes_Click, "comnotes_Click")();
 }
 
 void IntroScreen::liveViewCycle() {
@@ -226,10 +226,11 @@ void IntroScreen::liveViewCycle() {
     // While the winch stands the view is drawn at once; a moving run draws it at its next scan.
     if (runDisplays().Odometer[1].Value == 0) {
         const LiveLogHooks& hooks = liveLogHooks();
-        if (app.ShowGauges) callHook(hooks.drawgaugeslogs);
+        if (app.ShowGauges) needHook(hooks.drawgaugeslogs, "drawgaugeslogs")();
         if (app.ShowLogs)
-            callHook(app.LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
-                                                  : hooks.drawacquiretimelogs);
+            needHook(app.LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
+                                                  : hooks.drawacquiretimelogs,
+                     "drawacquiredepthlogs or drawacquiretimelogs")();
     }
 }
 
@@ -287,7 +288,7 @@ void IntroScreen::bullseyeViewCycle() {
         } else {
             tool.setPicture("img_logs");
             tool.setCaption("Deviation");
-            callHook(introScreenHooks().drawbullseyereviewlogs);
+            needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
         }
     }
 }

@@ -39,5 +39,6 @@ void Main() {
 
 void checkcalibrationdatabase() {
     const std::optional<double> version = calibrationFileVersion();
-    if (version && *version < 200) callHook(introScreenHooks().frmOLDCalibrations);
+    if (version && *version < 200)
+        needHook(introScreenHooks().frmOLDCalibrations, "frmOLDCalibrations")();
 }

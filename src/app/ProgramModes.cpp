@@ -76,7 +76,7 @@ void reviewMode(IntroScreen& screen) {
     lightLamp(screen, "MB-Review");
     appState().ProgramMode = "REVIEW";
     setupsideframe(0);
-    callHook(introScreenHooks().equispace_currentlogs);
+    needHook(introScreenHooks().equispace_currentlogs, "equispace_currentlogs")();
     hideRunPanel();
     DoEvents();
     ResetLoggingControls();
@@ -145,7 +145,7 @@ void acquireMode(IntroScreen& screen) {
         DoEvents();
         return;
     }
-    callHook(introScreenHooks().frmEquipment);
+    needHook(introScreenHooks().frmEquipment, "frmEquipment")();
     DoEvents();
 }
 
@@ -156,7 +156,7 @@ void calibTestMode(IntroScreen& screen) {
     if (linkState().VekModel.isEmpty()) {
         // Only the history and threshold tabs can be used without a box.
         closePortIfOpen();
-        callHook(introScreenHooks().frmCalibTest_withoutBox);
+        needHook(introScreenHooks().frmCalibTest_withoutBox, "frmCalibTest_withoutBox")();
     } else {
         if (noToolOrWinch()) openSetupOn(frmSetup::tabWinchTool);
         appState().ProgramMode = "CALIBTEST";
@@ -164,9 +164,9 @@ void calibTestMode(IntroScreen& screen) {
         screen.showStatus("Calibrate / test mode", "imgmap");
         hideRunPanel();
         setupsideframe(0);
-        callHook(introScreenHooks().frmCalibTest_withBox);
+        needHook(introScreenHooks().frmCalibTest_withBox, "frmCalibTest_withBox")();
     }
-    callHook(introScreenHooks().frmCalibTest);
+    needHook(introScreenHooks().frmCalibTest, "frmCalibTest")();
 }
 
 void demoMode(IntroScreen& screen) {
@@ -209,7 +209,7 @@ void demoMode(IntroScreen& screen) {
     screen.img_information->hide();
     screen.pictlog->Cls();
     screen.unsetCursor();
-    callHook(introScreenHooks().frmEquipment);
+    needHook(introScreenHooks().frmEquipment, "frmEquipment")();
     DoEvents();
 }
 

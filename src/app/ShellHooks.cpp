@@ -4,20 +4,21 @@
 
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenRun.h"
-#include "display/LogPicture.h"
 #include "calibration/CalibTestControls.h"
 #include "core/RegistrySettings.h"
+#include "display/LogPicture.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
+#include "platform/SharedState.h"
 #include "printing/BatchExport.h"
 #include "review/FileManagerHooks.h"
-#include "state/RunState.h"
+#include "runs/AfterRunHooks.h"
 #include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
-#include "platform/SharedState.h"
 #include "setup/SetupHooks.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct ShellHookScope::Saved {
     AcquireRunWindows runWindows = acquireRunWindows();
     StoredSettingsHooks stored = storedSettingsHooks();
     BatchExportHooks batch = batchExportHooks();
+    AfterRunHooks afterRun = afterRunHooks();
     std::function<void()> linkScreenChanged = linkScreen().onChanged;
     std::function<void(Lamp)> lampsChanged = mainScreenLamps().onChanged;
     std::function<void()> runPanelChanged = runPanel().onChanged;
@@ -82,6 +84,7 @@ ShellHookScope::~ShellHookScope() {
     acquireRunWindows() = s.runWindows;
     storedSettingsHooks() = s.stored;
     batchExportHooks() = s.batch;
+    afterRunHooks() = s.afterRun;
     linkScreen().onChanged = s.linkScreenChanged;
     mainScreenLamps().onChanged = s.lampsChanged;
     runPanel().onChanged = s.runPanelChanged;
@@ -197,15 +200,22 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(storedSettingsHooks, currentWinch),
 
         HOOK(batchExportHooks, hideSplash),
+
+        HOOK(afterRunHooks, setDepthTimer),
+        HOOK(afterRunHooks, restoreLogBackColour),
+        HOOK(afterRunHooks, showSetupWinchTool),
+        HOOK(afterRunHooks, showReviewModeIndicators),
+        HOOK(afterRunHooks, reviewFileJustLogged),
     };
     static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
-                  hookCount<LinkScreenHooks>() == 4 &&
-                  hookCount<RunPanelHooks>() == 3 && hookCount<SetupHooks>() == 9 &&
-                  hookCount<CalibTestHooks>() == 4 &&
-                  hookCount<EquipmentScreenHooks>() == 10 && hookCount<FileManagerHooks>() == 19 &&
-                  hookCount<LogPictureHooks>() == 2 && hookCount<RunStatusHooks>() == 1 &&
-                  hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6 &&
-                  hookCount<StoredSettingsHooks>() == 3 && hookCount<BatchExportHooks>() == 1,
+                      hookCount<LinkScreenHooks>() == 4 && hookCount<RunPanelHooks>() == 3 &&
+                      hookCount<SetupHooks>() == 9 && hookCount<CalibTestHooks>() == 4 &&
+                      hookCount<EquipmentScreenHooks>() == 10 &&
+                      hookCount<FileManagerHooks>() == 19 && hookCount<LogPictureHooks>() == 2 &&
+                      hookCount<RunStatusHooks>() == 1 && hookCount<RunRoutines>() == 3 &&
+                      hookCount<AcquireRunWindows>() == 6 &&
+                      hookCount<StoredSettingsHooks>() == 3 && hookCount<BatchExportHooks>() == 1 &&
+                      hookCount<AfterRunHooks>() == 5,
                   "a hook table changed: list each of its hooks above");
     return slots;
 }

@@ -358,7 +358,7 @@ void frmEquipment::Form_Activate() {
         platform::setStep(5);
         comno.setEnabled(true);
     }
-    if (equipmentScreenHooks().showDepthSpeed) equipmentScreenHooks().showDepthSpeed();
+    needHook(equipmentScreenHooks().showDepthSpeed, "showDepthSpeed")();
 
     platform::setStep(6);
     ShowCalibrationDetails(detailsPanel());
@@ -436,7 +436,7 @@ void frmEquipment::backToSetup() {
     // The setup window is shown by the loop that showed this one, once this one has closed.
     flow().backToSetup = true;
     unload();
-    if (equipmentScreenHooks().hideRunPanel) equipmentScreenHooks().hideRunPanel();
+    needHook(equipmentScreenHooks().hideRunPanel, "hideRunPanel")();
 }
 
 void frmEquipment::reject() {

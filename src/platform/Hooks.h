@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <utility>
-
 #include "platform/ErrorTrap.h"
 
 // A hook the path needs: the shell installs them all, so a missing one is a fault, never a
@@ -14,10 +12,4 @@ template <class F>
 const F& needHook(const F& hook, const char* what) {
     if (!hook) platform::raiseFault(platform::errApplicationDefined, QString(what) + " not installed");
     return hook;
-}
-
-// Runs a hook when it is installed.
-template <class F, class... Args>
-void callHook(const F& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
 }

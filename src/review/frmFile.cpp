@@ -247,7 +247,7 @@ void frmFile::Form_Activate() {
     clearlogdisplay();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileManagerHooks& h = fileManagerHooks();
-    if (h.hideBullseyeTool) h.hideBullseyeTool();
+    needHook(h.hideBullseyeTool, "hideBullseyeTool")();
     loadedLogStore().FileLoaded = false;
     setmaincaption(" ");
     const AppState& app = appState();
@@ -376,11 +376,11 @@ void frmFile::complot_Click() {
     const QString path = e->path;
     unload();
     const FileManagerHooks& h = fileManagerHooks();
-    if (h.clearLogPicture) h.clearLogPicture();
+    needHook(h.clearLogPicture, "clearLogPicture")();
     showinformation("Reading data file ..", "");
-    if (h.showReviewLists) h.showReviewLists(ReviewLists{});
+    needHook(h.showReviewLists, "showReviewLists")(ReviewLists{});
     platform::setStep(1);
-    if (h.hideMoveLogs) h.hideMoveLogs();
+    needHook(h.hideMoveLogs, "hideMoveLogs")();
     DoEvents();
     reviewDisplayTable().DisplayLogCount = 0;
     loadedLogStore().FileLoaded = true;
@@ -402,14 +402,14 @@ void frmFile::complot_Click() {
         return;
     }
     setmaincaption(out.captionSuffix);
-    if (h.showReviewLists) h.showReviewLists(out.lists);
+    needHook(h.showReviewLists, "showReviewLists")(out.lists);
     clearlogdisplay();
     DoEvents();
     platform::setStep(7);
     if (reviewDisplayTable().DisplayLogCount > 0) redrawReviewDisplay();
     else showinformation("No logs to display", "");
-    if (h.showReviewScroll) h.showReviewScroll();
-    if (h.resetBullseyePanel) h.resetBullseyePanel();
+    needHook(h.showReviewScroll, "showReviewScroll")();
+    needHook(h.resetBullseyePanel, "resetBullseyePanel")();
 }
 
 void frmFile::comedit_Click() {
@@ -444,7 +444,7 @@ void frmFile::comexport_Click() {
     loadedLogStore().FileLoaded = false;
     unload();
     DoEvents();
-    if (h.clearLogPicture) h.clearLogPicture();
+    needHook(h.clearLogPicture, "clearLogPicture")();
     DoEvents();
     showinformation("Reading data file ..", "");
     if (!prepareExport(path)) return;

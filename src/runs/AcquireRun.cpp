@@ -135,12 +135,13 @@ void prepareFluidView() {
 
 void drawLiveLogs() {
     const LiveLogHooks& hooks = liveLogHooks();
-    callHook(depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs);
+    needHook(depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs,
+             "drawacquiredepthlogs or drawacquiretimelogs")();
 }
 
 void drawFluidViews() {
     // The fluid button's two views: the gauges, or the logs.
-    if (appState().ShowGauges) callHook(liveLogHooks().drawgaugeslogs);
+    if (appState().ShowGauges) needHook(liveLogHooks().drawgaugeslogs, "drawgaugeslogs")();
     if (appState().ShowLogs) drawLiveLogs();
 }
 

@@ -9,6 +9,7 @@ LiveLogHooks& liveLogHooks() {
 
 void redrawLiveLogs() {
     const LiveLogHooks& hooks = liveLogHooks();
-    callHook(appState().LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
-                                                 : hooks.drawacquiretimelogs);
+    needHook(appState().LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
+                                                 : hooks.drawacquiretimelogs,
+             "drawacquiredepthlogs or drawacquiretimelogs")();
 }

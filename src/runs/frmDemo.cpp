@@ -133,7 +133,7 @@ void frmDemo::comstartdemo_Click() {
 
     platform::setStep(3);
     prepareDemoReplay(path);
-    callHook(runPanelHooks().setunitlabels, 1);
+    needHook(runPanelHooks().setunitlabels, "setunitlabels")(1);
     platform::setStep(4);
     setprogrammodeFromRun("DEMO");
 }

@@ -21,14 +21,15 @@
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
-#include "state/LinkState.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
 #include "setup/SetupHooks.h"
+#include "state/LinkState.h"
 
 namespace {
 const QColor kLightRed(255, 0, 0);
@@ -325,7 +326,7 @@ void frmSetup::Form_Activate() {
         // The settings stay: they are not the window's.
         unload();
         Beep();
-        if (setupHooks().showOldDatabase) setupHooks().showOldDatabase();
+        needHook(setupHooks().showOldDatabase, "showOldDatabase")();
         return;
     }
 
@@ -338,7 +339,7 @@ void frmSetup::Form_Activate() {
     model_.Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
 
     clearcurrenttoolwinch();
-    if (setupHooks().clearlogdisplay) setupHooks().clearlogdisplay();
+    needHook(setupHooks().clearlogdisplay, "clearlogdisplay")();
     DoEvents();
     platform::setStep(1);
 
@@ -449,22 +450,22 @@ void frmSetup::cmdclose_Click() {
     hideForm();
     DoEvents();
 
-    if (hooks.setunitlabels) hooks.setunitlabels(1);
-    if (hooks.clearLogPicture) hooks.clearLogPicture();
+    needHook(hooks.setunitlabels, "setunitlabels")(1);
+    needHook(hooks.clearLogPicture, "clearLogPicture")();
 
     const QString mode = appState().ProgramMode;
     const bool boxFound = !linkState().VekModel.isEmpty();
     if (mode == "REVIEW") {
-        if (hooks.redrawReview) hooks.redrawReview();
+        needHook(hooks.redrawReview, "redrawReview")();
         DoEvents();
     } else if (mode == "ACQUIRE" && boxFound) {
-        if (hooks.showEquipment) hooks.showEquipment();
+        needHook(hooks.showEquipment, "showEquipment")();
     } else if (mode == "CALIBTEST" && boxFound) {
-        if (hooks.showCalibTest) hooks.showCalibTest();
+        needHook(hooks.showCalibTest, "showCalibTest")();
     }
 
     stopReviewMarker();
-    if (hooks.showHoleName) hooks.showHoleName(model_.HoleID.Text());
+    needHook(hooks.showHoleName, "showHoleName")(model_.HoleID.Text());
     closeLithologyPage();
     saveregsettings(model_);
     DoEvents();

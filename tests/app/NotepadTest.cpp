@@ -79,7 +79,7 @@ class NotepadScreenTest : public ShellTest {
         QDir().mkpath(folder);
         setupModel().HoleID.setText("BH1");
         clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
-        callHook(introScreenHooks().loadnotesholes);
+        introScreenHooks().loadnotesholes();
     }
     void openNotepad() { screen->controlbar.click("MB-Notes"); }
     QString text() const { return notesText(*screen->Txtnotes); }
@@ -118,7 +118,7 @@ TEST_F(NotepadScreenTest, TypingIsSavedWithItsDateLineAndALineEnd) {
 TEST_F(NotepadScreenTest, NotesOfAHoleSetUpSinceStartUpAreSavedAtOnce) {
     // Started with no hole; the hole is set up in the same run of the program.
     setupModel().HoleID.setText("");
-    callHook(introScreenHooks().loadnotesholes);
+    introScreenHooks().loadnotesholes();
     setupModel().HoleID.setText("BH1");
     openNotepad();
     EXPECT_EQ(screen->notesholenames->currentText(), "BH1");

@@ -126,7 +126,7 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
 
     // The notepad of hole BH-7 keeps what is typed.
     setupModel().HoleID.setText("BH-7");
-    callHook(introScreenHooks().loadnotesholes);
+    introScreenHooks().loadnotesholes();
     screen.controlbar.click("MB-Notes");
     screen.Txtnotes->moveCursor(QTextCursor::End);
     for (QChar ch : QString("Logged")) {

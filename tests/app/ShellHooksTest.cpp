@@ -82,7 +82,7 @@ TEST_F(ShellTest, TheMainScreenGoingLeavesNoHookBehind) {
     // The link goes on with no screen to show it.
     ShowDataActivity(mainScreenLamps(), true);
     runPanel().changed();
-    callHook(introScreenHooks().frmDiagnostics);
+    introScreenHooks().frmDiagnostics();
     EXPECT_EQ(diagnostics, 1);
 }
 

@@ -302,6 +302,19 @@ TEST_F(ToolbarCommandsTest, FaultsReportTheToolbarRoutineAndItsStep) {
     }
 }
 
+// A command whose window the shell has not installed is a fault that names the window, never a
+// click that silently does nothing.
+TEST_F(ToolbarCommandsTest, ACommandWhoseWindowIsNotInstalledIsAFaultNamingIt) {
+    introScreenHooks().frmFile = nullptr;
+    try {
+        screen->ControlBar_ToolClick(*screen->controlbar.findTool("MB-Open"));
+        ADD_FAILURE() << "no fault";
+    } catch (const platform::RuntimeFault& fault) {
+        EXPECT_EQ(fault.number(), platform::errApplicationDefined);
+        EXPECT_EQ(fault.description(), "frmFile not installed");
+    }
+}
+
 }  // namespace
 
 namespace {

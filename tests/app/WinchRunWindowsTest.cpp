@@ -90,7 +90,7 @@ TEST_F(WinchRunWindowsTest, WinchRunMeasuresToTheDrillersDepthLessTheToolLength)
 
         // The tool lowered to 58.75 m: half the way done.
         linkState().CurrentDepth = 58.75f;
-        callHook(introScreenHooks().ShowDistanceLeft);
+        introScreenHooks().ShowDistanceLeft();
         EXPECT_EQ(w.distanceleft.Text(), "38.75");
         EXPECT_NEAR(barFilled(*w.pictogo), 0.5, 0.01);
     });

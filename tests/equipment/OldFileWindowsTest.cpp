@@ -18,6 +18,7 @@
 #include "equipment/frmOldDatabase.h"
 #include "platform/BinaryFile.h"
 #include "support/TarvikTest.h"
+#include "support/ScreenRecorders.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ TEST_F(OldFileWindowsTest, OutdatedDatabaseNoticeNamesBothVersions) {
 TEST_F(OldFileWindowsTest, OkDeletesTheUserDatabaseAndOpensTheSetupWindow) {
     writeOutdatedUserDatabase();
     installEquipmentWindows();  // as the shell does: the notice opens the setup window
+    QStringList mainScreen;
+    testing_support::recordSetupHooks(mainScreen);
     bool setupShown = false;
     modal.expect("frmSetup", [&](QDialog&) {
         setupShown = true;

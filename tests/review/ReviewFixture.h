@@ -15,6 +15,7 @@
 #include "platform/RecordCodec.h"
 #include "platform/SBList.h"
 #include "review/FileManagerHooks.h"
+#include "support/ScreenRecorders.h"
 
 #include <QLabel>
 
@@ -32,7 +33,10 @@ class ReviewTest : public RunFileTest {
             mainScreen << "info " + line1;
         };
         h.setmaincaption = [this](const QString& suffix) { mainScreen << "caption " + suffix; };
+        testing_support::recordFileManagerScreenHooks(reviewScreen);
     }
+    // The file manager's repaints of the review picture, by hook name.
+    QStringList reviewScreen;
     static void writeBytes(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -27,6 +27,7 @@
 #include "platform/RecordCodec.h"
 #include "platform/SharedState.h"
 #include "runs/AcquireRun.h"
+#include "runs/LiveLogHooks.h"
 #include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/SonicRun.h"
@@ -137,6 +138,11 @@ class AcquireRunWorld : public TarvikTest {
         stopPressedAtMs = -1;
         setAcquireScreen(&screen);
         linkScreenHooks().setmenustate = [this](const QString& s) { menuStates << s; };
+        // No main screen here: the live pictures are drawn into nothing, and counted.
+        liveDraws = 0;
+        liveLogHooks().drawacquiredepthlogs = [this] { ++liveDraws; };
+        liveLogHooks().drawacquiretimelogs = [this] { ++liveDraws; };
+        liveLogHooks().drawgaugeslogs = [this] { ++liveDraws; };
         testing_support::prepareLoggingRun(root());
     }
     void TearDown() override {
@@ -208,6 +214,7 @@ class AcquireRunWorld : public TarvikTest {
     RecordingAcquireScreen screen;
     QStringList menuStates;
     qint64 stopPressedAtMs = -1;
+    int liveDraws = 0;  // live pictures the run asked for
 };
 
 // The run on the in-process box, on the virtual clock.

@@ -1,6 +1,8 @@
 #include <QFile>
 
 #include "runs/BufferOverflowReport.h"
+#include "core/AppState.h"
+#include "runs/LiveLogHooks.h"
 #include "core/EventLog.h"
 #include "state/DecodedScan.h"
 #include "equipment/EquipmentState.h"
@@ -108,9 +110,13 @@ TEST_F(BufferOverflowWindowTest, WindowPrintsTheReportAndAppendsItToTheErrorsFil
     ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
     EXPECT_TRUE(
         QString::fromLatin1(errors.readAll()).contains("this indicates too high a logging"));
+    int redraws = 0;
+    appState().LoggingMethod = "TIME";
+    liveLogHooks().drawacquiretimelogs = [&] { ++redraws; };
     modal.expect("frmBufferOverflow", [&](QDialog&) { w.cmdclose->click(); });
     w.showModal();
     EXPECT_FALSE(frmBufferOverflow::isLoaded());
+    EXPECT_EQ(redraws, 1);  // the live log it stood over is drawn again
 }
 
 TEST_F(BufferOverflowWindowTest, FirstScansOfARunGiveTheDepthWithTheWinchFactor) {

@@ -28,6 +28,7 @@
 #include "setup/LogReviewControls.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
+#include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -56,6 +57,7 @@ class frmSetupReviewTest : public TarvikTest {
         LogReviewControls& c = logReviewControls();
         c.logdisplay_list.AddItem("Log 1");
         for (int k = 1; k <= 3; ++k) c.logavailable_list.AddItem(QString("Log %1").arg(k));
+        testing_support::recordSetupHooks(screenCalls);
         setupHooks().reviewPictureWidth = [] { return 700; };
         setupHooks().redrawReview = [this] { ++redraws; };
         frmSetup::instance().TbSetup.setTab(frmSetup::tabLogReview);
@@ -79,6 +81,7 @@ class frmSetupReviewTest : public TarvikTest {
         EXPECT_EQ(redraws, 1);
     }
     int redraws = 0;
+    QStringList screenCalls;  // the window's other repaints of the main screen
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 #include "support/TarvikTest.h"
+#include "support/ScreenRecorders.h"
 
 namespace {
 QString stored(const char* section, const char* key) {
@@ -40,20 +41,12 @@ class frmSetupTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         installStoredEquipment();
+        recordHooks();
     }
-    std::vector<QString> calls;
-    void recordHooks() {
-        SetupHooks& h = setupHooks();
-        h.clearlogdisplay = [this] { calls.push_back("clearlogdisplay"); };
-        h.setunitlabels = [this](int n) { calls.push_back("setunitlabels " + QString::number(n)); };
-        h.clearLogPicture = [this] { calls.push_back("clearLogPicture"); };
-        h.redrawReview = [this] { calls.push_back("redrawReview"); };
-        h.showEquipment = [this] { calls.push_back("frmEquipment"); };
-        h.showCalibTest = [this] { calls.push_back("frmCalibTest"); };
-        h.showHoleName = [this](const QString& s) { calls.push_back("holename " + s); };
-    }
+    QStringList calls;
+    void recordHooks() { testing_support::recordSetupHooks(calls); }
     bool called(const QString& what) const {
-        return std::find(calls.begin(), calls.end(), what) != calls.end();
+        return calls.contains(what);
     }
     // Shows the window at 1024 x 768 on the factory tool list and hands its picture to `check`.
     void onToolDatabasePage(const std::function<void(frmSetup&, const QImage&)>& check) {

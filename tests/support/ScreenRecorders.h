@@ -1,0 +1,39 @@
+#pragma once
+// The main screen's side of a window's hooks, for tests that show the window with no main screen.
+// Each hook notes its call, by the hook's name, and does nothing more; a test that checks a call
+// sets its own recorder over it. Hooks a window calls are never left empty: a missing one is a
+// fault, as it is in the program.
+
+#include <QString>
+#include <QStringList>
+
+#include "review/FileManagerHooks.h"
+#include "setup/SetupHooks.h"
+
+namespace testing_support {
+
+// The setup window's repaints of the main screen.
+inline void recordSetupHooks(QStringList& calls) {
+    SetupHooks& h = setupHooks();
+    h.clearlogdisplay = [&calls] { calls << "clearlogdisplay"; };
+    h.setunitlabels = [&calls](int n) { calls << "setunitlabels " + QString::number(n); };
+    h.clearLogPicture = [&calls] { calls << "clearLogPicture"; };
+    h.redrawReview = [&calls] { calls << "redrawReview"; };
+    h.showEquipment = [&calls] { calls << "frmEquipment"; };
+    h.showCalibTest = [&calls] { calls << "frmCalibTest"; };
+    h.showOldDatabase = [&calls] { calls << "showOldDatabase"; };
+    h.showHoleName = [&calls](const QString& s) { calls << "holename " + s; };
+}
+
+// The file manager's repaints of the main screen's review, beyond its caption and status lines.
+inline void recordFileManagerScreenHooks(QStringList& calls) {
+    FileManagerHooks& h = fileManagerHooks();
+    h.clearLogPicture = [&calls] { calls << "clearLogPicture"; };
+    h.hideMoveLogs = [&calls] { calls << "hideMoveLogs"; };
+    h.showReviewScroll = [&calls] { calls << "showReviewScroll"; };
+    h.resetBullseyePanel = [&calls] { calls << "resetBullseyePanel"; };
+    h.hideBullseyeTool = [&calls] { calls << "hideBullseyeTool"; };
+    h.showReviewLists = [&calls](const ReviewLists&) { calls << "showReviewLists"; };
+}
+
+}  // namespace testing_support
