@@ -200,7 +200,7 @@ void installReviewDisplay(IntroScreen& screen) {
         // the picture) draws the plan view again rather than logs under "Deviation".
         if (reviewing && appState().ShowBullseye &&
             appState().ProgramMode.trimmed() == QLatin1String("REVIEW")) {
-            callHook(introScreenHooks().drawbullseyereviewlogs);
+            needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
             return;
         }
         IntroReviewScreen review(screen);
