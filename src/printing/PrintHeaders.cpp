@@ -91,10 +91,12 @@ void titleBand(Header& h, float t) {
     const float E = ps.HeaderExtraHeight;
 
     // The program's logo, 20 mm high. The pause gives the picture time to settle, as it always
-    // has before the copy.
+    // has before the copy (once: not again where a later page carries on the header).
     const QImage left = programLogo();
-    DoEvents();
-    Wait(250);
+    if (p.shift == 0.0f) {
+        DoEvents();
+        Wait(250);
+    }
     const float a = float(left.width()) / float(left.height());
     copyLogo(h, left, 12.0f, t + 2.0f, 20.0f * a, 20.0f);
     const float L = 20.0f * a + 2.0f;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 
 #include "PrintedRunFile.h"
 #include "datafiles/RunFileRecords.h"
@@ -190,7 +191,11 @@ TEST_F(PrintHeadersTest, TheFullHeaderFramesTheSiteDrillingCasingAndFluidBlocks)
     hole.HoleDiameter = 96;
     hole.FluidLevel = 12.75f;
     writePrintedRunFile(ps.PrintFileName);
+    // Numbers print with a point on a machine whose language writes a comma.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     full();
+    QLocale::setDefault(before);
     const QStringList lines = drawn->lines();
     // The frame from 10 to 155 mm (145 + 8 N + E below its top).
     EXPECT_EQ(lines[0], "MoveToEx(100, 100)");
