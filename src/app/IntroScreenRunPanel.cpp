@@ -40,6 +40,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
 #include "state/RunState.h"
+#include "runs/AcquireRun.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDeviation.h"
 #include "state/LiveDisplayTable.h"
@@ -496,6 +497,9 @@ QString loggingTimeText(const RunState& run, const QDateTime& now) {
 }
 
 void IntroScreen::LoggingTime_Timer() {
+    // A time run's warning that the box has fallen silent stands until scans come again; the
+    // time texts would cover it within seconds.
+    if (acquireRunState().SilenceShown) return;
     RunState& run = runState();
     if (appState().LoggingMethod == "DEPTH") {
         if (++run.TimeDisplayToggle > 2) run.TimeDisplayToggle = 1;

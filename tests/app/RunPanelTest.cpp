@@ -641,6 +641,26 @@ TEST_F(RunPanelTest, TheRunsTimeTextsAndStopHintGoWithTheRun) {
     EXPECT_EQ(screen->StatusBar1->panelText(1), "Data review mode");
 }
 
+// A time run whose box has fallen silent warns in the status bar; the time texts, every few
+// seconds, leave the warning standing until the run takes it back when scans come again.
+TEST_F(RunPanelTest, TheTimeTextsLeaveASilentBoxsWarningStanding) {
+    screen->showStatus(" Vek4 on COM1", "imgcomms");
+    screen->LoggingTime_Timer();
+    const QString elapsed = screen->StatusBar1->panelText(1);
+    const QString warning = " No data from the Vek for 3 s - check the cable and the box";
+    acquireRunState().SilenceShown = true;
+    linkScreen().StatusText = warning;
+    linkScreen().changed();
+    screen->LoggingTime_Timer();
+    EXPECT_EQ(screen->StatusBar1->panelText(1), warning);
+
+    acquireRunState().SilenceShown = false;
+    linkScreen().StatusText = elapsed;
+    linkScreen().changed();
+    screen->LoggingTime_Timer();
+    EXPECT_TRUE(screen->StatusBar1->panelText(1).startsWith(" Elapsed logging time"));
+}
+
 // During a run the status bar's panels keep their widths as the time texts change every few
 // seconds; after it, a panel fits its text again.
 TEST_F(RunPanelTest, TheStatusPanelsStandStillDuringARun) {
