@@ -177,6 +177,16 @@ TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
         w.comspike.Click();
         w.tbMain.setTab(6);
         EXPECT_TRUE(w.lbaverage.Caption().startsWith("Average value = "));
+        // The 20th shift is applied but not listed, and the history says so.
+        w.tbMain.setTab(2);
+        for (int i = 1; i <= 20; ++i) {
+            w.bulkshift.setText("1");
+            msgbox.expect(vbOK, "shift all depths");
+            w.comapplybulk.Click();
+        }
+        msgbox.expect(vbOK, "NOTE : Additional edits have been done but buffer full hence");
+        w.tbMain.setTab(5);
+        EXPECT_EQ(w.edithist->ListCount(), 19);
         w.tbMain.setTab(4);
         EXPECT_FALSE(w.comremovecalib.Enabled());
         EXPECT_FALSE(w.comchangecalib.Enabled());
