@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../printing/frmPrintDriving.h"
 #include "ReviewShellTest.h"
 #include "app/IntroScreen.h"
@@ -121,6 +124,15 @@ TEST_F(PrintTemplateEndToEndTest, ATemplateSavedFromOneRunLaysOutThePrintOfTheNe
     for (const auto& word : testing_support::pdfWords(pdf))
         if (word.page == 1) page1.push_back(word);
     // The PDF page has 5 mm margins around the printable area the header is laid out in.
+    // The hole line stands centred in the title band, between the program's logo (20 mm high,
+    // 2 mm after it) and the 22 mm kept on the right where no company logo is.
+    const auto holeWords = testing_support::pdfWordsNamed(page1, "Hole");
+    ASSERT_FALSE(holeWords.empty());
+    double left = 1e9, right = -1e9;
+    for (const auto& word : page1)
+        if (std::abs(word.yMin - holeWords[0].yMin) < 0.1) left = std::min(left, word.xMin), right = std::max(right, word.xMax);
+    const double logo = 20.0 * 267 / 251 + 2.0;
+    EXPECT_NEAR((left + right) / 2, 5.0 + (logo + 200.0 - 22.0) / 2, 0.5);
     const auto company = testing_support::pdfWordsNamed(page1, "Company");
     ASSERT_EQ(company.size(), 1u);
     EXPECT_NEAR(company[0].yMin, 37.0 + 5.0, 0.5);
