@@ -337,6 +337,10 @@ void IntroScreen::buildLogPicturePanels() {
     framebullseye->resize(kBullseyePanelWidth, kBullseyePanelHeight);
     {
         auto* grid = new QGridLayout(framebullseye);
+        // Narrow margins and boxes, so the captions fit whole beside the boxes while the panel
+        // stays clear of the bullseye's ring-size text.
+        grid->setContentsMargins(6, 6, 6, 6);
+        grid->setHorizontalSpacing(4);
         const char* boxes[][2] = {{"bull_circlesize", "Circle size"},
                                   {"bull_startdepth", "Start depth"},
                                   {"bull_enddepth", "End depth"}};
@@ -345,6 +349,7 @@ void IntroScreen::buildLogPicturePanels() {
             grid->addWidget(new QLabel(b[1], framebullseye), row, 0);
             auto* box = new QLineEdit(framebullseye);
             box->setObjectName(b[0]);
+            box->setMaximumWidth(52);
             grid->addWidget(box, row++, 1);
         }
         grid->addWidget(new QLabel("Direction", framebullseye), row, 0);
