@@ -22,6 +22,8 @@
 #include "platform/SBList.h"
 #include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
+#include "printing/frmPrint.h"
+#include "printing/frmPrintTemplate.h"
 #include "review/frmEdit.h"
 #include "review/frmFile.h"
 #include "setup/frmSetup.h"
@@ -123,6 +125,11 @@ TEST_F(WindowFitTest, TheSetupWindowsToolPagesShowTheToolsWhole) {
         found = windowfit::look(f, "frmSetup-about-tool-1024x768");
         EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
         EXPECT_EQ(remove->geometry(), before);
+        // Every page with the user's tool and winch in the lists (the Winch-Tool options show
+        // their values).
+        f.cmdclosetool.Click();
+        found = windowfit::lookOnEveryTab(f, "frmSetup-from-toolbar-1024x768");
+        EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
         d.close();
     });
     screen.controlbar.click("Setup-winch");
@@ -190,19 +197,32 @@ TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
     modal.expect("frmPrint", [&](QDialog& d) {
         d.show();
         found << windowfit::lookOnEveryTab(d, "frmPrint-1024x768");
+        // Its template window, to save the settings and to load them.
+        auto& print = static_cast<frmPrint&>(d);
+        for (QPushButton* button : {print.comsavesettings, print.comloadsettings}) {
+            modal.expect("frmPrintTemplate", [&, button](QDialog& t) {
+                t.show();
+                found << windowfit::look(t, button == print.comsavesettings
+                                                ? "frmPrintTemplate-save-1024x768"
+                                                : "frmPrintTemplate-load-1024x768");
+                static_cast<frmPrintTemplate&>(t).comcancel.Click();
+            });
+            button->click();
+        }
     });
     screen.controlbar.click("MB-Print");
     EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(modal.shown(), std::vector<QString>({"frmFile", "frmLASexport", "frmBatchProcessing",
-                                                   "frmFile", "frmPrint"}));
+    EXPECT_EQ(modal.shown(),
+              std::vector<QString>({"frmFile", "frmLASexport", "frmBatchProcessing", "frmFile",
+                                    "frmPrint", "frmPrintTemplate", "frmPrintTemplate"}));
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
 
 // The equipment window as acquire mode shows it once the box is found, for a tool with a long
-// description.
-TEST_F(WindowFitTest, TheEquipmentWindowFitsOnEachTab) {
+// description, and the run panel its Yes lays out.
+TEST_F(WindowFitTest, TheEquipmentWindowAndTheRunPanelFit) {
     makeProject();
-    start();
+    IntroScreen& screen = start();
     ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K286", "F-286"));
     setupModel().HoleID.setText("BH9");
     setupModel().SamplingMethod.setText("DEPTH");
@@ -219,6 +239,9 @@ TEST_F(WindowFitTest, TheEquipmentWindowFitsOnEachTab) {
     });
     setprogrammode("ACQUIRE");
     EXPECT_EQ(modal.pending(), 0);
+    // Yes leaves the run panel for the tool on the main screen.
+    ASSERT_TRUE(screen.Loggingframe->isVisible());
+    found << windowfit::look(screen, "main-screen-after-equipment-1024x768");
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
 
