@@ -43,6 +43,38 @@ QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name, cons
     return box;
 }
 
+// Panels laid over a place of the window (a points grid, the graph): each covers its host whole,
+// above what the host shows, however the host is sized.
+class Overlays : public QObject {
+  public:
+    explicit Overlays(QWidget* host) : QObject(host), host_(host) { host->installEventFilter(this); }
+    void add(QWidget* panel) {
+        panel->setParent(host_);
+        panel->setGeometry(host_->rect());
+        panels_.push_back(panel);
+        raise();
+    }
+    // Above any view the host gained since.
+    void raise() {
+        for (QWidget* p : panels_) p->raise();
+    }
+    // The host is at least as tall as the tallest panel needs.
+    int neededHeight() const {
+        int h = 0;
+        for (QWidget* p : panels_) h = std::max(h, p->minimumSizeHint().height());
+        return h;
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            for (QWidget* p : panels_) p->setGeometry(host_->rect());
+        return false;
+    }
+
+  private:
+    QWidget* host_;
+    std::vector<QWidget*> panels_;
+};
+
 template <class W, class C>
 W* notYet(C& control, QWidget* parent, const char* name) {
     W* w = boundWidget<W>(control, parent, name);
@@ -171,9 +203,16 @@ void frmCalibTest::buildView() {
     topRow->addWidget(platform::upDownWidget(calibspin, calib, "calibspin"));
     topRow->addWidget(boundWidget<QLabel>(lbtop, calib, "lbtop"));
     gridsColumn->addLayout(topRow);
-    gridsLayout_ = gridsColumn;
+    // The grids share one place, and the notices and the options lie over it.
+    auto* gridArea = new QWidget(calib);
+    gridArea->setObjectName("gridArea");
+    gridsLayout_ = new QVBoxLayout(gridArea);
+    gridsLayout_->setContentsMargins(0, 0, 0, 0);
+    gridsColumn->addWidget(gridArea, 1);
+    auto* gridOverlays = new Overlays(gridArea);
+    raiseGridOverlays_ = [gridOverlays] { gridOverlays->raise(); };
     for (int k = 1; k <= int(caliblist.size()); ++k) addGridView(k);
-    gridsColumn->addWidget(panel(picmessage, calib, "picmessage",
+    gridOverlays->add(panel(picmessage, calib, "picmessage",
                                  "Thanks\nPlease enter a name of not less than 3 characters.\nIt is also "
                                  "suggested that a location be entered though this is optional.\nA user "
                                  "name is required to save a calibration point. "));
@@ -182,14 +221,15 @@ void frmCalibTest::buildView() {
                         "both taken at the same API setting.  The readings will be automatically "
                         "subtracted to get an appropriate slope for API conversion.\nPlease proceed "
                         "with the two readings.");
-    gridsColumn->addWidget(gamma);
-    gridsColumn->addWidget(panel(picmultichannel, calib, "picmultichannel",
+    gridOverlays->add(gamma);
+    gridOverlays->add(panel(picmultichannel, calib, "picmultichannel",
                                  "This sensor combination requires a simultaneous calibration on "
                                  "several channels.  Hence multiple channels will be recorded."));
     auto* options = panel(picoptions, calib, "picoptions", "Number of seconds to average: 10\nWarm "
                                                            "up period: 5");
     options->layout()->addWidget(boundWidget<QPushButton>(comoptpic, options, "comoptpic"));
-    gridsColumn->addWidget(options);
+    gridOverlays->add(options);
+    gridArea->setMinimumHeight(gridOverlays->neededHeight());
     panelWidgets_[&picoptions] = options;
     pointsRow->addLayout(gridsColumn, 1);
     auto* entry = new QGridLayout;
@@ -224,9 +264,11 @@ void frmCalibTest::buildView() {
         picpolyPicture->setCursor(picpolySizing ? Qt::SizeHorCursor : Qt::ArrowCursor);
     };
     graphColumn->addWidget(picpolyPicture);
-    graphColumn->addWidget(panel(picnopoly, calib, "picnopoly",
-                                 "At least two points are required to obtain a calibration.   Please "
-                                 "acquire or enter more data points."));
+    // The two-points notice and the history panel lie over the graph.
+    auto* graphOverlays = new Overlays(picpolyPicture);
+    graphOverlays->add(panel(picnopoly, calib, "picnopoly",
+                             "At least two points are required to obtain a calibration.   Please "
+                             "acquire or enter more data points."));
     auto* history = panel(picpolyoptions, calib, "picpolyoptions");
     history->layout()->addWidget(boundWidget<QLabel>(lbhistory, history, "lbhistory"));
     calibhistoryView = new platform::SBList(history);
@@ -238,7 +280,7 @@ void frmCalibTest::buildView() {
     history->layout()->addWidget(boundWidget<QLabel>(lbcalibvers, history, "lbcalibvers"));
     history->layout()->addWidget(boundWidget<QCheckBox>(chkfactory, history, "chkfactory"));
     history->layout()->addWidget(boundWidget<QPushButton>(comclosepolyopt, history, "comclosepolyopt"));
-    graphColumn->addWidget(history);
+    graphOverlays->add(history);
     panelWidgets_[&picpolyoptions] = history;
     auto* member = new QHBoxLayout;
     member->addWidget(platform::upDownWidget(polyspin, calib, "polyspin"));
@@ -329,6 +371,7 @@ void frmCalibTest::addGridView(int k) {
     layout->addWidget(list);
     // The grids share one place: the one on show is the only one visible.
     gridsLayout_->addWidget(box);
+    if (raiseGridOverlays_) raiseGridOverlays_();
     caliblistViews.push_back(list);
 }
 

@@ -50,6 +50,8 @@ class frmCalibTest : public platform::Form,
     // Places what the workbench moves (the window's height, Close, the notice).
     void placeControls();
     QLayout* gridsLayout_ = nullptr;
+    // Raises the panels that lie over the grids above a grid made later.
+    std::function<void()> raiseGridOverlays_;
     QWidget* frwhoopsWidget_ = nullptr;
     QWidget* cmdcloseWidget_ = nullptr;
     // The panels that hold the pointer while shown, by the frame the workbench knows them as.

@@ -155,11 +155,14 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
 TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilClosed) {
     onShownWorkbench([](frmCalibTest& w) {
         w.Tbtest.setTab(1);
-        const auto heldIn = [&](const char* name) {
+        const auto onScreen = [](QWidget* c) { return QRect(c->mapToGlobal(QPoint(0, 0)), c->size()); };
+        // Each panel lies over its place (the first grid, the graph) and holds the pointer there.
+        const auto heldIn = [&](const char* name, QWidget* place) {
             auto* panel = w.findChild<QWidget*>(name);
             EXPECT_TRUE(panel && panel->isVisible()) << name;
             if (!panel) return;
-            const QRect area(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+            const QRect area = onScreen(panel);
+            EXPECT_EQ(area, onScreen(place)) << name;
             EXPECT_EQ(cursorClipRect(), area) << name;
             // Moved out past every window: put back within moments.
             QCursor::setPos(area.topLeft() - QPoint(500, 500));
@@ -172,13 +175,13 @@ TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilCl
             EXPECT_TRUE(area.contains(QCursor::pos())) << name;
         };
         w.comoptions.Click();
-        heldIn("picoptions");
+        heldIn("picoptions", w.caliblistViews[0]->parentWidget());
         w.comoptpic.Click();
         EXPECT_TRUE(cursorClipRect().isNull());
 
         w.TbCalib.setTab(1);
         w.compolyhistory.Click();
-        heldIn("picpolyoptions");
+        heldIn("picpolyoptions", w.picpolyPicture);
         w.comclosepolyopt.Click();
         EXPECT_TRUE(cursorClipRect().isNull());
     });
