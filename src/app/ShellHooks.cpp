@@ -13,6 +13,7 @@
 #include "link/RunPanel.h"
 #include "platform/SharedState.h"
 #include "printing/BatchExport.h"
+#include "printing/PrintEntry.h"
 #include "review/FileManagerHooks.h"
 #include "runs/AfterRunHooks.h"
 #include "runs/LiveLogHooks.h"
@@ -58,6 +59,7 @@ struct ShellHookScope::Saved {
     AcquireRunWindows runWindows = acquireRunWindows();
     StoredSettingsHooks stored = storedSettingsHooks();
     BatchExportHooks batch = batchExportHooks();
+    PrintEntryHooks print = printEntryHooks();
     AfterRunHooks afterRun = afterRunHooks();
     std::function<void()> linkScreenChanged = linkScreen().onChanged;
     std::function<void(Lamp)> lampsChanged = mainScreenLamps().onChanged;
@@ -84,6 +86,7 @@ ShellHookScope::~ShellHookScope() {
     acquireRunWindows() = s.runWindows;
     storedSettingsHooks() = s.stored;
     batchExportHooks() = s.batch;
+    printEntryHooks() = s.print;
     afterRunHooks() = s.afterRun;
     linkScreen().onChanged = s.linkScreenChanged;
     mainScreenLamps().onChanged = s.lampsChanged;
@@ -201,6 +204,11 @@ std::vector<HookSlot> shellHookSlots() {
 
         HOOK(batchExportHooks, hideSplash),
 
+        HOOK(printEntryHooks, clearlogdisplay),
+        HOOK(printEntryHooks, showinformation),
+        HOOK(printEntryHooks, setmaincaption),
+        HOOK(printEntryHooks, showPrintWindow),
+
         HOOK(afterRunHooks, setDepthTimer),
         HOOK(afterRunHooks, restoreLogBackColour),
         HOOK(afterRunHooks, showSetupWinchTool),
@@ -215,6 +223,7 @@ std::vector<HookSlot> shellHookSlots() {
                       hookCount<RunStatusHooks>() == 1 && hookCount<RunRoutines>() == 3 &&
                       hookCount<AcquireRunWindows>() == 6 &&
                       hookCount<StoredSettingsHooks>() == 3 && hookCount<BatchExportHooks>() == 1 &&
+                      hookCount<PrintEntryHooks>() == 4 &&
                       hookCount<AfterRunHooks>() == 5,
                   "a hook table changed: list each of its hooks above");
     return slots;
