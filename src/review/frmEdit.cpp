@@ -444,8 +444,11 @@ void frmEdit::Form_Activate() {
     ReviewDisplayTable& table = reviewDisplayTable();
     table.DepthTrackWidth = 2 * int(roundHalfEven(pictlog->TextWidth(Format(st.FileDepthMax,
                                                                                "####0.00"))));
+    // A file whose only channel is the speed has no trace to show: no track is left from an
+    // earlier file.
+    table.Track(1) = ReviewTrack{};
     showSensorTrack();
-    table.DisplayLogCount = 1;
+    table.DisplayLogCount = sensornames.ListCount() > 0 ? 1 : 0;
     const int trackWidth = int(roundHalfEven(pictlog->ScaleWidth() - table.DepthTrackWidth));
     table.Track(1).DispLeftPixel = 0;
     table.Track(1).DispRightPixel = trackWidth - 1;

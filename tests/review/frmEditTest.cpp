@@ -196,3 +196,24 @@ TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(frmEditTest, AFileWithOnlyTheSpeedShowsNoTrace) {
+    giveTool("K120", 0);
+    const QString speedOnly = recordRun("BH-7_K120_01.trv", {1, 2, 3});
+    fileManagerState().EditFileName = speedOnly;
+    modal.expect("frmEdit", [&](QDialog& d) {
+        auto& w = static_cast<frmEdit&>(d);
+        EXPECT_EQ(w.sensornames.ListCount(), 0);
+        EXPECT_EQ(w.histsensors.ListCount(), 0);
+        EXPECT_EQ(w.shiftsensors.ListCount(), 0);
+        w.tbMain.setTab(1);
+        EXPECT_EQ(w.datavalues->ListCount(), 0);
+        w.tbMain.setTab(6);
+        w.cmdclose.Click();
+    });
+    fileManagerHooks().frmEdit();
+}
+
+}  // namespace
