@@ -42,6 +42,7 @@
 #include "state/RunState.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunStatusDisplays.h"
+#include "runs/StartRules.h"
 #include "runs/frmDeviation.h"
 #include "state/LiveDisplayTable.h"
 #include "core/SetupModel.h"
@@ -264,26 +265,8 @@ bool IntroScreen::startLoggingSequence() {
     RunState& run = runState();
     RunPanel& panel = runPanel();
     EquipmentState& equipment = equipmentState();
-    const QString toolId = equipment.CurrentToolRec.ToolID.trimmed();
-
-    platform::setStep(1);
-    const ToolKind& kind = toolKindOf(toolId);
-    if (kind.sonic && linkState().VekModel == "Vek2Plus") {
-        MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
-               vbExclamation + vbOKOnly, "Sonic tool compatability");
-        return false;
-    }
-
-    platform::setStep(2);
-    if (run.DemoMode) ++run.DemoRunCount;
-
-    platform::setStep(3);
-    if ((!run.DemoMode || run.DemoRunCount < 2) && !panel.chkrecording) {
-        if (MsgBox("You currently have recording mode set to OFF.  No data will be written to "
-                   "file.  Is this OK ? ",
-                   vbYesNo + vbCritical, "Warning") == vbNo)
-            return false;
-    }
+    const ToolKind& kind = toolKindOf(equipment.CurrentToolRec.ToolID.trimmed());
+    if (!startRunChecks(kind)) return false;
 
     platform::setStep(4);
     panel.comstartlogging.enabled = false;
@@ -349,18 +332,25 @@ bool IntroScreen::startLoggingSequence() {
 
     platform::setStep(14);
     const RunRoutines& routines = runRoutines();
-    const bool demo = run.DemoMode && !kind.sonic;
-    if (demo && routines.Vek_AcquireData_Demo) return routines.Vek_AcquireData_Demo();
-    const std::function<void()>& routine =
-        kind.sonic ? routines.Vek_AcquireData_Sonic : routines.Vek_AcquireData_Pulse;
-    if (!demo && routine) {
-        routine();
-        return false;
+    const StartRoutine routine = startRoutineFor(kind, run.DemoMode);
+    switch (routine) {
+        case StartRoutine::Demo:
+            if (routines.Vek_AcquireData_Demo) return routines.Vek_AcquireData_Demo();
+            break;
+        case StartRoutine::Sonic:
+        case StartRoutine::Main: {
+            const std::function<void()>& start =
+                routine == StartRoutine::Sonic ? routines.Vek_AcquireData_Sonic
+                                               : routines.Vek_AcquireData_Pulse;
+            if (start) {
+                start();
+                return false;
+            }
+            break;
+        }
     }
     // No run to start: the panel and the menus come back as a run's end would leave them.
-    notAvailable(kind.sonic ? "The sonic logging run"
-                 : demo           ? "The demo run"
-                                  : "The logging run");
+    notAvailable(startRoutineName(routine));
     showinformation("", "");
     pictlog->setBackColor(appState().SavedLogBackColor);
     panel.comrunwinch.visible = true;

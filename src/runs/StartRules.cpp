@@ -1,0 +1,48 @@
+#include "runs/StartRules.h"
+
+#include "equipment/ToolKinds.h"
+#include "link/RunPanel.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
+
+bool startRunChecks(const ToolKind& kind) {
+    RunState& run = runState();
+
+    platform::setStep(1);
+    if (kind.sonic && linkState().VekModel == "Vek2Plus") {
+        MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
+               vbExclamation + vbOKOnly, "Sonic tool compatability");
+        return false;
+    }
+
+    platform::setStep(2);
+    if (run.DemoMode) ++run.DemoRunCount;
+
+    platform::setStep(3);
+    if ((!run.DemoMode || run.DemoRunCount < 2) && !runPanel().chkrecording) {
+        if (MsgBox("You currently have recording mode set to OFF.  No data will be written to "
+                   "file.  Is this OK ? ",
+                   vbYesNo + vbCritical, "Warning") == vbNo)
+            return false;
+    }
+    return true;
+}
+
+StartRoutine startRoutineFor(const ToolKind& kind, bool demoMode) {
+    if (kind.sonic) return StartRoutine::Sonic;
+    return demoMode ? StartRoutine::Demo : StartRoutine::Main;
+}
+
+QString startRoutineName(StartRoutine routine) {
+    switch (routine) {
+        case StartRoutine::Demo:
+            return "The demo run";
+        case StartRoutine::Sonic:
+            return "The sonic logging run";
+        case StartRoutine::Main:
+            break;
+    }
+    return "The logging run";
+}
