@@ -178,18 +178,28 @@ int main(int argc, char** argv) {
     sim.write(QByteArray::number(speed) + "\n");
     QElapsedTimer wall;
     double cpuBefore = 0, cpu = 0, took = 0;
-    qint32 readByStop = -1;
+    qint32 readByStop = -1, seen = 0;
+    // The time and processor time of the stream, up to Stop or, when the run ended before it, up
+    // to the last frame the run read.
+    auto measure = [&] {
+        took = double(wall.elapsed()) / 1000.0;
+        cpu = processorSeconds() - cpuBefore;
+    };
     QTimer operatorHand;
     QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        const qint32 received = decodedScan().ScansReceived;
         if (!wall.isValid()) {
-            if (decodedScan().ScansReceived == 0) return;
+            if (received == 0) return;
             wall.start();
             cpuBefore = processorSeconds();
-        } else if (runState().LoggingActive && wall.elapsed() >= qint64(seconds * 1000)) {
+        } else if (readByStop < 0 && received > seen) {
+            measure();
+        }
+        seen = received;
+        if (readByStop < 0 && wall.elapsed() >= qint64(seconds * 1000)) {
             runState().LoggingActive = false;
-            readByStop = decodedScan().ScansReceived;
-            took = wall.elapsed() / 1000.0;
-            cpu = processorSeconds() - cpuBefore;
+            readByStop = received;
+            measure();
         }
     });
     operatorHand.start(20);
@@ -199,10 +209,6 @@ int main(int argc, char** argv) {
     Vek_AcquireData_Pulse();
     operatorHand.stop();
     if (!wall.isValid()) return fail("no frame came");
-    if (took == 0) {  // the run ended before Stop
-        took = wall.elapsed() / 1000.0;
-        cpu = processorSeconds() - cpuBefore;
-    }
 
     // The frames the box sent, as it told them (its report may trail the run a little).
     QElapsedTimer quiet;
@@ -220,12 +226,12 @@ int main(int argc, char** argv) {
 
     qint32 first = 0, last = 0;
     const bool read = Tarvikfileopen(runState().RunFileName, 1, first, last);
-    std::printf("run of %.1f s at %g m/min, %g cm steps, %d channels, 115200 baud\n", took, speed,
-                step, Sensors);
+    std::printf("stream of %.1f s at %g m/min, %g cm steps, %d channels, 115200 baud\n", took,
+                speed, step, Sensors);
     std::printf("frames sent by the box:   %d (also those sent after Stop)\n", framesSent);
-    std::printf("frames read by Stop:      %d (the first 3 start the run: the box's first two\n"
+    std::printf("frames read (by Stop):    %d (the first 3 start the run: the box's first two\n"
                 "                          are not decoded, the third is the depth reference)\n",
-                int(readByStop));
+                int(readByStop >= 0 ? readByStop : decodedScan().ScansReceived));
     std::printf("scans in the run file:    %d (the run kept %d)\n",
                 read ? int(loadedLogStore().ScanCount) : -1, int(acquireRunState().RunScans));
     std::printf("overflow reports:         %d (the run ended with kind %d)\n", screen.overflows,
