@@ -13,7 +13,10 @@
 #include "../datafiles/DeviationRunFixture.h"
 #include "../datafiles/LasFixture.h"
 #include "app/IntroScreen.h"
+#include "app/IntroScreenRun.h"
 #include "app/MainCode.h"
+#include "runs/AcquireRun.h"
+#include "state/LiveDisplayTable.h"
 #include "display/BullseyeGeometry.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/PictureBox.h"
@@ -122,4 +125,41 @@ TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTh
     // A LAS file plotted after the deviation run offers no plan view.
     plot(screen, "deep.las");
     EXPECT_FALSE(tool.Visible());
+}
+
+// During a deviation run the bullseye button's second step draws the run's trace on the main
+// screen's picture after the next scan, with the panel shown.
+TEST_F(BullseyeEndToEndTest, TheLivePlanViewOfARunsTraceOnTheMainScreen) {
+    IntroScreen& screen = start();
+    AppState& app = appState();
+    app.ProgramMode = "ACQUIRE";
+    app.BullseyeViewCycle = 1;
+    AcquireRunState& a = acquireRunState();
+    a.BullseyeCount = 30;
+    for (int k = 1; k <= 30; ++k) {
+        a.BullseyeDepth(k) = 0.5f * float(k);
+        a.BullseyeEast(k) = 0.03f * float(k);
+        a.BullseyeNorth(k) = -0.02f * float(k);
+    }
+    LiveDisplayTable& t = liveDisplayTable();
+    t.AcqLogCount = 6;
+    for (int e = 1; e <= 6; ++e) t.AcqLogName(e) = "Log" + QString::number(e);
+    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    tool.setVisible(true);
+    screen.controlbar.click("MB-Bullseye");
+    ASSERT_TRUE(app.ShowBullseye);
+    EXPECT_EQ(tool.Caption(), "Magnetics");
+
+    // What the run loop calls after the scan.
+    recorder->clear();
+    acquireRunWindows().drawbullseyelogs();
+    EXPECT_TRUE(drew("Log1"));
+    EXPECT_TRUE(drew("Depth range 0.0 to 20.0 metres"));
+    EXPECT_TRUE(screen.framebullseye->isVisibleTo(&screen));
+    EXPECT_FALSE(screen.Log_VScroll->isEnabled());
+    const BullseyeLayout l = bullseyeLiveLayout(float(screen.pictlog->ScaleWidth()),
+                                                float(screen.pictlog->ScaleHeight()));
+    EXPECT_EQ(platform::fromQRgb(screen.pictlog->Image().pixel(l.Px, (l.Ty + l.By) / 2)),
+              platform::QBColor(2));
+    screen.pictlog->SavePicture(artefactFolder() + "/bullseye-main-screen-live.png");
 }
