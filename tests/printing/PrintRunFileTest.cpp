@@ -13,6 +13,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "printing/PrintEntry.h"
+#include "printing/PrintWindowModel.h"
 #include "runs/RunFileWriter.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
@@ -53,7 +54,11 @@ TEST_F(PrintRunFileTest, ADepthRunIsReadWholeAndPrintedToThePdfPrinter) {
     for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);  // 2 to 22 m
     const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
     bool printed = false;
-    inWindow = [&] { printed = comprint_Click(); };
+    inWindow = [&] {
+        printWindow().comment[0] = "Logged for the client";
+        printWindow().comment[1] = "Second comment";
+        printed = comprint_Click();
+    };
     doprintlog(path);
     ASSERT_EQ(windows, 1);
     EXPECT_EQ(ps.PrintFileName, path);
@@ -81,6 +86,22 @@ TEST_F(PrintRunFileTest, ADepthRunIsReadWholeAndPrintedToThePdfPrinter) {
     EXPECT_EQ(testing_support::pdfWordsNamed(words, "22.00").size(), 2u);
     EXPECT_EQ(testing_support::pdfWordsNamed(words, "81").size(), 1u) << "81 scans";
     EXPECT_EQ(testing_support::pdfWordsNamed(words, "DOWN").size(), 1u);
+    // The full header as a reader finds it on page 1 (the page's printable area starts 5 mm in):
+    // the hole line centred between the program's logo and the room kept for the company's,
+    // the company line 37 mm down, the blocks and both comments.
+    // The first of the words that read so (the title band comes first in reading order).
+    auto first = [&](const QString& t) {
+        const auto found = testing_support::pdfWordsNamed(words, t);
+        EXPECT_FALSE(found.empty()) << t.toStdString();
+        return found.empty() ? testing_support::PdfWord{} : found[0];
+    };
+    const double logo = 20.0 * 267 / 251;
+    const double hole = (first("Hole").xMin + first("BH-7").xMax) / 2;
+    EXPECT_NEAR(hole, 5 + (10 + logo + 2 + 200 - 10 - 22) / 2, 0.5);
+    EXPECT_NEAR(first("Company").yMin, 5 + 37, 0.5);
+    EXPECT_NEAR(first("Company").xMin, 5 + 58, 0.5);
+    for (const char* t : {"Hole", "Tool", "Channel", "Calibration", "Comments", "client", "Second"})
+        EXPECT_EQ(first(t).page, 1) << t;
     // Each sensor: its heading, its channel row and its calibration row.
     EXPECT_EQ(testing_support::pdfWordsNamed(words, "S1").size(), 3u);
     EXPECT_EQ(testing_support::pdfWordsNamed(words, "S2").size(), 3u);
