@@ -86,8 +86,14 @@ CursorClipState& state() {
 void PointerConfinement::end() {
     if (!poll_.isActive()) return;
     poll_.stop();
+    QCoreApplication::instance()->removeEventFilter(this);
+    // Not deleted inside its own event: it goes once the event loop is back (unless a new
+    // confinement took its place meanwhile).
     QTimer::singleShot(0, this, [this] {
-        if (state().confinement.get() == this) releasecursorclip();
+        CursorClipState& s = state();
+        if (s.confinement.get() != this) return;
+        s.confinement.release()->deleteLater();
+        s.clip = QRect();
     });
 }
 
