@@ -150,7 +150,9 @@ void closeReplay() {
     runPanel().changed();
     run.DemoMode = false;
     // Nothing moves and no tool is powered once the replay is over: the speed and the gauges
-    // read 0, not the file's last values.
+    // read 0, not the file's last values, and no run is going, so a later depth poll (the
+    // equipment window's, say) does not measure a speed from the replay's last depth.
+    app.ProgramState = "OFF";
     runDisplays().Odometer[1].Value = 0;
     runDisplays().changed();
     decodedScan().ToolCurrent = 0;

@@ -479,6 +479,12 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
     EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
     EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
     EXPECT_EQ(decodedScan().ToolVoltage, 0.0f);
+    // No run goes on: a later depth poll, the box's depth not where the replay left it, still
+    // reads no speed.
+    clock().advance(2000);
+    linkState().CurrentDepth += 0.5f;
+    Vek_ShowDepthSpeed();
+    EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
     EXPECT_EQ(screen.pictlog->BackColor(), ownBack);
     EXPECT_TRUE(screen.controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
     EXPECT_FALSE(runPanel().comabortdemo.visible);
