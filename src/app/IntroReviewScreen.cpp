@@ -4,6 +4,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "datafiles/LoadedLogStore.h"
 #include "display/LogPicture.h"
 #include "display/LogDetails.h"
 #include "display/ReviewDepthDisplay.h"
@@ -197,9 +198,11 @@ void installReviewDisplay(IntroScreen& screen) {
         const bool reviewing =
             what == LogRedraw::ReviewAgainstDepth || what == LogRedraw::ReviewAgainstTime;
         // While the plan view shows, a redraw of the review (a new scale, a window closing over
-        // the picture) draws the plan view again rather than logs under "Deviation".
+        // the picture) draws the plan view again rather than logs under "Deviation"; once the
+        // file is let go (the file manager opened) there is nothing to draw.
         if (reviewing && appState().ShowBullseye &&
-            appState().ProgramMode.trimmed() == QLatin1String("REVIEW")) {
+            appState().ProgramMode.trimmed() == QLatin1String("REVIEW") &&
+            loadedLogStore().FileLoaded) {
             needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
             return;
         }

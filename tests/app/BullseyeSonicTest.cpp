@@ -11,6 +11,7 @@
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
+#include "datafiles/LoadedLogStore.h"
 #include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
@@ -83,6 +84,7 @@ TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     platform::BarTool& tool = screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
     tool.setVisible(true);  // as a reviewed deviation run shows it
     app.BullseyeViewCycle = 1;
+    loadedLogStore().FileLoaded = true;
 
     screen->controlbar.click("MB-Bullseye");
     EXPECT_EQ(app.BullseyeViewCycle, 2);
@@ -92,6 +94,11 @@ TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     bull_direction_Click(*screen);
     redrawReviewDisplay();  // a new scale, a window closing over the picture
     EXPECT_EQ(planViews, 3);
+    // The file manager opened lets the file go: a redraw then draws no plan view of it.
+    loadedLogStore().FileLoaded = false;
+    redrawReviewDisplay();
+    EXPECT_EQ(planViews, 3);
+    loadedLogStore().FileLoaded = true;
     // A track boundary under the plan view takes no drag.
     reviewDisplayTable().DisplayLogCount = 2;
     ReviewLayout& layout = reviewLayout();
