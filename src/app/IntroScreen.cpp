@@ -163,7 +163,7 @@ void IntroScreen::placeTwips(QWidget* control, const TwipsRect& r) {
 }
 
 IntroScreen::IntroScreen()
-    : platform::Form("IntroScreen"), GetDepthTimer({}, 1000), LoggingTime({}, 5000) {
+    : platform::Form("IntroScreen"), LoggingTime({}, 5000) {
     // A fixed border and no control box: the program is left through the toolbar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAutoFillBackground(true);

@@ -72,7 +72,6 @@ class IntroScreen : public platform::Form,
     void chkrecording_Click();
     void imgdirection_DblClick();
     void Odometer_DblClick(int Index);
-    void GetDepthTimer_Timer();
     void LoggingTime_Timer();
 
     // ---- developer buttons
@@ -173,7 +172,6 @@ class IntroScreen : public platform::Form,
     QLabel* ScansOnFile = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
-    platform::Timer GetDepthTimer;
     platform::Timer LoggingTime;
 
     // Natural size of the company logo, as the unstretched image `imgcompany` learnt it.

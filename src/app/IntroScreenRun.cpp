@@ -149,7 +149,6 @@ void installAcquireRun(IntroScreen& screen) {
     };
     acquireRunWindows().frmContinue = [] { showAfterRunChoice(); };
     AfterRunHooks& after = afterRunHooks();
-    after.setDepthTimer = [&screen](bool on) { screen.GetDepthTimer.setEnabled(on); };
     after.restoreLogBackColour = [&screen] {
         screen.pictlog->setBackColor(appState().SavedLogBackColor);
     };

@@ -22,6 +22,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
+#include "link/DepthPoll.h"
 #include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -183,7 +184,10 @@ void IntroScreen::installRunPanel() {
         Odometer[size_t(i)]->DblClick = [this, i] {
             platform::handleEvent([this, i] { Odometer_DblClick(i); });
         };
-    GetDepthTimer.setOnTick([this] { GetDepthTimer_Timer(); });
+    depthPoll().onPolled = [] {
+        Vek_ShowDepthSpeed();
+        needHook(introScreenHooks().ShowDistanceLeft, "ShowDistanceLeft")();
+    };
     LoggingTime.setOnTick([this] { LoggingTime_Timer(); });
 
     runPanel().onChanged = [this] { showRunPanel(); };
@@ -300,7 +304,7 @@ bool IntroScreen::startLoggingSequence() {
     platform::setStep(9);
     const QString& state = appState().ProgramState;
     if (state == "STANDBY" || state == "RUNWINCH") {
-        GetDepthTimer.setEnabled(false);
+        setDepthPoll(false);
         ShowDepthActivity(false);
         DoEvents();
         Wait(1500);
@@ -370,7 +374,7 @@ void IntroScreen::comrunwinch_Click() {
     DoEvents();
     AppState& app = appState();
     if (app.ProgramState != "RUNWINCH") {
-        GetDepthTimer.setEnabled(false);
+        setDepthPoll(false);
         DoEvents();
         Vek_PowerOFF_Reset();
         const LinkState& link = linkState();
@@ -387,7 +391,7 @@ void IntroScreen::comrunwinch_Click() {
     panel.changed();
     runState().SpeedRefTick = 0;
     runState().LastPollTick = 0;
-    GetDepthTimer.setEnabled(true);
+    setDepthPoll(true);
     app.ProgramState = "RUNWINCH";
     showWindow(introScreenHooks().frmWinchRun, "The winch-run window");
 }
@@ -458,15 +462,6 @@ void IntroScreen::Odometer_DblClick(int Index) {
 
 // ---------------------------------------------------------------------------------------------
 // Timers
-
-void IntroScreen::GetDepthTimer_Timer() {
-    ShowDepthActivity(true);
-    // A tick without a reply keeps the last depth: the odometer never drops to 0 with a false
-    // speed while the box is busy or silent.
-    Vek_PollDepth();
-    Vek_ShowDepthSpeed();
-    needHook(introScreenHooks().ShowDistanceLeft, "ShowDistanceLeft")();
-}
 
 QString loggingTimeText(const RunState& run, const QDateTime& now) {
     if (run.TimeDisplayToggle != 2) {

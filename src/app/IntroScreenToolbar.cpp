@@ -25,6 +25,7 @@
 #include "app/frmReadme.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
+#include "link/DepthPoll.h"
 #include "state/DisplayState.h"
 #include "equipment/ToolWinchData.h"
 #include "state/LinkState.h"
@@ -153,7 +154,7 @@ void IntroScreen::exitRoad() {
         // A demonstration's hole is never stored as the operator's.
         putBackHoleAfterDemo();
         saveregsettings();
-        GetDepthTimer.setEnabled(false);
+        setDepthPoll(false);
         const qint32 port = linkState().VekPort;
         if (port > 0) ComClose(port);
         showMinimized();

@@ -8,6 +8,7 @@
 #include "core/RegistrySettings.h"
 #include "display/LogPicture.h"
 #include "equipment/EquipmentScreenHooks.h"
+#include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
@@ -65,6 +66,7 @@ struct ShellHookScope::Saved {
     std::function<void(Lamp)> lampsChanged = mainScreenLamps().onChanged;
     std::function<void()> runPanelChanged = runPanel().onChanged;
     std::function<void()> runDisplaysChanged = runDisplays().onChanged;
+    std::function<void()> depthPolled = depthPoll().onPolled;
 };
 
 ShellHookScope::ShellHookScope() : saved_(std::make_unique<Saved>()) {}
@@ -92,6 +94,9 @@ ShellHookScope::~ShellHookScope() {
     mainScreenLamps().onChanged = s.lampsChanged;
     runPanel().onChanged = s.runPanelChanged;
     runDisplays().onChanged = s.runDisplaysChanged;
+    // The poll asks the box for nothing more once the screen that shows it is gone.
+    setDepthPoll(false);
+    depthPoll().onPolled = s.depthPolled;
 }
 
 #define HOOK(table, field) HookSlot{QStringLiteral(#table "." #field), bool(table().field)}
@@ -209,7 +214,6 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(printEntryHooks, setmaincaption),
         HOOK(printEntryHooks, showPrintWindow),
 
-        HOOK(afterRunHooks, setDepthTimer),
         HOOK(afterRunHooks, restoreLogBackColour),
         HOOK(afterRunHooks, showSetupWinchTool),
         HOOK(afterRunHooks, showReviewModeIndicators),
@@ -224,7 +228,7 @@ std::vector<HookSlot> shellHookSlots() {
                       hookCount<AcquireRunWindows>() == 6 &&
                       hookCount<StoredSettingsHooks>() == 3 && hookCount<BatchExportHooks>() == 1 &&
                       hookCount<PrintEntryHooks>() == 4 &&
-                      hookCount<AfterRunHooks>() == 5,
+                      hookCount<AfterRunHooks>() == 4,
                   "a hook table changed: list each of its hooks above");
     return slots;
 }

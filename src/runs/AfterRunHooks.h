@@ -7,8 +7,6 @@
 #include <functional>
 
 struct AfterRunHooks {
-    // The main screen's one-second depth timer.
-    std::function<void(bool on)> setDepthTimer;
     // The log picture's background back to the colour saved when logging started.
     std::function<void()> restoreLogBackColour;
     // The setup window on its "Winch-Tool" tab, shown modally.

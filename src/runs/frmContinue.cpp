@@ -5,6 +5,7 @@
 #include "display/ReviewDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
+#include "link/DepthPoll.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
@@ -105,7 +106,6 @@ void frmContinue::comnewtool_Click() {
 }
 
 void frmContinue::comrunwinch_Click() {
-    const AfterRunHooks& h = afterRunHooks();
     blankRunCounts();
     leaveWindow(true);
     caliperToolWaits();
@@ -113,7 +113,7 @@ void frmContinue::comrunwinch_Click() {
     clearlogdisplayFromRun();
     runPanel().LoggingframeVisible = false;
     runPanel().changed();
-    needHook(h.setDepthTimer, "setDepthTimer")(true);
+    setDepthPoll(true);
     frmTrip::instance().showModal();
     // A trip window hidden some other way ends the trip as its Close does.
     if (frmTrip::isLoaded()) frmTrip::instance().cmdclose_Click();

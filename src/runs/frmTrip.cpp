@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "display/ReviewDisplayTable.h"
+#include "link/DepthPoll.h"
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -31,7 +32,7 @@ frmTrip::frmTrip() : platform::Form("frmTrip") {
 
 void frmTrip::cmdclose_Click() {
     const AfterRunHooks& h = afterRunHooks();
-    needHook(h.setDepthTimer, "setDepthTimer")(false);
+    setDepthPoll(false);
     unload();
     DoEvents();
     Wait(100);

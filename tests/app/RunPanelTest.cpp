@@ -11,6 +11,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
+#include "link/DepthPoll.h"
 #include "state/LiveDisplayTable.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
@@ -118,7 +119,7 @@ class RunPanelTest : public ShellTest {
         a.menusEnabled = screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled();
         a.logBack = screen->pictlog->BackColor();
         a.bannerShown = !screen->img_information->isHidden();
-        a.depthTimerOn = screen->GetDepthTimer.Enabled();
+        a.depthTimerOn = depthPollOn();
         a.atMs = clock().elapsedMs();
         a.caliperShown = !screen->comcalipercontrol->isHidden();
         a.winchFrameShown = !screen->framewinch->isHidden();
@@ -139,7 +140,7 @@ class RunPanelTest : public ShellTest {
 
 TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     const platform::COLORREF ownBack = screen->pictlog->BackColor();
-    screen->GetDepthTimer.setEnabled(true);
+    setDepthPoll(true);
     runState().SpeedRefTick = 77;
     // A caliper tool's arm button leaves the panel for the run; the winch frame goes too; the
     // live logs start unfiltered with the scale frame's line thickness.
@@ -495,7 +496,7 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
 
     screen->comrunwinch->click();
     EXPECT_EQ(appState().ProgramState, "RUNWINCH");
-    EXPECT_TRUE(screen->GetDepthTimer.Enabled());
+    EXPECT_TRUE(depthPollOn());
     EXPECT_FALSE(runPanel().comstartlogging.enabled);
     EXPECT_FALSE(runPanel().comstoplogging.enabled);
     EXPECT_FALSE(runPanel().comcalipercontrol.enabled);
@@ -515,7 +516,7 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
     clock().advance(1000);
     EXPECT_NEAR(linkState().CurrentDepth, 25.0f, 0.01f);
     EXPECT_NEAR(screen->Odometer[0]->Value(), 25.0, 0.01);
-    screen->GetDepthTimer.setEnabled(false);
+    setDepthPoll(false);
 }
 
 TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
@@ -531,7 +532,7 @@ TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
     screen->comrunwinch->click();
     EXPECT_EQ(msgbox.shown().back().title, "Vek error");
     EXPECT_NE(appState().ProgramState, "RUNWINCH");
-    EXPECT_FALSE(screen->GetDepthTimer.Enabled());
+    EXPECT_FALSE(depthPollOn());
     EXPECT_TRUE(order.isEmpty());
 }
 

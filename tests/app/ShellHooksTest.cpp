@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "app/IntroScreenHooks.h"
 #include "app/ShellHooks.h"
+#include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
@@ -79,6 +80,8 @@ TEST_F(ShellTest, TheMainScreenGoingLeavesNoHookBehind) {
     EXPECT_FALSE(mainScreenLamps().onChanged);
     EXPECT_FALSE(runPanel().onChanged);
     EXPECT_FALSE(runDisplays().onChanged);
+    EXPECT_FALSE(depthPoll().onPolled);
+    EXPECT_FALSE(depthPollOn());
     // The link goes on with no screen to show it.
     ShowDataActivity(mainScreenLamps(), true);
     runPanel().changed();

@@ -9,6 +9,7 @@
 #include "core/EventLog.h"
 #include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
+#include "link/DepthPoll.h"
 #include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
@@ -165,7 +166,7 @@ TEST_F(WinchRunWindowsTest, ReadyLeavesStandbyAndTheDepthTimerKeepsAHiddenWindow
         EXPECT_FALSE(frmWinchRun::isLoaded());
 
         // The timer runs on; its next tick loads a fresh window that nobody sees.
-        ASSERT_TRUE(screen->GetDepthTimer.Enabled());
+        ASSERT_TRUE(depthPollOn());
         box.clearCommands();
         clock().advance(1000);
         EXPECT_TRUE(box.commandTexts().contains("D"));

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "state/DecodedScan.h"
+#include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/ScanDecoder.h"
@@ -417,3 +418,24 @@ TEST_F(VekCommandTest, CallsOnAPortNeverOpenedFailCleanly) {
 }
 
 }  // namespace
+
+// The poll of a standing or running winch: once a second the box is asked for its depth and the
+// watcher told; switched off, it asks for nothing more.
+TEST_F(VekCommandTest, TheDepthPollAsksOnceASecondUntilItIsSwitchedOff) {
+    veksim::VekBox& box = found(BoxModel::Vek2Plus);
+    box.setWinchSpeed(60.0);
+    QList<float> shown;
+    depthPoll().onPolled = [&] { shown << linkState().CurrentDepth; };
+    setDepthPoll(true);
+    ASSERT_TRUE(depthPollOn());
+    Wait(3500);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_LT(shown[0], shown[1]);
+    EXPECT_LT(shown[1], shown[2]);
+    setDepthPoll(false);
+    EXPECT_FALSE(depthPollOn());
+    box.clearCommands();
+    Wait(3000);
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_TRUE(box.commandTexts().isEmpty());
+}

@@ -12,6 +12,7 @@
 #include "core/AppState.h"
 #include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
+#include "link/DepthPoll.h"
 #include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
@@ -80,7 +81,7 @@ TEST_F(WinchRunPtyTest, TheWindowFollowsTheWinchAndReadyComesWhenItStandsThenAPr
     screen->comrunwinch->click();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(appState().ProgramState, "STANDBY");
-    EXPECT_TRUE(screen->GetDepthTimer.Enabled());
+    EXPECT_TRUE(depthPollOn());
     EXPECT_TRUE(runPanel().comstartlogging.enabled);
 
     // The winch stands: the operator presets the depth, and the box counts from it.
@@ -95,7 +96,7 @@ TEST_F(WinchRunPtyTest, TheWindowFollowsTheWinchAndReadyComesWhenItStandsThenAPr
     EXPECT_TRUE(sim.waitForCommand("D20000"));
     ASSERT_TRUE(waitUntil([] { return depthShown() == 50.0; }));
     EXPECT_FALSE(loggedTexts().contains("Vek will be reset"));
-    screen->GetDepthTimer.setEnabled(false);
+    setDepthPoll(false);
     ComClose(1);
 }
 

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
+#include "link/DepthPoll.h"
 #include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
@@ -38,7 +39,6 @@ class AfterRunChoiceTest : public ReviewTest {
     void SetUp() override {
         ReviewTest::SetUp();
         AfterRunHooks& h = afterRunHooks();
-        h.setDepthTimer = [this](bool on) { calls << (on ? "timer on" : "timer off"); };
         h.restoreLogBackColour = [this] { calls << "back colour"; };
         h.showSetupWinchTool = [this] { calls << "setup winch-tool"; };
         h.showReviewModeIndicators = [this] { calls << "review lamps"; };
@@ -184,19 +184,11 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceReservesTheLithologyColumnOnlyWhenTicked)
 }
 
 TEST_F(AfterRunChoiceTest, TripWindowCloseFaultsOnAMissingHook) {
-    // A depth timer that cannot be switched off would keep polling the box after the trip.
-    const AfterRunHooks installed = afterRunHooks();
-    const std::function<void(AfterRunHooks&)> removals[] = {
-        [](AfterRunHooks& h) { h.setDepthTimer = nullptr; },
-        [](AfterRunHooks& h) { h.restoreLogBackColour = nullptr; },
-    };
-    for (const auto& remove : removals) {
-        afterRunHooks() = installed;
-        remove(afterRunHooks());
-        EXPECT_EQ(faultNumberOf([] { frmTrip::instance().cmdclose_Click(); }),
-                  platform::errApplicationDefined);
-        frmTrip::unload();
-    }
+    // A log picture whose colour cannot be put back would stay as the run left it.
+    afterRunHooks().restoreLogBackColour = nullptr;
+    EXPECT_EQ(faultNumberOf([] { frmTrip::instance().cmdclose_Click(); }),
+              platform::errApplicationDefined);
+    frmTrip::unload();
 }
 
 TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen) {
@@ -206,7 +198,7 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
         choose("comrunwinch", [&] {
             modal.expect("frmTrip", [&](QDialog& d) {
                 stateWhileOpen = appState().ProgramState;
-                EXPECT_EQ(calls.last(), "timer on");
+                EXPECT_TRUE(depthPollOn());
                 if (byCloseBox) d.close();
                 else d.findChild<QPushButton*>("cmdclose")->click();
             });
@@ -214,9 +206,8 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
         EXPECT_EQ(stateWhileOpen, "RUNWINCH");
         EXPECT_EQ(appState().ProgramState, "OFF");
         EXPECT_FALSE(frmTrip::isLoaded());
-        EXPECT_EQ(calls, (QStringList{"clear", "timer on", "timer off", "back colour",
-                                      "mode REVIEW"}))
-            << byCloseBox;
+        EXPECT_FALSE(depthPollOn());
+        EXPECT_EQ(calls, (QStringList{"clear", "back colour", "mode REVIEW"})) << byCloseBox;
         EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
     }
 }
