@@ -7,6 +7,7 @@ packages=(
     g++ cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libxss-dev
     fonts-liberation fontconfig
     poppler-utils cups-daemon cups-client
 )

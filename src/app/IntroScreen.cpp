@@ -28,6 +28,7 @@
 #include "core/AppState.h"
 #include "app/DailyBackup.h"
 #include "app/IntroReviewScreen.h"
+#include "app/IntroSystemTestScreen.h"
 #include "app/MainCode.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
@@ -225,6 +226,8 @@ IntroScreen::IntroScreen()
     setup.showEquipment = [] { needHook(introScreenHooks().frmEquipment, "frmEquipment")(); };
     setup.showCalibTest = [] { needHook(introScreenHooks().frmCalibTest, "frmCalibTest")(); };
     setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };
+    setup.systemTestScreen = [test = std::make_shared<IntroSystemTestScreen>(*this)]()
+        -> SystemTestScreen& { return *test; };
 }
 
 IntroScreen::~IntroScreen() {

@@ -149,6 +149,7 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(setupHooks, showEquipment),
         HOOK(setupHooks, showCalibTest),
         HOOK(setupHooks, showOldDatabase),
+        HOOK(setupHooks, systemTestScreen),
         HOOK(setupHooks, showHoleName),
 
         HOOK(calibTestHooks, hideSplash),
@@ -221,7 +222,7 @@ std::vector<HookSlot> shellHookSlots() {
     };
     static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
                       hookCount<LinkScreenHooks>() == 4 && hookCount<RunPanelHooks>() == 3 &&
-                      hookCount<SetupHooks>() == 9 && hookCount<CalibTestHooks>() == 4 &&
+                      hookCount<SetupHooks>() == 10 && hookCount<CalibTestHooks>() == 4 &&
                       hookCount<EquipmentScreenHooks>() == 10 &&
                       hookCount<FileManagerHooks>() == 19 && hookCount<LogPictureHooks>() == 2 &&
                       hookCount<RunStatusHooks>() == 1 && hookCount<RunRoutines>() == 3 &&

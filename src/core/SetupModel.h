@@ -88,7 +88,10 @@ class SetupModel {
     platform::CheckBox optdisplayTIME{"Show logs as TIME based rather than DEPTH"};
     platform::CheckBox optnosensoroffset{"Display logs without sensor offset"};
 
-    // ---- Firmware
+    // ---- System Test: the report
+    platform::TextBox infotext;
+
+    // ---- Firmware: the check's lines
     platform::TextBox infofirm;
 
     // ---- Vek Comms

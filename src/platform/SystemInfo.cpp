@@ -16,6 +16,10 @@
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
 
+// Last: the X headers define names (Status, None, Bool) that clash with Qt's.
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
 namespace platform {
 
 QString operatingSystemText() {
@@ -41,7 +45,39 @@ std::optional<ScreenFacts>& screenOverride() {
     static std::optional<ScreenFacts> o;
     return o;
 }
+
+std::optional<std::optional<ScreenSaverState>>& screenSaverOverride() {
+    static std::optional<std::optional<ScreenSaverState>> o;
+    return o;
+}
 }  // namespace
+
+std::optional<ScreenSaverState> screenSaverState() {
+    if (screenSaverOverride()) return *screenSaverOverride();
+    // The display the program shows on; a session without one (offscreen, a text console) has no
+    // screen saver to ask about.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return std::nullopt;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    ScreenSaverState state;
+    int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+    XGetScreenSaver(display, &timeout, &interval, &blanking, &exposures);
+    state.active = timeout > 0;
+    int eventBase = 0, errorBase = 0;
+    if (XScreenSaverQueryExtension(display, &eventBase, &errorBase)) {
+        if (XScreenSaverInfo* info = XScreenSaverAllocInfo()) {
+            if (XScreenSaverQueryInfo(display, DefaultRootWindow(display), info))
+                state.running = info->state == ScreenSaverOn;
+            XFree(info);
+        }
+    }
+    XCloseDisplay(display);
+    return state;
+}
+
+void setScreenSaverState(std::optional<std::optional<ScreenSaverState>> state) {
+    screenSaverOverride() = state;
+}
 
 quint64 totalMemoryBytes() {
     return meminfoField("MemTotal:");

@@ -24,6 +24,17 @@ struct ScreenFacts {
 // The primary screen (or the override a test set).
 ScreenFacts screenFacts();
 void setScreenFacts(std::optional<ScreenFacts> facts);
+// The screen saver as the X server tells it: whether it is set to come on after idle time
+// (`active`), and whether it shows now (`running`, unknown when the server has no screen-saver
+// extension). Empty when there is no X server to ask (the program runs elsewhere or offscreen).
+struct ScreenSaverState {
+    bool active = false;
+    std::optional<bool> running;
+};
+std::optional<ScreenSaverState> screenSaverState();
+// Tests give the answer instead of the X server (empty: ask the server again).
+void setScreenSaverState(std::optional<std::optional<ScreenSaverState>> state);
+
 // Twips per pixel from the logical resolution: 15 at 96 dpi, 12 at 120 dpi.
 int twipsPerPixelX();
 int twipsPerPixelY();

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class SystemTestScreen;
+
 struct SetupHooks {
     // Empties the main screen's log picture and its review state (each showing of the window).
     std::function<void()> clearlogdisplay;
@@ -26,6 +28,8 @@ struct SetupHooks {
     std::function<void()> showCalibTest;
     // Shows the outdated-database notice modally (a showing with an outdated user database).
     std::function<void()> showOldDatabase;
+    // The main screen's log picture and "Log-scale" tool, as the system test draws on them.
+    std::function<SystemTestScreen&()> systemTestScreen;
     // The main screen's hole label.
     std::function<void(const QString&)> showHoleName;
 };

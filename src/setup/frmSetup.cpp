@@ -58,6 +58,9 @@ frmSetup::frmSetup()
     TbSetup.onClick = [this](int previousTab) { TbSetup_Click(previousTab); };
     cmdclose.onClick = [this] { cmdclose_Click(); };
     comcancel.onClick = [this] { comcancel_Click(); };
+    comruntests.onClick = [this] { comruntests_Click(); };
+    comchkfirmware.onClick = [this] { comchkfirmware_Click(); };
+    platform::OptionButton::group({&opt24v, &Option2});
     model_.filedrive.onClick = onWindow(&frmSetup::filedrive_Click);
     model_.ToolID.onClick = onWindow(&frmSetup::ToolID_Click);
     model_.WinchID.onClick = onWindow(&frmSetup::WinchID_Click);
@@ -211,14 +214,7 @@ void frmSetup::buildView() {
         buildReviewPage(review);
     }
 
-    // ---- Firmware
-    {
-        QWidget* page = tabs_->widget(tabFirmware);
-        auto* text = new QPlainTextEdit(page);
-        text->setReadOnly(true);
-        platform::bindControl(model_.infofirm, text);
-        platform::tabPage(tabs_, tabFirmware)->addWidget(text);
-    }
+    buildTestPages();
 
     // ---- Vek Comms
     {
@@ -485,8 +481,8 @@ void frmSetup::comcancel_Click() {
 }
 
 void frmSetup::reject() {
-    // Not while it loads, when Cancel is not offered either.
-    if (comcancel.Enabled()) platform::handleEvent([this] { comcancel_Click(); });
+    // Not while it loads, when Cancel is not offered either, nor while a test or check runs.
+    if (comcancel.Enabled() && !busy_) platform::handleEvent([this] { comcancel_Click(); });
 }
 
 void frmSetup::closeEvent(QCloseEvent* event) {

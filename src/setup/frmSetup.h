@@ -139,6 +139,13 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     platform::CommandButton comsavelitho{"Save/update lithology"};
     platform::Label lbhole;
 
+    // ---- System Test (the report box is the model's `infotext`)
+    platform::CommandButton comruntests{"Run Tests"};
+    // ---- Firmware (the lines box is the model's `infofirm`)
+    platform::CommandButton comchkfirmware{"Check"};
+    platform::OptionButton opt24v{" 24 V", true};
+    platform::OptionButton Option2{" 40 V"};
+
     // ---- Handlers
     void Form_Load() override;
     void Form_Activate() override;
@@ -182,6 +189,14 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     // A tool or winch chosen: it becomes the current one.
     void ToolID_Click();
     void WinchID_Click();
+
+    // System Test and Firmware.
+    void comruntests_Click();
+    void logsysinfo(const QString& text);
+    void comchkfirmware_Click();
+    void logfirmware(const QString& text);
+    // Whether a system test or firmware check is under way (the window cannot be closed then).
+    bool busy() const { return busy_; }
 
     // ---- Winch-Tool handlers
     void WTTab_Click(int previousTab);
@@ -280,6 +295,12 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     void focusOn(int formBox);
     QLineEdit* formWidgets_[3] = {nullptr, nullptr, nullptr};
 
+    // The System Test and Firmware tabs.
+    void buildTestPages();
+    // Runs a test or check with the window's closing buttons off and the hourglass shown.
+    void runBusy(const std::function<void()>& work);
+
     QTabWidget* tabs_ = nullptr;
     bool loading_ = false;
+    bool busy_ = false;
 };
