@@ -76,6 +76,9 @@ bool printlog_1() {
         for (int i = 1; i <= N; ++i) names << ps.PlotLogName(i).trimmed().toUpper();
         SelectedForStep font(dc, printFont(lf, 12, true, tppY));
         ps.HeaderExtraHeight = page.widthMm(names.join(", ")) > 107.0f ? 5.0f : 0.0f;
+    } else {
+        // No names in the header: no second line of them, whatever the last printout had.
+        ps.HeaderExtraHeight = 0.0f;
     }
     const float E = ps.HeaderExtraHeight;
     float G, gap;

@@ -266,3 +266,13 @@ TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
     EXPECT_TRUE(comments);
     EXPECT_TRUE(firstHeading);
 }
+
+TEST_F(PrintLogTest, AHeaderWithoutLogsKeepsNoRoomForTheLastPrintoutsSecondNameLine) {
+    ps.HeaderExtraHeight = 5;  // the last printout's names took two lines
+    w.optNOTprintlogs = 1;
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    EXPECT_EQ(ps.HeaderExtraHeight, 0.0f);
+    // The strip's frame is 24 mm high: from 10 to 34 mm.
+    EXPECT_TRUE(record->drawing->lines("page1").contains("LineTo(1900, 340)"));
+}
