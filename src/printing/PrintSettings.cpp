@@ -1,5 +1,6 @@
 #include "printing/PrintSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTime>
 
@@ -284,13 +285,23 @@ bool saveprinttemplate(const QString& name) {
                          vbExclamation, QStringLiteral("Print template"));
         return false;
     }
-    PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
+    PrintSettingsRecord r = runFileRecords().PrintSettingsRec;
     stampNow(r, QStringLiteral("Loaded template"));
     fillRecord(r);
     r.comment[0] = QString();
     r.comment[1] = QString();
-    // The template is the record alone, whatever a file of the name held before.
-    platform::replaceFileAtomically(platform::joinPath(platform::programFolder(), trimmed + ".tpr"),
-                                    r.toBytes());
+    // The template is the record alone, whatever a file of the name held before. A template that
+    // cannot be written is named and the operator may choose another name: printing goes on.
+    const QString path = platform::joinPath(platform::programFolder(), trimmed + ".tpr");
+    try {
+        platform::replaceFileAtomically(path, r.toBytes());
+    } catch (const platform::RuntimeFault&) {
+        platform::resumeRoutine();
+        MsgBox("The template " + trimmed + " could not be saved: " + QDir::toNativeSeparators(path) +
+                   " cannot be written.",
+               vbExclamation, QStringLiteral("Print template"));
+        return false;
+    }
+    runFileRecords().PrintSettingsRec = r;
     return true;
 }

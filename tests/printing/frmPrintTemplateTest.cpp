@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -299,4 +300,21 @@ TEST_F(frmPrintTemplateTest, ATemplateThatCannotBeDeletedIsNamed) {
     QDir().mkpath(templateFile("stuck"));  // a folder where the file would be
     msgbox.expect(vbOK, "stuck.tpr cannot be deleted.");
     EXPECT_FALSE(deleteTemplate("stuck"));
+}
+
+// A template file that cannot be written is named, the window stays open for another name and
+// the settings in memory keep the run file's own stamp and comments.
+TEST_F(frmPrintTemplateTest, ATemplateThatCannotBeWrittenIsNamedAndTheWindowStaysOpen) {
+    QDir().mkpath(templateFile("house"));  // a folder where the file would be
+    runFileRecords().PrintSettingsRec.PrinterName = "PDF file";
+    printWindow().comment[0] = "Logged for the client";
+    frmPrintTemplate& w = open("SAVE");
+    for (int key : {'h', 'o', 'u', 's', 'e'}) w.txname.KeyPress(key);
+    msgbox.expect(vbOK, "house.tpr cannot be written.");
+    w.comsave.Click();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(frmPrintTemplate::isLoaded());
+    EXPECT_TRUE(QFileInfo(templateFile("house")).isDir());
+    EXPECT_EQ(runFileRecords().PrintSettingsRec.PrinterName.trimmed(), "PDF file");
+    w.comcancel.Click();
 }
