@@ -100,6 +100,12 @@ bool loadFileForEditing(const QString& path) {
 
 // ---- trace values
 
+std::optional<qint32> storedEditValue(float value) {
+    return storedChannelValue(value, logEditorState().File.version,
+                              loadedLogStore().LoadedNullValue,
+                              runFileRecords().HoleHeaderRec.NullValue);
+}
+
 qint32 unsavedEdits(int e) {
     const LoadedLogStore& st = loadedLogStore();
     if (e < 1 || e + 1 > LoadedLogStore::MaxLogs) return 0;
@@ -118,13 +124,11 @@ RunFileChangeResult saveTraceEdits(int e) {
     if (unsavedEdits(e) == 0) return RunFileChangeResult::Unchanged;
     const float* read = st.logDataColumn(1, e + 1);
     const float* now = st.logDataColumn(2, e + 1);
-    const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
     std::vector<ChannelEdit> edits;
     std::vector<qint32> scans;
     for (qint32 s = 1; s <= st.ScanCount; ++s) {
         if (now[s - 1] == read[s - 1]) continue;
-        const std::optional<qint32> stored =
-            storedChannelValue(now[s - 1], ed.File.version, st.LoadedNullValue, fileNull);
+        const std::optional<qint32> stored = storedEditValue(now[s - 1]);
         if (!stored) {
             MsgBox("The value " + CStr(now[s - 1]) + " at depth " +
                        Format(st.logData(2, 1, s), "#,##0.00") +

@@ -38,6 +38,9 @@ bool loadFileForEditing(const QString& path);
 
 // ---- trace values
 
+// The Long the file being edited stores for a value of its trace; nothing when the value is
+// beyond what the file can hold.
+std::optional<qint32> storedEditValue(float value);
 // Scans of loaded channel e whose current value differs from the value as read.
 qint32 unsavedEdits(int e);
 // "SAVE changes": writes the changed values of loaded channel e (tool channel e) into the file

@@ -509,6 +509,11 @@ void frmEdit::cmdclose_Click() {
     frmEdit::unload();
 }
 
+void frmEdit::reject() {
+    // Escape closes the editor as its Close button does, asking first about unsaved values.
+    platform::handleEvent([this] { cmdclose_Click(); });
+}
+
 void frmEdit::Form_Unload(int& cancel) {
     (void)cancel;
     platform::setFormContext("??");
@@ -640,6 +645,14 @@ void frmEdit::changecounts_Click() {
     const std::optional<double> value = leadingNumber(newvalue.Text());
     if (!value || !fitsSingle(*value)) {
         MsgBox("Enter the new value as a number.", vbOKOnly | vbExclamation, "Data error");
+        return;
+    }
+    // A value the file cannot hold is turned away here, before the trace and the proposal
+    // work with it.
+    if (!storedEditValue(float(*value))) {
+        MsgBox("The value " + CStr(*value) + " is too large to be stored in the file." +
+                   "\r\n\r\n" + "Nothing was changed.",
+               vbOKOnly | vbExclamation, "Data error");
         return;
     }
     st.setLogData(2, d.EditChannel + 1, d.EditScan, float(*value));

@@ -29,6 +29,8 @@ class frmEdit : public platform::Form, public platform::DefaultInstance<frmEdit>
 
     void Form_Activate() override;
     void Form_Unload(int& cancel) override;
+    // Escape: as Close.
+    void reject() override;
 
     // ---- opening and the trace
     void cmdclose_Click();

@@ -4,6 +4,8 @@
 
 #include "review/frmEdit.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include "ReviewFixture.h"
@@ -149,6 +151,43 @@ TEST_F(frmEditTest, UnsavedValuesAreNeverDroppedUnasked) {
     });
     EXPECT_FALSE(frmEdit::isLoaded());
     EXPECT_EQ(toolOf(path).EditedScans[2], 1);
+}
+
+TEST_F(frmEditTest, EscapeAsksLikeClose) {
+    editFromFileManager([&](frmEdit& w) {
+        w.tbMain.setTab(1);
+        editDisplay().EditScan = 5;
+        w.newvalue.setText("55");
+        w.changecounts.Click();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        msgbox.expect(vbCancel, "Save the changes to S1?");
+        QCoreApplication::sendEvent(&w, &escape);
+        EXPECT_TRUE(frmEdit::isLoaded());
+        EXPECT_EQ(unsavedEdits(2), 1);
+        msgbox.expect(vbYes, "Save the changes to S1?");
+        QCoreApplication::sendEvent(&w, &escape);
+    });
+    EXPECT_FALSE(frmEdit::isLoaded());
+    EXPECT_EQ(toolOf(path).EditedScans[1], 1);
+}
+
+TEST_F(frmEditTest, AValueTheFileCannotHoldIsTurnedAway) {
+    editFromFileManager([&](frmEdit& w) {
+        w.tbMain.setTab(1);
+        editDisplay().EditScan = 5;
+        // Stored times 100, 3e7 would pass a Long; 3e9 would not even fit the proposal's sum.
+        for (const char* typed : {"3e7", "3e9"}) {
+            w.newvalue.setText(typed);
+            msgbox.expect(vbOK, "is too large to be stored in the file.");
+            w.changecounts.Click();
+            EXPECT_EQ(unsavedEdits(2), 0) << typed;
+        }
+        // The neighbour's value still makes a proposal.
+        w.changescan.DownClick();
+        EXPECT_EQ(editDisplay().EditScan, 6);
+        w.cmdclose.Click();
+    });
+    EXPECT_FALSE(frmEdit::isLoaded());
 }
 
 TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
