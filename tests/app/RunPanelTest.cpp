@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ShellTestSupport.h"
+#include "WindowFit.h"
 #include "app/IntroScreenHooks.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
@@ -597,6 +598,10 @@ TEST_F(RunPanelTest, TheRunsFileChoiceIsTheWindowWithTheRunsLabels) {
         auto& w = static_cast<frmDataFileExists&>(d);
         EXPECT_EQ(w.lblastrundate.Caption(), "2 runs, last on 12-Dec-2026");
         EXPECT_EQ(w.lbdepthrange.Caption(), "Depth range 1.00 to 80.00 Metres");
+        // As the operator meets it: every control inside, every caption whole.
+        d.show();
+        const QStringList found = windowfit::look(d, "frmDataFileExists-from-the-run-1024x768");
+        EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
         w.optappend.setValue(true);
         w.comproceed.Click();
     });

@@ -18,6 +18,7 @@
 #include "state/RunState.h"
 #include "runs/frmContinue.h"
 #include "runs/frmTrip.h"
+#include "../app/WindowFit.h"
 
 namespace {
 
@@ -189,6 +190,25 @@ TEST_F(AfterRunChoiceTest, TripWindowCloseFaultsOnAMissingHook) {
     EXPECT_EQ(faultNumberOf([] { frmTrip::instance().cmdclose_Click(); }),
               platform::errApplicationDefined);
     frmTrip::unload();
+}
+
+// The choice at the end of a run and the trip window its first button opens, as the operator
+// meets them: every control inside its window, every caption whole.
+TEST_F(AfterRunChoiceTest, TheChoiceAndTripWindowsShowWhole) {
+    QStringList found;
+    modal.expect("frmContinue", [&](QDialog& d) {
+        d.show();
+        found << windowfit::look(d, "frmContinue-after-run-1024x768");
+        d.findChild<QPushButton*>("comrunwinch")->click();
+    });
+    modal.expect("frmTrip", [&](QDialog& d) {
+        d.show();
+        found << windowfit::look(d, "frmTrip-from-the-choice-1024x768");
+        d.findChild<QPushButton*>("cmdclose")->click();
+    });
+    showAfterRunChoice();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
 
 TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen) {
