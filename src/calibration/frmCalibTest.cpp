@@ -50,6 +50,8 @@ class Overlays : public QObject {
     explicit Overlays(QWidget* host) : QObject(host), host_(host) { host->installEventFilter(this); }
     void add(QWidget* panel) {
         panel->setParent(host_);
+        // Painted whole, so grid rows or graph lines do not show through it.
+        panel->setAutoFillBackground(true);
         panel->setGeometry(host_->rect());
         panels_.push_back(panel);
         raise();

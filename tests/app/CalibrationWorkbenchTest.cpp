@@ -187,6 +187,41 @@ TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilCl
     });
 }
 
+// A panel laid over the points grid or the graph hides what lies beneath it: with points taken
+// and the graph drawn, what shows of each panel is the panel alone, not grid rows or graph lines
+// through it.
+TEST_F(CalibrationWorkbenchTest, ThePanelsOverTheGridAndTheGraphHideWhatLiesBeneath) {
+    onShownWorkbench([](frmCalibTest& w) {
+        w.Tbtest.setTab(1);
+        ASSERT_EQ(w.sensornamescal.Text().trimmed(), "GAMMA");
+        type(w.username, "Ann");
+        type(w.realvalue, "100");
+        for (const char* counts : {"5000", "3000"}) {
+            type(w.countsvalue, counts);
+            ASSERT_TRUE(w.comaccept.Enabled()) << counts;
+            w.comaccept.Click();
+        }
+        ASSERT_EQ(w.grid(1).rows.count(), 2);
+        const auto seenAsItself = [&](const char* name) {
+            auto* panel = w.findChild<QWidget*>(name);
+            ASSERT_TRUE(panel && panel->isVisible()) << name;
+            QApplication::processEvents();
+            const QImage seen =
+                panel->parentWidget()->grab(panel->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage alone = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(seen == alone) << name << " shows what lies beneath it";
+        };
+        w.comoptions.Click();
+        seenAsItself("picoptions");
+        w.comoptpic.Click();
+
+        w.TbCalib.setTab(1);
+        w.compolyhistory.Click();
+        seenAsItself("picpolyoptions");
+        w.comclosepolyopt.Click();
+    });
+}
+
 // The workbench's data and box lamps show its own set's colours, grey until coloured; the main
 // screen's lamps are another set.
 TEST_F(CalibrationWorkbenchTest, TheBenchLampsShowTheirOwnColours) {
