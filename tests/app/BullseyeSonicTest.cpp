@@ -11,12 +11,14 @@
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
+#include "app/LogViewControls.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "state/DisplayState.h"
 #include "platform/NamedChild.h"
+#include "platform/PictureBox.h"
 
 class BullseyeSonicTest : public ShellTest {
   protected:
@@ -108,6 +110,19 @@ TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     layout.TrackHit = 0;
     pictlog_MouseMove(*screen, 0, 0, 100, 50);
     EXPECT_EQ(reviewLayout().TrackHit, 0);
+    // Nor does a track under it open its settings on a right click.
+    int logSettings = 0;
+    introScreenHooks().frmLogParams = [&](int) { ++logSettings; };
+    for (int p = 1; p <= ReviewLayout::MaxColumns; ++p) {
+        layout.DispTrackLeft(p) = 100 * p;
+        layout.DispTrackWidth(p) = 90;
+    }
+    double inTrack = 0;
+    for (int column = 0; inTrack < 2000 && reviewTrackHit(layout, 2, inTrack, column) == 0;)
+        ++inTrack;
+    ASSERT_LT(inTrack, 2000);
+    pictlog_MouseDown(*screen, vbRightButton, 0, inTrack, 50);
+    EXPECT_EQ(logSettings, 0);
 
     logPictureHooks().redraw = [&](LogRedraw r) { redraws.push_back(r); };
     screen->controlbar.click("MB-Bullseye");
@@ -121,6 +136,8 @@ TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     // On the logs the boundary takes the drag again.
     pictlog_MouseMove(*screen, 0, 0, 100, 50);
     EXPECT_EQ(reviewLayout().TrackHit, 1);
+    pictlog_MouseDown(*screen, vbRightButton, 0, inTrack, 50);
+    EXPECT_EQ(logSettings, 1);
     logPictureHooks() = kept;
 }
 
