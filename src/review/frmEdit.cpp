@@ -28,6 +28,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -437,7 +438,7 @@ void frmEdit::Form_Activate() {
     LoadedLogStore& st = loadedLogStore();
     ReviewLists lists;
     for (int c = 1; c <= st.ChanCount; ++c) lists.logavailable_list << st.ChanTitle(c);
-    if (fileManagerHooks().showReviewLists) fileManagerHooks().showReviewLists(lists);
+    needHook(fileManagerHooks().showReviewLists, "showReviewLists")(lists);
 
     pictlog->setFontName("Arial");
     pictlog->setFontSize(8);
