@@ -21,6 +21,7 @@
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
+#include "printing/PrintTemplates.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
@@ -292,7 +293,7 @@ bool saveprinttemplate(const QString& name) {
     r.comment[1] = QString();
     // The template is the record alone, whatever a file of the name held before. A template that
     // cannot be written is named and the operator may choose another name: printing goes on.
-    const QString path = platform::joinPath(platform::programFolder(), trimmed + ".tpr");
+    const QString path = templateFile(trimmed);
     try {
         platform::replaceFileAtomically(path, r.toBytes());
     } catch (const platform::RuntimeFault&) {

@@ -53,7 +53,15 @@ QStringList templateNames() {
 }
 
 QString templateFile(const QString& name) {
-    return platform::joinPath(platform::programFolder(), name.trimmed() + ".tpr");
+    const QString file = name.trimmed() + ".tpr";
+    // The list shows ".TPR" files too (templates brought from another machine): the name must
+    // reach the file it was listed for, whatever the case of its extension.
+    const QDir folder(platform::programFolder());
+    if (!folder.exists(file))
+        for (const QString& other : folder.entryList({QStringLiteral("*.tpr")}, QDir::Files))
+            if (other.compare(file, Qt::CaseInsensitive) == 0 && other.startsWith(name.trimmed()))
+                return folder.filePath(other);
+    return platform::joinPath(platform::programFolder(), file);
 }
 
 bool loadTemplate(const QString& name) {

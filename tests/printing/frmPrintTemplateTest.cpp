@@ -318,3 +318,20 @@ TEST_F(frmPrintTemplateTest, ATemplateThatCannotBeWrittenIsNamedAndTheWindowStay
     EXPECT_EQ(runFileRecords().PrintSettingsRec.PrinterName.trimmed(), "PDF file");
     w.comcancel.Click();
 }
+
+// A template brought from elsewhere as "NAME.TPR" is listed, loads, is updated in place and can
+// be removed like one of ours.
+TEST_F(frmPrintTemplateTest, ATemplateWithAnUpperCaseExtensionIsUsedLikeAnyOther) {
+    writeTemplate("house", 0.5f, 1.2f);
+    ASSERT_TRUE(QFile::rename(templateFile("house"), platform::programFolder() + "/HOUSE.TPR"));
+    EXPECT_EQ(templateNames(), QStringList({"HOUSE"}));
+    EXPECT_TRUE(loadTemplate("HOUSE"));
+    EXPECT_EQ(storedRecord().PrinterName.trimmed(), "Loaded template");
+
+    frmPrintTemplate& w = open("SAVE");
+    choose(w, "HOUSE");
+    w.comsave.Click();
+    EXPECT_EQ(templateNames(), QStringList({"HOUSE"})) << "updated in place, not saved beside it";
+    EXPECT_TRUE(deleteTemplate("HOUSE"));
+    EXPECT_TRUE(templateNames().isEmpty());
+}
