@@ -1,6 +1,8 @@
 #include "platform/Printer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -102,6 +104,8 @@ class QtPrintJob : public PrintJob {
             qprinter_->abort();
             canvas_->endPainting();
         }
+        // Nor is a half-written PDF left behind; an earlier printout of the same name stays whole.
+        if (!partFile_.isEmpty()) QFile::remove(partFile_);
     }
 
     bool valid() const { return qprinter_->isValid(); }
@@ -111,10 +115,14 @@ class QtPrintJob : public PrintJob {
         qprinter_->setDocName(documentName);
         qprinter_->setCreator(QStringLiteral("Tarvik"));
         if (printer_.isPdf) {
+            // The pages go to a part file, which becomes the printout only once the document
+            // ended well.
             const QString folder = printoutsFolder();
-            if (!QDir().mkpath(folder)) return false;
             outputFile_ = joinPath(folder, pdfFileName(documentName));
-            qprinter_->setOutputFileName(outputFile_);
+            if (!QDir().mkpath(folder)) return false;
+            partFile_ = outputFile_ + QStringLiteral(".part");
+            QFile::remove(partFile_);
+            qprinter_->setOutputFileName(partFile_);
         }
         QPainter* painter = canvas_->devicePainter();
         started_ = painter && painter->isActive();
@@ -141,7 +149,12 @@ class QtPrintJob : public PrintJob {
         QPainter* painter = canvas_->devicePainter();
         const bool ok = painter && painter->isActive() && painter->end();
         canvas_->endPainting();
-        return ok && !pageOpen_ && pages_ > 0 && qprinter_->printerState() != QPrinter::Error;
+        if (!ok || pageOpen_ || pages_ == 0 || qprinter_->printerState() == QPrinter::Error) return false;
+        if (partFile_.isEmpty()) return true;
+        if (QFileInfo::exists(outputFile_) && !QFile::remove(outputFile_)) return false;
+        if (!QFile::rename(partFile_, outputFile_)) return false;
+        partFile_.clear();
+        return true;
     }
 
     Canvas& canvas() override { return *canvas_; }
@@ -153,6 +166,7 @@ class QtPrintJob : public PrintJob {
     bool ended_ = false;
     bool pageOpen_ = false;
     int pages_ = 0;
+    QString partFile_;
 };
 
 // The test printer's job: every call recorded, every page drawn on one surface whose recorded

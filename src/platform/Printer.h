@@ -104,7 +104,8 @@ class PrintJob {
     // The open page, in device pixels from the printable area's top-left corner.
     virtual Canvas& canvas() = 0;
     const PrinterInfo& printer() const { return printer_; }
-    // The file the document went to ("PDF file"); empty for a print queue.
+    // The file the document goes to ("PDF file"), named from StartDoc on; it appears only when
+    // EndDoc succeeds. Empty for a print queue.
     QString outputFile() const { return outputFile_; }
 
   protected:

@@ -29,6 +29,27 @@ void refused(const QString& what) {
            QStringLiteral("Printer access error"));
 }
 
+// The document as a whole was refused: a printout to a file names the file it could not write.
+void documentRefused(const PrintJob& job, const QString& what) {
+    if (job.outputFile().isEmpty()) {
+        refused(what);
+        return;
+    }
+    MsgBox("The log was not printed: " + QDir::toNativeSeparators(job.outputFile()) + " could not be written.",
+           vbCritical, QStringLiteral("Printer access error"));
+}
+
+// Ends the document; a printout to a file is named in the event log once it is there.
+bool endDocument(PrintJob& job) {
+    if (!job.EndDoc()) {
+        documentRefused(job, QStringLiteral("the end of the document"));
+        return false;
+    }
+    if (!job.outputFile().isEmpty())
+        logstatus("Log printed to " + QDir::toNativeSeparators(job.outputFile()), false, "BLK");
+    return true;
+}
+
 }  // namespace
 
 PrintPageHooks& printPageHooks() {
@@ -88,7 +109,7 @@ bool printlog_1() {
     float A = G + gap + 10;
     dc.SetBkMode(TRANSPARENT);
     if (!job->StartDoc("Tarvik - " + F)) {
-        refused(QStringLiteral("the document"));
+        documentRefused(*job, QStringLiteral("the document"));
         return false;
     }
     if (!job->StartPage()) {
@@ -137,9 +158,12 @@ bool printlog_1() {
             ended = job->EndPage() && job->StartPage();
             if (ended) header(-float(p - 1) * PH);
         }
-        ended = ended && job->EndPage() && job->EndDoc();
-        if (!ended) refused(QStringLiteral("the end of the document"));
-        return ended;
+        ended = ended && job->EndPage();
+        if (!ended) {
+            refused(QStringLiteral("the end of the document"));
+            return false;
+        }
+        return endDocument(*job);
     }
     const qint32 NP = qint32(Int(double(H + A + B) / PH + 1.0));
 
@@ -295,11 +319,5 @@ bool printlog_1() {
             return false;
         }
     }
-    if (!job->EndDoc()) {
-        refused(QStringLiteral("the end of the document"));
-        return false;
-    }
-    if (!job->outputFile().isEmpty())
-        logstatus("Log printed to " + QDir::toNativeSeparators(job->outputFile()), false, "BLK");
-    return true;
+    return endDocument(*job);
 }

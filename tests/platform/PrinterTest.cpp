@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -102,6 +103,39 @@ TEST_F(PrinterTest, APdfDocumentThatCannotBeWrittenIsRefusedAtItsStart) {
     EXPECT_FALSE(job->StartDoc("Tarvik - BH1"));
     EXPECT_FALSE(job->StartPage());
     EXPECT_FALSE(job->EndDoc());
+}
+
+TEST_F(PrinterTest, APdfThatDoesNotEndWellLeavesNoFileAndTheEarlierPrintoutWhole) {
+    const QString file = root() + "/Printouts/Tarvik - BH1.pdf";
+    auto printOnePage = [&](bool end) {
+        auto job = CreateDC(currentPrinter());
+        EXPECT_TRUE(job->StartDoc("Tarvik - BH1"));
+        EXPECT_TRUE(job->StartPage());
+        job->canvas().TextOut(100, 100, "Earlier");
+        EXPECT_TRUE(job->EndPage());
+        if (end) {
+            EXPECT_TRUE(job->EndDoc());
+        }
+    };
+    // Abandoned after its first page: no file.
+    printOnePage(false);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(root() + "/Printouts").entryList(QDir::Files).isEmpty());
+    // A good printout, then one refused at its end (no page): the good one stays as it was.
+    printOnePage(true);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const QByteArray earlier = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    auto empty = CreateDC(currentPrinter());
+    ASSERT_TRUE(empty->StartDoc("Tarvik - BH1"));
+    EXPECT_FALSE(empty->EndDoc());
+    empty.reset();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), earlier);
+    EXPECT_EQ(QDir(root() + "/Printouts").entryList(QDir::Files), QStringList{"Tarvik - BH1.pdf"});
 }
 
 TEST_F(PrinterTest, ADocumentWithoutPagesOrWithAPageLeftOpenIsNotReportedAsPrinted) {

@@ -200,6 +200,18 @@ TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted
     EXPECT_FALSE(record->calls.contains("EndDoc"));
 }
 
+TEST_F(PrintLogTest, APdfFileThatCannotBeWrittenIsNamedAndNothingIsReportedPrinted) {
+    // A file stands where the printouts folder should be.
+    QFile blocker(root() + "/Printouts");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString pdf = QDir::toNativeSeparators(root() + "/Printouts/Tarvik - BH1_K101_01.pdf");
+    msgbox.expect(vbOK, "The log was not printed: " + pdf + " could not be written.");
+    EXPECT_FALSE(printlog_1());
+    ASSERT_FALSE(msgbox.shown().empty());
+    EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
+}
+
 TEST_F(PrintLogTest, ThePdfPrinterWritesTheStripOnTwoPagesReadBackWhereItWasDrawn) {
     ASSERT_EQ(currentPrinter().DeviceName, "PDF file");
     ASSERT_TRUE(printlog_1());
