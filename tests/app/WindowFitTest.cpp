@@ -264,3 +264,37 @@ TEST_F(WindowFitTest, TheLogEditorFitsOnEachTab) {
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
+
+// The small windows from their toolbar and menu entries: the file's details on the file Plot
+// loaded, About, the release notes, the event log, the demonstration's file choice and the
+// workbench without a tool.
+TEST_F(WindowFitTest, TheSmallWindowsFitFromTheirEntries) {
+    makeProject();
+    IntroScreen& screen = start();
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
+        f.complot->click();
+    });
+    screen.controlbar.click("MB-Open");
+    QStringList found;
+    struct Entry {
+        const char* key;
+        const char* window;
+    } entries[] = {{"MB-Details", "frmDetails"},     {"Help-about", "frmAbout"},
+                   {"Help-ReleaseNotes", "frmReadme"}, {"MB-Eventlog", "frmEventLog"},
+                   {"Help-demo", "frmDemo"},          {"MB-CalibTest", "frmCalibTest"}};
+    for (const Entry& e : entries) {
+        bool seen = false;
+        modal.expect(e.window, [&](QDialog& d) {
+            seen = true;
+            d.show();
+            found << windowfit::lookOnEveryTab(d, QString(e.window) + "-from-its-entry-1024x768");
+            d.close();
+        });
+        screen.controlbar.click(e.key);
+        EXPECT_TRUE(seen) << e.key;
+    }
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
