@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
@@ -215,12 +218,17 @@ RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString
     const qint32 delta = depthShiftUnits(cm, depthUnits());
     if (delta == 0) return RunFileChangeResult::Unchanged;
     const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
-    const BusyShift busy;
     platform::setStep(1);
-    const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes,
-                                                                  QString& refusal) {
-        refusal = sensorShiftRefusal(wholeScans(bytes));
-        if (!refusal.isEmpty()) return false;
+    // The scans of the file as loaded; the change below refuses a file whose length differs.
+    const qint64 scans =
+        ed.File.scanLength > 0 ? (ed.File.length - ed.File.dataStart) / ed.File.scanLength : 0;
+    const QString refusal = sensorShiftRefusal(qint32(std::min<qint64>(scans, INT32_MAX)));
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, scans > 79000 ? vbOKOnly : vbOKOnly | vbCritical, "Error");
+        return RunFileChangeResult::Refused;
+    }
+    const BusyShift busy;
+    const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
         sensorShiftBytes(bytes, c, delta, fileNull);
         bookShift(bytes, undoEntry, sensorShiftAction(sensor, typed));
         return true;

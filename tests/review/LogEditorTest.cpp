@@ -278,6 +278,9 @@ TEST_F(LogEditorTest, ASensorShiftOnTooFewScansIsRefused) {
     msgbox.expect(vbOK, "Only 9 on file.  Unable to do operation");
     EXPECT_EQ(applySensorShift(2, "S1", "5"), RunFileChangeResult::Refused);
     EXPECT_EQ(fileBytes(path), before);
+    ASSERT_EQ(msgbox.shown().size(), 2u);
+    EXPECT_EQ(msgbox.shown()[1].title, "Error");
+    EXPECT_EQ(msgbox.shown()[1].buttons, vbOKOnly | vbCritical);
 }
 
 TEST_F(LogEditorTest, UndoOfOtherActionsAndOfUnlistedSensors) {
