@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -20,6 +21,8 @@
 #include "platform/ControlBinding.h"
 #include "platform/CursorClip.h"
 #include "platform/ErrorTrap.h"
+#include "platform/ListRows.h"
+#include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
@@ -277,8 +280,18 @@ void frmCalibTest::buildView() {
     calibhistoryView->setObjectName("calibhistory");
     calibhistoryView->bindRows(calibhistory);
     calibhistoryView->setColumnStops({65});
+    // The calibration in force shows in green, with the tick the legend below explains.
+    calibhistoryView->setCodeColour(1, platform::paletteColour(2));
     calibhistoryView->onClick = [this] { calibhistoryIndex = calibhistoryView->ListIndex(); };
     history->layout()->addWidget(calibhistoryView);
+    auto* legend = new QHBoxLayout;
+    auto* legendTick = new QLabel(history);
+    legendTick->setPixmap(QPixmap::fromImage(platform::tickPicture(true)));
+    legend->addWidget(legendTick);
+    auto* legendText = new QLabel("Currently used for logging", history);
+    legendText->setObjectName("historyLegend");
+    legend->addWidget(legendText, 1);
+    history->layout()->addItem(legend);
     history->layout()->addWidget(boundWidget<QLabel>(lbcalibvers, history, "lbcalibvers"));
     history->layout()->addWidget(boundWidget<QCheckBox>(chkfactory, history, "chkfactory"));
     history->layout()->addWidget(boundWidget<QPushButton>(comclosepolyopt, history, "comclosepolyopt"));

@@ -160,7 +160,7 @@ void SBList::showRow(int index) {
     f.setBold(r.bold);
     f.setItalic(r.italic);
     item->setFont(f);
-    item->setForeground(r.colour < 0 ? foreColour_ : listColour(r.colour));
+    item->setForeground(r.colour < 0 ? foreColour_ : codeColour(r.colour));
     if (!row.picture.isNull()) {
         item->setIcon(QIcon(QPixmap::fromImage(row.picture)));
         // Every row keeps room for the largest picture, so the columns stay in line.
@@ -292,6 +292,17 @@ void SBList::setForeColour(const QColor& colour) {
     foreColour_ = colour;
     for (int i = 0; i < count() && i < ListCount(); ++i)
         if (render(rows_->at(i).display).colour < 0) item(i)->setForeground(colour);
+}
+
+void SBList::setCodeColour(int code, const QColor& colour) {
+    codeColours_[code] = colour;
+    for (int i = 0; i < count() && i < ListCount(); ++i)
+        if (render(rows_->at(i).display).colour == code) item(i)->setForeground(colour);
+}
+
+QColor SBList::codeColour(int code) const {
+    const auto own = codeColours_.find(code);
+    return own != codeColours_.end() ? own->second : listColour(code);
 }
 
 void SBList::setHighlightColour(const QColor& colour) {

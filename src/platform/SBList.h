@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/ListRows.h"
@@ -79,6 +80,9 @@ public:
     // lines take it at once.
     void setForeColour(const QColor& colour);
     QColor foreColour() const { return foreColour_; }
+    // Gives one of the list's colour codes ("\1" ...) another colour in this list alone; shown
+    // lines take it at once.
+    void setCodeColour(int code, const QColor& colour);
 
     // The Click handler (the operator's choice, or ListIndex set from code).
     std::function<void()> onClick;
@@ -104,6 +108,8 @@ private:
     std::vector<int> columnStops_;
     bool pictureSpace_ = false;
     QColor foreColour_{0, 0, 0};
+    std::map<int, QColor> codeColours_;
+    QColor codeColour(int code) const;
     bool settingFromCode_ = false;
     bool codeSelectionQuiet_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QThread>
 #include <QDir>
 
@@ -23,6 +24,7 @@
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
 #include "platform/CursorClip.h"
+#include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
 #include "setup/frmSetup.h"
@@ -139,6 +141,18 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
         }
         EXPECT_EQ(w.grid(1).rows.count(), 0);
         EXPECT_TRUE(w.frprintcalib.Visible());
+
+        // The history lists the saved calibration as the one in force: in green, with the tick
+        // that the panel's legend explains.
+        w.compolyhistory.Click();
+        ASSERT_EQ(w.calibhistoryView->count(), 1);
+        EXPECT_EQ(w.calibhistoryView->item(0)->foreground().color(), platform::paletteColour(2));
+        EXPECT_FALSE(w.calibhistoryView->item(0)->icon().isNull());
+        auto* legend = w.findChild<QLabel*>("historyLegend");
+        ASSERT_TRUE(legend);
+        EXPECT_FALSE(legend->isHidden());
+        EXPECT_EQ(legend->text(), "Currently used for logging");
+        w.comclosepolyopt.Click();
 
         w.cmdclose.Click();
     });
