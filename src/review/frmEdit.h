@@ -149,7 +149,6 @@ class frmEdit : public platform::Form, public platform::DefaultInstance<frmEdit>
     void showFileName();
     // The sensors the shift list holds, with their tool channels.
     void shiftSensors(QStringList& names, QList<int>& channels) const;
-    void drawStatistics();
     class Screen;
     Screen* screen_ = nullptr;
     QTabWidget* tabs_ = nullptr;
