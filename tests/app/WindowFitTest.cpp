@@ -42,6 +42,16 @@ class WindowFitTest : public ReviewTest {
         platform::setScreenFacts(std::nullopt);
         ReviewTest::TearDown();
     }
+    // The file manager, when it next shows, chooses the run file `name` and presses `button`
+    // (Plot, Export, Edit).
+    void expectFileManagerPress(const char* name, QPushButton* frmFile::*button) {
+        modal.expect("frmFile", [name, button](QDialog& d) {
+            auto& f = static_cast<frmFile&>(d);
+            for (int row = 0; row < f.entryCount(); ++row)
+                if (f.entry(row).path.endsWith(name)) f.filelist->setListIndex(row);
+            (f.*button)->click();
+        });
+    }
     IntroScreen& start() {
         Main();
         appState().ProjectRoot = platform::projectsRoot(root());
@@ -153,15 +163,7 @@ TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
     makeProject();
     IntroScreen& screen = start();
     QStringList found;
-    const auto choose = [](frmFile& f, const char* name) {
-        for (int row = 0; row < f.entryCount(); ++row)
-            if (f.entry(row).path.endsWith(name)) f.filelist->setListIndex(row);
-    };
-    modal.expect("frmFile", [&](QDialog& d) {
-        auto& f = static_cast<frmFile&>(d);
-        choose(f, "BH1_K305_01.trv");
-        f.comexport->click();
-    });
+    expectFileManagerPress("BH1_K305_01.trv", &frmFile::comexport);
     modal.expect("frmLASexport", [&](QDialog& d) {
         d.show();
         // Its help panel stands over the list until a click closes it.
@@ -188,11 +190,7 @@ TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
     });
     screen.controlbar.click("File-batch");
 
-    modal.expect("frmFile", [&](QDialog& d) {
-        auto& f = static_cast<frmFile&>(d);
-        choose(f, "BH1_K305_01.trv");
-        f.complot->click();
-    });
+    expectFileManagerPress("BH1_K305_01.trv", &frmFile::complot);
     screen.controlbar.click("MB-Open");
     modal.expect("frmPrint", [&](QDialog& d) {
         d.show();
@@ -249,12 +247,7 @@ TEST_F(WindowFitTest, TheLogEditorFitsOnEachTab) {
     makeProject();
     IntroScreen& screen = start();
     QStringList found;
-    modal.expect("frmFile", [&](QDialog& d) {
-        auto& f = static_cast<frmFile&>(d);
-        for (int row = 0; row < f.entryCount(); ++row)
-            if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
-        f.comedit->click();
-    });
+    expectFileManagerPress("BH1_K305_01.trv", &frmFile::comedit);
     modal.expect("frmEdit", [&](QDialog& d) {
         d.show();
         found << windowfit::lookOnEveryTab(d, "frmEdit-1024x768");
@@ -271,12 +264,7 @@ TEST_F(WindowFitTest, TheLogEditorFitsOnEachTab) {
 TEST_F(WindowFitTest, TheSmallWindowsFitFromTheirEntries) {
     makeProject();
     IntroScreen& screen = start();
-    modal.expect("frmFile", [&](QDialog& d) {
-        auto& f = static_cast<frmFile&>(d);
-        for (int row = 0; row < f.entryCount(); ++row)
-            if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
-        f.complot->click();
-    });
+    expectFileManagerPress("BH1_K305_01.trv", &frmFile::complot);
     screen.controlbar.click("MB-Open");
     QStringList found;
     struct Entry {
