@@ -22,30 +22,29 @@ const RunFileHeader headerOf(const QByteArray& bytes) {
     return recordAt<RunFileHeader>(bytes, 0);
 }
 
-// The Long at `offset` of the bytes, read and written through the scan record's own start.
-qint32 longAt(const QByteArray& bytes, qint64 offset) {
-    ScanStart s;
-    record::decode(bytes.mid(offset, ScanStart::Size), s);
-    return s.Depth;
-}
-void putLongAt(QByteArray& bytes, qint64 offset, qint32 value) {
-    ScanStart s;
-    record::decode(bytes.mid(offset, ScanStart::Size), s);
-    s.Depth = value;
-    bytes.replace(offset, 4, record::encode(s).left(4));
-}
-
-// Offset of tool channel c in a scan.
-qint64 channelOffset(int c) {
-    return 8 + 4 * qint64(c - 1);
-}
-
 QString upOrDown(const QString& number) {
     const double v = Val(number);
     return (v <= 0 ? "UP by " : "DOWN by ") + CStr(std::fabs(v)) + " cms";
 }
 
 }  // namespace
+
+// Read and written through the scan record's own start.
+qint32 scanLongAt(const QByteArray& bytes, qint64 offset) {
+    ScanStart s;
+    record::decode(bytes.mid(offset, ScanStart::Size), s);
+    return s.Depth;
+}
+void putScanLongAt(QByteArray& bytes, qint64 offset, qint32 value) {
+    ScanStart s;
+    record::decode(bytes.mid(offset, ScanStart::Size), s);
+    s.Depth = value;
+    bytes.replace(offset, 4, record::encode(s).left(4));
+}
+
+qint64 scanChannelOffset(int c) {
+    return 8 + 4 * qint64(c - 1);
+}
 
 qint32 wholeScans(const QByteArray& bytes) {
     const RunFileHeader h = headerOf(bytes);
@@ -71,7 +70,7 @@ qint16 writeChannelEdits(QByteArray& bytes, int c, const std::vector<ChannelEdit
     qint16& count = tool.EditedScans[size_t(c - 1)];
     for (const ChannelEdit& e : edits) {
         // The store's position counts from 1 and points at channel 1 (the scan's byte 8).
-        putLongAt(bytes, qint64(e.filePos) - 1 + channelOffset(c) - 8, e.stored);
+        putScanLongAt(bytes, qint64(e.filePos) - 1 + scanChannelOffset(c) - 8, e.stored);
         if (count < EditedScansLimit) ++count;
     }
     putRecordAt(bytes, runfile::ToolRecordOffset, tool);
@@ -96,7 +95,7 @@ void bulkShiftBytes(QByteArray& bytes, qint32 delta) {
     const qint32 n = wholeScans(bytes);
     for (qint32 s = 0; s < n; ++s) {
         const qint64 at = h.DataStart + qint64(s) * h.ScanLength;
-        putLongAt(bytes, at, qint32(qint64(longAt(bytes, at)) + delta));
+        putScanLongAt(bytes, at, qint32(qint64(scanLongAt(bytes, at)) + delta));
     }
 }
 
@@ -167,13 +166,13 @@ void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue) 
     std::vector<qint32> depths(static_cast<size_t>(n)), values(static_cast<size_t>(n));
     for (qint32 s = 0; s < n; ++s) {
         const qint64 at = h.DataStart + qint64(s) * h.ScanLength;
-        depths[size_t(s)] = longAt(bytes, at);
-        values[size_t(s)] = longAt(bytes, at + channelOffset(c));
+        depths[size_t(s)] = scanLongAt(bytes, at);
+        values[size_t(s)] = scanLongAt(bytes, at + scanChannelOffset(c));
     }
     const std::vector<qint32> shifted = sensorShiftValues(depths, values, delta, nullValue);
     for (qint32 s = 0; s < n; ++s)
-        putLongAt(bytes, h.DataStart + qint64(s) * h.ScanLength + channelOffset(c),
-                  shifted[size_t(s)]);
+        putScanLongAt(bytes, h.DataStart + qint64(s) * h.ScanLength + scanChannelOffset(c),
+                      shifted[size_t(s)]);
 }
 
 // ---- history
@@ -251,8 +250,8 @@ qint32 locatespikes(const float* v, qint32 n, int method, float factor, qint32& 
         if (method == 1) {
             const float prev = v[s - 2];
             const float next = v[s];
-            spike = (x > float(factor * prev) && x > float(factor * next)) ||
-                    (fx < prev && fx < next);
+            spike =
+                (x > float(factor * prev) && x > float(factor * next)) || (fx < prev && fx < next);
         } else {
             spike = x > float(factor * average) || fx < average;
         }
@@ -265,8 +264,8 @@ qint32 locatespikes(const float* v, qint32 n, int method, float factor, qint32& 
     return found;
 }
 
-SpikeSearchStep nextSpike(const float* v, qint32 n, int method, float factor,
-                          qint32& EditSpikeScan, qint32& EditSpikeSkip) {
+SpikeSearchStep nextSpike(const float* v, qint32 n, int method, float factor, qint32& EditSpikeScan,
+                          qint32& EditSpikeSkip) {
     SpikeSearchStep step;
     EditSpikeSkip = EditSpikeScan;
     qint32 found = locatespikes(v, n, method, factor, EditSpikeScan, EditSpikeSkip);
@@ -465,8 +464,7 @@ CalibrationView currentCalibrationView(const RunCalibrationRecord& cal, int c) {
         line(pad + "This is the ORIGINAL calibration used at time of field acquisition.", true);
     } else {
         QString text = pad + "Acquisition calibration done by " +
-                       cal.CalUserAtLogging[i].trimmed() + ", " +
-                       cal.CalDateAtLogging[i].trimmed();
+                       cal.CalUserAtLogging[i].trimmed() + ", " + cal.CalDateAtLogging[i].trimmed();
         if (!stripnulls(cal.CalPlaceAtLogging[i].str()).isEmpty())
             text += " (" + cal.CalPlaceAtLogging[i].trimmed() + ")";
         line(text, true);

@@ -34,6 +34,13 @@ void putRecordAt(QByteArray& bytes, int offset, const R& r) {
 // Whole scans of a file's bytes: (length - DataStart) \ ScanLength.
 qint32 wholeScans(const QByteArray& bytes);
 
+// The Long at `offset` of a whole file's bytes, and one written there.
+qint32 scanLongAt(const QByteArray& bytes, qint64 offset);
+void putScanLongAt(QByteArray& bytes, qint64 offset, qint32 value);
+
+// Offset of tool channel c (the speed is channel 1) within a scan.
+qint64 scanChannelOffset(int c);
+
 // ---- values as the file stores them
 
 // The Long a run file of this version stores for a value shown in the editor: times 100 above

@@ -20,8 +20,9 @@ QString nativeName(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The layout of a run file's bytes, as the header records give it.
-LoadedRunFile layoutOf(const QString& path, const QByteArray& bytes) {
+}  // namespace
+
+LoadedRunFile loadedRunFileOf(const QString& path, const QByteArray& bytes) {
     LoadedRunFile f;
     f.path = path;
     f.length = bytes.size();
@@ -36,8 +37,6 @@ LoadedRunFile layoutOf(const QString& path, const QByteArray& bytes) {
     f.version = header.version();
     return f;
 }
-
-}  // namespace
 
 LoadedRunFile loadedRunFileFromRecords(const QString& path, qint64 length) {
     const RunFileRecords& rec = runFileRecords();
@@ -58,15 +57,17 @@ RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange&
     {
         QFile f(file.path);
         if (!f.open(QIODevice::ReadOnly)) {
-            refuse("The file " + name + " cannot be read." + "\r\n\r\n" +
-                   "Nothing was changed.");
+            refuse("The file " + name + " cannot be read." + "\r\n\r\n" + "Nothing was changed.");
             return RunFileChangeResult::Refused;
         }
         bytes = f.readAll();
     }
-    if (layoutOf(file.path, bytes) != file) {
-        refuse("The file " + name + " is no longer the file loaded in the editor: it was changed "
-               "since it was opened." + "\r\n\r\n" + "Nothing was changed. Close the editor and "
+    if (loadedRunFileOf(file.path, bytes) != file) {
+        refuse("The file " + name +
+               " is no longer the file loaded in the editor: it was changed "
+               "since it was opened." +
+               "\r\n\r\n" +
+               "Nothing was changed. Close the editor and "
                "open the file again.");
         return RunFileChangeResult::Refused;
     }
@@ -78,8 +79,9 @@ RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange&
     }
     const QString target = newPath.isEmpty() ? file.path : newPath;
     if (!newPath.isEmpty() && QFileInfo::exists(newPath)) {
-        refuse("Attempted rename to a file that already exists.\r\n\r\nFile update will be "
-               "aborted");
+        refuse(
+            "Attempted rename to a file that already exists.\r\n\r\nFile update will be "
+            "aborted");
         return RunFileChangeResult::Refused;
     }
     try {

@@ -24,6 +24,9 @@ struct LoadedRunFile {
 // The layout of the run file in the shared records (read just now from `path`, `length` long).
 LoadedRunFile loadedRunFileFromRecords(const QString& path, qint64 length);
 
+// The layout of a run file as its own bytes (the whole file at `path`) give it.
+LoadedRunFile loadedRunFileOf(const QString& path, const QByteArray& bytes);
+
 enum class RunFileChangeResult {
     Written,    // the file now holds the change
     Unchanged,  // the change had nothing to write
