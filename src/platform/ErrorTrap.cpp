@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/CursorClip.h"
 #include "platform/MsgBox.h"
 #include "platform/SharedState.h"
 
@@ -143,6 +144,8 @@ void setErrorExitHandler(std::function<void(const RuntimeFault&)> handler) {
 }
 
 void errorExit(const RuntimeFault& fault) {
+    // A panel may hold the pointer: the report must be answerable with the mouse.
+    releasecursorclip();
     if (handlers().errorExit) handlers().errorExit(fault);
     // No error window registered (or it returned): report plainly and end.
     MsgBox(QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
@@ -158,6 +161,7 @@ void handleEvent(const std::function<void()>& work) {
     } catch (const std::exception& e) {
         RuntimeFault fault = faultFrom(e);
         if (errorContext().ErrorTrapping) errorExit(fault);
+        releasecursorclip();
         MsgBox(QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
                vbOKOnly | vbCritical);
         EndProgram(1);

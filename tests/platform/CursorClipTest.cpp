@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/CursorClip.h"
+#include "platform/ErrorTrap.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -86,6 +87,23 @@ TEST_F(CursorClipTest, APanelHiddenOrGoneFreesThePointer) {
     panel = nullptr;
     settle();
     EXPECT_TRUE(cursorClipRect().isNull());
+}
+
+// A fault while a panel holds the pointer frees it before the fault is reported, so the error
+// window can be answered with the mouse.
+TEST_F(CursorClipTest, AFaultFreesThePointerBeforeItIsReported) {
+    using namespace platform;
+    clipcursortocontrol(*panel);
+    ASSERT_FALSE(cursorClipRect().isNull());
+    errorContext().ErrorTrapping = true;
+    bool heldWhenReported = true;
+    setErrorExitHandler([&](const RuntimeFault&) {
+        heldWhenReported = !cursorClipRect().isNull();
+        EndProgram(1);
+    });
+    EXPECT_EQ(expectProgramEnd([] { handleEvent([] { throw RuntimeFault(errFileNotFound); }); }), 1);
+    EXPECT_FALSE(heldWhenReported);
+    setErrorExitHandler({});
 }
 
 TEST_F(CursorClipTest, AControlNotOnTheScreenHoldsNothing) {
