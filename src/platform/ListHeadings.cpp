@@ -6,7 +6,9 @@
 
 namespace platform {
 
-ListHeadings::ListHeadings(SBList& list, QWidget* parent) : QWidget(parent), list_(list) {}
+ListHeadings::ListHeadings(SBList& list, QWidget* parent) : QWidget(parent), list_(list) {
+    connect(&list, &SBList::columnsChanged, this, [this] { place(); });
+}
 
 QLabel* ListHeadings::add(int column, const QString& caption, int line, int shift) {
     auto* label = new QLabel(caption, this);

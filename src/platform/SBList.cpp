@@ -146,8 +146,14 @@ void SBList::listenToRows() {
     listenerId_ = rows_->listen([this](ListRows::Change change, int index) {
         switch (change) {
             case ListRows::Change::Added: showRow(index); break;
-            case ListRows::Change::Removed: delete takeItem(index); break;
-            case ListRows::Change::Cleared: clear(); break;
+            case ListRows::Change::Removed:
+                delete takeItem(index);
+                refitStops();
+                break;
+            case ListRows::Change::Cleared:
+                clear();
+                refitStops();
+                break;
         }
     });
 }
@@ -169,6 +175,55 @@ void SBList::showRow(int index) {
         if (!pictureSpace_) setPictureSpace(true);
     }
     insertItem(index, item);
+    if (stopsHoldText_) widenFor(columnTextWidths(index));
+}
+
+std::vector<int> SBList::columnTextWidths(int index) const {
+    const QListWidgetItem* shown = item(index);
+    const QFontMetrics metrics(shown ? shown->font() : font());
+    const QStringList parts = PlainText(index).split('\t');
+    std::vector<int> widths(columnStops_.size(), 0);
+    for (size_t c = 0; c < widths.size() && int(c) < parts.size(); ++c) {
+        QString text = parts[int(c)];
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        widths[c] = metrics.horizontalAdvance(text);
+    }
+    return widths;
+}
+
+void SBList::widenFor(const std::vector<int>& widths) {
+    bool wider = false;
+    for (size_t c = 0; c < widths.size() && c < widestText_.size(); ++c)
+        if (widths[c] > widestText_[c]) {
+            widestText_[c] = widths[c];
+            wider = true;
+        }
+    if (!wider) return;
+    // A column starts no earlier than a blank beyond the widest text of the one before it.
+    const int gap = fontMetrics().horizontalAdvance(' ');
+    std::vector<int> stops = columnStops_;
+    for (size_t c = 0; c < stops.size(); ++c) {
+        const int start = c == 0 ? 0 : stops[c - 1];
+        stops[c] = std::max(stops[c], start + widestText_[c] + gap);
+    }
+    if (stops == shownStops_) return;
+    shownStops_ = std::move(stops);
+    doItemsLayout();
+    viewport()->update();
+    Q_EMIT columnsChanged();
+}
+
+void SBList::refitStops() {
+    const bool moved = shownStops_ != columnStops_;
+    widestText_.assign(columnStops_.size(), 0);
+    shownStops_ = columnStops_;
+    if (stopsHoldText_)
+        for (int i = 0; i < count(); ++i) widenFor(columnTextWidths(i));
+    if (moved && shownStops_ == columnStops_) {
+        doItemsLayout();
+        viewport()->update();
+        Q_EMIT columnsChanged();
+    }
 }
 
 SBList::Rendered SBList::render(const QString& display) {
@@ -258,8 +313,14 @@ void SBList::setColumnPosition(int position) {
 
 void SBList::setColumnStops(std::vector<int> stops) {
     columnStops_ = std::move(stops);
+    refitStops();
     doItemsLayout();
     viewport()->update();
+}
+
+void SBList::setStopsHoldText(bool hold) {
+    stopsHoldText_ = hold;
+    refitStops();
 }
 
 void SBList::setPictureSpace(bool shown) {
@@ -277,9 +338,9 @@ int SBList::columnOffset(int column, int regularWidth) const {
         x += icon + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     }
     if (column <= 0) return x;
-    const int stops = int(columnStops_.size());
-    if (column <= stops) return x + columnStops_[size_t(column - 1)];
-    return x + (stops > 0 ? columnStops_.back() : 0) + (column - stops) * regularWidth;
+    const int stops = int(shownStops_.size());
+    if (column <= stops) return x + shownStops_[size_t(column - 1)];
+    return x + (stops > 0 ? shownStops_.back() : 0) + (column - stops) * regularWidth;
 }
 
 int SBList::columnLeft(int column) const {

@@ -67,6 +67,9 @@ public:
     // Columns that start at given places instead: column i + 1 at stops[i] pixels from where
     // the text starts (columns past the last stop follow it at the regular spacing).
     void setColumnStops(std::vector<int> stops);
+    // Stops that move right where a column's widest text would run into the next column (a
+    // proportional font wider than the stops were set for); headings follow `columnsChanged`.
+    void setStopsHoldText(bool hold);
     // Keeps room for a row picture before the text of every row, so that rows with and without
     // a picture keep their columns in line.
     void setPictureSpace(bool shown);
@@ -88,6 +91,12 @@ public:
     std::function<void()> onClick;
     std::function<void()> onDblClick;
 
+Q_SIGNALS:
+    // The columns start elsewhere now (stops moved to hold a wider text, or back).
+    void columnsChanged();
+
+public:
+
     // The display line split into its plain text and the formatting of its first segment.
     struct Rendered {
         QString text;
@@ -100,12 +109,19 @@ public:
 private:
     void listenToRows();
     void showRow(int index);
+    // The text width of each stopped column of one row (trailing blanks left out).
+    std::vector<int> columnTextWidths(int index) const;
+    void widenFor(const std::vector<int>& widths);
+    void refitStops();
 
     ListRows ownRows_;
     ListRows* rows_ = &ownRows_;
     int listenerId_ = 0;
     int columnPosition_ = 0;
     std::vector<int> columnStops_;
+    bool stopsHoldText_ = false;
+    std::vector<int> widestText_;  // per stopped column, over the rows shown
+    std::vector<int> shownStops_;  // where the columns start: the stops, moved for their texts
     bool pictureSpace_ = false;
     QColor foreColour_{0, 0, 0};
     std::map<int, QColor> codeColours_;

@@ -48,6 +48,7 @@ void frmFile::buildMergePage(QWidget* page) {
     listmerge = new platform::SBList(page);
     listmerge->setObjectName("listmerge");
     listmerge->setColumnStops({120, 350, 450, 510, 590, 660});
+    listmerge->setStopsHoldText(true);  // long sensor names and tool descriptions
     listmerge->setPictureSpace(true);  // the tick of each row
     listmerge->setMinimumWidth(listmerge->columnLeft(6) + 90);
     // Each heading over its column; "Depths (metres)" spans the MIN and MAX columns below it.

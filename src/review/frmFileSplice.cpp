@@ -82,6 +82,7 @@ void frmFile::buildSplicePage(QWidget* page) {
     runlist = new platform::SBList(page);
     runlist->setObjectName("runlist");
     runlist->setColumnStops({145, 210, 265});
+    runlist->setStopsHoldText(true);  // the longest day names
     runlist->setPictureSpace(true);  // the markers of the chosen runs
     runlist->setMinimumWidth(runlist->columnLeft(3) + 70);
     // The heading's words stand over their columns: date, time, start and end depth.

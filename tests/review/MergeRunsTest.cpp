@@ -208,3 +208,26 @@ TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
     f.show();
     f.grab().save(artefactFolder() + "/frmFile-merge.png");
 }
+
+// A conductivity tool's long sensor names and description keep clear of the next column, and the
+// headings follow their columns.
+TEST_F(MergeRunsTest, LongLogNamesAndToolDescriptionsKeepToTheirColumns) {
+    giveTool("K286", 2);
+    ToolRecord& tool = equipmentState().CurrentToolRec;
+    tool.Description = "Fluid conductivity - temperature - gamma";
+    tool.SensorName(1, 1) = "DIFFERENTIAL TEMP.";
+    tool.SensorName(1, 2) = "COND. AT 25 DEG C";
+    recordRun("BH1_K286_01.trv", {10, 10.5, 11});
+    appState().Project_drive = "";
+    frmFile& f = frmFile::instance();
+    f.Form_Activate();
+    f.show();
+    f.TBSelect->setCurrentIndex(2);
+    f.TBSelect_Click(2);
+    ASSERT_EQ(f.listmerge->ListCount(), 2);
+    QApplication::processEvents();
+    expectValuesUnderHeadings(*f.listmerge, *f.mergeHeadings,
+                              {{0, "Log"}, {1, "Tool description"}, {2, "File ID"}, {3, "Run   No."},
+                               {4, "MIN"}, {5, "MAX"}, {6, "Interval    (cms)"}});
+    f.grab().save(artefactFolder() + "/frmFile-merge-long-names.png");
+}
