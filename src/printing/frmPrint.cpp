@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QPainter>
 #include <QToolButton>
 
@@ -150,7 +151,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* g = new QGridLayout(page(TbPrint, QStringLiteral("Position")));
         g->setHorizontalSpacing(18);  // room for the pointers beside the lists
         g->addWidget(new QLabel(QStringLiteral("Logs to be printed")), 0, 0);
-        g->addWidget(addList("listposition", m.listposition, &listposition_Click), 1, 0, 4, 1);
+        g->addWidget(addList("listposition", m.listposition, &listposition_Click), 1, 0, 3, 1);
         auto* f = new QGridLayout;
         f->addWidget(new QLabel(QStringLiteral("Panel")), 0, 0);
         f->addWidget(addBox("panelnumber", m.panelnumber), 0, 1);
@@ -168,7 +169,8 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         connect(boxes["posnendindex"], &QLineEdit::textEdited, this, [this] { posnendindex_Change(); refresh(); });
         boxes["posnstart"]->setReadOnly(true);
         boxes["posnend"]->setReadOnly(true);
-        g->addLayout(f, 1, 1);
+        // The boxes stand under the list, leaving the width to the choice lists.
+        g->addLayout(f, 4, 0, 2, 1, Qt::AlignTop);
         g->addWidget(new QLabel(QStringLiteral("Line width")), 0, 2);
         g->addWidget(addList("listwidth", m.listwidth, &listwidth_Click), 1, 2, Qt::AlignTop);
         g->addWidget(new QLabel(QStringLiteral("Colour")), 2, 2);
@@ -198,14 +200,19 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         comupdaterange = new QPushButton(QStringLiteral("Update settings"));
         connect(comupdaterange, &QPushButton::clicked, this, [this] { comupdaterange_Click(); refresh(); });
         f->addRow(comupdaterange);
-        f->addRow(QStringLiteral("Start index"), addBox("startindex", m.startindex));
-        f->addRow(QStringLiteral("Print start value"), addBox("printstartvalue", m.printstartvalue));
-        f->addRow(QStringLiteral("End index"), addBox("endindex", m.endindex));
-        f->addRow(QStringLiteral("End value"), addBox("printendvalue", m.printendvalue));
-        f->addRow(addLabel("lbdepth", m.lbdepth));
-        f->addRow(addLabel("lbprintlength", m.lbprintlength));
-        f->addRow(addLabel("lbdepthrange", m.lbdepthrange));
+        auto* depthTime = new QGroupBox(QStringLiteral("Depth - Time"));
+        auto* d = new QFormLayout(depthTime);
+        d->addRow(QStringLiteral("Start index"), addBox("startindex", m.startindex));
+        d->addRow(QStringLiteral("Print start value"), addBox("printstartvalue", m.printstartvalue));
+        d->addRow(QStringLiteral("End index"), addBox("endindex", m.endindex));
+        d->addRow(QStringLiteral("End value"), addBox("printendvalue", m.printendvalue));
+        d->addRow(addLabel("lbdepth", m.lbdepth));
+        d->addRow(addLabel("lbprintlength", m.lbprintlength));
+        d->addRow(addLabel("lbdepthrange", m.lbdepthrange));
+        labels["lbdepthrange"]->setWordWrap(true);  // the file's range and time: two lines if need be
+        f->addRow(depthTime);
         g->addLayout(f, 1, 1);
+        g->setRowStretch(4, 1);
         connect(boxes["startindex"], &QLineEdit::textEdited, this, [this] { UpdateDepthTimeRange(1); refresh(); });
         connect(boxes["endindex"], &QLineEdit::textEdited, this, [this] { UpdateDepthTimeRange(2); refresh(); });
         boxes["printstartvalue"]->setReadOnly(true);
@@ -215,23 +222,29 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     {
         auto* g = new QGridLayout(page(TbPrint, QStringLiteral("Filter")));
         g->addWidget(new QLabel(QStringLiteral("Logs to be printed")), 0, 0);
-        g->addWidget(addList("listfilter", m.listfilter, &listfilter_Click), 1, 0, 3, 1);
-        g->addWidget(new QLabel(QStringLiteral("Filter length (no. points)")), 1, 1);
-        g->addWidget(addBox("filterlevel", m.filterlevel), 1, 2);
+        g->addWidget(addList("listfilter", m.listfilter, &listfilter_Click), 1, 0, 2, 1);
+        auto* smoothing = new QGroupBox(QStringLiteral("Filter smoothing"));
+        auto* sg = new QGridLayout(smoothing);
+        sg->addWidget(new QLabel(QStringLiteral("Filter length (no. points)")), 0, 0);
+        sg->addWidget(addBox("filterlevel", m.filterlevel), 0, 1);
         auto* note = new QLabel(QStringLiteral(
             "Filter must be an odd number of points, i.e. 3, 5, 7, 9 etc.  If an even number is entered "
             "it will be increased by 1 to maintain an odd number."));
         note->setWordWrap(true);
-        g->addWidget(note, 2, 1, 1, 2);
+        sg->addWidget(note, 1, 0, 1, 2);
         comupdatefilter = new QPushButton(QStringLiteral("Update settings"));
         connect(comupdatefilter, &QPushButton::clicked, this, [this] { comupdatefilter_Click(); refresh(); });
-        g->addWidget(comupdatefilter, 3, 2);
+        sg->addWidget(comupdatefilter, 2, 1);
+        g->addWidget(smoothing, 1, 1, Qt::AlignTop);
+        g->setRowStretch(2, 1);
     }
     addOtherPage();
     // The lists' column stops.
     lists["listposition"]->setColumnStops({170, 214, 277});
     lists["listrange"]->setColumnStops({185, 265});
     lists["listfilter"]->setColumnStops({240});
+    widenToLastColumn(lists["listrange"], 265, QStringLiteral("-10000.0"));
+    widenToLastColumn(lists["listfilter"], 240, QStringLiteral("None"));
     connect(TbPrint, &QTabWidget::currentChanged, this, [this](int index) {
         TbPrint_Click(index);
         refresh();
@@ -336,8 +349,19 @@ void frmPrint::addPointer(const QString& name, platform::SBList* list, const int
 }
 
 void frmPrint::fitLists() {
-    for (auto& [list, rows] : fittedLists_)
-        if (list->count() > 0) list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth());
+    // A choice list shows every choice whole: no scroll bar takes a row's room, no text is cut.
+    for (auto& [list, rows] : fittedLists_) {
+        if (list->count() == 0) continue;
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth());
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
+    }
+}
+
+void frmPrint::widenToLastColumn(platform::SBList* list, int lastStop, const QString& widest) {
+    list->setMinimumWidth(lastStop + list->fontMetrics().horizontalAdvance(widest) + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width());
 }
 
 void frmPrint::placePointers() {

@@ -121,6 +121,8 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     void addPointer(const QString& name, platform::SBList* list, const int& row, int rows);
     // Short lists are as tall as their rows.
     void fitLists();
+    // Wide enough that the list's last column, from `lastStop`, shows `widest` whole.
+    static void widenToLastColumn(platform::SBList* list, int lastStop, const QString& widest);
     std::vector<std::pair<platform::SBList*, int>> fittedLists_;
     // Each pointer stands beside its list's chosen row.
     void placePointers();

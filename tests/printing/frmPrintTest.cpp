@@ -463,3 +463,33 @@ TEST_F(frmPrintTest, TheBullseyeButtonSwitchesThePageAndBack) {
     EXPECT_FALSE(appState().ShowMagnetics);
     EXPECT_EQ(w.combullseye->text(), "Preview");
 }
+
+TEST_F(frmPrintTest, TheChoiceListsShowEveryRowWholeAndTheListsTheirLastColumn) {
+    frmPrint& w = frmPrint::instance();
+    w.show();
+    QApplication::processEvents();
+    w.TbPrint->setCurrentIndex(4);
+    QApplication::processEvents();
+    // "Thick" and "Truncate at edge of page" must show without scrolling, and in full.
+    for (const char* name : {"listwidth", "listcolour", "listline", "listwrap"}) {
+        platform::SBList* list = w.lists[name];
+        ASSERT_GT(list->count(), 0) << name;
+        const QRect port = list->viewport()->rect();
+        EXPECT_TRUE(port.contains(list->visualItemRect(list->item(list->count() - 1)))) << name;
+        EXPECT_LE(list->sizeHintForColumn(0), port.width()) << name;
+    }
+    // The filter and the right-hand value stand in the lists' last columns.
+    w.TbPrint->setCurrentIndex(5);
+    QApplication::processEvents();
+    platform::SBList* range = w.lists["listrange"];
+    EXPECT_GE(range->viewport()->width(), 265 + range->fontMetrics().horizontalAdvance("1000"));
+    w.TbPrint->setCurrentIndex(6);
+    QApplication::processEvents();
+    platform::SBList* filter = w.lists["listfilter"];
+    EXPECT_GE(filter->viewport()->width(), 240 + filter->fontMetrics().horizontalAdvance("None"));
+    // The frames keep their captions.
+    QStringList frames;
+    for (const QGroupBox* box : w.findChildren<QGroupBox*>()) frames << box->title();
+    EXPECT_TRUE(frames.contains("Depth - Time")) << frames.join(" | ").toStdString();
+    EXPECT_TRUE(frames.contains("Filter smoothing")) << frames.join(" | ").toStdString();
+}
