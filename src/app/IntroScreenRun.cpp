@@ -16,6 +16,7 @@
 #include "platform/SharedState.h"
 #include "platform/StatusBar.h"
 #include "review/FileManagerHooks.h"
+#include "review/frmEAL.h"
 #include "runs/AcquireRun.h"
 #include "state/RunState.h"
 #include "runs/frmBufferOverflow.h"
@@ -148,6 +149,11 @@ void installAcquireRun(IntroScreen& screen) {
         w.showModal();
     };
     acquireRunWindows().frmContinue = [] { showAfterRunChoice(); };
+    acquireRunWindows().frmEAL = [](const QString& runFile) {
+        frmEAL& w = frmEAL::instance();
+        w.EALFileName = runFile;
+        w.showModal();
+    };
     AfterRunHooks& after = afterRunHooks();
     after.restoreLogBackColour = [&screen] {
         screen.pictlog->setBackColor(appState().SavedLogBackColor);
@@ -175,4 +181,5 @@ void removeAcquireRun() {
     runRoutines().Vek_AcquireData_Pulse = nullptr;
     acquireRunWindows().frmDataFileExists = nullptr;
     acquireRunWindows().frmContinue = nullptr;
+    acquireRunWindows().frmEAL = nullptr;
 }

@@ -22,7 +22,7 @@ namespace {
 //   Demonstration; the notepad's Print; the file manager's Convert, Caliper
 //   and ELK;
 // - said to be not available when chosen: the run panel's and the workbench's caliper windows,
-//   the fluid-sampler window, the demo run, and the run's EAL, ELK and caliper windows.
+//   the fluid-sampler window, the demo run, and the run's ELK and caliper windows.
 const QSet<QString> Unbuilt = {
     "introScreenHooks.frmDiagnostics",
     "introScreenHooks.frmCaliperControl",
@@ -33,7 +33,6 @@ const QSet<QString> Unbuilt = {
     "fileManagerHooks.frmELK",
     "fileManagerHooks.frmRuvoConvert",
     "fileManagerHooks.ruvoconvert",
-    "acquireRunWindows.frmEAL",
     "acquireRunWindows.frmELK",
     "acquireRunWindows.frmCaliperControl",
 };

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "../datafiles/RunFileFixture.h"
+#include "platform/PictureBox.h"
 #include "review/LogEditRules.h"
 #include "review/PostProcessing.h"
+#include "review/frmEAL.h"
 
 namespace {
 
@@ -220,6 +222,24 @@ TEST_F(PostProcessingTest, AnEalSumBeyondALongIsStoredAsTheFileNullAndCounted) {
     ASSERT_EQ(processEalFile(path, count), RunFileChangeResult::Written);
     EXPECT_EQ(count.nulls, 2);
     EXPECT_EQ(value(path, 1, 8), qint32(holeOf(path).NullValue));
+}
+
+TEST_F(PostProcessingTest, TheEalWindowProcessesTheRunJustRecordedAndStaysOpen) {
+    const QString path = recordTool("K273", 8, 3);
+    storeInputs(path, {100, -50, 25, 0});
+    frmEAL& w = frmEAL::instance();
+    EXPECT_EQ(w.windowTitle(), "  EAL post processing");
+    w.EALFileName = path;
+    modal.expect("frmEAL", [&](QDialog&) {
+        EXPECT_TRUE(w.picmessage->isHidden());
+        w.comprocess->click();
+        EXPECT_FALSE(w.picmessage->isHidden());
+        EXPECT_EQ(value(path, 3, 8), 75);
+        EXPECT_TRUE(frmEAL::isLoaded());  // open until Cancel
+        w.comcancel->click();
+    });
+    w.showModal();
+    EXPECT_FALSE(frmEAL::isLoaded());
 }
 
 }  // namespace
