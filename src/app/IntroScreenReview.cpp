@@ -22,8 +22,10 @@
 #include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
 #include "review/frmEdit.h"
+#include "review/frmELK.h"
 #include "printing/PrintEntry.h"
 #include "printing/frmPrint.h"
+#include "review/FileDetails.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "review/frmFile.h"
@@ -47,6 +49,11 @@ void installFileManager(IntroScreen& screen) {
     h.frmEdit = [] {
         frmEdit::instance().showModal();
         frmEdit::unload();
+    };
+    h.frmELK = [] {
+        frmELK& w = frmELK::instance();
+        w.ELKFileName = fileManagerState().ELKFileName;
+        w.showModal();
     };
     h.clearlogdisplay = [] { clearlogdisplay(); };
     h.showinformation = [](const QString& line1, const QString& line2) {

@@ -17,6 +17,7 @@
 #include "platform/StatusBar.h"
 #include "review/FileManagerHooks.h"
 #include "review/frmEAL.h"
+#include "review/frmELK.h"
 #include "runs/AcquireRun.h"
 #include "state/RunState.h"
 #include "runs/frmBufferOverflow.h"
@@ -154,6 +155,11 @@ void installAcquireRun(IntroScreen& screen) {
         w.EALFileName = runFile;
         w.showModal();
     };
+    acquireRunWindows().frmELK = [](const QString& runFile) {
+        frmELK& w = frmELK::instance();
+        w.ELKFileName = runFile;
+        w.showModal();
+    };
     AfterRunHooks& after = afterRunHooks();
     after.restoreLogBackColour = [&screen] {
         screen.pictlog->setBackColor(appState().SavedLogBackColor);
@@ -182,4 +188,5 @@ void removeAcquireRun() {
     acquireRunWindows().frmDataFileExists = nullptr;
     acquireRunWindows().frmContinue = nullptr;
     acquireRunWindows().frmEAL = nullptr;
+    acquireRunWindows().frmELK = nullptr;
 }

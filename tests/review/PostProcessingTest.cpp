@@ -8,9 +8,11 @@
 
 #include "../datafiles/RunFileFixture.h"
 #include "platform/PictureBox.h"
+#include "platform/Settings.h"
 #include "review/LogEditRules.h"
 #include "review/PostProcessing.h"
 #include "review/frmEAL.h"
+#include "review/frmELK.h"
 
 namespace {
 
@@ -240,6 +242,31 @@ TEST_F(PostProcessingTest, TheEalWindowProcessesTheRunJustRecordedAndStaysOpen) 
     });
     w.showModal();
     EXPECT_FALSE(frmEAL::isLoaded());
+}
+
+TEST_F(PostProcessingTest, TheElkWindowKeepsItsParametersAndProcessesTheRun) {
+    const QString path = recordTool("K327", 10, 20);
+    storeInputs(path, {4000000, 3000000, 3600000, 3100000});
+    frmELK& w = frmELK::instance();
+    EXPECT_EQ(w.windowTitle(), "  ELK Parameters for Processing");
+    ASSERT_EQ(w.boxes.size(), 24u);
+    EXPECT_EQ(w.box("Kf").text(), "2.20E+09");  // defaults when the store has none
+    EXPECT_EQ(w.box("numavgcond").text(), "13");
+    EXPECT_EQ(w.parameters().N, 13);
+    EXPECT_DOUBLE_EQ(w.parameters().k, 1E-14);
+    w.ELKFileName = path;
+    w.box("numavg1").setText("7");
+    modal.expect("frmELK", [&](QDialog&) {
+        w.comprocess->click();
+        EXPECT_EQ(value(path, 1, 6), -21921);
+        w.cmdclose->click();
+    });
+    w.showModal();
+    EXPECT_FALSE(frmELK::isLoaded());
+    EXPECT_EQ(GetSetting("Tarvik", "ELK tool", "Pts avg component sum"), "7");
+    EXPECT_EQ(GetSetting("Tarvik", "ELK tool", "Input average porosity"), "1.0000E-14");
+    EXPECT_EQ(frmELK::instance().box("numavg1").text(), "7");  // back at the next opening
+    frmELK::unload();
 }
 
 }  // namespace

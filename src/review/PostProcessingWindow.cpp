@@ -1,0 +1,45 @@
+#include "review/PostProcessingWindow.h"
+
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/GdiObjects.h"
+#include "platform/PictureBox.h"
+#include "platform/SystemInfo.h"
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top),
+                 platform::twipsToPixelsX(width), platform::twipsToPixelsY(height));
+}
+
+platform::PictureBox* progressPicture(QWidget* parent, const QRect& where) {
+    auto* picture = new platform::PictureBox(parent);
+    picture->setObjectName("picmessage");
+    picture->setGeometry(where);
+    picture->setBackColor(platform::RGB(255, 255, 255));
+    return picture;
+}
+
+QPushButton* windowButton(QWidget* parent, const QString& name, const QString& caption,
+                          const QRect& where, std::function<void()> click) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(where);
+    QObject::connect(button, &QPushButton::clicked, parent,
+                     [click] { platform::handleEvent(click); });
+    return button;
+}
+
+void processWithProgress(platform::PictureBox& picmessage,
+                         const std::function<RunFileChangeResult(PostProcessCount&)>& process) {
+    picmessage.Cls();
+    picmessage.setCurrentY(3);
+    picmessage.Print(" Standby ...");
+    picmessage.setVisible(true);
+    DoEvents();
+    Wait(200);
+    PostProcessCount count;
+    const RunFileChangeResult result = process(count);
+    picmessage.Cls();
+    picmessage.Print(result == RunFileChangeResult::Written ? postProcessedText(count)
+                                                            : QString(" Nothing was processed"));
+}

@@ -1,0 +1,124 @@
+#include "review/frmELK.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
+#include "platform/Settings.h"
+#include "platform/SystemInfo.h"
+#include "review/PostProcessingWindow.h"
+
+namespace {
+
+const char* const Section = "ELK tool";
+
+struct ElkBox {
+    const char* name;
+    int tab;
+    const char* label;
+    const char* key;
+    const char* byDefault;
+    double ElkParameters::*field;  // none: kept, but the maths do not use it
+};
+
+const ElkBox Boxes[] = {
+    {"freq1", 0, "Sonde low frequency (Hz)", "Low frequency", "844", &ElkParameters::f1},
+    {"freq2", 0, "Sonde high frequency (Hz)", "High frequency", "3000", &ElkParameters::f2},
+    {"source", 0, "Source pressure", "Source pressure", "8000000", &ElkParameters::P},
+    {"gainlow", 0, "Gain at low frequency", "Gain low frequency", "8838", &ElkParameters::G1},
+    {"gainhigh", 0, "Gain at high frequency", "Gain high frequency", "9596", &ElkParameters::G2},
+    {"phaselow", 0, "Phase for low frequency", "Phase low frequency", "-20",
+     &ElkParameters::theta1},
+    {"phasehigh", 0, "Phase for high frequency", "Phase high frequency", "25",
+     &ElkParameters::theta2},
+    {"eta", 1, "Pore fluid viscosity", "Pore fluid viscosity", "0.001", &ElkParameters::eta},
+    {"Kf", 1, "Pore fluid modulus", "Pore fluid modulus", "2.20E+09", &ElkParameters::Kf},
+    {"epsilon", 1, "Permittivity of pore fluid", "Permittivity of pore fluid", "7.611E-10",
+     &ElkParameters::epsilon},
+    {"zeta", 1, "Zeta potential", "Zeta potential", "0.06", &ElkParameters::zeta},
+    {"Boltzman", 1, "Boltzman's constant", "Boltzmans constant", "1.38E-23", &ElkParameters::kB},
+    {"KelvinTemp", 1, "Kelvin Temperature", "Kelvin Temp", "283", &ElkParameters::T},
+    {"Ionic", 1, "Ionic concentration", "Ionic concentration", "2.00E+13", &ElkParameters::n},
+    {"echarge", 1, "Charge on electron", "Charge on electron", "1.60E-19", &ElkParameters::e},
+    {"tortuosity", 1, "Tortuosity", "Tortuosity", "3", &ElkParameters::tortuosity},
+    {"Ks", 1, "Modulus of solid", "Modulus of solid", "3.80E+10", &ElkParameters::Ks},
+    {"Km", 1, "Modulus of matrix", "Modulus of matrix", "1.20E+10", &ElkParameters::Km},
+    {"shearG", 1, "Shear modulus", "Shear modulus", "9.00E+09", &ElkParameters::G},
+    {"kinterface", 1, "Input average porosity", "Input average porosity", "1.0000E-14",
+     &ElkParameters::k},
+    {"psiinterface", 1, "Input average permeability", "Input average permeability", "0.3",
+     &ElkParameters::psi},
+    {"corr", 1, "Shift applied to logK curve", "Shift applied to curve", "1", &ElkParameters::c},
+    {"numavg1", 2, "Points to average for component summing", "Pts avg component sum", "10",
+     nullptr},
+    {"numavgcond", 2, "Points to average for conductivity readings", "Pts avg conductivity sum",
+     "13", &ElkParameters::N},
+};
+
+}  // namespace
+
+frmELK::frmELK() : platform::Form("frmELK") {
+    setWindowTitle("  ELK Parameters for Processing");
+    setFixedSize(platform::twipsToPixelsX(7200), platform::twipsToPixelsY(8400));
+    TbParameters = new QTabWidget(this);
+    TbParameters->setObjectName("TbParameters");
+    TbParameters->setGeometry(twipsRect(120, 120, 6960, 6600));
+    QFormLayout* tabs[3];
+    for (const char* caption : {"Instrument", "Processing", "Other"}) {
+        QWidget* page = new QWidget(TbParameters);
+        tabs[TbParameters->count()] = new QFormLayout(page);
+        TbParameters->addTab(page, caption);
+    }
+    for (const ElkBox& b : Boxes) {
+        QLineEdit* edit = new QLineEdit;
+        edit->setObjectName(b.name);
+        tabs[b.tab]->addRow(new QLabel(b.label), edit);
+        boxes.push_back(edit);
+    }
+    picmessage = progressPicture(this, twipsRect(120, 6840, 4200, 600));
+    comprocess = windowButton(this, "comprocess", "Process", twipsRect(4560, 6840, 1200, 495),
+                              [this] { comprocess_Click(); });
+    cmdclose = windowButton(this, "cmdclose", "Close", twipsRect(5880, 6840, 1200, 495),
+                            [this] { cmdclose_Click(); });
+}
+
+QLineEdit& frmELK::box(const QString& name) const {
+    for (QLineEdit* b : boxes)
+        if (b->objectName() == name) return *b;
+    return *boxes.front();
+}
+
+ElkParameters frmELK::parameters() const {
+    ElkParameters p;
+    for (size_t i = 0; i < std::size(Boxes); ++i)
+        if (Boxes[i].field) p.*Boxes[i].field = Val(boxes[i]->text());
+    return p;
+}
+
+void frmELK::Form_Load() {
+    TbParameters->setCurrentIndex(0);
+    picmessage->setVisible(false);
+    loadelksettings(*this);
+}
+
+void frmELK::comprocess_Click() {
+    saveelksettings(*this);
+    processWithProgress(*picmessage, [this](PostProcessCount& count) {
+        return processElkFile(ELKFileName, parameters(), count);
+    });
+}
+
+void frmELK::cmdclose_Click() {
+    unload();
+}
+
+void loadelksettings(frmELK& form) {
+    for (size_t i = 0; i < std::size(Boxes); ++i)
+        form.boxes[i]->setText(GetSetting("Tarvik", Section, Boxes[i].key, Boxes[i].byDefault));
+}
+
+void saveelksettings(const frmELK& form) {
+    for (size_t i = 0; i < std::size(Boxes); ++i)
+        SaveSetting("Tarvik", Section, Boxes[i].key, form.boxes[i]->text());
+}
