@@ -3,11 +3,8 @@
 // program saves a three-sensor group again and again and is killed at random moments.
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QProcessEnvironment>
 
-#include <csignal>
 #include <random>
 
 #include "equipment/CalibrationFile.h"
@@ -16,6 +13,7 @@
 #include "platform/Paths.h"
 #include "support/BuildPaths.h"
 #include "support/CalibrationSaveLoop.h"
+#include "support/KilledLoop.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -69,42 +67,10 @@ TEST_F(CalibrationSaveKillTest, AKilledSaveLeavesTheOldHistoryOrTheNewOneWhole) 
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             ASSERT_EQ(f.write(start), start.size());
         }
-        QProcess loop;
-        loop.setProgram(testing_support::calibrationSaveLoopProgram());
-        loop.setProcessEnvironment(env);
-        loop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        loop.start();
-        ASSERT_TRUE(loop.waitForStarted(10000));
-
-        QByteArray pending;
-        bool ready = false;
         int saved = 0;
-        auto readLines = [&] {
-            pending += loop.readAllStandardOutput();
-            qsizetype nl;
-            while ((nl = pending.indexOf('\n')) >= 0) {
-                const QString line = QString::fromLocal8Bit(pending.left(nl));
-                pending.remove(0, nl + 1);
-                if (line == "ready") ready = true;
-                if (line.startsWith("saved ")) saved = std::max(saved, line.mid(6).toInt());
-                if (line.startsWith("failed ") || line.startsWith("message "))
-                    ADD_FAILURE() << line.toStdString();
-            }
-        };
-        QElapsedTimer waited;
-        waited.start();
-        while (!ready && loop.state() == QProcess::Running && waited.elapsed() < 60000) {
-            loop.waitForReadyRead(100);
-            readLines();
-        }
-        ASSERT_TRUE(ready) << "the loop did not start";
-        QElapsedTimer after;
-        after.start();
-        const int wait = moment(random);
-        while (after.elapsed() < wait) loop.waitForReadyRead(std::max(1, int(wait - after.elapsed())));
-        ASSERT_EQ(::kill(pid_t(loop.processId()), SIGKILL), 0);
-        ASSERT_TRUE(loop.waitForFinished(10000));
-        readLines();
+        testing_support::runLoopAndKill(testing_support::calibrationSaveLoopProgram(), {}, env,
+                                        "saved", moment(random), saved);
+        if (HasFatalFailure()) return;
 
         // The last save told of, or the one after it if the kill came between its end and its
         // line: nothing else.

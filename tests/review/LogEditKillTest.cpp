@@ -5,17 +5,15 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QProcessEnvironment>
 
-#include <csignal>
 #include <random>
 
 #include "ReviewFixture.h"
 #include "datafiles/RunFileReader.h"
 #include "review/FileDetails.h"
 #include "support/BuildPaths.h"
+#include "support/KilledLoop.h"
 #include "support/LogEditLoop.h"
 
 namespace {
@@ -75,43 +73,11 @@ TEST_F(LogEditKillTest, AKilledEditLeavesTheOldFileOrTheNewOneWhole) {
         QDir(killRoot).removeRecursively();
         QDir().mkpath(killFolder);
         writeBytes(killFolder + "/BH-7_K305_01.trv", startBytes);
-        QProcess loop;
-        loop.setProgram(testing_support::logEditLoopProgram());
-        loop.setArguments({killFolder + "/BH-7_K305_01.trv"});
-        loop.setProcessEnvironment(env);
-        loop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        loop.start();
-        ASSERT_TRUE(loop.waitForStarted(10000));
-
-        QByteArray pending;
-        bool ready = false;
         int edited = 0;
-        auto readLines = [&] {
-            pending += loop.readAllStandardOutput();
-            qsizetype nl;
-            while ((nl = pending.indexOf('\n')) >= 0) {
-                const QString line = QString::fromLocal8Bit(pending.left(nl));
-                pending.remove(0, nl + 1);
-                if (line == "ready") ready = true;
-                if (line.startsWith("edited ")) edited = std::max(edited, line.mid(7).toInt());
-                if (line.startsWith("failed ") || line.startsWith("message "))
-                    ADD_FAILURE() << line.toStdString();
-            }
-        };
-        QElapsedTimer waited;
-        waited.start();
-        while (!ready && loop.state() == QProcess::Running && waited.elapsed() < 60000) {
-            loop.waitForReadyRead(100);
-            readLines();
-        }
-        ASSERT_TRUE(ready) << "the loop did not start";
-        QElapsedTimer after;
-        after.start();
-        const int wait = moment(random);
-        while (after.elapsed() < wait) loop.waitForReadyRead(std::max(1, int(wait - after.elapsed())));
-        ASSERT_EQ(::kill(pid_t(loop.processId()), SIGKILL), 0);
-        ASSERT_TRUE(loop.waitForFinished(10000));
-        readLines();
+        testing_support::runLoopAndKill(testing_support::logEditLoopProgram(),
+                                        {killFolder + "/BH-7_K305_01.trv"}, env, "edited",
+                                        moment(random), edited);
+        if (HasFatalFailure()) return;
 
         // The run files left: the last edit told of, or the one after it if the kill came between
         // its end and its line; during a rename, the old file and the new one, each whole.
