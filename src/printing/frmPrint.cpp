@@ -150,8 +150,9 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     {
         auto* g = new QGridLayout(page(TbPrint, QStringLiteral("Position")));
         g->setHorizontalSpacing(18);  // room for the pointers beside the lists
-        g->addWidget(new QLabel(QStringLiteral("Logs to be printed")), 0, 0);
-        g->addWidget(addList("listposition", m.listposition, &listposition_Click), 1, 0, 3, 1);
+        // The logs' list spans the page: each row shows its log, panel, start and end whole.
+        g->addWidget(new QLabel(QStringLiteral("Logs to be printed")), 0, 0, 1, 3);
+        g->addWidget(addList("listposition", m.listposition, &listposition_Click), 1, 0, 1, 3);
         auto* f = new QGridLayout;
         f->addWidget(new QLabel(QStringLiteral("Panel")), 0, 0);
         f->addWidget(addBox("panelnumber", m.panelnumber), 0, 1);
@@ -169,25 +170,27 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         connect(boxes["posnendindex"], &QLineEdit::textEdited, this, [this] { posnendindex_Change(); refresh(); });
         boxes["posnstart"]->setReadOnly(true);
         boxes["posnend"]->setReadOnly(true);
-        // The boxes stand under the list, leaving the width to the choice lists.
-        g->addLayout(f, 4, 0, 2, 1, Qt::AlignTop);
-        g->addWidget(new QLabel(QStringLiteral("Line width")), 0, 2);
-        g->addWidget(addList("listwidth", m.listwidth, &listwidth_Click), 1, 2, Qt::AlignTop);
-        g->addWidget(new QLabel(QStringLiteral("Colour")), 2, 2);
-        g->addWidget(addList("listcolour", m.listcolour, &listcolour_Click), 3, 2, Qt::AlignTop);
-        g->addWidget(new QLabel(QStringLiteral("Line style")), 0, 3);
-        g->addWidget(addList("listline", m.listline, &listline_Click), 1, 3, Qt::AlignTop);
-        g->addWidget(new QLabel(QStringLiteral("Truncate or Wrap")), 2, 3);
-        g->addWidget(addList("listwrap", m.listwrap, &listwrap_Click), 3, 3, Qt::AlignTop);
+        // The boxes stand under the list at their own width, the choice lists under them.
+        f->setColumnStretch(4, 1);
+        g->addLayout(f, 2, 0, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("Line width")), 3, 0);
+        g->addWidget(addList("listwidth", m.listwidth, &listwidth_Click), 4, 0, Qt::AlignTop);
+        g->addWidget(new QLabel(QStringLiteral("Colour")), 5, 0);
+        g->addWidget(addList("listcolour", m.listcolour, &listcolour_Click), 6, 0, Qt::AlignTop);
+        g->addWidget(new QLabel(QStringLiteral("Line style")), 3, 1);
+        g->addWidget(addList("listline", m.listline, &listline_Click), 4, 1, Qt::AlignTop);
+        g->addWidget(new QLabel(QStringLiteral("Truncate or Wrap")), 5, 1);
+        g->addWidget(addList("listwrap", m.listwrap, &listwrap_Click), 6, 1, Qt::AlignTop);
         addPointer("pointlinewidth", lists["listwidth"], m.pointlinewidth, 2);
         addPointer("pointcolour", lists["listcolour"], m.pointcolour, 5);
         addPointer("pointlinestyle", lists["listline"], m.pointlinestyle, 5);
         addPointer("pointlinewrap", lists["listwrap"], m.pointlinewrap, 4);
         comupdateposns = new QPushButton(QStringLiteral("Update settings"));
         connect(comupdateposns, &QPushButton::clicked, this, [this] { comupdateposns_Click(); refresh(); });
-        g->addWidget(comupdateposns, 4, 3);
-        g->setRowStretch(5, 1);
-        g->setColumnMinimumWidth(4, 12);
+        g->addWidget(comupdateposns, 7, 1);
+        g->setRowStretch(8, 1);
+        g->setColumnMinimumWidth(2, 12);
+        g->setColumnStretch(2, 1);
     }
     // "Range"
     {
@@ -243,6 +246,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     lists["listposition"]->setColumnStops({170, 214, 277});
     lists["listrange"]->setColumnStops({185, 265});
     lists["listfilter"]->setColumnStops({240});
+    widenToLastColumn(lists["listposition"], 277, QStringLiteral("  999.9"));
     widenToLastColumn(lists["listrange"], 265, QStringLiteral("-10000.0"));
     widenToLastColumn(lists["listfilter"], 240, QStringLiteral("None"));
     connect(TbPrint, &QTabWidget::currentChanged, this, [this](int index) {

@@ -1,6 +1,6 @@
 #pragma once
 // What a user at a small screen meets in a shown window: controls that lie outside the screen or
-// outside the control holding them (cut off), and captions that their control cuts short.
+// outside the control holding them (cut off), and captions or list rows that their control cuts short.
 
 #include <algorithm>
 
@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "platform/SBList.h"
 #include "support/TarvikTest.h"
 
 namespace windowfit {
@@ -215,8 +216,22 @@ inline void checkCovered(QWidget& window, const QList<QWidget*>& shown, QStringL
     }
 }
 
+// Rows of a shown list wider than the list shows them (each column at its stop, in the list's font).
+inline void checkRows(QWidget& window, QStringList& out) {
+    for (auto* list : window.findChildren<platform::SBList*>()) {
+        // The file manager's list keeps each file's path after what it shows, out of sight.
+        if (!shows(list) || list->window() != &window || list->objectName() == "filelist") continue;
+        for (int i = 0; i < list->count(); ++i) {
+            const int need = list->sizeHintForIndex(list->model()->index(i, 0)).width();
+            if (need > list->viewport()->width())
+                out << pathOf(list) + ": row \"" + list->PlainText(i) + "\" cut (" +
+                           QString::number(need) + " px in " + QString::number(list->viewport()->width()) + ")";
+        }
+    }
+}
+
 // Everything the window shows that the user cannot see whole: the window beyond the screen, a
-// control beyond its window or beyond the control holding it, a caption cut short.
+// control beyond its window or beyond the control holding it, a caption or a list's row cut short.
 inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1024, 768)) {
     QApplication::processEvents();
     QStringList out;
@@ -257,6 +272,7 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
         checkText(w, out);
     }
     checkCovered(window, shown, out);
+    checkRows(window, out);
     return out;
 }
 

@@ -86,23 +86,6 @@ TEST_F(WindowFitTest, TheFileManagerFitsOnEachTab) {
     EXPECT_TRUE(seen);
 }
 
-namespace {
-// Lists whose rows are wider than the list shows.
-QStringList cutRows(QWidget& window) {
-    QStringList out;
-    for (auto* list : window.findChildren<platform::SBList*>()) {
-        if (!windowfit::shows(list)) continue;
-        for (int i = 0; i < list->count(); ++i) {
-            const int need = list->sizeHintForIndex(list->model()->index(i, 0)).width();
-            if (need > list->viewport()->width())
-                out << windowfit::pathOf(list) + ": row \"" + list->PlainText(i) + "\" cut (" +
-                           QString::number(need) + " px in " + QString::number(list->viewport()->width()) + ")";
-        }
-    }
-    return out;
-}
-}  // namespace
-
 TEST_F(WindowFitTest, TheSetupWindowsToolPagesShowTheToolsWhole) {
     IntroScreen& screen = start();
     bool seen = false;
@@ -122,7 +105,7 @@ TEST_F(WindowFitTest, TheSetupWindowsToolPagesShowTheToolsWhole) {
         ASSERT_EQ(f.usertoollist.ListCount(), 1);
         f.usertoollist.setListIndex(0);
         f.toollist.setListIndex(k289);
-        QStringList found = windowfit::look(f, "frmSetup-tools-1024x768") + cutRows(f);
+        QStringList found = windowfit::look(f, "frmSetup-tools-1024x768");
         EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
         // The tool's details open in the factory list's place; the buttons beside keep theirs.
         QPushButton* remove = nullptr;
