@@ -252,7 +252,7 @@ TEST(SimOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.box.tool.channels.size(), 1u);
     EXPECT_EQ(parseOptions({"--model", "Vek2Plus", "--baud", "115200", "--speed", "-9",
                             "--channels", "3", "--fault", "split=40", "--fault", "error-bits=0x42",
-                            "--fault-from", "5", "--quiet", "--frames"},
+                            "--fault", "unanswered-depth=2", "--fault-from", "5", "--quiet", "--frames"},
                            o),
               "");
     EXPECT_EQ(o.box.model, BoxModel::Vek2Plus);
@@ -261,6 +261,7 @@ TEST(SimOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.box.tool.channels.size(), 3u);
     EXPECT_EQ(o.box.faults.splitGapMs, 40);
     EXPECT_EQ(o.box.faults.statusBits, 0x42);
+    EXPECT_EQ(o.box.faults.unansweredDepth, 2);
     EXPECT_EQ(o.box.faults.fromFrame, 5);
     EXPECT_TRUE(o.quiet);
     EXPECT_TRUE(o.frames);

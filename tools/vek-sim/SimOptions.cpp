@@ -55,6 +55,8 @@ QString applyFault(const QString& option, Faults& f) {
         f.statusBits = n;
     } else if (name == "unanswered-status" && intOr(1) && n > 0) {
         f.unansweredStatus = n;
+    } else if (name == "unanswered-depth" && intOr(1) && n > 0) {
+        f.unansweredDepth = n;
     } else if (name == "short-status" && value.isEmpty()) {
         f.shortStatus = true;
     } else {
@@ -217,9 +219,24 @@ QString usage() {
         "      error-bits=VALUE      status replies carry these error bits\n"
         "      unanswered-status[=N] the first N status requests get no reply (1)\n"
         "      short-status          status replies are one byte short\n"
+        "      unanswered-depth[=N]  the first N depth requests get no reply (1)\n"
         "  --fault-from N            frame faults start with frame N of a stream (3)\n"
         "  --quiet                   do not print the commands and frames\n"
-        "  --frames                  print each data frame sent: number, depth count, time (ms)\n");
+        "  --frames                  print each data frame sent: number, depth count, time (ms)\n"
+        "\n"
+        "An unknown command sets the command-error bit (0x40) in the next status reply.\n"
+        "\n"
+        "Faults to try the program against, for example from the diagnostics panel or the\n"
+        "setup window's firmware check:\n"
+        "  vek-sim --tool-firmware \" \"            a tool whose firmware answer is blank\n"
+        "  vek-sim --tool-firmware \"\"             a tool without firmware (no answer)\n"
+        "  vek-sim --fault silent                 a box that answers nothing\n"
+        "  vek-sim --fault stream-stops           a scan stream that goes quiet (time-out)\n"
+        "  vek-sim --fault extra-start            more bytes waiting than a frame holds\n"
+        "  vek-sim --model Vek2Plus --channels 21 more channels than a scan can hold\n"
+        "  vek-sim --speed 6                      a moving winch: a depth preset is refused\n"
+        "  vek-sim --fault unanswered-depth=3     depth requests left unanswered\n"
+        "Killing vek-sim while it streams hangs up the line (\"Communications lost\").\n");
 }
 
 }  // namespace veksim
