@@ -31,6 +31,8 @@
 #include "runs/frmSonicSetup.h"
 #include "runs/frmTrip.h"
 #include "runs/frmWinchRun.h"
+#include "review/frmEAL.h"
+#include "review/frmELK.h"
 
 namespace {
 class WindowFitAllTest : public ShellTest {};
@@ -83,6 +85,8 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         {"frmDetails", [] () -> QWidget& { return frmDetails::instance(); }},
         {"frmDeviation", [] () -> QWidget& { return frmDeviation::instance(); }},
         {"frmDrive", [] () -> QWidget& { return frmDrive::instance(); }},
+        {"frmEAL", [] () -> QWidget& { return frmEAL::instance(); }},
+        {"frmELK", [] () -> QWidget& { return frmELK::instance(); }},
         {"frmEventLog", [] () -> QWidget& { return frmEventLog::instance(); }},
         {"frmExit", [] () -> QWidget& { return frmExit::instance(); }},
         {"frmLogParams", [] () -> QWidget& { return frmLogParams::instance(); }},

@@ -1,0 +1,72 @@
+// Post-processing of an 80,000-scan run file: the ELK results of 10 channels and the EAL sum of 8
+// (each reading, changing and writing the whole file anew, against 1 s), beside a bare read and
+// write of the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "BenchRunFile.h"
+#include "platform/BinaryFile.h"
+#include "review/PostProcessing.h"
+
+namespace {
+
+struct Files {
+    QTemporaryDir elkDir, ealDir;
+    QString elk, eal;
+    Files() {
+        qputenv("TARVIK_ROOT", elkDir.path().toLocal8Bit());
+        // Inputs about 1500 counts above the tool's zero of 32768, stored x 100.
+        elk = bench::makeRunFile(elkDir.path(), "K327", 9, 3427000);
+        eal = bench::makeRunFile(ealDir.path(), "K273", 7);
+    }
+};
+
+Files& files() {
+    static Files f;
+    return f;
+}
+
+void BM_ElkOf80000Scans(benchmark::State& state) {
+    const QString path = files().elk;
+    for (auto _ : state) {
+        PostProcessCount count;
+        if (processElkFile(path, ElkParameters{}, count) != RunFileChangeResult::Written)
+            state.SkipWithError("ELK processing refused the file");
+        state.counters["nulls"] = count.nulls;
+    }
+}
+BENCHMARK(BM_ElkOf80000Scans)->Unit(benchmark::kMillisecond);
+
+void BM_EalOf80000Scans(benchmark::State& state) {
+    const QString path = files().eal;
+    for (auto _ : state) {
+        PostProcessCount count;
+        if (processEalFile(path, count) != RunFileChangeResult::Written)
+            state.SkipWithError("EAL processing refused the file");
+        state.counters["nulls"] = count.nulls;
+    }
+}
+BENCHMARK(BM_EalOf80000Scans)->Unit(benchmark::kMillisecond);
+
+void BM_BareReadAndWrite(benchmark::State& state) {
+    const QString path = files().elk;
+    for (auto _ : state) {
+        const QByteArray bytes = platform::readWholeFile(path);
+        platform::replaceFileAtomically(path + ".copy", bytes);
+    }
+}
+BENCHMARK(BM_BareReadAndWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
