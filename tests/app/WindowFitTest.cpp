@@ -26,6 +26,8 @@
 #include "printing/frmPrintTemplate.h"
 #include "review/frmEdit.h"
 #include "review/frmFile.h"
+#include "platform/PictureBox.h"
+#include "setup/frmLogParams.h"
 #include "setup/frmSetup.h"
 #include "core/SetupModel.h"
 
@@ -267,5 +269,24 @@ TEST_F(WindowFitTest, TheSmallWindowsFitFromTheirEntries) {
         screen.controlbar.click(e.key);
         EXPECT_TRUE(seen) << e.key;
     }
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+// A right click on a track of the plotted run opens the track's settings beside it.
+TEST_F(WindowFitTest, TheLogCharacteristicsFitFromATrack) {
+    makeProject();
+    IntroScreen& screen = start();
+    expectFileManagerPress("BH1_K305_01.trv", &frmFile::complot);
+    screen.controlbar.click("MB-Open");
+    QStringList found;
+    bool seen = false;
+    modal.expect("frmLogParams", [&](QDialog& d) {
+        seen = true;
+        d.show();
+        found << windowfit::lookOnEveryTab(d, "frmLogParams-from-its-entry-1024x768");
+        static_cast<frmLogParams&>(d).cmdclose.Click();
+    });
+    screen.pictlog->MouseDown(vbRightButton, 0, 100, 50);
+    EXPECT_TRUE(seen);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }

@@ -1,0 +1,175 @@
+// The small windows of a logging run, of the start-up and of the set-up, each opened where the
+// program opens it, on a 1024 x 768 screen: each control inside the screen and inside what holds
+// it, each caption shown whole in its font.
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include <functional>
+
+#include "../equipment/EquipmentFixtures.h"
+#include "ShellTestSupport.h"
+#include "WindowFit.h"
+#include "app/IntroScreenHooks.h"
+#include "core/AppState.h"
+#include "equipment/CalibrationFile.h"
+#include "equipment/OldCalibrationRecord.h"
+#include "link/RunPanel.h"
+#include "link/VekFunctions.h"
+#include "platform/MsgBox.h"
+#include "runs/AcquireRun.h"
+#include "runs/RunStatusDisplays.h"
+#include "runs/frmDeviation.h"
+#include "runs/frmSonicSetup.h"
+#include "runs/frmWinchRun.h"
+#include "runs/frmDepthChange.h"
+#include "app/frmExit.h"
+#include "link/frmNoVekFound.h"
+#include "equipment/frmOLDCalibrations.h"
+#include "equipment/frmOldDatabase.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
+#include "app/ProgramModes.h"
+#include "support/BoxPort.h"
+
+namespace {
+
+class WindowFitEntriesTest : public ShellTest {
+  protected:
+    // When `window` next shows, it is looked at on every tab and then closed by `close`.
+    void lookWhenShown(const char* window, std::function<void(QDialog&)> close) {
+        modal.expect(window, [this, window, close](QDialog& d) {
+            d.show();
+            found << windowfit::lookOnEveryTab(d, QString(window) + "-from-its-entry-1024x768");
+            seen << window;
+            close(d);
+        });
+    }
+    void expectAllSeenAndFitting(const QStringList& windows) {
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(seen, windows);
+        EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+    }
+
+    QStringList found, seen;
+    testing_support::BoxPorts ports{clock()};
+};
+
+}  // namespace
+
+// Run winch opens the winch-run window, a double click on the odometer the depth preset; Start
+// on a deviation tool asks the magnetic declination, on a sonic tool the sonic sampling.
+TEST_F(WindowFitEntriesTest, TheRunPanelsWindowsFit) {
+    IntroScreen& screen = start();
+    // The runs themselves are not looked at here.
+    runRoutines().Vek_AcquireData_Pulse = [] {};
+    runRoutines().Vek_AcquireData_Sonic = [] {};
+    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramState = "STANDBY";
+    linkState().VekModel = "Vek4";
+    showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
+
+    // Run winch on a box found on COM1.
+    equipmentState().CurrentToolRec.ToolID = "K289";
+    equipmentState().CurrentToolRec.ToolLength = 250;
+    equipmentState().CurrentWinchRec.DepthFactor = 1.0;
+    ports.installBox(1, veksim::BoxConfig{});
+    appState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekPort, 1);
+    setupModel().DrillerDepth.setText("100");
+    lookWhenShown("frmWinchRun", [](QDialog& d) { static_cast<frmWinchRun&>(d).comready.Click(); });
+    screen.comrunwinch->click();
+
+    runDisplays().Odometer[1].Value = 0;  // the winch stands still
+    lookWhenShown("frmDepthChange", [](QDialog& d) { d.close(); });
+    screen.Odometer_DblClick(0);
+
+    appState().ProgramState = "STANDBY";
+    equipmentState().CurrentToolRec.ToolID = "K305";
+    lookWhenShown("frmDeviation",
+                  [](QDialog& d) { static_cast<frmDeviation&>(d).comcontinue->click(); });
+    screen.comstartlogging_Click();
+
+    equipmentState().CurrentToolRec.ToolID = "K318";
+    appState().ProgramState = "STANDBY";
+    lookWhenShown("frmSonicSetup",
+                  [](QDialog& d) { static_cast<frmSonicSetup&>(d).cmdOK->click(); });
+    screen.comstartlogging_Click();
+
+    expectAllSeenAndFitting({"frmWinchRun", "frmDepthChange", "frmDeviation", "frmSonicSetup"});
+}
+
+// The window a run opens when the box sent more than a scan before it was read, as the run
+// shows it on the main screen.
+TEST_F(WindowFitEntriesTest, TheBufferOverflowReportFits) {
+    start();
+    ASSERT_NE(acquireScreen(), nullptr);
+    lookWhenShown("frmBufferOverflow", [](QDialog& d) { d.close(); });
+    acquireScreen()->frmBufferOverflow();
+    expectAllSeenAndFitting({"frmBufferOverflow"});
+}
+
+// Acquire with no box on the line, and the exit question.
+TEST_F(WindowFitEntriesTest, TheNoBoxWindowAndTheExitQuestionFit) {
+    IntroScreen& screen = start();
+    ports.installSilentLine(1);
+    appState().VekComms = 1;
+    lookWhenShown("frmNoVekFound",
+                  [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
+    setprogrammode("ACQUIRE");
+
+    appState().ConfirmExit = true;
+    lookWhenShown("frmExit", [](QDialog& d) { static_cast<frmExit&>(d).comno.Click(); });
+    EXPECT_EQ(expectProgramEnd([&] { screen.controlbar.click("File-exit"); }), -1);
+    expectAllSeenAndFitting({"frmNoVekFound", "frmExit"});
+}
+
+// The start-up's conversion of a calibration file of the older layout, and the set-up window
+// meeting an outdated user database.
+TEST_F(WindowFitEntriesTest, TheOldFileWindowsFit) {
+    CalibrationFileHeader old;
+    old.CalFileVersion = "150";
+    old.CalFileDate = "12-Mar-1999";
+    OldCalibrationRecord record;
+    record.Fields.ToolID = "K120";
+    QFile f(calibrationFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old.toBytes() + record.toBytes());
+    f.close();
+    lookWhenShown("frmOLDCalibrations",
+                  [](QDialog& d) { static_cast<frmOLDCalibrations&>(d).comOK.Click(); });
+    start();
+
+    ToolDatabaseHeader factory = fixtures::header("2", "1.6");
+    fixtures::writeFactory({fixtures::tool("K120", "Gamma", {})}, {fixtures::winch("W1", "Slim")},
+                           factory);
+    fixtures::writeUser({fixtures::tool("K120", "Gamma", {}, "7")}, {}, fixtures::header("1.5"));
+    getdatabasecriticalversion();
+    lookWhenShown("frmOldDatabase", [](QDialog& d) { d.close(); });
+    IntroScreen::instance().controlbar.click("MB-Setup");
+    expectAllSeenAndFitting({"frmOLDCalibrations", "frmOldDatabase"});
+}
+
+// A new project on a drive that has no projects folder yet asks for the folder first.
+TEST_F(WindowFitEntriesTest, TheDriveWindowFits) {
+    IntroScreen& screen = start();
+    const QString stick = root() + "/stick";
+    QDir().mkpath(stick);
+    platform::addDrive({stick, "STICK", 1234567890, 0, false});
+    modal.expect("frmSetup", [&](QDialog& d) {
+        auto& setup = static_cast<frmSetup&>(d);
+        setupModel().filedrive.Clear();
+        for (const platform::DriveInfo& drive : platform::drives())
+            setupModel().filedrive.AddItem(drive.path);
+        setupModel().filedrive.setText(stick);
+        setup.setup_newproject.setText("Alpha");
+        lookWhenShown("frmDrive", [](QDialog& drive) { drive.close(); });
+        setup.comaddproject.Click();
+        d.close();
+    });
+    screen.controlbar.click("Setup-project");
+    expectAllSeenAndFitting({"frmDrive"});
+}
