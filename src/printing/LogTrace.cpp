@@ -72,6 +72,18 @@ void filterlogdata(int i) {
     }
 }
 
+void applyEdgeRule(int i, float origin, float f, float pageWidth, float panelLow, float panelHigh) {
+    const PrintState& ps = printState();
+    const float left = origin + f * ps.PlotLogLeft(i), right = origin + f * ps.PlotLogRight(i);
+    switch (ps.PlotLogWrap(i)) {
+        case 1: wraplogdata(origin, left, right, 1, 0); break;
+        case 2: wraplogdata(origin, 2, pageWidth - 2, 1, 0); break;
+        case 3: wraplogdata(origin, left, right, 0, 1); break;
+        case 4: wraplogdata(origin, 2, pageWidth - 2, 0, 1); break;
+        default: wraplogdata(origin, panelLow, panelHigh, 1, 0); break;
+    }
+}
+
 void interplogdata(int i) {
     platform::RoutineScope routine("Logprintexport_interplogdata");
     PrintState& ps = printState();

@@ -28,6 +28,10 @@ void interplogdata(int i);
 // taken from `origin`): truncate 1 holds a point beyond an edge on it, wrap 1 shifts it and all
 // later points by the width between the edges. Other flag values are off.
 void wraplogdata(float origin, float low, float high, int truncate, int wrap);
+// Plot log i's edge rule on its trace (x from `origin`, f mm per horizontal unit): codes 1 and 3
+// truncate and wrap at the log's track, 2 and 4 at 2 mm inside the page's edges (0 to
+// pageWidth), any other code holds the trace inside its panel (panelLow to panelHigh).
+void applyEdgeRule(int i, float origin, float f, float pageWidth, float panelLow, float panelHigh);
 // Draws the points 1 .. count of xs/ys (page mm, offset by xOffset/yOffset, then scaled to device
 // pixels and rounded halves to even) with the surface's pen, in line style `style` (1 to 5; any
 // other value is solid), by MoveToEx and LineTo alone.

@@ -291,14 +291,7 @@ bool printlog_1() {
         for (int i = 1; i <= N; ++i) {
             filterlogdata(i);
             interplogdata(i);
-            const float left = X0 + U * ps.PlotLogLeft(i), right = X0 + U * ps.PlotLogRight(i);
-            switch (ps.PlotLogWrap(i)) {
-                case 1: wraplogdata(X0, left, right, 1, 0); break;
-                case 2: wraplogdata(X0, 2, PW - 2, 1, 0); break;
-                case 3: wraplogdata(X0, left, right, 0, 1); break;
-                case 4: wraplogdata(X0, 2, PW - 2, 0, 1); break;
-                default: wraplogdata(X0, X0, X0 + W1, 1, 0); break;
-            }
+            applyEdgeRule(i, X0, U, PW, X0, X0 + W1);
             const int colourIndex = ps.PlotLogColour(i) >= 1 && ps.PlotLogColour(i) <= 5 ? ps.PlotLogColour(i) : 1;
             SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PlotLogWidth(i) > 1 ? 2 * w0 : w0, ps.LineColour(colourIndex)));
             const int style = ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;

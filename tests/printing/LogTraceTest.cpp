@@ -208,6 +208,25 @@ TEST_F(LogTraceTest, WrapAndTruncateKeepATraceBetweenItsEdges) {
     EXPECT_EQ(ps.TraceX, std::vector<float>({10, 60})) << "points on an edge stay";
 }
 
+TEST_F(LogTraceTest, EachEdgeRuleKeepsTheTraceToItsTrackThePageOrItsPanel) {
+    // Panel from 30 mm (origin) to 90 mm, the log's track 2 to 4 cm of it (50 to 70 mm), page 200.
+    struct Case {
+        int code;
+        std::vector<float> expected;  // TraceX after the rule, from the origin
+    };
+    for (const Case& c : {Case{1, {20, 40, 40, 20}}, Case{2, {-28, 45, 168, -25}}, Case{3, {-20, 45, 150, -25}},
+                          Case{4, {156, 45, -26, -25}}, Case{0, {0, 45, 60, 0}}, Case{7, {0, 45, 60, 0}}}) {
+        auto& ps = printState();
+        ps.PlotLogLeft(1) = 2;
+        ps.PlotLogRight(1) = 4;
+        ps.PlotLogWrap(1) = qint16(c.code);
+        ps.TraceX = {-40, 45, 170, -25};
+        ps.PlotPointCount = 4;
+        applyEdgeRule(1, 30, 10, 200, 30, 90);
+        EXPECT_EQ(ps.TraceX, c.expected) << "code " << c.code;
+    }
+}
+
 TEST_F(LogTraceTest, ASolidTraceIsOneMoveAndALineToEveryPointRoundedHalvesToEven) {
     Recorded r;
     const std::vector<float> xs = {2.5f, 3.5f, 0, 0, 1}, ys = {0, 1, 2, 3, 4};
