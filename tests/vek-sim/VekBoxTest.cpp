@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Bytes.h"
 
 #include "SimOptions.h"
@@ -245,6 +247,47 @@ TEST(VekBox, FrameStatusAndCurrentFaults) {
     EXPECT_EQ(second.mid(13, 2), bytes({0x02, 0x58}));  // 600 x 0.55 = 330 mA
 }
 
+// The count word of channel c (from 0) of a Vek4 data frame (length byte, depth 3, time 2, then
+// the channels).
+int channelCountOf(const QByteArray& frame, int c) {
+    return (quint8(frame[6 + 2 * c]) << 8) | quint8(frame[7 + 2 * c]);
+}
+
+TEST(VekBox, BenchCountsAlternateAboutTheirRateAndFollowTheDiscriminatorPlateau) {
+    BoxConfig c;
+    c.tool = ToolSpec::counting("K999", 3);
+    c.benchCounts = {1200, 800};
+    Host h(c);
+    h.ask("PA50", 0);
+    h.ask("TT50", 500);
+    h.ask("V", 1000, 0);
+    const QByteArray frames = h.box.advanceTo(2100);  // two scans of half a second
+    const int size = 1 + quint8(frames[0]);
+    ASSERT_EQ(frames.size(), 2 * size);
+    EXPECT_EQ(channelCountOf(frames, 0), 606);  // 1212 a second for 0.5 s
+    EXPECT_EQ(channelCountOf(frames, 1), 404);
+    EXPECT_EQ(channelCountOf(frames.mid(size), 0), 594);  // 1 % below
+    EXPECT_EQ(channelCountOf(frames.mid(size), 1), 396);
+    h.ask("X", 2100);
+    h.box.setBenchCounts({1000});
+    struct Case {
+        const char* command;
+        int threshold;
+        double factor;
+    };
+    qint64 at = 3000;
+    for (const Case& k : {Case{"!5,5", 5, 1.0 + 3.0 * 25 / 30}, Case{"!29,29", 29, 1.1},
+                          Case{"!30,30", 30, 1.0}, Case{"!254,254", 254, 1.0}}) {
+        EXPECT_NEAR(discriminatorFactor(k.threshold), k.factor, 1e-9) << k.command;
+        h.ask(k.command, at += 1000);
+        EXPECT_EQ(h.box.threshold(), k.threshold);
+        // The stream's last scan was its second: 1 % below the rate.
+        EXPECT_EQ(h.box.currentScan(10000).channels[0], quint16(std::lround(990 * k.factor)))
+            << k.command;
+    }
+    EXPECT_EQ(discriminatorFactor(-1), 1.0);  // no level sent yet
+}
+
 TEST(SimOptions, ReadsTheCommandLine) {
     SimOptions o;
     EXPECT_EQ(parseOptions({}, o), "");
@@ -265,7 +308,15 @@ TEST(SimOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.box.faults.fromFrame, 5);
     EXPECT_TRUE(o.quiet);
     EXPECT_TRUE(o.frames);
+    EXPECT_EQ(parseOptions({"--counts", "1200,800,4400"}, o), "");
+    EXPECT_EQ(o.box.benchCounts, (std::vector<double>{1200, 800, 4400}));
+    std::vector<double> typed;
+    EXPECT_TRUE(benchCountsFromLine(" counts 5,6 ", typed));
+    EXPECT_EQ(typed, (std::vector<double>{5, 6}));
+    EXPECT_FALSE(benchCountsFromLine("counts 5,x", typed));
+    EXPECT_FALSE(benchCountsFromLine("stop", typed));
     for (QStringList bad : {QStringList{"--model", "Vek3"}, QStringList{"--fault", "wobble"},
+                            QStringList{"--counts", "1,-2"}, QStringList{"--counts", ""},
                             QStringList{"--baud"}, QStringList{"--fault", "status"}}) {
         SimOptions x;
         EXPECT_NE(parseOptions(bad, x), "") << bad.join(' ').toStdString();

@@ -133,6 +133,8 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
             b.startDepth = x;
         } else if (a == "--depth-factor" && next(v) && toNumber(v, x) && x > 0) {
             b.depthFactor = x;
+        } else if (a == "--counts" && next(v)) {
+            if (!parseBenchCounts(v, b.benchCounts)) return "bad counts: " + v;
         } else if (a == "--fault" && next(v)) {
             QString err = applyFault(v, b.faults);
             if (!err.isEmpty()) return err;
@@ -159,6 +161,12 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
     if (current >= 0) b.tool.currentMa = current;
     if (toolFirmwareGiven) b.tool.firmware = toolFirmware;
     return {};
+}
+
+bool benchCountsFromLine(const QString& line, std::vector<double>& out) {
+    const QString t = line.trimmed();
+    if (!t.startsWith("counts ", Qt::CaseInsensitive)) return false;
+    return parseBenchCounts(t.mid(7), out);
 }
 
 bool winchSpeedFromLine(const QString& line, double currentSpeed, double restartSpeed,
@@ -189,7 +197,8 @@ QString usage() {
         "A line on its standard input moves the winch: \"stop\" stops it, \"go\" restarts it\n"
         "at its last speed, a number sets that speed in m/min (negative upwards), an empty\n"
         "line stops a moving winch or restarts a standing one. Each change is printed as\n"
-        "\"winch <speed>\".\n"
+        "\"winch <speed>\". A line \"counts a,b,..\" sets the bench readings (as --counts),\n"
+        "printed as \"counts a,b,..\".\n"
         "\n"
         "Options:\n"
         "  --model Vek4|Vek2Plus     the box (default Vek4)\n"
@@ -206,6 +215,10 @@ QString usage() {
         "  --speed M                 winch speed in m/min, negative upwards (default 0)\n"
         "  --depth M                 the tool's depth at the start (default 0)\n"
         "  --depth-factor F          the winch's depth factor (default 1.0)\n"
+        "  --counts A,B,..           steady bench readings of channels 1, 2, .. (per second for\n"
+        "                            counting channels), alternately 1 % above and below; a\n"
+        "                            counting channel follows its discriminator plateau (\"!a,b\"):\n"
+        "                            noise below a threshold of 30, flat above\n"
         "  --fault NAME[=VALUE]      misbehave (repeatable):\n"
         "      split[=MS]            frames arrive in two halves MS apart (30)\n"
         "      extra-start[=N]       N junk bytes right behind a frame (3)\n"

@@ -25,6 +25,10 @@ QString parseOptions(const QStringList& args, SimOptions& out);
 bool winchSpeedFromLine(const QString& line, double currentSpeed, double restartSpeed,
                         double& out);
 
+// A line "counts a,b,.." typed on vek-sim's standard input: the new bench readings. False for any
+// other line.
+bool benchCountsFromLine(const QString& line, std::vector<double>& out);
+
 // What `vek-sim --help` prints.
 QString usage();
 

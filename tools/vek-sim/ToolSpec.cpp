@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 #include "VekFrames.h"
 
 namespace veksim {
@@ -53,6 +55,29 @@ double channelReading(const ChannelSpec& channel, double depthMetres) {
     const double wave =
         channel.wavelength > 0 ? std::sin(2 * M_PI * depthMetres / channel.wavelength) : 0.0;
     return channel.base + channel.swing * wave;
+}
+
+double discriminatorFactor(int threshold, int knee) {
+    if (threshold < 0 || threshold >= knee || knee <= 0) return 1.0;
+    // Noise below the knee: up to four times the plateau's rate at a threshold of 0.
+    return 1.0 + 3.0 * double(knee - threshold) / double(knee);
+}
+
+double benchReading(double rate, int scanNumber) {
+    return rate * (scanNumber % 2 != 0 ? 1.01 : 0.99);
+}
+
+bool parseBenchCounts(const QString& list, std::vector<double>& out) {
+    std::vector<double> counts;
+    for (const QString& field : list.split(',')) {
+        bool ok = false;
+        const double x = field.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(x) || x < 0) return false;
+        counts.push_back(x);
+    }
+    if (counts.empty()) return false;
+    out = std::move(counts);
+    return true;
 }
 
 quint16 channelWord(const ChannelSpec& channel, double reading, int timeStep) {

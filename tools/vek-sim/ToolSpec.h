@@ -51,4 +51,19 @@ quint16 channelWord(const ChannelSpec& channel, double reading, int timeStep);
 // The reading of a channel at a depth in metres.
 double channelReading(const ChannelSpec& channel, double depthMetres);
 
+// A counting channel against its discriminator threshold (the box's "!a,b", a in 0..254): below
+// the knee the sensor also counts electronic noise, the more the lower the threshold; from the
+// knee up it counts its pulses alone, a flat plateau. The factor its count rate is multiplied by
+// (1 on the plateau).
+constexpr int DefaultPlateauKnee = 30;
+double discriminatorFactor(int threshold, int knee = DefaultPlateauKnee);
+
+// The bench reading of a channel given a steady count rate: alternately 1 % above (odd scans) and
+// 1 % below (even scans) it, so that an even number of scans averages to the rate itself with a
+// variation of 1 %.
+double benchReading(double rate, int scanNumber);
+
+// A list of readings "a,b,.." (numbers at or above 0). False when it is empty or one is not.
+bool parseBenchCounts(const QString& list, std::vector<double>& out);
+
 }  // namespace veksim

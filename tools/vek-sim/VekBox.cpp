@@ -144,8 +144,14 @@ DataScan VekBox::currentScan(quint16 timeStep) const {
     s.depthCount = depthCount();
     s.timeStep = timeStep;
     const double depth = depthMetres();
-    for (const auto& ch : config_.tool.channels)
-        s.channels.push_back(channelWord(ch, channelReading(ch, depth), timeStep));
+    const std::vector<double>& bench = config_.benchCounts;
+    for (size_t c = 0; c < config_.tool.channels.size(); ++c) {
+        const ChannelSpec& ch = config_.tool.channels[c];
+        double reading = c < bench.size() ? benchReading(bench[c], frameNumber_)
+                                          : channelReading(ch, depth);
+        if (ch.formatType == 1) reading *= discriminatorFactor(threshold_, config_.plateauKnee);
+        s.channels.push_back(channelWord(ch, reading, timeStep));
+    }
     s.status = idleStatus(config_.model);
     if (config_.model == BoxModel::Vek2Plus) {
         s.current = quint16(std::clamp<long>(std::lround(toolCurrent()), 0, 255));
@@ -216,7 +222,11 @@ void VekBox::obey(const QString& command) {
     } else if (c.startsWith('I') || c.startsWith('i')) {
         applyFormatList(c.mid(1));
     } else if (c.startsWith('!')) {
-        // thresholds: the simulated sensors count what they count
+        // "!a,b": the discriminator level a sets where the counting channels stand on their
+        // plateau.
+        bool ok = false;
+        const int level = c.mid(1).section(',', 0, 0).trimmed().toInt(&ok);
+        if (ok) threshold_ = level;
     } else if (c.startsWith("#Sp,")) {
         const QStringList f = c.mid(4).split(',');
         if (f.size() == 5 && allDigits(f[0]) && allDigits(f[4]) && f[4].toInt() > 0 &&

@@ -65,6 +65,11 @@ struct BoxConfig {
     double startDepth = 0.0;   // metres
     double depthFactor = 1.0;  // the winch's metres per count before the box's count scale
     double bottomDepth = 2000.0;
+    // Steady readings on the bench, channel 1 first (empty: the readings follow the depth); a
+    // channel beyond the list follows the depth.
+    std::vector<double> benchCounts;
+    // The threshold above which the counting channels' discriminator plateau is flat.
+    int plateauKnee = DefaultPlateauKnee;
     Faults faults;
 };
 
@@ -125,6 +130,11 @@ class VekBox {
     // The data scan the box would send now (frame faults aside).
     DataScan currentScan(quint16 timeStep) const;
 
+    // The bench readings from now on (see `BoxConfig::benchCounts`).
+    void setBenchCounts(std::vector<double> counts) { config_.benchCounts = std::move(counts); }
+    // The discriminator level of the last "!a,b" (-1 before any).
+    int threshold() const { return threshold_; }
+
   private:
     enum class Stream { None, Data, Sonic };
     struct Chunk {
@@ -167,6 +177,7 @@ class VekBox {
     bool powered_ = false;
     double volts_ = 0.0;
     bool commandError_ = false;
+    int threshold_ = -1;
 
     Stream stream_ = Stream::None;
     int frameNumber_ = 0;

@@ -136,6 +136,13 @@ int main(int argc, char** argv) {
             while ((nl = typed.indexOf('\n')) >= 0) {
                 const QString line = QString::fromLocal8Bit(typed.left(nl));
                 typed.remove(0, nl + 1);
+                std::vector<double> counts;
+                if (veksim::benchCountsFromLine(line, counts)) {
+                    box.setBenchCounts(counts);
+                    std::printf("%s\n", qPrintable(line.trimmed()));
+                    std::fflush(stdout);
+                    continue;
+                }
                 const double now = box.winchSpeed();
                 double speed = 0;
                 if (!veksim::winchSpeedFromLine(line, now, restartSpeed, speed)) {
