@@ -67,14 +67,12 @@ CalibTestControls::CalibTestControls() {
              &picstatus, &picmessage, &picgamma, &picmultichannel, &picoptions, &picnopoly,
              &picpolyoptions, &frprintcalib, &calibspin})
         panel->setVisible(false);
-    // Not in this version: the bench runs, the tool layout page, the history tab's lists and
-    // the printed sheet.
+    // Not in this version: the bench runs, the history tab's lists and the printed sheet.
     comstart.setEnabled(false);
     comstop.setEnabled(false);
     comstartcal.setEnabled(false);
     comprintcalib.setEnabled(false);
     usertools.setEnabled(false);
-    TbCalib.setTabEnabled(2, false);
     wireEvents();
 }
 
@@ -275,6 +273,11 @@ void CalibTestControls::TbCalib_Click(int previousTab) {
     const platform::RoutineScope routineScope("TbCalib_click");
     if (TbCalib.Tab() == 0) {
         benchState().CalibToolWarmedUp = false;
+        return;
+    }
+    if (TbCalib.Tab() == 2) {
+        platform::setStep(2);
+        openToolLayoutPage();
         return;
     }
     if (TbCalib.Tab() != 1) return;

@@ -7,8 +7,8 @@
 // the shell installs; a missing one on a path taken is a fault.
 //
 // Not in this version (the bench runs and printing are not built): a test run (`comstart`), a
-// calibration reading (`comstartcal`), the tool layout and help page, the history tab's lists and
-// the printed sheet stay disabled; a point's counts are typed.
+// calibration reading (`comstartcal`), the history tab's lists and the printed sheet stay
+// disabled; a point's counts are typed.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calibration/CalibrationGraph.h"
+#include "calibration/ToolLayoutPage.h"
 #include "link/LinkLamps.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
@@ -54,7 +55,7 @@ struct TwipsPlace {
     int Height = 0;
 };
 
-class CalibTestControls {
+class CalibTestControls : public ToolLayoutPage {
   public:
     CalibTestControls();
     virtual ~CalibTestControls() = default;

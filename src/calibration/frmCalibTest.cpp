@@ -194,7 +194,6 @@ void frmCalibTest::buildView() {
     // "Calibrate"
     QTabWidget* calib = platform::tabWidgetFor(TbCalib, tabs, "TbCalib");
     platform::tabPage(tabs, 1)->addWidget(calib);
-    calib->setTabToolTip(2, NotInThisVersion);
 
     QVBoxLayout* step1 = platform::tabPage(calib, 0);
     auto* choice = new QHBoxLayout;
@@ -337,7 +336,32 @@ void frmCalibTest::buildView() {
     graphRow->addLayout(settings);
     step2->addLayout(graphRow);
 
-    platform::tabPage(calib, 2)->addWidget(new QLabel("Tool and sensor layout", calib));
+    QVBoxLayout* layoutPage = platform::tabPage(calib, 2);
+    layoutPage->addWidget(new QLabel("Tool and sensor layout", calib));
+    pictoolsensorPicture = new platform::PictureBox(calib);
+    pictoolsensorPicture->setObjectName("pictoolsensor");
+    pictoolsensorPicture->setFixedSize(PictoolsensorWidth, PictoolsensorHeight);
+    pictoolsensorPicture->setBackColor(platform::RGB(255, 255, 255));
+    pictoolsensor = &pictoolsensorPicture->hdc();
+    layoutPage->addWidget(pictoolsensorPicture);
+    auto* helpRow = new QHBoxLayout;
+    auto* sensorsView = new platform::SBList(calib);
+    sensorsView->setObjectName("toolsensor");
+    sensorsView->bindRows(toolsensor);
+    sensorsView->setMaximumHeight(90);
+    helpRow->addWidget(sensorsView, 1);
+    auto* helpButtons = new QVBoxLayout;
+    helpButtons->addWidget(boundWidget<QPushButton>(comcalibhelp, calib, "comcalibhelp"));
+    auto* paging = new QHBoxLayout;
+    paging->addWidget(boundWidget<QPushButton>(comhelpback, calib, "comhelpback"));
+    paging->addWidget(boundWidget<QPushButton>(comhelpnext, calib, "comhelpnext"));
+    helpButtons->addLayout(paging);
+    auto* sorry = boundWidget<QLabel>(lbsorry, calib, "lbsorry");
+    sorry->setStyleSheet("color: red; font-weight: bold;");
+    helpButtons->addWidget(sorry);
+    helpRow->addLayout(helpButtons);
+    layoutPage->addLayout(helpRow);
+    layoutPage->addStretch();
 
     // "Calibrations history": its lists are not in this version.
     QVBoxLayout* hist = platform::tabPage(tabs, 2);

@@ -35,6 +35,7 @@ class frmCalibTest : public platform::Form,
     platform::PictureBox* probecurrentPicture = nullptr;
     platform::PictureBox* probevoltagePicture = nullptr;
     platform::PictureBox* picpolyPicture = nullptr;
+    platform::PictureBox* pictoolsensorPicture = nullptr;
     QLabel* Status_Data = nullptr;
     QLabel* Status_Vek = nullptr;
     std::vector<platform::SBList*> caliblistViews;
