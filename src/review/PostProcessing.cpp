@@ -220,18 +220,22 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
     const RunFileHeader header = recordAt<RunFileHeader>(bytes, 0);
     // The raw components are the values as the reader gives them: newer files keep hundredths.
     const double scale = header.version() > 1.99f ? 100.0 : 1.0;
+    const qint32 fileNull = fileNullOf(bytes);
+    // A component with no reading (the file's null) has no value: every result whose sums take it
+    // in is stored as null, not worked out from the null's number.
     std::vector<double> r[4];
     for (auto& v : r) v.resize(size_t(scans));
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
-        for (int j = 0; j < 4; ++j)
-            r[j][size_t(s)] =
-                scanLongAt(bytes, at + scanChannelOffset(2 + j)) / scale - RawMidpoint;
+        for (int j = 0; j < 4; ++j) {
+            const qint32 stored = scanLongAt(bytes, at + scanChannelOffset(2 + j));
+            r[j][size_t(s)] = stored == fileNull ? std::numeric_limits<double>::quiet_NaN()
+                                                 : stored / scale - RawMidpoint;
+        }
     }
     const ElkResults out = elkProcess(r[0], r[1], r[2], r[3], p);
     const std::vector<double>* results[] = {&out.Q1, &out.Q2, &out.logK, &out.porosity,
                                             &out.resistivity};
-    const qint32 fileNull = fileNullOf(bytes);
     count = PostProcessCount{scans, 0};
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
@@ -250,12 +254,14 @@ bool ealProcessBytes(QByteArray& bytes, PostProcessCount& count, QString& refusa
     count = PostProcessCount{scans, 0};
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
-        const qint64 sum = ealSum(scanLongAt(bytes, at + scanChannelOffset(2)),
-                                  scanLongAt(bytes, at + scanChannelOffset(3)),
-                                  scanLongAt(bytes, at + scanChannelOffset(4)),
-                                  scanLongAt(bytes, at + scanChannelOffset(5)));
+        qint32 in[4];
+        for (int j = 0; j < 4; ++j) in[j] = scanLongAt(bytes, at + scanChannelOffset(2 + j));
+        // An input with no reading gives an output with none.
+        const bool missing = std::find(std::begin(in), std::end(in), fileNull) != std::end(in);
+        const double sum = missing ? std::numeric_limits<double>::quiet_NaN()
+                                   : double(ealSum(in[0], in[1], in[2], in[3]));
         putScanLongAt(bytes, at + scanChannelOffset(EalChannels),
-                      storedResult(double(sum), fileNull, count.nulls));
+                      storedResult(sum, fileNull, count.nulls));
     }
     return true;
 }

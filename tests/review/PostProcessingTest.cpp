@@ -150,6 +150,29 @@ TEST_F(PostProcessingTest, ElkResultsThatAreNoNumberAreStoredAsTheFileNullAndCou
               " Processed 20 data points, 60 results out of range stored as null");
 }
 
+TEST_F(PostProcessingTest, AnInputWithNoReadingGivesNullResultsWhereverItIsSummed) {
+    const QString elk = recordTool("K327", 10, 20);
+    storeInputs(elk, {4000000, 3000000, 3600000, 3100000});
+    QByteArray b = fileBytes(elk);
+    const qint32 fileNull = holeOf(elk).NullValue;
+    putScanLongAt(b, channelAt(b, 10, 3), fileNull);  // the second component of scan 10
+    platform::replaceFileAtomically(elk, b);
+    PostProcessCount count;
+    ASSERT_EQ(processElkFile(elk, ElkParameters{}, count), RunFileChangeResult::Written);
+    // Scans 1 to 10 sum scan 10 into Q2 and all that follows from it; Q1 does not take it in.
+    EXPECT_EQ(count.nulls, 40);
+    EXPECT_EQ(value(elk, 1, 6), -21921);
+    for (int c = 7; c <= 10; ++c) EXPECT_EQ(value(elk, 10, c), fileNull) << c;
+    const qint32 scan20[] = {-1993, 9028, -39278, 46154, 57440210};
+    for (int c = 6; c <= 10; ++c) EXPECT_EQ(value(elk, 20, c), scan20[c - 6]) << c;
+
+    const QString eal = recordTool("K273", 8, 2);
+    storeInputs(eal, {100, fileNull, 25, 0});
+    ASSERT_EQ(processEalFile(eal, count), RunFileChangeResult::Written);
+    EXPECT_EQ(count.nulls, 2);
+    EXPECT_EQ(value(eal, 1, 8), fileNull);
+}
+
 TEST_F(PostProcessingTest, FilesOfAnotherLayoutOrBadParametersAreRefusedUntouched) {
     const QString eal = recordTool("K273", 8, 5);
     const QByteArray before = fileBytes(eal);
