@@ -29,10 +29,13 @@
 #include "link/frmNoVekFound.h"
 #include "equipment/frmOLDCalibrations.h"
 #include "equipment/frmOldDatabase.h"
+#include "equipment/frmEquipment.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
 #include "app/ProgramModes.h"
 #include "support/BoxPort.h"
+#include "support/RunWorld.h"
+#include "support/ShippedTool.h"
 
 namespace {
 
@@ -172,4 +175,42 @@ TEST_F(WindowFitEntriesTest, TheDriveWindowFits) {
     });
     screen.controlbar.click("Setup-project");
     expectAllSeenAndFitting({"frmDrive"});
+}
+
+// The sonic run lays out its amplitude panel at the foot of the log picture: looked at while
+// the run streams, then stopped as the operator stops it.
+TEST_F(WindowFitEntriesTest, TheSonicRunsPanelFits) {
+    IntroScreen& screen = start();
+    testing_support::prepareLoggingRun(root());
+    ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K318", "S-318"));
+    setupModel().HoleID.setText("ABC-001");
+    setupModel().SamplingMethod.setText("TIME");
+    setupModel().SamplingStep.setText("1");
+    appState().LoggingMethod = "TIME";
+    appState().SamplingInterval = 1.0f;
+    veksim::BoxConfig config;
+    config.tool = testing_support::useShippedTool("K318");
+    config.baud = 115200;
+    config.startDepth = 100.0;
+    veksim::VekBox& box = ports.installBox(1, config);
+    appState().VekComms = 1;
+    // Acquire finds the box, the equipment window's Yes lays out the run panel.
+    modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+    setprogrammode("ACQUIRE");
+    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_TRUE(screen.Loggingframe->isVisible());
+
+    lookWhenShown("frmSonicSetup",
+                  [](QDialog& d) { static_cast<frmSonicSetup&>(d).cmdOK->click(); });
+    bool looked = false;
+    clock().addListener([&](qint64) {
+        if (looked || !runState().LoggingActive || !box.streaming()) return;
+        looked = true;
+        found << windowfit::look(screen, "main-screen-sonic-run-1024x768");
+        screen.comstoplogging_Click();
+    });
+    lookWhenShown("frmContinue", [](QDialog& d) { d.close(); });
+    screen.comstartlogging_Click();
+    EXPECT_TRUE(looked);
+    expectAllSeenAndFitting({"frmSonicSetup", "frmContinue"});
 }

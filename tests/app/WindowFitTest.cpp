@@ -27,6 +27,9 @@
 #include "review/frmEdit.h"
 #include "review/frmFile.h"
 #include "platform/PictureBox.h"
+#include "link/RunPanel.h"
+#include "runs/frmDemo.h"
+#include "state/RunState.h"
 #include "setup/frmLogParams.h"
 #include "setup/frmSetup.h"
 #include "core/SetupModel.h"
@@ -288,5 +291,35 @@ TEST_F(WindowFitTest, TheLogCharacteristicsFitFromATrack) {
     });
     screen.pictlog->MouseDown(vbRightButton, 0, 100, 50);
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+// A demonstration replay of a run of the project lays out its abort and winch buttons in the run
+// panel: looked at while it plays, then aborted as the operator aborts it.
+TEST_F(WindowFitTest, TheDemoReplaysPanelFits) {
+    makeProject();
+    IntroScreen& screen = start();
+    modal.expect("frmDemo", [](QDialog& d) {
+        auto& w = static_cast<frmDemo&>(d);
+        for (int row = 0; row < w.filelist->ListCount(); ++row)
+            if (w.filelist->SecondValue(row).endsWith("BA1_K120_01.trv")) w.filelist->setListIndex(row);
+        w.filelist_Click();
+        w.comstartdemo->click();
+    });
+    // The replay's equipment, shown as for a run, accepted.
+    modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+    screen.controlbar.click("Help-demo");
+    ASSERT_TRUE(runState().DemoMode);
+    QStringList found;
+    bool looked = false;
+    clock().addListener([&](qint64) {
+        if (looked || !runState().LoggingActive || !runPanel().comabortdemo.visible) return;
+        looked = true;
+        found << windowfit::look(screen, "main-screen-demo-replay-1024x768");
+        screen.comabortdemo_Click();
+    });
+    screen.comstartlogging_Click();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
