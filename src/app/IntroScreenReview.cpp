@@ -24,6 +24,7 @@
 #include "review/frmEdit.h"
 #include "review/frmELK.h"
 #include "printing/PrintEntry.h"
+#include "printing/PrintNotes.h"
 #include "printing/frmPrint.h"
 #include "review/FileDetails.h"
 #include "review/FileManagerHooks.h"
@@ -65,6 +66,8 @@ void installFileManager(IntroScreen& screen) {
     const auto print = [](const QString& path) { doprintlog(path); };
     introScreenHooks().doprintlog = print;
     h.doprintlog = print;
+    // The notepad's Print: the notes just saved, named in the print state.
+    introScreenHooks().printnotes = [] { printnotes(); };
     PrintEntryHooks& p = printEntryHooks();
     p.clearlogdisplay = [] { clearlogdisplay(); };
     p.showinformation = [](const QString& a, const QString& b) { showinformation(a, b); };
@@ -99,6 +102,7 @@ void installFileManager(IntroScreen& screen) {
 void removeFileManager() {
     introScreenHooks().frmFile = nullptr;
     introScreenHooks().doprintlog = nullptr;
+    introScreenHooks().printnotes = nullptr;
     fileManagerHooks() = FileManagerHooks{};
     printEntryHooks() = PrintEntryHooks{};
     batchExportHooks() = BatchExportHooks{};

@@ -1,6 +1,9 @@
 #include "core/HoleNotes.h"
 
+#include <QDate>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTime>
 
 #include "core/FileHelpers.h"
 #include "platform/BinaryFile.h"
@@ -39,4 +42,19 @@ bool savenotestext(QString& boxText, const QString& holeListText) {
     if (!boxText.endsWith(QLatin1Char('\n'))) boxText += "\r\n";
     platform::replaceFileAtomically(*path, platform::toFileText(boxText));
     return true;
+}
+
+bool readsAsDateOrTime(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    const QLocale c = QLocale::c();
+    static const char* dates[] = {"dd-MMM-yyyy", "d-MMM-yyyy", "dd-MMM-yy", "d MMMM yyyy",
+                                  "dd MMM yyyy", "dd/MM/yyyy", "d/M/yyyy",  "yyyy-MM-dd",
+                                  "dddd, d MMMM yyyy", "ddd, dd-MMM-yyyy"};
+    for (const char* f : dates)
+        if (c.toDate(t, QString::fromLatin1(f)).isValid()) return true;
+    static const char* times[] = {"hh:mm:ss", "h:mm:ss", "hh:mm", "h:mm", "h:mm AP", "h:mm:ss AP"};
+    for (const char* f : times)
+        if (c.toTime(t, QString::fromLatin1(f)).isValid()) return true;
+    return false;
 }

@@ -25,3 +25,8 @@ QString notesTextProblem(const QString& text);
 // Returns false, after a message and with nothing written, for a refused hole id or project name
 // and for a text the file cannot hold (notesTextProblem): nothing is saved as "?".
 bool savenotestext(QString& boxText, const QString& holeListText);
+
+// Whether a text reads as a date or a time: the notepad's day headings ("Mon, 16-Mar-2026" from
+// its fifth character on, "16-Mar-2026") and times ("14:30"). The file details view and the
+// printed notes set such lines in bold by this one rule.
+bool readsAsDateOrTime(const QString& text);

@@ -13,6 +13,7 @@
 #include "platform/SharedState.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintLog.h"
+#include "printing/PrintNotes.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
 #include "state/PrintState.h"
@@ -43,9 +44,14 @@ void doprintlog(const QString& path) {
     platform::RoutineScope routine("Logprintexport_doprintlog");
     PrintState& ps = printState();
     const PrintEntryHooks& hooks = printEntryHooks();
+    // A run file or notes printed from the file manager while a notes printout yields: not now.
+    if (ps.PrintRunning) {
+        printStillRunning();
+        return;
+    }
     ps.PrintFileName = path;
     if (path.contains(QLatin1String("_notes.trv"), Qt::CaseInsensitive)) {
-        notAvailable();
+        printnotes();
         return;
     }
     qint32 a = 0, b = 0;
@@ -177,6 +183,7 @@ bool comprint_Click() {
     // Nothing is stamped unless printing starts.
     if (isSonic()) {
         MsgBox(QStringLiteral("Sonic logs cannot be printed."), vbExclamation, QStringLiteral("Warning"));
+        printsonic_1();
         return false;
     }
     if (ps.PrintStyle != 0) {

@@ -17,8 +17,8 @@ struct PrintEntryHooks {
 PrintEntryHooks& printEntryHooks();
 
 // Reads the run file at `path` for printing and opens the print window. A file that is no
-// longer read as a run file stops here with the reader's message; a notes file is not printed
-// by this version.
+// longer read as a run file stops here with the reader's message; a notes file is printed as it
+// stands on disk, without the window. Nothing starts while another printout is running.
 void doprintlog(const QString& path);
 // The print window's opening and closing on its model. The window's own steps (its page picture
 // and sprocket strips, its lists' columns) run in `windowSteps`, after the printer, the options

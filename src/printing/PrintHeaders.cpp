@@ -12,7 +12,6 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
-#include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Utilities.h"
 #include "printing/LogTrace.h"
@@ -62,14 +61,6 @@ void copyLogo(Header& h, const QImage& logo, float x, float y, float wMm, float 
     const QImage bits = work.GetDIBits(4);
     h.page.dc.StretchDIBits(h.page.x(x), h.page.y(y), toInteger(wMm * h.page.pxX), toInteger(hMm * h.page.pxY), 0,
                             0, bits.width(), bits.height(), bits);
-}
-
-// The company's logo file of the program folder; a null image when there is none or it is no
-// picture (the band then keeps the room of a 20 mm logo free).
-QImage companyLogo() {
-    const QString path = joinPath(programFolder(), QStringLiteral("complogo.bmp"));
-    if (!QFileInfo(path).isFile()) return QImage();
-    return QImage(path);
 }
 
 QString scaleText() {

@@ -1,9 +1,12 @@
 #include "printing/ProgramLogo.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+
+#include "platform/Paths.h"
 
 QImage programLogo() {
     static const QImage logo = [] {
@@ -41,4 +44,10 @@ QImage programLogo() {
         return image;
     }();
     return logo;
+}
+
+QImage companyLogo() {
+    const QString path = platform::joinPath(platform::programFolder(), QStringLiteral("complogo.bmp"));
+    if (!QFileInfo(path).isFile()) return QImage();
+    return QImage(path);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/DetailsPanel.h"
 #include "core/FileHelpers.h"
+#include "core/HoleNotes.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/RuvoReader.h"
@@ -226,21 +227,6 @@ DetailView unknownFileView(const QString& path) {
         if (kind == 2) return cannotRead(path, TooShort);
     }
     return DetailView{};
-}
-
-bool readsAsDateOrTime(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    const QLocale c = QLocale::c();
-    static const char* dates[] = {"dd-MMM-yyyy", "d-MMM-yyyy", "dd-MMM-yy", "d MMMM yyyy",
-                                  "dd MMM yyyy", "dd/MM/yyyy", "d/M/yyyy",  "yyyy-MM-dd",
-                                  "dddd, d MMMM yyyy", "ddd, dd-MMM-yyyy"};
-    for (const char* f : dates)
-        if (c.toDate(t, QString::fromLatin1(f)).isValid()) return true;
-    static const char* times[] = {"hh:mm:ss", "h:mm:ss", "hh:mm", "h:mm", "h:mm AP", "h:mm:ss AP"};
-    for (const char* f : times)
-        if (c.toTime(t, QString::fromLatin1(f)).isValid()) return true;
-    return false;
 }
 
 void GetTextLine(const QString& text, int length, int& position, int width, QString& line,

@@ -58,9 +58,6 @@ DetailView unknownFileView(const QString& path);
 void GetTextLine(const QString& text, int length, int& position, int width, QString& line,
                  bool& isHeading);
 
-// Whether a text reads as a date or a time (the notepad's headings: "05-Mar-2024", "14:30").
-bool readsAsDateOrTime(const QString& text);
-
 // Prints a view's lines into a window's details panel, after emptying it.
 void printDetailView(const DetailsPanel& panel, const DetailView& view);
 

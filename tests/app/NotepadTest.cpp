@@ -101,9 +101,8 @@ TEST_F(NotepadScreenTest, TypingIsSavedWithItsDateLineAndALineEnd) {
     openNotepad();
     EXPECT_EQ(scaleFrameCaption(*screen), " Notepad ");
     EXPECT_EQ(text(), "\r\nTue, 05-Mar-2024\r\n\r\n");
-    // Printing the notes is not in this version: the button says so.
-    EXPECT_FALSE(screen->comprintnotes->isEnabled());
-    EXPECT_EQ(screen->comprintnotes->toolTip(), "Not available in this version");
+    EXPECT_TRUE(screen->comprintnotes->isEnabled());
+    EXPECT_EQ(screen->comprintnotes->toolTip(), "");
     screen->Txtnotes->moveCursor(QTextCursor::End);
     type("Wet");
     button("comupdatenotes")->click();

@@ -93,12 +93,21 @@ TEST_F(PrintEntryTest, SonicFilesTwoPanelsAndASecondPrintAreRefusedWithoutAStamp
     EXPECT_TRUE(printer->calls.isEmpty());
 }
 
-TEST_F(PrintEntryTest, ANotesFileIsNotPrintedByThisVersionAndAFileNoLongerARunFileStops) {
+TEST_F(PrintEntryTest, ANotesFileIsPrintedWithoutTheWindowAndAFileNoLongerARunFileStops) {
     int windows = 0;
     printEntryHooks().showPrintWindow = [&] { ++windows; };
-    msgbox.expect(vbOK, "Not available in this version");
-    doprintlog(root() + "/BH1_NOTES.TRV");
-    EXPECT_EQ(ps.PrintFileName, root() + "/BH1_NOTES.TRV");
+    const QString notes = root() + "/BH1_notes.trv";
+    platform::replaceFileAtomically(notes, "Wet at 12 m\r\n");
+    // While a printout runs, the file manager's Print starts nothing.
+    ps.PrintRunning = true;
+    msgbox.expect(vbOK, "still running");
+    doprintlog(notes);
+    EXPECT_TRUE(printer->calls.isEmpty());
+    ps.PrintRunning = false;
+    doprintlog(notes);
+    EXPECT_EQ(ps.PrintFileName, notes);
+    EXPECT_TRUE(printer->calls.contains("StartDoc Tarvik - BH1_notes"));
+    EXPECT_TRUE(printer->calls.contains("EndDoc"));
     QFile shortFile(root() + "/cut.trv");
     ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
     shortFile.write(QByteArray(100, 'x'));
