@@ -186,10 +186,6 @@ bool comprint_Click() {
         printsonic_1();
         return false;
     }
-    if (ps.PrintStyle != 0) {
-        notAvailable();
-        return false;
-    }
     if (ps.PrintLengthWarning &&
         MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " + ps.PrintLengthUnits +
                    " long.\r\n\r\n Are you sure you wish to proceed ??",
@@ -202,7 +198,7 @@ bool comprint_Click() {
     } running(ps.PrintRunning);
     // A file that cannot take the settings (read-only) is printed unsaved; the operator is told.
     SavePrintSettings(0);
-    return printlog_1();
+    return ps.PrintStyle == 0 ? printlog_1() : printlog_2();
 }
 
 void loadprinternames() {

@@ -15,6 +15,7 @@
 #include "platform/Printer.h"
 #include "platform/SharedState.h"
 #include "printing/LogTrace.h"
+#include "printing/PrintBullseye.h"
 #include "printing/PrintHeaders.h"
 #include "printing/PrintPage.h"
 #include "state/PrintState.h"
@@ -52,10 +53,6 @@ bool endDocument(PrintJob& job) {
 
 }  // namespace
 
-PrintPageHooks& printPageHooks() {
-    return ownedState<PrintPageHooks>();
-}
-
 QString printDocumentFile(const QString& path) {
     const AppState& app = appState();
     const QString project = QDir::cleanPath(app.ProjectRoot + app.Current_project.trimmed());
@@ -68,8 +65,28 @@ QString printDocumentFile(const QString& path) {
     return dot > 0 ? below.left(below.size() - (name.size() - dot)) : below;
 }
 
-bool printlog_1() {
-    RoutineScope routine("Logprintexport_printlog_1");
+TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1, float widthPanel2,
+                              float trackWidth, int logsInPanel1, int logsInPanel2) {
+    TwoPanelLayout t;
+    t.W1 = widthPanel1 * U;
+    t.W2 = widthPanel2 * U;
+    t.T = trackWidth > 0 ? trackWidth * U : R + 6;
+    t.M = float(roundHalfEven(double((PW - L - t.W1 - t.W2 - t.T) * 0.5f) * 10.0) / 10.0);
+    // A row wider than the page keeps a 4 mm margin and runs off on the right.
+    if (t.M < 4) t.M = 4;
+    t.X1 = t.M;
+    t.X2 = t.M + t.W1 + t.T + L;
+    t.B = 8.0f * float(std::max(logsInPanel1, logsInPanel2));
+    return t;
+}
+
+namespace {
+
+// One printout of the loaded run file: the single-panel strip, or two panels with the depth
+// track between them. Both go through the same steps; only where things stand across the page,
+// and how the headings stack, differ.
+bool printLogJob(bool twoPanels) {
+    RoutineScope routine(twoPanels ? "Logprintexport_printlog_2" : "Logprintexport_printlog_1");
     PrintState& ps = printState();
     const PrintWindowModel& w = printWindow();
     const PrinterInfo printer = currentPrinter();
@@ -135,15 +152,30 @@ bool printlog_1() {
         loadTarviklithology();
     }
     const float W1 = ps.PrintPanelWidth1 * U;
-    const float X0 = float(roundHalfEven(double((PW - L - W1 - R) * 0.5f + R + L) * 10.0) / 10.0);
     const float H = D > 0 ? (ps.PrintRangeEnd - ps.PrintRangeStart) / D : 0.0f;
-    const float B = 8.0f * N;
+    // Single panel: the panel from X0, the annotation and lithology column left of it. Two
+    // panels: panel 1 from X1, the depth track, the lithology column, panel 2 from X2.
+    const auto inPanel1 = [&](int i) { return !twoPanels || ps.PlotLogPanel(i) == 1; };
+    float X0 = 0, B = 8.0f * N;
+    TwoPanelLayout two;
+    if (twoPanels) {
+        int C1 = 0;
+        for (int i = 1; i <= N; ++i) C1 += inPanel1(i) ? 1 : 0;
+        two = twoPanelLayout(PW, U, R, L, ps.PrintPanelWidth1, ps.PrintPanelWidth2, ps.PrintTrackWidth, C1, N - C1);
+        B = two.B;
+    } else {
+        X0 = float(roundHalfEven(double((PW - L - W1 - R) * 0.5f + R + L) * 10.0) / 10.0);
+    }
+    // A log's panel: its left edge and width.
+    const auto panelEdge = [&](int i) { return !twoPanels ? X0 : inPanel1(i) ? two.X1 : two.X2; };
+    const auto panelWidth = [&](int i) { return !twoPanels ? W1 : inPanel1(i) ? two.W1 : two.W2; };
+    // The lithology boxes end 2 mm left of this edge.
+    const float lithologyEdge = twoPanels ? two.X2 : X0;
 
     // 2. Header; 3. bullseye plan.
     // What the first page holds below its top is drawn again on the next pages, moved up by
     // the pages before, wherever it runs past the first page's foot (a tall header, many
     // headings): shift is that move in mm.
-    const PrintPageHooks& hooks = printPageHooks();
     const bool smallHeader = w.optprintpage == 1 || w.optsmallheader == 1;
     const float headerBottom = smallHeader ? (w.optprintpage == 1 ? 5.0f : 10.0f) + 24.0f + E : 10.0f + G;
     auto header = [&](float shift) {
@@ -151,12 +183,27 @@ bool printlog_1() {
         else printlogheader(dc, printer, F, lf, shift);
     };
     header(0.0f);
-    if (w.includebullseye == 1 && hooks.printbullseye) hooks.printbullseye(*job, lf, A);
+    // The sheets the bullseye plan ended before the one open after it (1 when it went on to the
+    // next): the page loop below starts on the open sheet.
+    int sheetsBefore = 0;
+    if (w.includebullseye == 1) {
+        sheetsBefore = A + 200.0f > PH ? 1 : 0;
+        if (!printbullseye(*job, lf, A)) {
+            refused(QStringLiteral("page 2"));
+            return false;
+        }
+    }
+    // The header's part that falls on sheet s (from 1).
+    auto headerOnSheet = [&](int s) {
+        if (s > 1 && headerBottom > float(s - 1) * PH) header(-float(s - 1) * PH);
+    };
     if (w.optNOTprintlogs == 1) {
+        int sheet = 1 + sheetsBefore;
+        headerOnSheet(sheet);
         bool ended = true;
-        for (int p = 2; ended && headerBottom > float(p - 1) * PH; ++p) {
+        while (ended && headerBottom > float(sheet) * PH) {
             ended = job->EndPage() && job->StartPage();
-            if (ended) header(-float(p - 1) * PH);
+            if (ended) headerOnSheet(++sheet);
         }
         ended = ended && job->EndPage();
         if (!ended) {
@@ -175,9 +222,12 @@ bool printlog_1() {
         SelectedForStep pen(dc, basePen);
         SelectedForStep font(dc, printFont(lf, 10, false, tppY));
         const float minor = ps.PrintMinorHorizDivn * U;
+        // Two panels: each panel stacks its own headings upwards from the panels' top.
+        float stack[2] = {A + B, A + B};
         for (int i = 1; i <= N; ++i) {
-            const float y = A + float(i - 1) * 8.0f;
-            const float x1 = X0 + U * ps.PlotLogLeft(i), x2 = X0 + U * ps.PlotLogRight(i);
+            float y = A + float(i - 1) * 8.0f;
+            if (twoPanels) y = stack[inPanel1(i) ? 0 : 1] -= 8.0f;
+            const float x1 = panelEdge(i) + U * ps.PlotLogLeft(i), x2 = panelEdge(i) + U * ps.PlotLogRight(i);
             const int style = ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;
             std::vector<float> xs = {x1}, ys(6, y);
             for (float f : {0.96f, 0.97f, 0.98f, 0.99f}) xs.push_back(x1 + f * (x2 - x1));
@@ -214,13 +264,18 @@ bool printlog_1() {
         const bool time = ps.PrintVertUnits == QLatin1String("seconds");
         const QString caption = time ? QStringLiteral("Time") : QStringLiteral("Depth");
         const int cw = dc.GetTextExtentPoint32(caption).cx;
-        dc.TextOut(page.x(X0 - 2.5f) - cw, page.y(A + B - 10), caption);
         const QString unit = time ? QStringLiteral("(secs)")
                                   : ps.PrintVertUnits == QLatin1String("inches") ? QStringLiteral("(ft)")
                                                                                  : QStringLiteral("(m)");
-        const float centre = X0 - 2.5f - float(cw) / pxX / 2;
-        dc.TextOut(int(roundHalfEven(double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0))),
-                   page.y(A + B - 6), unit);
+        if (twoPanels) {
+            page.text(two.X1 + two.W1 + (two.T - page.widthMm(caption)) * 0.5f, A + B - 10, caption);
+            page.text(two.X1 + two.W1 + (two.T - page.widthMm(unit)) * 0.5f, A + B - 6, unit);
+        } else {
+            dc.TextOut(page.x(X0 - 2.5f) - cw, page.y(A + B - 10), caption);
+            const float centre = X0 - 2.5f - float(cw) / pxX / 2;
+            dc.TextOut(int(roundHalfEven(double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0))),
+                       page.y(A + B - 6), unit);
+        }
     }
     page.shift = 0.0f;
     };
@@ -232,35 +287,59 @@ bool printlog_1() {
     const qint16 annotation = std::max<qint16>(ps.PrintVertAnnotation, 1);
     for (qint32 p = 1; p <= NP; ++p) {
         setStep(6);
-        if (p > 1) {
-            const float shift = -float(p - 1) * PH;
-            if (headerBottom > -shift) header(shift);
-            if (A + B > -shift) headings(shift);
-        }
+        headerOnSheet(p + sheetsBefore);
+        if (p > 1 && A + B > float(p - 1) * PH) headings(-float(p - 1) * PH);
         const float Y = A + B - float(p - 1) * PH;
         {
             SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));
             auto count = [](double span, double step) -> qint64 {
                 return step > 0 ? qint64(roundHalfEven(double(float(span / step)) + 1)) : 0;
             };
-            const float minorH = ps.PrintMinorHorizDivn * U, majorH = ps.PrintMajorHorizDivn * U;
-            for (qint64 k = 1; k <= count(ps.PrintPanelWidth1, ps.PrintMinorHorizDivn); ++k)
-                drawvertgridline(dc, pxX, pxY, X0 + float(k - 1) * minorH, Y, Y + H, 0.5f, ratio);
-            for (qint64 k = 1; k <= count(ps.PrintPanelWidth1, ps.PrintMajorHorizDivn); ++k)
-                page.line(X0 + float(k - 1) * majorH, Y, X0 + float(k - 1) * majorH, Y + H);
-            const float minorV = ps.PrintMinorVertDivn * V, majorV = ps.PrintMajorVertDivn * V;
-            for (qint64 k = 1; k <= count(H, minorV); ++k)
-                drawhorizgridline(dc, pxX, pxY, X0, Y + float(k - 1) * minorV, X0 + W1, 0.5f, ratio);
-            SelectedForStep font(dc, printFont(lf, 10, false, tppY));
-            for (qint64 k = 1; k <= count(H, majorV); ++k) {
-                const float y = Y + float(k - 1) * majorV;
-                page.line(X0, y, X0 + W1, y);
-                if ((k - 1) % annotation != 0) continue;
-                float value = ps.PrintRangeStart + float(k - 1) * ps.PrintMajorVertDivn * ps.PrintVertScale * (cms ? 0.01f : 1.0f);
+            // The annotation of the major line at y: single panel, right-aligned left of the
+            // lithology column with a tick on the panel's edge; two panels, centred in the depth
+            // track with a tick on each panel's edge facing it.
+            auto annotate = [&](qint64 k, float y) {
+                const float value = ps.PrintRangeStart + float(k - 1) * ps.PrintMajorVertDivn * ps.PrintVertScale * (cms ? 0.01f : 1.0f);
                 const QString text = Format(value, "###0.00");
                 const SIZE size = dc.GetTextExtentPoint32(text);
-                dc.TextOut(page.x(X0 - L - 3) - size.cx, int(roundHalfEven(double(y * pxY - size.cy / 2.0))), text);
-                page.line(X0, y, X0 - 1, y);
+                const int top = int(roundHalfEven(double(y * pxY - size.cy / 2.0)));
+                if (!twoPanels) {
+                    dc.TextOut(page.x(X0 - L - 3) - size.cx, top, text);
+                    page.line(X0, y, X0 - 1, y);
+                    return;
+                }
+                dc.TextOut(page.x(two.X1 + two.W1 + (two.T - float(size.cx) / pxX) * 0.5f), top, text);
+                page.line(two.X2, y, two.X2 - 1, y);
+                page.line(two.X1 + two.W1, y, two.X1 + two.W1 + 1, y);
+            };
+            // One panel's grid from X, W mm (`units` horizontal units) wide; the annotation goes
+            // with the last panel's major lines.
+            auto grid = [&](float X, float W, float units, bool annotated) {
+                const float minorH = ps.PrintMinorHorizDivn * U, majorH = ps.PrintMajorHorizDivn * U;
+                for (qint64 k = 1; k <= count(units, ps.PrintMinorHorizDivn); ++k)
+                    drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H, 0.5f, ratio);
+                for (qint64 k = 1; k <= count(units, ps.PrintMajorHorizDivn); ++k)
+                    page.line(X + float(k - 1) * majorH, Y, X + float(k - 1) * majorH, Y + H);
+                const float minorV = ps.PrintMinorVertDivn * V, majorV = ps.PrintMajorVertDivn * V;
+                for (qint64 k = 1; k <= count(H, minorV); ++k)
+                    drawhorizgridline(dc, pxX, pxY, X, Y + float(k - 1) * minorV, X + W, 0.5f, ratio);
+                if (!annotated) {
+                    for (qint64 k = 1; k <= count(H, majorV); ++k)
+                        page.line(X, Y + float(k - 1) * majorV, X + W, Y + float(k - 1) * majorV);
+                    return;
+                }
+                SelectedForStep font(dc, printFont(lf, 10, false, tppY));
+                for (qint64 k = 1; k <= count(H, majorV); ++k) {
+                    const float y = Y + float(k - 1) * majorV;
+                    page.line(X, y, X + W, y);
+                    if ((k - 1) % annotation == 0) annotate(k, y);
+                }
+            };
+            if (twoPanels) {
+                grid(two.X1, two.W1, ps.PrintPanelWidth1, false);
+                grid(two.X2, two.W2, ps.PrintPanelWidth2, true);
+            } else {
+                grid(X0, W1, ps.PrintPanelWidth1, true);
             }
         }
         if (L > 0) {
@@ -276,14 +355,14 @@ bool printlog_1() {
                 const float bottom = Y + (store.LithBottom(j) - ps.PrintRangeStart) / D;
                 const COLORREF fill = j % 2 == 1 ? (colour ? RGB(255, 255, 150) : RGB(230, 230, 230))
                                                  : (colour ? RGB(215, 150, 255) : RGB(200, 200, 200));
-                dc.FillRect(page.x(X0 - L), page.y(top), page.x(X0 - 2), page.y(bottom), CreateSolidBrush(fill));
-                page.line(X0 - L, top, X0 - 2, top);
-                page.line(X0 - 2, top, X0 - 2, bottom);
-                page.line(X0 - 2, bottom, X0 - L, bottom);
-                page.line(X0 - L, bottom, X0 - L, top);
+                dc.FillRect(page.x(lithologyEdge - L), page.y(top), page.x(lithologyEdge - 2), page.y(bottom), CreateSolidBrush(fill));
+                page.line(lithologyEdge - L, top, lithologyEdge - 2, top);
+                page.line(lithologyEdge - 2, top, lithologyEdge - 2, bottom);
+                page.line(lithologyEdge - 2, bottom, lithologyEdge - L, bottom);
+                page.line(lithologyEdge - L, bottom, lithologyEdge - L, top);
                 const QString name = store.LithName(j).trimmed();
                 const SIZE size = dc.GetTextExtentPoint32(name);
-                dc.TextOut(page.x(X0 - L + (L - float(size.cx) / pxX - 2) / 2),
+                dc.TextOut(page.x(lithologyEdge - L + (L - float(size.cx) / pxX - 2) / 2),
                            page.y(top + ((bottom - top) - float(size.cy) / pxY) / 2), name);
             }
         }
@@ -291,11 +370,12 @@ bool printlog_1() {
         for (int i = 1; i <= N; ++i) {
             filterlogdata(i);
             interplogdata(i);
-            applyEdgeRule(i, X0, U, PW, X0, X0 + W1);
+            const float X = panelEdge(i);
+            applyEdgeRule(i, X, U, PW, X, X + panelWidth(i));
             const int colourIndex = ps.PlotLogColour(i) >= 1 && ps.PlotLogColour(i) <= 5 ? ps.PlotLogColour(i) : 1;
             SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PlotLogWidth(i) > 1 ? 2 * w0 : w0, ps.LineColour(colourIndex)));
             const int style = ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;
-            logpolyline(dc, pxX, pxY, X0, Y, ps.TraceX, ps.TraceY, ps.PlotPointCount, style);
+            logpolyline(dc, pxX, pxY, X, Y, ps.TraceX, ps.TraceY, ps.PlotPointCount, style);
         }
         if (ps.PrintPageNumbers) {
             SelectedForStep font(dc, printFont(lf, 6, false, tppY));
@@ -313,4 +393,14 @@ bool printlog_1() {
         }
     }
     return endDocument(*job);
+}
+
+}  // namespace
+
+bool printlog_1() {
+    return printLogJob(false);
+}
+
+bool printlog_2() {
+    return printLogJob(true);
 }

@@ -77,16 +77,12 @@ TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
     EXPECT_EQ(storedPrinter(), "Test printer");
 }
 
-TEST_F(PrintEntryTest, SonicFilesTwoPanelsAndASecondPrintAreRefusedWithoutAStamp) {
+TEST_F(PrintEntryTest, SonicFilesAndASecondPrintAreRefusedWithoutAStamp) {
     runFileRecords().HoleHeaderRec.ToolType = "SONIC";
     msgbox.expect(vbOK, "Sonic logs cannot be printed.");
     EXPECT_FALSE(comprint_Click());
     EXPECT_EQ(msgbox.shown().back().title, "Warning");
     runFileRecords().HoleHeaderRec.ToolType = "";
-    ps.PrintStyle = 1;
-    msgbox.expect(vbOK, "Not available in this version");
-    EXPECT_FALSE(comprint_Click());
-    ps.PrintStyle = 0;
     ps.PrintRunning = true;
     EXPECT_FALSE(comprint_Click());
     EXPECT_EQ(storedPrinter(), "Office laser");

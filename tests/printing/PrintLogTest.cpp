@@ -14,6 +14,7 @@
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
 #include "datafiles/RunFileIO.h"
+#include "printing/PrintEntry.h"
 #include "printing/PrintLog.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
@@ -287,4 +288,184 @@ TEST_F(PrintLogTest, AHeaderWithoutLogsKeepsNoRoomForTheLastPrintoutsSecondNameL
     EXPECT_EQ(ps.HeaderExtraHeight, 0.0f);
     // The strip's frame is 24 mm high: from 10 to 34 mm.
     EXPECT_TRUE(record->drawing->lines("page1").contains("LineTo(1900, 340)"));
+}
+
+namespace {
+
+// Whether the page holds the line from (x1, y1) to (x2, y2) in pixels.
+bool hasLine(const TestPrinterRecord& r, const QString& page, int x1, int y1, int x2, int y2) {
+    const QStringList lines = r.drawing->lines(page);
+    const QString from = QString("MoveToEx(%1, %2)").arg(x1).arg(y1), to = QString("LineTo(%1, %2)").arg(x2).arg(y2);
+    for (qsizetype k = 0; k + 1 < lines.size(); ++k)
+        if (lines[k] == from && lines[k + 1] == to) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(TwoPanelLayoutTest, PanelsTrackAndMarginAcrossThePage) {
+    struct Case {
+        float U, L, width1, width2, track;
+        int logs1, logs2;
+        TwoPanelLayout want;
+    };
+    const float R = 14.0f;
+    for (const Case& c : {
+             // Panels 6 cm, track 2 cm on a 200 mm page: centred.
+             Case{10, 0, 6, 6, 2, 3, 1, {60, 60, 20, 30, 30, 110, 24}},
+             // Automatic track (0 or -1): the widest depth value and 6 mm.
+             Case{10, 0, 6, 6, -1, 2, 0, {60, 60, R + 6, 30, 30, 110, 16}},
+             Case{10, 0, 6, 6, 0, 0, 2, {60, 60, R + 6, 30, 30, 110, 16}},
+             // The lithology column stands between the track and panel 2.
+             Case{10, 20, 6, 6, 2, 1, 1, {60, 60, 20, 20, 20, 120, 8}},
+             // A row wider than the page less 8 mm keeps a 4 mm margin.
+             Case{10, 0, 10, 10, 2, 1, 1, {100, 100, 20, 4, 4, 124, 8}},
+         }) {
+        const TwoPanelLayout t = twoPanelLayout(200, c.U, R, c.L, c.width1, c.width2, c.track, c.logs1, c.logs2);
+        EXPECT_FLOAT_EQ(t.W1, c.want.W1);
+        EXPECT_FLOAT_EQ(t.W2, c.want.W2);
+        EXPECT_FLOAT_EQ(t.T, c.want.T);
+        EXPECT_FLOAT_EQ(t.M, c.want.M);
+        EXPECT_FLOAT_EQ(t.X1, c.want.X1);
+        EXPECT_FLOAT_EQ(t.X2, c.want.X2);
+        EXPECT_FLOAT_EQ(t.B, c.want.B);
+    }
+    // 1.5 inches of track.
+    EXPECT_FLOAT_EQ(twoPanelLayout(200, 25.4f, R, 0, 2, 2, 1.5f, 1, 1).T, 38.1f);
+    // The margin is rounded to a tenth of a millimetre.
+    EXPECT_FLOAT_EQ(twoPanelLayout(200, 10, R, 0, 6.03f, 6, 2, 1, 1).M, 29.8f);
+}
+
+TEST_F(PrintLogTest, TwoPanelsStackTheirHeadingsApartWithTheDepthTrackBetween) {
+    // Print, two panels of 6 cm with a manual 2 cm track: panel 1 from 30 mm, the track from 90
+    // to 110, panel 2 from 110. Small header: A 44; three logs in panel 1, so B 24.
+    ps.PrintPanelWidth1 = ps.PrintPanelWidth2 = 6;
+    ps.PlotLogCount = 4;
+    for (int i = 1; i <= 4; ++i) {
+        ps.PlotLogName(i) = QString("L%1").arg(i);
+        ps.PlotLogUnits(i) = QString("U%1").arg(i);
+        ps.PlotLogChannel(i) = 2;
+        ps.PlotLogCalibrated(i) = true;
+        ps.PlotLogOffset(i) = "0";
+        ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = 6;
+        ps.PlotLogRHS(i) = 100;
+        ps.PlotLogStyle(i) = ps.PlotLogWidth(i) = ps.PlotLogColour(i) = ps.PlotLogWrap(i) = 1;
+        ps.PlotLogFilter(i) = "None";
+        ps.PlotLogPanel(i) = 1;
+    }
+    ps.PlotLogColour(4) = 2;
+    ps.PrintStyle = 1;
+    w.frdepthtrackVisible = true;
+    w.opttrackauto = false;
+    w.depthtrackwidth = "2";
+    // Panels 0, 2 and 3 are all panel 2.
+    for (qint16 panel : {0, 2, 3}) {
+        ps.PlotLogPanel(4) = panel;
+        auto record = testPrinter();
+        ASSERT_TRUE(comprint_Click());
+        // Each heading's units 1 mm below its line and centred over its log's track.
+        auto heading = [&](const QString& units) {
+            const DrawCall* c = text(*record, units);
+            return c ? std::pair{c->args[0] + widthOf(*c) / 2, c->args[1] - 10} : std::pair{-1, -1};
+        };
+        EXPECT_EQ(heading("U1"), std::pair(600, 600)) << panel;
+        EXPECT_EQ(heading("U2"), std::pair(600, 520)) << panel;
+        EXPECT_EQ(heading("U3"), std::pair(600, 440)) << panel;
+        EXPECT_EQ(heading("U4"), std::pair(1400, 600)) << panel;
+        // The captions and the depth values centred in the track; a tick on each panel's edge
+        // facing it.
+        for (const char* t : {"Depth", "(m)", "0.00"}) {
+            const DrawCall* c = text(*record, t);
+            ASSERT_TRUE(c) << t;
+            EXPECT_LE(std::abs(c->args[0] + widthOf(*c) / 2 - 1000), 1) << t;
+        }
+        EXPECT_TRUE(hasLine(*record, "page1", 1100, 680, 1090, 680));
+        EXPECT_TRUE(hasLine(*record, "page1", 900, 680, 910, 680));
+        // Panel 2's trace, red, inside panel 2.
+        int red = 0;
+        for (const DrawCall& c : record->drawing->calls("LineTo"))
+            if (c.surface == "page1" && c.pen.colour == ps.LineColour(2)) {
+                ++red;
+                EXPECT_GE(c.args[0], 1100);
+                EXPECT_LE(c.args[0], 1700);
+            }
+        EXPECT_GT(red, 100);
+    }
+}
+
+TEST_F(PrintLogTest, APanelWithoutLogsKeepsItsGridValuesAndTicksAndAnUnknownWrapStaysInItsPanel) {
+    // Both logs in panel 1 (6 cm), panel 2 of 4 cm, a 2 cm track: panel 1 from 40 mm, the track
+    // from 100 to 120, panel 2 from 120 to 160; B 16, so the panels' top at 60 mm.
+    ps.PrintPanelWidth1 = 6;
+    ps.PrintPanelWidth2 = 4;
+    ps.PrintTrackWidth = 2;
+    for (int i = 1; i <= 2; ++i) ps.PlotLogPanel(i) = 1, ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = 6;
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_2());
+    // Panel 2's left edge runs the strip's 500 mm; its first minor line across it.
+    EXPECT_TRUE(hasLine(*record, "page1", 1200, 600, 1200, 5600));
+    const DrawCall* zero = text(*record, "0.00");
+    ASSERT_TRUE(zero);
+    EXPECT_LE(std::abs(zero->args[0] + widthOf(*zero) / 2 - 1100), 1);
+    EXPECT_TRUE(hasLine(*record, "page1", 1200, 600, 1190, 600));
+    EXPECT_TRUE(hasLine(*record, "page1", 1000, 600, 1010, 600));
+    for (const char* units : {"API", "CPS"}) {
+        const DrawCall* c = text(*record, units);
+        ASSERT_TRUE(c);
+        EXPECT_LT(c->args[0], 1000) << units;
+    }
+
+    // The second log in panel 2 with a wrap code the lists do not offer, far past its right-hand
+    // value: held between panel 2's edges.
+    ps.PlotLogPanel(2) = 2;
+    ps.PlotLogWrap(2) = 7;
+    ps.PlotLogRHS(2) = 20;
+    record = testPrinter();
+    ASSERT_TRUE(printlog_2());
+    int atEdge = 0;
+    for (const DrawCall& c : record->drawing->calls("LineTo"))
+        if (c.surface == "page1" && c.pen.colour == ps.LineColour(2)) {
+            EXPECT_GE(c.args[0], 1200);
+            EXPECT_LE(c.args[0], 1600);
+            atEdge += c.args[0] == 1600 ? 1 : 0;
+        }
+    EXPECT_GT(atEdge, 10);
+}
+
+TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogBegins) {
+    // Full header with four logs: A = 145 + 32 + 10 + 10 = 197; the block's 200 mm run past the
+    // 287 mm page, so it is drawn at 197 and again at 197 - 287 = -90, and the log starts at 110
+    // on the second sheet, which the page numbers count as page 1.
+    w.optsmallheader = 0;
+    w.includebullseye = 1;
+    ps.PlotLogCount = 4;
+    for (int i = 3; i <= 4; ++i) {
+        ps.PlotLogName(i) = QString("L%1").arg(i);
+        ps.PlotLogUnits(i) = "API";
+        ps.PlotLogChannel(i) = 2;
+        ps.PlotLogCalibrated(i) = true;
+        ps.PlotLogOffset(i) = "0";
+        ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = 8, ps.PlotLogRHS(i) = 100;
+        ps.PlotLogStyle(i) = ps.PlotLogWidth(i) = ps.PlotLogColour(i) = ps.PlotLogWrap(i) = 1;
+        ps.PlotLogFilter(i) = "None";
+    }
+    ps.PlotLogUnits(1) = "U1";
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    const DrawCall* north1 = text(*record, "User NORTH");
+    ASSERT_TRUE(north1);
+    EXPECT_EQ(north1->surface, "page1");
+    EXPECT_EQ(north1->args[1], 1970);
+    bool north2 = false;
+    for (const DrawCall& c : texts(*record, "page2")) north2 = north2 || (c.text == "User NORTH" && c.args[1] == -900);
+    EXPECT_TRUE(north2);
+    const DrawCall* firstHeading = text(*record, "U1");
+    ASSERT_TRUE(firstHeading);
+    EXPECT_EQ(firstHeading->surface, "page2");
+    EXPECT_EQ(firstHeading->args[1], 1110);
+    const DrawCall* page1 = text(*record, "Page 1");
+    ASSERT_TRUE(page1);
+    EXPECT_EQ(page1->surface, "page2");
+    // The header's sheet, then NP = Int((500 + 110 + 32) / 287 + 1) = 3 pages.
+    EXPECT_EQ(record->calls.count("StartPage"), 4);
 }
