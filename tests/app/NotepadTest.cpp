@@ -18,6 +18,9 @@
 #include "app/IntroScreenNotepad.h"
 #include "app/ProgramModes.h"
 #include "state/PrintState.h"
+#include "platform/Printer.h"
+#include "review/frmFile.h"
+#include "support/PdfText.h"
 #include "core/SetupModel.h"
 
 TEST(NotepadRules, UsageAndWhatATypedKeyDoes) {
@@ -251,4 +254,57 @@ TEST_F(NotepadScreenTest, TheOpenPadIsLeftWithEscapeTheNotesCommandOrAModeChange
                 if (open.pixel(x, y) == closed.pixel(x, y)) ++same;
         EXPECT_LT(same, all / 2) << "the pad still shows";
     }
+}
+
+namespace {
+
+// A notes printout as a reader sees it: one page, "NOTES" centred between the logos 105.6 mm into
+// the printable area (5 mm margin), the hole, the date and the notes; kept in the artefacts.
+void checkNotesPrintout(const QString& pdf, const QString& name, const QString& notes) {
+    using testing_support::PdfWord;
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(testing_support::pdfInfo(pdf, "Title"), "Tarvik - BH1_notes");
+    EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "1");
+    const std::vector<PdfWord> words = testing_support::pdfWords(pdf);
+    const auto title = testing_support::pdfWordsNamed(words, "NOTES");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_NEAR((title[0].xMin + title[0].xMax) / 2 - 5, 105.6, 0.5);
+    QStringList text;
+    for (const PdfWord& w : words) text << w.text;
+    const QString all = text.join(' ');
+    EXPECT_TRUE(all.contains("Hole : BH1")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Printed on Monday, 16-Mar-2026 09:00 am Page 1 of 1")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Mon, 16-Mar-2026 " + notes)) << all.toStdString();
+    QFile::remove(artefactFolder() + "/" + name + ".pdf");
+    QFile::copy(pdf, artefactFolder() + "/" + name + ".pdf");
+    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/" + name + "_page1.png"));
+}
+
+}  // namespace
+
+// As a user: the notepad's Print, then the file manager's Print of the notes file, to the PDF
+// printer.
+TEST_F(NotepadScreenTest, TheNotepadsPrintAndTheFileManagersPrintGiveFramedNotesPages) {
+    ASSERT_TRUE(platform::setCurrentPrinter(platform::kPdfPrinterName));
+    clock().setNow(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    const QString pdf = root() + "/Printouts/Tarvik - BH1_notes.pdf";
+    openNotepad();
+    screen->Txtnotes->moveCursor(QTextCursor::End);
+    type("Water struck at 12 m");
+    screen->comprintnotes->click();
+    checkNotesPrintout(pdf, "print_notes_from_notepad", "Water struck at 12 m");
+    button("comupdatenotes")->click();
+
+    // The file manager prints the file as it stands on disk.
+    ASSERT_TRUE(QFile::remove(pdf));
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("BH1_notes.trv")) f.filelist->setListIndex(row);
+        ASSERT_TRUE(f.comprint->isEnabled());
+        f.comprint->click();
+    });
+    screen->controlbar.click("MB-Open");
+    EXPECT_EQ(modal.pending(), 0);
+    checkNotesPrintout(pdf, "print_notes_from_file_manager", "Water struck at 12 m");
 }

@@ -17,6 +17,7 @@
 #include "printing/PrintNotes.h"
 #include "printing/ProgramLogo.h"
 #include "state/PrintState.h"
+#include "support/PdfText.h"
 #include "support/TarvikTest.h"
 
 using namespace platform;
@@ -270,6 +271,15 @@ TEST_F(PrintNotesTest, ALargeFileBeyondSixteenBitPositionsPrintsWhole) {
     EXPECT_EQ(pages(), 18);
     EXPECT_TRUE(bodyTexts(18).last().startsWith("Note 1000"));
     EXPECT_TRUE(text(18, "Printed on")->text.endsWith("Page 18 of 18"));
+}
+
+TEST_F(PrintNotesTest, ThePdfPrintersPageHoldsFiftyEightLines) {
+    ASSERT_TRUE(setCurrentPrinter(kPdfPrinterName));
+    const QString pdf = root() + "/Printouts/Tarvik - BH1_notes.pdf";
+    for (int n : {58, 59}) {
+        ASSERT_TRUE(print(lines(n)));
+        EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), n == 58 ? "1" : "2") << n;
+    }
 }
 
 }  // namespace
