@@ -18,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
@@ -430,8 +431,7 @@ void frmPrint::Form_Load() {
         picpage->setCurrentY(y);
         picpage->Print(text);
     };
-    // This version draws no log preview and no bullseye plan: the page stays blank.
-    m.drawPreview = [this] { picpage->Cls(); };
+    m.drawPreview = [this] { drawpagepreview(printWindow(), *picpage); };
     m.drawBullseye = [this] { picpage->Cls(); };
     m.drawStyleSample = [this](int index, bool selected) {
         if (index == 0 || index == 1) drawStyleSample(*picstyle[index], index, selected);

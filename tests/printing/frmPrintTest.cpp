@@ -164,6 +164,7 @@ TEST_F(frmPrintTest, TheOperatorSetsUpAndPrintsALogAndClosesTheWindow) {
 
     w.resize(1024, 768);
     w.grab().save(artefactFolder() + "/frmPrint_position.png");
+    w.picpage->SavePicture(artefactFolder() + "/frmPrint_picpage_single.png");
 
     w.comprint->click();
     EXPECT_TRUE(record->calls.contains("EndDoc"));

@@ -1,0 +1,144 @@
+#include "printing/PreviewLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Numbers.h"
+#include "printing/PrintWindowModel.h"
+
+namespace {
+
+std::optional<double> positive(const QString& text) {
+    const std::optional<double> n = leadingNumber(text);
+    if (!n || !(*n > 0) || !std::isfinite(*n)) return std::nullopt;
+    return n;
+}
+
+std::optional<double> finite(const QString& text) {
+    const std::optional<double> n = leadingNumber(text);
+    if (!n || !std::isfinite(*n)) return std::nullopt;
+    return n;
+}
+
+double unitsMm(const QString& units) {
+    return units == QLatin1String("inches") ? 25.4 : 10.0;
+}
+
+// The range in the file's units and the depth (or time) a millimetre of paper covers.
+std::optional<PreviewRange> rangeOf(const PreviewBoxes& b, double vf, double uf) {
+    if (!b.scale || !b.start || !b.end) return std::nullopt;
+    PreviewRange r;
+    if (b.vertUnits == QLatin1String("inches")) r.perMm = *b.scale / (vf * uf);
+    else if (b.vertUnits == QLatin1String("seconds")) r.perMm = *b.scale / vf;
+    else r.perMm = *b.scale / (vf * 100.0);
+    r.start = *b.start / uf;
+    r.end = *b.end / uf;
+    return r;
+}
+
+// The foot of the grids: the plotted length below the top, never beyond the picture. Without a
+// range the grids fill the picture.
+double gridFoot(double top, const std::optional<PreviewRange>& range, double pageHeight) {
+    if (!range) return std::max(top, pageHeight);
+    const double foot = top + (range->end - range->start) / range->perMm;
+    return std::clamp(foot, top, std::max(top, pageHeight));
+}
+
+}  // namespace
+
+PreviewBoxes previewBoxes(const PrintWindowModel& w, double pageWidth, double pageHeight, int logCount,
+                          bool metresFile) {
+    PreviewBoxes b;
+    b.pageWidth = pageWidth;
+    b.pageHeight = pageHeight;
+    b.logCount = logCount;
+    b.vertUnits = w.vertunits.PlainText(w.vertunits.ListIndex).trimmed();
+    b.horizUnits = w.horizunits.PlainText(w.horizunits.ListIndex).trimmed();
+    b.metresFile = metresFile;
+    b.panel1 = positive(w.widthpanel1);
+    b.panel2 = positive(w.widthpanel2);
+    if (w.optlithology == 1) b.lithology = positive(w.lithologywidth);
+    if (!w.opttrackauto) b.trackWidth = positive(w.depthtrackwidth);
+    b.scale = positive(w.vertscale);
+    b.majorHoriz = positive(w.majorhorizdivn);
+    b.minorHoriz = positive(w.minorhorizdivn);
+    b.majorVert = positive(w.majorvertdivn);
+    b.minorVert = positive(w.minorvertdivn);
+    if (const std::optional<double> a = finite(w.vertannotation)) {
+        const double n = roundHalfEven(*a);
+        if (n >= 1 && n <= 32767) b.annotation = int(n);
+    }
+    b.start = finite(w.printstartvalue);
+    b.end = finite(w.printendvalue);
+    return b;
+}
+
+double largestDepthLabel(const QString& vertUnits, bool metresFile, double lastDepth) {
+    if (vertUnits == QLatin1String("seconds")) return 1000.0;
+    if (vertUnits == QLatin1String("inches") && metresFile) return lastDepth / 0.3048;
+    return lastDepth;
+}
+
+double PreviewRange::label(const QString& vertUnits, double unitFactor, int j, double majorVert,
+                           double scale) const {
+    const double perMajor = majorVert * scale * (vertUnits == QLatin1String("cms") ? 0.01 : 1.0);
+    return start * unitFactor + j * perMajor;
+}
+
+TwoPanelPreviewLayout twoPanelPreviewLayout(const PreviewBoxes& b, double labelWidth) {
+    TwoPanelPreviewLayout l;
+    l.header = 10.0 + 8.0 * b.logCount;
+    l.hf = unitsMm(b.horizUnits);
+    l.w1 = b.panel1.value_or(0) * l.hf;
+    l.w2 = b.panel2.value_or(0) * l.hf;
+    l.vf = unitsMm(b.vertUnits);
+    l.lithw = b.lithology.value_or(0) * l.hf;
+    l.uf = b.vertUnits == QLatin1String("inches") && b.metresFile ? 1.0 / 0.3048 : 1.0;
+    l.range = rangeOf(b, l.vf, l.uf);
+    l.H = gridFoot(l.header, l.range, b.pageHeight);
+    // A track set by hand but with no width is sized to its labels.
+    l.dtw = b.trackWidth ? *b.trackWidth * l.hf : labelWidth + 15.0;
+    l.margin = (b.pageWidth - l.lithw - l.w1 - l.w2 - l.dtw) / 2.0;
+    if (l.margin < 5.0) {
+        l.margin = 5.0;
+        l.widened = true;
+    }
+    l.x2 = l.margin + l.w1 + l.dtw + l.lithw;
+    return l;
+}
+
+SinglePanelPreviewLayout singlePanelPreviewLayout(const PreviewBoxes& b, double labelWidth) {
+    SinglePanelPreviewLayout l;
+    l.f = unitsMm(b.horizUnits);
+    l.g = unitsMm(b.vertUnits);
+    l.W = b.panel1.value_or(0) * l.f;
+    l.L = b.lithology.value_or(0) * l.f;
+    l.u = b.vertUnits == QLatin1String("inches") && b.metresFile ? 1.0 / 0.3048 : 1.0;
+    l.range = rangeOf(b, l.g, l.u);
+    l.T = b.logCount * 8.0 + 10.0;
+    l.B = gridFoot(l.T, l.range, b.pageHeight);
+    l.D = labelWidth + 5.0;
+    l.X = (b.pageWidth - l.W - l.L - l.D) * 0.5 + l.D + l.L;
+    if (l.X < l.D) {
+        l.X = l.D;
+        l.tooWide = true;
+    }
+    return l;
+}
+
+GridRows gridRows(double top, double bottom, std::optional<double> step) {
+    GridRows r;
+    r.top = top;
+    r.floor = bottom;
+    if (!step || !(*step > 0)) return r;
+    r.step = *step;
+    while (r.count < 500 && r.at(r.count) <= bottom) ++r.count;
+    r.floor = r.at(r.count);
+    return r;
+}
+
+int gridColumns(double width, double spacing) {
+    if (!(spacing > 0)) return 0;
+    const double n = roundHalfEven(width / spacing + 1.0);
+    return n < 0 ? 0 : int(std::min(n, 1e6));
+}

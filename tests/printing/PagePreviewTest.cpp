@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <memory>
+
+#include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileRecords.h"
+#include "platform/DrawingRecorder.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "printing/PagePreview.h"
+#include "printing/PlotLogs.h"
+#include "printing/PreviewLayout.h"
+#include "printing/PrintWindowModel.h"
+#include "state/PrintState.h"
+#include "support/TarvikTest.h"
+
+using platform::COLORREF;
+using platform::RGB;
+
+namespace {
+
+struct Segment {
+    double x1, y1, x2, y2;
+    COLORREF colour;
+    int width;
+};
+
+struct Text {
+    QString text;
+    double x, y;
+};
+
+// A 216 x 279.4 mm page picture, 10 pixels to the millimetre, its drawing recorded; the window's
+// boxes at a plain two-panel layout (6 cm panels, a 2.5 cm depth track, 1:100 from 100 to 150 m);
+// a run file in metres with scans every 0.5 m from 0 to 200 m, log 2 of the store holding the
+// depth / 2.
+class PagePreviewTest : public TarvikTest {
+  protected:
+    platform::PictureBox page;
+    std::shared_ptr<platform::DrawingRecorder> drawn = std::make_shared<platform::DrawingRecorder>();
+
+    void SetUp() override {
+        TarvikTest::SetUp();
+        page.resize(2160, 2794);
+        page.Scale(0, 0, 216, 279.4);
+        page.hdc().setRecorder(drawn, "picpage");
+        prepare();
+    }
+    void prepare() {
+        printState() = PrintState();
+        printWindow() = PrintWindowModel();
+        PrintWindowModel& w = printWindow();
+        w.widthpanel1 = w.widthpanel2 = "6";
+        w.majorhorizdivn = "2";
+        w.minorhorizdivn = "1";
+        w.majorvertdivn = "2";
+        w.minorvertdivn = "1";
+        w.vertscale = "100";
+        w.vertannotation = "1";
+        w.printstartvalue = "100";
+        w.printendvalue = "150";
+        w.opttrackauto = false;
+        w.depthtrackwidth = "2.5";
+        runFileRecords().HoleHeaderRec.DepthUnits = "Metres";
+        PrintState& ps = printState();
+        ps.PrintVertUnits = ps.PrintHorizUnits = "cms";
+        ps.PrintVertScale = 100;
+        ps.PrintRangeStart = 100;
+        ps.PrintRangeEnd = 150;
+        ps.PrintDepthEnd = 200;
+        setLineColours();
+        LoadedLogStore& store = loadedLogStore();
+        store.ScanCount = 401;
+        for (int n = 1; n <= 401; ++n) {
+            store.setLogData(1, 1, n, float(n - 1) / 2);
+            store.setLogData(2, 2, n, float(n - 1) / 4);
+        }
+    }
+    // A plot log on store log 2, in `panel`, from `left` to `right` cm of it, scaled 0 to 100.
+    int addLog(int panel, float left = 0, float right = 6, const QString& name = "Gamma") {
+        PrintState& ps = printState();
+        const int i = ++ps.PlotLogCount;
+        ps.PlotLogName(i) = name;
+        ps.PlotLogUnits(i) = "API";
+        ps.PlotLogPanel(i) = qint16(panel);
+        ps.PlotLogLeft(i) = left;
+        ps.PlotLogRight(i) = right;
+        ps.PlotLogLHS(i) = 0;
+        ps.PlotLogRHS(i) = 100;
+        ps.PlotLogChannel(i) = 1;
+        ps.PlotLogCalibrated(i) = true;
+        ps.PlotLogFilter(i) = "None";
+        ps.PlotLogOffset(i) = "0";
+        ps.PlotLogColour(i) = qint16(i <= 5 ? i : 1);
+        ps.PlotLogWidth(i) = 2;  // thick: the trace's pen is 2 pixels, its legend's 1
+        ps.PlotLogWrap(i) = 0;
+        return i;
+    }
+    void twoPanels() { drawpreviewstyle(printWindow(), page); }
+    void onePanel() { drawpreviewstyle_1(printWindow(), page); }
+
+    // The lines drawn, in millimetres.
+    std::vector<Segment> segments() const {
+        std::vector<Segment> out;
+        double x = 0, y = 0;
+        for (const platform::DrawCall& c : drawn->calls()) {
+            if (c.op == "MoveToEx") x = c.args[0] / 10.0, y = c.args[1] / 10.0;
+            if (c.op != "LineTo") continue;
+            out.push_back({x, y, c.args[0] / 10.0, c.args[1] / 10.0, c.pen.colour, c.pen.width});
+            x = c.args[0] / 10.0, y = c.args[1] / 10.0;
+        }
+        return out;
+    }
+    std::vector<Segment> segments(COLORREF colour) const {
+        std::vector<Segment> out;
+        for (const Segment& s : segments())
+            if (s.colour == colour) out.push_back(s);
+        return out;
+    }
+    std::vector<Text> texts() const {
+        std::vector<Text> out;
+        for (const platform::DrawCall& c : drawn->calls("TextOut")) out.push_back({c.text, c.args[0] / 10.0, c.args[1] / 10.0});
+        return out;
+    }
+    QStringList textList() const {
+        QStringList out;
+        for (const Text& t : texts()) out << t.text;
+        return out;
+    }
+    // The trace segments: in a trace colour, 2 pixels wide.
+    std::vector<Segment> traceSegments(COLORREF colour) const {
+        std::vector<Segment> out;
+        for (const Segment& s : segments(colour))
+            if (s.width == 2) out.push_back(s);
+        return out;
+    }
+    // The hole's lithology file: each formation's top and bottom (metres).
+    void writeLithology(const std::vector<std::pair<float, float>>& formations) {
+        AppState& app = appState();
+        app.ProjectRoot = platform::projectsRoot(root());
+        app.Current_project = "Proj";
+        app.ProgramMode = "PRINT";
+        QDir().mkpath(app.ProjectRoot + "Proj");
+        printState().PrintHole = "BH1";
+        QFile lith(app.ProjectRoot + "Proj/BH1_lithology.trv");
+        ASSERT_TRUE(lith.open(QIODevice::WriteOnly));
+        for (auto [top, bottom] : formations) {
+            QByteArray rec(100, ' ');
+            memcpy(rec.data(), &top, 4);
+            memcpy(rec.data() + 4, &bottom, 4);
+            lith.write(rec);
+        }
+    }
+    static COLORREF colourOf(int i) { return printState().LineColour(printState().PlotLogColour(i)); }
+};
+
+PreviewBoxes pageBoxes(double panel1, std::optional<double> panel2, int logs) {
+    PreviewBoxes b;
+    b.pageWidth = 216;
+    b.pageHeight = 279.4;
+    b.logCount = logs;
+    b.vertUnits = b.horizUnits = "cms";
+    b.panel1 = panel1;
+    b.panel2 = panel2;
+    b.scale = 200;
+    b.start = 100;
+    b.end = 150;
+    return b;
+}
+
+}  // namespace
+
+TEST(PreviewLayoutTest, TwoPanelPageCentresItsPanelsAndTheTrackAndRaisesANarrowMarginToFive) {
+    PreviewBoxes b = pageBoxes(6, 6, 3);
+    b.trackWidth = 2.5;
+    TwoPanelPreviewLayout l = twoPanelPreviewLayout(b, 99);
+    EXPECT_DOUBLE_EQ(l.header, 34);
+    EXPECT_DOUBLE_EQ(l.margin, 35.5);
+    EXPECT_DOUBLE_EQ(l.x2, 120.5);
+    EXPECT_FALSE(l.widened);
+    // Sized to its labels: the widest label's width and 15.
+    b.trackWidth.reset();
+    EXPECT_DOUBLE_EQ(twoPanelPreviewLayout(b, 10).dtw, 25);
+    EXPECT_DOUBLE_EQ(twoPanelPreviewLayout(b, 10).x2, 120.5);
+    b.panel1 = b.panel2 = 10;
+    l = twoPanelPreviewLayout(b, 10);
+    EXPECT_DOUBLE_EQ(l.margin, 5);
+    EXPECT_TRUE(l.widened);
+    // 1:200 from 100 m: 0.2 m a millimetre, 50 m of log is 250 mm, held to the picture.
+    ASSERT_TRUE(l.range);
+    EXPECT_DOUBLE_EQ(l.range->perMm, 0.2);
+    EXPECT_DOUBLE_EQ(l.H, 279.4);
+    b.end = 120;
+    EXPECT_DOUBLE_EQ(twoPanelPreviewLayout(b, 10).H, 134);
+}
+
+TEST(PreviewLayoutTest, SinglePanelPageCentresLabelsLithologyAndPanelAndStartsATooWidePanelAtTheLabels) {
+    PreviewBoxes b = pageBoxes(10, std::nullopt, 3);
+    b.lithology = 2;
+    SinglePanelPreviewLayout l = singlePanelPreviewLayout(b, 10);
+    EXPECT_DOUBLE_EQ(l.T, 34);
+    EXPECT_DOUBLE_EQ(l.D, 15);
+    EXPECT_DOUBLE_EQ(l.X, (216 - 100 - 20 - 15) * 0.5 + 15 + 20);
+    EXPECT_FALSE(l.tooWide);
+    b.panel1 = 30;
+    l = singlePanelPreviewLayout(b, 10);
+    EXPECT_DOUBLE_EQ(l.X, 15);
+    EXPECT_TRUE(l.tooWide);
+}
+
+TEST(PreviewLayoutTest, TheRangeInFeetOnAFileInMetresIsTakenInMetresAndLabelledInFeet) {
+    PreviewBoxes b = pageBoxes(6, 6, 1);
+    b.vertUnits = "inches";
+    b.metresFile = true;
+    b.scale = 20;  // feet an inch
+    b.start = 300;
+    b.end = 400;
+    const TwoPanelPreviewLayout l = twoPanelPreviewLayout(b, 10);
+    ASSERT_TRUE(l.range);
+    EXPECT_NEAR(l.range->start, 91.44, 1e-9);
+    EXPECT_NEAR(l.range->perMm, 20 * 0.3048 / 25.4, 1e-12);
+    EXPECT_NEAR(l.range->label("inches", l.uf, 0, 1, 20), 300, 1e-9);
+    EXPECT_NEAR(l.range->label("inches", l.uf, 2, 1, 20), 340, 1e-9);
+}
+
+TEST(PreviewLayoutTest, TheLargestLabelConvertsOnlyAFileInMetresToFeet) {
+    EXPECT_DOUBLE_EQ(largestDepthLabel("cms", true, 304.8), 304.8);
+    EXPECT_NEAR(largestDepthLabel("inches", true, 304.8), 1000, 1e-9);
+    EXPECT_DOUBLE_EQ(largestDepthLabel("inches", false, 1000), 1000);  // a file in feet already is
+    EXPECT_DOUBLE_EQ(largestDepthLabel("seconds", true, 304.8), 1000);
+}
+
+TEST(PreviewLayoutTest, GridRowsStopAtTheFootOrAtFiveHundredAndTheFloorIsTheNextPosition) {
+    const GridRows rows = gridRows(34, 279.4, 10);
+    EXPECT_EQ(rows.count, 25);
+    EXPECT_DOUBLE_EQ(rows.floor, 284);
+    EXPECT_EQ(gridRows(0, 1000, 0.5).count, 500);
+    EXPECT_EQ(gridRows(0, 100, std::nullopt).count, 0);
+    EXPECT_EQ(gridColumns(6, 0.5), 13);
+    EXPECT_EQ(gridColumns(6, 0), 0);
+}
+
+TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleEnds) {
+    addLog(1, 0, 3, "Gamma");
+    addLog(1, 3, 3.5, "A name far too wide for its track");
+    const int third = addLog(2, 0, 6, "Density");
+    PrintState& ps = printState();
+    ps.PlotLogUnits(third) = "counts/sec";
+    ps.PlotLogRHS(third) = -5;
+    twoPanels();
+    // Header 34: panel 1's logs at 26 and 18, panel 2's at 26; the margin 35.5, panel 2 at 120.5.
+    auto legendAt = [&](int i, double x1, double x2, double y) {
+        for (const Segment& s : segments(colourOf(i)))
+            if (std::abs(s.x1 - x1) < 0.11 && std::abs(s.x2 - x2) < 0.11 && std::abs(s.y1 - y) < 0.11 && s.y1 == s.y2)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(legendAt(1, 35.5, 65.5, 26));
+    EXPECT_TRUE(legendAt(2, 65.5, 70.5, 18));
+    for (const Segment& s : segments(colourOf(1)))
+        if (s.y1 < 34) {
+            EXPECT_EQ(s.width, 1) << "legend lines stay 1 pixel";
+        }
+    EXPECT_TRUE(legendAt(3, 120.5, 180.5, 26));
+    const QStringList t = textList();
+    EXPECT_TRUE(t.contains("Gamma"));
+    EXPECT_TRUE(t.contains("CPS"));
+    EXPECT_TRUE(t.contains(" 0"));
+    EXPECT_TRUE(t.contains("-5"));
+    // The long name is cut to the longest beginning narrower than its 5 mm track.
+    const QString name = "A name far too wide for its track";
+    const QStringList cut = t.filter(QRegularExpression("^A "));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(name.startsWith(cut[0]));
+    EXPECT_LT(page.TextWidth(cut[0]), 5);
+    EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 5);
+}
+
+TEST_F(PagePreviewTest, DepthLabelsStandOnEveryAnnotatedMajorLineCentredInTheTrack) {
+    addLog(1);
+    printWindow().vertannotation = "2";
+    twoPanels();
+    QStringList labels;
+    for (const Text& t : texts())
+        if (t.text.contains('.')) labels << t.text;
+    ASSERT_GE(labels.size(), 3);
+    EXPECT_EQ(labels.mid(0, 3), QStringList({"100.00", "104.00", "108.00"}));
+    // Centred in the depth track (95.5 to 120.5), top 3 above its line (header 18).
+    const Text first = texts()[size_t(textList().indexOf("100.00"))];
+    EXPECT_NEAR(first.x + page.TextWidth("100.00") / 2, 108, 0.15);
+    EXPECT_NEAR(first.y, 15, 0.15);
+}
+
+TEST_F(PagePreviewTest, AMarginRaisedToFiveDrawsTheMajorLinesLightRed) {
+    addLog(1);
+    printWindow().widthpanel1 = printWindow().widthpanel2 = "10";
+    twoPanels();
+    const std::vector<Segment> red = segments(RGB(255, 0, 0));
+    ASSERT_FALSE(red.empty());
+    EXPECT_DOUBLE_EQ(red.front().x1, 5);  // panel 1's first major line at the margin
+    EXPECT_TRUE(segments(RGB(128, 128, 128)).empty());
+}
+
+TEST_F(PagePreviewTest, FormationsWhollyInsideTheRangeAreBoxedBesidePanelTwo) {
+    addLog(1);
+    writeLithology({{10, 20}, {40, 60}});
+    PrintWindowModel& w = printWindow();
+    w.printstartvalue = "0";
+    w.printendvalue = "50";
+    w.optlithology = 1;
+    w.lithologywidth = "1";
+    twoPanels();
+    // Header 18, 0.1 m a millimetre: 10-20 m from 118 to 218 mm, beside panel 2 (x2 = 125.5).
+    const auto fills = drawn->calls("FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].colours.at(0), RGB(255, 255, 150));
+    EXPECT_EQ(fills[0].args, std::vector<int>({1155, 1180, 1236, 2181}));
+    EXPECT_EQ(drawn->calls("Rectangle").size(), 1u);
+}
+
+TEST_F(PagePreviewTest, InchesOnAFileInMetresLabelFeetAndTraceFromTheDepthInMetres) {
+    const int i = addLog(1, 0, 6);
+    printState().PlotLogRHS(i) = 200;  // 0.3 mm a metre of depth (the log is depth / 2)
+    PrintWindowModel& w = printWindow();
+    w.vertunits.ListIndex = 1;  // "inches"
+    w.horizunits.ListIndex = 0;
+    w.vertscale = "20";
+    w.majorvertdivn = "1";
+    w.minorvertdivn = "0.2";
+    w.printstartvalue = "300";
+    w.printendvalue = "400";
+    PrintState& ps = printState();
+    ps.PrintVertUnits = "inches";
+    ps.PrintVertScale = 20;
+    ps.PrintRangeStart = 300;
+    ps.PrintRangeEnd = 400;
+    twoPanels();
+    EXPECT_EQ(textList().filter(".").value(0), "300.00");
+    const std::vector<Segment> trace = traceSegments(colourOf(i));
+    ASSERT_FALSE(trace.empty());
+    // The first scan from 91.44 m, at 91.5 m: 0.06 m at 0.24 m a millimetre below the top, its
+    // value 91.5 / 2 on a 0-200 scale over 60 mm from the margin.
+    const double margin = twoPanelPreviewLayout(previewBoxes(w, 216, 279.4, 1, true), 0).margin;
+    EXPECT_NEAR(trace.front().x1, margin + 91.5 / 2 * 0.3, 0.11);
+    EXPECT_NEAR(trace.front().y1, 18.25, 0.11);
+}
+
+TEST_F(PagePreviewTest, SinglePanelBarsStackFromTheTopAndTheGridStartsBelowThem) {
+    for (int k = 0; k < 3; ++k) addLog(1, float(2 * k), float(2 * k + 2));
+    onePanel();
+    for (int i = 1; i <= 3; ++i) {
+        bool bar = false;
+        for (const Segment& s : segments(colourOf(i)))
+            bar = bar || (s.y1 == s.y2 && std::abs(s.y1 - (10 + 8 * (i - 1))) < 0.11 && s.x2 - s.x1 > 19.8);
+        EXPECT_TRUE(bar) << "bar " << i;
+    }
+    // The grid's first line at 34: a minor line across the panel.
+    bool top = false;
+    for (const Segment& s : segments(RGB(192, 192, 192))) top = top || (s.y1 == 34 && s.y2 == 34);
+    EXPECT_TRUE(top);
+}
+
+TEST_F(PagePreviewTest, SinglePanelLithologyMapsAsTheTracesAndLeavesOutAFormationReachingAboveTheRange) {
+    for (int k = 0; k < 3; ++k) addLog(1, float(2 * k), float(2 * k + 2));
+    writeLithology({{110, 120}, {95, 105}});
+    PrintWindowModel& w = printWindow();
+    w.vertscale = "200";
+    w.optlithology = 1;
+    w.lithologywidth = "1";
+    onePanel();
+    const auto fills = drawn->calls("FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].args[1], 840);   // 34 + 10 m / 0.2
+    EXPECT_EQ(fills[0].args[3], 1341);  // to 134 mm, the corner pixel included
+}
+
+TEST_F(PagePreviewTest, ATooWidePanelStartsAtTheLabelsWithLightRedEdges) {
+    addLog(1);
+    printWindow().widthpanel1 = "30";
+    onePanel();
+    const std::vector<Segment> red = segments(RGB(255, 0, 0));
+    ASSERT_FALSE(red.empty());
+    const double D = page.TextWidth("200.00") + 5;
+    EXPECT_NEAR(red.front().x1, D, 0.11);
+    EXPECT_TRUE(segments(RGB(128, 128, 128)).empty());
+}
+
+TEST_F(PagePreviewTest, ALongRangeStopsTheGridAtThePictureAndTheTraceAtTheFloor) {
+    const int i = addLog(1);
+    printWindow().printstartvalue = "0";
+    printWindow().printendvalue = "200";
+    printState().PrintRangeStart = 0;
+    printState().PrintRangeEnd = 200;
+    onePanel();
+    double gridFoot = 0, traceFoot = 0, traceTop = 1e9;
+    for (const Segment& s : segments(RGB(128, 128, 128))) gridFoot = std::max({gridFoot, s.y1, s.y2});
+    for (const Segment& s : traceSegments(colourOf(i))) {
+        traceFoot = std::max({traceFoot, s.y1, s.y2});
+        traceTop = std::min({traceTop, s.y1, s.y2});
+    }
+    EXPECT_NEAR(gridFoot, 279.4, 0.11);
+    // Minor lines every 10 mm from 18: the floor is at 288, the first position past 279.4.
+    EXPECT_LT(traceFoot, 288);
+    EXPECT_GT(traceFoot, 287.5);
+    // The trace starts on the grid top, moved to there, never drawn to it.
+    EXPECT_NEAR(traceTop, 18, 0.11);
+    for (const Segment& s : traceSegments(colourOf(i))) EXPECT_GT(s.y2, 18.05);
+}
+
+TEST_F(PagePreviewTest, ABoxWithoutANumberOrZeroLeavesOutWhatItDrivesAndNothingFaults) {
+    struct Case {
+        const char* box;
+        const char* text;
+        bool grid, labels, trace;
+    };
+    const int i = 1, flat = 2;
+    // Panel 1's minor verticals: 7 lines (6 cm every 1 cm) a panel.
+    auto greyLines = [&] {
+        size_t n = 0;
+        for (const Segment& s : segments(RGB(192, 192, 192))) n += s.x1 == s.x2 ? 1 : 0;
+        return n;
+    };
+    const size_t baseline[2] = {7, 14};
+    for (const Case& c : {Case{"vertscale", "0", true, false, false}, Case{"vertscale", "x", true, false, false},
+                          Case{"vertannotation", "0", true, false, true},
+                          Case{"majorvertdivn", "", true, false, true},
+                          Case{"printstartvalue", "none", true, false, false},
+                          Case{"widthpanel1", "0", false, true, true}}) {
+        prepare();
+        addLog(1);
+        addLog(2);
+        printState().PlotLogRHS(flat) = 0;  // LHS = RHS: no scale, no trace
+        PrintWindowModel& w = printWindow();
+        QString* box = c.box == QString("vertscale") ? &w.vertscale
+                       : c.box == QString("vertannotation") ? &w.vertannotation
+                       : c.box == QString("majorvertdivn") ? &w.majorvertdivn
+                       : c.box == QString("printstartvalue") ? &w.printstartvalue
+                                                              : &w.widthpanel1;
+        *box = c.text;
+        for (int style : {1, 0}) {
+            drawn->clear();
+            if (style == 1) twoPanels();
+            else onePanel();
+            const QString what = QString("%1 '%2' style %3").arg(c.box, c.text).arg(style);
+            EXPECT_EQ(greyLines() == baseline[style], c.grid) << what.toStdString();
+            EXPECT_EQ(textList().filter(QRegularExpression("^\\d+\\.\\d\\d$")).isEmpty(), !c.labels)
+                << what.toStdString();
+            EXPECT_EQ(traceSegments(colourOf(i)).empty(), !c.trace) << what.toStdString();
+            EXPECT_TRUE(traceSegments(colourOf(flat)).empty());
+        }
+    }
+}
