@@ -569,7 +569,7 @@ void IntroScreen::startUp() {
     layOutWindowFrame();
 
     app.ProgramMode = "REVIEW";
-    app.ProgramState = "OFF";
+    app.ProgramState = ProgramState::Off;
     runState().DemoMode = false;
     app.BullseyeViewCycle = 1;
     app.LiveViewCycle = 1;

@@ -302,8 +302,8 @@ bool IntroScreen::startLoggingSequence() {
     panel.changed();
 
     platform::setStep(9);
-    const QString& state = appState().ProgramState;
-    if (state == "STANDBY" || state == "RUNWINCH") {
+    const ProgramState state = appState().ProgramState;
+    if (state == ProgramState::Standby || state == ProgramState::RunWinch) {
         setDepthPoll(false);
         ShowDepthActivity(false);
         DoEvents();
@@ -373,7 +373,7 @@ void IntroScreen::comrunwinch_Click() {
     img_information->hide();
     DoEvents();
     AppState& app = appState();
-    if (app.ProgramState != "RUNWINCH") {
+    if (app.ProgramState != ProgramState::RunWinch) {
         setDepthPoll(false);
         DoEvents();
         Vek_PowerOFF_Reset();
@@ -392,7 +392,7 @@ void IntroScreen::comrunwinch_Click() {
     runState().SpeedRefTick = 0;
     runState().LastPollTick = 0;
     setDepthPoll(true);
-    app.ProgramState = "RUNWINCH";
+    app.ProgramState = ProgramState::RunWinch;
     showWindow(introScreenHooks().frmWinchRun, "The winch-run window");
 }
 
@@ -443,7 +443,7 @@ void IntroScreen::chkrecording_Click() {
 void IntroScreen::imgdirection_DblClick() {
     RunPanel& panel = runPanel();
     if (runState().DemoMode || panel.comstoplogging.enabled ||
-        appState().ProgramState != "OFF")
+        appState().ProgramState != ProgramState::Off)
         return;
     const bool up = panel.lbdirection != "UP";
     panel.lbdirection = up ? "UP" : "DOWN";

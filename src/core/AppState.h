@@ -5,11 +5,12 @@
 
 #include <QString>
 
+#include "core/Settings.h"
+
 struct AppState {
     // "REVIEW", "ACQUIRE", "CALIBTEST", "DEMO", or "PRINT" while the print window is open.
     QString ProgramMode = "REVIEW";
-    // "OFF", "STANDBY", "RUNWINCH", "ACQUIRE", "CALIPER", "FLUIDSAMPLER" or "CALIBTEST".
-    QString ProgramState = "OFF";
+    ::ProgramState ProgramState = ::ProgramState::Off;
 
     // The projects root of the chosen drive ("<drive>/Corvan Projects/") and the current
     // project's folder name.

@@ -307,7 +307,7 @@ void setUpBox() {
     EquipmentState& eq = equipmentState();
     const int m = eq.ToolModeIndex;
     acquireRunState().StartTick = GetTickCount();
-    app.ProgramState = "ACQUIRE";
+    app.ProgramState = ProgramState::Acquire;
     Vek_PowerOFF_Reset();
     step(2);
     const QString model = link.VekModel.trimmed();
@@ -798,7 +798,7 @@ void copyNotesAndBackup() {
 void finishNormalEnd() {
     screen().setStopEnabled(false);
     screen().showWinchControlsAfterRun();
-    appState().ProgramState = "OFF";
+    appState().ProgramState = ProgramState::Off;
     // The run is over: the odometer no longer shows the speed its last scans gave.
     setSpeedShown(0);
     if (equipmentState().CurrentToolRec.CaliperArm != 0) {

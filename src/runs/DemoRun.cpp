@@ -75,7 +75,7 @@ quint32 startPass() {
 
     platform::setStep(3);
     const quint32 start = GetTickCount();
-    app.ProgramState = "ACQUIRE";
+    app.ProgramState = ProgramState::Acquire;
     screen().hideBanner();
     DoEvents();
     Wait(50);
@@ -152,7 +152,7 @@ void closeReplay() {
     // Nothing moves and no tool is powered once the replay is over: the speed and the gauges
     // read 0, not the file's last values, and no run is going, so a later depth poll (the
     // equipment window's, say) does not measure a speed from the replay's last depth.
-    app.ProgramState = "OFF";
+    app.ProgramState = ProgramState::Off;
     runDisplays().Odometer[1].Value = 0;
     runDisplays().changed();
     decodedScan().ToolCurrent = 0;

@@ -120,11 +120,11 @@ void Vek_ShowVekCurrent(const CurrentGauges& window) {
         return;
     }
 
-    const QString& state = appState().ProgramState;
+    const ProgramState state = appState().ProgramState;
     const MotorGaugeHooks& motors = motorGaugeHooks();
-    if (state == "CALIPER" && motors.caliperGauge)
+    if (state == ProgramState::Caliper && motors.caliperGauge)
         drawMotorCurrentGauge(motors.caliperGauge(), scan.ToolCurrent);
-    if (state == "FLUIDSAMPLER" && motors.fluidSamplerGauge)
+    if (state == ProgramState::FluidSampler && motors.fluidSamplerGauge)
         drawMotorCurrentGauge(motors.fluidSamplerGauge(), scan.ToolCurrent);
 }
 
@@ -149,8 +149,9 @@ void Vek_ShowDepthSpeed() {
         speedOdometer.Roll28 = 5;
     }
 
-    const QString& state = app.ProgramState;
-    if (state != "ACQUIRE" && state != "RUNWINCH" && state != "FLUIDSAMPLER") {
+    const ProgramState state = app.ProgramState;
+    if (state != ProgramState::Acquire && state != ProgramState::RunWinch &&
+        state != ProgramState::FluidSampler) {
         speedOdometer.Value = 0;
     } else {
         if (run.SpeedRefTick == 0) {
@@ -182,7 +183,7 @@ void Vek_ShowDepthSpeed() {
     app.PollInterval = qint16(n);
     depthOdometer.Roll28 = n;
 
-    if (state == "ACQUIRE") {
+    if (state == ProgramState::Acquire) {
         const DecodedScan& scan = decodedScan();
         depthOdometer.DigitColour =
             scan.DepthWarning ? statuscolour::depthWarningOrange : statuscolour::white;

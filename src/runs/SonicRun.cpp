@@ -65,7 +65,7 @@ void setUpBox() {
     const EquipmentState& eq = equipmentState();
     RunState& run = runState();
     acquireRunState().StartTick = GetTickCount();
-    app.ProgramState = "ACQUIRE";
+    app.ProgramState = ProgramState::Acquire;
     Vek_PowerOFF_Reset();
     platform::setStep(2);
     const QString model = link.VekModel.trimmed();

@@ -109,7 +109,7 @@ void frmContinue::comrunwinch_Click() {
     blankRunCounts();
     leaveWindow(true);
     caliperToolWaits();
-    appState().ProgramState = "RUNWINCH";
+    appState().ProgramState = ProgramState::RunWinch;
     clearlogdisplayFromRun();
     runPanel().LoggingframeVisible = false;
     runPanel().changed();
@@ -117,7 +117,7 @@ void frmContinue::comrunwinch_Click() {
     frmTrip::instance().showModal();
     // A trip window hidden some other way ends the trip as its Close does.
     if (frmTrip::isLoaded()) frmTrip::instance().cmdclose_Click();
-    appState().ProgramState = "OFF";
+    appState().ProgramState = ProgramState::Off;
 }
 
 void frmContinue::comrelog_Click() {

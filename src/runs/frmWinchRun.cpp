@@ -134,5 +134,5 @@ void frmWinchRun::comready_Click() {
     }
     panel.changed();
     unload();
-    appState().ProgramState = "STANDBY";
+    appState().ProgramState = ProgramState::Standby;
 }

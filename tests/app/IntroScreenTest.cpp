@@ -31,7 +31,7 @@ TEST_F(ShellTest, StartsInReviewModeWithTheEventLogHeader) {
     const AppState& app = appState();
     EXPECT_TRUE(app.StartupDone);
     EXPECT_EQ(app.ProgramMode, "REVIEW");
-    EXPECT_EQ(app.ProgramState, "OFF");
+    EXPECT_EQ(app.ProgramState, ProgramState::Off);
     EXPECT_TRUE(platform::errorContext().ErrorTrapping);
     EXPECT_EQ(app.ScreenWidth, 1024 * 15);
     EXPECT_EQ(app.ScreenHeight, 768 * 15);

@@ -76,7 +76,7 @@ class RunPanelTest : public ShellTest {
         equipmentState().CurrentToolRec.ToolID = "K289";
         linkState().VekModel = "Vek4";
         appState().ProgramMode = "ACQUIRE";
-        appState().ProgramState = "STANDBY";
+        appState().ProgramState = ProgramState::Standby;
         runPanel().LoggingframeVisible = true;
         runPanel().changed();
     }
@@ -385,14 +385,14 @@ TEST_F(RunPanelTest, TheFinishEstimateAlternatesOnDepthRunsOnly) {
 
 TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
     struct Case {
-        const char* state;
+        ProgramState state;
         bool demo;
         bool stopEnabled;
         bool acts;
     } cases[] = {
-        {"OFF", false, false, true},      {"OFF", false, true, false},
-        {"OFF", true, false, false},      {"RUNWINCH", false, false, false},
-        {"ACQUIRE", false, false, false},
+        {ProgramState::Off, false, false, true},      {ProgramState::Off, false, true, false},
+        {ProgramState::Off, true, false, false},      {ProgramState::RunWinch, false, false, false},
+        {ProgramState::Acquire, false, false, false},
     };
     for (const Case& c : cases) {
         RunPanel& p = runPanel();
@@ -404,12 +404,12 @@ TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
         appState().ProgramState = c.state;
         runState().DemoMode = c.demo;
         screen->imgdirection_DblClick();
-        EXPECT_EQ(p.lbdirection, c.acts ? "UP" : "DOWN") << c.state;
-        EXPECT_EQ(equipmentState().LogDirectionUp, c.acts) << c.state;
-        EXPECT_EQ(screen->lbdirection->text(), p.lbdirection) << c.state;
+        EXPECT_EQ(p.lbdirection, c.acts ? "UP" : "DOWN") << int(c.state);
+        EXPECT_EQ(equipmentState().LogDirectionUp, c.acts) << int(c.state);
+        EXPECT_EQ(screen->lbdirection->text(), p.lbdirection) << int(c.state);
     }
     // Up and back down; the setup window's direction follows.
-    appState().ProgramState = "OFF";
+    appState().ProgramState = ProgramState::Off;
     screen->imgdirection_DblClick();
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
     screen->imgdirection_DblClick();
@@ -496,7 +496,7 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
     equipmentState().CurrentWinchRec.DepthFactor = 1.0;
 
     screen->comrunwinch->click();
-    EXPECT_EQ(appState().ProgramState, "RUNWINCH");
+    EXPECT_EQ(appState().ProgramState, ProgramState::RunWinch);
     EXPECT_TRUE(depthPollOn());
     EXPECT_FALSE(runPanel().comstartlogging.enabled);
     EXPECT_FALSE(runPanel().comstoplogging.enabled);
@@ -532,7 +532,7 @@ TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
     msgbox.expect(vbOK, "Problems powering down and resetting Vek.\r\nCheck power connections.");
     screen->comrunwinch->click();
     EXPECT_EQ(msgbox.shown().back().title, "Vek error");
-    EXPECT_NE(appState().ProgramState, "RUNWINCH");
+    EXPECT_NE(appState().ProgramState, ProgramState::RunWinch);
     EXPECT_FALSE(depthPollOn());
     EXPECT_TRUE(order.isEmpty());
 }

@@ -30,7 +30,7 @@ class WinchRunWindowsTest : public ShellTest {
         ShellTest::SetUp();
         screen = &start();
         appState().ProgramMode = "ACQUIRE";
-        appState().ProgramState = "OFF";
+        appState().ProgramState = ProgramState::Off;
         equipmentState().CurrentToolRec.ToolID = "K289";
         equipmentState().CurrentToolRec.ToolLength = 250;
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;
@@ -158,7 +158,7 @@ TEST_F(WinchRunWindowsTest, ReadyLeavesStandbyAndTheDepthTimerKeepsAHiddenWindow
             w.comready.Click();
         });
         screen->comrunwinch->click();
-        EXPECT_EQ(appState().ProgramState, "STANDBY");
+        EXPECT_EQ(appState().ProgramState, ProgramState::Standby);
         EXPECT_EQ(runPanel().comstartlogging.enabled, c.startEnabled);
         EXPECT_EQ(runPanel().comcalipercontrol.visible, c.caliperVisible);
         EXPECT_EQ(runPanel().comcalipercontrol.enabled, c.caliperEnabled);

@@ -69,7 +69,7 @@ TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
     qint32 b = 0;
     ASSERT_TRUE(Tarvikfileopen(runFile(1), 1, a, b));
     EXPECT_EQ(loadedLogStore().ScanCount, received - 3);
-    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_TRUE(screen.startEnabled);
 
     // The second run: the choice window offers the first, the operator takes a new run; the
@@ -96,7 +96,7 @@ TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
     expectScansApart(runFile(2), 10, 0.05);
     // The standing winch's box is silent; Stop came only after the 2 s that show speed 0.
     EXPECT_GE(stopPressedAtMs, 1500);
-    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_FALSE(linkState().ToolPowerOn);
     ComClose(1);
 }

@@ -98,7 +98,7 @@ TEST_F(SonicRunPtyTest, ADepthRunWithTheWinchMovingRecordsEveryKeptFrameAsTheBox
 
     ASSERT_EQ(screen.windows, QStringList{"frmContinue"});
     EXPECT_EQ(decodedScan().OverflowType, 0);
-    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_FALSE(linkState().ToolPowerOn);
     const QStringList sent = sim.settledCommands();
     EXPECT_TRUE(sent.contains("#Sp,200,100,3,3,1250"));

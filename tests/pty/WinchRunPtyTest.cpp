@@ -36,7 +36,7 @@ class WinchRunPtyTest : public ShellTest {
         screen = &start();
         appState().VekComms = 1;
         appState().ProgramMode = "ACQUIRE";
-        appState().ProgramState = "OFF";
+        appState().ProgramState = ProgramState::Off;
         equipmentState().CurrentToolRec.ToolID = "K289";
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;
         setupModel().DrillerDepth.setText("100");
@@ -80,7 +80,7 @@ TEST_F(WinchRunPtyTest, TheWindowFollowsTheWinchAndReadyComesWhenItStandsThenAPr
     });
     screen->comrunwinch->click();
     EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(appState().ProgramState, "STANDBY");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Standby);
     EXPECT_TRUE(depthPollOn());
     EXPECT_TRUE(runPanel().comstartlogging.enabled);
 

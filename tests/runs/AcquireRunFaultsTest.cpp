@@ -84,7 +84,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         EXPECT_FALSE(box.toolPowered());
         EXPECT_FALSE(screen.loggingTime);
         EXPECT_EQ(menuStates.last(), "ENABLE");
-        EXPECT_EQ(appState().ProgramState, normal ? "OFF" : "ACQUIRE");
+        EXPECT_EQ(appState().ProgramState, normal ? ProgramState::Off : ProgramState::Acquire);
         EXPECT_EQ(screen.startEnabled, normal);
         EXPECT_EQ(screen.stopEnabled, !normal);
         // The current is the tool's from power-on: that run ends on its first decoded scan.

@@ -43,7 +43,7 @@ TEST_F(AcquireRunTest, TimeRunRecordsEveryAcceptedScanAndEndsNormally) {
     EXPECT_EQ(loadedLogStore().ScanCount, received - 3);
 
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
-    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_TRUE(screen.startEnabled);
     EXPECT_FALSE(screen.stopEnabled);
     EXPECT_FALSE(screen.loggingTime);
@@ -104,7 +104,7 @@ TEST_F(AcquireRunTest, DepthRunOnAVek4RecordsEveryFiveCentimetresAndStopsOnceThe
     // silent for 2 s after its last scan.
     EXPECT_GE(stopPressedAtMs, 1500);
     EXPECT_LE(stopPressedAtMs, 3000);
-    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_FALSE(box.toolPowered());
 }
 

@@ -59,7 +59,7 @@ class AfterRunChoiceTest : public ReviewTest {
         fm.showReviewLists = [this](const ReviewLists& l) { lastLists = l; };
         logPictureHooks().redraw = [this](LogRedraw what) { redraws.push_back(what); };
         appState().ProgramMode = "ACQUIRE";
-        appState().ProgramState = "OFF";
+        appState().ProgramState = ProgramState::Off;
     }
 
     // Presses a button of the after-run window; `then` scripts the windows the choice opens.
@@ -139,7 +139,7 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) 
         appState().ShowBullseye = true;
         choose("comreview");
         EXPECT_EQ(appState().ProgramMode, "REVIEW");
-        EXPECT_EQ(appState().ProgramState, "OFF");
+        EXPECT_EQ(appState().ProgramState, ProgramState::Off);
         EXPECT_EQ(linkState().VekPort, 3);
         EXPECT_FALSE(calls.contains("mode REVIEW"));  // review mode set by hand
         EXPECT_TRUE(calls.contains("review lamps"));
@@ -214,7 +214,7 @@ TEST_F(AfterRunChoiceTest, TheChoiceAndTripWindowsShowWhole) {
 TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen) {
     for (bool byCloseBox : {false, true}) {
         calls.clear();
-        QString stateWhileOpen;
+        ProgramState stateWhileOpen = ProgramState::Off;
         choose("comrunwinch", [&] {
             modal.expect("frmTrip", [&](QDialog& d) {
                 stateWhileOpen = appState().ProgramState;
@@ -223,8 +223,8 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
                 else d.findChild<QPushButton*>("cmdclose")->click();
             });
         });
-        EXPECT_EQ(stateWhileOpen, "RUNWINCH");
-        EXPECT_EQ(appState().ProgramState, "OFF");
+        EXPECT_EQ(stateWhileOpen, ProgramState::RunWinch);
+        EXPECT_EQ(appState().ProgramState, ProgramState::Off);
         EXPECT_FALSE(frmTrip::isLoaded());
         EXPECT_FALSE(depthPollOn());
         EXPECT_EQ(calls, (QStringList{"clear", "back colour", "mode REVIEW"})) << byCloseBox;

@@ -149,7 +149,7 @@ TEST_F(RunStatusDisplaysTest, MotorWindowGaugeFollowsItsRangeListInItsState) {
     decodedScan().ToolCurrent = 40;
     QString range = "80";
     motorGaugeHooks().caliperGauge = [&] { return MotorCurrentGauge{&caliper.picture, range}; };
-    appState().ProgramState = "CALIPER";
+    appState().ProgramState = ProgramState::Caliper;
     Vek_ShowVekCurrent({&main.picture, nullptr});
     EXPECT_EQ(caliper.fills(), QStringList{"FillRect(0, 0, 101, 31, RGB(255, 0, 255))"});
     EXPECT_EQ(caliper.texts(), QStringList{"40"});
@@ -161,7 +161,8 @@ TEST_F(RunStatusDisplaysTest, MotorWindowGaugeFollowsItsRangeListInItsState) {
     EXPECT_TRUE(caliper.fills().isEmpty());
     EXPECT_EQ(caliper.texts(), QStringList{"40"});
 
-    appState().ProgramState = "ACQUIRE";  // not the caliper's run: its gauge is left alone
+    // Not the caliper's run: its gauge is left alone.
+    appState().ProgramState = ProgramState::Acquire;
     caliper.log->clear();
     Vek_ShowVekCurrent({&main.picture, nullptr});
     EXPECT_TRUE(caliper.log->calls().empty());
@@ -178,7 +179,7 @@ TEST_F(RunStatusDisplaysTest, SpeedIsMeasuredOverIntervalsAboveNineHundredMillis
     };
     const Case cases[] = {{"metres", 1.0, 25.0f, 12.5}, {"feet", 3.28084, 82.02f, 41.0}};
     for (const Case& c : cases) {
-        appState().ProgramState = "ACQUIRE";
+        appState().ProgramState = ProgramState::Acquire;
         appState().DepthUnitFactor = c.factor;
         runState().SpeedRefTick = 0;
         runState().LastPollTick = 0;
@@ -195,7 +196,7 @@ TEST_F(RunStatusDisplaysTest, SpeedIsMeasuredOverIntervalsAboveNineHundredMillis
 }
 
 TEST_F(RunStatusDisplaysTest, OutsideARunOrWinchRunTheSpeedReadsZeroAndTheReferenceStays) {
-    appState().ProgramState = "OFF";
+    appState().ProgramState = ProgramState::Off;
     runState().SpeedRefTick = 1234;
     runDisplays().Odometer[1].Value = 12.5;
     pollAfter(2000, 50.0f);
@@ -204,7 +205,7 @@ TEST_F(RunStatusDisplaysTest, OutsideARunOrWinchRunTheSpeedReadsZeroAndTheRefere
 }
 
 TEST_F(RunStatusDisplaysTest, DepthShowsItsSizeAndAboveZeroOnCyan) {
-    appState().ProgramState = "OFF";
+    appState().ProgramState = ProgramState::Off;
     pollAfter(10, -1.234f);
     EXPECT_DOUBLE_EQ(depthOdometer().Value, 1.23);
     EXPECT_EQ(depthOdometer().BackColour, statuscolour::negativeDepthCyan);
@@ -215,7 +216,7 @@ TEST_F(RunStatusDisplaysTest, DepthShowsItsSizeAndAboveZeroOnCyan) {
 }
 
 TEST_F(RunStatusDisplaysTest, PollIntervalIsClampedTenthsBetweenCalls) {
-    appState().ProgramState = "OFF";
+    appState().ProgramState = ProgramState::Off;
     pollAfter(1, 0);
     const std::pair<qint64, int> cases[] = {{50, 2}, {5000, 20}, {700, 7}, {1000, 10}};
     for (const auto& [ms, tenths] : cases) {
@@ -231,23 +232,23 @@ TEST_F(RunStatusDisplaysTest, PollIntervalIsClampedTenthsBetweenCalls) {
 
 TEST_F(RunStatusDisplaysTest, DigitColourWarnsOnlyDuringALoggingRun) {
     struct Case {
-        const char* state;
+        ProgramState state;
         bool warning;
         bool inRange;
         platform::COLORREF colour;
     };
     const Case cases[] = {
-        {"ACQUIRE", false, true, statuscolour::white},
-        {"ACQUIRE", true, true, statuscolour::depthWarningOrange},
-        {"ACQUIRE", true, false, statuscolour::warningRed},
-        {"RUNWINCH", true, false, statuscolour::warningRed},  // kept from the last run
+        {ProgramState::Acquire, false, true, statuscolour::white},
+        {ProgramState::Acquire, true, true, statuscolour::depthWarningOrange},
+        {ProgramState::Acquire, true, false, statuscolour::warningRed},
+        {ProgramState::RunWinch, true, false, statuscolour::warningRed},  // kept from the last run
     };
     for (const Case& c : cases) {
         appState().ProgramState = c.state;
         decodedScan().DepthWarning = c.warning;
         decodedScan().DepthInRange = c.inRange;
         pollAfter(100, 5.0f);
-        EXPECT_EQ(depthOdometer().DigitColour, c.colour) << c.state << c.warning << c.inRange;
+        EXPECT_EQ(depthOdometer().DigitColour, c.colour) << int(c.state) << c.warning << c.inRange;
     }
 }
 

@@ -212,7 +212,7 @@ TEST_F(SonicRunTest, EveryDecodedFrameIsKeptRecordedAndDrawnWithTheRunsTime) {
     }
 
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
-    EXPECT_EQ(appState().ProgramState, "OFF");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_TRUE(screen.startEnabled);
     EXPECT_EQ(menuStates.last(), "ENABLE");
     EXPECT_TRUE(screen.tools.contains("MB-Sonic Colour"));
@@ -288,7 +288,7 @@ TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
                                            "Tool shut down."}));
     EXPECT_EQ(log.filter("Tool current was ").size(), 1);
     EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
-    EXPECT_EQ(appState().ProgramState, "ACQUIRE");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Acquire);
     EXPECT_FALSE(box.toolPowered());
     EXPECT_EQ(menuStates.last(), "ENABLE");
 }

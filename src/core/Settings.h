@@ -1,0 +1,7 @@
+#pragma once
+// The program's modes, states and units as values, not words. Each is kept as a word only where
+// the settings store and the run files hold it; everywhere else the code compares these values.
+
+// What the program is doing right now: idle, a winch run or a standby, a logging run, a motor
+// tool's run, or the calibration workbench's test.
+enum class ProgramState { Off, Standby, RunWinch, Acquire, Caliper, FluidSampler, CalibTest };
