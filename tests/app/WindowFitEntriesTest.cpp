@@ -70,7 +70,7 @@ TEST_F(WindowFitEntriesTest, TheRunPanelsWindowsFit) {
     runRoutines().Vek_AcquireData_Pulse = [] {};
     runRoutines().Vek_AcquireData_Sonic = [] {};
     appState().ProgramMode = "ACQUIRE";
-    appState().ProgramState = "STANDBY";
+    appState().ProgramState = ProgramState::Standby;
     linkState().VekModel = "Vek4";
     showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
 
@@ -90,14 +90,14 @@ TEST_F(WindowFitEntriesTest, TheRunPanelsWindowsFit) {
     lookWhenShown("frmDepthChange", [](QDialog& d) { d.close(); });
     screen.Odometer_DblClick(0);
 
-    appState().ProgramState = "STANDBY";
+    appState().ProgramState = ProgramState::Standby;
     equipmentState().CurrentToolRec.ToolID = "K305";
     lookWhenShown("frmDeviation",
                   [](QDialog& d) { static_cast<frmDeviation&>(d).comcontinue->click(); });
     screen.comstartlogging_Click();
 
     equipmentState().CurrentToolRec.ToolID = "K318";
-    appState().ProgramState = "STANDBY";
+    appState().ProgramState = ProgramState::Standby;
     lookWhenShown("frmSonicSetup",
                   [](QDialog& d) { static_cast<frmSonicSetup&>(d).cmdOK->click(); });
     screen.comstartlogging_Click();
