@@ -11,6 +11,7 @@
 #include "core/HoleNotes.h"
 #include "platform/BinaryFile.h"
 #include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
@@ -254,12 +255,19 @@ TEST_F(PrintNotesTest, UnreadableNotesAndARefusingPrinterAreToldAndNeverReported
         EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
         EXPECT_FALSE(ps.PrintRunning);
     }
-    // While a printout runs, another is refused.
+    // A Print that comes while the printout yields on its page is refused; the printout goes on.
     install({});
-    ps.PrintRunning = true;
+    std::vector<bool> nested;
+    Timer click({}, 100);
+    click.setOnTick([&] {
+        click.setEnabled(false);
+        nested.push_back(printnotes());
+    });
+    click.setEnabled(true);
     msgbox.expect(vbOK, "still running");
-    EXPECT_FALSE(print(lines(3)));
-    EXPECT_TRUE(printer->calls.isEmpty());
+    EXPECT_TRUE(print(lines(3)));
+    EXPECT_EQ(nested, std::vector<bool>{false});
+    EXPECT_EQ(printer->calls.count("StartDoc Tarvik - BH1_notes"), 1);
 }
 
 TEST_F(PrintNotesTest, ALargeFileBeyondSixteenBitPositionsPrintsWhole) {
