@@ -2,7 +2,9 @@
 // 1:200, about 15 pages) to the "PDF file" printer: the time per page (against 1 s a page) and
 // the PDF's size per page (which should not grow with the page count). And one 80,000-scan
 // trace filtered, placed and resampled, against a twentieth of a 60 Hz frame (0.835 ms): the
-// page previews run it for every plot log. And the first page with the full header alone.
+// page previews run it for every plot log. And the first page with the full header alone. The
+// same strip in two panels, and the bullseye plan of the file written as a deviation run
+// ("K305": its logs 12 and 13 are the path), each against 1 s a page.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +13,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+
+#include "datafiles/DeviationPath.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
+#include "datafiles/RunFileRecords.h"
+#include "display/BullseyeDisplay.h"
+#include "platform/BinaryFile.h"
 #include "platform/Printer.h"
 #include "printing/LogTrace.h"
 #include "printing/PlotLogs.h"
+#include "printing/PrintBullseye.h"
 #include "printing/PrintLog.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
@@ -29,8 +39,14 @@ struct Fixture {
     Fixture() {
         qputenv("TARVIK_ROOT", dir.path().toLocal8Bit());
         path = bench::makeRunFile(dir.path());
+        {
+            // The same file as a deviation tool's run, for the bullseye plan.
+            platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+            f.write(runfile::ToolRecordOffset, QByteArray("K305    "));
+        }
         qint32 a = 0, b = 0;
         Tarvikfileopen(path, 1, a, b);
+        loadedLogStore().FileOrigin = "Tarvik";
         PrintState& ps = printState();
         ps.PrintFileName = path;
         ps.PrintRangeStart = 1;
@@ -91,6 +107,66 @@ void BM_PrintLogToPdf(benchmark::State& state) {
     state.counters["kBPerPage"] = double(bytes) / 1024.0 / pages;
 }
 BENCHMARK(BM_PrintLogToPdf)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same strip in two panels of 8 cm with four logs each and the automatic depth track.
+void BM_PrintLog2ToPdf(benchmark::State& state) {
+    fixture();
+    PrintState& ps = printState();
+    ps.PrintRangeEnd = ps.PrintRangeStart + float(state.range(0));
+    ps.PrintPanelWidth1 = ps.PrintPanelWidth2 = 8;
+    ps.PrintTrackWidth = -1;
+    for (int i = 1; i <= 8; ++i) {
+        ps.PlotLogPanel(i) = qint16(i <= 4 ? 1 : 2);
+        ps.PlotLogLeft(i) = float(2 * ((i - 1) % 4));
+        ps.PlotLogRight(i) = ps.PlotLogLeft(i) + 2;
+    }
+    const int pages = int((ps.PrintRangeEnd - ps.PrintRangeStart) / 0.2f + 34 + 32) / 287 + 1;
+    for (auto _ : state) {
+        if (!printlog_2()) {
+            state.SkipWithError("the log was not printed");
+            break;
+        }
+    }
+    for (int i = 1; i <= 8; ++i) {
+        ps.PlotLogPanel(i) = 1;
+        ps.PlotLogLeft(i) = float(2 * (i - 1));
+        ps.PlotLogRight(i) = float(2 * i);
+    }
+    ps.PrintPanelWidth1 = 16;
+    state.counters["pages"] = pages;
+    state.counters["sPerPage"] = benchmark::Counter(double(state.iterations()) * pages,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrintLog2ToPdf)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The bullseye plan of all 80,000 scans on one page of its own to "PDF file", against 1 s.
+void BM_BullseyePage(benchmark::State& state) {
+    fixture();
+    if (!reviewHoldsDeviationPath() || loadedLogStore().ScanCount != 80000) {
+        state.SkipWithError("the bench file holds no deviation path of 80,000 scans");
+        return;
+    }
+    // The outer ring as far out as the path goes, so the whole path lies on the page.
+    float farthest = 0, east = 0, north = 0;
+    for (qint32 n = 1; n <= 80000; ++n)
+        if (deviationPoint(n, east, north)) farthest = std::max({farthest, std::fabs(east), std::fabs(north)});
+    printWindow().deviation_circlesize = QString::number(double(farthest) * 1.01, 'f', 2);
+    platform::LOGFONT lf;
+    lf.lfFaceName = "Arial";
+    for (auto _ : state) {
+        auto job = platform::CreateDC(platform::currentPrinter());
+        float top = 10;
+        if (!job || !job->StartDoc("Tarvik - bullseye") || !job->StartPage() || !printbullseye(*job, lf, top) ||
+            !job->EndPage() || !job->EndDoc()) {
+            state.SkipWithError("the bullseye was not printed");
+            break;
+        }
+    }
+    state.counters["ringSize"] = farthest;
+    state.counters["sPage"] = benchmark::Counter(double(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BullseyePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Page 1 with the full header alone (the file's tool, size and scans read from the file on disk,
 // eight channel and calibration rows), against 1 s; the 250 ms pause after the program's logo is

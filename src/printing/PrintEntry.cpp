@@ -69,6 +69,9 @@ void doprintlog(const QString& path) {
         DoEvents();
         if (hooks.showinformation) hooks.showinformation("Reading data file ..", " ");
         if (!Tarvikfileopen(path, 1, a, b)) return;
+        // The store now holds this run file's scans, whatever file was reviewed before: the
+        // bullseye plan reads a deviation run's path from it.
+        store.FileOrigin = QStringLiteral("Tarvik");
     }
     ps.PrintHole = runFileRecords().HoleHeaderRec.HoleID.str();
     if (hooks.setmaincaption) hooks.setmaincaption("..." + appState().Current_project + "\\" + file.FileName);

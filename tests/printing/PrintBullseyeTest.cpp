@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/Printer.h"
 #include "printing/PrintBullseye.h"
+#include "printing/PrintEntry.h"
 #include "printing/PrintWindowModel.h"
 
 using namespace platform;
@@ -200,4 +201,16 @@ TEST_F(PrintBullseyeTest, AFileOfAnotherToolHasNoPath) {
     print(44);
     EXPECT_EQ(record->drawing->calls("Ellipse").size(), 5u);
     EXPECT_TRUE(path(4).isEmpty());
+}
+
+TEST_F(PrintBullseyeTest, ARunPrintedFromTheFileManagerHasItsPathWhateverWasReviewedBefore) {
+    const QString file = recordDeviationRun("BH-7_DEVIATION_01.trv", {10, 11, 12},
+                                            [](int i) { return std::pair{float(i), 1.0f}; });
+    // The last file plotted was a LAS file.
+    loadedLogStore().FileOrigin = "LAS";
+    printEntryHooks().showPrintWindow = [] {};
+    doprintlog(file);
+    EXPECT_EQ(endOfRunScan(), 3);
+    print(44);
+    EXPECT_EQ(path(4).size(), 4);
 }
