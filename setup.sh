@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libxss-dev
-    fonts-liberation fontconfig
+    fonts-liberation fonts-comic-neue fontconfig
     poppler-utils cups-daemon cups-client
 )
 

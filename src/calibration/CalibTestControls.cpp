@@ -67,12 +67,11 @@ CalibTestControls::CalibTestControls() {
              &picstatus, &picmessage, &picgamma, &picmultichannel, &picoptions, &picnopoly,
              &picpolyoptions, &frprintcalib, &calibspin})
         panel->setVisible(false);
-    // Not in this version: the bench runs, the history tab's lists and the printed sheet.
+    // Not in this version: the bench runs.
     comstart.setEnabled(false);
     comstop.setEnabled(false);
     comstartcal.setEnabled(false);
     comprintcalib.setEnabled(false);
-    usertools.setEnabled(false);
     wireEvents();
 }
 
@@ -283,6 +282,7 @@ void CalibTestControls::TbCalib_Click(int previousTab) {
     if (TbCalib.Tab() != 1) return;
     platform::setStep(1);
     frprintcalib.setVisible(false);
+    stopPrintIcon();
     frtypecalib.setVisible(true);
     if (calibState().CalibSensorCount < 2) {
         lbpoly.setCaption(" ");
@@ -624,6 +624,7 @@ void CalibTestControls::comsavecalib_Click() {
     comsavecalib.setVisible(true);
     frtypecalib.setVisible(false);
     frprintcalib.setVisible(true);
+    offerPrintout();
     username.setEnabled(true);
     location.setEnabled(true);
     username.setText("");

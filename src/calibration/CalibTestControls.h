@@ -6,9 +6,8 @@
 // What the workbench asks of windows of other subsystems goes through `calibTestHooks()`, which
 // the shell installs; a missing one on a path taken is a fault.
 //
-// Not in this version (the bench runs and printing are not built): a test run (`comstart`), a
-// calibration reading (`comstartcal`), the history tab's lists and the printed sheet stay
-// disabled; a point's counts are typed.
+// Not in this version (the bench runs are not built): a test run (`comstart`) and a calibration
+// reading (`comstartcal`) stay disabled; a point's counts are typed.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "calibration/CalibHistoryTab.h"
 #include "calibration/CalibrationGraph.h"
 #include "calibration/ToolLayoutPage.h"
 #include "link/LinkLamps.h"
@@ -55,7 +55,7 @@ struct TwipsPlace {
     int Height = 0;
 };
 
-class CalibTestControls : public ToolLayoutPage {
+class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
   public:
     CalibTestControls();
     virtual ~CalibTestControls() = default;
@@ -90,9 +90,6 @@ class CalibTestControls : public ToolLayoutPage {
     platform::CommandButton comstart{"Start acquiring data"};
     platform::CommandButton comstop{"Stop acquiring data"};
     platform::CommandButton comcaliper2{"Caliper control"};
-
-    // ---- "Calibrations history"
-    platform::ComboBox usertools{platform::ComboBox::DropdownList};
 
     // ---- "Threshhold setup"
     platform::ComboBox sensornamesth{platform::ComboBox::DropdownList};
@@ -155,7 +152,6 @@ class CalibTestControls : public ToolLayoutPage {
     platform::OptionButton optfieldtype{"Field"};
     platform::CommandButton comsavecalib{"Save this calibration"};
     platform::Frame frprintcalib{"Printout"};
-    platform::CommandButton comprintcalib{"Print this calibration"};
 
     // The graph's picture: its surface and size in pixels (the window shows its own surface).
     static constexpr int PicpolyWidth = 500;

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "link/LinkScreen.h"
 #include "platform/ControlBinding.h"
 #include "platform/CursorClip.h"
+#include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/ListRows.h"
 #include "platform/Palette.h"
@@ -330,7 +332,16 @@ void frmCalibTest::buildView() {
     settings->addWidget(type, row++, 0, 1, 3);
     auto* print = panel(frprintcalib, calib, "frprintcalib", "Would you like a printout ??");
     print->setTitle(frprintcalib.Caption());
-    print->layout()->addWidget(notYet<QPushButton>(comprintcalib, print, "comprintcalib"));
+    auto* printButtonRow = new QHBoxLayout;
+    imgprint = new QLabel(print);
+    imgprint->setObjectName("imgprint");
+    imgprint->setPixmap(QPixmap::fromImage(printerIconFrame(1)));
+    printButtonRow->addWidget(imgprint);
+    printButtonRow->addWidget(boundWidget<QPushButton>(comprintcalib, print, "comprintcalib"), 1);
+    static_cast<QVBoxLayout*>(print->layout())->addLayout(printButtonRow);
+    onPrintIconChanged = [this] {
+        imgprint->setPixmap(QPixmap::fromImage(printerIconFrame(PrintIconFrame)));
+    };
     settings->addWidget(print, row++, 0, 1, 3);
     settings->setRowStretch(row, 1);
     graphRow->addLayout(settings);
@@ -363,11 +374,76 @@ void frmCalibTest::buildView() {
     layoutPage->addLayout(helpRow);
     layoutPage->addStretch();
 
-    // "Calibrations history": its lists are not in this version.
+    // "Calibrations history"
     QVBoxLayout* hist = platform::tabPage(tabs, 2);
-    hist->addWidget(new QLabel("User tools", tabs));
-    hist->addWidget(notYet<QComboBox>(usertools, tabs, "usertools"));
-    hist->addStretch();
+    auto* toolRowHist = new QHBoxLayout;
+    toolRowHist->addWidget(new QLabel("User tools", tabs));
+    toolRowHist->addWidget(boundWidget<QComboBox>(usertools, tabs, "usertools"), 1);
+    hist->addLayout(toolRowHist);
+    auto* histLists = new QHBoxLayout;
+    auto* sensorsColumn = new QVBoxLayout;
+    sensorsColumn->addWidget(new QLabel("Sensors", tabs));
+    histsensorsView = new platform::SBList(tabs);
+    histsensorsView->setObjectName("histsensors");
+    histsensorsView->bindRows(histsensors);
+    histsensorsView->setCodeSelectionQuiet(true);
+    histsensorsView->onClick = [this] {
+        platform::handleEvent([this] { chooseHistSensor(histsensorsView->ListIndex()); });
+    };
+    sensorsColumn->addWidget(histsensorsView);
+    histLists->addLayout(sensorsColumn, 2);
+    auto* usersColumn = new QVBoxLayout;
+    usersColumn->addWidget(new QLabel("Calibration dates and users", tabs));
+    histusersView = new platform::SBList(tabs);
+    histusersView->setObjectName("histusers");
+    histusersView->bindRows(histusers);
+    histusersView->setCodeSelectionQuiet(true);
+    histusersView->onClick = [this] {
+        platform::handleEvent([this] { chooseHistUser(histusersView->ListIndex()); });
+    };
+    usersColumn->addWidget(histusersView);
+    // The notices lie over the list of calibrations.
+    auto* usersOverlays = new Overlays(histusersView);
+    usersOverlays->add(panel(picnodata, tabs, "picnodata", "No calibrations yet done for this sensor"));
+    usersOverlays->add(panel(picspecial, tabs, "picspecial",
+                             "Special sensor - no calibration required or is already factory "
+                             "calibrated."));
+    histLists->addLayout(usersColumn, 2);
+    auto* detailsRow = new QHBoxLayout;
+    historyDetails.picport = new platform::PictureBox(tabs);
+    historyDetails.picport->setObjectName("picport");
+    historyDetails.picport->setFixedSize(340, 300);
+    historyDetails.filedet = new platform::PictureBox(historyDetails.picport);
+    historyDetails.filedet->setObjectName("filedet");
+    historyDetails.filedet->setGeometry(0, 0, 340, 300);
+    historyDetails.filedet->setFontName("Courier New");
+    historyDetails.filedetscroll = new QScrollBar(Qt::Vertical, tabs);
+    historyDetails.filedetscroll->setObjectName("filedetscroll");
+    connect(historyDetails.filedetscroll, &QScrollBar::valueChanged, this,
+            [this](int v) { historyDetails.filedet->move(0, -v); });
+    historyDetails.filedetscroll->setFixedHeight(300);
+    detailsRow->addWidget(historyDetails.picport, 0, Qt::AlignTop);
+    detailsRow->addWidget(historyDetails.filedetscroll, 0, Qt::AlignTop);
+    histLists->addLayout(detailsRow);
+    hist->addLayout(histLists, 1);
+    auto* printRow = new QHBoxLayout;
+    auto* logo = new QLabel(tabs);
+    logo->setObjectName("imglogo");
+    logo->setPixmap(QPixmap::fromImage(imglogo).scaledToHeight(64, Qt::SmoothTransformation));
+    printRow->addWidget(logo);
+    auto* selection = new QGroupBox("Printout selection", tabs);
+    selection->setObjectName("frprintselection");
+    auto* selectionRow = new QHBoxLayout(selection);
+    auto* printOptions = new QVBoxLayout;
+    for (int i : {2, 1, 0})
+        printOptions->addWidget(boundWidget<QRadioButton>(optprint[i], selection,
+                                                     qPrintable(QString("optprint%1").arg(i))));
+    selectionRow->addLayout(printOptions);
+    selectionRow->addWidget(boundWidget<QPushButton>(comprintselcalib, selection, "comprintselcalib"));
+    printRow->addWidget(selection);
+    printRow->addStretch();
+    hist->addLayout(printRow);
+    onFiledetChanged = [this] { showHistory(); };
 
     // "Threshhold setup" is never selectable.
     QVBoxLayout* threshold = platform::tabPage(tabs, 3);
@@ -392,6 +468,17 @@ void frmCalibTest::buildView() {
     frwhoopsWidget_ = whoops;
     platform::noDefaultButtons(this);
     placeControls();
+}
+
+void frmCalibTest::showHistory() {
+    // The lists show the rows the workbench chose, without choosing them again.
+    histsensorsView->setListIndex(histsensorsIndex);
+    histusersView->setListIndex(histusersIndex);
+    if (histusersTopIndex >= 0 && histusersTopIndex < histusersView->count())
+        histusersView->scrollToItem(histusersView->item(histusersTopIndex),
+                                    QAbstractItemView::PositionAtTop);
+    resetfiledetails(historyDetails);
+    for (const DetailLine& l : filedet) printfiledetail(historyDetails, l.text, l.bold, l.size, l.colour);
 }
 
 void frmCalibTest::addGridView(int k) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calibration/CalibTestControls.h"
+#include "platform/DetailsPanel.h"
 #include "platform/Forms.h"
 
 class QCloseEvent;
@@ -40,6 +41,10 @@ class frmCalibTest : public platform::Form,
     QLabel* Status_Vek = nullptr;
     std::vector<platform::SBList*> caliblistViews;
     platform::SBList* calibhistoryView = nullptr;
+    platform::SBList* histsensorsView = nullptr;
+    platform::SBList* histusersView = nullptr;
+    DetailsPanel historyDetails;
+    QLabel* imgprint = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +53,7 @@ class frmCalibTest : public platform::Form,
   private:
     void buildView();
     void addGridView(int k);
+    void showHistory();
     // Places what the workbench moves (the window's height, Close, the notice).
     void placeControls();
     QLayout* gridsLayout_ = nullptr;

@@ -14,6 +14,7 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
+#include "platform/ListRows.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
@@ -627,41 +628,77 @@ void loadhistusertoollist(QComboBox& combo) {
     if (combo.count() > 0) combo.setCurrentIndex(0);
 }
 
-void loadhistusersensorlist(QComboBox& combo, platform::SBList& list) {
-    const platform::RoutineScope routineScope("ToolWinchData_loadhistusersensorlist");
-    const int number = combo.currentIndex() + 1;
-    if (number < 1) return;
-    list.Clear();
-    if (!fileExists(userDatabasePath())) return;
+namespace {
+
+// The sensors of user tool `number` (from 1), both modes of a dual-mode tool; CalHistToolID and
+// CalHistSerial become its own. Nothing when the user tools file is missing.
+std::vector<platform::ListRow> histSensorRows(int number) {
+    if (!fileExists(userDatabasePath())) return {};
     platform::BinaryFile file(userDatabasePath(), platform::BinaryFile::ReadOnly);
     readDatabaseHeader(file);
     const ToolRecord tool = readToolRecord(file, number);
     EquipmentState& eq = equipmentState();
     eq.CalHistToolID = tool.ToolID.trimmed();
     eq.CalHistSerial = tool.SerialNumber.trimmed();
+    std::vector<platform::ListRow> rows;
     const int modes = tool.DualMode == -1 ? 2 : 1;
     for (int m = 1; m <= modes; ++m) {
         for (int s = 1; s <= tool.SensorCount(m); ++s)
-            list.AddItem(tool.SensorName(m, s), tool.SensorUnits(m, s));
+            rows.push_back({tool.SensorName(m, s), tool.SensorUnits(m, s), 0});
     }
+    return rows;
+}
+
+std::vector<platform::ListRow> histCalibrationRows(const QString& sensor, const QString& units,
+                                                   const QString& tool, const QString& serial) {
+    if (!calibrationFileExists()) return {};
+    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+    readCalibrationHeader(file);
+    const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
+    std::vector<platform::ListRow> rows;
+    for (int k = 1; k <= int(records.size()); ++k) {
+        const CalibrationRecord& r = records[size_t(k - 1)];
+        if (r.ToolID.trimmed() == tool && r.SerialNumber.trimmed() == serial &&
+            r.Units.trimmed() == units && !calibrationRecordProblem(r) &&
+            r.SensorName.trimmed().compare(sensor, Qt::CaseInsensitive) == 0) {
+            rows.push_back({r.CalDate.trimmed() + ", " + r.CalUser.trimmed(), " ", k});
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+void loadhistusersensorlist(QComboBox& combo, platform::SBList& list) {
+    const platform::RoutineScope routineScope("ToolWinchData_loadhistusersensorlist");
+    const int number = combo.currentIndex() + 1;
+    if (number < 1) return;
+    list.Clear();
+    for (const platform::ListRow& row : histSensorRows(number)) list.AddItem(row.display, row.second);
+}
+
+void loadhistusersensorlist(platform::ComboBox& combo, platform::ListRows& list) {
+    const platform::RoutineScope routineScope("ToolWinchData_loadhistusersensorlist");
+    const int number = combo.ListIndex() + 1;
+    if (number < 1) return;
+    list.clear();
+    for (const platform::ListRow& row : histSensorRows(number)) list.add(row);
 }
 
 void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,
                                 const QString& serial, platform::SBList& list) {
     const platform::RoutineScope routineScope("ToolWinchData_showhistsensorcalibrations");
     list.Clear();
-    if (!calibrationFileExists()) return;
-    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
-    readCalibrationHeader(file);
-    const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
-    for (int k = 1; k <= int(records.size()); ++k) {
-        const CalibrationRecord& r = records[size_t(k - 1)];
-        if (r.ToolID.trimmed() == tool && r.SerialNumber.trimmed() == serial &&
-            r.Units.trimmed() == units && !calibrationRecordProblem(r) &&
-            r.SensorName.trimmed().compare(sensor, Qt::CaseInsensitive) == 0) {
-            list.AddItem(r.CalDate.trimmed() + ", " + r.CalUser.trimmed(), " ", k);
-        }
-    }
+    for (const platform::ListRow& row : histCalibrationRows(sensor, units, tool, serial))
+        list.AddItem(row.display, row.second, row.key);
+}
+
+void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,
+                                const QString& serial, platform::ListRows& list) {
+    const platform::RoutineScope routineScope("ToolWinchData_showhistsensorcalibrations");
+    list.clear();
+    for (const platform::ListRow& row : histCalibrationRows(sensor, units, tool, serial))
+        list.add(row);
 }
 
 QString calibrationListingPath() {

@@ -20,6 +20,7 @@ struct WinchRecord;
 
 namespace platform {
 class ComboBox;
+class ListRows;
 class SBList;
 }  // namespace platform
 
@@ -95,9 +96,12 @@ void loadhistusertoollist(QComboBox& combo);
 void loadhistusertoollist(platform::ComboBox& combo);
 // For the tool chosen in `combo`: CalHistToolID, CalHistSerial, and one row per sensor in `list`.
 void loadhistusersensorlist(QComboBox& combo, platform::SBList& list);
+void loadhistusersensorlist(platform::ComboBox& combo, platform::ListRows& list);
 // One row per stored calibration of that tool serial, sensor (any case) and units.
 void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,
                                 const QString& serial, platform::SBList& list);
+void showhistsensorcalibrations(const QString& sensor, const QString& units, const QString& tool,
+                                const QString& serial, platform::ListRows& list);
 // Writes a plain-text listing of every calibration record to "trvcalib.txt" at the root of the
 // program's drive.
 void listcalibrationfile();

@@ -69,6 +69,7 @@ QString installedFaceFor(const QString& face) {
     if (key == "courier new" || key == "courier" || key == "fixedsys" || key == "terminal")
         return "Liberation Mono";
     if (key == "times new roman" || key == "times") return "Liberation Serif";
+    if (key == "comic sans ms") return "Comic Neue";
     return face.trimmed();
 }
 

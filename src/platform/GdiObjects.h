@@ -127,7 +127,8 @@ inline Font CreateFontIndirect(const LOGFONT& lf) {
 // The font a new surface starts with: a bold sans-serif face 16 pixels high.
 Font defaultSurfaceFont();
 
-// The installed face that draws `face` ("Arial" -> "Liberation Sans", and so on); other names
+// The installed face that draws `face` ("Arial" -> "Liberation Sans", "Comic Sans MS" -> "Comic
+// Neue", and so on); other names
 // are kept.
 QString installedFaceFor(const QString& face);
 

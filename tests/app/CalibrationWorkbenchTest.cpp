@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QThread>
 #include <QDir>
+#include <QFileInfo>
 
 #include "../equipment/EquipmentFixtures.h"
 #include "ShellTestSupport.h"
@@ -141,6 +142,12 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
         }
         EXPECT_EQ(w.grid(1).rows.count(), 0);
         EXPECT_TRUE(w.frprintcalib.Visible());
+        // The printout offered: the sheet of the last sensor saved, once.
+        ASSERT_TRUE(w.comprintcalib.Enabled());
+        w.comprintcalib.Click();
+        EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 2.pdf"));
+        EXPECT_FALSE(w.comprintcalib.Enabled());
+        EXPECT_EQ(fixtures::readCalibrations()[1].PrintedFlag, -1);
 
         // The history lists the saved calibration as the one in force: in green, with the tick
         // that the panel's legend explains.
@@ -153,6 +160,23 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
         EXPECT_FALSE(legend->isHidden());
         EXPECT_EQ(legend->text(), "Currently used for logging");
         w.comclosepolyopt.Click();
+
+        // The history tab lists the new calibration of each sensor; Print sends its sheet.
+        w.Tbtest.setTab(2);
+        const int ss = [&] {
+            for (int i = 0; i < w.histsensors.count(); ++i)
+                if (w.histsensors.at(i).display.trimmed() == "SS DENSITY") return i;
+            return -1;
+        }();
+        ASSERT_GE(ss, 0);
+        w.chooseHistSensor(ss);
+        ASSERT_EQ(w.histusersView->count(), 1);
+        EXPECT_EQ(w.histusersView->ListIndex(), 0);
+        EXPECT_EQ(w.histsensorsView->ListIndex(), ss);
+        EXPECT_TRUE(w.comprintselcalib.Enabled());
+        d.grab().save(artefactFolder() + "/frmCalibTest-history.png");
+        w.comprintselcalib.Click();
+        EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 1.pdf"));
 
         w.cmdclose.Click();
     });

@@ -1,0 +1,74 @@
+// The workbench's printed calibration sheet: one sheet of a 20-point 7th-order calibration, read
+// from a calibration file of 5000 records, drawn and sent to the "PDF file" printer and marked
+// printed, against 1 s a sheet.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "calibration/CalibrationSheet.h"
+#include "equipment/CalibrationFile.h"
+#include "platform/BinaryFile.h"
+#include "platform/Paths.h"
+#include "printing/ProgramLogo.h"
+
+namespace {
+
+struct SheetFixture {
+    QTemporaryDir dir;
+    SheetFixture() {
+        qputenv("TARVIK_ROOT", dir.path().toLocal8Bit());
+        QDir().mkpath(platform::programFolder());
+        createcalibrationhistoryfile();
+        CalibrationRecord r;
+        r.ToolID = "K210";
+        r.Description = "Density - gamma - gamma";
+        r.SerialNumber = "D-77";
+        r.SensorName = "SS DENSITY";
+        r.Units = "g/cc";
+        r.CalSource = "Factory";
+        r.CalType = "7th order polynomial";
+        r.CalDate = "02-Feb-2024";
+        r.CalTime = "10:11:12";
+        r.CalUser = "Bench";
+        r.CalPoints = 20;
+        for (int i = 1; i <= 20; ++i) {
+            r.PointCounts(i) = float(150 * i);
+            r.PointValues(i) = float(1.5 + 0.05 * i);
+        }
+        r.FitOrder = 7;
+        for (int j = 1; j <= 8; ++j) r.Coefficients(j) = 1.0 / (j * 1000.0);
+        r.CountMin = 100;
+        r.CountMax = 3000;
+        QByteArray all;
+        for (int k = 0; k < 5000; ++k) all += r.toBytes();
+        platform::BinaryFile f(calibrationFilePath(), platform::BinaryFile::ReadWrite);
+        f.append(all);
+    }
+};
+
+void BM_CalibrationSheetToPdf(benchmark::State& state) {
+    SheetFixture fixture;
+    const QImage logo = programLogo();
+    for (auto _ : state) {
+        int record = 2500;
+        if (!printselectedcalibration(logo, record)) state.SkipWithError("the sheet was not printed");
+    }
+    // Seconds a sheet, against 1 s.
+    state.counters["sPerSheet"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CalibrationSheetToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,127 @@
+// The workbench's calibration history tab: the cascade from tool to sensor to calibration, the
+// sensors that need no bench calibration, and the sheets printed from the history.
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "../equipment/EquipmentFixtures.h"
+#include "calibration/CalibHistoryTab.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/ToolWinchData.h"
+#include "platform/Printer.h"
+#include "support/TarvikTest.h"
+
+using namespace fixtures;
+
+namespace {
+
+class CalibHistoryTabTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        writeUser({tool("K210", "Density", {{"SS DENSITY", "g/cc"}, {"LS DENSITY", "g/cc"}}, "D-77"),
+                   tool("K286", "Gauges", {{"A", "x"}, {"B", "x"}, {"C", "x"}, {"D", "x"}}, "G-1"),
+                   tool("K305", "Deviation", {{"TILT", "deg"}}, "V-1")},
+                  {});
+        CalibrationRecord older = calibration("K210", "D-77", "SS DENSITY", "g/cc", 1.0, 0);
+        older.CalDate = "01-Jan-2024";
+        older.CalUser = "Bo";
+        writeCalibrations({older, calibration("K210", "D-77", "ss density", "g/cc", 2.0, 0),
+                           calibration("K210", "D-77", "SS DENSITY", "kg/m3", 3.0),
+                           calibration("K210", "D-78", "SS DENSITY", "g/cc", 3.0),
+                           calibration("K210", "D-77", "SS DENSITY", "g/cc", 4.0),
+                           calibration("K286", "G-1", "A", "x", 1.0)});
+    }
+    // The user's tools listed, the first chosen (as the window's loading does).
+    void load() { loadhistusertoollist(tab.usertools); }
+    int pdfCount() const {
+        return int(QDir(root() + "/Printouts").entryList({"*.pdf"}, QDir::Files).size());
+    }
+
+    CalibHistoryTab tab;
+};
+
+TEST_F(CalibHistoryTabTest, ChoosingAToolListsItsSensorsAndTheFirstSensorsCalibrationsNewestChosen) {
+    load();
+    EXPECT_EQ(equipmentState().CalHistToolID, "K210");
+    EXPECT_EQ(equipmentState().CalHistSerial, "D-77");
+    ASSERT_EQ(tab.histsensors.count(), 2);
+    EXPECT_EQ(tab.histsensorsIndex, 0);
+    // Other units and another serial are not listed; the name matches whatever its case.
+    ASSERT_EQ(tab.histusers.count(), 3);
+    EXPECT_EQ(tab.histusers.at(0).display, "01-Jan-2024, Bo");
+    EXPECT_EQ(tab.histusers.at(2).key, 5);
+    EXPECT_EQ(tab.histusersIndex, 2);
+    EXPECT_EQ(tab.histusersTopIndex, 1);
+    EXPECT_FALSE(tab.filedet.isEmpty());
+    EXPECT_EQ(equipmentState().SelCalRec.Coefficients(2), 4.0);
+    EXPECT_TRUE(tab.comprintselcalib.Enabled());
+    EXPECT_FALSE(tab.picnodata.Visible());
+
+    tab.chooseHistSensor(1);  // LS DENSITY: none yet
+    EXPECT_EQ(tab.histusers.count(), 0);
+    EXPECT_TRUE(tab.picnodata.Visible());
+    EXPECT_FALSE(tab.comprintselcalib.Enabled());
+    EXPECT_TRUE(tab.filedet.isEmpty());
+}
+
+TEST_F(CalibHistoryTabTest, SpecialSensorsCoverTheListAndTurnPrintOff) {
+    EXPECT_TRUE(isSpecialHistorySensor("K305", 1));
+    EXPECT_TRUE(isSpecialHistorySensor("K327", 1));
+    EXPECT_FALSE(isSpecialHistorySensor("K286", 3));
+    EXPECT_TRUE(isSpecialHistorySensor("K286", 4));
+    EXPECT_FALSE(isSpecialHistorySensor("K289", 4));
+    EXPECT_TRUE(isSpecialHistorySensor("K289", 5));
+    EXPECT_FALSE(isSpecialHistorySensor("K293", 2));
+    EXPECT_TRUE(isSpecialHistorySensor("K293", 3));
+    EXPECT_FALSE(isSpecialHistorySensor("K210", 9));
+
+    load();
+    tab.usertools.setListIndex(1);  // K286: sensor A has a calibration
+    ASSERT_EQ(tab.histusers.count(), 1);
+    EXPECT_TRUE(tab.comprintselcalib.Enabled());
+    tab.chooseHistSensor(3);  // D, the fourth: special
+    EXPECT_TRUE(tab.picspecial.Visible());
+    EXPECT_EQ(tab.histusers.count(), 1);  // A's row stays under the notice
+    EXPECT_FALSE(tab.comprintselcalib.Enabled());
+    EXPECT_TRUE(tab.filedet.isEmpty());
+    tab.chooseHistSensor(0);
+    EXPECT_FALSE(tab.picspecial.Visible());
+    EXPECT_TRUE(tab.comprintselcalib.Enabled());
+}
+
+TEST_F(CalibHistoryTabTest, PrintSendsOneSheetPerCalibrationChosen) {
+    ASSERT_EQ(platform::currentPrinter().DeviceName, "PDF file");
+    load();
+    tab.comprintselcalib_Click();  // the selected calibration
+    EXPECT_EQ(pdfCount(), 1);
+    EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 5.pdf"));
+    tab.optprint[1].setValue(true);  // the sensor, whatever its units
+    tab.comprintselcalib_Click();
+    EXPECT_EQ(pdfCount(), 4);
+    for (int k : {1, 2, 3}) EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " + QString::number(k) + ".pdf")) << k;
+    for (const CalibrationRecord& r : readCalibrations())
+        EXPECT_EQ(r.PrintedFlag, r.SerialNumber.trimmed() == "D-77" ? -1 : 0);
+
+    tab.histusersIndex = -1;  // nothing chosen: nothing printed
+    tab.comprintselcalib_Click();
+    EXPECT_EQ(pdfCount(), 4);
+}
+
+TEST_F(CalibHistoryTabTest, ThePrintoutAfterASaveRunsItsIconAndPrintsTheLastRecordOnce) {
+    tab.offerPrintout();
+    EXPECT_TRUE(tab.comprintcalib.Enabled());
+    EXPECT_TRUE(tab.printtimer.Enabled());
+    for (int expected : {2, 3, 4, 1}) {
+        tab.printtimer_Timer();
+        EXPECT_EQ(tab.PrintIconFrame, expected);
+    }
+    tab.printtimer_Timer();
+    tab.comprintcalib_Click();
+    EXPECT_EQ(tab.PrintIconFrame, 1);
+    EXPECT_FALSE(tab.printtimer.Enabled());
+    EXPECT_FALSE(tab.comprintcalib.Enabled());
+    EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 6.pdf"));
+}
+
+}  // namespace
