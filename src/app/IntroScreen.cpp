@@ -66,6 +66,7 @@
 #include "equipment/ToolWinchData.h"
 #include "link/LampLabel.h"
 #include "link/LinkLamps.h"
+#include "link/frmDiagnostics.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
 #include "state/LinkState.h"
@@ -214,6 +215,11 @@ IntroScreen::IntroScreen()
     liveLogHooks().drawacquiretimelogs = [this] { drawacquiretimelogs(*this); };
     liveLogHooks().drawgaugeslogs = [this] { drawgaugeslogs(*this); };
     introScreenHooks().drawbullseyereviewlogs = [this] { drawbullseyereviewlogs(*this); };
+    // Loaded afresh at each showing, however it was closed.
+    introScreenHooks().frmDiagnostics = [] {
+        frmDiagnostics::instance().showModal();
+        frmDiagnostics::unload();
+    };
     acquireRunWindows().drawbullseyelogs = [this] { drawbullseyelogs(*this); };
     SetupHooks& setup = setupHooks();
     setup.clearlogdisplay = [] { clearlogdisplay(); };

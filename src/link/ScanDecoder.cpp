@@ -160,6 +160,24 @@ float depthMetres(qint32 count) {
                  linkState().DepthCountScale);
 }
 
+void scanNotDeciphered() {
+    DecodedScan& s = decodedScan();
+    LinkState& link = linkState();
+    logProblem("Problems deciphering data from Vek");
+    link.VekLastStatus = -1;
+    s.ToolCurrent = s.ToolVoltage = 0;
+    s.ScanAux = 0;
+    s.ScanChannels = 0;
+    link.CurrentDepth = 0;
+    for (int i = 1; i <= 10; ++i) s.ScanRaw(i) = 0;
+}
+
+float singleScanMeasure(qint32 word, double scale) {
+    // The single-scan reply counts 2048 and above as negative, less 4095.
+    if (word >= 2048) word -= 4095;
+    return float(roundHalfEven(std::abs(word) * scale));
+}
+
 float twelveBitMeasure(qint32 word, qint32 limit, double scale) {
     if (word > limit) word -= 4096;
     return float(roundHalfEven(std::abs(word) * scale));
@@ -206,13 +224,7 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
 
     ShowDataActivity(mainScreenLamps(), true);
     if (N < 1) {
-        logProblem("Problems deciphering data from Vek");
-        link.VekLastStatus = -1;
-        s.ToolCurrent = s.ToolVoltage = 0;
-        s.ScanAux = 0;
-        s.ScanChannels = 0;
-        link.CurrentDepth = 0;
-        for (int i = 1; i <= 10; ++i) s.ScanRaw(i) = 0;
+        scandecode::scanNotDeciphered();
         return;
     }
 
@@ -325,11 +337,7 @@ void GetUcmdValues(int N, const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& s = decodedScan();
     LinkState& link = linkState();
     const ScanBytes at{buffer};
-    // The single-scan reply counts 2048 and above as negative, less 4095.
-    auto measure = [](qint32 word, double scale) {
-        if (word >= 2048) word -= 4095;
-        return float(roundHalfEven(std::abs(word) * scale));
-    };
+    const auto measure = scandecode::singleScanMeasure;
     if (link.VekModel == u"Vek2Plus") {
         link.VekLastStatus = at(N - 1);
         s.ToolCurrent = float(at(N));

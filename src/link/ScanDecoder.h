@@ -48,6 +48,11 @@ float depthMetres(qint32 count);
 // A tool current or voltage word of a data scan or sonic frame: a 12-bit value (above `limit`
 // less 4096), its magnitude times the scale, rounded to a whole number.
 float twelveBitMeasure(qint32 word, qint32 limit, double scale);
+// A scan that came without bytes: logged, status -1, its values zeroed.
+void scanNotDeciphered();
+// A current or voltage word of the single-scan reply (2048 and above less 4095), its magnitude
+// times the scale, rounded.
+float singleScanMeasure(qint32 word, double scale);
 // Whether the scan at CurrentDepth is recorded: the first in-range scan of a run only becomes the
 // reference; then with depth sampling a move of more than 0 and less than 1 m in the logging
 // direction is recorded (and may raise the end-of-hole warning), with time sampling every scan.
