@@ -219,15 +219,20 @@ TEST_F(ShellTest, TheMainWindowIsShownOnceInItsFinalState) {
 
 TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     IntroScreenHooks& h = introScreenHooks();
-    h.frmDiagnostics = nullptr;
     h.frmBatchProcessing = nullptr;
     h.doprintlog = nullptr;
     IntroScreen& screen = start();
     auto* help = screen.findChild<QMenu*>("ch-help");
     ASSERT_TRUE(help);
+    const auto action = [&](const char* key) { return screen.findChild<QAction*>(key); };
+    // The diagnostics window is built; a version without it offers its command so.
     help->popup(screen.mapToGlobal(QPoint(120, 20)));
     DoEvents();
-    const auto action = [&](const char* key) { return screen.findChild<QAction*>(key); };
+    EXPECT_TRUE(action("Help-diagnostics")->isEnabled());
+    help->hide();
+    h.frmDiagnostics = nullptr;
+    help->popup(screen.mapToGlobal(QPoint(120, 20)));
+    DoEvents();
     for (const char* key : {"Help-diagnostics", "Help-contents"}) {
         ASSERT_TRUE(action(key)) << key;
         EXPECT_FALSE(action(key)->isEnabled()) << key;
