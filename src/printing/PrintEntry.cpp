@@ -25,10 +25,6 @@ bool isSonic() {
     return runFileRecords().HoleHeaderRec.ToolType.trimmed() == QLatin1String("SONIC");
 }
 
-void notAvailable() {
-    MsgBox(QStringLiteral("Not available in this version"), vbInformation, QStringLiteral("Print"));
-}
-
 template <class F>
 void callIfSet(const F& f) {
     if (f) f();
@@ -134,11 +130,6 @@ void drawlogstyle(int index, bool selected) {
 }
 
 void picstyle_DblClick(int index) {
-    // The two-panel page cannot be printed by this version: its sample is not offered.
-    if (index != 0) {
-        notAvailable();
-        return;
-    }
     printState().PrintStyle = qint16(index);
     SetDefaultValues(horizUnitsShown(), vertUnitsShown());
     SetCurrentStyle();

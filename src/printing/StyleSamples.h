@@ -1,11 +1,10 @@
 #pragma once
-// The page-style samples of the print window: a small picture of each page style, the chosen one
-// framed in light green.
+// The page-style samples of the print window, in pixels of their pictures: a white page with the
+// grid of a single panel (sample 0) or of the two-panel page (sample 1) and its depth labels, the
+// chosen one framed in light green.
 
 namespace platform {
 class PictureBox;
 }
 
-// Draws sample `index` (0 single panel, 1 two panels) on its picture, in pixels: the white page
-// and, when selected, the green frame. This version shows the pages blank.
 void drawStyleSample(platform::PictureBox& picture, int index, bool selected);

@@ -18,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "printing/BullseyePreview.h"
 #include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
@@ -432,7 +433,7 @@ void frmPrint::Form_Load() {
         picpage->Print(text);
     };
     m.drawPreview = [this] { drawpagepreview(printWindow(), *picpage); };
-    m.drawBullseye = [this] { picpage->Cls(); };
+    m.drawBullseye = [this] { drawpreviewbullseye(printWindow(), *picpage); };
     m.drawStyleSample = [this](int index, bool selected) {
         if (index == 0 || index == 1) drawStyleSample(*picstyle[index], index, selected);
     };

@@ -196,9 +196,6 @@ void frmPrint::addOtherPage() {
         combullseye_Click();
         refresh();
     });
-    // The bullseye plan is not drawn or printed by this version.
-    includebullseye->setEnabled(false);
-    combullseye->setEnabled(false);
     d->addWidget(optNOTprintlogs, 0, 0, 1, 2);
     d->addWidget(includebullseye, 1, 0);
     d->addWidget(combullseye, 1, 1);

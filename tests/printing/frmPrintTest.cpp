@@ -335,22 +335,37 @@ TEST_F(frmPrintTest, ADeviationFileShowsTheDeviationFrameWithTheBullseyeTicked) 
     EXPECT_TRUE(w.frame_sonic->isHidden());
     EXPECT_TRUE(w.includebullseye->isChecked());
     EXPECT_EQ(w.combullseye->text(), "Preview");
-    // Not drawn by this version.
-    EXPECT_FALSE(w.includebullseye->isEnabled());
-    EXPECT_FALSE(w.combullseye->isEnabled());
+    EXPECT_TRUE(w.includebullseye->isEnabled());
+    EXPECT_TRUE(w.combullseye->isEnabled());
 }
 
-TEST_F(frmPrintTest, OnlyTheSinglePanelSampleCanBeChosen) {
+TEST_F(frmPrintTest, ADoubleClickOnSampleTwoChoosesTwoPanelsAndPreviewsThem) {
     frmPrint& w = frmPrint::instance();
-    msgbox.expect(vbOK, "Not available in this version");
-    w.picstyle[1]->DblClick();
     EXPECT_EQ(printState().PrintStyle, 0);
     EXPECT_TRUE(w.lbstyle[0]->font().bold());
     // The chosen sample is framed in light green on its white page.
     const QImage chosen = w.picstyle[0]->Image();
     EXPECT_EQ(chosen.pixel(2, 2), qRgb(0, 255, 0));
-    EXPECT_EQ(chosen.pixel(20, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(chosen.pixel(22, 22), qRgb(255, 255, 255));
     EXPECT_NE(w.picstyle[1]->Image().pixel(2, 2), qRgb(0, 255, 0));
+    auto drawn = std::make_shared<platform::DrawingRecorder>();
+    w.picpage->hdc().setRecorder(drawn, "picpage");
+    w.picstyle[1]->DblClick();
+    EXPECT_EQ(printState().PrintStyle, 1);
+    EXPECT_TRUE(w.lbstyle[1]->font().bold());
+    EXPECT_FALSE(w.lbstyle[0]->font().bold());
+    EXPECT_EQ(w.picstyle[1]->Image().pixel(2, 2), qRgb(0, 255, 0));
+    EXPECT_EQ(w.boxes["widthpanel2"]->text(), "10");
+    EXPECT_FALSE(w.frdepthtrack->isHidden());
+    // The page now shows the two panels: the first log's legend over panel 1, the others' over
+    // panel 2, and their depth labels in the track between.
+    QStringList texts;
+    for (const platform::DrawCall& c : drawn->calls("TextOut")) texts << c.text;
+    EXPECT_TRUE(texts.contains("Gamma")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("0.00"));
+    w.picpage->SavePicture(artefactFolder() + "/frmPrint_picpage_two_panels.png");
+    w.picstyle[0]->SavePicture(artefactFolder() + "/frmPrint_sample_1.png");
+    w.picstyle[1]->SavePicture(artefactFolder() + "/frmPrint_sample_2.png");
     w.picstyle[0]->DblClick();
     EXPECT_EQ(printState().PrintStyle, 0);
     EXPECT_EQ(w.boxes["vertscale"]->text(), "100");
