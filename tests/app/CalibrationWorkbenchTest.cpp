@@ -161,6 +161,13 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
         EXPECT_EQ(legend->text(), "Currently used for logging");
         w.comclosepolyopt.Click();
 
+        // The tool layout page draws the tool and its sensors on the window's picture.
+        w.TbCalib.setTab(2);
+        EXPECT_EQ(w.toolsensor.count(), 3);
+        EXPECT_EQ(w.pictoolsensor, &w.pictoolsensorPicture->hdc());
+        EXPECT_EQ(w.pictoolsensorPicture->Image().pixelColor(20, 50), QColor(128, 128, 128));
+        d.grab().save(artefactFolder() + "/frmCalibTest-layout.png");
+
         // The history tab lists the new calibration of each sensor; Print sends its sheet.
         w.Tbtest.setTab(2);
         const int ss = [&] {
