@@ -200,8 +200,7 @@ void installReviewDisplay(IntroScreen& screen) {
         // While the plan view shows, a redraw of the review (a new scale, a window closing over
         // the picture) draws the plan view again rather than logs under "Deviation"; once the
         // file is let go (the file manager opened) there is nothing to draw.
-        if (reviewing && appState().ShowBullseye &&
-            appState().ProgramMode.trimmed() == QLatin1String("REVIEW") &&
+        if (reviewing && appState().ShowBullseye && appState().ProgramMode == ProgramMode::Review &&
             loadedLogStore().FileLoaded) {
             needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
             return;

@@ -574,7 +574,7 @@ void IntroScreen::startUp() {
     app.ScreenHeight = screen.heightPx * app.TwipsPerPixelY;
     layOutWindowFrame();
 
-    app.ProgramMode = "REVIEW";
+    app.ProgramMode = ProgramMode::Review;
     app.ProgramState = ProgramState::Off;
     runState().DemoMode = false;
     app.BullseyeViewCycle = 1;

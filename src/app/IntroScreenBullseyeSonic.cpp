@@ -67,7 +67,7 @@ void bull_autodepth_Click(IntroScreen& s) {
 }
 
 void cmdapplybull_Click(IntroScreen& s) {
-    if (appState().ProgramMode.trimmed() == "REVIEW") {
+    if (appState().ProgramMode == ProgramMode::Review) {
         needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
         return;
     }
@@ -80,7 +80,7 @@ void cmdapplybull_Click(IntroScreen& s) {
 
 void bull_direction_Click(IntroScreen& /*s*/) {
     const AppState& app = appState();
-    if (app.ProgramMode.trimmed() == "REVIEW" && app.ShowBullseye)
+    if (app.ProgramMode == ProgramMode::Review && app.ShowBullseye)
         needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
 }
 

@@ -32,8 +32,8 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
     }
     if (button != vbRightButton) return;
     const AppState& app = appState();
-    const QString mode = app.ProgramMode.trimmed();
-    if (mode == "REVIEW") {
+    const ProgramMode mode = app.ProgramMode;
+    if (mode == ProgramMode::Review) {
         platform::setStep(1);
         if (app.ShowBullseye) return;  // no tracks under the plan view
         ReviewDisplayTable& table = reviewDisplayTable();
@@ -43,14 +43,14 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
         table.SelectedLog = qint16(log);
         needHook(introScreenHooks().frmLogParams,
                  "frmLogParams")(int(reviewLayout().DispTrackLeft(column)));
-    } else if (mode == "ACQUIRE") {
+    } else if (mode == ProgramMode::Acquire) {
         platform::setStep(2);
         if (app.ShowBullseye && screen.framebullseye->isHidden()) {
             screen.framebullseye->show();
             return;
         }
         if (!app.ShowBullseye && screen.framescale->isHidden()) openLiveScaleFrame(screen, x, true);
-    } else if (mode == "DEMO") {
+    } else if (mode == ProgramMode::Demo) {
         platform::setStep(4);
         if (screen.framescale->isHidden()) openLiveScaleFrame(screen, x, false);
     }
@@ -60,7 +60,7 @@ namespace {
 // The review's tracks are under the plan view while it shows: their boundaries take no drag.
 bool planViewShown() {
     const AppState& app = appState();
-    return app.ShowBullseye && app.ProgramMode.trimmed() == QLatin1String("REVIEW");
+    return app.ShowBullseye && app.ProgramMode == ProgramMode::Review;
 }
 }  // namespace
 
@@ -112,7 +112,7 @@ void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double 
 }
 
 void Log_VScroll_Change(IntroScreen& /*screen*/) {
-    if (appState().ProgramMode.trimmed() == "REVIEW") redrawReviewDisplay();
+    if (appState().ProgramMode == ProgramMode::Review) redrawReviewDisplay();
 }
 
 void movelog_Click(IntroScreen& /*screen*/, int index, int direction) {

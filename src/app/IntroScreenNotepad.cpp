@@ -178,10 +178,10 @@ namespace {
 // Cancel from its third step: the scale frame closes outside a run, Print is disabled and the
 // review is drawn again.
 void closeNotepad(IntroScreen& screen) {
-    const QString mode = appState().ProgramMode;
-    if (mode != "ACQUIRE") cmdclosescale_Click(screen);
+    const ProgramMode mode = appState().ProgramMode;
+    if (mode != ProgramMode::Acquire) cmdclosescale_Click(screen);
     screen.comprintnotes->setEnabled(false);
-    if (mode == "REVIEW") redrawReviewDisplay();
+    if (mode == ProgramMode::Review) redrawReviewDisplay();
 }
 
 // Saves the box's notes; false (after the saver's message) when they could not be kept.

@@ -189,14 +189,14 @@ void comapplyscale_Click(IntroScreen& screen) {
                        Val(box(screen, "newlinethickness")->text()),
                        Val(box(screen, "newcolournumber")->text()));
     }
-    if (appState().ProgramMode.trimmed() == "ACQUIRE") redrawLiveWhenStanding(screen);
+    if (appState().ProgramMode == ProgramMode::Acquire) redrawLiveWhenStanding(screen);
 }
 
 void cmdclosescale_Click(IntroScreen& screen) {
     screen.framescale->hide();
     DoEvents();
     platform::clock().sleepMs(50);
-    if (appState().ProgramMode.trimmed() == "ACQUIRE") redrawLiveWhenStanding(screen);
+    if (appState().ProgramMode == ProgramMode::Acquire) redrawLiveWhenStanding(screen);
 }
 
 void optstyle_Click(IntroScreen& screen, int index) {

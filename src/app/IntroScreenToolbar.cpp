@@ -72,7 +72,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     } else if (key == "MB-Acquire") {
         setprogrammode("ACQUIRE");
     } else if (platform::setStep(1), key == "MB-Close") {
-        if (app.ProgramMode == "REVIEW") {
+        if (app.ProgramMode == ProgramMode::Review) {
             for (QWidget* w : movelog) w->hide();
             pictlog->Cls();
             framesplash->show();
@@ -121,7 +121,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
         showSearchTick();
         saveregsettings();
     } else if (platform::setStep(3), key == "MB-Open" || key == "File-open") {
-        if (app.ProgramMode.trimmed() != "REVIEW") setprogrammode("REVIEW");
+        if (app.ProgramMode != ProgramMode::Review) setprogrammode("REVIEW");
         needHook(introScreenHooks().frmFile, "frmFile")();
     } else if (key == "File-batch") {
         clearlogdisplay();
@@ -164,7 +164,7 @@ void IntroScreen::exitRoad() {
         closeprogram();
     }
     // Exit declined: the window covered the review display.
-    if (app.ProgramMode == "REVIEW") redrawReviewDisplay();
+    if (app.ProgramMode == ProgramMode::Review) redrawReviewDisplay();
 }
 
 void IntroScreen::openSetup(int tab) {
@@ -259,7 +259,7 @@ void IntroScreen::sonicViewCycle() {
 void IntroScreen::bullseyeViewCycle() {
     AppState& app = appState();
     platform::BarTool& tool = controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
-    if (app.ProgramMode == "ACQUIRE") {
+    if (app.ProgramMode == ProgramMode::Acquire) {
         if (++app.BullseyeViewCycle > 3) app.BullseyeViewCycle = 1;
         app.ShowDeviation = app.BullseyeViewCycle == 1;
         app.ShowBullseye = app.BullseyeViewCycle == 2;
@@ -276,7 +276,7 @@ void IntroScreen::bullseyeViewCycle() {
             tool.setCaption("Deviation");
             framebullseye->hide();
         }
-    } else if (app.ProgramMode == "REVIEW") {
+    } else if (app.ProgramMode == ProgramMode::Review) {
         if (++app.BullseyeViewCycle > 2) app.BullseyeViewCycle = 1;
         // The plan view stays on the picture while the cycle is at 2: the panel's direction and
         // every review redraw draw it again.

@@ -74,7 +74,7 @@ void openSetupOn(int tab) {
 
 void reviewMode(IntroScreen& screen) {
     lightLamp(screen, "MB-Review");
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     setupsideframe(0);
     needHook(introScreenHooks().equispace_currentlogs, "equispace_currentlogs")();
     hideRunPanel();
@@ -98,7 +98,7 @@ void acquireMode(IntroScreen& screen) {
     runPanel().comrunwinch.visible = true;
     runPanel().comrunwinch.enabled = true;
     decodedScan().ScansReceived = 0;
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
     hideRunPanel();
     setupsideframe(2530);
     DoEvents();
@@ -159,7 +159,7 @@ void calibTestMode(IntroScreen& screen) {
         needHook(introScreenHooks().frmCalibTest_withoutBox, "frmCalibTest_withoutBox")();
     } else {
         if (noToolOrWinch()) openSetupOn(frmSetup::tabWinchTool);
-        appState().ProgramMode = "CALIBTEST";
+        appState().ProgramMode = ProgramMode::CalibTest;
         showinformation("", "");
         screen.showStatus("Calibrate / test mode", "imgmap");
         hideRunPanel();
@@ -173,7 +173,7 @@ void demoMode(IntroScreen& screen) {
     lightLamp(screen, "MB-Acquire");
     hideGauges(screen);
     decodedScan().ScansReceived = 0;
-    appState().ProgramMode = "DEMO";
+    appState().ProgramMode = ProgramMode::Demo;
     hideRunPanel();
     setupsideframe(2530);
     DoEvents();

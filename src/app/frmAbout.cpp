@@ -100,7 +100,7 @@ void frmAbout::cmdOK_Click() {
     unload();
     DoEvents();
     Wait(50);
-    if (appState().ProgramMode == "REVIEW") redrawReviewDisplay();
+    if (appState().ProgramMode == ProgramMode::Review) redrawReviewDisplay();
 }
 
 void frmAbout::cmdSysInfo_Click() {

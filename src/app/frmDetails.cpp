@@ -13,5 +13,5 @@ frmDetails::frmDetails() : platform::Form("frmDetails") {
 
 void frmDetails::cmdclose_Click() {
     unload();
-    if (appState().ProgramMode == "REVIEW") redrawReviewDisplay();
+    if (appState().ProgramMode == ProgramMode::Review) redrawReviewDisplay();
 }

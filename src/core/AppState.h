@@ -8,8 +8,7 @@
 #include "core/Settings.h"
 
 struct AppState {
-    // "REVIEW", "ACQUIRE", "CALIBTEST", "DEMO", or "PRINT" while the print window is open.
-    QString ProgramMode = "REVIEW";
+    ::ProgramMode ProgramMode = ::ProgramMode::Review;
     ::ProgramState ProgramState = ::ProgramState::Off;
 
     // The projects root of the chosen drive ("<drive>/Corvan Projects/") and the current

@@ -164,13 +164,13 @@ void changeacquirelogparameters(const QString& setName, platform::PictureBox& pi
 }
 
 QString lithologyHole() {
-    const QString mode = appState().ProgramMode;
-    if (mode == "REVIEW") {
+    const ProgramMode mode = appState().ProgramMode;
+    if (mode == ProgramMode::Review) {
         const QString& file = loadedLogStore().ReviewFile;
         const int underscore = int(file.indexOf(QLatin1Char('_')));
         return underscore >= 0 ? file.left(underscore) : QString();
     }
-    if (mode == "PRINT") return printState().PrintHole.trimmed();
+    if (mode == ProgramMode::Print) return printState().PrintHole.trimmed();
     return setupModel().HoleID.Text().trimmed();
 }
 

@@ -15,12 +15,12 @@ LogPictureHooks& logPictureHooks() {
     return hooks();
 }
 
-LogRedraw logRedrawForMode(const QString& programMode, bool logsAgainstTime,
+LogRedraw logRedrawForMode(ProgramMode programMode, bool logsAgainstTime,
                            const QString& loggingMethod) {
-    if (programMode == "REVIEW") {
+    if (programMode == ProgramMode::Review) {
         return logsAgainstTime ? LogRedraw::ReviewAgainstTime : LogRedraw::ReviewAgainstDepth;
     }
-    if (programMode == "ACQUIRE") {
+    if (programMode == ProgramMode::Acquire) {
         return loggingMethod.trimmed() == "DEPTH" ? LogRedraw::LiveAgainstDepth
                                                   : LogRedraw::LiveAgainstTime;
     }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "core/Settings.h"
+
 // Which display is drawn again on the log picture.
 enum class LogRedraw {
     None,
@@ -17,10 +19,10 @@ enum class LogRedraw {
     LiveAgainstTime,
 };
 
-// The display to draw again in a program mode: in "REVIEW" the review display (against time when
-// the reviewed logs are drawn against time), in "ACQUIRE" the live display (against depth for a
+// The display to draw again in a program mode: in review the review display (against time when
+// the reviewed logs are drawn against time), in logging the live display (against depth for a
 // run sampled by "DEPTH"); in any other mode nothing.
-LogRedraw logRedrawForMode(const QString& programMode, bool logsAgainstTime,
+LogRedraw logRedrawForMode(ProgramMode programMode, bool logsAgainstTime,
                            const QString& loggingMethod);
 
 struct LogPictureHooks {

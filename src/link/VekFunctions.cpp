@@ -469,7 +469,7 @@ int Vek_PowerOFF_Reset() {
     const QString answered = s.VekModel;
     s.VekModel = model;
     showVekCurrentOnMainScreen();
-    if (appState().ProgramMode == "CALIBTEST" && linkScreenHooks().showWorkbenchCurrent)
+    if (appState().ProgramMode == ProgramMode::CalibTest && linkScreenHooks().showWorkbenchCurrent)
         linkScreenHooks().showWorkbenchCurrent();
     s.VekModel = answered;
     s.ToolPowerOn = false;

@@ -91,7 +91,7 @@ void printWindowLoad(const std::function<void()>& windowSteps) {
     platform::RoutineScope routine("Form load", "Print");
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
-    appState().ProgramMode = QStringLiteral("PRINT");
+    appState().ProgramMode = ProgramMode::Print;
     loadprinternames();
     w.optNOTprintlogs = 0;
     ps.PrintFullHeader = true;
@@ -165,7 +165,7 @@ void reloadPrintSettings() {
 
 void printWindowUnload() {
     platform::setFormContext(QStringLiteral("unload print"));
-    appState().ProgramMode = QStringLiteral("REVIEW");
+    appState().ProgramMode = ProgramMode::Review;
 }
 
 bool comprint_Click() {

@@ -16,7 +16,7 @@ void reviewFileJustLogged(const QString& runFile) {
     const FileManagerHooks& fm = fileManagerHooks();
     // Review mode by hand: the port stays open and the run state stays "OFF".
     needHook(h.showReviewModeIndicators, "showReviewModeIndicators")();
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     runPanel().LoggingframeVisible = false;
     runPanel().changed();
 

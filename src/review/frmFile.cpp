@@ -488,5 +488,5 @@ void frmFile::comconvert_Click() {
 
 void frmFile::cmdclose_Click(int /*index*/) {
     unload();
-    if (appState().ProgramMode == "REVIEW") redrawReviewDisplay();
+    if (appState().ProgramMode == ProgramMode::Review) redrawReviewDisplay();
 }

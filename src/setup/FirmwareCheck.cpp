@@ -37,8 +37,8 @@ void checkFirmware(bool fortyVolts, const std::function<void(const QString&)>& l
         logstatus(line, false, "BLK");
         // The tool is not left powered once its version is read.
         Vek_PowerOFF_Reset();
-        const QString mode = appState().ProgramMode.trimmed();
-        if (mode != "ACQUIRE" && mode != "CALIBTEST") ComClose(link.VekPort);
+        const ProgramMode mode = appState().ProgramMode;
+        if (mode != ProgramMode::Acquire && mode != ProgramMode::CalibTest) ComClose(link.VekPort);
     }
     Wait(50);
     logstatus("...Firmware check complete", false, "BLK");

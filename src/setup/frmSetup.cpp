@@ -449,14 +449,14 @@ void frmSetup::cmdclose_Click() {
     needHook(hooks.setunitlabels, "setunitlabels")(1);
     needHook(hooks.clearLogPicture, "clearLogPicture")();
 
-    const QString mode = appState().ProgramMode;
+    const ProgramMode mode = appState().ProgramMode;
     const bool boxFound = !linkState().VekModel.isEmpty();
-    if (mode == "REVIEW") {
+    if (mode == ProgramMode::Review) {
         needHook(hooks.redrawReview, "redrawReview")();
         DoEvents();
-    } else if (mode == "ACQUIRE" && boxFound) {
+    } else if (mode == ProgramMode::Acquire && boxFound) {
         needHook(hooks.showEquipment, "showEquipment")();
-    } else if (mode == "CALIBTEST" && boxFound) {
+    } else if (mode == ProgramMode::CalibTest && boxFound) {
         needHook(hooks.showCalibTest, "showCalibTest")();
     }
 
@@ -471,7 +471,7 @@ void frmSetup::comcancel_Click() {
     stopReviewMarker();
     restoreReviewDisplay();
     hideForm();
-    if (appState().ProgramMode == "REVIEW" && setupHooks().redrawReview)
+    if (appState().ProgramMode == ProgramMode::Review && setupHooks().redrawReview)
         setupHooks().redrawReview();
     // The current tool and winch count as not chosen until the window loads them again; their
     // list texts stay.

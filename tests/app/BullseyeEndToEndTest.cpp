@@ -132,7 +132,7 @@ TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTh
 TEST_F(BullseyeEndToEndTest, TheLivePlanViewOfARunsTraceOnTheMainScreen) {
     IntroScreen& screen = start();
     AppState& app = appState();
-    app.ProgramMode = "ACQUIRE";
+    app.ProgramMode = ProgramMode::Acquire;
     app.BullseyeViewCycle = 1;
     AcquireRunState& a = acquireRunState();
     a.BullseyeCount = 30;

@@ -50,12 +50,12 @@ TEST_F(BullseyeSonicTest, AutoDepthSwapsTheBoxesAndApplyStoresOutsideReview) {
     EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 60);
     EXPECT_EQ(find<QLabel>("lbenddepth")->text(), "End depth (metres)");
 
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
     find<QLineEdit>("bull_circlesize")->setText("1.5");
     cmdapplybull_Click(*screen);
     EXPECT_FLOAT_EQ(displayState().BullseyeCircleSize, 1.5f);
     EXPECT_EQ(planViews, 0);
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     cmdapplybull_Click(*screen);
     appState().ShowBullseye = true;
     bull_direction_Click(*screen);
@@ -80,7 +80,7 @@ TEST_F(BullseyeSonicTest, AmplitudeSpinsKeepTheirRange) {
 // drag; back on the logs, a redraw draws logs.
 TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     AppState& app = appState();
-    ASSERT_EQ(app.ProgramMode, "REVIEW");
+    ASSERT_EQ(app.ProgramMode, ProgramMode::Review);
     std::vector<LogRedraw> redraws;
     const LogPictureHooks kept = logPictureHooks();
     platform::BarTool& tool = screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye");

@@ -89,7 +89,7 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
         shown = true;
         auto& w = static_cast<frmCalibTest&>(d);
         EXPECT_EQ(w.windowTitle(), "  Test or calibrate current tool");
-        EXPECT_EQ(appState().ProgramMode, "CALIBTEST");
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::CalibTest);
         EXPECT_TRUE(linkScreenHooks().showWorkbenchCurrent);
 
         w.Tbtest.setTab(1);
@@ -191,7 +191,7 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
     DoEvents();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(frmCalibTest::isLoaded());
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_FALSE(linkScreenHooks().showWorkbenchCurrent);
 }
 
@@ -325,7 +325,7 @@ TEST_F(CalibrationWorkbenchTest, CloseFirstPowersDownAToolLeftWarmedUp) {
         } else {
             EXPECT_FALSE(sent.contains("P"));
         }
-        EXPECT_EQ(appState().ProgramMode, "REVIEW");
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(CalibrationWorkbenchTest, WithNoToolChosenTheWayOnIsTheSetupWindow) {
     DoEvents();
     EXPECT_EQ(workbenchShowings, 2);
     EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
 }
 
 TEST_F(CalibrationWorkbenchTest, WithoutABoxOnlyTheHistoryIsOffered) {
@@ -375,7 +375,7 @@ TEST_F(CalibrationWorkbenchTest, WithoutABoxOnlyTheHistoryIsOffered) {
     IntroScreen::instance().controlbar.click("MB-CalibTest");
     DoEvents();
     EXPECT_FALSE(frmCalibTest::isLoaded());
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ TEST_F(ShellTest, CalibrateTestWithoutItsWindowIsOfferedDisabledAndTakesNoClick)
     EXPECT_FALSE(calib->isEnabled());
     EXPECT_EQ(calib->toolTip(), "Not available in this version");
     // A click does not search for the box, light the lamp or change the mode for nothing.
-    const QString mode = appState().ProgramMode;
+    const ProgramMode mode = appState().ProgramMode;
     const QString lamp = screen.controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture();
     screen.controlbar.click("MB-CalibTest");
     DoEvents();

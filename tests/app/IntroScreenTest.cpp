@@ -30,7 +30,7 @@ TEST_F(ShellTest, StartsInReviewModeWithTheEventLogHeader) {
     IntroScreen& screen = start();
     const AppState& app = appState();
     EXPECT_TRUE(app.StartupDone);
-    EXPECT_EQ(app.ProgramMode, "REVIEW");
+    EXPECT_EQ(app.ProgramMode, ProgramMode::Review);
     EXPECT_EQ(app.ProgramState, ProgramState::Off);
     EXPECT_TRUE(platform::errorContext().ErrorTrapping);
     EXPECT_EQ(app.ScreenWidth, 1024 * 15);
@@ -142,7 +142,7 @@ TEST_F(ShellTest, DisplayChecks) {
             EXPECT_FALSE(taskbarHidden());
             EXPECT_TRUE(loggedTexts().isEmpty());
         } else {
-            EXPECT_EQ(appState().ProgramMode, "REVIEW");
+            EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
             EXPECT_TRUE(taskbarHidden());
         }
     }

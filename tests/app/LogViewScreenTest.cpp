@@ -14,7 +14,7 @@ class LogViewScreenTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         screen = &start();
-        appState().ProgramMode = "REVIEW";
+        appState().ProgramMode = ProgramMode::Review;
         logPictureHooks().redraw = [this](LogRedraw) { ++redraws; };
         introScreenHooks().frmLogParams = [this](int left) { opened.push_back(left); };
         ReviewLayout& l = reviewLayout();

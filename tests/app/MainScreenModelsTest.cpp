@@ -25,7 +25,7 @@ class MainScreenModelsTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         screen = &start();
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         // A Vek4 found: the side frame with its interface panel laid out for it.
         setupsideframe(2530);
         linkScreen().Interface = *interfaceFrameLayoutFor("Vek4");

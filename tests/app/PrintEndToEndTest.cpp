@@ -60,7 +60,7 @@ TEST_F(PrintEndToEndTest, PlotPrintToPdfAndCloseFromTheMainScreen) {
     modal.expect("frmPrint", [&](QDialog& d) {
         shown = true;
         auto& w = static_cast<frmPrint&>(d);
-        EXPECT_EQ(appState().ProgramMode, "PRINT");
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::Print);
         EXPECT_EQ(printState().PrintFileName, run);
         type(w.boxes["vertscale"], "200");
         w.comupdategrid->click();
@@ -97,7 +97,7 @@ TEST_F(PrintEndToEndTest, PlotPrintToPdfAndCloseFromTheMainScreen) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_FALSE(frmPrint::isLoaded());
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
 
     // The printout: the full header's room, then 0 to 100 m at 1:200, 50 cm of log: three pages.
     const QString pdf = root() + "/Printouts/Tarvik - BH1_K120_01.pdf";

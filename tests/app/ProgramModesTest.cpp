@@ -77,7 +77,7 @@ TEST_F(ProgramModesTest, AcquireFindsTheBoxThenAsksForTheMissingProjectAndHole) 
 
     EXPECT_EQ(linkState().VekModel, "Vek4");
     EXPECT_EQ(linkState().VekPort, 1);
-    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);
     EXPECT_EQ(tabs, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(msgbox.shown()[0].title, "Tarvik");
     EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteon", "img_liteoff"}));
@@ -114,7 +114,7 @@ TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {
                  [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
     setprogrammode("ACQUIRE");
     EXPECT_EQ(platform::beepCount(), beeps + 2);
-    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");  // left so after the window closes
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);  // left so after the window closes
     EXPECT_TRUE(linkState().VekModel.isEmpty());
     EXPECT_TRUE(calls.isEmpty());
 }
@@ -137,7 +137,7 @@ TEST_F(ProgramModesTest, ReviewClosesThePortAndHidesTheSideFrame) {
     ASSERT_TRUE(platform::serialPortIsOpen(1));
 
     setprogrammode("REVIEW");
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_FALSE(platform::serialPortIsOpen(1));
     EXPECT_EQ(linkState().VekPort, 1);  // the last port tried is kept
     EXPECT_FALSE(screen->SideFrame->isVisible());
@@ -154,7 +154,7 @@ TEST_F(ProgramModesTest, CalibrateTestWithAndWithoutABox) {
     // Without a box: the window's reduced form; the mode stays as it was.
     ports.installSilentLine(1);
     setprogrammode("CALIB-TEST");
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_EQ(calls, QStringList({"frmCalibTest_withoutBox", "frmCalibTest"}));
     EXPECT_FALSE(platform::serialPortIsOpen(1));
     EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteoff", "img_liteon"}));
@@ -167,7 +167,7 @@ TEST_F(ProgramModesTest, CalibrateTestWithAndWithoutABox) {
         EXPECT_EQ(static_cast<frmSetup&>(d).TbSetup.Tab(), frmSetup::tabWinchTool);
     });
     setprogrammode("CALIB-TEST");
-    EXPECT_EQ(appState().ProgramMode, "CALIBTEST");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::CalibTest);
     EXPECT_EQ(screen->StatusBar1->panelText(1), "Calibrate / test mode");
     EXPECT_FALSE(screen->SideFrame->isVisible());
     EXPECT_EQ(calls, QStringList({"frmCalibTest_withBox", "frmCalibTest"}));
@@ -188,7 +188,7 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
         const qint64 before = clock().elapsedMs();
         setprogrammode("DEMO");
         EXPECT_GE(clock().elapsedMs() - before, 1600);  // the pretended search
-        EXPECT_EQ(appState().ProgramMode, "DEMO");
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::Demo);
         EXPECT_EQ(linkState().VekPort, 1);
         EXPECT_EQ(loggedTexts().back(), QString(c.model) + " activated on COM1");
         EXPECT_EQ(screen->StatusBar1->panelText(1),
@@ -223,7 +223,7 @@ TEST_F(ProgramModesTest, LeavingADemonstrationByTheToolbarEndsIt) {
     setupModel().HoleID.setText("BH-7");
     chooseEquipment();
     setprogrammode("ACQUIRE");
-    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);
     EXPECT_FALSE(runState().DemoMode);
 }
 
@@ -232,7 +232,7 @@ TEST_F(ProgramModesTest, OtherModeTextsOnlyHideTheBannerAndTheWinchPanel) {
     runPanel().changed();
     for (const char* mode : {"CALIBTEST", "review", "PRINT", ""}) {
         setprogrammode(mode);
-        EXPECT_EQ(appState().ProgramMode, "REVIEW") << mode;
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::Review) << mode;
     }
     EXPECT_FALSE(runPanel().framewinchVisible);
     EXPECT_TRUE(screen->framewinch->isHidden());

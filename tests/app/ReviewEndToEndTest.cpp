@@ -147,7 +147,7 @@ TEST_F(ReviewEndToEndTest, TheReviewAfterARunKeepsItsToolsAndSaysReviewMode) {
     IntroScreen& screen = IntroScreen::instance();
     appState().ProjectRoot = platform::projectsRoot(root());
     appState().Current_project = "Proj";
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
     setmenustate("DISABLE");  // as a run starts
     platform::BarBand& band = screen.controlbar.Bands("mainbuttons");
 

@@ -28,7 +28,7 @@ class ReviewOnMainScreenTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         screen = &start();
-        appState().ProgramMode = "REVIEW";
+        appState().ProgramMode = ProgramMode::Review;
         LoadedLogStore& st = loadedLogStore();
         st.ScanCount = 3;
         float* depth = st.loadLogData(1, 1);

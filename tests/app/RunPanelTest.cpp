@@ -75,7 +75,7 @@ class RunPanelTest : public ShellTest {
         h.frmDepthChange = [this] { order << "frmDepthChange"; };
         equipmentState().CurrentToolRec.ToolID = "K289";
         linkState().VekModel = "Vek4";
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         appState().ProgramState = ProgramState::Standby;
         runPanel().LoggingframeVisible = true;
         runPanel().changed();

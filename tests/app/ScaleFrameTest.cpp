@@ -20,7 +20,7 @@ class ScaleFrameTest : public ShellTest {
         ShellTest::SetUp();
         screen = &start();
         AppState& app = appState();
-        app.ProgramMode = "ACQUIRE";
+        app.ProgramMode = ProgramMode::Acquire;
         app.LoggingMethod = "DEPTH";
         app.ShowBullseye = false;
         liveLogHooks().drawacquiredepthlogs = [this] { ++liveRedraws; };

@@ -74,11 +74,11 @@ TEST_F(SmallWindowsTest, AboutShowsTheVersionAndRedrawsOnlyInReview) {
               "Version 2.05   (Build " + QString::number(BuildNumber) + ")");
     EXPECT_TRUE(w.Label1.Caption().startsWith("Technical Support   :  "));
 
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
     w.cmdOK.Click();
     EXPECT_FALSE(frmAbout::isLoaded());
     EXPECT_TRUE(redraws.empty());
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     appState().LogsAgainstTime = true;
     frmAbout::instance().cmdOK.Click();
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstTime});
@@ -133,7 +133,7 @@ TEST_F(SmallWindowsTest, ReleaseNotesOfTheRunningVersion) {
 }
 
 TEST_F(SmallWindowsTest, ReleaseNotesAndDetailsRedrawOnClosing) {
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
     frmReadme::instance().cmdclose.Click();  // in every mode
     EXPECT_FALSE(frmReadme::isLoaded());
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
@@ -142,7 +142,7 @@ TEST_F(SmallWindowsTest, ReleaseNotesAndDetailsRedrawOnClosing) {
     frmDetails::instance().cmdclose.Click();  // only in review mode
     EXPECT_FALSE(frmDetails::isLoaded());
     EXPECT_TRUE(redraws.empty());
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     frmDetails::instance().cmdclose.Click();
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
 }

@@ -123,7 +123,7 @@ TEST_F(ToolbarCommandsTest, BullseyeButtonCyclesByMode) {
 
     // Acquiring: three views, with the live plan view in the program.
     acquireRunWindows().drawbullseyelogs = [] {};
-    app.ProgramMode = "ACQUIRE";
+    app.ProgramMode = ProgramMode::Acquire;
     app.BullseyeViewCycle = 1;
     const struct {
         const char* caption;
@@ -141,7 +141,7 @@ TEST_F(ToolbarCommandsTest, BullseyeButtonCyclesByMode) {
         EXPECT_EQ(app.ShowMagnetics, s.magnetics);
     }
     // Any other mode: nothing.
-    app.ProgramMode = "CALIBTEST";
+    app.ProgramMode = ProgramMode::CalibTest;
     click("MB-Bullseye");
     EXPECT_EQ(app.BullseyeViewCycle, 1);
 }
@@ -149,11 +149,11 @@ TEST_F(ToolbarCommandsTest, BullseyeButtonCyclesByMode) {
 TEST_F(ToolbarCommandsTest, CloseClearsTheReviewScreenOnlyInReviewMode) {
     screen->framesplash->hide();
     screen->movelog[2]->show();
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
     screen->controlbar.click("MB-Close");
     EXPECT_FALSE(screen->framesplash->isVisible());
     EXPECT_TRUE(screen->movelog[2]->isVisible());
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     screen->controlbar.click("MB-Close");
     EXPECT_TRUE(screen->framesplash->isVisible());
     EXPECT_FALSE(screen->movelog[2]->isVisible());
@@ -229,9 +229,9 @@ TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {
 }
 
 TEST_F(ToolbarCommandsTest, OpenGoesBackToReviewFirst) {
-    appState().ProgramMode = "DEMO";
+    appState().ProgramMode = ProgramMode::Demo;
     click("MB-Open");
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_EQ(calls, QStringList({"equispace_currentlogs", "frmFile"}));
 }
 

@@ -29,7 +29,7 @@ class WinchRunWindowsTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         screen = &start();
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         appState().ProgramState = ProgramState::Off;
         equipmentState().CurrentToolRec.ToolID = "K289";
         equipmentState().CurrentToolRec.ToolLength = 250;

@@ -43,7 +43,7 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
     // The main screen in acquire mode with the run panel of a tool laid out.
     QStringList all;
     for (const bool demo : {false, true}) {
-        appState().ProgramMode = demo ? "DEMO" : "ACQUIRE";
+        appState().ProgramMode = demo ? ProgramMode::Demo : ProgramMode::Acquire;
         runState().DemoMode = demo;
         setupsideframe(2530);
         clearlogdisplay();

@@ -69,7 +69,7 @@ TEST_F(WindowFitEntriesTest, TheRunPanelsWindowsFit) {
     // The runs themselves are not looked at here.
     runRoutines().Vek_AcquireData_Pulse = [] {};
     runRoutines().Vek_AcquireData_Sonic = [] {};
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
     appState().ProgramState = ProgramState::Standby;
     linkState().VekModel = "Vek4";
     showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");

@@ -153,23 +153,23 @@ TEST_F(EventLogTest, ClosingTheWindowHidesItAndKeepsItsLines) {
 
 TEST_F(EventLogTest, ClosingRedrawsTheDisplayOfTheMode) {
     struct Case {
-        const char* mode;
+        ProgramMode mode;
         bool againstTime;
         const char* method;
         LogRedraw redraw;
     } cases[] = {
-        {"REVIEW", true, "DEPTH", LogRedraw::ReviewAgainstTime},
-        {"REVIEW", false, "TIME", LogRedraw::ReviewAgainstDepth},
-        {"ACQUIRE", true, "DEPTH", LogRedraw::LiveAgainstDepth},
-        {"ACQUIRE", false, "TIME", LogRedraw::LiveAgainstTime},
-        {"CALIBTEST", false, "DEPTH", LogRedraw::None},
-        {"DEMO", true, "DEPTH", LogRedraw::None},
+        {ProgramMode::Review, true, "DEPTH", LogRedraw::ReviewAgainstTime},
+        {ProgramMode::Review, false, "TIME", LogRedraw::ReviewAgainstDepth},
+        {ProgramMode::Acquire, true, "DEPTH", LogRedraw::LiveAgainstDepth},
+        {ProgramMode::Acquire, false, "TIME", LogRedraw::LiveAgainstTime},
+        {ProgramMode::CalibTest, false, "DEPTH", LogRedraw::None},
+        {ProgramMode::Demo, true, "DEPTH", LogRedraw::None},
     };
     std::vector<LogRedraw> drawn;
     setLogPictureHooks({{}, [&](LogRedraw r) { drawn.push_back(r); }});
     auto& window = frmEventLog::instance();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         drawn.clear();
         appState().ProgramMode = c.mode;
         appState().LogsAgainstTime = c.againstTime;

@@ -87,7 +87,7 @@ TEST_F(HoleNotesTest, NamesThatBecomePathsAreRefusedOrStayInsideTheirFolder) {
     // A notes file and a lithology file where the escaping names would lead.
     platform::replaceFileAtomically(appState().ProjectRoot + "Outside_notes.trv", "outside\r\n");
     platform::replaceFileAtomically(root() + "/Escaped_lithology.trv", QByteArray(100, 'x'));
-    appState().ProgramMode = "PRINT";
+    appState().ProgramMode = ProgramMode::Print;
 
     struct Case {
         bool projectName;  // the name is the project's, with hole id "BH-7"; else the hole id

@@ -74,7 +74,7 @@ TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowM
     }
 
     link.VekModel = "Vek4";
-    appState().ProgramMode = "ACQUIRE";
+    appState().ProgramMode = ProgramMode::Acquire;
 
     // The run file's header fields and the pre-run summary read the settings too.
     setupModel().HoleID.setText("BH-7");

@@ -538,18 +538,18 @@ TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
     writeLithology("BH-7", 3, 60);  // a partial record at the end is not read
     writeLithology("BH-9", 60);
     struct Case {
-        const char* mode;
+        ProgramMode mode;
         const char* reviewFile;
         const char* printHole;
         const char* setupHole;
         int count;
     };
     const Case cases[] = {
-        {"REVIEW", "BH-7_GAMMA_01.trv", "", "", 3},
-        {"REVIEW", "BH7GAMMA.trv", "", "BH-7", 0},  // no "_": no hole named
-        {"PRINT", "", " BH-9 ", "", 50},
-        {"ACQUIRE", "", "", "BH-7 ", 3},
-        {"ACQUIRE", "", "", "BH-8", 0},
+        {ProgramMode::Review, "BH-7_GAMMA_01.trv", "", "", 3},
+        {ProgramMode::Review, "BH7GAMMA.trv", "", "BH-7", 0},  // no "_": no hole named
+        {ProgramMode::Print, "", " BH-9 ", "", 50},
+        {ProgramMode::Acquire, "", "", "BH-7 ", 3},
+        {ProgramMode::Acquire, "", "", "BH-8", 0},
     };
     for (const Case& c : cases) {
         appState().ProgramMode = c.mode;
@@ -558,13 +558,13 @@ TEST_F(LithologyTest, TheHoleComesFromTheProgramMode) {
         setupModel().HoleID.setText(c.setupHole);
         loadTarviklithology();
         const LoadedLogStore& st = loadedLogStore();
-        EXPECT_EQ(st.LithCount, c.count) << c.mode << c.reviewFile;
+        EXPECT_EQ(st.LithCount, c.count) << int(c.mode) << c.reviewFile;
         EXPECT_EQ(st.DisplayLithCount, c.count ? 75 : 0);
         EXPECT_EQ(liveDisplayTable().AcqLithWidth, c.count ? 75 : 0);
     }
     // A reviewed file whose hole part would lead out of the project folder reads nothing.
     writeLithology("Out", 3);
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     loadedLogStore().ReviewFile = "../" + QDir(projectDir()).dirName() + "/Out_G.trv";
     msgbox.expect(vbOK, "cannot be used as a file name");
     loadTarviklithology();

@@ -52,7 +52,7 @@ class BullseyeDisplayTest : public DeviationRunTest {
         screen.picture.resize(800, 529);
         recorder = std::make_shared<DrawingRecorder>();
         screen.picture.hdc().setRecorder(recorder, "pictlog");
-        appState().ProgramMode = "REVIEW";
+        appState().ProgramMode = ProgramMode::Review;
         displayState().BullseyeCircleSize = 0.5f;
         displayState().BullseyeStartDepth = 0;
         displayState().BullseyeEndDepth = 20;

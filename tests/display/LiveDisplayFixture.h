@@ -64,7 +64,7 @@ class LiveDisplayTest : public RunFileTest {
         AppState& app = appState();
         app.LoggingMethod = "DEPTH";
         app.DepthUnits = "Metres";
-        app.ProgramMode = "ACQUIRE";
+        app.ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");
         s.DrillerDepth.setText("520");

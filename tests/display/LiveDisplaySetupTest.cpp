@@ -19,7 +19,7 @@ class LiveDisplaySetupTest : public RunFileTest {
         pictlog.resize(1000, 629);
         appState().LoggingMethod = "DEPTH";
         appState().DepthUnits = "Metres";
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");
         s.DrillerDepth.setText("120.5 m");

@@ -71,7 +71,7 @@ class ReviewDepthPicturesTest : public RunFileTest {
         st.FileDepthMin = fi.FileFirstDepth;
         st.FileDepthMax = fi.FileLastDepth;
         st.FileLoaded = true;
-        appState().ProgramMode = "REVIEW";
+        appState().ProgramMode = ProgramMode::Review;
         loadTarviklithology();
         ASSERT_EQ(st.LithCount, 3);
 

@@ -50,7 +50,7 @@ class AcquireEndToEndTest : public ShellTest {
 
 TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     IntroScreen& screen = start();
-    ASSERT_EQ(appState().ProgramMode, "REVIEW");
+    ASSERT_EQ(appState().ProgramMode, ProgramMode::Review);
 
     ASSERT_NO_FATAL_FAILURE(ownGammaToolAndWinch());
 
@@ -142,7 +142,7 @@ TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndW
     setupModel().HoleID.setText("BH1");
     ports.installBox(1, veksim::BoxConfig{});
     appState().VekComms = 1;
-    app.ProgramMode = "ACQUIRE";
+    app.ProgramMode = ProgramMode::Acquire;
     linkState().VekModel = "Vek4";
 
     // Each change of the user lists made on the window, then OK.

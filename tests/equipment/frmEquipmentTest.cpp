@@ -82,7 +82,7 @@ class frmEquipmentTest : public TarvikTest {
         AppState& app = appState();
         app.ProjectRoot = platform::projectsRoot(root());
         app.Current_project = "Proj";
-        app.ProgramMode = "ACQUIRE";
+        app.ProgramMode = ProgramMode::Acquire;
         app.LoggingMethod = "DEPTH";
         QDir().mkpath(folder());
         linkState().VekModel = "Vek4";

@@ -204,7 +204,7 @@ TEST_F(VekCommandTest, PowerDownRedrawsTheCurrentDisplays) {
     linkScreenHooks().showWorkbenchCurrent = [&] { redrawn.push_back("frmCalibTest"); };
     Vek_PowerOFF_Reset();
     EXPECT_EQ(redrawn, (std::vector<QString>{"IntroScreen"}));
-    appState().ProgramMode = "CALIBTEST";
+    appState().ProgramMode = ProgramMode::CalibTest;
     Vek_PowerOFF_Reset();
     EXPECT_EQ(redrawn, (std::vector<QString>{"IntroScreen", "IntroScreen", "frmCalibTest"}));
 }

@@ -144,7 +144,7 @@ class PagePreviewTest : public TarvikTest {
         AppState& app = appState();
         app.ProjectRoot = platform::projectsRoot(root());
         app.Current_project = "Proj";
-        app.ProgramMode = "PRINT";
+        app.ProgramMode = ProgramMode::Print;
         QDir().mkpath(app.ProjectRoot + "Proj");
         printState().PrintHole = "BH1";
         QFile lith(app.ProjectRoot + "Proj/BH1_lithology.trv");

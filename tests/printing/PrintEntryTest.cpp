@@ -115,7 +115,7 @@ TEST_F(PrintEntryTest, ANotesFileIsPrintedWithoutTheWindowAndAFileNoLongerARunFi
 
 TEST_F(PrintEntryTest, OpeningThePrintWindowListsThePrintersAndClosingItReturnsToReview) {
     printWindowLoad();
-    EXPECT_EQ(appState().ProgramMode, "PRINT");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Print);
     ASSERT_GE(w.prlist.ListCount(), 2);
     EXPECT_EQ(w.prlist.DisplayText(0), "\\BTest printer");
     EXPECT_EQ(w.prlist.ListIndex, 0);
@@ -123,7 +123,7 @@ TEST_F(PrintEntryTest, OpeningThePrintWindowListsThePrintersAndClosingItReturnsT
     EXPECT_EQ(w.lbprintused, "Printer used : Office laser");
     EXPECT_FLOAT_EQ(ps.PrintPageHeight, 287.0f);
     printWindowUnload();
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
 }
 
 TEST_F(PrintEntryTest, ThePrinterInUseIsShownWithItsPropertiesAndCanBeChanged) {

@@ -162,7 +162,7 @@ TEST_F(PrintLogTest, HeadingsShowNameUnitsAndEndValuesInTheShortNumberForm) {
 }
 
 TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
-    appState().ProgramMode = "PRINT";
+    appState().ProgramMode = ProgramMode::Print;
     QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
     ASSERT_TRUE(lith.open(QIODevice::WriteOnly));
     for (auto [top, bottom] : {std::pair{10.0f, 20.0f}, std::pair{20.0f, 30.0f}}) {

@@ -122,7 +122,7 @@ bool greyNear(const QImage& image, int x, int y) {
 TEST_F(frmPrintTest, TheOperatorSetsUpAndPrintsALogAndClosesTheWindow) {
     frmPrint& w = frmPrint::instance();
     EXPECT_EQ(w.windowTitle(), "  Print a log");
-    EXPECT_EQ(appState().ProgramMode, "PRINT");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Print);
     ASSERT_EQ(w.TbPrint->count(), 8);
     EXPECT_EQ(w.TbPrint->tabText(0), "Printers");
     EXPECT_EQ(w.TbPrint->tabText(1), "Style");
@@ -179,7 +179,7 @@ TEST_F(frmPrintTest, TheOperatorSetsUpAndPrintsALogAndClosesTheWindow) {
 
     w.comexit->click();
     EXPECT_FALSE(frmPrint::isLoaded());
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
 }
 
 TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSettings) {

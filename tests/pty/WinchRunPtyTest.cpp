@@ -35,7 +35,7 @@ class WinchRunPtyTest : public ShellTest {
         platform::setClock(nullptr);  // vek-sim plays in real time
         screen = &start();
         appState().VekComms = 1;
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         appState().ProgramState = ProgramState::Off;
         equipmentState().CurrentToolRec.ToolID = "K289";
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;

@@ -88,7 +88,7 @@ TEST_F(ReviewPlotTest, LithologyOnlyWhenTicked) {
     lith.f32(4, 10.0f);
     lith.text(8, 30, "Sand");
     writeBytes(projectFile("BH1_lithology.trv"), lith.bytes());
-    appState().ProgramMode = "REVIEW";
+    appState().ProgramMode = ProgramMode::Review;
     plot(path, 1000, false);
     EXPECT_EQ(loadedLogStore().DisplayLithCount, 0);
     const int without = reviewDisplayTable().Track(1).DispRightPixel;

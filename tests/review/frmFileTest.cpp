@@ -144,13 +144,13 @@ TEST_F(frmFileTest, PlotFillsTheReviewAndRedrawsItAgainstDepthOrTime) {
 }
 
 TEST_F(frmFileTest, CloseRedrawsOnlyInReview) {
-    for (const QString mode : {"REVIEW", "ACQUIRE"}) {
+    for (const ProgramMode mode : {ProgramMode::Review, ProgramMode::Acquire}) {
         appState().ProgramMode = mode;
         redraws.clear();
         frmFile& f = open();
         f.cmdclose_Click(0);
         EXPECT_FALSE(frmFile::isLoaded());
-        EXPECT_EQ(redraws.size(), mode == "REVIEW" ? 1u : 0u) << mode.toStdString();
+        EXPECT_EQ(redraws.size(), mode == ProgramMode::Review ? 1u : 0u) << int(mode);
     }
 }
 

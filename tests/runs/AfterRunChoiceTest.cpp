@@ -58,7 +58,7 @@ class AfterRunChoiceTest : public ReviewTest {
         fm.showLithology = [this] { return lithology; };
         fm.showReviewLists = [this](const ReviewLists& l) { lastLists = l; };
         logPictureHooks().redraw = [this](LogRedraw what) { redraws.push_back(what); };
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         appState().ProgramState = ProgramState::Off;
     }
 
@@ -130,7 +130,7 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) 
     for (bool againstTime : {false, true}) {
         calls.clear();
         redraws.clear();
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         appState().LogsAgainstTime = againstTime;
         runState().RunFileName = path;
         runPanel().ScansOnFile = "12";
@@ -138,7 +138,7 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) 
         appState().BullseyeViewCycle = 2;
         appState().ShowBullseye = true;
         choose("comreview");
-        EXPECT_EQ(appState().ProgramMode, "REVIEW");
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
         EXPECT_EQ(appState().ProgramState, ProgramState::Off);
         EXPECT_EQ(linkState().VekPort, 3);
         EXPECT_FALSE(calls.contains("mode REVIEW"));  // review mode set by hand
@@ -173,7 +173,7 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceReservesTheLithologyColumnOnlyWhenTicked)
     };
     for (const Case& c : cases) {
         lithology = c.ticked;
-        appState().ProgramMode = "ACQUIRE";
+        appState().ProgramMode = ProgramMode::Acquire;
         runState().RunFileName = path;
         choose("comreview");
         EXPECT_EQ(loadedLogStore().DisplayLithCount, c.lithWidth) << c.ticked;
@@ -239,7 +239,7 @@ TEST_F(AfterRunChoiceTest, RelogOfACaliperToolWaitsForTheCaliperWindow) {
     EXPECT_FALSE(runPanel().comstartlogging.enabled);
     EXPECT_TRUE(runPanel().comcalipercontrol.visible);
     EXPECT_EQ(calls, QStringList{"clear"});
-    EXPECT_EQ(appState().ProgramMode, "ACQUIRE");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);
 }
 
 TEST_F(AfterRunChoiceTest, ClearAndNewToolAndTheCloseBox) {

@@ -202,7 +202,7 @@ TEST_F(frmDemoTest, ClickingAFileShowsItsLogsScansAndDepthRange) {
         w.comcancel->click();
     });
     // Cancel changes nothing.
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(runState().DemoFile.isEmpty());
 }
@@ -231,7 +231,7 @@ TEST_F(frmDemoTest, AFileThatCannotBeReplayedIsRefusedByName) {
         }
         w.comcancel->click();
     });
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
 }
 
 TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMode) {
@@ -298,7 +298,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         EXPECT_EQ(appState().DepthUnits, c.units);
         EXPECT_EQ(setupModel().setup_logdirection.Text(), c.direction);
         EXPECT_EQ(setupModel().DrillerDepth.Text(), c.drillerDepth);
-        EXPECT_EQ(appState().ProgramMode, "DEMO");
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::Demo);
         EXPECT_TRUE(runPanel().LoggingframeVisible);
 
         // The hole's sampling and the box, winch and tool the run was logged with.
@@ -356,7 +356,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
                      [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
         w.comstartdemo->click();
     });
-    ASSERT_EQ(appState().ProgramMode, "DEMO");
+    ASSERT_EQ(appState().ProgramMode, ProgramMode::Demo);
     EXPECT_EQ(setup.DrillerDepth.Text(), "10.95");
 
     // The operator presses Stop a second after the replay reached the end of the file.
@@ -377,7 +377,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
 
     // The replay wrote nothing and closed into review with the equipment to be chosen again.
     EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), QStringList({"hole1_ABC_03.trv"}));
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
@@ -402,7 +402,7 @@ TEST_F(frmDemoTest, SetupOkDuringADemonstrationStoresTheOperatorsHoleNotTheRepla
                      [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
         w.comstartdemo->click();
     });
-    ASSERT_EQ(appState().ProgramMode, "DEMO");
+    ASSERT_EQ(appState().ProgramMode, ProgramMode::Demo);
     ASSERT_EQ(setup.DrillerDepth.Text(), "10.95");
 
     // In the demonstration the operator opens the setup window, notes the company and presses OK.
@@ -471,7 +471,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
     EXPECT_EQ(loggedTexts().count("============ DEMO logging run ============"), 2);
     // Back in review, the replay's tool and winch forgotten, the operator's tool-current check and
     // the log picture's colour back, the menus usable.
-    EXPECT_EQ(appState().ProgramMode, "REVIEW");
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(appState().CurrentShutdown);

@@ -77,12 +77,13 @@ TEST_F(FirmwareCheckTest, FortyVoltsWhenChosen) {
 }
 
 TEST_F(FirmwareCheckTest, PortStaysOpenForARunButNotInReview) {
-    for (const char* mode : {"ACQUIRE", "CALIBTEST", "REVIEW"}) {
-        SCOPED_TRACE(mode);
+    for (const ProgramMode mode :
+         {ProgramMode::Acquire, ProgramMode::CalibTest, ProgramMode::Review}) {
+        SCOPED_TRACE(int(mode));
         boxWithTool("T2.1");
         appState().ProgramMode = mode;
         check();
-        EXPECT_EQ(platform::serialPortIsOpen(1), QString(mode) != "REVIEW");
+        EXPECT_EQ(platform::serialPortIsOpen(1), mode != ProgramMode::Review);
         ComClose(1);
     }
 }

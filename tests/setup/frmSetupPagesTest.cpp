@@ -183,7 +183,7 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     EXPECT_EQ(QFileInfo(file).size(), 300);
 
     // Read back by the loader the displays use.
-    app.ProgramMode = "ACQUIRE";
+    app.ProgramMode = ProgramMode::Acquire;
     setupModel().HoleID.setText("BH-7");
     loadTarviklithology();
     const LoadedLogStore& st = loadedLogStore();

@@ -38,7 +38,7 @@ class frmSetupReviewTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         installStoredEquipment();  // the window's OK writes the settings store
-        appState().ProgramMode = "REVIEW";
+        appState().ProgramMode = ProgramMode::Review;
         LoadedLogStore& st = loadedLogStore();
         st.FileOrigin = "LAS";  // no lithology to load at OK
         st.ChanCount = 3;

@@ -303,14 +303,14 @@ TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged)
 
 TEST_F(frmSetupTest, OkResumesTheProgramMode) {
     const struct {
-        const char* mode;
+        ProgramMode mode;
         const char* box;
         const char* window;
-    } cases[] = {{"ACQUIRE", "Vek4", "frmEquipment"},
-                 {"ACQUIRE", "", nullptr},
-                 {"CALIBTEST", "Vek2Plus", "frmCalibTest"},
-                 {"CALIBTEST", "", nullptr},
-                 {"DEMO", "Vek4", nullptr}};
+    } cases[] = {{ProgramMode::Acquire, "Vek4", "frmEquipment"},
+                 {ProgramMode::Acquire, "", nullptr},
+                 {ProgramMode::CalibTest, "Vek2Plus", "frmCalibTest"},
+                 {ProgramMode::CalibTest, "", nullptr},
+                 {ProgramMode::Demo, "Vek4", nullptr}};
     for (const auto& c : cases) {
         calls.clear();
         recordHooks();
@@ -319,10 +319,10 @@ TEST_F(frmSetupTest, OkResumesTheProgramMode) {
         linkState().VekModel = c.box;
         showAndPress(&frmSetup::cmdclose);
         EXPECT_EQ(called("frmEquipment"), c.window && QString(c.window) == "frmEquipment")
-            << c.mode;
+            << int(c.mode);
         EXPECT_EQ(called("frmCalibTest"), c.window && QString(c.window) == "frmCalibTest")
-            << c.mode;
-        EXPECT_FALSE(called("redrawReview")) << c.mode;
+            << int(c.mode);
+        EXPECT_FALSE(called("redrawReview")) << int(c.mode);
         EXPECT_EQ(stored("Setup", "VekComms"), "12") << "the store is written in every mode";
     }
 }
