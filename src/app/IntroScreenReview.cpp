@@ -22,6 +22,7 @@
 #include "printing/frmBatchProcessing.h"
 #include "printing/frmLASexport.h"
 #include "review/frmEdit.h"
+#include "review/frmCaliperFunctions.h"
 #include "review/frmELK.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintNotes.h"
@@ -55,6 +56,10 @@ void installFileManager(IntroScreen& screen) {
         frmELK& w = frmELK::instance();
         w.ELKFileName = fileManagerState().ELKFileName;
         w.showModal();
+    };
+    h.frmCaliperFunctions = [] {
+        frmCaliperFunctions::instance().showModal();
+        frmCaliperFunctions::unload();
     };
     h.clearlogdisplay = [] { clearlogdisplay(); };
     h.showinformation = [](const QString& line1, const QString& line2) {

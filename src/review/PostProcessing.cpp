@@ -98,13 +98,13 @@ bool changeableRunFile(const QString& path) {
     return true;
 }
 
-RunFileChangeResult processFile(const QString& path, const RunFileBytesChange& change) {
+}  // namespace
+
+RunFileChangeResult changeRecordedRunFile(const QString& path, const RunFileBytesChange& change) {
     if (!changeableRunFile(path)) return RunFileChangeResult::Refused;
     LoadedRunFile file = loadedRunFileOf(path, platform::readWholeFile(path));
     return changeRunFile(file, change);
 }
-
-}  // namespace
 
 double elkExponent(double k) {
     const double m = -18 - 1.85 * log10Of(k);
@@ -273,13 +273,13 @@ RunFileChangeResult processElkFile(const QString& path, const ElkParameters& p,
         MsgBox(refusal, vbOKOnly | vbExclamation, "ELK processing");
         return RunFileChangeResult::Refused;
     }
-    return processFile(path, [&](QByteArray& bytes, QString& why) {
+    return changeRecordedRunFile(path, [&](QByteArray& bytes, QString& why) {
         return elkProcessBytes(bytes, p, count, why);
     });
 }
 
 RunFileChangeResult processEalFile(const QString& path, PostProcessCount& count) {
-    return processFile(
+    return changeRecordedRunFile(
         path, [&](QByteArray& bytes, QString& why) { return ealProcessBytes(bytes, count, why); });
 }
 

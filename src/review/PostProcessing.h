@@ -75,6 +75,11 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
                      QString& refusal);
 bool ealProcessBytes(QByteArray& bytes, PostProcessCount& count, QString& refusal);
 
+// Changes a recorded run file's bytes: the file is read whole and checked, the change is made in
+// memory and the result written beside the file and renamed over it. A file that cannot be read
+// as a run file or is read-only is refused with a message and left as it is.
+RunFileChangeResult changeRecordedRunFile(const QString& path, const RunFileBytesChange& change);
+
 // Processes the run file at path in place. A file that cannot be read as a run file, is
 // read-only, is not of the tool's layout or cannot be written is refused with a message and
 // left as it is.

@@ -31,6 +31,7 @@
 #include "runs/frmSonicSetup.h"
 #include "runs/frmTrip.h"
 #include "runs/frmWinchRun.h"
+#include "review/frmCaliperFunctions.h"
 #include "review/frmEAL.h"
 #include "review/frmELK.h"
 
@@ -78,6 +79,14 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         {"frmAbout", [] () -> QWidget& { return frmAbout::instance(); }},
         {"frmBufferOverflow", [] () -> QWidget& { return frmBufferOverflow::instance(); }},
         {"frmCalibTest", [] () -> QWidget& { return frmCalibTest::instance(); }},
+        {"frmCaliperFunctions",
+         [this]() -> QWidget& {
+             msgbox.expect(vbOK, "cannot be read");  // no file chosen
+             frmCaliperFunctions& w = frmCaliperFunctions::instance();
+             w.lbdepthrange->setText("Caliper log depth range is  1,234.56  to  12,345.67  "
+                                     "metres   (includes sensor offset)");
+             return w;
+         }},
         {"frmContinue", [] () -> QWidget& { return frmContinue::instance(); }},
         {"frmDataFileExists", [] () -> QWidget& { return frmDataFileExists::instance(); }},
         {"frmDemo", [] () -> QWidget& { return frmDemo::instance(); }},

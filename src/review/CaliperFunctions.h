@@ -1,0 +1,77 @@
+#pragma once
+// The caliper log of a run file: which channel holds it, the hole volume and the average,
+// smallest and largest hole diameter between two depths, and the change of the channel's unit
+// (its unit text and calibration coefficients; the recorded scans stay as they are).
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "datafiles/RunFileRecords.h"
+#include "review/RunFileChange.h"
+
+// The caliper channel of a run file: the last channel named "CALIPER".
+struct CaliperChannel {
+    int channel = 0;       // 1 to 20
+    QString units;         // "MMS", "CMS", "INCHES", or else the unit text in capitals
+    float offset = 0.0f;   // sensor offset, centimetres
+    bool calibrated = false;  // the channel has a calibration source
+    QString calType;       // the kind of its calibration
+};
+std::optional<CaliperChannel> caliperChannelOf(const RunToolRecord& tool,
+                                               const RunCalibrationRecord& calibration);
+
+// A unit text as the caliper functions name it: "INCHES", "MMS", "CMS", or itself in capitals.
+QString normalisedCaliperUnits(const QString& unitText);
+
+// A caliper value to the hole radius in metres (0 for a unit not known).
+double caliperRadiusFactor(const QString& units);
+
+// The sensor offset (centimetres) in the file's depth unit ("metres", or feet).
+double caliperOffsetInDepthUnits(float offsetCm, const QString& depthUnits);
+
+// One caliper reading: the depth (sensor offset included, in the file's unit) and the radius (m).
+struct CaliperReading {
+    double depth = 0;
+    double radius = 0;
+};
+
+// The hole between two depths; diameters in the channel's unit, depths in the file's unit.
+struct HoleVolume {
+    double volume = 0;  // cubic metres
+    double meanDiameter = 0, minDiameter = 0, maxDiameter = 0;
+    double minDepth = 0, maxDepth = 0;
+};
+
+// The volume of the hole from start to end depth over readings in increasing depth: each reading
+// stands for the hole from the reading before it (or the start depth) down to its own depth; the
+// last reading above the end depth stands for the rest. Nothing, with the operator's line in
+// `refusal`, when the start is below the end or no reading lies above the end depth.
+std::optional<HoleVolume> holeVolume(const std::vector<CaliperReading>& readings, double start,
+                                     double end, bool metres, const QString& units,
+                                     QString& refusal);
+
+// The five result lines, as the window shows them.
+QStringList holeVolumeLines(const HoleVolume& v, const QString& units, const QString& depthUnits);
+
+// The unit options of the window, in its order.
+enum class CaliperUnitOption { Millimetres = 0, Centimetres = 1, Inches = 2 };
+
+// The factor and new unit text of a change from `units` to the option; nothing for the option of
+// the present unit or a unit outside the three.
+struct CaliperUnitChange {
+    double factor = 1;
+    QString units;
+};
+std::optional<CaliperUnitChange> caliperUnitChange(const QString& units, CaliperUnitOption option);
+
+// The change in a whole run file's bytes: the channel's unit text, and its calibration
+// coefficients multiplied by the factor.
+void changeCaliperUnitsBytes(QByteArray& bytes, int channel, const CaliperUnitChange& change);
+
+// The change written to the run file at path, through the same whole-file write as every other
+// change of a recorded run; a read-only or unreadable file is refused with a message.
+RunFileChangeResult changeCaliperUnits(const QString& path, int channel,
+                                       const CaliperUnitChange& change);
