@@ -108,6 +108,30 @@ TEST_F(CalibHistoryTabTest, PrintSendsOneSheetPerCalibrationChosen) {
     EXPECT_EQ(pdfCount(), 4);
 }
 
+TEST_F(CalibHistoryTabTest, AToolPrintoutOfMoreThanFiveHundredPrintsTheFirstFiveHundredAndSaysSo) {
+    writeCalibrations(std::vector<CalibrationRecord>(500, calibration("K210", "D-77", "LS DENSITY", "g/cc", 1.0)));
+    load();
+    const auto rec = platform::installTestPrinter();
+    tab.optprint[2].setValue(true);
+    msgbox.expect(vbOK, "More than 500 calibrations match: the first 500 are printed.");
+    tab.comprintselcalib_Click();
+    EXPECT_EQ(rec->calls.filter("StartDoc").size(), 500);
+    EXPECT_EQ(rec->calls.filter("StartDoc").first(), "StartDoc Tarvik - Calibration 1");
+    EXPECT_EQ(msgbox.pending(), 0);
+}
+
+TEST_F(CalibHistoryTabTest, APrinterThatRefusesASheetIsNotAskedForTheRest) {
+    load();
+    platform::TestPrinterSpec refusing;
+    refusing.failStartDoc = true;
+    const auto rec = platform::installTestPrinter(refusing);
+    tab.optprint[2].setValue(true);
+    msgbox.expect(vbOK, "The calibration sheet was not printed");
+    tab.comprintselcalib_Click();
+    EXPECT_EQ(rec->calls.filter("StartDoc").size(), 1);
+    EXPECT_EQ(msgbox.shown().size(), 1u);
+}
+
 TEST_F(CalibHistoryTabTest, ThePrintoutAfterASaveRunsItsIconAndPrintsTheLastRecordOnce) {
     tab.offerPrintout();
     EXPECT_TRUE(tab.comprintcalib.Enabled());
