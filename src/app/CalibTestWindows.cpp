@@ -2,6 +2,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "app/frmEventLog.h"
 #include "calibration/CalibTestControls.h"
 #include "calibration/frmCalibTest.h"
 #include "link/RunPanel.h"
@@ -28,4 +29,5 @@ void installCalibTestWindows() {
     // The caliper window is not in this version: its buttons say so, and it opens by itself
     // once it is.
     bench.frmCaliperControl = main.frmCaliperControl;
+    bench.frmEventLog = [] { frmEventLog::instance().showModal(); };
 }

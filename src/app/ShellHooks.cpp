@@ -156,6 +156,7 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(calibTestHooks, review),
         HOOK(calibTestHooks, goToSetup),
         HOOK(calibTestHooks, frmCaliperControl),
+        HOOK(calibTestHooks, frmEventLog),
 
         HOOK(equipmentScreenHooks, showRunPanel),
         HOOK(equipmentScreenHooks, hideRunPanel),
@@ -222,7 +223,7 @@ std::vector<HookSlot> shellHookSlots() {
     };
     static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
                       hookCount<LinkScreenHooks>() == 4 && hookCount<RunPanelHooks>() == 3 &&
-                      hookCount<SetupHooks>() == 10 && hookCount<CalibTestHooks>() == 4 &&
+                      hookCount<SetupHooks>() == 10 && hookCount<CalibTestHooks>() == 5 &&
                       hookCount<EquipmentScreenHooks>() == 10 &&
                       hookCount<FileManagerHooks>() == 19 && hookCount<LogPictureHooks>() == 2 &&
                       hookCount<RunStatusHooks>() == 1 && hookCount<RunRoutines>() == 3 &&

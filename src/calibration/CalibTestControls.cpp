@@ -1,6 +1,7 @@
 #include "calibration/CalibTestControls.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "calibration/CalibGraphGeometry.h"
 #include "calibration/CalibPoints.h"
@@ -19,6 +20,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "runs/BenchState.h"
 #include "state/RunState.h"
@@ -67,15 +69,38 @@ CalibTestControls::CalibTestControls() {
              &picstatus, &picmessage, &picgamma, &picmultichannel, &picoptions, &picnopoly,
              &picpolyoptions, &frprintcalib, &calibspin})
         panel->setVisible(false);
-    // Not in this version: the bench runs.
-    comstart.setEnabled(false);
+    picprog.setVisible(false);
+    for (auto [own, picture, w, h] :
+         {std::tuple{&ownPictlog_, &pictlog, PictlogWidth, PictlogHeight},
+          std::tuple{&ownPictthresh_, &pictthresh, PictthreshWidth, PictthreshHeight},
+          std::tuple{&ownPicprogcal_, &picprogcal, 200, 16},
+          std::tuple{&ownPicprog_, &picprogPicture, 200, 16}}) {
+        *own = std::make_unique<platform::PictureBox>();
+        (*own)->setFixedSize(w, h);
+        *picture = own->get();
+    }
+    optnumread[1].setValue(true);
+    optwarmperiod[0].setValue(true);
+    // Idle: the runs' Start buttons on, their Stop buttons off.
     comstop.setEnabled(false);
-    comstartcal.setEnabled(false);
+    comstopth.setEnabled(false);
+    // Not in this version: the printed sheet.
     comprintcalib.setEnabled(false);
     wireEvents();
 }
 
+CalibTestControls::~CalibTestControls() {
+    if (benchScreen() == this) setBenchScreen(nullptr);
+}
+
 void CalibTestControls::wireEvents() {
+    comstart.onClick = [this] { comstart_Click(); };
+    comstop.onClick = [this] { comstop_Click(); };
+    sensornames.onClick = [this] { sensornames_Click(); };
+    comstartcal.onClick = [this] { comstartcal_Click(); };
+    timerfinal.setOnTick([this] { timerfinal_Timer(); });
+    comstartth.onClick = [this] { comstartth_Click(); };
+    comstopth.onClick = [this] { comstopth_Click(); };
     Tbtest.onClick = [this](int previous) { Tbtest_Click(previous); };
     TbCalib.onClick = [this](int previous) { TbCalib_Click(previous); };
     sensornamescal.onClick = [this] { sensornamescal_Click(); };
@@ -152,6 +177,7 @@ void CalibTestControls::Form_Load() {
     const platform::RoutineScope routineScope("Form load", "Calibration/Test");
     CaliperControlShown = false;
     need(calibTestHooks().hideSplash, "hideSplash")();
+    setBenchScreen(this);
 
     EquipmentState& eq = equipmentState();
     eq.CurrentToolRec.ToolID = eq.CurrentToolRec.ToolID.trimmed();
@@ -229,6 +255,7 @@ void CalibTestControls::Form_Activate() {
         lbwarmup.setCaption("");
     }
     Tbtest.setTabEnabled(3, false);
+    timerfinal.setEnabled(false);
     lbstandby.setVisible(false);
     for (platform::TextBox* box : {&realvalue, &finalresult, &username, &location})
         box->setText("");
@@ -437,7 +464,7 @@ void CalibTestControls::optsensors_Click(int Index) {
 
 void CalibTestControls::realvalue_KeyPress(int& KeyAscii) {
     editOwnText(realvalue, KeyAscii, 33);
-    // A reading is not taken in this version: Start stays as it is.
+    comstartcal.setEnabled(!realvalue.Text().trimmed().isEmpty());
 }
 
 void CalibTestControls::countsvalue_KeyPress(int& KeyAscii) {
@@ -446,6 +473,16 @@ void CalibTestControls::countsvalue_KeyPress(int& KeyAscii) {
         comaccept.setEnabled(false);
         return;
     }
+    offerAccept();
+    // A group's counts are typed as one list, member by member; a missing one reads 0.
+    CalibState& state = calibState();
+    for (int s = 1; s <= std::min<int>(state.CalibSensorCount, MaxCalibSensors); ++s)
+        state.CalibAverageCounts(s) = float(Val(GetDelimitedField(countsvalue.Text(), s)));
+    state.CalibRealValue = float(Val(realvalue.Text()));
+    pointRead = false;
+}
+
+void CalibTestControls::offerAccept() {
     if (username.Text().trimmed().isEmpty()) {
         picmessage.setVisible(true);
         comaccept.setEnabled(false);
@@ -454,12 +491,6 @@ void CalibTestControls::countsvalue_KeyPress(int& KeyAscii) {
         username.setEnabled(false);
         location.setEnabled(false);
     }
-    // A group's counts are typed as one list, member by member; a missing one reads 0.
-    CalibState& state = calibState();
-    for (int s = 1; s <= std::min<int>(state.CalibSensorCount, MaxCalibSensors); ++s)
-        state.CalibAverageCounts(s) = float(Val(GetDelimitedField(countsvalue.Text(), s)));
-    state.CalibRealValue = float(Val(realvalue.Text()));
-    pointRead = false;
 }
 
 void CalibTestControls::username_KeyPress(int& KeyAscii) {
@@ -490,6 +521,8 @@ void CalibTestControls::comaccept_Click() {
     }
     state.CalibRealValue = float(*wholeNumberText(realvalue.Text()));
 
+    timerfinal.setEnabled(false);
+    setFinalResultLook(15, finalresultCentred);
     comaccept.setEnabled(false);
     comstartcal.setEnabled(false);
     username.setEnabled(false);
@@ -510,6 +543,7 @@ void CalibTestControls::comaccept_Click() {
         realvalue.setEnabled(false);
         countsvalue.setText("");
         finalresult.setText("");
+        comstartcal.setEnabled(true);
     }
 }
 

@@ -6,8 +6,8 @@
 // What the workbench asks of windows of other subsystems goes through `calibTestHooks()`, which
 // the shell installs; a missing one on a path taken is a fault.
 //
-// Not in this version (the bench runs are not built): a test run (`comstart`) and a calibration
-// reading (`comstartcal`) stay disabled; a point's counts are typed.
+// The bench runs (the test run, a calibration reading, the threshold sweep) show on the workbench
+// through its `BenchScreen` side.
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +21,14 @@
 #include "calibration/ToolLayoutPage.h"
 #include "link/LinkLamps.h"
 #include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/ListRows.h"
+#include "runs/BenchRuns.h"
+
+namespace platform {
+class PictureBox;
+}
 
 struct CalibTestHooks {
     // The main screen's start-up frame hidden.
@@ -34,6 +40,8 @@ struct CalibTestHooks {
     std::function<void()> goToSetup;
     // The caliper-arm window, shown modally; empty while this version has none.
     std::function<void()> frmCaliperControl;
+    // The event-log window, shown modally (after a bench run that faulted).
+    std::function<void()> frmEventLog;
 };
 CalibTestHooks& calibTestHooks();
 
@@ -55,10 +63,10 @@ struct TwipsPlace {
     int Height = 0;
 };
 
-class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
+class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public BenchScreen {
   public:
     CalibTestControls();
-    virtual ~CalibTestControls() = default;
+    ~CalibTestControls() override;
     CalibTestControls(const CalibTestControls&) = delete;
     CalibTestControls& operator=(const CalibTestControls&) = delete;
 
@@ -90,6 +98,11 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
     platform::CommandButton comstart{"Start acquiring data"};
     platform::CommandButton comstop{"Stop acquiring data"};
     platform::CommandButton comcaliper2{"Caliper control"};
+    platform::CheckBox chkzoom{"Zoom display"};
+    // The test picture: its size in pixels (the window shows its own picture).
+    static constexpr int PictlogWidth = 600;
+    static constexpr int PictlogHeight = 229;
+    platform::PictureBox* pictlog = nullptr;
 
     // ---- "Threshhold setup"
     platform::ComboBox sensornamesth{platform::ComboBox::DropdownList};
@@ -98,6 +111,14 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
     platform::ComboBox logscaleth{platform::ComboBox::DropdownList,
                                   {"100", "500", "1000", "2000", "5000", "10000"}};
     platform::ComboBox thlevel{platform::ComboBox::DropdownList, {"2%", "5%", "10%"}};
+    platform::CommandButton comstartth{"Start threshhold data acquire"};
+    platform::CommandButton comstopth{"Stop acquiring"};
+    static constexpr int PictthreshWidth = 500;
+    static constexpr int PictthreshHeight = 300;
+    platform::PictureBox* pictthresh = nullptr;
+    // The sweep's progress bar, shown while it runs.
+    platform::Frame picprog;
+    platform::PictureBox* picprogPicture = nullptr;
 
     // ---- "STEP 1 - Acquire data points"
     platform::ComboBox sensornamescal{platform::ComboBox::DropdownList};
@@ -119,12 +140,31 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
     platform::CommandButton comoptions{"Options..."};
     platform::CommandButton comcaliper{"Caliper control"};
     platform::Frame picstatus;
+    // The reading's status lines on `picstatus`.
+    platform::Label picstatusText;
+    QStringList statusLines;
+    platform::TextBox lastreading;
+    platform::TextBox avgsofar;
+    platform::TextBox varsofar;
+    platform::PictureBox* picprogcal = nullptr;
+    // The result box's background (a palette entry) and whether its text is centred.
+    int finalresultBackColour = 15;
+    bool finalresultCentred = true;
+    // The view shows the result box's new look.
+    std::function<void()> finalresultLookChanged;
+    void setFinalResultLook(int backColour, bool centred);
+    // Cycles a group's results once a second.
+    platform::Timer timerfinal{{}, 1000};
+    int FinalResultSensor = 1;
     platform::Label lbwarmup;
     platform::Frame picmessage;
     platform::Frame picgamma;
     platform::Frame picmultichannel;
     platform::Frame picoptions;
     platform::CommandButton comoptpic{"Close"};
+    // On the options panel: "Number of seconds to average" and "Warm up period".
+    platform::OptionArray optnumread{{"5", "10", "50", "100"}};
+    platform::OptionArray optwarmperiod{{"5", "30"}};
 
     // ---- "STEP 2 - Polynomial fit "
     platform::Frame picnopoly;
@@ -174,8 +214,7 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
     int CalibSensorIndex = 1;
     int CalibGridCount = 0;
     int CalibToolLogged = 0;
-    // A calibration reading has given the counts of the point in hand (none in this version:
-    // the counts are typed).
+    // A calibration reading has given the counts of the point in hand.
     bool pointRead = false;
 
     // The window's own unloading (the view sets it; the model alone only records it).
@@ -225,6 +264,44 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
     void SetupMinMaxValues();
     void comsavecalib_Click();
 
+    // ---- the bench runs
+    void comstart_Click();
+    void comstop_Click();
+    void sensornames_Click();
+    void comstartcal_Click();
+    void timerfinal_Timer();
+    void comstartth_Click();
+    void comstopth_Click();
+
+    // ---- what the bench runs show
+    LinkLamps& benchLamps() override;
+    void showVekCurrent() override;
+    void setBusyPointer(bool busy) override;
+    void setCloseEnabled(bool on) override;
+    int warmUpSeconds() const override;
+    void frmEventLog() override;
+    void setTestStartEnabled(bool on) override;
+    void setTestStopEnabled(bool on) override;
+    void setScaleBoxesEnabled(bool on) override;
+    QString testStyle() const override;
+    bool testZoomed() const override;
+    int testSensorCount() const override;
+    int testSensorShown() const override;
+    int testPlotHeight() const override;
+    void clearTestPlot(bool standby) override;
+    void drawtestlogs() override;
+    void printListing(const BenchListing& listing) override;
+    void printStatusLine(const QString& text) override;
+    void setWarmUpCaption(const QString& text) override;
+    void showReadingSoFar(const QString& last, const QString& average,
+                          const QString& variation) override;
+    void showCalibrationProgress(int done, int total) override;
+    void setThresholdStartEnabled(bool on) override;
+    void setThresholdStopEnabled(bool on) override;
+    void showThresholdText(const QString& text) override;
+    void drawthreshholdgraph(int steps) override;
+    void showThresholdProgress(int done, int total) override;
+
     // ---- the graph
     void drawGraph();
     CalibGraphInputs graphInputs() const;
@@ -245,7 +322,15 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab {
 
   private:
     void wireEvents();
+    // The point in hand may be accepted once a user is named: Accept offered and the name kept,
+    // or the name asked for.
+    void offerAccept();
     void showGroupCaption();
     void stepValidCounts(platform::TextBox& box, bool up);
     platform::Canvas ownPicpoly_{PicpolyWidth, PicpolyHeight};
+    // The pictures the model draws on until the window gives its own.
+    std::unique_ptr<platform::PictureBox> ownPictlog_;
+    std::unique_ptr<platform::PictureBox> ownPictthresh_;
+    std::unique_ptr<platform::PictureBox> ownPicprogcal_;
+    std::unique_ptr<platform::PictureBox> ownPicprog_;
 };

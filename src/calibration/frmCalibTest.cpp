@@ -82,6 +82,24 @@ class Overlays : public QObject {
     std::vector<QWidget*> panels_;
 };
 
+// A column of captioned choices, one a row, and buttons across both columns.
+struct ChoiceGrid {
+    explicit ChoiceGrid(QWidget* parent) : parent(parent) {}
+    void add(const char* caption, QWidget* w) {
+        grid->addWidget(new QLabel(caption, parent), row, 0);
+        grid->addWidget(w, row++, 1);
+    }
+    void addAcross(QWidget* w) { grid->addWidget(w, row++, 0, 1, 2); }
+    // The grid, its free space below the last row.
+    QGridLayout* done() {
+        grid->setRowStretch(row, 1);
+        return grid;
+    }
+    QWidget* parent;
+    QGridLayout* grid = new QGridLayout;
+    int row = 0;
+};
+
 template <class W, class C>
 W* notYet(C& control, QWidget* parent, const char* name) {
     W* w = boundWidget<W>(control, parent, name);
@@ -181,17 +199,26 @@ void frmCalibTest::buildView() {
     QTabWidget* tabs = platform::tabWidgetFor(Tbtest, this, "Tbtest");
     root->addWidget(tabs);
 
-    // "Test": the bench run is not in this version.
-    QVBoxLayout* test = platform::tabPage(tabs, 0);
-    test->addWidget(boundWidget<QComboBox>(sensornames, tabs, "sensornames"));
-    test->addWidget(boundWidget<QComboBox>(logscale, tabs, "logscale"));
-    test->addWidget(boundWidget<QComboBox>(showstyle, tabs, "showstyle"));
-    test->addWidget(boundWidget<QLineEdit>(dataLHSvalue, tabs, "dataLHSvalue"));
-    test->addWidget(boundWidget<QLineEdit>(dataRHSvalue, tabs, "dataRHSvalue"));
-    test->addWidget(notYet<QPushButton>(comstart, tabs, "comstart"));
-    test->addWidget(notYet<QPushButton>(comstop, tabs, "comstop"));
-    test->addWidget(boundWidget<QPushButton>(comcaliper2, tabs, "comcaliper2"));
-    test->addStretch();
+    // "Test": the picture of the bench test beside its choices.
+    QVBoxLayout* testPage = platform::tabPage(tabs, 0);
+    auto* test = new QHBoxLayout;
+    testPage->addLayout(test);
+    pictlogPicture = new platform::PictureBox(tabs);
+    pictlogPicture->setObjectName("pictlog");
+    pictlogPicture->setFixedSize(PictlogWidth, PictlogHeight);
+    pictlog = pictlogPicture;
+    test->addWidget(pictlogPicture, 0, Qt::AlignTop);
+    ChoiceGrid testChoices(tabs);
+    testChoices.add("Sensor", boundWidget<QComboBox>(sensornames, tabs, "sensornames"));
+    testChoices.add("Counts scale", boundWidget<QComboBox>(logscale, tabs, "logscale"));
+    testChoices.add("Display", boundWidget<QComboBox>(showstyle, tabs, "showstyle"));
+    testChoices.add("Calibrated from", boundWidget<QLineEdit>(dataLHSvalue, tabs, "dataLHSvalue"));
+    testChoices.add("to", boundWidget<QLineEdit>(dataRHSvalue, tabs, "dataRHSvalue"));
+    testChoices.addAcross(boundWidget<QCheckBox>(chkzoom, tabs, "chkzoom"));
+    testChoices.addAcross(boundWidget<QPushButton>(comstart, tabs, "comstart"));
+    testChoices.addAcross(boundWidget<QPushButton>(comstop, tabs, "comstop"));
+    testChoices.addAcross(boundWidget<QPushButton>(comcaliper2, tabs, "comcaliper2"));
+    test->addLayout(testChoices.done());
 
     // "Calibrate"
     QTabWidget* calib = platform::tabWidgetFor(TbCalib, tabs, "TbCalib");
@@ -231,10 +258,41 @@ void frmCalibTest::buildView() {
     gridOverlays->add(panel(picmultichannel, calib, "picmultichannel",
                                  "This sensor combination requires a simultaneous calibration on "
                                  "several channels.  Hence multiple channels will be recorded."));
-    auto* options = panel(picoptions, calib, "picoptions", "Number of seconds to average: 10\nWarm "
-                                                           "up period: 5");
+    auto* options = panel(picoptions, calib, "picoptions");
+    for (auto [caption, buttons, name] :
+         {std::tuple{"Number of seconds to average", &optnumread, "optnumread"},
+          std::tuple{"Warm up period", &optwarmperiod, "optwarmperiod"}}) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(caption, options));
+        for (int i = 0; i < buttons->count(); ++i)
+            row->addWidget(boundWidget<QRadioButton>((*buttons)[i], options,
+                                                     QString("%1%2").arg(name).arg(i).toLatin1()));
+        row->addStretch();
+        static_cast<QVBoxLayout*>(options->layout())->addLayout(row);
+    }
     options->layout()->addWidget(boundWidget<QPushButton>(comoptpic, options, "comoptpic"));
     gridOverlays->add(options);
+    // The reading's status over the grids while it runs.
+    auto* status = panel(picstatus, calib, "picstatus");
+    auto* statusRows = static_cast<QVBoxLayout*>(status->layout());
+    statusRows->addWidget(boundWidget<QLabel>(picstatusText, status, "picstatusText"));
+    statusRows->addWidget(boundWidget<QLabel>(lbwarmup, status, "lbwarmup"));
+    for (auto [caption, box, name] :
+         {std::tuple{"Last data reading", &lastreading, "lastreading"},
+          std::tuple{"Average so far", &avgsofar, "avgsofar"},
+          std::tuple{"Variation % so far", &varsofar, "varsofar"}}) {
+        statusRows->addWidget(new QLabel(caption, status));
+        auto* edit = boundWidget<QLineEdit>(*box, status, name);
+        edit->setReadOnly(true);
+        statusRows->addWidget(edit);
+    }
+    picprogcalPicture = new platform::PictureBox(status);
+    picprogcalPicture->setObjectName("picprogcal");
+    picprogcalPicture->setFixedSize(200, 16);
+    picprogcal = picprogcalPicture;
+    statusRows->addWidget(picprogcalPicture);
+    statusRows->addStretch();
+    gridOverlays->add(status);
     gridArea->setMinimumHeight(gridOverlays->neededHeight());
     panelWidgets_[&picoptions] = options;
     pointsRow->addLayout(gridsColumn, 1);
@@ -246,9 +304,16 @@ void frmCalibTest::buildView() {
     };
     labelled("Real value", boundWidget<QLineEdit>(realvalue, calib, "realvalue"));
     labelled("Counts", boundWidget<QLineEdit>(countsvalue, calib, "countsvalue"));
-    entry->addWidget(notYet<QPushButton>(comstartcal, calib, "comstartcal"), row++, 0, 1, 2);
-    labelled("RESULT - Final calibration point reading",
-             boundWidget<QLineEdit>(finalresult, calib, "finalresult"));
+    entry->addWidget(boundWidget<QPushButton>(comstartcal, calib, "comstartcal"), row++, 0, 1, 2);
+    auto* result = boundWidget<QLineEdit>(finalresult, calib, "finalresult");
+    result->setReadOnly(true);
+    labelled("RESULT - Final calibration point reading", result);
+    finalresultLookChanged = [this, result] {
+        result->setAlignment(finalresultCentred ? Qt::AlignCenter : Qt::AlignLeft);
+        QPalette p = result->palette();
+        p.setColor(QPalette::Base, platform::paletteColour(finalresultBackColour));
+        result->setPalette(p);
+    };
     entry->addWidget(boundWidget<QPushButton>(comaccept, calib, "comaccept"), row++, 0, 1, 2);
     entry->addWidget(boundWidget<QPushButton>(comremove, calib, "comremove"), row++, 0, 1, 2);
     labelled("Enter user name", boundWidget<QLineEdit>(username, calib, "username"));
@@ -445,13 +510,30 @@ void frmCalibTest::buildView() {
     hist->addLayout(printRow);
     onFiledetChanged = [this] { showHistory(); };
 
-    // "Threshhold setup" is never selectable.
-    QVBoxLayout* threshold = platform::tabPage(tabs, 3);
-    threshold->addWidget(boundWidget<QComboBox>(sensornamesth, tabs, "sensornamesth"));
-    threshold->addWidget(boundWidget<QComboBox>(readtime, tabs, "readtime"));
-    threshold->addWidget(boundWidget<QComboBox>(logscaleth, tabs, "logscaleth"));
-    threshold->addWidget(boundWidget<QComboBox>(thlevel, tabs, "thlevel"));
-    threshold->addStretch();
+    // "Threshhold setup" is never selectable: the window makes it unavailable each time it is
+    // activated.
+    QVBoxLayout* thresholdPage = platform::tabPage(tabs, 3);
+    auto* threshold = new QHBoxLayout;
+    thresholdPage->addLayout(threshold);
+    pictthreshPicture = new platform::PictureBox(tabs);
+    pictthreshPicture->setObjectName("pictthresh");
+    pictthreshPicture->setFixedSize(PictthreshWidth, PictthreshHeight);
+    pictthresh = pictthreshPicture;
+    threshold->addWidget(pictthreshPicture, 0, Qt::AlignTop);
+    ChoiceGrid thresholdChoices(tabs);
+    thresholdChoices.add("Sensor", boundWidget<QComboBox>(sensornamesth, tabs, "sensornamesth"));
+    thresholdChoices.add("Seconds a step", boundWidget<QComboBox>(readtime, tabs, "readtime"));
+    thresholdChoices.add("Full scale", boundWidget<QComboBox>(logscaleth, tabs, "logscaleth"));
+    thresholdChoices.add("Step size", boundWidget<QComboBox>(thlevel, tabs, "thlevel"));
+    thresholdChoices.addAcross(boundWidget<QPushButton>(comstartth, tabs, "comstartth"));
+    thresholdChoices.addAcross(boundWidget<QPushButton>(comstopth, tabs, "comstopth"));
+    auto* progress = panel(picprog, tabs, "picprog");
+    picprogPicture = new platform::PictureBox(progress);
+    picprogPicture->setObjectName("picprogPicture");
+    picprogPicture->setFixedSize(200, 16);
+    progress->layout()->addWidget(picprogPicture);
+    thresholdChoices.addAcross(progress);
+    threshold->addLayout(thresholdChoices.done());
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(boundWidget<QLabel>(lbstandby, this, "lbstandby"));

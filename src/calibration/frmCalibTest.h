@@ -37,6 +37,9 @@ class frmCalibTest : public platform::Form,
     platform::PictureBox* probevoltagePicture = nullptr;
     platform::PictureBox* picpolyPicture = nullptr;
     platform::PictureBox* pictoolsensorPicture = nullptr;
+    platform::PictureBox* pictlogPicture = nullptr;
+    platform::PictureBox* pictthreshPicture = nullptr;
+    platform::PictureBox* picprogcalPicture = nullptr;
     QLabel* Status_Data = nullptr;
     QLabel* Status_Vek = nullptr;
     std::vector<platform::SBList*> caliblistViews;

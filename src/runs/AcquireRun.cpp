@@ -852,11 +852,15 @@ void tellLinkLost() {
     MsgBox(text, vbOKOnly + vbCritical, "Communications error");
 }
 
-void reportCurrentShutdown() {
+void logCurrentShutdownLines() {
     logRed("Tool current was " + CStr(decodedScan().ToolCurrent) + " ma");
     logRed("Exceeds factory recommended maximum of " +
            CStr(int(CLng(equipmentState().CurrentToolRec.MaxCurrent * 1.2))) + " ma");
     logRed("Tool shut down.");
+}
+
+void reportCurrentShutdown() {
+    logCurrentShutdownLines();
     setSpeedShown(0);
 }
 

@@ -185,6 +185,8 @@ void logStatusChange();
 bool saveScanToRunFile(void (*save)());
 // The three red lines of a tool-current shutdown; the speed shows 0.
 void reportCurrentShutdown();
+// The three red lines alone (the bench runs have no speed).
+void logCurrentShutdownLines();
 // The red line naming the port whose line hung up; the speed shows 0.
 void reportLinkLost();
 // After the power-down attempt of a run whose line hung up: the data lamp idle and the message

@@ -1,0 +1,653 @@
+#include "runs/BenchRuns.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "equipment/EquipmentState.h"
+#include "link/LinkLamps.h"
+#include "link/ScanDecoder.h"
+#include "link/ScanFrame.h"
+#include "link/VekFunctions.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/SerialPort.h"
+#include "runs/AcquireRun.h"
+#include "runs/BenchState.h"
+#include "runs/ToolCommandSetup.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
+
+namespace {
+
+BenchScreen* installedScreen = nullptr;
+
+// A reading the box does not finish: after this many passes without a complete scan a
+// calibration reading ends with what it has, as a threshold step does.
+constexpr int SilentPassLimit = 300;
+
+const QString bufferOverrunText =
+    "There has been a buffer overrun probably because you are attempting to log at too high a "
+    "speed.  The Vek will be reset.";
+
+void logRed(const QString& text) {
+    logstatus(text, true, "RED");
+}
+
+// What became of one bench scan reading.
+enum class BenchRead { Nothing, Complete, Fault, TimeOut };
+
+// Takes one framed scan off the port into `buffer`. A frame longer than the buffer, or more bytes
+// waiting than the frame holds, is fault kind 1; more arriving than were missing, kind 2. Either
+// fault and a time-out set the box's last status to -1.
+BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faultKind) {
+    LinkState& link = linkState();
+    const FrameRead r = ReadScanFrame(FrameWait::Polled, buffer);
+    bytes = 0;
+    switch (r.outcome) {
+        case FrameOutcome::NoData:
+            return BenchRead::Nothing;
+        case FrameOutcome::Complete:
+            bytes = r.count;
+            return BenchRead::Complete;
+        case FrameOutcome::OverflowAtStart:
+        case FrameOutcome::TooLong:
+            faultKind = 1;
+            link.VekLastStatus = -1;
+            return BenchRead::Fault;
+        case FrameOutcome::OverflowWhileWaiting:
+            faultKind = 2;
+            link.VekLastStatus = -1;
+            return BenchRead::Fault;
+        case FrameOutcome::TimeOut:
+            break;
+    }
+    logRed("Time-out waiting for Vek data");
+    link.VekLastStatus = -1;
+    return BenchRead::TimeOut;
+}
+
+void flushWaiting() {
+    const int port = linkState().VekPort;
+    if (ComStatus(port) > 0) Com_Flush(port, 1);
+}
+
+void reportBufferOverrun(BenchScreen& w) {
+    logRed("Buffer overflow acquiring Vek data");
+    ShowVekStatus(w.benchLamps());
+    MsgBox(bufferOverrunText, vbExclamation, "Data error");
+}
+
+QString modeName() {
+    const EquipmentState& eq = equipmentState();
+    return eq.CurrentToolRec.ModeName(eq.ToolModeIndex).trimmed();
+}
+
+// The power command of the current mode for the box and the slot (a blank: an empty line).
+QString powerCommand(int slot) {
+    const EquipmentState& eq = equipmentState();
+    const QString model = linkState().VekModel.trimmed();
+    const int m = eq.ToolModeIndex;
+    if (model == "Vek2Plus" && slot >= 1 && slot <= 2)
+        return eq.CurrentToolRec.PowerCommandVek2(m, slot).trimmed();
+    if (model == "Vek4" && slot >= 1 && slot <= 4)
+        return eq.CurrentToolRec.PowerCommandVek4(m, slot).trimmed();
+    return " ";
+}
+
+// "!" and the tool's threshold level for its mode and winch.
+void sendThresholdLevel() {
+    QString level;
+    CheckThreshholdlevel(level);
+    Vek_Command("!" + level.trimmed());
+}
+
+// The stored data-format list as it stands, "I" for a pulse mode and "i" for a multiplexed one.
+void sendFormatCommand() {
+    const EquipmentState& eq = equipmentState();
+    const QString format =
+        dataFormatCommand(modeName(), QString(), eq.CurrentToolRec.ICommand(eq.ToolModeIndex));
+    if (!format.isEmpty()) Vek_Command(format);
+}
+
+void sendStartCommand() {
+    const EquipmentState& eq = equipmentState();
+    const QString start = eq.CurrentToolRec.StartCommand(eq.ToolModeIndex).trimmed();
+    if (!start.isEmpty()) Vek_Command(start);
+}
+
+bool idleStatus() {
+    const LinkState& link = linkState();
+    return link.VekLastStatus == link.VekExpectedStatus;
+}
+
+void passWait() {
+    DoEvents();
+    Wait(20);
+}
+
+// ---- the test run's display
+
+void drawTestDisplay(BenchScreen& w, int fields) {
+    BenchState& b = benchState();
+    const QString style = w.testStyle().trimmed();
+    const bool zoomed = w.testZoomed();
+    if (style == "Graph") {
+        b.BenchCount = qint16(firstRowShown(b.BenchIndex, testGraphRows(w.testPlotHeight(), zoomed)));
+        w.drawtestlogs();
+    } else if (style == "Values") {
+        const int rows = zoomed ? 12 : 19;
+        b.BenchCount = qint16(firstRowShown(b.BenchIndex, rows));
+        // No sensor chosen: the heading alone.
+        const int sensor = w.testSensorShown();
+        w.printListing(sensor >= 1 && sensor <= BenchState::Channels
+                           ? valuesListing(zoomed, sensor, b.BenchCount, b.BenchIndex)
+                           : valuesListing(zoomed, 1, 1, 0));
+    } else if (style == "Full scan") {
+        b.BenchCount = qint16(firstRowShown(b.BenchIndex, 19));
+        w.printListing(fullScanListing(b.BenchCount, b.BenchIndex, fields));
+    }
+}
+
+// The text of a value as the listings print it: the shortest decimal form, a blank in front when
+// it is not negative.
+QString signedText(float value) {
+    const QString s = CStr(value);
+    return value >= 0 ? " " + s : s;
+}
+
+}  // namespace
+
+BenchScreen* benchScreen() {
+    return installedScreen;
+}
+
+void setBenchScreen(BenchScreen* screen) {
+    installedScreen = screen;
+}
+
+BenchScreen& benchScreenInUse() {
+    if (!installedScreen)
+        platform::raiseFault(platform::errApplicationDefined,
+                             "The workbench of the bench runs is not installed");
+    return *installedScreen;
+}
+
+// ---- the test run
+
+void stopBenchTest(BenchScreen& screen) {
+    screen.setBusyPointer(true);
+    runState().LoggingActive = false;
+    screen.setTestStopEnabled(false);
+}
+
+void Vek_AcquireData_Test() {
+    const platform::RoutineScope routineScope("VekFunctions-Vek_AcquireData_Test");
+    BenchScreen& w = benchScreenInUse();
+    AppState& app = appState();
+    LinkState& link = linkState();
+    DecodedScan& scan = decodedScan();
+    BenchState& b = benchState();
+    const EquipmentState& eq = equipmentState();
+
+    app.ProgramState = ProgramState::CalibTest;
+    Vek_PowerOFF_Reset();
+    platform::setStep(1);
+    Vek_Command("TT50");
+    Vek_Command(powerCommand(benchPowerSlot(link.VekModel, eq.CurrentWinchRec.CableLength)));
+    Wait(600);
+    sendThresholdLevel();
+    sendStartCommand();
+    Vek_AdjustToolCommands();
+    sendFormatCommand();
+    scan.ScansReceived = 0;
+    runState().LoggingActive = true;
+    link.VekLastStatus = link.VekExpectedStatus;
+    qint16 fault = 0;
+    ShowVekStatus(w.benchLamps());
+    w.clearTestPlot(false);
+    b.BenchCount = 0;
+    b.BenchIndex = 0;
+    Vek_Command("V");
+    w.setTestStopEnabled(true);
+    w.setBusyPointer(false);
+
+    platform::setStep(2);
+    OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+    while (runState().LoggingActive && idleStatus()) {
+        int bytes = 0;
+        const BenchRead read = readBenchScan(buffer, bytes, fault);
+        if (read == BenchRead::Fault) break;
+        if (read == BenchRead::Complete) {
+            ++scan.ScansReceived;
+            int fields = 0;
+            Vek_GetRawDataScan(bytes, buffer, fields);
+            Vek_GetValues(bytes, buffer);
+            if (link.VekLastStatus < 0) break;
+            ShowDataActivity(w.benchLamps(), true);
+            if (scan.ScansReceived > BenchState::RowsUsed) scan.ScansReceived = 1;
+            b.BenchIndex = qint16(scan.ScansReceived);
+            w.showVekCurrent();
+            if (app.CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
+                float(eq.CurrentToolRec.MaxCurrent * 1.2) < scan.ToolCurrent) {
+                link.VekLastStatus = -1;
+                fault = 3;
+            }
+            const int row = b.BenchIndex;
+            const int sensors = std::min(w.testSensorCount(), BenchState::Channels);
+            for (int c = 1; c <= sensors; ++c) {
+                b.BenchData(c, 1, row) = scan.ScanRaw(c);
+                b.BenchData(c, 2, row) = scan.ScanCalibrated(c);
+            }
+            fields = std::min(fields, BenchState::Channels);
+            for (int c = 1; c <= fields; ++c) b.BenchData(c, 3, row) = float(scan.ScanCounts(c));
+            b.BenchFields = qint16(fields);
+            drawTestDisplay(w, fields);
+        }
+        passWait();
+    }
+
+    platform::setStep(3);
+    if (fault == 1 || fault == 2) reportBufferOverrun(w);
+    if (fault == 3) {
+        logCurrentShutdownLines();
+        ShowVekStatus(w.benchLamps());
+    }
+    flushWaiting();
+    Vek_PowerOFF_Reset();
+    app.ProgramState = ProgramState::Standby;
+    runState().LoggingActive = false;
+    w.setTestStartEnabled(true);
+    w.setTestStopEnabled(false);
+    w.setCloseEnabled(true);
+    w.setScaleBoxesEnabled(true);
+    w.setBusyPointer(false);
+    if (fault > 0) {
+        ShowVekStatus(w.benchLamps());
+        w.frmEventLog();
+    }
+}
+
+// ---- a calibration reading
+
+void Vek_AcquireData_SingleScan(OneBasedBuffer<qint32>& reply, int& bytes, int& fault) {
+    const platform::RoutineScope routineScope("VekFunctions-Vek_AcquireData_SingleScan");
+    LinkState& link = linkState();
+    const int port = link.VekPort;
+    link.CheckStatusAfterCommand = false;
+    Vek_Command("U");
+    link.CheckStatusAfterCommand = true;
+    bytes = 0;
+    fault = 0;
+    int w = ComStatus(port);
+    if (w < 1) return;
+    const QString model = link.VekModel.trimmed();
+    int length = 0;
+    if (model == "Vek2Plus") {
+        length = ComGetc(port);
+    } else if (model == "Vek4") {
+        length = 9;
+        ++w;
+    }
+    // The reply is kept whole, however long it says it is; bytes beyond it are read off the line
+    // and dropped.
+    reply = OneBasedBuffer<qint32>(std::max(length, 1));
+    int count = 0;
+    auto take = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const int byte = ComGetc(port);
+            ++count;
+            if (count <= length) reply(count) = byte;
+        }
+    };
+    if (w > length + 1) {
+        link.VekLastStatus = -1;
+        fault = 1;
+    }
+    take(w - 1);
+    const int missing = length - count;
+    int polls = 0;
+    while (count < length) {
+        if (polls >= PolledFrameWaitPolls) return;
+        const int m = ComStatus(port);
+        if (m > 0) {
+            if (m > missing) {
+                link.VekLastStatus = -1;
+                fault = 1;
+            }
+            take(m);
+        }
+        ++polls;
+        ComSleepMS(port, PolledFrameSleepMs);
+    }
+    bytes = std::min(count, length);
+    GetUcmdValues(bytes, reply);
+}
+
+int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& channels, int wanted,
+                                OneBased<float, 10>& averages, OneBased<float, 10>& variations) {
+    const platform::RoutineScope routineScope("VekFunctions-Vek_AcquireData_Calibration");
+    BenchScreen& w = benchScreenInUse();
+    AppState& app = appState();
+    LinkState& link = linkState();
+    DecodedScan& scan = decodedScan();
+    BenchState& b = benchState();
+    const EquipmentState& eq = equipmentState();
+    sensorCount = std::clamp(sensorCount, 0, 10);
+    wanted = std::clamp(wanted, 0, BenchState::MaxReadings);
+
+    app.ProgramState = ProgramState::CalibTest;
+    Vek_AdjustToolCommands();
+    if (!b.CalibToolWarmedUp) {
+        platform::setStep(1);
+        w.printStatusLine(" Reset the Vek");
+        Vek_PowerOFF_Reset();
+        w.setCloseEnabled(false);
+        w.printStatusLine(" Send initialise commands..");
+        Vek_Command(powerCommand(powerCommandSlot(link.VekModel, eq.CurrentWinchRec.CableLength)));
+        Wait(600);
+        sendThresholdLevel();
+        sendStartCommand();
+        sendFormatCommand();
+        for (int i = 0; i < 2; ++i) {
+            OneBasedBuffer<qint32> reply;
+            int bytes = 0;
+            int fault = 0;
+            Vek_AcquireData_SingleScan(reply, bytes, fault);
+        }
+        ShowDataActivity(w.benchLamps(), true);
+        w.showVekCurrent();
+        b.CalibToolWarmedUp = true;
+        const int seconds = w.warmUpSeconds();
+        for (int i = 1; i <= seconds; ++i) {
+            w.setWarmUpCaption("Warm up - standby " + CStr(seconds - i + 1) + " secs...");
+            Wait(1000);
+            DoEvents();
+        }
+        w.setWarmUpCaption("");
+    }
+
+    platform::setStep(2);
+    Vek_Command("TT50");
+    scan.ScansReceived = 0;
+    link.VekLastStatus = link.VekExpectedStatus;
+    qint16 fault = 0;
+    ShowVekStatus(w.benchLamps());
+    int k = 0;
+    link.CheckStatusAfterCommand = false;
+    Vek_Command("V");
+    link.CheckStatusAfterCommand = true;
+    w.printStatusLine(" Ready to acquire data");
+    w.setWarmUpCaption("Standby ...");
+    w.printStatusLine(" Number of readings reqd = " + CStr(wanted));
+
+    // The readings, sensor by sensor, each sensor's k readings one after the other.
+    std::vector<float> readings(size_t(std::max(sensorCount, 1)) * size_t(std::max(wanted, 1)));
+    auto reading = [&](int s, int i) -> float& {
+        return readings[size_t(s - 1) * size_t(wanted) + size_t(i - 1)];
+    };
+    for (int s = 1; s <= 10; ++s) {
+        averages(s) = 0;
+        variations(s) = 0;
+    }
+    OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+    int quietPasses = 0;
+    while (scan.ScansReceived < wanted + 2) {
+        int bytes = 0;
+        const BenchRead read = readBenchScan(buffer, bytes, fault);
+        if (read == BenchRead::Fault) break;
+        if (read != BenchRead::Complete) {
+            // A box that stops sending ends the reading with the scans it gave.
+            if (++quietPasses >= SilentPassLimit) {
+                logRed("Time-out waiting for Vek data");
+                break;
+            }
+            passWait();
+            continue;
+        }
+        quietPasses = 0;
+        ++scan.ScansReceived;
+        Vek_GetValues(bytes, buffer);
+        if (link.VekLastStatus < 0) break;
+        ShowDataActivity(w.benchLamps(), true);
+        w.showVekCurrent();
+        if (scan.ScanTimeStep < 1) {
+            w.setWarmUpCaption("Standby....");
+            DoEvents();
+            passWait();
+            continue;
+        }
+        w.setWarmUpCaption("");
+        ++k;
+        QString last;
+        for (int s = 1; s <= sensorCount; ++s) {
+            const int ch = channels(s);
+            reading(s, k) = ch >= 1 && ch <= DecodedScan::MaxChannels ? scan.ScanRaw(ch) : 0.0f;
+            last += "  " + Format(reading(s, k), "####0");
+        }
+        w.showCalibrationProgress(k, wanted);
+        QString avgText;
+        QString varText;
+        for (int s = 1; s <= sensorCount; ++s) {
+            averageAndVariation(&reading(s, 1), k, averages(s), variations(s));
+            avgText += "  " + Format(averages(s), "####0.0");
+            varText += "  " + Format(variations(s), "####0.0");
+        }
+        w.showReadingSoFar(last, avgText, varText);
+        passWait();
+    }
+
+    platform::setStep(3);
+    if (fault > 0) reportBufferOverrun(w);
+    flushWaiting();
+    Vek_StopDataStream();
+    link.VekLastStatus = -1;
+    ShowVekStatus(w.benchLamps());
+    ShowDataActivity(w.benchLamps(), false);
+    w.setCloseEnabled(true);
+    app.ProgramState = ProgramState::Standby;
+    return k;
+}
+
+// ---- the threshold sweep
+
+void Vek_AcquireData_Threshhold(int steps, float stepWidth, int sensor, int readMs) {
+    const platform::RoutineScope routineScope("VekFunctions-Vek_AcquireData_Threshhold");
+    BenchScreen& w = benchScreenInUse();
+    AppState& app = appState();
+    LinkState& link = linkState();
+    DecodedScan& scan = decodedScan();
+    BenchState& b = benchState();
+    const EquipmentState& eq = equipmentState();
+    steps = std::clamp(steps, 0, BenchState::MaxThresholdSteps);
+
+    app.ProgramState = ProgramState::CalibTest;
+    logstatus("Threshhold test", true, "BLK");
+    Vek_PowerOFF_Reset();
+    platform::setStep(1);
+    Vek_Command(powerCommand(benchPowerSlot(link.VekModel, eq.CurrentWinchRec.CableLength)));
+    Wait(500);
+    Vek_Command("!30,30");
+    sendFormatCommand();
+    Vek_Command("TT25");
+    const int seconds = w.warmUpSeconds();
+    for (int i = 1; i <= seconds; ++i) {
+        w.showThresholdText("Warm up - standby " + CStr(seconds - i + 1) + " secs...");
+        Wait(1000);
+        DoEvents();
+    }
+
+    platform::setStep(2);
+    qint16 fault = 0;
+    OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+    bool failed = false;
+    for (int j = 1; j <= steps && !failed; ++j) {
+        // A stop takes effect between steps: the sweep ends as a finished one does.
+        if (!b.ThresholdRunning) break;
+        const int t = thresholdOfStep(j, stepWidth);
+        const QString level = Format(t, "##0");
+        Vek_Command("!" + level + "," + level);
+        scan.ScansReceived = 0;
+        link.VekLastStatus = link.VekExpectedStatus;
+        fault = 0;
+        ShowVekStatus(w.benchLamps());
+        b.BenchCount = 0;
+        b.BenchIndex = 0;
+        double sum = 0;
+        int count = 0;
+        Vek_Command("V");
+        const int wanted = thresholdScansWanted(readMs);
+        int passes = 0;
+        while (scan.ScansReceived < wanted && passes < SilentPassLimit) {
+            ++passes;
+            int bytes = 0;
+            const BenchRead read = readBenchScan(buffer, bytes, fault);
+            if (read == BenchRead::Fault) {
+                failed = true;
+                break;
+            }
+            if (read != BenchRead::Complete) {
+                passWait();
+                continue;
+            }
+            ++scan.ScansReceived;
+            Vek_GetValues(bytes, buffer);
+            if (link.VekLastStatus < 0) {
+                failed = true;
+                break;
+            }
+            ShowDataActivity(w.benchLamps(), true);
+            if (scan.ScansReceived > BenchState::RowsUsed) scan.ScansReceived = 1;
+            b.BenchIndex = qint16(scan.ScansReceived);
+            if (scan.ScanTimeStep >= 1 && sensor >= 1 && sensor <= DecodedScan::MaxChannels) {
+                sum += scan.ScanRaw(sensor);
+                ++count;
+            }
+            passWait();
+        }
+        if (failed) break;
+        b.ThresholdSteps(j) = qint16(t);
+        b.ThresholdValues(j) = count > 0 ? float(sum / count) : 0.0f;
+        w.drawthreshholdgraph(j);
+        w.showThresholdProgress(j, steps);
+        Vek_StopDataStream();
+    }
+
+    platform::setStep(3);
+    if (fault > 0) reportBufferOverrun(w);
+    flushWaiting();
+    Vek_PowerOFF_Reset();
+    w.setThresholdStartEnabled(true);
+    w.setCloseEnabled(true);
+    w.setThresholdStopEnabled(false);
+    app.ProgramState = ProgramState::Standby;
+}
+
+// ---- rules
+
+int benchPowerSlot(const QString& model, int cableLength) {
+    const QString m = model.trimmed();
+    if (m != "Vek2Plus" && m != "Vek4") return 0;
+    return cableLength > 500 ? 2 : 1;
+}
+
+int testGraphRows(int height, bool zoomed) {
+    return int(CLng((height - 29) * (zoomed ? 0.25 : 0.5))) - 3;
+}
+
+int firstRowShown(int index, int rows) {
+    return index >= rows ? index - rows + 1 : 1;
+}
+
+BenchListing valuesListing(bool zoomed, int sensor, int first, int last) {
+    BenchListing out;
+    const BenchState& b = benchState();
+    out.points = zoomed ? 12 : 8;
+    const int col1 = zoomed ? 90 : 65;
+    const int col2 = zoomed ? 205 : 150;
+    out.lines.push_back({true,
+                         {{-1, zoomed ? " Scan     Uncalibrated     Calibrated  "
+                                      : " Scan     Uncalibrated    Calibrated"}}});
+    for (int i = first; i <= last; ++i) {
+        const float raw = b.BenchData(sensor, 1, i);
+        const float cal = b.BenchData(sensor, 2, i);
+        out.lines.push_back(
+            {zoomed,
+             {{-1, CStr(i) + "  "},
+              {col1, signedText(raw) + " "},
+              {col2, Format(cal, cal > 100 ? "####0.0" : "####0.000")}}});
+    }
+    return out;
+}
+
+BenchListing fullScanListing(int first, int last, int fields) {
+    BenchListing out;
+    const BenchState& b = benchState();
+    out.lines.push_back({true, {{-1, " Scan     Data values"}}});
+    fields = std::min(fields, BenchState::Channels);
+    for (int i = first; i <= last; ++i) {
+        ListingLine line{false, {{-1, CStr(i) + "  "}}};
+        for (int c = 1; c <= fields; ++c) {
+            QString text = signedText(b.BenchData(c, 3, i));
+            if (c < fields) text = text.left(6).leftJustified(6, ' ');
+            line.pieces.push_back({30 + 40 * (c - 1), text});
+        }
+        out.lines.push_back(line);
+    }
+    return out;
+}
+
+int readingsWanted(int option) {
+    switch (option) {
+        case 0:
+            return 10;
+        case 1:
+            return 20;
+        case 2:
+            return 100;
+        case 3:
+            return 200;
+        default:
+            return 0;
+    }
+}
+
+void averageAndVariation(const float* readings, int count, float& average, float& variation) {
+    average = 0;
+    variation = 0;
+    if (count <= 0) return;
+    float sum = 0;
+    for (int i = 0; i < count; ++i) sum += readings[i];
+    average = sum / float(count);
+    float deviation = 0;
+    for (int i = 0; i < count; ++i) deviation += std::abs(readings[i] - average);
+    deviation /= float(count);
+    variation = average > 0 ? deviation * 100.0f / average : 0.0f;
+}
+
+void thresholdSteps(const QString& stepText, const QString& fallback, int& steps,
+                    float& stepWidth) {
+    auto percent = [](const QString& text) {
+        return int(CLng(Val(text.section('%', 0, 0))));
+    };
+    int p = percent(stepText);
+    if (p <= 0) p = percent(fallback);
+    if (p <= 0) p = 2;
+    const int n = std::max(100 / p, 1);
+    steps = n + 1;
+    stepWidth = 254.0f / float(n);
+}
+
+int thresholdOfStep(int j, float stepWidth) {
+    const int t = int(CLng(float(float(j - 1) * stepWidth)));
+    return t == 0 ? 5 : t;
+}
+
+int thresholdScansWanted(int readMs) {
+    return int(CLng(readMs / 250.0 + 2));
+}
