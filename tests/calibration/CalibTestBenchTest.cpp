@@ -1,0 +1,144 @@
+// The workbench's bench runs with no window made, on the in-process box: a reading taken and
+// accepted as a point, a group's result shown sensor by sensor, the test tab's Start and Stop,
+// and what is refused when nothing is chosen.
+
+#include "calibration/CalibState.h"
+#include "calibration/CalibTestControls.h"
+#include "core/AppState.h"
+#include "equipment/EquipmentState.h"
+#include "link/VekFunctions.h"
+#include "platform/PictureBox.h"
+#include "runs/BenchState.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
+#include "support/BoxPort.h"
+#include "support/LoggedLines.h"
+#include "support/ShippedTool.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+class CalibTestBenchTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        CalibTestHooks& h = calibTestHooks();
+        h.hideSplash = [] {};
+        h.review = [] {};
+        h.goToSetup = [] {};
+        h.frmEventLog = [this] { windows << "frmEventLog"; };
+        veksim::BoxConfig config;
+        config.tool = testing_support::useShippedTool("K210");
+        config.benchCounts = {1200, 800, 4400};
+        box = &ports.installBox(1, config);
+        EquipmentState& eq = equipmentState();
+        eq.CurrentToolRec.SerialNumber = "D-77";
+        eq.CurrentWinchRec.WinchID = "W250";
+        eq.CurrentWinchRec.CableLength = 250;
+        appState().VekComms = 1;
+        Vek_Locate();
+        w = std::make_unique<CalibTestControls>();
+        w->unloadWindow = [] {};
+        w->prepareWithBox();
+        w->Form_Load();
+        w->Form_Activate();
+        w->Tbtest.setTab(1);
+        w->username.setText("Ann");
+    }
+    void TearDown() override {
+        w.reset();
+        TarvikTest::TearDown();
+    }
+    void type(platform::TextBox& b, const QString& text) {
+        for (const QChar c : text) b.KeyPress(c.unicode());
+    }
+    int entryOf(const QString& name) const {
+        for (int i = 0; i < w->sensornamescal.ListCount(); ++i)
+            if (w->sensornamescal.List(i).trimmed() == name) return i;
+        return -1;
+    }
+    // A reading of an entry at a real value.
+    void read(const QString& entry, const QString& real) {
+        w->sensornamescal.setListIndex(entryOf(entry));
+        w->realvalue.setText("");
+        type(w->realvalue, real);
+        ASSERT_TRUE(w->comstartcal.Enabled());
+        w->comstartcal.Click();
+    }
+
+    testing_support::BoxPorts ports{clock()};
+    veksim::VekBox* box = nullptr;
+    std::unique_ptr<CalibTestControls> w;
+    QStringList windows;
+};
+
+TEST_F(CalibTestBenchTest, AReadingBecomesThePointAccepted) {
+    read("GAMMA", "100");
+    EXPECT_EQ(w->finalresult.Text(), "Average 1200   variation 1.0%");
+    EXPECT_EQ(w->finalresultBackColour, 10);
+    EXPECT_TRUE(w->finalresultCentred);
+    EXPECT_TRUE(w->comaccept.Enabled());
+    EXPECT_TRUE(w->cmdclose.Enabled());
+    EXPECT_FALSE(w->picstatus.Visible());
+    const QStringList logged = loggedTexts();
+    EXPECT_TRUE(logged.contains("Tool identifier K210  Serial number D-77"));
+    EXPECT_TRUE(logged.contains("Calibration of GAMMA at 100 API"))
+        << logged.join(" | ").toStdString();
+    w->comaccept.Click();
+    ASSERT_EQ(w->grid(1).rows.count(), 1);
+    EXPECT_EQ(calibState().CalibAverageCounts(1), 1200.0f);
+    // Closing powers the warmed-up tool down.
+    w->cmdclose.Click();
+    EXPECT_FALSE(box->toolPowered());
+}
+
+TEST_F(CalibTestBenchTest, AGroupsResultIsShownSensorBySensorASecondApart) {
+    read("DENSITY", "2.0");
+    EXPECT_TRUE(loggedTexts().contains("Calibration of DENSITY at 2.0 g/cc"));
+    EXPECT_FALSE(w->finalresultCentred);
+    clock().advance(1000);
+    EXPECT_EQ(w->finalresult.Text(), " Sensor 1  Average 800  Variation 1.0%");
+    clock().advance(1000);
+    EXPECT_EQ(w->finalresult.Text(), " Sensor 2  Average 4400  Variation 1.0%");
+    clock().advance(1000);
+    EXPECT_EQ(w->finalresult.Text(), " Sensor 1  Average 800  Variation 1.0%");
+    w->comaccept.Click();
+    EXPECT_FALSE(w->timerfinal.Enabled());
+    EXPECT_EQ(calibState().CalibAverageCounts(2), 4400.0f);
+}
+
+TEST_F(CalibTestBenchTest, NothingChosenIsRefusedOrDrawnEmpty) {
+    w->sensornamescal.setListIndex(-1);
+    type(w->realvalue, "1");
+    box->clearCommands();
+    msgbox.expect(vbOK, "Choose the sensor");
+    w->comstartcal.Click();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(box->commandTexts().isEmpty());
+
+    w->sensornamesth.setListIndex(-1);
+    msgbox.expect(vbOK, "Choose the sensor");
+    w->comstartth_Click();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(w->comstartth.Enabled());
+}
+
+TEST_F(CalibTestBenchTest, TheTestTabsStartRunsUntilStop) {
+    w->Tbtest.setTab(0);
+    w->sensornames.setListIndex(1);
+    EXPECT_FALSE(w->dataLHSvalue.Text().isEmpty());
+    w->showstyle.setListIndex(0);
+    runState().LoggingActive = false;
+    clock().addListener([this](qint64) {
+        if (benchState().BenchIndex >= 8 && runState().LoggingActive) w->comstop.Click();
+    });
+    w->comstart.Click();
+    EXPECT_EQ(benchState().BenchIndex, 8);
+    EXPECT_TRUE(w->comstart.Enabled());
+    EXPECT_FALSE(w->comstop.Enabled());
+    EXPECT_TRUE(w->cmdclose.Enabled());
+    EXPECT_FALSE(box->toolPowered());
+    w->pictlog->SavePicture(artefactFolder() + "/test-plot-K210.png");
+}
+
+}  // namespace
