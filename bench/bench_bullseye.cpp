@@ -1,11 +1,16 @@
 // The bullseye on a 1024 x 768 picture. The review: the 80,000-scan run file of the load benchmark
 // written as a deviation run ("K305"), its whole path on the plan view and its depth window in the
-// cylinder, against one frame of a 60 Hz screen (16.7 ms). The live picture: a trace of 5000
-// points redrawn after every scan, against the fastest line's scan interval (4 ms; the aim is a
-// quarter of it, as for the other live displays), with all of them inside the depth window
-// (argument 2500, metres) and with the run's default 20 m window (argument 20: some forty points
-// in the cylinder, all 5000 on the plan). A bare frame of the same picture (opened, filled white,
-// copied) is timed beside them.
+// cylinder, against one frame of a 60 Hz screen (16.7 ms). The live picture, against the fastest
+// line's scan interval (4 ms; the aim is a quarter of it, as for the other live displays), with a
+// trace of 5000 points:
+// - BM_LiveBullseyeNewPoint: as in a run, one new point per frame (5000 growing to 6000, then
+//   5000 again), with every point inside the depth window (argument 3000, metres) and with the
+//   run's default 20 m window (argument 20: the new points fall below it);
+// - BM_LiveBullseyeAutoDepth: one new point per frame with the 20 m window following it;
+// - BM_LiveBullseye: the same 5000 points again (a frame with nothing new);
+// - BM_LiveBullseyeRedrawn: the ring size changed before every frame, so everything is drawn
+//   again (what a frame cost before the picture was kept between scans).
+// A bare frame of the same picture (opened, filled white, copied) is timed beside them.
 //
 // `of_frame` and `of_scan` are the share of the 16.7 ms frame and of the 4 ms interval one call
 // takes.
@@ -72,8 +77,8 @@ struct Scene {
         loadedLogStore().FileOrigin = "Tarvik";
         deviation = reviewHoldsDeviationPath() && loadedLogStore().ScanCount == bench::Scans;
 
-        // 5000 points 0.5 m apart, a slow spiral, all inside a 0 to 2500 m window.
-        for (int k = 0; k < 5000; ++k) {
+        // 6000 points 0.5 m apart, a slow spiral; the first 5000 inside a 0 to 2500 m window.
+        for (int k = 0; k < 6000; ++k) {
             depth.push_back(0.5f * float(k));
             east.push_back(0.002f * float(k) * std::cos(0.01f * float(k)));
             north.push_back(0.002f * float(k) * std::sin(0.01f * float(k)));
@@ -120,6 +125,50 @@ void BM_LiveBullseye(benchmark::State& state) {
     share(state, "of_scan", ScanInterval);
 }
 BENCHMARK(BM_LiveBullseye)->Arg(2500)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+void BM_LiveBullseyeNewPoint(benchmark::State& state) {
+    Scene& s = scene();
+    DisplayState& ds = displayState();
+    ds.BullseyeCircleSize = 1.0f;
+    ds.BullseyeStartDepth = 0.0f;
+    ds.BullseyeEndDepth = float(state.range(0));
+    BullseyeTrace trace{5000, s.east.data(), s.north.data(), s.depth.data()};
+    for (auto _ : state) {
+        trace.count = trace.count == 6000 ? 5000 : trace.count + 1;
+        drawbullseyelogs(*s.screen, trace);
+    }
+    share(state, "of_scan", ScanInterval);
+}
+BENCHMARK(BM_LiveBullseyeNewPoint)->Arg(3000)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+void BM_LiveBullseyeAutoDepth(benchmark::State& state) {
+    Scene& s = scene();
+    DisplayState& ds = displayState();
+    ds.BullseyeCircleSize = 1.0f;
+    BullseyeTrace trace{5000, s.east.data(), s.north.data(), s.depth.data()};
+    for (auto _ : state) {
+        trace.count = trace.count == 6000 ? 5000 : trace.count + 1;
+        ds.BullseyeEndDepth = s.depth[size_t(trace.count) - 1];
+        ds.BullseyeStartDepth = ds.BullseyeEndDepth - 20.0f;
+        drawbullseyelogs(*s.screen, trace);
+    }
+    share(state, "of_scan", ScanInterval);
+}
+BENCHMARK(BM_LiveBullseyeAutoDepth)->Unit(benchmark::kMicrosecond);
+
+void BM_LiveBullseyeRedrawn(benchmark::State& state) {
+    Scene& s = scene();
+    DisplayState& ds = displayState();
+    ds.BullseyeStartDepth = 0.0f;
+    ds.BullseyeEndDepth = float(state.range(0));
+    const BullseyeTrace trace{5000, s.east.data(), s.north.data(), s.depth.data()};
+    for (auto _ : state) {
+        ds.BullseyeCircleSize = ds.BullseyeCircleSize == 1.0f ? 1.01f : 1.0f;
+        drawbullseyelogs(*s.screen, trace);
+    }
+    share(state, "of_scan", ScanInterval);
+}
+BENCHMARK(BM_LiveBullseyeRedrawn)->Arg(2500)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // The frame alone: opened over the picture, filled white, copied.
 void BM_BareFrame(benchmark::State& state) {

@@ -232,6 +232,11 @@ const QImage& Canvas::image() const {
     return image_;
 }
 
+QRgb* Canvas::pixelRow(int y) {
+    endPainter();
+    return reinterpret_cast<QRgb*>(image_.scanLine(y));
+}
+
 bool Canvas::saveAsPng(const QString& path) const {
     if (image().isNull()) return false;
     return image_.save(path, "PNG");

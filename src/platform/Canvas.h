@@ -84,6 +84,9 @@ class Canvas {
 
     // The surface's pixels (a memory surface); a null image for a device surface.
     const QImage& image() const;
+    // Row y (0 to height - 1) of a memory surface's pixels, for a display that keeps parts of
+    // its frames as pixels and puts them back itself. Writing through it calls no change handler.
+    QRgb* pixelRow(int y);
     // Writes the surface's pixels as a PNG file. False when it cannot.
     bool saveAsPng(const QString& path) const;
 

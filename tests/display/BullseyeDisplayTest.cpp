@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "../datafiles/DeviationRunFixture.h"
@@ -386,4 +387,65 @@ TEST_F(BullseyeDisplayTest, PicturesOfTheReviewAndTheLiveBullseye) {
     for (int y = 0; y < 768; ++y)
         for (int x = 512; x < 1024; ++x) magenta += fromQRgb(live.pixel(x, y)) == QBColor(13);
     EXPECT_GT(magenta, 100);
+}
+
+// A picture that records nothing keeps the live bullseye between scans and adds each new point's
+// lines alone: every frame is the full redraw of the recording picture, pixel for pixel, as the
+// trace grows by one point and by many, wanders across the values, the rings and the cylinder and
+// far off the picture, as the ring size, the direction, the depth window and the values change,
+// and as a new run starts a shorter trace and then a longer one.
+TEST_F(BullseyeDisplayTest, AKeptLiveFrameIsTheFullRedraw) {
+    FakeBullseyeScreen plain;
+    struct Step {
+        const char* what;
+        int points;  // the trace's length for the frame
+        float ring = 0.5f, from = 0, to = 20;
+        const char* direction = "North";
+        int run = 0;  // a new run's trace differs from the first point on
+    };
+    const Step steps[] = {
+        {"first frame", 30},
+        {"nothing new", 30},
+        {"one point", 31},
+        {"many points, past the window", 120},
+        {"the window holds them all", 120, 0.5f, 0, 80},
+        {"one more in the window", 121, 0.5f, 0, 80},
+        {"far off the picture", 125, 0.5f, 0, 80},
+        {"back again", 140, 0.5f, 0, 80},
+        {"ring size", 140, 1.5f, 0, 80},
+        {"direction", 141, 1.5f, 0, 80, "East"},
+        {"window follows", 142, 1.5f, 50.5f, 70.5f, "East"},
+        {"all deeper than the end", 150, 1.5f, 0, 10, "East"},
+        {"and one more", 151, 1.5f, 0, 10, "East"},
+        {"no ring size", 152, 0, 0, 10, "East"},
+        {"a new run, shorter", 12, 0.5f, 0, 20, "North", 1},
+        {"its next points", 16, 0.5f, 0, 20, "North", 1},
+        {"another run, longer", 200, 0.5f, 0, 200, "West", 2},
+    };
+    for (const QSize size : {QSize(1024, 768), QSize(800, 529)}) {
+        screen.picture.resize(size.width(), size.height());
+        plain.picture.resize(size.width(), size.height());
+        int n = 0;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            std::vector<std::array<float, 3>> points;
+            for (int k = 0; k < s.points; ++k) {
+                const float t = float(k + 7 * s.run);
+                const float far = (k >= 121 && k < 125) ? 4e6f * float(k - 122) : 1.0f;
+                points.push_back({0.5f * float(k),
+                                  far * (2.5f * std::sin(0.11f * t) + 0.02f * t - 1.0f),
+                                  far * (2.2f * std::cos(0.07f * t) + 0.8f)});
+            }
+            displayState().BullseyeCircleSize = s.ring;
+            displayState().BullseyeStartDepth = s.from;
+            displayState().BullseyeEndDepth = s.to;
+            screen.direction = plain.direction = s.direction;
+            liveRings().RingIndexFiltered = 1;
+            LiveRings::cell(liveRings().LiveCalibrated, 9, 1) = 0.25f * float(++n);
+            drawLive(points);
+            drawbullseyelogs(plain, {qint32(points.size()), east.data(), north.data(),
+                                     depth.data()});
+            ASSERT_TRUE(screen.picture.Image() == plain.picture.Image());
+        }
+    }
 }
