@@ -302,3 +302,16 @@ TEST_F(PrintBullseyeTest, ATwoPanelPrintoutOfADeviationRunReadsBackFromItsPdf) {
     EXPECT_TRUE(
         testing_support::pdfPageToPng(found, 1, 80, folder + "/print_two_panels_bullseye.png"));
 }
+
+TEST_F(PrintBullseyeTest, APrinterRefusingThePageBreakStopsThePrintout) {
+    recordRun();
+    TestPrinterSpec wanted;
+    wanted.failEndPage = true;
+    record = installTestPrinter(wanted);
+    job = CreateDC(currentPrinter());
+    ASSERT_TRUE(job && job->StartDoc("Tarvik - bullseye") && job->StartPage());
+    float top = 100;
+    EXPECT_FALSE(printbullseye(*job, lf, top));
+    EXPECT_EQ(top, 100.0f);
+    EXPECT_FALSE(record->calls.contains("EndDoc"));
+}

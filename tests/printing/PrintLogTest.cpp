@@ -468,4 +468,45 @@ TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogB
     EXPECT_EQ(page1->surface, "page2");
     // The header's sheet, then NP = Int((500 + 110 + 32) / 287 + 1) = 3 pages.
     EXPECT_EQ(record->calls.count("StartPage"), 4);
+
+    // A printer that will not end the first sheet: the printout stops there, never reported as
+    // printed.
+    TestPrinterSpec failing;
+    failing.failEndPage = true;
+    record = installTestPrinter(failing);
+    msgbox.expect(vbOK, "refused page");
+    EXPECT_FALSE(printlog_1());
+    EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
+    EXPECT_FALSE(record->calls.contains("EndDoc"));
+}
+
+TEST_F(PrintLogTest, TwoPanelsPutTheLithologyColumnBetweenTheTrackAndPanelTwo) {
+    appState().ProgramMode = ProgramMode::Print;
+    QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
+    ASSERT_TRUE(lith.open(QIODevice::WriteOnly));
+    QByteArray rec(100, ' ');
+    const float top = 10, bottom = 20;
+    memcpy(rec.data(), &top, 4);
+    memcpy(rec.data() + 4, &bottom, 4);
+    lith.write(rec);
+    lith.close();
+    w.optlithology = 1;
+    w.lithologywidth = "2";
+    w.printstartvalue = "0";
+    w.printendvalue = "100";
+    // Panels 6 cm, track 2 cm, column 2 cm: margin 20, track 80 to 100, panel 2 from 120 mm.
+    ps.PrintPanelWidth1 = ps.PrintPanelWidth2 = 6;
+    ps.PrintTrackWidth = 2;
+    ps.PlotLogPanel(1) = 1, ps.PlotLogPanel(2) = 2;
+    for (int i = 1; i <= 2; ++i) ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = 6;
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_2());
+    // The panels' top at 44 + 8 = 52 mm; 10 m down at 1:200 is 50 mm below it.
+    const auto fills = record->drawing->calls("FillRect");
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0].toString().left(26), "FillRect(1000, 1020, 1180,");
+    const DrawCall* zero = text(*record, "0.00");
+    ASSERT_TRUE(zero);
+    EXPECT_LE(std::abs(zero->args[0] + widthOf(*zero) / 2 - 900), 1);
+    EXPECT_TRUE(hasLine(*record, "page1", 1200, 520, 1190, 520));
 }
