@@ -30,3 +30,14 @@ inline void runWithOperatorHand(const std::function<void()>& start,
     start();
     timer.setEnabled(false);
 }
+
+// Yields until `done` holds, up to 20 s; false when it never did.
+inline bool waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 20000) return false;
+        Wait(50);
+    }
+    return true;
+}

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "OperatorHand.h"
 #include "app/ShellTestSupport.h"
 #include "core/AppState.h"
 #include "core/SetupModel.h"
@@ -40,16 +41,6 @@ class WinchRunPtyTest : public ShellTest {
         equipmentState().CurrentToolRec.ToolID = "K289";
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;
         setupModel().DrillerDepth.setText("100");
-    }
-    // Yields until `done` holds, up to 20 s; false when it never did.
-    static bool waitUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > 20000) return false;
-            Wait(50);
-        }
-        return true;
     }
     static double depthShown() { return runDisplays().Odometer[0].Value; }
     static double speedShown() { return runDisplays().Odometer[1].Value; }
