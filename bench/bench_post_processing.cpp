@@ -1,6 +1,7 @@
 // Post-processing of an 80,000-scan run file: the ELK results of 10 channels and the EAL sum of 8
 // (each reading, changing and writing the whole file anew, against 1 s), beside a bare read and
-// write of the same bytes.
+// write of the same bytes. And the motor run's current graph drawn again whole with its 200 bars,
+// as each scan of a caliper or sampler run does (against the run's 20 ms pass).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "BenchRunFile.h"
+#include "link/MotorRun.h"
+#include "platform/PictureBox.h"
 #include "platform/BinaryFile.h"
 #include "review/PostProcessing.h"
 
@@ -59,6 +62,20 @@ void BM_BareReadAndWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareReadAndWrite)->Unit(benchmark::kMillisecond);
+
+void BM_MotorGraphOf200Bars(benchmark::State& state) {
+    platform::PictureBox graph;
+    graph.resize(300, 123);
+    MotorCurrentGraph bars;
+    bars.start(graph);
+    for (int t = 1; t <= MotorCurrentGraph::MaxBars; ++t) bars.addSecond(graph, t, t % 60, 60, 300);
+    int t = MotorCurrentGraph::MaxBars;
+    for (auto _ : state) {
+        ++t;
+        bars.addSecond(graph, t, t % 60, 60, 300);
+    }
+}
+BENCHMARK(BM_MotorGraphOf200Bars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,0 +1,56 @@
+#pragma once
+// The pieces of a motor run (the caliper tool's arm, the fluid sampler's striker) that do not
+// talk to the box: the commands that start each movement, the caliper's power band for the cable
+// on the winch, and the per-second bar graph of the tool current the operator watches.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace platform {
+class PictureBox;
+}
+
+// The movements, as the windows name them: "OPEN", "CLOSE" (caliper arm), "RESET" (striker),
+// "TAKESAMPLE" (sample chamber).
+enum class MotorAction { Open, Close, Reset, TakeSample };
+QString motorActionText(MotorAction action);
+
+// The band of the caliper's power command for a cable of this length (whole metres): up to 500
+// m band 1, to 1000 m band 2, to 1500 m band 3, longer band 4.
+int caliperPowerBand(qint32 cableLength);
+
+// The commands that start a movement, in order. The caliper takes every box other than a "Vek4"
+// as a "Vek2Plus"; `toolPower` is the caliper's power command for its band on a "Vek4". The
+// sampler knows the two boxes by name and sends only the stream commands to any other.
+QStringList caliperCommands(MotorAction action, const QString& vekModel, const QString& toolPower);
+QStringList samplerCommands(MotorAction action, const QString& vekModel);
+
+// "Graph of tool current  12 secs ".
+QString motorGraphCaption(int seconds);
+
+// The bar graph of the tool current, one bar a second for the first 200 seconds; later seconds
+// keep changing the last bar. Bars start 4 pixels wide and narrow by one, down to 1, whenever
+// they would pass the right edge.
+class MotorCurrentGraph {
+  public:
+    static constexpr int MaxBars = 200;
+
+    // A new run: the picture cleared, its inner size taken, bars 4 wide.
+    void start(platform::PictureBox& graph);
+    // The current (mA) of second t (t at least 1), the graph drawn again whole against the range
+    // `maximum` (mA). `width` is the picture's inner width now (the run may read it anew).
+    void addSecond(platform::PictureBox& graph, int t, double current, double maximum, int width);
+
+    int barWidth() const { return barWidth_; }
+    int bars() const { return bars_; }
+    int bar(int i) const { return history_[size_t(i)]; }
+
+  private:
+    std::array<int, MaxBars + 1> history_{};  // [k]: whole mA of second k
+    int bars_ = 0;
+    int barWidth_ = 4;
+    int H_ = 0;
+    int W_ = 0;
+};
