@@ -51,7 +51,9 @@ SheetValueAxis sheetValueAxis(double smallest, double largest) {
     SheetValueAxis axis;
     axis.top = std::pow(10.0, n + 1);
     if (axis.top / 2 > largest) axis.top /= 2;
-    if (largest / 2 < smallest) axis.bottom = axis.top / 2;
+    // The axis starts half way up only when every value still lies on it: values of 1.7 to 2.65
+    // (a top of 5) keep the bottom at 0, where a bottom of 2.5 would put every point under the plot.
+    if (axis.top / 2 <= smallest) axis.bottom = axis.top / 2;
     return axis;
 }
 

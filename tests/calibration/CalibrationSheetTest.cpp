@@ -86,7 +86,11 @@ TEST(CalibrationSheetAxes, ValueAxisTopBottomAndLabels) {
     EXPECT_EQ(sheetValueAxis(0.05, 0.3).top, 0.5);
     EXPECT_EQ(sheetValueAxis(0, 0).top, 5);  // no values: as for a largest value of 1
     EXPECT_EQ(sheetValueAxis(0.5, 2.3).bottom, 0);
-    EXPECT_EQ(sheetValueAxis(1.5, 2.3).bottom, 2.5);  // every value above half the largest
+    EXPECT_EQ(sheetValueAxis(3, 4.5).bottom, 2.5);  // every value in the upper half of the axis
+    // Every value above half the largest, but not all above half the top: the axis keeps 0, so
+    // that the points of a density calibration lie on the plot.
+    EXPECT_EQ(sheetValueAxis(1.5, 2.3).bottom, 0);
+    EXPECT_EQ(sheetValueAxis(1.7, 2.65).bottom, 0);
     EXPECT_EQ(sheetValueLabel(1.0, 5), "1");
     EXPECT_EQ(sheetValueLabel(2.5, 5), "2.5");
     EXPECT_EQ(sheetValueLabel(6, 10), "6");
