@@ -1,8 +1,11 @@
 #include "calibration/CalibrationSheet.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 
+#include "core/EventLog.h"
 #include "equipment/CalibrationFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
@@ -251,6 +254,10 @@ bool printselectedcalibration(const QImage& logo, int& recordNumber) {
     file.write(HeaderBytes + RecordBytes * (recordNumber - 1) + PrintedOffset,
                QByteArray("\xff\xff", 2));
     file.close();
+    // A sheet printed to a file is only found again through its name.
+    if (!Printer.outputFile().isEmpty())
+        logstatus("Calibration sheet printed to " + QDir::toNativeSeparators(Printer.outputFile()),
+                  false, "BLK");
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/DrawingRecorder.h"
 #include "platform/Printer.h"
 #include "printing/ProgramLogo.h"
+#include "support/LoggedLines.h"
 #include "support/PdfText.h"
 #include "support/TarvikTest.h"
 
@@ -168,6 +169,10 @@ TEST_F(CalibrationSheetTest, APdfSheetReadsBackWhereItWasDrawnAndMarksTheLastRec
 
     const QString pdf = root() + "/Printouts/Tarvik - Calibration 2.pdf";
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    // The event log says where the sheet went.
+    ASSERT_FALSE(testing_support::loggedTexts().isEmpty());
+    EXPECT_EQ(testing_support::loggedTexts().last(),
+              "Calibration sheet printed to " + QDir::toNativeSeparators(pdf));
     EXPECT_EQ(testing_support::pdfInfo(pdf, "Title"), "Tarvik - Calibration 2");
     const auto words = testing_support::pdfWords(pdf);
     QString equation;
