@@ -161,6 +161,26 @@ frmDiagnostics::frmDiagnostics() : platform::Form("frmDiagnostics") {
             g->addLayout(sendRow, 3, 0);
         }
         left->addWidget(batch);
+        // The notes stand where the command frames come once a box is found.
+        auto* perform = platform::boundWidget<QGroupBox>(picperform, page, "picperform");
+        {
+            auto* v = new QVBoxLayout(perform);
+            v->addWidget(wrapped(
+                "Once a V command has been sent then the panel will start looking for data "
+                "scans.  This is the ONLY command that is checked for returning data at the "
+                "serial port.  The V command should therefore always be the last command in a "
+                "batch command sequence.",
+                perform));
+            v->addWidget(wrapped(
+                "This diagnostics panel is NOT designed for super performance as several of the "
+                "Windows controls such as data scan values are slow to update.  The user should "
+                "therefore not try to acquire data at high sampling rates.  For TEST purposes a "
+                "rate of 1 second time based sampling should suffice most purposes and not cause "
+                "problems with data acquisition.",
+                perform));
+            v->addWidget(new QLabel("Thanks...", perform));
+        }
+        left->addWidget(perform);
         left->addWidget(platform::boundWidget<QCheckBox>(optcheckstatus, page, "optcheckstatus"));
         left->addStretch();
         top->addLayout(left, 3);
@@ -207,25 +227,6 @@ frmDiagnostics::frmDiagnostics() : platform::Form("frmDiagnostics") {
         right->addWidget(depth);
         right->addWidget(acquisitionFrame(0, page));
 
-        auto* perform = platform::boundWidget<QGroupBox>(picperform, page, "picperform");
-        {
-            auto* v = new QVBoxLayout(perform);
-            v->addWidget(wrapped(
-                "Once a V command has been sent then the panel will start looking for data "
-                "scans.  This is the ONLY command that is checked for returning data at the "
-                "serial port.  The V command should therefore always be the last command in a "
-                "batch command sequence.",
-                perform));
-            v->addWidget(wrapped(
-                "This diagnostics panel is NOT designed for super performance as several of the "
-                "Windows controls such as data scan values are slow to update.  The user should "
-                "therefore not try to acquire data at high sampling rates.  For TEST purposes a "
-                "rate of 1 second time based sampling should suffice most purposes and not cause "
-                "problems with data acquisition.",
-                perform));
-            v->addWidget(new QLabel("Thanks...", perform));
-        }
-        right->addWidget(perform);
         right->addStretch();
         top->addLayout(right, 2);
         layout->addLayout(top, 1);
