@@ -13,6 +13,7 @@
 
 #include "../equipment/EquipmentFixtures.h"
 #include "ShellTestSupport.h"
+#include "WorkbenchEquipment.h"
 #include "ToolFromDatabase.h"
 #include "calibration/CalibState.h"
 #include "calibration/frmCalibTest.h"
@@ -37,24 +38,7 @@ class CalibrationWorkbenchTest : public ShellTest {
   protected:
     // The triple detector tool D-77 and the portable 250 m winch are the user's and the current
     // ones.
-    void chooseEquipment(const QString& code = "K210") {
-        const ToolDatabase shipped = readToolDatabase(veksim::shippedToolDatabase());
-        ToolRecord tool;
-        WinchRecord winch;
-        for (const ToolRecord& t : shipped.tools)
-            if (t.ToolID.trimmed() == code) tool = t;
-        for (const WinchRecord& w : shipped.winches)
-            if (w.WinchID.trimmed() == "W250") winch = w;
-        tool.SerialNumber = "D-77";
-        winch.SerialNumber = "P-1";
-        fixtures::writeUser({tool}, {winch});
-        EquipmentState& eq = equipmentState();
-        eq.CurrentTool = code + "  " + tool.Description.trimmed() + "  SN-D-77";
-        eq.CurrentWinch = "W250  Minilog 250 m portable winch  SN-P-1";
-        loadcurrentttoolwinch();
-        ASSERT_EQ(eq.CurrentToolRec.ToolID.trimmed(), code);
-        ASSERT_EQ(eq.CurrentWinchRec.WinchID.trimmed(), "W250");
-    }
+    static void chooseEquipment(const QString& code = "K210") { chooseBenchEquipment(code); }
     // Opens the workbench from the main screen with the box on the line and the tool chosen,
     // shows it, lets `act` play the operator and closes it.
     void onShownWorkbench(const std::function<void(frmCalibTest&)>& act,

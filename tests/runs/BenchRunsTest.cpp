@@ -371,4 +371,40 @@ TEST_F(BenchRunsTest, AStoppedOrSilentSweepEndsWithTheToolPoweredDown) {
     EXPECT_FALSE(quiet.toolPowered());
 }
 
+TEST_F(BenchRunsTest, ASingleScanReplyIsKeptWholeHoweverLong) {
+    // A Vek2Plus answers "U" with a whole data scan: 30 channels make 67 bytes.
+    veksim::BoxConfig config;
+    config.model = veksim::BoxModel::Vek2Plus;
+    config.tool = veksim::ToolSpec::counting("K999", 30);
+    config.tool.currentMa = 61;
+    ports.installBox(1, config);
+    appState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, "Vek2Plus");
+    Vek_Command("PA50");
+    OneBasedBuffer<qint32> reply;
+    int bytes = 0;
+    int fault = 0;
+    Vek_AcquireData_SingleScan(reply, bytes, fault);
+    EXPECT_EQ(bytes, 67);
+    EXPECT_EQ(reply.size(), 67);
+    EXPECT_EQ(fault, 0);
+    EXPECT_EQ(decodedScan().ToolCurrent, 61.0f);
+}
+
+TEST_F(BenchRunsTest, AReadingTakesTwoScansASecondForItsSeconds) {
+    std::vector<int> wanted;
+    for (int option : {0, 1, 2, 3, -1}) wanted.push_back(readingsWanted(option));
+    EXPECT_EQ(wanted, (std::vector<int>{10, 20, 100, 200, 0}));
+    float average = 0;
+    float variation = 0;
+    const float readings[] = {99, 101, 99, 101};
+    averageAndVariation(readings, 4, average, variation);
+    EXPECT_FLOAT_EQ(average, 100);
+    EXPECT_FLOAT_EQ(variation, 1);
+    const float none[] = {0, 0};
+    averageAndVariation(none, 2, average, variation);
+    EXPECT_EQ(variation, 0);
+}
+
 }  // namespace

@@ -52,6 +52,7 @@ void VekSimProcess::readOutput(int waitMs) {
         pending_.remove(0, nl + 1);
         if (line.startsWith("command ")) commands_ << line.mid(8);
         if (line.startsWith("winch ")) ++winchChanges_;
+        if (line.startsWith("counts ")) ++countChanges_;
         // "sonic frame <n> depth <count> step <time step>"
         const QStringList f = line.split(' ');
         if (f.size() == 7 && f[0] == "sonic" && f[1] == "frame" && f[3] == "depth" &&
@@ -105,6 +106,16 @@ bool VekSimProcess::moveWinch(const QString& line, int waitMs) {
     t.start();
     while (winchChanges_ == before && t.elapsed() < waitMs) readOutput(50);
     return winchChanges_ > before;
+}
+
+bool VekSimProcess::setBenchCounts(const QString& counts, int waitMs) {
+    const int before = countChanges_;
+    process_.write(("counts " + counts + "\n").toLocal8Bit());
+    process_.waitForBytesWritten(waitMs);
+    QElapsedTimer t;
+    t.start();
+    while (countChanges_ == before && t.elapsed() < waitMs) readOutput(50);
+    return countChanges_ > before;
 }
 
 }  // namespace testing_support

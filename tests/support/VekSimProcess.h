@@ -38,6 +38,9 @@ class VekSimProcess {
     // The operator's winch: a line on vek-sim's standard input ("stop", "go", a speed); true once
     // vek-sim has told the new speed (up to `waitMs`).
     bool moveWinch(const QString& line, int waitMs = 20000);
+    // The bench readings from now on ("1200,800,4400"); true once vek-sim has told them (up to
+    // `waitMs`).
+    bool setBenchCounts(const QString& counts, int waitMs = 20000);
     // Its process id (0 once it has ended).
     qint64 pid() const { return process_.processId(); }
 
@@ -53,6 +56,7 @@ class VekSimProcess {
     QStringList commands_;
     std::vector<veksim::SentSonicFrame> sonicFrames_;
     int winchChanges_ = 0;
+    int countChanges_ = 0;
     QByteArray pending_;
 };
 
