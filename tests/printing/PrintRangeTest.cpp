@@ -108,8 +108,10 @@ TEST_F(PrintRangeTest, AStoredRangeComesBackInWholeDivisionsOfTheCurrentScale) {
 }
 
 TEST_F(PrintRangeTest, DefaultTracksShareThePanelsInWholeMajorDivisions) {
+    // 8 divisions of the 16 cm panel for 3 logs: 2 each, the last track ending inside the panel
+    // (3 each would put the third at 12-18 cm, past the panel and off the paper).
     file(0, 100, 3);
-    EXPECT_EQ(tracks(), (std::vector<std::pair<float, float>>{{0, 6}, {6, 12}, {12, 18}}));
+    EXPECT_EQ(tracks(), (std::vector<std::pair<float, float>>{{0, 4}, {4, 8}, {8, 12}}));
     EXPECT_EQ(ps.PlotLogFilter(3), "None");
     EXPECT_EQ(ps.PlotLogWrap(3), 1);
 
@@ -118,6 +120,9 @@ TEST_F(PrintRangeTest, DefaultTracksShareThePanelsInWholeMajorDivisions) {
     EXPECT_EQ(tracks(), (std::vector<std::pair<float, float>>{{0, 2}, {0, 1}, {1, 2}, {2, 3}}));
     EXPECT_EQ(ps.PlotLogPanel(1), 1);
     EXPECT_EQ(ps.PlotLogPanel(4), 2);
+    // Two panels in cm: panel 2's 5 divisions shared by 3 logs stay within its 10 cm.
+    file(0, 100, 4);
+    EXPECT_EQ(tracks(), (std::vector<std::pair<float, float>>{{0, 4}, {0, 2}, {2, 4}, {4, 6}}));
 
     file(0, 100, 0);  // no plot log: no layout, no failure
     EXPECT_TRUE(tracks().empty());
