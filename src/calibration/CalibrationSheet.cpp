@@ -270,7 +270,10 @@ std::vector<int> calibrationRecordsOf(const QString& tool, const QString& serial
     const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
     for (int k = 1; k <= int(records.size()); ++k) {
         const CalibrationRecord& r = records[size_t(k - 1)];
-        if (r.ToolID.trimmed() != tool.trimmed() || r.SerialNumber.trimmed() != serial.trimmed())
+        // A record that cannot be printed is left out, as the history's list leaves it out, so
+        // that it does not end the printout of the rest.
+        if (r.ToolID.trimmed() != tool.trimmed() || r.SerialNumber.trimmed() != serial.trimmed() ||
+            calibrationRecordProblem(r))
             continue;
         if (!sensor.trimmed().isEmpty() &&
             r.SensorName.trimmed().compare(sensor.trimmed(), Qt::CaseInsensitive) != 0)

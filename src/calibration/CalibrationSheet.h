@@ -48,8 +48,8 @@ QString calibrationSheetName(int recordNumber);
 // with `logo` in the header. True when the sheet went to the printer and the record is marked.
 bool printselectedcalibration(const QImage& logo, int& recordNumber);
 
-// Positions (from 1) of the records of a tool serial (each compared trimmed) and, when `sensor`
-// is not empty, of that sensor (any letter case), in file order: at most `limit`; `more` tells
-// whether others matched beyond.
+// Positions (from 1) of the printable records of a tool serial (each compared trimmed) and, when
+// `sensor` is not empty, of that sensor (any letter case), in file order: at most `limit`; `more`
+// tells whether others matched beyond.
 std::vector<int> calibrationRecordsOf(const QString& tool, const QString& serial,
                                       const QString& sensor, int limit, bool& more);

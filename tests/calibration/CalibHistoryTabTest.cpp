@@ -2,6 +2,7 @@
 // sensors that need no bench calibration, and the sheets printed from the history.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "../equipment/EquipmentFixtures.h"
@@ -130,6 +131,22 @@ TEST_F(CalibHistoryTabTest, APrinterThatRefusesASheetIsNotAskedForTheRest) {
     tab.comprintselcalib_Click();
     EXPECT_EQ(rec->calls.filter("StartDoc").size(), 1);
     EXPECT_EQ(msgbox.shown().size(), 1u);
+}
+
+TEST_F(CalibHistoryTabTest, ADamagedCalibrationIsLeftOutOfAToolPrintoutWithoutEndingIt) {
+    std::vector<CalibrationRecord> records = readCalibrations();
+    CalibrationRecord damaged = calibration("K210", "D-77", "SS DENSITY", "g/cc", 1.0);
+    damaged.CalPoints = 25;
+    records.insert(records.begin(), damaged);
+    ASSERT_TRUE(QFile::remove(calibrationFilePath()));
+    writeCalibrations(records);
+    load();
+    tab.optprint[2].setValue(true);
+    tab.comprintselcalib_Click();
+    EXPECT_EQ(pdfCount(), 4);
+    for (int k : {2, 3, 4, 6})
+        EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " + QString::number(k) + ".pdf")) << k;
+    EXPECT_EQ(msgbox.shown().size(), 0u);
 }
 
 TEST_F(CalibHistoryTabTest, ThePrintoutAfterASaveRunsItsIconAndPrintsTheLastRecordOnce) {
