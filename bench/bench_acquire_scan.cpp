@@ -94,7 +94,7 @@ struct Run {
         app.ProjectRoot = dir.path() + "/";
         app.Current_project = "Bench";
         QDir(dir.path()).mkdir("Bench");
-        app.DepthUnits = "Metres";
+        app.DepthUnits = DepthUnits::Metres;
         app.DepthUnitFactor = 1.0;
         app.SamplingInterval = 1.0f;
         EquipmentState& eq = equipmentState();

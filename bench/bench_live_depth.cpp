@@ -85,7 +85,7 @@ struct Scene {
         app.Current_project = "Bench";
         QDir(dir.path()).mkdir("Bench");
         app.LoggingMethod = "DEPTH";
-        app.DepthUnits = "Metres";
+        app.DepthUnits = DepthUnits::Metres;
         giveTool();
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     Vek_Locate();
     if (linkState().VekModel.isEmpty()) return fail("no box on COM1");
     appState().LoggingMethod = "DEPTH";
-    appState().DepthUnits = "Metres";
+    appState().DepthUnits = DepthUnits::Metres;
     appState().SamplingInterval = float(step);
 
     // The live display on a 1024 x 768 picture, as the main screen lays it out for the tool.

@@ -520,7 +520,7 @@ void IntroScreen::Form_Load() {
         platform::joinPath(platform::joinPath(platform::programFolder(), "help"), "tarvik.chm");
     DoEvents();
     AppState& app = appState();
-    app.DepthUnits = "Metres";
+    app.DepthUnits = DepthUnits::Metres;
     app.DepthUnitFactor = 1.0;
     setmaincaption(" ");
     // Not shown yet: the start-up shows it once, laid out and covering the screen. A window

@@ -65,7 +65,7 @@ void setupsideframe(int width) {
 void setunitlabels(int which) {
     if (which != 1) return;
     IntroScreen& screen = IntroScreen::instance();
-    const bool metres = appState().DepthUnits == "Metres";
+    const bool metres = appState().DepthUnits == DepthUnits::Metres;
     screen.OdometerLabel[0]->setText(metres ? "Depth (metres)" : " Depth (feet)");
     screen.OdometerLabel[1]->setText(metres ? "Speed (m/min)" : " Speed (ft/min)");
 }

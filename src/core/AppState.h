@@ -20,8 +20,7 @@ struct AppState {
     // The current hole id used in file names (blank or empty: no hole chosen).
     QString CurrentHole;
 
-    // "Metres" or "Feet  " (a six-character field: "Feet" carries two trailing blanks).
-    QString DepthUnits = "Metres";
+    ::DepthUnits DepthUnits = ::DepthUnits::Metres;
     double DepthUnitFactor = 1.0;
 
     // Sampling of the next run, taken from the setup window at its OK: "DEPTH" or "TIME", and

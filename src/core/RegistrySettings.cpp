@@ -149,11 +149,6 @@ bool storedFlag(const char* section, const char* key, bool dflt) {
     return dflt;
 }
 
-// `DepthUnits` is a six-character field: "Feet" carries two blanks.
-QString sixCharacters(const QString& text) {
-    return text.leftJustified(6, ' ', true);
-}
-
 }  // namespace
 
 StoredSettingsHooks& storedSettingsHooks() {
@@ -216,9 +211,9 @@ void loadregsettings(SetupModel& s) {
     const QString tool = get("WinchTool", "CurrentTool", "");
     const QString winch = get("WinchTool", "CurrentWinch", "");
     equipmentPart().setCurrentToolWinch(tool, winch);
-    app.DepthUnits =
-        sixCharacters(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
-    if (app.DepthUnits == "Metres") {
+    app.DepthUnits = *depthUnitsOfField(
+        storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
+    if (app.DepthUnits == DepthUnits::Metres) {
         s.optmetres.setValue(true);
     } else {
         s.optfeet.setValue(true);
@@ -230,7 +225,7 @@ void loadregsettings(SetupModel& s) {
     s.SamplingStep.setText(get("WinchTool", "SamplingInterval", "0.5"));
     if (s.samplingMethod() == "TIME") {
         s.lbintunits.setCaption("seconds");
-    } else if (app.DepthUnits == "Metres") {
+    } else if (app.DepthUnits == DepthUnits::Metres) {
         s.lbintunits.setCaption("cms");
         s.loginches.setVisible(false);
     } else {
@@ -290,7 +285,7 @@ std::vector<StoredValue> valuesToStore(const SetupModel& s) {
     out.insert(out.end(), {
                               {"WinchTool", "CurrentTool", equipment.currentTool()},
                               {"WinchTool", "CurrentWinch", equipment.currentWinch()},
-                              {"WinchTool", "DepthUnits", sixCharacters(app.DepthUnits)},
+                              {"WinchTool", "DepthUnits", depthUnitsField(app.DepthUnits)},
                               {"WinchTool", "SamplingMethod", s.SamplingMethod.Text()},
                               {"WinchTool", "SamplingInterval", s.SamplingStep.Text()},
                               {"WinchTool", "WinchScaleFactor", s.winchscalefactor.Text()},

@@ -2,6 +2,10 @@
 // The program's modes, states and units as values, not words. Each is kept as a word only where
 // the settings store and the run files hold it; everywhere else the code compares these values.
 
+#include <QString>
+
+#include <optional>
+
 // What the program is doing right now: idle, a winch run or a standby, a logging run, a motor
 // tool's run, or the calibration workbench's test.
 enum class ProgramState { Off, Standby, RunWinch, Acquire, Caliper, FluidSampler, CalibTest };
@@ -9,3 +13,12 @@ enum class ProgramState { Off, Standby, RunWinch, Acquire, Caliper, FluidSampler
 // The program's mode: data review, logging with the box, the calibration workbench with a box,
 // a demonstration, or printing while the print window is open.
 enum class ProgramMode { Review, Acquire, CalibTest, Demo, Print };
+
+// The units depths are shown, entered and recorded in.
+enum class DepthUnits { Metres, Feet };
+
+// The six-character word the settings store and the run files keep for depth units: "Metres" or
+// "Feet  ".
+QString depthUnitsField(DepthUnits units);
+// The units such a word names (outer blanks aside, exact case); none for any other word.
+std::optional<DepthUnits> depthUnitsOfField(const QString& text);

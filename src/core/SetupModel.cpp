@@ -100,7 +100,7 @@ void SetupModel::showLoggingDate(const QDate& day) {
 
 void SetupModel::optmetres_Click() {
     AppState& app = appState();
-    app.DepthUnits = "Metres";
+    app.DepthUnits = DepthUnits::Metres;
     loginches.setVisible(false);
     app.DepthUnitFactor = 1.0;
     SamplingStep.setText("5");
@@ -115,7 +115,7 @@ void SetupModel::optmetres_Click() {
 
 void SetupModel::optfeet_Click() {
     AppState& app = appState();
-    app.DepthUnits = "Feet  ";
+    app.DepthUnits = DepthUnits::Feet;
     loginches.setListIndex(1);  // its Click puts "5" into the step box
     app.DepthUnitFactor = kFeetPerMetre;
     if (samplingMethod() == "DEPTH") {
@@ -133,7 +133,7 @@ void SetupModel::SamplingMethod_Click() {
         lbintunits.setCaption("seconds");
         SamplingStep.setText("0.5");
         loginches.setVisible(false);
-    } else if (appState().DepthUnits == "Metres") {
+    } else if (appState().DepthUnits == DepthUnits::Metres) {
         lbintunits.setCaption("cms");
         SamplingStep.setText("5.0");
     } else {

@@ -116,7 +116,7 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& 
     ds.DrillerDepthValue = float(Val(setup.DrillerDepth.Text()));
     t.AcqUnitsLetter = "M";
     app.DepthUnitFactor = 1.0;
-    if (app.DepthUnits.trimmed() == "Feet") {
+    if (app.DepthUnits == DepthUnits::Feet) {
         t.AcqUnitsLetter = "F";
         app.DepthUnitFactor = double(1.0f / 0.3048f);
     }

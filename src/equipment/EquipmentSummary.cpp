@@ -48,8 +48,8 @@ QString toolLine(const ToolRecord& tool) {
     return "Tool : " + tool.Description.trimmed() + "  SN-" + tool.SerialNumber.str();
 }
 
-QString unitsLine(const QString& depthUnits) {
-    return "Depth units : " + depthUnits.toUpper();
+QString unitsLine(DepthUnits depthUnits) {
+    return "Depth units : " + depthUnitsField(depthUnits).toUpper();
 }
 
 QString directionLine(const QString& logdirection) {
@@ -88,21 +88,21 @@ const char* const kInchSteps[] = {"1.2", "2", "2.75", "4"};
 const char* const kInchCaptions[] = {"1.2", "2.0", "2.75", "4.0"};
 }  // namespace
 
-std::optional<QString> samplingLine(const PreRunSetup& setup, const QString& depthUnits) {
+std::optional<QString> samplingLine(const PreRunSetup& setup, DepthUnits depthUnits) {
     const QString lead = "Logging by " + setup.SamplingMethod;
     if (setup.SamplingMethod != "DEPTH")
         return lead + " at interval of " + setup.SamplingStep + " secs";
-    if (depthUnits.trimmed() == "Metres")
+    if (depthUnits == DepthUnits::Metres)
         return lead + " at interval of " + setup.SamplingStep + " cms";
     if (setup.loginches < 0 || setup.loginches > 3) return std::nullopt;
     return lead + " at interval of " + kInchSteps[setup.loginches] + " inches";
 }
 
 QString loggingMethodCaption(const PreRunSetup& setup, const QString& loggingMethod,
-                             const QString& depthUnits) {
+                             DepthUnits depthUnits) {
     const QString lead = "Log by " + setup.SamplingMethod + ", ";
     if (loggingMethod != "DEPTH") return lead + setup.SamplingStep + " secs";
-    if (depthUnits.trimmed() == "Metres") return lead + setup.SamplingStep + " cms";
+    if (depthUnits == DepthUnits::Metres) return lead + setup.SamplingStep + " cms";
     if (setup.loginches < 0 || setup.loginches > 3) return QString();
     return lead + kInchCaptions[setup.loginches] + " ins";
 }
@@ -186,7 +186,7 @@ QList<DetailLine> calibrationListing(const SensorCalibrationTable& cal, bool dua
 }
 
 RunPanelSettings runPanelFor(const ToolRecord& tool, const PreRunSetup& setup,
-                             const QString& loggingMethod, const QString& depthUnits) {
+                             const QString& loggingMethod, DepthUnits depthUnits) {
     RunPanelSettings panel;
     // The fluid sampler is worked from its own window: its button alone stands in the panel.
     if (toolKindOf(tool.ToolID.str()).fluidSampler) {

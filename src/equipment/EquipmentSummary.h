@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "core/Settings.h"
 #include "equipment/PolyCalibration.h"
 
 struct SensorCalibrationTable;
@@ -44,7 +45,7 @@ QString missingEquipmentWarning(const QString& project);
 QString holeLine(const QString& holeID);
 QString winchLine(const WinchRecord& winch);
 QString toolLine(const ToolRecord& tool);
-QString unitsLine(const QString& depthUnits);
+QString unitsLine(DepthUnits depthUnits);
 QString directionLine(const QString& logdirection);
 
 // The calibration state of the current tool, worked out afresh each time the window is shown:
@@ -61,7 +62,7 @@ CalibrationState calibrationStateOf(const SensorCalibrationTable& calibration,
 
 // The sampling line of the summary; none where the caption is left as it was (feet with no inch
 // step chosen).
-std::optional<QString> samplingLine(const PreRunSetup& setup, const QString& depthUnits);
+std::optional<QString> samplingLine(const PreRunSetup& setup, DepthUnits depthUnits);
 
 // The caption of the option of mode m of a dual-mode tool: its sensor names joined by ", ".
 QString modeOptionCaption(const ToolRecord& tool, int mode);
@@ -100,11 +101,11 @@ struct RunPanelSettings {
 
 // The run panel for the current tool (its model code and caliper-arm flag).
 RunPanelSettings runPanelFor(const ToolRecord& tool, const PreRunSetup& setup,
-                             const QString& loggingMethod, const QString& depthUnits);
+                             const QString& loggingMethod, DepthUnits depthUnits);
 
 // The main screen's sampling caption.
 QString loggingMethodCaption(const PreRunSetup& setup, const QString& loggingMethod,
-                             const QString& depthUnits);
+                             DepthUnits depthUnits);
 
 // Width of the monitor track: the percentage at the start of `widthText` of the log picture's
 // scale width, rounded halves to even.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -214,7 +215,7 @@ void LoadMonitorData(int channel, int SmoothLength) {
     const qint32 nullValue = rec.HoleHeaderRec.NullValue;
     const double offset = double(rec.RunToolRec.SensorOffset[channel - 1]) * 0.01;
     // The live display draws in metres: a run logged in feet is brought to them.
-    const double metresPerUnit = rec.HoleHeaderRec.DepthUnits.trimmed() == "Feet" ? 0.3048 : 1.0;
+    const double metresPerUnit = depthUnitsOfField(rec.HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet ? 0.3048 : 1.0;
 
     std::vector<float> depths;
     std::vector<float> values;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
@@ -93,7 +94,7 @@ void Vek_GetDemoValues() {
     } catch (const platform::RuntimeFault& fault) {
         return endReplay(run.DemoFile, fault.description());
     }
-    if (hole.DepthUnits.trimmed() == "Feet") depth = CLng(depth / FeetPerMetre);
+    if (depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet) depth = CLng(depth / FeetPerMetre);
     s.ScanChannels = qint16(std::min(channels - 1, int(DecodedScan::MaxChannels)));
     for (int i = 1; i <= s.ScanChannels; ++i) {
         // A stored null (blank scans of a merge, the join of a splice, a shifted end) is no

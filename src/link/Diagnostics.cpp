@@ -108,7 +108,7 @@ double diagDisplayDepth(qint32 count) {
 }
 
 QString diagUnitName() {
-    return appState().DepthUnits.trimmed().compare("Feet", Qt::CaseInsensitive) == 0
+    return appState().DepthUnits == DepthUnits::Feet
                ? QStringLiteral("feet")
                : QStringLiteral("metres");
 }

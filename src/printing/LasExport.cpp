@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Settings.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
@@ -230,7 +231,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     const platform::RoutineScope routineScope("Logprintexport_exportLASfile");
 
     // ---- the grid
-    const bool feet = hole.DepthUnits.trimmed() == QLatin1String("Feet");
+    const bool feet = depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet;
     const QString unit = feet ? QStringLiteral("FT") : QStringLiteral("M");
     const double unitsPerMetre = feet ? FeetPerMetre : 1.0;
     if (hole.SamplingMethod.trimmed() != QLatin1String("DEPTH") || !(hole.SamplingStep > 0.0f))

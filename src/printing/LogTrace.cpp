@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/ErrorTrap.h"
@@ -115,7 +116,7 @@ void interplogdata(int i) {
     const float lhs = ps.PlotLogLHS(i);
     const float offset = float(*offsetNumber);
     const float u =
-        runFileRecords().HoleHeaderRec.DepthUnits.trimmed() == QLatin1String("Feet") ? 0.3048f : 1.0f;
+        depthUnitsOfField(runFileRecords().HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet ? 0.3048f : 1.0f;
     const qint32 scans = store.ScanCount;
     holdPoints(ps.PlotX, scans);
     holdPoints(ps.PlotY, scans);

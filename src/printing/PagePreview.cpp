@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/LiveDisplaySetup.h"
@@ -27,7 +28,7 @@ constexpr COLORREF kLightRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 bool metresFile() {
-    return runFileRecords().HoleHeaderRec.DepthUnits.trimmed() == QLatin1String("Metres");
+    return depthUnitsOfField(runFileRecords().HoleHeaderRec.DepthUnits.str()) == DepthUnits::Metres;
 }
 
 int plotLogCount() {

@@ -1,5 +1,6 @@
 #include "printing/PrintRange.h"
 
+#include "core/Settings.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -12,7 +13,7 @@
 namespace {
 
 bool fileInFeet() {
-    return runFileRecords().HoleHeaderRec.DepthUnits.trimmed() == QLatin1String("Feet");
+    return depthUnitsOfField(runFileRecords().HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet;
 }
 
 // The index boxes: each change runs its change handler.

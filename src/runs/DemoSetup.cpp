@@ -168,8 +168,7 @@ void prepareDemoReplay(const QString& path) {
     QString units;
     checkfiledepthrange(path, scans, first, last, units);
     AppState& app = appState();
-    // Kept as the six-character field the rest of the program compares ("Feet  ").
-    app.DepthUnits = units.leftJustified(6, QLatin1Char(' '));
+    app.DepthUnits = depthUnitsOfField(units).value_or(DepthUnits::Metres);
 
     // The replay runs from the first depth towards the last; the deeper end is the hole's end.
     SetupModel& setup = setupModel();
@@ -184,7 +183,7 @@ void prepareDemoReplay(const QString& path) {
     RunState& run = runState();
     run.DemoStartDepth = first;
     app.DepthUnitFactor = 1.0;
-    if (app.DepthUnits.trimmed() == "Feet") {
+    if (app.DepthUnits == DepthUnits::Feet) {
         app.DepthUnitFactor = FeetPerMetre;
         run.DemoStartDepth = float(double(first) / FeetPerMetre);
     }
@@ -200,7 +199,8 @@ namespace {
 struct HoleBeforeDemo {
     bool held = false;
     QString holeId, samplingMethod, samplingStep, casingDepth, logDirection, drillerDepth;
-    QString loggingMethod, depthUnits;
+    QString loggingMethod;
+    DepthUnits depthUnits = DepthUnits::Metres;
     float samplingInterval = 0.0f;
     double depthUnitFactor = 1.0;
 };

@@ -133,10 +133,10 @@ void CheckLatestRunSpecs(bool& ok) {
         return;
     // The decoder compares metres: a feet file's last depth is brought to metres.
     decodedScan().LastRecordedDepth =
-        fileUnits.trimmed() == "Metres" ? lastDepth : float(double(lastDepth) * 0.3048);
+        depthUnitsOfField(fileUnits) == DepthUnits::Metres ? lastDepth : float(double(lastDepth) * 0.3048);
     liveRings().RingCount = scans;
 
-    if (appState().DepthUnits.trimmed() != fileUnits.trimmed()) {
+    if (depthUnitsOfField(fileUnits) != appState().DepthUnits) {
         latestRunMismatch("Current depth units NOT the same as latest run file.",
                           "Change depth units if you wish to append data.");
         return;

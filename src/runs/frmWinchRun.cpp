@@ -78,7 +78,7 @@ void frmWinchRun::Form_Load() {
     const int widthTwips = pictureWidth ? pictureWidth() : app.ScreenWidth;
     setTwipsGeometry((widthTwips - kWidthTwips) / 2, (app.ScreenHeight - kHeightTwips) / 2,
                      kWidthTwips, kHeightTwips);
-    lbunits->setText(app.DepthUnits.trimmed() == "Feet" ? "Feet to TD" : "Metres to TD");
+    lbunits->setText(app.DepthUnits == DepthUnits::Feet ? "Feet to TD" : "Metres to TD");
 }
 
 void frmWinchRun::Form_Activate() {

@@ -466,7 +466,7 @@ TEST_F(RunPanelTest, EquipmentYesForTheFluidSamplerShowsItsButtonAlone) {
     PreRunSetup setup;
     setup.logdirection = "UP";
     runPanel().LoggingframeVisible = false;
-    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", "Metres"));
+    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", DepthUnits::Metres));
     EXPECT_FALSE(screen->Loggingframe->isHidden());
     EXPECT_FALSE(screen->comwatersampler->isHidden());
     for (QWidget* w : {static_cast<QWidget*>(screen->comstartlogging),

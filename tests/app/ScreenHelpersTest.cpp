@@ -54,11 +54,11 @@ TEST_F(ScreenHelpersTest, SideFrameHiddenOrBesideTheLogPicture) {
 }
 
 TEST_F(ScreenHelpersTest, UnitLabelsFollowTheDepthUnits) {
-    appState().DepthUnits = "Metres";
+    appState().DepthUnits = DepthUnits::Metres;
     setunitlabels(1);
     EXPECT_EQ(screen->OdometerLabel[0]->text(), "Depth (metres)");
     EXPECT_EQ(screen->OdometerLabel[1]->text(), "Speed (m/min)");
-    appState().DepthUnits = "Feet  ";
+    appState().DepthUnits = DepthUnits::Feet;
     setunitlabels(2);  // changes nothing
     EXPECT_EQ(screen->OdometerLabel[0]->text(), "Depth (metres)");
     setunitlabels(1);

@@ -49,7 +49,7 @@ class WinchRunWindowsTest : public ShellTest {
         return box;
     }
     void useFeet() {
-        appState().DepthUnits = "Feet";
+        appState().DepthUnits = DepthUnits::Feet;
         appState().DepthUnitFactor = 3.28084;
     }
     // Part of the progress bar's width that is filled, read from its pixels.

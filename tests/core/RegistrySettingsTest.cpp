@@ -62,7 +62,7 @@ TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(app.Project_drive, "");
     EXPECT_EQ(app.Current_project, "");
     EXPECT_EQ(app.ProjectRoot, platform::projectsRoot(root()));
-    EXPECT_EQ(app.DepthUnits, "Metres");
+    EXPECT_EQ(app.DepthUnits, DepthUnits::Metres);
     EXPECT_DOUBLE_EQ(app.DepthUnitFactor, 1.0);
     EXPECT_TRUE(setupModel().optmetres.Value());
     EXPECT_EQ(setupModel().SamplingMethod.Text(), "TIME");
@@ -132,7 +132,7 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     EXPECT_EQ(again.FluidType.Text(), "Mud");
     EXPECT_EQ(appState().Project_drive, "/media/field");
     EXPECT_EQ(appState().Current_project, "Gold Creek");
-    EXPECT_EQ(appState().DepthUnits, "Feet  ");
+    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
     EXPECT_TRUE(again.optfeet.Value());
     EXPECT_EQ(again.SamplingMethod.Text(), "DEPTH");
     EXPECT_EQ(again.winchscalefactor.Text(), "1.02");
@@ -162,7 +162,7 @@ TEST_F(RegistrySettingsTest, FeetWithDepthSamplingShowsTheInchListAndAFiveCentim
     store("WinchTool", "SamplingInterval", "0.25");
     store("WinchTool", "LogInches", "3");
     loadregsettings(s);
-    EXPECT_EQ(appState().DepthUnits, "Feet  ");
+    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
     EXPECT_DOUBLE_EQ(appState().DepthUnitFactor, 3.28084);
     EXPECT_TRUE(s.loginches.Visible());
     EXPECT_EQ(s.loginches.ListIndex(), 1);
@@ -261,7 +261,7 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         EXPECT_EQ(m.ShowMagneticMarker.Value(), 0);
         EXPECT_EQ(appState().VekComms, 12);
         EXPECT_TRUE(appState().VekSearch);
-        EXPECT_EQ(appState().DepthUnits, "Metres");
+        EXPECT_EQ(appState().DepthUnits, DepthUnits::Metres);
         EXPECT_EQ(m.SamplingMethod.Text(), "TIME");
         EXPECT_EQ(m.setup_logdirection.Text(), "DOWN");
         EXPECT_EQ(appState().Current_project, "");
@@ -343,4 +343,98 @@ TEST_F(RegistrySettingsTest, ElkParametersLoadTheirDefaultsAndRoundTrip) {
     EXPECT_EQ(again.psiinterface.Text(), "0.25");
     EXPECT_EQ(again.phaselow.Text(), "-18");
     EXPECT_EQ(again.tortuosity.Text(), "3");
+}
+
+// The settings file another copy of the program reads: its bytes for a metres run sampled by
+// time and a feet run sampled by depth, as saved from a fresh store.
+TEST_F(RegistrySettingsTest, TheSavedFileKeepsItsBytes) {
+    struct Case {
+        bool feet;
+        const char* method;
+        const char* direction;
+        const char* file;
+    };
+    const Case cases[] = {
+        {false, "TIME", "DOWN",
+         "[Tarvik]\n"
+         "Hole\\Area=\" \"\n"
+         "Hole\\CasingDepth=\" \"\n"
+         "Hole\\CasingDiameter=\" \"\n"
+         "Hole\\CasingThickness=\" \"\n"
+         "Hole\\CasingType=\" \"\n"
+         "Hole\\CollarElevation=\" \"\n"
+         "Hole\\Company=\" \"\n"
+         "Hole\\Contractor=\" \"\n"
+         "Hole\\DrillerDepth=\" \"\n"
+         "Hole\\FluidLevel=\" \"\n"
+         "Hole\\FluidType=\" \"\n"
+         "Hole\\HoleCoordinates=\" \"\n"
+         "Hole\\HoleDiameter=\" \"\n"
+         "Hole\\HoleID=BH-07\n"
+         "Hole\\Operator=\" \"\n"
+         "Hole\\PermanentDatum=\" \"\n"
+         "Hole\\Prospect=\" \"\n"
+         "Project\\Current_project=\n"
+         "Project\\Project_drive=\n"
+         "Setup\\Search=True\n"
+         "Setup\\VekComms=12\n"
+         "WinchTool\\AllowLogging=1\n"
+         "WinchTool\\CurrentTool=\n"
+         "WinchTool\\CurrentWinch=\n"
+         "WinchTool\\DepthUnits=Metres\n"
+         "WinchTool\\LogDirection=DOWN\n"
+         "WinchTool\\Magnetic%20Marker=0\n"
+         "WinchTool\\SamplingInterval=0.5\n"
+         "WinchTool\\SamplingMethod=TIME\n"
+         "WinchTool\\WinchScaleFactor=1.0\n"},
+        {true, "DEPTH", "UP",
+         "[Tarvik]\n"
+         "Hole\\Area=\" \"\n"
+         "Hole\\CasingDepth=\" \"\n"
+         "Hole\\CasingDiameter=\" \"\n"
+         "Hole\\CasingThickness=\" \"\n"
+         "Hole\\CasingType=\" \"\n"
+         "Hole\\CollarElevation=\" \"\n"
+         "Hole\\Company=\" \"\n"
+         "Hole\\Contractor=\" \"\n"
+         "Hole\\DrillerDepth=\" \"\n"
+         "Hole\\FluidLevel=\" \"\n"
+         "Hole\\FluidType=\" \"\n"
+         "Hole\\HoleCoordinates=\" \"\n"
+         "Hole\\HoleDiameter=\" \"\n"
+         "Hole\\HoleID=BH-07\n"
+         "Hole\\Operator=\" \"\n"
+         "Hole\\PermanentDatum=\" \"\n"
+         "Hole\\Prospect=\" \"\n"
+         "Project\\Current_project=\n"
+         "Project\\Project_drive=\n"
+         "Setup\\Search=True\n"
+         "Setup\\VekComms=12\n"
+         "WinchTool\\AllowLogging=1\n"
+         "WinchTool\\CurrentTool=\n"
+         "WinchTool\\CurrentWinch=\n"
+         "WinchTool\\DepthUnits=\"Feet  \"\n"
+         "WinchTool\\LogDirection=UP\n"
+         "WinchTool\\Magnetic%20Marker=0\n"
+         "WinchTool\\SamplingInterval=5\n"
+         "WinchTool\\SamplingMethod=DEPTH\n"
+         "WinchTool\\WinchScaleFactor=1.0\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = root() + QString("/pinned-%1.ini").arg(++n);
+        platform::setSettingsFile(path);
+        SetupModel model;
+        loadregsettings(model);
+        (c.feet ? model.optfeet : model.optmetres).setValue(true);
+        model.SamplingMethod.setText(c.method);
+        model.SamplingMethod_Click();
+        model.setup_logdirection.setText(c.direction);
+        model.HoleID.setText("BH-07");
+        saveregsettings(model);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromLatin1(f.readAll()).replace(root(), "<root>");
+        EXPECT_EQ(bytes.toStdString(), c.file) << n;
+    }
 }

@@ -34,7 +34,7 @@ TEST_F(SetupModelTest, FeetChosenWhileSamplingByTimeKeepsTheTimeStep) {
         s.loginches_Click();
     };
     s.optfeet.setValue(true);
-    EXPECT_EQ(appState().DepthUnits, "Feet  ");
+    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
     EXPECT_DOUBLE_EQ(appState().DepthUnitFactor, 3.28084);
     EXPECT_EQ(inchClicks, 1);
     EXPECT_EQ(s.loginches.ListIndex(), 1);
@@ -102,7 +102,7 @@ TEST_F(SetupModelTest, UnitAndMethodChangesSetStepLabelAndInchList) {
     };
     for (const auto& c : cases) {
         SetupModel m;
-        appState().DepthUnits = "Metres";
+        appState().DepthUnits = DepthUnits::Metres;
         c.act(m);
         EXPECT_EQ(m.SamplingStep.Text(), c.step) << c.name;
         EXPECT_EQ(m.lbintunits.Caption(), c.units) << c.name;

@@ -233,7 +233,7 @@ TEST_F(LiveDepthDisplayTest, ValueBoxesShowTheLastValueAndTheSmoothing) {
 }
 
 TEST_F(LiveDepthDisplayTest, HeadersCutLongTitlesAndNameTheUnits) {
-    appState().DepthUnits = "Feet  ";
+    appState().DepthUnits = DepthUnits::Feet;
     setUp();
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogTitle(1) = "A very long sensor title here!";

@@ -63,7 +63,7 @@ class LiveDisplayTest : public RunFileTest {
         screen.picture.hdc().setRecorder(recorder, "pictlog");
         AppState& app = appState();
         app.LoggingMethod = "DEPTH";
-        app.DepthUnits = "Metres";
+        app.DepthUnits = DepthUnits::Metres;
         app.ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");

@@ -18,7 +18,7 @@ class LiveDisplaySetupTest : public RunFileTest {
         RunFileTest::SetUp();
         pictlog.resize(1000, 629);
         appState().LoggingMethod = "DEPTH";
-        appState().DepthUnits = "Metres";
+        appState().DepthUnits = DepthUnits::Metres;
         appState().ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");
@@ -151,21 +151,20 @@ TEST_F(LiveDisplaySetupTest, TheDerivedPairFollowsTheCalibrationOfSensorsOneAndT
 
 TEST_F(LiveDisplaySetupTest, UnitsLetterAndFactorComeFromTheDepthUnits) {
     struct Case {
-        const char* units;
+        DepthUnits units;
         const char* letter;
         double factor;
     };
     const Case cases[] = {
-        {"Feet  ", "F", double(1.0f / 0.3048f)},
-        {"feet", "M", 1.0},
-        {"Metres", "M", 1.0},
+        {DepthUnits::Feet, "F", double(1.0f / 0.3048f)},
+        {DepthUnits::Metres, "M", 1.0},
     };
     for (const Case& c : cases) {
         appState().DepthUnits = c.units;
         appState().DepthUnitFactor = 7.0;
         setupacquirelogparameters(pictlog, setupModel());
-        EXPECT_EQ(liveDisplayTable().AcqUnitsLetter, c.letter) << c.units;
-        EXPECT_EQ(appState().DepthUnitFactor, c.factor) << c.units;
+        EXPECT_EQ(liveDisplayTable().AcqUnitsLetter, c.letter) << int(c.units);
+        EXPECT_EQ(appState().DepthUnitFactor, c.factor) << int(c.units);
     }
     EXPECT_NEAR(double(1.0f / 0.3048f), 3.28084, 1e-5);
 }

@@ -33,7 +33,7 @@ class ReviewDepthPicturesTest : public RunFileTest {
   protected:
     // A run from 100 to 350 m at 5 cm with Gamma (no readings from 140 to 150 m) and
     // Resistivity, logged in `units`; loaded for review with three formations, two tracks.
-    void recordAndPlot(const QString& units) {
+    void recordAndPlot(DepthUnits units) {
         appState().DepthUnits = units;
         giveTool("K120", 2);
         ToolRecord& tool = equipmentState().CurrentToolRec;
@@ -123,7 +123,7 @@ class ReviewDepthPicturesTest : public RunFileTest {
 }  // namespace
 
 TEST_F(ReviewDepthPicturesTest, MetreRunAt1To200) {
-    recordAndPlot("Metres");
+    recordAndPlot(DepthUnits::Metres);
     TestReviewScreen s(800, 529);
     draw(s, "review-depth-metres-800x529");
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -215,7 +215,7 @@ TEST_F(ReviewDepthPicturesTest, MetreRunAt1To200) {
 }
 
 TEST_F(ReviewDepthPicturesTest, BlackBackgroundLargePictureAndFeet) {
-    recordAndPlot("Metres");
+    recordAndPlot(DepthUnits::Metres);
     reviewDisplayTable().ReviewBackColour = 2;
     TestReviewScreen big(1024, 768);
     draw(big, "review-depth-metres-1024x768-black");
@@ -228,7 +228,7 @@ TEST_F(ReviewDepthPicturesTest, BlackBackgroundLargePictureAndFeet) {
 }
 
 TEST_F(ReviewDepthPicturesTest, FeetRun) {
-    recordAndPlot("Feet  ");
+    recordAndPlot(DepthUnits::Feet);
     ASSERT_EQ(loadedLogStore().FileUnits, "F");
     TestReviewScreen s(800, 529);
     draw(s, "review-depth-feet-800x529");
@@ -241,7 +241,7 @@ TEST_F(ReviewDepthPicturesTest, FeetRun) {
 // A deep file seen at 1:1 has more windows than the scroll bar has positions: a page is still a
 // step of at least one position.
 TEST_F(ReviewDepthPicturesTest, BeyondAsManyWindowsAsPositionsAPageIsOnePosition) {
-    recordAndPlot("Metres");
+    recordAndPlot(DepthUnits::Metres);
     loadedLogStore().FileDepthMax = 6000;
     TestReviewScreen s(800, 529);
     s.scale = "1:1";

@@ -39,24 +39,26 @@ QStringList texts(const QList<DetailLine>& lines) {
 
 TEST(EquipmentSummary, SamplingCaptionsOfWindowAndMainScreen) {
     struct Case {
-        QString method, units, step;
+        QString method;
+        DepthUnits units;
+        QString step;
         int inches;
         std::optional<QString> summary;
         QString mainScreen;
     };
     const std::vector<Case> cases = {
-        {"DEPTH", "Metres", "5", -1, "Logging by DEPTH at interval of 5 cms",
+        {"DEPTH", DepthUnits::Metres, "5", -1, "Logging by DEPTH at interval of 5 cms",
          "Log by DEPTH, 5 cms"},
-        {"DEPTH", "Feet  ", "5", 0, "Logging by DEPTH at interval of 1.2 inches",
+        {"DEPTH", DepthUnits::Feet, "5", 0, "Logging by DEPTH at interval of 1.2 inches",
          "Log by DEPTH, 1.2 ins"},
-        {"DEPTH", "Feet  ", "5", 1, "Logging by DEPTH at interval of 2 inches",
+        {"DEPTH", DepthUnits::Feet, "5", 1, "Logging by DEPTH at interval of 2 inches",
          "Log by DEPTH, 2.0 ins"},
-        {"DEPTH", "Feet  ", "5", 2, "Logging by DEPTH at interval of 2.75 inches",
+        {"DEPTH", DepthUnits::Feet, "5", 2, "Logging by DEPTH at interval of 2.75 inches",
          "Log by DEPTH, 2.75 ins"},
-        {"DEPTH", "Feet  ", "5", 3, "Logging by DEPTH at interval of 4 inches",
+        {"DEPTH", DepthUnits::Feet, "5", 3, "Logging by DEPTH at interval of 4 inches",
          "Log by DEPTH, 4.0 ins"},
-        {"DEPTH", "Feet  ", "5", -1, std::nullopt, ""},
-        {"TIME", "Feet  ", "0.5", 1, "Logging by TIME at interval of 0.5 secs",
+        {"DEPTH", DepthUnits::Feet, "5", -1, std::nullopt, ""},
+        {"TIME", DepthUnits::Feet, "0.5", 1, "Logging by TIME at interval of 0.5 secs",
          "Log by TIME, 0.5 secs"},
     };
     for (const Case& c : cases) {
@@ -110,7 +112,7 @@ TEST(EquipmentSummary, SummaryLinesAndMissingEquipment) {
     tool.SerialNumber = "77";
     EXPECT_EQ(winchLine(winch), "Winch : Slimline 500  SN-W-12" + QString(16, ' '));
     EXPECT_EQ(toolLine(tool), "Tool : Gamma tool  SN-77" + QString(18, ' '));
-    EXPECT_EQ(unitsLine("Metres"), "Depth units : METRES");
+    EXPECT_EQ(unitsLine(DepthUnits::Metres), "Depth units : METRES");
     EXPECT_EQ(holeLine("BH1"), "HOLE : BH1");
     EXPECT_EQ(directionLine("DOWN"), "Logging direction : DOWN");
 
@@ -220,7 +222,7 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     PreRunSetup down = up;
     down.logdirection = "DOWN";
 
-    const RunPanelSettings s = runPanelFor(sampler, up, "DEPTH", "Metres");
+    const RunPanelSettings s = runPanelFor(sampler, up, "DEPTH", DepthUnits::Metres);
     EXPECT_FALSE(s.comstoploggingVisible || s.comstartloggingVisible || s.comrunwinchVisible ||
                  s.lbstopwinchVisible || s.picstopwinchVisible || s.directionVisible);
     EXPECT_TRUE(s.comwatersamplerVisible);
@@ -228,7 +230,7 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     EXPECT_EQ(s.comwatersamplerTop, 240);
     EXPECT_EQ(s.LoggingframeHeight, 1000);
 
-    const RunPanelSettings g = runPanelFor(gamma, down, "DEPTH", "Metres");
+    const RunPanelSettings g = runPanelFor(gamma, down, "DEPTH", DepthUnits::Metres);
     EXPECT_TRUE(g.comstoploggingVisible && g.comstartloggingVisible && g.comrunwinchVisible &&
                 g.comrunwinchEnabled && g.directionVisible && g.comstartloggingEnabled);
     EXPECT_FALSE(g.comstoploggingEnabled || g.comwatersamplerVisible || g.lbstopwinchVisible ||
@@ -241,10 +243,10 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     EXPECT_EQ(g.Logging_method, "Log by DEPTH, 5 cms");
     EXPECT_EQ(g.holename, "BH1");
 
-    const RunPanelSettings cu = runPanelFor(caliper, up, "DEPTH", "Metres");
+    const RunPanelSettings cu = runPanelFor(caliper, up, "DEPTH", DepthUnits::Metres);
     EXPECT_TRUE(cu.comcalipercontrolVisible && cu.comcalipercontrolEnabled && cu.directionUp);
     EXPECT_FALSE(cu.comstartloggingEnabled);
-    const RunPanelSettings cd = runPanelFor(caliper, down, "DEPTH", "Metres");
+    const RunPanelSettings cd = runPanelFor(caliper, down, "DEPTH", DepthUnits::Metres);
     EXPECT_TRUE(cd.comcalipercontrolVisible);
     EXPECT_FALSE(cd.comcalipercontrolEnabled);
 }

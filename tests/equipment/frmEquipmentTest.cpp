@@ -169,7 +169,7 @@ class frmEquipmentTest : public TarvikTest {
 TEST_F(frmEquipmentTest, SummaryOfAFullyCalibratedGaugeToolLoggedInFeet) {
     chooseEquipment({k289()});
     calibrate(4);
-    appState().DepthUnits = "Feet  ";
+    appState().DepthUnits = DepthUnits::Feet;
     setupModel().loginches.setListIndex(1);
     showAnd([&](frmEquipment& w) {
         EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH1");

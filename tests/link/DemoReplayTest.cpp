@@ -96,10 +96,10 @@ TEST_F(DemoReplayTest, SpeedFactor) {
 }
 
 TEST_F(DemoReplayTest, AFileInFeetReplaysInMetres) {
-    appState().DepthUnits = "Feet  ";
+    appState().DepthUnits = DepthUnits::Feet;
     appState().DepthUnitFactor = 3.28084;
     recordDemo({10.0f, 100.0f, 0.1f, 0, 0});
-    appState().DepthUnits = "Metres";  // the file's unit decides, not today's setting
+    appState().DepthUnits = DepthUnits::Metres;  // the file's unit decides, not today's setting
     appState().DepthUnitFactor = 1.0;
     for (float metres : {10.0f, 100.0f, 0.1f}) {
         replay();

@@ -333,7 +333,7 @@ TEST_F(ScanDecoderTest, ADrillersDepthAndWarningDistanceTypedInFeetAreComparedIn
         bool inRange, warning;
     };
     useBox(BoxModel::Vek2Plus);
-    appState().DepthUnits = "Feet";
+    appState().DepthUnits = DepthUnits::Feet;
     appState().DepthUnitFactor = 1 / 0.3048;
     appState().LoggingMethod = "DEPTH";
     setupModel().WarningDistance.setText("10");  // 3.048 m

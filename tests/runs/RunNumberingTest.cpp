@@ -140,30 +140,30 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
         const char* name;
         std::vector<float> depths;
         bool up;
-        const char* units;
+        DepthUnits units;
         float interval;
         bool ok;
         const char* message;
     };
     const Case cases[] = {
-        {"down", {1, 2, 3}, false, "Metres", 5.0f, true, nullptr},
-        {"up", {3, 2, 1}, true, "Metres", 5.0f, true, nullptr},
-        {"no scans", {}, true, "Metres", 5.0f, true, nullptr},
+        {"down", {1, 2, 3}, false, DepthUnits::Metres, 5.0f, true, nullptr},
+        {"up", {3, 2, 1}, true, DepthUnits::Metres, 5.0f, true, nullptr},
+        {"no scans", {}, true, DepthUnits::Metres, 5.0f, true, nullptr},
         {"against the run",
          {1, 2, 3},
          true,
-         "Metres",
+         DepthUnits::Metres,
          5.0f,
          false,
          "Logging direction NOT the same as latest run file."},
         // One scan has no direction: it is continued either way.
-        {"one scan", {4}, false, "Metres", 5.0f, true, nullptr},
-        {"one scan up", {4}, true, "Metres", 5.0f, true, nullptr},
-        {"one depth", {4, 4, 4}, true, "Metres", 5.0f, false, "Logging direction NOT"},
+        {"one scan", {4}, false, DepthUnits::Metres, 5.0f, true, nullptr},
+        {"one scan up", {4}, true, DepthUnits::Metres, 5.0f, true, nullptr},
+        {"one depth", {4, 4, 4}, true, DepthUnits::Metres, 5.0f, false, "Logging direction NOT"},
         {"units",
          {1, 2},
          false,
-         "Feet  ",
+         DepthUnits::Feet,
          5.0f,
          false,
          "Current depth units NOT the same as latest run file.\r\n\r\n"
@@ -171,13 +171,13 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
         {"interval",
          {1, 2},
          false,
-         "Metres",
+         DepthUnits::Metres,
          5.00001f,
          false,
          "Current sampling interval NOT the same as latest run file."},
     };
     for (const Case& c : cases) {
-        appState().DepthUnits = "Metres";
+        appState().DepthUnits = DepthUnits::Metres;
         latestRun(c.depths);
         appState().DepthUnits = c.units;
         appState().SamplingInterval = c.interval;
@@ -193,7 +193,7 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
 }
 
 TEST_F(LatestRunCheckTest, AnAppendToARunInFeetTakesUpFromItsLastDepthInMetres) {
-    appState().DepthUnits = "Feet";
+    appState().DepthUnits = DepthUnits::Feet;
     appState().DepthUnitFactor = 1 / 0.3048;
     latestRun(depthsFrom(10.0f, 0.05f, 20));  // stored in feet
     bool ok = false;
@@ -242,7 +242,7 @@ TEST_F(LatestRunCheckTest, TheDeviationToolIsNotReplayed) {
 }
 
 TEST_F(LatestRunCheckTest, TheReplayHoldsMetresAndTheFilesMarkerReadings) {
-    appState().DepthUnits = "Feet  ";
+    appState().DepthUnits = DepthUnits::Feet;
     latestRun(depthsFrom(30.0f, 0.25f, 40));  // stored in thousandths of feet
     LiveRings& r = liveRings();
     for (int slot = 1; slot <= 40; ++slot) LiveRings::cell(r.LiveRawFiltered, 8, slot) = -5.0f;

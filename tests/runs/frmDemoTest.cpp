@@ -237,7 +237,7 @@ TEST_F(frmDemoTest, AFileThatCannotBeReplayedIsRefusedByName) {
 TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMode) {
     struct Case {
         const char* name;
-        const char* units;  // as the run was logged
+        DepthUnits units;  // as the run was logged
         std::vector<float> depths;
         const char* speed;   // chosen, or nullptr to leave the list alone
         bool repeat;
@@ -248,11 +248,11 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         float startDepth;  // metres
         double unitFactor;
     } cases[] = {
-        {"down_K120_01.trv", "Metres", {10.0f, 10.5f, 11.0f, 20.0f}, nullptr, false, 1, 2.0f,
+        {"down_K120_01.trv", DepthUnits::Metres, {10.0f, 10.5f, 11.0f, 20.0f}, nullptr, false, 1, 2.0f,
          "DOWN", "20", 10.0f, 1.0},
-        {"up_K120_01.trv", "Metres", {120.0f, 60.0f, 10.0f}, "1.5", true, 2, 1.5f, "UP", "120",
+        {"up_K120_01.trv", DepthUnits::Metres, {120.0f, 60.0f, 10.0f}, "1.5", true, 2, 1.5f, "UP", "120",
          120.0f, 1.0},
-        {"feet_K120_01.trv", "Feet  ", {100.0f, 101.0f}, "4.0", false, 1, 4.0f, "DOWN",
+        {"feet_K120_01.trv", DepthUnits::Feet, {100.0f, 101.0f}, "4.0", false, 1, 4.0f, "DOWN",
          "331.365", 100.0f, 3.28084},
     };
     for (const Case& c : cases) {
@@ -268,7 +268,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         giveTool("K999", 5);
         equipmentState().CurrentWinchRec = WinchRecord{};
         linkState().VekModel = "Vek2Plus";
-        appState().DepthUnits = "Metres";
+        appState().DepthUnits = DepthUnits::Metres;
         appState().DepthUnitFactor = 1.0;
         runState().DemoRunCount = 3;
 

@@ -346,7 +346,7 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     EXPECT_EQ(stored("Hole", "HoleID"), "<missing>");
     EXPECT_EQ(stored("Setup", "VekComms"), "<missing>");
     // Acting at once, they stay in force; method and step wait for an OK.
-    EXPECT_EQ(appState().DepthUnits, "Feet  ");
+    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
     EXPECT_EQ(appState().VekComms, 2);
     EXPECT_TRUE(appState().LogsAgainstTime);
     EXPECT_EQ(appState().LoggingMethod, "TIME");
