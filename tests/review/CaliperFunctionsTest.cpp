@@ -146,6 +146,7 @@ TEST_F(CaliperFunctionsTest, HoleVolumeAndDiametersOfARunInMetres) {
                       "offset)");
             EXPECT_EQ(calculate(w, w.startdepth->text(), w.enddepth->text()), c.lines);
             EXPECT_FALSE(w.piceng->isHidden());
+            w.grab().save(artefactFolder() + "/frmCaliperFunctions-results.png");
         });
         QFile::remove(path);
     }
