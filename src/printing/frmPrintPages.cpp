@@ -1,6 +1,7 @@
 // The print window's "Printers", "Style" and "Other" tabs, and the page picture with its sprocket
 // strips beside the tabs.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -193,7 +194,10 @@ void frmPrint::addOtherPage() {
                                 m.includebullseye, nullptr);
     combullseye = new QPushButton(frame_deviation);
     connect(combullseye, &QPushButton::clicked, this, [this] {
+        // The plan of a long run takes a moment to draw: the pointer says so meanwhile.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         combullseye_Click();
+        QApplication::restoreOverrideCursor();
         refresh();
     });
     d->addWidget(optNOTprintlogs, 0, 0, 1, 2);

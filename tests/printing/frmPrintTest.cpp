@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -337,6 +338,19 @@ TEST_F(frmPrintTest, ADeviationFileShowsTheDeviationFrameWithTheBullseyeTicked) 
     EXPECT_EQ(w.combullseye->text(), "Preview");
     EXPECT_TRUE(w.includebullseye->isEnabled());
     EXPECT_TRUE(w.combullseye->isEnabled());
+    // Either way the button switches, the pointer is the hourglass while the page is drawn.
+    std::vector<bool> waiting;
+    auto pointer = [&] {
+        waiting.push_back(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    };
+    printWindow().drawBullseye = pointer;
+    printWindow().drawPreview = pointer;
+    w.combullseye->click();
+    EXPECT_EQ(w.combullseye->text(), "Back to logs");
+    w.combullseye->click();
+    EXPECT_EQ(w.combullseye->text(), "Preview");
+    EXPECT_EQ(waiting, std::vector<bool>({true, true}));
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST_F(frmPrintTest, ADoubleClickOnSampleTwoChoosesTwoPanelsAndPreviewsThem) {
