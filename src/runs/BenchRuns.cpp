@@ -197,6 +197,9 @@ void Vek_AcquireData_Test() {
 
     app.ProgramState = ProgramState::CalibTest;
     Vek_PowerOFF_Reset();
+    // The tool is powered down here and again at the end: the next calibration reading must
+    // power, configure and warm it up afresh.
+    b.CalibToolWarmedUp = false;
     platform::setStep(1);
     Vek_Command("TT50");
     Vek_Command(powerCommand(benchPowerSlot(link.VekModel, eq.CurrentWinchRec.CableLength)));
@@ -469,6 +472,8 @@ void Vek_AcquireData_Threshhold(int steps, float stepWidth, int sensor, int read
     app.ProgramState = ProgramState::CalibTest;
     logstatus("Threshhold test", true, "BLK");
     Vek_PowerOFF_Reset();
+    // As the test run: the sweep leaves the tool powered down, not warmed up for a reading.
+    b.CalibToolWarmedUp = false;
     platform::setStep(1);
     Vek_Command(powerCommand(benchPowerSlot(link.VekModel, eq.CurrentWinchRec.CableLength)));
     Wait(500);

@@ -270,6 +270,31 @@ TEST_F(BenchRunsTest, ACalibrationReadingAveragesItsScansAndTheNextSkipsTheWarmU
     EXPECT_FALSE(bench.captions.contains("Warm up - standby 5 secs..."));
 }
 
+TEST_F(BenchRunsTest, AReadingAfterATestRunOrSweepPowersTheToolUpAgain) {
+    veksim::VekBox& box = k210();
+    OneBased<qint16, 10> channels;
+    channels(1) = 1;
+    OneBased<float, 10> averages;
+    OneBased<float, 10> variations;
+    const QStringList setUp{"PA50", "!35,250", "iA1,B1,C1", "U", "U", "TT50", "V", "X"};
+    const std::function<void()> runs[] = {
+        [this] { testRun(3); },
+        [] {
+            benchState().ThresholdRunning = false;
+            Vek_AcquireData_Threshhold(11, 25.4f, 1, 500);
+        }};
+    for (const auto& run : runs) {
+        Vek_AcquireData_Calibration(1, channels, 10, averages, variations);
+        run();
+        ASSERT_FALSE(box.toolPowered());
+        box.clearCommands();
+        EXPECT_EQ(Vek_AcquireData_Calibration(1, channels, 10, averages, variations), 10);
+        const QStringList sent = withoutStatusRequests(box.commandTexts());
+        EXPECT_EQ(sent.mid(sent.size() - setUp.size()), setUp) << sent.join(' ').toStdString();
+        EXPECT_TRUE(box.toolPowered());
+    }
+}
+
 TEST_F(BenchRunsTest, AReadingFromABoxThatFallsSilentEndsWithTheReadingsTaken) {
     veksim::Faults faults;
     faults.streamStops = true;
