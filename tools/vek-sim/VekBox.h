@@ -119,6 +119,8 @@ class VekBox {
 
     bool toolPowered() const { return powered_; }
     bool streaming() const { return stream_ != Stream::None; }
+    // Whether bytes are still on their way to the box or from it.
+    bool busy() const { return !input_.empty() || !output_.empty(); }
     int framesSent() const { return frameNumber_; }
     int sonicSampleCount() const { return sonicSamples_; }
     // Every sonic frame sent so far, in order (a frame of a stream gone quiet is not sent, nor

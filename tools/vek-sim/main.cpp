@@ -2,16 +2,20 @@
 // its line first, so a script or a test can point a COM port of the program at it.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/timerfd.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 
 #include "SimOptions.h"
 #include "VekBox.h"
@@ -46,6 +50,21 @@ int baudOf(speed_t s) {
         default:
             return 0;
     }
+}
+
+std::int64_t monotonicNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Wakes the loop at an absolute time of the monotonic clock, so that late wake-ups do not add up.
+void wakeAt(int timer, std::int64_t ns) {
+    itimerspec at{};
+    at.it_value.tv_sec = time_t(ns / 1000000000);
+    at.it_value.tv_nsec = long(ns % 1000000000);
+    if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0) at.it_value.tv_nsec = 1;  // 0 disarms
+    ::timerfd_settime(timer, TFD_TIMER_ABSTIME, &at, nullptr);
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -110,8 +129,21 @@ int main(int argc, char** argv) {
     std::printf("%s\n", slavePath);
     std::fflush(stdout);
 
-    QElapsedTimer clock;
-    clock.start();
+    // The box's clock: whole ms since the start. The model is run one ms at a time, each ms on
+    // its own absolute deadline, and what reaches the host in that ms is written then. A real
+    // line cannot deliver a frame before the one ahead of it has gone out, so a write never
+    // starts before the last one's bytes would have left at the box's baud rate, even after a
+    // late wake-up: frames come apart, never in a burst.
+    const std::int64_t originNs = monotonicNs();
+    const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timer < 0) {
+        std::perror("vek-sim: timer");
+        return 1;
+    }
+    const double nsPerByte = 10.0e9 / (options.box.baud > 0 ? options.box.baud : 115200);
+    std::int64_t modelMs = 0;
+    std::int64_t lineFreeNs = 0;      // when the last write's bytes have left the box
+    std::deque<QByteArray> waiting;   // reached the host's end, not yet written
     veksim::VekBox box(options.box, 0);
     size_t reported = 0;
     size_t framesReported = 0;
@@ -121,10 +153,21 @@ int main(int argc, char** argv) {
     QByteArray typed;
     double restartSpeed = options.box.winchSpeed;
     while (!stopRequested) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        ::poll(fds, watchInput ? 2 : 1, 2);
+        // Next wake-up: the line free for the next waiting write, else the next ms while the
+        // box has anything in hand, else only the host or the operator.
+        const bool busy = box.streaming() || box.busy();
+        std::int64_t deadline = INT64_MAX;
+        if (busy) deadline = originNs + (modelMs + 1) * 1000000;
+        if (!waiting.empty()) deadline = std::min(deadline, lineFreeNs);
+        if (deadline != INT64_MAX) wakeAt(timer, deadline);
+        pollfd fds[3] = {{master, POLLIN, 0}, {timer, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        ::poll(fds, watchInput ? 3 : 2, !waiting.empty() || busy ? -1 : 100);
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t expirations = 0;
+            [[maybe_unused]] const ssize_t r = ::read(timer, &expirations, sizeof expirations);
+        }
         const pollfd& p = fds[0];
-        if (watchInput && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (watchInput && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buf[256];
             const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
             if (n > 0) {
@@ -162,11 +205,30 @@ int main(int argc, char** argv) {
             if (n > 0) {
                 termios now{};
                 ::tcgetattr(slave, &now);
-                box.hostSends(QByteArray(buf, n), clock.elapsed(), baudOf(::cfgetospeed(&now)));
+                box.hostSends(QByteArray(buf, n), (monotonicNs() - originNs) / 1000000,
+                              baudOf(::cfgetospeed(&now)));
             }
         }
-        const QByteArray out = box.advanceTo(clock.elapsed());
-        if (!out.isEmpty() && !writeAll(master, out)) break;
+        // One ms at a time, so each chunk that reaches the host keeps its own time.
+        const std::int64_t nowMs = (monotonicNs() - originNs) / 1000000;
+        while (modelMs < nowMs) {
+            ++modelMs;
+            QByteArray out = box.advanceTo(modelMs);
+            if (!out.isEmpty()) waiting.push_back(std::move(out));
+        }
+        bool failed = false;
+        while (!waiting.empty()) {
+            const std::int64_t now = monotonicNs();
+            if (now < lineFreeNs) break;
+            const QByteArray out = waiting.front();
+            waiting.pop_front();
+            if (!writeAll(master, out)) {
+                failed = true;
+                break;
+            }
+            lineFreeNs = monotonicNs() + std::int64_t(double(out.size()) * nsPerByte);
+        }
+        if (failed) break;
         if (!options.quiet) {
             for (; reported < box.commands().size(); ++reported)
                 std::printf("command %s\n", qPrintable(box.commands()[reported].text));
@@ -188,6 +250,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    ::close(timer);
     ::close(slave);
     ::close(master);
     return 0;
