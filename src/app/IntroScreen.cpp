@@ -932,3 +932,7 @@ void IntroScreen::setBusyPointer(bool busy) {
         unsetCursor();
     }
 }
+
+void IntroScreen::clearReviewDisplay() {
+    ::clearlogdisplay();
+}

@@ -109,6 +109,7 @@ class IntroScreen : public platform::Form,
     void setStatusPanel(const QString& text) override;
     void setProgress(int percent) override;
     void setBusyPointer(bool busy) override;
+    void clearReviewDisplay() override;
 
     // ---- controls
     platform::ControlBar controlbar;

@@ -33,6 +33,8 @@
 #include "review/frmFile.h"
 #include "setup/LogReviewControls.h"
 #include "core/SetupModel.h"
+#include "datafiles/RuvoConvert.h"
+#include "datafiles/frmRuvoConvert.h"
 
 void installFileManager(IntroScreen& screen) {
     introScreenHooks().frmFile = [] { frmFile::instance().showModal(); };
@@ -61,6 +63,13 @@ void installFileManager(IntroScreen& screen) {
         frmCaliperFunctions::instance().showModal();
         frmCaliperFunctions::unload();
     };
+    h.frmRuvoConvert = [](const QString& path) {
+        ruvoConvertState().RuvoConvertFile = path;
+        frmRuvoConvert::unload();
+        frmRuvoConvert::instance().showModal();
+        frmRuvoConvert::unload();
+    };
+    h.ruvoconvert = [](const QString& path) { ruvoconvert(path); };
     h.clearlogdisplay = [] { clearlogdisplay(); };
     h.showinformation = [](const QString& line1, const QString& line2) {
         showinformation(line1, line2);

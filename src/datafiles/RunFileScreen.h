@@ -19,6 +19,9 @@ class RunFileScreen {
     virtual void setProgress(int percent) = 0;
     // The hourglass mouse pointer, or the default one.
     virtual void setBusyPointer(bool busy) = 0;
+    // The log picture cleared with its review state: before a reader that is not the review's
+    // own fills the loaded-log store the review display draws from.
+    virtual void clearReviewDisplay() = 0;
 };
 
 // The installed screen, or nullptr. Tests install their own; the installation is dropped between

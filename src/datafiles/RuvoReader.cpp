@@ -27,11 +27,6 @@ QByteArray recordText(const QByteArray& record) {
 
 QString latin(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
-qint32 depth24(const uchar* b) {
-    qint32 v = (qint32(b[0]) << 16) | (qint32(b[1]) << 8) | qint32(b[2]);
-    if (v > 8388608) v -= 16777216;
-    return v;
-}
 qint32 word16(const uchar* b) { return (qint32(b[0]) << 8) | qint32(b[1]); }
 
 // The header entries of a record's text from `from`.
@@ -196,7 +191,7 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
         if (rec.size() < recordSize) break;
         position += recordSize;
         const auto* b = reinterpret_cast<const uchar*>(rec.constData());
-        const qint32 d = depth24(b + depthAt);
+        const qint32 d = ruvoDepth24(b + depthAt);
         const qint32 t = word16(b + depthAt + 3);
         if (d >= BadDepth) {
             ++r.RuvoBadCount;
@@ -272,6 +267,12 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
 }
 
 }  // namespace
+
+qint32 ruvoDepth24(const uchar* b) {
+    qint32 v = (qint32(b[0]) << 16) | (qint32(b[1]) << 8) | qint32(b[2]);
+    if (v > 8388608) v -= 16777216;
+    return v;
+}
 
 RuvoReaderState& ruvoReader() {
     return platform::ownedState<RuvoReaderState>();
@@ -350,7 +351,7 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
     auto rawDepth = [&](qint64 record) {
         file.seek(dataStart + (record - 1) * size + depthAt);
         const QByteArray b = file.read(3);
-        return b.size() == 3 ? depth24(reinterpret_cast<const uchar*>(b.constData())) : 0;
+        return b.size() == 3 ? ruvoDepth24(reinterpret_cast<const uchar*>(b.constData())) : 0;
     };
     if (records > 0) {
         r.RuvoStartDepth = float(rawDepth(1) * 0.01 * r.RuvoDepthScale);

@@ -66,6 +66,10 @@ std::optional<RuvoHeaderShape> ruvoHeaderShape(QIODevice& file, QString* problem
 // opened faults.
 bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32& scans);
 
+// A Ruvo depth: three bytes, signed 24-bit big-endian, in hundredths of a metre before the depth
+// scale.
+qint32 ruvoDepth24(const uchar* bytes);
+
 // The channel type and factor of a channel mode text: "A"-"E" 1 (counts per second), "F"-"J" 2
 // (period counter, factor from characters 2 and 3), "P"-"S" 3, else 0.
 void DecodeRuvoChannelCode(const QString& text, qint16& type, qint16& factor);

@@ -41,7 +41,8 @@ struct FileManagerHooks {
     std::function<void()> frmLASexport;
     std::function<void()> frmCaliperFunctions;
     std::function<void()> frmELK;
-    std::function<void()> frmRuvoConvert;
+    // The conversion options for the Ruvo file at path, then the conversion.
+    std::function<void(const QString& path)> frmRuvoConvert;
     std::function<void(const QString& path)> ruvoconvert;
 };
 

@@ -481,7 +481,7 @@ void frmFile::comconvert_Click() {
     const FileManagerHooks& h = fileManagerHooks();
     if (!e || !h.frmRuvoConvert || !h.ruvoconvert) return;
     const QString path = e->path;
-    h.frmRuvoConvert();
+    h.frmRuvoConvert(path);
     h.ruvoconvert(path);
     listprojectfiles();
 }

@@ -18,16 +18,13 @@ namespace {
 
 // Hooks whose handler is a window or routine this build does not have yet; once it is built, its
 // hook is installed and leaves this list. Until then the operator meets them so:
-// - offered disabled with "Not available in this version": the toolbar's Demonstration; the
-//   file manager's Convert;
+// - offered disabled with "Not available in this version": the toolbar's Demonstration;
 // - said to be not available when chosen: the run panel's and the workbench's caliper windows,
 //   the fluid-sampler window, the demo run, and the run's caliper window.
 const QSet<QString> Unbuilt = {
     "introScreenHooks.frmCaliperControl",
     "calibTestHooks.frmCaliperControl",
     "introScreenHooks.frmFluidSampler",
-    "fileManagerHooks.frmRuvoConvert",
-    "fileManagerHooks.ruvoconvert",
     "acquireRunWindows.frmCaliperControl",
 };
 

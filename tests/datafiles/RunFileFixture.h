@@ -31,13 +31,20 @@ class FakeRunFileScreen : public RunFileScreen {
     std::vector<int> progress;
     int busyOn = 0;
     int busyOff = 0;
+    int cleared = 0;
+    int failProgressAt = 0;
 
     double speedOdometerValue() const override { return speed; }
     void setLastValidDepth(const QString& c) override { lastValidDepth = c; }
     void setScansOnFile(const QString& c) override { scansOnFile = c; }
     void setStatusPanel(const QString& t) override { statusTexts << t; }
-    void setProgress(int p) override { progress.push_back(p); }
+    void setProgress(int p) override {
+        progress.push_back(p);
+        // A failing disk, seen by the reader or writer when its progress reaches this percentage.
+        if (failProgressAt > 0 && p >= failProgressAt) platform::raiseFault(platform::errDiskFull);
+    }
     void setBusyPointer(bool busy) override { (busy ? busyOn : busyOff)++; }
+    void clearReviewDisplay() override { ++cleared; }
 };
 
 class RunFileTest : public TarvikTest {

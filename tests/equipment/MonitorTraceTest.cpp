@@ -44,6 +44,7 @@ class ProgressScreen : public RunFileScreen {
     void setStatusPanel(const QString&) override {}
     void setProgress(int percent) override { progress.push_back(percent); }
     void setBusyPointer(bool) override {}
+    void clearReviewDisplay() override {}
 };
 
 class MonitorTraceTest : public TarvikTest {

@@ -155,6 +155,7 @@ class RecordingRunFileScreen : public RunFileScreen {
     void setStatusPanel(const QString&) override {}
     void setProgress(int) override {}
     void setBusyPointer(bool) override {}
+    void clearReviewDisplay() override {}
 };
 
 TEST_F(AcquireRunTest, AnAppendTimesOnlyItsOwnScansAndCountsTheWholeFileOnTheLabel) {

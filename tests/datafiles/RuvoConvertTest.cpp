@@ -1,0 +1,270 @@
+#include "datafiles/RuvoConvert.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "RunFileFixture.h"
+#include "RuvoFileBuilder.h"
+#include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileReader.h"
+#include "datafiles/RuvoReader.h"
+#include "datafiles/frmRuvoConvert.h"
+#include "platform/RecordLayout.h"
+
+namespace {
+
+using namespace ruvofile;
+
+ChannelScanRecord scanOf(const QByteArray& file, int channels, int n) {
+    ChannelScanRecord scan(channels);
+    const int length = 4 * channels + 28;
+    record::decode(file.mid(runfile::DataStart + (n - 1) * length, length), scan);
+    return scan;
+}
+
+class RuvoConvertTest : public RunFileTest {
+  protected:
+    QString writeRuvo(const QByteArray& bytes, const QString& name = "G101.DAT") {
+        const QString path = root() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // 102 records of a gamma and a C3ARM caliper, 5 cm apart from 10 m, each 0.1 s after the
+    // one before but for record k of 3 to 6 (scans 1 to 4), k x 0.01 s.
+    QString ordinaryRuvo() {
+        QByteArray bytes = ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"CALIPER", "C3ARM", "0    100  50   2100 ", "mm", "0.5", "-3"}}, 2);
+        for (int k = 1; k <= 102; ++k)
+            bytes += dataRecord(1000 + 5 * (k - 1), k >= 3 && k <= 6 ? 100 * k : 1000, {10 * k, 2000 + k});
+        return writeRuvo(bytes);
+    }
+    QString converted() const { return projectFile("BH12A_K101_01.trv"); }
+};
+
+TEST(RuvoNames, CleanedHoleNames) {
+    const std::pair<QString, QString> cases[] = {
+        {"bh 12/a", "BH12A"}, {"#!?", "AA11"}, {"  g-7x ", "G-7X"}, {"", "AA11"}};
+    for (const auto& [raw, clean] : cases) {
+        QString name = raw;
+        cleanname(name);
+        EXPECT_EQ(name, clean) << raw.toStdString();
+    }
+}
+
+TEST(RuvoNames, SamplingTexts) {
+    EXPECT_EQ(ruvoSamplingTexts(0.05f, 10, 20, 200).currenttype, "Log has been recorded by DEPTH");
+    EXPECT_EQ(ruvoSamplingTexts(0.05f, 10, 20, 200).currentrate, "Sampling interval is 5 cms");
+    EXPECT_EQ(ruvoSamplingTexts(0, 10, 20, 400).currenttype, "Log has been recorded by TIME");
+    EXPECT_EQ(ruvoSamplingTexts(0, 10, 20, 400).currentrate, "Approx sampling interval is 2.5 cms");
+    EXPECT_EQ(ruvoSamplingTexts(0, 10, 20, 0).currentrate, "Approx sampling interval is unknown");
+}
+
+TEST(RuvoNames, SonicSamplesUnpack) {
+    QByteArray rec = sonicRecord(0, 0, QByteArray("\xFF\xFF\xFF", 3));
+    rec.replace(3, 3, QByteArray("\x80\x08\x00", 3));    // block 1, group 2: sample 1
+    rec.replace(6, 3, QByteArray("\x12\x34\x56", 3));    // sample 2
+    rec.replace(63 + 3, 3, QByteArray("\x7F\xF7\xFF", 3));  // block 2: sample 21
+    std::vector<qint16> w1, w2;
+    ruvo_unpacksonicwaveforms(rec, w1, w2);
+    ASSERT_EQ(w1.size(), 920u);
+    EXPECT_EQ(w1[0], -2047);
+    EXPECT_EQ(w2[0], -2047);
+    EXPECT_EQ(w1[1], 0x123);
+    EXPECT_EQ(w2[1], 0x456);
+    EXPECT_EQ(w1[2], 0);
+    EXPECT_EQ(w2[2], 0);
+    EXPECT_EQ(w1[20], 2047);
+    EXPECT_EQ(w2[20], 2047);
+}
+
+TEST_F(RuvoConvertTest, EveryFifthScanKeepsTheTimeSinceTheLastKept) {
+    ruvoConvertState().PointReduction = 5;
+    ruvoconvert(ordinaryRuvo());
+    ASSERT_TRUE(QFileInfo::exists(converted()));
+    EXPECT_EQ(screen.cleared, 1);
+    ASSERT_TRUE(readableRunFile(converted()));
+    QFile out(converted());
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray file = out.readAll();
+    // Speed, gamma and caliper: 100 scans, every fifth kept (4, 9, ... 99).
+    ASSERT_EQ(file.size(), runfile::DataStart + 20 * (4 * 3 + 28));
+    const ChannelScanRecord first = scanOf(file, 3, 1);
+    EXPECT_EQ(first.Depth, 10250);  // scan 4 is record 6
+    EXPECT_EQ(first.TimeStep, 300 + 400 + 500 + 600);
+    EXPECT_EQ(first.channel(2), 6000);
+    EXPECT_EQ(first.channel(3), 200600);
+    EXPECT_EQ(first.Trailer.ElapsedTime, 1800);
+    const ChannelScanRecord second = scanOf(file, 3, 2);
+    EXPECT_EQ(second.Depth, 10500);  // scan 9
+    EXPECT_EQ(second.TimeStep, 5000);
+    EXPECT_EQ(second.Trailer.ElapsedTime, 6800);
+
+    RunFileRecords& rec = runFileRecords();
+    platform::BinaryFile f(converted(), platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f);
+    f.close();
+    EXPECT_EQ(rec.FileHeaderRec.ToolMode.trimmed(), "PULSE");
+    EXPECT_EQ(rec.FileHeaderRec.InterfaceName.trimmed(), "Vek2Plus");
+    EXPECT_EQ(rec.FileHeaderRec.ScanLength, 40);
+    EXPECT_EQ(rec.HoleHeaderRec.HoleID.trimmed(), "BH12A");
+    EXPECT_EQ(rec.HoleHeaderRec.FileKind.trimmed(), "OLD RUVO");
+    EXPECT_EQ(rec.HoleHeaderRec.SamplingMethod.trimmed(), "DEPTH");
+    EXPECT_FLOAT_EQ(rec.HoleHeaderRec.SamplingStep, 25.0f);
+    EXPECT_EQ(rec.HoleHeaderRec.Loggingday.trimmed(), "Sunday");  // 12 May 1991
+    EXPECT_EQ(rec.RunToolRec.ToolID.trimmed(), "K101");
+    EXPECT_EQ(rec.RunToolRec.FileIdentifier.trimmed(), "CORVAN");
+    EXPECT_EQ(rec.RunToolRec.Channels, 3);
+    EXPECT_EQ(rec.RunToolRec.ChannelName[2].trimmed(), "Caliper");
+    EXPECT_FLOAT_EQ(rec.RunToolRec.CpsMin[2], 2003.0f);  // the data as loaded: records 3 to 102
+    EXPECT_FLOAT_EQ(rec.RunToolRec.CpsMax[2], 2102.0f);
+    const RunCalibrationRecord& cal = rec.RunCalibrationRec;
+    EXPECT_EQ(cal.CalSource[1].trimmed(), "None");
+    EXPECT_EQ(cal.CalSource[2].trimmed(), "Field");
+    EXPECT_EQ(cal.CalReference[2].trimmed(), "C3ARM-100");
+    EXPECT_EQ(cal.CalPoints[2], 2);
+    EXPECT_EQ(cal.PointCounts[2][0], 100);
+    EXPECT_FLOAT_EQ(cal.PointValues[2][0], 0.0f);
+    EXPECT_EQ(cal.PointCounts[2][1], 2100);
+    EXPECT_FLOAT_EQ(cal.PointValues[2][1], 50.0f);
+    EXPECT_EQ(cal.CountMin[2], 100);
+    EXPECT_EQ(cal.CountMax[2], 2100);
+    EXPECT_DOUBLE_EQ(cal.Coefficients[2][0], -3.0);
+    EXPECT_DOUBLE_EQ(cal.Coefficients[2][1], 0.5);
+    EXPECT_EQ(cal.CalDate[2].trimmed(), "12-May-1991");
+    EXPECT_EQ(cal.CalTime[2].trimmed(), "02:30 pm");
+    EXPECT_EQ(rec.HistoryRec.EntryCount, 1);
+    EXPECT_EQ(rec.HistoryRec.Entries[0].EntryText.trimmed(), "CONVERT, G101.DAT to Tarvik format");
+
+    // The run loads for review as any run file.
+    qint32 a = 0, b = 0;
+    ASSERT_TRUE(Tarvikfileopen(converted(), 1, a, b));
+    EXPECT_EQ(a, 20);
+    EXPECT_FLOAT_EQ(loadedLogStore().logData(1, 1, 1), 10.25f);
+}
+
+TEST_F(RuvoConvertTest, EveryPointKeepsEveryScanAndTheRuvoStep) {
+    ruvoConvertState().PointReduction = 1;
+    ruvoconvert(ordinaryRuvo());
+    EXPECT_EQ(QFileInfo(converted()).size(), runfile::DataStart + 100 * 40);
+    platform::BinaryFile f(converted(), platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f);
+    EXPECT_FLOAT_EQ(runFileRecords().HoleHeaderRec.SamplingStep, 5.0f);
+}
+
+TEST_F(RuvoConvertTest, WithoutOkNothingIsConverted) {
+    ruvoConvertState().RuvoConvertFile = ordinaryRuvo();
+    frmRuvoConvert& w = frmRuvoConvert::instance();
+    EXPECT_EQ(w.currenttype.Caption(), "Log has been recorded by DEPTH");
+    EXPECT_EQ(w.currentrate.Caption(), "Sampling interval is 5 cms");
+    EXPECT_EQ(w.pointconvert.ListIndex(), 0);
+    frmRuvoConvert::unload();
+    ruvoconvert(ruvoConvertState().RuvoConvertFile);
+    EXPECT_FALSE(QFileInfo::exists(converted()));
+
+    frmRuvoConvert::instance().pointconvert.setListIndex(3);
+    frmRuvoConvert::instance().comproceed_Click();
+    EXPECT_FALSE(frmRuvoConvert::isLoaded());
+    EXPECT_EQ(ruvoConvertState().PointReduction, 10);
+}
+
+TEST_F(RuvoConvertTest, ReplacesAConversionUnaskedAndAsksBeforeAnyOtherRun) {
+    ruvoConvertState().PointReduction = 1;
+    const QString ruvo = ordinaryRuvo();
+    ruvoconvert(ruvo);
+    ruvoConvertState().PointReduction = 2;
+    ruvoconvert(ruvo);  // no question: the file is a conversion
+    EXPECT_EQ(QFileInfo(converted()).size(), runfile::DataStart + 50 * 40);
+    EXPECT_TRUE(msgbox.shown().empty());
+
+    // A recorded run 01 of that name.
+    const QByteArray recorded = QByteArray(runfile::DataStart + 40, 'R');
+    {
+        QFile f(converted());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(recorded);
+    }
+    msgbox.expect(vbNo, "was not converted from a Ruvo file");
+    ruvoconvert(ruvo);
+    ASSERT_EQ(msgbox.shown().size(), 1u);
+    EXPECT_EQ(msgbox.shown()[0].buttons & vbDefaultButton2, vbDefaultButton2);
+    QFile f(converted());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), recorded);
+    f.close();
+    msgbox.expect(vbYes);
+    ruvoconvert(ruvo);
+    EXPECT_EQ(QFileInfo(converted()).size(), runfile::DataStart + 50 * 40);
+}
+
+TEST_F(RuvoConvertTest, MoreLogsThanARunFileHoldsAreRefusedBeforeWriting) {
+    std::vector<RuvoChannel> channels;
+    for (int c = 1; c <= 16; ++c) channels.push_back({"LOG" + QByteArray::number(c)});
+    QByteArray bytes = ruvoFileHeader("H1", channels, 15);
+    for (int k = 1; k <= 10; ++k) bytes += dataRecord(1000 + k, 1000, std::vector<int>(15, k));
+    ruvoConvertState().PointReduction = 1;
+    msgbox.expect(vbOK, "Nothing was converted");
+    ruvoconvert(writeRuvo(bytes));
+    EXPECT_EQ(screen.cleared, 0);
+    EXPECT_TRUE(QDir(projectDir()).entryList(QDir::Files).isEmpty());
+
+    // Fifteen logs and the speed fit.
+    channels.pop_back();
+    bytes = ruvoFileHeader("H1", channels, 15);
+    for (int k = 1; k <= 10; ++k) bytes += dataRecord(1000 + k, 1000, std::vector<int>(15, k));
+    ruvoconvert(writeRuvo(bytes));
+    EXPECT_TRUE(readableRunFile(projectFile("H1_K101_01.trv")));
+}
+
+TEST_F(RuvoConvertTest, SonicRecordsBecomeWaveformScans) {
+    // An ordinary conversion first leaves its ranges in the reader.
+    ruvoConvertState().PointReduction = 1;
+    ruvoconvert(ordinaryRuvo());
+    QByteArray bytes = ruvoFileHeader("SON1", {{"SONIC"}}, 1);
+    for (int k = 1; k <= 25; ++k) bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
+    ruvoconvert(writeRuvo(bytes, "S1.DAT"));
+    const QString path = projectFile("SON1_K101_01.trv");
+    ASSERT_EQ(QFileInfo(path).size(), 118888);
+    ASSERT_TRUE(readableRunFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    ScanStart start;
+    record::decode(file.mid(runfile::DataStart + 3708, 8), start);
+    EXPECT_EQ(start.Depth, 20020);
+    EXPECT_EQ(start.TimeStep, 500);
+    const auto sample = [&](int at) {
+        return qint16(uchar(file[at]) | (uchar(file[at + 1]) << 8));
+    };
+    EXPECT_EQ(sample(runfile::DataStart + 8), -2047);
+    EXPECT_EQ(sample(runfile::DataStart + 8 + 2 * 919), -2047);
+
+    platform::BinaryFile rf(path, platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(rf);
+    const RunFileRecords& rec = runFileRecords();
+    EXPECT_EQ(rec.HoleHeaderRec.ToolType.trimmed(), "SONIC");
+    EXPECT_EQ(rec.HoleHeaderRec.FileKind.trimmed(), "ORIGINAL");
+    EXPECT_EQ(rec.HoleHeaderRec.SonicSamples, 920);
+    EXPECT_EQ(rec.FileHeaderRec.ScanLength, 3708);
+    // The range of a twelve-bit sample, not that of the ordinary log read before.
+    EXPECT_FLOAT_EQ(rec.RunToolRec.CpsMin[1], -2047.0f);
+    EXPECT_FLOAT_EQ(rec.RunToolRec.CpsMax[1], 2047.0f);
+}
+
+TEST_F(RuvoConvertTest, AConversionThatFailsLeavesTheEarlierRunWhole) {
+    ruvoConvertState().PointReduction = 1;
+    QByteArray bytes = ruvoFileHeader("SON1", {{"SONIC"}}, 1);
+    for (int k = 1; k <= 25; ++k) bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
+    const QString ruvo = writeRuvo(bytes, "S1.DAT");
+    ruvoconvert(ruvo);
+    const QString path = projectFile("SON1_K101_01.trv");
+    ASSERT_EQ(QFileInfo(path).size(), 118888);
+    // The disk fails half way through the next conversion.
+    screen.failProgressAt = 40;
+    EXPECT_EQ(faultNumberOf([&] { ruvoconvert(ruvo); }), platform::errDiskFull);
+    EXPECT_EQ(QFileInfo(path).size(), 118888);
+    EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), QStringList{"SON1_K101_01.trv"});
+}
+
+}  // namespace
