@@ -55,7 +55,10 @@ void diag_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
         trailer = 12;
     }
     if (trailer > 0) s.ScanChannels = qint16(roundHalfEven((N - trailer) / 2.0));
-    link.CurrentDepth = float(scandecode::depthCount(at(1), at(2), at(3)) * 0.01);
+    // Metres as the box counts them: the box's count scale applies (a Vek4 counts quarter
+    // centimetres), the winch's calibration factor does not.
+    link.CurrentDepth =
+        float(scandecode::depthCount(at(1), at(2), at(3)) * 0.01 * link.DepthCountScale);
     s.ScanTimeStep = word(4);
     s.RunTime += s.ScanTimeStep;
     // A scan of more channels than the decoded scan holds shows those it holds.

@@ -15,8 +15,8 @@ QString Diag_checkbits(qint32 value);
 // What the status-bits label shows for a status byte: its bits, or "- - - - - - - -" below 1.
 QString diagStatusBitsText(qint32 statusByte);
 
-// Decodes a data scan of N bytes into the decoded-scan state as counts: depth count x 0.01,
-// the time step (added to `RunTime`), each channel's unsigned word, status, current and voltage.
+// Decodes a data scan of N bytes into the decoded-scan state as counts: the depth in the box's
+// metres (count x 0.01 x the box's count scale, no winch factor), the time step (added to `RunTime`), each channel's unsigned word, status, current and voltage.
 // N <= 0 is a scan that could not be read (logged, status -1). At most 20 channels are decoded.
 void diag_GetValues(int N, const OneBasedBuffer<qint32>& buffer);
 

@@ -207,6 +207,19 @@ TEST_F(DiagnosticsTest, AStreamOfTwoChannelsFillsTheLogUnderItsHeading) {
     EXPECT_TRUE(listed(w).contains("Data acquisition STOPPED"));
 }
 
+TEST_F(DiagnosticsTest, AVek4LogsTheDepthInTheBoxsMetres) {
+    // A Vek4 counts quarter centimetres: a tool at 20 m is logged at 20.00, not 80.00.
+    veksim::BoxConfig c;
+    c.startDepth = 20.0;
+    ports.installBox(1, c);
+    frmDiagnostics& w = found();
+    stopAfter(w, 2600);
+    type(w, "V");
+    const QStringList lines = w.veklogdata.Text().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(" 20.00   ")) << lines.first().toStdString();
+}
+
 TEST_F(DiagnosticsTest, FramingFaultsEndTheLoop) {
     struct Case {
         const char* name;
