@@ -25,7 +25,15 @@
 #include "runs/frmSonicSetup.h"
 #include "runs/frmWinchRun.h"
 #include "runs/frmDepthChange.h"
+#include "app/frmERROR.h"
 #include "app/frmExit.h"
+#include "core/ErrorExit.h"
+#include "link/frmDiagnostics.h"
+#include "platform/ErrorTrap.h"
+#include "review/frmEAL.h"
+#include "runs/frmContinue.h"
+#include "runs/frmDataFileExists.h"
+#include "runs/frmTrip.h"
 #include "link/frmNoVekFound.h"
 #include "equipment/frmOLDCalibrations.h"
 #include "equipment/frmOldDatabase.h"
@@ -54,6 +62,29 @@ class WindowFitEntriesTest : public ShellTest {
         EXPECT_EQ(modal.pending(), 0);
         EXPECT_EQ(seen, windows);
         EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+    }
+
+    // The user's own tool of the shipped kind `code` on a box on COM1 sampling each second from
+    // 100 m down: Acquire finds the box, the equipment window's Yes lays out the run panel.
+    veksim::VekBox& acquireWith(const char* code, int baud) {
+        testing_support::prepareLoggingRun(root());
+        ownToolAndWinch(code, QString(code) + "-1");
+        setupModel().HoleID.setText("ABC-001");
+        setupModel().SamplingMethod.setText("TIME");
+        setupModel().SamplingStep.setText("1");
+        appState().LoggingMethod = "TIME";
+        appState().SamplingInterval = 1.0f;
+        veksim::BoxConfig config;
+        config.tool = testing_support::useShippedTool(code);
+        config.baud = baud;
+        config.startDepth = 100.0;
+        veksim::VekBox& box = ports.installBox(1, config);
+        appState().VekComms = 1;
+        modal.expect("frmEquipment",
+                     [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+        setprogrammode("ACQUIRE");
+        EXPECT_TRUE(IntroScreen::instance().Loggingframe->isVisible());
+        return box;
     }
 
     QStringList found, seen;
@@ -181,30 +212,15 @@ TEST_F(WindowFitEntriesTest, TheDriveWindowFits) {
 // the run streams, then stopped as the operator stops it.
 TEST_F(WindowFitEntriesTest, TheSonicRunsPanelFits) {
     IntroScreen& screen = start();
-    testing_support::prepareLoggingRun(root());
-    ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K318", "S-318"));
-    setupModel().HoleID.setText("ABC-001");
-    setupModel().SamplingMethod.setText("TIME");
-    setupModel().SamplingStep.setText("1");
-    appState().LoggingMethod = "TIME";
-    appState().SamplingInterval = 1.0f;
-    veksim::BoxConfig config;
-    config.tool = testing_support::useShippedTool("K318");
-    config.baud = 115200;
-    config.startDepth = 100.0;
-    veksim::VekBox& box = ports.installBox(1, config);
-    appState().VekComms = 1;
-    // Acquire finds the box, the equipment window's Yes lays out the run panel.
-    modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
-    setprogrammode("ACQUIRE");
+    veksim::VekBox* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(box = &acquireWith("K318", 115200));
     ASSERT_EQ(linkState().VekModel, "Vek4");
-    ASSERT_TRUE(screen.Loggingframe->isVisible());
 
     lookWhenShown("frmSonicSetup",
                   [](QDialog& d) { static_cast<frmSonicSetup&>(d).cmdOK->click(); });
     bool looked = false;
     clock().addListener([&](qint64) {
-        if (looked || !runState().LoggingActive || !box.streaming()) return;
+        if (looked || !runState().LoggingActive || !box->streaming()) return;
         looked = true;
         found << windowfit::look(screen, "main-screen-sonic-run-1024x768");
         screen.comstoplogging_Click();
@@ -213,4 +229,54 @@ TEST_F(WindowFitEntriesTest, TheSonicRunsPanelFits) {
     screen.comstartlogging_Click();
     EXPECT_TRUE(looked);
     expectAllSeenAndFitting({"frmSonicSetup", "frmContinue"});
+}
+
+// A run of the tool with work after the run: the window for that work, the choice after the run,
+// its Run winch's trip window, and a second Start on the same hole asking what to do with the
+// run already there (with its append options shown too).
+TEST_F(WindowFitEntriesTest, TheWindowsAroundARunFit) {
+    IntroScreen& screen = start();
+    veksim::VekBox* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(box = &acquireWith("K273", 9600));
+
+    bool stopped = false;
+    clock().addListener([&](qint64) {
+        if (stopped || !runState().LoggingActive || !box->streaming()) return;
+        stopped = true;
+        screen.comstoplogging_Click();
+    });
+    lookWhenShown("frmEAL", [](QDialog& d) { static_cast<frmEAL&>(d).comcancel->click(); });
+    lookWhenShown("frmContinue",
+                  [](QDialog& d) { static_cast<frmContinue&>(d).comrunwinch->click(); });
+    lookWhenShown("frmTrip", [](QDialog& d) { static_cast<frmTrip&>(d).cmdclose->click(); });
+    screen.comstartlogging_Click();
+    ASSERT_TRUE(stopped);
+
+    lookWhenShown("frmDataFileExists", [this](QDialog& d) {
+        auto& w = static_cast<frmDataFileExists&>(d);
+        w.comadvanced.Click();
+        found << windowfit::look(w, "frmDataFileExists-advanced-from-its-entry-1024x768");
+        w.comabort.Click();
+    });
+    screen.comstartlogging_Click();
+    expectAllSeenAndFitting({"frmEAL", "frmContinue", "frmTrip", "frmDataFileExists"});
+}
+
+// The box diagnostics from the Help menu, and the error window a fault in a handler opens.
+TEST_F(WindowFitEntriesTest, TheDiagnosticsAndTheErrorWindowFit) {
+    IntroScreen& screen = start();
+    lookWhenShown("frmDiagnostics", [](QDialog& d) { static_cast<frmDiagnostics&>(d).cmdclose_Click(); });
+    screen.controlbar.click("Help-diagnostics");
+
+    installErrorExit(errorExitWindow());
+    platform::errorContext().ErrorTrapping = true;
+    lookWhenShown("frmERROR", [](QDialog& d) { static_cast<frmERROR&>(d).cmdclose->click(); });
+    EXPECT_EQ(expectProgramEnd([] {
+                  platform::handleEvent([] {
+                      const platform::RoutineScope routine("comstartlogging click");
+                      platform::raiseFault(platform::errFileNotFound);
+                  });
+              }),
+              0);
+    expectAllSeenAndFitting({"frmDiagnostics", "frmERROR"});
 }

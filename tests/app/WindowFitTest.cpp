@@ -323,3 +323,30 @@ TEST_F(WindowFitTest, TheDemoReplaysPanelFits) {
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
+
+// The file manager's caliper and ELK buttons open their windows on the chosen run.
+TEST_F(WindowFitTest, TheCaliperAndElkWindowsFitFromTheFileManager) {
+    recordNamedRun("BH1_K160_01.trv", {"Gamma", "Caliper"}, {1, 2, 3});
+    recordNamedRun("BH1_K327_01.trv", {"Gamma"}, {1, 2, 3});
+    IntroScreen& screen = start();
+    QStringList found, seen;
+    const struct {
+        const char* file;
+        QPushButton* frmFile::*button;
+        const char* window;
+    } entries[] = {{"BH1_K160_01.trv", &frmFile::comcaliper, "frmCaliperFunctions"},
+                   {"BH1_K327_01.trv", &frmFile::comELK, "frmELK"}};
+    for (const auto& e : entries) {
+        expectFileManagerPress(e.file, e.button);
+        modal.expect(e.window, [&](QDialog& d) {
+            seen << e.window;
+            d.show();
+            found << windowfit::lookOnEveryTab(d, QString(e.window) + "-from-its-entry-1024x768");
+            d.close();
+        });
+        screen.controlbar.click("MB-Open");
+    }
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(seen, QStringList({"frmCaliperFunctions", "frmELK"}));
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
