@@ -307,7 +307,12 @@ void frmCalibTest::buildView() {
     entry->addWidget(boundWidget<QPushButton>(comstartcal, calib, "comstartcal"), row++, 0, 1, 2);
     auto* result = boundWidget<QLineEdit>(finalresult, calib, "finalresult");
     result->setReadOnly(true);
-    labelled("RESULT - Final calibration point reading", result);
+    // The result box takes the column's whole width under its caption: a group's result line
+    // is longer than the entry boxes are wide.
+    entry->addWidget(new QLabel("RESULT - Final calibration point reading", calib), row++, 0, 1, 2);
+    result->setMinimumWidth(
+        result->fontMetrics().horizontalAdvance(" Sensor 10  Average 99999  Variation 99.9%") + 16);
+    entry->addWidget(result, row++, 0, 1, 2);
     finalresultLookChanged = [this, result] {
         result->setAlignment(finalresultCentred ? Qt::AlignCenter : Qt::AlignLeft);
         QPalette p = result->palette();

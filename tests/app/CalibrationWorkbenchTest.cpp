@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QThread>
 #include <QDir>
 #include <QFileInfo>
@@ -248,6 +249,23 @@ TEST_F(CalibrationWorkbenchTest, ThePanelsOverTheGridAndTheGraphHideWhatLiesBene
         w.compolyhistory.Click();
         seenAsItself("picpolyoptions");
         w.comclosepolyopt.Click();
+    });
+}
+
+// A reading's result is read whole in its box, the one sensor's and a group member's alike.
+TEST_F(CalibrationWorkbenchTest, AReadingsResultShowsWholeInItsBox) {
+    onShownWorkbench([](frmCalibTest& w) {
+        w.Tbtest.setTab(1);
+        QApplication::processEvents();
+        auto* box = w.findChild<QLineEdit*>("finalresult");
+        ASSERT_TRUE(box && box->isVisible());
+        for (const char* text :
+             {"Average 99999   variation 99.9%", " Sensor 10  Average 99999  Variation 99.9%"}) {
+            w.finalresult.setText(text);
+            const int room = box->contentsRect().width() - box->textMargins().left() -
+                             box->textMargins().right() - 6;
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room) << text;
+        }
     });
 }
 
