@@ -33,6 +33,18 @@ void refuse(const QString& text) {
     MsgBox(text, vbOKOnly + vbExclamation, "Calibration point");
 }
 
+// Marks a bench run in progress for as long as its handler runs, however it ends.
+class BenchRunMark {
+  public:
+    explicit BenchRunMark(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BenchRunMark() { flag_ = false; }
+    BenchRunMark(const BenchRunMark&) = delete;
+    BenchRunMark& operator=(const BenchRunMark&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 }  // namespace
 
 // ---- what the bench runs show
@@ -187,9 +199,18 @@ void CalibTestControls::setFinalResultLook(int backColour, bool centred) {
     if (finalresultLookChanged) finalresultLookChanged();
 }
 
+bool CalibTestControls::benchRunRefused() {
+    if (!benchRunInProgress) return false;
+    MsgBox("Another run on the bench is in progress.  Stop it, or wait for it to end, first.",
+           vbOKOnly + vbExclamation, "Bench run");
+    return true;
+}
+
 // ---- "Test"
 
 void CalibTestControls::comstart_Click() {
+    if (benchRunRefused()) return;
+    const BenchRunMark running(benchRunInProgress);
     clearTestPlot(true);
     setBusyPointer(true);
     comstart.setEnabled(false);
@@ -214,11 +235,13 @@ void CalibTestControls::sensornames_Click() {
 // ---- a calibration reading
 
 void CalibTestControls::comstartcal_Click() {
+    if (benchRunRefused()) return;
     const int entry = sensornamescal.ListIndex();
     if (entry < 0 || entry >= sensornamescalunits.count()) {
         refuse("Choose the sensor or sensor group to calibrate first.");
         return;
     }
+    const BenchRunMark running(benchRunInProgress);
     for (CommandButton* b : {&cmdclose, &comaccept, &comoptions, &comremove, &comstartcal})
         b->setEnabled(false);
     timerfinal.setEnabled(false);
@@ -296,6 +319,7 @@ void CalibTestControls::timerfinal_Timer() {
 // ---- "Threshhold setup"
 
 void CalibTestControls::comstartth_Click() {
+    if (benchRunRefused()) return;
     const int sensor = sensornamesth.ListIndex() + 1;
     if (sensor < 1) {
         MsgBox("Choose the sensor to test first.", vbOKOnly + vbExclamation, "Threshhold test");
@@ -310,6 +334,7 @@ void CalibTestControls::comstartth_Click() {
     float width = 0;
     thresholdSteps(thlevel.Text(), thlevel.List(0), steps, width);
     const int readMs = int(CLng(Val(readtime.Text()) * 1000));
+    const BenchRunMark running(benchRunInProgress);
     benchState().ThresholdRunning = true;
     Vek_AcquireData_Threshhold(steps, width, sensor, readMs);
     picprog.setVisible(false);

@@ -216,6 +216,8 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     int CalibToolLogged = 0;
     // A calibration reading has given the counts of the point in hand.
     bool pointRead = false;
+    // A test run, a reading or a sweep is on the bench; the window's tabs stay open meanwhile.
+    bool benchRunInProgress = false;
 
     // The window's own unloading (the view sets it; the model alone only records it).
     std::function<void()> unloadWindow;
@@ -265,6 +267,9 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     void comsavecalib_Click();
 
     // ---- the bench runs
+    // Refuses to start a bench run while another runs: the second would power the tool down or
+    // read the first one's scans.
+    bool benchRunRefused();
     void comstart_Click();
     void comstop_Click();
     void sensornames_Click();

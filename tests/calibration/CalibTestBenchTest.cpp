@@ -141,4 +141,31 @@ TEST_F(CalibTestBenchTest, TheTestTabsStartRunsUntilStop) {
     w->pictlog->SavePicture(artefactFolder() + "/test-plot-K210.png");
 }
 
+// The tabs stay open while a run streams, but a second run is refused until the first ends.
+TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
+    w->sensornamescal.setListIndex(entryOf("DENSITY"));
+    type(w->realvalue, "2.0");
+    w->sensornames.setListIndex(0);
+    w->showstyle.setListIndex(0);
+    bool tried = false;
+    clock().addListener([&](qint64) {
+        if (tried || benchState().BenchIndex < 3 || !runState().LoggingActive) return;
+        tried = true;
+        box->clearCommands();
+        msgbox.expect(vbOK, "Another run on the bench");
+        w->comstartcal.Click();
+        msgbox.expect(vbOK, "Another run on the bench");
+        w->comstartth_Click();
+        EXPECT_FALSE(box->commandTexts().contains("U"));
+        w->comstop.Click();
+    });
+    w->comstart.Click();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(w->comstart.Enabled());
+    // Once the test run is over a reading is taken as usual.
+    w->comstartcal.Click();
+    EXPECT_TRUE(w->comaccept.Enabled());
+}
+
 }  // namespace
