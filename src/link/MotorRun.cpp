@@ -1,5 +1,21 @@
 #include "link/MotorRun.h"
 
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "equipment/EquipmentState.h"
+#include "link/LinkLamps.h"
+#include "link/LinkScreen.h"
+#include "link/RunPanel.h"
+#include "link/ScanDecoder.h"
+#include "link/ScanFrame.h"
+#include "link/VekFunctions.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
+#include "platform/SerialPort.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
@@ -82,4 +98,189 @@ void MotorCurrentGraph::addSecond(platform::PictureBox& graph, int t, double cur
         const double y = (j - 1) * 0.25 * (H - 3) + 1;
         graph.Line(1, y, W_ - 1, y, grey);
     }
+}
+
+QString motorNotConfirmedText(MotorAction action) {
+    switch (action) {
+    case MotorAction::Open: return "Caliper opening NOT confirmed - the box stopped answering";
+    case MotorAction::Close: return "Caliper closing NOT confirmed - the box stopped answering";
+    case MotorAction::Reset: return "Striker reset NOT confirmed - the box stopped answering";
+    case MotorAction::TakeSample: return "Sample NOT confirmed - the box stopped answering";
+    }
+    return QString();
+}
+
+namespace {
+
+enum class MotorTool { Caliper, Sampler };
+
+const QString bufferOverrunText =
+    "There has been a buffer overrun probably because you are attempting to log at too high a "
+    "speed.  The Vek will be reset.";
+
+// The status text, the first picture and the picture step of a movement under way.
+struct MovementStart {
+    QString text;
+    int picture;
+    int step;
+};
+MovementStart movementStart(MotorAction action) {
+    switch (action) {
+    case MotorAction::Open: return {"Caliper is now opening..", 1, 0};
+    case MotorAction::Close: return {"Caliper is now closing..", 3, 4};
+    case MotorAction::Reset: return {"Striker is resetting..", 1, 0};
+    case MotorAction::TakeSample: return {"Closing sample chamber..", 3, 4};
+    }
+    return {};
+}
+
+// The next frame of the animation: the arm's three frames, the striker's five, forwards for
+// opening and resetting, backwards for closing and taking a sample.
+int nextPicture(MotorAction action, int step) {
+    const int frames = (action == MotorAction::Open || action == MotorAction::Close) ? 3 : 5;
+    if (action == MotorAction::Open || action == MotorAction::Reset) return step >= frames ? 1 : step + 1;
+    return step <= 1 ? frames : step - 1;
+}
+
+struct MovementDone {
+    QString text;
+    int picture;
+};
+MovementDone movementDone(MotorAction action) {
+    switch (action) {
+    case MotorAction::Open: return {"Caliper has been OPENED", 3};
+    case MotorAction::Close: return {"Caliper has been CLOSED", 1};
+    case MotorAction::Reset: return {"Striker has been RESET", 3};
+    case MotorAction::TakeSample: return {"Sample has been taken", 1};
+    }
+    return {};
+}
+
+QStringList startCommands(MotorTool tool, MotorAction action) {
+    const QString model = linkState().VekModel.trimmed();
+    if (tool == MotorTool::Sampler) return samplerCommands(action, model);
+    const EquipmentState& eq = equipmentState();
+    const QString power =
+        model == "Vek4" ? eq.CurrentToolRec
+                              .PowerCommandVek4(eq.ToolModeIndex,
+                                                caliperPowerBand(eq.CurrentWinchRec.CableLength))
+                              .trimmed()
+                        : QString();
+    return caliperCommands(action, model, power);
+}
+
+void logRed(const QString& text) {
+    logstatus(text, true, "RED");
+}
+
+void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
+    AppState& app = appState();
+    LinkState& link = linkState();
+    RunState& run = runState();
+    DecodedScan& scan = decodedScan();
+    app.ProgramState = tool == MotorTool::Caliper ? ProgramState::Caliper : ProgramState::FluidSampler;
+    view.showStatus("Standby .....");
+    Vek_PowerOFF_Reset();
+    platform::setStep(1);
+    int errorKind = 0;
+    for (const QString& command : startCommands(tool, action)) {
+        if (command == "V") {
+            run.LoggingActive = true;
+            link.VekLastStatus = link.VekExpectedStatus;
+        }
+        Vek_Command(command);
+    }
+    const quint32 startTick = GetTickCount();
+    quint32 lastScanTick = startTick;
+    const MovementStart start = movementStart(action);
+    view.showStatus(start.text);
+    view.showPicture(start.picture);
+    int pictureStep = start.step;
+    platform::PictureBox& graphBox = view.currentGraph();
+    MotorCurrentGraph graph;
+    graph.start(graphBox);
+    view.streamStarted();
+
+    platform::setStep(2);
+    // The run is confirmed only when the operator ends it; the box ending it by itself (or going
+    // quiet) leaves the movement unknown.
+    bool boxEnded = false;
+    OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+    while (run.LoggingActive) {
+        if (link.VekLastStatus != link.VekExpectedStatus) {
+            boxEnded = true;
+            break;
+        }
+        const FrameRead r = ReadScanFrame(FrameWait::Polled, buffer);
+        if (r.outcome == FrameOutcome::OverflowAtStart || r.outcome == FrameOutcome::TooLong ||
+            r.outcome == FrameOutcome::OverflowWhileWaiting) {
+            errorKind = r.outcome == FrameOutcome::OverflowWhileWaiting ? 2 : 1;
+            link.VekLastStatus = -1;
+            boxEnded = true;
+            break;
+        }
+        if (r.outcome == FrameOutcome::TimeOut) {
+            logRed("Time-out waiting for Vek data");
+            link.VekLastStatus = -1;
+        } else if (r.outcome == FrameOutcome::Complete) {
+            lastScanTick = GetTickCount();
+            ++scan.ScansReceived;
+            Vek_GetValues(r.count, buffer);
+            showVekCurrentOnMainScreen();
+            const int t = int(roundHalfEven((GetTickCount() - startTick) / 1000.0));
+            pictureStep = nextPicture(action, pictureStep);
+            view.showPicture(pictureStep);
+            view.showCaption(motorGraphCaption(t));
+            if (t >= 1) {
+                const int width = tool == MotorTool::Caliper ? int(graphBox.ScaleWidth()) : graph.startWidth();
+                graph.addSecond(graphBox, t, scan.ToolCurrent, view.maximumCurrent(), width);
+            }
+        } else if (GetTickCount() - lastScanTick >= quint32(MotorRunSilenceMs)) {
+            logRed("No scan from the Vek for 2 seconds: the tool has been powered down");
+            boxEnded = true;
+            break;
+        }
+        DoEvents();
+        Wait(PolledFrameSleepMs);
+    }
+
+    platform::setStep(3);
+    if (errorKind != 0) {
+        logRed("Buffer overflow acquiring Vek data");
+        runPanel().comstoplogging.enabled = true;
+        runPanel().changed();
+        ShowVekStatus(mainScreenLamps());
+        MsgBox(bufferOverrunText, vbExclamation, "Data error");
+    }
+    const int port = link.VekPort;
+    if (ComStatus(port) > 0) Com_Flush(port, 1);
+    Vek_PowerOFF_Reset();
+    scan.ToolCurrent = 0;
+    showVekCurrentOnMainScreen();
+    if (boxEnded) {
+        view.showStatus(motorNotConfirmedText(action));
+        view.showPicture(2);
+    } else {
+        const MovementDone done = movementDone(action);
+        view.showStatus(done.text);
+        view.showPicture(done.picture);
+        if (action == MotorAction::Open || action == MotorAction::Close) {
+            link.CaliperOpen = action == MotorAction::Open;
+            link.CaliperClosed = action == MotorAction::Close;
+        }
+    }
+    app.ProgramState = ProgramState::Standby;
+    view.runEnded(action, !boxEnded);
+}
+
+}  // namespace
+
+void Vek_Monitor_Caliper(MotorAction action, MotorRunView& view) {
+    const platform::RoutineScope routineScope("VekFunctions_Vek_Monitor_Caliper");
+    runMotor(MotorTool::Caliper, action, view);
+}
+
+void Vek_Monitor_WaterSampler(MotorAction action, MotorRunView& view) {
+    const platform::RoutineScope routineScope("VekFunctions-Vek_Monitor_WaterSampler");
+    runMotor(MotorTool::Sampler, action, view);
 }

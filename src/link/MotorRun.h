@@ -44,6 +44,7 @@ class MotorCurrentGraph {
     void addSecond(platform::PictureBox& graph, int t, double current, double maximum, int width);
 
     int barWidth() const { return barWidth_; }
+    int startWidth() const { return W_; }
     int bars() const { return bars_; }
     int bar(int i) const { return history_[size_t(i)]; }
 
@@ -54,3 +55,37 @@ class MotorCurrentGraph {
     int H_ = 0;
     int W_ = 0;
 };
+
+// ---- the run itself
+
+// The window a motor run shows itself on (the caliper window or the fluid sampler's).
+class MotorRunView {
+  public:
+    virtual ~MotorRunView() = default;
+    virtual void showStatus(const QString& text) = 0;  // `lbstatus`
+    // `imgstatus` shows frame n of the arm (1 closed, 2 between, 3 open) or of the striker (1-5).
+    virtual void showPicture(int frame) = 0;
+    virtual void showCaption(const QString& text) = 0;  // `lbtime`, in black
+    virtual platform::PictureBox& currentGraph() = 0;
+    virtual double maximumCurrent() = 0;  // the chosen entry of `list_current`, mA
+    // The stream runs: the window's stop button is live.
+    virtual void streamStarted() = 0;
+    // The tool is powered down and the outcome shown; `confirmed` is false when the run ended by
+    // itself (the box failed, went silent or reported trouble) rather than by the operator.
+    virtual void runEnded(MotorAction action, bool confirmed) = 0;
+};
+
+// How long a run waits for a scan before it takes the box as gone.
+constexpr int MotorRunSilenceMs = 2000;
+
+// The text `lbstatus` shows when a run ended without the operator: the movement may not have
+// happened.
+QString motorNotConfirmedText(MotorAction action);
+
+// One motor run: powers the tool for the movement, streams scans and shows the tool current on
+// the graph until the operator clears `LoggingActive`, or the box fails (time-out, overflow, a
+// frame too long, a status other than idle, no scan for `MotorRunSilenceMs`). Then powers the
+// tool down and shows the outcome. The caliper sets `CaliperOpen`/`CaliperClosed` only when the
+// operator ended the run.
+void Vek_Monitor_Caliper(MotorAction action, MotorRunView& view);
+void Vek_Monitor_WaterSampler(MotorAction action, MotorRunView& view);

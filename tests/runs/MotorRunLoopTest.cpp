@@ -1,0 +1,152 @@
+// The caliper-arm and fluid-sampler motor runs on the in-process box: what the box hears, what the
+// window shows, and each way a run ends.
+
+#include <gtest/gtest.h>
+
+#include "AcquireRunSupport.h"
+#include "link/MotorRun.h"
+#include "link/RunPanel.h"
+#include "platform/PictureBox.h"
+
+namespace {
+
+class RecordingMotorView : public MotorRunView {
+  public:
+    RecordingMotorView() { graph.resize(300, 123); }
+    void showStatus(const QString& text) override { status << text; }
+    void showPicture(int frame) override { pictures.push_back(frame); }
+    void showCaption(const QString& text) override {
+        caption = text;
+        ++scans;
+        if (afterScan) afterScan();
+    }
+    platform::PictureBox& currentGraph() override { return graph; }
+    double maximumCurrent() override { return 80; }
+    void streamStarted() override { ++started; }
+    void runEnded(MotorAction, bool ok) override {
+        ++ended;
+        confirmed = ok;
+    }
+
+    platform::PictureBox graph;
+    QStringList status;
+    std::vector<int> pictures;
+    QString caption;
+    int scans = 0, started = 0, ended = 0;
+    bool confirmed = false;
+    std::function<void()> afterScan;
+};
+
+const QStringList powerDown{"X", "Q", "P", "Q", "ER0", "Q", "Q"};
+
+class MotorRunLoopTest : public AcquireRunTest {
+  protected:
+    // The operator presses the stop button once the run has seen `scans` scans.
+    static void stopAfterScans(RecordingMotorView& v, int scans) {
+        v.afterScan = [&v, scans] {
+            if (v.scans >= scans) runState().LoggingActive = false;
+        };
+    }
+    RecordingMotorView view;
+};
+
+TEST_F(MotorRunLoopTest, OpeningTheArmPowersTheToolForItsCableAndEndsAtTheOperatorsStop) {
+    veksim::Faults faults;
+    faults.currentMa = 40;
+    veksim::VekBox& box = boxFor("K160", faults);
+    equipmentState().CurrentWinchRec.CableLength = 500;
+    linkState().CaliperOpen = false;
+    linkState().CaliperClosed = true;
+    stopAfterScans(view, 8);
+    Vek_Monitor_Caliper(MotorAction::Open, view);
+    const QStringList sent = box.commandTexts();
+    EXPECT_EQ(sent.mid(0, 17), powerDown + QStringList({"TT50", "Q", "ER0", "Q", "PA60", "Q",
+                                                        "IA1", "Q", "V", "Q"}));
+    EXPECT_EQ(sent.mid(sent.size() - 7), powerDown);
+    EXPECT_FALSE(box.toolPowered());
+    EXPECT_EQ(view.status.first(), "Standby .....");
+    EXPECT_EQ(view.status[1], "Caliper is now opening..");
+    EXPECT_EQ(view.status.last(), "Caliper has been OPENED");
+    // Frames 1, 2, 3, 1, ... while the arm moves; open at the end.
+    EXPECT_EQ(std::vector<int>(view.pictures.begin(), view.pictures.begin() + 5),
+              (std::vector<int>{1, 1, 2, 3, 1}));
+    EXPECT_EQ(view.pictures.back(), 3);
+    EXPECT_EQ(view.caption, "Graph of tool current  3 secs ");  // two scans a second
+    EXPECT_TRUE(view.confirmed);
+    EXPECT_TRUE(linkState().CaliperOpen);
+    EXPECT_FALSE(linkState().CaliperClosed);
+    EXPECT_EQ(appState().ProgramState, ProgramState::Standby);
+    EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
+}
+
+TEST_F(MotorRunLoopTest, TheSamplerSendsItsOwnCommandsAndRunsItsStrikerBackwardsToTakeASample) {
+    veksim::VekBox& box = boxFor("K135", {}, veksim::BoxModel::Vek2Plus);
+    stopAfterScans(view, 4);
+    Vek_Monitor_WaterSampler(MotorAction::TakeSample, view);
+    QStringList sent = box.commandTexts();
+    sent.removeAll("Q");
+    EXPECT_EQ(sent.mid(0, 7), QStringList({"X", "P", "TT50", "P1+A,A40", "IA1", "V", "X"}));
+    EXPECT_EQ(view.status[1], "Closing sample chamber..");
+    EXPECT_EQ(view.status.last(), "Sample has been taken");
+    EXPECT_EQ(std::vector<int>(view.pictures.begin(), view.pictures.begin() + 5),
+              (std::vector<int>{3, 3, 2, 1, 5}));
+    EXPECT_EQ(view.pictures.back(), 1);
+}
+
+// A run the box ends by itself cannot say where the arm is: it says the movement was not
+// confirmed and leaves the arm's state as it was.
+TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone) {
+    struct Case {
+        const char* name;
+        veksim::Faults faults;
+        const char* line;  // the red line it ends with
+        bool dataError;
+    };
+    veksim::Faults stops;
+    stops.streamStops = true;
+    veksim::Faults status;
+    status.frameStatus = 137;
+    veksim::Faults cut;
+    cut.splitGapMs = 4000;
+    veksim::Faults longFrame;
+    longFrame.channelDelta = 20;  // a length byte of 58: more than the 50 bytes a frame may have
+    veksim::Faults overflow;
+    overflow.extraAtStart = 60;
+    const Case cases[] = {
+        {"stream stops", stops, "No scan from the Vek for 2 seconds: the tool has been powered down",
+         false},
+        {"a status other than idle", status, "", false},
+        {"a scan cut short", cut, "Time-out waiting for Vek data", false},
+        {"a frame over 50 bytes", longFrame, "Buffer overflow acquiring Vek data", true},
+        {"overflow", overflow, "Buffer overflow acquiring Vek data", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        RecordingMotorView view;
+        msgbox.answerAllWith(vbOK);
+        veksim::VekBox& box = boxFor("K160", c.faults);
+        linkState().CaliperOpen = false;
+        linkState().CaliperClosed = true;
+        runPanel().comstoplogging.enabled = false;
+        const size_t boxesBefore = msgbox.shown().size();
+        stopAfterScans(view, 40);  // a safety net: each case ends on its own well before
+        Vek_Monitor_Caliper(MotorAction::Open, view);
+        EXPECT_LT(view.scans, 40);
+        EXPECT_EQ(view.status.last(), motorNotConfirmedText(MotorAction::Open));
+        EXPECT_EQ(view.pictures.back(), 2);
+        EXPECT_FALSE(view.confirmed);
+        EXPECT_EQ(view.ended, 1);
+        EXPECT_FALSE(linkState().CaliperOpen);
+        EXPECT_TRUE(linkState().CaliperClosed);
+        EXPECT_FALSE(box.toolPowered());
+        if (*c.line) EXPECT_TRUE(loggedTexts().contains(c.line)) << loggedTexts().join(" | ").toStdString();
+        bool dataError = false;
+        for (size_t i = boxesBefore; i < msgbox.shown().size(); ++i)
+            dataError = dataError || msgbox.shown()[i].title == "Data error";
+        EXPECT_EQ(dataError, c.dataError);
+        EXPECT_EQ(runPanel().comstoplogging.enabled, c.dataError);
+    }
+}
+
+}  // namespace
