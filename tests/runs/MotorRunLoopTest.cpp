@@ -140,7 +140,9 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         EXPECT_FALSE(linkState().CaliperOpen);
         EXPECT_TRUE(linkState().CaliperClosed);
         EXPECT_FALSE(box.toolPowered());
-        if (*c.line) EXPECT_TRUE(loggedTexts().contains(c.line)) << loggedTexts().join(" | ").toStdString();
+        if (*c.line) {
+            EXPECT_TRUE(loggedTexts().contains(c.line)) << loggedTexts().join(" | ").toStdString();
+        }
         bool dataError = false;
         for (size_t i = boxesBefore; i < msgbox.shown().size(); ++i)
             dataError = dataError || msgbox.shown()[i].title == "Data error";
