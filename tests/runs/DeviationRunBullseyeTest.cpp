@@ -118,17 +118,3 @@ TEST_F(AcquireRunTest, ADeviationRunsLiveBullseyeFollowsTheToolAndMatchesItsFile
     EXPECT_GT(std::abs(a.BullseyeEast(a.BullseyeCount)) + std::abs(a.BullseyeNorth(a.BullseyeCount)),
               0.01f);
 }
-TEST_F(AcquireRunTest, DebugDev) {
-    veksim::VekBox& box = boxFor("K305", {}, veksim::BoxModel::Vek4, 6.0, 2.0);
-    depthSampling(10);
-    clock().addListener([&](qint64) {
-        if (runState().LoggingActive && box.streaming() && linkState().CurrentDepth > 6) runState().LoggingActive = false;
-    });
-    start();
-    const DecodedScan& s = decodedScan();
-    const LiveRings& r = liveRings();
-    printf("channels %d raw10 %f cal10 %f raw11 %f cal11 %f slot %d\n", s.ScanChannels, s.ScanRaw(10), s.ScanCalibrated(10), s.ScanRaw(11), s.ScanCalibrated(11), r.RingIndexFiltered);
-    for (int row = 1; row <= 16; ++row) printf("row %d %f\n", row, LiveRings::cell(r.LiveCalibrated, row, r.RingIndexFiltered));
-    const EquipmentState& eq = equipmentState();
-    for (int c = 8; c <= 12; ++c) printf("cal src %s\n", qPrintable(eq.CurrentCalibration.CalSource(1, c)));
-}
