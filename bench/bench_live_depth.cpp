@@ -155,6 +155,26 @@ void BM_LiveDepthRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveDepthRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// The same scene as a moving run draws it: before each frame the next scan, 1 cm deeper, comes
+// into the full ring (the oldest leaves it) and the window follows the tool, so each frame draws
+// its layer again. A frame cannot be the last one scrolled: the window moves by a twentieth of
+// a row, and the curves' points change rows all down the window.
+void BM_LiveDepthFollowing(benchmark::State& state) {
+    Scene& s = scene();
+    liveDisplayTable().AcqLineThickness = qint16(state.range(0));
+    static int next = 2000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene::addScan(next++);
+        state.ResumeTiming();
+        drawacquiredepthlogs(s.screen);
+    }
+    state.counters["of_scan"] = benchmark::Counter(
+        double(state.iterations()) * ScanInterval,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LiveDepthFollowing)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // The rest of one scan's work: the box's frame decoded, the scan added to the rings and smoothed,
 // the window searched in the rings and the monitor trace, the scan appended to the run file.
 void BM_LiveScanWithoutTheRedraw(benchmark::State& state) {

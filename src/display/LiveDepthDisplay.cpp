@@ -160,31 +160,50 @@ void drawGrid(Call& c) {
 
 // ---- lithology
 
+// A formation as the window shows it: its rows, from top to bottom.
+struct LithologyRows {
+    int formation = 0;  // 1-based, in the loaded list
+    int top = 0;
+    int bottom = 0;
+};
+
+// The formations in the window and their rows. The window's keys reach the lithology column
+// only through these rows.
+std::vector<LithologyRows> lithologyRows(const WindowKeys& keys, int height) {
+    std::vector<LithologyRows> rows;
+    const LoadedLogStore& st = loadedLogStore();
+    auto y = [&](double d) { return (d - double(keys.topKey) * 0.001) * keys.pixelsPerUnit + 29; };
+    for (int i = 1; i <= st.LithCount; ++i) {
+        double yt = y(st.LithTop(i));
+        double yb = y(st.LithBottom(i));
+        bool drawn = false;
+        if (yt >= 29 && yt <= height) {
+            if (yb > height) yb = height;
+            drawn = true;
+        } else if (yb >= 29 && yb <= height) {
+            if (yt < 29) yt = 29;
+            drawn = true;
+        } else if (yt <= 29 && yb >= height) {
+            yt = 29;
+            yb = height;
+            drawn = true;
+        }
+        if (drawn) rows.push_back({i, px(yt), px(yb)});
+    }
+    return rows;
+}
+
 void drawLithology(Call& c) {
     if (c.t.AcqLithTrack == 0) return;
     const Position& p = c.positions[size_t(c.t.AcqLithTrack - 1)];
     const LoadedLogStore& st = loadedLogStore();
     DisplayFrame& f = c.frame;
-    for (int i = 1; i <= st.LithCount; ++i) {
-        double yt = c.yOfDisplay(st.LithTop(i));
-        double yb = c.yOfDisplay(st.LithBottom(i));
-        bool drawn = false;
-        if (yt >= 29 && yt <= c.height) {
-            if (yb > c.height) yb = c.height;
-            drawn = true;
-        } else if (yb >= 29 && yb <= c.height) {
-            if (yt < 29) yt = 29;
-            drawn = true;
-        } else if (yt <= 29 && yb >= c.height) {
-            yt = 29;
-            yb = c.height;
-            drawn = true;
-        }
-        if (!drawn) continue;
-        f.fill(p.left, px(yt), p.left + p.width, px(yb), i % 2 == 0 ? PaleYellow : Lavender);
-        const FittedText name = fitText(f, st.LithName(i).trimmed(), p.width, 0.9, 0.8);
+    for (const LithologyRows& r : lithologyRows(c.keys, c.height)) {
+        f.fill(p.left, r.top, p.left + p.width, r.bottom,
+               r.formation % 2 == 0 ? PaleYellow : Lavender);
+        const FittedText name = fitText(f, st.LithName(r.formation).trimmed(), p.width, 0.9, 0.8);
         const int x = name.centred ? f.centredX(p.left, p.width, name.text) : p.left + 3;
-        f.text(x, px(yt) + 2, name.text);
+        f.text(x, r.top + 2, name.text);
     }
 }
 
@@ -192,8 +211,10 @@ void drawLithology(Call& c) {
 
 // What does not change from scan to scan (background, grid, depth or time labels, scale lines,
 // lithology) is drawn once and kept with the inputs it was drawn from; a frame whose inputs are
-// the same starts from a copy of it instead of drawing it again. A picture that records its
-// drawing calls always draws in full.
+// the same starts from a copy of it instead of drawing it again. The window's place enters only
+// as the rows it gives the grid and the formations, so a window that moved by less than makes
+// any of them change row keeps the layer. A picture that records its drawing calls always draws
+// in full.
 struct LiveLayerState {
     QByteArray key;
     std::unique_ptr<platform::Canvas> pixels;
@@ -209,7 +230,7 @@ QByteArray layerKey(const LiveDisplayTable& t, const WindowKeys& keys, int width
                     bool time, const FrameLook& look) {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << width << height << time << qint64(keys.topKey) << qint64(keys.gridStep)
+    out << width << height << time << keys.y0 << qint64(keys.firstGridKey) << qint64(keys.gridStep)
         << quint32(look.background) << look.fontWeight << t.AcqBackColour << t.AcqLogCount
         << t.AcqDepthTrack << t.AcqDepthTrackWidth << t.AcqMarkerWidth << t.AcqLithWidth
         << monitorTraceState().MonitorTrackWidth;
@@ -219,9 +240,8 @@ QByteArray layerKey(const LiveDisplayTable& t, const WindowKeys& keys, int width
             << t.AcqLogRight(k);
     if (!time && t.AcqLithWidth > 0) {
         const LoadedLogStore& st = loadedLogStore();
-        out << st.LithCount;
-        for (int i = 1; i <= st.LithCount; ++i)
-            out << st.LithTop(i) << st.LithBottom(i) << st.LithName(i);
+        for (const LithologyRows& r : lithologyRows(keys, height))
+            out << r.formation << r.top << r.bottom << st.LithName(r.formation);
     }
     return key;
 }

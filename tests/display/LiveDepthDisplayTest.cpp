@@ -466,4 +466,15 @@ TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
         if ((s.scans > 0 || s.pen > 1) && !previous.isNull()) { EXPECT_FALSE(full == previous); }
         previous = full;
     }
+    // The window moved by a twentieth of a row at a time: the grid's lines and the formation's
+    // lower edge change rows at different frames, and each frame is still the full redraw.
+    screen.scale = plain.scale = "1:200";
+    liveDisplayTable().AcqLineThickness = 1;
+    const float depth = linkState().CurrentDepth;
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        draw(depth + 0.01f * float(n));
+        drawacquiredepthlogs(plain);
+        ASSERT_TRUE(screen.picture.Image() == plain.picture.Image());
+    }
 }
