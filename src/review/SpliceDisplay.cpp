@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/DisplayFrame.h"
+#include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -118,8 +119,21 @@ bool drawable() {
 void drawsplicelogs(platform::PictureBox& picture, const SpliceView& view) {
     const platform::RoutineScope routineScope("Logdisplay2_drawsplicelogs");
     if (!drawable()) return;
+    const auto standby = [&view](bool shown) {
+        if (view.standby) view.standby(shown);
+    };
+    standby(true);
+    DoEvents();
     DisplayFrame f(picture, FrameLook{});
-    if (f) draw(f, view);
+    if (!f) {
+        standby(false);
+        return;
+    }
+    draw(f, view);
+    standby(false);
+    DoEvents();
+    f.close();
+    DoEvents();
 }
 
 void drawsplicelogs(platform::Canvas& target, int width, int height, const SpliceView& view) {

@@ -425,7 +425,7 @@ bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& 
     lines.push_back({" "});
     const bool three = s.SegRun(3) >= 1;
     auto segment = [&](int k, const QString& heading) {
-        lines.push_back({heading + " ", false, s.SegRun(k)});
+        lines.push_back({heading + " ", false, s.SegRun(k), k});
         lines.push_back({"        File name : " + shownName(runFile(s.SegRun(k)))});
         lines.push_back({"        Scan " + CStr(s.SegStartScan(k)) + " depth " +
                          CStr(s.SegStartDepth(k)) + " to scan " +
@@ -458,7 +458,7 @@ bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& 
     }
     lines.push_back({"    File name : " + shownName(s.SpliceFileName)});
     platform::setStep(4);
-    lines.push_back({"    Header will be copied from file  ", false, headerFromFirst ? 1 : 2});
+    lines.push_back({"    Header will be copied from file  ", false, headerFromFirst ? 1 : 2, 4});
     lines.push_back({" "});
     platform::setStep(5);
     lines.push_back({"    Splices will be averaged over " + CStr(avg) + " data scans"});

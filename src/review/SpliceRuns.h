@@ -145,7 +145,8 @@ bool zoomSplice(int button, float y, float height);
 struct ProcedureLine {
     QString text;
     bool bold = false;
-    int marker = 0;  // 1 or 2: the run whose marker follows the line
+    int marker = 0;   // 1 or 2: the run whose marker follows the line
+    int element = 0;  // which of that run's markers: 1 to 3 the segments, 4 the header
 };
 bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& lines);
 

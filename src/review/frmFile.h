@@ -156,6 +156,12 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     QPushButton* comspliceoption = nullptr;
     QPushButton* comsplice = nullptr;
     platform::PictureBox* picsplice = nullptr;
+    // "STANDBY ..." over the plot while it is drawn.
+    QLabel* picstandby = nullptr;
+    // The markers of run 1 and run 2 placed after the splice procedure's lines: elements 1 to 3
+    // beside the segments, 4 beside the header line.
+    std::array<QLabel*, 4> imgrun1{};
+    std::array<QLabel*, 4> imgrun2{};
     QScrollBar* PtScroll = nullptr;
     QFrame* picoptions = nullptr;
     QRadioButton* optheader1 = nullptr;
@@ -182,6 +188,9 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     void buildMergePage(QWidget* page);
     void buildSplicePage(QWidget* page);
     void showRunMarkers();
+    void hideProcedureMarkers();
+    // Shows or hides the notice and the hourglass.
+    void showStandby(bool shown);
     void showSwapColour();
     void printIntoSplice(const QStringList& lines, const std::vector<bool>& bold);
     // Shows entry r's tick (1-based) as its row picture.
@@ -197,4 +206,8 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     bool rebuilding_ = false;
     QStringList mergeReport_;
     QStringList splicePrinted_;
+    // A redraw asked while the plot is being drawn (from a handler run in its yields) is drawn
+    // once the drawing has ended, so the picture shows the latest marker and segments.
+    bool drawingSplice_ = false;
+    bool spliceRedrawAsked_ = false;
 };

@@ -217,6 +217,28 @@ void frmFile::buildSplicePage(QWidget* page) {
     prl->addWidget(comproceedNO);
     picproceed->adjustSize();
     picproceed->hide();
+    picstandby = new QLabel("STANDBY ...", picsplice);
+    picstandby->setObjectName("picstandby");
+    picstandby->setAlignment(Qt::AlignCenter);
+    picstandby->setAutoFillBackground(true);
+    picstandby->setFrameShape(QFrame::Box);
+    {
+        QFont font = picstandby->font();
+        font.setBold(true);
+        picstandby->setFont(font);
+    }
+    picstandby->setFixedSize(160, 40);
+    picstandby->move((PlotWidth - 160) / 2, (PlotHeight - 40) / 2);
+    picstandby->hide();
+    for (int k = 0; k < 4; ++k)
+        for (auto* markers : {&imgrun1, &imgrun2}) {
+            auto* marker = new QLabel(picsplice);
+            marker->setObjectName(QString(markers == &imgrun1 ? "imgrun1_%1" : "imgrun2_%1").arg(k + 1));
+            marker->setPixmap(runMarker(markers == &imgrun1 ? 1 : 2).pixmap(12, 12));
+            marker->setFixedSize(12, 12);
+            marker->hide();
+            (*markers)[size_t(k)] = marker;
+        }
 
     optcomplete->setChecked(true);
     chkoffset->setChecked(false);
@@ -278,6 +300,7 @@ void frmFile::SetSpliceOptions(bool enable) {
 void frmFile::DrillHoles_Click() {
     LocateDrillHoleRuns(projectFolderPath(), DrillHoles->currentText());
     picsplice->Cls();
+    hideProcedureMarkers();
     tooldesc->Clear();
     for (const SpliceState::ToolLine& t : spliceState().tools) tooldesc->AddItem(t.text(), t.description, t.runs);
     // The first tool is current, and its runs are listed as a click on it would.
@@ -299,6 +322,21 @@ void frmFile::chkrundisplay_Click() {
     tooldesc_Click();
     SpliceState& s = spliceState();
     s.SegRun = {};
+    hideProcedureMarkers();
+}
+
+void frmFile::hideProcedureMarkers() {
+    for (auto* markers : {&imgrun1, &imgrun2})
+        for (QLabel* marker : *markers) marker->hide();
+}
+
+void frmFile::showStandby(bool shown) {
+    picstandby->setVisible(shown);
+    if (shown) picstandby->raise();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (shown) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 void frmFile::showRunMarkers() {
@@ -320,6 +358,7 @@ void frmFile::runlist_Click() {
     if (i < 0) return;
     picsplice->Cls();
     splicePrinted_.clear();
+    hideProcedureMarkers();
     selectRunLine(i);
     showRunMarkers();
     showSwapColour();
@@ -349,6 +388,7 @@ void frmFile::runlist_Click() {
 
 void frmFile::comdetails_Click() {
     picsplice->Cls();
+    hideProcedureMarkers();
     DoEvents();
     picdetails->show();
     picdetails->raise();
@@ -369,7 +409,21 @@ void frmFile::cmdclosedetails_Click() {
 }
 
 void frmFile::redrawSplice() {
-    drawsplicelogs(*picsplice, SpliceView{chkoffset->isChecked(), PtScroll->value(), PtScroll->maximum()});
+    if (drawingSplice_) {
+        spliceRedrawAsked_ = true;
+        return;
+    }
+    struct Drawing {
+        bool& flag;
+        ~Drawing() { flag = false; }
+    } drawing{drawingSplice_};
+    drawingSplice_ = true;
+    do {
+        spliceRedrawAsked_ = false;
+        SpliceView view{chkoffset->isChecked(), PtScroll->value(), PtScroll->maximum(), {}};
+        view.standby = [this](bool shown) { showStandby(shown); };
+        drawsplicelogs(*picsplice, view);
+    } while (spliceRedrawAsked_);
 }
 
 void frmFile::complotsplice_Click() {
@@ -469,13 +523,26 @@ void frmFile::comsplice_Click() {
     const int avg = chosenAverage(optavg);
     std::vector<ProcedureLine> lines;
     if (!spliceProcedure(optheader1->isChecked(), avg, lines)) return;
-    QStringList texts;
-    std::vector<bool> bold;
+    hideProcedureMarkers();
     for (const ProcedureLine& l : lines) {
-        texts << l.text;
-        bold.push_back(l.bold);
+        picsplice->setFontBold(l.bold);
+        if (l.marker != 1 && l.marker != 2) {
+            picsplice->Print(l.text);
+            continue;
+        }
+        // The run's marker follows the text, two units above its line.
+        picsplice->Print(l.text, false);
+        const std::array<QLabel*, 4>& markers = l.marker == 1 ? imgrun1 : imgrun2;
+        if (l.element >= 1 && l.element <= 4) {
+            QLabel* marker = markers[size_t(l.element - 1)];
+            marker->move(int(picsplice->CurrentX()), int(picsplice->CurrentY()) - 2);
+            marker->show();
+            marker->raise();
+        }
+        picsplice->Print();
     }
-    printIntoSplice(texts, bold);
+    picsplice->setFontBold(false);
+    for (const ProcedureLine& l : lines) splicePrinted_ << l.text;
     picproceed->move(int(picsplice->CurrentX()) + 13, std::min(int(picsplice->CurrentY()) + 5, picsplice->height() - picproceed->height()));
     picproceed->show();
     picproceed->raise();
@@ -501,6 +568,7 @@ void frmFile::comproceedYES_Click() {
 
 void frmFile::comproceedNO_Click() {
     spliceState().SpliceFileName.clear();
+    hideProcedureMarkers();
     picsplice->Cls();
     picproceed->hide();
     releasecursorclip();

@@ -8,8 +8,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QRadioButton>
+#include <QTimer>
 
+#include "platform/Canvas.h"
 #include "platform/Format.h"
+#include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/frmFile.h"
@@ -497,4 +501,108 @@ TEST_F(SplicePageTest, TheFirstHolesRunsAreListedUnderTheirHeadings) {
     EXPECT_EQ(first[2].trimmed(), "0.200");
     expectValuesUnderHeadings(*f.runlist, *f.runHeadings,
                               {{0, "Date"}, {1, "Time"}, {2, "Start (m)"}, {3, "End (m)"}});
+}
+
+class SpliceNoticeTest : public SplicePageTest {
+  protected:
+    // The splice page with both runs of BH1 chosen and plotted.
+    frmFile& plotted() {
+        recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, metres(0, 5));
+        recordNamedRun("BH1_K120_02.trv", {"Gamma", "SP"}, metres(3, 9));
+        frmFile& f = frmFile::instance();
+        f.Form_Activate();
+        f.TBSelect->setCurrentIndex(1);
+        f.TBSelect_Click(1);
+        f.DrillHoles_Click();
+        f.runlist->setListIndex(0);
+        f.runlist->setListIndex(1);
+        f.complotsplice_Click();
+        return f;
+    }
+    static std::vector<QLabel*> markers(const frmFile& f) {
+        std::vector<QLabel*> all(f.imgrun1.begin(), f.imgrun1.end());
+        all.insert(all.end(), f.imgrun2.begin(), f.imgrun2.end());
+        return all;
+    }
+    static int shownMarkers(const frmFile& f) {
+        int shown = 0;
+        for (QLabel* m : markers(f)) shown += m->isHidden() ? 0 : 1;
+        return shown;
+    }
+};
+
+TEST_F(SpliceNoticeTest, StandbyShowsWhileThePlotIsDrawnAndGoesAfterOrOnABitmapFailure) {
+    frmFile& f = plotted();
+    EXPECT_TRUE(f.picstandby->isHidden());
+    bool seen = false;
+    QTimer::singleShot(0, [&] { seen = !f.picstandby->isHidden() && f.picstandby->text() == "STANDBY ..."; });
+    f.redrawSplice();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(f.picstandby->isHidden());
+
+    platform::Canvas::setMemoryLimitForTests(100);
+    msgbox.expect(vbOK, "Problem creating Bitmap ");
+    f.redrawSplice();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(f.picstandby->isHidden());
+    platform::Canvas::setMemoryLimitForTests(0);
+}
+
+TEST_F(SpliceNoticeTest, AMarkerMovedWhileThePlotIsDrawnIsTheOneShown) {
+    frmFile& f = plotted();
+    f.PtScroll->setValue(f.PtScroll->maximum());
+    // The operator drags the marker to the top while the plot is being drawn.
+    QTimer::singleShot(0, [&] { f.PtScroll->setValue(0); });
+    f.redrawSplice();
+    const SpliceState& s = spliceState();
+    EXPECT_FLOAT_EQ(s.SpliceMarkerDepth, 17);
+    const QImage picture = f.picsplice->Image();
+    const QRgb cyan = platform::toQColor(platform::QBColor(3)).rgb();
+    int cyanAtMarker = 0;
+    int cyanAtBottom = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        cyanAtMarker += picture.pixel(x, 17) == cyan ? 1 : 0;
+        cyanAtBottom += picture.pixel(x, f.picsplice->ScaleHeight() - 17) == cyan ? 1 : 0;
+    }
+    EXPECT_GT(cyanAtMarker, 10);
+    EXPECT_EQ(cyanAtBottom, 0);
+}
+
+TEST_F(SpliceNoticeTest, ProcedureMarkersFollowTheirLinesAndGoOnNoRunDetailsAndARunPick) {
+    frmFile& f = plotted();
+    f.PtScroll->setValue(f.PtScroll->maximum() / 2);
+    f.comsetsplicept_Click();
+    f.optheader2->setChecked(true);
+    f.comsplice_Click();
+    // Segment 1 from run 1, segment 2 from run 2, the header from run 2.
+    EXPECT_EQ(shownMarkers(f), 3);
+    EXPECT_FALSE(f.imgrun1[0]->isHidden());
+    EXPECT_FALSE(f.imgrun2[1]->isHidden());
+    EXPECT_FALSE(f.imgrun2[3]->isHidden());
+    EXPECT_GT(f.imgrun1[0]->x(), f.picsplice->TextWidth("  1) Start with file  ") - 1);
+    EXPECT_LT(f.imgrun1[0]->y(), f.imgrun2[1]->y());
+    EXPECT_LT(f.imgrun2[1]->y(), f.imgrun2[3]->y());
+    f.show();
+    f.grab().save(artefactFolder() + "/frmFile-splice-markers.png");
+
+    f.comproceedNO_Click();
+    EXPECT_EQ(shownMarkers(f), 0);
+    f.comsplice_Click();
+    EXPECT_EQ(shownMarkers(f), 3);
+    f.comdetails_Click();
+    EXPECT_EQ(shownMarkers(f), 0);
+    f.cmdclosedetails_Click();
+    f.comsplice_Click();
+    EXPECT_EQ(shownMarkers(f), 3);
+    f.chkrundisplay_Click();
+    EXPECT_EQ(shownMarkers(f), 0);
+
+    f.runlist->setListIndex(0);
+    f.runlist->setListIndex(1);
+    f.complotsplice_Click();
+    f.comsetsplicept_Click();
+    f.comsplice_Click();
+    EXPECT_EQ(shownMarkers(f), 3);
+    f.runlist->setListIndex(0);
+    EXPECT_EQ(shownMarkers(f), 0);
 }
