@@ -11,6 +11,8 @@
 
 #include "../equipment/EquipmentFixtures.h"
 #include "ShellTestSupport.h"
+#include "WorkbenchEquipment.h"
+#include "calibration/frmCalibTest.h"
 #include "WindowFit.h"
 #include "app/IntroScreenHooks.h"
 #include "core/AppState.h"
@@ -279,4 +281,18 @@ TEST_F(WindowFitEntriesTest, TheDiagnosticsAndTheErrorWindowFit) {
               }),
               0);
     expectAllSeenAndFitting({"frmDiagnostics", "frmERROR"});
+}
+
+// The workbench as the engineer meets it with the box on the line and a tool chosen, every page
+// of it, for a tool of one mode and for the dual-mode tool whose frame is the taller.
+TEST_F(WindowFitEntriesTest, TheWorkbenchWithABoxAndAToolFits) {
+    IntroScreen& screen = start();
+    ports.installBox(1);
+    appState().VekComms = 1;
+    for (const char* tool : {"K210", "K252"}) {
+        chooseBenchEquipment(tool);
+        lookWhenShown("frmCalibTest", [](QDialog& d) { static_cast<frmCalibTest&>(d).cmdclose.Click(); });
+        screen.controlbar.click("MB-CalibTest");
+    }
+    expectAllSeenAndFitting({"frmCalibTest", "frmCalibTest"});
 }
