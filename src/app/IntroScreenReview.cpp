@@ -58,6 +58,8 @@ void installFileManager(IntroScreen& screen) {
         frmELK& w = frmELK::instance();
         w.ELKFileName = fileManagerState().ELKFileName;
         w.showModal();
+        // However it was closed, the next file opens it afresh, with nothing of this one.
+        frmELK::unload();
     };
     h.frmCaliperFunctions = [] {
         frmCaliperFunctions::instance().showModal();

@@ -154,11 +154,14 @@ void installAcquireRun(IntroScreen& screen) {
         frmEAL& w = frmEAL::instance();
         w.EALFileName = runFile;
         w.showModal();
+        // However it was closed, the next run's end opens it afresh, with nothing of this one.
+        frmEAL::unload();
     };
     acquireRunWindows().frmELK = [](const QString& runFile) {
         frmELK& w = frmELK::instance();
         w.ELKFileName = runFile;
         w.showModal();
+        frmELK::unload();
     };
     AfterRunHooks& after = afterRunHooks();
     after.restoreLogBackColour = [&screen] {
