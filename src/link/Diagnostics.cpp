@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "equipment/EquipmentState.h"
 #include "link/ScanDecoder.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -107,7 +108,12 @@ qint32 diagPresetCount(double typedDepth, double depthUnitFactor) {
 }
 
 double diagDisplayDepth(qint32 count) {
-    return double(scandecode::depthMetres(count)) * appState().DepthUnitFactor;
+    // With no winch chosen yet (no depth factor) the box's own metres are shown: a winch test
+    // must show the counter moving, not a steady 0.
+    const double metres = equipmentState().CurrentWinchRec.DepthFactor != 0
+                              ? double(scandecode::depthMetres(count))
+                              : count * 0.01 * linkState().DepthCountScale;
+    return metres * appState().DepthUnitFactor;
 }
 
 QString diagUnitName() {

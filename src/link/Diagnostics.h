@@ -37,7 +37,8 @@ bool diagAppendLog(QString& log, const QString& line, bool& full);
 
 // The preset count in centimetres of a depth typed in the display unit.
 qint32 diagPresetCount(double typedDepth, double depthUnitFactor);
-// The depth, in the display unit, of a count of the box's depth counter (as runs show it).
+// The depth, in the display unit, of a count of the box's depth counter (as runs show it; the
+// box's own metres while no winch is chosen).
 double diagDisplayDepth(qint32 count);
 // The display unit's name in a log line: "metres" or "feet".
 QString diagUnitName();

@@ -315,6 +315,17 @@ TEST_F(DiagnosticsTest, TheWinchTestShowsTheDepthAsARunDoes) {
     EXPECT_FALSE(w.depth_timer.Enabled());
 }
 
+TEST_F(DiagnosticsTest, WithNoWinchChosenTheWinchTestShowsTheBoxsMetres) {
+    veksim::BoxConfig c;
+    c.startDepth = 20.0;
+    ports.installBox(1, c);
+    equipmentState().CurrentWinchRec.DepthFactor = 0;
+    frmDiagnostics& w = found();
+    w.comwinchtest_Click();
+    clock().advance(1100);
+    EXPECT_NEAR(w.odometerValue(), 20.0, 0.01);
+}
+
 TEST_F(DiagnosticsTest, ClosingMidStreamEndsTheStreamFirstAndPutsTheProgramBack) {
     veksim::VekBox& b = box();
     linkState().CheckStatusAfterCommand = true;
