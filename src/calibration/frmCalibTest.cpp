@@ -309,10 +309,15 @@ void frmCalibTest::buildView() {
     result->setReadOnly(true);
     // The result box takes the column's whole width under its caption: a group's result line
     // is longer than the entry boxes are wide.
-    entry->addWidget(new QLabel("RESULT - Final calibration point reading", calib), row++, 0, 1, 2);
+    auto* resultRow = new QVBoxLayout;
+    resultRow->setSpacing(2);
+    auto* resultCaption = new QLabel("RESULT - Final calibration point reading", calib);
+    resultCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    resultRow->addWidget(resultCaption);
     result->setMinimumWidth(
         result->fontMetrics().horizontalAdvance(" Sensor 10  Average 99999  Variation 99.9%") + 16);
-    entry->addWidget(result, row++, 0, 1, 2);
+    resultRow->addWidget(result);
+    entry->addLayout(resultRow, row++, 0, 1, 2);
     finalresultLookChanged = [this, result] {
         result->setAlignment(finalresultCentred ? Qt::AlignCenter : Qt::AlignLeft);
         QPalette p = result->palette();
