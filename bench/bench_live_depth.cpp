@@ -84,7 +84,7 @@ struct Scene {
         app.ProjectRoot = dir.path() + "/";
         app.Current_project = "Bench";
         QDir(dir.path()).mkdir("Bench");
-        app.LoggingMethod = "DEPTH";
+        app.LoggingMethod = SamplingMethod::Depth;
         app.DepthUnits = DepthUnits::Metres;
         giveTool();
         SetupModel& s = setupModel();

@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     appState().VekComms = 1;
     Vek_Locate();
     if (linkState().VekModel.isEmpty()) return fail("no box on COM1");
-    appState().LoggingMethod = "DEPTH";
+    appState().LoggingMethod = SamplingMethod::Depth;
     appState().DepthUnits = DepthUnits::Metres;
     appState().SamplingInterval = float(step);
 

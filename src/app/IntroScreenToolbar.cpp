@@ -229,8 +229,8 @@ void IntroScreen::liveViewCycle() {
         const LiveLogHooks& hooks = liveLogHooks();
         if (app.ShowGauges) needHook(hooks.drawgaugeslogs, "drawgaugeslogs")();
         if (app.ShowLogs)
-            needHook(app.LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
-                                                  : hooks.drawacquiretimelogs,
+            needHook(app.LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
+                                                                  : hooks.drawacquiretimelogs,
                      "drawacquiredepthlogs or drawacquiretimelogs")();
     }
 }

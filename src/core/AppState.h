@@ -23,9 +23,9 @@ struct AppState {
     ::DepthUnits DepthUnits = ::DepthUnits::Metres;
     double DepthUnitFactor = 1.0;
 
-    // Sampling of the next run, taken from the setup window at its OK: "DEPTH" or "TIME", and
+    // Sampling of the next run, taken from the setup window at its OK: by time or by depth, and
     // the step in centimetres or seconds.
-    QString LoggingMethod;
+    ::SamplingMethod LoggingMethod = ::SamplingMethod::Time;
     float SamplingInterval = 0.0f;
 
     // The tool-current shutdown: the runs check the tool-current limit only while it is on.

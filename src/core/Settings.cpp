@@ -10,3 +10,14 @@ std::optional<DepthUnits> depthUnitsOfField(const QString& text) {
     if (word == QLatin1String("Feet")) return DepthUnits::Feet;
     return std::nullopt;
 }
+
+QString samplingMethodField(SamplingMethod method) {
+    return method == SamplingMethod::Depth ? QStringLiteral("DEPTH") : QStringLiteral("TIME");
+}
+
+std::optional<SamplingMethod> samplingMethodOfField(const QString& text) {
+    const QString word = text.trimmed();
+    if (word == QLatin1String("DEPTH")) return SamplingMethod::Depth;
+    if (word == QLatin1String("TIME")) return SamplingMethod::Time;
+    return std::nullopt;
+}

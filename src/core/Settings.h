@@ -14,6 +14,15 @@ enum class ProgramState { Off, Standby, RunWinch, Acquire, Caliper, FluidSampler
 // a demonstration, or printing while the print window is open.
 enum class ProgramMode { Review, Acquire, CalibTest, Demo, Print };
 
+// How a run takes its scans: one every so many seconds, or one every so many centimetres (or
+// inches) of depth.
+enum class SamplingMethod { Time, Depth };
+
+// The word the settings store and the run files keep for it: "TIME" or "DEPTH".
+QString samplingMethodField(SamplingMethod method);
+// The method such a word names (outer blanks aside, exact case); none for any other word.
+std::optional<SamplingMethod> samplingMethodOfField(const QString& text);
+
 // The units depths are shown, entered and recorded in.
 enum class DepthUnits { Metres, Feet };
 

@@ -138,7 +138,7 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& 
 
     pictlog.setFontName("Arial");
     pictlog.setFontSize(8);
-    const bool depthRun = app.LoggingMethod.trimmed() == "DEPTH";
+    const bool depthRun = app.LoggingMethod == ::SamplingMethod::Depth;
     const QString label = depthRun ? Format(ds.DrillerDepthValue, "####0.00") : QString("99999.9");
     t.AcqDepthTrackWidth = qint32(2 * roundHalfEven(pictlog.TextWidth(label)));
 

@@ -16,13 +16,13 @@ LogPictureHooks& logPictureHooks() {
 }
 
 LogRedraw logRedrawForMode(ProgramMode programMode, bool logsAgainstTime,
-                           const QString& loggingMethod) {
+                           SamplingMethod loggingMethod) {
     if (programMode == ProgramMode::Review) {
         return logsAgainstTime ? LogRedraw::ReviewAgainstTime : LogRedraw::ReviewAgainstDepth;
     }
     if (programMode == ProgramMode::Acquire) {
-        return loggingMethod.trimmed() == "DEPTH" ? LogRedraw::LiveAgainstDepth
-                                                  : LogRedraw::LiveAgainstTime;
+        return loggingMethod == SamplingMethod::Depth ? LogRedraw::LiveAgainstDepth
+                                                      : LogRedraw::LiveAgainstTime;
     }
     return LogRedraw::None;
 }

@@ -21,9 +21,9 @@ enum class LogRedraw {
 
 // The display to draw again in a program mode: in review the review display (against time when
 // the reviewed logs are drawn against time), in logging the live display (against depth for a
-// run sampled by "DEPTH"); in any other mode nothing.
+// run sampled by depth); in any other mode nothing.
 LogRedraw logRedrawForMode(ProgramMode programMode, bool logsAgainstTime,
-                           const QString& loggingMethod);
+                           SamplingMethod loggingMethod);
 
 struct LogPictureHooks {
     std::function<int()> widthTwips;

@@ -98,10 +98,10 @@ std::optional<QString> samplingLine(const PreRunSetup& setup, DepthUnits depthUn
     return lead + " at interval of " + kInchSteps[setup.loginches] + " inches";
 }
 
-QString loggingMethodCaption(const PreRunSetup& setup, const QString& loggingMethod,
+QString loggingMethodCaption(const PreRunSetup& setup, SamplingMethod loggingMethod,
                              DepthUnits depthUnits) {
     const QString lead = "Log by " + setup.SamplingMethod + ", ";
-    if (loggingMethod != "DEPTH") return lead + setup.SamplingStep + " secs";
+    if (loggingMethod != SamplingMethod::Depth) return lead + setup.SamplingStep + " secs";
     if (depthUnits == DepthUnits::Metres) return lead + setup.SamplingStep + " cms";
     if (setup.loginches < 0 || setup.loginches > 3) return QString();
     return lead + kInchCaptions[setup.loginches] + " ins";
@@ -186,7 +186,7 @@ QList<DetailLine> calibrationListing(const SensorCalibrationTable& cal, bool dua
 }
 
 RunPanelSettings runPanelFor(const ToolRecord& tool, const PreRunSetup& setup,
-                             const QString& loggingMethod, DepthUnits depthUnits) {
+                             SamplingMethod loggingMethod, DepthUnits depthUnits) {
     RunPanelSettings panel;
     // The fluid sampler is worked from its own window: its button alone stands in the panel.
     if (toolKindOf(tool.ToolID.str()).fluidSampler) {

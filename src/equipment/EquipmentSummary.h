@@ -101,10 +101,10 @@ struct RunPanelSettings {
 
 // The run panel for the current tool (its model code and caliper-arm flag).
 RunPanelSettings runPanelFor(const ToolRecord& tool, const PreRunSetup& setup,
-                             const QString& loggingMethod, DepthUnits depthUnits);
+                             SamplingMethod loggingMethod, DepthUnits depthUnits);
 
 // The main screen's sampling caption.
-QString loggingMethodCaption(const PreRunSetup& setup, const QString& loggingMethod,
+QString loggingMethodCaption(const PreRunSetup& setup, SamplingMethod loggingMethod,
                              DepthUnits depthUnits);
 
 // Width of the monitor track: the percentage at the start of `widthText` of the log picture's

@@ -140,7 +140,7 @@ void CalcHoleEastNorth(qint32& east, qint32& north) {
     const auto& raw = decodedScan().ScanRaw;
     const AppState& app = appState();
     const deviation::Step step = deviation::holeEastNorth(
-        raw(7), raw(8), QStringView(app.LoggingMethod).trimmed() == u"DEPTH", app.SamplingInterval,
+        raw(7), raw(8), app.LoggingMethod == ::SamplingMethod::Depth, app.SamplingInterval,
         equipmentState().LogDirectionUp, liveRings().RingCount);
     east = step.east;
     north = step.north;

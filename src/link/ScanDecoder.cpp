@@ -191,7 +191,7 @@ void recordingTest() {
         s.LastRecordedDepth = depth;  // the reference of the run: recording starts with the next
         return;
     }
-    if (QStringView(appState().LoggingMethod).trimmed() != u"DEPTH") {
+    if (appState().LoggingMethod != ::SamplingMethod::Depth) {
         s.ScanToRecord = true;
         return;
     }

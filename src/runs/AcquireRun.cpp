@@ -64,7 +64,7 @@ QString toolCode() {
 }
 
 bool depthRun() {
-    return appState().LoggingMethod.trimmed() == "DEPTH";
+    return appState().LoggingMethod == ::SamplingMethod::Depth;
 }
 
 float speedShown() {
@@ -920,8 +920,8 @@ QString runFilePath(const QString& projectFolder, const QString& hole, const QSt
                               hole + "_" + fileId + "_" + Format(double(run), "00") + ".trv");
 }
 
-QString samplingCommand(const QString& method, const QString& model, float interval, bool up) {
-    if (method.trimmed() == "DEPTH") {
+QString samplingCommand(SamplingMethod method, const QString& model, float interval, bool up) {
+    if (method == SamplingMethod::Depth) {
         const double step = model.trimmed() == "Vek2Plus" ? double(interval) : double(interval) * 4;
         return QString("TD") + (up ? "-" : "+") + Format(step, "##0");
     }
@@ -996,9 +996,8 @@ int timeRunSilenceWarningMs(float interval) {
     return std::max(2000, int(CLng(double(interval) * 3000.0)));
 }
 
-int silenceLimitMs(const QString& method, float interval, float lastSpeed,
-                   double depthUnitFactor) {
-    if (method.trimmed() == "DEPTH") {
+int silenceLimitMs(SamplingMethod method, float interval, float lastSpeed, double depthUnitFactor) {
+    if (method == SamplingMethod::Depth) {
         const double speed = std::abs(double(lastSpeed));
         if (!(speed > 0)) return 2000;
         const double stepMinutes = double(interval) * 0.01 * depthUnitFactor / speed;

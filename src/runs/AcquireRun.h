@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "core/Settings.h"
 #include "platform/OneBased.h"
 
 // ---- what the run shows on the main screen, and the windows it opens
@@ -212,7 +213,7 @@ QString runFilePattern(const QString& projectFolder, const QString& hole, const 
 
 // The sampling command: "TD+5" (depth, down, Vek2Plus centimetres), "TD-20" (up, Vek4 quarter
 // centimetres), "TT50" (time, hundredths of a second).
-QString samplingCommand(const QString& method, const QString& model, float interval, bool up);
+QString samplingCommand(SamplingMethod method, const QString& model, float interval, bool up);
 // The power-command slot for the box and cable: Vek2Plus 1 up to 500 m, else 2; Vek4 1 up to
 // 500 m, 2 to 1000 m, 3 to 1500 m, else 4; 0 for any other box.
 int powerCommandSlot(const QString& model, int cableLength);
@@ -239,7 +240,7 @@ void bullseyeWindow(float lastDepth, float size, bool up, float& start, float& e
 // two sampling intervals when that is longer: of a time run, the interval itself; of a depth run,
 // the time the last speed (display units a minute) takes over the step (centimetres, shown in
 // display units by the unit factor), so a slow winch is not taken for a standing one.
-int silenceLimitMs(const QString& method, float interval, float lastSpeed = 0,
+int silenceLimitMs(SamplingMethod method, float interval, float lastSpeed = 0,
                    double depthUnitFactor = 1.0);
 // How long a time run's box may stay silent before the status bar warns: three sampling
 // intervals (seconds), at least 2 s.

@@ -25,7 +25,7 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
     lines << timeStamp + "  Tarvik - Version " + versionAndBuildText();
     lines << "   Buffer overflow type " + CStr(int(scan.OverflowType)) + " expected " +
                  CStr(expected) + " chars, received " + CStr(received - 1);
-    lines << "   Sampling method " + appState().LoggingMethod + "  interval " +
+    lines << "   Sampling method " + samplingMethodField(appState().LoggingMethod) + "  interval " +
                  CStr(appState().SamplingInterval) + "  Speed " +
                  Format(runState().LastSpeed, "##0.0");
 

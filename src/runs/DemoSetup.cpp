@@ -105,7 +105,8 @@ void takeDemoEquipment(const QString& path) {
     setup.SamplingStep.setText(CStr(hole.SamplingStep).trimmed());
     setup.CasingDepth.setText(CStr(hole.CasingDepth).trimmed());
     AppState& app = appState();
-    app.LoggingMethod = hole.SamplingMethod.trimmed();
+    app.LoggingMethod =
+        samplingMethodOfField(hole.SamplingMethod.str()).value_or(SamplingMethod::Time);
     app.SamplingInterval = hole.SamplingStep;
 
     // The box.
@@ -199,7 +200,7 @@ namespace {
 struct HoleBeforeDemo {
     bool held = false;
     QString holeId, samplingMethod, samplingStep, casingDepth, logDirection, drillerDepth;
-    QString loggingMethod;
+    SamplingMethod loggingMethod = SamplingMethod::Time;
     DepthUnits depthUnits = DepthUnits::Metres;
     float samplingInterval = 0.0f;
     double depthUnitFactor = 1.0;

@@ -9,7 +9,7 @@ LiveLogHooks& liveLogHooks() {
 
 void redrawLiveLogs() {
     const LiveLogHooks& hooks = liveLogHooks();
-    needHook(appState().LoggingMethod == "DEPTH" ? hooks.drawacquiredepthlogs
-                                                 : hooks.drawacquiretimelogs,
+    needHook(appState().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
+                                                                 : hooks.drawacquiretimelogs,
              "drawacquiredepthlogs or drawacquiretimelogs")();
 }

@@ -71,7 +71,7 @@ void setUpBox() {
     const QString model = link.VekModel.trimmed();
     Vek_Command(samplingCommand(app.LoggingMethod, model, app.SamplingInterval,
                                 eq.LogDirectionUp));
-    if (app.LoggingMethod.trimmed() == "DEPTH") Vek_Command("TO600");
+    if (app.LoggingMethod == SamplingMethod::Depth) Vek_Command("TO600");
     if (model == "Vek4") Vek_Command("ER56");
     Vek_Command(eq.CurrentToolRec
                     .PowerCommandVek4(eq.ToolModeIndex,
@@ -186,7 +186,7 @@ void frameLoop() {
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.
         if (GetTickCount() - a.LastScanTick >=
-            quint32(silenceLimitMs("TIME", run.SonicFiringRate))) {
+            quint32(silenceLimitMs(SamplingMethod::Time, run.SonicFiringRate))) {
             if (speedShown() != 0) {
                 runDisplays().Odometer[1].Value = 0;
                 runDisplays().changed();

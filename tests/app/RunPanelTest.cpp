@@ -374,11 +374,11 @@ TEST_F(RunPanelTest, TheFinishEstimateAlternatesOnDepthRunsOnly) {
         }
         return shown;
     };
-    appState().LoggingMethod = "DEPTH";
+    appState().LoggingMethod = SamplingMethod::Depth;
     const QString elapsed = " Elapsed logging time  3.5 mins";
     const QString unknown = " Time to completion unknown";
     EXPECT_EQ(texts(3), QStringList({unknown, elapsed, unknown}));
-    appState().LoggingMethod = "TIME";
+    appState().LoggingMethod = SamplingMethod::Time;
     EXPECT_EQ(texts(2), QStringList({elapsed, elapsed}));
     screen->LoggingTime.setEnabled(false);
 }
@@ -466,7 +466,8 @@ TEST_F(RunPanelTest, EquipmentYesForTheFluidSamplerShowsItsButtonAlone) {
     PreRunSetup setup;
     setup.logdirection = "UP";
     runPanel().LoggingframeVisible = false;
-    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", DepthUnits::Metres));
+    equipmentScreenHooks().showRunPanel(
+        runPanelFor(tool, setup, SamplingMethod::Depth, DepthUnits::Metres));
     EXPECT_FALSE(screen->Loggingframe->isHidden());
     EXPECT_FALSE(screen->comwatersampler->isHidden());
     for (QWidget* w : {static_cast<QWidget*>(screen->comstartlogging),

@@ -21,7 +21,7 @@ class ScaleFrameTest : public ShellTest {
         screen = &start();
         AppState& app = appState();
         app.ProgramMode = ProgramMode::Acquire;
-        app.LoggingMethod = "DEPTH";
+        app.LoggingMethod = SamplingMethod::Depth;
         app.ShowBullseye = false;
         liveLogHooks().drawacquiredepthlogs = [this] { ++liveRedraws; };
         LiveDisplayTable& t = liveDisplayTable();

@@ -52,7 +52,8 @@ inline void showSampleRunPanel(const QString& toolDescription) {
     setup.ToolID = toolDescription;
     setup.SamplingMethod = "DEPTH";
     setup.SamplingStep = "5";
-    equipmentScreenHooks().showRunPanel(runPanelFor(tool, setup, "DEPTH", DepthUnits::Metres));
+    equipmentScreenHooks().showRunPanel(
+        runPanelFor(tool, setup, SamplingMethod::Depth, DepthUnits::Metres));
 }
 
 // The operator's equipment: tool `code` of the shipped database with serial number `serial` and

@@ -185,7 +185,7 @@ TEST_F(WinchRunWindowsTest, DepthChangeShowsTheSignedOdometerDepthBesideTheSideF
         QString redraw;
     } cases[] = {{"DEPTH", "depth"}, {"TIME", "time"}};
     for (const Case& c : cases) {
-        appState().LoggingMethod = c.method;
+        appState().LoggingMethod = samplingMethodOfField(c.method).value();
         redraws.clear();
         runDisplays().Odometer[0].Value = 1.23;
         runDisplays().Odometer[0].BackColour = statuscolour::negativeDepthCyan;

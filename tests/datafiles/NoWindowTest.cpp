@@ -56,7 +56,7 @@ TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowM
     link.VekExpectedStatus = veksim::idleStatus(veksim::BoxModel::Vek2Plus);
     equipmentState().CurrentWinchRec.DepthFactor = 1.0;
     equipmentState().LogDirectionUp = false;
-    appState().LoggingMethod = "DEPTH";
+    appState().LoggingMethod = SamplingMethod::Depth;
     displayState().DrillerDepthValue = 200;
     decodedScan().ScansReceived = 3;
 

@@ -62,7 +62,7 @@ class LiveDisplayTest : public RunFileTest {
         recorder = std::make_shared<DrawingRecorder>();
         screen.picture.hdc().setRecorder(recorder, "pictlog");
         AppState& app = appState();
-        app.LoggingMethod = "DEPTH";
+        app.LoggingMethod = SamplingMethod::Depth;
         app.DepthUnits = DepthUnits::Metres;
         app.ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();

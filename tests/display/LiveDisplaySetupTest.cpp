@@ -17,7 +17,7 @@ class LiveDisplaySetupTest : public RunFileTest {
     void SetUp() override {
         RunFileTest::SetUp();
         pictlog.resize(1000, 629);
-        appState().LoggingMethod = "DEPTH";
+        appState().LoggingMethod = SamplingMethod::Depth;
         appState().DepthUnits = DepthUnits::Metres;
         appState().ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();
@@ -176,7 +176,7 @@ TEST_F(LiveDisplaySetupTest, TheDepthTrackIsTwiceItsLabelInThePictureFont) {
     };
     const Case cases[] = {{"DEPTH", "120.50"}, {"TIME", "99999.9"}};
     for (const Case& c : cases) {
-        appState().LoggingMethod = c.method;
+        appState().LoggingMethod = samplingMethodOfField(c.method).value();
         setupacquirelogparameters(pictlog, setupModel());
         EXPECT_EQ(pictlog.FontName(), "Arial");
         EXPECT_EQ(pictlog.FontSize(), 8.0);
@@ -203,7 +203,7 @@ TEST_F(LiveDisplaySetupTest, LithologyAndMarkerColumnsOnlyForDepthRunsWithTheirB
     };
     for (const Case& c : cases) {
         if (!c.lithFile) QFile::remove(projectFile("BH-7_lithology.trv"));
-        appState().LoggingMethod = c.method;
+        appState().LoggingMethod = samplingMethodOfField(c.method).value();
         setupModel().ShowLithology.setValue(c.lithBox);
         setupModel().ShowMagneticMarker.setValue(c.markerBox);
         loadedLogStore().LithCount = 0;

@@ -61,7 +61,7 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     setupModel().HoleID.setText("BH1");
     setupModel().SamplingMethod.setText("DEPTH");
     setupModel().SamplingStep.setText("5");
-    app.LoggingMethod = "DEPTH";
+    app.LoggingMethod = SamplingMethod::Depth;
 
     // The box hangs the tool at 25 m on the same winch.
     veksim::BoxConfig box;

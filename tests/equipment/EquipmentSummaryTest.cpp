@@ -64,7 +64,8 @@ TEST(EquipmentSummary, SamplingCaptionsOfWindowAndMainScreen) {
     for (const Case& c : cases) {
         const PreRunSetup s = setupOf(c.method, c.step, c.inches);
         EXPECT_EQ(samplingLine(s, c.units), c.summary) << c.method.toStdString() << c.inches;
-        EXPECT_EQ(loggingMethodCaption(s, c.method, c.units), c.mainScreen);
+        EXPECT_EQ(loggingMethodCaption(s, samplingMethodOfField(c.method).value(), c.units),
+                  c.mainScreen);
     }
 }
 
@@ -222,7 +223,7 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     PreRunSetup down = up;
     down.logdirection = "DOWN";
 
-    const RunPanelSettings s = runPanelFor(sampler, up, "DEPTH", DepthUnits::Metres);
+    const RunPanelSettings s = runPanelFor(sampler, up, SamplingMethod::Depth, DepthUnits::Metres);
     EXPECT_FALSE(s.comstoploggingVisible || s.comstartloggingVisible || s.comrunwinchVisible ||
                  s.lbstopwinchVisible || s.picstopwinchVisible || s.directionVisible);
     EXPECT_TRUE(s.comwatersamplerVisible);
@@ -230,7 +231,7 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     EXPECT_EQ(s.comwatersamplerTop, 240);
     EXPECT_EQ(s.LoggingframeHeight, 1000);
 
-    const RunPanelSettings g = runPanelFor(gamma, down, "DEPTH", DepthUnits::Metres);
+    const RunPanelSettings g = runPanelFor(gamma, down, SamplingMethod::Depth, DepthUnits::Metres);
     EXPECT_TRUE(g.comstoploggingVisible && g.comstartloggingVisible && g.comrunwinchVisible &&
                 g.comrunwinchEnabled && g.directionVisible && g.comstartloggingEnabled);
     EXPECT_FALSE(g.comstoploggingEnabled || g.comwatersamplerVisible || g.lbstopwinchVisible ||
@@ -243,10 +244,11 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     EXPECT_EQ(g.Logging_method, "Log by DEPTH, 5 cms");
     EXPECT_EQ(g.holename, "BH1");
 
-    const RunPanelSettings cu = runPanelFor(caliper, up, "DEPTH", DepthUnits::Metres);
+    const RunPanelSettings cu = runPanelFor(caliper, up, SamplingMethod::Depth, DepthUnits::Metres);
     EXPECT_TRUE(cu.comcalipercontrolVisible && cu.comcalipercontrolEnabled && cu.directionUp);
     EXPECT_FALSE(cu.comstartloggingEnabled);
-    const RunPanelSettings cd = runPanelFor(caliper, down, "DEPTH", DepthUnits::Metres);
+    const RunPanelSettings cd =
+        runPanelFor(caliper, down, SamplingMethod::Depth, DepthUnits::Metres);
     EXPECT_TRUE(cd.comcalipercontrolVisible);
     EXPECT_FALSE(cd.comcalipercontrolEnabled);
 }

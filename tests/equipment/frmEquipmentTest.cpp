@@ -83,7 +83,7 @@ class frmEquipmentTest : public TarvikTest {
         app.ProjectRoot = platform::projectsRoot(root());
         app.Current_project = "Proj";
         app.ProgramMode = ProgramMode::Acquire;
-        app.LoggingMethod = "DEPTH";
+        app.LoggingMethod = SamplingMethod::Depth;
         QDir().mkpath(folder());
         linkState().VekModel = "Vek4";
         setupModel().HoleID.setText("BH1");

@@ -15,7 +15,7 @@ class DemoReplayTest : public RunFileTest {
   protected:
     void SetUp() override {
         RunFileTest::SetUp();
-        appState().LoggingMethod = "TIME";
+        appState().LoggingMethod = SamplingMethod::Time;
         giveTool("K120", 3);
     }
     // Records the scans at these depths (sensor s of scan i reads s x 1.5 + i, time step 1000,

@@ -90,7 +90,7 @@ class HoleStepTest : public TarvikTest, public ::testing::WithParamInterface<Ste
 
 TEST_P(HoleStepTest, StepOfOneDepthSample) {
     const StepCase& c = GetParam();
-    appState().LoggingMethod = c.method;
+    appState().LoggingMethod = samplingMethodOfField(c.method).value();
     appState().SamplingInterval = 10;  // cm
     equipmentState().LogDirectionUp = c.up;
     liveRings().RingCount = c.ring;
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
-    appState().LoggingMethod = "DEPTH";
+    appState().LoggingMethod = SamplingMethod::Depth;
     equipmentState().LogDirectionUp = false;
     liveRings().RingCount = 3;
     struct Case {

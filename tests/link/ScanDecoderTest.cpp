@@ -46,7 +46,7 @@ class ScanDecoderTest : public TarvikTest {
             calibrate(i, {0.0, 1.0});
         }
         displayState().DrillerDepthValue = 500;
-        appState().LoggingMethod = "TIME";
+        appState().LoggingMethod = SamplingMethod::Time;
         decodedScan().ScansReceived = 3;
     }
     // The event lines so far, red and bold ones marked "!".
@@ -335,7 +335,7 @@ TEST_F(ScanDecoderTest, ADrillersDepthAndWarningDistanceTypedInFeetAreComparedIn
     useBox(BoxModel::Vek2Plus);
     appState().DepthUnits = DepthUnits::Feet;
     appState().DepthUnitFactor = 1 / 0.3048;
-    appState().LoggingMethod = "DEPTH";
+    appState().LoggingMethod = SamplingMethod::Depth;
     setupModel().WarningDistance.setText("10");  // 3.048 m
     equipmentState().LogDirectionUp = false;
     equipmentState().CurrentToolRec.ToolLength = 150;
@@ -372,7 +372,7 @@ class DepthWindowTest : public ScanDecoderTest, public ::testing::WithParamInter
 TEST_P(DepthWindowTest, Flags) {
     const WindowCase& c = GetParam();
     useBox(BoxModel::Vek2Plus);
-    appState().LoggingMethod = c.method;
+    appState().LoggingMethod = samplingMethodOfField(c.method).value();
     setupModel().WarningDistance.setText("3.0");
     equipmentState().LogDirectionUp = c.up;
     equipmentState().AllowLogging = c.allow;
@@ -432,7 +432,7 @@ namespace {
 
 TEST_F(ScanDecoderTest, DeviationToolOrdersItsComponentsAndAddsItsDerivedChannels) {
     equipmentState().CurrentToolRec.ToolID = "K305";
-    appState().LoggingMethod = "DEPTH";
+    appState().LoggingMethod = SamplingMethod::Depth;
     appState().SamplingInterval = 10;
     liveRings().RingCount = 5;
     decodedScan().DevEastTotal = 3000;

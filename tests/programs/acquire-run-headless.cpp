@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     setAcquireScreen(&screen);
 
     testing_support::prepareLoggingRun(root);
-    appState().LoggingMethod = "TIME";
+    appState().LoggingMethod = SamplingMethod::Time;
     appState().SamplingInterval = 0.3f;
     EquipmentState& eq = equipmentState();
     bool found = false;

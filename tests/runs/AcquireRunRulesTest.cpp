@@ -23,7 +23,10 @@ TEST(AcquireRunRulesTest, SamplingCommands) {
         {"TIME", "Vek2Plus", 2.0f, false, "TT200"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(samplingCommand(c.method, c.model, c.interval, c.up), c.command) << c.command;
+        EXPECT_EQ(
+            samplingCommand(samplingMethodOfField(c.method).value(), c.model, c.interval, c.up),
+            c.command)
+            << c.command;
 }
 
 TEST(AcquireRunRulesTest, PowerCommandSlotsByBoxAndCable) {
@@ -116,7 +119,9 @@ TEST(AcquireRunRulesTest, SilenceBeforeAStandingWinchCounts) {
         {"TIME", 2.0f, 0.0f, 1.0, 4000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(silenceLimitMs(c.method, c.interval, c.lastSpeed, c.unitFactor), c.ms)
+        EXPECT_EQ(silenceLimitMs(samplingMethodOfField(c.method).value(), c.interval, c.lastSpeed,
+                                 c.unitFactor),
+                  c.ms)
             << c.method << " " << c.interval << " " << c.lastSpeed;
 }
 

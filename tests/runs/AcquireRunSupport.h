@@ -151,11 +151,11 @@ class AcquireRunWorld : public TarvikTest {
     }
 
     void timeSampling(float seconds) {
-        appState().LoggingMethod = "TIME";
+        appState().LoggingMethod = SamplingMethod::Time;
         appState().SamplingInterval = seconds;
     }
     void depthSampling(float centimetres) {
-        appState().LoggingMethod = "DEPTH";
+        appState().LoggingMethod = SamplingMethod::Depth;
         appState().SamplingInterval = centimetres;
     }
 

@@ -29,7 +29,7 @@ class BufferOverflowReportTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
-        appState().LoggingMethod = "DEPTH";
+        appState().LoggingMethod = SamplingMethod::Depth;
         appState().SamplingInterval = 2.5f;
         runState().LastSpeed = 9.25f;
         setOverflowScanDecoder(plainDepthAndTime);

@@ -126,7 +126,7 @@ TEST_F(SonicRunTest, SetUpCommandsFollowTheSamplingCableAndTheChosenParameters) 
         runState().RecordData = false;
         eq().CurrentWinchRec.CableLength = c.cable;
         veksim::VekBox& box = sonicBox();
-        appState().LoggingMethod = c.method;
+        appState().LoggingMethod = samplingMethodOfField(c.method).value();
         appState().SamplingInterval = c.interval;
         runState().SonicSampleCount = qint16(c.samples);
         runState().SonicGain = qint16(c.gain);

@@ -306,7 +306,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         EXPECT_EQ(setupModel().SamplingMethod.Text(), "DEPTH");
         EXPECT_EQ(setupModel().SamplingStep.Text(), "5");
         EXPECT_EQ(setupModel().CasingDepth.Text(), "12");
-        EXPECT_EQ(appState().LoggingMethod, "DEPTH");
+        EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Depth);
         EXPECT_FLOAT_EQ(appState().SamplingInterval, 5.0f);
         EXPECT_EQ(linkState().VekModel, "Vek4");
         EXPECT_EQ(linkState().VekFirmwareVersion, "V4.12");

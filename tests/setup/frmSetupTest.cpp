@@ -261,7 +261,7 @@ TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
     setupModel().SamplingStep.setText("2.5 cm");
     setupModel().HoleID.setText("BH-3");
     showAndPress(&frmSetup::cmdclose);
-    EXPECT_EQ(appState().LoggingMethod, "DEPTH");
+    EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Depth);
     EXPECT_FLOAT_EQ(appState().SamplingInterval, 2.5f);
     EXPECT_EQ(stored("WinchTool", "SamplingMethod"), "DEPTH");
     EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "2.5 cm");
@@ -330,7 +330,7 @@ TEST_F(frmSetupTest, OkResumesTheProgramMode) {
 TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     recordHooks();
     loadregsettings();
-    appState().LoggingMethod = "TIME";
+    appState().LoggingMethod = SamplingMethod::Time;
     appState().SamplingInterval = 0.5f;
     modal.expect("frmSetup", [](QDialog& d) {
         frmSetup& w = setupWindow(d);
@@ -349,7 +349,7 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
     EXPECT_EQ(appState().VekComms, 2);
     EXPECT_TRUE(appState().LogsAgainstTime);
-    EXPECT_EQ(appState().LoggingMethod, "TIME");
+    EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Time);
     EXPECT_EQ(setupModel().HoleID.Text(), "BH-9");
     EXPECT_TRUE(called("redrawReview"));
 
@@ -357,7 +357,7 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     showAndPress(&frmSetup::cmdclose);
     EXPECT_EQ(stored("WinchTool", "DepthUnits"), "Feet  ");
     EXPECT_EQ(stored("Hole", "HoleID"), "BH-9");
-    EXPECT_EQ(appState().LoggingMethod, "DEPTH");
+    EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Depth);
 }
 
 TEST_F(frmSetupTest, EscapeAndTheCloseBoxLeaveTheWindowAsCancelDoes) {
