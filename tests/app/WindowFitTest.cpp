@@ -2,10 +2,12 @@
 // and inside what holds it, each caption shown whole in its font.
 
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabBar>
 
+#include "../datafiles/RuvoFileBuilder.h"
 #include "../review/ReviewFixture.h"
 #include "ShellTestSupport.h"
 #include "WindowFit.h"
@@ -348,5 +350,33 @@ TEST_F(WindowFitTest, TheCaliperAndElkWindowsFitFromTheFileManager) {
     }
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(seen, QStringList({"frmCaliperFunctions", "frmELK"}));
+    EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+}
+
+// The file manager's Convert on a Ruvo file of the project opens the conversion's options.
+TEST_F(WindowFitTest, TheRuvoConversionWindowFitsFromTheFileManager) {
+    QDir().mkpath(projectDir());
+    QByteArray bytes = ruvofile::ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"RES"}}, 2);
+    for (int k = 1; k <= 20; ++k) bytes += ruvofile::dataRecord(1000 + 5 * k, 1000, {k, 300 - k});
+    writeBytes(projectFile("G101.DAT"), bytes);
+    IntroScreen& screen = start();
+    QStringList found;
+    bool seen = false;
+    modal.expect("frmFile", [&](QDialog& d) {
+        auto& f = static_cast<frmFile&>(d);
+        f.show_all->click();
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (f.entry(row).path.endsWith("G101.DAT")) f.filelist->setListIndex(row);
+        modal.expect("frmRuvoConvert", [&](QDialog& w) {
+            seen = true;
+            w.show();
+            found << windowfit::lookOnEveryTab(w, "frmRuvoConvert-from-its-entry-1024x768");
+            w.close();  // closed without OK: nothing is converted
+        });
+        f.comconvert->click();
+        d.close();
+    });
+    screen.controlbar.click("MB-Open");
+    EXPECT_TRUE(seen);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
