@@ -212,11 +212,17 @@ frmDiagnostics::frmDiagnostics() : platform::Form("frmDiagnostics") {
         depth->setObjectName("Frame4");
         {
             auto* g = new QGridLayout(depth);
-            g->addWidget(new QLabel("DEPTH (metres)", depth), 0, 0, 1, 2);
+            // The odometer shows the depth in the display unit, so its labels name that unit.
+            const QString unit = diagUnitName();
+            auto* heading = new QLabel("DEPTH (" + unit + ")", depth);
+            heading->setObjectName("lbdepthheading");
+            g->addWidget(heading, 0, 0, 1, 2);
             Odometer = new platform::Odometer(depth);
             Odometer->setObjectName("Odometer");
             g->addWidget(Odometer, 1, 0);
-            g->addWidget(new QLabel("metres", depth), 1, 1);
+            auto* unitLabel = new QLabel(unit, depth);
+            unitLabel->setObjectName("lbdepthunit");
+            g->addWidget(unitLabel, 1, 1);
             g->addWidget(new QLabel("Depth setup value", depth), 2, 0);
             g->addWidget(platform::boundWidget<QLineEdit>(initdepth, depth, "initdepth"), 2, 1);
             g->addWidget(platform::boundWidget<QPushButton>(cominitdepth, depth, "cominitdepth"), 3,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "LinkTestSupport.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -324,6 +326,21 @@ TEST_F(DiagnosticsTest, WithNoWinchChosenTheWinchTestShowsTheBoxsMetres) {
     w.comwinchtest_Click();
     clock().advance(1100);
     EXPECT_NEAR(w.odometerValue(), 20.0, 0.01);
+}
+
+TEST_F(DiagnosticsTest, InFeetThePresetAndTheWinchTestSpeakFeet) {
+    box();
+    appState().DepthUnits = DepthUnits::Feet;
+    appState().DepthUnitFactor = 3.28084;
+    frmDiagnostics& w = found();
+    EXPECT_EQ(w.findChild<QLabel*>("lbdepthheading")->text(), "DEPTH (feet)");
+    EXPECT_EQ(w.findChild<QLabel*>("lbdepthunit")->text(), "feet");
+    w.initdepth.setText("100.00");
+    w.cominitdepth_Click();
+    EXPECT_TRUE(listed(w).contains("Depth successfully set to 100.00 feet"));
+    w.comwinchtest_Click();
+    clock().advance(1100);
+    EXPECT_NEAR(w.odometerValue(), 100.0, 0.01);
 }
 
 TEST_F(DiagnosticsTest, ClosingMidStreamEndsTheStreamFirstAndPutsTheProgramBack) {
