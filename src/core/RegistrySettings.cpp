@@ -234,6 +234,12 @@ void loadregsettings(SetupModel& s) {
         s.loginches.setText(s.loginches.List(1));
         s.SamplingStep.setText("5");
     }
+    // The next run samples as the stored setup says from the start, as the setup window's OK
+    // leaves it: a run started without a visit to the setup window would otherwise sample by
+    // time while its run panel and its file's header say depth.
+    app.LoggingMethod =
+        samplingMethodOfField(s.SamplingMethod.Text()).value_or(SamplingMethod::Time);
+    app.SamplingInterval = float(Val(s.SamplingStep.Text()));
     s.winchscalefactor.setText(get("WinchTool", "WinchScaleFactor", "1.0"));
     s.setup_logdirection.setText(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
     s.setup_allowlogging.setValue(storedWhole("WinchTool", "AllowLogging", "1", 0, 1));

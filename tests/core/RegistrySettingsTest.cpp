@@ -171,6 +171,32 @@ TEST_F(RegistrySettingsTest, FeetWithDepthSamplingShowsTheInchListAndAFiveCentim
     EXPECT_EQ(s.lbintunits.Caption(), "cms");
 }
 
+// A run started straight after the program starts, with no visit to the setup window, samples
+// as the stored setup says (and as its run panel and run-file header say).
+TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
+    struct Case {
+        const char* units;
+        const char* method;
+        const char* interval;
+        SamplingMethod sampling;
+        float step;
+    } cases[] = {{"Metres", "DEPTH", "2.5", SamplingMethod::Depth, 2.5f},
+                 {"Feet  ", "DEPTH", "0.25", SamplingMethod::Depth, 5.0f},
+                 {"Metres", "TIME", "0.5", SamplingMethod::Time, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        appState().LoggingMethod = c.sampling == SamplingMethod::Depth ? SamplingMethod::Time
+                                                                         : SamplingMethod::Depth;
+        appState().SamplingInterval = 0;
+        store("WinchTool", "DepthUnits", c.units);
+        store("WinchTool", "SamplingMethod", c.method);
+        store("WinchTool", "SamplingInterval", c.interval);
+        loadregsettings(s);
+        EXPECT_EQ(int(appState().LoggingMethod), int(c.sampling));
+        EXPECT_FLOAT_EQ(appState().SamplingInterval, c.step);
+    }
+}
+
 TEST_F(RegistrySettingsTest, MetresWithDepthSamplingKeepsTheStoredStep) {
     store("WinchTool", "SamplingMethod", "DEPTH");
     store("WinchTool", "SamplingInterval", "2.5");
