@@ -425,7 +425,7 @@ bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& 
     lines.push_back({" "});
     const bool three = s.SegRun(3) >= 1;
     auto segment = [&](int k, const QString& heading) {
-        lines.push_back({heading + " ", false, s.SegRun(k), k});
+        lines.push_back({heading, false, s.SegRun(k), k, " "});
         lines.push_back({"        File name : " + shownName(runFile(s.SegRun(k)))});
         lines.push_back({"        Scan " + CStr(s.SegStartScan(k)) + " depth " +
                          CStr(s.SegStartDepth(k)) + " to scan " +

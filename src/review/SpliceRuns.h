@@ -147,6 +147,7 @@ struct ProcedureLine {
     bool bold = false;
     int marker = 0;   // 1 or 2: the run whose marker follows the line
     int element = 0;  // which of that run's markers: 1 to 3 the segments, 4 the header
+    QString end = {};  // printed after the marker, ending the line
 };
 bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& lines);
 

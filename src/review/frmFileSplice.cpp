@@ -539,10 +539,10 @@ void frmFile::comsplice_Click() {
             marker->show();
             marker->raise();
         }
-        picsplice->Print();
+        picsplice->Print(l.end);
     }
     picsplice->setFontBold(false);
-    for (const ProcedureLine& l : lines) splicePrinted_ << l.text;
+    for (const ProcedureLine& l : lines) splicePrinted_ << l.text + l.end;
     picproceed->move(int(picsplice->CurrentX()) + 13, std::min(int(picsplice->CurrentY()) + 5, picsplice->height() - picproceed->height()));
     picproceed->show();
     picproceed->raise();

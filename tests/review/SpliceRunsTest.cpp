@@ -204,7 +204,7 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     std::vector<ProcedureLine> lines;
     ASSERT_TRUE(spliceProcedure(true, 3, lines));
     QStringList texts;
-    for (const ProcedureLine& l : lines) texts << l.text;
+    for (const ProcedureLine& l : lines) texts << l.text + l.end;
     EXPECT_EQ(texts, (QStringList{" ", "  Splice procedure :", " ", "  1) Start with file   ",
                                   "        File name : BH1_K120_01",
                                   "        Scan 1 depth 0 to scan 5 depth 4", "  ",
@@ -313,8 +313,8 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
     EXPECT_EQ(s.SegStartScan(3), 8);
     std::vector<ProcedureLine> lines;
     ASSERT_TRUE(spliceProcedure(false, 1, lines));
-    EXPECT_EQ(lines[7].text, "  2) Insert data from file    ");
-    EXPECT_EQ(lines[11].text, "  3) Add data from file   ");
+    EXPECT_EQ(lines[7].text + lines[7].end, "  2) Insert data from file    ");
+    EXPECT_EQ(lines[11].text + lines[11].end, "  3) Add data from file   ");
     const QStringList printed = writeSplicedRun({false, 1, "d", "w", QDateTime::currentDateTime()});
     EXPECT_EQ(printed[3], "    Reading first file again ....DONE");
     EXPECT_EQ(scanColumn(s.SpliceFileName, 0).size(), 10u);
@@ -579,7 +579,9 @@ TEST_F(SpliceNoticeTest, ProcedureMarkersFollowTheirLinesAndGoOnNoRunDetailsAndA
     EXPECT_FALSE(f.imgrun1[0]->isHidden());
     EXPECT_FALSE(f.imgrun2[1]->isHidden());
     EXPECT_FALSE(f.imgrun2[3]->isHidden());
-    EXPECT_GT(f.imgrun1[0]->x(), f.picsplice->TextWidth("  1) Start with file  ") - 1);
+    // Each marker stands where its line's heading ends, before the blank that closes the line.
+    EXPECT_NEAR(f.imgrun1[0]->x(), f.picsplice->TextWidth("  1) Start with file  "), 1);
+    EXPECT_NEAR(f.imgrun2[1]->x(), f.picsplice->TextWidth("  2) Add data from file   "), 1);
     EXPECT_LT(f.imgrun1[0]->y(), f.imgrun2[1]->y());
     EXPECT_LT(f.imgrun2[1]->y(), f.imgrun2[3]->y());
     f.show();
