@@ -26,8 +26,6 @@ void installCalibTestWindows() {
         setup.TbSetup.setTab(frmSetup::tabWinchTool);
         setup.showModal();
     };
-    // The caliper window is not in this version: its buttons say so, and it opens by itself
-    // once it is.
     bench.frmCaliperControl = main.frmCaliperControl;
     bench.frmEventLog = [] { frmEventLog::instance().showModal(); };
 }

@@ -60,6 +60,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "state/DisplayState.h"
 #include "app/CalibTestWindows.h"
+#include "app/MotorWindows.h"
 #include "app/EquipmentWindows.h"
 #include "app/WinchRunWindows.h"
 #include "equipment/EquipmentState.h"
@@ -201,6 +202,7 @@ IntroScreen::IntroScreen()
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
     installReviewDisplay(*this);
     installEquipmentWindows();
+    installMotorWindows();
     installCalibTestWindows();
     installStoredEquipment();
     installFileManager(*this);

@@ -302,13 +302,7 @@ bool IntroScreen::startLoggingSequence() {
     panel.changed();
 
     platform::setStep(9);
-    const ProgramState state = appState().ProgramState;
-    if (state == ProgramState::Standby || state == ProgramState::RunWinch) {
-        setDepthPoll(false);
-        ShowDepthActivity(false);
-        DoEvents();
-        Wait(1500);
-    }
+    stopDepthPollForOtherWork();
 
     platform::setStep(10);
     if (run.DemoMode) {

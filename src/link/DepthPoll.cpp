@@ -1,5 +1,6 @@
 #include "link/DepthPoll.h"
 
+#include "core/AppState.h"
 #include "link/LinkLamps.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -28,4 +29,13 @@ void pollDepthOnce() {
     ShowDepthActivity(true);
     Vek_PollDepth();
     if (const std::function<void()> watcher = depthPoll().onPolled) watcher();
+}
+
+void stopDepthPollForOtherWork() {
+    const ProgramState state = appState().ProgramState;
+    if (state != ProgramState::Standby && state != ProgramState::RunWinch) return;
+    setDepthPoll(false);
+    ShowDepthActivity(false);
+    DoEvents();
+    Wait(1500);
 }

@@ -22,5 +22,8 @@ DepthPoll& depthPoll();
 // Starts or stops the poll; stopping it mid-tick lets that tick finish.
 void setDepthPoll(bool on);
 bool depthPollOn();
+// Before the box is given other work while the winch stands by or runs: the poll stopped, the
+// depth lamp idle and the box given 1.5 s to finish what it was answering.
+void stopDepthPollForOtherWork();
 // One poll, as each tick does: the activity lamp lit, the depth asked for, the watcher told.
 void pollDepthOnce();

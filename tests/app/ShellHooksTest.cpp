@@ -19,13 +19,9 @@ namespace {
 // Hooks whose handler is a window or routine this build does not have yet; once it is built, its
 // hook is installed and leaves this list. Until then the operator meets them so:
 // - offered disabled with "Not available in this version": the toolbar's Demonstration;
-// - said to be not available when chosen: the run panel's and the workbench's caliper windows,
-//   the fluid-sampler window, the demo run, and the run's caliper window.
+// - said to be not available when chosen: the fluid-sampler window, the demo run.
 const QSet<QString> Unbuilt = {
-    "introScreenHooks.frmCaliperControl",
-    "calibTestHooks.frmCaliperControl",
     "introScreenHooks.frmFluidSampler",
-    "acquireRunWindows.frmCaliperControl",
 };
 
 // Hooks that a window sets itself while it is loaded, not the shell: the calibration window's
