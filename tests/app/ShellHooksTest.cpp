@@ -16,13 +16,10 @@
 
 namespace {
 
-// Hooks whose handler is a window or routine this build does not have yet; once it is built, its
-// hook is installed and leaves this list. Until then the operator meets them so:
-// - offered disabled with "Not available in this version": the toolbar's Demonstration;
-// - said to be not available when chosen: the fluid-sampler window, the demo run.
-const QSet<QString> Unbuilt = {
-    "introScreenHooks.frmFluidSampler",
-};
+// Hooks whose handler is a window or routine this build does not have yet (none now); once it is
+// built, its hook is installed and leaves this list. Until then the operator is told the command
+// is not available when choosing it.
+const QSet<QString> Unbuilt = {};
 
 // Hooks that a window sets itself while it is loaded, not the shell: the calibration window's
 // current display.

@@ -1,0 +1,143 @@
+// The fluid-sampler window on the in-process box: the seven steps, the chamber's depth on the
+// way down and up, the help pictures, another sample and Close.
+
+#include <gtest/gtest.h>
+
+#include "AcquireRunSupport.h"
+#include "runs/RunStatusDisplays.h"
+#include "runs/frmFluidSampler.h"
+
+namespace {
+
+class FluidSamplerWindowTest : public AcquireRunTest {
+  protected:
+    void SetUp() override {
+        AcquireRunTest::SetUp();
+        runStatusHooks().setupDistances = [this] { return SetupDistances{drillers, 0}; };
+        appState().Current_project = "Brook Farm";
+    }
+    // The step's second press, `afterMs` after the striker's stream began.
+    void pressAgainAfter(veksim::VekBox& box, int index, qint64 afterMs) {
+        auto at = std::make_shared<qint64>(-1);
+        clock().addListener([&box, index, afterMs, at](qint64 now) {
+            if (!frmFluidSampler::isLoaded()) return;
+            frmFluidSampler& w = frmFluidSampler::instance();
+            if (*at < 0) {
+                if (box.streaming()) *at = now + afterMs;
+                return;
+            }
+            if (now >= *at && w.cmdaction[size_t(index)].Enabled()) {
+                *at = std::numeric_limits<qint64>::max();
+                w.cmdaction[size_t(index)].Click();
+            }
+        });
+    }
+    static int visibleStep(frmFluidSampler& w) {
+        for (int i = 0; i < frmFluidSampler::Steps; ++i)
+            if (w.cmdaction[size_t(i)].Visible()) return i;
+        return -1;
+    }
+    double drillers = 100;
+};
+
+TEST_F(FluidSamplerWindowTest, SevenStepsFromResetToTheEndViewWithTheChambersDepth) {
+    veksim::VekBox& box = boxFor("K135");
+    equipmentState().CurrentToolRec.ToolLength = 250;
+    equipmentState().CurrentToolRec.SensorOffset(1, 1) = 90;
+    frmFluidSampler& w = frmFluidSampler::instance();
+    EXPECT_TRUE(loggedTexts().contains("Project : Brook Farm"));
+    EXPECT_EQ(w.list_current.Text(), "80");
+    EXPECT_EQ(visibleStep(w), 0);
+
+    pressAgainAfter(box, 0, 2000);
+    w.cmdaction[0].Click();  // "Go": the striker resets until "Next"
+    EXPECT_EQ(visibleStep(w), 1);
+    EXPECT_EQ(w.lbstatus.Caption(), "Striker has been RESET");
+    EXPECT_FALSE(box.toolPowered());
+    w.cmdaction[1].Click();  // one press
+    EXPECT_EQ(visibleStep(w), 2);
+
+    // Down to 40 m: 100 - 40 - 2.5 to TD.
+    w.cmdaction[2].Click();
+    EXPECT_TRUE(w.GetDepthTimer.Enabled());
+    linkState().CurrentDepth = 40;
+    w.ShowSamplerDepth();
+    EXPECT_EQ(w.lbdist.Caption(), "Distance to TD 57.50");
+    EXPECT_EQ(w.Odometer_sampler.Caption(), "40.90");
+    appState().DepthUnitFactor = 3.28084;
+    w.ShowSamplerDepth();
+    EXPECT_EQ(w.lbdist.Caption(), "Distance to TD 188.65");
+    appState().DepthUnitFactor = 1.0;
+    w.cmdaction[2].Click();  // "Next"
+    EXPECT_FALSE(w.GetDepthTimer.Enabled());
+    EXPECT_EQ(visibleStep(w), 3);
+
+    pressAgainAfter(box, 3, 2000);
+    w.cmdaction[3].Click();
+    EXPECT_EQ(w.lbstatus.Caption(), "Sample has been taken");
+    w.cmdaction[4].Click();
+    linkState().CurrentDepth = 40;  // 40 m to come up
+    w.ShowSamplerDepth();
+    EXPECT_EQ(w.lbdist.Caption(), "Distance to surface 40");
+    w.cmdaction[4].Click();
+    w.cmdaction[5].Click();
+    EXPECT_EQ(visibleStep(w), 6);
+
+    pressAgainAfter(box, 6, 2000);
+    w.cmdaction[6].Click();  // "Go", then "Done" during the run
+    EXPECT_TRUE(w.SamplerDone);
+    EXPECT_TRUE(w.tbMain->isHidden());
+    EXPECT_TRUE(w.comtake.Visible());
+
+    // Close: the tool powered down, the run's end logged, the window gone.
+    box.clearCommands();
+    w.cmdclose.Click();
+    EXPECT_TRUE(loggedTexts().contains("Logging run complete with Fluid Sampler"));
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
+    EXPECT_TRUE(box.commandTexts().contains("X"));
+    EXPECT_FALSE(frmFluidSampler::isLoaded());
+}
+
+TEST_F(FluidSamplerWindowTest, TheDepthTickKeepsTheLastDepthWhenTheBoxDoesNotAnswer) {
+    veksim::Faults faults;
+    faults.unansweredDepth = 5;
+    boxFor("K135", faults, veksim::BoxModel::Vek4, 0.0, 0.0);
+    equipmentState().CurrentToolRec.SensorOffset(1, 1) = 0;
+    frmFluidSampler& w = frmFluidSampler::instance();
+    w.cmdaction[0].setCaption("Next");
+    w.cmdaction[0].Click();
+    w.cmdaction[1].Click();
+    w.cmdaction[2].Click();
+    linkState().CurrentDepth = 35;
+    w.GetDepthTimer_Timer();
+    EXPECT_EQ(w.Odometer_sampler.Caption(), "35.00");
+}
+
+TEST_F(FluidSamplerWindowTest, CloseDuringAStrikerRunEndsTheRunAndPowersDown) {
+    veksim::VekBox& box = boxFor("K135");
+    frmFluidSampler& w = frmFluidSampler::instance();
+    clock().addListener([&](qint64) {
+        if (frmFluidSampler::isLoaded() && box.streaming() && w.cmdclose.Enabled())
+            w.cmdclose.Click();
+    });
+    w.cmdaction[0].Click();
+    EXPECT_FALSE(frmFluidSampler::isLoaded());
+    EXPECT_FALSE(box.toolPowered());
+    EXPECT_FALSE(runState().LoggingActive);
+    EXPECT_TRUE(loggedTexts().contains("Logging run complete with Fluid Sampler"));
+}
+
+TEST_F(FluidSamplerWindowTest, AnotherSampleStartsAFreshOperationFromTheCaller) {
+    boxFor("K135");
+    modal.expect("frmFluidSampler", [](QDialog&) { frmFluidSampler::instance().comtake.Click(); });
+    modal.expect("frmFluidSampler", [](QDialog&) {
+        EXPECT_EQ(frmFluidSampler::instance().SamplerStep, 0);
+        frmFluidSampler::instance().cmdclose.Click();
+    });
+    showFluidSampler();
+    EXPECT_EQ(loggedTexts().count("============ NEW logging run ============"), 2);
+    EXPECT_EQ(loggedTexts().count("Logging run complete with Fluid Sampler"), 1);
+    EXPECT_FALSE(frmFluidSampler::isLoaded());
+}
+
+}  // namespace
