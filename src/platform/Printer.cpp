@@ -21,7 +21,7 @@ namespace {
 struct PrinterState {
     // The printer chosen in the program; empty until one is.
     QString chosen;
-    std::optional<TestPrinterSpec> testSpec;
+    std::optional<TestPrinterSetup> testSetup;
     std::shared_ptr<TestPrinterRecord> testRecord;
 };
 
@@ -42,7 +42,7 @@ PrinterInfo pdfPrinter() {
     return p;
 }
 
-PrinterInfo testPrinter(const TestPrinterSpec& s) {
+PrinterInfo testPrinter(const TestPrinterSetup& s) {
     PrinterInfo p;
     p.DeviceName = s.DeviceName;
     p.DriverName = QStringLiteral("test");
@@ -173,7 +173,7 @@ class QtPrintJob : public PrintJob {
 // name follows the page.
 class TestPrintJob : public PrintJob {
   public:
-    TestPrintJob(PrinterInfo info, TestPrinterSpec wanted, std::shared_ptr<TestPrinterRecord> record)
+    TestPrintJob(PrinterInfo info, TestPrinterSetup wanted, std::shared_ptr<TestPrinterRecord> record)
         : PrintJob(std::move(info)), spec_(std::move(wanted)), record_(std::move(record)) {
         const int w = spec_.keepPixels ? int(spec_.pageWidthMm / 25.4 * spec_.dpiX + 0.5) : 0;
         const int h = spec_.keepPixels ? int(spec_.pageHeightMm / 25.4 * spec_.dpiY + 0.5) : 0;
@@ -209,7 +209,7 @@ class TestPrintJob : public PrintJob {
     Canvas& canvas() override { return *canvas_; }
 
   private:
-    TestPrinterSpec spec_;
+    TestPrinterSetup spec_;
     std::shared_ptr<TestPrinterRecord> record_;
     std::unique_ptr<Canvas> canvas_;
     bool started_ = false;
@@ -221,7 +221,7 @@ class TestPrintJob : public PrintJob {
 std::vector<PrinterInfo> installedPrinters() {
     std::vector<PrinterInfo> list;
     const PrinterState& s = printerState();
-    if (s.testSpec) list.push_back(testPrinter(*s.testSpec));
+    if (s.testSetup) list.push_back(testPrinter(*s.testSetup));
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) list.push_back(queuePrinter(info));
     list.push_back(pdfPrinter());
     return list;
@@ -234,7 +234,7 @@ PrinterInfo currentPrinter() {
         for (const PrinterInfo& p : list)
             if (p.DeviceName == s.chosen) return p;
     }
-    if (s.testSpec) return testPrinter(*s.testSpec);
+    if (s.testSetup) return testPrinter(*s.testSetup);
     const QString systemDefault = QPrinterInfo::defaultPrinterName();
     if (!systemDefault.isEmpty()) {
         for (const PrinterInfo& p : list)
@@ -253,9 +253,9 @@ bool setCurrentPrinter(const QString& deviceName) {
     return false;
 }
 
-std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& wanted) {
+std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSetup& wanted) {
     PrinterState& s = printerState();
-    s.testSpec = wanted;
+    s.testSetup = wanted;
     s.testRecord = std::make_shared<TestPrinterRecord>();
     s.chosen = wanted.DeviceName;
     return s.testRecord;
@@ -264,12 +264,12 @@ std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& wan
 std::unique_ptr<PrintJob> CreateDC(const PrinterInfo& printer) {
     const PrinterState& s = printerState();
     if (printer.isTest) {
-        if (!s.testSpec || !s.testRecord) return nullptr;
-        if (s.testSpec->failCreateDC) {
+        if (!s.testSetup || !s.testRecord) return nullptr;
+        if (s.testSetup->failCreateDC) {
             s.testRecord->calls << QStringLiteral("CreateDC failed");
             return nullptr;
         }
-        return std::make_unique<TestPrintJob>(printer, *s.testSpec, s.testRecord);
+        return std::make_unique<TestPrintJob>(printer, *s.testSetup, s.testRecord);
     }
     auto job = std::make_unique<QtPrintJob>(printer);
     if (!job->valid()) return nullptr;

@@ -62,7 +62,7 @@ bool setCurrentPrinter(const QString& deviceName);
 
 // ---- the test printer
 
-struct TestPrinterSpec {
+struct TestPrinterSetup {
     QString DeviceName = QStringLiteral("Test printer");
     int ColorMode = 2;
     int dpiX = 100;
@@ -89,7 +89,7 @@ struct TestPrinterRecord {
 
 // Installs the test printer, first in the list and in use; returns what it records. A second
 // installation replaces the first. Reset with the rest of the shared state.
-std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSpec& wanted = {});
+std::shared_ptr<TestPrinterRecord> installTestPrinter(const TestPrinterSetup& wanted = {});
 
 // ---- a job
 

@@ -123,7 +123,7 @@ TEST_F(CalibHistoryTabTest, AToolPrintoutOfMoreThanFiveHundredPrintsTheFirstFive
 
 TEST_F(CalibHistoryTabTest, APrinterThatRefusesASheetIsNotAskedForTheRest) {
     load();
-    platform::TestPrinterSpec refusing;
+    platform::TestPrinterSetup refusing;
     refusing.failStartDoc = true;
     const auto rec = platform::installTestPrinter(refusing);
     tab.optprint[2].setValue(true);

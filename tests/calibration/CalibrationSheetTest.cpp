@@ -229,7 +229,7 @@ TEST_F(CalibrationSheetTest, NothingIsPrintedNorMarkedWithoutTheFileTheRecordOrT
     EXPECT_FALSE(printed(3));
     EXPECT_TRUE(rec->calls.isEmpty());
 
-    TestPrinterSpec failing;
+    TestPrinterSetup failing;
     failing.failEndDoc = true;
     rec = installTestPrinter(failing);
     msgbox.expect(vbOK, "The calibration sheet was not printed: the printer Test printer refused the document.");

@@ -48,9 +48,9 @@ TEST_F(PrinterObjectTest, DrawsInMillimetresOnOneNamedDocument) {
 }
 
 TEST_F(PrinterObjectTest, ARefusedDocumentDrawsNothingAndEndsFalseSayingWhy) {
-    TestPrinterSpec spec;
-    spec.failStartDoc = true;
-    const auto rec = installTestPrinter(spec);
+    TestPrinterSetup printerSetup;
+    printerSetup.failStartDoc = true;
+    const auto rec = installTestPrinter(printerSetup);
     PrinterObject printer("Sheet");
     printer.Line(0, 0, 10, 10);
     printer.Print("text");
@@ -59,9 +59,9 @@ TEST_F(PrinterObjectTest, ARefusedDocumentDrawsNothingAndEndsFalseSayingWhy) {
     EXPECT_TRUE(rec->drawing->calls().empty());
     EXPECT_EQ(rec->calls.count("StartDoc Sheet"), 1);
 
-    spec.failStartDoc = false;
-    spec.failCreateDC = true;
-    installTestPrinter(spec);
+    printerSetup.failStartDoc = false;
+    printerSetup.failCreateDC = true;
+    installTestPrinter(printerSetup);
     PrinterObject unreachable("Sheet");
     EXPECT_FALSE(unreachable.EndDoc());
     EXPECT_EQ(unreachable.failure(), "the printer Test printer could not be reached");

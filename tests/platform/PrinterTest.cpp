@@ -152,7 +152,7 @@ TEST_F(PrinterTest, ADocumentWithoutPagesOrWithAPageLeftOpenIsNotReportedAsPrint
 }
 
 TEST_F(PrinterTest, TheTestPrinterIsInUseAndRecordsTheJobsCallsPageByPage) {
-    TestPrinterSpec wanted;
+    TestPrinterSetup wanted;
     wanted.ColorMode = 1;
     wanted.dpiX = wanted.dpiY = 300;
     wanted.pageWidthMm = 100;
@@ -188,7 +188,7 @@ TEST_F(PrinterTest, TheTestPrinterIsInUseAndRecordsTheJobsCallsPageByPage) {
 }
 
 TEST_F(PrinterTest, TheTestPrinterRefusesWhatItIsToldToRefuse) {
-    TestPrinterSpec wanted;
+    TestPrinterSetup wanted;
     wanted.failCreateDC = true;
     auto record = installTestPrinter(wanted);
     EXPECT_FALSE(CreateDC(currentPrinter()));

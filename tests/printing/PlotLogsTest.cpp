@@ -166,7 +166,7 @@ TEST_F(PlotLogsTest, AMonochromePrinterOffersBlackOnlyAndASelectedRedLogTurnsBla
     LoadLineColours(-1);
     EXPECT_EQ(w.listcolour.ListCount(), 5);
     EXPECT_FALSE(w.listcolour.rows.at(0).picture.isNull()) << "each colour has its sample";
-    platform::TestPrinterSpec mono;
+    platform::TestPrinterSetup mono;
     mono.ColorMode = 1;
     platform::installTestPrinter(mono);
     LoadLineColours(-1);

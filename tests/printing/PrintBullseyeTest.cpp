@@ -45,7 +45,7 @@ class PrintBullseyeTest : public DeviationRunTest {
     }
     // Draws the block at ytop on a new document's first page; returns the ytop given back.
     float print(float ytop) {
-        TestPrinterSpec wanted;
+        TestPrinterSetup wanted;
         wanted.dpiX = wanted.dpiY = 254;
         record = installTestPrinter(wanted);
         job = CreateDC(currentPrinter());
@@ -305,7 +305,7 @@ TEST_F(PrintBullseyeTest, ATwoPanelPrintoutOfADeviationRunReadsBackFromItsPdf) {
 
 TEST_F(PrintBullseyeTest, APrinterRefusingThePageBreakStopsThePrintout) {
     recordRun();
-    TestPrinterSpec wanted;
+    TestPrinterSetup wanted;
     wanted.failEndPage = true;
     record = installTestPrinter(wanted);
     job = CreateDC(currentPrinter());

@@ -127,7 +127,7 @@ TEST_F(PrintEntryTest, OpeningThePrintWindowListsThePrintersAndClosingItReturnsT
 }
 
 TEST_F(PrintEntryTest, ThePrinterInUseIsShownWithItsPropertiesAndCanBeChanged) {
-    platform::TestPrinterSpec mono;
+    platform::TestPrinterSetup mono;
     mono.ColorMode = 1;
     mono.dpiX = mono.dpiY = 600;
     platform::installTestPrinter(mono);

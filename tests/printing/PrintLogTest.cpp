@@ -84,7 +84,7 @@ class PrintLogTest : public TarvikTest {
     }
     // The test printer at 10 pixels per mm.
     std::shared_ptr<TestPrinterRecord> testPrinter(int colorMode = 2) {
-        TestPrinterSpec wanted;
+        TestPrinterSetup wanted;
         wanted.dpiX = wanted.dpiY = 254;
         wanted.ColorMode = colorMode;
         return installTestPrinter(wanted);
@@ -186,7 +186,7 @@ TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
 }
 
 TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted) {
-    TestPrinterSpec wanted;
+    TestPrinterSetup wanted;
     wanted.failCreateDC = true;
     installTestPrinter(wanted);
     msgbox.expect(vbOK, "Problem setting up print image using current Windows driver");
@@ -471,7 +471,7 @@ TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogB
 
     // A printer that will not end the first sheet: the printout stops there, never reported as
     // printed.
-    TestPrinterSpec failing;
+    TestPrinterSetup failing;
     failing.failEndPage = true;
     record = installTestPrinter(failing);
     msgbox.expect(vbOK, "refused page");

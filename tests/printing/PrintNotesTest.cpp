@@ -39,11 +39,11 @@ class PrintNotesTest : public TarvikTest {
         ps.PrintFileName = root() + "/BH1_notes.trv";
         QDir().mkpath(programFolder());
     }
-    void install(TestPrinterSpec spec) {
-        spec.dpiX = spec.dpiY = 254;
-        spec.pageWidthMm = W;
-        spec.pageHeightMm = H;
-        printer = installTestPrinter(spec);
+    void install(TestPrinterSetup printerSetup) {
+        printerSetup.dpiX = printerSetup.dpiY = 254;
+        printerSetup.pageWidthMm = W;
+        printerSetup.pageHeightMm = H;
+        printer = installTestPrinter(printerSetup);
     }
     bool print(const QByteArray& text) {
         replaceFileAtomically(ps.PrintFileName, text);
@@ -240,7 +240,7 @@ TEST_F(PrintNotesTest, UnreadableNotesAndARefusingPrinterAreToldAndNeverReported
     ps.PrintFileName = root() + "/BH1_notes.trv";
 
     struct Case {
-        TestPrinterSpec spec;
+        TestPrinterSetup printerSetup;
         const char* says;
     } cases[] = {
         {{.failCreateDC = true}, "cannot be used"},
@@ -249,7 +249,7 @@ TEST_F(PrintNotesTest, UnreadableNotesAndARefusingPrinterAreToldAndNeverReported
         {{.failEndDoc = true}, "refused the document"},
     };
     for (const Case& c : cases) {
-        install(c.spec);
+        install(c.printerSetup);
         msgbox.expect(vbOK, c.says);
         EXPECT_FALSE(print(lines(80))) << c.says;
         EXPECT_EQ(msgbox.shown().back().title, "Printer access error");

@@ -142,7 +142,7 @@ TEST_F(PrintSettingsTest, StoredChoicesOutsideTheirListsReadAsTheFirst) {
 }
 
 TEST_F(PrintSettingsTest, OnAMonochromePrinterEveryRestoredLogIsBlack) {
-    platform::TestPrinterSpec mono;
+    platform::TestPrinterSetup mono;
     mono.ColorMode = 1;
     platform::installTestPrinter(mono);
     LoadLineColours(-1);
