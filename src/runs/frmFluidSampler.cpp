@@ -49,6 +49,7 @@ QLabel* label(const QString& text, QWidget* parent, const char* name, int left, 
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     platform::placeTwips(l, left, top, width, height);
     return l;
 }
@@ -75,9 +76,10 @@ frmFluidSampler::frmFluidSampler()
     auto* control = new QWidget;
     tbMain->addTab(control, "Control");
     for (int i = 0; i < Steps; ++i) {
-        const int top = 200 + i * 620;
-        label(QString::number(i + 1), control, "Label3", 120, top + 60, 240, 300);
-        Label4[size_t(i)] = label(stepTexts[i], control, "Label4", 420, top, 3000, 600);
+        const int top = 160 + i * 580;
+        // The number and the first line of the step's text stand level with the button's caption.
+        label(QString::number(i + 1), control, "Label3", 120, top + 90, 240, 300);
+        Label4[size_t(i)] = label(stepTexts[i], control, "Label4", 420, top + 90, 3000, 480);
         Label4[size_t(i)]->setStyleSheet("font-size: 8pt;");
         placed<QPushButton>(cmdaction[size_t(i)], control,
                             qPrintable(QString("cmdaction%1").arg(i)), 3540, top, 900, 420);

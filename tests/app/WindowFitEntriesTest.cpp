@@ -23,7 +23,9 @@
 #include "platform/MsgBox.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunStatusDisplays.h"
+#include "runs/frmCaliperControl.h"
 #include "runs/frmDeviation.h"
+#include "runs/frmFluidSampler.h"
 #include "runs/frmSonicSetup.h"
 #include "runs/frmWinchRun.h"
 #include "runs/frmDepthChange.h"
@@ -295,4 +297,76 @@ TEST_F(WindowFitEntriesTest, TheWorkbenchWithABoxAndAToolFits) {
         screen.controlbar.click("MB-CalibTest");
     }
     expectAllSeenAndFitting({"frmCalibTest", "frmCalibTest"});
+}
+
+// The caliper-arm window from the run panel's caliper button: idle, while the arm opens (graph,
+// status and arm picture shown) and after the operator turned the power off.
+TEST_F(WindowFitEntriesTest, TheCaliperArmWindowFitsIdleAndWhileTheArmMoves) {
+    IntroScreen& screen = start();
+    veksim::VekBox* box = nullptr;
+    setupModel().setup_logdirection.setText("UP");  // a caliper logs upwards, arm open
+    ASSERT_NO_FATAL_FAILURE(box = &acquireWith("K160", 9600));
+    linkState().CaliperOpen = false;
+    bool looked = false;
+    clock().addListener([&](qint64) {
+        if (looked || !frmCaliperControl::isLoaded() || !box->streaming()) return;
+        frmCaliperControl& w = frmCaliperControl::instance();
+        if (!w.comshutdown.Enabled()) return;
+        looked = true;
+        found << windowfit::look(w, "frmCaliperControl-opening-1024x768");
+        w.comshutdown.Click();
+    });
+    lookWhenShown("frmCaliperControl", [this](QDialog& d) {
+        auto& w = static_cast<frmCaliperControl&>(d);
+        w.cmdopen.Click();
+        found << windowfit::look(w, "frmCaliperControl-stopped-1024x768");
+        w.comOK.Click();
+    });
+    screen.comcalipercontrol->click();
+    EXPECT_TRUE(looked);
+    expectAllSeenAndFitting({"frmCaliperControl"});
+}
+
+// The fluid-sampler window from the run panel's sampler button, at each kind of step: a striker
+// run (graph and status), the trip down (chamber depth and distance to TD), the manual steps with
+// their ticks, and the end view.
+TEST_F(WindowFitEntriesTest, TheFluidSamplerWindowFitsAtEveryKindOfStep) {
+    IntroScreen& screen = start();
+    veksim::VekBox* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(box = &acquireWith("K135", 9600));
+    setupModel().DrillerDepth.setText("1234.5");
+    // During each striker run: looked at once the stream runs, then the step's second press.
+    QStringList runs;
+    clock().addListener([&](qint64) {
+        if (!frmFluidSampler::isLoaded() || !box->streaming()) return;
+        frmFluidSampler& w = frmFluidSampler::instance();
+        platform::CommandButton& step = w.cmdaction[size_t(w.SamplerStep)];
+        if (!step.Enabled() || runs.contains(QString::number(w.SamplerStep))) return;
+        runs << QString::number(w.SamplerStep);
+        found << windowfit::look(w, QString("frmFluidSampler-striker-step%1-1024x768")
+                                        .arg(w.SamplerStep + 1));
+        step.Click();
+    });
+    lookWhenShown("frmFluidSampler", [this](QDialog& d) {
+        auto& w = static_cast<frmFluidSampler&>(d);
+        w.cmdaction[0].Click();  // the striker resets until "Next"
+        w.cmdaction[1].Click();
+        w.cmdaction[2].Click();  // down to the sampling depth
+        linkState().CurrentDepth = 1111.11f;
+        w.ShowSamplerDepth();
+        found << windowfit::look(w, "frmFluidSampler-trip-down-1024x768");
+        w.cmdaction[2].Click();
+        w.cmdaction[3].Click();  // the sample taken
+        w.cmdaction[4].Click();  // back to the surface
+        w.ShowSamplerDepth();
+        found << windowfit::look(w, "frmFluidSampler-trip-up-1024x768");
+        w.cmdaction[4].Click();
+        w.cmdaction[5].Click();
+        w.cmdaction[6].Click();  // the last reset, ended by "Done"
+        found << windowfit::look(w, "frmFluidSampler-complete-1024x768");
+        w.cmdclose.Click();
+    });
+    screen.comwatersampler->click();
+    EXPECT_EQ(runs, QStringList({"0", "3", "6"}));
+    expectAllSeenAndFitting({"frmFluidSampler"});
 }
