@@ -244,6 +244,10 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
         Wait(PolledFrameSleepMs);
     }
 
+    // A stop the operator pressed while the box was failing (served only once a frame's wait gave
+    // up) does not make the box's failure a confirmed movement.
+    if (link.VekLastStatus != link.VekExpectedStatus) boxEnded = true;
+
     platform::setStep(3);
     if (errorKind != 0) {
         logRed("Buffer overflow acquiring Vek data");

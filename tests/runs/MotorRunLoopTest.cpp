@@ -151,4 +151,25 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
     }
 }
 
+// The box breaks off a scan and the run waits for its rest; the operator, seeing the graph stand
+// still, presses the stop button meanwhile. The press is served only once the wait has given up,
+// but the box's failure still decides: the arm's movement is not confirmed.
+TEST_F(MotorRunLoopTest, AStopPressedWhileTheBoxFailsDoesNotConfirmTheMovement) {
+    veksim::Faults cut;
+    cut.splitGapMs = 4000;
+    boxFor("K160", cut);
+    msgbox.answerAllWith(vbOK);
+    linkState().CaliperOpen = false;
+    linkState().CaliperClosed = true;
+    clock().addListener([](qint64) {
+        if (testing_support::loggedTexts().contains("Time-out waiting for Vek data"))
+            runState().LoggingActive = false;
+    });
+    Vek_Monitor_Caliper(MotorAction::Open, view);
+    EXPECT_EQ(view.status.last(), motorNotConfirmedText(MotorAction::Open));
+    EXPECT_FALSE(view.confirmed);
+    EXPECT_FALSE(linkState().CaliperOpen);
+    EXPECT_TRUE(linkState().CaliperClosed);
+}
+
 }  // namespace
