@@ -192,7 +192,7 @@ void IntroScreen::installRunPanel() {
 
     runPanel().onChanged = [this] { showRunPanel(); };
     runPanelHooks().clearlogdisplay = [] { clearlogdisplay(); };
-    runPanelHooks().setprogrammode = [](const QString& mode) { setprogrammode(mode); };
+    runPanelHooks().setprogrammode = [](ProgramMode mode) { setprogrammode(mode); };
     runPanelHooks().setunitlabels = [](int which) { setunitlabels(which); };
     showRunPanel();
 }

@@ -66,11 +66,11 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
         // The file Plot loaded, wherever it lies (not a path made from today's project).
         needHook(introScreenHooks().doprintlog, "doprintlog")(loadedLogStore().ReviewFilePath);
     } else if (key == "MB-Review") {
-        setprogrammode("REVIEW");
+        setprogrammode(ProgramMode::Review);
     } else if (key == "MB-CalibTest") {
-        setprogrammode("CALIB-TEST");
+        setprogrammode(ProgramMode::CalibTest);
     } else if (key == "MB-Acquire") {
-        setprogrammode("ACQUIRE");
+        setprogrammode(ProgramMode::Acquire);
     } else if (platform::setStep(1), key == "MB-Close") {
         if (app.ProgramMode == ProgramMode::Review) {
             for (QWidget* w : movelog) w->hide();
@@ -121,7 +121,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
         showSearchTick();
         saveregsettings();
     } else if (platform::setStep(3), key == "MB-Open" || key == "File-open") {
-        if (app.ProgramMode != ProgramMode::Review) setprogrammode("REVIEW");
+        if (app.ProgramMode != ProgramMode::Review) setprogrammode(ProgramMode::Review);
         needHook(introScreenHooks().frmFile, "frmFile")();
     } else if (key == "File-batch") {
         clearlogdisplay();

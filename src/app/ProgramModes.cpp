@@ -108,7 +108,7 @@ void acquireMode(IntroScreen& screen) {
     Vek_Locate();
     if (linkState().VekModel.isEmpty()) {
         Beep();
-        if (askRetryNoVekFound()) setprogrammode("ACQUIRE");
+        if (askRetryNoVekFound()) setprogrammode(ProgramMode::Acquire);
         return;
     }
 
@@ -215,7 +215,7 @@ void demoMode(IntroScreen& screen) {
 
 }  // namespace
 
-void setprogrammode(const QString& mode) {
+void setprogrammode(ProgramMode mode) {
     const platform::RoutineScope routineScope("Utilities_setprogrammode");
     IntroScreen& screen = IntroScreen::instance();
     // The notepad belongs to the mode it was opened in: leaving the mode leaves the pad.
@@ -228,18 +228,16 @@ void setprogrammode(const QString& mode) {
     // A demonstration set up and then left by the toolbar is over: the next Start in logging
     // mode must record the hole's run from the box, not replay the demonstration file.
     // The hole the demonstration took over is the operator's again.
-    if (mode != "DEMO") {
+    if (mode != ProgramMode::Demo) {
         runState().DemoMode = false;
         if (putBackHoleAfterDemo()) setunitlabels(1);
     }
-    if (mode == "REVIEW") {
-        reviewMode(screen);
-    } else if (mode == "ACQUIRE") {
-        acquireMode(screen);
-    } else if (mode == "CALIB-TEST") {
-        calibTestMode(screen);
-    } else if (mode == "DEMO") {
-        demoMode(screen);
+    switch (mode) {
+    case ProgramMode::Review: reviewMode(screen); break;
+    case ProgramMode::Acquire: acquireMode(screen); break;
+    case ProgramMode::CalibTest: calibTestMode(screen); break;
+    case ProgramMode::Demo: demoMode(screen); break;
+    case ProgramMode::Print: break;
     }
 }
 

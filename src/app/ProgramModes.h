@@ -7,9 +7,12 @@
 
 #include <QString>
 
-// mode: "REVIEW", "ACQUIRE", "CALIB-TEST" or "DEMO" (exact case; any other text only hides the
-// banner and the winch panel). Returns when the mode's window, if any, has closed.
-void setprogrammode(const QString& mode);
+#include "core/Settings.h"
+
+// Review, Acquire, CalibTest or Demo lays out that mode. Print belongs to the print window, which
+// sets it while it is open: asked for here it only hides the banner and the winch panel. Returns
+// when the mode's window, if any, has closed.
+void setprogrammode(ProgramMode mode);
 
 // "ENABLE" or "DISABLE" (exact case; any other text does nothing).
 void setmenustate(const QString& state);

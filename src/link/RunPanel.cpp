@@ -18,7 +18,7 @@ void clearlogdisplayFromRun() {
     hooks.clearlogdisplay();
 }
 
-void setprogrammodeFromRun(const QString& mode) {
+void setprogrammodeFromRun(ProgramMode mode) {
     const RunPanelHooks& hooks = runPanelHooks();
     if (!hooks.setprogrammode)
         platform::raiseFault(platform::errApplicationDefined, "setprogrammode not installed");

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "core/Settings.h"
+
 struct RunPanelButton {
     QString caption;
     bool visible = true;
@@ -68,11 +70,11 @@ RunPanel& runPanel();
 // a call with none installed is a fault.
 struct RunPanelHooks {
     std::function<void()> clearlogdisplay;
-    std::function<void(const QString& mode)> setprogrammode;
+    std::function<void(ProgramMode mode)> setprogrammode;
     // `setunitlabels`: the odometer's unit labels.
     std::function<void(int which)> setunitlabels;
 };
 RunPanelHooks& runPanelHooks();
 
 void clearlogdisplayFromRun();
-void setprogrammodeFromRun(const QString& mode);
+void setprogrammodeFromRun(ProgramMode mode);

@@ -144,7 +144,7 @@ void closeReplay() {
     defaultPointer();
     reviewDisplayTable().DisplayLogCount = 0;
     demo().restoreLogBackColour();
-    setprogrammodeFromRun("REVIEW");
+    setprogrammodeFromRun(ProgramMode::Review);
     runPanel().comabortdemo.visible = false;
     runPanel().comcontrolwinch.visible = false;
     runPanel().changed();

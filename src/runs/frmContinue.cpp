@@ -95,7 +95,7 @@ void frmContinue::comclear_Click() {
     leaveWindow(false);
     reviewDisplayTable().DisplayLogCount = 0;
     needHook(h.restoreLogBackColour, "restoreLogBackColour")();
-    setprogrammodeFromRun("REVIEW");
+    setprogrammodeFromRun(ProgramMode::Review);
 }
 
 void frmContinue::comnewtool_Click() {

@@ -168,7 +168,7 @@ void frmDataFileExists::comabort_Click() {
     RunPanel& panel = runPanel();
     panel.framewinchVisible = false;
     panel.changed();
-    setprogrammodeFromRun("REVIEW");
+    setprogrammodeFromRun(ProgramMode::Review);
 }
 
 void frmDataFileExists::closeEvent(QCloseEvent* event) {

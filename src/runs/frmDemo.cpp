@@ -135,7 +135,7 @@ void frmDemo::comstartdemo_Click() {
     prepareDemoReplay(path);
     needHook(runPanelHooks().setunitlabels, "setunitlabels")(1);
     platform::setStep(4);
-    setprogrammodeFromRun("DEMO");
+    setprogrammodeFromRun(ProgramMode::Demo);
 }
 
 void frmDemo::comcancel_Click() { unload(); }

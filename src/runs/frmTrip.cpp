@@ -38,7 +38,7 @@ void frmTrip::cmdclose_Click() {
     Wait(100);
     reviewDisplayTable().DisplayLogCount = 0;
     needHook(h.restoreLogBackColour, "restoreLogBackColour")();
-    setprogrammodeFromRun("REVIEW");
+    setprogrammodeFromRun(ProgramMode::Review);
 }
 
 void frmTrip::closeEvent(QCloseEvent* event) {

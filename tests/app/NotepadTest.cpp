@@ -235,7 +235,7 @@ TEST_F(NotepadScreenTest, TheOpenPadIsLeftWithEscapeTheNotesCommandOrAModeChange
                 break;
             }
             case Leave::NotesAgain: openNotepad(); break;
-            case Leave::ModeChange: setprogrammode("REVIEW"); break;
+            case Leave::ModeChange: setprogrammode(ProgramMode::Review); break;
         }
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(scaleFrameCaption(*screen), " Log characteristics ");

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/ProgramModes.h"
+#include "app/ScreenHelpers.h"
 #include "equipment/EquipmentState.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
@@ -73,7 +74,7 @@ TEST_F(ProgramModesTest, AcquireFindsTheBoxThenAsksForTheMissingProjectAndHole) 
     modal.expect("frmSetup", onTab);
     modal.expect("frmSetup", onTab);
 
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
 
     EXPECT_EQ(linkState().VekModel, "Vek4");
     EXPECT_EQ(linkState().VekPort, 1);
@@ -98,7 +99,7 @@ TEST_F(ProgramModesTest, AcquireWithEverythingChosenOpensTheEquipmentWindow) {
     appState().Current_project = "Kestrel";
     setupModel().HoleID.setText("BH-7");
     chooseEquipment();
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
     EXPECT_EQ(calls, QStringList({"frmEquipment"}));
     EXPECT_TRUE(modal.shown().empty());
     EXPECT_EQ(screen->Interfaceframe->title(), "Interface Vek2+");
@@ -112,7 +113,7 @@ TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {
                  [](QDialog& d) { static_cast<frmNoVekFound&>(d).comretry->click(); });
     modal.expect("frmNoVekFound",
                  [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
     EXPECT_EQ(platform::beepCount(), beeps + 2);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);  // left so after the window closes
     EXPECT_TRUE(linkState().VekModel.isEmpty());
@@ -123,7 +124,7 @@ TEST_F(ProgramModesTest, ABoxWhoseStatusReplyIsShortIsNoBox) {
     ports.installBox(1).faults().shortStatus = true;
     modal.expect("frmNoVekFound",
                  [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
     EXPECT_TRUE(linkState().VekModel.isEmpty());
     EXPECT_TRUE(calls.isEmpty());
 }
@@ -133,10 +134,10 @@ TEST_F(ProgramModesTest, ReviewClosesThePortAndHidesTheSideFrame) {
     appState().Current_project = "Kestrel";
     setupModel().HoleID.setText("BH-7");
     chooseEquipment();
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
     ASSERT_TRUE(platform::serialPortIsOpen(1));
 
-    setprogrammode("REVIEW");
+    setprogrammode(ProgramMode::Review);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_FALSE(platform::serialPortIsOpen(1));
     EXPECT_EQ(linkState().VekPort, 1);  // the last port tried is kept
@@ -153,7 +154,7 @@ TEST_F(ProgramModesTest, ReviewClosesThePortAndHidesTheSideFrame) {
 TEST_F(ProgramModesTest, CalibrateTestWithAndWithoutABox) {
     // Without a box: the window's reduced form; the mode stays as it was.
     ports.installSilentLine(1);
-    setprogrammode("CALIB-TEST");
+    setprogrammode(ProgramMode::CalibTest);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_EQ(calls, QStringList({"frmCalibTest_withoutBox", "frmCalibTest"}));
     EXPECT_FALSE(platform::serialPortIsOpen(1));
@@ -166,7 +167,7 @@ TEST_F(ProgramModesTest, CalibrateTestWithAndWithoutABox) {
     modal.expect("frmSetup", [](QDialog& d) {
         EXPECT_EQ(static_cast<frmSetup&>(d).TbSetup.Tab(), frmSetup::tabWinchTool);
     });
-    setprogrammode("CALIB-TEST");
+    setprogrammode(ProgramMode::CalibTest);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::CalibTest);
     EXPECT_EQ(screen->StatusBar1->panelText(1), "Calibrate / test mode");
     EXPECT_FALSE(screen->SideFrame->isVisible());
@@ -186,7 +187,7 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
         linkState().VekModel = c.model;
         linkState().VekFirmwareVersion = "V9.99";
         const qint64 before = clock().elapsedMs();
-        setprogrammode("DEMO");
+        setprogrammode(ProgramMode::Demo);
         EXPECT_GE(clock().elapsedMs() - before, 1600);  // the pretended search
         EXPECT_EQ(appState().ProgramMode, ProgramMode::Demo);
         EXPECT_EQ(linkState().VekPort, 1);
@@ -210,30 +211,31 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
 TEST_F(ProgramModesTest, LeavingADemonstrationByTheToolbarEndsIt) {
     linkState().VekModel = "Vek4";
     runState().DemoMode = true;  // as the demonstration window's Start leaves it
-    setprogrammode("DEMO");
+    setprogrammode(ProgramMode::Demo);
     ASSERT_TRUE(runState().DemoMode);
-    setprogrammode("REVIEW");
+    setprogrammode(ProgramMode::Review);
     EXPECT_FALSE(runState().DemoMode);
 
     // Straight from a demonstration into logging with a real box: Start records, not replays.
     runState().DemoMode = true;
-    setprogrammode("DEMO");
+    setprogrammode(ProgramMode::Demo);
     ports.installBox(1);
     appState().Current_project = "Kestrel";
     setupModel().HoleID.setText("BH-7");
     chooseEquipment();
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);
     EXPECT_FALSE(runState().DemoMode);
 }
 
-TEST_F(ProgramModesTest, OtherModeTextsOnlyHideTheBannerAndTheWinchPanel) {
+TEST_F(ProgramModesTest, AskedForPrintModeItOnlyHidesTheBannerAndTheWinchPanel) {
     runPanel().framewinchVisible = true;
     runPanel().changed();
-    for (const char* mode : {"CALIBTEST", "review", "PRINT", ""}) {
-        setprogrammode(mode);
-        EXPECT_EQ(appState().ProgramMode, ProgramMode::Review) << mode;
-    }
+    showinformation("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");
+    ASSERT_FALSE(screen->img_information->isHidden());
+    setprogrammode(ProgramMode::Print);
+    EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
+    EXPECT_TRUE(screen->img_information->isHidden());
     EXPECT_FALSE(runPanel().framewinchVisible);
     EXPECT_TRUE(screen->framewinch->isHidden());
     EXPECT_EQ(linkState().VekPort, 0);  // no search

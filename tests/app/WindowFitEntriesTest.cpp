@@ -86,7 +86,7 @@ class WindowFitEntriesTest : public ShellTest {
         appState().VekComms = 1;
         modal.expect("frmEquipment",
                      [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
-        setprogrammode("ACQUIRE");
+        setprogrammode(ProgramMode::Acquire);
         EXPECT_TRUE(IntroScreen::instance().Loggingframe->isVisible());
         return box;
     }
@@ -157,7 +157,7 @@ TEST_F(WindowFitEntriesTest, TheNoBoxWindowAndTheExitQuestionFit) {
     appState().VekComms = 1;
     lookWhenShown("frmNoVekFound",
                   [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
 
     appState().ConfirmExit = true;
     lookWhenShown("frmExit", [](QDialog& d) { static_cast<frmExit&>(d).comno.Click(); });

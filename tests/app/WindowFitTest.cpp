@@ -225,7 +225,7 @@ TEST_F(WindowFitTest, TheEquipmentWindowAndTheRunPanelFit) {
         found = windowfit::lookOnEveryTab(d, "frmEquipment-1024x768");
         static_cast<frmEquipment&>(d).comyes.Click();
     });
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
     EXPECT_EQ(modal.pending(), 0);
     // Yes leaves the run panel for the tool on the main screen.
     ASSERT_TRUE(screen.Loggingframe->isVisible());

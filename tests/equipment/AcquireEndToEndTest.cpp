@@ -78,7 +78,7 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
         EXPECT_TRUE(w.comyes.Enabled());
         w.comyes.Click();
     });
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
 
     EXPECT_EQ(modal.shown(), std::vector<QString>({"frmEquipment"}));
     EXPECT_EQ(linkState().VekModel, "Vek4");
@@ -216,7 +216,7 @@ TEST_F(AcquireEndToEndTest, AcquireWithoutAProjectLeadsThroughProjectAndHoleToTh
         EXPECT_TRUE(w.comyes.Enabled());
         w.comyes.Click();
     });
-    setprogrammode("ACQUIRE");
+    setprogrammode(ProgramMode::Acquire);
 
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(msgbox.pending(), 0);

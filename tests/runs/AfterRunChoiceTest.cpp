@@ -18,6 +18,7 @@
 #include "state/RunState.h"
 #include "runs/frmContinue.h"
 #include "runs/frmTrip.h"
+#include "support/ModeNames.h"
 #include "../app/WindowFit.h"
 
 namespace {
@@ -46,7 +47,7 @@ class AfterRunChoiceTest : public ReviewTest {
         h.reviewFileJustLogged = reviewFileJustLogged;
         RunPanelHooks& rp = runPanelHooks();
         rp.clearlogdisplay = [this] { calls << "clear"; };
-        rp.setprogrammode = [this](const QString& mode) { calls << "mode " + mode; };
+        rp.setprogrammode = [this](ProgramMode mode) { calls << "mode " + testing_support::modeName(mode); };
         FileManagerHooks& fm = fileManagerHooks();
         fm.clearLogPicture = [] {};
         fm.setmaincaption = [this](const QString& suffix) { calls << "caption" + suffix; };
@@ -141,7 +142,7 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) 
         EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
         EXPECT_EQ(appState().ProgramState, ProgramState::Off);
         EXPECT_EQ(linkState().VekPort, 3);
-        EXPECT_FALSE(calls.contains("mode REVIEW"));  // review mode set by hand
+        EXPECT_FALSE(calls.contains("mode Review"));  // review mode set by hand
         EXPECT_TRUE(calls.contains("review lamps"));
         // The review starts on the logs, the bullseye panel as Plot leaves it.
         EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"scroll at 0", "bullseye panel"}));
@@ -227,7 +228,7 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
         EXPECT_EQ(appState().ProgramState, ProgramState::Off);
         EXPECT_FALSE(frmTrip::isLoaded());
         EXPECT_FALSE(depthPollOn());
-        EXPECT_EQ(calls, (QStringList{"clear", "back colour", "mode REVIEW"})) << byCloseBox;
+        EXPECT_EQ(calls, (QStringList{"clear", "back colour", "mode Review"})) << byCloseBox;
         EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
     }
 }
@@ -244,7 +245,7 @@ TEST_F(AfterRunChoiceTest, RelogOfACaliperToolWaitsForTheCaliperWindow) {
 
 TEST_F(AfterRunChoiceTest, ClearAndNewToolAndTheCloseBox) {
     choose("comclear");
-    EXPECT_EQ(calls, (QStringList{"back colour", "mode REVIEW"}));
+    EXPECT_EQ(calls, (QStringList{"back colour", "mode Review"}));
     calls.clear();
     runPanel().framewinchVisible = true;
     choose("comnewtool");

@@ -19,6 +19,7 @@
 #include "runs/DemoSetup.h"
 #include "state/LiveRings.h"
 #include "runs/LiveLogHooks.h"
+#include "support/ModeNames.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class DemoRunTest : public AcquireRunTest {
         AcquireRunTest::SetUp();
         setDemoScreen(&demo);
         runPanelHooks().clearlogdisplay = [this] { events << "clear"; };
-        runPanelHooks().setprogrammode = [this](const QString& m) { events << "mode " + m; };
+        runPanelHooks().setprogrammode = [this](ProgramMode m) { events << "mode " + testing_support::modeName(m); };
     }
     void TearDown() override {
         setDemoScreen(nullptr);
@@ -261,7 +262,7 @@ TEST_F(DemoRunTest, APassPlaysAtTheFactorsPaceAndTheReplayClosesIntoReview) {
     // check as the operator had it, the menus back; nothing sent, nothing written.
     EXPECT_EQ(demo.stops, 2);
     EXPECT_EQ(demo.restored, 1);
-    EXPECT_EQ(events, QStringList{"mode REVIEW"});
+    EXPECT_EQ(events, QStringList{"mode Review"});
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
@@ -314,7 +315,7 @@ TEST_F(DemoRunTest, AutoRepeatStartsAgainAfterStopOrTheEndAndOnlyAbortEndsIt) {
     }
     EXPECT_EQ(passes, 3);
     EXPECT_EQ(keptPerPass, (std::vector<qint32>{3, qint32(scans - 2)}));
-    EXPECT_EQ(events, (QStringList{"clear", "clear", "mode REVIEW"}));
+    EXPECT_EQ(events, (QStringList{"clear", "clear", "mode Review"}));
     EXPECT_EQ(demo.stops, 3);
     // Each pass found the check off (the one before had turned it off); the first pass's is back.
     EXPECT_TRUE(appState().CurrentShutdown);

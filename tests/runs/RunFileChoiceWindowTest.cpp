@@ -7,6 +7,7 @@
 #include "platform/SystemInfo.h"
 #include "state/RunState.h"
 #include "runs/frmDataFileExists.h"
+#include "support/ModeNames.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -34,10 +35,10 @@ class RunFileChoiceWindowTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         runPanelHooks().clearlogdisplay = [this] { ++cleared; };
-        runPanelHooks().setprogrammode = [this](const QString& mode) { modes << mode; };
+        runPanelHooks().setprogrammode = [this](ProgramMode mode) { modes << mode; };
     }
     int cleared = 0;
-    QStringList modes;
+    QList<ProgramMode> modes;
 };
 
 TEST_F(RunFileChoiceWindowTest, ProceedAppendAndAbortGiveTheRunItsChoice) {
@@ -93,7 +94,7 @@ TEST_F(RunFileChoiceWindowTest, ProceedAppendAndAbortGiveTheRunItsChoice) {
     EXPECT_TRUE(aborted.abort);
     EXPECT_FALSE(aborted.append);
     EXPECT_EQ(cleared, 1);
-    EXPECT_EQ(modes, QStringList{"REVIEW"});
+    EXPECT_EQ(modes, QList<ProgramMode>{ProgramMode::Review});
     EXPECT_FALSE(runPanel().framewinchVisible);
     // Hidden, never unloaded: the run's labels stay for the next show.
     EXPECT_TRUE(frmDataFileExists::isLoaded());

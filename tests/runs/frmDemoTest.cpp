@@ -425,7 +425,7 @@ TEST_F(frmDemoTest, SetupOkDuringADemonstrationStoresTheOperatorsHoleNotTheRepla
     EXPECT_EQ(setup.DrillerDepth.Text(), "10.95");
 
     // Once the demonstration is over, a save stores what the screen shows again.
-    setprogrammode("REVIEW");
+    setprogrammode(ProgramMode::Review);
     setup.DrillerDepth.setText("60");
     saveregsettings();
     EXPECT_EQ(stored("Hole", "DrillerDepth"), "60");
