@@ -59,6 +59,8 @@ QString applyFault(const QString& option, Faults& f) {
         f.unansweredDepth = n;
     } else if (name == "short-status" && value.isEmpty()) {
         f.shortStatus = true;
+    } else if (name == "motor-stall" && (value.isEmpty() || toNumber(value, x)) && x >= 0) {
+        f.motorStallAfterS = value.isEmpty() ? 2.0 : x;
     } else {
         return "unknown or malformed fault: " + option;
     }
@@ -75,6 +77,7 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
     QString toolsDb;
     int mode = 1;
     double current = -1;
+    double travel = -1;
     QString toolFirmware;
     bool toolFirmwareGiven = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -122,6 +125,8 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
             channels = n;
         } else if (a == "--current" && next(v) && toNumber(v, x) && x >= 0) {
             current = x;
+        } else if (a == "--travel" && next(v) && toNumber(v, x) && x > 0) {
+            travel = x;
         } else if (a == "--firmware" && next(v)) {
             b.firmware = v;
         } else if (a == "--tool-firmware" && next(v)) {
@@ -158,7 +163,15 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
         b.tool.currentMa = keep.currentMa;
         b.tool.firmware = keep.firmware;
     }
-    if (current >= 0) b.tool.currentMa = current;
+    if (current >= 0) {
+        b.tool.currentMa = current;
+        b.tool.motor.runningMa = current;
+    }
+    if (travel > 0) {
+        if (b.tool.motor.kind == MotorKind::None)
+            return "--travel needs a tool with a motor (K160, K135), not " + b.tool.id;
+        b.tool.motor.travelSeconds = travel;
+    }
     if (toolFirmwareGiven) b.tool.firmware = toolFirmware;
     return {};
 }
@@ -200,6 +213,14 @@ QString usage() {
         "\"winch <speed>\". A line \"counts a,b,..\" sets the bench readings (as --counts),\n"
         "printed as \"counts a,b,..\".\n"
         "\n"
+        "A motor tool (the caliper K160, the fluid sampler K135) moves its arm or striker\n"
+        "while powered: forwards (opening, firing) after \"ER0\" or a \"P1+\" power command,\n"
+        "backwards (closing, resetting) after \"ER1\" or \"P1-\". It draws its running\n"
+        "current while the part travels and its stall current at the end stop; the part\n"
+        "stays where it stopped between power-ups. Each change is printed, for example\n"
+        "\"motor opening at 0 %, 54 mA\", \"motor open at 100 %, 144 mA\",\n"
+        "\"motor jammed at 33 %, 144 mA\", \"motor off at 100 %, 0 mA\".\n"
+        "\n"
         "Options:\n"
         "  --model Vek4|Vek2Plus     the box (default Vek4)\n"
         "  --baud N|any              the box's line speed (default 9600)\n"
@@ -208,7 +229,10 @@ QString usage() {
         "  --tools-db FILE           that database (default: the shipped factory database)\n"
         "  --mode 1|2                the tool's mode (default 1)\n"
         "  --channels N              a counting tool of N channels instead\n"
-        "  --current MA              the tool's current while powered\n"
+        "  --current MA              the tool's current while powered (a motor tool's while\n"
+        "                            its arm or striker travels)\n"
+        "  --travel S                a motor tool's travel from end stop to end stop, in\n"
+        "                            seconds (default 6)\n"
         "  --firmware TEXT           the box's firmware version\n"
         "  --tool-firmware TEXT      the tool's firmware version (default: multiplexed tools have "
         "one)\n"
@@ -233,6 +257,8 @@ QString usage() {
         "      unanswered-status[=N] the first N status requests get no reply (1)\n"
         "      short-status          status replies are one byte short\n"
         "      unanswered-depth[=N]  the first N depth requests get no reply (1)\n"
+        "      motor-stall[=S]       a motor tool's arm or striker jams S s into each\n"
+        "                            movement (2)\n"
         "  --fault-from N            frame faults start with frame N of a stream (3)\n"
         "  --quiet                   do not print the commands and frames\n"
         "  --frames                  print each data frame sent: number, depth count, time (ms)\n"
@@ -249,6 +275,10 @@ QString usage() {
         "  vek-sim --model Vek2Plus --channels 21 more channels than a scan can hold\n"
         "  vek-sim --speed 6                      a moving winch: a depth preset is refused\n"
         "  vek-sim --fault unanswered-depth=3     depth requests left unanswered\n"
+        "  vek-sim --tool K160 --fault motor-stall\n"
+        "                                         a caliper arm that jams a third open\n"
+        "  vek-sim --tool K135 --fault stream-stops\n"
+        "                                         a striker run whose stream goes quiet\n"
         "Killing vek-sim while it streams hangs up the line (\"Communications lost\").\n");
 }
 

@@ -7,6 +7,7 @@
 
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
+#include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/Paths.h"
 
@@ -88,6 +89,14 @@ bool toolFromDatabase(const QString& path, const QString& toolId, int mode, Tool
     t.currentMa = record.MaxCurrent > 0 ? record.MaxCurrent * 0.7 : 45.0;
     t.sensors = record.SensorCount(mode);
     if (record.ModeName(mode).trimmed().toUpper() == "MUX") t.firmware = t.id + " 1.02";
+    if (record.CaliperArm != 0 || toolKindOf(t.id).fluidSampler) {
+        t.motor.kind = record.CaliperArm != 0 ? MotorKind::CaliperArm : MotorKind::Striker;
+        // A motor draws little while its part travels and climbs towards the tool's maximum
+        // when it stalls, staying clear of the limit a logging run stops the tool at.
+        const double most = record.MaxCurrent > 0 ? record.MaxCurrent : 200.0;
+        t.motor.runningMa = 0.3 * most;
+        t.motor.stallMa = 0.8 * most;
+    }
     const int sensors = record.SensorCount(mode);
     const int channels = std::max(0, boxChannelCount(t.id, sensors));
     for (int c = 1; c <= channels; ++c) {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "ToolMotor.h"
+
 namespace veksim {
 
 // One channel as the tool sends it. The reading follows the depth as a slow wave around `base`.
@@ -33,6 +35,9 @@ struct ToolSpec {
     int sensors = 0;
     double currentMa = 45.0;            // drawn while powered
     QString firmware;                   // the tool's answer to "y"; empty: it has none
+    // The caliper's arm or the fluid sampler's striker; its running current stands in for
+    // `currentMa`.
+    MotorSpec motor;
 
     // A natural-gamma tool: one counts-per-second channel.
     static ToolSpec gamma();

@@ -21,7 +21,8 @@ VekBox::VekBox(BoxConfig config, qint64 startMs)
       lineFreeMs_(startMs),
       winchOriginMs_(startMs),
       winchOriginDepth_(config_.startDepth),
-      winchSpeed_(config_.winchSpeed / 60000.0) {
+      winchSpeed_(config_.winchSpeed / 60000.0),
+      motor_(config_.tool.motor) {
     if (config_.firmware.isEmpty())
         config_.firmware = config_.model == BoxModel::Vek2Plus ? "V2.14" : "V4.07";
 }
@@ -71,6 +72,7 @@ void VekBox::simulateTo(qint64 t) {
         }
         streamTick();
     }
+    motor_.advanceTo(nowMs_);
 }
 
 void VekBox::send(const QByteArray& bytes, qint64 leavesMs) {
@@ -131,7 +133,19 @@ void VekBox::receiveByte(char c) {
 
 double VekBox::toolCurrent() const {
     if (!powered_) return 0.0;
-    return config_.faults.currentMa >= 0 ? config_.faults.currentMa : config_.tool.currentMa;
+    if (config_.faults.currentMa >= 0) return config_.faults.currentMa;
+    return motor_.present() ? motor_.currentAt(nowMs_) : config_.tool.currentMa;
+}
+
+void VekBox::powerTool(bool on, double volts) {
+    powered_ = on;
+    volts_ = on ? volts : 0.0;
+    motor_.setJamAfter(config_.faults.motorStallAfterS);
+    motor_.setPowered(on, nowMs_);
+}
+
+void VekBox::driveMotor(MotorDirection direction) {
+    motor_.setDirection(direction, nowMs_);
 }
 
 int VekBox::statusByte() const {
@@ -177,8 +191,7 @@ void VekBox::obey(const QString& command) {
                                          : QByteArray("Q") + char(statusByte() & 0xFF));
         commandError_ = false;
     } else if (c == "P") {
-        powered_ = false;
-        volts_ = 0.0;
+        powerTool(false, 0.0);
     } else if (c == "Y") {
         reply("Y" + config_.firmware.toLatin1());
     } else if (c == "y") {
@@ -209,16 +222,19 @@ void VekBox::obey(const QString& command) {
     } else if (c.startsWith("TO") && allDigits(c.mid(2))) {
         // the depth-sampling time-out: nothing the simulation needs
     } else if (c == "ER30") {
-        powered_ = true;
-        volts_ = 30.0;
+        powerTool(true, 30.0);
+    } else if (c == "ER0" || c == "ER1") {
+        // A "Vek4" sets the direction of a motor tool apart from its power.
+        driveMotor(c == "ER0" ? MotorDirection::Forwards : MotorDirection::Backwards);
     } else if (c.startsWith("ER") && allDigits(c.mid(2))) {
-        // motor directions and stream options
+        // stream options
     } else if (c.startsWith("PA") && allDigits(c.mid(2))) {
-        powered_ = true;
-        volts_ = c.mid(2).toInt();
+        powerTool(true, c.mid(2).toInt());
     } else if (c.startsWith("P1") && c.size() > 2) {
-        powered_ = true;
-        volts_ = c.endsWith("A24") ? 24.0 : 40.0;
+        // A "Vek2Plus" carries the direction in the sign of its power command.
+        if (c[2] == '+' || c[2] == '-')
+            driveMotor(c[2] == '+' ? MotorDirection::Forwards : MotorDirection::Backwards);
+        powerTool(true, c.endsWith("A24") ? 24.0 : 40.0);
     } else if (c.startsWith('I') || c.startsWith('i')) {
         applyFormatList(c.mid(1));
     } else if (c.startsWith('!')) {

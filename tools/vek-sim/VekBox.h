@@ -19,6 +19,7 @@
 #include <deque>
 #include <vector>
 
+#include "ToolMotor.h"
 #include "ToolSpec.h"
 #include "VekFrames.h"
 
@@ -54,6 +55,8 @@ struct Faults {
     bool shortStatus = false;
     // Depth requests left unanswered before the box answers again.
     int unansweredDepth = 0;
+    // A motor tool's arm or striker jams this many seconds into each movement (below 0: never).
+    double motorStallAfterS = -1;
 };
 
 struct BoxConfig {
@@ -118,6 +121,8 @@ class VekBox {
     qint32 depthCount() const;
 
     bool toolPowered() const { return powered_; }
+    // The tool's arm or striker, if it has one.
+    const ToolMotor& motor() const { return motor_; }
     bool streaming() const { return stream_ != Stream::None; }
     // Whether bytes are still on their way to the box or from it.
     bool busy() const { return !input_.empty() || !output_.empty(); }
@@ -161,6 +166,8 @@ class VekBox {
     double depthAt(qint64 t) const;
     double toolCurrent() const;
     int statusByte() const;
+    void powerTool(bool on, double volts);
+    void driveMotor(MotorDirection direction);
 
     BoxConfig config_;
     qint64 nowMs_;
@@ -176,6 +183,7 @@ class VekBox {
     double winchSpeed_;  // metres per ms
     qint64 countOffset_ = 0;
 
+    ToolMotor motor_;
     bool powered_ = false;
     double volts_ = 0.0;
     bool commandError_ = false;

@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
     size_t reported = 0;
     size_t framesReported = 0;
     size_t dataFramesReported = 0;
+    size_t motorReported = 0;
     // The operator's lines on standard input move the winch (see usage()).
     bool watchInput = true;
     QByteArray typed;
@@ -239,6 +240,12 @@ int main(int argc, char** argv) {
                 std::printf("sonic frame %d depth %d step %u\n", f.number, int(f.depthCount),
                             unsigned(f.timeStep));
             }
+            std::fflush(stdout);
+        }
+        // What the arm or striker does is told whatever else is quiet, as the winch is.
+        if (motorReported < box.motor().events().size()) {
+            for (; motorReported < box.motor().events().size(); ++motorReported)
+                std::printf("%s\n", qPrintable(box.motor().events()[motorReported].text));
             std::fflush(stdout);
         }
         if (options.frames) {
