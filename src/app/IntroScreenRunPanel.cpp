@@ -241,6 +241,11 @@ void IntroScreen::showRunPanel() {
         comwatersampler->move(platform::twipsToPixelsX(p.comwatersamplerLeft),
                               platform::twipsToPixelsY(p.comwatersamplerTop));
     }
+    // A sampling operation records no run: the recording switch and the run's counts would
+    // stand over the button.
+    for (QWidget* w : {static_cast<QWidget*>(chkrecording), static_cast<QWidget*>(lbrecording),
+                       static_cast<QWidget*>(ScansOnFile), static_cast<QWidget*>(LastValidDepth)})
+        w->setVisible(!samplerAlone);
     Loggingframe->setVisible(p.LoggingframeVisible);
     // The winch panel's frame shows only with controls in it: an empty box would stand in the
     // middle of the log picture.

@@ -334,6 +334,8 @@ TEST_F(WindowFitEntriesTest, TheFluidSamplerWindowFitsAtEveryKindOfStep) {
     IntroScreen& screen = start();
     veksim::VekBox* box = nullptr;
     ASSERT_NO_FATAL_FAILURE(box = &acquireWith("K135", 9600));
+    // The run panel holds the sampler's button alone.
+    found << windowfit::look(screen, "main-screen-sampler-panel-1024x768");
     setupModel().DrillerDepth.setText("1234.5");
     // During each striker run: looked at once the stream runs, then the step's second press.
     QStringList runs;
