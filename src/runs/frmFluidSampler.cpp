@@ -270,6 +270,8 @@ void frmFluidSampler::cmdaction_Click(int index) {
             cmdaction[size_t(index)].setEnabled(false);
             endMotorStep(index);
             imgtick[size_t(index)]->show();
+            // A reset the box already ended by itself has no run left to show the end view.
+            if (!running_) showEndView();
         }
         break;
     default:
@@ -388,10 +390,12 @@ void frmFluidSampler::streamStarted() {
 
 void frmFluidSampler::runEnded(MotorAction, bool) {
     // However the run ended, the step's button (enabled when the stream started) moves on.
-    if (SamplerDone) {
-        tbMain->hide();
-        comtake.setVisible(true);
-    }
+    if (SamplerDone) showEndView();
+}
+
+void frmFluidSampler::showEndView() {
+    tbMain->hide();
+    comtake.setVisible(true);
 }
 
 void showFluidSampler() {

@@ -94,6 +94,7 @@ class frmFluidSampler : public platform::Form,
     void tripStep(int index);
     void advance(int index);
     void showHelpPage();
+    void showEndView();
     void closeDown();
     bool running_ = false;
     bool closeAfterRun_ = false;

@@ -140,4 +140,21 @@ TEST_F(FluidSamplerWindowTest, AnotherSampleStartsAFreshOperationFromTheCaller) 
     EXPECT_FALSE(frmFluidSampler::isLoaded());
 }
 
+// The box ends the last reset by itself; "Done", pressed afterwards, still ends the operation.
+TEST_F(FluidSamplerWindowTest, DoneAfterTheLastResetEndedByItselfShowsTheEndView) {
+    veksim::Faults faults;
+    faults.streamStops = true;
+    boxFor("K135", faults);
+    frmFluidSampler& w = frmFluidSampler::instance();
+    for (int i : {0, 3}) w.cmdaction[size_t(i)].setCaption("Next");
+    for (int i : {0, 1, 2, 2, 3, 4, 4, 5}) w.cmdaction[size_t(i)].Click();
+    w.cmdaction[6].Click();  // "Go": the stream stops, the run ends alone
+    EXPECT_EQ(w.lbstatus.Caption(), motorNotConfirmedText(MotorAction::Reset));
+    EXPECT_EQ(w.cmdaction[6].Caption(), "Done");
+    w.cmdaction[6].Click();
+    EXPECT_TRUE(w.SamplerDone);
+    EXPECT_TRUE(w.tbMain->isHidden());
+    EXPECT_TRUE(w.comtake.Visible());
+}
+
 }  // namespace
