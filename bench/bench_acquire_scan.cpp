@@ -110,7 +110,7 @@ struct Run {
             t.SensorOffset(1, s) = float(10 * s);
             t.CpsMax(1, s) = 1000;
         }
-        eq.LogDirectionUp = false;
+        eq.LogDirection = LogDirection::Down;
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-9");
         s.DrillerDepth.setText("900");

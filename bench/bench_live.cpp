@@ -42,7 +42,7 @@ void setUpRun() {
         t.AcqLogFilter(k) = 15;
     }
     appState().DepthUnitFactor = 1.0;
-    equipmentState().LogDirectionUp = false;
+    equipmentState().LogDirection = LogDirection::Down;
     MonitorTraceState& m = monitorTraceState();
     m.MonitorCount = TracePoints;
     for (int j = 1; j <= TracePoints; ++j) {

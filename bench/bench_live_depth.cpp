@@ -65,7 +65,7 @@ void giveTool() {
     }
     eq.ToolModeIndex = 1;
     eq.CurrentCalibration = SensorCalibrationTable{};
-    eq.LogDirectionUp = false;
+    eq.LogDirection = LogDirection::Down;
 }
 
 // The application comes before the picture.

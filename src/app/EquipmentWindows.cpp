@@ -42,8 +42,7 @@ void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& settings) {
     panel.changed();
     DoEvents();
     panel.LoggingframeVisible = true;
-    panel.lbdirection = settings.lbdirection;
-    panel.directionUp = settings.directionUp;
+    panel.direction = settings.direction;
     panel.comcalipercontrol.visible = settings.comcalipercontrolVisible;
     panel.comcalipercontrol.enabled = settings.comcalipercontrolEnabled;
     panel.Logging_method = settings.Logging_method;

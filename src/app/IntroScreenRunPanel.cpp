@@ -220,8 +220,9 @@ void IntroScreen::showRunPanel() {
     lbrecording->setPalette(lamp);
     ScansOnFile->setText(p.ScansOnFile);
     LastValidDepth->setText(p.LastValidDepth);
-    lbdirection->setText(p.lbdirection);
-    imgdirection->setPixmap(introScreenImage(p.directionUp ? "imgup" : "imgdown"));
+    lbdirection->setText(logDirectionField(p.direction));
+    imgdirection->setPixmap(
+        introScreenImage(p.direction == LogDirection::Up ? "imgup" : "imgdown"));
     Logging_method->setText(p.Logging_method);
     for (QWidget* w : {static_cast<QWidget*>(imgdirection), static_cast<QWidget*>(lbdirection),
                        static_cast<QWidget*>(Logging_method)})
@@ -444,12 +445,7 @@ void IntroScreen::imgdirection_DblClick() {
     if (runState().DemoMode || panel.comstoplogging.enabled ||
         appState().ProgramState != ProgramState::Off)
         return;
-    const bool up = panel.lbdirection != "UP";
-    panel.lbdirection = up ? "UP" : "DOWN";
-    panel.directionUp = up;
-    panel.changed();
-    setupModel().setup_logdirection.setText(panel.lbdirection);
-    equipmentState().LogDirectionUp = up;
+    swapLogDirection();
 }
 
 void IntroScreen::Odometer_DblClick(int Index) {

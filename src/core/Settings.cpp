@@ -21,3 +21,14 @@ std::optional<SamplingMethod> samplingMethodOfField(const QString& text) {
     if (word == QLatin1String("TIME")) return SamplingMethod::Time;
     return std::nullopt;
 }
+
+QString logDirectionField(LogDirection direction) {
+    return direction == LogDirection::Up ? QStringLiteral("UP") : QStringLiteral("DOWN");
+}
+
+std::optional<LogDirection> logDirectionOfField(const QString& text) {
+    const QString word = text.trimmed();
+    if (word == QLatin1String("UP")) return LogDirection::Up;
+    if (word == QLatin1String("DOWN")) return LogDirection::Down;
+    return std::nullopt;
+}

@@ -31,3 +31,11 @@ enum class DepthUnits { Metres, Feet };
 QString depthUnitsField(DepthUnits units);
 // The units such a word names (outer blanks aside, exact case); none for any other word.
 std::optional<DepthUnits> depthUnitsOfField(const QString& text);
+
+// Which way a run logs: up the hole from the bottom, or down it from the surface.
+enum class LogDirection { Up, Down };
+
+// The word the settings store keeps and the run panel shows for it: "UP" or "DOWN".
+QString logDirectionField(LogDirection direction);
+// The direction such a word names (outer blanks aside, exact case); none for any other word.
+std::optional<LogDirection> logDirectionOfField(const QString& text);

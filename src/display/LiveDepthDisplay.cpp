@@ -292,7 +292,7 @@ LayerChoice chooseLayer(platform::PictureBox& picture, const WindowKeys& keys, i
 template <class Visit>
 void walkSlots(const Call& c, Visit visit) {
     if (c.slotCount <= 0) return;
-    int slot = equipmentState().LogDirectionUp && !c.time ? c.endSlot : c.startSlot;
+    int slot = (equipmentState().LogDirection == LogDirection::Up) && !c.time ? c.endSlot : c.startSlot;
     for (int n = 0; n < c.slotCount; ++n) {
         visit(slot);
         slot = slot == LiveRings::UsedSlots ? 1 : slot + 1;
@@ -636,7 +636,7 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     const double percent = Val(screen.percentDepthOffsetText());
     const float factor = float(appState().DepthUnitFactor);
     const float depth = linkState().CurrentDepth;
-    float top = equipmentState().LogDirectionUp
+    float top = (equipmentState().LogDirection == LogDirection::Up)
                     ? float(depth - span / factor * percent * 0.01)
                     : float(depth - (1 - percent * 0.01) * span / factor);
     top = top * factor;

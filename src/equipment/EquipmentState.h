@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "core/Settings.h"
 #include "equipment/CalibrationRecords.h"
 #include "equipment/SensorCalibrationTable.h"
 #include "equipment/ToolDatabaseRecords.h"
@@ -58,10 +59,10 @@ struct EquipmentState {
 
     SetupWinchControls WinchControls;
 
-    // Set by the equipment window's Yes before a run: logging may go past the driller's depth,
-    // and the run logs upwards.
+    // Set by the equipment window's Yes before a run: whether logging may go past the driller's
+    // depth, and which way the run logs.
     bool AllowLogging = false;
-    bool LogDirectionUp = false;
+    ::LogDirection LogDirection = ::LogDirection::Down;
 
     // Calibration history: the record last shown in detail, and the tool chosen in the workbench's
     // history tool list.

@@ -12,7 +12,8 @@ PreRunSetup preRunSetupFromSetupWindow() {
     const SetupModel& setup = setupModel();
     PreRunSetup s;
     s.HoleID = setup.HoleID.Text();
-    s.logdirection = setup.setup_logdirection.Text();
+    s.logdirection =
+        logDirectionOfField(setup.setup_logdirection.Text()).value_or(LogDirection::Down);
     s.allowlogging = setup.setup_allowlogging.ticked();
     s.WinchID = setup.WinchID.Text();
     s.ToolID = setup.ToolID.Text();
@@ -52,8 +53,8 @@ QString unitsLine(DepthUnits depthUnits) {
     return "Depth units : " + depthUnitsField(depthUnits).toUpper();
 }
 
-QString directionLine(const QString& logdirection) {
-    return "Logging direction : " + logdirection;
+QString directionLine(LogDirection logdirection) {
+    return "Logging direction : " + logDirectionField(logdirection);
 }
 
 CalibrationState calibrationStateOf(const SensorCalibrationTable& calibration,
@@ -197,15 +198,14 @@ RunPanelSettings runPanelFor(const ToolRecord& tool, const PreRunSetup& setup,
         panel.LoggingframeHeight = 1000;
         panel.directionVisible = false;
     }
-    panel.lbdirection = setup.logdirection;
-    panel.directionUp = setup.logdirection.trimmed() == "UP";
+    panel.direction = setup.logdirection;
     panel.StatusPanel2 = setup.WinchID + " ";
     panel.StatusPanel3 = setup.ToolID + " ";
     // A caliper tool logs upwards with its arm open: it starts from the caliper window.
     if (tool.CaliperArm != 0) {
         panel.comcalipercontrolVisible = true;
         panel.comstartloggingEnabled = false;
-        panel.comcalipercontrolEnabled = setup.logdirection == "UP";
+        panel.comcalipercontrolEnabled = setup.logdirection == LogDirection::Up;
     } else {
         panel.comstartloggingEnabled = true;
         panel.comcalipercontrolVisible = false;

@@ -20,7 +20,7 @@ struct WinchRecord;
 // The setup window's fields the equipment window reads, as their texts stand.
 struct PreRunSetup {
     QString HoleID;
-    QString logdirection;  // setup_logdirection: "UP" or "DOWN"
+    LogDirection logdirection = LogDirection::Up;  // setup_logdirection
     bool allowlogging = false;
     QString WinchID;  // list texts of the current winch and tool
     QString ToolID;
@@ -46,7 +46,7 @@ QString holeLine(const QString& holeID);
 QString winchLine(const WinchRecord& winch);
 QString toolLine(const ToolRecord& tool);
 QString unitsLine(DepthUnits depthUnits);
-QString directionLine(const QString& logdirection);
+QString directionLine(LogDirection logdirection);
 
 // The calibration state of the current tool, worked out afresh each time the window is shown:
 // every sensor of both modes counts, and those calibrated from a record (not "None", not
@@ -87,8 +87,7 @@ struct RunPanelSettings {
     int comwatersamplerTop = 240;
     int LoggingframeHeight = 2655;  // twips
     bool directionVisible = true;   // lbdirection, imgdirection and Logging_method
-    QString lbdirection;            // "UP" or "DOWN"
-    bool directionUp = true;        // imgdirection shows imgup, else imgdown
+    LogDirection direction = LogDirection::Up;  // lbdirection's word and imgdirection's picture
     bool comcalipercontrolVisible = false;
     bool comcalipercontrolEnabled = false;
     QString StatusPanel2;  // the winch

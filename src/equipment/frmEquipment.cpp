@@ -390,7 +390,7 @@ void frmEquipment::comyes_Click() {
     RunState& run = runState();
     run.LastPollTick = 0;
     run.SpeedRefTick = 0;
-    eq.LogDirectionUp = panel.directionUp;
+    eq.LogDirection = panel.direction;
     eq.AllowLogging = setup.allowlogging;
     platform::setStep(2);
 

@@ -141,7 +141,7 @@ void CalcHoleEastNorth(qint32& east, qint32& north) {
     const AppState& app = appState();
     const deviation::Step step = deviation::holeEastNorth(
         raw(7), raw(8), app.LoggingMethod == ::SamplingMethod::Depth, app.SamplingInterval,
-        equipmentState().LogDirectionUp, liveRings().RingCount);
+        (equipmentState().LogDirection == LogDirection::Up), liveRings().RingCount);
     east = step.east;
     north = step.north;
 }

@@ -1,10 +1,20 @@
 #include "link/RunPanel.h"
 
+#include "core/SetupModel.h"
+#include "equipment/EquipmentState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SharedState.h"
 
 RunPanel& runPanel() {
     return platform::ownedState<RunPanel>();
+}
+
+void swapLogDirection() {
+    RunPanel& panel = runPanel();
+    panel.direction = panel.direction == LogDirection::Up ? LogDirection::Down : LogDirection::Up;
+    panel.changed();
+    setupModel().setup_logdirection.setText(logDirectionField(panel.direction));
+    equipmentState().LogDirection = panel.direction;
 }
 
 RunPanelHooks& runPanelHooks() {

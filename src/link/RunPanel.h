@@ -43,12 +43,11 @@ struct RunPanel {
     QString ScansOnFile;
     QString LastValidDepth;
 
-    // The logging direction: `lbdirection` reads "UP" or "DOWN" and `imgdirection` shows the
+    // The logging direction: `lbdirection` shows its word ("UP" or "DOWN") and `imgdirection` the
     // picture of `imgup` or `imgdown`; with the sampling caption `Logging_method` they are hidden
     // for a tool that does not log.
     bool directionVisible = true;
-    QString lbdirection = "UP";
-    bool directionUp = true;
+    LogDirection direction = LogDirection::Up;
     QString Logging_method;
 
     // Panels over the log picture: the winch panel, the demo's stop-the-winch picture and the
@@ -64,6 +63,10 @@ struct RunPanel {
 };
 
 RunPanel& runPanel();
+
+// The panel's direction switch turned round (its picture, or the winch run's swap button): the
+// panel, the setup's direction and the direction of the run being prepared all follow.
+void swapLogDirection();
 
 // What the run panel's users ask of the main screen beyond its panel: the log picture cleared
 // (`clearlogdisplay`) and the program's mode changed (`setprogrammode`). The shell installs them;

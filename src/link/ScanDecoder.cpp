@@ -195,7 +195,7 @@ void recordingTest() {
         s.ScanToRecord = true;
         return;
     }
-    const double moved = eq.LogDirectionUp ? double(s.LastRecordedDepth) - depth
+    const double moved = (eq.LogDirection == LogDirection::Up) ? double(s.LastRecordedDepth) - depth
                                            : double(depth) - s.LastRecordedDepth;
     if (!(moved > 0 && moved < 1.0)) return;
     s.ScanToRecord = true;
@@ -204,7 +204,7 @@ void recordingTest() {
     // The warning distance is typed in the display unit too.
     const double factor = appState().DepthUnitFactor > 0 ? appState().DepthUnitFactor : 1.0;
     const double warning = Val(setupModel().WarningDistance.Text()) / factor;
-    if (eq.LogDirectionUp) {
+    if ((eq.LogDirection == LogDirection::Up)) {
         s.DepthWarning = warning > double(depth) - d.TopDepthLimit;
     } else {
         const double toolLength = toolLengthMetres(eq.CurrentToolRec);

@@ -312,7 +312,7 @@ void setUpBox() {
     step(2);
     const QString model = link.VekModel.trimmed();
     Vek_Command(samplingCommand(app.LoggingMethod, model, app.SamplingInterval,
-                                eq.LogDirectionUp));
+                                (eq.LogDirection == LogDirection::Up)));
     if (model == "Vek4") Vek_Command("ER0");
     Vek_AdjustToolCommands();
     const ToolRecord& tool = eq.CurrentToolRec;
@@ -458,7 +458,7 @@ void refresh() {
     splitMinutes(run.ElapsedMinutes, run.ElapsedHours, run.ElapsedMinutesPart);
     run.RemainingMinutes =
         remainingMinutes(speedShown(), linkState().CurrentDepth, displayState().DrillerDepthValue,
-                         equipmentState().LogDirectionUp, app.DepthUnitFactor);
+                         (equipmentState().LogDirection == LogDirection::Up), app.DepthUnitFactor);
     if (run.RemainingMinutes >= 0)
         splitMinutes(run.RemainingMinutes, run.RemainingHours, run.RemainingMinutesPart);
 }
@@ -527,7 +527,7 @@ void drawDeviationViews() {
             float start = 0;
             float end = 0;
             bullseyeWindow(a.BullseyeLastDepth, display.BullseyeDepthSize,
-                           equipmentState().LogDirectionUp, start, end);
+                           (equipmentState().LogDirection == LogDirection::Up), start, end);
             display.BullseyeStartDepth = start;
             display.BullseyeEndDepth = end;
         }

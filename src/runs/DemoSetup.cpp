@@ -174,10 +174,10 @@ void prepareDemoReplay(const QString& path) {
     // The replay runs from the first depth towards the last; the deeper end is the hole's end.
     SetupModel& setup = setupModel();
     if (!(first > last)) {
-        setup.setup_logdirection.setText("DOWN");
+        setup.setup_logdirection.setText(logDirectionField(LogDirection::Down));
         setup.DrillerDepth.setText(CStr(last));
     } else {
-        setup.setup_logdirection.setText("UP");
+        setup.setup_logdirection.setText(logDirectionField(LogDirection::Up));
         setup.DrillerDepth.setText(CStr(first));
     }
 
@@ -199,7 +199,8 @@ namespace {
 
 struct HoleBeforeDemo {
     bool held = false;
-    QString holeId, samplingMethod, samplingStep, casingDepth, logDirection, drillerDepth;
+    QString holeId, samplingMethod, samplingStep, casingDepth, drillerDepth;
+    LogDirection logDirection = LogDirection::Down;
     SamplingMethod loggingMethod = SamplingMethod::Time;
     DepthUnits depthUnits = DepthUnits::Metres;
     float samplingInterval = 0.0f;
@@ -227,8 +228,8 @@ void keepHoleForDemo() {
             setup.SamplingMethod.Text(),
             setup.SamplingStep.Text(),
             setup.CasingDepth.Text(),
-            setup.setup_logdirection.Text(),
             setup.DrillerDepth.Text(),
+            logDirectionOfField(setup.setup_logdirection.Text()).value_or(LogDirection::Down),
             app.LoggingMethod,
             app.DepthUnits,
             app.SamplingInterval,
@@ -245,7 +246,7 @@ bool putBackHoleAfterDemo() {
     setup.SamplingMethod.setText(kept.samplingMethod);
     setup.SamplingStep.setText(kept.samplingStep);
     setup.CasingDepth.setText(kept.casingDepth);
-    setup.setup_logdirection.setText(kept.logDirection);
+    setup.setup_logdirection.setText(logDirectionField(kept.logDirection));
     setup.DrillerDepth.setText(kept.drillerDepth);
     app.LoggingMethod = kept.loggingMethod;
     app.DepthUnits = kept.depthUnits;

@@ -70,7 +70,7 @@ void setUpBox() {
     platform::setStep(2);
     const QString model = link.VekModel.trimmed();
     Vek_Command(samplingCommand(app.LoggingMethod, model, app.SamplingInterval,
-                                eq.LogDirectionUp));
+                                (eq.LogDirection == LogDirection::Up)));
     if (app.LoggingMethod == SamplingMethod::Depth) Vek_Command("TO600");
     if (model == "Vek4") Vek_Command("ER56");
     Vek_Command(eq.CurrentToolRec

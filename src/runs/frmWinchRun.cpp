@@ -109,14 +109,8 @@ void frmWinchRun::chktoollength_Click() {
 }
 
 void frmWinchRun::comswap_Click() {
-    RunPanel& panel = runPanel();
     // The distance is always measured to the driller's depth: only the direction changes.
-    const bool up = panel.lbdirection == "DOWN";
-    panel.lbdirection = up ? "UP" : "DOWN";
-    panel.directionUp = up;
-    panel.changed();
-    setupModel().setup_logdirection.setText(panel.lbdirection);
-    equipmentState().LogDirectionUp = up;
+    swapLogDirection();
 }
 
 void frmWinchRun::comready_Click() {
@@ -130,7 +124,7 @@ void frmWinchRun::comready_Click() {
         panel.comcalipercontrol.visible = true;
         panel.comstartlogging.enabled = false;
         panel.comcalipercontrol.enabled =
-            setupModel().setup_logdirection.Text().trimmed() == "UP";
+            logDirectionOfField(setupModel().setup_logdirection.Text()) == LogDirection::Up;
     }
     panel.changed();
     unload();

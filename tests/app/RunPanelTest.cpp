@@ -49,7 +49,7 @@ QStringList controlsOf(const RunPanel& p) {
                                     &p.comwatersampler})
         out << QString("%1 %2 %3").arg(b->caption).arg(b->visible).arg(b->enabled);
     out << QString::number(p.chkrecording) << p.chkrecordingCaption
-        << QString::number(p.lbrecording) << p.lbdirection << QString::number(p.directionUp)
+        << QString::number(p.lbrecording) << logDirectionField(p.direction)
         << QString::number(p.framewinchVisible) << QString::number(p.picstopwinchVisible)
         << QString::number(p.lbstopwinchVisible) << QString::number(p.LoggingframeVisible);
     return out;
@@ -396,17 +396,17 @@ TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
     };
     for (const Case& c : cases) {
         RunPanel& p = runPanel();
-        p.lbdirection = "DOWN";
-        p.directionUp = false;
+        p.direction = LogDirection::Down;
         p.comstoplogging.enabled = c.stopEnabled;
         p.changed();
-        equipmentState().LogDirectionUp = false;
+        equipmentState().LogDirection = LogDirection::Down;
         appState().ProgramState = c.state;
         runState().DemoMode = c.demo;
         screen->imgdirection_DblClick();
-        EXPECT_EQ(p.lbdirection, c.acts ? "UP" : "DOWN") << int(c.state);
-        EXPECT_EQ(equipmentState().LogDirectionUp, c.acts) << int(c.state);
-        EXPECT_EQ(screen->lbdirection->text(), p.lbdirection) << int(c.state);
+        const LogDirection expected = c.acts ? LogDirection::Up : LogDirection::Down;
+        EXPECT_EQ(p.direction, expected) << int(c.state);
+        EXPECT_EQ(equipmentState().LogDirection, expected) << int(c.state);
+        EXPECT_EQ(screen->lbdirection->text(), c.acts ? "UP" : "DOWN") << int(c.state);
     }
     // Up and back down; the setup window's direction follows.
     appState().ProgramState = ProgramState::Off;
@@ -414,7 +414,7 @@ TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
     screen->imgdirection_DblClick();
     EXPECT_EQ(screen->lbdirection->text(), "DOWN");
-    EXPECT_FALSE(runPanel().directionUp);
+    EXPECT_EQ(runPanel().direction, LogDirection::Down);
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
 }
 
@@ -464,7 +464,7 @@ TEST_F(RunPanelTest, EquipmentYesForTheFluidSamplerShowsItsButtonAlone) {
     ToolRecord tool;
     tool.ToolID = "K135";
     PreRunSetup setup;
-    setup.logdirection = "UP";
+    setup.logdirection = LogDirection::Up;
     runPanel().LoggingframeVisible = false;
     equipmentScreenHooks().showRunPanel(
         runPanelFor(tool, setup, SamplingMethod::Depth, DepthUnits::Metres));

@@ -46,7 +46,7 @@ inline void showSampleRunPanel(const QString& toolDescription) {
     ToolRecord tool;
     tool.ToolID = "K289";
     PreRunSetup setup;
-    setup.logdirection = "UP";
+    setup.logdirection = LogDirection::Up;
     setup.HoleID = "BH-07";
     setup.WinchID = "W200";
     setup.ToolID = toolDescription;

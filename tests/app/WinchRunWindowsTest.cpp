@@ -118,22 +118,20 @@ TEST_F(WinchRunWindowsTest, WinchRunInFeetWithoutTheToolLength) {
 
 TEST_F(WinchRunWindowsTest, SwapTurnsTheLoggingDirectionButNotTheDistance) {
     setupModel().DrillerDepth.setText("100");
-    runPanel().lbdirection = "DOWN";
-    runPanel().directionUp = false;
+    runPanel().direction = LogDirection::Down;
     runPanel().changed();
     frmWinchRun& w = frmWinchRun::instance();
     runState().WinchRunDistance = 42.0f;
     w.comswap.Click();
-    EXPECT_EQ(runPanel().lbdirection, "UP");
-    EXPECT_TRUE(runPanel().directionUp);
+    EXPECT_EQ(runPanel().direction, LogDirection::Up);
     EXPECT_EQ(screen->lbdirection->text(), "UP");
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
-    EXPECT_TRUE(equipmentState().LogDirectionUp);
+    EXPECT_EQ(equipmentState().LogDirection, LogDirection::Up);
     EXPECT_FLOAT_EQ(runState().WinchRunDistance, 42.0f);
     w.comswap.Click();
-    EXPECT_EQ(runPanel().lbdirection, "DOWN");
+    EXPECT_EQ(runPanel().direction, LogDirection::Down);
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
-    EXPECT_FALSE(equipmentState().LogDirectionUp);
+    EXPECT_EQ(equipmentState().LogDirection, LogDirection::Down);
 }
 
 TEST_F(WinchRunWindowsTest, ReadyLeavesStandbyAndTheDepthTimerKeepsAHiddenWindowCurrent) {

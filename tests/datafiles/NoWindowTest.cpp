@@ -55,7 +55,7 @@ TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowM
     link.DepthCountScale = 1.0;
     link.VekExpectedStatus = veksim::idleStatus(veksim::BoxModel::Vek2Plus);
     equipmentState().CurrentWinchRec.DepthFactor = 1.0;
-    equipmentState().LogDirectionUp = false;
+    equipmentState().LogDirection = LogDirection::Down;
     appState().LoggingMethod = SamplingMethod::Depth;
     displayState().DrillerDepthValue = 200;
     decodedScan().ScansReceived = 3;

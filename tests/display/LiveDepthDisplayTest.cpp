@@ -69,7 +69,7 @@ TEST_F(LiveDepthDisplayTest, TheWindowKeepsTheShareAheadOfTheTool) {
     const Case cases[] = {{false, 500, 509}, {true, 500, 149}, {false, 10, 84}};
     setUp();
     for (const Case& c : cases) {
-        equipmentState().LogDirectionUp = c.up;
+        equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
         draw(c.depth);
         EXPECT_EQ(strokes(QBColor(2), 2), (QStringList{QString("MoveToEx(0, %1)").arg(c.line),
                                                        QString("LineTo(1024, %1)").arg(c.line)}))

@@ -76,7 +76,7 @@ class LiveDisplayTest : public RunFileTest {
         ToolRecord& tool = equipmentState().CurrentToolRec;
         for (int k = 1; k <= 3; ++k) tool.SensorOffset(1, k) = 0;
         tool.BridleLength = 0;
-        equipmentState().LogDirectionUp = false;
+        equipmentState().LogDirection = LogDirection::Down;
         decodedScan().ScanChannels = 3;
         ringReset();
         runState().RunFileName = projectFile("BH-7_GAMMA_01.trv");

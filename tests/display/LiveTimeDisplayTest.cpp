@@ -113,7 +113,7 @@ TEST_F(LiveTimeDisplayTest, CurvesArePlacedByTimeAndValueBoxesStandOnNow) {
     // Time only grows in the ring: the points are taken from the first scan on whichever way
     // the winch runs.
     for (bool winchUp : {true, false}) {
-        equipmentState().LogDirectionUp = winchUp;
+        equipmentState().LogDirection = winchUp ? LogDirection::Up : LogDirection::Down;
         drawAt(400000);
         // Top 0, S 400: 10 s is 25 rows.
         QStringList ys;

@@ -17,7 +17,7 @@ namespace {
 // 100 i and 100 (10000 - i) in metres), at the run time 1000 i (time key 100 i).
 void run(int adds, bool up) {
     ringReset();
-    equipmentState().LogDirectionUp = up;
+    equipmentState().LogDirection = up ? LogDirection::Up : LogDirection::Down;
     decodedScan().ScanChannels = 1;
     for (int i = 1; i <= adds; ++i) {
         linkState().CurrentDepth = float(up ? 10000 - i : i) / 10.0f;

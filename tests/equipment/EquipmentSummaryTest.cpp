@@ -12,7 +12,7 @@ namespace {
 PreRunSetup setupOf(const QString& method, const QString& step, int inches) {
     PreRunSetup s;
     s.HoleID = "BH1";
-    s.logdirection = "UP";
+    s.logdirection = LogDirection::Up;
     s.WinchID = "Winch one  SN-W1";
     s.ToolID = "Gamma  SN-7";
     s.SamplingMethod = method;
@@ -115,7 +115,7 @@ TEST(EquipmentSummary, SummaryLinesAndMissingEquipment) {
     EXPECT_EQ(toolLine(tool), "Tool : Gamma tool  SN-77" + QString(18, ' '));
     EXPECT_EQ(unitsLine(DepthUnits::Metres), "Depth units : METRES");
     EXPECT_EQ(holeLine("BH1"), "HOLE : BH1");
-    EXPECT_EQ(directionLine("DOWN"), "Logging direction : DOWN");
+    EXPECT_EQ(directionLine(LogDirection::Down), "Logging direction : DOWN");
 
     EXPECT_FALSE(equipmentMissing(winch, tool, "BH1", "Proj"));
     EXPECT_TRUE(equipmentMissing(WinchRecord{}, tool, "BH1", "Proj"));
@@ -221,7 +221,7 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
 
     const PreRunSetup up = setupOf("DEPTH", "5", -1);
     PreRunSetup down = up;
-    down.logdirection = "DOWN";
+    down.logdirection = LogDirection::Down;
 
     const RunPanelSettings s = runPanelFor(sampler, up, SamplingMethod::Depth, DepthUnits::Metres);
     EXPECT_FALSE(s.comstoploggingVisible || s.comstartloggingVisible || s.comrunwinchVisible ||
@@ -237,15 +237,14 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     EXPECT_FALSE(g.comstoploggingEnabled || g.comwatersamplerVisible || g.lbstopwinchVisible ||
                  g.picstopwinchVisible || g.comcalipercontrolVisible || g.comcalipercontrolEnabled);
     EXPECT_EQ(g.LoggingframeHeight, 2655);
-    EXPECT_EQ(g.lbdirection, "DOWN");
-    EXPECT_FALSE(g.directionUp);
+    EXPECT_EQ(g.direction, LogDirection::Down);
     EXPECT_EQ(g.StatusPanel2, "Winch one  SN-W1 ");
     EXPECT_EQ(g.StatusPanel3, "Gamma  SN-7 ");
     EXPECT_EQ(g.Logging_method, "Log by DEPTH, 5 cms");
     EXPECT_EQ(g.holename, "BH1");
 
     const RunPanelSettings cu = runPanelFor(caliper, up, SamplingMethod::Depth, DepthUnits::Metres);
-    EXPECT_TRUE(cu.comcalipercontrolVisible && cu.comcalipercontrolEnabled && cu.directionUp);
+    EXPECT_TRUE(cu.comcalipercontrolVisible && cu.comcalipercontrolEnabled && cu.direction == LogDirection::Up);
     EXPECT_FALSE(cu.comstartloggingEnabled);
     const RunPanelSettings cd =
         runPanelFor(caliper, down, SamplingMethod::Depth, DepthUnits::Metres);

@@ -322,7 +322,7 @@ TEST_F(frmEquipmentTest, YesPreparesTheRunForASingleModeTool) {
 
     const EquipmentState& eq = equipmentState();
     EXPECT_EQ(eq.ToolModeIndex, 1);
-    EXPECT_TRUE(eq.LogDirectionUp);
+    EXPECT_EQ(eq.LogDirection, LogDirection::Up);
     EXPECT_FALSE(eq.AllowLogging);
     EXPECT_FALSE(linkState().CaliperOpen);
     EXPECT_TRUE(linkState().CaliperClosed);

@@ -92,7 +92,7 @@ TEST_P(HoleStepTest, StepOfOneDepthSample) {
     const StepCase& c = GetParam();
     appState().LoggingMethod = samplingMethodOfField(c.method).value();
     appState().SamplingInterval = 10;  // cm
-    equipmentState().LogDirectionUp = c.up;
+    equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
     liveRings().RingCount = c.ring;
     decodedScan().ScanRaw(7) = float(c.azimuth * 10000);
     decodedScan().ScanRaw(8) = float(c.inclination * 10000);
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
     appState().LoggingMethod = SamplingMethod::Depth;
-    equipmentState().LogDirectionUp = false;
+    equipmentState().LogDirection = LogDirection::Down;
     liveRings().RingCount = 3;
     struct Case {
         float interval, azimuth, inclination;

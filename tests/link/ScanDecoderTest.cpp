@@ -337,7 +337,7 @@ TEST_F(ScanDecoderTest, ADrillersDepthAndWarningDistanceTypedInFeetAreComparedIn
     appState().DepthUnitFactor = 1 / 0.3048;
     appState().LoggingMethod = SamplingMethod::Depth;
     setupModel().WarningDistance.setText("10");  // 3.048 m
-    equipmentState().LogDirectionUp = false;
+    equipmentState().LogDirection = LogDirection::Down;
     equipmentState().CurrentToolRec.ToolLength = 150;
     equipmentState().CurrentToolRec.BridleLength = 50;  // 2 m of tool
     displayState().TopDepthLimit = -1;
@@ -374,7 +374,7 @@ TEST_P(DepthWindowTest, Flags) {
     useBox(BoxModel::Vek2Plus);
     appState().LoggingMethod = samplingMethodOfField(c.method).value();
     setupModel().WarningDistance.setText("3.0");
-    equipmentState().LogDirectionUp = c.up;
+    equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
     equipmentState().AllowLogging = c.allow;
     equipmentState().CurrentToolRec.ToolLength = 150;
     equipmentState().CurrentToolRec.BridleLength = 50;  // 2 m of tool

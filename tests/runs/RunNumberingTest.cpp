@@ -181,7 +181,7 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
         latestRun(c.depths);
         appState().DepthUnits = c.units;
         appState().SamplingInterval = c.interval;
-        equipmentState().LogDirectionUp = c.up;
+        equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
         if (c.message) msgbox.expect(vbOK, c.message);
         bool ok = !c.ok;
         CheckLatestRunSpecs(ok);

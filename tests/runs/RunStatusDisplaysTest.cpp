@@ -274,7 +274,7 @@ TEST_F(RunStatusDisplaysTest, LoggingProgressIsThePartOfTheHoleInOneUnit) {
         appState().DepthUnitFactor = c.unitFactor;
         displayState().DrillerDepthValue = c.driller;
         linkState().CurrentDepth = c.depth;
-        equipmentState().LogDirectionUp = c.up;
+        equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
         Vek_ShowLoggingProgress();
         EXPECT_NEAR(linkScreen().ProgressBar1, c.percent, 0.001) << c.depth << " " << c.up;
     }
