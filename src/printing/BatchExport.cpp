@@ -81,7 +81,7 @@ bool loadWithScans(const QString& path, RunFileRefusal refusal = RunFileRefusal:
 }  // namespace
 
 bool GetToolIDSerial(const QString& path, QString& id, QString& serial, QString& description,
-                     QString& method) {
+                     std::optional<SamplingMethod>& method) {
     const platform::RoutineScope routineScope("GetToolIDSerial");
     // Records 1 to 4 only: the scans are never read to list tools and files.
     QByteArray head;
@@ -97,7 +97,7 @@ bool GetToolIDSerial(const QString& path, QString& id, QString& serial, QString&
     id = tool.ToolID.trimmed();
     serial = tool.SerialNumber.trimmed();
     description = tool.Description.trimmed();
-    method = hole.SamplingMethod.trimmed().toUpper();
+    method = samplingMethodOfField(hole.SamplingMethod.str().toUpper());
     return true;
 }
 
@@ -107,7 +107,8 @@ void LocateToolsInFiles() {
     b.tools.clear();
     b.nextOn = false;
     for (const QString& name : runFilesOfProject()) {
-        QString id, serial, description, method;
+        QString id, serial, description;
+        std::optional<SamplingMethod> method;
         if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
         const auto same = std::find_if(b.tools.begin(), b.tools.end(), [&](const BatchTool& t) {
             return t.ID == id && t.Serial == serial;
@@ -130,10 +131,11 @@ void GetToolFilenames(int tool) {
     b.rejectedTimeFiles = 0;
     QStringList available;
     for (const QString& name : runFilesOfProject()) {
-        QString id, serial, description, method;
+        QString id, serial, description;
+        std::optional<SamplingMethod> method;
         if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
         if (id != chosen.ID || serial != chosen.Serial) continue;
-        if (method == QLatin1String("DEPTH")) available << name;
+        if (method == SamplingMethod::Depth) available << name;
         else ++b.rejectedTimeFiles;
     }
     fill(b.filesIN, available);
@@ -226,7 +228,8 @@ void GetBatchLogList() {
     copyRunFileChannels(low, high);
     GetLogList(true);
     if (lasExportSettings().ExportLogCount == 0 &&
-        runFileRecords().HoleHeaderRec.SamplingMethod.trimmed().toUpper() == QLatin1String("TIME"))
+        samplingMethodOfField(runFileRecords().HoleHeaderRec.SamplingMethod.str().toUpper()) ==
+            SamplingMethod::Time)
         return;
     b.ReloadLogList = false;
     b.resetLogChoices = true;

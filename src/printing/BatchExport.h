@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Settings.h"
 #include "platform/ListRows.h"
 
 class LasExportStatus;
@@ -71,10 +72,11 @@ BatchExportHooks& batchExportHooks();
 // The project folder the wizard reads: the projects root, the current project trimmed, "/".
 QString batchFolder();
 
-// Reads records 1 to 4 of a run file: the tool's ID, serial number and description and the
-// sampling method (upper case), each trimmed. False when the file is too short to hold them.
+// Reads records 1 to 4 of a run file: the tool's ID, serial number and description, each trimmed,
+// and the sampling method its word names in any letter case (none for another word). False when
+// the file is too short to hold them.
 bool GetToolIDSerial(const QString& path, QString& id, QString& serial, QString& description,
-                     QString& method);
+                     std::optional<SamplingMethod>& method);
 
 // The tools of the project's run files (hole companion files and other files left out).
 void LocateToolsInFiles();

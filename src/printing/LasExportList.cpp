@@ -1,5 +1,6 @@
 #include "printing/LasExportList.h"
 
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/ErrorTrap.h"
@@ -15,8 +16,10 @@ LasExportList& lasExportList() {
 
 namespace {
 
+// The list takes the file's word in any letter case.
 bool timeSampled() {
-    return runFileRecords().HoleHeaderRec.SamplingMethod.trimmed().toUpper() == QLatin1String("TIME");
+    return samplingMethodOfField(runFileRecords().HoleHeaderRec.SamplingMethod.str().toUpper()) ==
+           SamplingMethod::Time;
 }
 
 // Appends entry and row for channel-table entry i.

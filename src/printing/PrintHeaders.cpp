@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Settings.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/Clock.h"
@@ -212,12 +213,12 @@ void toolAndFileBlock(Header& h, const QString& name, float T) {
     const double length = double(QFileInfo(file).size());
     p.text(C2, T + 6, name.trimmed() + "   (" + Format(length, "#,###,##0") + " bytes, " + CStr(scans) + " scans)");
     const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
-    const QString method = hole.SamplingMethod.trimmed();
-    if (method == QLatin1String("DEPTH"))
+    const std::optional<SamplingMethod> method = samplingMethodOfField(hole.SamplingMethod.str());
+    if (method == SamplingMethod::Depth)
         p.text(C2, T + 10,
                QString(first < last ? "Data logged DOWN by DEPTH at interval of " : "Data logged UP by DEPTH at interval of ") +
                    CStr(hole.SamplingStep) + " cms");
-    else if (method == QLatin1String("TIME"))
+    else if (method == SamplingMethod::Time)
         p.text(C2, T + 10, "Data logged by TIME at interval of " + CStr(hole.SamplingStep) + " secs");
     p.text(C2, T + 14, "Depth range on file " + Format(first, "#,##0.00") + " to " + Format(last, "#,##0.00") + " " +
                            units.toLower());

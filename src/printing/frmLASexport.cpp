@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/ControlBinding.h"
@@ -109,11 +110,11 @@ void frmLASexport::Form_Load() {
     datastep.setListIndex(0);
     numdecplaces.setListIndex(1);
 
-    const QString method = hole.SamplingMethod.trimmed();
+    const std::optional<SamplingMethod> method = samplingMethodOfField(hole.SamplingMethod.str());
     const QString step = CStr(hole.SamplingStep);
-    if (method == QLatin1String("DEPTH"))
+    if (method == SamplingMethod::Depth)
         lbinterval.setCaption("Data was recorded by DEPTH at interval of " + step + " cms");
-    else if (method == QLatin1String("TIME"))
+    else if (method == SamplingMethod::Time)
         lbinterval.setCaption("Data was recorded by TIME at interval of " + step + " secs");
     lbdepthunits.setCaption(hole.DepthUnits.str());
     lbscan.setCaption("Total of " + CStr(st.ScanCount) + " scans");
@@ -122,7 +123,7 @@ void frmLASexport::Form_Load() {
     startdepth.setText(CStr(std::min(first, last)));
     enddepth.setText(CStr(std::max(first, last)));
 
-    if (method == QLatin1String("TIME"))
+    if (method == SamplingMethod::Time)
         showPanelLines("LAS standard does not support", "the export of TIME based logs.");
     else
         Start_message();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/FileHelpers.h"
+#include "core/Settings.h"
 #include "datafiles/ChannelScanFile.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/MergedFileHeader.h"
@@ -73,7 +74,7 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
         f.close();
 
         if (header.ToolMode.trimmed() == QLatin1String("MERGED") ||
-            holeHeader.SamplingMethod.trimmed() != QLatin1String("DEPTH"))
+            samplingMethodOfField(holeHeader.SamplingMethod.str()) != SamplingMethod::Depth)
             continue;
         for (int k = 2; k <= tool.Channels && m.MergeRunCount < MergeList::MaxEntries; ++k) {
             ++m.MergeRunCount;

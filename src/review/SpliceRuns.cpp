@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/FileHelpers.h"
+#include "core/Settings.h"
 #include "datafiles/ChannelScanFile.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
@@ -657,7 +658,7 @@ void runDetails(int run, std::vector<ProcedureLine>& lines) {
     lines.push_back({"    Tool serial number " + h.tool.SerialNumber.str()});
     lines.push_back({"    Logging method " + h.hole.SamplingMethod.str()});
     lines.push_back({"    Logging interval " + CStr(h.hole.SamplingStep) +
-                     (h.hole.SamplingMethod.trimmed() == QLatin1String("DEPTH") ? " cms" : " seconds")});
+                     (samplingMethodOfField(h.hole.SamplingMethod.str()) == SamplingMethod::Depth ? " cms" : " seconds")});
     lines.push_back({"    Depth units " + h.hole.DepthUnits.str()});
     const QString kind = h.hole.FileKind.trimmed();
     if (kind == QLatin1String("ORIGINAL")) lines.push_back({"    This is an ORIGINAL field recorded file."});

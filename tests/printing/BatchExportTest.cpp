@@ -22,10 +22,12 @@ class BatchExportTest : public RunFileTest {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    static void sampleByTime(const QString& path) {
+    // Puts `word` in the file's sampling-method field.
+    static void sampleBy(const QString& path, const char* word) {
         platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
-        f.write(runfile::HoleHeaderOffset + 122, "TIME  ");
+        f.write(runfile::HoleHeaderOffset + 122, word);
     }
+    static void sampleByTime(const QString& path) { sampleBy(path, "TIME  "); }
     static QStringList rows(const platform::ListRows& list) {
         QStringList out;
         for (const platform::ListRow& r : list.rows()) out << r.display;
@@ -78,6 +80,28 @@ TEST_F(BatchExportTest, AToolWithOnlyTimeFilesOffersNothingAndSaysSo) {
     EXPECT_FALSE(b.addOn);
     EXPECT_FALSE(b.nextOn);
     EXPECT_EQ(b.lbtool, "Tool : K120  Test tool K120  (SN42)");
+}
+
+TEST_F(BatchExportTest, TheSamplingWordIsReadInAnyLetterCaseAndAnyOtherWordIsRejected) {
+    const struct {
+        const char* file;
+        const char* word;
+        bool offered;
+    } cases[] = {{"BH1_GAMMA_01.trv", "DEPTH ", true},  {"BH1_GAMMA_02.trv", "depth ", true},
+                 {"BH1_GAMMA_03.trv", " Depth", true},  {"BH1_GAMMA_04.trv", "TIME  ", false},
+                 {"BH1_GAMMA_05.trv", "time  ", false}, {"BH1_GAMMA_06.trv", "DEPTHS", false},
+                 {"BH1_GAMMA_07.trv", "      ", false}};
+    QStringList offered;
+    for (const auto& c : cases) {
+        sampleBy(record(c.file), c.word);
+        if (c.offered) offered << c.file;
+    }
+    LocateToolsInFiles();
+    batchToolClicked(0);
+    comnext_Click();
+    const BatchExportState& b = batchExportState();
+    EXPECT_EQ(rows(b.filesIN), offered);
+    EXPECT_EQ(b.lbavail, "Available files (rejected 4 TIME based logs)");
 }
 
 TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsTheNote) {

@@ -225,6 +225,8 @@ TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
          "Start depth must be less than end depth"},
         {"time sampling", [](LasExportTest& t) { t.hole.SamplingMethod = "TIME"; },
          "Not sampled by DEPTH: no export"},
+        {"depth in lower case", [](LasExportTest& t) { t.hole.SamplingMethod = "depth"; },
+         "Not sampled by DEPTH: no export"},
         {"step 0", [](LasExportTest& t) { t.hole.SamplingStep = 0.0f; },
          "Not sampled by DEPTH: no export"},
         {"one scan", [](LasExportTest& t) { t.scans({10.0}); }, "Too few scans to export"},

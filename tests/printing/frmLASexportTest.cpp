@@ -163,6 +163,33 @@ TEST_F(LasExportWindowTest, RefusesAFileWithoutScansAndATimeFileInItsPanel) {
     EXPECT_FALSE(t.comexport.Enabled());
 }
 
+TEST_F(LasExportWindowTest, TheFilesSamplingWordAsTheCaptionThePanelAndTheListReadIt) {
+    // The caption and the panel take only the exact words; the list of logs also takes "time"
+    // in any letter case as a time log, and lists nothing for it.
+    const QString asDesigned = "Data was recorded by DEPTH at interval of 10 cms";
+    const struct {
+        const char* word;
+        QString caption;
+        bool refused;
+        int rows;
+    } cases[] = {{"DEPTH", "Data was recorded by DEPTH at interval of 7 cms", false, 8},
+                 {"TIME", "Data was recorded by TIME at interval of 7 secs", true, 0},
+                 {"time", asDesigned, false, 0},
+                 {"Depth", asDesigned, false, 8},
+                 {"RANDOM", asDesigned, false, 8}};
+    hole.SamplingStep = 7.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        hole.SamplingMethod = c.word;
+        frmLASexport& w = open();
+        EXPECT_EQ(w.lbinterval.Caption(), c.caption);
+        ASSERT_FALSE(w.picmessageText.isEmpty());
+        EXPECT_EQ(w.picmessageText.first() == "30,40:LAS standard does not support", c.refused);
+        EXPECT_EQ(w.listlogs->ListCount(), c.rows);
+        frmLASexport::unload();
+    }
+}
+
 TEST_F(LasExportWindowTest, ExportsTheTickedLogsAndThenClearsTheTicks) {
     frmLASexport& w = open();
     w.listlogs_Click(0, 100, vbLeftButton);
