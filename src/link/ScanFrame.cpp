@@ -1,5 +1,8 @@
 #include "link/ScanFrame.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -17,18 +20,22 @@ void readBytes(int port, int n, OneBasedBuffer<qint32>& buffer, int& count) {
 
 }  // namespace
 
-FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer) {
+FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQueue* queue) {
     const int port = linkState().VekPort;
     FrameRead r;
     r.waiting = ComStatus(port);
     if (r.waiting <= 0) return r;
 
     r.length = ComGetc(port);
-    if (r.waiting > r.length + 1) {
+    const int expected = queue ? std::exchange(queue->nextLength, -1) : -1;
+    // Bytes behind this frame are the box's next scans; as many whole scans of this length as the
+    // caller allows may wait, and stay on the port for its next passes.
+    const int behindAllowed = queue ? queue->scansAllowed * (r.length + 1) : 0;
+    if (r.waiting > r.length + 1 + behindAllowed || (expected >= 0 && r.length != expected)) {
         r.outcome = FrameOutcome::OverflowAtStart;
         return r;
     }
-    readBytes(port, r.waiting - 1, buffer, r.count);
+    readBytes(port, std::min(r.waiting - 1, r.length), buffer, r.count);
 
     const quint32 t0 = GetTickCount();
     quint32 elapsed = 0;
@@ -40,11 +47,12 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer) {
         const int n = ComStatus(port);
         r.waiting = n;
         if (n > 0) {
-            if (n > r.length - r.count) {
+            const int missing = r.length - r.count;
+            if (n > missing + behindAllowed) {
                 r.outcome = FrameOutcome::OverflowWhileWaiting;
                 return r;
             }
-            readBytes(port, n, buffer, r.count);
+            readBytes(port, std::min(n, missing), buffer, r.count);
         }
         if (wait == FrameWait::Timed) {
             elapsed = GetTickCount() - t0;
@@ -53,6 +61,7 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer) {
             ComSleepMS(port, PolledFrameSleepMs);
         }
     }
+    if (queue && r.count == r.length && ComStatus(port) > 0) queue->nextLength = r.length;
     if (r.count != r.length)
         r.outcome = FrameOutcome::TimeOut;
     else if (r.length > buffer.size())

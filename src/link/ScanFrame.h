@@ -6,7 +6,10 @@
 // wait).
 //
 // The reader keeps count of the bytes still missing, so a frame never takes a byte of the next
-// one: a poll that brings more than are missing is an overflow. A frame that is complete when the
+// one. More bytes than the frame needs are an overflow, unless the caller allows some whole scans
+// to queue behind it: the main run does, because a serial driver (a USB adapter, a
+// pseudo-terminal) hands over two back-to-back scans at once now and then while the program is
+// keeping up; those bytes stay on the port for the next pass. A frame that is complete when the
 // wait ends is complete, even on the last poll. Bytes beyond the caller's buffer are read off the
 // port but not stored, and the frame is reported too long.
 
@@ -22,8 +25,8 @@ enum class FrameWait {
 enum class FrameOutcome {
     NoData,                // no bytes waiting: no frame this pass
     Complete,              // count == length bytes stored
-    OverflowAtStart,       // more bytes waiting than the whole frame holds; nothing more read
-    OverflowWhileWaiting,  // a poll brought more bytes than were missing
+    OverflowAtStart,       // more waiting than the frame and the scans allowed behind it; nothing more read
+    OverflowWhileWaiting,  // a poll brought more than were missing and allowed behind
     TimeOut,               // the rest did not arrive in time
     TooLong,               // the frame is longer than the buffer; its bytes were read, not kept
 };
@@ -42,5 +45,22 @@ constexpr int PolledFrameSleepMs = 20;
 // loops' own buffers 50.
 constexpr int PolledFrameBufferBytes = 50;
 
-// Reads one frame from the box's port (`linkState().VekPort`) into buffer(1..).
-FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer);
+// Scans that may wait behind the frame being read, for a caller that allows some. The scans of
+// one run all have one length, so bytes left behind a frame must begin with that length again:
+// junk behind a frame is still an overflow, found by the next read.
+struct FrameQueue {
+    int scansAllowed = 0;
+    int nextLength = -1;  // the length the next frame must announce; -1: nothing was left behind
+};
+
+// Scans of the main run that may wait behind the one being read before the run ends as an
+// overflow. A USB serial adapter hands over what it gathered every 16 ms by default, four scans
+// of the fastest line, and a pseudo-terminal now and then two or three at once. A program that
+// has really fallen behind soon has more waiting: the run still ends before the port's buffer
+// could lose a byte.
+constexpr int MainRunQueuedScans = 4;
+
+// Reads one frame from the box's port (`linkState().VekPort`) into buffer(1..). With a queue,
+// up to `scansAllowed` whole scans may wait behind it; without, any byte more is an overflow.
+FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer,
+                        FrameQueue* queue = nullptr);

@@ -117,6 +117,7 @@ void resetRunStart() {
     a.RedrawPending = false;
     a.RedrawPendingSince = 0;
     a.RedrawsSkipped = 0;
+    a.Queue = FrameQueue{MainRunQueuedScans};
     a.RunNumber = 0;
 }
 
@@ -628,7 +629,7 @@ void drawWhenTheLineIsQuiet() {
 void readScansUntilTheRunEnds() {
     DecodedScan& scan = decodedScan();
     while (loopGoesOn()) {
-        const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer);
+        const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer, &acquireRunState().Queue);
         // A line that hung up (the box unplugged or switched off) brings nothing more: the run
         // ends with what it has.
         if (r.waiting < 0 &&

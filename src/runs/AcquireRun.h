@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "link/ScanFrame.h"
 #include "platform/OneBased.h"
 
 // ---- what the run shows on the main screen, and the windows it opens
@@ -118,6 +119,9 @@ struct AcquireRunState {
     bool RedrawPending = false;
     quint32 RedrawPendingSince = 0;
     qint32 RedrawsSkipped = 0;
+    // Scans the box sent while the program was busy with the one before wait on the port, up to
+    // MainRunQueuedScans; the next must announce the same length.
+    FrameQueue Queue{MainRunQueuedScans};
     // A time run's box has been silent too long: the status bar warns, over this text.
     bool SilenceShown = false;
     QString StatusTextBeforeSilence;

@@ -50,6 +50,7 @@ struct FrameCase {
     FrameOutcome outcome;
     int count;
     int waiting;
+    int queued = 0;  // whole scans allowed to wait behind the frame
 };
 
 class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<FrameCase> {
@@ -71,7 +72,8 @@ TEST_P(ScanFrameTest, Outcome) {
     const FrameCase& c = GetParam();
     playOnComPort(c.length, c.arrivals);
     OneBasedBuffer<qint32> buffer(c.wait == FrameWait::Timed ? 1000 : 50, -7);
-    const FrameRead r = ReadScanFrame(c.wait, buffer);
+    FrameQueue queue{c.queued};
+    const FrameRead r = ReadScanFrame(c.wait, buffer, c.queued > 0 ? &queue : nullptr);
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
     EXPECT_EQ(r.count, c.count) << c.what;
     EXPECT_EQ(r.waiting, c.waiting) << c.what;
@@ -96,6 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::OverflowAtStart,
                   0,
                   22},
+        // The main run lets one scan queue behind the frame: the frame takes only its own bytes.
+        FrameCase{"one scan queued behind the frame",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 42}},
+                  FrameOutcome::Complete,
+                  20,
+                  42,
+                  1},
+        FrameCase{"one byte more than a scan queued",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 43}},
+                  FrameOutcome::OverflowAtStart,
+                  0,
+                  43,
+                  1},
+        FrameCase{"the rest comes with the next scan",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 11}, {4, 31}},
+                  FrameOutcome::Complete,
+                  20,
+                  31,
+                  1},
+        FrameCase{"the rest comes with more than a scan behind it",
+                  FrameWait::Timed,
+                  20,
+                  {{0, 11}, {4, 32}},
+                  FrameOutcome::OverflowWhileWaiting,
+                  10,
+                  32,
+                  1},
         FrameCase{"the rest in two parts",
                   FrameWait::Timed,
                   20,
@@ -164,6 +199,22 @@ INSTANTIATE_TEST_SUITE_P(
                   52,
                   23}),
     testing_support::NamedByWhat());
+
+TEST_F(ScanFrameTest, BytesLeftBehindAFrameMustBeginTheNextScanOfTheSameLength) {
+    // Three bytes behind a frame of 20: the first of them would announce a frame of 21.
+    playOnComPort(20, {{0, 24}});
+    OneBasedBuffer<qint32> buffer(1000, -7);
+    FrameQueue queue{1};
+    const FrameRead first = ReadScanFrame(FrameWait::Timed, buffer, &queue);
+    ASSERT_EQ(first.outcome, FrameOutcome::Complete);
+    EXPECT_EQ(first.count, 20);
+    EXPECT_EQ(queue.nextLength, 20);
+    const FrameRead second = ReadScanFrame(FrameWait::Timed, buffer, &queue);
+    EXPECT_EQ(second.outcome, FrameOutcome::OverflowAtStart);
+    EXPECT_EQ(second.length, 21);
+    EXPECT_EQ(second.waiting, 3);
+    EXPECT_EQ(queue.nextLength, -1);
+}
 
 TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryPollAndTimedWaitGivesUpAt200ms) {
     playOnComPort(20, {{0, 11}});

@@ -28,7 +28,8 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         {"extra-wait",
          [](veksim::Faults& f) {
              f.splitGapMs = 30;
-             f.extraWhileAwaited = 40;
+             // More than the four scans that may queue behind a frame.
+             f.extraWhileAwaited = 80;
          },
          false, 2, "frmEventLog", {}},
         {"wrong-channels", [](veksim::Faults& f) { f.channelDelta = 1; }, false, 3, "frmEventLog",

@@ -82,7 +82,7 @@ class AcquireScanLoopTest : public TarvikTest {
     RecordingAcquireScreen screen;
 };
 
-TEST_F(AcquireScanLoopTest, AWholeScanWaitingIsOnePassOneByteMoreIsKindOne) {
+TEST_F(AcquireScanLoopTest, ScansMayQueueBehindTheOneReadOneByteMoreIsKindOne) {
     const QByteArray frame = scanFrame();
     const int L = quint8(frame[0]);
     ASSERT_EQ(L, 14);
@@ -93,13 +93,22 @@ TEST_F(AcquireScanLoopTest, AWholeScanWaitingIsOnePassOneByteMoreIsKindOne) {
     EXPECT_EQ(decodedScan().ScansReceived, 1);
     EXPECT_EQ(decodedScan().OverflowType, 0);
 
-    // L + 2 bytes: more than one scan is waiting.
+    // Scans handed over together, as a serial driver does: each is read in its own pass.
     runState().LoggingActive = true;
-    lay(frame);
+    for (int i = 0; i <= MainRunQueuedScans; ++i) lay(frame);
+    stopAfterPasses(50);
+    acquireScanLoop();
+    EXPECT_EQ(decodedScan().ScansReceived, 2 + MainRunQueuedScans);
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+
+    // One byte more than the scans allowed behind the one to read: the program has fallen behind.
+    runState().LoggingActive = true;
+    for (int i = 0; i <= MainRunQueuedScans; ++i) lay(frame);
     layJunk(1);
     acquireScanLoop();
     EXPECT_EQ(decodedScan().OverflowType, 1);
     EXPECT_EQ(linkState().VekLastStatus, -1);
+    EXPECT_EQ(decodedScan().ScansReceived, 2 + MainRunQueuedScans);
     // The buffer still holds the last whole scan: the new length byte is not in it.
     EXPECT_EQ(decodedScan().ScanBytesRead, L);
     EXPECT_EQ(decodedScan().ScanBuffer(1), quint8(frame[1]));
@@ -192,19 +201,19 @@ TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsThemForThe
     acquireScanLoop();
     ASSERT_EQ(decodedScan().ScansReceived, 1);
 
-    // Then a length byte of 50 with 150 bytes behind it: 151 waiting.
+    // Then a length byte of 50 with 300 bytes behind it: 301 waiting, more than five such scans.
     runState().LoggingActive = true;
     line.push_back(50);
-    layJunk(150);
+    layJunk(300);
     acquireScanLoop();
     ASSERT_EQ(decodedScan().OverflowType, 1);
     reportLoopEnd();
     const QStringList log = loggedTexts();
     EXPECT_TRUE(log.contains("Buffer overflow type 1 acquiring Vek data"));
-    EXPECT_TRUE(log.contains("Expected 50 chars.  Rec'd 150 chars"));
+    EXPECT_TRUE(log.contains("Expected 50 chars.  Rec'd 300 chars"));
     // The report reads what is waiting now behind the last whole scan.
     const DecodedScan& d = decodedScan();
-    EXPECT_EQ(d.ScanBytesRead, 14 + 150);
+    EXPECT_EQ(d.ScanBytesRead, 14 + 300);
     EXPECT_EQ(d.ScanBuffer(1), quint8(frame[1]));
     EXPECT_EQ(d.ScanBuffer(15), 0x55);
     EXPECT_TRUE(line.empty());
