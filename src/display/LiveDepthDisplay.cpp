@@ -25,6 +25,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "platform/RowRunPath.h"
 #include "platform/SharedState.h"
 #include "state/LiveRings.h"
 
@@ -41,10 +42,12 @@ constexpr COLORREF Lavender = RGB(215, 150, 255);
 // Whole pixels, halves to even. Values far outside any picture (a wild reading) are held to a
 // range the surface can take before they become whole numbers.
 int px(double v) {
-    if (std::isnan(v)) return 0;
-    // The machine rounds halves to even (roundHalfEven's rule), here inline: a frame places
-    // tens of thousands of points.
-    return int(std::nearbyint(std::clamp(v, -1.0e6, 1.0e6)));
+    v = std::isnan(v) ? 0.0 : v;
+    // Halves to even (roundHalfEven's rule), here inline: a frame places tens of thousands of
+    // points. Adding and taking away 1.5 * 2^52 leaves the nearest whole number, halves to even,
+    // for anything under 2^51.
+    constexpr double Round = 6755399441055744.0;
+    return int((std::clamp(v, -1.0e6, 1.0e6) + Round) - Round);
 }
 
 enum class Column { Depth, Marker, Lithology, Log };
@@ -299,6 +302,26 @@ void walkSlots(const Call& c, Visit visit) {
     }
 }
 
+// Where (row, slot) of a ring lies in its cells.
+size_t cellIndex(int row, int slot) {
+    return size_t(slot - 1) * LiveRings::Rows + size_t(row - 1);
+}
+
+// As walkSlots, with the slot's cells of `ring` (cell[row - 1] is row `row`).
+template <class Visit>
+void walkSlotCells(const Call& c, const std::vector<float>& ring, Visit visit) {
+    if (c.slotCount <= 0) return;
+    int slot = (equipmentState().LogDirection == LogDirection::Up) && !c.time ? c.endSlot : c.startSlot;
+    // The window searches give slots of the ring; one outside it is a fault.
+    if (slot < 1 || slot > LiveRings::UsedSlots || ring.size() < LiveRings::Rows * LiveRings::UsedSlots)
+        platform::raiseFault(platform::errSubscript);
+    const float* const cells = ring.data();
+    for (int n = 0; n < c.slotCount; ++n) {
+        visit(cells + cellIndex(1, slot), slot);
+        slot = slot == LiveRings::UsedSlots ? 1 : slot + 1;
+    }
+}
+
 double offsetMetres(int sensor) {
     const EquipmentState& eq = equipmentState();
     const ToolRecord& tool = eq.CurrentToolRec;
@@ -306,6 +329,19 @@ double offsetMetres(int sensor) {
     if (sensor >= 1 && sensor <= 20) offset = tool.SensorOffset(eq.ToolModeIndex, sensor);
     if (tool.OffsetsCorrected == 0) offset -= tool.BridleLength;
     return offset * 0.01;
+}
+
+// Whether a path may leave out the points along a row that paint nothing of their own: not on a
+// picture that records each call, nor with a dashed pen.
+bool mergesRows(const platform::Canvas& dc) {
+    return !dc.recorder() && dc.currentPen().style == platform::PS_SOLID;
+}
+
+void drawPath(platform::Canvas& dc, platform::RowRunPath& path, const std::vector<QPoint>& rest) {
+    path.finish();
+    if (path.empty()) return;
+    dc.MoveToEx(path.start().x(), path.start().y());
+    dc.PolylineTo(rest);
 }
 
 // A wrapped curve: a point beyond a bound moves by whole multiples of the track width less one
@@ -337,47 +373,68 @@ void drawLogCurve(Call& c, const Position& p) {
     int lastY = 0;
     float last = 0;
     bool any = false;
-    // The curve is one path from its first point; the buffer stays from frame to frame.
-    static std::vector<QPoint> path;
-    path.clear();
     f.usePen(t.AcqLineThickness, QBColor(t.AcqLogColour(k) - 1));
-    walkSlots(c, [&](int slot) {
-        const float v = LiveRings::cell(ring, row, slot);
-        last = v;
-        any = true;
-        double x = (double(v) - double(t.AcqLogLeft(k))) / vpp + L - s;
-        if (std::isnan(x)) x = xmin;
-        x = std::clamp(x, -1.0e9, 1.0e9);
-        const int y =
-            c.time ? px(c.yOfSeconds(double(LiveRings::cell(liveRings().LiveRaw, 2, slot)) * 0.0001))
-                   : px(c.yOfMetres(double(LiveRings::cell(ring, 1, slot)) + offset));
-        if (type == 0 || type == 1) {
-            x = std::clamp(x, xmin, xmax);
-        } else if (turn > 0) {
+    // The curve is one path from its first point; the buffer stays from frame to frame.
+    static std::vector<QPoint> rest;
+    platform::RowRunPath path(rest, mergesRows(dc));
+    const double left = double(t.AcqLogLeft(k));
+    const bool clamped = type == 0 || type == 1 || !(turn > 0);
+    // The window's top in the units the points' rows are worked out from, as yOfSeconds and
+    // yOfMetres work it out.
+    const double top = c.time ? double(c.keys.topKey) * 0.001 : double(c.keys.topKey) * 0.001 / c.factor;
+    const double factor = c.factor, ppu = c.keys.pixelsPerUnit;
+    const float* const times = liveRings().LiveRaw.data();
+    auto rowOf = [&](const float* cell, int slot) {
+        return c.time ? px((double(times[cellIndex(2, slot)]) * 0.0001 - top) * ppu + 29)
+                      : px(((double(cell[0]) + offset) - top) * factor * ppu + 29);
+    };
+    if (clamped) {
+        // Every point placed first, in a loop of its own with no path to build, then the path.
+        static std::vector<int> xs, ys;
+        xs.resize(size_t(std::max<int>(c.slotCount, 0)));
+        ys.resize(xs.size());
+        size_t n = 0;
+        const float* lastCell = nullptr;
+        walkSlotCells(c, ring, [&](const float* cell, int slot) {
+            double x = (double(cell[row - 1]) - left) / vpp + L;
+            x = std::isnan(x) ? xmin : x;
+            xs[n] = px(std::clamp(std::clamp(x, -1.0e9, 1.0e9), xmin, xmax));
+            ys[n] = rowOf(cell, slot);
+            lastCell = cell;
+            ++n;
+        });
+        for (size_t i = 0; i < n; ++i) path.add(xs[i], ys[i]);
+        if (lastCell) {
+            any = true;
+            last = lastCell[row - 1];
+        }
+    } else {
+        walkSlotCells(c, ring, [&](const float* cell, int slot) {
+            const float v = cell[row - 1];
+            last = v;
+            any = true;
+            double x = (double(v) - left) / vpp + L - s;
+            if (std::isnan(x)) x = xmin;
+            x = std::clamp(x, -1.0e9, 1.0e9);
+            const int y = rowOf(cell, slot);
             if (x < xmin) {
                 const double turns = std::ceil((xmin - x) / turn);
                 x += turns * turn;
                 s -= turns * turn;
-                if (hasPoint) path.emplace_back(L + W - 1, lastY);
+                if (hasPoint) path.add(L + W - 1, lastY);
             }
             if (x > xmax) {
                 const double turns = std::ceil((x - xmax) / turn);
                 x -= turns * turn;
                 s += turns * turn;
-                if (hasPoint) path.emplace_back(L, lastY);
+                if (hasPoint) path.add(L, lastY);
             }
-        } else {
-            x = std::clamp(x, xmin, xmax);
-        }
-        if (!hasPoint) {
-            dc.MoveToEx(px(x), y);
+            path.add(px(x), y);
             hasPoint = true;
-        } else {
-            path.emplace_back(px(x), y);
-        }
-        lastY = y;
-    });
-    dc.PolylineTo(path);
+            lastY = y;
+        });
+    }
+    drawPath(dc, path, rest);
     f.dropPen();
 
     // The value box at the track's right end, resting on the current-depth (or time) line; its
@@ -410,18 +467,16 @@ void drawMarkerCurve(Call& c, const Position& p) {
     const int auxRow = std::min(LiveRings::auxRow(decodedScan().ScanChannels), LiveRings::Rows);
     const ToolRecord& tool = equipmentState().CurrentToolRec;
     const double bridle = tool.OffsetsCorrected == 0 ? tool.BridleLength * 0.01 : 0.0;
-    bool first = true;
-    static std::vector<QPoint> path;
-    path.clear();
     f.usePen(c.t.AcqLineThickness, QBColor(12));
-    walkSlots(c, [&](int slot) {
-        const int x = px(double(LiveRings::cell(rings.LiveRaw, auxRow, slot)) / vpp + p.left);
-        const int y = px(c.yOfMetres(double(LiveRings::cell(rings.LiveRawFiltered, 1, slot)) - bridle));
-        if (first) dc.MoveToEx(x, y);
-        else path.emplace_back(x, y);
-        first = false;
+    static std::vector<QPoint> rest;
+    platform::RowRunPath path(rest, mergesRows(dc));
+    const float* const raw = rings.LiveRaw.data();
+    walkSlotCells(c, rings.LiveRawFiltered, [&](const float* cell, int slot) {
+        const int x = px(double(raw[cellIndex(auxRow, slot)]) / vpp + p.left);
+        const int y = px(c.yOfMetres(double(cell[0]) - bridle));
+        path.add(x, y);
     });
-    dc.PolylineTo(path);
+    drawPath(dc, path, rest);
     f.dropPen();
 }
 
@@ -436,18 +491,24 @@ void drawMonitorTrace(Call& c) {
     double vpp = (double(m.MonitorRight) - double(m.MonitorLeft)) / wm;
     if (vpp == 0) vpp = 1;
     f.usePen(c.t.AcqLineThickness, QBColor(0));
-    bool first = true;
-    static std::vector<QPoint> path;
-    path.clear();
-    for (int j = a; j >= 1 && j <= b; ++j) {
-        const float v = std::min(m.MonitorTrace(2, j), m.MonitorRight);
-        const int x = px((double(v) - double(m.MonitorLeft)) / vpp);
-        const int y = px(c.yOfMetres(m.MonitorTrace(1, j)));
-        if (first) dc.MoveToEx(x, y);
-        else path.emplace_back(x, y);
-        first = false;
+    static std::vector<QPoint> rest;
+    platform::RowRunPath path(rest, mergesRows(dc));
+    if (a >= 1 && b >= a) {
+        (void)m.MonitorTrace(1, b);  // a point past the trace is a fault
+        const float* const depths = m.MonitorTrace.row(1);
+        const float* const values = m.MonitorTrace.row(2);
+        const double left = double(m.MonitorLeft);
+        const double top = double(c.keys.topKey) * 0.001 / c.factor;
+        const double factor = c.factor, ppu = c.keys.pixelsPerUnit;
+        for (int j = a - 1; j < b; ++j) {
+            const float v = std::min(values[j], m.MonitorRight);
+            const int x = px((double(v) - left) / vpp);
+            // As yOfMetres.
+            const int y = px((double(depths[j]) - top) * factor * ppu + 29);
+            path.add(x, y);
+        }
     }
-    dc.PolylineTo(path);
+    drawPath(dc, path, rest);
     f.dropPen();
 }
 
@@ -619,6 +680,94 @@ void drawTrackHeaders(Call& c) {
     f.dropPen();
 }
 
+// ---- the headings kept from frame to frame
+
+// The headings' strip (the rows above the data area) is filled and drawn afresh at the end of
+// every frame, from nothing but the headings' own inputs; the track edges they draw run down the
+// whole picture over the curves. A picture that records nothing keeps the strip as pixels and the
+// edges' pixels below it, with the inputs they were drawn from, and puts both back on a frame
+// whose inputs are the same: what the drawing would paint, as every heading is painted opaque.
+struct LiveHeadingsState {
+    QByteArray key;
+    std::unique_ptr<platform::Canvas> strip;
+    std::vector<std::pair<qsizetype, QRgb>> below;  // pixels painted under the strip
+    platform::COLORREF textColour = 0;              // the text colour the drawing left
+};
+
+LiveHeadingsState& liveHeadings() {
+    return platform::ownedState<LiveHeadingsState>();
+}
+
+constexpr int HeadingRows = 30;
+
+QByteArray headingsKey(const Call& c, const FrameLook& look) {
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    DisplayFrame& f = c.frame;
+    const LiveDisplayTable& t = c.t;
+    out << c.width << c.height << c.time << f.dc().height() << look.fontWeight
+        << quint32(f.faceColour()) << quint32(f.shadowColour()) << f.dc().GetBkMode()
+        << quint32(f.dc().GetBkColor()) << t.AcqUnitsLetter;
+    for (const Position& p : c.positions) {
+        out << int(p.kind) << p.left << p.width;
+        if (p.kind == Column::Log)
+            out << t.AcqLogColour(p.log) << t.AcqLogTitle(p.log) << t.AcqLogUnits(p.log)
+                << t.AcqLogName(p.log) << t.AcqLogLeft(p.log) << t.AcqLogRight(p.log);
+    }
+    if (!c.time) {
+        const MonitorTraceState& m = monitorTraceState();
+        out << m.MonitorTrackWidth << m.MonitorHole << m.MonitorSensorName << m.MonitorSensorUnits
+            << m.MonitorLeft << m.MonitorRight;
+    }
+    return key;
+}
+
+void drawHeadingsInFull(Call& c) {
+    c.frame.fill(0, 0, c.width, HeadingRows, c.frame.faceColour());
+    if (!c.time) drawMonitorHeader(c);
+    drawTrackHeaders(c);
+}
+
+void drawHeadings(Call& c, const FrameLook& look, bool keep) {
+    platform::Canvas& dc = c.frame.dc();
+    const int rows = dc.height();
+    if (!keep || dc.width() != c.width || rows < HeadingRows) {
+        drawHeadingsInFull(c);
+        return;
+    }
+    LiveHeadingsState& kept = liveHeadings();
+    const QByteArray key = headingsKey(c, look);
+    if (!kept.strip || kept.key != key) {
+        // Drawn once over a frame whose rows below the strip hold a mark no drawing paints
+        // (alpha 0); what is not the mark afterwards is what the headings paint there.
+        constexpr QRgb Mark = 0x00123456;
+        const qsizetype row = c.width, count = qsizetype(rows - HeadingRows) * row;
+        std::vector<QRgb> under(static_cast<size_t>(count));
+        QRgb* const first = dc.pixelRow(HeadingRows);
+        std::copy(first, first + count, under.begin());
+        std::fill(first, first + count, Mark);
+        drawHeadingsInFull(c);
+        kept.below.clear();
+        QRgb* const after = dc.pixelRow(HeadingRows);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (after[i] == Mark) {
+                after[i] = under[size_t(i)];
+            } else {
+                kept.below.emplace_back(i, after[i]);
+            }
+        }
+        kept.strip = std::make_unique<platform::Canvas>(c.width, HeadingRows);
+        kept.strip->BitBlt(0, 0, c.width, HeadingRows, dc, 0, 0, platform::SRCCOPY);
+        kept.key = key;
+        kept.textColour = dc.GetTextColor();
+        return;
+    }
+    dc.BitBlt(0, 0, c.width, HeadingRows, *kept.strip, 0, 0, platform::SRCCOPY);
+    QRgb* const first = dc.pixelRow(HeadingRows);
+    for (const auto& [i, colour] : kept.below) first[i] = colour;
+    dc.SetTextColor(kept.textColour);
+}
+
 }  // namespace
 
 void drawacquiredepthlogs(LiveDepthScreen& screen) {
@@ -669,10 +818,8 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     drawToolSketch(c);
     const double driller = c.yOfDisplay(displayState().DrillerDepthValue);
     if (driller < height) drawDepthLine(c, driller, 12);
-    frame.fill(0, 0, width, 30, frame.faceColour());
-    drawMonitorHeader(c);
     platform::setStep(4);
-    drawTrackHeaders(c);
+    drawHeadings(c, layer.look, layer.keep);
     frame.close();
 }
 
@@ -725,7 +872,6 @@ void drawacquiretimelogs(LiveDepthScreen& screen) {
         if (p.kind == Column::Log && p.width > 0) drawLogCurve(c, p);
     platform::setStep(4);
     drawDepthLine(c, c.nowY, 2);
-    frame.fill(0, 0, width, 30, frame.faceColour());
-    drawTrackHeaders(c);
+    drawHeadings(c, layer.look, layer.keep);
     frame.close();
 }

@@ -24,6 +24,8 @@ class MonitorPoints {
     MonitorPoints() : v_(2 * MaxPoints, 0.0f) {}
     float& operator()(int element, int i) { return v_[index(element, i)]; }
     float operator()(int element, int i) const { return v_[index(element, i)]; }
+    // The MaxPoints depths (element 1) or values (element 2) in a row, for a walk along them.
+    const float* row(int element) const { return v_.data() + index(element, 1); }
 
   private:
     static size_t index(int element, int i) {

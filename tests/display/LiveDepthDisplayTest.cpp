@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -474,6 +475,82 @@ TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
         draw(depth + 0.01f * float(n));
+        drawacquiredepthlogs(plain);
+        ASSERT_TRUE(screen.picture.Image() == plain.picture.Image());
+    }
+}
+
+// A run 1 cm a scan puts tens of points on each row of the picture. A picture that records
+// nothing draws each row's run of points as the span they reach; the frame is still the full
+// redraw, pixel for pixel, at every scale, for curves kept in their track or in the picture,
+// wrapped in either, with null and wild readings, logging down and up, pens of one and two
+// pixels, with the marker and the monitor trace (an earlier run at 1 cm) drawn the same way, and
+// the headings put back from the kept strip until one of them changes.
+TEST_F(LiveDepthDisplayTest, CurvesDrawnARowAtATimeAreTheFullRedraw) {
+    setupModel().ShowMagneticMarker.setValue(1);
+    MonitorTraceState& m = monitorTraceState();
+    m.MonitorTrackWidth = 200;
+    m.MonitorLeft = 0;
+    m.MonitorRight = 100;
+    m.MonitorCount = 6000;
+    for (int j = 1; j <= m.MonitorCount; ++j) {
+        m.MonitorTrace(1, j) = 0.01f * float(j);
+        m.MonitorTrace(2, j) = 50.0f + 40.0f * std::sin(0.05f * float(j)) + float(j % 7) - 3.0f;
+    }
+    setUp();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 2200; ++i) {
+        // Wandering within a row, a jump now and then, a null reading, a wild one.
+        const float wander = 50.0f + 45.0f * std::sin(0.013f * float(i)) + float((i * 7) % 5) - 2.0f;
+        const float jumpy = i % 61 == 0 ? 9000.0f : float((i / 17 * 37) % 300) - 100.0f;
+        decodedScan().ScanAux = 0;
+        scan(5.0f + 0.01f * float(i), {wander, jumpy, i % 400 < 200 ? wander * 3.0f : -wander});
+    }
+    // Null readings, as the rings may hold them.
+    LiveRings& rings = liveRings();
+    for (int slot = 1; slot <= LiveRings::UsedSlots; slot += 53)
+        for (int row = 3; row <= 5; ++row)
+            LiveRings::cell(rings.LiveCalFiltered, row, slot) =
+                LiveRings::cell(rings.LiveRawFiltered, row, slot) = nan;
+    FakeLiveScreen plain;
+    plain.picture.resize(1024, 629);
+    struct Case {
+        const char* scale;
+        std::array<int, 3> types;
+        bool up;
+        int pen;
+    };
+    const Case cases[] = {
+        {"1:20", {0, 2, 3}, false, 1},   {"1:50", {1, 3, 2}, false, 1},
+        {"1:200", {0, 2, 2}, false, 1},  {"1:200", {2, 0, 1}, true, 2},
+        {"1:500", {3, 1, 0}, false, 2},  {"1:1000", {0, 2, 3}, true, 1},
+        {"1:1000", {1, 3, 2}, false, 2}, {"1:50", {2, 2, 0}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " types " << c.types[0] << c.types[1]
+                                        << c.types[2] << (c.up ? " up" : " down") << " pen " << c.pen);
+        LiveDisplayTable& t = liveDisplayTable();
+        for (int k = 1; k <= 3; ++k) t.AcqLogPlotType(k) = qint16(c.types[size_t(k - 1)]);
+        t.AcqLineThickness = qint16(c.pen);
+        equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
+        screen.scale = plain.scale = c.scale;
+        for (const float depth : {22.0f, 22.07f}) {
+            draw(depth);
+            drawacquiredepthlogs(plain);
+            ASSERT_TRUE(screen.picture.Image() == plain.picture.Image()) << depth;
+        }
+    }
+    // The headings are kept too: a new title, units, sensor name or hole shows at once.
+    const std::function<void()> changes[] = {
+        [] { liveDisplayTable().AcqLogTitle(2) = "Neutron"; },
+        [] { liveDisplayTable().AcqLogUnits(1) = "API"; },
+        [] { monitorTraceState().MonitorSensorName = "Gamma"; },
+        [] { monitorTraceState().MonitorHole = "BH-9"; },
+        [] { liveDisplayTable().AcqLogColour(3) = 5; },
+    };
+    for (const auto& change : changes) {
+        change();
+        draw(22.0f);
         drawacquiredepthlogs(plain);
         ASSERT_TRUE(screen.picture.Image() == plain.picture.Image());
     }

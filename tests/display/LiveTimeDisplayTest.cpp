@@ -191,3 +191,43 @@ TEST_F(LiveTimeDisplayTest, NoLiveLogsLeavesThePictureAlone) {
     EXPECT_TRUE(recorder->calls().empty());
     EXPECT_FALSE(screen.scrollOff);
 }
+
+// A picture that records nothing draws its frames from the kept grid layer and headings, and
+// each row's run of points as one span; every frame is the full redraw a recording picture
+// gives, pixel for pixel, as the time runs on, at scales of many points and of few to a row,
+// for curves kept in the track or the picture and wrapped, pens of one and two pixels.
+TEST_F(LiveTimeDisplayTest, FramesFromKeptPartsAreTheFullRedraw) {
+    FakeLiveScreen plain;
+    plain.picture.resize(1024, 629);
+    struct Case {
+        const char* scale;
+        std::array<int, 3> types;
+        int pen;
+    };
+    const Case cases[] = {
+        {"1:2", {0, 2, 3}, 1},  {"1:20", {1, 3, 2}, 2}, {"1:200", {2, 0, 1}, 1},
+        {"1:1", {3, 1, 0}, 2},  {"1:20", {0, 2, 2}, 1},
+    };
+    qint32 time = 0;
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " types " << c.types[0] << c.types[1]
+                                        << c.types[2] << " pen " << c.pen);
+        LiveDisplayTable& t = liveDisplayTable();
+        for (int k = 1; k <= 3; ++k) t.AcqLogPlotType(k) = qint16(c.types[size_t(k - 1)]);
+        t.AcqLineThickness = qint16(c.pen);
+        screen.scale = plain.scale = c.scale;
+        for (int frame = 0; frame < 3; ++frame) {
+            // Scans 20 ms apart, wandering, now and then far off the scale.
+            for (int n = 0; n < 700; ++n, ++i) {
+                time += 200;
+                const float wander = 50.0f + 45.0f * std::sin(0.011f * float(i)) + float(i % 5);
+                scanAt(time, {wander, i % 97 == 0 ? 4000.0f : float((i / 13 * 41) % 300) - 100.0f,
+                              -wander * 2.0f});
+            }
+            drawAt(time);
+            drawacquiretimelogs(plain);
+            ASSERT_TRUE(screen.picture.Image() == plain.picture.Image()) << frame;
+        }
+    }
+}

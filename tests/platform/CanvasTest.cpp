@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/Canvas.h"
+#include "platform/RowRunPath.h"
 #include "support/TarvikTest.h"
 
 using namespace platform;
@@ -330,6 +331,51 @@ TEST_F(CanvasTest, APolylineToCoversTheSamePixelsAsALineToEachPoint) {
             for (size_t i = 1; i < points.size(); ++i) each.LineTo(points[i].x(), points[i].y());
             ASSERT_EQ(one.image(), each.image());
             EXPECT_EQ(one.currentPosition(), points.back());
+        }
+    }
+}
+
+TEST_F(CanvasTest, APathWithoutTheRowsInnerPointsPaintsWhatEveryPointPaints) {
+    // Live curves: tens of points on a row, wandering back and forth, ending on the row's
+    // leftmost or rightmost pixel or between them, rows above, below and far off the surface,
+    // points far beyond the edges; each pen width draws every point, then the merged path.
+    std::mt19937 random(2036);
+    auto next = [&](int n) { return int(random() % unsigned(n)); };
+    for (int width : {1, 2, 3, 5}) {
+        for (int trial = 0; trial < 300; ++trial) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", curve " << trial);
+            std::vector<QPoint> points;
+            int x = next(60), y = next(50) - 5;
+            const int runs = 1 + next(12);
+            for (int r = 0; r < runs; ++r) {
+                const int length = 1 + next(trial % 3 == 0 ? 4 : 30);
+                const int reach = 1 + next(12);
+                const int centre = x;
+                for (int i = 0; i < length; ++i) {
+                    const int kind = next(40);
+                    if (kind == 0) x = next(2) ? -100000 : 100000;
+                    else if (kind < 8) x = centre + next(2 * reach + 1) - reach;
+                    else if (kind < 12) x = centre;
+                    else x = std::clamp(x + next(5) - 2, -3, 63);
+                    points.emplace_back(x, y);
+                }
+                const int step = next(10);
+                y += step == 0 ? (next(2) ? 60 : -60) : step < 5 ? 1 : step < 8 ? -1 : next(7) - 3;
+            }
+            std::vector<QPoint> rest;
+            RowRunPath path(rest, true);
+            for (const QPoint& p : points) path.add(p.x(), p.y());
+            path.finish();
+            ASSERT_EQ(path.start(), points.front());
+            ASSERT_LE(rest.size() + 1, points.size());
+            Canvas merged(60, 40), each(60, 40);
+            for (Canvas* c : {&merged, &each}) c->SelectObject(CreatePen(PS_SOLID, width, kRed));
+            merged.MoveToEx(path.start().x(), path.start().y());
+            merged.PolylineTo(rest);
+            each.MoveToEx(points.front().x(), points.front().y());
+            for (size_t i = 1; i < points.size(); ++i) each.LineTo(points[i].x(), points[i].y());
+            ASSERT_EQ(merged.image(), each.image());
+            EXPECT_EQ(merged.currentPosition(), points.back());
         }
     }
 }
