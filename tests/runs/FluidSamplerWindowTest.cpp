@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "AcquireRunSupport.h"
+#include "platform/Paths.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmFluidSampler.h"
 
@@ -155,6 +158,32 @@ TEST_F(FluidSamplerWindowTest, DoneAfterTheLastResetEndedByItselfShowsTheEndView
     EXPECT_TRUE(w.SamplerDone);
     EXPECT_TRUE(w.tbMain->isHidden());
     EXPECT_TRUE(w.comtake.Visible());
+}
+
+// The tool's help pictures as the program ships them: listed in name order, each filling the
+// picture; "Next >" wraps from the last to the first, "< Back" stops at the first.
+TEST_F(FluidSamplerWindowTest, TheShippedHelpPicturesPageInNameOrder) {
+    ASSERT_TRUE(platform::ensureProgramFolder());
+    boxFor("K135");
+    frmFluidSampler& w = frmFluidSampler::instance();
+    QStringList names;
+    for (const QString& path : w.helplist) names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, QStringList({"K135-1-tool.gif", "K135-2-prepare.gif", "K135-3-sampling.gif",
+                                  "K135-4-retrieve.gif"}));
+    EXPECT_EQ(w.HelpPage, 1);
+    EXPECT_FALSE(w.comhelpback.Enabled());
+    for (int page = 2; page <= int(names.size()); ++page) {
+        w.comhelpnext.Click();
+        EXPECT_EQ(w.HelpPage, page);
+        EXPECT_TRUE(w.comhelpback.Enabled());
+        EXPECT_EQ(w.pichelp->pixmap().size(), QSize(505, 225)) << names[page - 1].toStdString();
+    }
+    w.comhelpnext.Click();
+    EXPECT_EQ(w.HelpPage, 1);
+    EXPECT_FALSE(w.comhelpback.Enabled());
+    w.comhelpback.Click();
+    EXPECT_EQ(w.HelpPage, 1);
+    EXPECT_EQ(w.pichelp->pixmap().size(), QSize(505, 225));
 }
 
 }  // namespace
