@@ -17,7 +17,8 @@ PreRunSetup preRunSetupFromSetupWindow() {
     s.allowlogging = setup.setup_allowlogging.ticked();
     s.WinchID = setup.WinchID.Text();
     s.ToolID = setup.ToolID.Text();
-    s.SamplingMethod = setup.SamplingMethod.Text();
+    s.SamplingMethod =
+        samplingMethodOfField(setup.SamplingMethod.Text()).value_or(SamplingMethod::Time);
     s.SamplingStep = setup.SamplingStep.Text();
     s.loginches = setup.loginches.ListIndex();
     return s;
@@ -90,8 +91,8 @@ const char* const kInchCaptions[] = {"1.2", "2.0", "2.75", "4.0"};
 }  // namespace
 
 std::optional<QString> samplingLine(const PreRunSetup& setup, DepthUnits depthUnits) {
-    const QString lead = "Logging by " + setup.SamplingMethod;
-    if (setup.SamplingMethod != "DEPTH")
+    const QString lead = "Logging by " + samplingMethodField(setup.SamplingMethod);
+    if (setup.SamplingMethod != SamplingMethod::Depth)
         return lead + " at interval of " + setup.SamplingStep + " secs";
     if (depthUnits == DepthUnits::Metres)
         return lead + " at interval of " + setup.SamplingStep + " cms";
@@ -101,7 +102,7 @@ std::optional<QString> samplingLine(const PreRunSetup& setup, DepthUnits depthUn
 
 QString loggingMethodCaption(const PreRunSetup& setup, SamplingMethod loggingMethod,
                              DepthUnits depthUnits) {
-    const QString lead = "Log by " + setup.SamplingMethod + ", ";
+    const QString lead = "Log by " + samplingMethodField(setup.SamplingMethod) + ", ";
     if (loggingMethod != SamplingMethod::Depth) return lead + setup.SamplingStep + " secs";
     if (depthUnits == DepthUnits::Metres) return lead + setup.SamplingStep + " cms";
     if (setup.loginches < 0 || setup.loginches > 3) return QString();

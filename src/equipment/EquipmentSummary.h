@@ -17,14 +17,15 @@ struct SensorCalibrationTable;
 struct ToolRecord;
 struct WinchRecord;
 
-// The setup window's fields the equipment window reads, as their texts stand.
+// The setup window's fields the equipment window reads: the hole, winch and tool and the step as
+// their texts stand, the direction and sampling method as values.
 struct PreRunSetup {
     QString HoleID;
     LogDirection logdirection = LogDirection::Up;  // setup_logdirection
     bool allowlogging = false;
     QString WinchID;  // list texts of the current winch and tool
     QString ToolID;
-    QString SamplingMethod;  // "DEPTH" or "TIME"
+    ::SamplingMethod SamplingMethod = ::SamplingMethod::Time;
     QString SamplingStep;
     int loginches = -1;  // position of the inch list (feet): 0-3 for 1.2, 2.0, 2.75, 4.0 inches
 };

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "core/RegistrySettings.h"
+#include "core/Settings.h"
 #include "core/SetupModel.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
@@ -55,7 +56,7 @@ std::vector<DemoFileEntry> demoProjectFiles(const QString& folder) {
         if (kind != 2) continue;
         QString method;
         getfilesamplingmethod(path, method);
-        if (method != "DEPTH") continue;
+        if (samplingMethodOfField(method) != SamplingMethod::Depth) continue;
         // The sampling method's read left the file's hole header in the shared records.
         if (runFileRecords().HoleHeaderRec.ToolType.trimmed() == "SONIC") continue;
         entries.push_back({demoEntryText(name, QFileInfo(path).lastModified()), path});

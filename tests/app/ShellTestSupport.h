@@ -50,7 +50,7 @@ inline void showSampleRunPanel(const QString& toolDescription) {
     setup.HoleID = "BH-07";
     setup.WinchID = "W200";
     setup.ToolID = toolDescription;
-    setup.SamplingMethod = "DEPTH";
+    setup.SamplingMethod = SamplingMethod::Depth;
     setup.SamplingStep = "5";
     equipmentScreenHooks().showRunPanel(
         runPanelFor(tool, setup, SamplingMethod::Depth, DepthUnits::Metres));

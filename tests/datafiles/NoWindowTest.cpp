@@ -82,7 +82,7 @@ TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowM
     EXPECT_EQ(runSetupFieldsFromSetupWindow().HoleID, "BH-7");
     EXPECT_EQ(runSetupFieldsFromSetupWindow().Loggingdate,
               Format(Now(), "dd-mmm-yyyy")) << "the settings carry today's date from the start";
-    EXPECT_EQ(preRunSetupFromSetupWindow().SamplingMethod, "DEPTH");
+    EXPECT_EQ(preRunSetupFromSetupWindow().SamplingMethod, SamplingMethod::Depth);
 
     const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f});
     qint32 scans = -1, again = -1;

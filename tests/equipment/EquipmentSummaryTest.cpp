@@ -15,7 +15,7 @@ PreRunSetup setupOf(const QString& method, const QString& step, int inches) {
     s.logdirection = LogDirection::Up;
     s.WinchID = "Winch one  SN-W1";
     s.ToolID = "Gamma  SN-7";
-    s.SamplingMethod = method;
+    s.SamplingMethod = samplingMethodOfField(method).value();
     s.SamplingStep = step;
     s.loginches = inches;
     return s;
