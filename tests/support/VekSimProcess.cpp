@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace testing_support {
 
 VekSimProcess::VekSimProcess(int port, const QStringList& options)
@@ -52,6 +54,7 @@ void VekSimProcess::readOutput(int waitMs) {
         pending_.remove(0, nl + 1);
         if (line.startsWith("command ")) commands_ << line.mid(8);
         if (line.startsWith("winch ")) ++winchChanges_;
+        if (line.startsWith("motor ")) motorLines_ << line;
         if (line.startsWith("counts ")) ++countChanges_;
         // "sonic frame <n> depth <count> step <time step>"
         const QStringList f = line.split(' ');
@@ -69,6 +72,22 @@ QStringList VekSimProcess::commands(int waitMs) {
 std::vector<veksim::SentSonicFrame> VekSimProcess::sonicFrames(int waitMs) {
     readOutput(waitMs);
     return sonicFrames_;
+}
+
+QStringList VekSimProcess::motorLines(int waitMs) {
+    readOutput(waitMs);
+    return motorLines_;
+}
+
+bool VekSimProcess::waitForMotor(const QString& prefix, int count, int waitMs) {
+    auto told = [&] {
+        return std::count_if(motorLines_.begin(), motorLines_.end(),
+                             [&](const QString& l) { return l.startsWith(prefix); }) >= count;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (!told() && t.elapsed() < waitMs) readOutput(50);
+    return told();
 }
 
 bool VekSimProcess::waitForCommands(int count, int waitMs) {

@@ -41,6 +41,11 @@ class VekSimProcess {
     // The bench readings from now on ("1200,800,4400"); true once vek-sim has told them (up to
     // `waitMs`).
     bool setBenchCounts(const QString& counts, int waitMs = 20000);
+    // What the tool's arm or striker did so far, as vek-sim told it ("motor ..." lines; waits up
+    // to `waitMs` for output to come in).
+    QStringList motorLines(int waitMs = 200);
+    // Waits until `count` lines starting with `prefix` have been told, up to `waitMs`.
+    bool waitForMotor(const QString& prefix, int count = 1, int waitMs = 20000);
     // Its process id (0 once it has ended).
     qint64 pid() const { return process_.processId(); }
 
@@ -54,6 +59,7 @@ class VekSimProcess {
     QProcess process_;
     QString line_;
     QStringList commands_;
+    QStringList motorLines_;
     std::vector<veksim::SentSonicFrame> sonicFrames_;
     int winchChanges_ = 0;
     int countChanges_ = 0;
