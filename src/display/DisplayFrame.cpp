@@ -101,29 +101,35 @@ void DisplayFrame::open(const FrameLook& look) {
     uncaught_ = std::uncaught_exceptions();
     const int bitmapHeight = rounded(height_ * 1.1);
     std::unique_ptr<Canvas>& spare = spareBitmap().canvas;
-    if (keepsBitmaps(target_) && spare && spare->width() == width_ &&
-        spare->height() == bitmapHeight)
-        memory_ = std::move(spare);
-    else
-        memory_ = Canvas::CreateCompatible(target_, width_, bitmapHeight);
-    if (!memory_) {
-        bitmapProblem();
-        return;
+    if (look.onThePicture && keepsBitmaps(target_) && target_.hasPixels() &&
+        target_.width() == width_ && target_.height() == height_) {
+        surface_ = &target_;
+    } else {
+        if (keepsBitmaps(target_) && spare && spare->width() == width_ &&
+            spare->height() == bitmapHeight)
+            memory_ = std::move(spare);
+        else
+            memory_ = Canvas::CreateCompatible(target_, width_, bitmapHeight);
+        if (!memory_) {
+            bitmapProblem();
+            return;
+        }
+        surface_ = memory_.get();
     }
-    savedLevel_ = memory_->SaveDC();
-    memory_->SetBkMode(TRANSPARENT);
+    savedLevel_ = surface_->SaveDC();
+    surface_->SetBkMode(TRANSPARENT);
     if (look.fontWeight > 0) {
         LOGFONT lf;
         lf.lfHeight = -11;
         lf.lfWeight = look.fontWeight;
         lf.lfFaceName = "Arial";
-        previousFont_ = memory_->SelectObject(CreateFontIndirect(lf));
+        previousFont_ = surface_->SelectObject(CreateFontIndirect(lf));
         hasFont_ = true;
     }
-    previousTextColour_ = memory_->SetTextColor(QBColor(0));
+    previousTextColour_ = surface_->SetTextColor(QBColor(0));
     face_ = GetSysColor(COLOR_BTNFACE);
     shadow_ = GetSysColor(COLOR_BTNSHADOW);
-    if (look.fillBackground) memory_->FillRect(0, 0, width_, height_, CreateSolidBrush(look.background));
+    if (look.fillBackground) surface_->FillRect(0, 0, width_, height_, CreateSolidBrush(look.background));
 }
 
 void DisplayFrame::bitmapProblem() {
@@ -140,7 +146,7 @@ void DisplayFrame::bitmapProblem() {
 }
 
 DisplayFrame::~DisplayFrame() {
-    if (!memory_) return;
+    if (!surface_) return;
     try {
         if (std::uncaught_exceptions() > uncaught_) {
             release();
@@ -150,71 +156,73 @@ DisplayFrame::~DisplayFrame() {
     } catch (...) {
         // Leaving a display must not raise a second fault; the frame is gone either way.
         memory_.reset();
+        surface_ = nullptr;
     }
 }
 
 void DisplayFrame::close() {
-    if (!memory_) return;
-    target_.BitBlt(0, 0, width_, height_, *memory_, 0, 0, SRCCOPY);
+    if (!surface_) return;
+    if (memory_) target_.BitBlt(0, 0, width_, height_, *memory_, 0, 0, SRCCOPY);
     release();
 }
 
 void DisplayFrame::release() {
-    Canvas& dc = *memory_;
+    Canvas& dc = *surface_;
     dc.SetTextColor(previousTextColour_);
     if (hasFont_) dc.SelectObject(previousFont_);
     dropBrush();
     dropPen();
     dc.RestoreDC(savedLevel_);
-    if (keepsBitmaps(target_))
+    surface_ = nullptr;
+    if (keepsBitmaps(target_) && memory_)
         spareBitmap().canvas = std::move(memory_);
     else
         memory_.reset();
 }
 
 void DisplayFrame::usePen(int width, COLORREF colour, int style) {
-    const Pen previous = memory_->SelectObject(CreatePen(style, width, colour));
+    const Pen previous = surface_->SelectObject(CreatePen(style, width, colour));
     if (!penSelected_) previousPen_ = previous;
     penSelected_ = true;
 }
 
 void DisplayFrame::dropPen() {
     if (!penSelected_) return;
-    memory_->SelectObject(previousPen_);
+    surface_->SelectObject(previousPen_);
     penSelected_ = false;
 }
 
 void DisplayFrame::line(int x1, int y1, int x2, int y2) {
-    memory_->MoveToEx(x1, y1);
-    memory_->LineTo(x2, y2);
+    surface_->MoveToEx(x1, y1);
+    surface_->LineTo(x2, y2);
 }
 
 void DisplayFrame::fill(int left, int top, int right, int bottom, COLORREF colour) {
-    memory_->FillRect(left, top, right, bottom, CreateSolidBrush(colour));
+    surface_->FillRect(left, top, right, bottom, CreateSolidBrush(colour));
 }
 
 void DisplayFrame::useBrush(COLORREF colour) {
-    const Brush previous = memory_->SelectObject(CreateSolidBrush(colour));
+    const Brush previous = surface_->SelectObject(CreateSolidBrush(colour));
     if (!brushSelected_) previousBrush_ = previous;
     brushSelected_ = true;
 }
 
 void DisplayFrame::dropBrush() {
     if (!brushSelected_) return;
-    memory_->SelectObject(previousBrush_);
+    surface_->SelectObject(previousBrush_);
     brushSelected_ = false;
 }
 
 SIZE DisplayFrame::textSize(const QString& text) const {
-    return memory_->GetTextExtentPoint32(text);
+    return surface_->GetTextExtentPoint32(text);
 }
 
 void DisplayFrame::setTextColour(COLORREF colour) {
-    memory_->SetTextColor(colour);
+    surface_->SetTextColor(colour);
 }
 
 void DisplayFrame::text(int x, int y, const QString& text) {
-    memory_->TextOut(x, y, text);
+    surface_->TextOut(x, y, text);
 }
 
 int DisplayFrame::centredX(int left, int width, const QString& text) const {

@@ -36,6 +36,12 @@ struct FrameLook {
     int fontWeight = 400;
     // False when the display covers the whole picture itself (a copy of a kept layer).
     bool fillBackground = true;
+    // True for a display that starts each frame from a copy of a kept layer and draws a frame
+    // many times a second (the live displays): it draws straight onto the picture's own pixels,
+    // when the picture has pixels of the frame's size and records nothing, and saves the copy
+    // at the end. A fault then leaves part of a frame on the picture, which the next frame
+    // covers.
+    bool onThePicture = false;
 };
 
 // The background of a display by its colour choice: 1 white, 2 black, 3 light blue, any other
@@ -60,11 +66,11 @@ class DisplayFrame {
     DisplayFrame& operator=(const DisplayFrame&) = delete;
 
     // False when the bitmap could not be made: the display draws nothing and returns.
-    bool opened() const { return memory_ != nullptr; }
+    bool opened() const { return surface_ != nullptr; }
     explicit operator bool() const { return opened(); }
 
-    // The memory surface drawn on (only while opened).
-    platform::Canvas& dc() { return *memory_; }
+    // The surface drawn on (only while opened): the memory surface, or the picture's own.
+    platform::Canvas& dc() { return *surface_; }
     // The picture's inner size in pixels: the area filled and copied.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -115,6 +121,7 @@ class DisplayFrame {
     int width_;
     int height_;
     std::unique_ptr<platform::Canvas> memory_;
+    platform::Canvas* surface_ = nullptr;
     int savedLevel_ = 0;
     int uncaught_ = 0;
     bool hasFont_ = false;

@@ -283,6 +283,7 @@ LayerChoice chooseLayer(platform::PictureBox& picture, const WindowKeys& keys, i
     choice.look = liveFrameLook();
     choice.keep = !picture.hdc().recorder();
     if (!choice.keep) return choice;
+    choice.look.onThePicture = true;
     choice.key = layerKey(liveDisplayTable(), keys, width, height, time, choice.look);
     const LiveLayerState& layer = liveLayer();
     if (layer.pixels && layer.key == choice.key) choice.look.fillBackground = false;

@@ -473,6 +473,30 @@ void Canvas::thinSegment(const ThinPen& pen, qint64 x0, qint64 y0, qint64 x1, qi
             }
         }
         const qint64 step = aMajor != 0 ? 2 * dMinor : 0;
+        if (solid && xMajor && step != 0) {
+            // A solid line along the rows: the steps on one row are one run of pixels, found
+            // from the remainder (each later step moves it by `step`, |step| <= d).
+            for (qint64 i = lo; i <= hi;) {
+                qint64 j = step > 0 ? i + (d - 1 - r) / step : i + r / -step;
+                if (j > hi) j = hi;
+                const qint64 y = minor0 + q;
+                if (y >= 0 && y < H) {
+                    const qint64 a = major0 + s * i, b = major0 + s * j;
+                    std::fill_n(reinterpret_cast<QRgb*>(bits + stride * y) + std::min(a, b),
+                                std::abs(b - a) + 1, colour);
+                }
+                r += (j - i + 1) * step;
+                if (r >= d) {
+                    r -= d;
+                    ++q;
+                } else if (r < 0) {
+                    r += d;
+                    --q;
+                }
+                i = j + 1;
+            }
+            return;
+        }
         for (qint64 i = lo; i <= hi; ++i) {
             put(i, minor0 + q);
             r += step;

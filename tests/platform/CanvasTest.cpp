@@ -335,6 +335,36 @@ TEST_F(CanvasTest, APolylineToCoversTheSamePixelsAsALineToEachPoint) {
     }
 }
 
+TEST_F(CanvasTest, AOnePixelLinePaintsThePixelNearestTheLineAtEachStep) {
+    // Step i along the longer axis puts the pixel at offset floor((2 i d + a) / (2 a)) across
+    // it (d the shorter axis's change, a the longer's length): lines in every direction, flat
+    // and steep, long and short, partly or wholly off the surface.
+    std::mt19937 random(3636);
+    auto next = [&](int n) { return int(random() % unsigned(n)); };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int reach = trial % 3 == 0 ? 400 : 60;
+        const int x0 = next(reach) - reach / 4, y0 = next(50) - 5;
+        const int x1 = next(reach) - reach / 4, y1 = trial % 4 == 0 ? y0 + next(5) - 2 : next(50) - 5;
+        SCOPED_TRACE(testing::Message() << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")");
+        Canvas drawn(60, 40);
+        drawn.SelectObject(CreatePen(PS_SOLID, 1, kRed));
+        drawn.MoveToEx(x0, y0);
+        drawn.LineTo(x1, y1);
+        Canvas expected(60, 40);
+        const qint64 dx = x1 - x0, dy = y1 - y0;
+        const bool flat = std::abs(dx) >= std::abs(dy);
+        const qint64 a = flat ? std::abs(dx) : std::abs(dy), d = flat ? dy : dx;
+        for (qint64 i = 0; i < a; ++i) {
+            const qint64 n = 2 * i * d + a;
+            const qint64 off = n >= 0 ? n / (2 * a) : -((-n + 2 * a - 1) / (2 * a));
+            const qint64 along = (flat ? dx : dy) > 0 ? i : -i;
+            const qint64 x = flat ? x0 + along : x0 + off, y = flat ? y0 + off : y0 + along;
+            if (x >= 0 && x < 60 && y >= 0 && y < 40) expected.SetPixel(int(x), int(y), kRed);
+        }
+        ASSERT_EQ(drawn.image(), expected.image());
+    }
+}
+
 TEST_F(CanvasTest, APathWithoutTheRowsInnerPointsPaintsWhatEveryPointPaints) {
     // Live curves: tens of points on a row, wandering back and forth, ending on the row's
     // leftmost or rightmost pixel or between them, rows above, below and far off the surface,
