@@ -46,6 +46,9 @@ class IntroScreen : public platform::Form,
                     public platform::DefaultInstance<IntroScreen>,
                     public RunFileScreen {
     Q_OBJECT
+    // The tests name the controls through their own view of the screen.
+    friend struct IntroScreenTestView;
+
   public:
     IntroScreen();
     ~IntroScreen() override;

@@ -24,6 +24,7 @@
 #include "platform/SystemInfo.h"
 #include "review/frmFile.h"
 #include "state/DisplayState.h"
+#include "support/IntroScreenTestView.h"
 
 class BullseyeEndToEndTest : public DeviationRunTest {
   protected:
@@ -42,7 +43,7 @@ class BullseyeEndToEndTest : public DeviationRunTest {
         appState().ProjectRoot = platform::projectsRoot(root());
         appState().Current_project = "Proj";
         recorder = std::make_shared<platform::DrawingRecorder>();
-        screen.pictlog->hdc().setRecorder(recorder, "pictlog");
+        controls(screen).pictlog->hdc().setRecorder(recorder, "pictlog");
         return screen;
     }
     // Plots a file of the project from the file manager.
@@ -53,7 +54,7 @@ class BullseyeEndToEndTest : public DeviationRunTest {
                 if (f.entry(row).path.endsWith(name)) f.filelist->setListIndex(row);
             f.complot->click();
         });
-        screen.controlbar.click("MB-Open");
+        controls(screen).controlbar.click("MB-Open");
         ASSERT_EQ(modal.pending(), 0);
     }
     bool drew(const QString& text) const {
@@ -80,21 +81,21 @@ TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTh
     }
     IntroScreen& screen = start();
     plot(screen, "BH-7_DEVIATION_01.trv");
-    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    platform::BarTool& tool = controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
     ASSERT_TRUE(tool.Visible());
     EXPECT_EQ(tool.Caption(), "Bullseye");
 
     recorder->clear();
-    screen.controlbar.click("MB-Bullseye");
+    controls(screen).controlbar.click("MB-Bullseye");
     EXPECT_EQ(tool.Caption(), "Deviation");
-    EXPECT_TRUE(screen.framebullseye->isVisibleTo(&screen));
-    EXPECT_FALSE(screen.Log_VScroll->isEnabled());
+    EXPECT_TRUE(controls(screen).framebullseye->isVisibleTo(&screen));
+    EXPECT_FALSE(controls(screen).Log_VScroll->isEnabled());
     EXPECT_TRUE(drew("Ring size 0.5 metres"));
-    screen.pictlog->SavePicture(artefactFolder() + "/bullseye-main-screen-review.png");
+    controls(screen).pictlog->SavePicture(artefactFolder() + "/bullseye-main-screen-review.png");
     // The collar's dot in the picture.
-    const BullseyeLayout l = bullseyeReviewLayout(float(screen.pictlog->ScaleWidth()),
-                                                  float(screen.pictlog->ScaleHeight()));
-    EXPECT_EQ(platform::fromQRgb(screen.pictlog->Image().pixel(l.Cx - 3, l.Cy + 2)),
+    const BullseyeLayout l = bullseyeReviewLayout(float(controls(screen).pictlog->ScaleWidth()),
+                                                  float(controls(screen).pictlog->ScaleHeight()));
+    EXPECT_EQ(platform::fromQRgb(controls(screen).pictlog->Image().pixel(l.Cx - 3, l.Cy + 2)),
               platform::QBColor(1));
 
     // A ring size typed changes nothing until Apply.
@@ -115,9 +116,9 @@ TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTh
 
     // Back to the logs: the panel goes and the tracks come back.
     recorder->clear();
-    screen.controlbar.click("MB-Bullseye");
+    controls(screen).controlbar.click("MB-Bullseye");
     EXPECT_EQ(tool.Caption(), "Bullseye");
-    EXPECT_FALSE(screen.framebullseye->isVisibleTo(&screen));
+    EXPECT_FALSE(controls(screen).framebullseye->isVisibleTo(&screen));
     EXPECT_FALSE(appState().ShowBullseye);
     EXPECT_FALSE(drew("Magnetic North"));
     EXPECT_FALSE(recorder->calls("TextOut").empty());
@@ -144,9 +145,9 @@ TEST_F(BullseyeEndToEndTest, TheLivePlanViewOfARunsTraceOnTheMainScreen) {
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogCount = 6;
     for (int e = 1; e <= 6; ++e) t.AcqLogName(e) = "Log" + QString::number(e);
-    platform::BarTool& tool = screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    platform::BarTool& tool = controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
     tool.setVisible(true);
-    screen.controlbar.click("MB-Bullseye");
+    controls(screen).controlbar.click("MB-Bullseye");
     ASSERT_TRUE(app.ShowBullseye);
     EXPECT_EQ(tool.Caption(), "Magnetics");
 
@@ -155,11 +156,11 @@ TEST_F(BullseyeEndToEndTest, TheLivePlanViewOfARunsTraceOnTheMainScreen) {
     acquireRunWindows().drawbullseyelogs();
     EXPECT_TRUE(drew("Log1"));
     EXPECT_TRUE(drew("Depth range 0.0 to 20.0 metres"));
-    EXPECT_TRUE(screen.framebullseye->isVisibleTo(&screen));
-    EXPECT_FALSE(screen.Log_VScroll->isEnabled());
-    const BullseyeLayout l = bullseyeLiveLayout(float(screen.pictlog->ScaleWidth()),
-                                                float(screen.pictlog->ScaleHeight()));
-    EXPECT_EQ(platform::fromQRgb(screen.pictlog->Image().pixel(l.Px, (l.Ty + l.By) / 2)),
+    EXPECT_TRUE(controls(screen).framebullseye->isVisibleTo(&screen));
+    EXPECT_FALSE(controls(screen).Log_VScroll->isEnabled());
+    const BullseyeLayout l = bullseyeLiveLayout(float(controls(screen).pictlog->ScaleWidth()),
+                                                float(controls(screen).pictlog->ScaleHeight()));
+    EXPECT_EQ(platform::fromQRgb(controls(screen).pictlog->Image().pixel(l.Px, (l.Ty + l.By) / 2)),
               platform::QBColor(2));
-    screen.pictlog->SavePicture(artefactFolder() + "/bullseye-main-screen-live.png");
+    controls(screen).pictlog->SavePicture(artefactFolder() + "/bullseye-main-screen-live.png");
 }

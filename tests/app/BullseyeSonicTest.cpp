@@ -19,6 +19,7 @@
 #include "state/DisplayState.h"
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
+#include "support/IntroScreenTestView.h"
 
 class BullseyeSonicTest : public ShellTest {
   protected:
@@ -83,12 +84,12 @@ TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     ASSERT_EQ(app.ProgramMode, ProgramMode::Review);
     std::vector<LogRedraw> redraws;
     const LogPictureHooks kept = logPictureHooks();
-    platform::BarTool& tool = screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    platform::BarTool& tool = controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
     tool.setVisible(true);  // as a reviewed deviation run shows it
     app.BullseyeViewCycle = 1;
     loadedLogStore().FileLoaded = true;
 
-    screen->controlbar.click("MB-Bullseye");
+    controls(screen).controlbar.click("MB-Bullseye");
     EXPECT_EQ(app.BullseyeViewCycle, 2);
     EXPECT_TRUE(app.ShowBullseye);
     EXPECT_EQ(tool.Caption(), "Deviation");
@@ -125,11 +126,11 @@ TEST_F(BullseyeSonicTest, ReviewCycleSetsAndClearsThePlanView) {
     EXPECT_EQ(logSettings, 0);
 
     logPictureHooks().redraw = [&](LogRedraw r) { redraws.push_back(r); };
-    screen->controlbar.click("MB-Bullseye");
+    controls(screen).controlbar.click("MB-Bullseye");
     EXPECT_EQ(app.BullseyeViewCycle, 1);
     EXPECT_FALSE(app.ShowBullseye);
     EXPECT_EQ(tool.Caption(), "Bullseye");
-    EXPECT_TRUE(screen->framebullseye->isHidden());
+    EXPECT_TRUE(controls(screen).framebullseye->isHidden());
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
     bull_direction_Click(*screen);
     EXPECT_EQ(planViews, 3);
@@ -149,7 +150,7 @@ TEST_F(BullseyeSonicTest, PanelResetsOfReviewAndRun) {
     autoDepth->setChecked(true);
     bull_autodepth_Click(*screen);
     ASSERT_TRUE(find<QLineEdit>("bull_startdepth")->isHidden());
-    screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setCaption("Deviation");
+    controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setCaption("Deviation");
 
     resetBullseyePanel(*screen, true);
     EXPECT_FALSE(autoDepth->isChecked());
@@ -159,7 +160,8 @@ TEST_F(BullseyeSonicTest, PanelResetsOfReviewAndRun) {
     EXPECT_FALSE(find<QLineEdit>("bull_enddepth")->isHidden());
     EXPECT_TRUE(find<QLineEdit>("bull_depthsize")->isHidden());
     EXPECT_EQ(find<QLabel>("lbenddepth")->text(), "End depth (metres)");
-    EXPECT_EQ(screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye").Caption(), "Bullseye");
+    EXPECT_EQ(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye").Caption(),
+              "Bullseye");
 
     // The next run's reset: automatic depth can be ticked again.
     resetBullseyePanel(*screen, false);

@@ -32,6 +32,7 @@
 #include "runs/BenchState.h"
 #include "setup/frmSetup.h"
 #include "support/BoxPort.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class CalibrationWorkbenchTest : public ShellTest {
             act(w);
             w.cmdclose.Click();
         });
-        screen.controlbar.click("MB-CalibTest");
+        controls(screen).controlbar.click("MB-CalibTest");
         EXPECT_EQ(modal.pending(), 0);
     }
     static void type(platform::TextBox& box, const QString& text) {
@@ -172,7 +173,7 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
 
         w.cmdclose.Click();
     });
-    screen.controlbar.click("MB-CalibTest");
+    controls(screen).controlbar.click("MB-CalibTest");
     DoEvents();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(frmCalibTest::isLoaded());
@@ -317,7 +318,7 @@ TEST_F(CalibrationWorkbenchTest, CloseFirstPowersDownAToolLeftWarmedUp) {
             EXPECT_EQ(w.lbstandby.Visible(), warmedUp);
             EXPECT_EQ(w.lbstandby.Caption(), "STANDBY ... powering down tool ...");
         });
-        IntroScreen::instance().controlbar.click("MB-CalibTest");
+        controls(IntroScreen::instance()).controlbar.click("MB-CalibTest");
         DoEvents();
         QStringList sent;
         for (const auto& c : box.commands())
@@ -355,7 +356,7 @@ TEST_F(CalibrationWorkbenchTest, WithNoToolChosenTheWayOnIsTheSetupWindow) {
         ++workbenchShowings;
         static_cast<frmCalibTest&>(d).cmdclose.Click();
     });
-    IntroScreen::instance().controlbar.click("MB-CalibTest");
+    controls(IntroScreen::instance()).controlbar.click("MB-CalibTest");
     DoEvents();
     EXPECT_EQ(workbenchShowings, 2);
     EXPECT_EQ(modal.pending(), 0);
@@ -374,7 +375,7 @@ TEST_F(CalibrationWorkbenchTest, WithoutABoxOnlyTheHistoryIsOffered) {
         EXPECT_FALSE(w.frtoolinfo.Visible());
         d.reject();  // Escape closes it as Close does
     });
-    IntroScreen::instance().controlbar.click("MB-CalibTest");
+    controls(IntroScreen::instance()).controlbar.click("MB-CalibTest");
     DoEvents();
     EXPECT_FALSE(frmCalibTest::isLoaded());
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);

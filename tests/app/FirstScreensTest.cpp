@@ -19,6 +19,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/Settings.h"
 #include "platform/StatusBar.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ TEST_F(ShellTest, TheOdometersNameTheStoredUnitsFromTheStart) {
         ASSERT_TRUE(platform::ensureProgramFolder());
         if (c.stored) SaveSetting("Tarvik", "WinchTool", "DepthUnits", c.stored);
         IntroScreen& screen = start();
-        EXPECT_EQ(screen.OdometerLabel[0]->text(), c.depth);
-        EXPECT_EQ(screen.OdometerLabel[1]->text(), c.speed);
+        EXPECT_EQ(controls(screen).OdometerLabel[0]->text(), c.depth);
+        EXPECT_EQ(controls(screen).OdometerLabel[1]->text(), c.speed);
 
         // As acquire mode shows them, before any visit to the setup window.
         setupsideframe(2530);
@@ -65,7 +66,7 @@ TEST_F(ShellTest, TheOdometersNameTheStoredUnitsFromTheStart) {
         ASSERT_EQ(picture.size(), QSize(1024, 768));
         picture.save(artefactFolder() + "/main-screen-odometers-" +
                      QString(c.stored ? "feet" : "metres") + ".png");
-        for (QLabel* caption : screen.OdometerLabel)
+        for (QLabel* caption : controls(screen).OdometerLabel)
             EXPECT_TRUE(hasInk(picture, rectIn(screen, *caption)))
                 << caption->objectName().toStdString() << " shows no caption";
     }
@@ -103,7 +104,7 @@ TEST_F(ShellTest, StatusBarPanelsShowTheirTextsWhole) {
         platform::setScreenFacts(platform::ScreenFacts{c.size.width(), c.size.height(), 96, 24});
         ASSERT_TRUE(platform::ensureProgramFolder());
         IntroScreen& screen = start();
-        platform::StatusBar& bar = *screen.StatusBar1;
+        platform::StatusBar& bar = *controls(screen).StatusBar1;
         screen.showStatus(c.box, "imgmap");
         bar.setPanelText(2, c.winch);
         bar.setPanelText(3, c.tool);
@@ -147,7 +148,7 @@ TEST_F(ShellTest, StatusBarPanelsShowTheirTextsWhole) {
 TEST_F(ShellTest, AStatusTextTooLongForTheScreenKeepsItsEnds) {
     platform::setScreenFacts(platform::ScreenFacts{800, 600, 96, 24});
     IntroScreen& screen = start();
-    platform::StatusBar& bar = *screen.StatusBar1;
+    platform::StatusBar& bar = *controls(screen).StatusBar1;
     const QString tool = "K120    Fluid conductivity - temperature - gamma  SN-12019 ";
     screen.showStatus("No Vek device found on COM1 or COM2", "imgmap");
     bar.setPanelText(2, "W1000  Corvan 1000 m electric winch  SN-10002 ");
@@ -177,13 +178,13 @@ TEST_F(ShellTest, ViewToolsAreHiddenBeforeTheScreenIsFirstPainted) {
     ASSERT_FALSE(screen.isVisible());
     ASSERT_FALSE(appState().StartupDone);
     for (const char* view : {"MB-Fluid", "MB-Sonic", "MB-Bullseye"}) {
-        auto* action = screen.mainbuttons->findChild<QAction*>(view);
+        auto* action = controls(screen).mainbuttons->findChild<QAction*>(view);
         ASSERT_TRUE(action) << view;
         EXPECT_FALSE(action->isVisible()) << view;
     }
     screen.Form_Activate();
     // The sonic tool is the sonic run's; the start-up does not show it.
-    EXPECT_FALSE(screen.mainbuttons->findChild<QAction*>("MB-Sonic")->isVisible());
+    EXPECT_FALSE(controls(screen).mainbuttons->findChild<QAction*>("MB-Sonic")->isVisible());
 }
 
 namespace {
@@ -240,7 +241,7 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     }
     // A click on one of them does nothing at all, not even a half of what it would do.
     appState().ReviewLogsShown = true;
-    screen.controlbar.click("Help-contents");
+    controls(screen).controlbar.click("Help-contents");
     EXPECT_TRUE(appState().ReviewLogsShown) << "the review was cleared for no help";
     EXPECT_TRUE(action("Help-about")->isEnabled());
     EXPECT_TRUE(action("File-open")->isEnabled());
@@ -270,7 +271,7 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     DoEvents();
     EXPECT_TRUE(action("Help-diagnostics")->isEnabled());
     help->hide();
-    screen.controlbar.click("Help-diagnostics");
+    controls(screen).controlbar.click("Help-diagnostics");
     EXPECT_EQ(opened, QStringList({"frmDiagnostics"}));
 }
 
@@ -278,26 +279,28 @@ TEST_F(ShellTest, CalibrateTestWithoutItsWindowIsOfferedDisabledAndTakesNoClick)
     IntroScreenHooks& h = introScreenHooks();
     IntroScreen& screen = start();
     h.frmCalibTest = nullptr;  // as a version without the workbench has it
-    screen.controlbar.changed();
-    auto* calib = screen.mainbuttons->findChild<QAction*>("MB-CalibTest");
+    controls(screen).controlbar.changed();
+    auto* calib = controls(screen).mainbuttons->findChild<QAction*>("MB-CalibTest");
     ASSERT_TRUE(calib);
     EXPECT_FALSE(calib->isEnabled());
     EXPECT_EQ(calib->toolTip(), "Not available in this version");
     // A click does not search for the box, light the lamp or change the mode for nothing.
     const ProgramMode mode = appState().ProgramMode;
-    const QString lamp = screen.controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture();
-    screen.controlbar.click("MB-CalibTest");
+    const QString lamp =
+        controls(screen).controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture();
+    controls(screen).controlbar.click("MB-CalibTest");
     DoEvents();
     EXPECT_EQ(appState().ProgramMode, mode);
-    EXPECT_EQ(screen.controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture(), lamp);
+    EXPECT_EQ(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture(),
+              lamp);
 
     // With its window installed, the command is offered and opens it.
     QStringList opened;
     h.frmCalibTest = [&] { opened << "frmCalibTest"; };
-    screen.controlbar.changed();
+    controls(screen).controlbar.changed();
     EXPECT_TRUE(calib->isEnabled());
     EXPECT_EQ(calib->toolTip(), "Calibrate or test a tool");
-    screen.controlbar.click("MB-CalibTest");
+    controls(screen).controlbar.click("MB-CalibTest");
     DoEvents();
     EXPECT_EQ(opened, QStringList({"frmCalibTest"}));
 }
@@ -307,7 +310,8 @@ TEST_F(ShellTest, TheStoredSearchSwitchShowsOnTheToolbarTick) {
     SaveSetting("Tarvik", "Setup", "Search", "False");
     IntroScreen& screen = start();
     EXPECT_FALSE(appState().VekSearch);
-    EXPECT_EQ(screen.controlbar.Bands("ch-setup").Tools("Setup-Veksearch").Picture(), "img_tickno");
+    EXPECT_EQ(controls(screen).controlbar.Bands("ch-setup").Tools("Setup-Veksearch").Picture(),
+              "img_tickno");
 }
 
 }  // namespace

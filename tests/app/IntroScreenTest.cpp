@@ -21,6 +21,7 @@
 #include "platform/StatusBar.h"
 #include "runs/AcquireRun.h"
 #include "setup/frmSetup.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -49,24 +50,25 @@ TEST_F(ShellTest, StartsInReviewModeWithTheEventLogHeader) {
     EXPECT_TRUE(day.readAll().contains("Tarvik program started - Version 2.05  (build 1)"));
 
     EXPECT_EQ(screen.windowTitle(), "Tarvik  Version 2.05   ");
-    EXPECT_EQ(screen.lblVersion->text(), "Version 2.05 ");
+    EXPECT_EQ(controls(screen).lblVersion->text(), "Version 2.05 ");
     EXPECT_TRUE(taskbarHidden());
-    EXPECT_TRUE(screen.framesplash->isVisible());
-    EXPECT_FALSE(screen.framecover->isVisible());
-    EXPECT_FALSE(screen.SideFrame->isVisible());
+    EXPECT_TRUE(controls(screen).framesplash->isVisible());
+    EXPECT_FALSE(controls(screen).framecover->isVisible());
+    EXPECT_FALSE(controls(screen).SideFrame->isVisible());
     // The ten scales, "1:50" chosen.
-    const platform::BarTool& scale = screen.controlbar.Bands("mainbuttons").Tools("Log-scale");
+    const platform::BarTool& scale =
+        controls(screen).controlbar.Bands("mainbuttons").Tools("Log-scale");
     EXPECT_EQ(scale.ListCount(), 10);
     EXPECT_EQ(scale.List(0), "1:1");
     EXPECT_EQ(scale.List(9), "1:1000");
     EXPECT_EQ(scale.Text(), "1:50");
     // The menus enabled, the view buttons hidden.
-    EXPECT_TRUE(screen.controlbar.Bands("trvmenu").Tools("File").Enabled());
-    EXPECT_FALSE(screen.controlbar.Bands("mainbuttons").Tools("MB-Details").Enabled());
-    EXPECT_FALSE(screen.controlbar.Bands("mainbuttons").Tools("MB-Fluid").Visible());
-    EXPECT_EQ(screen.StatusBar1->panelPicture(1), "imgmap");
-    EXPECT_EQ(screen.StatusBar1->panelPicture(2), "imgwinch");
-    EXPECT_EQ(screen.StatusBar1->panelPicture(3), "imgtool");
+    EXPECT_TRUE(controls(screen).controlbar.Bands("trvmenu").Tools("File").Enabled());
+    EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Details").Enabled());
+    EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Fluid").Visible());
+    EXPECT_EQ(controls(screen).StatusBar1->panelPicture(1), "imgmap");
+    EXPECT_EQ(controls(screen).StatusBar1->panelPicture(2), "imgwinch");
+    EXPECT_EQ(controls(screen).StatusBar1->panelPicture(3), "imgtool");
     EXPECT_TRUE(frmSetup::isLoaded());  // loaded by the start-up, hidden
     EXPECT_FALSE(frmSetup::instance().isVisible());
 }
@@ -75,23 +77,25 @@ TEST_F(ShellTest, LaysTheScreenOutInTwips) {
     IntroScreen& screen = start();
     const AppState& app = appState();
     // Below the two toolbar bands, over the whole width (no side frame in review mode).
-    EXPECT_EQ(app.ToolbarHeight,
-              (screen.trvmenu->height() + screen.mainbuttons->height()) * 15 + 2);
-    EXPECT_EQ(screen.pictframe->x(), 1);
-    EXPECT_EQ(screen.pictframe->width(), 1024 - 8);
-    EXPECT_EQ(screen.pictlog->y(), 1);
-    EXPECT_EQ(screen.pictlog->height(), screen.pictframe->height() - 3);
-    EXPECT_EQ(screen.pictlog->width(), 1024 - 8 - 17 - 1);
-    EXPECT_EQ(screen.StatusBar1->y(), screen.pictframe->y() + screen.pictframe->height());
-    EXPECT_EQ(screen.StatusBar1->height(), 20);
-    EXPECT_EQ(screen.ProgressBar1->width(), 128);
-    EXPECT_EQ(screen.StatusBar1->x(), 128 + 5);
-    EXPECT_EQ(screen.StatusBar1->y() + 20 + 8, 768);  // 8 pixels spare below it
+    EXPECT_EQ(
+        app.ToolbarHeight,
+        (controls(screen).trvmenu->height() + controls(screen).mainbuttons->height()) * 15 + 2);
+    EXPECT_EQ(controls(screen).pictframe->x(), 1);
+    EXPECT_EQ(controls(screen).pictframe->width(), 1024 - 8);
+    EXPECT_EQ(controls(screen).pictlog->y(), 1);
+    EXPECT_EQ(controls(screen).pictlog->height(), controls(screen).pictframe->height() - 3);
+    EXPECT_EQ(controls(screen).pictlog->width(), 1024 - 8 - 17 - 1);
+    EXPECT_EQ(controls(screen).StatusBar1->y(),
+              controls(screen).pictframe->y() + controls(screen).pictframe->height());
+    EXPECT_EQ(controls(screen).StatusBar1->height(), 20);
+    EXPECT_EQ(controls(screen).ProgressBar1->width(), 128);
+    EXPECT_EQ(controls(screen).StatusBar1->x(), 128 + 5);
+    EXPECT_EQ(controls(screen).StatusBar1->y() + 20 + 8, 768);  // 8 pixels spare below it
     // The splash panel in the middle of the log picture.
-    EXPECT_EQ(screen.framesplash->size(), QSize(624, 432));
-    EXPECT_EQ(screen.framesplash->x(), (screen.pictlog->width() - 624) / 2);
-    EXPECT_EQ(screen.framesplash->y(), (screen.pictlog->height() - 432) / 2);
-    EXPECT_EQ(screen.picsplash->geometry(), QRect(10, 10, 604, 412));
+    EXPECT_EQ(controls(screen).framesplash->size(), QSize(624, 432));
+    EXPECT_EQ(controls(screen).framesplash->x(), (controls(screen).pictlog->width() - 624) / 2);
+    EXPECT_EQ(controls(screen).framesplash->y(), (controls(screen).pictlog->height() - 432) / 2);
+    EXPECT_EQ(controls(screen).picsplash->geometry(), QRect(10, 10, 604, 412));
 }
 
 TEST_F(ShellTest, DisplayChecks) {
@@ -165,25 +169,26 @@ TEST_F(ShellTest, CompanyLogoKeepsItsProportions) {
         logo.fill(Qt::darkBlue);
         ASSERT_TRUE(logo.save(platform::programFolder() + "/complogo.bmp", "BMP"));
         IntroScreen& screen = start();
-        EXPECT_TRUE(screen.imgcomplogo->isVisible());
-        EXPECT_EQ(screen.imgcompany, c.picture);
-        EXPECT_EQ(screen.imgcomplogo->size(),
+        EXPECT_TRUE(controls(screen).imgcomplogo->isVisible());
+        EXPECT_EQ(controls(screen).imgcompany, c.picture);
+        EXPECT_EQ(controls(screen).imgcomplogo->size(),
                   QSize(pixels(c.twips.width()), pixels(c.twips.height())));
         // At the right of the splash picture, 100 twips in, 50 down.
-        EXPECT_EQ(screen.imgcomplogo->x(),
-                  pixels(screen.picsplash->width() * 15 - c.twips.width() - 100));
-        EXPECT_EQ(screen.imgcomplogo->y(), pixels(50));
+        EXPECT_EQ(controls(screen).imgcomplogo->x(),
+                  pixels(controls(screen).picsplash->width() * 15 - c.twips.width() - 100));
+        EXPECT_EQ(controls(screen).imgcomplogo->y(), pixels(50));
         QFile::remove(platform::programFolder() + "/complogo.bmp");
     }
     platform::resetAllState();
     platform::setScreenFacts(ScreenFacts{1024, 768, 96, 24});
-    EXPECT_FALSE(start().imgcomplogo->isVisibleTo(IntroScreen::instance().picsplash));
+    EXPECT_FALSE(
+        controls(start()).imgcomplogo->isVisibleTo(controls(IntroScreen::instance()).picsplash));
 }
 
 TEST_F(ShellTest, ExitWithoutReviewLogsClosesAtOnce) {
     IntroScreen& screen = start();
     appState().Current_project = "Kestrel";
-    const int code = expectProgramEnd([&] { screen.controlbar.click("MB-Exit"); });
+    const int code = expectProgramEnd([&] { controls(screen).controlbar.click("MB-Exit"); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(modal.shown().empty());  // no question asked
     EXPECT_FALSE(IntroScreen::isLoaded());
@@ -204,14 +209,14 @@ TEST_F(ShellTest, ExitWithReviewLogsAsksFirst) {
     // "NO": the program goes on and the review display is drawn again.
     appState().ConfirmExit = true;
     modal.expect("frmExit", [](QDialog& d) { static_cast<frmExit&>(d).comno.Click(); });
-    EXPECT_EQ(expectProgramEnd([&] { screen.controlbar.click("File-exit"); }), -1);
+    EXPECT_EQ(expectProgramEnd([&] { controls(screen).controlbar.click("File-exit"); }), -1);
     EXPECT_TRUE(IntroScreen::isLoaded());
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
     EXPECT_FALSE(loggedTexts().contains("Tarvik program closed"));
 
     // "YES": the program closes.
     modal.expect("frmExit", [](QDialog& d) { static_cast<frmExit&>(d).comyes.Click(); });
-    EXPECT_EQ(expectProgramEnd([&] { screen.controlbar.click("MB-Exit"); }), 0);
+    EXPECT_EQ(expectProgramEnd([&] { controls(screen).controlbar.click("MB-Exit"); }), 0);
     EXPECT_EQ(loggedTexts().back(), "Tarvik program closed");
 }
 
@@ -219,14 +224,14 @@ TEST_F(ShellTest, ExitAfterABoxSearchReportsThatPortClosed) {
     IntroScreen& screen = start();
     // A search that ended on COM3, whose port review mode has closed since.
     linkState().VekPort = 3;
-    const int code = expectProgramEnd([&] { screen.controlbar.click("MB-Exit"); });
+    const int code = expectProgramEnd([&] { controls(screen).controlbar.click("MB-Exit"); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(loggedTexts().contains("Port COM3 closed"));
 }
 
 // Whether the top band of the log picture holds dark (text) pixels.
 bool topBandHasText(IntroScreen& screen) {
-    const QImage image = screen.pictlog->Image();
+    const QImage image = controls(screen).pictlog->Image();
     for (int y = 10; y < 40; ++y)
         for (int x = 0; x < 400; ++x)
             if (qGray(image.pixel(x, y)) < 100) return true;

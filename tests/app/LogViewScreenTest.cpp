@@ -8,6 +8,7 @@
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "platform/PictureBox.h"
+#include "support/IntroScreenTestView.h"
 
 class LogViewScreenTest : public ShellTest {
   protected:
@@ -52,10 +53,10 @@ TEST_F(LogViewScreenTest, DraggingABoundaryWidensTheTrackAndKeepsEightyPixels) {
     // Hover on the right edge of the first log's track.
     pictlog_MouseMove(*screen, 0, 0, 161, 10);
     EXPECT_EQ(reviewLayout().TrackHit, 2);
-    EXPECT_EQ(screen->pictlog->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(controls(screen).pictlog->cursor().shape(), Qt::SizeHorCursor);
     // Dragged too far left: the line holds 80 pixels into the track.
     pictlog_MouseMove(*screen, vbLeftButton, 0, 90, 10);
-    QFrame* line = screen->pictlog->findChild<QFrame*>("line_boundary");
+    QFrame* line = controls(screen).pictlog->findChild<QFrame*>("line_boundary");
     EXPECT_EQ(line->x(), 140);
     pictlog_MouseUp(*screen, vbLeftButton, 0, 90, 10);
     EXPECT_FALSE(line->isVisible());
@@ -65,7 +66,7 @@ TEST_F(LogViewScreenTest, DraggingABoundaryWidensTheTrackAndKeepsEightyPixels) {
     // A hover away from every boundary forgets the track.
     pictlog_MouseMove(*screen, 0, 0, 120, 10);
     EXPECT_EQ(reviewLayout().TrackHit, 0);
-    EXPECT_NE(screen->pictlog->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_NE(controls(screen).pictlog->cursor().shape(), Qt::SizeHorCursor);
 }
 
 TEST_F(LogViewScreenTest, AClickOnABoundaryWithoutADragMovesNothing) {
@@ -87,12 +88,12 @@ TEST_F(LogViewScreenTest, AClickOnABoundaryWithoutADragMovesNothing) {
 // The sizing pointer shows on hover, and every drag widens the track it started on: after one
 // widen the picture holds no pointer or boundary of that drag.
 TEST_F(LogViewScreenTest, EveryDragWidensTheTrackItStartsOn) {
-    EXPECT_TRUE(screen->pictlog->hasMouseTracking());
+    EXPECT_TRUE(controls(screen).pictlog->hasMouseTracking());
     pictlog_MouseMove(*screen, 0, 0, 161, 10);
     pictlog_MouseMove(*screen, vbLeftButton, 0, 200, 10);
     pictlog_MouseUp(*screen, vbLeftButton, 0, 200, 10);
     ASSERT_EQ(reviewDisplayTable().Track(1).DispRightPixel, 140);
-    EXPECT_NE(screen->pictlog->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_NE(controls(screen).pictlog->cursor().shape(), Qt::SizeHorCursor);
     EXPECT_EQ(reviewLayout().TrackHit, 0);
     // The second log's boundary, pressed and dragged: that log widens, the first stays.
     pictlog_MouseMove(*screen, vbLeftButton, 0, 261, 10);

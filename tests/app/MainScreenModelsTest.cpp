@@ -17,6 +17,7 @@
 #include "platform/Forms.h"
 #include "platform/Palette.h"
 #include "platform/StatusBar.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ class MainScreenModelsTest : public ShellTest {
 TEST_F(MainScreenModelsTest, TheLampsShowTheLinksColours) {
     // Not coloured yet: each lamp shows grey.
     QImage picture = rendered();
-    for (const QLabel* lamp :
-         {screen->Status_Comms, screen->Status_Vek, screen->Status_Data, screen->Status_Depth})
+    for (const QLabel* lamp : {controls(screen).Status_Comms, controls(screen).Status_Vek,
+                               controls(screen).Status_Data, controls(screen).Status_Depth})
         EXPECT_EQ(shownAt(picture, lamp), lampGrey()) << lamp->objectName().toStdString();
 
     linkState().VekExpectedStatus = 145;
@@ -63,18 +64,18 @@ TEST_F(MainScreenModelsTest, TheLampsShowTheLinksColours) {
     ShowDepthActivity(true);                    // not coloured yet: grey
     mainScreenLamps().setColour(Lamp::Status_Comms, lampRed());
     picture = rendered();
-    EXPECT_EQ(shownAt(picture, screen->Status_Comms), lampRed());
-    EXPECT_EQ(shownAt(picture, screen->Status_Vek), lampGreen());
-    EXPECT_EQ(shownAt(picture, screen->Status_Data), lampGreen());
-    EXPECT_EQ(shownAt(picture, screen->Status_Depth), lampGrey());
+    EXPECT_EQ(shownAt(picture, controls(screen).Status_Comms), lampRed());
+    EXPECT_EQ(shownAt(picture, controls(screen).Status_Vek), lampGreen());
+    EXPECT_EQ(shownAt(picture, controls(screen).Status_Data), lampGreen());
+    EXPECT_EQ(shownAt(picture, controls(screen).Status_Depth), lampGrey());
 
     // A scan later the data lamp blinks off, and a wrong status turns the box lamp red.
     ShowDataActivity(mainScreenLamps(), true);
     linkState().VekLastStatus = -1;
     ShowVekStatus(mainScreenLamps());
     picture = rendered();
-    EXPECT_EQ(shownAt(picture, screen->Status_Data), lampGrey());
-    EXPECT_EQ(shownAt(picture, screen->Status_Vek), lampRed());
+    EXPECT_EQ(shownAt(picture, controls(screen).Status_Data), lampGrey());
+    EXPECT_EQ(shownAt(picture, controls(screen).Status_Vek), lampRed());
 }
 
 TEST_F(MainScreenModelsTest, TheRunPanelAndStatusTextAreWhatTheModelsSay) {
@@ -91,21 +92,21 @@ TEST_F(MainScreenModelsTest, TheRunPanelAndStatusTextAreWhatTheModelsSay) {
     linkScreen().changed();
 
     const QImage picture = rendered();
-    EXPECT_EQ(screen->comstartlogging->text(), "Start");
-    EXPECT_FALSE(screen->comstartlogging->isEnabled());
-    EXPECT_TRUE(screen->comstoplogging->isEnabled());
-    EXPECT_FALSE(screen->comrunwinch->isVisible());
-    EXPECT_EQ(screen->chkrecording->text(), "Record data - OFF");
-    EXPECT_FALSE(screen->chkrecording->isChecked());
-    EXPECT_EQ(shownAt(picture, screen->lbrecording), platform::paletteColour(12));
-    EXPECT_EQ(screen->StatusBar1->panelText(1), " Vek4 on COM1   (Version 4.02)");
+    EXPECT_EQ(controls(screen).comstartlogging->text(), "Start");
+    EXPECT_FALSE(controls(screen).comstartlogging->isEnabled());
+    EXPECT_TRUE(controls(screen).comstoplogging->isEnabled());
+    EXPECT_FALSE(controls(screen).comrunwinch->isVisible());
+    EXPECT_EQ(controls(screen).chkrecording->text(), "Record data - OFF");
+    EXPECT_FALSE(controls(screen).chkrecording->isChecked());
+    EXPECT_EQ(shownAt(picture, controls(screen).lbrecording), platform::paletteColour(12));
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(1), " Vek4 on COM1   (Version 4.02)");
 
     // The reset after a run puts the buttons back, and the screen follows.
     ResetLoggingControls();
     rendered();
-    EXPECT_TRUE(screen->comstartlogging->isEnabled());
-    EXPECT_TRUE(screen->comrunwinch->isEnabled());
-    EXPECT_FALSE(screen->comstoplogging->isEnabled());
+    EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
+    EXPECT_TRUE(controls(screen).comrunwinch->isEnabled());
+    EXPECT_FALSE(controls(screen).comstoplogging->isEnabled());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "review/frmFile.h"
 #include "support/PdfText.h"
 #include "core/SetupModel.h"
+#include "support/IntroScreenTestView.h"
 
 TEST(NotepadRules, UsageAndWhatATypedKeyDoes) {
     struct Case {
@@ -84,14 +85,14 @@ class NotepadScreenTest : public ShellTest {
         clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         introScreenHooks().loadnotesholes();
     }
-    void openNotepad() { screen->controlbar.click("MB-Notes"); }
-    QString text() const { return notesText(*screen->Txtnotes); }
+    void openNotepad() { controls(screen).controlbar.click("MB-Notes"); }
+    QString text() const { return notesText(*controls(screen).Txtnotes); }
     QByteArray notesFile() const { return platform::readWholeFile(folder + "/BH1_notes.trv"); }
     // Keys typed into the notes box, one character each.
     void type(const QString& keys) {
         for (QChar ch : keys) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(screen->Txtnotes, &press);
+            QApplication::sendEvent(controls(screen).Txtnotes, &press);
         }
     }
     QPushButton* button(const char* name) { return screen->findChild<QPushButton*>(name); }
@@ -100,13 +101,13 @@ class NotepadScreenTest : public ShellTest {
 };
 
 TEST_F(NotepadScreenTest, TypingIsSavedWithItsDateLineAndALineEnd) {
-    EXPECT_EQ(screen->notesholenames->currentText(), "BH1");
+    EXPECT_EQ(controls(screen).notesholenames->currentText(), "BH1");
     openNotepad();
     EXPECT_EQ(scaleFrameCaption(*screen), " Notepad ");
     EXPECT_EQ(text(), "\r\nTue, 05-Mar-2024\r\n\r\n");
-    EXPECT_TRUE(screen->comprintnotes->isEnabled());
-    EXPECT_EQ(screen->comprintnotes->toolTip(), "");
-    screen->Txtnotes->moveCursor(QTextCursor::End);
+    EXPECT_TRUE(controls(screen).comprintnotes->isEnabled());
+    EXPECT_EQ(controls(screen).comprintnotes->toolTip(), "");
+    controls(screen).Txtnotes->moveCursor(QTextCursor::End);
     type("Wet");
     button("comupdatenotes")->click();
     EXPECT_EQ(notesFile(), "\r\nTue, 05-Mar-2024\r\n\r\nWet\r\n");
@@ -123,8 +124,8 @@ TEST_F(NotepadScreenTest, NotesOfAHoleSetUpSinceStartUpAreSavedAtOnce) {
     introScreenHooks().loadnotesholes();
     setupModel().HoleID.setText("BH1");
     openNotepad();
-    EXPECT_EQ(screen->notesholenames->currentText(), "BH1");
-    screen->Txtnotes->moveCursor(QTextCursor::End);
+    EXPECT_EQ(controls(screen).notesholenames->currentText(), "BH1");
+    controls(screen).Txtnotes->moveCursor(QTextCursor::End);
     type("Cased to 6 m");
     button("comupdatenotes")->click();
     EXPECT_EQ(notesFile(), "\r\nTue, 05-Mar-2024\r\n\r\nCased to 6 m\r\n");
@@ -137,9 +138,9 @@ TEST_F(NotepadScreenTest, NotesOfAHoleWhoseFileHasSmallLettersAreUpdatedInPlace)
     old.write("Old notes\r\n");
     old.close();
     openNotepad();
-    EXPECT_EQ(screen->notesholenames->currentText(), "BH7");
+    EXPECT_EQ(controls(screen).notesholenames->currentText(), "BH7");
     EXPECT_TRUE(text().startsWith("Old notes\r\n"));
-    screen->Txtnotes->moveCursor(QTextCursor::End);
+    controls(screen).Txtnotes->moveCursor(QTextCursor::End);
     type("New");
     button("comupdatenotes")->click();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"bh7_notes.trv"});
@@ -149,7 +150,7 @@ TEST_F(NotepadScreenTest, NotesOfAHoleWhoseFileHasSmallLettersAreUpdatedInPlace)
 
 TEST_F(NotepadScreenTest, CancelKeepsTheTextUntilTheNextOpening) {
     openNotepad();
-    screen->Txtnotes->moveCursor(QTextCursor::End);
+    controls(screen).Txtnotes->moveCursor(QTextCursor::End);
     type("lost");
     button("comcancelnotes")->click();
     EXPECT_TRUE(text().endsWith("lost"));
@@ -172,8 +173,8 @@ TEST_F(NotepadScreenTest, AFullNotepadTakesNoMoreKeys) {
     };
     for (const Case& c : cases) {
         const QString start = QString(c.length, 'a');
-        screen->Txtnotes->setPlainText(start);
-        screen->Txtnotes->moveCursor(QTextCursor::End);
+        controls(screen).Txtnotes->setPlainText(start);
+        controls(screen).Txtnotes->moveCursor(QTextCursor::End);
         type("x");
         EXPECT_EQ(text().size(), c.length + c.grows) << c.length;
         EXPECT_TRUE(text().endsWith(c.after)) << c.length;
@@ -182,13 +183,13 @@ TEST_F(NotepadScreenTest, AFullNotepadTakesNoMoreKeys) {
     const QString full(3911, 'a');
     for (const auto& [key, keyText] : {std::pair{Qt::Key_Backspace, QString("\x08")},
                                       std::pair{Qt::Key_Return, QString("\r")}}) {
-        screen->Txtnotes->setPlainText(full);
-        screen->Txtnotes->moveCursor(QTextCursor::End);
-        screen->Txtnotes->moveCursor(QTextCursor::Left);
+        controls(screen).Txtnotes->setPlainText(full);
+        controls(screen).Txtnotes->moveCursor(QTextCursor::End);
+        controls(screen).Txtnotes->moveCursor(QTextCursor::Left);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
-        QApplication::sendEvent(screen->Txtnotes, &press);
+        QApplication::sendEvent(controls(screen).Txtnotes, &press);
         EXPECT_EQ(text(), full) << key;
-        EXPECT_TRUE(screen->Txtnotes->textCursor().atEnd()) << key;
+        EXPECT_TRUE(controls(screen).Txtnotes->textCursor().atEnd()) << key;
     }
 }
 
@@ -196,8 +197,8 @@ TEST_F(NotepadScreenTest, PrintSavesAndPrintsTheTrimmedProjectsNotes) {
     QStringList calls;
     introScreenHooks().printnotes = [&] { calls << printState().PrintFileName; };
     openNotepad();
-    EXPECT_TRUE(screen->comprintnotes->isEnabled());
-    screen->comprintnotes->click();
+    EXPECT_TRUE(controls(screen).comprintnotes->isEnabled());
+    controls(screen).comprintnotes->click();
     EXPECT_EQ(calls, QStringList{folder + "/BH1_notes.trv"});
     EXPECT_TRUE(notesFile().startsWith("\r\nTue, 05-Mar-2024"));
 }
@@ -226,12 +227,12 @@ TEST_F(NotepadScreenTest, TheOpenPadIsLeftWithEscapeTheNotesCommandOrAModeChange
         openNotepad();
         ASSERT_FALSE(panel->isHidden());
         const QImage open = screen->grab().toImage();
-        screen->Txtnotes->moveCursor(QTextCursor::End);
+        controls(screen).Txtnotes->moveCursor(QTextCursor::End);
         type(c.typed);
         switch (c.how) {
             case Leave::Escape: {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-                QApplication::sendEvent(screen->Txtnotes, &escape);
+                QApplication::sendEvent(controls(screen).Txtnotes, &escape);
                 break;
             }
             case Leave::NotesAgain: openNotepad(); break;
@@ -289,9 +290,9 @@ TEST_F(NotepadScreenTest, TheNotepadsPrintAndTheFileManagersPrintGiveFramedNotes
     clock().setNow(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
     const QString pdf = root() + "/Printouts/Tarvik - BH1_notes.pdf";
     openNotepad();
-    screen->Txtnotes->moveCursor(QTextCursor::End);
+    controls(screen).Txtnotes->moveCursor(QTextCursor::End);
     type("Water struck at 12 m");
-    screen->comprintnotes->click();
+    controls(screen).comprintnotes->click();
     checkNotesPrintout(pdf, "print_notes_from_notepad", "Water struck at 12 m");
     button("comupdatenotes")->click();
 
@@ -304,7 +305,7 @@ TEST_F(NotepadScreenTest, TheNotepadsPrintAndTheFileManagersPrintGiveFramedNotes
         ASSERT_TRUE(f.comprint->isEnabled());
         f.comprint->click();
     });
-    screen->controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
     checkNotesPrintout(pdf, "print_notes_from_file_manager", "Water struck at 12 m");
 }

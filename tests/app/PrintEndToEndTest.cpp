@@ -24,6 +24,7 @@
 #include "review/frmFile.h"
 #include "state/PrintState.h"
 #include "support/PdfText.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(PrintEndToEndTest, PlotPrintToPdfAndCloseFromTheMainScreen) {
             if (f.entry(row).path.endsWith("BH1_K120_01.trv")) f.filelist->setListIndex(row);
         f.complot->click();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     ASSERT_EQ(modal.pending(), 0);
     ASSERT_TRUE(loadedLogStore().FileLoaded);
 
@@ -93,7 +94,7 @@ TEST_F(PrintEndToEndTest, PlotPrintToPdfAndCloseFromTheMainScreen) {
         w.comprint->click();
         w.comexit->click();
     });
-    screen.controlbar.click("MB-Print");
+    controls(screen).controlbar.click("MB-Print");
     ASSERT_TRUE(shown);
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_FALSE(frmPrint::isLoaded());

@@ -28,6 +28,7 @@
 #include "review/frmFile.h"
 #include "state/PrintState.h"
 #include "support/PdfText.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class PrintTemplateEndToEndTest : public ReviewShellTest {
                 if (f.entry(row).path.endsWith(name)) f.filelist->setListIndex(row);
             f.complot->click();
         });
-        screen.controlbar.click("MB-Open");
+        controls(screen).controlbar.click("MB-Open");
         ASSERT_EQ(modal.pending(), 0);
         ASSERT_TRUE(loadedLogStore().ReviewFilePath.endsWith(name));
     }
@@ -87,7 +88,7 @@ TEST_F(PrintTemplateEndToEndTest, ATemplateSavedFromOneRunLaysOutThePrintOfTheNe
         for (QChar c : QString("house")) t.txname.KeyPress(c.unicode());
         t.comsave.Click();
     });
-    screen.controlbar.click("MB-Print");
+    controls(screen).controlbar.click("MB-Print");
     ASSERT_EQ(modal.pending(), 0);
     EXPECT_EQ(QFileInfo(platform::programFolder() + "/house.tpr").size(), 2000);
 
@@ -112,7 +113,7 @@ TEST_F(PrintTemplateEndToEndTest, ATemplateSavedFromOneRunLaysOutThePrintOfTheNe
         t.listtemplate->setListIndex(0);
         t.comload.Click();
     });
-    screen.controlbar.click("MB-Print");
+    controls(screen).controlbar.click("MB-Print");
     ASSERT_EQ(modal.pending(), 0);
 
     const QString pdf = root() + "/Printouts/Tarvik - BH1_K120_02.pdf";

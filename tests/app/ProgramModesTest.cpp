@@ -20,6 +20,7 @@
 #include "setup/frmSetup.h"
 #include "state/RunState.h"
 #include "support/BoxPort.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class ProgramModesTest : public ShellTest {
     }
 
     QString lamp(const char* key) {
-        return screen->controlbar.Bands("mainbuttons").Tools(key).Picture();
+        return controls(screen).controlbar.Bands("mainbuttons").Tools(key).Picture();
     }
     QStringList lamps() { return {lamp("MB-Review"), lamp("MB-Acquire"), lamp("MB-CalibTest")}; }
 
@@ -82,14 +83,14 @@ TEST_F(ProgramModesTest, AcquireFindsTheBoxThenAsksForTheMissingProjectAndHole) 
     EXPECT_EQ(tabs, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(msgbox.shown()[0].title, "Tarvik");
     EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteon", "img_liteoff"}));
-    EXPECT_TRUE(screen->SideFrame->isVisible());
-    EXPECT_TRUE(screen->comrunwinch->isEnabled());
+    EXPECT_TRUE(controls(screen).SideFrame->isVisible());
+    EXPECT_TRUE(controls(screen).comrunwinch->isEnabled());
     EXPECT_FALSE(calls.contains("frmEquipment"));
     // The box found is shown in the status bar and the interface panel.
-    EXPECT_EQ(screen->StatusBar1->panelText(1), linkScreen().StatusText);
-    EXPECT_EQ(screen->StatusBar1->panelPicture(1), "VekOK");
-    EXPECT_EQ(screen->Interfaceframe->title(), "Interface Vek4");
-    EXPECT_TRUE(screen->probevoltage->isVisibleTo(screen));
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(1), linkScreen().StatusText);
+    EXPECT_EQ(controls(screen).StatusBar1->panelPicture(1), "VekOK");
+    EXPECT_EQ(controls(screen).Interfaceframe->title(), "Interface Vek4");
+    EXPECT_TRUE(controls(screen).probevoltage->isVisibleTo(screen));
 }
 
 TEST_F(ProgramModesTest, AcquireWithEverythingChosenOpensTheEquipmentWindow) {
@@ -102,8 +103,8 @@ TEST_F(ProgramModesTest, AcquireWithEverythingChosenOpensTheEquipmentWindow) {
     setprogrammode(ProgramMode::Acquire);
     EXPECT_EQ(calls, QStringList({"frmEquipment"}));
     EXPECT_TRUE(modal.shown().empty());
-    EXPECT_EQ(screen->Interfaceframe->title(), "Interface Vek2+");
-    EXPECT_FALSE(screen->probevoltage->isVisibleTo(screen));
+    EXPECT_EQ(controls(screen).Interfaceframe->title(), "Interface Vek2+");
+    EXPECT_FALSE(controls(screen).probevoltage->isVisibleTo(screen));
 }
 
 TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {
@@ -141,12 +142,12 @@ TEST_F(ProgramModesTest, ReviewClosesThePortAndHidesTheSideFrame) {
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
     EXPECT_FALSE(platform::serialPortIsOpen(1));
     EXPECT_EQ(linkState().VekPort, 1);  // the last port tried is kept
-    EXPECT_FALSE(screen->SideFrame->isVisible());
-    EXPECT_FALSE(screen->Loggingframe->isVisible());
-    EXPECT_TRUE(screen->comstartlogging->isEnabled());
-    EXPECT_FALSE(screen->comstoplogging->isEnabled());
-    EXPECT_EQ(screen->StatusBar1->panelText(1), "Data review mode");
-    EXPECT_EQ(screen->StatusBar1->panelPicture(1), "imgmap");
+    EXPECT_FALSE(controls(screen).SideFrame->isVisible());
+    EXPECT_FALSE(controls(screen).Loggingframe->isVisible());
+    EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
+    EXPECT_FALSE(controls(screen).comstoplogging->isEnabled());
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(1), "Data review mode");
+    EXPECT_EQ(controls(screen).StatusBar1->panelPicture(1), "imgmap");
     EXPECT_EQ(lamps(), QStringList({"img_liteon", "img_liteoff", "img_liteoff"}));
     EXPECT_TRUE(calls.contains("equispace_currentlogs"));
 }
@@ -169,8 +170,8 @@ TEST_F(ProgramModesTest, CalibrateTestWithAndWithoutABox) {
     });
     setprogrammode(ProgramMode::CalibTest);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::CalibTest);
-    EXPECT_EQ(screen->StatusBar1->panelText(1), "Calibrate / test mode");
-    EXPECT_FALSE(screen->SideFrame->isVisible());
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(1), "Calibrate / test mode");
+    EXPECT_FALSE(controls(screen).SideFrame->isVisible());
     EXPECT_EQ(calls, QStringList({"frmCalibTest_withBox", "frmCalibTest"}));
 }
 
@@ -192,17 +193,18 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
         EXPECT_EQ(appState().ProgramMode, ProgramMode::Demo);
         EXPECT_EQ(linkState().VekPort, 1);
         EXPECT_EQ(loggedTexts().back(), QString(c.model) + " activated on COM1");
-        EXPECT_EQ(screen->StatusBar1->panelText(1),
+        EXPECT_EQ(controls(screen).StatusBar1->panelText(1),
                   QString(" ") + c.model + " on COM1   (Version V9.99)");
-        EXPECT_EQ(screen->StatusBar1->panelPicture(1), "VekOK");
-        EXPECT_EQ(screen->ProgressBar1->value(), 0);
-        EXPECT_EQ(screen->probevoltage->isVisibleTo(screen), c.voltage);
-        EXPECT_FALSE(screen->probetension->isVisibleTo(screen));
-        EXPECT_EQ(screen->Interfaceframe->height(), c.interfaceHeight);
-        EXPECT_EQ(screen->Interfaceframe->title(), c.caption);
+        EXPECT_EQ(controls(screen).StatusBar1->panelPicture(1), "VekOK");
+        EXPECT_EQ(controls(screen).ProgressBar1->value(), 0);
+        EXPECT_EQ(controls(screen).probevoltage->isVisibleTo(screen), c.voltage);
+        EXPECT_FALSE(controls(screen).probetension->isVisibleTo(screen));
+        EXPECT_EQ(controls(screen).Interfaceframe->height(), c.interfaceHeight);
+        EXPECT_EQ(controls(screen).Interfaceframe->title(), c.caption);
         // The run panel 5 pixels below the interface panel.
-        EXPECT_EQ(screen->Loggingframe->y(),
-                  screen->Interfaceframe->y() + screen->Interfaceframe->height() + 5);
+        EXPECT_EQ(
+            controls(screen).Loggingframe->y(),
+            controls(screen).Interfaceframe->y() + controls(screen).Interfaceframe->height() + 5);
         EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteon", "img_liteoff"}));
         EXPECT_EQ(calls, QStringList({"frmEquipment"}));
     }
@@ -232,25 +234,25 @@ TEST_F(ProgramModesTest, AskedForPrintModeItOnlyHidesTheBannerAndTheWinchPanel) 
     runPanel().framewinchVisible = true;
     runPanel().changed();
     showinformation("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");
-    ASSERT_FALSE(screen->img_information->isHidden());
+    ASSERT_FALSE(controls(screen).img_information->isHidden());
     setprogrammode(ProgramMode::Print);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
-    EXPECT_TRUE(screen->img_information->isHidden());
+    EXPECT_TRUE(controls(screen).img_information->isHidden());
     EXPECT_FALSE(runPanel().framewinchVisible);
-    EXPECT_TRUE(screen->framewinch->isHidden());
+    EXPECT_TRUE(controls(screen).framewinch->isHidden());
     EXPECT_EQ(linkState().VekPort, 0);  // no search
     EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(ProgramModesTest, MenuStateOfTheMainScreen) {
     setmenustate("DISABLE");
-    EXPECT_FALSE(screen->controlbar.Bands("trvmenu").Tools("File").Enabled());
-    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_FALSE(controls(screen).controlbar.Bands("trvmenu").Tools("File").Enabled());
+    EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
     setmenustate("Enable");  // not a state
-    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
     setmenustate("ENABLE");
-    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
-    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Bullseye").Visible());
+    EXPECT_TRUE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye").Visible());
 }
 
 }  // namespace

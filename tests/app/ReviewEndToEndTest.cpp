@@ -40,6 +40,7 @@
 #include "setup/LogReviewControls.h"
 #include "core/SetupModel.h"
 #include "platform/GdiObjects.h"
+#include "support/IntroScreenTestView.h"
 
 class ReviewEndToEndTest : public ReviewShellTest {
   protected:
@@ -86,7 +87,7 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
         f.grab().save(artefactFolder() + "/frmFile-review-road.png");
         f.complot->click();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(listed.size(), 8);
     EXPECT_TRUE(listed.contains("BA1_K120_02.trv"));
@@ -101,7 +102,7 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 3);
     EXPECT_GT(reviewDisplayTable().DepthTrackWidth, 0);
     EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
-    EXPECT_TRUE(screen.Log_VScroll->isEnabled());
+    EXPECT_TRUE(controls(screen).Log_VScroll->isEnabled());
     EXPECT_EQ(appState().CurrentHole, "BH-7");
     // The setup window's review lists show what Plot offers and shows.
     const LogReviewControls& lists = logReviewControls();
@@ -127,11 +128,11 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     // The notepad of hole BH-7 keeps what is typed.
     setupModel().HoleID.setText("BH-7");
     introScreenHooks().loadnotesholes();
-    screen.controlbar.click("MB-Notes");
-    screen.Txtnotes->moveCursor(QTextCursor::End);
+    controls(screen).controlbar.click("MB-Notes");
+    controls(screen).Txtnotes->moveCursor(QTextCursor::End);
     for (QChar ch : QString("Logged")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(screen.Txtnotes, &press);
+        QApplication::sendEvent(controls(screen).Txtnotes, &press);
     }
     screen.findChild<QPushButton*>("comupdatenotes")->click();
     const QByteArray saved = fileBytes(projectFile("BH-7_notes.trv"));
@@ -149,13 +150,13 @@ TEST_F(ReviewEndToEndTest, TheReviewAfterARunKeepsItsToolsAndSaysReviewMode) {
     appState().Current_project = "Proj";
     appState().ProgramMode = ProgramMode::Acquire;
     setmenustate("DISABLE");  // as a run starts
-    platform::BarBand& band = screen.controlbar.Bands("mainbuttons");
+    platform::BarBand& band = controls(screen).controlbar.Bands("mainbuttons");
 
     reviewFileJustLogged(path);
     setmenustate("ENABLE");  // as the run ends, after its choice window
     EXPECT_TRUE(band.Tools("MB-Paint").Enabled());
     EXPECT_TRUE(band.Tools("MB-Details").Enabled());
-    EXPECT_EQ(screen.StatusBar1->panelText(1), "Data review mode");
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(1), "Data review mode");
 
     clearlogdisplay();
     EXPECT_FALSE(band.Tools("MB-Paint").Enabled());
@@ -198,7 +199,7 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
         w.grab().save(artefactFolder() + "/frmLASexport-after-export.png");
         w.cmdclose.Click();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(shown.value(0), "Gamma \\t   counts/sec \\t   None");
     EXPECT_EQ(shown.value(1), "Resistivity \\t   counts/sec \\t   3 pt");
@@ -217,7 +218,7 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
             if (f.entry(row).path.endsWith("BH1_K305_01.LAS")) shown = {f.entry(row).kind};
         f.cmdclose[0]->click();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(shown, QStringList({"LogASC"}));
 }
 
@@ -226,11 +227,11 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
 TEST_F(ReviewEndToEndTest, BatchExportFromTheToolbar) {
     makeProject();
     IntroScreen& screen = start();
-    screen.framesplash->show();
+    controls(screen).framesplash->show();
     QStringList tools;
     modal.expect("frmBatchProcessing", [&](QDialog& d) {
         auto& w = static_cast<frmBatchProcessing&>(d);
-        EXPECT_TRUE(screen.framesplash->isHidden());
+        EXPECT_TRUE(controls(screen).framesplash->isHidden());
         for (int row = 0; row < w.toollist->ListCount(); ++row) tools << w.toollist->PlainText(row);
         w.toollist->setListIndex(0);
         w.comnext.Click();
@@ -245,7 +246,7 @@ TEST_F(ReviewEndToEndTest, BatchExportFromTheToolbar) {
         w.grab().save(artefactFolder() + "/frmBatchProcessing-from-toolbar.png");
         w.cmdclose.Click();
     });
-    screen.controlbar.click("File-batch");
+    controls(screen).controlbar.click("File-batch");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(tools, QStringList({"K120\t SN42\t Test tool K120\t 3"}));
     for (const char* las : {"BA1_K120_01.LAS", "BA1_K120_02.LAS", "BH1_K305_01.LAS"})

@@ -16,6 +16,7 @@
 #include "review/ReviewPlot.h"
 #include "setup/LogReviewControls.h"
 #include "setup/frmLogParams.h"
+#include "support/IntroScreenTestView.h"
 
 #include <QLabel>
 
@@ -56,7 +57,7 @@ class ReviewOnMainScreenTest : public ShellTest {
         t.Track(1).DispRightValue = 100;
     }
     platform::BarTool& tool(const char* key) {
-        return screen->controlbar.Bands("mainbuttons").Tools(key);
+        return controls(screen).controlbar.Bands("mainbuttons").Tools(key);
     }
     IntroScreen* screen = nullptr;
 };
@@ -66,35 +67,36 @@ class ReviewOnMainScreenTest : public ShellTest {
 // The move buttons stand in the header's title row: no figure of the scale ends under them.
 TEST_F(ReviewOnMainScreenTest, TheMoveButtonsLeaveTheScaleEndsClear) {
     redrawReviewDisplay();
-    ASSERT_TRUE(screen->movelog[0]->isVisible());
-    const QRect arrows = screen->movelog[0]->geometry();
+    ASSERT_TRUE(controls(screen).movelog[0]->isVisible());
+    const QRect arrows = controls(screen).movelog[0]->geometry();
     const platform::COLORREF scaleEnds = platform::QBColor(12);
     int under = 0;
     for (int y = arrows.top(); y <= arrows.bottom(); ++y)
         for (int x = arrows.left(); x <= arrows.right(); ++x)
-            if (screen->pictlog->hdc().GetPixel(x, y) == scaleEnds) ++under;
+            if (controls(screen).pictlog->hdc().GetPixel(x, y) == scaleEnds) ++under;
     EXPECT_EQ(under, 0);
     // The right end is drawn at all, left of the picture's edge.
     int shown = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = arrows.left() - 30; x < arrows.right(); ++x)
-            if (screen->pictlog->hdc().GetPixel(x, y) == scaleEnds) ++shown;
+            if (controls(screen).pictlog->hdc().GetPixel(x, y) == scaleEnds) ++shown;
     EXPECT_GT(shown, 0);
 }
 
 TEST_F(ReviewOnMainScreenTest, DrawsTheReviewedFileAndSwitchesTheToolsOn) {
     tool("MB-Paint").setEnabled(false);
     tool("MB-Print").setEnabled(false);
-    screen->framesplash->show();
+    controls(screen).framesplash->show();
     redrawReviewDisplay();
-    EXPECT_FALSE(screen->framesplash->isVisible());
-    EXPECT_TRUE(screen->movelog[0]->isVisible());
-    EXPECT_FALSE(screen->movelog[1]->isVisible());
+    EXPECT_FALSE(controls(screen).framesplash->isVisible());
+    EXPECT_TRUE(controls(screen).movelog[0]->isVisible());
+    EXPECT_FALSE(controls(screen).movelog[1]->isVisible());
     EXPECT_TRUE(tool("MB-Paint").Enabled());
     EXPECT_TRUE(tool("MB-Details").Enabled());
     // The header band is on the picture.
-    EXPECT_EQ(screen->pictlog->hdc().GetPixel(1, 20), platform::GetSysColor(platform::COLOR_BTNFACE));
-    EXPECT_EQ(screen->Log_VScroll->maximum(), 5000);
+    EXPECT_EQ(controls(screen).pictlog->hdc().GetPixel(1, 20),
+              platform::GetSysColor(platform::COLOR_BTNFACE));
+    EXPECT_EQ(controls(screen).Log_VScroll->maximum(), 5000);
 
     // Without the print entry the tool stays off and says why.
     introScreenHooks().doprintlog = nullptr;
@@ -110,7 +112,7 @@ TEST_F(ReviewOnMainScreenTest, DrawsTheReviewedFileAndSwitchesTheToolsOn) {
     appState().LogsAgainstTime = true;
     loadedLogStore().FileTimeEnd = 3;
     redrawReviewDisplay();
-    EXPECT_EQ(screen->Log_VScroll->maximum(), 1);
+    EXPECT_EQ(controls(screen).Log_VScroll->maximum(), 1);
 }
 
 TEST_F(ReviewOnMainScreenTest, TheMoveButtonsOfATrackMoveItAndRedraw) {
@@ -122,7 +124,7 @@ TEST_F(ReviewOnMainScreenTest, TheMoveButtonsOfATrackMoveItAndRedraw) {
     t.Track(2).DispColour = 5;
     redrawReviewDisplay();
     auto arrow = [&](int index, Qt::ArrowType type) {
-        for (QToolButton* b : screen->movelog[size_t(index)]->findChildren<QToolButton*>())
+        for (QToolButton* b : controls(screen).movelog[size_t(index)]->findChildren<QToolButton*>())
             if (b->arrowType() == type) return b;
         return static_cast<QToolButton*>(nullptr);
     };
@@ -136,7 +138,7 @@ TEST_F(ReviewOnMainScreenTest, TheMoveButtonsOfATrackMoveItAndRedraw) {
     EXPECT_EQ(t.Track(1).DispRightPixel - t.Track(1).DispLeftPixel, 350);
     // Redrawn: the leftmost column (the depth column stands second) shows the moved track's
     // swatch (palette 4).
-    EXPECT_EQ(screen->pictlog->hdc().GetPixel(5, 5), platform::QBColor(4));
+    EXPECT_EQ(controls(screen).pictlog->hdc().GetPixel(5, 5), platform::QBColor(4));
 }
 
 TEST_F(ReviewOnMainScreenTest, APlotShowsExactlyTheColourBoxesOfItsLogs) {
@@ -171,7 +173,7 @@ TEST_F(ReviewOnMainScreenTest, ARightClickOnATrackOpensItsSettingsWindowBesideIt
         EXPECT_EQ(d.x(), 5);
         static_cast<frmLogParams&>(d).cmdclose.Click();
     });
-    screen->pictlog->MouseDown(vbRightButton, 0, 100, 50);
+    controls(screen).pictlog->MouseDown(vbRightButton, 0, 100, 50);
     EXPECT_TRUE(shown);
     EXPECT_EQ(reviewDisplayTable().SelectedLog, 1);
 }

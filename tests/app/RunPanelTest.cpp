@@ -38,6 +38,7 @@
 #include "runs/DemoRun.h"
 #include "setup/frmSetup.h"
 #include "support/BoxPort.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -109,29 +110,32 @@ class RunPanelTest : public ShellTest {
         const RunPanel& p = runPanel();
         a.startEnabled = p.comstartlogging.enabled;
         a.runWinchShown = p.comrunwinch.visible;
-        a.stopHintShown = !screen->lbstopwinch->isHidden();
-        a.demoStopShown = !screen->picstopwinch->isHidden();
-        for (QWidget* hint : {static_cast<QWidget*>(screen->lbstopwinch),
-                              static_cast<QWidget*>(screen->picstopwinch)})
+        a.stopHintShown = !controls(screen).lbstopwinch->isHidden();
+        a.demoStopShown = !controls(screen).picstopwinch->isHidden();
+        for (QWidget* hint : {static_cast<QWidget*>(controls(screen).lbstopwinch),
+                              static_cast<QWidget*>(controls(screen).picstopwinch)})
             if (hint->isVisible()) a.stopHint = QRect(hint->mapToGlobal(QPoint(0, 0)), hint->size());
-        a.logPicture = QRect(screen->pictlog->mapToGlobal(QPoint(0, 0)), screen->pictlog->size());
+        a.logPicture = QRect(controls(screen).pictlog->mapToGlobal(QPoint(0, 0)),
+                             controls(screen).pictlog->size());
         a.recordData = runState().RecordData;
         a.lastRecordedDepth = decodedScan().LastRecordedDepth;
-        a.menusEnabled = screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled();
-        a.logBack = screen->pictlog->BackColor();
-        a.bannerShown = !screen->img_information->isHidden();
+        a.menusEnabled =
+            controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled();
+        a.logBack = controls(screen).pictlog->BackColor();
+        a.bannerShown = !controls(screen).img_information->isHidden();
         a.depthTimerOn = depthPollOn();
         a.atMs = clock().elapsedMs();
-        a.caliperShown = !screen->comcalipercontrol->isHidden();
-        a.winchFrameShown = !screen->framewinch->isHidden();
-        a.firstFilterChosen = screen->framescale->findChild<QRadioButton*>("newoptfilter0")->isChecked();
+        a.caliperShown = !controls(screen).comcalipercontrol->isHidden();
+        a.winchFrameShown = !controls(screen).framewinch->isHidden();
+        a.firstFilterChosen =
+            controls(screen).framescale->findChild<QRadioButton*>("newoptfilter0")->isChecked();
         a.lineThickness = liveDisplayTable().AcqLineThickness;
         runs.push_back(a);
     }
     void setRecording(bool on) {
-        screen->chkrecording->click();
-        if (runPanel().chkrecording != on) screen->chkrecording->click();
-        ASSERT_EQ(screen->chkrecording->isChecked(), on);
+        controls(screen).chkrecording->click();
+        if (runPanel().chkrecording != on) controls(screen).chkrecording->click();
+        ASSERT_EQ(controls(screen).chkrecording->isChecked(), on);
     }
 
     IntroScreen* screen = nullptr;
@@ -140,7 +144,7 @@ class RunPanelTest : public ShellTest {
 };
 
 TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
-    const platform::COLORREF ownBack = screen->pictlog->BackColor();
+    const platform::COLORREF ownBack = controls(screen).pictlog->BackColor();
     setDepthPoll(true);
     runState().SpeedRefTick = 77;
     // A caliper tool's arm button leaves the panel for the run; the winch frame goes too; the
@@ -149,11 +153,11 @@ TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     runPanel().comcalipercontrol.visible = true;
     runPanel().framewinchVisible = true;
     runPanel().changed();
-    screen->framescale->findChild<QRadioButton*>("newoptfilter1")->setChecked(true);
-    screen->framescale->findChild<QLineEdit*>("newlinethickness")->setText("3");
+    controls(screen).framescale->findChild<QRadioButton*>("newoptfilter1")->setChecked(true);
+    controls(screen).framescale->findChild<QLineEdit*>("newlinethickness")->setText("3");
     const qint64 t0 = clock().elapsedMs();
 
-    screen->comstartlogging->click();
+    controls(screen).comstartlogging->click();
 
     ASSERT_EQ(runs.size(), 1u);
     const AtRun& a = runs[0];
@@ -176,13 +180,14 @@ TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     EXPECT_FALSE(a.winchFrameShown);
     EXPECT_TRUE(a.firstFilterChosen);
     EXPECT_EQ(a.lineThickness, 3);
-    EXPECT_TRUE(screen->comstartlogging->isHidden() == false && !screen->comstartlogging->isEnabled());
+    EXPECT_TRUE(controls(screen).comstartlogging->isHidden() == false &&
+                !controls(screen).comstartlogging->isEnabled());
 
     // Stop, pressed inside the run, gives the picture its colour back and ends the loop.
     runState().LoggingActive = true;
     screen->comstoplogging_Click();
     EXPECT_FALSE(runState().LoggingActive);
-    EXPECT_EQ(screen->pictlog->BackColor(), ownBack);
+    EXPECT_EQ(controls(screen).pictlog->BackColor(), ownBack);
 }
 
 TEST_F(RunPanelTest, EachToolAndModeRunsItsOwnWindowsAndRoutine) {
@@ -241,8 +246,8 @@ TEST_F(RunPanelTest, TheStopHintStandsBesideTheLogPictureNotOverIt) {
         ASSERT_FALSE(a.stopHint.isEmpty()) << demo;
         EXPECT_FALSE(a.stopHint.intersects(a.logPicture)) << demo;
         EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(a.stopHint)) << demo;
-        EXPECT_TRUE(screen->SideFrame->geometry().contains(
-            screen->SideFrame->parentWidget()->mapFromGlobal(a.stopHint.topLeft())))
+        EXPECT_TRUE(controls(screen).SideFrame->geometry().contains(
+            controls(screen).SideFrame->parentWidget()->mapFromGlobal(a.stopHint.topLeft())))
             << demo;
     }
 }
@@ -253,7 +258,7 @@ TEST_F(RunPanelTest, SonicToolOnAVek2PlusNeverReachesTheRecordingQuestion) {
     setRecording(false);
     const QStringList before = controlsOf(runPanel());
     msgbox.expect(vbOK, "The SONIC tool will only operate with\r\na Vek4 control box.");
-    screen->comstartlogging->click();
+    controls(screen).comstartlogging->click();
     ASSERT_EQ(msgbox.shown().size(), 1u);
     EXPECT_EQ(msgbox.shown()[0].title, "Sonic tool compatability");
     EXPECT_TRUE(order.isEmpty());
@@ -262,17 +267,17 @@ TEST_F(RunPanelTest, SonicToolOnAVek2PlusNeverReachesTheRecordingQuestion) {
 
 TEST_F(RunPanelTest, NoToRecordingOffLeavesEveryControlAndDemoRestartsAskOnce) {
     setRecording(false);
-    EXPECT_EQ(screen->chkrecording->text(), "Record data - OFF");
+    EXPECT_EQ(controls(screen).chkrecording->text(), "Record data - OFF");
     const QStringList before = controlsOf(runPanel());
-    const platform::COLORREF back = screen->pictlog->BackColor();
+    const platform::COLORREF back = controls(screen).pictlog->BackColor();
     msgbox.expect(vbNo, "You currently have recording mode set to OFF.  No data will be written "
                         "to file.  Is this OK ? ");
-    screen->comstartlogging->click();
+    controls(screen).comstartlogging->click();
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(controlsOf(runPanel()), before);
-    EXPECT_TRUE(screen->comstartlogging->isEnabled());
-    EXPECT_EQ(screen->pictlog->BackColor(), back);
-    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
+    EXPECT_EQ(controls(screen).pictlog->BackColor(), back);
+    EXPECT_TRUE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
 
     // A demo replay asks on its first start only; its restarts go straight on.
     runState().DemoMode = true;
@@ -299,7 +304,7 @@ TEST_F(RunPanelTest, ARepeatingDemoRunsEachPassFromStartsLoopNeverInsideThePassB
         ++passes;
         // Each pass finds Start's whole sequence done again: the panel prepared, menus off.
         EXPECT_FALSE(runPanel().comstartlogging.enabled);
-        EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+        EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
         --depth;
         return passes < 3;
     };
@@ -313,16 +318,16 @@ TEST_F(RunPanelTest, ARepeatingDemoRunsEachPassFromStartsLoopNeverInsideThePassB
 
 TEST_F(RunPanelTest, ARunRoutineNotInstalledSaysSoAndGivesThePanelBack) {
     runRoutines().Vek_AcquireData_Pulse = nullptr;
-    const platform::COLORREF back = screen->pictlog->BackColor();
+    const platform::COLORREF back = controls(screen).pictlog->BackColor();
     msgbox.expect(vbOK, "The logging run is not available");
-    screen->comstartlogging->click();
+    controls(screen).comstartlogging->click();
     const RunPanel& p = runPanel();
     EXPECT_TRUE(p.comstartlogging.enabled);
     EXPECT_TRUE(p.comrunwinch.visible && p.comrunwinch.enabled);
     EXPECT_FALSE(p.comstoplogging.enabled);
     EXPECT_FALSE(p.lbstopwinchVisible);
-    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
-    EXPECT_EQ(screen->pictlog->BackColor(), back);
+    EXPECT_TRUE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_EQ(controls(screen).pictlog->BackColor(), back);
 }
 
 TEST_F(RunPanelTest, LoggingTimeTexts) {
@@ -365,7 +370,7 @@ TEST_F(RunPanelTest, TheFinishEstimateAlternatesOnDepthRunsOnly) {
     run.ElapsedMinutes = run.ElapsedMinutesPart = 3.5f;
     run.RemainingMinutes = -1;
     run.TimeDisplayToggle = 1;
-    screen->LoggingTime.setEnabled(true);
+    controls(screen).LoggingTime.setEnabled(true);
     auto texts = [&](int ticks) {
         QStringList shown;
         for (int i = 0; i < ticks; ++i) {
@@ -380,7 +385,7 @@ TEST_F(RunPanelTest, TheFinishEstimateAlternatesOnDepthRunsOnly) {
     EXPECT_EQ(texts(3), QStringList({unknown, elapsed, unknown}));
     appState().LoggingMethod = SamplingMethod::Time;
     EXPECT_EQ(texts(2), QStringList({elapsed, elapsed}));
-    screen->LoggingTime.setEnabled(false);
+    controls(screen).LoggingTime.setEnabled(false);
 }
 
 TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
@@ -406,14 +411,14 @@ TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
         const LogDirection expected = c.acts ? LogDirection::Up : LogDirection::Down;
         EXPECT_EQ(p.direction, expected) << int(c.state);
         EXPECT_EQ(equipmentState().LogDirection, expected) << int(c.state);
-        EXPECT_EQ(screen->lbdirection->text(), c.acts ? "UP" : "DOWN") << int(c.state);
+        EXPECT_EQ(controls(screen).lbdirection->text(), c.acts ? "UP" : "DOWN") << int(c.state);
     }
     // Up and back down; the setup window's direction follows.
     appState().ProgramState = ProgramState::Off;
     screen->imgdirection_DblClick();
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
     screen->imgdirection_DblClick();
-    EXPECT_EQ(screen->lbdirection->text(), "DOWN");
+    EXPECT_EQ(controls(screen).lbdirection->text(), "DOWN");
     EXPECT_EQ(runPanel().direction, LogDirection::Down);
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
 }
@@ -424,28 +429,28 @@ TEST_F(RunPanelTest, SmallButtonsSwitchesAndOdometer) {
     runPanel().LastValidDepth = "35.20";
     setRecording(false);
     EXPECT_EQ(runPanel().lbrecording, 12);
-    EXPECT_TRUE(screen->ScansOnFile->text().isEmpty());
-    EXPECT_TRUE(screen->LastValidDepth->text().isEmpty());
+    EXPECT_TRUE(controls(screen).ScansOnFile->text().isEmpty());
+    EXPECT_TRUE(controls(screen).LastValidDepth->text().isEmpty());
     setRecording(true);
-    EXPECT_EQ(screen->chkrecording->text(), "Record data - ON");
+    EXPECT_EQ(controls(screen).chkrecording->text(), "Record data - ON");
     EXPECT_EQ(runPanel().lbrecording, 10);
 
     // The demo's winch switch.
     runPanel().comcontrolwinch.visible = true;
     runPanel().changed();
-    screen->comcontrolwinch->click();
+    controls(screen).comcontrolwinch->click();
     EXPECT_TRUE(runState().WinchRunning);
-    EXPECT_EQ(screen->comcontrolwinch->text(), "Stop the winch");
-    screen->comcontrolwinch->click();
+    EXPECT_EQ(controls(screen).comcontrolwinch->text(), "Stop the winch");
+    controls(screen).comcontrolwinch->click();
     EXPECT_FALSE(runState().WinchRunning);
-    EXPECT_EQ(screen->comcontrolwinch->text(), "Start the winch");
+    EXPECT_EQ(controls(screen).comcontrolwinch->text(), "Start the winch");
 
     // Abort.
     runState().LoggingActive = true;
     screen->comabortdemo_Click();
     EXPECT_TRUE(runState().AbortRun);
     EXPECT_FALSE(runState().LoggingActive);
-    EXPECT_TRUE(screen->controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_TRUE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
 
     // The motor windows and the depth preset.
     runPanel().framewinchVisible = true;
@@ -468,15 +473,15 @@ TEST_F(RunPanelTest, EquipmentYesForTheFluidSamplerShowsItsButtonAlone) {
     runPanel().LoggingframeVisible = false;
     equipmentScreenHooks().showRunPanel(
         runPanelFor(tool, setup, SamplingMethod::Depth, DepthUnits::Metres));
-    EXPECT_FALSE(screen->Loggingframe->isHidden());
-    EXPECT_FALSE(screen->comwatersampler->isHidden());
-    for (QWidget* w : {static_cast<QWidget*>(screen->comstartlogging),
-                       static_cast<QWidget*>(screen->comstoplogging),
-                       static_cast<QWidget*>(screen->comrunwinch),
-                       static_cast<QWidget*>(screen->lbdirection)})
+    EXPECT_FALSE(controls(screen).Loggingframe->isHidden());
+    EXPECT_FALSE(controls(screen).comwatersampler->isHidden());
+    for (QWidget* w : {static_cast<QWidget*>(controls(screen).comstartlogging),
+                       static_cast<QWidget*>(controls(screen).comstoplogging),
+                       static_cast<QWidget*>(controls(screen).comrunwinch),
+                       static_cast<QWidget*>(controls(screen).lbdirection)})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    EXPECT_EQ(screen->Loggingframe->height(), platform::twipsToPixelsY(1000));
-    EXPECT_EQ(screen->comwatersampler->pos(),
+    EXPECT_EQ(controls(screen).Loggingframe->height(), platform::twipsToPixelsY(1000));
+    EXPECT_EQ(controls(screen).comwatersampler->pos(),
               QPoint(platform::twipsToPixelsX(60), platform::twipsToPixelsY(240)));
 }
 
@@ -496,7 +501,7 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
     box.clearCommands();
     equipmentState().CurrentWinchRec.DepthFactor = 1.0;
 
-    screen->comrunwinch->click();
+    controls(screen).comrunwinch->click();
     EXPECT_EQ(appState().ProgramState, ProgramState::RunWinch);
     EXPECT_TRUE(depthPollOn());
     EXPECT_FALSE(runPanel().comstartlogging.enabled);
@@ -504,7 +509,7 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
     EXPECT_FALSE(runPanel().comcalipercontrol.enabled);
     EXPECT_TRUE(box.commandTexts().contains("X"));
     box.clearCommands();
-    screen->comrunwinch->click();
+    controls(screen).comrunwinch->click();
     EXPECT_FALSE(box.commandTexts().contains("X"));
     EXPECT_EQ(order, QStringList({"frmWinchRun", "frmWinchRun"}));
 
@@ -512,12 +517,12 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
     box.clearCommands();
     clock().advance(1000);
     EXPECT_TRUE(box.commandTexts().contains("D"));
-    EXPECT_NEAR(screen->Odometer[0]->Value(), 25.0, 0.01);
+    EXPECT_NEAR(controls(screen).Odometer[0]->Value(), 25.0, 0.01);
     // A tick without a reply keeps the last depth.
     box.faults().silent = true;
     clock().advance(1000);
     EXPECT_NEAR(linkState().CurrentDepth, 25.0f, 0.01f);
-    EXPECT_NEAR(screen->Odometer[0]->Value(), 25.0, 0.01);
+    EXPECT_NEAR(controls(screen).Odometer[0]->Value(), 25.0, 0.01);
     setDepthPoll(false);
 }
 
@@ -531,7 +536,7 @@ TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
     msgbox.expect(vbOK, "Problems sending this command to Vek > X");
     msgbox.expect(vbOK, "Problems sending this command to Vek > P");
     msgbox.expect(vbOK, "Problems powering down and resetting Vek.\r\nCheck power connections.");
-    screen->comrunwinch->click();
+    controls(screen).comrunwinch->click();
     EXPECT_EQ(msgbox.shown().back().title, "Vek error");
     EXPECT_NE(appState().ProgramState, ProgramState::RunWinch);
     EXPECT_FALSE(depthPollOn());
@@ -573,16 +578,17 @@ TEST_F(RunPanelTest, MainScreenPictureInAcquireModeWithTheRunPanel) {
 
     // The gauge as drawn: magenta to 44 % (110 of 250), then the rest of the orange zone to
     // 48 %, the red zone beyond it.
-    const QImage gauge = screen->probecurrent->Image();
+    const QImage gauge = controls(screen).probecurrent->Image();
     const int w = gauge.width();
     const int y = gauge.height() - 2;
     EXPECT_EQ(QColor(gauge.pixel(int(w * 0.30), y)), QColor(255, 0, 255));
     EXPECT_EQ(QColor(gauge.pixel(int(w * 0.46), y)), QColor(255, 170, 30));
     EXPECT_EQ(QColor(gauge.pixel(int(w * 0.80), y)), QColor(255, 100, 60));
-    for (QWidget* shown :
-         {static_cast<QWidget*>(screen->Loggingframe), static_cast<QWidget*>(screen->comstartlogging),
-          static_cast<QWidget*>(screen->comrunwinch), static_cast<QWidget*>(screen->chkrecording),
-          static_cast<QWidget*>(screen->probevoltage)})
+    for (QWidget* shown : {static_cast<QWidget*>(controls(screen).Loggingframe),
+                           static_cast<QWidget*>(controls(screen).comstartlogging),
+                           static_cast<QWidget*>(controls(screen).comrunwinch),
+                           static_cast<QWidget*>(controls(screen).chkrecording),
+                           static_cast<QWidget*>(controls(screen).probevoltage)})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 
@@ -635,17 +641,17 @@ TEST_F(RunPanelTest, TheRunsTimeTextsAndStopHintGoWithTheRun) {
         panel.picstopwinchVisible = true;
         panel.changed();
         c.run();
-        ASSERT_NE(screen->StatusBar1->panelText(1), before) << c.ending;
+        ASSERT_NE(controls(screen).StatusBar1->panelText(1), before) << c.ending;
         c.end();
-        EXPECT_EQ(screen->StatusBar1->panelText(1), before) << c.ending;
-        EXPECT_FALSE(screen->lbstopwinch->isVisibleTo(screen)) << c.ending;
-        EXPECT_FALSE(screen->picstopwinch->isVisibleTo(screen)) << c.ending;
+        EXPECT_EQ(controls(screen).StatusBar1->panelText(1), before) << c.ending;
+        EXPECT_FALSE(controls(screen).lbstopwinch->isVisibleTo(screen)) << c.ending;
+        EXPECT_FALSE(controls(screen).picstopwinch->isVisibleTo(screen)) << c.ending;
     }
     // The review chosen after the run has written its own text: it stays.
     screen->LoggingTime_Timer();
     screen->showStatus("Data review mode", "imgmap");
     setmenustate("ENABLE");
-    EXPECT_EQ(screen->StatusBar1->panelText(1), "Data review mode");
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(1), "Data review mode");
 }
 
 // A time run whose box has fallen silent warns in the status bar; the time texts, every few
@@ -653,26 +659,26 @@ TEST_F(RunPanelTest, TheRunsTimeTextsAndStopHintGoWithTheRun) {
 TEST_F(RunPanelTest, TheTimeTextsLeaveASilentBoxsWarningStanding) {
     screen->showStatus(" Vek4 on COM1", "imgcomms");
     screen->LoggingTime_Timer();
-    const QString elapsed = screen->StatusBar1->panelText(1);
+    const QString elapsed = controls(screen).StatusBar1->panelText(1);
     const QString warning = " No data from the Vek for 3 s - check the cable and the box";
     acquireRunState().SilenceShown = true;
     linkScreen().StatusText = warning;
     linkScreen().changed();
     screen->LoggingTime_Timer();
-    EXPECT_EQ(screen->StatusBar1->panelText(1), warning);
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(1), warning);
 
     acquireRunState().SilenceShown = false;
     linkScreen().StatusText = elapsed;
     linkScreen().changed();
     screen->LoggingTime_Timer();
-    EXPECT_TRUE(screen->StatusBar1->panelText(1).startsWith(" Elapsed logging time"));
+    EXPECT_TRUE(controls(screen).StatusBar1->panelText(1).startsWith(" Elapsed logging time"));
 }
 
 // During a run the status bar's panels keep their widths as the time texts change every few
 // seconds; after it, a panel fits its text again.
 TEST_F(RunPanelTest, TheStatusPanelsStandStillDuringARun) {
     screen->show();
-    platform::StatusBar& bar = *screen->StatusBar1;
+    platform::StatusBar& bar = *controls(screen).StatusBar1;
     screen->showStatus(" Vek4 on COM1", "imgcomms");
     DoEvents();
     const int before = bar.panelWidth(1);

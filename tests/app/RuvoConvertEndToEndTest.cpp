@@ -14,6 +14,7 @@
 #include "datafiles/frmRuvoConvert.h"
 #include "platform/ControlBar.h"
 #include "review/frmFile.h"
+#include "support/IntroScreenTestView.h"
 
 using namespace ruvofile;
 
@@ -50,7 +51,7 @@ TEST_F(RuvoConvertEndToEndTest, ConvertFromTheFileManagerThenPlot) {
             if (f.entry(row).path.endsWith("BH12A_K101_01.trv")) f.filelist->setListIndex(row);
         f.complot->click();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(shownTexts, (QStringList{"Log has been recorded by DEPTH", "Sampling interval is 5 cms"}));
     EXPECT_TRUE(listedAfter.contains("BH12A_K101_01.trv"));

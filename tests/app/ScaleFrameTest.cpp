@@ -13,6 +13,7 @@
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveLogHooks.h"
+#include "support/IntroScreenTestView.h"
 
 class ScaleFrameTest : public ShellTest {
   protected:
@@ -44,7 +45,9 @@ class ScaleFrameTest : public ShellTest {
         monitorTraceState().MonitorRight = 9;
     }
     template <class T>
-    T* part(const QString& name) { return screen->framescale->findChild<T*>(name); }
+    T* part(const QString& name) {
+        return controls(screen).framescale->findChild<T*>(name);
+    }
     QString text(const char* name) { return part<QLineEdit>(name)->text(); }
     IntroScreen* screen = nullptr;
     int liveRedraws = 0;
@@ -52,9 +55,9 @@ class ScaleFrameTest : public ShellTest {
 
 TEST_F(ScaleFrameTest, ARightClickOnALiveLogFillsTheFrame) {
     pictlog_MouseDown(*screen, vbRightButton, 0, 50, 10);  // the track's left edge
-    EXPECT_TRUE(screen->framescale->isHidden());
+    EXPECT_TRUE(controls(screen).framescale->isHidden());
     pictlog_MouseDown(*screen, vbRightButton, 0, 51, 10);
-    ASSERT_FALSE(screen->framescale->isHidden());
+    ASSERT_FALSE(controls(screen).framescale->isHidden());
     EXPECT_EQ(logViewState().SelectedLiveLog, 1);
     EXPECT_EQ(part<QLabel>("lblogname")->text(), "Gamma");
     EXPECT_EQ(text("newscalemaximum"), "200");
@@ -82,7 +85,7 @@ TEST_F(ScaleFrameTest, ARightClickOnALiveLogFillsTheFrame) {
     newoptfilter_Click(*screen, 3);
     EXPECT_EQ(t.AcqLogFilter(1), 15);
     cmdclosescale_Click(*screen);
-    EXPECT_TRUE(screen->framescale->isHidden());
+    EXPECT_TRUE(controls(screen).framescale->isHidden());
 }
 
 TEST_F(ScaleFrameTest, TheStripLeftOfTheTracksEditsTheMonitorTrace) {
@@ -98,7 +101,7 @@ TEST_F(ScaleFrameTest, TheStripLeftOfTheTracksEditsTheMonitorTrace) {
 }
 
 TEST_F(ScaleFrameTest, ScaleStepsStopAtBothEndsAndStillRedraw) {
-    platform::BarTool& scale = screen->controlbar.Bands("mainbuttons").Tools("Log-scale");
+    platform::BarTool& scale = controls(screen).controlbar.Bands("mainbuttons").Tools("Log-scale");
     scale.setListIndex(0);
     comdecrease_Click(*screen);
     EXPECT_EQ(scale.ListIndex(), 0);
@@ -134,7 +137,7 @@ TEST_F(ScaleFrameTest, AClickWhileTheMonitorFrameIsOpenKeepsItsSubject) {
 
 TEST_F(ScaleFrameTest, TheFrameShowsEveryControlWhole) {
     pictlog_MouseDown(*screen, vbRightButton, 0, 51, 10);
-    ASSERT_FALSE(screen->framescale->isHidden());
+    ASSERT_FALSE(controls(screen).framescale->isHidden());
     const QStringList found = windowfit::look(*screen, "main-screen-log-characteristics-1024x768");
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }

@@ -21,6 +21,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -37,33 +38,34 @@ class ScreenHelpersTest : public ShellTest {
 
 TEST_F(ScreenHelpersTest, SideFrameHiddenOrBesideTheLogPicture) {
     setupsideframe(2530);
-    EXPECT_TRUE(screen->SideFrame->isVisible());
-    EXPECT_EQ(screen->SideFrame->width(), qRound(2530 / 15.0));
-    EXPECT_EQ(screen->SideFrame->x(), qRound((1024 * 15 - 2530 - 120) / 15.0));
-    EXPECT_EQ(screen->pictframe->width(), qRound((1024 * 15 - 2530 - 120) / 15.0));
-    EXPECT_EQ(screen->holename->y(), 3);
-    EXPECT_EQ(screen->Depframe->y(), 3 + 21 + 1);
-    EXPECT_EQ(screen->Interfaceframe->y(), screen->Depframe->y() + 140 + 3);
-    EXPECT_EQ(screen->Interfaceframe->height(), 57);
-    EXPECT_EQ(screen->Interfaceframe->x(), screen->Depframe->x());
+    EXPECT_TRUE(controls(screen).SideFrame->isVisible());
+    EXPECT_EQ(controls(screen).SideFrame->width(), qRound(2530 / 15.0));
+    EXPECT_EQ(controls(screen).SideFrame->x(), qRound((1024 * 15 - 2530 - 120) / 15.0));
+    EXPECT_EQ(controls(screen).pictframe->width(), qRound((1024 * 15 - 2530 - 120) / 15.0));
+    EXPECT_EQ(controls(screen).holename->y(), 3);
+    EXPECT_EQ(controls(screen).Depframe->y(), 3 + 21 + 1);
+    EXPECT_EQ(controls(screen).Interfaceframe->y(), controls(screen).Depframe->y() + 140 + 3);
+    EXPECT_EQ(controls(screen).Interfaceframe->height(), 57);
+    EXPECT_EQ(controls(screen).Interfaceframe->x(), controls(screen).Depframe->x());
 
     setupsideframe(0);
-    EXPECT_FALSE(screen->SideFrame->isVisible());
-    EXPECT_EQ(screen->pictframe->width(), 1024 - 8);
-    EXPECT_EQ(screen->Log_VScroll->x(), screen->pictlog->x() + screen->pictlog->width() + 1);
+    EXPECT_FALSE(controls(screen).SideFrame->isVisible());
+    EXPECT_EQ(controls(screen).pictframe->width(), 1024 - 8);
+    EXPECT_EQ(controls(screen).Log_VScroll->x(),
+              controls(screen).pictlog->x() + controls(screen).pictlog->width() + 1);
 }
 
 TEST_F(ScreenHelpersTest, UnitLabelsFollowTheDepthUnits) {
     appState().DepthUnits = DepthUnits::Metres;
     setunitlabels(1);
-    EXPECT_EQ(screen->OdometerLabel[0]->text(), "Depth (metres)");
-    EXPECT_EQ(screen->OdometerLabel[1]->text(), "Speed (m/min)");
+    EXPECT_EQ(controls(screen).OdometerLabel[0]->text(), "Depth (metres)");
+    EXPECT_EQ(controls(screen).OdometerLabel[1]->text(), "Speed (m/min)");
     appState().DepthUnits = DepthUnits::Feet;
     setunitlabels(2);  // changes nothing
-    EXPECT_EQ(screen->OdometerLabel[0]->text(), "Depth (metres)");
+    EXPECT_EQ(controls(screen).OdometerLabel[0]->text(), "Depth (metres)");
     setunitlabels(1);
-    EXPECT_EQ(screen->OdometerLabel[0]->text(), " Depth (feet)");
-    EXPECT_EQ(screen->OdometerLabel[1]->text(), " Speed (ft/min)");
+    EXPECT_EQ(controls(screen).OdometerLabel[0]->text(), " Depth (feet)");
+    EXPECT_EQ(controls(screen).OdometerLabel[1]->text(), " Speed (ft/min)");
 }
 
 // Pixels of a colour in a band of the log picture.
@@ -82,37 +84,37 @@ TEST_F(ScreenHelpersTest, BannerShowsStandbyWithTwoLinesAndHidesAgain) {
     const qint64 before = clock().elapsedMs();
     showinformation("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");
     EXPECT_GE(clock().elapsedMs() - before, 350);
-    EXPECT_FALSE(screen->framesplash->isVisible());
-    EXPECT_TRUE(screen->img_information->isVisible());
-    EXPECT_EQ(screen->img_information->y(), 80);
-    EXPECT_GT(pixelsOf(*screen->pictlog, red, 100, 160), 50);    // "STANDBY"
-    EXPECT_GT(pixelsOf(*screen->pictlog, black, 180, 240), 50);  // the two lines
+    EXPECT_FALSE(controls(screen).framesplash->isVisible());
+    EXPECT_TRUE(controls(screen).img_information->isVisible());
+    EXPECT_EQ(controls(screen).img_information->y(), 80);
+    EXPECT_GT(pixelsOf(*controls(screen).pictlog, red, 100, 160), 50);    // "STANDBY"
+    EXPECT_GT(pixelsOf(*controls(screen).pictlog, black, 180, 240), 50);  // the two lines
     // The banner's font stays on the picture.
-    EXPECT_EQ(screen->pictlog->FontName(), "Courier New");
-    EXPECT_TRUE(screen->pictlog->FontBold());
+    EXPECT_EQ(controls(screen).pictlog->FontName(), "Courier New");
+    EXPECT_TRUE(controls(screen).pictlog->FontBold());
 
     showinformation("", "whatever the second line holds");
-    EXPECT_FALSE(screen->img_information->isVisible());
-    EXPECT_EQ(pixelsOf(*screen->pictlog, red, 0, screen->pictlog->height()), 0);
+    EXPECT_FALSE(controls(screen).img_information->isVisible());
+    EXPECT_EQ(pixelsOf(*controls(screen).pictlog, red, 0, controls(screen).pictlog->height()), 0);
 }
 
 TEST_F(ScreenHelpersTest, ClearingTheLogDisplayForgetsTheReview) {
     AppState& app = appState();
     app.ConfirmExit = true;
     app.ReviewLogsShown = true;
-    screen->controlbar.Bands("mainbuttons").Tools("MB-Print").setEnabled(true);
-    screen->movelog[0]->show();
-    screen->framebullseye->show();
-    screen->img_information->show();
-    screen->pictlog->setBackColor(platform::RGB(255, 255, 255));
+    controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Print").setEnabled(true);
+    controls(screen).movelog[0]->show();
+    controls(screen).framebullseye->show();
+    controls(screen).img_information->show();
+    controls(screen).pictlog->setBackColor(platform::RGB(255, 255, 255));
     clearlogdisplay();
     EXPECT_FALSE(app.ConfirmExit);
     EXPECT_FALSE(app.ReviewLogsShown);
-    EXPECT_FALSE(screen->controlbar.Bands("mainbuttons").Tools("MB-Print").Enabled());
-    EXPECT_FALSE(screen->movelog[0]->isVisible());
-    EXPECT_FALSE(screen->framebullseye->isVisible());
-    EXPECT_FALSE(screen->img_information->isVisible());
-    EXPECT_EQ(screen->pictlog->BackColor(), app.SavedLogBackColor);
+    EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Print").Enabled());
+    EXPECT_FALSE(controls(screen).movelog[0]->isVisible());
+    EXPECT_FALSE(controls(screen).framebullseye->isVisible());
+    EXPECT_FALSE(controls(screen).img_information->isVisible());
+    EXPECT_EQ(controls(screen).pictlog->BackColor(), app.SavedLogBackColor);
 }
 
 // A window with a details panel: a viewport 200 x 100 pixels with the content inside it.
@@ -170,10 +172,10 @@ TEST_F(ScreenHelpersTest, DetailsPanelGrowsAndScrolls) {
 }
 
 TEST_F(ScreenHelpersTest, PointerConfinementRectangleOfAControl) {
-    screen->pictlog->resize(300, 200);
-    clipcursortocontrol(*screen->pictlog);
+    controls(screen).pictlog->resize(300, 200);
+    clipcursortocontrol(*controls(screen).pictlog);
     const QRect r = cursorClipRect();
-    EXPECT_EQ(r.topLeft(), screen->pictlog->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(r.topLeft(), controls(screen).pictlog->mapToGlobal(QPoint(0, 0)));
     EXPECT_EQ(r.size(), QSize(300, 200));
     releasecursorclip();
     EXPECT_TRUE(cursorClipRect().isNull());

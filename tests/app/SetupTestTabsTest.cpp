@@ -7,6 +7,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "support/BoxPort.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ class SetupTestTabsTest : public ShellTest {
         ShellTest::SetUp();
         screen = &start();
     }
-    QString logScale() { return screen->controlbar.Bands("mainbuttons").Tools("Log-scale").Text(); }
+    QString logScale() {
+        return controls(screen).controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
+    }
     // Opens the setup window from the toolbar tool `key`, presses `button` on it and closes it
     // with Cancel.
     void useTab(const char* key, platform::CommandButton frmSetup::*button) {
@@ -28,7 +31,7 @@ class SetupTestTabsTest : public ShellTest {
             w.comcancel.Click();
             used = true;
         });
-        screen->controlbar.click(key);
+        controls(screen).controlbar.click(key);
         EXPECT_TRUE(used);
         EXPECT_FALSE(frmSetup::isLoaded() && frmSetup::instance().isVisible());
     }
@@ -46,9 +49,9 @@ TEST_F(SetupTestTabsTest, SystemTestDrawsOnTheMainScreenAndLeavesItEmpty) {
     EXPECT_FALSE(loadedLogStore().FileLoaded);
     EXPECT_FALSE(appState().ReviewLogsShown);
     EXPECT_EQ(reviewDisplayTable().DepthTrackWidth,
-              2 * int(std::lround(screen->pictlog->TextWidth("200.00"))));
+              2 * int(std::lround(controls(screen).pictlog->TextWidth("200.00"))));
     // Nothing of the synthetic run stays on the picture.
-    const QImage picture = screen->pictlog->Image();
+    const QImage picture = controls(screen).pictlog->Image();
     const QRgb background = picture.pixel(0, 0);
     int drawn = 0;
     for (int y = 0; y < picture.height(); y += 4)

@@ -22,6 +22,7 @@
 #include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
 #include "runs/LiveLogHooks.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ class ToolbarCommandsTest : public ShellTest {
     }
 
     platform::BarTool& tool(const char* key) {
-        return screen->controlbar.Bands("mainbuttons").Tools(key);
+        return controls(screen).controlbar.Bands("mainbuttons").Tools(key);
     }
-    void click(const char* key) { screen->controlbar.click(key); }
+    void click(const char* key) { controls(screen).controlbar.click(key); }
 
     IntroScreen* screen = nullptr;
     QStringList calls;
@@ -147,16 +148,16 @@ TEST_F(ToolbarCommandsTest, BullseyeButtonCyclesByMode) {
 }
 
 TEST_F(ToolbarCommandsTest, CloseClearsTheReviewScreenOnlyInReviewMode) {
-    screen->framesplash->hide();
-    screen->movelog[2]->show();
+    controls(screen).framesplash->hide();
+    controls(screen).movelog[2]->show();
     appState().ProgramMode = ProgramMode::Acquire;
-    screen->controlbar.click("MB-Close");
-    EXPECT_FALSE(screen->framesplash->isVisible());
-    EXPECT_TRUE(screen->movelog[2]->isVisible());
+    controls(screen).controlbar.click("MB-Close");
+    EXPECT_FALSE(controls(screen).framesplash->isVisible());
+    EXPECT_TRUE(controls(screen).movelog[2]->isVisible());
     appState().ProgramMode = ProgramMode::Review;
-    screen->controlbar.click("MB-Close");
-    EXPECT_TRUE(screen->framesplash->isVisible());
-    EXPECT_FALSE(screen->movelog[2]->isVisible());
+    controls(screen).controlbar.click("MB-Close");
+    EXPECT_TRUE(controls(screen).framesplash->isVisible());
+    EXPECT_FALSE(controls(screen).movelog[2]->isVisible());
 }
 
 TEST_F(ToolbarCommandsTest, SetupOpensOnTheRightTab) {
@@ -182,7 +183,8 @@ TEST_F(ToolbarCommandsTest, SetupOpensOnTheRightTab) {
 }
 
 TEST_F(ToolbarCommandsTest, BoxSearchToggleWritesTheSettingBothWays) {
-    platform::BarTool& search = screen->controlbar.Bands("ch-setup").Tools("Setup-Veksearch");
+    platform::BarTool& search =
+        controls(screen).controlbar.Bands("ch-setup").Tools("Setup-Veksearch");
     const bool start = appState().VekSearch;
     click("Setup-Veksearch");
     EXPECT_EQ(appState().VekSearch, !start);
@@ -223,9 +225,9 @@ TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {
         click(c.key);
         EXPECT_EQ(calls, c.expected) << c.key;
     }
-    EXPECT_TRUE(screen->framescale->isVisible());
-    EXPECT_TRUE(screen->comprintnotes->isEnabled());
-    EXPECT_FALSE(screen->framesplash->isVisible());
+    EXPECT_TRUE(controls(screen).framescale->isVisible());
+    EXPECT_TRUE(controls(screen).comprintnotes->isEnabled());
+    EXPECT_FALSE(controls(screen).framesplash->isVisible());
 }
 
 TEST_F(ToolbarCommandsTest, OpenGoesBackToReviewFirst) {
@@ -243,9 +245,9 @@ TEST_F(ToolbarCommandsTest, SmallWindowsOpenFromTheToolbar) {
     click("MB-Details");
     EXPECT_FALSE(frmDetails::isLoaded());
     modal.expect("frmAbout");
-    screen->controlbar.click("Help-about");
+    controls(screen).controlbar.click("Help-about");
     modal.expect("frmReadme");
-    screen->controlbar.click("Help-ReleaseNotes");
+    controls(screen).controlbar.click("Help-ReleaseNotes");
     modal.expect("frmEventLog");
     click("MB-Eventlog");
     EXPECT_EQ(modal.shown(),
@@ -258,29 +260,29 @@ TEST_F(ToolbarCommandsTest, HelpOpensTheProgramFoldersHelpWhenItIsThere) {
         opened << url.toLocalFile();
         return true;
     });
-    screen->controlbar.click("Help-contents");
+    controls(screen).controlbar.click("Help-contents");
     EXPECT_TRUE(opened.isEmpty());
     QDir().mkpath(platform::programFolder() + "/help");
     QFile help(platform::programFolder() + "/help/tarvik.chm");
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
-    screen->controlbar.click("Help-contents");
+    controls(screen).controlbar.click("Help-contents");
     EXPECT_EQ(opened, QStringList({screen->HelpFile()}));
 }
 
 TEST_F(ToolbarCommandsTest, MinimiseShowsTheTaskbar) {
     ASSERT_TRUE(taskbarHidden());
-    screen->controlbar.click("File-minimise");
+    controls(screen).controlbar.click("File-minimise");
     EXPECT_FALSE(taskbarHidden());
     EXPECT_TRUE(screen->isMinimized());
 }
 
 TEST_F(ToolbarCommandsTest, ScaleChangeRedrawsTheReview) {
     appState().LogsAgainstTime = true;
-    screen->controlbar.pick("Log-scale", 7);
+    controls(screen).controlbar.pick("Log-scale", 7);
     EXPECT_EQ(tool("Log-scale").Text(), "1:200");
     EXPECT_EQ(calls, QStringList({"review time"}));
-    EXPECT_FALSE(screen->controlbar.customise("SysCustomize"));
+    EXPECT_FALSE(controls(screen).controlbar.customise("SysCustomize"));
 }
 
 TEST_F(ToolbarCommandsTest, FaultsReportTheToolbarRoutineAndItsStep) {
@@ -294,8 +296,9 @@ TEST_F(ToolbarCommandsTest, FaultsReportTheToolbarRoutineAndItsStep) {
     h.frmDemo = fail;
     h.frmBatchProcessing = fail;
     for (const Case& c : cases) {
-        EXPECT_EQ(faultNumberOf(
-                      [&] { screen->ControlBar_ToolClick(*screen->controlbar.findTool(c.key)); }),
+        EXPECT_EQ(faultNumberOf([&] {
+                      screen->ControlBar_ToolClick(*controls(screen).controlbar.findTool(c.key));
+                  }),
                   platform::errFileNotFound);
         EXPECT_EQ(platform::errorContext().RoutineName, "controlbar toolclick");
         EXPECT_EQ(platform::errorContext().RoutineStep, c.step) << c.key;
@@ -307,7 +310,7 @@ TEST_F(ToolbarCommandsTest, FaultsReportTheToolbarRoutineAndItsStep) {
 TEST_F(ToolbarCommandsTest, ACommandWhoseWindowIsNotInstalledIsAFaultNamingIt) {
     introScreenHooks().frmFile = nullptr;
     try {
-        screen->ControlBar_ToolClick(*screen->controlbar.findTool("MB-Open"));
+        screen->ControlBar_ToolClick(*controls(screen).controlbar.findTool("MB-Open"));
         ADD_FAILURE() << "no fault";
     } catch (const platform::RuntimeFault& fault) {
         EXPECT_EQ(fault.number(), platform::errApplicationDefined);

@@ -30,6 +30,7 @@
 #include "review/frmFile.h"
 #include "state/PrintState.h"
 #include "support/PdfText.h"
+#include "support/IntroScreenTestView.h"
 
 using testing_support::PdfWord;
 
@@ -79,7 +80,7 @@ TEST_F(TwoPanelPrintEndToEndTest, PlotADeviationRunPreviewItsBullseyeAndPrintTwo
             if (f.entry(row).path.endsWith("BH-7_DEVIATION_01.trv")) f.filelist->setListIndex(row);
         f.complot->click();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     ASSERT_EQ(modal.pending(), 0);
     ASSERT_TRUE(loadedLogStore().FileLoaded);
 
@@ -120,7 +121,7 @@ TEST_F(TwoPanelPrintEndToEndTest, PlotADeviationRunPreviewItsBullseyeAndPrintTwo
         w.comprint->click();
         w.comexit->click();
     });
-    screen.controlbar.click("MB-Print");
+    controls(screen).controlbar.click("MB-Print");
     ASSERT_TRUE(shown);
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_FALSE(frmPrint::isLoaded());

@@ -21,6 +21,7 @@
 #include "runs/frmWinchRun.h"
 #include "support/BoxPort.h"
 #include "runs/LiveLogHooks.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(WinchRunWindowsTest, WinchRunMeasuresToTheDrillersDepthLessTheToolLength)
     frmWinchRun::instance().distanceleft.onChange = [&] {
         shown << frmWinchRun::instance().distanceleft.Text();
     };
-    screen->comrunwinch->click();
+    controls(screen).comrunwinch->click();
     EXPECT_EQ(modal.pending(), 0);
 }
 
@@ -124,7 +125,7 @@ TEST_F(WinchRunWindowsTest, SwapTurnsTheLoggingDirectionButNotTheDistance) {
     runState().WinchRunDistance = 42.0f;
     w.comswap.Click();
     EXPECT_EQ(runPanel().direction, LogDirection::Up);
-    EXPECT_EQ(screen->lbdirection->text(), "UP");
+    EXPECT_EQ(controls(screen).lbdirection->text(), "UP");
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
     EXPECT_EQ(equipmentState().LogDirection, LogDirection::Up);
     EXPECT_FLOAT_EQ(runState().WinchRunDistance, 42.0f);
@@ -155,12 +156,12 @@ TEST_F(WinchRunWindowsTest, ReadyLeavesStandbyAndTheDepthTimerKeepsAHiddenWindow
             w.chktoollength.setValue(0);  // a fresh window is ticked again below
             w.comready.Click();
         });
-        screen->comrunwinch->click();
+        controls(screen).comrunwinch->click();
         EXPECT_EQ(appState().ProgramState, ProgramState::Standby);
         EXPECT_EQ(runPanel().comstartlogging.enabled, c.startEnabled);
         EXPECT_EQ(runPanel().comcalipercontrol.visible, c.caliperVisible);
         EXPECT_EQ(runPanel().comcalipercontrol.enabled, c.caliperEnabled);
-        EXPECT_EQ(screen->comstartlogging->isEnabled(), c.startEnabled);
+        EXPECT_EQ(controls(screen).comstartlogging->isEnabled(), c.startEnabled);
         EXPECT_FALSE(frmWinchRun::isLoaded());
 
         // The timer runs on; its next tick loads a fresh window that nobody sees.
@@ -195,7 +196,7 @@ TEST_F(WinchRunWindowsTest, DepthChangeShowsTheSignedOdometerDepthBesideTheSideF
             EXPECT_EQ(w.newdepth.Text(), "-1.23");
             EXPECT_EQ(w.newdepth.SelStart(), 5);
             EXPECT_FLOAT_EQ(runState().OdometerDepth, -1.23f);
-            const QPoint side = screen->SideFrame->mapToGlobal(QPoint(0, 0));
+            const QPoint side = controls(screen).SideFrame->mapToGlobal(QPoint(0, 0));
             EXPECT_EQ(w.geometry().right() + 1, side.x());
             EXPECT_EQ(w.geometry().top(), side.y());
             EXPECT_EQ(redraws, QStringList{c.redraw});  // what the window covers, drawn again

@@ -34,6 +34,7 @@
 #include "review/frmCaliperFunctions.h"
 #include "review/frmEAL.h"
 #include "review/frmELK.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 class WindowFitAllTest : public ShellTest {};
@@ -64,7 +65,7 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         runPanel().changed();
         equipmentScreenHooks().showWinchPanel();
         DoEvents();
-        EXPECT_TRUE(screen.framewinch->isHidden());  // no empty box over the log picture
+        EXPECT_TRUE(controls(screen).framewinch->isHidden());  // no empty box over the log picture
         all << windowfit::look(screen, demo ? "main-screen-demo-panel-1024x768"
                                             : "main-screen-run-panel-1024x768");
     }

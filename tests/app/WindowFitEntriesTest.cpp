@@ -48,6 +48,7 @@
 #include "support/BoxPort.h"
 #include "support/RunWorld.h"
 #include "support/ShippedTool.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class WindowFitEntriesTest : public ShellTest {
         modal.expect("frmEquipment",
                      [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
         setprogrammode(ProgramMode::Acquire);
-        EXPECT_TRUE(IntroScreen::instance().Loggingframe->isVisible());
+        EXPECT_TRUE(controls(IntroScreen::instance()).Loggingframe->isVisible());
         return box;
     }
 
@@ -119,7 +120,7 @@ TEST_F(WindowFitEntriesTest, TheRunPanelsWindowsFit) {
     ASSERT_EQ(linkState().VekPort, 1);
     setupModel().DrillerDepth.setText("100");
     lookWhenShown("frmWinchRun", [](QDialog& d) { static_cast<frmWinchRun&>(d).comready.Click(); });
-    screen.comrunwinch->click();
+    controls(screen).comrunwinch->click();
 
     runDisplays().Odometer[1].Value = 0;  // the winch stands still
     lookWhenShown("frmDepthChange", [](QDialog& d) { d.close(); });
@@ -161,7 +162,7 @@ TEST_F(WindowFitEntriesTest, TheNoBoxWindowAndTheExitQuestionFit) {
 
     appState().ConfirmExit = true;
     lookWhenShown("frmExit", [](QDialog& d) { static_cast<frmExit&>(d).comno.Click(); });
-    EXPECT_EQ(expectProgramEnd([&] { screen.controlbar.click("File-exit"); }), -1);
+    EXPECT_EQ(expectProgramEnd([&] { controls(screen).controlbar.click("File-exit"); }), -1);
     expectAllSeenAndFitting({"frmNoVekFound", "frmExit"});
 }
 
@@ -187,7 +188,7 @@ TEST_F(WindowFitEntriesTest, TheOldFileWindowsFit) {
     fixtures::writeUser({fixtures::tool("K120", "Gamma", {}, "7")}, {}, fixtures::header("1.5"));
     getdatabasecriticalversion();
     lookWhenShown("frmOldDatabase", [](QDialog& d) { d.close(); });
-    IntroScreen::instance().controlbar.click("MB-Setup");
+    controls(IntroScreen::instance()).controlbar.click("MB-Setup");
     expectAllSeenAndFitting({"frmOLDCalibrations", "frmOldDatabase"});
 }
 
@@ -208,7 +209,7 @@ TEST_F(WindowFitEntriesTest, TheDriveWindowFits) {
         setup.comaddproject.Click();
         d.close();
     });
-    screen.controlbar.click("Setup-project");
+    controls(screen).controlbar.click("Setup-project");
     expectAllSeenAndFitting({"frmDrive"});
 }
 
@@ -270,7 +271,7 @@ TEST_F(WindowFitEntriesTest, TheWindowsAroundARunFit) {
 TEST_F(WindowFitEntriesTest, TheDiagnosticsAndTheErrorWindowFit) {
     IntroScreen& screen = start();
     lookWhenShown("frmDiagnostics", [](QDialog& d) { static_cast<frmDiagnostics&>(d).cmdclose_Click(); });
-    screen.controlbar.click("Help-diagnostics");
+    controls(screen).controlbar.click("Help-diagnostics");
 
     installErrorExit(errorExitWindow());
     platform::errorContext().ErrorTrapping = true;
@@ -294,7 +295,7 @@ TEST_F(WindowFitEntriesTest, TheWorkbenchWithABoxAndAToolFits) {
     for (const char* tool : {"K210", "K252"}) {
         chooseBenchEquipment(tool);
         lookWhenShown("frmCalibTest", [](QDialog& d) { static_cast<frmCalibTest&>(d).cmdclose.Click(); });
-        screen.controlbar.click("MB-CalibTest");
+        controls(screen).controlbar.click("MB-CalibTest");
     }
     expectAllSeenAndFitting({"frmCalibTest", "frmCalibTest"});
 }
@@ -322,7 +323,7 @@ TEST_F(WindowFitEntriesTest, TheCaliperArmWindowFitsIdleAndWhileTheArmMoves) {
         found << windowfit::look(w, "frmCaliperControl-stopped-1024x768");
         w.comOK.Click();
     });
-    screen.comcalipercontrol->click();
+    controls(screen).comcalipercontrol->click();
     EXPECT_TRUE(looked);
     expectAllSeenAndFitting({"frmCaliperControl"});
 }
@@ -368,7 +369,7 @@ TEST_F(WindowFitEntriesTest, TheFluidSamplerWindowFitsAtEveryKindOfStep) {
         found << windowfit::look(w, "frmFluidSampler-complete-1024x768");
         w.cmdclose.Click();
     });
-    screen.comwatersampler->click();
+    controls(screen).comwatersampler->click();
     EXPECT_EQ(runs, QStringList({"0", "3", "6"}));
     expectAllSeenAndFitting({"frmFluidSampler"});
 }

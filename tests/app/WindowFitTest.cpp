@@ -35,6 +35,7 @@
 #include "setup/frmLogParams.h"
 #include "setup/frmSetup.h"
 #include "core/SetupModel.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(WindowFitTest, TheFileManagerFitsOnEachTab) {
         }
         d.close();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_TRUE(seen);
 }
 
@@ -132,7 +133,7 @@ TEST_F(WindowFitTest, TheSetupWindowsToolPagesShowTheToolsWhole) {
         EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
         d.close();
     });
-    screen.controlbar.click("Setup-winch");
+    controls(screen).controlbar.click("Setup-winch");
     EXPECT_TRUE(seen);
 }
 
@@ -140,8 +141,8 @@ TEST_F(WindowFitTest, TheNotepadAndTheLogCharacteristicsShowWhole) {
     makeProject();
     IntroScreen& screen = start();
     setupModel().HoleID.setText("BH1");
-    screen.controlbar.click("MB-Notes");
-    ASSERT_TRUE(screen.framescale->isVisible());
+    controls(screen).controlbar.click("MB-Notes");
+    ASSERT_TRUE(controls(screen).framescale->isVisible());
     const QStringList found = windowfit::look(screen, "main-screen-notepad-1024x768");
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
@@ -160,7 +161,7 @@ TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
         static_cast<frmLASexport&>(d).picmessage_Click();
         found << windowfit::lookOnEveryTab(d, "frmLASexport-1024x768");
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
 
     modal.expect("frmBatchProcessing", [&](QDialog& d) {
         auto& w = static_cast<frmBatchProcessing&>(d);
@@ -178,10 +179,10 @@ TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
         found << windowfit::look(w, "frmBatchProcessing-export-1024x768");
         w.cmdclose.Click();
     });
-    screen.controlbar.click("File-batch");
+    controls(screen).controlbar.click("File-batch");
 
     expectFileManagerPress("BH1_K305_01.trv", &frmFile::complot);
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     modal.expect("frmPrint", [&](QDialog& d) {
         d.show();
         found << windowfit::lookOnEveryTab(d, "frmPrint-1024x768");
@@ -198,7 +199,7 @@ TEST_F(WindowFitTest, TheExportAndPrintWindowsFit) {
             button->click();
         }
     });
-    screen.controlbar.click("MB-Print");
+    controls(screen).controlbar.click("MB-Print");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(modal.shown(),
               std::vector<QString>({"frmFile", "frmLASexport", "frmBatchProcessing", "frmFile",
@@ -228,7 +229,7 @@ TEST_F(WindowFitTest, TheEquipmentWindowAndTheRunPanelFit) {
     setprogrammode(ProgramMode::Acquire);
     EXPECT_EQ(modal.pending(), 0);
     // Yes leaves the run panel for the tool on the main screen.
-    ASSERT_TRUE(screen.Loggingframe->isVisible());
+    ASSERT_TRUE(controls(screen).Loggingframe->isVisible());
     found << windowfit::look(screen, "main-screen-after-equipment-1024x768");
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
@@ -243,7 +244,7 @@ TEST_F(WindowFitTest, TheLogEditorFitsOnEachTab) {
         found << windowfit::lookOnEveryTab(d, "frmEdit-1024x768");
         static_cast<frmEdit&>(d).cmdclose.Click();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
@@ -255,7 +256,7 @@ TEST_F(WindowFitTest, TheSmallWindowsFitFromTheirEntries) {
     makeProject();
     IntroScreen& screen = start();
     expectFileManagerPress("BH1_K305_01.trv", &frmFile::complot);
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     QStringList found;
     struct Entry {
         const char* key;
@@ -271,7 +272,7 @@ TEST_F(WindowFitTest, TheSmallWindowsFitFromTheirEntries) {
             found << windowfit::lookOnEveryTab(d, QString(e.window) + "-from-its-entry-1024x768");
             d.close();
         });
-        screen.controlbar.click(e.key);
+        controls(screen).controlbar.click(e.key);
         EXPECT_TRUE(seen) << e.key;
     }
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
@@ -282,7 +283,7 @@ TEST_F(WindowFitTest, TheLogCharacteristicsFitFromATrack) {
     makeProject();
     IntroScreen& screen = start();
     expectFileManagerPress("BH1_K305_01.trv", &frmFile::complot);
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     QStringList found;
     bool seen = false;
     modal.expect("frmLogParams", [&](QDialog& d) {
@@ -291,7 +292,7 @@ TEST_F(WindowFitTest, TheLogCharacteristicsFitFromATrack) {
         found << windowfit::lookOnEveryTab(d, "frmLogParams-from-its-entry-1024x768");
         static_cast<frmLogParams&>(d).cmdclose.Click();
     });
-    screen.pictlog->MouseDown(vbRightButton, 0, 100, 50);
+    controls(screen).pictlog->MouseDown(vbRightButton, 0, 100, 50);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }
@@ -310,7 +311,7 @@ TEST_F(WindowFitTest, TheDemoReplaysPanelFits) {
     });
     // The replay's equipment, shown as for a run, accepted.
     modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
-    screen.controlbar.click("Help-demo");
+    controls(screen).controlbar.click("Help-demo");
     ASSERT_TRUE(runState().DemoMode);
     QStringList found;
     bool looked = false;
@@ -346,7 +347,7 @@ TEST_F(WindowFitTest, TheCaliperAndElkWindowsFitFromTheFileManager) {
             found << windowfit::lookOnEveryTab(d, QString(e.window) + "-from-its-entry-1024x768");
             d.close();
         });
-        screen.controlbar.click("MB-Open");
+        controls(screen).controlbar.click("MB-Open");
     }
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(seen, QStringList({"frmCaliperFunctions", "frmELK"}));
@@ -376,7 +377,7 @@ TEST_F(WindowFitTest, TheRuvoConversionWindowFitsFromTheFileManager) {
         f.comconvert->click();
         d.close();
     });
-    screen.controlbar.click("MB-Open");
+    controls(screen).controlbar.click("MB-Open");
     EXPECT_TRUE(seen);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
 }

@@ -29,6 +29,7 @@
 #include "platform/StatusBar.h"
 #include "setup/frmSetup.h"
 #include "support/BoxPort.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -86,17 +87,17 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     EXPECT_EQ(equipmentState().ToolModeIndex, 1);
     EXPECT_FALSE(frmEquipment::isLoaded());
 
-    EXPECT_TRUE(screen.Loggingframe->isVisibleTo(&screen));
-    EXPECT_TRUE(screen.comstartlogging->isVisibleTo(&screen));
-    EXPECT_TRUE(screen.comstartlogging->isEnabled());
-    EXPECT_TRUE(screen.comrunwinch->isEnabled());
-    EXPECT_FALSE(screen.comstoplogging->isEnabled());
-    EXPECT_EQ(screen.StatusBar1->panelText(3), setupModel().ToolID.Text() + " ");
-    EXPECT_EQ(screen.StatusBar1->panelText(2), setupModel().WinchID.Text() + " ");
-    EXPECT_EQ(screen.holename->text(), "BH1");
+    EXPECT_TRUE(controls(screen).Loggingframe->isVisibleTo(&screen));
+    EXPECT_TRUE(controls(screen).comstartlogging->isVisibleTo(&screen));
+    EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
+    EXPECT_TRUE(controls(screen).comrunwinch->isEnabled());
+    EXPECT_FALSE(controls(screen).comstoplogging->isEnabled());
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(3), setupModel().ToolID.Text() + " ");
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(2), setupModel().WinchID.Text() + " ");
+    EXPECT_EQ(controls(screen).holename->text(), "BH1");
     // The winch panel is up; its frame, with no controls in it yet, is not drawn.
     EXPECT_TRUE(runPanel().framewinchVisible);
-    EXPECT_FALSE(screen.framewinch->isVisibleTo(&screen));
+    EXPECT_FALSE(controls(screen).framewinch->isVisibleTo(&screen));
 }
 
 TEST_F(AcquireEndToEndTest, StartUpWaitsForTheUpgradeOfAnOldCalibrationFile) {

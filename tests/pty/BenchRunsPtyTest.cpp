@@ -19,6 +19,7 @@
 #include "state/LinkState.h"
 #include "state/RunState.h"
 #include "support/VekSimProcess.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(BenchRunsPtyTest, TestReadingsAndASweepOnTheSimulatedBox) {
         d.grab().save(artefactFolder() + "/frmCalibTest-bench-vek-sim.png");
         w.cmdclose.Click();
     });
-    screen.controlbar.click("MB-CalibTest");
+    controls(screen).controlbar.click("MB-CalibTest");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
 

@@ -19,6 +19,7 @@
 #include "setup/frmSetup.h"
 #include "state/LinkState.h"
 #include "support/VekSimProcess.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class DiagnosticsPtyTest : public ShellTest {
             w.cmdclose.Click();
             used = true;
         });
-        screen->controlbar.click("Help-diagnostics");
+        controls(screen).controlbar.click("Help-diagnostics");
         EXPECT_TRUE(used);
         EXPECT_FALSE(frmDiagnostics::isLoaded());
         EXPECT_FALSE(linkState().DiagnosticsOpen);
@@ -128,7 +129,7 @@ TEST_F(DiagnosticsPtyTest, TheFirmwareCheckReadsBothVersionsAndPowersTheToolDown
         w.comcancel.Click();
         used = true;
     });
-    screen->controlbar.click("Setup-firmware");
+    controls(screen).controlbar.click("Setup-firmware");
     ASSERT_TRUE(used);
     const QString lines = setupModel().infofirm.Text();
     EXPECT_TRUE(lines.contains(" Vek4 located on COM1\r\n")) << lines.toStdString();

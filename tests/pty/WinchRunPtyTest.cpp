@@ -26,6 +26,7 @@
 #include "runs/frmDepthChange.h"
 #include "runs/frmWinchRun.h"
 #include "support/VekSimProcess.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(WinchRunPtyTest, TheWindowFollowsTheWinchAndReadyComesWhenItStandsThenAPr
         EXPECT_EQ(speedShown(), 0.0);
         w.comready.Click();
     });
-    screen->comrunwinch->click();
+    controls(screen).comrunwinch->click();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(appState().ProgramState, ProgramState::Standby);
     EXPECT_TRUE(depthPollOn());

@@ -37,6 +37,7 @@
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 #include "support/LoggedLines.h"
+#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class frmDemoTest : public RunFileTest {
     // The operator chooses "Demonstration mode" from the Help menu; `act` plays the window.
     void openDemo(IntroScreen& screen, const std::function<void(frmDemo&)>& act) {
         modal.expect("frmDemo", [act](QDialog& d) { act(static_cast<frmDemo&>(d)); });
-        screen.controlbar.click("Help-demo");
+        controls(screen).controlbar.click("Help-demo");
         EXPECT_EQ(modal.pending(), 0) << "the demonstration window was not shown";
         EXPECT_FALSE(frmDemo::isLoaded());
     }
@@ -339,7 +340,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         }
     }
     // The odometer reads in the unit of the last file replayed.
-    EXPECT_EQ(screen.OdometerLabel[0]->text(), " Depth (feet)");
+    EXPECT_EQ(controls(screen).OdometerLabel[0]->text(), " Depth (feet)");
 }
 
 TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
@@ -368,7 +369,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
         if (endOfFile < 0) endOfFile = now;
         if (now - endOfFile < 1000 || !runPanel().comstoplogging.enabled) return;
         stopped = true;
-        QMetaObject::invokeMethod(screen.comstoplogging, "click", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(controls(screen).comstoplogging, "click", Qt::QueuedConnection);
     });
     screen.comstartlogging_Click();
     EXPECT_TRUE(stopped);
@@ -410,7 +411,7 @@ TEST_F(frmDemoTest, SetupOkDuringADemonstrationStoresTheOperatorsHoleNotTheRepla
         setup.Company.setText("Kestrel Drilling");
         static_cast<frmSetup&>(d).cmdclose.Click();
     });
-    screen.controlbar.click("Setup-hole");
+    controls(screen).controlbar.click("Setup-hole");
     EXPECT_EQ(modal.pending(), 0);
 
     // What OK stored is the operator's hole with the company noted; the replay's stays on screen.
@@ -445,7 +446,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
         w.comstartdemo->click();
     });
     ASSERT_TRUE(runState().DemoMode);
-    const platform::COLORREF ownBack = screen.pictlog->BackColor();
+    const platform::COLORREF ownBack = controls(screen).pictlog->BackColor();
     if (!runPanel().chkrecording) msgbox.expect(vbYes, "recording mode set to OFF");
 
     // The first pass plays to the end of the file and starts again by itself; in the second the
@@ -456,7 +457,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
         RunState& run = runState();
         if (!run.LoggingActive || run.WinchRunning || !acquireRunState().RunGoing) return;
         if (run.DemoRunCount < 2) return;
-        elapsed = screen.StatusBar1->panelText(1);
+        elapsed = controls(screen).StatusBar1->panelText(1);
         abortOffered = runPanel().comabortdemo.visible && runPanel().comabortdemo.enabled &&
                        runPanel().comcontrolwinch.visible && runPanel().comcontrolwinch.enabled;
         screen.comabortdemo_Click();
@@ -485,8 +486,8 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
     linkState().CurrentDepth += 0.5f;
     Vek_ShowDepthSpeed();
     EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
-    EXPECT_EQ(screen.pictlog->BackColor(), ownBack);
-    EXPECT_TRUE(screen.controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
+    EXPECT_EQ(controls(screen).pictlog->BackColor(), ownBack);
+    EXPECT_TRUE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
     EXPECT_FALSE(runPanel().comabortdemo.visible);
     EXPECT_FALSE(runPanel().comcontrolwinch.visible);
     EXPECT_FALSE(acquireRunState().RunGoing);
