@@ -93,6 +93,42 @@ TEST_F(MotorRunLoopTest, TheSamplerSendsItsOwnCommandsAndRunsItsStrikerBackwards
     EXPECT_EQ(view.pictures.back(), 1);
 }
 
+// Stopped by the operator, each movement ends with its own text and picture; the caliper's two
+// set the arm's state.
+TEST_F(MotorRunLoopTest, EachMovementStoppedByTheOperatorShowsItsOutcome) {
+    struct Case {
+        MotorAction action;
+        const char* status;
+        int picture;
+        bool open, closed;  // the arm's state after the run
+    };
+    const Case cases[] = {
+        {MotorAction::Open, "Caliper has been OPENED", 3, true, false},
+        {MotorAction::Close, "Caliper has been CLOSED", 1, false, true},
+        {MotorAction::Reset, "Striker has been RESET", 3, false, false},
+        {MotorAction::TakeSample, "Sample has been taken", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(motorActionText(c.action).toStdString());
+        prepare();
+        RecordingMotorView view;
+        const bool caliper = c.action == MotorAction::Open || c.action == MotorAction::Close;
+        boxFor(caliper ? "K160" : "K135");
+        linkState().CaliperOpen = false;
+        linkState().CaliperClosed = false;
+        stopAfterScans(view, 3);
+        if (caliper)
+            Vek_Monitor_Caliper(c.action, view);
+        else
+            Vek_Monitor_WaterSampler(c.action, view);
+        EXPECT_EQ(view.status.last(), c.status);
+        EXPECT_EQ(view.pictures.back(), c.picture);
+        EXPECT_TRUE(view.confirmed);
+        EXPECT_EQ(linkState().CaliperOpen, c.open);
+        EXPECT_EQ(linkState().CaliperClosed, c.closed);
+    }
+}
+
 // A run the box ends by itself cannot say where the arm is: it says the movement was not
 // confirmed and leaves the arm's state as it was.
 TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone) {
