@@ -349,11 +349,14 @@ void CalibTestControls::picmultichannel_Click() {
     picmultichannel.setVisible(false);
 }
 
+// The arm's motor runs power the tool themselves: not while a bench run streams from it.
 void CalibTestControls::comcaliper_Click() {
+    if (benchRunRefused()) return;
     showCaliperControl();
 }
 
 void CalibTestControls::comcaliper2_Click() {
+    if (benchRunRefused()) return;
     showCaliperControl();
 }
 

@@ -168,4 +168,29 @@ TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
     EXPECT_TRUE(w->comaccept.Enabled());
 }
 
+// The caliper window drives the tool itself: opened during a bench run it would power the tool
+// down under that run, so it waits until the run ends.
+TEST_F(CalibTestBenchTest, TheCaliperWindowWaitsForTheBenchRunToEnd) {
+    int caliperShown = 0;
+    calibTestHooks().frmCaliperControl = [&] { ++caliperShown; };
+    w->sensornames.setListIndex(0);
+    w->showstyle.setListIndex(0);
+    bool tried = false;
+    clock().addListener([&](qint64) {
+        if (tried || benchState().BenchIndex < 3 || !runState().LoggingActive) return;
+        tried = true;
+        msgbox.expect(vbOK, "Another run on the bench");
+        w->comcaliper.Click();
+        msgbox.expect(vbOK, "Another run on the bench");
+        w->comcaliper2.Click();
+        w->comstop.Click();
+    });
+    w->comstart.Click();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(caliperShown, 0);
+    w->comcaliper.Click();
+    EXPECT_EQ(caliperShown, 1);
+}
+
 }  // namespace
