@@ -11,6 +11,7 @@
 
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "core/Settings.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
@@ -135,7 +136,9 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
     const RunFileRecords& rec = runFileRecords();
     fi.FileVersionNo = rec.FileHeaderRec.version();
     const RunHoleHeader& hole = rec.HoleHeaderRec;
-    fi.FileSampleStep = hole.SamplingMethod.trimmed() == "TIME" ? 0.0f : hole.SamplingStep;
+    const bool timeSampled =
+        samplingMethodOfField(hole.SamplingMethod.str()) == SamplingMethod::Time;
+    fi.FileSampleStep = timeSampled ? 0.0f : hole.SamplingStep;
     fi.FileUnitsLetter = hole.DepthUnits.str().left(1);
     fi.FileNullValue = hole.NullValue;
     fi.FileCasingDepth = hole.CasingDepth;

@@ -234,7 +234,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     const bool feet = depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet;
     const QString unit = feet ? QStringLiteral("FT") : QStringLiteral("M");
     const double unitsPerMetre = feet ? FeetPerMetre : 1.0;
-    if (samplingMethodOfField(hole.SamplingMethod.str()) != SamplingMethod::Depth || !(hole.SamplingStep > 0.0f))
+    if (samplingMethodOfField(hole.SamplingMethod.str()) != SamplingMethod::Depth ||
+        !(hole.SamplingStep > 0.0f))
         return refused(QStringLiteral("Not sampled by DEPTH: no export"));
     const GridStep grid = gridStep(stepMultiplier(settings.ExportStep) * 0.01 *
                                    double(hole.SamplingStep) * unitsPerMetre);

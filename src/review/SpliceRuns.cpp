@@ -657,8 +657,10 @@ void runDetails(int run, std::vector<ProcedureLine>& lines) {
                      h.file.InterfaceFirmware.trimmed() + ")"});
     lines.push_back({"    Tool serial number " + h.tool.SerialNumber.str()});
     lines.push_back({"    Logging method " + h.hole.SamplingMethod.str()});
+    const bool depthSampled =
+        samplingMethodOfField(h.hole.SamplingMethod.str()) == SamplingMethod::Depth;
     lines.push_back({"    Logging interval " + CStr(h.hole.SamplingStep) +
-                     (samplingMethodOfField(h.hole.SamplingMethod.str()) == SamplingMethod::Depth ? " cms" : " seconds")});
+                     (depthSampled ? " cms" : " seconds")});
     lines.push_back({"    Depth units " + h.hole.DepthUnits.str()});
     const QString kind = h.hole.FileKind.trimmed();
     if (kind == QLatin1String("ORIGINAL")) lines.push_back({"    This is an ORIGINAL field recorded file."});

@@ -9,6 +9,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "core/Settings.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileScreen.h"
 #include "runs/RunFileWriter.h"
@@ -764,9 +765,11 @@ bool logRunSummary() {
             if (run.ElapsedMinutes > 0) {
                 // An append's speed is this run's: the scans already on file took their own time.
                 double distance = std::abs(double(first) - last);
-                if (run.AppendToLatestRun)
+                if (run.AppendToLatestRun) {
+                    const bool metres = depthUnitsOfField(units) == DepthUnits::Metres;
                     distance = std::abs(double(a.RunFirstDepth) - a.RunLastDepth) *
-                               (units.trimmed() == "Metres" ? 1.0 : 1.0 / 0.3048);
+                               (metres ? 1.0 : 1.0 / 0.3048);
+                }
                 logBlue("Average logging speed " + Format(distance / run.ElapsedMinutes, "#0.0"));
             }
         } else {

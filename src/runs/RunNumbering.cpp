@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
+#include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
@@ -188,7 +189,7 @@ void CheckLatestRunSpecs(bool& ok) {
             return;
         }
         showBusy(true);
-        replayLatestRun(scans, sensors, fileUnits.trimmed() != "Metres");
+        replayLatestRun(scans, sensors, depthUnitsOfField(fileUnits) != DepthUnits::Metres);
     }
     showProgress(0);
     showBusy(false);

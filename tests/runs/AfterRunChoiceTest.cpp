@@ -47,7 +47,9 @@ class AfterRunChoiceTest : public ReviewTest {
         h.reviewFileJustLogged = reviewFileJustLogged;
         RunPanelHooks& rp = runPanelHooks();
         rp.clearlogdisplay = [this] { calls << "clear"; };
-        rp.setprogrammode = [this](ProgramMode mode) { calls << "mode " + testing_support::modeName(mode); };
+        rp.setprogrammode = [this](ProgramMode mode) {
+            calls << "mode " + testing_support::modeName(mode);
+        };
         FileManagerHooks& fm = fileManagerHooks();
         fm.clearLogPicture = [] {};
         fm.setmaincaption = [this](const QString& suffix) { calls << "caption" + suffix; };

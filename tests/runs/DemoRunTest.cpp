@@ -85,7 +85,9 @@ class DemoRunTest : public AcquireRunTest {
         AcquireRunTest::SetUp();
         setDemoScreen(&demo);
         runPanelHooks().clearlogdisplay = [this] { events << "clear"; };
-        runPanelHooks().setprogrammode = [this](ProgramMode m) { events << "mode " + testing_support::modeName(m); };
+        runPanelHooks().setprogrammode = [this](ProgramMode m) {
+            events << "mode " + testing_support::modeName(m);
+        };
     }
     void TearDown() override {
         setDemoScreen(nullptr);
