@@ -1,5 +1,6 @@
 #include "platform/Forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 #include "platform/Clock.h"
@@ -82,6 +83,14 @@ void Form::closeEvent(QCloseEvent* event) {
 void placeTwips(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
                          twipsToPixelsY(height));
+}
+
+Hourglass::Hourglass() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Hourglass::~Hourglass() {
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace platform

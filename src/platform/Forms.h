@@ -106,6 +106,15 @@ class DefaultInstance {
     inline static T* instance_ = nullptr;
 };
 
+// The mouse pointer as the hourglass for as long as it lives, over every window of the program.
+class Hourglass {
+  public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
 // Places a control of a window at a position and size given in twips.
 void placeControlTwips(QWidget* control, int left, int top, int width, int height);
 

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "review/LogEditRules.h"
@@ -137,12 +140,15 @@ QString elkParameterRefusal(const ElkParameters& p) {
 ElkResults elkProcess(const std::vector<double>& r1, const std::vector<double>& r2,
                       const std::vector<double>& r3, const std::vector<double>& r4,
                       const ElkParameters& p) {
+    // A fault in the maths is reported with the stage it was in.
+    const platform::RoutineScope routine("ELK Tool-Process ELK data");
     const size_t count = r1.size();
     const double N = roundHalfEven(p.N);
     const qint64 window = qint64(std::min(N, double(std::max<size_t>(count, 1))));
 
     // Once for the run.
     const double m = elkExponent(p.k);
+    platform::setStep(1);
     const double kappa = std::sqrt(p.e * p.e * 2 * p.n / (p.epsilon * p.kB * p.T));
     const double Delta = (p.Ks - p.Km) * p.Kf / ((p.Ks - p.Kf) * p.psi);
     const double Ku = (p.Km + Delta) * p.Ks / (p.Ks + Delta);
@@ -153,6 +159,7 @@ ElkResults elkProcess(const std::vector<double>& r1, const std::vector<double>& 
     const double delta = std::sqrt(2 * D / (p.f1 * TwoPi));
 
     // Phase rotation.
+    platform::setStep(2);
     const double a1 = p.theta1 / DegreesPerRadian;
     const double a2 = p.theta2 / DegreesPerRadian;
     std::vector<double> C1(count), C2(count);
@@ -161,6 +168,7 @@ ElkResults elkProcess(const std::vector<double>& r1, const std::vector<double>& 
         C2[i] = r2[i] * std::sin(a2) + r4[i] * std::cos(a2);
     }
 
+    platform::setStep(3);
     ElkResults out;
     out.Q1 = windowSums(C1, ComponentScans, 1.0);
     out.Q2 = windowSums(C2, ComponentScans, 1.0);
@@ -169,25 +177,31 @@ ElkResults elkProcess(const std::vector<double>& r1, const std::vector<double>& 
         out.Q2[i] = -2.5 * out.Q2[i] / (p.P * 10 * p.G2);
     }
 
-    // Relaxation time, coupling and conductivity.
+    // Relaxation time and coupling.
+    platform::setStep(4);
     const double w1 = (Pi + Pi) * p.f1;
     const double w2 = (Pi + Pi) * p.f2;
-    std::vector<double> tau(count), L(count), sigma(count);
+    std::vector<double> tau(count), L(count);
     for (size_t i = 0; i < count; ++i) {
         const double R = p.f1 * out.Q1[i] / (p.f2 * out.Q2[i]);
         tau[i] = std::sqrt(std::fabs((R - 1) / (w2 * w2 - w1 * w1 * R)));
         const double t1 = w1 * w1 * tau[i] * tau[i];
         const double t2 = w2 * w2 * tau[i] * tau[i];
         L[i] = 0.5 * std::sqrt(Pi + Pi) * (out.Q1[i] * (t1 + 1) / t1 + out.Q2[i] * (t2 + 1) / t2);
-        sigma[i] = 1 / std::fabs(p.zeta * p.epsilon / (p.eta * L[i]));
     }
+
+    // Conductivity and resistivity.
+    platform::setStep(5);
+    std::vector<double> sigma(count);
+    for (size_t i = 0; i < count; ++i) sigma[i] = 1 / std::fabs(p.zeta * p.epsilon / (p.eta * L[i]));
     const std::vector<double> S = windowSums(sigma, window, N);
+    out.resistivity.resize(count);
+    for (size_t i = 0; i < count; ++i) out.resistivity[i] = S[i] == 0 ? 0 : 1000 / S[i];
 
     // Porosity and permeability.
+    platform::setStep(6);
     std::vector<double> phi(count), K(count);
-    out.resistivity.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        out.resistivity[i] = S[i] == 0 ? 0 : 1000 / S[i];
         const double t = std::sqrt(p.tortuosity * 8 * p.eta / (p.Kf * tau[i]));
         const double y = std::pow(10.0, L[i] * (-2) * p.eta / (p.epsilon * S[i] * p.zeta)) *
                          (delta * kappa * t / Pi);
@@ -215,6 +229,7 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
                      QString& refusal) {
     refusal = elkParameterRefusal(p);
     if (!refusal.isEmpty()) return false;
+    std::optional<platform::RoutineScope> routine{std::in_place, "VekFunctions-LoadRawELKdata"};
     qint32 scans = 0;
     if (!scansOfLayout(bytes, ElkChannels, "ELK", scans, refusal)) return false;
     const RunFileHeader header = recordAt<RunFileHeader>(bytes, 0);
@@ -233,7 +248,9 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
                                                  : stored / scale - RawMidpoint;
         }
     }
+    routine.reset();
     const ElkResults out = elkProcess(r[0], r[1], r[2], r[3], p);
+    routine.emplace("VekFunctions-OutputProcessedELKdata");
     const std::vector<double>* results[] = {&out.Q1, &out.Q2, &out.logK, &out.porosity,
                                             &out.resistivity};
     count = PostProcessCount{scans, 0};
@@ -247,21 +264,28 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
 }
 
 bool ealProcessBytes(QByteArray& bytes, PostProcessCount& count, QString& refusal) {
+    // The summing keeps the loading's name: a fault there is reported as the loading's.
+    std::optional<platform::RoutineScope> routine{std::in_place, "VekFunctions-LoadRawEALdata"};
     qint32 scans = 0;
     if (!scansOfLayout(bytes, EalChannels, "EAL", scans, refusal)) return false;
     const RunFileHeader header = recordAt<RunFileHeader>(bytes, 0);
     const qint32 fileNull = fileNullOf(bytes);
-    count = PostProcessCount{scans, 0};
+    std::vector<double> sums(static_cast<size_t>(scans));
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
         qint32 in[4];
         for (int j = 0; j < 4; ++j) in[j] = scanLongAt(bytes, at + scanChannelOffset(2 + j));
         // An input with no reading gives an output with none.
         const bool missing = std::find(std::begin(in), std::end(in), fileNull) != std::end(in);
-        const double sum = missing ? std::numeric_limits<double>::quiet_NaN()
-                                   : double(ealSum(in[0], in[1], in[2], in[3]));
+        sums[size_t(s)] = missing ? std::numeric_limits<double>::quiet_NaN()
+                                  : double(ealSum(in[0], in[1], in[2], in[3]));
+    }
+    routine.emplace("VekFunctions-OutputProcessedEALdata");
+    count = PostProcessCount{scans, 0};
+    for (qint32 s = 0; s < scans; ++s) {
+        const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
         putScanLongAt(bytes, at + scanChannelOffset(EalChannels),
-                      storedResult(sum, fileNull, count.nulls));
+                      storedResult(sums[size_t(s)], fileNull, count.nulls));
     }
     return true;
 }
@@ -274,13 +298,16 @@ RunFileChangeResult processElkFile(const QString& path, const ElkParameters& p,
         return RunFileChangeResult::Refused;
     }
     return changeRecordedRunFile(path, [&](QByteArray& bytes, QString& why) {
+        const platform::Hourglass hourglass;
         return elkProcessBytes(bytes, p, count, why);
     });
 }
 
 RunFileChangeResult processEalFile(const QString& path, PostProcessCount& count) {
-    return changeRecordedRunFile(
-        path, [&](QByteArray& bytes, QString& why) { return ealProcessBytes(bytes, count, why); });
+    return changeRecordedRunFile(path, [&](QByteArray& bytes, QString& why) {
+        const platform::Hourglass hourglass;
+        return ealProcessBytes(bytes, count, why);
+    });
 }
 
 QString postProcessedText(const PostProcessCount& count) {

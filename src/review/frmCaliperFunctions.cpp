@@ -1,6 +1,5 @@
 #include "review/frmCaliperFunctions.h"
 
-#include <QApplication>
 #include <QGroupBox>
 
 #include "datafiles/LoadedLogStore.h"
@@ -35,14 +34,6 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
     l->setGeometry(where);
     return l;
 }
-
-// The mouse pointer as the hourglass while the file is read and the sums worked out.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 }  // namespace
 
@@ -198,7 +189,7 @@ void frmCaliperFunctions::comcalc_Click() {
         return;
     }
     platform::setStep(3);
-    const Hourglass hourglass;
+    const platform::Hourglass hourglass;  // while the file is read and the sums worked out
     drawIllustration();
     piceng->show();
     picvol->setCurrentX(50);

@@ -1,5 +1,6 @@
 #include "review/frmEAL.h"
 
+#include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
 #include "review/PostProcessingWindow.h"
@@ -28,7 +29,8 @@ void frmEAL::Form_Load() {
 }
 
 void frmEAL::comprocess_Click() {
-    processWithProgress(*picmessage, [this](PostProcessCount& count) {
+    const platform::RoutineScope routine("comprocess_click");
+    processWithProgress(*picmessage, {1, 2, 3}, [this](PostProcessCount& count) {
         return processEalFile(EALFileName, count);
     });
 }

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/Settings.h"
@@ -97,14 +98,23 @@ ElkParameters frmELK::parameters() const {
 }
 
 void frmELK::Form_Load() {
+    const platform::RoutineScope routine("Form load", "EKL");
     TbParameters->setCurrentIndex(0);
     picmessage->setVisible(false);
     loadelksettings(*this);
 }
 
+void frmELK::Form_Unload(int& cancel) {
+    (void)cancel;
+    platform::setFormContext("??");
+}
+
 void frmELK::comprocess_Click() {
+    const platform::RoutineScope routine("comprocess_click");
+    platform::setStep(1);
     saveelksettings(*this);
-    processWithProgress(*picmessage, [this](PostProcessCount& count) {
+    // The processing's progress stays under step 3, the processing itself.
+    processWithProgress(*picmessage, {2, 3, 3}, [this](PostProcessCount& count) {
         return processElkFile(ELKFileName, parameters(), count);
     });
 }

@@ -22,6 +22,7 @@ class frmELK : public platform::Form, public platform::DefaultInstance<frmELK> {
     frmELK();
 
     void Form_Load() override;
+    void Form_Unload(int& cancel) override;
     void comprocess_Click();
     void cmdclose_Click();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../datafiles/RunFileFixture.h"
+#include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 #include "platform/Settings.h"
 #include "review/LogEditRules.h"
@@ -79,6 +80,14 @@ class PostProcessingTest : public RunFileTest {
     static qint64 channelAt(const QByteArray& bytes, int scan, int c) {
         const RunFileHeader h = recordAt<RunFileHeader>(bytes, 0);
         return h.DataStart + qint64(scan - 1) * h.ScanLength + 8 + 4 * (c - 1);
+    }
+    // The routine and step a fault would be reported in the first time the clock moves (while
+    // " Standby ..." shows).
+    void noteContextWhenTheClockMoves(QString& context) {
+        clock().addListener([&context](qint64) {
+            const platform::ErrorContext& e = platform::errorContext();
+            if (context.isEmpty()) context = e.RoutineName + " " + QString::number(e.RoutineStep);
+        });
     }
     static qint32 value(const QString& path, int scan, int c) {
         const QByteArray b = fileBytes(path);
@@ -255,6 +264,8 @@ TEST_F(PostProcessingTest, TheEalWindowProcessesTheRunJustRecordedAndStaysOpen) 
     frmEAL& w = frmEAL::instance();
     EXPECT_EQ(w.windowTitle(), "  EAL post processing");
     w.EALFileName = path;
+    QString context;
+    noteContextWhenTheClockMoves(context);
     modal.expect("frmEAL", [&](QDialog&) {
         EXPECT_TRUE(w.picmessage->isHidden());
         w.comprocess->click();
@@ -265,6 +276,7 @@ TEST_F(PostProcessingTest, TheEalWindowProcessesTheRunJustRecordedAndStaysOpen) 
     });
     w.showModal();
     EXPECT_FALSE(frmEAL::isLoaded());
+    EXPECT_EQ(context, "comprocess_click 1");
 }
 
 TEST_F(PostProcessingTest, TheElkWindowKeepsItsParametersAndProcessesTheRun) {
@@ -279,6 +291,8 @@ TEST_F(PostProcessingTest, TheElkWindowKeepsItsParametersAndProcessesTheRun) {
     EXPECT_DOUBLE_EQ(w.parameters().k, 1E-14);
     w.ELKFileName = path;
     w.box("numavg1").setText("7");
+    QString context;
+    noteContextWhenTheClockMoves(context);
     modal.expect("frmELK", [&](QDialog&) {
         w.comprocess->click();
         EXPECT_EQ(value(path, 1, 6), -21921);
@@ -286,6 +300,8 @@ TEST_F(PostProcessingTest, TheElkWindowKeepsItsParametersAndProcessesTheRun) {
     });
     w.showModal();
     EXPECT_FALSE(frmELK::isLoaded());
+    EXPECT_EQ(context, "comprocess_click 2");
+    EXPECT_EQ(platform::errorContext().FormContext, "??");
     EXPECT_EQ(GetSetting("Tarvik", "ELK tool", "Pts avg component sum"), "7");
     EXPECT_EQ(GetSetting("Tarvik", "ELK tool", "Input average porosity"), "1.0000E-14");
     EXPECT_EQ(frmELK::instance().box("numavg1").text(), "7");  // back at the next opening
