@@ -6,7 +6,9 @@
 #include <QPoint>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -345,6 +347,44 @@ void drawPath(platform::Canvas& dc, platform::RowRunPath& path, const std::vecto
     dc.PolylineTo(rest);
 }
 
+// The whole-pixel x of readings already placed, kept from frame to frame with the reading each
+// was placed from: a frame places afresh only the readings that are new (a new scan, a reading
+// smoothed again), and every reading when the scale changes. A picture that records its calls
+// places every reading.
+class KeptXs {
+  public:
+    // The xs serve this scale (the reading's place worked out from these, nothing else).
+    void serve(const std::array<double, 5>& scale, size_t size) {
+        if (scale == scale_ && readings_.size() == size) return;
+        scale_ = scale;
+        readings_.assign(size, None);
+        xs_.assign(size, 0);
+    }
+    template <class Place>
+    int x(size_t i, float reading, Place place) {
+        quint32 bits;
+        std::memcpy(&bits, &reading, sizeof bits);
+        if (readings_[i] == bits) return xs_[i];
+        readings_[i] = bits;
+        return xs_[i] = place(reading);
+    }
+
+  private:
+    static constexpr quint64 None = ~quint64(0);  // no reading placed yet
+    std::array<double, 5> scale_{};
+    std::vector<quint64> readings_;
+    std::vector<int> xs_;
+};
+
+struct KeptCurveXs {
+    std::array<KeptXs, LiveDisplayTable::MaxLogs + 1> logs;  // by log number
+    KeptXs monitor;
+};
+
+KeptCurveXs& keptCurveXs() {
+    return platform::ownedState<KeptCurveXs>();
+}
+
 // A wrapped curve: a point beyond a bound moves by whole multiples of the track width less one
 // into the bounds; the trace crosses to the far edge at the last point's height.
 struct Wrap {
@@ -396,14 +436,28 @@ void drawLogCurve(Call& c, const Position& p) {
         ys.resize(xs.size());
         size_t n = 0;
         const float* lastCell = nullptr;
-        walkSlotCells(c, ring, [&](const float* cell, int slot) {
-            double x = (double(cell[row - 1]) - left) / vpp + L;
+        auto place = [&](float v) {
+            double x = (double(v) - left) / vpp + L;
             x = std::isnan(x) ? xmin : x;
-            xs[n] = px(std::clamp(std::clamp(x, -1.0e9, 1.0e9), xmin, xmax));
-            ys[n] = rowOf(cell, slot);
-            lastCell = cell;
-            ++n;
-        });
+            return px(std::clamp(std::clamp(x, -1.0e9, 1.0e9), xmin, xmax));
+        };
+        if (mergesRows(dc) && k >= 1 && k <= LiveDisplayTable::MaxLogs) {
+            KeptXs& kept = keptCurveXs().logs[size_t(k)];
+            kept.serve({left, vpp, double(L), xmin, xmax}, LiveRings::UsedSlots + 1);
+            walkSlotCells(c, ring, [&](const float* cell, int slot) {
+                xs[n] = kept.x(size_t(slot), cell[row - 1], place);
+                ys[n] = rowOf(cell, slot);
+                lastCell = cell;
+                ++n;
+            });
+        } else {
+            walkSlotCells(c, ring, [&](const float* cell, int slot) {
+                xs[n] = place(cell[row - 1]);
+                ys[n] = rowOf(cell, slot);
+                lastCell = cell;
+                ++n;
+            });
+        }
         for (size_t i = 0; i < n; ++i) path.add(xs[i], ys[i]);
         if (lastCell) {
             any = true;
@@ -501,9 +555,13 @@ void drawMonitorTrace(Call& c) {
         const double left = double(m.MonitorLeft);
         const double top = double(c.keys.topKey) * 0.001 / c.factor;
         const double factor = c.factor, ppu = c.keys.pixelsPerUnit;
+        auto place = [&](float value) {
+            return px((double(std::min(value, m.MonitorRight)) - left) / vpp);
+        };
+        KeptXs* kept = mergesRows(dc) ? &keptCurveXs().monitor : nullptr;
+        if (kept) kept->serve({left, vpp, double(m.MonitorRight), 0, 0}, MonitorPoints::MaxPoints);
         for (int j = a - 1; j < b; ++j) {
-            const float v = std::min(values[j], m.MonitorRight);
-            const int x = px((double(v) - left) / vpp);
+            const int x = kept ? kept->x(size_t(j), values[j], place) : place(values[j]);
             // As yOfMetres.
             const int y = px((double(depths[j]) - top) * factor * ppu + 29);
             path.add(x, y);

@@ -540,13 +540,17 @@ TEST_F(LiveDepthDisplayTest, CurvesDrawnARowAtATimeAreTheFullRedraw) {
             ASSERT_TRUE(screen.picture.Image() == plain.picture.Image()) << depth;
         }
     }
-    // The headings are kept too: a new title, units, sensor name or hole shows at once.
+    // The headings are kept too: a new title, units, sensor name or hole shows at once; a new
+    // scale places every reading afresh.
     const std::function<void()> changes[] = {
         [] { liveDisplayTable().AcqLogTitle(2) = "Neutron"; },
         [] { liveDisplayTable().AcqLogUnits(1) = "API"; },
         [] { monitorTraceState().MonitorSensorName = "Gamma"; },
         [] { monitorTraceState().MonitorHole = "BH-9"; },
         [] { liveDisplayTable().AcqLogColour(3) = 5; },
+        [] { liveDisplayTable().AcqLogRight(3) = 250; },
+        [] { liveDisplayTable().AcqLogLeft(3) = -30; },
+        [] { monitorTraceState().MonitorRight = 70; },
     };
     for (const auto& change : changes) {
         change();
