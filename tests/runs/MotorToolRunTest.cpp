@@ -70,9 +70,9 @@ TEST_F(MotorToolRunTest, TheCurrentRisesAtTheEndStopAndTheNextRunStartsWhereTheA
     EXPECT_FALSE(box.toolPowered());
     EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
 
-    // Closing, stopped after a second of scans: the window says what was asked for, the arm stands
+    // Closing, stopped after three seconds of scans: the window says what was asked for, the arm stands
     // part of the way, and the next opening starts from there.
-    watch([&](const std::vector<Seen>& c) { return c.back().atMs - c.front().atMs >= 1000; });
+    watch([&](const std::vector<Seen>& c) { return c.back().atMs - c.front().atMs >= 3000; });
     w.cmdclose.Click();
     EXPECT_EQ(w.lbstatus.Caption(), "Caliper has been CLOSED");
     const double left = box.motor().positionAt(clock().elapsedMs());

@@ -60,6 +60,7 @@ TEST_F(ToolMotorTest, ThePartTravelsTheWayTheBoxSaysStallsAtItsEndStopAndStaysWh
         BoxConfig config;
         config.model = c.model;
         config.tool = shipped(c.tool);
+        config.tool.motor.travelSeconds = 6;
         ASSERT_TRUE(config.tool.motor.kind != MotorKind::None);
         const double running = config.tool.motor.runningMa;
         const double stall = config.tool.motor.stallMa;
@@ -105,6 +106,7 @@ TEST_F(ToolMotorTest, ThePartTravelsTheWayTheBoxSaysStallsAtItsEndStopAndStaysWh
 TEST_F(ToolMotorTest, AJammedPartStallsWhereItJammedInEachMovement) {
     BoxConfig config;
     config.tool = shipped("K160");
+    config.tool.motor.travelSeconds = 6;
     config.faults.motorStallAfterS = 2;
     VekBox box(config);
     qint64 at = send(box, "ER0", 0);
@@ -125,7 +127,7 @@ TEST_F(ToolMotorTest, TheCommandLineSetsTheTravelAndTheJam) {
     ASSERT_EQ(parseOptions({"--tool", "K135", "--travel", "20", "--fault", "motor-stall"}, o), "");
     EXPECT_EQ(o.box.tool.motor.kind, MotorKind::Striker);
     EXPECT_EQ(o.box.tool.motor.travelSeconds, 20.0);
-    EXPECT_EQ(o.box.faults.motorStallAfterS, 2.0);
+    EXPECT_EQ(o.box.faults.motorStallAfterS, 8.0);
     SimOptions k;
     ASSERT_EQ(parseOptions({"--tool", "K160", "--fault", "motor-stall=3.5"}, k), "");
     EXPECT_EQ(k.box.tool.motor.kind, MotorKind::CaliperArm);

@@ -60,7 +60,7 @@ QString applyFault(const QString& option, Faults& f) {
     } else if (name == "short-status" && value.isEmpty()) {
         f.shortStatus = true;
     } else if (name == "motor-stall" && (value.isEmpty() || toNumber(value, x)) && x >= 0) {
-        f.motorStallAfterS = value.isEmpty() ? 2.0 : x;
+        f.motorStallAfterS = value.isEmpty() ? 8.0 : x;
     } else {
         return "unknown or malformed fault: " + option;
     }
@@ -232,7 +232,7 @@ QString usage() {
         "  --current MA              the tool's current while powered (a motor tool's while\n"
         "                            its arm or striker travels)\n"
         "  --travel S                a motor tool's travel from end stop to end stop, in\n"
-        "                            seconds (default 6)\n"
+        "                            seconds (default 15)\n"
         "  --firmware TEXT           the box's firmware version\n"
         "  --tool-firmware TEXT      the tool's firmware version (default: multiplexed tools have "
         "one)\n"
@@ -258,7 +258,7 @@ QString usage() {
         "      short-status          status replies are one byte short\n"
         "      unanswered-depth[=N]  the first N depth requests get no reply (1)\n"
         "      motor-stall[=S]       a motor tool's arm or striker jams S s into each\n"
-        "                            movement (2)\n"
+        "                            movement (8)\n"
         "  --fault-from N            frame faults start with frame N of a stream (3)\n"
         "  --quiet                   do not print the commands and frames\n"
         "  --frames                  print each data frame sent: number, depth count, time (ms)\n"
@@ -276,7 +276,7 @@ QString usage() {
         "  vek-sim --speed 6                      a moving winch: a depth preset is refused\n"
         "  vek-sim --fault unanswered-depth=3     depth requests left unanswered\n"
         "  vek-sim --tool K160 --fault motor-stall\n"
-        "                                         a caliper arm that jams a third open\n"
+        "                                         a caliper arm that jams halfway open\n"
         "  vek-sim --tool K135 --fault stream-stops\n"
         "                                         a striker run whose stream goes quiet\n"
         "Killing vek-sim while it streams hangs up the line (\"Communications lost\").\n");
