@@ -141,8 +141,11 @@ TEST_F(CalibTestBenchTest, TheTestTabsStartRunsUntilStop) {
     w->pictlog->SavePicture(artefactFolder() + "/test-plot-K210.png");
 }
 
-// The tabs stay open while a run streams, but a second run is refused until the first ends.
+// The tabs stay open while a run streams, but a second run is refused until the first ends; so is
+// the caliper window, whose motor runs power the tool themselves.
 TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
+    int caliperShown = 0;
+    calibTestHooks().frmCaliperControl = [&] { ++caliperShown; };
     w->sensornamescal.setListIndex(entryOf("DENSITY"));
     type(w->realvalue, "2.0");
     w->sensornames.setListIndex(0);
@@ -156,39 +159,21 @@ TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
         w->comstartcal.Click();
         msgbox.expect(vbOK, "Another run on the bench");
         w->comstartth_Click();
+        for (platform::CommandButton* caliper : {&w->comcaliper, &w->comcaliper2}) {
+            msgbox.expect(vbOK, "Another run on the bench");
+            caliper->Click();
+        }
         EXPECT_FALSE(box->commandTexts().contains("U"));
         w->comstop.Click();
     });
     w->comstart.Click();
     EXPECT_TRUE(tried);
     EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(caliperShown, 0);
     EXPECT_TRUE(w->comstart.Enabled());
     // Once the test run is over a reading is taken as usual.
     w->comstartcal.Click();
     EXPECT_TRUE(w->comaccept.Enabled());
-}
-
-// The caliper window drives the tool itself: opened during a bench run it would power the tool
-// down under that run, so it waits until the run ends.
-TEST_F(CalibTestBenchTest, TheCaliperWindowWaitsForTheBenchRunToEnd) {
-    int caliperShown = 0;
-    calibTestHooks().frmCaliperControl = [&] { ++caliperShown; };
-    w->sensornames.setListIndex(0);
-    w->showstyle.setListIndex(0);
-    bool tried = false;
-    clock().addListener([&](qint64) {
-        if (tried || benchState().BenchIndex < 3 || !runState().LoggingActive) return;
-        tried = true;
-        msgbox.expect(vbOK, "Another run on the bench");
-        w->comcaliper.Click();
-        msgbox.expect(vbOK, "Another run on the bench");
-        w->comcaliper2.Click();
-        w->comstop.Click();
-    });
-    w->comstart.Click();
-    EXPECT_TRUE(tried);
-    EXPECT_EQ(msgbox.pending(), 0);
-    EXPECT_EQ(caliperShown, 0);
     w->comcaliper.Click();
     EXPECT_EQ(caliperShown, 1);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include "AcquireRunSupport.h"
 #include "platform/Paths.h"
@@ -132,8 +133,14 @@ TEST_F(FluidSamplerWindowTest, CloseDuringAStrikerRunEndsTheRunAndPowersDown) {
 
 TEST_F(FluidSamplerWindowTest, AnotherSampleStartsAFreshOperationFromTheCaller) {
     boxFor("K135");
-    modal.expect("frmFluidSampler", [](QDialog&) { frmFluidSampler::instance().comtake.Click(); });
-    modal.expect("frmFluidSampler", [](QDialog&) {
+    QPointer<frmFluidSampler> first;
+    modal.expect("frmFluidSampler", [&first](QDialog&) {
+        first = &frmFluidSampler::instance();
+        first->comtake.Click();
+    });
+    modal.expect("frmFluidSampler", [&first](QDialog&) {
+        // The first window is gone, not waiting underneath for this one to close.
+        EXPECT_TRUE(first.isNull());
         EXPECT_EQ(frmFluidSampler::instance().SamplerStep, 0);
         frmFluidSampler::instance().cmdclose.Click();
     });
