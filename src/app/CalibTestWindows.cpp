@@ -16,9 +16,9 @@ void installCalibTestWindows() {
 
     CalibTestHooks& bench = calibTestHooks();
     bench.hideSplash = [] {
-        if (IntroScreen::isLoaded()) IntroScreen::instance().framesplash->hide();
+        if (IntroScreen::isLoaded()) IntroScreen::instance().hideSplash();
     };
-    bench.review = [] { IntroScreen::instance().controlbar.click("MB-Review"); };
+    bench.review = [] { IntroScreen::instance().clickTool("MB-Review"); };
     bench.goToSetup = [] {
         runPanel().LoggingframeVisible = false;
         runPanel().changed();

@@ -1,10 +1,5 @@
 #include "app/EquipmentWindows.h"
 
-#include <QAbstractButton>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/ScreenHelpers.h"
@@ -17,8 +12,6 @@
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
-#include "platform/PictureBox.h"
-#include "platform/StatusBar.h"
 #include "platform/SystemInfo.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/SetupHooks.h"
@@ -47,9 +40,7 @@ void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& settings) {
     panel.comcalipercontrol.enabled = settings.comcalipercontrolEnabled;
     panel.Logging_method = settings.Logging_method;
     panel.changed();
-    screen.StatusBar1->setPanelText(2, settings.StatusPanel2);
-    screen.StatusBar1->setPanelText(3, settings.StatusPanel3);
-    screen.holename->setText(settings.holename);
+    screen.showRunTexts(settings.StatusPanel2, settings.StatusPanel3, settings.holename);
 }
 
 void installEquipmentWindows() {
@@ -67,18 +58,14 @@ void installEquipmentWindows() {
         runPanel().LoggingframeVisible = false;
         runPanel().changed();
     };
-    screen.logPictureScaleWidth = [] { return IntroScreen::instance().pictlog->ScaleWidth(); };
+    screen.logPictureScaleWidth = [] { return IntroScreen::instance().logPictureScaleWidth(); };
     screen.showDepthSpeed = [] { Vek_ShowDepthSpeed(); };
     screen.pollDepth = [] { Vek_PollDepth(); };
     screen.showinformation = [](const QString& line1, const QString& line2) {
         showinformation(line1, line2);
     };
     screen.showWinchPanel = [] {
-        IntroScreen& s = IntroScreen::instance();
-        QFrame* winch = s.framewinch;
-        const platform::PictureBox* picture = s.pictlog;
-        winch->move(int((picture->ScaleWidth() - winch->width()) * 0.5),
-                    int((picture->ScaleHeight() - winch->height()) * 0.5));
+        IntroScreen::instance().centreWinchPanel();
         runPanel().framewinchVisible = true;
         runPanel().changed();
     };

@@ -23,23 +23,24 @@
 #include "platform/Clock.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveLogHooks.h"
+#include "app/IntroScreenControls.h"
 
 #include <algorithm>
 
 platform::Canvas& IntroReviewScreen::pictureSurface() {
-    return screen_.pictlog->hdc();
+    return controls(screen_).pictlog->hdc();
 }
 
 int IntroReviewScreen::pictureScaleWidth() const {
-    return int(screen_.pictlog->ScaleWidth());
+    return int(controls(screen_).pictlog->ScaleWidth());
 }
 
 int IntroReviewScreen::pictureScaleHeight() const {
-    return int(screen_.pictlog->ScaleHeight());
+    return int(controls(screen_).pictlog->ScaleHeight());
 }
 
 QString IntroReviewScreen::logScaleText() const {
-    return screen_.controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
+    return controls(screen_).controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
 }
 
 QString IntroReviewScreen::depthChannelText() const {
@@ -51,36 +52,36 @@ QString IntroReviewScreen::lineThickText() const {
 }
 
 int IntroReviewScreen::scrollValue() const {
-    return screen_.Log_VScroll->value();
+    return controls(screen_).Log_VScroll->value();
 }
 
 int IntroReviewScreen::scrollMax() const {
-    return screen_.Log_VScroll->maximum();
+    return controls(screen_).Log_VScroll->maximum();
 }
 
 void IntroReviewScreen::setScrollEnabled(bool enabled) {
-    screen_.Log_VScroll->setEnabled(enabled);
+    controls(screen_).Log_VScroll->setEnabled(enabled);
 }
 
 void IntroReviewScreen::setScrollMax(int max) {
-    screen_.Log_VScroll->setMaximum(max);
+    controls(screen_).Log_VScroll->setMaximum(max);
 }
 
 void IntroReviewScreen::setScrollSteps(int largeChange, int smallChange) {
-    screen_.Log_VScroll->setPageStep(largeChange);
-    screen_.Log_VScroll->setSingleStep(smallChange);
+    controls(screen_).Log_VScroll->setPageStep(largeChange);
+    controls(screen_).Log_VScroll->setSingleStep(smallChange);
 }
 
 bool IntroReviewScreen::splashVisible() const {
-    return screen_.framesplash->isVisible();
+    return controls(screen_).framesplash->isVisible();
 }
 
 void IntroReviewScreen::hideSplash() {
-    screen_.framesplash->hide();
+    controls(screen_).framesplash->hide();
 }
 
 void IntroReviewScreen::showSplash() {
-    screen_.framesplash->show();
+    controls(screen_).framesplash->show();
 }
 
 void IntroReviewScreen::setLineBoundary(int, int) {
@@ -88,24 +89,24 @@ void IntroReviewScreen::setLineBoundary(int, int) {
 }
 
 int IntroReviewScreen::moveLogWidth(int index) const {
-    return screen_.movelog[size_t(index)]->width();
+    return controls(screen_).movelog[size_t(index)]->width();
 }
 
 void IntroReviewScreen::placeMoveLog(int index, int top, int left) {
-    screen_.movelog[size_t(index)]->move(left, top);
+    controls(screen_).movelog[size_t(index)]->move(left, top);
 }
 
 void IntroReviewScreen::showMoveLog(int index) {
-    screen_.movelog[size_t(index)]->show();
+    controls(screen_).movelog[size_t(index)]->show();
 }
 
 void IntroReviewScreen::setBullseyeToolVisible(bool visible) {
-    screen_.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(visible);
-    screen_.controlbar.RecalcLayout();
+    controls(screen_).controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(visible);
+    controls(screen_).controlbar.RecalcLayout();
 }
 
 void IntroReviewScreen::enableReviewTools(bool print) {
-    platform::BarBand& band = screen_.controlbar.Bands("mainbuttons");
+    platform::BarBand& band = controls(screen_).controlbar.Bands("mainbuttons");
     band.Tools("MB-Paint").setEnabled(true);
     band.Tools("MB-Details").setEnabled(true);
     if (!print) return;
@@ -188,7 +189,9 @@ void installReviewDisplay(IntroScreen& screen) {
     };
     // A track's move buttons exchange it with its neighbour; the main screen redraws.
     main.Movelogposition = [](int track, int direction) { Movelogposition(track, direction); };
-    setupHooks().reviewPictureWidth = [&screen] { return int(screen.pictlog->ScaleWidth()); };
+    setupHooks().reviewPictureWidth = [&screen] {
+        return int(controls(screen).pictlog->ScaleWidth());
+    };
 
     LogPictureHooks& hooks = logPictureHooks();
     // A redraw installed before the screen (a test's recorder) stays in force.

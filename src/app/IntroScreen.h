@@ -8,6 +8,7 @@
 // databases, the event log's header). The toolbar's clicks go to `ControlBar_ToolClick`.
 
 #include <QFrame>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -46,8 +47,7 @@ class IntroScreen : public platform::Form,
                     public platform::DefaultInstance<IntroScreen>,
                     public RunFileScreen {
     Q_OBJECT
-    // The tests name the controls through their own view of the screen.
-    friend struct IntroScreenTestView;
+    friend struct IntroScreenControls;
 
   public:
     IntroScreen();
@@ -114,7 +114,53 @@ class IntroScreen : public platform::Form,
     void setBusyPointer(bool busy) override;
     void clearReviewDisplay() override;
 
-    // ---- controls
+    // The boundary line over the log picture, from row Y1 to row Y2.
+    void setLineBoundary(int y1, int y2);
+
+    // Design sizes of the side frame's contents, in twips.
+    static SideFrameDesign sideFrameDesign();
+
+    // ---- what the rest of the shell asks of the screen (IntroScreenUtilities.cpp)
+    // Clears the log picture back to its own colour, hides the track-move buttons, the
+    // information picture and the bullseye panel, disables printing, and forgets that review
+    // logs are shown.
+    void clearLogDisplay();
+    // Lays out the side frame `width` twips wide (0 hides it) and widens the log picture over
+    // the rest of the screen.
+    void layOutSideFrame(int width);
+    // The odometer's depth and speed labels for the depth units.
+    void showUnitLabels();
+    // The "STANDBY" banner in the log picture; an empty first line hides it and clears the
+    // picture.
+    void showInformation(const QString& line1, const QString& line2);
+    // Lights the lamp of the mode button `key` and puts the other two out.
+    void lightModeLamp(const char* key);
+    // Hides the voltage and tension gauges with their labels.
+    void hideGauges();
+    // Places the run panel 5 pixels below the interface panel.
+    void placeRunPanelBelowInterface();
+    // The menus and main buttons on ("ENABLE") or off ("DISABLE") around a logging run.
+    void setMenuState(const QString& state);
+    // The status bar's second and third panels and the hole's name over the side frame, as a
+    // prepared run shows them.
+    void showRunTexts(const QString& panel2, const QString& panel3, const QString& hole);
+    double logPictureScaleWidth() const;
+    // Centres the winch panel over the log picture.
+    void centreWinchPanel();
+    void hideSplash();
+    // As the operator's click on the toolbar's tool `key`.
+    void clickTool(const QString& key);
+    // The side frame's top left corner on the screen.
+    QPoint sideFrameCorner() const;
+    void showVersion(const QString& text);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // ---- controls: the screen's own files name them through controls(screen)
+    // (app/IntroScreenControls.h); every other file goes through the functions above.
     platform::ControlBar controlbar;
     QMenuBar* trvmenu = nullptr;
     QToolBar* mainbuttons = nullptr;
@@ -125,9 +171,8 @@ class IntroScreen : public platform::Form,
     platform::PictureBox* pictlog = nullptr;
     QScrollBar* Log_VScroll = nullptr;
     QFrame* framebullseye = nullptr;
-    // The boundary line over the log picture, from row Y1 to row Y2.
+    // The boundary line over the log picture.
     QFrame* line_boundary = nullptr;
-    void setLineBoundary(int y1, int y2);
     QFrame* framesplash = nullptr;
     QLabel* picsplash = nullptr;
     QLabel* imgcomplogo = nullptr;
@@ -181,14 +226,6 @@ class IntroScreen : public platform::Form,
     // Natural size of the company logo, as the unstretched image `imgcompany` learnt it.
     QSize imgcompany;
 
-    // Design sizes of the side frame's contents, in twips.
-    static SideFrameDesign sideFrameDesign();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
     void buildView();
     // Shows what the box link keeps of this screen (status panel, progress, interface frame).
     void showLinkScreen();

@@ -20,12 +20,13 @@
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
 
 template <class T>
 T* bull(IntroScreen& s, const char* name) {
-    return platform::namedChild<T>(*s.framebullseye, name);
+    return platform::namedChild<T>(*controls(s).framebullseye, name);
 }
 double valueOf(IntroScreen& s, const char* name) { return Val(bull<QLineEdit>(s, name)->text()); }
 
@@ -43,7 +44,7 @@ void resetBullseyePanel(IntroScreen& s, bool review) {
     // The window follows a run's trace only during a run.
     autoDepth->setEnabled(!review);
     if (review) {
-        platform::BarTool& tool = s.controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+        platform::BarTool& tool = controls(s).controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
         tool.setPicture("img_bullseye");
         tool.setCaption("Bullseye");
     }
@@ -93,7 +94,7 @@ void spin_Click(IntroScreen& s, bool nearSpin, bool up) {
 
 void installBullseyeAndSonic(IntroScreen& screen) {
     IntroScreen* s = &screen;
-    QFrame* f = screen.framebullseye;
+    QFrame* f = controls(screen).framebullseye;
     auto* grid = static_cast<QGridLayout*>(f->layout());
     // The frame's captions and the rest of its controls.
     const std::pair<const char*, const char*> captions[] = {
@@ -129,7 +130,7 @@ void installBullseyeAndSonic(IntroScreen& screen) {
                      [s] { bull_direction_Click(*s); });
 
     // The sonic display's amplitudes.
-    auto* sonic = new QFrame(screen.pictlog);
+    auto* sonic = new QFrame(controls(screen).pictlog);
     sonic->setObjectName("framesonic");
     sonic->setFrameShape(QFrame::Box);
     sonic->setAutoFillBackground(true);

@@ -15,6 +15,7 @@
 #include "platform/PictureBox.h"
 #include "core/SetupModel.h"
 #include "runs/AcquireRun.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
 
@@ -22,19 +23,19 @@ namespace {
 class IntroLiveScreen : public LiveDepthScreen {
   public:
     explicit IntroLiveScreen(IntroScreen& s) : s_(s) {}
-    platform::PictureBox& pictlog() override { return *s_.pictlog; }
+    platform::PictureBox& pictlog() override { return *controls(s_).pictlog; }
     QString logScaleText() override {
-        return s_.controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
+        return controls(s_).controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
     }
     QString percentDepthOffsetText() override {
         return setupModel().PercentDepthOffset.Text();
     }
     void hideBullseyeFrame() override {
-        if (s_.framebullseye) s_.framebullseye->setVisible(false);
+        if (controls(s_).framebullseye) controls(s_).framebullseye->setVisible(false);
     }
     void setBoundary(int y1, int y2) override { s_.setLineBoundary(y1, y2); }
     void disableScroll() override {
-        if (s_.Log_VScroll) s_.Log_VScroll->setEnabled(false);
+        if (controls(s_).Log_VScroll) controls(s_).Log_VScroll->setEnabled(false);
     }
 
   private:
@@ -46,23 +47,25 @@ class IntroLiveScreen : public LiveDepthScreen {
 class IntroBullseyeScreen : public BullseyeScreen {
   public:
     explicit IntroBullseyeScreen(IntroScreen& s) : s_(s) {}
-    platform::PictureBox& pictlog() override { return *s_.pictlog; }
+    platform::PictureBox& pictlog() override { return *controls(s_).pictlog; }
     QString circleSizeText() override { return box("bull_circlesize"); }
     QString startDepthText() override { return box("bull_startdepth"); }
     QString endDepthText() override { return box("bull_enddepth"); }
     QString directionText() override {
-        return platform::namedChild<QComboBox>(*s_.framebullseye, "bull_direction")->currentText();
+        return platform::namedChild<QComboBox>(*controls(s_).framebullseye, "bull_direction")
+            ->currentText();
     }
     void hideMoveLog(int index) override {
-        if (index >= 0 && index < int(s_.movelog.size())) s_.movelog[size_t(index)]->hide();
+        if (index >= 0 && index < int(controls(s_).movelog.size()))
+            controls(s_).movelog[size_t(index)]->hide();
     }
-    void disableScroll() override { s_.Log_VScroll->setEnabled(false); }
-    void showBullseyeFrame() override { s_.framebullseye->show(); }
+    void disableScroll() override { controls(s_).Log_VScroll->setEnabled(false); }
+    void showBullseyeFrame() override { controls(s_).framebullseye->show(); }
     void yield() override { DoEvents(); }
 
   private:
     QString box(const char* name) {
-        return platform::namedChild<QLineEdit>(*s_.framebullseye, name)->text();
+        return platform::namedChild<QLineEdit>(*controls(s_).framebullseye, name)->text();
     }
     IntroScreen& s_;
 };
@@ -70,11 +73,11 @@ class IntroBullseyeScreen : public BullseyeScreen {
 }  // namespace
 
 void setupacquirelogparameters() {
-    setupacquirelogparameters(*IntroScreen::instance().pictlog, setupModel());
+    setupacquirelogparameters(*controls(IntroScreen::instance()).pictlog, setupModel());
 }
 
 void changeacquirelogparameters(const QString& setName) {
-    changeacquirelogparameters(setName, *IntroScreen::instance().pictlog);
+    changeacquirelogparameters(setName, *controls(IntroScreen::instance()).pictlog);
 }
 
 void drawacquiredepthlogs(IntroScreen& screen) {

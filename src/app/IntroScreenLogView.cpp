@@ -15,9 +15,12 @@
 #include "platform/NamedChild.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
-QFrame* boundaryLineOf(IntroScreen& screen) { return screen.line_boundary; }
+QFrame* boundaryLineOf(IntroScreen& screen) {
+    return controls(screen).line_boundary;
+}
 }  // namespace
 
 void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x, double /*y*/) {
@@ -25,10 +28,10 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
     // The scale frame's subject is chosen as it opens. While it is open a click on the picture
     // leaves it alone: otherwise Apply would put the monitor trace's scale on the live log chosen
     // before, and store it in the tool's scales.
-    if (screen.framescale->isHidden()) {
+    if (controls(screen).framescale->isHidden()) {
         logViewState().MonitorTraceSelected = false;
         for (const char* name : {"frstyle", "frcolour", "frfilter"})
-            platform::namedChild<QWidget>(*screen.framescale, name)->setEnabled(true);
+            platform::namedChild<QWidget>(*controls(screen).framescale, name)->setEnabled(true);
     }
     if (button != vbRightButton) return;
     const AppState& app = appState();
@@ -45,14 +48,15 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
                  "frmLogParams")(int(reviewLayout().DispTrackLeft(column)));
     } else if (mode == ProgramMode::Acquire) {
         platform::setStep(2);
-        if (app.ShowBullseye && screen.framebullseye->isHidden()) {
-            screen.framebullseye->show();
+        if (app.ShowBullseye && controls(screen).framebullseye->isHidden()) {
+            controls(screen).framebullseye->show();
             return;
         }
-        if (!app.ShowBullseye && screen.framescale->isHidden()) openLiveScaleFrame(screen, x, true);
+        if (!app.ShowBullseye && controls(screen).framescale->isHidden())
+            openLiveScaleFrame(screen, x, true);
     } else if (mode == ProgramMode::Demo) {
         platform::setStep(4);
-        if (screen.framescale->isHidden()) openLiveScaleFrame(screen, x, false);
+        if (controls(screen).framescale->isHidden()) openLiveScaleFrame(screen, x, false);
     }
 }
 
@@ -68,7 +72,7 @@ void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x,
     const ReviewDisplayTable& table = reviewDisplayTable();
     if (table.DisplayLogCount <= 0 || planViewShown()) return;
     ReviewLayout& layout = reviewLayout();
-    const bool sizing = screen.pictlog->cursor().shape() == Qt::SizeHorCursor;
+    const bool sizing = controls(screen).pictlog->cursor().shape() == Qt::SizeHorCursor;
     if (button == 0 || !sizing) {
         const platform::RoutineScope routineScope("pictlog mousemove");
         int log = 0;
@@ -76,9 +80,9 @@ void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x,
         if (hit > 0) {
             layout.TrackHit = qint16(hit);
             reviewDisplayTable().SelectedLog = qint16(log);
-            screen.pictlog->setCursor(Qt::SizeHorCursor);
+            controls(screen).pictlog->setCursor(Qt::SizeHorCursor);
         } else {
-            screen.pictlog->unsetCursor();
+            controls(screen).pictlog->unsetCursor();
             layout.TrackHit = 0;
         }
         return;
@@ -86,7 +90,7 @@ void pictlog_MouseMove(IntroScreen& screen, int button, int /*shift*/, double x,
     if (layout.TrackHit < 1) return;
     const double lineX = boundaryLine(x, layout.DispTrackLeft(layout.TrackHit));
     QFrame* line = boundaryLineOf(screen);
-    line->setGeometry(int(lineX), 0, 1, screen.pictlog->height());
+    line->setGeometry(int(lineX), 0, 1, controls(screen).pictlog->height());
     line->show();
     line->raise();
 }
@@ -106,7 +110,7 @@ void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double 
                         line->x());
     // The boundaries move with the redraw: the next drag starts from a fresh hover, never from
     // the boundary this one held.
-    screen.pictlog->unsetCursor();
+    controls(screen).pictlog->unsetCursor();
     layout.TrackHit = 0;
     redrawReviewDisplay();
 }
@@ -122,25 +126,25 @@ void movelog_Click(IntroScreen& /*screen*/, int index, int direction) {
 
 void installLogViewControls(IntroScreen& screen) {
     IntroScreen* s = &screen;
-    screen.line_boundary->setStyleSheet("background: black");
+    controls(screen).line_boundary->setStyleSheet("background: black");
     // The sizing pointer shows as the pointer passes over a track boundary, with no button held.
-    screen.pictlog->setMouseTracking(true);
-    screen.pictlog->MouseDown = [s](int b, int sh, double x, double y) {
+    controls(screen).pictlog->setMouseTracking(true);
+    controls(screen).pictlog->MouseDown = [s](int b, int sh, double x, double y) {
         pictlog_MouseDown(*s, b, sh, x, y);
     };
-    screen.pictlog->MouseMove = [s](int b, int sh, double x, double y) {
+    controls(screen).pictlog->MouseMove = [s](int b, int sh, double x, double y) {
         pictlog_MouseMove(*s, b, sh, x, y);
     };
-    screen.pictlog->MouseUp = [s](int b, int sh, double x, double y) {
+    controls(screen).pictlog->MouseUp = [s](int b, int sh, double x, double y) {
         pictlog_MouseUp(*s, b, sh, x, y);
     };
-    QObject::connect(screen.Log_VScroll, &QScrollBar::valueChanged, screen.pictlog,
-                     [s] { Log_VScroll_Change(*s); });
-    for (int i = 0; i < int(screen.movelog.size()); ++i) {
-        const auto arrows = screen.movelog[size_t(i)]->findChildren<QToolButton*>();
+    QObject::connect(controls(screen).Log_VScroll, &QScrollBar::valueChanged,
+                     controls(screen).pictlog, [s] { Log_VScroll_Change(*s); });
+    for (int i = 0; i < int(controls(screen).movelog.size()); ++i) {
+        const auto arrows = controls(screen).movelog[size_t(i)]->findChildren<QToolButton*>();
         for (QToolButton* b : arrows) {
             const int direction = b->arrowType() == Qt::LeftArrow ? -1 : 1;
-            QObject::connect(b, &QToolButton::clicked, screen.pictlog,
+            QObject::connect(b, &QToolButton::clicked, controls(screen).pictlog,
                              [s, i, direction] { movelog_Click(*s, i, direction); });
         }
     }

@@ -27,6 +27,7 @@
 #include "platform/SharedState.h"
 #include "state/PrintState.h"
 #include "core/SetupModel.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ NotepadState& notepadState() { return platform::ownedState<NotepadState>(); }
 // The panel's own controls, found in the scale frame they were built into.
 template <class T>
 T* part(IntroScreen& screen, const char* name) {
-    return platform::namedChild<T>(*screen.framescale, name);
+    return platform::namedChild<T>(*controls(screen).framescale, name);
 }
 
 void setCaption(IntroScreen& screen, const QString& caption) {
@@ -61,7 +62,8 @@ void caretToEnd(QPlainTextEdit& box) {
 // Typing in the notes box goes through the notepad's key rule first.
 class NotesKeyFilter : public QObject {
   public:
-    explicit NotesKeyFilter(IntroScreen& screen) : QObject(screen.Txtnotes), screen_(screen) {}
+    explicit NotesKeyFilter(IntroScreen& screen)
+        : QObject(controls(screen).Txtnotes), screen_(screen) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         // Escape is no character of the notes: it goes on to the screen, which closes the pad.
@@ -133,7 +135,7 @@ QString scaleFrameCaption(IntroScreen& screen) {
 
 void comnotes_Click(IntroScreen& screen) {
     QWidget* panel = part<QWidget>(screen, "picnotes");
-    const QFrame* frame = screen.framescale;
+    const QFrame* frame = controls(screen).framescale;
     const int tx = std::max(1, appState().TwipsPerPixelX);
     const int ty = std::max(1, appState().TwipsPerPixelY);
     // Inset as the frame's caption needs: below the caption wherever this font puts it.
@@ -141,24 +143,25 @@ void comnotes_Click(IntroScreen& screen) {
     if (frame->layout()) frame->layout()->activate();
     const int top = std::max(240 / ty, caption->geometry().bottom() + 2);
     panel->setGeometry(60 / tx, top, frame->width() - 120 / tx, frame->height() - top - 60 / ty);
-    screen.comprintnotes->setToolTip(introScreenHooks().printnotes
-                                         ? QString()
-                                         : QStringLiteral("Not available in this version"));
+    controls(screen).comprintnotes->setToolTip(
+        introScreenHooks().printnotes ? QString()
+                                      : QStringLiteral("Not available in this version"));
     panel->show();
     panel->raise();
     setCaption(screen, " Notepad ");
     // The pad opens on the hole being set up, even one made since the list was filled.
-    loadnotesholes(*screen.notesholenames);
-    shownotestext(*screen.Txtnotes, *screen.notesholenames);
-    shownotesusage(*screen.Txtnotes, *part<platform::PictureBox>(screen, "picspacenotes"));
+    loadnotesholes(*controls(screen).notesholenames);
+    shownotestext(*controls(screen).Txtnotes, *controls(screen).notesholenames);
+    shownotesusage(*controls(screen).Txtnotes,
+                   *part<platform::PictureBox>(screen, "picspacenotes"));
 }
 
 void notesholenames_Click(IntroScreen& screen) {
-    shownotestext(*screen.Txtnotes, *screen.notesholenames);
+    shownotestext(*controls(screen).Txtnotes, *controls(screen).notesholenames);
 }
 
 bool Txtnotes_KeyPress(IntroScreen& screen, const QString& /*key*/) {
-    QPlainTextEdit& box = *screen.Txtnotes;
+    QPlainTextEdit& box = *controls(screen).Txtnotes;
     shownotesusage(box, *part<platform::PictureBox>(screen, "picspacenotes"));
     switch (notesKeyAction(notesText(box).size())) {
         case NotesKey::Drop:
@@ -180,19 +183,19 @@ namespace {
 void closeNotepad(IntroScreen& screen) {
     const ProgramMode mode = appState().ProgramMode;
     if (mode != ProgramMode::Acquire) cmdclosescale_Click(screen);
-    screen.comprintnotes->setEnabled(false);
+    controls(screen).comprintnotes->setEnabled(false);
     if (mode == ProgramMode::Review) redrawReviewDisplay();
 }
 
 // Saves the box's notes; false (after the saver's message) when they could not be kept.
 bool saveNotes(IntroScreen& screen) {
-    QString text = notesText(*screen.Txtnotes);
+    QString text = notesText(*controls(screen).Txtnotes);
     const QString before = text;
-    if (!savenotestext(text, screen.notesholenames->currentText())) return false;
+    if (!savenotestext(text, controls(screen).notesholenames->currentText())) return false;
     // The added line end shows in the box too.
     if (text != before) {
-        setNotesText(*screen.Txtnotes, text);
-        caretToEnd(*screen.Txtnotes);
+        setNotesText(*controls(screen).Txtnotes, text);
+        caretToEnd(*controls(screen).Txtnotes);
     }
     notepadState().ShownText = text;
     return true;
@@ -221,7 +224,7 @@ bool leaveNotepad(IntroScreen& screen) {
     if (!notepadOpen(screen)) return true;
     // Typing is kept as Update keeps it; notes left as they were close as Cancel closes them,
     // so merely opening and leaving the pad writes no file.
-    if (notesText(*screen.Txtnotes) == notepadState().ShownText) {
+    if (notesText(*controls(screen).Txtnotes) == notepadState().ShownText) {
         comcancelnotes_Click(screen);
         return true;
     }
@@ -233,14 +236,15 @@ void comprintnotes_Click(IntroScreen& screen) {
     const auto& print = introScreenHooks().printnotes;
     if (!print) return;
     if (!saveNotes(screen)) return;
-    const std::optional<QString> path = notesFilePath(screen.notesholenames->currentText());
+    const std::optional<QString> path =
+        notesFilePath(controls(screen).notesholenames->currentText());
     if (!path) return;
     printState().PrintFileName = *path;
     print();
 }
 
 void installNotepad(IntroScreen& screen) {
-    QFrame* frame = screen.framescale;
+    QFrame* frame = controls(screen).framescale;
     delete frame->layout();
     auto* outer = new QVBoxLayout(frame);
     auto* caption = new QLabel(" Log characteristics ", frame);
@@ -256,9 +260,9 @@ void installNotepad(IntroScreen& screen) {
     picnotes->setObjectName("picnotes");
     picnotes->setAutoFillBackground(true);
     auto* v = new QVBoxLayout(picnotes);
-    screen.notesholenames->setParent(picnotes);
-    screen.Txtnotes->setParent(picnotes);
-    screen.comprintnotes->setParent(picnotes);
+    controls(screen).notesholenames->setParent(picnotes);
+    controls(screen).Txtnotes->setParent(picnotes);
+    controls(screen).comprintnotes->setParent(picnotes);
     auto* gauge = new platform::PictureBox(picnotes);
     gauge->setObjectName("picspacenotes");
     gauge->setFixedHeight(16);
@@ -266,13 +270,13 @@ void installNotepad(IntroScreen& screen) {
     update->setObjectName("comupdatenotes");
     auto* cancel = new QPushButton("Cancel", picnotes);
     cancel->setObjectName("comcancelnotes");
-    v->addWidget(screen.notesholenames);
-    v->addWidget(screen.Txtnotes, 1);
+    v->addWidget(controls(screen).notesholenames);
+    v->addWidget(controls(screen).Txtnotes, 1);
     v->addWidget(gauge);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(update);
     buttons->addWidget(cancel);
-    buttons->addWidget(screen.comprintnotes);
+    buttons->addWidget(controls(screen).comprintnotes);
     v->addLayout(buttons);
     picnotes->hide();
 
@@ -280,14 +284,14 @@ void installNotepad(IntroScreen& screen) {
     QObject::connect(comnotes, &QPushButton::clicked, frame, [s] { comnotes_Click(*s); });
     QObject::connect(update, &QPushButton::clicked, frame, [s] { comupdatenotes_Click(*s); });
     QObject::connect(cancel, &QPushButton::clicked, frame, [s] { comcancelnotes_Click(*s); });
-    QObject::connect(screen.comprintnotes, &QPushButton::clicked, frame,
+    QObject::connect(controls(screen).comprintnotes, &QPushButton::clicked, frame,
                      [s] { comprintnotes_Click(*s); });
-    QObject::connect(screen.notesholenames, qOverload<int>(&QComboBox::activated), frame,
+    QObject::connect(controls(screen).notesholenames, qOverload<int>(&QComboBox::activated), frame,
                      [s] { notesholenames_Click(*s); });
-    screen.Txtnotes->installEventFilter(new NotesKeyFilter(screen));
+    controls(screen).Txtnotes->installEventFilter(new NotesKeyFilter(screen));
 
     IntroScreenHooks& h = introScreenHooks();
-    h.loadnotesholes = [s] { loadnotesholes(*s->notesholenames); };
+    h.loadnotesholes = [s] { loadnotesholes(*controls(s).notesholenames); };
     h.comnotes_Click = [s] { comnotes_Click(*s); };
 }
 

@@ -35,6 +35,7 @@
 #include "core/SetupModel.h"
 #include "datafiles/RuvoConvert.h"
 #include "datafiles/frmRuvoConvert.h"
+#include "app/IntroScreenControls.h"
 
 void installFileManager(IntroScreen& screen) {
     introScreenHooks().frmFile = [] { frmFile::instance().showModal(); };
@@ -43,7 +44,7 @@ void installFileManager(IntroScreen& screen) {
         frmBatchProcessing::instance().showModal();
         frmBatchProcessing::unload();
     };
-    batchExportHooks().hideSplash = [&screen] { screen.framesplash->hide(); };
+    batchExportHooks().hideSplash = [&screen] { controls(screen).framesplash->hide(); };
     // Each export opens the window afresh on the file just loaded.
     h.frmLASexport = [] {
         frmLASexport::instance().showModal();
@@ -92,25 +93,25 @@ void installFileManager(IntroScreen& screen) {
         frmPrint::instance().showModal();
         frmPrint::unload();
     };
-    h.clearLogPicture = [&screen] { screen.pictlog->Cls(); };
+    h.clearLogPicture = [&screen] { controls(screen).pictlog->Cls(); };
     h.hideMoveLogs = [&screen] {
-        for (QWidget* w : screen.movelog) w->hide();
+        for (QWidget* w : controls(screen).movelog) w->hide();
     };
-    h.pictureWidth = [&screen] { return int(screen.pictlog->ScaleWidth()); };
+    h.pictureWidth = [&screen] { return int(controls(screen).pictlog->ScaleWidth()); };
     h.pictureTextWidth = [&screen](const QString& text) {
-        screen.pictlog->setFontName("Arial");
-        screen.pictlog->setFontSize(8);
-        return CInt(screen.pictlog->TextWidth(text));
+        controls(screen).pictlog->setFontName("Arial");
+        controls(screen).pictlog->setFontSize(8);
+        return CInt(controls(screen).pictlog->TextWidth(text));
     };
     h.showReviewScroll = [&screen] {
-        screen.Log_VScroll->setEnabled(true);
-        screen.Log_VScroll->show();
-        screen.Log_VScroll->setValue(0);
+        controls(screen).Log_VScroll->setEnabled(true);
+        controls(screen).Log_VScroll->show();
+        controls(screen).Log_VScroll->setValue(0);
     };
     h.resetBullseyePanel = [&screen] { resetBullseyePanel(screen, true); };
     h.hideBullseyeTool = [&screen] {
-        screen.controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(false);
-        screen.controlbar.RecalcLayout();
+        controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(false);
+        controls(screen).controlbar.RecalcLayout();
     };
     h.showLithology = [] { return setupModel().ShowLithology.ticked(); };
 }

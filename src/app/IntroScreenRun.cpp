@@ -25,6 +25,7 @@
 #include "runs/frmContinue.h"
 #include "runs/frmDataFileExists.h"
 #include "setup/frmSetup.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
 
@@ -48,37 +49,37 @@ class IntroAcquireScreen : public AcquireScreen {
     void resetBullseyeBoxes() override { resetBullseyePanel(s_, false); }
     void prepareBarTool(const QString& key, const QString& picture,
                         const QString& caption) override {
-        platform::BarTool& tool = s_.controlbar.Bands("mainbuttons").Tools(key);
+        platform::BarTool& tool = controls(s_).controlbar.Bands("mainbuttons").Tools(key);
         tool.setPicture(picture);
         tool.setCaption(caption);
         tool.setVisible(true);
         tool.setEnabled(false);
-        s_.controlbar.Bands("mainbuttons").Refresh();
+        controls(s_).controlbar.Bands("mainbuttons").Refresh();
     }
     void setBarToolEnabled(const QString& key, bool on) override {
-        s_.controlbar.Bands("mainbuttons").Tools(key).setEnabled(on);
-        s_.controlbar.Bands("mainbuttons").Refresh();
+        controls(s_).controlbar.Bands("mainbuttons").Tools(key).setEnabled(on);
+        controls(s_).controlbar.Bands("mainbuttons").Refresh();
     }
     void hideBarTool(const QString& key) override {
-        platform::BarTool& tool = s_.controlbar.Bands("mainbuttons").Tools(key);
+        platform::BarTool& tool = controls(s_).controlbar.Bands("mainbuttons").Tools(key);
         tool.setVisible(false);
         tool.setEnabled(false);
-        s_.controlbar.Bands("mainbuttons").Refresh();
+        controls(s_).controlbar.Bands("mainbuttons").Refresh();
     }
     void activateBands() override {
-        s_.controlbar.Bands("mainbuttons").Refresh();
-        s_.controlbar.Bands("trvmenu").Refresh();
+        controls(s_).controlbar.Bands("mainbuttons").Refresh();
+        controls(s_).controlbar.Bands("trvmenu").Refresh();
     }
     QString logScaleText() const override {
-        return s_.controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
+        return controls(s_).controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
     }
-    void hideBanner() override { s_.img_information->hide(); }
-    void clearLogPicture() override { s_.pictlog->Cls(); }
+    void hideBanner() override { controls(s_).img_information->hide(); }
+    void clearLogPicture() override { controls(s_).pictlog->Cls(); }
     void setLoggingTimeEnabled(bool on) override {
-        s_.LoggingTime.setEnabled(on);
+        controls(s_).LoggingTime.setEnabled(on);
         if (!on) s_.endRunIndicators();
     }
-    void showClock() override { s_.StatusBar1->setPanelPicture(1, "imgclock"); }
+    void showClock() override { controls(s_).StatusBar1->setPanelPicture(1, "imgclock"); }
     void changeacquirelogparameters(const QString& set) override {
         ::changeacquirelogparameters(set);
     }
@@ -165,7 +166,7 @@ void installAcquireRun(IntroScreen& screen) {
     };
     AfterRunHooks& after = afterRunHooks();
     after.restoreLogBackColour = [&screen] {
-        screen.pictlog->setBackColor(appState().SavedLogBackColor);
+        controls(screen).pictlog->setBackColor(appState().SavedLogBackColor);
     };
     after.showSetupWinchTool = [] {
         frmSetup& setup = frmSetup::instance();
@@ -174,7 +175,7 @@ void installAcquireRun(IntroScreen& screen) {
     };
     after.reviewFileJustLogged = [](const QString& runFile) { reviewFileJustLogged(runFile); };
     after.showReviewModeIndicators = [&screen] {
-        platform::BarBand& band = screen.controlbar.Bands("mainbuttons");
+        platform::BarBand& band = controls(screen).controlbar.Bands("mainbuttons");
         for (const char* key : {"MB-Review", "MB-Acquire", "MB-CalibTest"})
             band.Tools(key).setPicture(QLatin1String(key) == QLatin1String("MB-Review")
                                            ? "img_liteon"

@@ -28,12 +28,13 @@
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveLogHooks.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
 
 template <class T>
 T* part(IntroScreen& screen, const QString& name) {
-    return platform::namedChild<T>(*screen.framescale, name);
+    return platform::namedChild<T>(*controls(screen).framescale, name);
 }
 QRadioButton* option(IntroScreen& s, const char* name, int i) {
     return part<QRadioButton>(s, QString("%1%2").arg(name).arg(i));
@@ -82,9 +83,9 @@ void redrawLiveWhenStanding(IntroScreen& screen) {
 
 void showFrame(IntroScreen& screen, int left) {
     fitScaleFrame(screen);
-    screen.framescale->move(left, 39);
-    screen.framescale->show();
-    screen.framescale->raise();
+    controls(screen).framescale->move(left, 39);
+    controls(screen).framescale->show();
+    controls(screen).framescale->raise();
     QLineEdit* max = box(screen, "newscalemaximum");
     max->setFocus();
     max->end(false);
@@ -95,10 +96,10 @@ void enableStyleColourFilter(IntroScreen& screen, bool on) {
 }
 
 void step(IntroScreen& screen, bool increase) {
-    platform::BarTool& scale = screen.controlbar.Bands("mainbuttons").Tools("Log-scale");
+    platform::BarTool& scale = controls(screen).controlbar.Bands("mainbuttons").Tools("Log-scale");
     scale.setEnabled(true);
     scale.setListIndex(scaleStep(scale.ListIndex(), scale.ListCount(), increase));
-    screen.controlbar.Bands("mainbuttons").Refresh();
+    controls(screen).controlbar.Bands("mainbuttons").Refresh();
     DoEvents();
     scale.setEnabled(false);
     redrawLiveWhenStanding(screen);
@@ -127,9 +128,10 @@ void openLiveScaleFrame(IntroScreen& screen, double x, bool acquiring) {
     LogViewState& st = logViewState();
     int column = 0;
     const int log = liveTrackHit(t, x, column);
-    const int frameWidth = screen.framescale->width();
+    const int frameWidth = controls(screen).framescale->width();
     int left = column > 0 ? t.AcqTrackLeft(column) + 2 : 2;
-    if (left + frameWidth > screen.pictlog->width() - 2) left = screen.pictlog->width() - frameWidth - 2;
+    if (left + frameWidth > controls(screen).pictlog->width() - 2)
+        left = controls(screen).pictlog->width() - frameWidth - 2;
     const int firstLeft = t.AcqTrackLeft(1);
     if (x <= 5 || x >= firstLeft) {
         if (acquiring) platform::setStep(3);
@@ -193,7 +195,7 @@ void comapplyscale_Click(IntroScreen& screen) {
 }
 
 void cmdclosescale_Click(IntroScreen& screen) {
-    screen.framescale->hide();
+    controls(screen).framescale->hide();
     DoEvents();
     platform::clock().sleepMs(50);
     if (appState().ProgramMode == ProgramMode::Acquire) redrawLiveWhenStanding(screen);
@@ -238,12 +240,12 @@ void comdecrease_Click(IntroScreen& screen) { step(screen, false); }
 void comincrease_Click(IntroScreen& screen) { step(screen, true); }
 
 void fitScaleFrame(IntroScreen& screen) {
-    QFrame* frame = screen.framescale;
+    QFrame* frame = controls(screen).framescale;
     frame->resize(frame->size().expandedTo(frame->sizeHint()));
 }
 
 void installScaleFrame(IntroScreen& screen) {
-    QFrame* frame = screen.framescale;
+    QFrame* frame = controls(screen).framescale;
     auto* outer = static_cast<QVBoxLayout*>(frame->layout());
     auto* panel = new QWidget(frame);
     panel->setObjectName("logcharacteristics");

@@ -17,6 +17,7 @@
 #include "runs/SonicRun.h"
 #include "runs/frmDemo.h"
 #include "runs/frmSonicSetup.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class IntroSonicScreen : public SonicScreen {
         // Its full size before it is placed: a panel never shown yet has only a default height,
         // and would grow past the picture's foot, under the status bar, when shown.
         panel->adjustSize();
-        const int top = int(s_.pictlog->ScaleHeight()) - panel->height() - 3;
+        const int top = int(controls(s_).pictlog->ScaleHeight()) - panel->height() - 3;
         panel->move(3, top);
         panel->show();
         panel->raise();
@@ -42,10 +43,12 @@ class IntroSonicScreen : public SonicScreen {
     void drawsonicdensitylogs() override { ::drawsonicdensitylogs(picture()); }
 
   private:
-    QFrame* frame() const { return platform::namedChild<QFrame>(*s_.pictlog, "framesonic"); }
+    QFrame* frame() const {
+        return platform::namedChild<QFrame>(*controls(s_).pictlog, "framesonic");
+    }
     QString label(const char* name) const { return platform::namedChild<QLabel>(s_, name)->text(); }
     SonicPicture picture() {
-        platform::PictureBox& p = *s_.pictlog;
+        platform::PictureBox& p = *controls(s_).pictlog;
         const auto* autoscale = platform::namedChild<QCheckBox>(s_, "sonicautoscale");
         return SonicPicture{p.hdc(), int(p.ScaleWidth()), int(p.ScaleHeight()),
                             frame()->height(), autoscale->isChecked()};
@@ -60,7 +63,7 @@ class IntroDemoScreen : public DemoScreen {
     void comstoplogging_Click() override { s_.comstoplogging_Click(); }
     void showElapsed(const QString& text) override { s_.showRunStatus(text, "imgclock"); }
     void restoreLogBackColour() override {
-        s_.pictlog->setBackColor(appState().SavedLogBackColor);
+        controls(s_).pictlog->setBackColor(appState().SavedLogBackColor);
     }
 
   private:

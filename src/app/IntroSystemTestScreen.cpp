@@ -7,10 +7,11 @@
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "app/IntroScreenControls.h"
 
 namespace {
 platform::BarTool& logScaleTool(IntroScreen& screen) {
-    return screen.controlbar.Bands("mainbuttons").Tools("Log-scale");
+    return controls(screen).controlbar.Bands("mainbuttons").Tools("Log-scale");
 }
 }  // namespace
 
@@ -29,11 +30,11 @@ QString IntroSystemTestScreen::logScale() const {
 }
 
 int IntroSystemTestScreen::pictureScaleWidth() const {
-    return int(roundHalfEven(screen_.pictlog->ScaleWidth()));
+    return int(roundHalfEven(controls(screen_).pictlog->ScaleWidth()));
 }
 
 int IntroSystemTestScreen::pictureTextWidth(const QString& text) const {
-    return int(roundHalfEven(screen_.pictlog->TextWidth(text)));
+    return int(roundHalfEven(controls(screen_).pictlog->TextWidth(text)));
 }
 
 void IntroSystemTestScreen::drawReview() {

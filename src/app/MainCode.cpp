@@ -1,7 +1,5 @@
 #include "app/MainCode.h"
 
-#include <QLabel>
-
 #include "core/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
@@ -30,7 +28,7 @@ void Main() {
     // Loading the main screen runs its Load; the window stays unshown until error trapping is on
     // and the one-time start-up has laid it out, which then shows it once in its final state.
     IntroScreen& screen = IntroScreen::instance();
-    screen.lblVersion->setText(versionLabelText());
+    screen.showVersion(versionLabelText());
     platform::errorContext().ErrorTrapping = true;
     platform::handleEvent([&screen] { screen.Form_Activate(); });
     DoEvents();

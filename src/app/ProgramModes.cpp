@@ -1,10 +1,5 @@
 #include "app/ProgramModes.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "app/IntroScreen.h"
@@ -26,29 +21,12 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "state/RunState.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 
 namespace {
-
-// Lights the lamp of one of the three mode buttons and puts the other two out.
-void lightLamp(IntroScreen& screen, const char* lit) {
-    for (const char* key : {"MB-Review", "MB-Acquire", "MB-CalibTest"}) {
-        screen.controlbar.Bands("mainbuttons")
-            .Tools(key)
-            .setPicture(QLatin1String(key) == QLatin1String(lit) ? "img_liteon" : "img_liteoff");
-    }
-}
-
-void hideGauges(IntroScreen& screen) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(screen.probevoltage), static_cast<QWidget*>(screen.lbvoltage),
-          static_cast<QWidget*>(screen.probetension), static_cast<QWidget*>(screen.lbTension)})
-        w->hide();
-}
 
 void hideRunPanel() {
     runPanel().LoggingframeVisible = false;
@@ -73,7 +51,7 @@ void openSetupOn(int tab) {
 }
 
 void reviewMode(IntroScreen& screen) {
-    lightLamp(screen, "MB-Review");
+    screen.lightModeLamp("MB-Review");
     appState().ProgramMode = ProgramMode::Review;
     setupsideframe(0);
     needHook(introScreenHooks().equispace_currentlogs, "equispace_currentlogs")();
@@ -93,8 +71,8 @@ bool askRetryNoVekFound() {
 }
 
 void acquireMode(IntroScreen& screen) {
-    lightLamp(screen, "MB-Acquire");
-    hideGauges(screen);
+    screen.lightModeLamp("MB-Acquire");
+    screen.hideGauges();
     runPanel().comrunwinch.visible = true;
     runPanel().comrunwinch.enabled = true;
     decodedScan().ScansReceived = 0;
@@ -150,7 +128,7 @@ void acquireMode(IntroScreen& screen) {
 }
 
 void calibTestMode(IntroScreen& screen) {
-    lightLamp(screen, "MB-CalibTest");
+    screen.lightModeLamp("MB-CalibTest");
     Vek_Locate();
     platform::setStep(3);
     if (linkState().VekModel.isEmpty()) {
@@ -170,8 +148,8 @@ void calibTestMode(IntroScreen& screen) {
 }
 
 void demoMode(IntroScreen& screen) {
-    lightLamp(screen, "MB-Acquire");
-    hideGauges(screen);
+    screen.lightModeLamp("MB-Acquire");
+    screen.hideGauges();
     decodedScan().ScansReceived = 0;
     appState().ProgramMode = ProgramMode::Demo;
     hideRunPanel();
@@ -197,17 +175,10 @@ void demoMode(IntroScreen& screen) {
         linkScreen().InterfaceLaidOut = true;
         linkScreen().changed();
     }
-    // The run panel 5 pixels below the interface panel.
-    const int tx = appState().TwipsPerPixelX;
-    const QRect inter = screen.Interfaceframe->geometry();
-    const QRect logging = screen.Loggingframe->geometry();
-    IntroScreen::placeTwips(screen.Loggingframe,
-                            {logging.x() * tx, (inter.y() + inter.height()) * tx + 5 * tx,
-                             logging.width() * tx, logging.height() * tx});
+    screen.placeRunPanelBelowInterface();
 
     screen.showProgress(0);
-    screen.img_information->hide();
-    screen.pictlog->Cls();
+    screen.showInformation("", "");
     screen.unsetCursor();
     needHook(introScreenHooks().frmEquipment, "frmEquipment")();
     DoEvents();
@@ -242,15 +213,5 @@ void setprogrammode(ProgramMode mode) {
 }
 
 void setmenustate(const QString& state) {
-    IntroScreen& screen = IntroScreen::instance();
-    platform::ControlBar& bar = screen.controlbar;
-    if (!applyMenuState(bar, state)) return;
-    // The menus come back as every run ends, however it ended: its time texts and hints go.
-    if (state == "ENABLE") screen.endRunIndicators();
-    // A review display drawn while the menus were off (the review chosen after a run) keeps
-    // the tools that act on it.
-    if (state == "ENABLE" && appState().ReviewLogsShown)
-        for (const char* key : {"MB-Paint", "MB-Details"})
-            bar.Bands("mainbuttons").Tools(key).setEnabled(true);
-    DoEvents();
+    IntroScreen::instance().setMenuState(state);
 }

@@ -1,7 +1,5 @@
 #include "app/WinchRunWindows.h"
 
-#include <QFrame>
-
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "runs/RunStatusDisplays.h"
@@ -16,7 +14,7 @@ void installWinchRunWindows(IntroScreen& screen) {
     hooks.ShowDistanceLeft = [] { ShowDistanceLeft(frmWinchRun::instance().controls()); };
     hooks.frmDepthChange = [&screen] {
         frmDepthChange& window = frmDepthChange::instance();
-        window.placeBeside(screen.SideFrame->mapToGlobal(QPoint(0, 0)));
+        window.placeBeside(screen.sideFrameCorner());
         window.showModal();
     };
 }

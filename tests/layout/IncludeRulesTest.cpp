@@ -75,6 +75,14 @@ bool isWindowsOwnFile(const SourceFile& s) {
 
 bool isShell(const SourceFile& s) { return s.folder == "app" || s.path == "main.cpp"; }
 
+// The main screen's own files: its parts, and its faces towards the review drawings and the
+// system test.
+bool isMainScreensOwnFile(const SourceFile& s) {
+    return s.folder == "app" &&
+           (s.base.startsWith("IntroScreen") || s.base == "IntroReviewScreen" ||
+            s.base == "IntroSystemTestScreen");
+}
+
 // The rule an include of a file breaks, or empty.
 QString brokenRule(const SourceFile& s, const QString& include, const QStringList& layers) {
     const QString target = include.contains('/') ? include.section('/', 0, 0) : QString();
@@ -86,6 +94,8 @@ QString brokenRule(const SourceFile& s, const QString& include, const QStringLis
         if (to > from) return "a folder includes only the folders below it in the layer order";
     }
     if (target == "app" && !isShell(s)) return "nothing outside the shell includes the shell";
+    if (QFileInfo(include).fileName() == "IntroScreenControls.h" && !isMainScreensOwnFile(s))
+        return "only the main screen's own files name its controls";
     if (s.folder == "platform" && !target.isEmpty() && target != "platform")
         return "the platform layer includes no other folder of src/";
     if (s.folder == "core" && !target.isEmpty() && target != "platform" && target != "core")
@@ -170,6 +180,10 @@ TEST(IncludeRules, RulesCatchWhatTheyShould) {
         {"equipment/EquipmentWindows.cpp", "app/IntroScreen.h", true},
         {"link/LinkLamps.cpp", "app/IntroScreenLayout.h", true},
         {"main.cpp", "app/IntroScreen.h", false},
+        {"app/IntroScreenNotepad.cpp", "app/IntroScreenControls.h", false},
+        {"app/IntroReviewScreen.cpp", "app/IntroScreenControls.h", false},
+        {"app/ProgramModes.cpp", "app/IntroScreenControls.h", true},
+        {"app/MainCode.cpp", "app/IntroScreenControls.h", true},
     };
     const QStringList layers = layerOrder();
     for (const Case& c : cases) {
