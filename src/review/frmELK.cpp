@@ -1,7 +1,14 @@
 #include "review/frmELK.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <iterator>
 
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -57,18 +64,85 @@ const ElkBox Boxes[] = {
      "13", &ElkParameters::N},
 };
 
+// What each tab's values do, with a small picture of it, at the tab's foot.
+const char* const TabNotes[] = {
+    "The sonde drives the formation with pressure pulses at its low and high frequencies and "
+    "records the electrical response to each: four raw components in all.",
+    "The formation and pore fluid values turn the two responses into a relaxation time, a "
+    "resistivity, a porosity and a permeability for each scan.",
+    "The resistivity, porosity and permeability are averaged over the scans given here; the "
+    "components are always summed over 11 scans.",
+};
+
+QImage tabPicture(int tab) {
+    QImage image(56, 56, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (tab == 0) {
+        // The sonde in the hole, its source sending the two frequencies into the formation.
+        p.fillRect(0, 0, 6, 56, QColor(222, 206, 178));
+        p.fillRect(50, 0, 6, 56, QColor(222, 206, 178));
+        p.fillRect(10, 2, 10, 52, QColor(150, 158, 166));
+        p.fillRect(10, 12, 10, 5, QColor(60, 66, 72));
+        p.fillRect(10, 38, 10, 4, QColor(230, 180, 40));
+        p.setBrush(Qt::NoBrush);
+        for (int r : {8, 18}) {
+            p.setPen(QPen(QColor(40, 110, 200), 1.5));
+            p.drawArc(QRectF(20 - r, 14.5 - r, 2 * r, 2 * r), -50 * 16, 100 * 16);
+            p.setPen(QPen(QColor(200, 50, 40), 1.5));
+            p.drawArc(QRectF(16 - r, 14.5 - r, 2 * r + 8, 2 * r + 8), -40 * 16, 80 * 16);
+        }
+    } else if (tab == 1) {
+        // Grains with the pore fluid between them, their surfaces charged.
+        p.fillRect(image.rect(), QColor(190, 220, 245));
+        p.setPen(QPen(QColor(150, 120, 80), 1));
+        p.setBrush(QColor(222, 206, 178));
+        for (const QPointF& c : {QPointF(14, 14), QPointF(42, 12), QPointF(16, 42), QPointF(44, 42)})
+            p.drawEllipse(c, 12, 12);
+        p.setPen(QPen(QColor(200, 50, 40), 1.5));
+        for (const QPointF& c : {QPointF(29, 13), QPointF(29, 43), QPointF(15, 28), QPointF(43, 27)}) {
+            p.drawLine(c - QPointF(2.5, 0), c + QPointF(2.5, 0));
+            p.drawLine(c - QPointF(0, 2.5), c + QPointF(0, 2.5));
+        }
+    } else {
+        // A noisy trace and its average.
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        const int noisy[] = {30, 22, 36, 26, 40, 28, 34, 18, 30, 24, 32, 20, 28};
+        for (int i = 0; i + 1 < int(std::size(noisy)); ++i)
+            p.drawLine(QPointF(2 + i * 4.3, noisy[i]), QPointF(2 + (i + 1) * 4.3, noisy[i + 1]));
+        p.setPen(QPen(QColor(200, 50, 40), 2));
+        p.drawLine(QPointF(2, 31), QPointF(54, 24));
+    }
+    return image;
+}
+
 }  // namespace
 
 frmELK::frmELK() : platform::Form("frmELK") {
     setWindowTitle("  ELK Parameters for Processing");
-    setFixedSize(platform::twipsToPixelsX(7200), platform::twipsToPixelsY(8400));
+    setFixedSize(platform::twipsToPixelsX(7200), platform::twipsToPixelsY(9600));
     TbParameters = new QTabWidget(this);
     TbParameters->setObjectName("TbParameters");
-    TbParameters->setGeometry(twipsRect(120, 120, 6960, 6600));
+    TbParameters->setGeometry(twipsRect(120, 120, 6960, 7800));
     QFormLayout* tabs[3];
     for (const char* caption : {"Instrument", "Processing", "Other"}) {
+        const int tab = TbParameters->count();
         QWidget* page = new QWidget(TbParameters);
-        tabs[TbParameters->count()] = new QFormLayout(page);
+        auto* column = new QVBoxLayout(page);
+        tabs[tab] = new QFormLayout;
+        column->addLayout(tabs[tab]);
+        column->addStretch(1);
+        auto* foot = new QHBoxLayout;
+        auto* picture = new QLabel;
+        picture->setObjectName("imgnote");
+        picture->setPixmap(QPixmap::fromImage(tabPicture(tab)));
+        auto* note = new QLabel(TabNotes[tab]);
+        note->setObjectName("lbnote");
+        note->setWordWrap(true);
+        foot->addWidget(picture, 0, Qt::AlignTop);
+        foot->addWidget(note, 1);
+        column->addLayout(foot);
         TbParameters->addTab(page, caption);
     }
     for (const ElkBox& b : Boxes) {
@@ -77,10 +151,10 @@ frmELK::frmELK() : platform::Form("frmELK") {
         tabs[b.tab]->addRow(new QLabel(b.label), edit);
         boxes.push_back(edit);
     }
-    picmessage = progressPicture(this, twipsRect(120, 6840, 4200, 600));
-    comprocess = windowButton(this, "comprocess", "Process", twipsRect(4560, 6840, 1200, 495),
+    picmessage = progressPicture(this, twipsRect(120, 8040, 4200, 600));
+    comprocess = windowButton(this, "comprocess", "Process", twipsRect(4560, 8040, 1200, 495),
                               [this] { comprocess_Click(); });
-    cmdclose = windowButton(this, "cmdclose", "Close", twipsRect(5880, 6840, 1200, 495),
+    cmdclose = windowButton(this, "cmdclose", "Close", twipsRect(5880, 8040, 1200, 495),
                             [this] { cmdclose_Click(); });
 }
 
