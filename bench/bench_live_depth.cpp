@@ -4,9 +4,9 @@
 // The scene: a 1024 x 768 picture at 1:200, a 15-sensor tool with the magnetic-marker and
 // lithology tracks and a monitor trace of 20,000 points (an earlier run at 1 cm), all 2000 ring
 // scans in the window (1 cm apart), curves drawn with pens of 1 and 2 pixels. Every call draws
-// and copies a whole frame, as the display does; the window stands still, so each frame starts
-// from the kept layer of grid and lithology (a moving run draws that layer again when its window
-// moves).
+// a whole frame, as the display does; the window stands still, so each frame starts from the
+// kept layer of grid and lithology (a moving run draws that layer again when the grid or a
+// formation changes row).
 //
 // `of_scan` is the share of the 4 ms interval one call takes: the aim is 0.25 (1 ms) for the
 // redraw, 0.05 (200 us) at best; the rest of a scan's work (decode, ring add with its filter,
@@ -156,9 +156,10 @@ void BM_LiveDepthRedraw(benchmark::State& state) {
 BENCHMARK(BM_LiveDepthRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The same scene as a moving run draws it: before each frame the next scan, 1 cm deeper, comes
-// into the full ring (the oldest leaves it) and the window follows the tool, so each frame draws
-// its layer again. A frame cannot be the last one scrolled: the window moves by a twentieth of
-// a row, and the curves' points change rows all down the window.
+// into the full ring (the oldest leaves it) and the window follows the tool, so every few frames
+// the grid or a formation changes row and the layer is drawn again. A frame cannot be the last
+// one scrolled: the window moves by a twentieth of a row, and the curves' points change rows all
+// down the window.
 void BM_LiveDepthFollowing(benchmark::State& state) {
     Scene& s = scene();
     liveDisplayTable().AcqLineThickness = qint16(state.range(0));
