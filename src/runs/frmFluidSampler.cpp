@@ -209,6 +209,9 @@ void frmFluidSampler::motorStep(int index, MotorAction action, const QString& ru
     running_ = true;
     Vek_Monitor_WaterSampler(action, *this);
     running_ = false;
+    // A trip the operator started while the run was still ending keeps the sampler's state, which
+    // the run's end gave up: the main screen goes on showing the winch's speed.
+    if (GetDepthTimer.Enabled()) appState().ProgramState = ProgramState::FluidSampler;
     if (closeAfterRun_) closeDown();
 }
 

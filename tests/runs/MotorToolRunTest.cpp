@@ -1,10 +1,13 @@
-// The caliper window against a box that plays the arm's motor, on the virtual clock: the current
-// the operator watches is the arm's, and the arm is where the last run left it.
+// The motor windows against a box that plays the arm's or the striker's motor, on the virtual
+// clock: the current the operator watches is the motor's, and the arm is where the last run left
+// it.
 
 #include <gtest/gtest.h>
 
 #include "AcquireRunSupport.h"
+#include "runs/RunStatusDisplays.h"
 #include "runs/frmCaliperControl.h"
+#include "runs/frmFluidSampler.h"
 
 namespace {
 
@@ -84,6 +87,38 @@ TEST_F(MotorToolRunTest, TheCurrentRisesAtTheEndStopAndTheNextRunStartsWhereTheA
               QString("motor opening at %1 %, 54 mA").arg(std::lround(left * 100)));
     EXPECT_NEAR(double(box.motor().events()[6].atMs - box.motor().events()[5].atMs),
                 (1 - left) * motor.travelSeconds * 1000, 1);
+}
+
+// "Next" ends the sample's striker run, and the operator starts the trip back up at once, while the
+// run is still powering the tool down: the trip keeps its state, so the main screen shows the
+// winch's speed on the way up.
+TEST_F(MotorToolRunTest, ATripStartedWhileTheStrikerPowersDownShowsTheWinchSpeed) {
+    veksim::VekBox& box = boxFor("K135");
+    runStatusHooks().setupDistances = [] { return SetupDistances{100, 0}; };
+    frmFluidSampler& w = frmFluidSampler::instance();
+    w.cmdaction[0].setCaption("Next");  // the striker stands reset
+    for (int step : {0, 1, 2, 2}) w.cmdaction[size_t(step)].Click();
+    ASSERT_TRUE(w.cmdaction[3].Visible());
+
+    auto pressed = std::make_shared<bool>(false);
+    clock().addListener([&w, &box, pressed](qint64) {
+        // Once the striker has fired (its end stop told).
+        if (*pressed || !box.streaming() || box.motor().events().size() < 2 ||
+            !w.cmdaction[3].Enabled())
+            return;
+        *pressed = true;
+        w.cmdaction[3].Click();  // "Next": the sample is taken
+        w.cmdaction[4].Click();  // "Go": up
+    });
+    w.cmdaction[3].Click();
+    ASSERT_TRUE(*pressed);
+    EXPECT_EQ(w.lbstatus.Caption(), "Sample has been taken");
+    EXPECT_EQ(appState().ProgramState, ProgramState::FluidSampler);
+    box.setWinchSpeed(-30);
+    Wait(3000);
+    EXPECT_TRUE(w.lbdist.Caption().startsWith("Distance to surface "));
+    EXPECT_NEAR(runDisplays().Odometer[1].Value, 30.0, 1.0);
+    w.cmdaction[4].Click();
 }
 
 }  // namespace
