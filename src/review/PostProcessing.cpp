@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -193,7 +194,8 @@ ElkResults elkProcess(const std::vector<double>& r1, const std::vector<double>& 
     // Conductivity and resistivity.
     platform::setStep(5);
     std::vector<double> sigma(count);
-    for (size_t i = 0; i < count; ++i) sigma[i] = 1 / std::fabs(p.zeta * p.epsilon / (p.eta * L[i]));
+    for (size_t i = 0; i < count; ++i)
+        sigma[i] = 1 / std::fabs(p.zeta * p.epsilon / (p.eta * L[i]));
     const std::vector<double> S = windowSums(sigma, window, N);
     out.resistivity.resize(count);
     for (size_t i = 0; i < count; ++i) out.resistivity[i] = S[i] == 0 ? 0 : 1000 / S[i];
@@ -229,6 +231,8 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
                      QString& refusal) {
     refusal = elkParameterRefusal(p);
     if (!refusal.isEmpty()) return false;
+    // The processing window's routine counts its steps: 1 loading, 2 the maths, 3 writing.
+    platform::setStep(1);
     std::optional<platform::RoutineScope> routine{std::in_place, "VekFunctions-LoadRawELKdata"};
     qint32 scans = 0;
     if (!scansOfLayout(bytes, ElkChannels, "ELK", scans, refusal)) return false;
@@ -249,7 +253,9 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
         }
     }
     routine.reset();
+    platform::setStep(2);
     const ElkResults out = elkProcess(r[0], r[1], r[2], r[3], p);
+    platform::setStep(3);
     routine.emplace("VekFunctions-OutputProcessedELKdata");
     const std::vector<double>* results[] = {&out.Q1, &out.Q2, &out.logK, &out.porosity,
                                             &out.resistivity};
@@ -264,22 +270,31 @@ bool elkProcessBytes(QByteArray& bytes, const ElkParameters& p, PostProcessCount
 }
 
 bool ealProcessBytes(QByteArray& bytes, PostProcessCount& count, QString& refusal) {
-    // The summing keeps the loading's name: a fault there is reported as the loading's.
+    // The processing window's routine counts its steps: 1 loading, 2 summing (which has no name
+    // of its own), 3 writing.
+    platform::setStep(1);
     std::optional<platform::RoutineScope> routine{std::in_place, "VekFunctions-LoadRawEALdata"};
     qint32 scans = 0;
     if (!scansOfLayout(bytes, EalChannels, "EAL", scans, refusal)) return false;
     const RunFileHeader header = recordAt<RunFileHeader>(bytes, 0);
     const qint32 fileNull = fileNullOf(bytes);
-    std::vector<double> sums(static_cast<size_t>(scans));
+    std::vector<std::array<qint32, 4>> inputs(static_cast<size_t>(scans));
     for (qint32 s = 0; s < scans; ++s) {
         const qint64 at = header.DataStart + qint64(s) * header.ScanLength;
-        qint32 in[4];
-        for (int j = 0; j < 4; ++j) in[j] = scanLongAt(bytes, at + scanChannelOffset(2 + j));
-        // An input with no reading gives an output with none.
-        const bool missing = std::find(std::begin(in), std::end(in), fileNull) != std::end(in);
-        sums[size_t(s)] = missing ? std::numeric_limits<double>::quiet_NaN()
-                                  : double(ealSum(in[0], in[1], in[2], in[3]));
+        for (int j = 0; j < 4; ++j)
+            inputs[size_t(s)][j] = scanLongAt(bytes, at + scanChannelOffset(2 + j));
     }
+    routine.reset();
+    platform::setStep(2);
+    std::vector<double> sums(static_cast<size_t>(scans));
+    for (size_t s = 0; s < sums.size(); ++s) {
+        const auto& in = inputs[s];
+        // An input with no reading gives an output with none.
+        const bool missing = std::find(in.begin(), in.end(), fileNull) != in.end();
+        sums[s] = missing ? std::numeric_limits<double>::quiet_NaN()
+                          : double(ealSum(in[0], in[1], in[2], in[3]));
+    }
+    platform::setStep(3);
     routine.emplace("VekFunctions-OutputProcessedEALdata");
     count = PostProcessCount{scans, 0};
     for (qint32 s = 0; s < scans; ++s) {

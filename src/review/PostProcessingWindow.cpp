@@ -29,9 +29,8 @@ QPushButton* windowButton(QWidget* parent, const QString& name, const QString& c
     return button;
 }
 
-void processWithProgress(platform::PictureBox& picmessage, const std::array<int, 3>& steps,
+void processWithProgress(platform::PictureBox& picmessage,
                          const std::function<RunFileChangeResult(PostProcessCount&)>& process) {
-    platform::setStep(steps[0]);
     picmessage.Cls();
     picmessage.setCurrentY(3);
     picmessage.Print(" Standby ...");
@@ -39,9 +38,7 @@ void processWithProgress(platform::PictureBox& picmessage, const std::array<int,
     DoEvents();
     Wait(200);
     PostProcessCount count;
-    platform::setStep(steps[1]);
     const RunFileChangeResult result = process(count);
-    platform::setStep(steps[2]);
     picmessage.Cls();
     picmessage.Print(result == RunFileChangeResult::Written ? postProcessedText(count)
                                                             : QString(" Nothing was processed"));

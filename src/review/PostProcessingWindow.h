@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QRect>
 
-#include <array>
 #include <functional>
 
 #include "review/PostProcessing.h"
@@ -24,7 +23,6 @@ platform::PictureBox* progressPicture(QWidget* parent, const QRect& where);
 QPushButton* windowButton(QWidget* parent, const QString& name, const QString& caption,
                           const QRect& where, std::function<void()> click);
 
-// " Standby ..." while `process` runs, then what it did; the running routine's step is
-// `steps` [0] while " Standby ..." shows, [1] while processing and [2] while the outcome is shown.
-void processWithProgress(platform::PictureBox& picmessage, const std::array<int, 3>& steps,
+// " Standby ..." while `process` runs, then what it did.
+void processWithProgress(platform::PictureBox& picmessage,
                          const std::function<RunFileChangeResult(PostProcessCount&)>& process);

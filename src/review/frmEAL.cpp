@@ -30,7 +30,7 @@ void frmEAL::Form_Load() {
 
 void frmEAL::comprocess_Click() {
     const platform::RoutineScope routine("comprocess_click");
-    processWithProgress(*picmessage, {1, 2, 3}, [this](PostProcessCount& count) {
+    processWithProgress(*picmessage, [this](PostProcessCount& count) {
         return processEalFile(EALFileName, count);
     });
 }

@@ -185,10 +185,8 @@ void frmELK::Form_Unload(int& cancel) {
 
 void frmELK::comprocess_Click() {
     const platform::RoutineScope routine("comprocess_click");
-    platform::setStep(1);
     saveelksettings(*this);
-    // The processing's progress stays under step 3, the processing itself.
-    processWithProgress(*picmessage, {2, 3, 3}, [this](PostProcessCount& count) {
+    processWithProgress(*picmessage, [this](PostProcessCount& count) {
         return processElkFile(ELKFileName, parameters(), count);
     });
 }

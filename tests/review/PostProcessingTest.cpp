@@ -276,7 +276,35 @@ TEST_F(PostProcessingTest, TheEalWindowProcessesTheRunJustRecordedAndStaysOpen) 
     });
     w.showModal();
     EXPECT_FALSE(frmEAL::isLoaded());
-    EXPECT_EQ(context, "comprocess_click 1");
+    EXPECT_EQ(context, "comprocess_click 0");
+}
+
+// A file refused while it is loaded is reported at the processing's first step, the loading.
+TEST_F(PostProcessingTest, AFileOfTheOtherToolIsRefusedAtTheLoadingStep) {
+    const QString eal = recordTool("K273", 8, 3);
+    const QString elk = recordTool("K327", 10, 3);
+    QStringList contexts;
+    platform::setMessageBoxHandler([&](const platform::MessageBoxCall& call) {
+        const platform::ErrorContext& e = platform::errorContext();
+        contexts << e.RoutineName + " " + QString::number(e.RoutineStep);
+        return msgbox.answer(call);
+    });
+    msgbox.expect(vbOK, "ELK processing needs a run of the ELK tool, with 10 channels");
+    modal.expect("frmELK", [&](QDialog&) {
+        frmELK::instance().ELKFileName = eal;
+        frmELK::instance().comprocess->click();
+        frmELK::instance().cmdclose->click();
+    });
+    frmELK::instance().showModal();
+    msgbox.expect(vbOK, "EAL processing needs a run of the EAL tool, with 8 channels");
+    modal.expect("frmEAL", [&](QDialog&) {
+        frmEAL::instance().EALFileName = elk;
+        frmEAL::instance().comprocess->click();
+        frmEAL::instance().comcancel->click();
+    });
+    frmEAL::instance().showModal();
+    EXPECT_EQ(contexts, (QStringList{"comprocess_click 1", "comprocess_click 1"}));
+    EXPECT_EQ(msgbox.pending(), 0);
 }
 
 TEST_F(PostProcessingTest, TheElkWindowKeepsItsParametersAndProcessesTheRun) {
@@ -300,7 +328,7 @@ TEST_F(PostProcessingTest, TheElkWindowKeepsItsParametersAndProcessesTheRun) {
     });
     w.showModal();
     EXPECT_FALSE(frmELK::isLoaded());
-    EXPECT_EQ(context, "comprocess_click 2");
+    EXPECT_EQ(context, "comprocess_click 0");
     EXPECT_EQ(platform::errorContext().FormContext, "??");
     EXPECT_EQ(GetSetting("Tarvik", "ELK tool", "Pts avg component sum"), "7");
     EXPECT_EQ(GetSetting("Tarvik", "ELK tool", "Input average porosity"), "1.0000E-14");
