@@ -191,7 +191,7 @@ IntroScreen::IntroScreen()
     linkScreenHooks().showinformation = [](const QString& line1, const QString& line2) {
         showinformation(line1, line2);
     };
-    linkScreenHooks().setmenustate = [](const QString& state) { setmenustate(state); };
+    linkScreenHooks().setmenustate = [](MenuState state) { setmenustate(state); };
     linkScreenHooks().showVekCurrent = [this] { Vek_ShowVekCurrent({probecurrent, probevoltage}); };
     runDisplays().onChanged = [this] { showRunDisplays(); };
     installRunPanel();
@@ -672,7 +672,7 @@ void IntroScreen::startUp() {
         pictlog->setFontBold(false);
     }
 
-    setmenustate("ENABLE");
+    setmenustate(MenuState::Enabled);
     checkcalibrationdatabase();
     setVisible(true);
 }

@@ -17,6 +17,7 @@
 
 #include "app/IntroScreenLayout.h"
 #include "app/ShellHooks.h"
+#include "core/Settings.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/Clock.h"
 #include "platform/ControlBar.h"
@@ -139,8 +140,8 @@ class IntroScreen : public platform::Form,
     void hideGauges();
     // Places the run panel 5 pixels below the interface panel.
     void placeRunPanelBelowInterface();
-    // The menus and main buttons on ("ENABLE") or off ("DISABLE") around a logging run.
-    void setMenuState(const QString& state);
+    // The menus and main buttons on or off around a logging run.
+    void setMenuState(MenuState state);
     // The status bar's second and third panels and the hole's name over the side frame, as a
     // prepared run shows them.
     void showRunTexts(const QString& panel2, const QString& panel3, const QString& hole);

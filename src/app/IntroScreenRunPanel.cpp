@@ -323,7 +323,7 @@ bool IntroScreen::startLoggingSequence() {
     run.RecordData = panel.chkrecording;
 
     platform::setStep(12);
-    setmenustate("DISABLE");
+    setmenustate(MenuState::Disabled);
 
     platform::setStep(13);
     if (kind.deviation) {
@@ -406,7 +406,7 @@ void IntroScreen::comstoplogging_Click() {
 void IntroScreen::comabortdemo_Click() {
     runState().AbortRun = true;
     runState().LoggingActive = false;
-    setmenustate("ENABLE");
+    setmenustate(MenuState::Enabled);
 }
 
 void IntroScreen::comcontrolwinch_Click() {

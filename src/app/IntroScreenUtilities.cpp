@@ -126,14 +126,14 @@ void IntroScreen::placeRunPanelBelowInterface() {
                               logging.width() * tx, logging.height() * tx});
 }
 
-void IntroScreen::setMenuState(const QString& state) {
+void IntroScreen::setMenuState(MenuState state) {
     platform::ControlBar& bar = controlbar;
-    if (!applyMenuState(bar, state)) return;
+    applyMenuState(bar, state);
     // The menus come back as every run ends, however it ended: its time texts and hints go.
-    if (state == "ENABLE") endRunIndicators();
+    if (state == MenuState::Enabled) endRunIndicators();
     // A review display drawn while the menus were off (the review chosen after a run) keeps
     // the tools that act on it.
-    if (state == "ENABLE" && appState().ReviewLogsShown)
+    if (state == MenuState::Enabled && appState().ReviewLogsShown)
         for (const char* key : {"MB-Paint", "MB-Details"})
             bar.Bands("mainbuttons").Tools(key).setEnabled(true);
     DoEvents();

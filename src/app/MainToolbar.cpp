@@ -106,14 +106,12 @@ const std::vector<MenuStateRule>& menuStateRules() {
     return rules;
 }
 
-bool applyMenuState(ControlBar& bar, const QString& state) {
-    const bool enable = state == "ENABLE";
-    if (!enable && state != "DISABLE") return false;
+void applyMenuState(ControlBar& bar, MenuState state) {
+    const bool enable = state == MenuState::Enabled;
     for (const MenuStateRule& r : menuStateRules()) {
         platform::BarTool& tool = bar.Bands(r.band).Tools(r.tool);
         tool.setEnabled(enable && r.enabledByEnable);
         if (enable && r.hiddenByEnable) tool.setVisible(false);
     }
     bar.RecalcLayout();
-    return true;
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "core/Settings.h"
+
 namespace platform {
 class ControlBar;
 }
@@ -18,15 +20,14 @@ void buildMainToolbar(platform::ControlBar& bar);
 // The ten vertical scales of the "Log-scale" combo, "1:1" to "1:1000".
 QStringList logScaleEntries();
 
-// What "ENABLE" and "DISABLE" do to one tool.
+// What enabling and disabling the menus do to one tool.
 struct MenuStateRule {
     const char* tool;
     const char* band;
-    bool enabledByEnable;  // "DISABLE" always disables
-    bool hiddenByEnable;   // "ENABLE" enables the tool, then hides it
+    bool enabledByEnable;  // disabling always disables
+    bool hiddenByEnable;   // enabling enables the tool, then hides it
 };
 const std::vector<MenuStateRule>& menuStateRules();
 
-// Switches the bar's tools as the table says for "ENABLE" or "DISABLE" (exact case; any other
-// text does nothing), then lays the bar out again. Returns whether the state was one of the two.
-bool applyMenuState(platform::ControlBar& bar, const QString& state);
+// Switches the bar's tools as the table says for the state, then lays the bar out again.
+void applyMenuState(platform::ControlBar& bar, MenuState state);

@@ -212,6 +212,6 @@ void setprogrammode(ProgramMode mode) {
     }
 }
 
-void setmenustate(const QString& state) {
+void setmenustate(MenuState state) {
     IntroScreen::instance().setMenuState(state);
 }

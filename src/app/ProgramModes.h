@@ -14,5 +14,4 @@
 // when the mode's window, if any, has closed.
 void setprogrammode(ProgramMode mode);
 
-// "ENABLE" or "DISABLE" (exact case; any other text does nothing).
-void setmenustate(const QString& state);
+void setmenustate(MenuState state);

@@ -10,6 +10,10 @@
 // tool's run, or the calibration workbench's test.
 enum class ProgramState { Off, Standby, RunWinch, Acquire, Caliper, FluidSampler, CalibTest };
 
+// Whether the main screen's menus and main buttons can be used: they are switched off while a
+// logging run executes inside its click handler, and on again as it ends.
+enum class MenuState { Enabled, Disabled };
+
 // The program's mode: data review, logging with the box, the calibration workbench with a box,
 // a demonstration, or printing while the print window is open.
 enum class ProgramMode { Review, Acquire, CalibTest, Demo, Print };

@@ -78,7 +78,7 @@ void ShowDepthActivity(bool active) {
 
 int ResetLoggingControls() {
     runState().LoggingActive = false;
-    setmenustateFromLink("ENABLE");
+    setmenustateFromLink(MenuState::Enabled);
     RunPanel& panel = runPanel();
     panel.comstartlogging.enabled = true;
     panel.comrunwinch.enabled = true;

@@ -28,7 +28,7 @@ void showinformationOnMainScreen(const QString& line1, const QString& line2) {
     if (linkScreenHooks().showinformation) linkScreenHooks().showinformation(line1, line2);
 }
 
-void setmenustateFromLink(const QString& state) {
+void setmenustateFromLink(MenuState state) {
     if (linkScreenHooks().setmenustate) linkScreenHooks().setmenustate(state);
 }
 

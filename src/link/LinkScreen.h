@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/Settings.h"
+
 // How the main screen's interface frame is laid out for the box found.
 struct InterfaceFrameLayout {
     bool voltageShown = false;  // lbvoltage, probevoltage
@@ -47,14 +49,14 @@ std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model
 // window installs its own while it is loaded (none: it is not). Unregistered ones do nothing.
 struct LinkScreenHooks {
     std::function<void(const QString& line1, const QString& line2)> showinformation;
-    std::function<void(const QString& state)> setmenustate;
+    std::function<void(MenuState state)> setmenustate;
     std::function<void()> showVekCurrent;
     std::function<void()> showWorkbenchCurrent;
 };
 LinkScreenHooks& linkScreenHooks();
 
 void showinformationOnMainScreen(const QString& line1, const QString& line2);
-void setmenustateFromLink(const QString& state);
+void setmenustateFromLink(MenuState state);
 // `Vek_ShowVekCurrent` with the main screen.
 void showVekCurrentOnMainScreen();
 

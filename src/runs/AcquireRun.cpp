@@ -192,7 +192,7 @@ void leaveUnstarted() {
     screen().setStartEnabled(true);
     screen().setStopEnabled(false);
     runState().LoggingActive = false;
-    setmenustateFromLink("ENABLE");
+    setmenustateFromLink(MenuState::Enabled);
 }
 
 void showStartBanner() {
@@ -741,7 +741,7 @@ void endOfRun() {
         drawLiveLogs();
         finishNormalEnd();
     }
-    setmenustateFromLink("ENABLE");
+    setmenustateFromLink(MenuState::Enabled);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ void closeReplay() {
     app.CurrentShutdown = run.DemoSavedShutdown;
     // The menus and the main buttons come back, however the replay was left (Stop disables them
     // all, and only the abort button gives them back).
-    setmenustateFromLink("ENABLE");
+    setmenustateFromLink(MenuState::Enabled);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The demonstration run: a recorded run file played back scan by scan as if the box sent it, with
-// no box, no command on the port and no file written. In "DEMO" mode Start runs
+// no box, no command on the port and no file written. In demonstration mode Start runs
 // `Vek_AcquireData_Demo`; each call is one pass over the file from its first scan. It returns true
 // when another pass is to follow (automatic repeat, not aborted): Start then runs its whole
 // sequence again, in a loop of its own, so that any number of passes needs no more stack than one.

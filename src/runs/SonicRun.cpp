@@ -235,7 +235,7 @@ void endOfRun() {
         Wait(100);
         finishNormalEnd();
     }
-    setmenustateFromLink("ENABLE");
+    setmenustateFromLink(MenuState::Enabled);
 }
 
 }  // namespace

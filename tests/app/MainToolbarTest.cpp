@@ -14,7 +14,7 @@ struct Expected {
     bool visible;
 };
 
-// Every tool setmenustate switches, as it must stand after "ENABLE" and after "DISABLE", starting
+// Every tool setmenustate switches, as it must stand after enabling and after disabling, starting
 // from a bar where every tool is enabled and visible.
 const Expected kAfterEnable[] = {
     {"File", "trvmenu", true, true},
@@ -51,7 +51,7 @@ class MainToolbarTest : public TarvikTest {
 
 TEST_F(MainToolbarTest, EnableLeavesEveryToolAsTheTableSays) {
     showViewTools();
-    ASSERT_TRUE(applyMenuState(bar, "ENABLE"));
+    applyMenuState(bar, MenuState::Enabled);
     for (const Expected& e : kAfterEnable) {
         BarTool& t = bar.Bands(e.band).Tools(e.tool);
         EXPECT_EQ(t.Enabled(), e.enabled) << e.tool;
@@ -64,7 +64,7 @@ TEST_F(MainToolbarTest, EnableLeavesEveryToolAsTheTableSays) {
 
 TEST_F(MainToolbarTest, DisableSwitchesEveryTableToolOffAndHidesNothing) {
     showViewTools();
-    ASSERT_TRUE(applyMenuState(bar, "DISABLE"));
+    applyMenuState(bar, MenuState::Disabled);
     for (const Expected& e : kAfterEnable) {
         BarTool& t = bar.Bands(e.band).Tools(e.tool);
         EXPECT_FALSE(t.Enabled()) << e.tool;
@@ -73,15 +73,6 @@ TEST_F(MainToolbarTest, DisableSwitchesEveryTableToolOffAndHidesNothing) {
     EXPECT_TRUE(bar.Bands("mainbuttons").Tools("MB-Print").Enabled());
     EXPECT_TRUE(bar.Bands("mainbuttons").Tools("MB-Sonic").Enabled());
     EXPECT_TRUE(bar.findTool("MB-Close")->Enabled());
-}
-
-TEST_F(MainToolbarTest, OtherStateTextsDoNothing) {
-    showViewTools();
-    for (const char* state : {"Enable", "disable", "", "ENABLED"}) {
-        EXPECT_FALSE(applyMenuState(bar, state)) << state;
-    }
-    EXPECT_TRUE(bar.Bands("mainbuttons").Tools("MB-Paint").Enabled());
-    EXPECT_TRUE(bar.Bands("mainbuttons").Tools("MB-Fluid").Visible());
 }
 
 TEST_F(MainToolbarTest, TheViewToolsStartHidden) {

@@ -245,12 +245,10 @@ TEST_F(ProgramModesTest, AskedForPrintModeItOnlyHidesTheBannerAndTheWinchPanel) 
 }
 
 TEST_F(ProgramModesTest, MenuStateOfTheMainScreen) {
-    setmenustate("DISABLE");
+    setmenustate(MenuState::Disabled);
     EXPECT_FALSE(controls(screen).controlbar.Bands("trvmenu").Tools("File").Enabled());
     EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
-    setmenustate("Enable");  // not a state
-    EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
-    setmenustate("ENABLE");
+    setmenustate(MenuState::Enabled);
     EXPECT_TRUE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
     EXPECT_FALSE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye").Visible());
 }

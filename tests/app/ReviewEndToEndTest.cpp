@@ -149,11 +149,11 @@ TEST_F(ReviewEndToEndTest, TheReviewAfterARunKeepsItsToolsAndSaysReviewMode) {
     appState().ProjectRoot = platform::projectsRoot(root());
     appState().Current_project = "Proj";
     appState().ProgramMode = ProgramMode::Acquire;
-    setmenustate("DISABLE");  // as a run starts
+    setmenustate(MenuState::Disabled);  // as a run starts
     platform::BarBand& band = controls(screen).controlbar.Bands("mainbuttons");
 
     reviewFileJustLogged(path);
-    setmenustate("ENABLE");  // as the run ends, after its choice window
+    setmenustate(MenuState::Enabled);  // as the run ends, after its choice window
     EXPECT_TRUE(band.Tools("MB-Paint").Enabled());
     EXPECT_TRUE(band.Tools("MB-Details").Enabled());
     EXPECT_EQ(controls(screen).StatusBar1->panelText(1), "Data review mode");

@@ -650,7 +650,7 @@ TEST_F(RunPanelTest, TheRunsTimeTextsAndStopHintGoWithTheRun) {
     // The review chosen after the run has written its own text: it stays.
     screen->LoggingTime_Timer();
     screen->showStatus("Data review mode", "imgmap");
-    setmenustate("ENABLE");
+    setmenustate(MenuState::Enabled);
     EXPECT_EQ(controls(screen).StatusBar1->panelText(1), "Data review mode");
 }
 

@@ -6,6 +6,7 @@
 #include "link/LinkScreen.h"
 #include "platform/SerialPort.h"
 #include "state/RunState.h"
+#include "support/ModeNames.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ TEST_F(LinkLampsTest, CommsLampFollowsCtsOnTheFirstTwoPortsOnly) {
 
 TEST_F(LinkLampsTest, ResetLoggingControlsReturnsTheButtonsToReview) {
     runState().LoggingActive = true;
-    QStringList menuStates;
-    linkScreenHooks().setmenustate = [&](const QString& s) { menuStates << s; };
+    QList<MenuState> menuStates;
+    linkScreenHooks().setmenustate = [&](MenuState s) { menuStates << s; };
     RunPanel& panel = runPanel();
     panel.comstartlogging.enabled = false;
     panel.comrunwinch.enabled = false;
@@ -97,7 +98,7 @@ TEST_F(LinkLampsTest, ResetLoggingControlsReturnsTheButtonsToReview) {
     EXPECT_EQ(ResetLoggingControls(), 0);
 
     EXPECT_FALSE(runState().LoggingActive);
-    EXPECT_EQ(menuStates, QStringList({"ENABLE"}));
+    EXPECT_EQ(menuStates, QList<MenuState>({MenuState::Enabled}));
     EXPECT_TRUE(panel.comstartlogging.enabled);
     EXPECT_TRUE(panel.comrunwinch.enabled);
     EXPECT_FALSE(panel.comstoplogging.enabled);

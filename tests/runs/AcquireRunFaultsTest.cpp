@@ -84,7 +84,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         EXPECT_EQ(scans, acquireRunState().RunScans);
         EXPECT_FALSE(box.toolPowered());
         EXPECT_FALSE(screen.loggingTime);
-        EXPECT_EQ(menuStates.last(), "ENABLE");
+        EXPECT_EQ(menuStates.last(), MenuState::Enabled);
         EXPECT_EQ(appState().ProgramState, normal ? ProgramState::Off : ProgramState::Acquire);
         EXPECT_EQ(screen.startEnabled, normal);
         EXPECT_EQ(screen.stopEnabled, !normal);
@@ -117,7 +117,7 @@ TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     EXPECT_TRUE(*pulled);
     expectEndedAsLostLink(screen, runFile(1), 10);
     EXPECT_TRUE(loggedTexts().contains("Problems powering down Vek"));
-    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
 }
 
 TEST_F(AcquireRunTest, ASilentBoxInATimeRunIsShownUntilScansComeAgain) {

@@ -209,7 +209,7 @@ TEST_F(AcquireRunTest, AModeNoRunFileHoldsIsRefusedBeforeTheToolIsPowered) {
     EXPECT_TRUE(box.commandTexts().isEmpty());
     EXPECT_TRUE(QDir(projectFolder()).entryList({"*.trv"}).isEmpty());
     EXPECT_TRUE(screen.startEnabled);
-    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
     EXPECT_FALSE(loggedTexts().contains("============ NEW logging run ============"));
 }
 

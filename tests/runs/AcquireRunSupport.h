@@ -33,6 +33,7 @@
 #include "runs/SonicRun.h"
 #include "support/BoxPort.h"
 #include "support/LoggedLines.h"
+#include "support/ModeNames.h"
 #include "support/RunWorld.h"
 #include "support/ShippedTool.h"
 #include "support/TarvikTest.h"
@@ -137,7 +138,7 @@ class AcquireRunWorld : public TarvikTest {
         menuStates.clear();
         stopPressedAtMs = -1;
         setAcquireScreen(&screen);
-        linkScreenHooks().setmenustate = [this](const QString& s) { menuStates << s; };
+        linkScreenHooks().setmenustate = [this](MenuState s) { menuStates << s; };
         // No main screen here: the live pictures are drawn into nothing, and counted.
         liveDraws = 0;
         liveLogHooks().drawacquiredepthlogs = [this] { ++liveDraws; };
@@ -212,7 +213,7 @@ class AcquireRunWorld : public TarvikTest {
     }
 
     RecordingAcquireScreen screen;
-    QStringList menuStates;
+    QList<MenuState> menuStates;
     qint64 stopPressedAtMs = -1;
     int liveDraws = 0;  // live pictures the run asked for
 };

@@ -269,7 +269,7 @@ TEST_F(DemoRunTest, APassPlaysAtTheFactorsPaceAndTheReplayClosesIntoReview) {
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
     EXPECT_TRUE(appState().CurrentShutdown);
-    EXPECT_EQ(menuStates.value(menuStates.size() - 1), "ENABLE");
+    EXPECT_EQ(menuStates.value(menuStates.size() - 1), MenuState::Enabled);
     EXPECT_TRUE(ports.box(1).commandTexts().isEmpty());
     EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files), filesBefore);
     EXPECT_FALSE(runState().RecordData);
@@ -321,7 +321,7 @@ TEST_F(DemoRunTest, AutoRepeatStartsAgainAfterStopOrTheEndAndOnlyAbortEndsIt) {
     EXPECT_EQ(demo.stops, 3);
     // Each pass found the check off (the one before had turned it off); the first pass's is back.
     EXPECT_TRUE(appState().CurrentShutdown);
-    EXPECT_EQ(menuStates.value(menuStates.size() - 1), "ENABLE");
+    EXPECT_EQ(menuStates.value(menuStates.size() - 1), MenuState::Enabled);
     EXPECT_FALSE(runState().DemoMode);
 }
 

@@ -214,7 +214,7 @@ TEST_F(SonicRunTest, EveryDecodedFrameIsKeptRecordedAndDrawnWithTheRunsTime) {
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
     EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_TRUE(screen.startEnabled);
-    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
     EXPECT_TRUE(screen.tools.contains("MB-Sonic Colour"));
     EXPECT_EQ(screen.tools.last(), "MB-Sonic hidden");
     const QStringList log = loggedTexts();
@@ -290,7 +290,7 @@ TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
     EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
     EXPECT_EQ(appState().ProgramState, ProgramState::Acquire);
     EXPECT_FALSE(box.toolPowered());
-    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
 }
 
 TEST_F(SonicRunTest, AStatusChangeEndsTheRunAndNamesTheByte) {
@@ -345,7 +345,7 @@ TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     expectEndedAsLostLink(screen, sonicFile(1), 3);
     EXPECT_TRUE(loggedTexts().contains("Problems powering down Vek"));
     EXPECT_FALSE(sonicScreen.panelShown);
-    EXPECT_EQ(menuStates.last(), "ENABLE");
+    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
 }
 
 TEST_F(SonicRunTest, SetUpWindowWritesItsChoicesOnOkAndKeepsTheLastOnesOtherwise) {

@@ -1,6 +1,6 @@
 #pragma once
-// Readable names for the program's modes in test records and failure messages (gtest would
-// otherwise print a mode as its raw bytes).
+// Readable names for the program's modes and menu states in test records and failure messages
+// (gtest would otherwise print them as raw bytes).
 
 #include <QString>
 
@@ -25,4 +25,8 @@ inline QString modeName(ProgramMode mode) {
 
 inline void PrintTo(ProgramMode mode, std::ostream* os) {
     *os << testing_support::modeName(mode).toStdString();
+}
+
+inline void PrintTo(MenuState state, std::ostream* os) {
+    *os << (state == MenuState::Enabled ? "Enabled" : "Disabled");
 }
