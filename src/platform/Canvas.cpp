@@ -515,56 +515,98 @@ void Canvas::thinSegment(const ThinPen& pen, qint64 x0, qint64 y0, qint64 x1, qi
         put(i, minor0 + roundDiv(__int128(i) * dMinor, aMajor));
 }
 
-void Canvas::capsule(const PointF& a, const PointF& b, double r) {
+bool Canvas::capsuleRow(double ax, double ay, double bx, double by, double r, qint64 y,
+                        qint64& xFirst, qint64& xLast) {
     // Pixels whose centres lie within r of the segment: a stroke with round ends. Centres are
     // sampled a hair below and right of the pixel's middle, so that an edge passing exactly
     // through a row of centres takes it on one side only (a pen w wide covers w rows).
-    constexpr double eps = 1.0 / 65536;
-    const QRgb colour = opaque(state_.pen.colour);
-    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double dx = bx - ax, dy = by - ay;
     const double len2 = dx * dx + dy * dy, len = std::sqrt(len2);
-    const qint64 yFirst = std::max<qint64>(0, qint64(std::ceil(std::min(a.y, b.y) - r - eps)));
-    const qint64 yLast =
-        std::min<qint64>(height_ - 1, qint64(std::floor(std::max(a.y, b.y) + r - eps)));
+    const double Y = double(y) + kCentreNudge;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    auto disc = [&](double cx, double cy) {
+        const double h = r * r - (Y - cy) * (Y - cy);
+        if (h < 0) return;
+        const double half = std::sqrt(h);
+        lo = std::min(lo, cx - half);
+        hi = std::max(hi, cx + half);
+    };
+    disc(ax, ay);
+    disc(bx, by);
+    if (len > 0) {
+        // The band between the ends: 0 <= (P - a).d <= |d|^2 and |(P - a) x d| <= r |d|,
+        // each a range of X on this row.
+        double bandLo = -std::numeric_limits<double>::infinity(), bandHi = -bandLo;
+        auto within = [&](double coef, double constant, double min, double max) {
+            // min <= coef * X + constant <= max
+            if (coef == 0) {
+                if (constant < min || constant > max) bandHi = -1, bandLo = 1;
+                return;
+            }
+            double x1 = (min - constant) / coef, x2 = (max - constant) / coef;
+            if (x1 > x2) std::swap(x1, x2);
+            bandLo = std::max(bandLo, x1);
+            bandHi = std::min(bandHi, x2);
+        };
+        within(dx, -ax * dx + (Y - ay) * dy, 0, len2);
+        within(-dy, ax * dy + (Y - ay) * dx, -r * len, r * len);
+        if (bandLo <= bandHi) {
+            lo = std::min(lo, bandLo);
+            hi = std::max(hi, bandHi);
+        }
+    }
+    if (!(lo <= hi)) return false;
+    xFirst = qint64(std::ceil(lo - kCentreNudge));
+    xLast = qint64(std::floor(hi - kCentreNudge));
+    return xFirst <= xLast;
+}
+
+void Canvas::capsule(const PointF& a, const PointF& b, double r) {
+    const QRgb colour = opaque(state_.pen.colour);
+    const qint64 yFirst =
+        std::max<qint64>(0, qint64(std::ceil(std::min(a.y, b.y) - r - kCentreNudge)));
+    const qint64 yLast = std::min<qint64>(
+        height_ - 1, qint64(std::floor(std::max(a.y, b.y) + r - kCentreNudge)));
     uchar* bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     for (qint64 y = yFirst; y <= yLast; ++y) {
-        const double Y = double(y) + eps;
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        auto disc = [&](const PointF& c) {
-            const double h = r * r - (Y - c.y) * (Y - c.y);
-            if (h < 0) return;
-            const double half = std::sqrt(h);
-            lo = std::min(lo, c.x - half);
-            hi = std::max(hi, c.x + half);
-        };
-        disc(a);
-        disc(b);
-        if (len > 0) {
-            // The band between the ends: 0 <= (P - a).d <= |d|^2 and |(P - a) x d| <= r |d|,
-            // each a range of X on this row.
-            double bandLo = -std::numeric_limits<double>::infinity(), bandHi = -bandLo;
-            auto within = [&](double coef, double constant, double min, double max) {
-                // min <= coef * X + constant <= max
-                if (coef == 0) {
-                    if (constant < min || constant > max) bandHi = -1, bandLo = 1;
-                    return;
-                }
-                double x1 = (min - constant) / coef, x2 = (max - constant) / coef;
-                if (x1 > x2) std::swap(x1, x2);
-                bandLo = std::max(bandLo, x1);
-                bandHi = std::min(bandHi, x2);
-            };
-            within(dx, -a.x * dx + (Y - a.y) * dy, 0, len2);
-            within(-dy, a.x * dy + (Y - a.y) * dx, -r * len, r * len);
-            if (bandLo <= bandHi) {
-                lo = std::min(lo, bandLo);
-                hi = std::max(hi, bandHi);
-            }
+        qint64 xFirst, xLast;
+        if (!capsuleRow(a.x, a.y, b.x, b.y, r, y, xFirst, xLast)) continue;
+        xFirst = std::max<qint64>(0, xFirst);
+        xLast = std::min<qint64>(width_ - 1, xLast);
+        if (xFirst > xLast) continue;
+        QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+        std::fill(line + xFirst, line + xLast + 1, colour);
+    }
+}
+
+const Canvas::StepShape& Canvas::twoPixelStep(qint64 dx, qint64 dy) {
+    thread_local std::vector<StepShape> shapes(2 * (2 * kStepReach + 1));
+    StepShape& shape = shapes[(dy > 0 ? 2 * kStepReach + 1 : 0) + (dx + kStepReach)];
+    if (!shape.known) {
+        for (int i = 0; i < 3; ++i) {
+            const qint64 y = std::min<qint64>(0, dy) - 1 + i;
+            qint64 first = 0, last = -1;
+            if (!capsuleRow(0, 0, double(dx), double(dy), 1.0, y, first, last)) first = 1, last = 0;
+            shape.rows[i] = {int(first), int(last)};
         }
-        if (!(lo <= hi)) continue;
-        const qint64 xFirst = std::max<qint64>(0, qint64(std::ceil(lo - eps)));
-        const qint64 xLast = std::min<qint64>(width_ - 1, qint64(std::floor(hi - eps)));
+        shape.known = true;
+    }
+    return shape;
+}
+
+void Canvas::twoPixelStepAt(qint64 ax, qint64 ay, qint64 bx, qint64 by) {
+    // The same pixels as the round stroke above: a step of a two-pixel pen to the next row up
+    // or down has the same shape wherever it starts, so the shape is worked out once.
+    const StepShape& shape = twoPixelStep(bx - ax, by - ay);
+    const QRgb colour = opaque(state_.pen.colour);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (int i = 0; i < 3; ++i) {
+        const qint64 y = ay + std::min<qint64>(0, by - ay) - 1 + i;
+        if (y < 0 || y >= height_) continue;
+        const qint64 xFirst = std::max<qint64>(0, ax + shape.rows[i].first);
+        const qint64 xLast = std::min<qint64>(width_ - 1, ax + shape.rows[i].last);
         if (xFirst > xLast) continue;
         QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
         std::fill(line + xFirst, line + xLast + 1, colour);
@@ -878,7 +920,11 @@ void Canvas::widePolyline(const std::vector<QPoint>& points) {
             const PointF a{double(from.x()), double(from.y())}, b{double(p.x()), double(p.y())};
             if (std::min(a.x, b.x) >= -m && std::max(a.x, b.x) <= width_ + m &&
                 std::min(a.y, b.y) >= -m && std::max(a.y, b.y) <= height_ + m) {
-                capsule(a, b, r);
+                if (w == 2 && std::abs(p.y() - from.y()) == 1 && width_ + 2 * m <= kStepReach &&
+                    height_ + 2 * m <= kStepReach)
+                    twoPixelStepAt(from.x(), from.y(), p.x(), p.y());
+                else
+                    capsule(a, b, r);
             } else {
                 double dash = 0;
                 wideSegment(a, b, dash);

@@ -181,6 +181,17 @@ class Canvas {
     // Ends painting on a device surface (a printer finishes its document).
     void endPainting();
 
+    // The pixels of row y (a centre's column range, unclipped) that a round-ended stroke of
+    // radius r from (ax, ay) to (bx, by) covers; false when none.
+    static bool capsuleRow(double ax, double ay, double bx, double by, double r, qint64 y,
+                           qint64& xFirst, qint64& xLast);
+    // Pixel centres are taken this far below and right of the middle.
+    static constexpr double kCentreNudge = 1.0 / 65536;
+    // The widest and tallest surface (with the pen's margin) whose two-pixel steps are drawn
+    // from one worked-out shape per step; the step's pixels were checked to be the same at
+    // every start within it.
+    static constexpr qint64 kStepReach = 2060;
+
   private:
     struct State {
         Pen pen;
@@ -222,6 +233,16 @@ class Canvas {
                      bool paintLast, qint64& patternPos) const;
     void wideSegment(const PointF& a, const PointF& b, double& dashOffset);
     void capsule(const PointF& a, const PointF& b, double radius);
+    struct StepShape {
+        struct Row {
+            int first, last;  // from the step's start; none when first > last
+        };
+        Row rows[3];  // from the row above the higher end to the lower end's row
+        bool known = false;
+    };
+    // A two-pixel pen's step between neighbouring rows, for surfaces within kStepReach.
+    static const StepShape& twoPixelStep(qint64 dx, qint64 dy);
+    void twoPixelStepAt(qint64 ax, qint64 ay, qint64 bx, qint64 by);
     // For each row about a level stroke of a solid wide pen: the disc's pixels about an end
     // (uFirst..uLast from it, none when uFirst > uLast) and whether the band between the
     // ends covers the row.

@@ -410,6 +410,72 @@ TEST_F(CanvasTest, APathWithoutTheRowsInnerPointsPaintsWhatEveryPointPaints) {
     }
 }
 
+TEST_F(CanvasTest, ATwoPixelStepToTheNextRowHasTheSameShapeWhereverItStarts) {
+    // Every step up or down one row whose ends lie on a surface within the reach (with the
+    // pen's margin of 4): each of its rows covers the pixels the step from (0, 0) covers,
+    // moved by the start. Steps of one across (the diagonal, whose edges fall exactly on
+    // pixel edges) are among them.
+    constexpr qint64 reach = Canvas::kStepReach, low = -4, high = reach - 4;
+    long long compared = 0;
+    for (qint64 dy : {-1, 1}) {
+        for (qint64 dx = -(high - low); dx <= high - low; ++dx) {
+            qint64 shape[3][2];
+            bool any[3];
+            for (int i = 0; i < 3; ++i)
+                any[i] = Canvas::capsuleRow(0, 0, double(dx), double(dy), 1.0,
+                                            std::min<qint64>(0, dy) - 1 + i, shape[i][0],
+                                            shape[i][1]);
+            for (qint64 ax = std::max(low, low - dx); ax <= std::min(high, high - dx); ++ax) {
+                const qint64 ay = (ax * 37 + dx * 11 + reach * 4) % (high - low + 1) + low;
+                for (int i = 0; i < 3; ++i) {
+                    qint64 first = 0, last = 0;
+                    const bool covered = Canvas::capsuleRow(
+                        double(ax), double(ay), double(ax + dx), double(ay + dy), 1.0,
+                        ay + std::min<qint64>(0, dy) - 1 + i, first, last);
+                    if (covered != any[i] ||
+                        (covered && (first != ax + shape[i][0] || last != ax + shape[i][1])))
+                        FAIL() << "step " << dx << "," << dy << " from " << ax << "," << ay
+                               << " row " << i;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 20'000'000);
+}
+
+TEST_F(CanvasTest, TwoPixelCurvesPaintWhatTheirSegmentsPaintOneByOne) {
+    // Random walks of a two-pixel pen with steps of one row (many of one across), some
+    // running off the surface, on surfaces just within and just beyond the reach of the
+    // worked-out step shapes: the path as a whole against a segment at a time.
+    std::mt19937 random(3607);
+    auto next = [&](int n) { return int(random() % unsigned(n)); };
+    for (int width : {97, int(Canvas::kStepReach) - 8, int(Canvas::kStepReach) - 7}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", walk " << trial);
+            std::vector<QPoint> points;
+            int x = next(width), y = next(60);
+            points.emplace_back(x, y);
+            for (int i = 0; i < 300; ++i) {
+                const int kind = next(10);
+                x = kind < 3   ? x + next(3) - 1
+                    : kind < 8 ? next(width + 12) - 6
+                    : kind < 9 ? x + next(41) - 20
+                               : (next(2) ? -50 : width + 50);
+                y += next(8) == 0 ? next(5) - 2 : (next(2) ? 1 : -1);
+                points.emplace_back(x, y);
+            }
+            Canvas whole(width, 60), each(width, 60);
+            for (Canvas* c : {&whole, &each}) c->SelectObject(CreatePen(PS_SOLID, 2, kRed));
+            whole.MoveToEx(points.front().x(), points.front().y());
+            whole.PolylineTo(std::vector<QPoint>(points.begin() + 1, points.end()));
+            each.MoveToEx(points.front().x(), points.front().y());
+            for (size_t i = 1; i < points.size(); ++i) each.LineTo(points[i].x(), points[i].y());
+            ASSERT_EQ(whole.image(), each.image());
+        }
+    }
+}
+
 TEST_F(CanvasTest, BitBltScrollsWithinOneSurfaceInEitherDirection) {
     // Rows painted in distinct colours; a copy of the surface onto itself moved by 15 rows.
     auto striped = [] {
