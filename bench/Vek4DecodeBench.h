@@ -82,7 +82,7 @@ inline void setUpTool(const char* method) {
     }
     displayState().TopDepthLimit = -1;
     displayState().DrillerDepthValue = 900;
-    appState().LoggingMethod = samplingMethodOfField(method).value();
+    settings().LoggingMethod = samplingMethodOfField(method).value();
     decodedScan().ScansReceived = 3;
     decodedScan().LastRecordedDepth = -9999;
     // A run starts at time 0: left to add up over millions of decodes, the run's time reaches the

@@ -94,9 +94,9 @@ struct Run {
         app.ProjectRoot = dir.path() + "/";
         app.Current_project = "Bench";
         QDir(dir.path()).mkdir("Bench");
-        app.DepthUnits = DepthUnits::Metres;
-        app.DepthUnitFactor = 1.0;
-        app.SamplingInterval = 1.0f;
+        settings().DepthUnits = DepthUnits::Metres;
+        settings().DepthUnitFactor = 1.0;
+        settings().SamplingInterval = 1.0f;
         EquipmentState& eq = equipmentState();
         ToolRecord& t = eq.CurrentToolRec;
         t.ModeName(1) = "PULSE";

@@ -41,7 +41,7 @@ void setUpRun() {
         t.AcqLogChannel(k) = qint16(k);
         t.AcqLogFilter(k) = 15;
     }
-    appState().DepthUnitFactor = 1.0;
+    settings().DepthUnitFactor = 1.0;
     equipmentState().LogDirection = LogDirection::Down;
     MonitorTraceState& m = monitorTraceState();
     m.MonitorCount = TracePoints;

@@ -84,8 +84,8 @@ struct Scene {
         app.ProjectRoot = dir.path() + "/";
         app.Current_project = "Bench";
         QDir(dir.path()).mkdir("Bench");
-        app.LoggingMethod = SamplingMethod::Depth;
-        app.DepthUnits = DepthUnits::Metres;
+        settings().LoggingMethod = SamplingMethod::Depth;
+        settings().DepthUnits = DepthUnits::Metres;
         giveTool();
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");

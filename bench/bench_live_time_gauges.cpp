@@ -39,7 +39,7 @@ struct Scene {
         vek4bench::startApplication();
         screen = std::make_unique<BenchScreen>("1:1000");
         screen->picture.resize(Width, Height);
-        appState().LoggingMethod = SamplingMethod::Time;
+        settings().LoggingMethod = SamplingMethod::Time;
         ToolRecord& t = equipmentState().CurrentToolRec;
         t = ToolRecord{};
         t.ToolID = "K286";

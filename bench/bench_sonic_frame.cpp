@@ -64,7 +64,7 @@ struct Scene {
         AppState& app = appState();
         app.ProjectRoot = dir.path() + "/";
         app.Current_project = "Bench";
-        app.DepthUnits = DepthUnits::Metres;
+        settings().DepthUnits = DepthUnits::Metres;
         QDir(dir.path()).mkdir("Bench");
 
         // The tool's shot as vek-sim plays it, 100 m down.

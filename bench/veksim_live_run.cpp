@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
     appState().VekComms = 1;
     Vek_Locate();
     if (linkState().VekModel.isEmpty()) return fail("no box on COM1");
-    appState().LoggingMethod = SamplingMethod::Depth;
-    appState().DepthUnits = DepthUnits::Metres;
-    appState().SamplingInterval = float(step);
+    settings().LoggingMethod = SamplingMethod::Depth;
+    settings().DepthUnits = DepthUnits::Metres;
+    settings().SamplingInterval = float(step);
 
     // The live display on a 1024 x 768 picture, as the main screen lays it out for the tool.
     BenchScreen live("1:200");

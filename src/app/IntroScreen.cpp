@@ -521,9 +521,8 @@ void IntroScreen::Form_Load() {
     helpFile_ =
         platform::joinPath(platform::joinPath(platform::programFolder(), "help"), "tarvik.chm");
     DoEvents();
-    AppState& app = appState();
-    app.DepthUnits = DepthUnits::Metres;
-    app.DepthUnitFactor = 1.0;
+    settings().DepthUnits = DepthUnits::Metres;
+    settings().DepthUnitFactor = 1.0;
     setmaincaption(" ");
     // Not shown yet: the start-up shows it once, laid out and covering the screen. A window
     // shown small and then changed races the window manager, which may never map it.

@@ -481,7 +481,7 @@ void IntroScreen::LoggingTime_Timer() {
     // time texts would cover it within seconds.
     if (acquireRunState().SilenceShown) return;
     RunState& run = runState();
-    if (appState().LoggingMethod == ::SamplingMethod::Depth) {
+    if (settings().LoggingMethod == ::SamplingMethod::Depth) {
         if (++run.TimeDisplayToggle > 2) run.TimeDisplayToggle = 1;
     } else {
         run.TimeDisplayToggle = 1;

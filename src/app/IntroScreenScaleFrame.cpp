@@ -75,7 +75,7 @@ void showSwatch(IntroScreen& screen, int number) {
 // The live display again, while the winch stands (a moving winch redraws at its next scan).
 void redrawLiveWhenStanding(IntroScreen& screen) {
     if (screen.speedOdometerValue() != 0) return;
-    if (appState().LoggingMethod == ::SamplingMethod::Depth)
+    if (settings().LoggingMethod == ::SamplingMethod::Depth)
         needHook(liveLogHooks().drawacquiredepthlogs, "drawacquiredepthlogs")();
     else
         needHook(liveLogHooks().drawacquiretimelogs, "drawacquiretimelogs")();

@@ -229,7 +229,7 @@ void IntroScreen::liveViewCycle() {
         const LiveLogHooks& hooks = liveLogHooks();
         if (app.ShowGauges) needHook(hooks.drawgaugeslogs, "drawgaugeslogs")();
         if (app.ShowLogs)
-            needHook(app.LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
+            needHook(settings().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
                                                                   : hooks.drawacquiretimelogs,
                      "drawacquiredepthlogs or drawacquiretimelogs")();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared state owned by the application core: the program's mode and activity, where projects
-// live, the depth units, and the screen metrics set once at start-up. Other subsystems read and
+// live, the review and search switches, and the screen metrics set once at start-up (the setup a
+// run logs with is `settings()`). Other subsystems read and
 // write it here; fields are added where their owner's routines are written.
 
 #include <QString>
@@ -19,14 +20,6 @@ struct AppState {
     QString Project_drive;
     // The current hole id used in file names (blank or empty: no hole chosen).
     QString CurrentHole;
-
-    ::DepthUnits DepthUnits = ::DepthUnits::Metres;
-    double DepthUnitFactor = 1.0;
-
-    // Sampling of the next run, taken from the setup window at its OK: by time or by depth, and
-    // the step in centimetres or seconds.
-    ::SamplingMethod LoggingMethod = ::SamplingMethod::Time;
-    float SamplingInterval = 0.0f;
 
     // The tool-current shutdown: the runs check the tool-current limit only while it is on.
     bool CurrentShutdown = true;

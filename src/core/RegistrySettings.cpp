@@ -211,9 +211,9 @@ void loadregsettings(SetupModel& s) {
     const QString tool = get("WinchTool", "CurrentTool", "");
     const QString winch = get("WinchTool", "CurrentWinch", "");
     equipmentPart().setCurrentToolWinch(tool, winch);
-    app.DepthUnits = *depthUnitsOfField(
+    settings().DepthUnits = *depthUnitsOfField(
         storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
-    if (app.DepthUnits == DepthUnits::Metres) {
+    if (settings().DepthUnits == DepthUnits::Metres) {
         s.optmetres.setValue(true);
     } else {
         s.optfeet.setValue(true);
@@ -225,7 +225,7 @@ void loadregsettings(SetupModel& s) {
     s.SamplingStep.setText(get("WinchTool", "SamplingInterval", "0.5"));
     if (s.samplingMethod() == "TIME") {
         s.lbintunits.setCaption("seconds");
-    } else if (app.DepthUnits == DepthUnits::Metres) {
+    } else if (settings().DepthUnits == DepthUnits::Metres) {
         s.lbintunits.setCaption("cms");
         s.loginches.setVisible(false);
     } else {
@@ -237,9 +237,9 @@ void loadregsettings(SetupModel& s) {
     // The next run samples as the stored setup says from the start, as the setup window's OK
     // leaves it: a run started without a visit to the setup window would otherwise sample by
     // time while its run panel and its file's header say depth.
-    app.LoggingMethod =
+    settings().LoggingMethod =
         samplingMethodOfField(s.SamplingMethod.Text()).value_or(SamplingMethod::Time);
-    app.SamplingInterval = float(Val(s.SamplingStep.Text()));
+    settings().SamplingInterval = float(Val(s.SamplingStep.Text()));
     s.winchscalefactor.setText(get("WinchTool", "WinchScaleFactor", "1.0"));
     s.setup_logdirection.setText(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
     s.setup_allowlogging.setValue(storedWhole("WinchTool", "AllowLogging", "1", 0, 1));
@@ -291,7 +291,7 @@ std::vector<StoredValue> valuesToStore(const SetupModel& s) {
     out.insert(out.end(), {
                               {"WinchTool", "CurrentTool", equipment.currentTool()},
                               {"WinchTool", "CurrentWinch", equipment.currentWinch()},
-                              {"WinchTool", "DepthUnits", depthUnitsField(app.DepthUnits)},
+                              {"WinchTool", "DepthUnits", depthUnitsField(settings().DepthUnits)},
                               {"WinchTool", "SamplingMethod", s.SamplingMethod.Text()},
                               {"WinchTool", "SamplingInterval", s.SamplingStep.Text()},
                               {"WinchTool", "WinchScaleFactor", s.winchscalefactor.Text()},

@@ -1,5 +1,11 @@
 #include "core/Settings.h"
 
+#include "platform/SharedState.h"
+
+Settings& settings() {
+    return platform::ownedState<Settings>();
+}
+
 QString depthUnitsField(DepthUnits units) {
     return units == DepthUnits::Feet ? QStringLiteral("Feet  ") : QStringLiteral("Metres");
 }

@@ -43,3 +43,21 @@ enum class LogDirection { Up, Down };
 QString logDirectionField(LogDirection direction);
 // The direction such a word names (outer blanks aside, exact case); none for any other word.
 std::optional<LogDirection> logDirectionOfField(const QString& text);
+
+// The setup the next run logs with, as values: what the setup window's OK, the stored settings
+// and a demonstration's file leave in force. The settings store and the run files hold it as
+// words; every other routine reads it here.
+struct Settings {
+    ::DepthUnits DepthUnits = ::DepthUnits::Metres;
+    double DepthUnitFactor = 1.0;  // display units per metre: 1 for metres, 3.28084 for feet
+
+    // Sampling of the next run: by time or by depth, and the step in seconds or centimetres.
+    ::SamplingMethod LoggingMethod = ::SamplingMethod::Time;
+    float SamplingInterval = 0.0f;
+
+    // The way runs log, as the setup's direction list and the run panel's switch leave it.
+    ::LogDirection LogDirection = ::LogDirection::Up;
+};
+
+// The one set, made afresh between test cases.
+Settings& settings();

@@ -48,6 +48,7 @@ SetupModel::SetupModel() {
     optfeet.onClick = [this] { optfeet_Click(); };
     platform::OptionButton::group({&optmetres, &optfeet});
     SamplingMethod.onClick = [this] { SamplingMethod_Click(); };
+    setup_logdirection.onClick = [this] { setup_logdirection_Click(); };
     loginches.onClick = [this] { loginches_Click(); };
     optdisplayTIME.onClick = [this] { optdisplayTIME_Click(); };
     optnosensoroffset.onClick = [this] { optnosensoroffset_Click(); };
@@ -99,10 +100,9 @@ void SetupModel::showLoggingDate(const QDate& day) {
 }
 
 void SetupModel::optmetres_Click() {
-    AppState& app = appState();
-    app.DepthUnits = DepthUnits::Metres;
+    settings().DepthUnits = DepthUnits::Metres;
     loginches.setVisible(false);
-    app.DepthUnitFactor = 1.0;
+    settings().DepthUnitFactor = 1.0;
     SamplingStep.setText("5");
     if (samplingMethod() == "DEPTH") {
         lbintunits.setCaption("cms");
@@ -114,10 +114,9 @@ void SetupModel::optmetres_Click() {
 }
 
 void SetupModel::optfeet_Click() {
-    AppState& app = appState();
-    app.DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     loginches.setListIndex(1);  // its Click puts "5" into the step box
-    app.DepthUnitFactor = kFeetPerMetre;
+    settings().DepthUnitFactor = kFeetPerMetre;
     if (samplingMethod() == "DEPTH") {
         lbintunits.setCaption("cms");
         loginches.setVisible(true);
@@ -133,7 +132,7 @@ void SetupModel::SamplingMethod_Click() {
         lbintunits.setCaption("seconds");
         SamplingStep.setText("0.5");
         loginches.setVisible(false);
-    } else if (appState().DepthUnits == DepthUnits::Metres) {
+    } else if (settings().DepthUnits == DepthUnits::Metres) {
         lbintunits.setCaption("cms");
         SamplingStep.setText("5.0");
     } else {
@@ -141,6 +140,11 @@ void SetupModel::SamplingMethod_Click() {
         lbintunits.setCaption("cms");
         loginches_Click();
     }
+}
+
+void SetupModel::setup_logdirection_Click() {
+    settings().LogDirection =
+        logDirectionOfField(setup_logdirection.Text()).value_or(LogDirection::Down);
 }
 
 void SetupModel::loginches_Click() {

@@ -103,6 +103,7 @@ class SetupModel {
     void optmetres_Click();
     void optfeet_Click();
     void SamplingMethod_Click();
+    void setup_logdirection_Click();
     void loginches_Click();
     void optdisplayTIME_Click();
     void optnosensoroffset_Click();

@@ -842,7 +842,7 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     screen.disableScroll();
     const float span = float((height - 29) * 0.001 * scale);
     const double percent = Val(screen.percentDepthOffsetText());
-    const float factor = float(appState().DepthUnitFactor);
+    const float factor = float(settings().DepthUnitFactor);
     const float depth = linkState().CurrentDepth;
     float top = (equipmentState().LogDirection == LogDirection::Up)
                     ? float(depth - span / factor * percent * 0.01)
@@ -859,7 +859,7 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     Call c{frame, t};
     c.width = width;
     c.height = height;
-    c.factor = appState().DepthUnitFactor;
+    c.factor = settings().DepthUnitFactor;
     layOut(c);
     c.keys = keys;
     drawLayer(c, layer.key, layer.keep);

@@ -110,15 +110,14 @@ void layTracks(platform::PictureBox& pictlog) {
 void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& setup) {
     const platform::RoutineScope routineScope("Logdisplay2_setupacquirelogparameters");
     LiveDisplayTable& t = liveDisplayTable();
-    AppState& app = appState();
     DisplayState& ds = displayState();
     ds.TopDepthLimit = -1.0f;
     ds.DrillerDepthValue = float(Val(setup.DrillerDepth.Text()));
     t.AcqUnitsLetter = "M";
-    app.DepthUnitFactor = 1.0;
-    if (app.DepthUnits == DepthUnits::Feet) {
+    settings().DepthUnitFactor = 1.0;
+    if (settings().DepthUnits == DepthUnits::Feet) {
         t.AcqUnitsLetter = "F";
-        app.DepthUnitFactor = double(1.0f / 0.3048f);
+        settings().DepthUnitFactor = double(1.0f / 0.3048f);
     }
     t.AcqCasingDepthText = setup.CasingDepth.Text();
     t.AcqLineThickness = 1;
@@ -138,7 +137,7 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& 
 
     pictlog.setFontName("Arial");
     pictlog.setFontSize(8);
-    const bool depthRun = app.LoggingMethod == ::SamplingMethod::Depth;
+    const bool depthRun = settings().LoggingMethod == ::SamplingMethod::Depth;
     const QString label = depthRun ? Format(ds.DrillerDepthValue, "####0.00") : QString("99999.9");
     t.AcqDepthTrackWidth = qint32(2 * roundHalfEven(pictlog.TextWidth(label)));
 

@@ -72,20 +72,20 @@ void searchRing(double startBound, qint32 windowBottom, bool up, qint16& startSl
 }  // namespace
 
 qint32 depthKey(float metres) {
-    return qint32(keyOf(double(metres) * 1000.0 * appState().DepthUnitFactor));
+    return qint32(keyOf(double(metres) * 1000.0 * settings().DepthUnitFactor));
 }
 
 void GetLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot,
                          qint16& endSlot, qint16& slotCount) {
     static const QString routine = QStringLiteral("Logdisplay1-GetLogStartEndIndex");
     const platform::RoutineScope routineScope(routine);
-    const double factor = appState().DepthUnitFactor * 1000.0;
+    const double factor = settings().DepthUnitFactor * 1000.0;
     const float* depth = liveRings().LiveRaw.data();  // row 1 of slot s at (s - 1) x 20
     auto key = [depth, factor](int slot) {
         return keyOf(double(depth[(slot - 1) * LiveRings::Rows]) * factor);
     };
     // Curves are drawn from 3 metres above the window, so that they enter it from its top edge.
-    const double startBound = keyOf(windowTop - 3000.0 * appState().DepthUnitFactor);
+    const double startBound = keyOf(windowTop - 3000.0 * settings().DepthUnitFactor);
     searchRing(startBound, windowBottom, (equipmentState().LogDirection == LogDirection::Up), startSlot, endSlot,
                slotCount, key);
 }
@@ -108,7 +108,7 @@ void GetMonitorStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& star
     const platform::RoutineScope routineScope(routine);
     const MonitorTraceState& m = monitorTraceState();
     const int count = std::max<int>(m.MonitorCount, 1);
-    const double factor = appState().DepthUnitFactor * 1000.0;
+    const double factor = settings().DepthUnitFactor * 1000.0;
     auto key = [&m, factor](int point) { return keyOf(double(m.MonitorTrace(1, point)) * factor); };
     // The first point from point 1 whose key is at or above the bound, or the last point when
     // none is. A walk from point 1 takes the same point: the keys grow with the point number.

@@ -12,8 +12,7 @@ PreRunSetup preRunSetupFromSetupWindow() {
     const SetupModel& setup = setupModel();
     PreRunSetup s;
     s.HoleID = setup.HoleID.Text();
-    s.logdirection =
-        logDirectionOfField(setup.setup_logdirection.Text()).value_or(LogDirection::Down);
+    s.logdirection = settings().LogDirection;
     s.allowlogging = setup.setup_allowlogging.ticked();
     s.WinchID = setup.WinchID.Text();
     s.ToolID = setup.ToolID.Text();

@@ -320,14 +320,14 @@ void frmEquipment::Form_Activate() {
     lbhole.setCaption(holeLine(setup.HoleID));
     lbwinch.setCaption(winchLine(eq.CurrentWinchRec));
     lbtool.setCaption(toolLine(eq.CurrentToolRec));
-    lbunits.setCaption(unitsLine(app.DepthUnits));
+    lbunits.setCaption(unitsLine(settings().DepthUnits));
 
     const CalibrationState state = calibrationStateOf(eq.CurrentCalibration, toolId);
     platform::setStep(3);
     lbcalibration.setForeColor(platform::paletteColour(state.colour));
     lbcalibration.setCaption(state.caption);
     lbdirection.setCaption(directionLine(setup.logdirection));
-    if (const std::optional<QString> sampling = samplingLine(setup, app.DepthUnits))
+    if (const std::optional<QString> sampling = samplingLine(setup, settings().DepthUnits))
         lbmodeinterval.setCaption(*sampling);
 
     platform::setStep(4);
@@ -376,7 +376,6 @@ void frmEquipment::comyes_Click() {
     const platform::RoutineScope routineScope("comyes click");
     platform::setStep(0);
     EquipmentState& eq = equipmentState();
-    const AppState& app = appState();
     const EquipmentScreenHooks& screen = equipmentScreenHooks();
     eq.ToolModeIndex = optsensors[1].Value() ? 2 : 1;
     platform::setStep(1);
@@ -384,7 +383,7 @@ void frmEquipment::comyes_Click() {
 
     const PreRunSetup setup = preRunSetupFromSetupWindow();
     const RunPanelSettings panel =
-        runPanelFor(eq.CurrentToolRec, setup, app.LoggingMethod, app.DepthUnits);
+        runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
     DoEvents();
     if (screen.showRunPanel) screen.showRunPanel(panel);
     RunState& run = runState();

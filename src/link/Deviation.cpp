@@ -138,9 +138,8 @@ void CalcTotalMag(float& result) {
 
 void CalcHoleEastNorth(qint32& east, qint32& north) {
     const auto& raw = decodedScan().ScanRaw;
-    const AppState& app = appState();
     const deviation::Step step = deviation::holeEastNorth(
-        raw(7), raw(8), app.LoggingMethod == ::SamplingMethod::Depth, app.SamplingInterval,
+        raw(7), raw(8), settings().LoggingMethod == ::SamplingMethod::Depth, settings().SamplingInterval,
         (equipmentState().LogDirection == LogDirection::Up), liveRings().RingCount);
     east = step.east;
     north = step.north;

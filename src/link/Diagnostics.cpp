@@ -113,11 +113,11 @@ double diagDisplayDepth(qint32 count) {
     const double metres = equipmentState().CurrentWinchRec.DepthFactor != 0
                               ? double(scandecode::depthMetres(count))
                               : count * 0.01 * linkState().DepthCountScale;
-    return metres * appState().DepthUnitFactor;
+    return metres * settings().DepthUnitFactor;
 }
 
 QString diagUnitName() {
-    return appState().DepthUnits == DepthUnits::Feet
+    return settings().DepthUnits == DepthUnits::Feet
                ? QStringLiteral("feet")
                : QStringLiteral("metres");
 }

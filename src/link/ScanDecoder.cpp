@@ -125,7 +125,7 @@ void deviationChannels() {
 
 // The driller's depth is typed in the display unit; scan depths are metres.
 double drillerDepthMetres() {
-    const double factor = appState().DepthUnitFactor > 0 ? appState().DepthUnitFactor : 1.0;
+    const double factor = settings().DepthUnitFactor > 0 ? settings().DepthUnitFactor : 1.0;
     return double(displayState().DrillerDepthValue) / factor;
 }
 
@@ -191,7 +191,7 @@ void recordingTest() {
         s.LastRecordedDepth = depth;  // the reference of the run: recording starts with the next
         return;
     }
-    if (appState().LoggingMethod != ::SamplingMethod::Depth) {
+    if (settings().LoggingMethod != ::SamplingMethod::Depth) {
         s.ScanToRecord = true;
         return;
     }
@@ -202,7 +202,7 @@ void recordingTest() {
     s.LastRecordedDepth = depth;
     const DisplayState& d = displayState();
     // The warning distance is typed in the display unit too.
-    const double factor = appState().DepthUnitFactor > 0 ? appState().DepthUnitFactor : 1.0;
+    const double factor = settings().DepthUnitFactor > 0 ? settings().DepthUnitFactor : 1.0;
     const double warning = Val(setupModel().WarningDistance.Text()) / factor;
     if ((eq.LogDirection == LogDirection::Up)) {
         s.DepthWarning = warning > double(depth) - d.TopDepthLimit;

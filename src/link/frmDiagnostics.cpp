@@ -584,7 +584,7 @@ int frmDiagnostics::Diag_CommsStatus() {
 void frmDiagnostics::cominitdepth_Click() {
     const platform::RoutineScope routineScope("Cominitdepth click");
     const double typed = Val(initdepth.Text());
-    qint32 count = diagPresetCount(typed, appState().DepthUnitFactor);
+    qint32 count = diagPresetCount(typed, settings().DepthUnitFactor);
     qint32 readBack = 0;
     // A refused preset reads back 0, so the count sent must come back, not any reply.
     if (Vek_SetDepth(count, readBack) == 1 && readBack == count) {

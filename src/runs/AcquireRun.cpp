@@ -65,7 +65,7 @@ QString toolCode() {
 }
 
 bool depthRun() {
-    return appState().LoggingMethod == ::SamplingMethod::Depth;
+    return settings().LoggingMethod == ::SamplingMethod::Depth;
 }
 
 float speedShown() {
@@ -313,7 +313,7 @@ void setUpBox() {
     Vek_PowerOFF_Reset();
     step(2);
     const QString model = link.VekModel.trimmed();
-    Vek_Command(samplingCommand(app.LoggingMethod, model, app.SamplingInterval,
+    Vek_Command(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
                                 (eq.LogDirection == LogDirection::Up)));
     if (model == "Vek4") Vek_Command("ER0");
     Vek_AdjustToolCommands();
@@ -443,12 +443,11 @@ void refresh() {
     step(7);
     AcquireRunState& a = acquireRunState();
     RunState& run = runState();
-    const AppState& app = appState();
     const quint32 now = GetTickCount();
     // A box that has fallen silent (a depth run whose winch stands sends nothing) shows no speed,
     // so that the run can be stopped.
-    if (now - a.LastScanTick >= quint32(silenceLimitMs(app.LoggingMethod, app.SamplingInterval,
-                                                       run.LastSpeed, app.DepthUnitFactor))) {
+    if (now - a.LastScanTick >= quint32(silenceLimitMs(settings().LoggingMethod, settings().SamplingInterval,
+                                                       run.LastSpeed, settings().DepthUnitFactor))) {
         if (speedShown() != 0) setSpeedShown(0);
         screen().setStopEnabled(true);
     }
@@ -460,7 +459,7 @@ void refresh() {
     splitMinutes(run.ElapsedMinutes, run.ElapsedHours, run.ElapsedMinutesPart);
     run.RemainingMinutes =
         remainingMinutes(speedShown(), linkState().CurrentDepth, displayState().DrillerDepthValue,
-                         (equipmentState().LogDirection == LogDirection::Up), app.DepthUnitFactor);
+                         (equipmentState().LogDirection == LogDirection::Up), settings().DepthUnitFactor);
     if (run.RemainingMinutes >= 0)
         splitMinutes(run.RemainingMinutes, run.RemainingHours, run.RemainingMinutesPart);
 }
@@ -470,7 +469,7 @@ void refresh() {
 void watchTimeRunSilence() {
     AcquireRunState& a = acquireRunState();
     if (depthRun()) return;
-    const int limit = timeRunSilenceWarningMs(appState().SamplingInterval);
+    const int limit = timeRunSilenceWarningMs(settings().SamplingInterval);
     const bool silent = GetTickCount() - a.LastScanTick >= quint32(limit);
     if (silent == a.SilenceShown) return;
     a.SilenceShown = silent;

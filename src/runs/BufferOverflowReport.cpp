@@ -25,8 +25,8 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
     lines << timeStamp + "  Tarvik - Version " + versionAndBuildText();
     lines << "   Buffer overflow type " + CStr(int(scan.OverflowType)) + " expected " +
                  CStr(expected) + " chars, received " + CStr(received - 1);
-    lines << "   Sampling method " + samplingMethodField(appState().LoggingMethod) + "  interval " +
-                 CStr(appState().SamplingInterval) + "  Speed " +
+    lines << "   Sampling method " + samplingMethodField(settings().LoggingMethod) + "  interval " +
+                 CStr(settings().SamplingInterval) + "  Speed " +
                  Format(runState().LastSpeed, "##0.0");
 
     const OverflowAnalysis a = analyseOverflow();

@@ -110,7 +110,6 @@ quint32 startPass() {
 // One scan of the file, kept and drawn when the replay's sampling takes it.
 void handleScan() {
     DecodedScan& scan = decodedScan();
-    const AppState& app = appState();
     ++scan.ScansReceived;
     Vek_GetDemoValues();
     showVekCurrentOnMainScreen();
@@ -124,7 +123,7 @@ void handleScan() {
     ringAddScan();
     RunPanel& panel = runPanel();
     panel.LastValidDepth =
-        Format(double(linkState().CurrentDepth) * app.DepthUnitFactor, "###0.00");
+        Format(double(linkState().CurrentDepth) * settings().DepthUnitFactor, "###0.00");
     panel.ScansOnFile = CStr(liveRings().RingCount);
     panel.changed();
     if (gaugesTool()) {

@@ -105,10 +105,9 @@ void takeDemoEquipment(const QString& path) {
     setup.SamplingMethod.setText(hole.SamplingMethod.trimmed());
     setup.SamplingStep.setText(CStr(hole.SamplingStep).trimmed());
     setup.CasingDepth.setText(CStr(hole.CasingDepth).trimmed());
-    AppState& app = appState();
-    app.LoggingMethod =
+    settings().LoggingMethod =
         samplingMethodOfField(hole.SamplingMethod.str()).value_or(SamplingMethod::Time);
-    app.SamplingInterval = hole.SamplingStep;
+    settings().SamplingInterval = hole.SamplingStep;
 
     // The box.
     LinkState& link = linkState();
@@ -169,8 +168,7 @@ void prepareDemoReplay(const QString& path) {
     float last = 0.0f;
     QString units;
     checkfiledepthrange(path, scans, first, last, units);
-    AppState& app = appState();
-    app.DepthUnits = depthUnitsOfField(units).value_or(DepthUnits::Metres);
+    settings().DepthUnits = depthUnitsOfField(units).value_or(DepthUnits::Metres);
 
     // The replay runs from the first depth towards the last; the deeper end is the hole's end.
     SetupModel& setup = setupModel();
@@ -184,9 +182,9 @@ void prepareDemoReplay(const QString& path) {
 
     RunState& run = runState();
     run.DemoStartDepth = first;
-    app.DepthUnitFactor = 1.0;
-    if (app.DepthUnits == DepthUnits::Feet) {
-        app.DepthUnitFactor = FeetPerMetre;
+    settings().DepthUnitFactor = 1.0;
+    if (settings().DepthUnits == DepthUnits::Feet) {
+        settings().DepthUnitFactor = FeetPerMetre;
         run.DemoStartDepth = float(double(first) / FeetPerMetre);
     }
     run.DemoScanCount = scans;
@@ -223,18 +221,17 @@ void keepHoleForDemo() {
     // own, whatever saves them meanwhile (the setup window's OK, the box-search switch).
     holdHoleSettings();
     const SetupModel& setup = setupModel();
-    const AppState& app = appState();
     kept = {true,
             setup.HoleID.Text(),
             setup.SamplingMethod.Text(),
             setup.SamplingStep.Text(),
             setup.CasingDepth.Text(),
             setup.DrillerDepth.Text(),
-            logDirectionOfField(setup.setup_logdirection.Text()).value_or(LogDirection::Down),
-            app.LoggingMethod,
-            app.DepthUnits,
-            app.SamplingInterval,
-            app.DepthUnitFactor};
+            settings().LogDirection,
+            settings().LoggingMethod,
+            settings().DepthUnits,
+            settings().SamplingInterval,
+            settings().DepthUnitFactor};
 }
 
 bool putBackHoleAfterDemo() {
@@ -242,17 +239,16 @@ bool putBackHoleAfterDemo() {
     if (!kept.held) return false;
     releaseHoleSettings();
     SetupModel& setup = setupModel();
-    AppState& app = appState();
     setup.HoleID.setText(kept.holeId);
     setup.SamplingMethod.setText(kept.samplingMethod);
     setup.SamplingStep.setText(kept.samplingStep);
     setup.CasingDepth.setText(kept.casingDepth);
     setup.setup_logdirection.setText(logDirectionField(kept.logDirection));
     setup.DrillerDepth.setText(kept.drillerDepth);
-    app.LoggingMethod = kept.loggingMethod;
-    app.DepthUnits = kept.depthUnits;
-    app.SamplingInterval = kept.samplingInterval;
-    app.DepthUnitFactor = kept.depthUnitFactor;
+    settings().LoggingMethod = kept.loggingMethod;
+    settings().DepthUnits = kept.depthUnits;
+    settings().SamplingInterval = kept.samplingInterval;
+    settings().DepthUnitFactor = kept.depthUnitFactor;
     kept = HoleBeforeDemo{};
     return true;
 }

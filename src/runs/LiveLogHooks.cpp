@@ -9,7 +9,7 @@ LiveLogHooks& liveLogHooks() {
 
 void redrawLiveLogs() {
     const LiveLogHooks& hooks = liveLogHooks();
-    needHook(appState().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
+    needHook(settings().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
                                                                  : hooks.drawacquiretimelogs,
              "drawacquiredepthlogs or drawacquiretimelogs")();
 }

@@ -40,7 +40,7 @@ qint16 toInteger16(double value) {
 // Stored depth: thousandths of the depth unit in force.
 qint32 storedDepth(float metres) {
     const double d = double(metres) * 1000.0;
-    if (appState().DepthUnits == DepthUnits::Metres) return CLng(d);
+    if (settings().DepthUnits == DepthUnits::Metres) return CLng(d);
     return CLng(d / 0.3048);
 }
 
@@ -182,7 +182,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     hole.Loggingday = setup.Loggingday;
     hole.Loggingdate = setup.Loggingdate;
     hole.LoggingTime = Format(Now(), "hh:mm am/pm");
-    hole.DepthUnits = depthUnitsField(appState().DepthUnits);
+    hole.DepthUnits = depthUnitsField(settings().DepthUnits);
     hole.SamplingStep = float(Val(setup.SamplingStep));
     hole.DrillerDepth = float(Val(setup.DrillerDepth));
     hole.HoleDiameter = float(Val(setup.HoleDiameter));

@@ -137,7 +137,7 @@ void CheckLatestRunSpecs(bool& ok) {
         depthUnitsOfField(fileUnits) == DepthUnits::Metres ? lastDepth : float(double(lastDepth) * 0.3048);
     liveRings().RingCount = scans;
 
-    if (depthUnitsOfField(fileUnits) != appState().DepthUnits) {
+    if (depthUnitsOfField(fileUnits) != settings().DepthUnits) {
         latestRunMismatch("Current depth units NOT the same as latest run file.",
                           "Change depth units if you wish to append data.");
         return;
@@ -151,7 +151,7 @@ void CheckLatestRunSpecs(bool& ok) {
                           "Record a NEW logging run for this data.");
         return;
     }
-    if (runFileRecords().HoleHeaderRec.SamplingStep != appState().SamplingInterval) {
+    if (runFileRecords().HoleHeaderRec.SamplingStep != settings().SamplingInterval) {
         latestRunMismatch("Current sampling interval NOT the same as latest run file.",
                           "Change sampling interval if you wish to append data.");
         return;

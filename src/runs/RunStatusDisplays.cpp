@@ -163,7 +163,7 @@ void Vek_ShowDepthSpeed() {
         if (dt > 900) {
             const double tenths =
                 roundHalfEven(std::abs(double(depth) - run.SpeedRefDepth) * 600.0 / (dt / 1000.0));
-            const float speed = float(tenths * 0.1 * app.DepthUnitFactor);
+            const float speed = float(tenths * 0.1 * settings().DepthUnitFactor);
             speedOdometer.Value = roundTo((double(run.LastSpeed) + speed) * 0.5, 1);
             run.SpeedRefTick = now;
             run.SpeedRefDepth = depth;
@@ -174,7 +174,7 @@ void Vek_ShowDepthSpeed() {
     // Above the zero point the depth shows its size on cyan; the depth-change window reads the
     // sign back from that colour.
     depthOdometer.BackColour = depth < 0 ? statuscolour::negativeDepthCyan : statuscolour::white;
-    depthOdometer.Value = roundTo(std::abs(double(depth)) * app.DepthUnitFactor, 2);
+    depthOdometer.Value = roundTo(std::abs(double(depth)) * settings().DepthUnitFactor, 2);
 
     if (run.LastPollTick == 0) run.LastPollTick = now;
     int n = (now - run.LastPollTick) / 100;
@@ -209,7 +209,7 @@ void Vek_ShowLoggingProgress() {
     const platform::RoutineScope routineScope("VekFunctions-Vek_ShowLoggingProgress");
     // The driller's depth is taken in the displayed unit; the tool's depth is brought to it, so a
     // run in feet shows the same bar as one in metres.
-    const float toolDepth = float(linkState().CurrentDepth * appState().DepthUnitFactor);
+    const float toolDepth = float(linkState().CurrentDepth * settings().DepthUnitFactor);
     float percent = 0;
     if (!loggingProgress(displayState().DrillerDepthValue, toolDepth,
                          (equipmentState().LogDirection == LogDirection::Up), percent))
@@ -279,7 +279,7 @@ void ShowDistanceLeft(const WinchRunControls& window) {
     in.addToolLength = window.chktoollength.ticked();
     in.toolLengthCm = equipmentState().CurrentToolRec.ToolLength;
     in.currentDepth = linkState().CurrentDepth;
-    in.depthUnitFactor = appState().DepthUnitFactor;
+    in.depthUnitFactor = settings().DepthUnitFactor;
     in.winchRunDistance = runState().WinchRunDistance;
     in.speedShown = runDisplays().Odometer[1].Value;
     showDistanceLeftOn(window, distanceLeft(in));

@@ -69,9 +69,9 @@ void setUpBox() {
     Vek_PowerOFF_Reset();
     platform::setStep(2);
     const QString model = link.VekModel.trimmed();
-    Vek_Command(samplingCommand(app.LoggingMethod, model, app.SamplingInterval,
+    Vek_Command(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
                                 (eq.LogDirection == LogDirection::Up)));
-    if (app.LoggingMethod == SamplingMethod::Depth) Vek_Command("TO600");
+    if (settings().LoggingMethod == SamplingMethod::Depth) Vek_Command("TO600");
     if (model == "Vek4") Vek_Command("ER56");
     Vek_Command(eq.CurrentToolRec
                     .PowerCommandVek4(eq.ToolModeIndex,

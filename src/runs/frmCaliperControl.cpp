@@ -143,7 +143,7 @@ void frmCaliperControl::comOK_Click() {
     runPanel().comstartlogging.enabled = true;
     runPanel().changed();
     const LiveLogHooks& live = liveLogHooks();
-    const auto& redraw = appState().LoggingMethod == SamplingMethod::Depth
+    const auto& redraw = settings().LoggingMethod == SamplingMethod::Depth
                              ? live.drawacquiredepthlogs
                              : live.drawacquiretimelogs;
     if (redraw) redraw();

@@ -113,7 +113,7 @@ void frmDepthChange::comupdate_Click() {
         closeAndRedraw();
         return;
     }
-    qint32 count = presetCentimetres(*depth, appState().DepthUnitFactor);
+    qint32 count = presetCentimetres(*depth, settings().DepthUnitFactor);
     qint32 readBack = 0;
     const int ok = Vek_SetDepth(count, readBack);
     Vek_ShowDepthSpeed();

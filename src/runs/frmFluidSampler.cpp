@@ -190,7 +190,7 @@ void frmFluidSampler::initialisebuttons() {
 double frmFluidSampler::chamberDepth() const {
     const EquipmentState& eq = equipmentState();
     const double offset = eq.CurrentToolRec.SensorOffset(1, 1) / 100.0;
-    return roundHalfEven((offset + linkState().CurrentDepth) * appState().DepthUnitFactor * 100.0) /
+    return roundHalfEven((offset + linkState().CurrentDepth) * settings().DepthUnitFactor * 100.0) /
            100.0;
 }
 
@@ -291,7 +291,6 @@ void frmFluidSampler::GetDepthTimer_Timer() {
 }
 
 void frmFluidSampler::ShowSamplerDepth() {
-    const AppState& app = appState();
     const float depth = linkState().CurrentDepth;
     Odometer_sampler.setCaption(Format(chamberDepth(), "0.00"));
     if (SamplerStep == 2) {
@@ -299,10 +298,10 @@ void frmFluidSampler::ShowSamplerDepth() {
         const double drillers = setup ? setup().drillerDepth : 0.0;
         const double d =
             (drillers - depth - equipmentState().CurrentToolRec.ToolLength / 100.0) *
-            app.DepthUnitFactor;
+            settings().DepthUnitFactor;
         lbdist.setCaption("Distance to TD " + Format(d, "###0.00"));
     } else {
-        const double d = roundHalfEven(depth * app.DepthUnitFactor * 100.0) / 100.0;
+        const double d = roundHalfEven(depth * settings().DepthUnitFactor * 100.0) / 100.0;
         lbdist.setCaption("Distance to surface " + CStr(d));
     }
     lbdist.setVisible(true);

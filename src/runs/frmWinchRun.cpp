@@ -2,7 +2,7 @@
 
 #include "display/LogPicture.h"
 #include "core/AppState.h"
-#include "core/SetupModel.h"
+#include "core/Settings.h"
 #include "equipment/EquipmentState.h"
 #include "state/LinkState.h"
 #include "link/RunPanel.h"
@@ -24,7 +24,7 @@ void place(QWidget* w, int left, int top, int width, int height) {
 }
 
 double toolLengthInUnits() {
-    return appState().DepthUnitFactor * 0.01 * equipmentState().CurrentToolRec.ToolLength;
+    return settings().DepthUnitFactor * 0.01 * equipmentState().CurrentToolRec.ToolLength;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void frmWinchRun::Form_Load() {
     const int widthTwips = pictureWidth ? pictureWidth() : app.ScreenWidth;
     setTwipsGeometry((widthTwips - kWidthTwips) / 2, (app.ScreenHeight - kHeightTwips) / 2,
                      kWidthTwips, kHeightTwips);
-    lbunits->setText(app.DepthUnits == DepthUnits::Feet ? "Feet to TD" : "Metres to TD");
+    lbunits->setText(settings().DepthUnits == DepthUnits::Feet ? "Feet to TD" : "Metres to TD");
 }
 
 void frmWinchRun::Form_Activate() {
@@ -87,11 +87,11 @@ void frmWinchRun::Form_Activate() {
     if (!hooks.setupDistances)
         platform::raiseFault(platform::errApplicationDefined, "setup distances not installed");
     const double toGo =
-        hooks.setupDistances().drillerDepth - appState().DepthUnitFactor * linkState().CurrentDepth;
+        hooks.setupDistances().drillerDepth - settings().DepthUnitFactor * linkState().CurrentDepth;
     distanceleft.setText(CStr(toGo));
     runState().WinchRunDistance =
         winchRunDistanceFrom(toGo, chktoollength.ticked(),
-                             equipmentState().CurrentToolRec.ToolLength, appState().DepthUnitFactor);
+                             equipmentState().CurrentToolRec.ToolLength, settings().DepthUnitFactor);
     ShowDistanceLeft(controls());
 }
 
@@ -124,7 +124,7 @@ void frmWinchRun::comready_Click() {
         panel.comcalipercontrol.visible = true;
         panel.comstartlogging.enabled = false;
         panel.comcalipercontrol.enabled =
-            logDirectionOfField(setupModel().setup_logdirection.Text()) == LogDirection::Up;
+            settings().LogDirection == LogDirection::Up;
     }
     panel.changed();
     unload();

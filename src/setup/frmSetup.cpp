@@ -431,9 +431,9 @@ void frmSetup::keepSettings() {
     eq.CurrentTool = model_.ToolID.Text();
     eq.CurrentWinch = model_.WinchID.Text();
     AppState& app = appState();
-    app.LoggingMethod =
+    settings().LoggingMethod =
         samplingMethodOfField(model_.SamplingMethod.Text()).value_or(::SamplingMethod::Time);
-    app.SamplingInterval = float(Val(model_.SamplingStep.Text()));
+    settings().SamplingInterval = float(Val(model_.SamplingStep.Text()));
     app.CurrentShutdown = model_.Checktoolcurrent.ticked();
 }
 

@@ -379,11 +379,11 @@ TEST_F(RunPanelTest, TheFinishEstimateAlternatesOnDepthRunsOnly) {
         }
         return shown;
     };
-    appState().LoggingMethod = SamplingMethod::Depth;
+    settings().LoggingMethod = SamplingMethod::Depth;
     const QString elapsed = " Elapsed logging time  3.5 mins";
     const QString unknown = " Time to completion unknown";
     EXPECT_EQ(texts(3), QStringList({unknown, elapsed, unknown}));
-    appState().LoggingMethod = SamplingMethod::Time;
+    settings().LoggingMethod = SamplingMethod::Time;
     EXPECT_EQ(texts(2), QStringList({elapsed, elapsed}));
     controls(screen).LoggingTime.setEnabled(false);
 }

@@ -22,7 +22,7 @@ class ScaleFrameTest : public ShellTest {
         screen = &start();
         AppState& app = appState();
         app.ProgramMode = ProgramMode::Acquire;
-        app.LoggingMethod = SamplingMethod::Depth;
+        settings().LoggingMethod = SamplingMethod::Depth;
         app.ShowBullseye = false;
         liveLogHooks().drawacquiredepthlogs = [this] { ++liveRedraws; };
         LiveDisplayTable& t = liveDisplayTable();

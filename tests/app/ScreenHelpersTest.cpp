@@ -56,11 +56,11 @@ TEST_F(ScreenHelpersTest, SideFrameHiddenOrBesideTheLogPicture) {
 }
 
 TEST_F(ScreenHelpersTest, UnitLabelsFollowTheDepthUnits) {
-    appState().DepthUnits = DepthUnits::Metres;
+    settings().DepthUnits = DepthUnits::Metres;
     setunitlabels(1);
     EXPECT_EQ(controls(screen).OdometerLabel[0]->text(), "Depth (metres)");
     EXPECT_EQ(controls(screen).OdometerLabel[1]->text(), "Speed (m/min)");
-    appState().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     setunitlabels(2);  // changes nothing
     EXPECT_EQ(controls(screen).OdometerLabel[0]->text(), "Depth (metres)");
     setunitlabels(1);

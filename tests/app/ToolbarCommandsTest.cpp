@@ -66,7 +66,7 @@ class ToolbarCommandsTest : public ShellTest {
 
 TEST_F(ToolbarCommandsTest, LiveViewButtonAlternatesLogsAndGauges) {
     AppState& app = appState();
-    app.LoggingMethod = SamplingMethod::Depth;
+    settings().LoggingMethod = SamplingMethod::Depth;
     // The view buttons are shown by the runs of tools that have them.
     tool("MB-Fluid").setVisible(true);
     click("MB-Fluid");  // the first click after start-up: gauges
@@ -83,7 +83,7 @@ TEST_F(ToolbarCommandsTest, LiveViewButtonAlternatesLogsAndGauges) {
     // Drawn at once while the winch stands; a moving winch leaves it to the run.
     EXPECT_EQ(calls, QStringList({"drawgaugeslogs", "drawacquiredepthlogs"}));
     calls.clear();
-    app.LoggingMethod = SamplingMethod::Time;
+    settings().LoggingMethod = SamplingMethod::Time;
     runDisplays().Odometer[1].Value = 12.5;
     click("MB-Fluid");
     click("MB-Fluid");

@@ -50,8 +50,8 @@ class WinchRunWindowsTest : public ShellTest {
         return box;
     }
     void useFeet() {
-        appState().DepthUnits = DepthUnits::Feet;
-        appState().DepthUnitFactor = 3.28084;
+        settings().DepthUnits = DepthUnits::Feet;
+        settings().DepthUnitFactor = 3.28084;
     }
     // Part of the progress bar's width that is filled, read from its pixels.
     static double barFilled(platform::PictureBox& bar) {
@@ -184,7 +184,7 @@ TEST_F(WinchRunWindowsTest, DepthChangeShowsTheSignedOdometerDepthBesideTheSideF
         QString redraw;
     } cases[] = {{"DEPTH", "depth"}, {"TIME", "time"}};
     for (const Case& c : cases) {
-        appState().LoggingMethod = samplingMethodOfField(c.method).value();
+        settings().LoggingMethod = samplingMethodOfField(c.method).value();
         redraws.clear();
         runDisplays().Odometer[0].Value = 1.23;
         runDisplays().Odometer[0].BackColour = statuscolour::negativeDepthCyan;
@@ -225,7 +225,7 @@ TEST_F(WinchRunWindowsTest, UpdatePresetsTheBoxCounterInQuarterCentimetres) {
     veksim::VekBox& box = found(7.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
-        appState().DepthUnitFactor = c.feet ? 3.28084 : 1.0;
+        settings().DepthUnitFactor = c.feet ? 3.28084 : 1.0;
         box.clearCommands();
         frmDepthChange& w = frmDepthChange::instance();
         w.newdepth.setText(c.entry);

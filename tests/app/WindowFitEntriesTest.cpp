@@ -77,8 +77,8 @@ class WindowFitEntriesTest : public ShellTest {
         setupModel().HoleID.setText("ABC-001");
         setupModel().SamplingMethod.setText("TIME");
         setupModel().SamplingStep.setText("1");
-        appState().LoggingMethod = SamplingMethod::Time;
-        appState().SamplingInterval = 1.0f;
+        settings().LoggingMethod = SamplingMethod::Time;
+        settings().SamplingInterval = 1.0f;
         veksim::BoxConfig config;
         config.tool = testing_support::useShippedTool(code);
         config.baud = baud;

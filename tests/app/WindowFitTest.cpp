@@ -216,7 +216,7 @@ TEST_F(WindowFitTest, TheEquipmentWindowAndTheRunPanelFit) {
     setupModel().HoleID.setText("BH9");
     setupModel().SamplingMethod.setText("DEPTH");
     setupModel().SamplingStep.setText("5");
-    appState().LoggingMethod = SamplingMethod::Depth;
+    settings().LoggingMethod = SamplingMethod::Depth;
     testing_support::BoxPorts ports{clock()};
     ports.installBox(1, veksim::BoxConfig{});
     appState().VekComms = 1;

@@ -173,7 +173,7 @@ TEST_F(EventLogTest, ClosingRedrawsTheDisplayOfTheMode) {
         drawn.clear();
         appState().ProgramMode = c.mode;
         appState().LogsAgainstTime = c.againstTime;
-        appState().LoggingMethod = samplingMethodOfField(c.method).value();
+        settings().LoggingMethod = samplingMethodOfField(c.method).value();
         window.cmdclose_Click();
         EXPECT_EQ(drawn, c.redraw == LogRedraw::None ? std::vector<LogRedraw>{}
                                                      : std::vector<LogRedraw>{c.redraw});

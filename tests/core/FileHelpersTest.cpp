@@ -38,7 +38,7 @@ TEST_F(FileHelpersTest, FileKindsOfAProjectFolder) {
 }
 
 TEST_F(FileHelpersTest, DepthRangeCountsWholeScansOnly) {
-    appState().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     const QString path = recordRun("BH-7_GAMMA_01.trv", {5.0f, 6.0f, 7.0f});
     qint32 scans = -1;
     float first = -1;

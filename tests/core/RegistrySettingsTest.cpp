@@ -62,8 +62,8 @@ TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(app.Project_drive, "");
     EXPECT_EQ(app.Current_project, "");
     EXPECT_EQ(app.ProjectRoot, platform::projectsRoot(root()));
-    EXPECT_EQ(app.DepthUnits, DepthUnits::Metres);
-    EXPECT_DOUBLE_EQ(app.DepthUnitFactor, 1.0);
+    EXPECT_EQ(settings().DepthUnits, DepthUnits::Metres);
+    EXPECT_DOUBLE_EQ(settings().DepthUnitFactor, 1.0);
     EXPECT_TRUE(setupModel().optmetres.Value());
     EXPECT_EQ(setupModel().SamplingMethod.Text(), "TIME");
     EXPECT_EQ(setupModel().SamplingStep.Text(), "0.5");
@@ -132,7 +132,7 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     EXPECT_EQ(again.FluidType.Text(), "Mud");
     EXPECT_EQ(appState().Project_drive, "/media/field");
     EXPECT_EQ(appState().Current_project, "Gold Creek");
-    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
+    EXPECT_EQ(settings().DepthUnits, DepthUnits::Feet);
     EXPECT_TRUE(again.optfeet.Value());
     EXPECT_EQ(again.SamplingMethod.Text(), "DEPTH");
     EXPECT_EQ(again.winchscalefactor.Text(), "1.02");
@@ -162,8 +162,8 @@ TEST_F(RegistrySettingsTest, FeetWithDepthSamplingShowsTheInchListAndAFiveCentim
     store("WinchTool", "SamplingInterval", "0.25");
     store("WinchTool", "LogInches", "3");
     loadregsettings(s);
-    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
-    EXPECT_DOUBLE_EQ(appState().DepthUnitFactor, 3.28084);
+    EXPECT_EQ(settings().DepthUnits, DepthUnits::Feet);
+    EXPECT_DOUBLE_EQ(settings().DepthUnitFactor, 3.28084);
     EXPECT_TRUE(s.loginches.Visible());
     EXPECT_EQ(s.loginches.ListIndex(), 1);
     EXPECT_EQ(s.loginches.Text(), "  2.0 inches ~  5 cms");
@@ -185,15 +185,15 @@ TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
                  {"Metres", "TIME", "0.5", SamplingMethod::Time, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
-        appState().LoggingMethod = c.sampling == SamplingMethod::Depth ? SamplingMethod::Time
+        settings().LoggingMethod = c.sampling == SamplingMethod::Depth ? SamplingMethod::Time
                                                                          : SamplingMethod::Depth;
-        appState().SamplingInterval = 0;
+        settings().SamplingInterval = 0;
         store("WinchTool", "DepthUnits", c.units);
         store("WinchTool", "SamplingMethod", c.method);
         store("WinchTool", "SamplingInterval", c.interval);
         loadregsettings(s);
-        EXPECT_EQ(int(appState().LoggingMethod), int(c.sampling));
-        EXPECT_FLOAT_EQ(appState().SamplingInterval, c.step);
+        EXPECT_EQ(int(settings().LoggingMethod), int(c.sampling));
+        EXPECT_FLOAT_EQ(settings().SamplingInterval, c.step);
     }
 }
 
@@ -287,7 +287,7 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         EXPECT_EQ(m.ShowMagneticMarker.Value(), 0);
         EXPECT_EQ(appState().VekComms, 12);
         EXPECT_TRUE(appState().VekSearch);
-        EXPECT_EQ(appState().DepthUnits, DepthUnits::Metres);
+        EXPECT_EQ(settings().DepthUnits, DepthUnits::Metres);
         EXPECT_EQ(m.SamplingMethod.Text(), "TIME");
         EXPECT_EQ(m.setup_logdirection.Text(), "DOWN");
         EXPECT_EQ(appState().Current_project, "");

@@ -34,8 +34,8 @@ TEST_F(SetupModelTest, FeetChosenWhileSamplingByTimeKeepsTheTimeStep) {
         s.loginches_Click();
     };
     s.optfeet.setValue(true);
-    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
-    EXPECT_DOUBLE_EQ(appState().DepthUnitFactor, 3.28084);
+    EXPECT_EQ(settings().DepthUnits, DepthUnits::Feet);
+    EXPECT_DOUBLE_EQ(settings().DepthUnitFactor, 3.28084);
     EXPECT_EQ(inchClicks, 1);
     EXPECT_EQ(s.loginches.ListIndex(), 1);
     EXPECT_EQ(s.SamplingStep.Text(), "0.5");
@@ -102,7 +102,7 @@ TEST_F(SetupModelTest, UnitAndMethodChangesSetStepLabelAndInchList) {
     };
     for (const auto& c : cases) {
         SetupModel m;
-        appState().DepthUnits = DepthUnits::Metres;
+        settings().DepthUnits = DepthUnits::Metres;
         c.act(m);
         EXPECT_EQ(m.SamplingStep.Text(), c.step) << c.name;
         EXPECT_EQ(m.lbintunits.Caption(), c.units) << c.name;

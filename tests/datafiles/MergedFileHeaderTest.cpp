@@ -31,7 +31,7 @@ class MergedFileHeaderTest : public RunFileTest {
 
     // Two runs of hole Hole7 in feet with different tools; the second has a calibrated sensor 2.
     MergeInputs twoRuns() {
-        appState().DepthUnits = DepthUnits::Feet;
+        settings().DepthUnits = DepthUnits::Feet;
         giveTool("K120", 3);
         recordRun("Hole7_GAMMA_01.trv", {1.0f});
         giveTool("K147", 4);

@@ -56,7 +56,7 @@ TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowM
     link.VekExpectedStatus = veksim::idleStatus(veksim::BoxModel::Vek2Plus);
     equipmentState().CurrentWinchRec.DepthFactor = 1.0;
     equipmentState().LogDirection = LogDirection::Down;
-    appState().LoggingMethod = SamplingMethod::Depth;
+    settings().LoggingMethod = SamplingMethod::Depth;
     displayState().DrillerDepthValue = 200;
     decodedScan().ScansReceived = 3;
 

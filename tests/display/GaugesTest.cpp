@@ -323,7 +323,7 @@ TEST_F(GaugesViewTest, PicturesOfAGaugesViewAndATimeDisplay) {
     EXPECT_EQ(g.size(), QSize(1024, 768));
     EXPECT_EQ(fromQRgb(g.pixel(2, 2)), RGB(250, 250, 170));
 
-    appState().LoggingMethod = SamplingMethod::Time;
+    settings().LoggingMethod = SamplingMethod::Time;
     recorder->clear();
     drawacquiretimelogs(screen);
     const QString time = artefactFolder() + "/live-time.png";

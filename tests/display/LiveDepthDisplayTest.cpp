@@ -234,7 +234,7 @@ TEST_F(LiveDepthDisplayTest, ValueBoxesShowTheLastValueAndTheSmoothing) {
 }
 
 TEST_F(LiveDepthDisplayTest, HeadersCutLongTitlesAndNameTheUnits) {
-    appState().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     setUp();
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogTitle(1) = "A very long sensor title here!";

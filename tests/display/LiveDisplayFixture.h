@@ -62,8 +62,8 @@ class LiveDisplayTest : public RunFileTest {
         recorder = std::make_shared<DrawingRecorder>();
         screen.picture.hdc().setRecorder(recorder, "pictlog");
         AppState& app = appState();
-        app.LoggingMethod = SamplingMethod::Depth;
-        app.DepthUnits = DepthUnits::Metres;
+        settings().LoggingMethod = SamplingMethod::Depth;
+        settings().DepthUnits = DepthUnits::Metres;
         app.ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");

@@ -17,8 +17,8 @@ class LiveDisplaySetupTest : public RunFileTest {
     void SetUp() override {
         RunFileTest::SetUp();
         pictlog.resize(1000, 629);
-        appState().LoggingMethod = SamplingMethod::Depth;
-        appState().DepthUnits = DepthUnits::Metres;
+        settings().LoggingMethod = SamplingMethod::Depth;
+        settings().DepthUnits = DepthUnits::Metres;
         appState().ProgramMode = ProgramMode::Acquire;
         SetupModel& s = setupModel();
         s.HoleID.setText("BH-7");
@@ -160,11 +160,11 @@ TEST_F(LiveDisplaySetupTest, UnitsLetterAndFactorComeFromTheDepthUnits) {
         {DepthUnits::Metres, "M", 1.0},
     };
     for (const Case& c : cases) {
-        appState().DepthUnits = c.units;
-        appState().DepthUnitFactor = 7.0;
+        settings().DepthUnits = c.units;
+        settings().DepthUnitFactor = 7.0;
         setupacquirelogparameters(pictlog, setupModel());
         EXPECT_EQ(liveDisplayTable().AcqUnitsLetter, c.letter) << int(c.units);
-        EXPECT_EQ(appState().DepthUnitFactor, c.factor) << int(c.units);
+        EXPECT_EQ(settings().DepthUnitFactor, c.factor) << int(c.units);
     }
     EXPECT_NEAR(double(1.0f / 0.3048f), 3.28084, 1e-5);
 }
@@ -176,7 +176,7 @@ TEST_F(LiveDisplaySetupTest, TheDepthTrackIsTwiceItsLabelInThePictureFont) {
     };
     const Case cases[] = {{"DEPTH", "120.50"}, {"TIME", "99999.9"}};
     for (const Case& c : cases) {
-        appState().LoggingMethod = samplingMethodOfField(c.method).value();
+        settings().LoggingMethod = samplingMethodOfField(c.method).value();
         setupacquirelogparameters(pictlog, setupModel());
         EXPECT_EQ(pictlog.FontName(), "Arial");
         EXPECT_EQ(pictlog.FontSize(), 8.0);
@@ -203,7 +203,7 @@ TEST_F(LiveDisplaySetupTest, LithologyAndMarkerColumnsOnlyForDepthRunsWithTheirB
     };
     for (const Case& c : cases) {
         if (!c.lithFile) QFile::remove(projectFile("BH-7_lithology.trv"));
-        appState().LoggingMethod = samplingMethodOfField(c.method).value();
+        settings().LoggingMethod = samplingMethodOfField(c.method).value();
         setupModel().ShowLithology.setValue(c.lithBox);
         setupModel().ShowMagneticMarker.setValue(c.markerBox);
         loadedLogStore().LithCount = 0;

@@ -8,7 +8,7 @@ class LiveTimeDisplayTest : public LiveDisplayTest {
   protected:
     void SetUp() override {
         LiveDisplayTest::SetUp();
-        appState().LoggingMethod = SamplingMethod::Time;
+        settings().LoggingMethod = SamplingMethod::Time;
         setUp();
     }
     // One scan at a run time (0.0001 s) with its channel values.

@@ -113,7 +113,7 @@ TEST_F(LiveWindowIndexesTest, TheRingSearchesFindTheWindowsStretch) {
 
 TEST_F(LiveWindowIndexesTest, KeysAreThousandthsRoundedHalfToEven) {
     EXPECT_EQ(depthKey(10.0f), 10000);
-    appState().DepthUnitFactor = 3.28084;
+    settings().DepthUnitFactor = 3.28084;
     EXPECT_EQ(depthKey(10.0f), 32808);
     EXPECT_EQ(depthKey(100.0f), 328084);
 
@@ -151,7 +151,7 @@ TEST_F(LiveWindowIndexesTest, TheMonitorTracePointsOfTheWindow) {
         EXPECT_EQ(traceSearch(c.top, c.bottom), c.points) << c.name;
     }
     // Feet: a point at 100.0 m lies inside the window from 300 to 400 feet.
-    appState().DepthUnitFactor = 3.28084;
+    settings().DepthUnitFactor = 3.28084;
     loadTrace({90.0f, 100.0f, 125.0f});
     EXPECT_EQ(traceSearch(300000, 400000), std::make_pair(1, 3));
     EXPECT_EQ(traceSearch(328084, 328085), std::make_pair(1, 3));
@@ -163,7 +163,7 @@ TEST_F(LiveWindowIndexesTest, TheMonitorSearchFindsWhatAWalkFromPointOneFinds) {
     std::uniform_real_distribution<float> step(0.0f, 0.3f);
     std::uniform_int_distribution<int> length(1, 3000);
     for (int trace = 0; trace < 300; ++trace) {
-        appState().DepthUnitFactor = trace % 3 == 0 ? 3.28084 : 1.0;
+        settings().DepthUnitFactor = trace % 3 == 0 ? 3.28084 : 1.0;
         std::vector<float> metres;
         float d = float(trace % 7) - 2.0f;
         const int n = length(random);

@@ -34,7 +34,7 @@ class ReviewDepthPicturesTest : public RunFileTest {
     // A run from 100 to 350 m at 5 cm with Gamma (no readings from 140 to 150 m) and
     // Resistivity, logged in `units`; loaded for review with three formations, two tracks.
     void recordAndPlot(DepthUnits units) {
-        appState().DepthUnits = units;
+        settings().DepthUnits = units;
         giveTool("K120", 2);
         ToolRecord& tool = equipmentState().CurrentToolRec;
         tool.SensorName(1, 1) = "Gamma";

@@ -264,7 +264,7 @@ TEST_F(SonicRecordTest, TheDepthLabelIsInTheDisplayUnitRightOfTheMargin) {
     auto recorder = std::make_shared<platform::DrawingRecorder>();
     picture.setRecorder(recorder, "pictlog");
     linkState().CurrentDepth = 100.0f;
-    appState().DepthUnitFactor = 3.2808;
+    settings().DepthUnitFactor = 3.2808;
     displayState().SonicRowTotal = 7;  // the next is a colour label row
     drawsonicdensitylogs(view());
     const std::vector<platform::DrawCall> texts = recorder->calls("TextOut");

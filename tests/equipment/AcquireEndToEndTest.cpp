@@ -62,7 +62,7 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     setupModel().HoleID.setText("BH1");
     setupModel().SamplingMethod.setText("DEPTH");
     setupModel().SamplingStep.setText("5");
-    app.LoggingMethod = SamplingMethod::Depth;
+    settings().LoggingMethod = SamplingMethod::Depth;
 
     // The box hangs the tool at 25 m on the same winch.
     veksim::BoxConfig box;

@@ -83,7 +83,7 @@ class frmEquipmentTest : public TarvikTest {
         app.ProjectRoot = platform::projectsRoot(root());
         app.Current_project = "Proj";
         app.ProgramMode = ProgramMode::Acquire;
-        app.LoggingMethod = SamplingMethod::Depth;
+        settings().LoggingMethod = SamplingMethod::Depth;
         QDir().mkpath(folder());
         linkState().VekModel = "Vek4";
         setupModel().HoleID.setText("BH1");
@@ -169,7 +169,7 @@ class frmEquipmentTest : public TarvikTest {
 TEST_F(frmEquipmentTest, SummaryOfAFullyCalibratedGaugeToolLoggedInFeet) {
     chooseEquipment({k289()});
     calibrate(4);
-    appState().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     setupModel().loginches.setListIndex(1);
     showAnd([&](frmEquipment& w) {
         EXPECT_EQ(w.lbhole.Caption(), "HOLE : BH1");

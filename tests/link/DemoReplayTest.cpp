@@ -15,7 +15,7 @@ class DemoReplayTest : public RunFileTest {
   protected:
     void SetUp() override {
         RunFileTest::SetUp();
-        appState().LoggingMethod = SamplingMethod::Time;
+        settings().LoggingMethod = SamplingMethod::Time;
         giveTool("K120", 3);
     }
     // Records the scans at these depths (sensor s of scan i reads s x 1.5 + i, time step 1000,
@@ -96,11 +96,11 @@ TEST_F(DemoReplayTest, SpeedFactor) {
 }
 
 TEST_F(DemoReplayTest, AFileInFeetReplaysInMetres) {
-    appState().DepthUnits = DepthUnits::Feet;
-    appState().DepthUnitFactor = 3.28084;
+    settings().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnitFactor = 3.28084;
     recordDemo({10.0f, 100.0f, 0.1f, 0, 0});
-    appState().DepthUnits = DepthUnits::Metres;  // the file's unit decides, not today's setting
-    appState().DepthUnitFactor = 1.0;
+    settings().DepthUnits = DepthUnits::Metres;  // the file's unit decides, not today's setting
+    settings().DepthUnitFactor = 1.0;
     for (float metres : {10.0f, 100.0f, 0.1f}) {
         replay();
         EXPECT_FLOAT_EQ(linkState().CurrentDepth, metres);

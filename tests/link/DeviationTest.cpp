@@ -90,8 +90,8 @@ class HoleStepTest : public TarvikTest, public ::testing::WithParamInterface<Ste
 
 TEST_P(HoleStepTest, StepOfOneDepthSample) {
     const StepCase& c = GetParam();
-    appState().LoggingMethod = samplingMethodOfField(c.method).value();
-    appState().SamplingInterval = 10;  // cm
+    settings().LoggingMethod = samplingMethodOfField(c.method).value();
+    settings().SamplingInterval = 10;  // cm
     equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
     liveRings().RingCount = c.ring;
     decodedScan().ScanRaw(7) = float(c.azimuth * 10000);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
-    appState().LoggingMethod = SamplingMethod::Depth;
+    settings().LoggingMethod = SamplingMethod::Depth;
     equipmentState().LogDirection = LogDirection::Down;
     liveRings().RingCount = 3;
     struct Case {
@@ -139,7 +139,7 @@ TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
         {10, 90, NAN},     // an inclination that is no number
     };
     for (const Case& c : cases) {
-        appState().SamplingInterval = c.interval;
+        settings().SamplingInterval = c.interval;
         decodedScan().ScanRaw(7) = c.azimuth * 10000;
         decodedScan().ScanRaw(8) = c.inclination * 10000;
         qint32 east = -1, north = -1;
@@ -151,7 +151,7 @@ TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
         }
     }
     // The largest step that fits still converts.
-    appState().SamplingInterval = 2.0e7f;
+    settings().SamplingInterval = 2.0e7f;
     decodedScan().ScanRaw(7) = 90 * 10000;
     decodedScan().ScanRaw(8) = 0;
     qint32 east = 0, north = 0;

@@ -330,8 +330,8 @@ TEST_F(DiagnosticsTest, WithNoWinchChosenTheWinchTestShowsTheBoxsMetres) {
 
 TEST_F(DiagnosticsTest, InFeetThePresetAndTheWinchTestSpeakFeet) {
     box();
-    appState().DepthUnits = DepthUnits::Feet;
-    appState().DepthUnitFactor = 3.28084;
+    settings().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnitFactor = 3.28084;
     frmDiagnostics& w = found();
     EXPECT_EQ(w.findChild<QLabel*>("lbdepthheading")->text(), "DEPTH (feet)");
     EXPECT_EQ(w.findChild<QLabel*>("lbdepthunit")->text(), "feet");

@@ -46,7 +46,7 @@ class ScanDecoderTest : public TarvikTest {
             calibrate(i, {0.0, 1.0});
         }
         displayState().DrillerDepthValue = 500;
-        appState().LoggingMethod = SamplingMethod::Time;
+        settings().LoggingMethod = SamplingMethod::Time;
         decodedScan().ScansReceived = 3;
     }
     // The event lines so far, red and bold ones marked "!".
@@ -333,9 +333,9 @@ TEST_F(ScanDecoderTest, ADrillersDepthAndWarningDistanceTypedInFeetAreComparedIn
         bool inRange, warning;
     };
     useBox(BoxModel::Vek2Plus);
-    appState().DepthUnits = DepthUnits::Feet;
-    appState().DepthUnitFactor = 1 / 0.3048;
-    appState().LoggingMethod = SamplingMethod::Depth;
+    settings().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnitFactor = 1 / 0.3048;
+    settings().LoggingMethod = SamplingMethod::Depth;
     setupModel().WarningDistance.setText("10");  // 3.048 m
     equipmentState().LogDirection = LogDirection::Down;
     equipmentState().CurrentToolRec.ToolLength = 150;
@@ -372,7 +372,7 @@ class DepthWindowTest : public ScanDecoderTest, public ::testing::WithParamInter
 TEST_P(DepthWindowTest, Flags) {
     const WindowCase& c = GetParam();
     useBox(BoxModel::Vek2Plus);
-    appState().LoggingMethod = samplingMethodOfField(c.method).value();
+    settings().LoggingMethod = samplingMethodOfField(c.method).value();
     setupModel().WarningDistance.setText("3.0");
     equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
     equipmentState().AllowLogging = c.allow;
@@ -432,8 +432,8 @@ namespace {
 
 TEST_F(ScanDecoderTest, DeviationToolOrdersItsComponentsAndAddsItsDerivedChannels) {
     equipmentState().CurrentToolRec.ToolID = "K305";
-    appState().LoggingMethod = SamplingMethod::Depth;
-    appState().SamplingInterval = 10;
+    settings().LoggingMethod = SamplingMethod::Depth;
+    settings().SamplingInterval = 10;
     liveRings().RingCount = 5;
     decodedScan().DevEastTotal = 3000;
     decodedScan().DevNorthTotal = 4000;

@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
     setAcquireScreen(&screen);
 
     testing_support::prepareLoggingRun(root);
-    appState().LoggingMethod = SamplingMethod::Time;
-    appState().SamplingInterval = 0.3f;
+    settings().LoggingMethod = SamplingMethod::Time;
+    settings().SamplingInterval = 0.3f;
     EquipmentState& eq = equipmentState();
     bool found = false;
     for (const ToolRecord& t : readToolDatabase(QString::fromLocal8Bit(argv[1])).tools) {

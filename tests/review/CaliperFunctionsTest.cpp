@@ -154,7 +154,7 @@ TEST_F(CaliperFunctionsTest, HoleVolumeAndDiametersOfARunInMetres) {
 }
 
 TEST_F(CaliperFunctionsTest, HoleVolumeOfARunInFeetAndOfARangeBetweenTwoScans) {
-    appState().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     const QString path = caliperRun(depths(0, 100, 0.5), [](float) { return 100.0; });
     open(path, [&](frmCaliperFunctions& w) {
         const QStringList lines = calculate(w, "0", "100");
@@ -163,7 +163,7 @@ TEST_F(CaliperFunctionsTest, HoleVolumeOfARunInFeetAndOfARangeBetweenTwoScans) {
         EXPECT_EQ(lines[1], "or 8.45 cu.feet");
         EXPECT_EQ(lines[3], "Min hole diameter is 100.00 mms at 0.00 feet");
     });
-    appState().DepthUnits = DepthUnits::Metres;
+    settings().DepthUnits = DepthUnits::Metres;
     const QString metres = caliperRun(depths(0, 10, 0.05), [](float d) { return 100 + 10 * d; });
     open(metres, [&](frmCaliperFunctions& w) {
         // No scan lies between the two depths: the scan above stands for the whole piece.

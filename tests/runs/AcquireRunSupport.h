@@ -152,12 +152,12 @@ class AcquireRunWorld : public TarvikTest {
     }
 
     void timeSampling(float seconds) {
-        appState().LoggingMethod = SamplingMethod::Time;
-        appState().SamplingInterval = seconds;
+        settings().LoggingMethod = SamplingMethod::Time;
+        settings().SamplingInterval = seconds;
     }
     void depthSampling(float centimetres) {
-        appState().LoggingMethod = SamplingMethod::Depth;
-        appState().SamplingInterval = centimetres;
+        settings().LoggingMethod = SamplingMethod::Depth;
+        settings().SamplingInterval = centimetres;
     }
 
     // What Start does just before it calls the run, then the run: the main one, or the sonic

@@ -43,7 +43,7 @@ class AcquireScanLoopTest : public TarvikTest {
         link.VekLastStatus = 0x91;
         link.DepthCountScale = 0.25;
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;
-        appState().LoggingMethod = SamplingMethod::Time;
+        settings().LoggingMethod = SamplingMethod::Time;
         runState().LoggingActive = true;
         decodedScan().ScanChannels = -1;
         decodedScan().LastRecordedDepth = -9999;

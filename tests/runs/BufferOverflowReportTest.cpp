@@ -29,8 +29,8 @@ class BufferOverflowReportTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
-        appState().LoggingMethod = SamplingMethod::Depth;
-        appState().SamplingInterval = 2.5f;
+        settings().LoggingMethod = SamplingMethod::Depth;
+        settings().SamplingInterval = 2.5f;
         runState().LastSpeed = 9.25f;
         setOverflowScanDecoder(plainDepthAndTime);
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;  // a winch counting plain hundredths

@@ -111,7 +111,7 @@ TEST_F(BufferOverflowWindowTest, WindowPrintsTheReportAndAppendsItToTheErrorsFil
     EXPECT_TRUE(
         QString::fromLatin1(errors.readAll()).contains("this indicates too high a logging"));
     int redraws = 0;
-    appState().LoggingMethod = SamplingMethod::Time;
+    settings().LoggingMethod = SamplingMethod::Time;
     liveLogHooks().drawacquiretimelogs = [&] { ++redraws; };
     modal.expect("frmBufferOverflow", [&](QDialog&) { w.cmdclose->click(); });
     w.showModal();

@@ -40,7 +40,7 @@ TEST_F(CaliperControlWindowTest, OpeningFromTheWindowThenOkLetsARunStartAgain) {
     veksim::VekBox& box = boxFor("K160");
     linkState().CaliperOpen = false;
     appState().ProgramState = ProgramState::Standby;
-    appState().LoggingMethod = SamplingMethod::Depth;
+    settings().LoggingMethod = SamplingMethod::Depth;
     setDepthPoll(true);
     QStringList redraws;
     liveLogHooks().drawacquiredepthlogs = [&] { redraws << "depth"; };

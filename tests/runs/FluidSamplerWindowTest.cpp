@@ -68,10 +68,10 @@ TEST_F(FluidSamplerWindowTest, SevenStepsFromResetToTheEndViewWithTheChambersDep
     w.ShowSamplerDepth();
     EXPECT_EQ(w.lbdist.Caption(), "Distance to TD 57.50");
     EXPECT_EQ(w.Odometer_sampler.Caption(), "40.90");
-    appState().DepthUnitFactor = 3.28084;
+    settings().DepthUnitFactor = 3.28084;
     w.ShowSamplerDepth();
     EXPECT_EQ(w.lbdist.Caption(), "Distance to TD 188.65");
-    appState().DepthUnitFactor = 1.0;
+    settings().DepthUnitFactor = 1.0;
     w.cmdaction[2].Click();  // "Next"
     EXPECT_FALSE(w.GetDepthTimer.Enabled());
     EXPECT_EQ(visibleStep(w), 3);

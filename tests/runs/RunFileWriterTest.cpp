@@ -130,7 +130,7 @@ TEST_F(RunFileWriterTest, ANewRunFileIsItsEightHeaderRecords) {
 }
 
 TEST_F(RunFileWriterTest, FeetRunsStoreThousandthsOfAFootAndNameTheSpeedUnit) {
-    appState().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     const QString path = recordRun("BH-7_GAMMA_01.trv", {1.0f, 10.0f});
     const QByteArray b = fileBytes(path);
     EXPECT_EQ(longAt(b, 26188), 3281);

@@ -82,7 +82,7 @@ class LatestRunCheckTest : public RunFileTest {
   protected:
     void SetUp() override {
         RunFileTest::SetUp();
-        appState().SamplingInterval = 5.0f;  // the step the fixture's runs record
+        settings().SamplingInterval = 5.0f;  // the step the fixture's runs record
     }
     // Records the latest run and points the run at it for an append.
     void latestRun(const std::vector<float>& depths) {
@@ -177,10 +177,10 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
          "Current sampling interval NOT the same as latest run file."},
     };
     for (const Case& c : cases) {
-        appState().DepthUnits = DepthUnits::Metres;
+        settings().DepthUnits = DepthUnits::Metres;
         latestRun(c.depths);
-        appState().DepthUnits = c.units;
-        appState().SamplingInterval = c.interval;
+        settings().DepthUnits = c.units;
+        settings().SamplingInterval = c.interval;
         equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
         if (c.message) msgbox.expect(vbOK, c.message);
         bool ok = !c.ok;
@@ -193,8 +193,8 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
 }
 
 TEST_F(LatestRunCheckTest, AnAppendToARunInFeetTakesUpFromItsLastDepthInMetres) {
-    appState().DepthUnits = DepthUnits::Feet;
-    appState().DepthUnitFactor = 1 / 0.3048;
+    settings().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnitFactor = 1 / 0.3048;
     latestRun(depthsFrom(10.0f, 0.05f, 20));  // stored in feet
     bool ok = false;
     CheckLatestRunSpecs(ok);
@@ -242,7 +242,7 @@ TEST_F(LatestRunCheckTest, TheDeviationToolIsNotReplayed) {
 }
 
 TEST_F(LatestRunCheckTest, TheReplayHoldsMetresAndTheFilesMarkerReadings) {
-    appState().DepthUnits = DepthUnits::Feet;
+    settings().DepthUnits = DepthUnits::Feet;
     latestRun(depthsFrom(30.0f, 0.25f, 40));  // stored in thousandths of feet
     LiveRings& r = liveRings();
     for (int slot = 1; slot <= 40; ++slot) LiveRings::cell(r.LiveRawFiltered, 8, slot) = -5.0f;

@@ -180,7 +180,7 @@ TEST_F(RunStatusDisplaysTest, SpeedIsMeasuredOverIntervalsAboveNineHundredMillis
     const Case cases[] = {{"metres", 1.0, 25.0f, 12.5}, {"feet", 3.28084, 82.02f, 41.0}};
     for (const Case& c : cases) {
         appState().ProgramState = ProgramState::Acquire;
-        appState().DepthUnitFactor = c.factor;
+        settings().DepthUnitFactor = c.factor;
         runState().SpeedRefTick = 0;
         runState().LastPollTick = 0;
         runDisplays().Odometer[1].Value = 7;
@@ -209,7 +209,7 @@ TEST_F(RunStatusDisplaysTest, DepthShowsItsSizeAndAboveZeroOnCyan) {
     pollAfter(10, -1.234f);
     EXPECT_DOUBLE_EQ(depthOdometer().Value, 1.23);
     EXPECT_EQ(depthOdometer().BackColour, statuscolour::negativeDepthCyan);
-    appState().DepthUnitFactor = 3.28084;
+    settings().DepthUnitFactor = 3.28084;
     pollAfter(10, 10.0f);
     EXPECT_DOUBLE_EQ(depthOdometer().Value, 32.81);
     EXPECT_EQ(depthOdometer().BackColour, statuscolour::white);
@@ -271,7 +271,7 @@ TEST_F(RunStatusDisplaysTest, LoggingProgressIsThePartOfTheHoleInOneUnit) {
         {3.28084, 984.252f, 150, false, 50.0f},  // a run in feet shows the same bar
     };
     for (const Case& c : cases) {
-        appState().DepthUnitFactor = c.unitFactor;
+        settings().DepthUnitFactor = c.unitFactor;
         displayState().DrillerDepthValue = c.driller;
         linkState().CurrentDepth = c.depth;
         equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;

@@ -126,8 +126,8 @@ TEST_F(SonicRunTest, SetUpCommandsFollowTheSamplingCableAndTheChosenParameters) 
         runState().RecordData = false;
         eq().CurrentWinchRec.CableLength = c.cable;
         veksim::VekBox& box = sonicBox();
-        appState().LoggingMethod = samplingMethodOfField(c.method).value();
-        appState().SamplingInterval = c.interval;
+        settings().LoggingMethod = samplingMethodOfField(c.method).value();
+        settings().SamplingInterval = c.interval;
         runState().SonicSampleCount = qint16(c.samples);
         runState().SonicGain = qint16(c.gain);
         runState().SonicFiringRate = c.rate;

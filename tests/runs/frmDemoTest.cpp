@@ -257,7 +257,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
          "331.365", 100.0f, 3.28084},
     };
     for (const Case& c : cases) {
-        appState().DepthUnits = c.units;
+        settings().DepthUnits = c.units;
         const QString path = recordRun(c.name, c.depths);
         if (c.mode == 2) patchTool(path, [](RunToolRecord& t) { t.Mode = 2; });
     }
@@ -269,8 +269,8 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         giveTool("K999", 5);
         equipmentState().CurrentWinchRec = WinchRecord{};
         linkState().VekModel = "Vek2Plus";
-        appState().DepthUnits = DepthUnits::Metres;
-        appState().DepthUnitFactor = 1.0;
+        settings().DepthUnits = DepthUnits::Metres;
+        settings().DepthUnitFactor = 1.0;
         runState().DemoRunCount = 3;
 
         openDemo(screen, [&](frmDemo& w) {
@@ -295,8 +295,8 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         EXPECT_EQ(run.DemoScanIndex, 1);
         EXPECT_EQ(run.DemoRunCount, 0);
         EXPECT_NEAR(run.DemoStartDepth, c.startDepth, 1e-4);
-        EXPECT_DOUBLE_EQ(appState().DepthUnitFactor, c.unitFactor);
-        EXPECT_EQ(appState().DepthUnits, c.units);
+        EXPECT_DOUBLE_EQ(settings().DepthUnitFactor, c.unitFactor);
+        EXPECT_EQ(settings().DepthUnits, c.units);
         EXPECT_EQ(setupModel().setup_logdirection.Text(), c.direction);
         EXPECT_EQ(setupModel().DrillerDepth.Text(), c.drillerDepth);
         EXPECT_EQ(appState().ProgramMode, ProgramMode::Demo);
@@ -307,8 +307,8 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         EXPECT_EQ(setupModel().SamplingMethod.Text(), "DEPTH");
         EXPECT_EQ(setupModel().SamplingStep.Text(), "5");
         EXPECT_EQ(setupModel().CasingDepth.Text(), "12");
-        EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Depth);
-        EXPECT_FLOAT_EQ(appState().SamplingInterval, 5.0f);
+        EXPECT_EQ(settings().LoggingMethod, SamplingMethod::Depth);
+        EXPECT_FLOAT_EQ(settings().SamplingInterval, 5.0f);
         EXPECT_EQ(linkState().VekModel, "Vek4");
         EXPECT_EQ(linkState().VekFirmwareVersion, "V4.12");
         const EquipmentState& eq = equipmentState();
@@ -349,7 +349,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     IntroScreen& screen = startProgram();
     // The hole being logged, which the demonstration must give back untouched.
     SetupModel& setup = operatorsHole();
-    appState().SamplingInterval = 10.0f;
+    settings().SamplingInterval = 10.0f;
     openDemo(screen, [&](frmDemo& w) {
         w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
         w.speedfactor.setText("4.0");
@@ -387,7 +387,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     EXPECT_EQ(setup.DrillerDepth.Text(), "50");
     EXPECT_EQ(setup.setup_logdirection.Text(), "UP");
     EXPECT_EQ(setup.CasingDepth.Text(), "6");
-    EXPECT_EQ(appState().SamplingInterval, 10.0f);
+    EXPECT_EQ(settings().SamplingInterval, 10.0f);
     saveregsettings();
     EXPECT_EQ(GetSetting("Tarvik", "Hole", "DrillerDepth", ""), "50");
     EXPECT_EQ(GetSetting("Tarvik", "Hole", "HoleID", ""), "BH-7");

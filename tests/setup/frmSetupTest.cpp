@@ -261,8 +261,8 @@ TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
     setupModel().SamplingStep.setText("2.5 cm");
     setupModel().HoleID.setText("BH-3");
     showAndPress(&frmSetup::cmdclose);
-    EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Depth);
-    EXPECT_FLOAT_EQ(appState().SamplingInterval, 2.5f);
+    EXPECT_EQ(settings().LoggingMethod, SamplingMethod::Depth);
+    EXPECT_FLOAT_EQ(settings().SamplingInterval, 2.5f);
     EXPECT_EQ(stored("WinchTool", "SamplingMethod"), "DEPTH");
     EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "2.5 cm");
     EXPECT_EQ(stored("Hole", "HoleID"), "BH-3");
@@ -276,7 +276,7 @@ TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
 TEST_F(frmSetupTest, AStepThatIsNoNumberGivesAZeroInterval) {
     setupModel().SamplingStep.setText("fast");
     showAndPress(&frmSetup::cmdclose);
-    EXPECT_EQ(appState().SamplingInterval, 0.0f);
+    EXPECT_EQ(settings().SamplingInterval, 0.0f);
 }
 
 TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged) {
@@ -330,8 +330,8 @@ TEST_F(frmSetupTest, OkResumesTheProgramMode) {
 TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     recordHooks();
     loadregsettings();
-    appState().LoggingMethod = SamplingMethod::Time;
-    appState().SamplingInterval = 0.5f;
+    settings().LoggingMethod = SamplingMethod::Time;
+    settings().SamplingInterval = 0.5f;
     modal.expect("frmSetup", [](QDialog& d) {
         frmSetup& w = setupWindow(d);
         setupModel().optfeet.setValue(true);
@@ -346,10 +346,10 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     EXPECT_EQ(stored("Hole", "HoleID"), "<missing>");
     EXPECT_EQ(stored("Setup", "VekComms"), "<missing>");
     // Acting at once, they stay in force; method and step wait for an OK.
-    EXPECT_EQ(appState().DepthUnits, DepthUnits::Feet);
+    EXPECT_EQ(settings().DepthUnits, DepthUnits::Feet);
     EXPECT_EQ(appState().VekComms, 2);
     EXPECT_TRUE(appState().LogsAgainstTime);
-    EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Time);
+    EXPECT_EQ(settings().LoggingMethod, SamplingMethod::Time);
     EXPECT_EQ(setupModel().HoleID.Text(), "BH-9");
     EXPECT_TRUE(called("redrawReview"));
 
@@ -357,7 +357,7 @@ TEST_F(frmSetupTest, CancelWritesNothingAndLeavesTheOptionsThatActAtOnce) {
     showAndPress(&frmSetup::cmdclose);
     EXPECT_EQ(stored("WinchTool", "DepthUnits"), "Feet  ");
     EXPECT_EQ(stored("Hole", "HoleID"), "BH-9");
-    EXPECT_EQ(appState().LoggingMethod, SamplingMethod::Depth);
+    EXPECT_EQ(settings().LoggingMethod, SamplingMethod::Depth);
 }
 
 TEST_F(frmSetupTest, EscapeAndTheCloseBoxLeaveTheWindowAsCancelDoes) {
