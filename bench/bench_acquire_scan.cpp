@@ -111,10 +111,8 @@ struct Run {
             t.CpsMax(1, s) = 1000;
         }
         eq.LogDirection = LogDirection::Down;
-        SetupModel& s = setupModel();
-        s.HoleID.setText("BH-9");
-        s.DrillerDepth.setText("900");
-        setupacquirelogparameters(screen.picture, s);
+        setupModel().HoleID.setText("BH-9");
+        setupacquirelogparameters(screen.picture, {"900", "", true, false});
 
         setAcquireScreen(&acquireScreen);
         liveLogHooks().drawacquiredepthlogs = [this] {

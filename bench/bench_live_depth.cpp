@@ -87,12 +87,8 @@ struct Scene {
         settings().LoggingMethod = SamplingMethod::Depth;
         settings().DepthUnits = DepthUnits::Metres;
         giveTool();
-        SetupModel& s = setupModel();
-        s.HoleID.setText("BH-7");
-        s.DrillerDepth.setText("300");
-        s.CasingDepth.setText("12");
-        s.ShowLithology.setValue(0);
-        s.ShowMagneticMarker.setValue(1);
+        setupModel().HoleID.setText("BH-7");
+        const LiveDisplayChoices choices{"300", "12", false, true};
         MonitorTraceState& m = monitorTraceState();
         m.MonitorTrackWidth = Width / 4;
         m.MonitorLeft = 0;
@@ -105,7 +101,7 @@ struct Scene {
             m.MonitorTrace(1, j) = 0.01f * float(j);
             m.MonitorTrace(2, j) = float((j * 7) % 1000);
         }
-        setupacquirelogparameters(screen.picture, s);
+        setupacquirelogparameters(screen.picture, choices);
         // The hole's formations, as the set-up loads them from its lithology file.
         LoadedLogStore& st = loadedLogStore();
         st.LithCount = 12;

@@ -15,16 +15,15 @@
 #include "LiveBenchScreen.h"
 #include "Vek4DecodeBench.h"
 #include "core/AppState.h"
-#include "core/SetupModel.h"
 #include "display/GaugesView.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
-#include "state/LiveDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
-#include "state/DecodedScan.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveRingUpdates.h"
+#include "state/DecodedScan.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 
 namespace {
@@ -52,7 +51,7 @@ struct Scene {
         }
         equipmentState().ToolModeIndex = 1;
         monitorTraceState().MonitorTrackWidth = 0;
-        setupacquirelogparameters(screen->picture, setupModel());
+        setupacquirelogparameters(screen->picture, LiveDisplayChoices{});
         LiveDisplayTable& table = liveDisplayTable();
         table.AcqBackColour = 1;
         for (int k = 1; k <= Sensors; ++k) table.AcqLogFilter(k) = qint16(k % 4 == 0 ? 15 : 7);

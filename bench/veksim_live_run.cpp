@@ -22,9 +22,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "LiveBenchScreen.h"
 #include "ToolFromDatabase.h"
 #include "core/AppState.h"
-#include "core/SetupModel.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDepthDisplay.h"
@@ -42,7 +42,6 @@
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
-#include "LiveBenchScreen.h"
 #include "support/BuildPaths.h"
 #include "support/HeadlessProgram.h"
 #include "support/RunWorld.h"
@@ -156,8 +155,7 @@ int main(int argc, char** argv) {
     // The live display on a 1024 x 768 picture, as the main screen lays it out for the tool.
     BenchScreen live("1:200");
     live.picture.resize(1024, 768);
-    setupModel().DrillerDepth.setText("500");
-    setupacquirelogparameters(live.picture, setupModel());
+    setupacquirelogparameters(live.picture, {"500", "", true, false});
     changeacquirelogparameters("", live.picture);
     // The main screen has shown the display before the run starts (fonts loaded, bitmaps made).
     drawacquiredepthlogs(live);

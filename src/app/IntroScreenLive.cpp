@@ -73,7 +73,10 @@ class IntroBullseyeScreen : public BullseyeScreen {
 }  // namespace
 
 void setupacquirelogparameters() {
-    setupacquirelogparameters(*controls(IntroScreen::instance()).pictlog, setupModel());
+    const SetupModel& setup = setupModel();
+    setupacquirelogparameters(*controls(IntroScreen::instance()).pictlog,
+                              {setup.DrillerDepth.Text(), setup.CasingDepth.Text(),
+                               setup.ShowLithology.ticked(), setup.ShowMagneticMarker.ticked()});
 }
 
 void changeacquirelogparameters(const QString& setName) {

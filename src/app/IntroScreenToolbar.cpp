@@ -229,8 +229,9 @@ void IntroScreen::liveViewCycle() {
         const LiveLogHooks& hooks = liveLogHooks();
         if (app.ShowGauges) needHook(hooks.drawgaugeslogs, "drawgaugeslogs")();
         if (app.ShowLogs)
-            needHook(settings().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
-                                                                  : hooks.drawacquiretimelogs,
+            needHook(settings().LoggingMethod == ::SamplingMethod::Depth
+                         ? hooks.drawacquiredepthlogs
+                         : hooks.drawacquiretimelogs,
                      "drawacquiredepthlogs or drawacquiretimelogs")();
     }
 }

@@ -63,7 +63,7 @@ void IntroScreen::layOutSideFrame(int width) {
 }
 
 void IntroScreen::showUnitLabels() {
-    const bool metres = appState().DepthUnits == DepthUnits::Metres;
+    const bool metres = settings().DepthUnits == DepthUnits::Metres;
     OdometerLabel[0]->setText(metres ? "Depth (metres)" : " Depth (feet)");
     OdometerLabel[1]->setText(metres ? "Speed (m/min)" : " Speed (ft/min)");
 }

@@ -44,5 +44,6 @@ void frmEventLog::cmdclose_Click() {
     hideForm();
     DoEvents();
     const AppState& app = appState();
-    redrawLogPicture(logRedrawForMode(app.ProgramMode, app.LogsAgainstTime, settings().LoggingMethod));
+    redrawLogPicture(
+        logRedrawForMode(app.ProgramMode, app.LogsAgainstTime, settings().LoggingMethod));
 }

@@ -211,8 +211,8 @@ void loadregsettings(SetupModel& s) {
     const QString tool = get("WinchTool", "CurrentTool", "");
     const QString winch = get("WinchTool", "CurrentWinch", "");
     equipmentPart().setCurrentToolWinch(tool, winch);
-    settings().DepthUnits = *depthUnitsOfField(
-        storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
+    settings().DepthUnits =
+        *depthUnitsOfField(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
     if (settings().DepthUnits == DepthUnits::Metres) {
         s.optmetres.setValue(true);
     } else {

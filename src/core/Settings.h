@@ -57,6 +57,10 @@ struct Settings {
 
     // The way runs log, as the setup's direction list and the run panel's switch leave it.
     ::LogDirection LogDirection = ::LogDirection::Up;
+
+    // How near the driller's depth (down) or the top of the log (up) a logging run starts to
+    // warn, in display units.
+    double WarningDistance = 3.0;
 };
 
 // The one set, made afresh between test cases.

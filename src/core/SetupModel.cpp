@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 
@@ -49,6 +50,7 @@ SetupModel::SetupModel() {
     platform::OptionButton::group({&optmetres, &optfeet});
     SamplingMethod.onClick = [this] { SamplingMethod_Click(); };
     setup_logdirection.onClick = [this] { setup_logdirection_Click(); };
+    WarningDistance.onChange = [this] { WarningDistance_Change(); };
     loginches.onClick = [this] { loginches_Click(); };
     optdisplayTIME.onClick = [this] { optdisplayTIME_Click(); };
     optnosensoroffset.onClick = [this] { optnosensoroffset_Click(); };
@@ -145,6 +147,10 @@ void SetupModel::SamplingMethod_Click() {
 void SetupModel::setup_logdirection_Click() {
     settings().LogDirection =
         logDirectionOfField(setup_logdirection.Text()).value_or(LogDirection::Down);
+}
+
+void SetupModel::WarningDistance_Change() {
+    settings().WarningDistance = Val(WarningDistance.Text());
 }
 
 void SetupModel::loginches_Click() {

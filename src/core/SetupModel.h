@@ -104,6 +104,7 @@ class SetupModel {
     void optfeet_Click();
     void SamplingMethod_Click();
     void setup_logdirection_Click();
+    void WarningDistance_Change();
     void loginches_Click();
     void optdisplayTIME_Click();
     void optnosensoroffset_Click();

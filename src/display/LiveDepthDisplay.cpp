@@ -298,7 +298,8 @@ LayerChoice chooseLayer(platform::PictureBox& picture, const WindowKeys& keys, i
 template <class Visit>
 void walkSlots(const Call& c, Visit visit) {
     if (c.slotCount <= 0) return;
-    int slot = (equipmentState().LogDirection == LogDirection::Up) && !c.time ? c.endSlot : c.startSlot;
+    int slot =
+        (equipmentState().LogDirection == LogDirection::Up) && !c.time ? c.endSlot : c.startSlot;
     for (int n = 0; n < c.slotCount; ++n) {
         visit(slot);
         slot = slot == LiveRings::UsedSlots ? 1 : slot + 1;

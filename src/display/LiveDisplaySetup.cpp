@@ -107,19 +107,19 @@ void layTracks(platform::PictureBox& pictlog) {
 
 }  // namespace
 
-void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& setup) {
+void setupacquirelogparameters(platform::PictureBox& pictlog, const LiveDisplayChoices& setup) {
     const platform::RoutineScope routineScope("Logdisplay2_setupacquirelogparameters");
     LiveDisplayTable& t = liveDisplayTable();
     DisplayState& ds = displayState();
     ds.TopDepthLimit = -1.0f;
-    ds.DrillerDepthValue = float(Val(setup.DrillerDepth.Text()));
+    ds.DrillerDepthValue = float(Val(setup.DrillerDepth));
     t.AcqUnitsLetter = "M";
     settings().DepthUnitFactor = 1.0;
     if (settings().DepthUnits == DepthUnits::Feet) {
         t.AcqUnitsLetter = "F";
         settings().DepthUnitFactor = double(1.0f / 0.3048f);
     }
-    t.AcqCasingDepthText = setup.CasingDepth.Text();
+    t.AcqCasingDepthText = setup.CasingDepth;
     t.AcqLineThickness = 1;
 
     const EquipmentState& eq = equipmentState();
@@ -141,12 +141,12 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& 
     const QString label = depthRun ? Format(ds.DrillerDepthValue, "####0.00") : QString("99999.9");
     t.AcqDepthTrackWidth = qint32(2 * roundHalfEven(pictlog.TextWidth(label)));
 
-    if (depthRun && setup.ShowLithology.Value() == 1) {
+    if (depthRun && setup.ShowLithology) {
         loadTarviklithology();
     } else {
         t.AcqLithWidth = 0;
     }
-    t.AcqMarkerWidth = depthRun && setup.ShowMagneticMarker.Value() == 1 ? 50 : 0;
+    t.AcqMarkerWidth = depthRun && setup.ShowMagneticMarker ? 50 : 0;
     layTracks(pictlog);
 }
 

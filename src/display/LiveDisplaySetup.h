@@ -9,13 +9,21 @@
 namespace platform {
 class PictureBox;
 }
-class SetupModel;
+
+// What the setup gives the live display: the driller's depth and the casing depth as typed (in
+// display units), and whether lithology and the magnetic marker are drawn.
+struct LiveDisplayChoices {
+    QString DrillerDepth;
+    QString CasingDepth;
+    bool ShowLithology = true;
+    bool ShowMagneticMarker = false;
+};
 
 // Fills the whole live display table for the current tool, mode, calibration, units and setup
 // options, on the main screen's log picture (whose font becomes Arial 8 points). Loads the hole's
 // lithology table for a depth run that shows lithology.
-// The main screen calls it with its log picture and the setup window's settings.
-void setupacquirelogparameters(platform::PictureBox& pictlog, const SetupModel& setup);
+// The main screen calls it with its log picture and the setup's choices.
+void setupacquirelogparameters(platform::PictureBox& pictlog, const LiveDisplayChoices& setup);
 
 // The hole whose lithology the screen shows now: the reviewed file's hole in review mode (its
 // name up to the first "_"; a name without one names none), the printed one in print mode, else

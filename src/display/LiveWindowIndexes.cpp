@@ -86,8 +86,8 @@ void GetLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlo
     };
     // Curves are drawn from 3 metres above the window, so that they enter it from its top edge.
     const double startBound = keyOf(windowTop - 3000.0 * settings().DepthUnitFactor);
-    searchRing(startBound, windowBottom, (equipmentState().LogDirection == LogDirection::Up), startSlot, endSlot,
-               slotCount, key);
+    searchRing(startBound, windowBottom, equipmentState().LogDirection == LogDirection::Up,
+               startSlot, endSlot, slotCount, key);
 }
 
 void GetTimeLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot,

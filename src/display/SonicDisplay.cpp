@@ -118,8 +118,8 @@ void drawSonicRow(const SonicPicture& p, SonicView view, DrawRow drawRow) {
     const double xn = 0.08 * w;
     const double xf = 0.58 * w;
     if (d.SonicRowTotal % (traces ? 2 : 8) == 0) {
-        const QString label = Format(double(linkState().CurrentDepth) * settings().DepthUnitFactor,
-                                     "###0.00");
+        const QString label =
+            Format(double(linkState().CurrentDepth) * settings().DepthUnitFactor, "###0.00");
         const platform::SIZE size = dc.GetTextExtentPoint32(label);
         dc.TextOut(int(roundHalfEven(xn - size.cx - 3)), int(roundHalfEven(y - size.cy * 0.5)),
                    label);

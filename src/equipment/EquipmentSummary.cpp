@@ -8,7 +8,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 
-PreRunSetup preRunSetupFromSetupWindow() {
+PreRunSetup preRunSetupFromHoleAndEquipment() {
     const SetupModel& setup = setupModel();
     PreRunSetup s;
     s.HoleID = setup.HoleID.Text();

@@ -30,8 +30,9 @@ struct PreRunSetup {
     int loginches = -1;  // position of the inch list (feet): 0-3 for 1.2, 2.0, 2.75, 4.0 inches
 };
 
-// The setup window's fields now.
-PreRunSetup preRunSetupFromSetupWindow();
+// The hole, the chosen winch and tool, the direction and the sampling as the setup holds them
+// now.
+PreRunSetup preRunSetupFromHoleAndEquipment();
 
 // Whether a run cannot be prepared: no winch, no tool, no hole, or no project. The window then
 // shows its warning in place of its pages and its Yes stays disabled, so no run records without a

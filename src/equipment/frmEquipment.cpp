@@ -272,7 +272,7 @@ void frmEquipment::Form_Activate() {
     platform::setStep(0);
     const EquipmentState& eq = equipmentState();
     const AppState& app = appState();
-    const PreRunSetup setup = preRunSetupFromSetupWindow();
+    const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
     MonitorTraceState& monitor = monitorTraceState();
 
     lbdepthrange.setCaption(" ");
@@ -381,7 +381,7 @@ void frmEquipment::comyes_Click() {
     platform::setStep(1);
     getcurrentsensorfactors();
 
-    const PreRunSetup setup = preRunSetupFromSetupWindow();
+    const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
     const RunPanelSettings panel =
         runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
     DoEvents();

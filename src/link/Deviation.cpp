@@ -139,8 +139,9 @@ void CalcTotalMag(float& result) {
 void CalcHoleEastNorth(qint32& east, qint32& north) {
     const auto& raw = decodedScan().ScanRaw;
     const deviation::Step step = deviation::holeEastNorth(
-        raw(7), raw(8), settings().LoggingMethod == ::SamplingMethod::Depth, settings().SamplingInterval,
-        (equipmentState().LogDirection == LogDirection::Up), liveRings().RingCount);
+        raw(7), raw(8), settings().LoggingMethod == ::SamplingMethod::Depth,
+        settings().SamplingInterval, equipmentState().LogDirection == LogDirection::Up,
+        liveRings().RingCount);
     east = step.east;
     north = step.north;
 }

@@ -117,7 +117,6 @@ double diagDisplayDepth(qint32 count) {
 }
 
 QString diagUnitName() {
-    return settings().DepthUnits == DepthUnits::Feet
-               ? QStringLiteral("feet")
-               : QStringLiteral("metres");
+    return settings().DepthUnits == DepthUnits::Feet ? QStringLiteral("feet")
+                                                     : QStringLiteral("metres");
 }

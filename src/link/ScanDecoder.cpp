@@ -8,17 +8,16 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "state/DecodedScan.h"
 #include "link/Deviation.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "platform/Numbers.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
-#include "core/SetupModel.h"
 #include "state/RunState.h"
 
 namespace {
@@ -195,16 +194,17 @@ void recordingTest() {
         s.ScanToRecord = true;
         return;
     }
-    const double moved = (eq.LogDirection == LogDirection::Up) ? double(s.LastRecordedDepth) - depth
-                                           : double(depth) - s.LastRecordedDepth;
+    const bool up = eq.LogDirection == LogDirection::Up;
+    const double moved =
+        up ? double(s.LastRecordedDepth) - depth : double(depth) - s.LastRecordedDepth;
     if (!(moved > 0 && moved < 1.0)) return;
     s.ScanToRecord = true;
     s.LastRecordedDepth = depth;
     const DisplayState& d = displayState();
     // The warning distance is typed in the display unit too.
     const double factor = settings().DepthUnitFactor > 0 ? settings().DepthUnitFactor : 1.0;
-    const double warning = Val(setupModel().WarningDistance.Text()) / factor;
-    if ((eq.LogDirection == LogDirection::Up)) {
+    const double warning = settings().WarningDistance / factor;
+    if (up) {
         s.DepthWarning = warning > double(depth) - d.TopDepthLimit;
     } else {
         const double toolLength = toolLengthMetres(eq.CurrentToolRec);

@@ -314,7 +314,7 @@ void setUpBox() {
     step(2);
     const QString model = link.VekModel.trimmed();
     Vek_Command(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
-                                (eq.LogDirection == LogDirection::Up)));
+                                eq.LogDirection == LogDirection::Up));
     if (model == "Vek4") Vek_Command("ER0");
     Vek_AdjustToolCommands();
     const ToolRecord& tool = eq.CurrentToolRec;
@@ -446,8 +446,9 @@ void refresh() {
     const quint32 now = GetTickCount();
     // A box that has fallen silent (a depth run whose winch stands sends nothing) shows no speed,
     // so that the run can be stopped.
-    if (now - a.LastScanTick >= quint32(silenceLimitMs(settings().LoggingMethod, settings().SamplingInterval,
-                                                       run.LastSpeed, settings().DepthUnitFactor))) {
+    if (now - a.LastScanTick >=
+        quint32(silenceLimitMs(settings().LoggingMethod, settings().SamplingInterval, run.LastSpeed,
+                               settings().DepthUnitFactor))) {
         if (speedShown() != 0) setSpeedShown(0);
         screen().setStopEnabled(true);
     }
@@ -457,9 +458,9 @@ void refresh() {
     run.ElapsedMinutes = float(Val(Format(double(now - a.StartTick) / 60000.0, "##0.0")));
     screen().showClock();
     splitMinutes(run.ElapsedMinutes, run.ElapsedHours, run.ElapsedMinutesPart);
-    run.RemainingMinutes =
-        remainingMinutes(speedShown(), linkState().CurrentDepth, displayState().DrillerDepthValue,
-                         (equipmentState().LogDirection == LogDirection::Up), settings().DepthUnitFactor);
+    run.RemainingMinutes = remainingMinutes(
+        speedShown(), linkState().CurrentDepth, displayState().DrillerDepthValue,
+        equipmentState().LogDirection == LogDirection::Up, settings().DepthUnitFactor);
     if (run.RemainingMinutes >= 0)
         splitMinutes(run.RemainingMinutes, run.RemainingHours, run.RemainingMinutesPart);
 }
@@ -528,7 +529,7 @@ void drawDeviationViews() {
             float start = 0;
             float end = 0;
             bullseyeWindow(a.BullseyeLastDepth, display.BullseyeDepthSize,
-                           (equipmentState().LogDirection == LogDirection::Up), start, end);
+                           equipmentState().LogDirection == LogDirection::Up, start, end);
             display.BullseyeStartDepth = start;
             display.BullseyeEndDepth = end;
         }
@@ -785,7 +786,7 @@ bool logRunSummary() {
 void copyNotesAndBackup() {
     const RunState& run = runState();
     step(9);
-    const QString hole = runSetupFieldsFromSetupWindow().HoleID;
+    const QString hole = runSetupFieldsFromHoleAndSampling().HoleID;
     try {
         updatefilenotestext(hole, run.RunFileName);
     } catch (const platform::RuntimeFault& f) {
@@ -892,7 +893,7 @@ void Vek_AcquireData_Pulse() {
     step(0);
     screen();  // no run without its screen
     const EquipmentState& eq = equipmentState();
-    const QString hole = runSetupFieldsFromSetupWindow().HoleID.trimmed();
+    const QString hole = runSetupFieldsFromHoleAndSampling().HoleID.trimmed();
     const QString fileId = eq.CurrentToolRec.FileIdentifier(eq.ToolModeIndex).trimmed();
 
     resetRun();

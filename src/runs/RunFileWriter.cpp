@@ -77,7 +77,7 @@ void showScanWritten(float metres) {
 
 }  // namespace
 
-RunSetupFields runSetupFieldsFromSetupWindow() {
+RunSetupFields runSetupFieldsFromHoleAndSampling() {
     const SetupModel& w = setupModel();
     RunSetupFields f;
     f.HoleID = w.HoleID.Text();
@@ -107,7 +107,7 @@ RunSetupFields runSetupFieldsFromSetupWindow() {
 }
 
 bool Vek_SetupFileHeader() {
-    return Vek_SetupFileHeader(runSetupFieldsFromSetupWindow());
+    return Vek_SetupFileHeader(runSetupFieldsFromHoleAndSampling());
 }
 
 int sonicScanLength(int samples) {

@@ -33,8 +33,8 @@ struct RunSetupFields {
     QString FluidLevel;
 };
 
-// The values as the setup window holds them now.
-RunSetupFields runSetupFieldsFromSetupWindow();
+// The hole's details, the logging day and the sampling as the setup holds them now.
+RunSetupFields runSetupFieldsFromHoleAndSampling();
 
 // Fills records 1 to 8 from the setup values, the current tool, winch, mode and calibration, the
 // box and the hole's notes, and writes them as a new file `RunFileName`. Returns false, with a

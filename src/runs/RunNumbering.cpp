@@ -173,7 +173,7 @@ void CheckLatestRunSpecs(bool& ok) {
         return;
     }
 
-    const bool up = (eq.LogDirection == LogDirection::Up);
+    const bool up = eq.LogDirection == LogDirection::Up;
     // One scan has no direction: a run of one scan can be continued either way.
     ok = scans <= 1 || (up && lastDepth < firstDepth) || (!up && firstDepth < lastDepth);
     if (!ok) {

@@ -212,7 +212,7 @@ void Vek_ShowLoggingProgress() {
     const float toolDepth = float(linkState().CurrentDepth * settings().DepthUnitFactor);
     float percent = 0;
     if (!loggingProgress(displayState().DrillerDepthValue, toolDepth,
-                         (equipmentState().LogDirection == LogDirection::Up), percent))
+                         equipmentState().LogDirection == LogDirection::Up, percent))
         return;
     LinkScreen& screen = linkScreen();
     screen.ProgressBar1 = percent;

@@ -70,7 +70,7 @@ void setUpBox() {
     platform::setStep(2);
     const QString model = link.VekModel.trimmed();
     Vek_Command(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
-                                (eq.LogDirection == LogDirection::Up)));
+                                eq.LogDirection == LogDirection::Up));
     if (settings().LoggingMethod == SamplingMethod::Depth) Vek_Command("TO600");
     if (model == "Vek4") Vek_Command("ER56");
     Vek_Command(eq.CurrentToolRec
@@ -255,7 +255,7 @@ void Vek_AcquireData_Sonic() {
     screen();  // no run without its screens
     sonic();
     const EquipmentState& eq = equipmentState();
-    const QString hole = runSetupFieldsFromSetupWindow().HoleID.trimmed();
+    const QString hole = runSetupFieldsFromHoleAndSampling().HoleID.trimmed();
     const QString fileId = eq.CurrentToolRec.FileIdentifier(eq.ToolModeIndex).trimmed();
 
     screen().prepareBarTool("MB-Sonic", "imgsoniccol", "Colour");

@@ -296,9 +296,8 @@ void frmFluidSampler::ShowSamplerDepth() {
     if (SamplerStep == 2) {
         const auto& setup = runStatusHooks().setupDistances;
         const double drillers = setup ? setup().drillerDepth : 0.0;
-        const double d =
-            (drillers - depth - equipmentState().CurrentToolRec.ToolLength / 100.0) *
-            settings().DepthUnitFactor;
+        const double d = (drillers - depth - equipmentState().CurrentToolRec.ToolLength / 100.0) *
+                         settings().DepthUnitFactor;
         lbdist.setCaption("Distance to TD " + Format(d, "###0.00"));
     } else {
         const double d = roundHalfEven(depth * settings().DepthUnitFactor * 100.0) / 100.0;

@@ -1,16 +1,16 @@
 #include "runs/frmWinchRun.h"
 
-#include "display/LogPicture.h"
 #include "core/AppState.h"
 #include "core/Settings.h"
+#include "display/LogPicture.h"
 #include "equipment/EquipmentState.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
-#include "platform/SystemInfo.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "platform/SystemInfo.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 namespace {
@@ -89,9 +89,9 @@ void frmWinchRun::Form_Activate() {
     const double toGo =
         hooks.setupDistances().drillerDepth - settings().DepthUnitFactor * linkState().CurrentDepth;
     distanceleft.setText(CStr(toGo));
-    runState().WinchRunDistance =
-        winchRunDistanceFrom(toGo, chktoollength.ticked(),
-                             equipmentState().CurrentToolRec.ToolLength, settings().DepthUnitFactor);
+    runState().WinchRunDistance = winchRunDistanceFrom(toGo, chktoollength.ticked(),
+                                                       equipmentState().CurrentToolRec.ToolLength,
+                                                       settings().DepthUnitFactor);
     ShowDistanceLeft(controls());
 }
 
@@ -123,8 +123,7 @@ void frmWinchRun::comready_Click() {
         // The arms are opened at the bottom of the hole, before an upward run.
         panel.comcalipercontrol.visible = true;
         panel.comstartlogging.enabled = false;
-        panel.comcalipercontrol.enabled =
-            settings().LogDirection == LogDirection::Up;
+        panel.comcalipercontrol.enabled = settings().LogDirection == LogDirection::Up;
     }
     panel.changed();
     unload();

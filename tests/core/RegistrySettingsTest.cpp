@@ -185,8 +185,8 @@ TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
                  {"Metres", "TIME", "0.5", SamplingMethod::Time, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
-        settings().LoggingMethod = c.sampling == SamplingMethod::Depth ? SamplingMethod::Time
-                                                                         : SamplingMethod::Depth;
+        settings().LoggingMethod =
+            c.sampling == SamplingMethod::Depth ? SamplingMethod::Time : SamplingMethod::Depth;
         settings().SamplingInterval = 0;
         store("WinchTool", "DepthUnits", c.units);
         store("WinchTool", "SamplingMethod", c.method);

@@ -79,10 +79,10 @@ TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowM
     // The run file's header fields and the pre-run summary read the settings too.
     setupModel().HoleID.setText("BH-7");
     setupModel().SamplingMethod.setText("DEPTH");
-    EXPECT_EQ(runSetupFieldsFromSetupWindow().HoleID, "BH-7");
-    EXPECT_EQ(runSetupFieldsFromSetupWindow().Loggingdate,
-              Format(Now(), "dd-mmm-yyyy")) << "the settings carry today's date from the start";
-    EXPECT_EQ(preRunSetupFromSetupWindow().SamplingMethod, SamplingMethod::Depth);
+    EXPECT_EQ(runSetupFieldsFromHoleAndSampling().HoleID, "BH-7");
+    EXPECT_EQ(runSetupFieldsFromHoleAndSampling().Loggingdate, Format(Now(), "dd-mmm-yyyy"))
+        << "the settings carry today's date from the start";
+    EXPECT_EQ(preRunSetupFromHoleAndEquipment().SamplingMethod, SamplingMethod::Depth);
 
     const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f});
     qint32 scans = -1, again = -1;

@@ -195,8 +195,8 @@ TEST_F(LiveDepthDisplayTest, WildReadingsStayWithinTheirBounds) {
 TEST_F(LiveDepthDisplayTest, TwentyLogsBesideTheMarkerAndLithologyTracksAreAllLaidOut) {
     writeFormations("F");
     giveTool("K120", 20);
-    setupModel().ShowLithology.setValue(1);
-    setupModel().ShowMagneticMarker.setValue(1);
+    setup.ShowLithology = true;
+    setup.ShowMagneticMarker = true;
     setUp();
     draw(10);
     const LiveDisplayTable& t = liveDisplayTable();
@@ -262,7 +262,7 @@ TEST_F(LiveDepthDisplayTest, HeadersCutLongTitlesAndNameTheUnits) {
 
 TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
     writeFormations("Formation ");
-    setupModel().ShowLithology.setValue(1);
+    setup.ShowLithology = true;
     setUp();
     draw(10);
     const LiveDisplayTable& t = liveDisplayTable();
@@ -282,7 +282,7 @@ TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
 }
 
 TEST_F(LiveDepthDisplayTest, CasingAndToolSketch) {
-    setupModel().CasingDepth.setText("50");
+    setup.CasingDepth = "50";
     setUp();
     draw(116);  // window from 20
     const LiveDisplayTable& t = liveDisplayTable();
@@ -363,8 +363,8 @@ TEST_F(LiveDepthDisplayTest, SceneAt500Metres) {
 
 TEST_F(LiveDepthDisplayTest, SceneAt10MetresWithMarkerLithologyAndMonitor) {
     writeFormations("F");
-    setupModel().ShowLithology.setValue(1);
-    setupModel().ShowMagneticMarker.setValue(1);
+    setup.ShowLithology = true;
+    setup.ShowMagneticMarker = true;
     monitorTraceState().MonitorTrackWidth = 256;  // 25 % of 1024
     monitorTraceState().MonitorFile = "/data/Proj/BH-6_GAMMA_01.trv";
     monitorTraceState().MonitorHole = "BH-6";
@@ -391,7 +391,7 @@ TEST_F(LiveDepthDisplayTest, SceneAt10MetresWithMarkerLithologyAndMonitor) {
 }
 
 TEST_F(LiveDepthDisplayTest, SceneOfCasingAndTheToolUnderItsBridle) {
-    setupModel().CasingDepth.setText("50");
+    setup.CasingDepth = "50";
     setUp();
     draw(116);
     QImage image = savedScene("casing");
@@ -431,8 +431,8 @@ TEST_F(LiveDepthDisplayTest, SceneOfCasingAndTheToolUnderItsBridle) {
 // and by all of it, changes its scale, as a curve wraps, with pens of one and two pixels.
 TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
     writeFormations("F");
-    setupModel().ShowLithology.setValue(1);
-    setupModel().ShowMagneticMarker.setValue(1);
+    setup.ShowLithology = true;
+    setup.ShowMagneticMarker = true;
     setUp();
     liveDisplayTable().AcqLogPlotType(2) = 2;  // wrapped
     FakeLiveScreen plain;

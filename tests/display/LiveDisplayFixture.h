@@ -65,12 +65,8 @@ class LiveDisplayTest : public RunFileTest {
         settings().LoggingMethod = SamplingMethod::Depth;
         settings().DepthUnits = DepthUnits::Metres;
         app.ProgramMode = ProgramMode::Acquire;
-        SetupModel& s = setupModel();
-        s.HoleID.setText("BH-7");
-        s.DrillerDepth.setText("520");
-        s.CasingDepth.setText("");
-        s.ShowLithology.setValue(0);
-        s.ShowMagneticMarker.setValue(0);
+        setupModel().HoleID.setText("BH-7");
+        setup = {"520", "", false, false};
         monitorTraceState().MonitorTrackWidth = 0;
         giveTool("K120", 3);
         ToolRecord& tool = equipmentState().CurrentToolRec;
@@ -89,7 +85,7 @@ class LiveDisplayTest : public RunFileTest {
         RunFileTest::TearDown();
     }
     void setUp() {
-        setupacquirelogparameters(screen.picture, setupModel());
+        setupacquirelogparameters(screen.picture, setup);
         liveDisplayTable().AcqBackColour = 1;
     }
     // One scan at a depth (metres) with its three channel values, added and recorded.
@@ -172,5 +168,6 @@ class LiveDisplayTest : public RunFileTest {
     }
 
     FakeLiveScreen screen;
+    LiveDisplayChoices setup;
     std::shared_ptr<DrawingRecorder> recorder;
 };

@@ -20,12 +20,8 @@ class LiveDisplaySetupTest : public RunFileTest {
         settings().LoggingMethod = SamplingMethod::Depth;
         settings().DepthUnits = DepthUnits::Metres;
         appState().ProgramMode = ProgramMode::Acquire;
-        SetupModel& s = setupModel();
-        s.HoleID.setText("BH-7");
-        s.DrillerDepth.setText("120.5 m");
-        s.CasingDepth.setText("12 ");
-        s.ShowLithology.setValue(0);
-        s.ShowMagneticMarker.setValue(0);
+        setupModel().HoleID.setText("BH-7");
+        setup = {"120.5 m", "12 ", false, false};
         monitorTraceState().MonitorTrackWidth = 0;
     }
     void TearDown() override {
@@ -49,6 +45,7 @@ class LiveDisplaySetupTest : public RunFileTest {
     }
 
     platform::PictureBox pictlog;
+    LiveDisplayChoices setup;
 };
 
 TEST_F(LiveDisplaySetupTest, EachToolCodeChoosesItsChannelsAndDepthTrack) {
@@ -71,7 +68,7 @@ TEST_F(LiveDisplaySetupTest, EachToolCodeChoosesItsChannelsAndDepthTrack) {
     for (const Case& c : cases) {
         giveTool(c.code, c.sensors);
         calibrate(1);
-        setupacquirelogparameters(pictlog, setupModel());
+        setupacquirelogparameters(pictlog, setup);
         const LiveDisplayTable& t = liveDisplayTable();
         EXPECT_EQ(t.AcqDepthTrack, c.depthTrack) << c.code;
         EXPECT_EQ(channels(), c.channels) << c.code;
@@ -91,7 +88,7 @@ TEST_F(LiveDisplaySetupTest, ALogTakesTheCalibratedScaleOnlyWhenItsSensorIsCalib
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogFilter(1) = 7;
     t.AcqLogPlotType(2) = 3;
-    setupacquirelogparameters(pictlog, setupModel());
+    setupacquirelogparameters(pictlog, setup);
     EXPECT_EQ(t.AcqLogUnits(1), "CPS");
     EXPECT_EQ(t.AcqLogLeft(1), 0.0f);
     EXPECT_EQ(t.AcqLogRight(1), 100.0f);
@@ -132,7 +129,7 @@ TEST_F(LiveDisplaySetupTest, TheDerivedPairFollowsTheCalibrationOfSensorsOneAndT
         equipmentState().CurrentToolRec.SensorUnits(1, 1) = "U1";
         if (c.first) calibrate(1);
         if (c.second) calibrate(2);
-        setupacquirelogparameters(pictlog, setupModel());
+        setupacquirelogparameters(pictlog, setup);
         const LiveDisplayTable& t = liveDisplayTable();
         EXPECT_EQ(t.AcqLogUnits(3).trimmed(), c.unitsP) << c.name;
         EXPECT_EQ(t.AcqLogLeft(3), c.leftP) << c.name;
@@ -162,7 +159,7 @@ TEST_F(LiveDisplaySetupTest, UnitsLetterAndFactorComeFromTheDepthUnits) {
     for (const Case& c : cases) {
         settings().DepthUnits = c.units;
         settings().DepthUnitFactor = 7.0;
-        setupacquirelogparameters(pictlog, setupModel());
+        setupacquirelogparameters(pictlog, setup);
         EXPECT_EQ(liveDisplayTable().AcqUnitsLetter, c.letter) << int(c.units);
         EXPECT_EQ(settings().DepthUnitFactor, c.factor) << int(c.units);
     }
@@ -177,7 +174,7 @@ TEST_F(LiveDisplaySetupTest, TheDepthTrackIsTwiceItsLabelInThePictureFont) {
     const Case cases[] = {{"DEPTH", "120.50"}, {"TIME", "99999.9"}};
     for (const Case& c : cases) {
         settings().LoggingMethod = samplingMethodOfField(c.method).value();
-        setupacquirelogparameters(pictlog, setupModel());
+        setupacquirelogparameters(pictlog, setup);
         EXPECT_EQ(pictlog.FontName(), "Arial");
         EXPECT_EQ(pictlog.FontSize(), 8.0);
         const double w = pictlog.TextWidth(c.label);
@@ -197,17 +194,16 @@ TEST_F(LiveDisplaySetupTest, LithologyAndMarkerColumnsOnlyForDepthRunsWithTheirB
         int markerWidth;
     };
     const Case cases[] = {
-        {"DEPTH", 1, 1, true, 75, 50},  {"DEPTH", 2, 2, true, 0, 0},  // grey counts as unticked
-        {"DEPTH", 0, 0, true, 0, 0},    {"TIME", 1, 1, true, 0, 0},
-        {"DEPTH", 1, 0, false, 0, 0},
+        {"DEPTH", 1, 1, true, 75, 50}, {"DEPTH", 2, 2, true, 0, 0},  {"DEPTH", 0, 0, true, 0, 0},
+        {"TIME", 1, 1, true, 0, 0},    {"DEPTH", 1, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         if (!c.lithFile) QFile::remove(projectFile("BH-7_lithology.trv"));
         settings().LoggingMethod = samplingMethodOfField(c.method).value();
-        setupModel().ShowLithology.setValue(c.lithBox);
-        setupModel().ShowMagneticMarker.setValue(c.markerBox);
+        setup.ShowLithology = c.lithBox == 1;
+        setup.ShowMagneticMarker = c.markerBox == 1;
         loadedLogStore().LithCount = 0;
-        setupacquirelogparameters(pictlog, setupModel());
+        setupacquirelogparameters(pictlog, setup);
         EXPECT_EQ(liveDisplayTable().AcqLithWidth, c.lithWidth) << c.method << c.lithBox;
         EXPECT_EQ(liveDisplayTable().AcqMarkerWidth, c.markerWidth) << c.method << c.markerBox;
         // A time run never reads the lithology file.
@@ -219,7 +215,7 @@ TEST_F(LiveDisplaySetupTest, TheLogTracksShareTheWidthLeftByTheFixedColumns) {
     giveTool("K120", 5);
     pictlog.resize(1000, 629);
     monitorTraceState().MonitorTrackWidth = 250;  // 25 % of 1000
-    setupacquirelogparameters(pictlog, setupModel());
+    setupacquirelogparameters(pictlog, setup);
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqDepthTrackWidth = 80;
     changeacquirelogparameters("neither set", pictlog);
@@ -232,7 +228,7 @@ TEST_F(LiveDisplaySetupTest, TheLogTracksShareTheWidthLeftByTheFixedColumns) {
 
 TEST_F(LiveDisplaySetupTest, TheDeviationToolSwitchesBetweenItsTwoChannelSets) {
     giveTool("K305", 14);
-    setupacquirelogparameters(pictlog, setupModel());
+    setupacquirelogparameters(pictlog, setup);
     LiveDisplayTable& t = liveDisplayTable();
     changeacquirelogparameters("MAGNETICS", pictlog);
     EXPECT_EQ(channels(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -250,7 +246,7 @@ TEST_F(LiveDisplaySetupTest, AModeWithoutSensorsHasNoLogsAndNoDivision) {
     giveTool("K120", 0);
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogStartOffset(1) = 11;
-    setupacquirelogparameters(pictlog, setupModel());
+    setupacquirelogparameters(pictlog, setup);
     EXPECT_EQ(t.AcqLogCount, 0);
     EXPECT_EQ(t.AcqLogStartOffset(1), 11);
 }

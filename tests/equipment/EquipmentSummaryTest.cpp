@@ -244,7 +244,8 @@ TEST(EquipmentSummary, RunPanelForTheTool) {
     EXPECT_EQ(g.holename, "BH1");
 
     const RunPanelSettings cu = runPanelFor(caliper, up, SamplingMethod::Depth, DepthUnits::Metres);
-    EXPECT_TRUE(cu.comcalipercontrolVisible && cu.comcalipercontrolEnabled && cu.direction == LogDirection::Up);
+    EXPECT_TRUE(cu.comcalipercontrolVisible && cu.comcalipercontrolEnabled &&
+                cu.direction == LogDirection::Up);
     EXPECT_FALSE(cu.comstartloggingEnabled);
     const RunPanelSettings cd =
         runPanelFor(caliper, down, SamplingMethod::Depth, DepthUnits::Metres);

@@ -8,17 +8,16 @@
 #include "LinkTestSupport.h"
 #include "VekFrames.h"
 #include "core/AppState.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "platform/ErrorTrap.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
-#include "core/SetupModel.h"
 #include "state/RunState.h"
-#include "support/TarvikTest.h"
 #include "support/CaseNames.h"
+#include "support/TarvikTest.h"
 
 using veksim::BoxModel;
 using veksim::DataScan;
@@ -336,7 +335,7 @@ TEST_F(ScanDecoderTest, ADrillersDepthAndWarningDistanceTypedInFeetAreComparedIn
     settings().DepthUnits = DepthUnits::Feet;
     settings().DepthUnitFactor = 1 / 0.3048;
     settings().LoggingMethod = SamplingMethod::Depth;
-    setupModel().WarningDistance.setText("10");  // 3.048 m
+    settings().WarningDistance = 10;  // 3.048 m
     equipmentState().LogDirection = LogDirection::Down;
     equipmentState().CurrentToolRec.ToolLength = 150;
     equipmentState().CurrentToolRec.BridleLength = 50;  // 2 m of tool
@@ -373,7 +372,7 @@ TEST_P(DepthWindowTest, Flags) {
     const WindowCase& c = GetParam();
     useBox(BoxModel::Vek2Plus);
     settings().LoggingMethod = samplingMethodOfField(c.method).value();
-    setupModel().WarningDistance.setText("3.0");
+    settings().WarningDistance = 3.0;
     equipmentState().LogDirection = c.up ? LogDirection::Up : LogDirection::Down;
     equipmentState().AllowLogging = c.allow;
     equipmentState().CurrentToolRec.ToolLength = 150;
