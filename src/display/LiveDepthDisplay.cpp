@@ -710,7 +710,7 @@ void drawTrackHeaders(Call& c) {
         switch (p.kind) {
         case Column::Depth:
             title = c.time ? "Time" : "Depth";
-            second = c.time ? "Seconds" : t.AcqUnitsLetter == "F" ? "Feet" : "Metres";
+            second = c.time ? "Seconds" : t.AcqUnits == DepthUnits::Feet ? "Feet" : "Metres";
             break;
         case Column::Marker:
             title = "Mag";
@@ -767,7 +767,7 @@ QByteArray headingsKey(const Call& c, const FrameLook& look) {
     const LiveDisplayTable& t = c.t;
     out << c.width << c.height << c.time << f.dc().height() << look.fontWeight
         << quint32(f.faceColour()) << quint32(f.shadowColour()) << f.dc().GetBkMode()
-        << quint32(f.dc().GetBkColor()) << t.AcqUnitsLetter;
+        << quint32(f.dc().GetBkColor()) << int(t.AcqUnits);
     for (const Position& p : c.positions) {
         out << int(p.kind) << p.left << p.width;
         if (p.kind == Column::Log)

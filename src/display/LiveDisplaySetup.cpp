@@ -113,10 +113,9 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const LiveDisplayC
     DisplayState& ds = displayState();
     ds.TopDepthLimit = -1.0f;
     ds.DrillerDepthValue = float(Val(setup.DrillerDepth));
-    t.AcqUnitsLetter = "M";
+    t.AcqUnits = settings().DepthUnits;
     settings().DepthUnitFactor = 1.0;
     if (settings().DepthUnits == DepthUnits::Feet) {
-        t.AcqUnitsLetter = "F";
         settings().DepthUnitFactor = double(1.0f / 0.3048f);
     }
     t.AcqCasingDepthText = setup.CasingDepth;

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include "core/Settings.h"
 #include "platform/OneBased.h"
 
 struct LiveDisplayTable {
@@ -57,7 +58,7 @@ struct LiveDisplayTable {
     qint16 AcqLineThickness = 0;    // pen width of the curves; above 1 the texts are weight 600
     qint16 AcqBackColour = 0;       // background: 1 white, 2 black, 3 light blue
     qint16 AcqSelectedLog = 0;      // the log picked with the mouse; the scale frame edits it
-    QString AcqUnitsLetter;         // "M" or "F"
+    ::DepthUnits AcqUnits = ::DepthUnits::Metres;  // the depth track's units
     QString AcqCasingDepthText;     // the setup window's casing depth, as typed
 };
 

@@ -146,21 +146,20 @@ TEST_F(LiveDisplaySetupTest, TheDerivedPairFollowsTheCalibrationOfSensorsOneAndT
     }
 }
 
-TEST_F(LiveDisplaySetupTest, UnitsLetterAndFactorComeFromTheDepthUnits) {
+TEST_F(LiveDisplaySetupTest, UnitsAndFactorComeFromTheDepthUnits) {
     struct Case {
         DepthUnits units;
-        const char* letter;
         double factor;
     };
     const Case cases[] = {
-        {DepthUnits::Feet, "F", double(1.0f / 0.3048f)},
-        {DepthUnits::Metres, "M", 1.0},
+        {DepthUnits::Feet, double(1.0f / 0.3048f)},
+        {DepthUnits::Metres, 1.0},
     };
     for (const Case& c : cases) {
         settings().DepthUnits = c.units;
         settings().DepthUnitFactor = 7.0;
         setupacquirelogparameters(pictlog, setup);
-        EXPECT_EQ(liveDisplayTable().AcqUnitsLetter, c.letter) << int(c.units);
+        EXPECT_EQ(int(liveDisplayTable().AcqUnits), int(c.units));
         EXPECT_EQ(settings().DepthUnitFactor, c.factor) << int(c.units);
     }
     EXPECT_NEAR(double(1.0f / 0.3048f), 3.28084, 1e-5);
