@@ -48,7 +48,7 @@ class MotorToolRunTest : public AcquireRunTest {
 
 TEST_F(MotorToolRunTest, TheCurrentRisesAtTheEndStopAndTheNextRunStartsWhereTheArmStopped) {
     veksim::VekBox& box = boxFor("K160");
-    const veksim::MotorSpec motor = box.motor().spec();
+    const veksim::MotorTraits motor = box.motor().traits();
     linkState().CaliperOpen = false;
     linkState().CaliperClosed = true;
     frmCaliperControl& w = frmCaliperControl::instance();

@@ -12,7 +12,7 @@ double sign(MotorDirection d) {
 }  // namespace
 
 double ToolMotor::travelMs() const {
-    return std::max(1.0, spec_.travelSeconds * 1000.0);
+    return std::max(1.0, traits_.travelSeconds * 1000.0);
 }
 
 double ToolMotor::toEndMs() const {
@@ -43,8 +43,8 @@ double ToolMotor::positionAt(qint64 atMs) const {
 double ToolMotor::currentAt(qint64 atMs) const {
     switch (stateAt(atMs).phase) {
     case Phase::Off: return 0.0;
-    case Phase::Travelling: return spec_.runningMa;
-    default: return spec_.stallMa;
+    case Phase::Travelling: return traits_.runningMa;
+    default: return traits_.stallMa;
     }
 }
 
@@ -86,7 +86,7 @@ void ToolMotor::advanceTo(qint64 atMs) {
 void ToolMotor::tell(qint64 atMs) {
     if (!present()) return;
     const State s = stateAt(atMs);
-    const bool arm = spec_.kind == MotorKind::CaliperArm;
+    const bool arm = traits_.kind == MotorKind::CaliperArm;
     const bool forwards = direction_ == MotorDirection::Forwards;
     QString word;
     switch (s.phase) {

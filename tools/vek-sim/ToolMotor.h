@@ -15,7 +15,7 @@ namespace veksim {
 
 enum class MotorKind { None, CaliperArm, Striker };
 
-struct MotorSpec {
+struct MotorTraits {
     MotorKind kind = MotorKind::None;
     // From one end stop to the other. The program takes a few seconds to start its stream after
     // powering the tool, so a shorter travel would be over before the operator sees it.
@@ -40,10 +40,10 @@ struct MotorEvent {
 
 class ToolMotor {
   public:
-    explicit ToolMotor(MotorSpec spec = {}) : spec_(spec), position_(spec.position) {}
+    explicit ToolMotor(MotorTraits traits = {}) : traits_(traits), position_(traits.position) {}
 
-    bool present() const { return spec_.kind != MotorKind::None; }
-    const MotorSpec& spec() const { return spec_; }
+    bool present() const { return traits_.kind != MotorKind::None; }
+    const MotorTraits& traits() const { return traits_; }
 
     // From `atMs` on. The first power-up with a direction starts the motor.
     void setPowered(bool on, qint64 atMs);
@@ -78,7 +78,7 @@ class ToolMotor {
     // When the movement under way reaches its end stop or jams.
     qint64 stopsMovingAt() const;
 
-    MotorSpec spec_;
+    MotorTraits traits_;
     double jamAfterS_ = -1;
     bool powered_ = false;
     MotorDirection direction_ = MotorDirection::Forwards;

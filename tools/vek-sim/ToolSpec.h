@@ -37,7 +37,7 @@ struct ToolSpec {
     QString firmware;                   // the tool's answer to "y"; empty: it has none
     // The caliper's arm or the fluid sampler's striker; its running current stands in for
     // `currentMa`.
-    MotorSpec motor;
+    MotorTraits motor;
 
     // A natural-gamma tool: one counts-per-second channel.
     static ToolSpec gamma();
