@@ -36,6 +36,7 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
         return r;
     }
     readBytes(port, std::min(r.waiting - 1, r.length), buffer, r.count);
+    bool leftBehind = r.waiting - 1 > r.length;
 
     const quint32 t0 = GetTickCount();
     quint32 elapsed = 0;
@@ -53,6 +54,7 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
                 return r;
             }
             readBytes(port, std::min(n, missing), buffer, r.count);
+            leftBehind = n > missing;
         }
         if (wait == FrameWait::Timed) {
             elapsed = GetTickCount() - t0;
@@ -61,7 +63,7 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
             ComSleepMS(port, PolledFrameSleepMs);
         }
     }
-    if (queue && r.count == r.length && ComStatus(port) > 0) queue->nextLength = r.length;
+    if (queue && r.count == r.length && leftBehind) queue->nextLength = r.length;
     if (r.count != r.length)
         r.outcome = FrameOutcome::TimeOut;
     else if (r.length > buffer.size())

@@ -216,6 +216,25 @@ TEST_F(ScanFrameTest, BytesLeftBehindAFrameMustBeginTheNextScanOfTheSameLength) 
     EXPECT_EQ(queue.nextLength, -1);
 }
 
+TEST_F(ScanFrameTest, AFrameWithAQueueLooksAtTheLineNoMoreOftenThanWithout) {
+    // The run's loop looks at the line once more at the end of its pass; a look of the frame's
+    // own after the frame would find the box's next scan a pass early.
+    OneBasedBuffer<qint32> buffer(1000, -7);
+    FrameQueue queue{4};
+    playOnComPort(20, {{0, 21}});
+    qint64 start = clock().elapsedMs();
+    EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
+    EXPECT_EQ(clock().elapsedMs() - start, 1);
+    EXPECT_EQ(queue.nextLength, -1);
+
+    // The rest of the frame arrives with the next scan's first bytes behind it.
+    playOnComPort(20, {{0, 11}, {1, 15}});
+    start = clock().elapsedMs();
+    EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
+    EXPECT_EQ(clock().elapsedMs() - start, 2);
+    EXPECT_EQ(queue.nextLength, 20);
+}
+
 TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryPollAndTimedWaitGivesUpAt200ms) {
     playOnComPort(20, {{0, 11}});
     OneBasedBuffer<qint32> buffer(50);
