@@ -847,8 +847,13 @@ void reportLinkLost() {
 void tellLinkLost() {
     ShowDataActivity(mainScreenLamps(), false);
     const RunState& run = runState();
-    QString text = "The link to the Vek on COM" + CStr(int(linkState().VekPort)) +
-                   " was lost during the run.";
+    const QString port = CStr(int(linkState().VekPort));
+    // The status bar no longer says the box is there: it stays so until a search finds it again.
+    LinkScreen& bar = linkScreen();
+    bar.StatusPicture = "VeknotOK";
+    bar.StatusText = " Link to the Vek on COM" + port + " lost ";
+    bar.changed();
+    QString text = "The link to the Vek on COM" + port + " was lost during the run.";
     if (run.RecordData && !run.RunFileName.isEmpty())
         text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() +
                 " keeps every scan received.";

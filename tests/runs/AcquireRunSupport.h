@@ -122,6 +122,8 @@ inline void expectEndedAsLostLink(const RecordingAcquireScreen& screen, const QS
     EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
     EXPECT_FALSE(linkState().ToolPowerOn);
     EXPECT_FALSE(linkState().LineLost);
+    EXPECT_EQ(linkScreen().StatusPicture, "VeknotOK");
+    EXPECT_EQ(linkScreen().StatusText, " Link to the Vek on COM1 lost ");
 }
 
 // The run's world without a box: the screen recorder, a project and hole, the sampling, Start.
