@@ -192,6 +192,13 @@ void Vek_ShowDepthSpeed() {
     displays.changed();
 }
 
+void showSpeedUnmeasured() {
+    RunDisplays& displays = runDisplays();
+    if (displays.Odometer[1].Value == 0) return;
+    displays.Odometer[1].Value = 0;
+    displays.changed();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Progress of a run
 

@@ -88,6 +88,9 @@ QString gaugeText(float value);
 // Reads `CurrentDepth` and the time, measures the speed over intervals above 900 ms, and updates
 // both odometers and the poll interval.
 void Vek_ShowDepthSpeed();
+// The speed odometer reads 0 once nothing polls the depth any more: a speed nobody measures is
+// not shown, and the depth can be set again (the depth-change window wants a standing winch).
+void showSpeedUnmeasured();
 
 // ---- progress of a run
 

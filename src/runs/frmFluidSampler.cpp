@@ -171,7 +171,7 @@ void frmFluidSampler::Form_Load() {
 
 void frmFluidSampler::Form_Unload(int& cancel) {
     (void)cancel;
-    GetDepthTimer.setEnabled(false);
+    stopDepthTimer();
     platform::setFormContext("??");
     motorGaugeHooks().fluidSamplerGauge = nullptr;
 }
@@ -235,7 +235,7 @@ void frmFluidSampler::tripStep(int index) {
         b.setCaption("Next");
         GetDepthTimer.setEnabled(true);
     } else {
-        GetDepthTimer.setEnabled(false);
+        stopDepthTimer();
         advance(index);
     }
 }
@@ -280,6 +280,13 @@ void frmFluidSampler::cmdaction_Click(int index) {
     default:
         break;
     }
+}
+
+void frmFluidSampler::stopDepthTimer() {
+    if (!GetDepthTimer.Enabled()) return;
+    GetDepthTimer.setEnabled(false);
+    // The main screen keeps the last depth polled, but no longer a speed.
+    showSpeedUnmeasured();
 }
 
 void frmFluidSampler::GetDepthTimer_Timer() {
@@ -353,7 +360,7 @@ void frmFluidSampler::cmdclose_Click() {
 }
 
 void frmFluidSampler::closeDown() {
-    GetDepthTimer.setEnabled(false);
+    stopDepthTimer();
     Vek_PowerOFF_Reset();
     appState().ProgramState = ProgramState::Off;
     logstatus("Logging run complete with Fluid Sampler", true, "BLU");

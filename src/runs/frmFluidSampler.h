@@ -96,6 +96,7 @@ class frmFluidSampler : public platform::Form,
     void showHelpPage();
     void showEndView();
     void closeDown();
+    void stopDepthTimer();
     bool running_ = false;
     bool closeAfterRun_ = false;
 };

@@ -117,6 +117,31 @@ TEST_F(FluidSamplerWindowTest, TheDepthTickKeepsTheLastDepthWhenTheBoxDoesNotAns
     EXPECT_EQ(w.Odometer_sampler.Caption(), "35.00");
 }
 
+// Once the trip's depth polling stops, by "Next" or by Close, the main screen keeps the last depth
+// but no longer the speed measured while the winch moved.
+TEST_F(FluidSamplerWindowTest, TheMainScreensSpeedGoesToZeroWhenTheTripsPollingStops) {
+    for (const char* press : {"Next", "Close"}) {
+        SCOPED_TRACE(press);
+        boxFor("K135", {}, veksim::BoxModel::Vek4, 30.0, 20.0);
+        frmFluidSampler& w = frmFluidSampler::instance();
+        w.cmdaction[0].setCaption("Next");
+        for (int i : {0, 1, 2}) w.cmdaction[size_t(i)].Click();  // down to the sampling depth
+        ASSERT_TRUE(w.GetDepthTimer.Enabled());
+        clock().advance(3500);
+        const OdometerDisplay depth = runDisplays().Odometer[0];
+        ASSERT_GT(runDisplays().Odometer[1].Value, 20.0);
+        ASSERT_GT(depth.Value, 20.0);
+
+        if (QString(press) == "Next")
+            w.cmdaction[2].Click();
+        else
+            w.cmdclose.Click();
+        EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
+        EXPECT_EQ(runDisplays().Odometer[0].Value, depth.Value);
+        frmFluidSampler::unload();
+    }
+}
+
 TEST_F(FluidSamplerWindowTest, CloseDuringAStrikerRunEndsTheRunAndPowersDown) {
     veksim::VekBox& box = boxFor("K135");
     frmFluidSampler& w = frmFluidSampler::instance();
