@@ -45,8 +45,10 @@ void installFileManager(IntroScreen& screen) {
         frmBatchProcessing::unload();
     };
     batchExportHooks().hideSplash = [&screen] { controls(screen).framesplash->hide(); };
-    // Each export opens the window afresh on the file just loaded.
+    // Each export opens the window afresh on the file just loaded. The log picture is cleared as
+    // it opens, banner and all: nothing is shown there any more, so nothing can be printed either.
     h.frmLASexport = [] {
+        clearlogdisplay();
         frmLASexport::instance().showModal();
         frmLASexport::unload();
     };

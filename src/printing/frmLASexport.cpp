@@ -96,7 +96,7 @@ void frmLASexport::Form_Load() {
     const platform::RoutineScope routineScope("Form load", "LAS export");
     const LoadedLogStore& st = loadedLogStore();
     const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
-    // The export works in a buffer of its own: the log picture keeps what it shows.
+    // The export works in a buffer of its own, not on the log picture.
     comexport.setEnabled(false);
     DoEvents();
     if (st.ScanCount == 0) {

@@ -177,7 +177,16 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
         f.comexport->click();
     });
     QStringList shown;
+    // The file manager's "Reading data file .." goes as the window opens and stays gone.
+    const auto bannerGone = [&screen] {
+        const QImage picture = controls(screen).pictlog->Image();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != picture.pixel(0, 0)) return false;
+        return controls(screen).img_information->isHidden();
+    };
     modal.expect("frmLASexport", [&](QDialog& d) {
+        EXPECT_TRUE(bannerGone());
         auto& w = static_cast<frmLASexport&>(d);
         w.resize(w.size());
         w.show();
@@ -201,6 +210,7 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
     });
     controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
+    EXPECT_TRUE(bannerGone());
     EXPECT_EQ(shown.value(0), "Gamma \\t   counts/sec \\t   None");
     EXPECT_EQ(shown.value(1), "Resistivity \\t   counts/sec \\t   3 pt");
     EXPECT_FALSE(frmLASexport::isLoaded());
