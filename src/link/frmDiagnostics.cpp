@@ -116,13 +116,22 @@ frmDiagnostics::frmDiagnostics() : platform::Form("frmDiagnostics") {
         (new QVBoxLayout(open0))
             ->addWidget(
                 wrapped("Start by clicking below to find a Vek connected to the computer", open0));
-        left->addWidget(open0);
         auto* open1 = platform::boundWidget<QGroupBox>(picopen[1], page, "picopen1");
         (new QVBoxLayout(open1))
             ->addWidget(wrapped(
                 "Now use either the single or Batch command mode to send commands to the Vek",
                 open1));
-        left->addWidget(open1);
+        // The two notes take turns in one place that keeps its height while both are hidden
+        // (the first key typed in a command box hides the second), so the buttons below never
+        // move under the pointer.
+        auto* notes = new QGridLayout;
+        for (QWidget* note : {static_cast<QWidget*>(open0), static_cast<QWidget*>(open1)}) {
+            QSizePolicy policy = note->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            note->setSizePolicy(policy);
+            notes->addWidget(note, 0, 0);
+        }
+        left->addLayout(notes);
 
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(platform::boundWidget<QPushButton>(comfindVek, page, "comfindVek"));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 
 #include "LinkTestSupport.h"
 #include "core/AppState.h"
@@ -114,6 +116,30 @@ TEST_F(DiagnosticsTest, OpensWaitingForTheBoxThenShowsItsStatus) {
     EXPECT_TRUE(w.comreset.Enabled());
     EXPECT_TRUE(w.fracq[0].toolvoltage.Visible());
     EXPECT_TRUE(w.fracq[1].lbvoltage.Visible());
+}
+
+// "Locate Vek" and "Stop Data Acquire" stay where they are while the notes above them change: on
+// opening, once the box is found, and once a command is being typed.
+TEST_F(DiagnosticsTest, TheButtonsUnderTheNotesNeverMove) {
+    box();
+    frmDiagnostics& w = frmDiagnostics::instance();
+    w.resize(1024, 740);
+    w.show();
+    const auto buttonsAt = [&w] {
+        QApplication::processEvents();
+        QList<QPoint> at;
+        for (const char* name : {"comfindVek", "comreset"})
+            at << w.findChild<QPushButton*>(name)->mapTo(&w, QPoint());
+        return at;
+    };
+    const QList<QPoint> opened = buttonsAt();
+    w.comfindVek_Click();
+    ASSERT_TRUE(w.picopen[1].Visible());
+    EXPECT_EQ(buttonsAt(), opened);
+    int key = 'Q';
+    w.singlecommand_KeyPress(key);
+    ASSERT_FALSE(w.picopen[1].Visible());
+    EXPECT_EQ(buttonsAt(), opened);
 }
 
 TEST_F(DiagnosticsTest, AVek2PlusHidesTheVoltageAndNoBoxLeavesTheWindowAsOpened) {
