@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/AppState.h"
-#include "state/DisplayState.h"
+#include "core/Settings.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "core/SetupModel.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 
 namespace vek4bench {
 
@@ -65,7 +65,7 @@ inline OneBasedBuffer<qint32> vek4Scan(qint32 depthCount, int channels = Channel
 
 inline void setUpTool(const char* method) {
     startApplication();
-    setupModel().WarningDistance.setText("3.0");
+    settings().WarningDistance = 3.0;
     linkState().VekModel = "Vek4";
     linkState().DepthCountScale = 0.25;
     linkState().VekExpectedStatus = 0x91;

@@ -111,7 +111,7 @@ struct Run {
             t.CpsMax(1, s) = 1000;
         }
         eq.LogDirection = LogDirection::Down;
-        setupModel().HoleID.setText("BH-9");
+        settings().Hole.HoleID = "BH-9";
         setupacquirelogparameters(screen.picture, {"900", "", true, false});
 
         setAcquireScreen(&acquireScreen);

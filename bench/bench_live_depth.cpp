@@ -22,19 +22,19 @@
 #include "LiveBenchScreen.h"
 #include "Vek4DecodeBench.h"
 #include "core/AppState.h"
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
-#include "runs/RunFileWriter.h"
-#include "state/DisplayState.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
-#include "state/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveRingUpdates.h"
+#include "runs/RunFileWriter.h"
+#include "state/DisplayState.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
-#include "core/SetupModel.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ struct Scene {
         settings().LoggingMethod = SamplingMethod::Depth;
         settings().DepthUnits = DepthUnits::Metres;
         giveTool();
-        setupModel().HoleID.setText("BH-7");
+        settings().Hole.HoleID = "BH-7";
         const LiveDisplayChoices choices{"300", "12", false, true};
         MonitorTraceState& m = monitorTraceState();
         m.MonitorTrackWidth = Width / 4;

@@ -25,52 +25,49 @@
 
 #include <algorithm>
 
-#include "core/AppState.h"
+#include "app/CalibTestWindows.h"
 #include "app/DailyBackup.h"
+#include "app/EquipmentWindows.h"
 #include "app/IntroReviewScreen.h"
-#include "app/IntroSystemTestScreen.h"
-#include "app/MainCode.h"
-#include "core/EventLog.h"
-#include "core/FileHelpers.h"
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenImages.h"
+#include "app/IntroScreenLive.h"
 #include "app/IntroScreenLogView.h"
 #include "app/IntroScreenNotepad.h"
-#include "app/IntroScreenScaleFrame.h"
 #include "app/IntroScreenReview.h"
-#include "app/IntroScreenImages.h"
-#include "display/LogPicture.h"
-#include "app/MainCaption.h"
-#include "app/MainToolbar.h"
-#include "app/ProgramModes.h"
-#include "core/RegistrySettings.h"
-#include "app/ScreenHelpers.h"
-#include "core/SystemDetails.h"
-#include "app/Taskbar.h"
-#include "core/Version.h"
-#include "app/frmAbout.h"
-#include "app/IntroScreenLive.h"
 #include "app/IntroScreenRun.h"
+#include "app/IntroScreenScaleFrame.h"
 #include "app/IntroScreenSonic.h"
-#include "runs/AcquireRun.h"
+#include "app/IntroSystemTestScreen.h"
+#include "app/MainCaption.h"
+#include "app/MainCode.h"
+#include "app/MainToolbar.h"
+#include "app/MotorWindows.h"
+#include "app/ProgramModes.h"
+#include "app/ScreenHelpers.h"
+#include "app/Taskbar.h"
+#include "app/WinchRunWindows.h"
+#include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
 #include "app/frmExit.h"
 #include "app/frmReadme.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
+#include "core/FileHelpers.h"
+#include "core/RegistrySettings.h"
+#include "core/SystemDetails.h"
+#include "core/Version.h"
 #include "datafiles/LoadedLogStore.h"
-#include "state/DisplayState.h"
-#include "app/CalibTestWindows.h"
-#include "app/MotorWindows.h"
-#include "app/EquipmentWindows.h"
-#include "app/WinchRunWindows.h"
+#include "display/LogPicture.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LampLabel.h"
 #include "link/LinkLamps.h"
-#include "link/frmDiagnostics.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
-#include "state/LinkState.h"
+#include "link/frmDiagnostics.h"
 #include "platform/ControlBarView.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
@@ -85,11 +82,15 @@
 #include "platform/SharedState.h"
 #include "platform/StatusBar.h"
 #include "platform/SystemInfo.h"
-#include "state/RunState.h"
+#include "runs/AcquireRun.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/SetupHooks.h"
+#include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
-#include "runs/LiveLogHooks.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -196,8 +197,8 @@ IntroScreen::IntroScreen()
     runDisplays().onChanged = [this] { showRunDisplays(); };
     installRunPanel();
     runStatusHooks().setupDistances = [] {
-        const SetupModel& setup = setupModel();
-        return SetupDistances{Val(setup.DrillerDepth.Text()), Val(setup.WarningDistance.Text())};
+        const Settings& now = settings();
+        return SetupDistances{Val(now.Hole.DrillerDepth), now.WarningDistance};
     };
     logPictureHooks().widthTwips = [this] { return pictlog->width() * appState().TwipsPerPixelX; };
     installReviewDisplay(*this);
@@ -637,6 +638,7 @@ void IntroScreen::startUp() {
 
     platform::setStep(4);
     loadregsettings();
+    setupModel().showSettings();
     showSearchTick();
     // The odometers name the stored units from the start, not only after the setup's OK.
     setunitlabels(1);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/IntroScreen.h"
+#include "app/IntroScreenControls.h"
 #include "display/BullseyeDisplay.h"
 #include "display/GaugesView.h"
 #include "display/LiveDepthDisplay.h"
@@ -13,9 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
-#include "core/SetupModel.h"
 #include "runs/AcquireRun.h"
-#include "app/IntroScreenControls.h"
+#include "setup/SetupModel.h"
 
 namespace {
 
@@ -73,10 +73,10 @@ class IntroBullseyeScreen : public BullseyeScreen {
 }  // namespace
 
 void setupacquirelogparameters() {
-    const SetupModel& setup = setupModel();
+    const Settings& now = settings();
     setupacquirelogparameters(*controls(IntroScreen::instance()).pictlog,
-                              {setup.DrillerDepth.Text(), setup.CasingDepth.Text(),
-                               setup.ShowLithology.ticked(), setup.ShowMagneticMarker.ticked()});
+                              {now.Hole.DrillerDepth, now.Hole.CasingDepth,
+                               setupModel().ShowLithology.ticked(), now.ShowMagneticMarker});
 }
 
 void changeacquirelogparameters(const QString& setName) {

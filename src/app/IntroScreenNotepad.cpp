@@ -10,24 +10,24 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "app/IntroScreen.h"
+#include "app/IntroScreenControls.h"
+#include "app/IntroScreenHooks.h"
+#include "app/IntroScreenScaleFrame.h"
+#include "app/Notepad.h"
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "core/HoleNotes.h"
-#include "app/IntroScreen.h"
-#include "app/IntroScreenHooks.h"
-#include "app/IntroScreenScaleFrame.h"
 #include "display/LogPicture.h"
-#include "app/Notepad.h"
-#include "platform/NamedChild.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
+#include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
+#include "setup/SetupModel.h"
 #include "state/PrintState.h"
-#include "core/SetupModel.h"
-#include "app/IntroScreenControls.h"
 
 namespace {
 
@@ -87,8 +87,7 @@ void loadnotesholes(QComboBox& list) {
     const platform::RoutineScope routineScope("Utilities_loadnotesholes");
     list.clear();
     int chosen = -1;
-    const QStringList holes =
-        notesHoleList(projectFolder(), setupModel().HoleID.Text(), chosen);
+    const QStringList holes = notesHoleList(projectFolder(), settings().Hole.HoleID, chosen);
     platform::setStep(1);
     list.addItems(holes);
     platform::setStep(2);

@@ -23,10 +23,8 @@
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "link/DepthPoll.h"
-#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -40,13 +38,15 @@
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
-#include "state/RunState.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/StartRules.h"
 #include "runs/frmDeviation.h"
+#include "setup/SetupModel.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/LiveDisplayTable.h"
-#include "core/SetupModel.h"
+#include "state/RunState.h"
 
 namespace {
 

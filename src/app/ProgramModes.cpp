@@ -110,7 +110,7 @@ void acquireMode(IntroScreen& screen) {
             MsgBox("You must select a project", vbOKOnly);
             openSetupOn(frmSetup::tabProject);
         }
-        if (setupModel().HoleID.Text().trimmed().isEmpty()) {
+        if (settings().Hole.HoleID.trimmed().isEmpty()) {
             MsgBox("You must select a hole", vbOKOnly);
             openSetupOn(frmSetup::tabHole);
         }

@@ -7,12 +7,13 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
+#include "core/Settings.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
-#include "core/SetupModel.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct StoredValue {
     const char* key;
     QString value;
 };
-std::vector<StoredValue> valuesToStore(const SetupModel& s);
+std::vector<StoredValue> valuesToStore();
 
 // What a demonstration takes over of the hole being logged.
 bool heldDuringDemo(const StoredValue& v) {
@@ -52,44 +53,32 @@ bool heldDuringDemo(const StoredValue& v) {
     return keys.contains(QString(v.section) + "/" + v.key);
 }
 
-// The 17 hole-detail values, in the order they are loaded and saved; each is named like the box
-// it fills. Two are combo boxes with free text.
+// The 17 hole-detail values, in the order they are loaded and saved, named like the setup's boxes.
 struct HoleField {
     const char* key;
-    platform::TextBox SetupModel::*box = nullptr;
-    platform::ComboBox SetupModel::*combo = nullptr;
+    QString HoleSettings::*text;
 };
 const HoleField kHoleFields[] = {
-    {"Company", &SetupModel::Company},
-    {"Area", &SetupModel::Area},
-    {"Operator", &SetupModel::Operator},
-    {"DrillerDepth", &SetupModel::DrillerDepth},
-    {"Contractor", &SetupModel::Contractor},
-    {"Prospect", &SetupModel::Prospect},
-    {"HoleID", &SetupModel::HoleID},
-    {"HoleCoordinates", &SetupModel::HoleCoordinates},
-    {"HoleDiameter", &SetupModel::HoleDiameter},
-    {"PermanentDatum", &SetupModel::PermanentDatum},
-    {"CollarElevation", &SetupModel::CollarElevation},
-    {"CasingType", nullptr, &SetupModel::CasingType},
-    {"CasingDepth", &SetupModel::CasingDepth},
-    {"CasingDiameter", &SetupModel::CasingDiameter},
-    {"CasingThickness", &SetupModel::CasingThickness},
-    {"FluidType", nullptr, &SetupModel::FluidType},
-    {"FluidLevel", &SetupModel::FluidLevel},
+    {"Company", &HoleSettings::Company},
+    {"Area", &HoleSettings::Area},
+    {"Operator", &HoleSettings::Operator},
+    {"DrillerDepth", &HoleSettings::DrillerDepth},
+    {"Contractor", &HoleSettings::Contractor},
+    {"Prospect", &HoleSettings::Prospect},
+    {"HoleID", &HoleSettings::HoleID},
+    {"HoleCoordinates", &HoleSettings::HoleCoordinates},
+    {"HoleDiameter", &HoleSettings::HoleDiameter},
+    {"PermanentDatum", &HoleSettings::PermanentDatum},
+    {"CollarElevation", &HoleSettings::CollarElevation},
+    {"CasingType", &HoleSettings::CasingType},
+    {"CasingDepth", &HoleSettings::CasingDepth},
+    {"CasingDiameter", &HoleSettings::CasingDiameter},
+    {"CasingThickness", &HoleSettings::CasingThickness},
+    {"FluidType", &HoleSettings::FluidType},
+    {"FluidLevel", &HoleSettings::FluidLevel},
 };
 
-QString holeText(const SetupModel& s, const HoleField& f) {
-    return f.box ? (s.*f.box).Text() : (s.*f.combo).Text();
-}
-
-void setHoleText(SetupModel& s, const HoleField& f, const QString& text) {
-    if (f.box) {
-        (s.*f.box).setText(text);
-    } else {
-        (s.*f.combo).setText(text);
-    }
-}
+const qint16 kSearchCodes[] = {12, 34, 1, 2, 3, 4};
 
 // A stored value the program cannot use: it says so in the event log and goes on with the key's
 // default.
@@ -167,101 +156,84 @@ const StoredSettingsHooks& equipmentPart() {
 }
 }  // namespace
 
+qint16 searchCode(int option) {
+    return (option >= 0 && option < 6) ? kSearchCodes[option] : qint16(0);
+}
+
+int searchOption(qint16 code) {
+    for (int i = 0; i < 6; ++i)
+        if (kSearchCodes[i] == code) return i;
+    return -1;
+}
+
 bool regsettingsLoaded() {
     return registryState().loaded;
 }
 
 void loadregsettings() {
-    loadregsettings(setupModel());
-}
-void saveregsettings() {
-    saveregsettings(setupModel());
-}
-void clearholedetails() {
-    clearholedetails(setupModel());
-}
-
-void loadregsettings(SetupModel& s) {
     const platform::RoutineScope routineScope("Utilities_loadregsettings");
     AppState& app = appState();
+    Settings& now = settings();
 
-    // Project: the drive list keeps the selection its Load made unless an entry matches; the
-    // projects root follows the list, not the stored text.
+    // Project: the projects root lies on the stored drive when it is still among the drives a
+    // project can live on, else on the first of them.
     const QString drive = get("Project", "Project_drive", "");
-    if (!drive.isEmpty()) {
-        const QString wanted = drive.trimmed();
-        for (int i = 0; i < s.filedrive.ListCount(); ++i)
-            if (s.filedrive.List(i).trimmed() == wanted) s.filedrive.setListIndex(i);
-    }
+    const std::vector<platform::DriveInfo> drives = platform::drives();
+    QString onDrive = drives.empty() ? QString() : drives.front().path;
+    for (const platform::DriveInfo& d : drives)
+        if (!drive.isEmpty() && d.path.trimmed() == drive.trimmed()) onDrive = d.path;
     app.Project_drive = drive.trimmed();
-    app.ProjectRoot = platform::projectsRoot(s.filedrive.Text().trimmed());
+    app.ProjectRoot = platform::projectsRoot(onDrive.trimmed());
     app.Current_project = storedName("Project", "Current_project", "");
 
-    // Hole
+    // Hole. The hole id names the hole's files: the stored default blank must not lead them.
     for (const HoleField& f : kHoleFields) {
-        // The hole id names the hole's files: the stored default blank must not lead them.
-        const QString text = (f.box == &SetupModel::HoleID)
-                                 ? storedName("Hole", f.key, " ").trimmed()
-                                 : get("Hole", f.key, " ");
-        setHoleText(s, f, text);
-        if (f.box == &SetupModel::HoleID) app.CurrentHole = s.HoleID.Text();
+        now.Hole.*f.text = (f.text == &HoleSettings::HoleID)
+                               ? storedName("Hole", f.key, " ").trimmed()
+                               : get("Hole", f.key, " ");
     }
+    app.CurrentHole = now.Hole.HoleID;
 
     // WinchTool
     const QString tool = get("WinchTool", "CurrentTool", "");
     const QString winch = get("WinchTool", "CurrentWinch", "");
     equipmentPart().setCurrentToolWinch(tool, winch);
-    settings().DepthUnits =
+    now.DepthUnits =
         *depthUnitsOfField(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
-    if (settings().DepthUnits == DepthUnits::Metres) {
-        s.optmetres.setValue(true);
-    } else {
-        s.optfeet.setValue(true);
-    }
-    s.loginches.setListIndex(
-        storedWhole("WinchTool", "LogInches", "1", -1, s.loginches.ListCount() - 1));
-    s.SamplingMethod.setText(
+    now.DepthUnitFactor = now.DepthUnits == DepthUnits::Feet ? 3.28084 : 1.0;
+    now.LogInches = storedWhole("WinchTool", "LogInches", "1", -1, 3);
+    now.SamplingMethodShown = *samplingMethodOfField(
         storedChoice("WinchTool", "SamplingMethod", "TIME", {"DEPTH", "TIME"}));
-    s.SamplingStep.setText(get("WinchTool", "SamplingInterval", "0.5"));
-    if (s.samplingMethod() == "TIME") {
-        s.lbintunits.setCaption("seconds");
-    } else if (settings().DepthUnits == DepthUnits::Metres) {
-        s.lbintunits.setCaption("cms");
-        s.loginches.setVisible(false);
-    } else {
-        s.lbintunits.setCaption("cms");
-        s.loginches.setVisible(true);
-        s.loginches.setText(s.loginches.List(1));
-        s.SamplingStep.setText("5");
+    now.SamplingStep = get("WinchTool", "SamplingInterval", "0.5");
+    // Depth sampling in feet always starts on the 2 inch step, whatever step was stored.
+    if (now.DepthUnits == DepthUnits::Feet && now.SamplingMethodShown == SamplingMethod::Depth) {
+        now.LogInches = 1;
+        now.SamplingStep = "5";
     }
     // The next run samples as the stored setup says from the start, as the setup window's OK
     // leaves it: a run started without a visit to the setup window would otherwise sample by
     // time while its run panel and its file's header say depth.
-    settings().LoggingMethod =
-        samplingMethodOfField(s.SamplingMethod.Text()).value_or(SamplingMethod::Time);
-    settings().SamplingInterval = float(Val(s.SamplingStep.Text()));
-    s.winchscalefactor.setText(get("WinchTool", "WinchScaleFactor", "1.0"));
-    s.setup_logdirection.setText(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
-    s.setup_allowlogging.setValue(storedWhole("WinchTool", "AllowLogging", "1", 0, 1));
-    s.ShowMagneticMarker.setValue(storedWhole("WinchTool", "Magnetic Marker", "0", 0, 1));
+    now.LoggingMethod = now.SamplingMethodShown;
+    now.SamplingInterval = float(Val(now.SamplingStep));
+    now.WinchScaleFactor = get("WinchTool", "WinchScaleFactor", "1.0");
+    now.LogDirection =
+        *logDirectionOfField(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
+    now.AllowLogging = storedWhole("WinchTool", "AllowLogging", "1", 0, 1) != 0;
+    now.ShowMagneticMarker = storedWhole("WinchTool", "Magnetic Marker", "0", 0, 1) != 0;
     platform::setStep(1);
 
-    // Setup
+    // Setup. A code no search option stands for is taken as the first option's, as choosing that
+    // option does: the search and the next save use what the setup window shows.
     app.VekSearch = storedFlag("Setup", "Search", true);
     const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
-    app.VekComms = code;
-    const int option = SetupModel::searchOption(code);
-    // A code no option stands for selects the first option, and, as choosing that option does,
-    // takes its code: the search and the next save use what the window shows.
-    s.optVeksearch[option < 0 ? 0 : option].setValue(true);
-    app.VekComms = SetupModel::searchCode(option < 0 ? 0 : option);
+    app.VekComms = searchOption(code) < 0 ? searchCode(0) : code;
     registryState().loaded = true;
 }
 
-void saveregsettings(const SetupModel& s) {
+void saveregsettings() {
     const platform::RoutineScope routineScope("Utilities_saveregsettings");
     const std::map<QString, QString>& held = registryState().heldHole;
-    for (const StoredValue& v : valuesToStore(s)) {
+    for (const StoredValue& v : valuesToStore()) {
         const auto h = held.find(QString(v.section) + "/" + v.key);
         put(v.section, v.key, h != held.end() ? h->second : v.value);
     }
@@ -271,7 +243,7 @@ void saveregsettings(const SetupModel& s) {
 void holdHoleSettings() {
     std::map<QString, QString>& held = registryState().heldHole;
     if (!held.empty()) return;
-    for (const StoredValue& v : valuesToStore(setupModel()))
+    for (const StoredValue& v : valuesToStore())
         if (heldDuringDemo(v)) held[QString(v.section) + "/" + v.key] = v.value;
 }
 
@@ -280,43 +252,32 @@ void releaseHoleSettings() {
 }
 
 namespace {
-std::vector<StoredValue> valuesToStore(const SetupModel& s) {
+std::vector<StoredValue> valuesToStore() {
     const AppState& app = appState();
+    const Settings& now = settings();
     std::vector<StoredValue> out = {
         {"Project", "Project_drive", app.Project_drive},
         {"Project", "Current_project", app.Current_project},
     };
-    for (const HoleField& f : kHoleFields) out.push_back({"Hole", f.key, holeText(s, f)});
+    for (const HoleField& f : kHoleFields) out.push_back({"Hole", f.key, now.Hole.*f.text});
     const StoredSettingsHooks& equipment = equipmentPart();
-    out.insert(out.end(), {
-                              {"WinchTool", "CurrentTool", equipment.currentTool()},
-                              {"WinchTool", "CurrentWinch", equipment.currentWinch()},
-                              {"WinchTool", "DepthUnits", depthUnitsField(settings().DepthUnits)},
-                              {"WinchTool", "SamplingMethod", s.SamplingMethod.Text()},
-                              {"WinchTool", "SamplingInterval", s.SamplingStep.Text()},
-                              {"WinchTool", "WinchScaleFactor", s.winchscalefactor.Text()},
-                              {"WinchTool", "LogDirection", s.setup_logdirection.Text()},
-                              {"WinchTool", "AllowLogging", CStr(s.setup_allowlogging.Value())},
-                              {"WinchTool", "Magnetic Marker", CStr(s.ShowMagneticMarker.Value())},
-                              {"Setup", "Search", app.VekSearch ? "True" : "False"},
-                              {"Setup", "VekComms", CStr(int(app.VekComms))},
-                          });
+    out.insert(out.end(),
+               {
+                   {"WinchTool", "CurrentTool", equipment.currentTool()},
+                   {"WinchTool", "CurrentWinch", equipment.currentWinch()},
+                   {"WinchTool", "DepthUnits", depthUnitsField(now.DepthUnits)},
+                   {"WinchTool", "SamplingMethod", samplingMethodField(now.SamplingMethodShown)},
+                   {"WinchTool", "SamplingInterval", now.SamplingStep},
+                   {"WinchTool", "WinchScaleFactor", now.WinchScaleFactor},
+                   {"WinchTool", "LogDirection", logDirectionField(now.LogDirection)},
+                   {"WinchTool", "AllowLogging", now.AllowLogging ? "1" : "0"},
+                   {"WinchTool", "Magnetic Marker", now.ShowMagneticMarker ? "1" : "0"},
+                   {"Setup", "Search", app.VekSearch ? "True" : "False"},
+                   {"Setup", "VekComms", CStr(int(app.VekComms))},
+               });
     return out;
 }
 }  // namespace
-
-void clearholedetails(SetupModel& s) {
-    for (platform::TextBox* box :
-         {&s.HoleID, &s.Company, &s.Operator, &s.Area, &s.DrillerDepth, &s.Contractor, &s.Prospect,
-          &s.HoleCoordinates, &s.HoleDiameter, &s.CollarElevation, &s.PermanentDatum}) {
-        box->setText("");
-    }
-    s.CasingType.setText("");
-    for (platform::TextBox* box : {&s.CasingDepth, &s.CasingDiameter, &s.CasingThickness})
-        box->setText("");
-    s.FluidType.setText("");
-    s.FluidLevel.setText("");
-}
 
 // ---- ELK tool
 

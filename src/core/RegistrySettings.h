@@ -4,11 +4,9 @@
 // tool and winch with the sampling choices, the box-search options ("Project", "Hole",
 // "WinchTool", "Setup"), and the parameters of the ELK post-processing ("ELK tool").
 //
-// While the program runs these values live in the setup window's controls and a few shared
-// variables: `loadregsettings` copies the store into them once at start-up, `saveregsettings`
-// copies them back (at exit, at the setup window's OK, after the toolbar's box-search toggle).
-// Loading a value into a control runs that control's own change or click handler, as the
-// operator's change would, in the order below.
+// While the program runs these values live in `settings()` and a few shared variables:
+// `loadregsettings` copies the store into them once at start-up, `saveregsettings` copies them
+// back (at exit, at the setup window's OK, after the toolbar's box-search toggle).
 //
 // A stored value the program cannot use (not a number, an option the control does not offer, a
 // project name or hole id that would lead out of its folder) is replaced by that key's default,
@@ -19,8 +17,6 @@
 #include <functional>
 
 #include "platform/Controls.h"
-
-class SetupModel;
 
 // The current tool and winch ("WinchTool"/"CurrentTool", "CurrentWinch") are the equipment's
 // own state: the store hands the two texts it reads to `setCurrentToolWinch` and saves what
@@ -34,8 +30,7 @@ struct StoredSettingsHooks {
 };
 StoredSettingsHooks& storedSettingsHooks();
 
-// The four sections, into and out of the setup window's single instance (created hidden on the
-// first use).
+// The four sections, into and out of the settings.
 void loadregsettings();
 void saveregsettings();
 // While a demonstration replays a file, the hole it shows (id, drillers and casing depths,
@@ -44,18 +39,13 @@ void saveregsettings();
 // stores those in place of what the setup window shows. A second hold keeps the first.
 void holdHoleSettings();
 void releaseHoleSettings();
-// Empties the setup window's 17 hole-detail boxes (not `HoleAzimuth`, `HoleInclination` or
-// `CurrentHole`); touches no file.
-void clearholedetails();
+// The box-search codes ("Setup"/"VekComms") of the setup's six search options 0 to 5 (0 for
+// another option), and the option of a code (-1 when the code is none of them).
+qint16 searchCode(int option);
+int searchOption(qint16 code);
 
-// Whether the stored settings have been read into the setup window (at start-up). A setup window
-// made again after that reads them again.
+// Whether the stored settings have been read (at start-up).
 bool regsettingsLoaded();
-
-// The same on a given set of the setup window's controls.
-void loadregsettings(SetupModel& setup);
-void saveregsettings(const SetupModel& setup);
-void clearholedetails(SetupModel& setup);
 
 // The boxes of the ELK post-processing window whose texts are kept in the "ELK tool" section.
 struct ElkSettingsBoxes {

@@ -1,9 +1,24 @@
 #include "core/Settings.h"
 
+#include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/SharedState.h"
 
+namespace {
+// Made afresh between test cases: logging today until the operator picks another day.
+struct SettingsToday : Settings {
+    SettingsToday() { Hole.setLoggingDay(Now().date()); }
+};
+}  // namespace
+
 Settings& settings() {
-    return platform::ownedState<Settings>();
+    return platform::ownedState<SettingsToday>();
+}
+
+void HoleSettings::setLoggingDay(const QDate& day) {
+    LoggingDay = day;
+    Loggingday = Format(QDateTime(day, QTime(0, 0)), "dddd");
+    Loggingdate = Format(QDateTime(day, QTime(0, 0)), "dd-mmm-yyyy");
 }
 
 QString depthUnitsField(DepthUnits units) {

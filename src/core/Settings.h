@@ -2,6 +2,7 @@
 // The program's modes, states and units as values, not words. Each is kept as a word only where
 // the settings store and the run files hold it; everywhere else the code compares these values.
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -44,6 +45,23 @@ QString logDirectionField(LogDirection direction);
 // The direction such a word names (outer blanks aside, exact case); none for any other word.
 std::optional<LogDirection> logDirectionOfField(const QString& text);
 
+// The current hole as the setup holds it. Each detail is the text as the operator typed it (or a
+// stored setting or a replayed file left it): the run file's header and the settings store keep
+// these texts as they stand, a depth "12.50" as "12.50".
+struct HoleSettings {
+    QString HoleID = "ABC-001";
+    QString Company, Area, Operator, DrillerDepth, Contractor, Prospect;
+    QString HoleDiameter, HoleCoordinates, CollarElevation, PermanentDatum;
+    QString HoleAzimuth, HoleInclination;
+    QString CasingType, CasingDepth, CasingDiameter, CasingThickness;
+    QString FluidType, FluidLevel;
+    // The day being logged (today until the operator picks another in the setup), and its name
+    // and date as the run file's header shows them: "Monday", "07-Dec-2026".
+    QDate LoggingDay;
+    QString Loggingday, Loggingdate;
+    void setLoggingDay(const QDate& day);
+};
+
 // The setup the next run logs with, as values: what the setup window's OK, the stored settings
 // and a demonstration's file leave in force. The settings store and the run files hold it as
 // words; every other routine reads it here.
@@ -61,6 +79,22 @@ struct Settings {
     // How near the driller's depth (down) or the top of the log (up) a logging run starts to
     // warn, in display units.
     double WarningDistance = 3.0;
+
+    HoleSettings Hole;
+
+    // The sampling as the setup shows it: the run file's header and the settings store take these,
+    // the step as typed ("5.0" stays "5.0"); the run itself samples by `LoggingMethod` and
+    // `SamplingInterval`, which the setup's OK (or the stored settings, or a replayed file) sets.
+    ::SamplingMethod SamplingMethodShown = ::SamplingMethod::Time;
+    QString SamplingStep = "0.5";
+    int LogInches = -1;  // the inch step chosen for feet (0-3: 1.2, 2.0, 2.75, 4.0 inches), -1 none
+
+    // The current winch's depth factor as shown and stored (the winch's own, or as typed).
+    QString WinchScaleFactor;
+    // Whether a run may go on past the driller's depth, and whether the live display shows the
+    // magnetic marker channel.
+    bool AllowLogging = true;
+    bool ShowMagneticMarker = false;
 };
 
 // The one set, made afresh between test cases.

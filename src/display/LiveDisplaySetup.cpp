@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
-#include "state/DisplayState.h"
-#include "state/LiveDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
 #include "equipment/ToolKinds.h"
@@ -14,9 +13,9 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
-#include "core/SetupModel.h"
+#include "state/DisplayState.h"
+#include "state/LiveDisplayTable.h"
 #include "state/PrintState.h"
-#include "datafiles/LoadedLogStore.h"
 
 namespace {
 
@@ -169,7 +168,7 @@ QString lithologyHole() {
         return underscore >= 0 ? file.left(underscore) : QString();
     }
     if (mode == ProgramMode::Print) return printState().PrintHole.trimmed();
-    return setupModel().HoleID.Text().trimmed();
+    return settings().Hole.HoleID.trimmed();
 }
 
 void loadTarviklithology() {

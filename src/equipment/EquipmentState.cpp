@@ -1,7 +1,6 @@
 #include "equipment/EquipmentState.h"
 
 #include "core/RegistrySettings.h"
-#include "core/SetupModel.h"
 #include "platform/SharedState.h"
 
 EquipmentState& equipmentState() {
@@ -20,17 +19,9 @@ void installStoredEquipment() {
 }
 
 void showWinchDepthFactor(const QString& text) {
-    setupModel().winchscalefactor.setText(text);
+    settings().WinchScaleFactor = text;
 }
 
 void SetupWinchControls::changed() const {
-    SetupModel& m = setupModel();
-    m.lbscalefactor.setVisible(lbscalefactorVisible);
-    m.winchscalefactor.setVisible(winchscalefactorVisible);
-    m.lbwinchname.setCaption(lbwinchname);
-    m.newcablelength.setText(newcablelength);
-    m.newscalefactor.setText(newscalefactor);
-    m.comupdatedepthscaling.setEnabled(comupdatedepthscalingEnabled);
-    m.comupdatewinch.setEnabled(comupdatewinchEnabled);
     if (onChanged) onChanged();
 }

@@ -16,10 +16,9 @@
 #include "platform/OneBased.h"
 
 // The winch controls of the setup window's winch-and-tool page, as the equipment routines leave
-// them. Each change goes on to the same controls of the settings model (`setupModel()`) at once,
-// whether or not the setup window exists; the window is bound to those. The depth factor's text
-// is kept by the model's `winchscalefactor` alone (`showWinchDepthFactor`), since the operator
-// and the settings load write it there too.
+// them, whether or not the setup window exists; the setup shows them when told (`onChanged`).
+// The depth factor's text is the setting `WinchScaleFactor` (`showWinchDepthFactor`), since the
+// operator and the settings load write it there too.
 struct SetupWinchControls {
     bool lbscalefactorVisible = false;
     bool winchscalefactorVisible = false;
@@ -28,9 +27,9 @@ struct SetupWinchControls {
     QString newscalefactor;
     bool comupdatedepthscalingEnabled = false;
     bool comupdatewinchEnabled = false;
-    std::function<void()> onChanged;  // told after the settings model has the new values
+    std::function<void()> onChanged;  // the setup's view, when there is one
 
-    // The settings model's winch controls set from these, then `onChanged` told.
+    // Tells `onChanged` that the values changed.
     void changed() const;
 };
 
@@ -97,5 +96,6 @@ EquipmentState& equipmentState();
 // shell calls it at start-up.
 void installStoredEquipment();
 
-// The current winch's depth factor text into the settings model's `winchscalefactor`.
+// The current winch's depth factor text as the setting `WinchScaleFactor`; the setup shows it at
+// the winch controls' next change.
 void showWinchDepthFactor(const QString& text);

@@ -1,7 +1,6 @@
 #include "equipment/EquipmentSummary.h"
 
-#include "core/SetupModel.h"
-
+#include "equipment/EquipmentState.h"
 #include "equipment/SensorCalibrationTable.h"
 #include "equipment/ToolDatabaseRecords.h"
 #include "equipment/ToolKinds.h"
@@ -9,17 +8,17 @@
 #include "platform/Numbers.h"
 
 PreRunSetup preRunSetupFromHoleAndEquipment() {
-    const SetupModel& setup = setupModel();
+    const Settings& now = settings();
     PreRunSetup s;
-    s.HoleID = setup.HoleID.Text();
-    s.logdirection = settings().LogDirection;
-    s.allowlogging = setup.setup_allowlogging.ticked();
-    s.WinchID = setup.WinchID.Text();
-    s.ToolID = setup.ToolID.Text();
-    s.SamplingMethod =
-        samplingMethodOfField(setup.SamplingMethod.Text()).value_or(SamplingMethod::Time);
-    s.SamplingStep = setup.SamplingStep.Text();
-    s.loginches = setup.loginches.ListIndex();
+    s.HoleID = now.Hole.HoleID;
+    s.logdirection = now.LogDirection;
+    s.allowlogging = now.AllowLogging;
+    const EquipmentState& eq = equipmentState();
+    s.WinchID = eq.CurrentWinch;
+    s.ToolID = eq.CurrentTool;
+    s.SamplingMethod = now.SamplingMethodShown;
+    s.SamplingStep = now.SamplingStep;
+    s.loginches = now.LogInches;
     return s;
 }
 

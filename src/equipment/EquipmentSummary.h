@@ -23,7 +23,7 @@ struct PreRunSetup {
     QString HoleID;
     LogDirection logdirection = LogDirection::Up;  // setup_logdirection
     bool allowlogging = false;
-    QString WinchID;  // list texts of the current winch and tool
+    QString WinchID;  // names of the current winch and tool, as their lists show them
     QString ToolID;
     ::SamplingMethod SamplingMethod = ::SamplingMethod::Time;
     QString SamplingStep;

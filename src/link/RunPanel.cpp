@@ -1,6 +1,6 @@
 #include "link/RunPanel.h"
 
-#include "core/SetupModel.h"
+#include "core/Settings.h"
 #include "equipment/EquipmentState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SharedState.h"
@@ -13,7 +13,7 @@ void swapLogDirection() {
     RunPanel& panel = runPanel();
     panel.direction = panel.direction == LogDirection::Up ? LogDirection::Down : LogDirection::Up;
     panel.changed();
-    setupModel().setup_logdirection.setText(logDirectionField(panel.direction));
+    settings().LogDirection = panel.direction;
     equipmentState().LogDirection = panel.direction;
 }
 

@@ -7,7 +7,6 @@
 #include "core/FileHelpers.h"
 #include "core/RegistrySettings.h"
 #include "core/Settings.h"
-#include "core/SetupModel.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
@@ -100,14 +99,14 @@ void takeDemoEquipment(const QString& path) {
 
     // The hole's sampling, as the setup window shows it.
     const RunHoleHeader& hole = rec.HoleHeaderRec;
-    SetupModel& setup = setupModel();
-    setup.HoleID.setText(hole.HoleID.trimmed());
-    setup.SamplingMethod.setText(hole.SamplingMethod.trimmed());
-    setup.SamplingStep.setText(CStr(hole.SamplingStep).trimmed());
-    setup.CasingDepth.setText(CStr(hole.CasingDepth).trimmed());
-    settings().LoggingMethod =
+    Settings& now = settings();
+    now.Hole.HoleID = hole.HoleID.trimmed();
+    now.LoggingMethod =
         samplingMethodOfField(hole.SamplingMethod.str()).value_or(SamplingMethod::Time);
-    settings().SamplingInterval = hole.SamplingStep;
+    now.SamplingMethodShown = now.LoggingMethod;
+    now.SamplingStep = CStr(hole.SamplingStep).trimmed();
+    now.Hole.CasingDepth = CStr(hole.CasingDepth).trimmed();
+    now.SamplingInterval = hole.SamplingStep;
 
     // The box.
     LinkState& link = linkState();
@@ -171,13 +170,13 @@ void prepareDemoReplay(const QString& path) {
     settings().DepthUnits = depthUnitsOfField(units).value_or(DepthUnits::Metres);
 
     // The replay runs from the first depth towards the last; the deeper end is the hole's end.
-    SetupModel& setup = setupModel();
+    HoleSettings& hole = settings().Hole;
     if (!(first > last)) {
-        setup.setup_logdirection.setText(logDirectionField(LogDirection::Down));
-        setup.DrillerDepth.setText(CStr(last));
+        settings().LogDirection = LogDirection::Down;
+        hole.DrillerDepth = CStr(last);
     } else {
-        setup.setup_logdirection.setText(logDirectionField(LogDirection::Up));
-        setup.DrillerDepth.setText(CStr(first));
+        settings().LogDirection = LogDirection::Up;
+        hole.DrillerDepth = CStr(first);
     }
 
     RunState& run = runState();
@@ -198,8 +197,9 @@ namespace {
 
 struct HoleBeforeDemo {
     bool held = false;
-    QString holeId, samplingMethod, samplingStep, casingDepth, drillerDepth;
+    QString holeId, samplingStep, casingDepth, drillerDepth;
     LogDirection logDirection = LogDirection::Down;
+    SamplingMethod samplingMethodShown = SamplingMethod::Time;
     SamplingMethod loggingMethod = SamplingMethod::Time;
     DepthUnits depthUnits = DepthUnits::Metres;
     float samplingInterval = 0.0f;
@@ -220,35 +220,35 @@ void keepHoleForDemo() {
     // What the settings store keeps of the hole stays the operator's while the replay shows its
     // own, whatever saves them meanwhile (the setup window's OK, the box-search switch).
     holdHoleSettings();
-    const SetupModel& setup = setupModel();
+    const Settings& now = settings();
     kept = {true,
-            setup.HoleID.Text(),
-            setup.SamplingMethod.Text(),
-            setup.SamplingStep.Text(),
-            setup.CasingDepth.Text(),
-            setup.DrillerDepth.Text(),
-            settings().LogDirection,
-            settings().LoggingMethod,
-            settings().DepthUnits,
-            settings().SamplingInterval,
-            settings().DepthUnitFactor};
+            now.Hole.HoleID,
+            now.SamplingStep,
+            now.Hole.CasingDepth,
+            now.Hole.DrillerDepth,
+            now.LogDirection,
+            now.SamplingMethodShown,
+            now.LoggingMethod,
+            now.DepthUnits,
+            now.SamplingInterval,
+            now.DepthUnitFactor};
 }
 
 bool putBackHoleAfterDemo() {
     HoleBeforeDemo& kept = holeBeforeDemo();
     if (!kept.held) return false;
     releaseHoleSettings();
-    SetupModel& setup = setupModel();
-    setup.HoleID.setText(kept.holeId);
-    setup.SamplingMethod.setText(kept.samplingMethod);
-    setup.SamplingStep.setText(kept.samplingStep);
-    setup.CasingDepth.setText(kept.casingDepth);
-    setup.setup_logdirection.setText(logDirectionField(kept.logDirection));
-    setup.DrillerDepth.setText(kept.drillerDepth);
-    settings().LoggingMethod = kept.loggingMethod;
-    settings().DepthUnits = kept.depthUnits;
-    settings().SamplingInterval = kept.samplingInterval;
-    settings().DepthUnitFactor = kept.depthUnitFactor;
+    Settings& now = settings();
+    now.Hole.HoleID = kept.holeId;
+    now.SamplingMethodShown = kept.samplingMethodShown;
+    now.SamplingStep = kept.samplingStep;
+    now.Hole.CasingDepth = kept.casingDepth;
+    now.LogDirection = kept.logDirection;
+    now.Hole.DrillerDepth = kept.drillerDepth;
+    now.LoggingMethod = kept.loggingMethod;
+    now.DepthUnits = kept.depthUnits;
+    now.SamplingInterval = kept.samplingInterval;
+    now.DepthUnitFactor = kept.depthUnitFactor;
     kept = HoleBeforeDemo{};
     return true;
 }

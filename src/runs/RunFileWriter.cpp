@@ -13,8 +13,6 @@
 #include "datafiles/RunFileScreen.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -22,10 +20,11 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
+#include "runs/RunFileEquipment.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
-#include "core/SetupModel.h"
-#include "runs/RunFileEquipment.h"
 
 namespace {
 
@@ -78,31 +77,32 @@ void showScanWritten(float metres) {
 }  // namespace
 
 RunSetupFields runSetupFieldsFromHoleAndSampling() {
-    const SetupModel& w = setupModel();
+    const Settings& now = settings();
+    const HoleSettings& w = now.Hole;
     RunSetupFields f;
-    f.HoleID = w.HoleID.Text();
-    f.Company = w.Company.Text();
-    f.Area = w.Area.Text();
-    f.Operator = w.Operator.Text();
-    f.Contractor = w.Contractor.Text();
-    f.Prospect = w.Prospect.Text();
-    f.HoleCoordinates = w.HoleCoordinates.Text();
-    f.CasingType = w.CasingType.Text();
-    f.FluidType = w.FluidType.Text();
-    f.SamplingMethod = w.SamplingMethod.Text();
-    f.Loggingday = w.Loggingday.Caption();
-    f.Loggingdate = w.Loggingdate.Caption();
-    f.SamplingStep = w.SamplingStep.Text();
-    f.DrillerDepth = w.DrillerDepth.Text();
-    f.HoleDiameter = w.HoleDiameter.Text();
-    f.HoleAzimuth = w.HoleAzimuth.Text();
-    f.HoleInclination = w.HoleInclination.Text();
-    f.PermanentDatum = w.PermanentDatum.Text();
-    f.CollarElevation = w.CollarElevation.Text();
-    f.CasingDepth = w.CasingDepth.Text();
-    f.CasingDiameter = w.CasingDiameter.Text();
-    f.CasingThickness = w.CasingThickness.Text();
-    f.FluidLevel = w.FluidLevel.Text();
+    f.HoleID = w.HoleID;
+    f.Company = w.Company;
+    f.Area = w.Area;
+    f.Operator = w.Operator;
+    f.Contractor = w.Contractor;
+    f.Prospect = w.Prospect;
+    f.HoleCoordinates = w.HoleCoordinates;
+    f.CasingType = w.CasingType;
+    f.FluidType = w.FluidType;
+    f.SamplingMethod = samplingMethodField(now.SamplingMethodShown);
+    f.Loggingday = w.Loggingday;
+    f.Loggingdate = w.Loggingdate;
+    f.SamplingStep = now.SamplingStep;
+    f.DrillerDepth = w.DrillerDepth;
+    f.HoleDiameter = w.HoleDiameter;
+    f.HoleAzimuth = w.HoleAzimuth;
+    f.HoleInclination = w.HoleInclination;
+    f.PermanentDatum = w.PermanentDatum;
+    f.CollarElevation = w.CollarElevation;
+    f.CasingDepth = w.CasingDepth;
+    f.CasingDiameter = w.CasingDiameter;
+    f.CasingThickness = w.CasingThickness;
+    f.FluidLevel = w.FluidLevel;
     return f;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
-#include "core/SetupModel.h"
+#include "setup/SetupModel.h"
 
 namespace holes {
 

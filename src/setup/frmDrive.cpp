@@ -6,7 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
 #include "setup/ProjectFolders.h"
-#include "core/SetupModel.h"
+#include "setup/SetupModel.h"
 
 frmDrive::frmDrive() : platform::Form("frmDrive") {
     setWindowTitle("  Drive message ");

@@ -328,8 +328,9 @@ void frmSetup::Form_Activate() {
 
     enterLoadingState();
 
-    // The inch list shows only for feet with depth sampling.
-    model_.loginches.setVisible(model_.inchListWanted());
+    // The setup shows the settings in force: a replayed file, the run panel's direction switch or
+    // the winch routines may have changed them since the window was last shown.
+    model_.showSettings();
     // The tool-current box shows the switch in force, so that OK keeps it unless the operator
     // changes it.
     model_.Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
@@ -431,9 +432,8 @@ void frmSetup::keepSettings() {
     eq.CurrentTool = model_.ToolID.Text();
     eq.CurrentWinch = model_.WinchID.Text();
     AppState& app = appState();
-    settings().LoggingMethod =
-        samplingMethodOfField(model_.SamplingMethod.Text()).value_or(::SamplingMethod::Time);
-    settings().SamplingInterval = float(Val(model_.SamplingStep.Text()));
+    settings().LoggingMethod = settings().SamplingMethodShown;
+    settings().SamplingInterval = float(Val(settings().SamplingStep));
     app.CurrentShutdown = model_.Checktoolcurrent.ticked();
 }
 
@@ -464,7 +464,7 @@ void frmSetup::cmdclose_Click() {
     stopReviewMarker();
     needHook(hooks.showHoleName, "showHoleName")(model_.HoleID.Text());
     closeLithologyPage();
-    saveregsettings(model_);
+    saveregsettings();
     DoEvents();
 }
 

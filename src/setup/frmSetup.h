@@ -17,13 +17,13 @@
 #include <array>
 #include <functional>
 
-#include "platform/DetailsPanel.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/DetailsPanel.h"
 #include "platform/Forms.h"
 #include "platform/SBList.h"
-#include "core/SetupModel.h"
 #include "setup/LogReviewTab.h"
+#include "setup/SetupModel.h"
 
 class QScrollBar;
 class QLineEdit;

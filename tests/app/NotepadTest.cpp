@@ -12,17 +12,17 @@
 
 #include "../datafiles/RunFileFixture.h"
 #include "ShellTestSupport.h"
-#include "core/AppState.h"
-#include "core/HoleNotes.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "app/ProgramModes.h"
-#include "state/PrintState.h"
+#include "core/AppState.h"
+#include "core/HoleNotes.h"
 #include "platform/Printer.h"
 #include "review/frmFile.h"
-#include "support/PdfText.h"
-#include "core/SetupModel.h"
+#include "setup/SetupModel.h"
+#include "state/PrintState.h"
 #include "support/IntroScreenTestView.h"
+#include "support/PdfText.h"
 
 TEST(NotepadRules, UsageAndWhatATypedKeyDoes) {
     struct Case {

@@ -416,10 +416,12 @@ TEST_F(RunPanelTest, DirectionDoubleClickActsOnlyWhenNothingRuns) {
     // Up and back down; the setup window's direction follows.
     appState().ProgramState = ProgramState::Off;
     screen->imgdirection_DblClick();
-    EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
+    EXPECT_EQ(settings().LogDirection, LogDirection::Up);
     screen->imgdirection_DblClick();
     EXPECT_EQ(controls(screen).lbdirection->text(), "DOWN");
     EXPECT_EQ(runPanel().direction, LogDirection::Down);
+    EXPECT_EQ(settings().LogDirection, LogDirection::Down);
+    setupModel().showSettings();
     EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
 }
 

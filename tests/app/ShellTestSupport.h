@@ -12,11 +12,11 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolDatabaseRecords.h"
 #include "equipment/ToolWinchData.h"
-#include "core/SetupModel.h"
-#include "setup/frmSetup.h"
 #include "platform/Paths.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
+#include "setup/SetupModel.h"
+#include "setup/frmSetup.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 

@@ -7,20 +7,20 @@
 #include "app/IntroScreenHooks.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "link/DepthPoll.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Canvas.h"
 #include "platform/PictureBox.h"
-#include "state/RunState.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDepthChange.h"
 #include "runs/frmWinchRun.h"
+#include "setup/SetupModel.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "support/BoxPort.h"
-#include "runs/LiveLogHooks.h"
 #include "support/IntroScreenTestView.h"
 
 namespace {
@@ -126,12 +126,12 @@ TEST_F(WinchRunWindowsTest, SwapTurnsTheLoggingDirectionButNotTheDistance) {
     w.comswap.Click();
     EXPECT_EQ(runPanel().direction, LogDirection::Up);
     EXPECT_EQ(controls(screen).lbdirection->text(), "UP");
-    EXPECT_EQ(setupModel().setup_logdirection.Text(), "UP");
+    EXPECT_EQ(settings().LogDirection, LogDirection::Up);
     EXPECT_EQ(equipmentState().LogDirection, LogDirection::Up);
     EXPECT_FLOAT_EQ(runState().WinchRunDistance, 42.0f);
     w.comswap.Click();
     EXPECT_EQ(runPanel().direction, LogDirection::Down);
-    EXPECT_EQ(setupModel().setup_logdirection.Text(), "DOWN");
+    EXPECT_EQ(settings().LogDirection, LogDirection::Down);
     EXPECT_EQ(equipmentState().LogDirection, LogDirection::Down);
 }
 

@@ -13,7 +13,8 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
-#include "core/SetupModel.h"
+#include "platform/SystemInfo.h"
+#include "setup/SetupModel.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -81,7 +82,8 @@ TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
 }
 
 TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
-    loadregsettings(s);
+    loadregsettings();
+    s.showSettings();
     int n = 0;
     for (platform::TextBox* b :
          {&s.Company, &s.Area, &s.Operator, &s.DrillerDepth, &s.Contractor, &s.Prospect,
@@ -104,7 +106,7 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     s.optVeksearch[1].setValue(true);
     equipmentState().CurrentTool = "K305    Deviation - magnetics  SN-D-1";
     equipmentState().CurrentWinch = "W500  Minilog 500 m winch  SN-M-1";
-    saveregsettings(s);
+    saveregsettings();
 
     EXPECT_EQ(stored("WinchTool", "DepthUnits"), "Feet  ");
     EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "10");
@@ -123,7 +125,8 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
     platform::resetAllState();
     installStoredEquipment();  // as the next start-up does
     SetupModel again;
-    loadregsettings(again);
+    loadregsettings();
+    again.showSettings();
     for (const char* key : kHoleKeys) EXPECT_EQ(stored("Hole", key), before[key]) << key;
     EXPECT_EQ(again.Company.Text(), "value 1 ");
     EXPECT_EQ(again.HoleID.Text(), "BH-07");
@@ -151,8 +154,8 @@ TEST_F(RegistrySettingsTest, SaveAndReloadRoundTripEveryKey) {
 TEST_F(RegistrySettingsTest, TheStoreWithoutTheEquipmentsPartIsAFault) {
     store("WinchTool", "CurrentTool", "K101    Natural gamma  SN-G-3");
     storedSettingsHooks() = {};
-    EXPECT_THROW(saveregsettings(s), platform::RuntimeFault);
-    EXPECT_THROW(loadregsettings(s), platform::RuntimeFault);
+    EXPECT_THROW(saveregsettings(), platform::RuntimeFault);
+    EXPECT_THROW(loadregsettings(), platform::RuntimeFault);
     EXPECT_EQ(stored("WinchTool", "CurrentTool"), "K101    Natural gamma  SN-G-3");
 }
 
@@ -161,7 +164,8 @@ TEST_F(RegistrySettingsTest, FeetWithDepthSamplingShowsTheInchListAndAFiveCentim
     store("WinchTool", "SamplingMethod", "DEPTH");
     store("WinchTool", "SamplingInterval", "0.25");
     store("WinchTool", "LogInches", "3");
-    loadregsettings(s);
+    loadregsettings();
+    s.showSettings();
     EXPECT_EQ(settings().DepthUnits, DepthUnits::Feet);
     EXPECT_DOUBLE_EQ(settings().DepthUnitFactor, 3.28084);
     EXPECT_TRUE(s.loginches.Visible());
@@ -191,7 +195,8 @@ TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
         store("WinchTool", "DepthUnits", c.units);
         store("WinchTool", "SamplingMethod", c.method);
         store("WinchTool", "SamplingInterval", c.interval);
-        loadregsettings(s);
+        loadregsettings();
+        s.showSettings();
         EXPECT_EQ(int(settings().LoggingMethod), int(c.sampling));
         EXPECT_FLOAT_EQ(settings().SamplingInterval, c.step);
     }
@@ -200,7 +205,8 @@ TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
 TEST_F(RegistrySettingsTest, MetresWithDepthSamplingKeepsTheStoredStep) {
     store("WinchTool", "SamplingMethod", "DEPTH");
     store("WinchTool", "SamplingInterval", "2.5");
-    loadregsettings(s);
+    loadregsettings();
+    s.showSettings();
     EXPECT_EQ(s.SamplingStep.Text(), "2.5");
     EXPECT_EQ(s.lbintunits.Caption(), "cms");
     EXPECT_FALSE(s.loginches.Visible());
@@ -218,10 +224,11 @@ TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeBec
         installStoredEquipment();
         store("Setup", "VekComms", c.stored);
         SetupModel m;
-        loadregsettings(m);
+        loadregsettings();
+        m.showSettings();
         EXPECT_EQ(m.optVeksearch.selectedIndex(), c.option) << c.stored;
         EXPECT_EQ(appState().VekComms, c.code) << c.stored;
-        saveregsettings(m);
+        saveregsettings();
         EXPECT_EQ(stored("Setup", "VekComms"), QString::number(c.code)) << c.stored;
     }
 }
@@ -233,7 +240,8 @@ TEST_F(RegistrySettingsTest, StoredSearchSwitchReadsTrueFalseAndNumbers) {
     } cases[] = {{"True", true}, {"False", false}, {"false", false}, {"0", false}, {"-1", true}};
     for (const auto& c : cases) {
         store("Setup", "Search", c.stored);
-        loadregsettings(s);
+        loadregsettings();
+        s.showSettings();
         EXPECT_EQ(appState().VekSearch, c.on) << c.stored;
     }
 }
@@ -274,7 +282,11 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
             // The log line written on the way leaves the caller's context as it found it.
             const platform::RoutineScope caller("caller");
             platform::setStep(3);
-            EXPECT_EQ(expectProgramEnd([&] { loadregsettings(m); }), -1)
+            EXPECT_EQ(expectProgramEnd([&] {
+                          loadregsettings();
+                          m.showSettings();
+                      }),
+                      -1)
                 << c.key << " " << c.value;
             EXPECT_EQ(platform::errorContext().RoutineName, "caller");
             EXPECT_EQ(platform::errorContext().RoutineStep, 3);
@@ -299,36 +311,45 @@ TEST_F(RegistrySettingsTest, WholeNumbersRoundHalvesToEven) {
     store("WinchTool", "LogInches", "2.5");
     store("WinchTool", "AllowLogging", " 0.5 ");
     store("WinchTool", "DepthUnits", "Feet");
-    loadregsettings(s);
+    loadregsettings();
+    s.showSettings();
     EXPECT_EQ(s.loginches.ListIndex(), 2);
     EXPECT_EQ(s.setup_allowlogging.Value(), 0);
     EXPECT_EQ(eventLog(), "");
 }
 
+// The projects root lies on the stored drive while it is plugged in, else on the data root; the
+// setup's drive list shows the stored drive when it can.
 TEST_F(RegistrySettingsTest, ProjectDriveSelectsAMatchingDriveElseTheListKeepsItsChoice) {
-    const QString dataRoot = setupModel().filedrive.Text();
-    ASSERT_EQ(dataRoot, root());
-    setupModel().filedrive.AddItem("/media/usb");
+    const QString dataRoot = root();
+    const QString stick = root() + "/usb";
+    platform::addDrive({stick, "STICK", 1234567890, 0, false});
+    SetupModel m;
     int clicks = 0;
-    setupModel().filedrive.onClick = [&] { ++clicks; };
+    m.filedrive.onClick = [&] { ++clicks; };
 
     store("Project", "Project_drive", " /media/gone ");
     loadregsettings();
-    EXPECT_EQ(setupModel().filedrive.Text(), dataRoot);
+    m.showSettings();
+    EXPECT_EQ(m.filedrive.Text(), dataRoot);
     EXPECT_EQ(appState().Project_drive, "/media/gone");
     EXPECT_EQ(appState().ProjectRoot, platform::projectsRoot(dataRoot));
     EXPECT_EQ(clicks, 0);
 
-    store("Project", "Project_drive", "/media/usb ");
+    store("Project", "Project_drive", stick + " ");
     loadregsettings();
-    EXPECT_EQ(setupModel().filedrive.Text(), "/media/usb");
+    EXPECT_EQ(appState().Project_drive, stick);
+    EXPECT_EQ(appState().ProjectRoot, stick + "/Corvan Projects/");
+    m.showSettings();
+    EXPECT_EQ(m.filedrive.Text(), stick);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(appState().Project_drive, "/media/usb");
-    EXPECT_EQ(appState().ProjectRoot, "/media/usb/Corvan Projects/");
+    m.showSettings();
+    EXPECT_EQ(clicks, 1) << "a drive already shown is not chosen again";
 }
 
 TEST_F(RegistrySettingsTest, ClearHoleDetailsEmptiesTheSeventeenBoxesOnly) {
-    loadregsettings(s);
+    loadregsettings();
+    s.showSettings();
     s.HoleAzimuth.setText("45");
     s.HoleInclination.setText("-60");
     s.CasingType.setText("Steel");
@@ -451,13 +472,14 @@ TEST_F(RegistrySettingsTest, TheSavedFileKeepsItsBytes) {
         const QString path = root() + QString("/pinned-%1.ini").arg(++n);
         platform::setSettingsFile(path);
         SetupModel model;
-        loadregsettings(model);
+        loadregsettings();
+        model.showSettings();
         (c.feet ? model.optfeet : model.optmetres).setValue(true);
         model.SamplingMethod.setText(c.method);
         model.SamplingMethod_Click();
         model.setup_logdirection.setText(c.direction);
         model.HoleID.setText("BH-07");
-        saveregsettings(model);
+        saveregsettings();
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString bytes = QString::fromLatin1(f.readAll()).replace(root(), "<root>");

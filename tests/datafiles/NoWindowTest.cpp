@@ -7,20 +7,20 @@
 #include <cmath>
 
 #include "RunFileFixture.h"
+#include "VekFrames.h"
 #include "app/IntroScreen.h"
 #include "app/frmEventLog.h"
-#include "VekFrames.h"
 #include "core/EventLog.h"
-#include "core/SetupModel.h"
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDisplaySetup.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentSummary.h"
 #include "link/ScanDecoder.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
+#include "state/DisplayState.h"
 
 namespace {
 

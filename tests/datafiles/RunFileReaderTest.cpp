@@ -18,8 +18,8 @@
 #include "datafiles/ScanChunkDecoder.h"
 #include "platform/Clock.h"
 #include "platform/RecordCodec.h"
+#include "setup/SetupModel.h"
 #include "state/PrintState.h"
-#include "core/SetupModel.h"
 
 namespace {
 

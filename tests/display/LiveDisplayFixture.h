@@ -12,15 +12,15 @@
 
 #include "../datafiles/RunFileFixture.h"
 #include "datafiles/LoadedLogStore.h"
-#include "state/DisplayState.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
-#include "state/LiveDisplayTable.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
-#include "core/SetupModel.h"
 #include "runs/LiveRingUpdates.h"
+#include "setup/SetupModel.h"
+#include "state/DisplayState.h"
+#include "state/LiveDisplayTable.h"
 
 using namespace platform;
 

@@ -4,13 +4,13 @@
 
 #include "../datafiles/RunFileFixture.h"
 #include "datafiles/LoadedLogStore.h"
-#include "state/DisplayState.h"
 #include "display/LiveDisplaySetup.h"
-#include "state/LiveDisplayTable.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
-#include "core/SetupModel.h"
+#include "setup/SetupModel.h"
+#include "state/DisplayState.h"
+#include "state/LiveDisplayTable.h"
 
 class LiveDisplaySetupTest : public RunFileTest {
   protected:

@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "core/EventLog.h"
-#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/BinaryFile.h"
 #include "platform/SBList.h"
+#include "setup/SetupModel.h"
 #include "state/RunState.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
@@ -245,7 +245,7 @@ TEST_F(CurrentTool, WinchControlsShowTheCurrentWinchOrNone) {
     EXPECT_EQ(eq.CurrentWinchRec.CableLength, 1000);
     EXPECT_TRUE(wc.lbscalefactorVisible);
     EXPECT_TRUE(wc.winchscalefactorVisible);
-    EXPECT_EQ(setupModel().winchscalefactor.Text(), "0.5");
+    EXPECT_EQ(settings().WinchScaleFactor, "0.5");
     EXPECT_EQ(wc.lbwinchname, "Current winch : Corvan 1000 m electric winch");
     EXPECT_EQ(wc.newcablelength, "1000");
     EXPECT_EQ(wc.newscalefactor, "0.5");

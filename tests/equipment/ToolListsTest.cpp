@@ -6,12 +6,12 @@
 #include "platform/Controls.h"
 
 #include "EquipmentFixtures.h"
-#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/Numbers.h"
 #include "platform/SBList.h"
 #include "platform/SharedState.h"
+#include "setup/SetupModel.h"
 #include "support/TarvikTest.h"
 
 using namespace fixtures;

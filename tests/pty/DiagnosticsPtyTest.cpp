@@ -12,14 +12,14 @@
 #include "OperatorHand.h"
 #include "app/ShellTestSupport.h"
 #include "core/AppState.h"
-#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "link/frmDiagnostics.h"
 #include "platform/SerialPort.h"
+#include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
 #include "state/LinkState.h"
-#include "support/VekSimProcess.h"
 #include "support/IntroScreenTestView.h"
+#include "support/VekSimProcess.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <functional>
 #include <memory>
 
-#include "link/LinkScreen.h"
 #include "AcquireRunSupport.h"
-#include "core/SetupModel.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
-#include "state/LiveDisplayTable.h"
+#include "link/LinkScreen.h"
 #include "link/RunPanel.h"
 #include "platform/GdiObjects.h"
 #include "platform/PictureBox.h"
 #include "runs/DemoRun.h"
 #include "runs/DemoSetup.h"
-#include "state/LiveRings.h"
 #include "runs/LiveLogHooks.h"
+#include "setup/SetupModel.h"
+#include "state/LiveDisplayTable.h"
+#include "state/LiveRings.h"
 #include "support/ModeNames.h"
 
 namespace {

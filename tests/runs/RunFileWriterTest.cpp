@@ -3,12 +3,12 @@
 #include <functional>
 #include <iterator>
 
-#include "datafiles/RunFileFixture.h"
 #include "core/HoleNotes.h"
-#include "core/SetupModel.h"
+#include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
-#include "runs/DemoSetup.h"
 #include "platform/Numbers.h"
+#include "runs/DemoSetup.h"
+#include "setup/SetupModel.h"
 
 namespace {
 qint32 longAt(const QByteArray& b, int offset) {

@@ -16,7 +16,6 @@
 #include "app/ProgramModes.h"
 #include "core/AppState.h"
 #include "core/RegistrySettings.h"
-#include "core/SetupModel.h"
 #include "datafiles/RunFileFixture.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/frmEquipment.h"
@@ -31,13 +30,14 @@
 #include "platform/SystemInfo.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunStatusDisplays.h"
+#include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
-#include "support/LoggedLines.h"
 #include "support/IntroScreenTestView.h"
+#include "support/LoggedLines.h"
 
 namespace {
 
@@ -297,16 +297,16 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         EXPECT_NEAR(run.DemoStartDepth, c.startDepth, 1e-4);
         EXPECT_DOUBLE_EQ(settings().DepthUnitFactor, c.unitFactor);
         EXPECT_EQ(settings().DepthUnits, c.units);
-        EXPECT_EQ(setupModel().setup_logdirection.Text(), c.direction);
-        EXPECT_EQ(setupModel().DrillerDepth.Text(), c.drillerDepth);
+        EXPECT_EQ(logDirectionField(settings().LogDirection), c.direction);
+        EXPECT_EQ(settings().Hole.DrillerDepth, c.drillerDepth);
         EXPECT_EQ(appState().ProgramMode, ProgramMode::Demo);
         EXPECT_TRUE(runPanel().LoggingframeVisible);
 
         // The hole's sampling and the box, winch and tool the run was logged with.
-        EXPECT_EQ(setupModel().HoleID.Text(), "BH-7");
-        EXPECT_EQ(setupModel().SamplingMethod.Text(), "DEPTH");
-        EXPECT_EQ(setupModel().SamplingStep.Text(), "5");
-        EXPECT_EQ(setupModel().CasingDepth.Text(), "12");
+        EXPECT_EQ(settings().Hole.HoleID, "BH-7");
+        EXPECT_EQ(settings().SamplingMethodShown, SamplingMethod::Depth);
+        EXPECT_EQ(settings().SamplingStep, "5");
+        EXPECT_EQ(settings().Hole.CasingDepth, "12");
         EXPECT_EQ(settings().LoggingMethod, SamplingMethod::Depth);
         EXPECT_FLOAT_EQ(settings().SamplingInterval, 5.0f);
         EXPECT_EQ(linkState().VekModel, "Vek4");
@@ -348,7 +348,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     const QString path = recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
     IntroScreen& screen = startProgram();
     // The hole being logged, which the demonstration must give back untouched.
-    SetupModel& setup = operatorsHole();
+    operatorsHole();
     settings().SamplingInterval = 10.0f;
     openDemo(screen, [&](frmDemo& w) {
         w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
@@ -358,7 +358,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
         w.comstartdemo->click();
     });
     ASSERT_EQ(appState().ProgramMode, ProgramMode::Demo);
-    EXPECT_EQ(setup.DrillerDepth.Text(), "10.95");
+    EXPECT_EQ(settings().Hole.DrillerDepth, "10.95");
 
     // The operator presses Stop a second after the replay reached the end of the file.
     qint64 endOfFile = -1;
@@ -382,11 +382,17 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
-    // The hole is the operator's again, and so is what the settings keep of it.
-    EXPECT_EQ(setup.HoleID.Text(), "BH-7");
+    // The hole is the operator's again, and so is what the settings keep of it; the setup window
+    // shows it when next shown.
+    const HoleSettings& hole = settings().Hole;
+    EXPECT_EQ(hole.HoleID, "BH-7");
+    EXPECT_EQ(hole.DrillerDepth, "50");
+    EXPECT_EQ(settings().LogDirection, LogDirection::Up);
+    EXPECT_EQ(hole.CasingDepth, "6");
+    SetupModel& setup = setupModel();
+    setup.showSettings();
     EXPECT_EQ(setup.DrillerDepth.Text(), "50");
     EXPECT_EQ(setup.setup_logdirection.Text(), "UP");
-    EXPECT_EQ(setup.CasingDepth.Text(), "6");
     EXPECT_EQ(settings().SamplingInterval, 10.0f);
     saveregsettings();
     EXPECT_EQ(GetSetting("Tarvik", "Hole", "DrillerDepth", ""), "50");
@@ -404,7 +410,7 @@ TEST_F(frmDemoTest, SetupOkDuringADemonstrationStoresTheOperatorsHoleNotTheRepla
         w.comstartdemo->click();
     });
     ASSERT_EQ(appState().ProgramMode, ProgramMode::Demo);
-    ASSERT_EQ(setup.DrillerDepth.Text(), "10.95");
+    ASSERT_EQ(settings().Hole.DrillerDepth, "10.95");
 
     // In the demonstration the operator opens the setup window, notes the company and presses OK.
     modal.expect("frmSetup", [&](QDialog& d) {

@@ -10,7 +10,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
-#include "core/SetupModel.h"
+#include "setup/SetupModel.h"
 #include "support/TarvikTest.h"
 
 class HoleDetailsTest : public TarvikTest {

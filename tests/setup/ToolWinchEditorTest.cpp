@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ToolFixtures.h"
-#include "core/SetupModel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/MsgBox.h"
+#include "setup/SetupModel.h"
 #include "setup/ToolWinchEditor.h"
 #include "support/TarvikTest.h"
 

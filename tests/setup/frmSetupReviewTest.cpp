@@ -18,15 +18,15 @@
 #include <QTabWidget>
 
 #include "core/AppState.h"
-#include "core/SetupModel.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/ReviewDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "platform/GdiObjects.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
-#include "display/ReviewDisplayTable.h"
 #include "setup/LogReviewControls.h"
 #include "setup/SetupHooks.h"
+#include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
 #include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"

@@ -1,11 +1,12 @@
 #pragma once
-// The program's live settings as the setup window shows them, apart from any widget: every
-// control that holds a setting, with its design value, and the handlers of the acquisition
-// options (depth units, sampling method and step, the inch steps, review drawing flags, the
-// box-search ports) with their effects on the shared state. One instance, owned here and reached
-// through `setupModel()`, whether or not the setup window was ever made; the window is a view
-// bound to it, so what the operator types or picks is in the model at once (Cancel hides the
-// window and leaves the model as it stands, as the window always did).
+// The setup window's controls apart from any widget: every control that shows a setting, with its
+// design value, and the handlers of the acquisition options (depth units, sampling method and step,
+// the inch steps, review drawing flags, the box-search ports) with their effects on the shared
+// state. One instance, reached through `setupModel()`; the window is a view bound to it.
+//
+// The setup's values live in `settings()`: the model shows them when the window is shown
+// (`showSettings`), and what the operator types or picks goes into them at once, so Cancel hides
+// the window and leaves what was typed in force, as the window always did.
 
 #include <QDate>
 #include <QString>
@@ -24,10 +25,6 @@ class SetupModel {
     // into the step box.
     static const QStringList& inchEntries();
     static QString inchStep(int index);  // "10" for no selection
-    // The search codes of the `optVeksearch` options 0 to 5, and the option of a code (-1 when
-    // the code is none of them).
-    static qint16 searchCode(int index);
-    static int searchOption(qint16 code);
 
     // ---- Project
     platform::ComboBox filedrive{platform::ComboBox::DropdownList};
@@ -110,13 +107,28 @@ class SetupModel {
     void optnosensoroffset_Click();
     void optVeksearch_Click(int Index);
 
+    // The settings (and the box-search option and project drive in force, and the equipment's
+    // winch controls) into the controls, without running their handlers.
+    void showSettings();
+    // The equipment's winch controls and the winch's depth factor into the controls.
+    void showWinchControls();
+
     // The sampling method as the handlers test it (outer blanks removed).
     QString samplingMethod() const { return SamplingMethod.Text().trimmed(); }
     // Whether the inch list belongs on view: feet with depth sampling.
     bool inchListWanted() const;
-    // The logging day and date labels for a day ("Monday", "07-Dec-2026").
+    // The logging day and date labels for a day ("Monday", "07-Dec-2026"); the day is the one
+    // runs are logged on.
     void showLoggingDate(const QDate& day);
+
+  private:
+    // While the settings are shown the handlers act on nothing: the values are already in force.
+    bool showing_ = false;
 };
+
+// Empties the 17 hole-detail boxes (not `HoleAzimuth`, `HoleInclination` or the current hole);
+// touches no file.
+void clearholedetails(SetupModel& setup);
 
 // The one set of live settings, made on first use (with the drives a project can live on in
 // `filedrive`, the first chosen) and made afresh between test cases.

@@ -1,0 +1,293 @@
+#include "setup/SetupModel.h"
+
+#include "core/AppState.h"
+#include "core/RegistrySettings.h"
+#include "core/Settings.h"
+#include "equipment/EquipmentState.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/Numbers.h"
+#include "platform/SharedState.h"
+#include "platform/SystemInfo.h"
+
+#include <memory>
+
+namespace {
+constexpr double kFeetPerMetre = 3.28084;
+
+// The hole-detail boxes and the hole's texts they show; two are combo boxes with free text.
+struct HoleBox {
+    platform::TextBox SetupModel::*box = nullptr;
+    platform::ComboBox SetupModel::*combo = nullptr;
+    QString HoleSettings::*text;
+};
+const HoleBox kHoleBoxes[] = {
+    {&SetupModel::HoleID, nullptr, &HoleSettings::HoleID},
+    {&SetupModel::Company, nullptr, &HoleSettings::Company},
+    {&SetupModel::Area, nullptr, &HoleSettings::Area},
+    {&SetupModel::Operator, nullptr, &HoleSettings::Operator},
+    {&SetupModel::DrillerDepth, nullptr, &HoleSettings::DrillerDepth},
+    {&SetupModel::Contractor, nullptr, &HoleSettings::Contractor},
+    {&SetupModel::Prospect, nullptr, &HoleSettings::Prospect},
+    {&SetupModel::HoleDiameter, nullptr, &HoleSettings::HoleDiameter},
+    {&SetupModel::HoleCoordinates, nullptr, &HoleSettings::HoleCoordinates},
+    {&SetupModel::CollarElevation, nullptr, &HoleSettings::CollarElevation},
+    {&SetupModel::PermanentDatum, nullptr, &HoleSettings::PermanentDatum},
+    {&SetupModel::HoleAzimuth, nullptr, &HoleSettings::HoleAzimuth},
+    {&SetupModel::HoleInclination, nullptr, &HoleSettings::HoleInclination},
+    {nullptr, &SetupModel::CasingType, &HoleSettings::CasingType},
+    {&SetupModel::CasingDepth, nullptr, &HoleSettings::CasingDepth},
+    {&SetupModel::CasingDiameter, nullptr, &HoleSettings::CasingDiameter},
+    {&SetupModel::CasingThickness, nullptr, &HoleSettings::CasingThickness},
+    {nullptr, &SetupModel::FluidType, &HoleSettings::FluidType},
+    {&SetupModel::FluidLevel, nullptr, &HoleSettings::FluidLevel},
+};
+}  // namespace
+
+const QStringList& SetupModel::inchEntries() {
+    static const QStringList entries = {"  1.2 inches ~  3 cms", "  2.0 inches ~  5 cms",
+                                        "2.75 inches ~  7 cms", "  4.0 inches ~ 10 cms"};
+    return entries;
+}
+
+QString SetupModel::inchStep(int index) {
+    static const QStringList steps = {"3", "5", "7", "10"};
+    return (index >= 0 && index < steps.size()) ? steps[index] : QString("10");
+}
+
+SetupModel::SetupModel() {
+    HoleID.setMaxLength(10);
+    for (platform::TextBox* box :
+         {&Company, &Area, &Operator, &Contractor, &Prospect, &HoleCoordinates})
+        box->setMaxLength(30);
+    SamplingMethod.setText("TIME");
+    setup_logdirection.setText("UP");
+    // The inch list lies over the step box and shows only for feet with depth sampling.
+    loginches.setVisible(false);
+
+    optmetres.onClick = [this] { optmetres_Click(); };
+    optfeet.onClick = [this] { optfeet_Click(); };
+    platform::OptionButton::group({&optmetres, &optfeet});
+    SamplingMethod.onClick = [this] { SamplingMethod_Click(); };
+    setup_logdirection.onClick = [this] { setup_logdirection_Click(); };
+    WarningDistance.onChange = [this] { WarningDistance_Change(); };
+    loginches.onClick = [this] { loginches_Click(); };
+    optdisplayTIME.onClick = [this] { optdisplayTIME_Click(); };
+    optnosensoroffset.onClick = [this] { optnosensoroffset_Click(); };
+    optVeksearch.onClick = [this](int Index) { optVeksearch_Click(Index); };
+
+    // What the operator types goes into the settings at once.
+    for (const HoleBox& h : kHoleBoxes) {
+        if (h.box) {
+            platform::TextBox& box = this->*h.box;
+            box.onChange = [this, &box, text = h.text] {
+                if (!showing_) settings().Hole.*text = box.Text();
+            };
+        } else {
+            platform::ComboBox& combo = this->*h.combo;
+            combo.onChange = [this, &combo, text = h.text] {
+                if (!showing_) settings().Hole.*text = combo.Text();
+            };
+        }
+    }
+    SamplingStep.onChange = [this] {
+        if (!showing_) settings().SamplingStep = SamplingStep.Text();
+    };
+    winchscalefactor.onChange = [this] {
+        if (!showing_) settings().WinchScaleFactor = winchscalefactor.Text();
+    };
+    setup_allowlogging.onClick = [this] {
+        if (!showing_) settings().AllowLogging = setup_allowlogging.ticked();
+    };
+    ShowMagneticMarker.onClick = [this] {
+        if (!showing_) settings().ShowMagneticMarker = ShowMagneticMarker.ticked();
+    };
+    // The drives a project can live on: the data root first, then the writable volumes.
+    for (const platform::DriveInfo& d : platform::drives()) filedrive.AddItem(d.path);
+    if (filedrive.ListCount() > 0) filedrive.setListIndex(0);
+
+    showSettings();
+}
+
+void SetupModel::showSettings() {
+    showing_ = true;
+    const Settings& now = settings();
+    for (const HoleBox& h : kHoleBoxes) {
+        if (h.box) {
+            (this->*h.box).setText(now.Hole.*h.text);
+        } else {
+            (this->*h.combo).setText(now.Hole.*h.text);
+        }
+    }
+    setup_monthview = now.Hole.LoggingDay;
+    Loggingday.setCaption(now.Hole.Loggingday);
+    Loggingdate.setCaption(now.Hole.Loggingdate);
+
+    if (now.DepthUnits == DepthUnits::Feet) {
+        optfeet.setValue(true);
+    } else {
+        optmetres.setValue(true);
+    }
+    SamplingMethod.setText(samplingMethodField(now.SamplingMethodShown));
+    loginches.setListIndex(now.LogInches);
+    SamplingStep.setText(now.SamplingStep);
+    lbintunits.setCaption(now.SamplingMethodShown == ::SamplingMethod::Time ? "seconds" : "cms");
+    loginches.setVisible(inchListWanted());
+    setup_logdirection.setText(logDirectionField(now.LogDirection));
+    winchscalefactor.setText(now.WinchScaleFactor);
+    setup_allowlogging.setValue(now.AllowLogging ? 1 : 0);
+    ShowMagneticMarker.setValue(now.ShowMagneticMarker ? 1 : 0);
+
+    const AppState& app = appState();
+    const int drive = filedrive.indexOf(app.Project_drive.trimmed());
+    if (drive >= 0 && drive != filedrive.ListIndex()) filedrive.setListIndex(drive);
+    const int option = searchOption(app.VekComms);
+    if (option >= 0) optVeksearch[option].setValue(true);
+    showing_ = false;
+    showWinchControls();
+}
+
+void SetupModel::showWinchControls() {
+    const SetupWinchControls& wc = equipmentState().WinchControls;
+    lbscalefactor.setVisible(wc.lbscalefactorVisible);
+    winchscalefactor.setVisible(wc.winchscalefactorVisible);
+    winchscalefactor.setText(settings().WinchScaleFactor);
+    lbwinchname.setCaption(wc.lbwinchname);
+    newcablelength.setText(wc.newcablelength);
+    newscalefactor.setText(wc.newscalefactor);
+    comupdatedepthscaling.setEnabled(wc.comupdatedepthscalingEnabled);
+    comupdatewinch.setEnabled(wc.comupdatewinchEnabled);
+}
+
+void clearholedetails(SetupModel& s) {
+    for (platform::TextBox* box :
+         {&s.HoleID, &s.Company, &s.Operator, &s.Area, &s.DrillerDepth, &s.Contractor, &s.Prospect,
+          &s.HoleCoordinates, &s.HoleDiameter, &s.CollarElevation, &s.PermanentDatum}) {
+        box->setText("");
+    }
+    s.CasingType.setText("");
+    for (platform::TextBox* box : {&s.CasingDepth, &s.CasingDiameter, &s.CasingThickness})
+        box->setText("");
+    s.FluidType.setText("");
+    s.FluidLevel.setText("");
+}
+
+namespace {
+std::unique_ptr<SetupModel>& theModel() {
+    static std::unique_ptr<SetupModel> model;
+    return model;
+}
+}  // namespace
+
+SetupModel& setupModel() {
+    std::unique_ptr<SetupModel>& model = theModel();
+    if (!model) {
+        static const bool registered = [] {
+            // Nothing of a view runs during the resets: a setup window still bound to the old
+            // settings is destroyed by its own reset with its signals blocked.
+            platform::onReset([] { theModel().reset(); });
+            return true;
+        }();
+        (void)registered;
+        model = std::make_unique<SetupModel>();
+        // The equipment routines leave the winch controls' values in the equipment's state.
+        equipmentState().WinchControls.onChanged = [m = model.get()] { m->showWinchControls(); };
+    }
+    return *model;
+}
+
+bool setupModelMade() {
+    return theModel() != nullptr;
+}
+
+bool SetupModel::inchListWanted() const {
+    return optfeet.Value() && samplingMethod() == "DEPTH";
+}
+
+void SetupModel::showLoggingDate(const QDate& day) {
+    HoleSettings& hole = settings().Hole;
+    hole.setLoggingDay(day);
+    Loggingday.setCaption(hole.Loggingday);
+    Loggingdate.setCaption(hole.Loggingdate);
+}
+
+void SetupModel::optmetres_Click() {
+    if (showing_) return;
+    settings().DepthUnits = DepthUnits::Metres;
+    loginches.setVisible(false);
+    settings().DepthUnitFactor = 1.0;
+    SamplingStep.setText("5");
+    if (samplingMethod() == "DEPTH") {
+        lbintunits.setCaption("cms");
+        SamplingStep.setText("5");
+    } else {
+        SamplingStep.setText("0.5");
+        lbintunits.setCaption("seconds");
+    }
+}
+
+void SetupModel::optfeet_Click() {
+    if (showing_) return;
+    settings().DepthUnits = DepthUnits::Feet;
+    loginches.setListIndex(1);  // its Click puts "5" into the step box
+    settings().DepthUnitFactor = kFeetPerMetre;
+    if (samplingMethod() == "DEPTH") {
+        lbintunits.setCaption("cms");
+        loginches.setVisible(true);
+    } else {
+        loginches.setVisible(false);
+        SamplingStep.setText("0.5");
+        lbintunits.setCaption("seconds");
+    }
+}
+
+void SetupModel::SamplingMethod_Click() {
+    if (showing_) return;
+    settings().SamplingMethodShown =
+        samplingMethodOfField(samplingMethod()).value_or(::SamplingMethod::Time);
+    if (samplingMethod() == "TIME") {
+        lbintunits.setCaption("seconds");
+        SamplingStep.setText("0.5");
+        loginches.setVisible(false);
+    } else if (settings().DepthUnits == DepthUnits::Metres) {
+        lbintunits.setCaption("cms");
+        SamplingStep.setText("5.0");
+    } else {
+        loginches.setVisible(true);
+        lbintunits.setCaption("cms");
+        loginches_Click();
+    }
+}
+
+void SetupModel::setup_logdirection_Click() {
+    if (showing_) return;
+    settings().LogDirection =
+        logDirectionOfField(setup_logdirection.Text()).value_or(LogDirection::Down);
+}
+
+void SetupModel::WarningDistance_Change() {
+    if (showing_) return;
+    settings().WarningDistance = Val(WarningDistance.Text());
+}
+
+void SetupModel::loginches_Click() {
+    if (showing_) return;
+    settings().LogInches = loginches.ListIndex();
+    SamplingStep.setText(inchStep(loginches.ListIndex()));
+}
+
+void SetupModel::optdisplayTIME_Click() {
+    if (showing_) return;
+    appState().LogsAgainstTime = optdisplayTIME.ticked();
+}
+
+void SetupModel::optnosensoroffset_Click() {
+    if (showing_) return;
+    appState().ApplySensorOffset = !optnosensoroffset.ticked();
+}
+
+void SetupModel::optVeksearch_Click(int Index) {
+    if (showing_) return;
+    const qint16 code = searchCode(Index);
+    if (code != 0) appState().VekComms = code;
+}
