@@ -10,6 +10,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/Hooks.h"
 #include "runs/AfterRunHooks.h"
+#include "runs/RunStatusDisplays.h"
 
 frmTrip::frmTrip() : platform::Form("frmTrip") {
     setWindowTitle(QString());
@@ -33,6 +34,7 @@ frmTrip::frmTrip() : platform::Form("frmTrip") {
 void frmTrip::cmdclose_Click() {
     const AfterRunHooks& h = afterRunHooks();
     setDepthPoll(false);
+    showSpeedUnmeasured();
     unload();
     DoEvents();
     Wait(100);

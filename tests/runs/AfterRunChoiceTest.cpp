@@ -16,6 +16,7 @@
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "state/RunState.h"
+#include "runs/RunStatusDisplays.h"
 #include "runs/frmContinue.h"
 #include "runs/frmTrip.h"
 #include "support/ModeNames.h"
@@ -222,6 +223,7 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
             modal.expect("frmTrip", [&](QDialog& d) {
                 stateWhileOpen = appState().ProgramState;
                 EXPECT_TRUE(depthPollOn());
+                runDisplays().Odometer[1].Value = 30.0;  // as the polls show the winch pulling out
                 if (byCloseBox) d.close();
                 else d.findChild<QPushButton*>("cmdclose")->click();
             });
@@ -230,6 +232,8 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
         EXPECT_EQ(appState().ProgramState, ProgramState::Off);
         EXPECT_FALSE(frmTrip::isLoaded());
         EXPECT_FALSE(depthPollOn());
+        // Nothing measures the speed any more: the next run panel must not show the old one.
+        EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
         EXPECT_EQ(calls, (QStringList{"clear", "back colour", "mode Review"})) << byCloseBox;
         EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
     }
