@@ -4,21 +4,20 @@
 #include "platform/Format.h"
 #include "platform/SharedState.h"
 
-namespace {
-// Made afresh between test cases: logging today until the operator picks another day.
-struct SettingsToday : Settings {
-    SettingsToday() { Hole.setLoggingDay(Now().date()); }
-};
-}  // namespace
-
 Settings& settings() {
-    return platform::ownedState<SettingsToday>();
+    return platform::ownedState<Settings>();
 }
 
-void HoleSettings::setLoggingDay(const QDate& day) {
-    LoggingDay = day;
-    Loggingday = Format(QDateTime(day, QTime(0, 0)), "dddd");
-    Loggingdate = Format(QDateTime(day, QTime(0, 0)), "dd-mmm-yyyy");
+QDate HoleSettings::loggingDay() const {
+    return LoggingDay.isValid() ? LoggingDay : Now().date();
+}
+
+QString HoleSettings::Loggingday() const {
+    return Format(QDateTime(loggingDay(), QTime(0, 0)), "dddd");
+}
+
+QString HoleSettings::Loggingdate() const {
+    return Format(QDateTime(loggingDay(), QTime(0, 0)), "dd-mmm-yyyy");
 }
 
 QString depthUnitsField(DepthUnits units) {

@@ -55,11 +55,12 @@ struct HoleSettings {
     QString HoleAzimuth, HoleInclination;
     QString CasingType, CasingDepth, CasingDiameter, CasingThickness;
     QString FluidType, FluidLevel;
-    // The day being logged (today until the operator picks another in the setup), and its name
-    // and date as the run file's header shows them: "Monday", "07-Dec-2026".
+    // The day being logged: today (a null date) until the setup names one. Its name and date as
+    // the setup and the run file's header show them: "Monday", "07-Dec-2026".
     QDate LoggingDay;
-    QString Loggingday, Loggingdate;
-    void setLoggingDay(const QDate& day);
+    QDate loggingDay() const;
+    QString Loggingday() const;
+    QString Loggingdate() const;
 };
 
 // The setup the next run logs with, as values: what the setup window's OK, the stored settings

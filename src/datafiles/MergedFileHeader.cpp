@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
@@ -285,8 +286,8 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
     hole.Loggingday = Format(now, "dddd");
     hole.Loggingdate = Format(now, "dd-mmm-yyyy");
     hole.LoggingTime = Format(now, "hh:mm am/pm");
-    hole.DepthUnits = "Metres";
-    hole.SamplingMethod = "DEPTH";
+    hole.DepthUnits = depthUnitsField(DepthUnits::Metres);
+    hole.SamplingMethod = samplingMethodField(SamplingMethod::Depth);
     hole.SamplingStep = float(Val(merge.mergeinterval));
     hole.FileKind = "MERGED";
     hole.ToolType = "";

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "core/FileHelpers.h"
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -117,10 +118,10 @@ void fillRecords(bool sonic, int scanLength, QString& filename) {
     hh.Loggingday = formatted(ruvoDate(r.RuvoDate), "dddd");
     hh.LoggingTime = r.RuvoTime;
     if (r.RuvoStep == 0) {
-        hh.SamplingMethod = "TIME";
+        hh.SamplingMethod = samplingMethodField(SamplingMethod::Time);
         hh.SamplingStep = 0;
     } else {
-        hh.SamplingMethod = "DEPTH";
+        hh.SamplingMethod = samplingMethodField(SamplingMethod::Depth);
         const int reduction = sonic ? 1 : ruvoConvertState().PointReduction;
         hh.SamplingStep = float(std::fabs(double(r.RuvoStep) * 100.0) * reduction);
     }

@@ -90,8 +90,8 @@ RunSetupFields runSetupFieldsFromHoleAndSampling() {
     f.CasingType = w.CasingType;
     f.FluidType = w.FluidType;
     f.SamplingMethod = samplingMethodField(now.SamplingMethodShown);
-    f.Loggingday = w.Loggingday;
-    f.Loggingdate = w.Loggingdate;
+    f.Loggingday = w.Loggingday();
+    f.Loggingdate = w.Loggingdate();
     f.SamplingStep = now.SamplingStep;
     f.DrillerDepth = w.DrillerDepth;
     f.HoleDiameter = w.HoleDiameter;

@@ -4,8 +4,6 @@
 #include "core/RegistrySettings.h"
 #include "core/Settings.h"
 #include "equipment/EquipmentState.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
@@ -60,8 +58,6 @@ SetupModel::SetupModel() {
     for (platform::TextBox* box :
          {&Company, &Area, &Operator, &Contractor, &Prospect, &HoleCoordinates})
         box->setMaxLength(30);
-    SamplingMethod.setText("TIME");
-    setup_logdirection.setText("UP");
     // The inch list lies over the step box and shows only for feet with depth sampling.
     loginches.setVisible(false);
 
@@ -119,9 +115,9 @@ void SetupModel::showSettings() {
             (this->*h.combo).setText(now.Hole.*h.text);
         }
     }
-    setup_monthview = now.Hole.LoggingDay;
-    Loggingday.setCaption(now.Hole.Loggingday);
-    Loggingdate.setCaption(now.Hole.Loggingdate);
+    setup_monthview = now.Hole.loggingDay();
+    Loggingday.setCaption(now.Hole.Loggingday());
+    Loggingdate.setCaption(now.Hole.Loggingdate());
 
     if (now.DepthUnits == DepthUnits::Feet) {
         optfeet.setValue(true);
@@ -201,14 +197,14 @@ bool setupModelMade() {
 }
 
 bool SetupModel::inchListWanted() const {
-    return optfeet.Value() && samplingMethod() == "DEPTH";
+    return optfeet.Value() && sampledBy() == ::SamplingMethod::Depth;
 }
 
 void SetupModel::showLoggingDate(const QDate& day) {
     HoleSettings& hole = settings().Hole;
-    hole.setLoggingDay(day);
-    Loggingday.setCaption(hole.Loggingday);
-    Loggingdate.setCaption(hole.Loggingdate);
+    hole.LoggingDay = day;
+    Loggingday.setCaption(hole.Loggingday());
+    Loggingdate.setCaption(hole.Loggingdate());
 }
 
 void SetupModel::optmetres_Click() {
@@ -217,7 +213,7 @@ void SetupModel::optmetres_Click() {
     loginches.setVisible(false);
     settings().DepthUnitFactor = 1.0;
     SamplingStep.setText("5");
-    if (samplingMethod() == "DEPTH") {
+    if (sampledBy() == ::SamplingMethod::Depth) {
         lbintunits.setCaption("cms");
         SamplingStep.setText("5");
     } else {
@@ -231,7 +227,7 @@ void SetupModel::optfeet_Click() {
     settings().DepthUnits = DepthUnits::Feet;
     loginches.setListIndex(1);  // its Click puts "5" into the step box
     settings().DepthUnitFactor = kFeetPerMetre;
-    if (samplingMethod() == "DEPTH") {
+    if (sampledBy() == ::SamplingMethod::Depth) {
         lbintunits.setCaption("cms");
         loginches.setVisible(true);
     } else {
@@ -243,9 +239,8 @@ void SetupModel::optfeet_Click() {
 
 void SetupModel::SamplingMethod_Click() {
     if (showing_) return;
-    settings().SamplingMethodShown =
-        samplingMethodOfField(samplingMethod()).value_or(::SamplingMethod::Time);
-    if (samplingMethod() == "TIME") {
+    settings().SamplingMethodShown = sampledBy();
+    if (sampledBy() == ::SamplingMethod::Time) {
         lbintunits.setCaption("seconds");
         SamplingStep.setText("0.5");
         loginches.setVisible(false);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Settings.h"
 #include "platform/Controls.h"
 
 class SetupModel {
@@ -113,8 +114,10 @@ class SetupModel {
     // The equipment's winch controls and the winch's depth factor into the controls.
     void showWinchControls();
 
-    // The sampling method as the handlers test it (outer blanks removed).
-    QString samplingMethod() const { return SamplingMethod.Text().trimmed(); }
+    // The sampling method the list shows (it offers only the two).
+    ::SamplingMethod sampledBy() const {
+        return samplingMethodOfField(SamplingMethod.Text()).value_or(::SamplingMethod::Time);
+    }
     // Whether the inch list belongs on view: feet with depth sampling.
     bool inchListWanted() const;
     // The logging day and date labels for a day ("Monday", "07-Dec-2026"); the day is the one

@@ -204,8 +204,8 @@ TEST_F(SetupModelTest, HoleDetailsAreTheSettingsBothWays) {
     for (const auto& b : boxes) EXPECT_EQ(shown(b), QString("set %1").arg(++n));
 
     s.showLoggingDate(QDate(2026, 12, 7));
-    EXPECT_EQ(settings().Hole.Loggingday, "Monday");
-    EXPECT_EQ(settings().Hole.Loggingdate, "07-Dec-2026");
+    EXPECT_EQ(settings().Hole.Loggingday(), "Monday");
+    EXPECT_EQ(settings().Hole.Loggingdate(), "07-Dec-2026");
 }
 
 // Showing the settings puts each value in its control as it stands: no handler runs, so a stored
