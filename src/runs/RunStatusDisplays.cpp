@@ -7,6 +7,7 @@
 #include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "state/DecodedScan.h"
+#include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
 #include "platform/Clock.h"
@@ -192,7 +193,8 @@ void Vek_ShowDepthSpeed() {
     displays.changed();
 }
 
-void showSpeedUnmeasured() {
+void showDepthPollStopped() {
+    ShowDepthActivity(false);
     RunDisplays& displays = runDisplays();
     if (displays.Odometer[1].Value == 0) return;
     displays.Odometer[1].Value = 0;

@@ -88,9 +88,10 @@ QString gaugeText(float value);
 // Reads `CurrentDepth` and the time, measures the speed over intervals above 900 ms, and updates
 // both odometers and the poll interval.
 void Vek_ShowDepthSpeed();
-// The speed odometer reads 0 once nothing polls the depth any more: a speed nobody measures is
-// not shown, and the depth can be set again (the depth-change window wants a standing winch).
-void showSpeedUnmeasured();
+// Once nothing polls the depth any more the depth odometer keeps the last depth read, but the
+// speed odometer reads 0 (a speed nobody measures is not shown, and the depth can be set again:
+// the depth-change window wants a standing winch) and the depth lamp goes idle.
+void showDepthPollStopped();
 
 // ---- progress of a run
 

@@ -285,8 +285,7 @@ void frmFluidSampler::cmdaction_Click(int index) {
 void frmFluidSampler::stopDepthTimer() {
     if (!GetDepthTimer.Enabled()) return;
     GetDepthTimer.setEnabled(false);
-    // The main screen keeps the last depth polled, but no longer a speed.
-    showSpeedUnmeasured();
+    showDepthPollStopped();
 }
 
 void frmFluidSampler::GetDepthTimer_Timer() {

@@ -34,7 +34,7 @@ frmTrip::frmTrip() : platform::Form("frmTrip") {
 void frmTrip::cmdclose_Click() {
     const AfterRunHooks& h = afterRunHooks();
     setDepthPoll(false);
-    showSpeedUnmeasured();
+    showDepthPollStopped();
     unload();
     DoEvents();
     Wait(100);

@@ -8,6 +8,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "link/DepthPoll.h"
+#include "link/LinkLamps.h"
 #include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
@@ -223,7 +224,9 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
             modal.expect("frmTrip", [&](QDialog& d) {
                 stateWhileOpen = appState().ProgramState;
                 EXPECT_TRUE(depthPollOn());
-                runDisplays().Odometer[1].Value = 30.0;  // as the polls show the winch pulling out
+                // As the polls show the winch pulling out.
+                runDisplays().Odometer[1].Value = 30.0;
+                mainScreenLamps().setColour(Lamp::Status_Depth, lampGreen());
                 if (byCloseBox) d.close();
                 else d.findChild<QPushButton*>("cmdclose")->click();
             });
@@ -234,6 +237,7 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
         EXPECT_FALSE(depthPollOn());
         // Nothing measures the speed any more: the next run panel must not show the old one.
         EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Depth), lampGrey());
         EXPECT_EQ(calls, (QStringList{"clear", "back colour", "mode Review"})) << byCloseBox;
         EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
     }

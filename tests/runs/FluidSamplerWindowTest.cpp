@@ -118,7 +118,7 @@ TEST_F(FluidSamplerWindowTest, TheDepthTickKeepsTheLastDepthWhenTheBoxDoesNotAns
 }
 
 // Once the trip's depth polling stops, by "Next" or by Close, the main screen keeps the last depth
-// but no longer the speed measured while the winch moved.
+// but no longer the speed measured while the winch moved, nor a lit depth lamp.
 TEST_F(FluidSamplerWindowTest, TheMainScreensSpeedGoesToZeroWhenTheTripsPollingStops) {
     for (const char* press : {"Next", "Close"}) {
         SCOPED_TRACE(press);
@@ -138,6 +138,7 @@ TEST_F(FluidSamplerWindowTest, TheMainScreensSpeedGoesToZeroWhenTheTripsPollingS
             w.cmdclose.Click();
         EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
         EXPECT_EQ(runDisplays().Odometer[0].Value, depth.Value);
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Depth), lampGrey());
         frmFluidSampler::unload();
     }
 }
