@@ -14,15 +14,16 @@
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "runs/BenchState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 using platform::ListRow;
@@ -147,12 +148,7 @@ void CalibTestControls::ensureGrids(int k) {
 }
 
 void showCaliperControl() {
-    if (const auto& window = calibTestHooks().frmCaliperControl) {
-        window();
-    } else {
-        MsgBox("Caliper control is not available in this version of Tarvik.",
-               vbOKOnly + vbInformation, "Tarvik");
-    }
+    needHook(calibTestHooks().frmCaliperControl, "frmCaliperControl")();
 }
 
 // ---- opening
@@ -270,9 +266,8 @@ void CalibTestControls::Form_Activate() {
     if (!linkState().VekModel.trimmed().isEmpty() && !CaliperControlShown &&
         comcaliper2.Visible()) {
         CaliperControlShown = true;
-        // Opened by itself only once the caliper window exists; until then the caliper buttons
-        // say it is not available.
-        if (calibTestHooks().frmCaliperControl) calibTestHooks().frmCaliperControl();
+        // A caliper tool's arm window opens by itself once, with the workbench.
+        needHook(calibTestHooks().frmCaliperControl, "frmCaliperControl")();
     }
 }
 

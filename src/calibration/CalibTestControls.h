@@ -45,7 +45,7 @@ struct CalibTestHooks {
 };
 CalibTestHooks& calibTestHooks();
 
-// The caliper-arm window, or the word that this version has none.
+// The caliper-arm window.
 void showCaliperControl();
 
 // A points grid: one per sensor of the calibration entry.

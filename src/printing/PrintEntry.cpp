@@ -4,9 +4,10 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
+#include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
-#include "platform/Clock.h"
+#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
@@ -16,18 +17,13 @@
 #include "printing/PrintNotes.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "state/PrintState.h"
 
 namespace {
 
 bool isSonic() {
     return runFileRecords().HoleHeaderRec.ToolType.trimmed() == QLatin1String("SONIC");
-}
-
-template <class F>
-void callIfSet(const F& f) {
-    if (f) f();
 }
 
 }  // namespace
@@ -61,16 +57,17 @@ void doprintlog(const QString& path) {
         ps.PrintTimeEnd = file.FileTimeSpan;
     } else {
         platform::setStep(1);
-        callIfSet(hooks.clearlogdisplay);
+        needHook(hooks.clearlogdisplay, "clearlogdisplay")();
         DoEvents();
-        if (hooks.showinformation) hooks.showinformation("Reading data file ..", " ");
+        needHook(hooks.showinformation, "showinformation")("Reading data file ..", " ");
         if (!Tarvikfileopen(path, 1, a, b)) return;
         // The store now holds this run file's scans, whatever file was reviewed before: the
         // bullseye plan reads a deviation run's path from it.
         store.FileOrigin = QStringLiteral("Tarvik");
     }
     ps.PrintHole = runFileRecords().HoleHeaderRec.HoleID.str();
-    if (hooks.setmaincaption) hooks.setmaincaption("..." + appState().Current_project + "\\" + file.FileName);
+    needHook(hooks.setmaincaption,
+             "setmaincaption")("..." + appState().Current_project + "\\" + file.FileName);
     store.ChanCount = file.FileLogCount;
     float depthMin = 0, depthMax = 0;
     copyRunFileChannels(depthMin, depthMax);
@@ -84,7 +81,7 @@ void doprintlog(const QString& path) {
         ps.PrintTimeEnd = float(total);
     }
     DoEvents();
-    callIfSet(hooks.showPrintWindow);
+    needHook(hooks.showPrintWindow, "showPrintWindow")();
 }
 
 void printWindowLoad(const std::function<void()>& windowSteps) {
@@ -119,7 +116,7 @@ void printWindowLoad(const std::function<void()>& windowSteps) {
     LoadLineColours(-1);
     LoadLineWrap(-1);
     reloadPrintSettings();
-    callIfSet(printEntryHooks().clearlogdisplay);
+    needHook(printEntryHooks().clearlogdisplay, "clearlogdisplay")();
     appState().ShowMagnetics = false;
 }
 

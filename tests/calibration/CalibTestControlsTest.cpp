@@ -26,6 +26,7 @@ class CalibTestControlsTest : public TarvikTest {
         h.hideSplash = [this] { calls << "hideSplash"; };
         h.review = [this] { calls << "review"; };
         h.goToSetup = [this] { calls << "goToSetup"; };
+        h.frmCaliperControl = [this] { calls << "frmCaliperControl"; };
         linkState().VekModel = "Vek4";
         equipmentState().CurrentWinchRec.WinchID = "W250";
     }
@@ -80,9 +81,10 @@ TEST_F(CalibTestControlsTest, OpeningFollowsTheToolsModes) {
     EXPECT_EQ(caliper->comstopTop, 4920);
     EXPECT_EQ(caliper->comoptionsTop, 1800);
     EXPECT_FALSE(caliper->probevoltage.Visible());
-    // No caliper window in this version: the buttons say so, nothing opens by itself.
-    msgbox.expect(vbOK, "Caliper control is not available");
+    // The arm window opens by itself once with the workbench, and again from its button.
+    EXPECT_EQ(calls.count("frmCaliperControl"), 1);
     caliper->comcaliper2.Click();
+    EXPECT_EQ(calls.count("frmCaliperControl"), 2);
 }
 
 TEST_F(CalibTestControlsTest, ToolsThatOutputCalibratedDataAreNotCalibrated) {

@@ -17,6 +17,7 @@
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
 #include "support/PdfText.h"
+#include "support/ScreenRecorders.h"
 
 using namespace platform;
 
@@ -30,8 +31,11 @@ class PrintBullseyeTest : public DeviationRunTest {
     LOGFONT lf;
     int runs = 0;
 
+    // The main screen's repaints as the print entry reads the file and the window loads.
+    QStringList screenCalls;
     void SetUp() override {
         DeviationRunTest::SetUp();
+        testing_support::recordPrintEntryScreenHooks(screenCalls);
         w.deviation_circlesize = "10.0";
         lf.lfFaceName = "Arial";
     }

@@ -6,14 +6,15 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
-#include "runs/RunFileWriter.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "runs/RunFileWriter.h"
+#include "state/PrintState.h"
+#include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -25,8 +26,11 @@ class PrintEntryTest : public TarvikTest {
     std::shared_ptr<platform::TestPrinterRecord> printer;
 
     // A file last printed on the office laser, set up to print one log of two scans.
+    // The main screen's repaints as the print entry reads the file and the window loads.
+    QStringList screenCalls;
     void SetUp() override {
         TarvikTest::SetUp();
+        testing_support::recordPrintEntryScreenHooks(screenCalls);
         printer = platform::installTestPrinter();
         ClearPrintSettingsRecord();
         PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;

@@ -20,6 +20,7 @@
 #include "state/PrintState.h"
 #include "state/RunState.h"
 #include "support/PdfText.h"
+#include "support/ScreenRecorders.h"
 
 namespace {
 
@@ -30,8 +31,11 @@ class PrintRunFileTest : public RunFileTest {
     std::function<void()> inWindow;
     int windows = 0;
 
+    // The main screen's repaints as the print entry reads the file and the window loads.
+    QStringList screenCalls;
     void SetUp() override {
         RunFileTest::SetUp();
+        testing_support::recordPrintEntryScreenHooks(screenCalls);
         printEntryHooks().showPrintWindow = [this] {
             ++windows;
             printWindowLoad();

@@ -16,6 +16,7 @@
 #include "printing/frmPrintTemplate.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
+#include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -35,8 +36,11 @@ class frmPrintTemplateTest : public TarvikTest {
   protected:
     // A run file of a tool with the speed, gamma and density channels (offsets 0, 50 and 120 cm)
     // and two hundred scan bytes, never printed.
+    // The main screen's repaints as the print entry reads the file and the window loads.
+    QStringList screenCalls;
     void SetUp() override {
         TarvikTest::SetUp();
+        testing_support::recordPrintEntryScreenHooks(screenCalls);
         QDir().mkpath(platform::programFolder());
         RunFileRecords& rec = runFileRecords();
         ClearPrintSettingsRecord();

@@ -15,29 +15,30 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "PrintedRunFile.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
-#include "runs/RunFileWriter.h"
+#include "frmPrintDriving.h"
 #include "platform/BinaryFile.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/MsgBox.h"
+#include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/Printer.h"
 #include "platform/SBList.h"
-#include "state/PrintState.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/frmPrint.h"
-#include "PrintedRunFile.h"
-#include "frmPrintDriving.h"
 #include "printing/frmPrintTemplate.h"
-#include "platform/Paths.h"
+#include "runs/RunFileWriter.h"
+#include "state/PrintState.h"
 #include "support/PdfText.h"
 #include "support/PrintServer.h"
+#include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -45,8 +46,11 @@ namespace {
 class frmPrintTest : public TarvikTest {
   protected:
     // A run file never printed, loaded with a speed log and two sensors.
+    // The main screen's repaints as the print entry reads the file and the window loads.
+    QStringList screenCalls;
     void SetUp() override {
         TarvikTest::SetUp();
+        testing_support::recordPrintEntryScreenHooks(screenCalls);
         ClearPrintSettingsRecord();
         PrintState& ps = printState();
         runFileRecords().FileHeaderRec.Signature = "TARVIK";

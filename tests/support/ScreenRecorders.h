@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "printing/PrintEntry.h"
 #include "review/FileManagerHooks.h"
 #include "setup/SetupHooks.h"
 
@@ -34,6 +35,17 @@ inline void recordFileManagerScreenHooks(QStringList& calls) {
     h.resetBullseyePanel = [&calls] { calls << "resetBullseyePanel"; };
     h.hideBullseyeTool = [&calls] { calls << "hideBullseyeTool"; };
     h.showReviewLists = [&calls](const ReviewLists&) { calls << "showReviewLists"; };
+}
+
+// The print entry's repaints of the main screen as it reads a run file and when the print
+// window loads (not `showPrintWindow`, which a test plays itself).
+inline void recordPrintEntryScreenHooks(QStringList& calls) {
+    PrintEntryHooks& h = printEntryHooks();
+    h.clearlogdisplay = [&calls] { calls << "clearlogdisplay"; };
+    h.showinformation = [&calls](const QString& a, const QString& b) {
+        calls << "showinformation " + a + "|" + b;
+    };
+    h.setmaincaption = [&calls](const QString& s) { calls << "setmaincaption " + s; };
 }
 
 }  // namespace testing_support
