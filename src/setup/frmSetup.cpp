@@ -399,7 +399,8 @@ void frmSetup::TbSetup_Click(int previousTab) {
     switch (TbSetup.Tab()) {
         case tabHole:
             model_.TbHole.setTab(0);
-            appState().CurrentHole = model_.HoleID.Text().trimmed();
+            // The hole in force: a caller may choose this tab before the window shows it.
+            appState().CurrentHole = settings().Hole.HoleID.trimmed();
             if (model_.Loggingdate.Caption().trimmed().isEmpty()) {
                 model_.setup_monthview = Now().date();
                 model_.showLoggingDate(model_.setup_monthview);

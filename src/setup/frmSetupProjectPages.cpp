@@ -336,8 +336,9 @@ void frmSetup::activateLithologyPage() {
 void frmSetup::prepareLithologyTab() {
     comremoveformation.setEnabled(false);
     AppState& app = appState();
-    // The hole as typed on the Hole tab, saved or not.
-    const QString typed = model_.HoleID.Text().trimmed();
+    // The hole as typed on the Hole tab, saved or not (the one in force: a caller may choose this
+    // tab before the window shows it).
+    const QString typed = settings().Hole.HoleID.trimmed();
     if (!typed.isEmpty()) app.CurrentHole = typed;
     // Formations typed and not saved are never dropped unasked; for the same hole they stay.
     bool keepList = lithologyUnsaved_ && lithologyHole_ == app.CurrentHole.trimmed();

@@ -253,6 +253,23 @@ TEST_F(frmSetupTest, ChoosingTheHoleTabTakesTheHoleIdAndKeepsALoggingDate) {
     EXPECT_EQ(setupModel().infofirm.Text(), "");
 }
 
+// The setup opens on a tab before it shows the settings: the hole and lithology tabs take the hole
+// in force, not the one the window showed last (a demonstration's file, or the operator's hole
+// put back after it, is in force while the window is closed).
+TEST_F(frmSetupTest, TheHoleAndLithologyTabsTakeTheHoleInForce) {
+    frmSetup& w = frmSetup::instance();
+    for (const char* hole : {"DM-9", "BH-7"}) {
+        settings().Hole.HoleID = QString(" %1 ").arg(hole);
+        w.TbSetup.setTab(frmSetup::tabProject);
+        w.TbSetup.setTab(frmSetup::tabHole);
+        EXPECT_EQ(appState().CurrentHole, QString(hole));
+        appState().CurrentHole = "";
+        w.TbSetup.setTab(frmSetup::tabLithology);
+        EXPECT_EQ(appState().CurrentHole, QString(hole));
+        EXPECT_EQ(w.lbhole.Caption(), QString("Hole : %1").arg(hole));
+    }
+}
+
 TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
     recordHooks();
     loadregsettings();
