@@ -234,6 +234,10 @@ void keepHoleForDemo() {
             now.DepthUnitFactor};
 }
 
+bool holeHeldForDemo() {
+    return holeBeforeDemo().held;
+}
+
 bool putBackHoleAfterDemo() {
     HoleBeforeDemo& kept = holeBeforeDemo();
     if (!kept.held) return false;

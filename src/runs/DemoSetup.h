@@ -55,3 +55,5 @@ void prepareDemoReplay(const QString& path);
 // reaches the next real run or the stored settings. True when there was something to put back.
 void keepHoleForDemo();
 bool putBackHoleAfterDemo();
+// Whether a demonstration holds the operator's hole now (kept and not yet put back).
+bool holeHeldForDemo();

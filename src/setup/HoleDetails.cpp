@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
+#include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
 
 namespace holes {
@@ -119,6 +120,13 @@ QString replaceHoleFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool saveHoleDetails(SetupModel& s) {
+    // A demonstration shows the replayed file's hole id and depths over the operator's other
+    // details: saved, they would replace that hole's own details file with a mix of the two.
+    if (holeHeldForDemo()) {
+        MsgBox("Hole details cannot be saved during a demonstration.", vbCritical | vbOKOnly,
+               kSaveTitle);
+        return false;
+    }
     const AppState& app = appState();
     const QString missing = missingForHoleFile(app.Project_drive, app.Current_project,
                                                s.HoleID.Text());

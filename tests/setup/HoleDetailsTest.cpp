@@ -7,9 +7,11 @@
 
 #include "core/AppState.h"
 #include "core/RegistrySettings.h"
+#include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
 #include "support/TarvikTest.h"
 
@@ -183,6 +185,30 @@ TEST_F(HoleDetailsTest, ASaveWithoutDriveProjectOrHoleSaysWhichIsMissing) {
         EXPECT_EQ(msgbox.shown().back().buttons, vbCritical | vbOKOnly);
     }
     EXPECT_TRUE(QDir(folder()).isEmpty());
+}
+
+// While a demonstration shows a replayed file's hole, the boxes hold that hole's id and depths
+// over the operator's other details: nothing is saved over any hole's file.
+TEST_F(HoleDetailsTest, NothingIsSavedWhileADemonstrationHoldsTheOperatorsHole) {
+    installStoredEquipment();
+    s.HoleID.setText("BH-7");
+    s.Company.setText("Replayed Co");
+    ASSERT_TRUE(holes::saveHoleDetails(s));
+    const QByteArray before = platform::readWholeFile(detailsFile("BH-7"));
+
+    s.HoleID.setText("OWN-1");
+    s.Company.setText("Operator Co");
+    keepHoleForDemo();
+    s.HoleID.setText("BH-7");  // as the replay sets it
+    msgbox.expect(vbOK, "Hole details cannot be saved during a demonstration.");
+    EXPECT_FALSE(holes::saveHoleDetails(s));
+    EXPECT_EQ(msgbox.shown().back().title, "Save hole details error");
+    EXPECT_EQ(platform::readWholeFile(detailsFile("BH-7")), before);
+
+    ASSERT_TRUE(putBackHoleAfterDemo());
+    s.showSettings();
+    EXPECT_EQ(s.HoleID.Text(), "OWN-1");
+    EXPECT_TRUE(holes::saveHoleDetails(s));
 }
 
 TEST_F(HoleDetailsTest, AFailedWriteLeavesTheOldFileAndTheBoxes) {
