@@ -22,6 +22,7 @@ void showWinchDepthFactor(const QString& text) {
     settings().WinchScaleFactor = text;
 }
 
-void SetupWinchControls::changed() const {
+void SetupWinchControls::changed() {
+    everChanged = true;
     if (onChanged) onChanged();
 }

@@ -28,9 +28,11 @@ struct SetupWinchControls {
     bool comupdatedepthscalingEnabled = false;
     bool comupdatewinchEnabled = false;
     std::function<void()> onChanged;  // the setup's view, when there is one
+    // Whether the equipment routines have set them yet: until then the setup shows its own.
+    bool everChanged = false;
 
     // Tells `onChanged` that the values changed.
-    void changed() const;
+    void changed();
 };
 
 struct EquipmentState {

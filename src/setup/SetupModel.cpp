@@ -140,7 +140,6 @@ void SetupModel::showSettings() {
     const int option = searchOption(app.VekComms);
     if (option >= 0) optVeksearch[option].setValue(true);
     showing_ = false;
-    showWinchControls();
 }
 
 void SetupModel::showWinchControls() {
@@ -187,7 +186,9 @@ SetupModel& setupModel() {
         (void)registered;
         model = std::make_unique<SetupModel>();
         // The equipment routines leave the winch controls' values in the equipment's state.
-        equipmentState().WinchControls.onChanged = [m = model.get()] { m->showWinchControls(); };
+        SetupWinchControls& wc = equipmentState().WinchControls;
+        wc.onChanged = [m = model.get()] { m->showWinchControls(); };
+        if (wc.everChanged) model->showWinchControls();
     }
     return *model;
 }
