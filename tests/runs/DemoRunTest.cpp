@@ -181,9 +181,9 @@ TEST_F(DemoRunTest, ARecordedDepthRunReplaysThroughTheLiveDepthDisplay) {
     PictureScreen live;
     live.scale = "1:20";  // 2 cm a pixel: the run's 1.6 m over some 80 rows
     live.picture.resize(1024, 629);
-    // The demo has put the file's driller's and casing depths into the setup.
-    setupacquirelogparameters(live.picture, {setupModel().DrillerDepth.Text(),
-                                             setupModel().CasingDepth.Text(), true, false});
+    // The demo has put the file's driller's and casing depths into the settings.
+    setupacquirelogparameters(
+        live.picture, {settings().Hole.DrillerDepth, settings().Hole.CasingDepth, true, false});
     liveLogHooks().drawacquiredepthlogs = [&live] { drawacquiredepthlogs(live); };
     QImage atEnd;
     stopAtEnd([&] { atEnd = live.picture.Image(); });
