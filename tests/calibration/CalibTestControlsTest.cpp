@@ -9,6 +9,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "state/LinkState.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
@@ -85,6 +86,19 @@ TEST_F(CalibTestControlsTest, OpeningFollowsTheToolsModes) {
     EXPECT_EQ(calls.count("frmCaliperControl"), 1);
     caliper->comcaliper2.Click();
     EXPECT_EQ(calls.count("frmCaliperControl"), 2);
+}
+
+// The arm window is the shell's: not installed, opening a caliper tool's workbench is a fault that
+// names it, never a workbench without its arm window.
+TEST_F(CalibTestControlsTest, ACaliperToolsArmWindowNotInstalledIsAFaultNamingIt) {
+    calibTestHooks().frmCaliperControl = nullptr;
+    try {
+        open("K160");
+        ADD_FAILURE() << "no fault";
+    } catch (const platform::RuntimeFault& fault) {
+        EXPECT_EQ(fault.number(), platform::errApplicationDefined);
+        EXPECT_EQ(fault.description(), "frmCaliperControl not installed");
+    }
 }
 
 TEST_F(CalibTestControlsTest, ToolsThatOutputCalibratedDataAreNotCalibrated) {

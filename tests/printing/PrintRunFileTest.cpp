@@ -11,6 +11,7 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintWindowModel.h"
@@ -142,4 +143,30 @@ TEST_F(PrintRunFileTest, ASonicRunLoadsNoScansTakesItsRangeAscendingAndIsNotPrin
     EXPECT_FALSE(printed);
     EXPECT_EQ(storedPrinter(path), "") << "no stamp";
     EXPECT_FALSE(QFileInfo::exists(root() + "/Printouts/Tarvik - BH-7_SONIC_01.pdf"));
+}
+
+// Reading a run file for print repaints the main screen through the shell's hooks: one the shell
+// has not installed is a fault naming it, never a step silently skipped.
+TEST_F(PrintRunFileTest, AMainScreenHookNotInstalledIsAFaultNamingIt) {
+    giveTool("K120", 2);
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {2.0f, 2.25f, 2.5f});
+    PrintEntryHooks& h = printEntryHooks();
+    const std::vector<std::pair<QString, std::function<void()>>> removals = {
+        {"clearlogdisplay", [&h] { h.clearlogdisplay = nullptr; }},
+        {"showinformation", [&h] { h.showinformation = nullptr; }},
+        {"setmaincaption", [&h] { h.setmaincaption = nullptr; }},
+        {"showPrintWindow", [&h] { h.showPrintWindow = nullptr; }},
+    };
+    for (const auto& [name, remove] : removals) {
+        testing_support::recordPrintEntryScreenHooks(screenCalls);
+        h.showPrintWindow = [] {};
+        remove();
+        try {
+            doprintlog(path);
+            ADD_FAILURE() << "no fault without " << name.toStdString();
+        } catch (const platform::RuntimeFault& fault) {
+            EXPECT_EQ(fault.number(), platform::errApplicationDefined);
+            EXPECT_EQ(fault.description(), name + " not installed");
+        }
+    }
 }
