@@ -449,6 +449,21 @@ TEST_F(frmSetupTest, AWindowMadeLateKeepsTheStoredDepthFactor) {
     EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.02");
 }
 
+// Before any winch is chosen (no user database yet) the setup shows the depth factor row with
+// the stored factor, as its own design has it.
+TEST_F(frmSetupTest, BeforeAnyWinchIsChosenTheDepthFactorRowShowsTheStoredFactor) {
+    SaveSetting("Tarvik", "WinchTool", "WinchScaleFactor", "1.02");
+    loadregsettings();
+    modal.expect("frmSetup", [](QDialog& d) {
+        const SetupModel& m = setupModel();
+        EXPECT_TRUE(m.lbscalefactor.Visible());
+        EXPECT_TRUE(m.winchscalefactor.Visible());
+        EXPECT_EQ(m.winchscalefactor.Text(), "1.02");
+        setupWindow(d).comcancel.Click();
+    });
+    frmSetup::instance().showModal();
+}
+
 TEST_F(frmSetupTest, TheViewShowsTheControlsAndTheirChanges) {
     frmSetup& w = frmSetup::instance();
     w.TbSetup.setTab(frmSetup::tabVekComms);
