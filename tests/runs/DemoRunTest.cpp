@@ -17,6 +17,7 @@
 #include "runs/DemoSetup.h"
 #include "runs/LiveLogHooks.h"
 #include "setup/SetupModel.h"
+#include "state/LinkState.h"
 #include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 #include "support/ModeNames.h"
@@ -186,7 +187,11 @@ TEST_F(DemoRunTest, ARecordedDepthRunReplaysThroughTheLiveDepthDisplay) {
         live.picture, {settings().Hole.DrillerDepth, settings().Hole.CasingDepth, true, false});
     liveLogHooks().drawacquiredepthlogs = [&live] { drawacquiredepthlogs(live); };
     QImage atEnd;
-    stopAtEnd([&] { atEnd = live.picture.Image(); });
+    float depthAtEnd = 0;
+    stopAtEnd([&] {
+        atEnd = live.picture.Image();
+        depthAtEnd = linkState().CurrentDepth;
+    });
     EXPECT_FALSE(pass());
 
     // The rings hold the file's scans 2 to N - 1: the first only arms the recording, the last is
@@ -232,6 +237,22 @@ TEST_F(DemoRunTest, ARecordedDepthRunReplaysThroughTheLiveDepthDisplay) {
                                                   (t.AcqLogEndOffset(1) - t.AcqLogStartOffset(1));
     EXPECT_GE(x, leftAtLowest - 2);
     EXPECT_LE(x, rightAtLowest + 2);
+
+    // The driller's depth (the file's deepest, which the demo set) is the light red line across
+    // the picture, as far below the green line of the depth reached as the depths lie apart.
+    const auto rowAcross = [&image](int colour) {
+        const QColor c = platform::toQColor(platform::QBColor(colour));
+        for (int y = 30; y < image.height(); ++y)
+            if (image.pixelColor(0, y) == c && image.pixelColor(image.width() - 1, y) == c)
+                return y;
+        return -1;
+    };
+    const int reached = rowAcross(2);
+    const int drillers = rowAcross(12);
+    ASSERT_GT(reached, 30);
+    ASSERT_GT(drillers, 30) << "the driller's depth line";
+    const float deepest = depthOfScan(path, int(readableRunFile(path)->scans));
+    EXPECT_NEAR(drillers - reached, (deepest - depthAtEnd) / 0.02, 2);
 }
 
 }  // namespace
