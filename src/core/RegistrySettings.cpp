@@ -20,7 +20,6 @@ namespace {
 const QString kApp = "Tarvik";
 
 struct RegistrySettingsState {
-    bool loaded = false;
     // The operator's hole while a demonstration shows another: "Section/Key" to the stored text.
     std::map<QString, QString> heldHole;
 };
@@ -166,10 +165,6 @@ int searchOption(qint16 code) {
     return -1;
 }
 
-bool regsettingsLoaded() {
-    return registryState().loaded;
-}
-
 void loadregsettings() {
     const platform::RoutineScope routineScope("Utilities_loadregsettings");
     AppState& app = appState();
@@ -200,7 +195,7 @@ void loadregsettings() {
     equipmentPart().setCurrentToolWinch(tool, winch);
     now.DepthUnits =
         *depthUnitsOfField(storedChoice("WinchTool", "DepthUnits", "Metres", {"Metres", "Feet"}));
-    now.DepthUnitFactor = now.DepthUnits == DepthUnits::Feet ? 3.28084 : 1.0;
+    now.DepthUnitFactor = now.DepthUnits == DepthUnits::Feet ? FeetPerMetre : 1.0;
     now.LogInches = storedWhole("WinchTool", "LogInches", "1", -1, 3);
     now.SamplingMethodShown = *samplingMethodOfField(
         storedChoice("WinchTool", "SamplingMethod", "TIME", {"DEPTH", "TIME"}));
@@ -227,7 +222,6 @@ void loadregsettings() {
     app.VekSearch = storedFlag("Setup", "Search", true);
     const qint16 code = storedWhole("Setup", "VekComms", "12", -32768, 32767);
     app.VekComms = searchOption(code) < 0 ? searchCode(0) : code;
-    registryState().loaded = true;
 }
 
 void saveregsettings() {

@@ -44,9 +44,6 @@ void releaseHoleSettings();
 qint16 searchCode(int option);
 int searchOption(qint16 code);
 
-// Whether the stored settings have been read (at start-up).
-bool regsettingsLoaded();
-
 // The boxes of the ELK post-processing window whose texts are kept in the "ELK tool" section.
 struct ElkSettingsBoxes {
     platform::TextBox freq1, freq2, phaselow, phasehigh, source, gainlow, gainhigh, eta, Kf,

@@ -31,6 +31,9 @@ std::optional<SamplingMethod> samplingMethodOfField(const QString& text);
 // The units depths are shown, entered and recorded in.
 enum class DepthUnits { Metres, Feet };
 
+// Feet in a metre: the depth unit factor of a setup in feet.
+constexpr double FeetPerMetre = 3.28084;
+
 // The six-character word the settings store and the run files keep for depth units: "Metres" or
 // "Feet  ".
 QString depthUnitsField(DepthUnits units);
@@ -68,7 +71,7 @@ struct HoleSettings {
 // words; every other routine reads it here.
 struct Settings {
     ::DepthUnits DepthUnits = ::DepthUnits::Metres;
-    double DepthUnitFactor = 1.0;  // display units per metre: 1 for metres, 3.28084 for feet
+    double DepthUnitFactor = 1.0;  // display units per metre: 1, or FeetPerMetre for feet
 
     // Sampling of the next run: by time or by depth, and the step in seconds or centimetres.
     ::SamplingMethod LoggingMethod = ::SamplingMethod::Time;

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int StoppedWinchWaitMs = 500;
-constexpr double FeetPerMetre = 3.28084;
 
 struct LastReplayed {
     QString file;

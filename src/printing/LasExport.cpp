@@ -30,7 +30,8 @@ QString lasFileOf(const QString& runFilePath) {
 
 namespace {
 
-constexpr double FeetPerMetre = 1.0 / 0.3048;
+// The international foot exactly: an export states the depths it converts to the last digit.
+constexpr double ExactFeetPerMetre = 1.0 / 0.3048;
 
 // One curve of the file: the depth first, then each ticked entry in list order.
 struct Curve {
@@ -233,7 +234,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     // ---- the grid
     const bool feet = depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet;
     const QString unit = feet ? QStringLiteral("FT") : QStringLiteral("M");
-    const double unitsPerMetre = feet ? FeetPerMetre : 1.0;
+    const double unitsPerMetre = feet ? ExactFeetPerMetre : 1.0;
     if (samplingMethodOfField(hole.SamplingMethod.str()) != SamplingMethod::Depth ||
         !(hole.SamplingStep > 0.0f))
         return refused(QStringLiteral("Not sampled by DEPTH: no export"));

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double FeetPerMetre = 3.28084;
-
 // Records 1 to lastRecord of a run file into the shared instances.
 const RunFileRecords& readRecords(const QString& path, int lastRecord) {
     platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);

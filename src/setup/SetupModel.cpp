@@ -11,7 +11,6 @@
 #include <memory>
 
 namespace {
-constexpr double kFeetPerMetre = 3.28084;
 
 // The hole-detail boxes and the hole's texts they show; two are combo boxes with free text.
 struct HoleBox {
@@ -227,7 +226,7 @@ void SetupModel::optfeet_Click() {
     if (showing_) return;
     settings().DepthUnits = DepthUnits::Feet;
     loginches.setListIndex(1);  // its Click puts "5" into the step box
-    settings().DepthUnitFactor = kFeetPerMetre;
+    settings().DepthUnitFactor = FeetPerMetre;
     if (sampledBy() == ::SamplingMethod::Depth) {
         lbintunits.setCaption("cms");
         loginches.setVisible(true);
