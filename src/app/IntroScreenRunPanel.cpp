@@ -397,7 +397,9 @@ void IntroScreen::comrunwinch_Click() {
 }
 
 void IntroScreen::comstoplogging_Click() {
-    setBusyPointer(true);
+    // The run that Stop ends puts the pointer back. After a run that ended by a fault Stop stays
+    // enabled with no run left to end, and nothing would take an hourglass away.
+    if (runState().LoggingActive) setBusyPointer(true);
     pictlog->setBackColor(appState().SavedLogBackColor);
     framebullseye->hide();
     runState().LoggingActive = false;

@@ -190,6 +190,19 @@ TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     EXPECT_EQ(controls(screen).pictlog->BackColor(), ownBack);
 }
 
+// Stop shows the hourglass until the run it ends puts the pointer back. After a run that ended by
+// a fault (a lost link, a buffer overflow) Stop stays enabled with no run to end: the pointer stays
+// free there.
+TEST_F(RunPanelTest, StopShowsTheHourglassOnlyWhileARunIsThereToEnd) {
+    for (const bool running : {true, false}) {
+        screen->setBusyPointer(false);
+        runState().LoggingActive = running;
+        screen->comstoplogging_Click();
+        EXPECT_FALSE(runState().LoggingActive);
+        EXPECT_EQ(screen->cursor().shape() == Qt::WaitCursor, running) << running;
+    }
+}
+
 TEST_F(RunPanelTest, EachToolAndModeRunsItsOwnWindowsAndRoutine) {
     struct Case {
         const char* tool;
