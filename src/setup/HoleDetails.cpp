@@ -145,6 +145,13 @@ bool saveHoleDetails(SetupModel& s) {
 }
 
 bool loadHoleDetails(SetupModel& s, const QString& hole) {
+    // The demonstration puts back only the hole id, depths and sampling it took: another hole's
+    // details switched to meanwhile would stay under the operator's hole id and reach its runs.
+    if (holeHeldForDemo()) {
+        MsgBox("Another hole cannot be chosen during a demonstration.", vbCritical | vbOKOnly,
+               "Load hole details error");
+        return false;
+    }
     const std::optional<QString> found = holeFilePath(hole, kHoleDetailsEnding);
     if (!found) return false;
     const QString& path = *found;

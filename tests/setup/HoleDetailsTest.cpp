@@ -188,7 +188,8 @@ TEST_F(HoleDetailsTest, ASaveWithoutDriveProjectOrHoleSaysWhichIsMissing) {
 }
 
 // While a demonstration shows a replayed file's hole, the boxes hold that hole's id and depths
-// over the operator's other details: nothing is saved over any hole's file.
+// over the operator's other details: nothing is saved over any hole's file, and no other hole's
+// details come in to stay under the operator's hole id once the demonstration gives it back.
 TEST_F(HoleDetailsTest, NothingIsSavedWhileADemonstrationHoldsTheOperatorsHole) {
     installStoredEquipment();
     s.HoleID.setText("BH-7");
@@ -204,6 +205,9 @@ TEST_F(HoleDetailsTest, NothingIsSavedWhileADemonstrationHoldsTheOperatorsHole) 
     EXPECT_FALSE(holes::saveHoleDetails(s));
     EXPECT_EQ(msgbox.shown().back().title, "Save hole details error");
     EXPECT_EQ(platform::readWholeFile(detailsFile("BH-7")), before);
+    msgbox.expect(vbOK, "Another hole cannot be chosen during a demonstration.");
+    EXPECT_FALSE(holes::loadHoleDetails(s, "BH-7"));
+    EXPECT_EQ(s.Company.Text(), "Operator Co");
 
     ASSERT_TRUE(putBackHoleAfterDemo());
     s.showSettings();
