@@ -192,10 +192,6 @@ SetupModel& setupModel() {
     return *model;
 }
 
-bool setupModelMade() {
-    return theModel() != nullptr;
-}
-
 bool SetupModel::inchListWanted() const {
     return optfeet.Value() && sampledBy() == ::SamplingMethod::Depth;
 }

@@ -133,8 +133,6 @@ class SetupModel {
 // touches no file.
 void clearholedetails(SetupModel& setup);
 
-// The one set of live settings, made on first use (with the drives a project can live on in
-// `filedrive`, the first chosen) and made afresh between test cases.
+// The setup window's one set of controls, made on first use (with the drives a project can live on
+// in `filedrive`, the first chosen, and the settings shown) and made afresh between test cases.
 SetupModel& setupModel();
-// Whether the settings have been made yet (a test that nothing made them, for one).
-bool setupModelMade();
