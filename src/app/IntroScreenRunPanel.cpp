@@ -397,9 +397,10 @@ void IntroScreen::comrunwinch_Click() {
 }
 
 void IntroScreen::comstoplogging_Click() {
-    // The run that Stop ends puts the pointer back. After a run that ended by a fault Stop stays
-    // enabled with no run left to end, and nothing would take an hourglass away.
-    if (runState().LoggingActive) setBusyPointer(true);
+    // The run that Stop ends puts the pointer back; a demonstration's pass calls Stop itself and
+    // keeps the hourglass over its pause before the next pass. After a run that ended by a fault
+    // Stop stays enabled with no run left to end, and nothing would take an hourglass away.
+    if (runState().LoggingActive || acquireRunState().RunGoing) setBusyPointer(true);
     pictlog->setBackColor(appState().SavedLogBackColor);
     framebullseye->hide();
     runState().LoggingActive = false;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <optional>
 
 #include "ShellTestSupport.h"
 #include "WindowFit.h"
@@ -192,14 +193,22 @@ TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
 
 // Stop shows the hourglass until the run it ends puts the pointer back. After a run that ended by
 // a fault (a lost link, a buffer overflow) Stop stays enabled with no run to end: the pointer stays
-// free there.
+// free there. A demonstration's pass, its scans over, calls Stop itself and pauses under the
+// hourglass before the next pass.
 TEST_F(RunPanelTest, StopShowsTheHourglassOnlyWhileARunIsThereToEnd) {
-    for (const bool running : {true, false}) {
+    struct Case {
+        bool logging, routineGoing, hourglass;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false},
+                         Case{false, true, true}}) {
         screen->setBusyPointer(false);
-        runState().LoggingActive = running;
+        runState().LoggingActive = c.logging;
+        std::optional<RunGoingFlag> going;
+        if (c.routineGoing) going.emplace();
         screen->comstoplogging_Click();
         EXPECT_FALSE(runState().LoggingActive);
-        EXPECT_EQ(screen->cursor().shape() == Qt::WaitCursor, running) << running;
+        EXPECT_EQ(screen->cursor().shape() == Qt::WaitCursor, c.hourglass)
+            << c.logging << c.routineGoing;
     }
 }
 
