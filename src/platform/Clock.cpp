@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/ErrorTrap.h"
+#include "platform/LineWait.h"
 
 namespace platform {
 
@@ -59,20 +60,11 @@ void RealClock::doEvents() {
 }
 
 void RealClock::waitFor(int fd, int ms, const std::function<bool()>& ready) {
-    const qint64 end = elapsedMs() + std::max(ms, 0);
     if (!QCoreApplication::instance()) {
-        while (!ready()) {
-            const qint64 left = end - elapsedMs();
-            if (left <= 0) return;
-            if (fd >= 0) {
-                pollfd p{fd, POLLIN, 0};
-                ::poll(&p, 1, int(left));
-            } else {
-                QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
-            }
-        }
+        blockOnLine(fd, ms, ready);
         return;
     }
+    const qint64 end = elapsedMs() + std::max(ms, 0);
     // The event loop sleeps until the line has bytes, a window event or a timer is due, or the
     // time is up: the wait costs nothing while nothing happens.
     std::unique_ptr<QSocketNotifier> line;
@@ -246,6 +238,27 @@ void Timer::tick() {
     // A tick is an event of its own: a fault in its handler goes to the error exit, never out
     // into the event loop, which would abort the program without a report.
     handleEvent(onTick_);
+}
+
+void blockOnLine(int fd, int ms, const std::function<bool()>& ready) {
+    // Test time moves a millisecond at a time, running no timer: the in-process box's bytes
+    // arrive as it moves.
+    if (auto* test = dynamic_cast<VirtualClock*>(&clock())) {
+        for (int waited = 0; waited < ms && !ready(); ++waited) test->elapse(1);
+        return;
+    }
+    const qint64 end = clock().elapsedMs() + std::max(ms, 0);
+    while (!ready()) {
+        const qint64 left = end - clock().elapsedMs();
+        if (left <= 0) return;
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, int(left));
+        } else {
+            // Nothing to block on: short sleeps.
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 2)));
+        }
+    }
 }
 
 }  // namespace platform

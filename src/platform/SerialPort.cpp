@@ -10,8 +10,10 @@
 #include <unistd.h>
 #include <cerrno>
 #include <map>
+#include <vector>
 
 #include "platform/Clock.h"
+#include "platform/LineWait.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
 
@@ -86,6 +88,8 @@ class TermiosBackend : public SerialBackend {
     }
 
     void close() override {
+        held_.clear();
+        next_ = 0;
         if (fd_ < 0) return;
         // The flag belongs to the terminal, not to this descriptor: clear it only if we set it.
         if (exclusive_) ::ioctl(fd_, TIOCNXCL);
@@ -117,9 +121,10 @@ class TermiosBackend : public SerialBackend {
 
     int bytesWaiting() override {
         if (fd_ < 0) return -1;
+        const int held = int(held_.size() - next_);
         int n = 0;
-        if (::ioctl(fd_, FIONREAD, &n) != 0) return -1;
-        if (n > 0) return n;
+        if (::ioctl(fd_, FIONREAD, &n) != 0) return held > 0 ? held : -1;
+        if (held + n > 0) return held + n;
         // Nothing waiting: a line whose other end has gone (the box unplugged, its cable pulled,
         // the simulated box ended) hangs up, and that is an error, not a quiet line.
         pollfd p{fd_, POLLIN, 0};
@@ -127,18 +132,26 @@ class TermiosBackend : public SerialBackend {
         return (p.revents & (POLLHUP | POLLERR)) ? -1 : 0;
     }
 
+    // Bytes are taken off the line in one read of all that is waiting and handed out from here:
+    // a frame costs one system call, not one per byte.
     int readByte() override {
         if (fd_ < 0) return -1;
-        unsigned char c = 0;
-        for (;;) {
-            ssize_t n = ::read(fd_, &c, 1);
-            if (n == 1) return c;
-            if (n < 0 && errno == EINTR) continue;
-            return -1;
+        if (next_ >= held_.size()) {
+            held_.resize(ReadChunkBytes);
+            next_ = 0;
+            ssize_t n;
+            do {
+                n = ::read(fd_, held_.data(), held_.size());
+            } while (n < 0 && errno == EINTR);
+            held_.resize(n > 0 ? size_t(n) : 0);
+            if (held_.empty()) return -1;
         }
+        return held_[next_++];
     }
 
     void flush() override {
+        held_.clear();
+        next_ = 0;
         if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
     }
 
@@ -165,9 +178,14 @@ class TermiosBackend : public SerialBackend {
     }
 
   private:
+    // More than the terminal driver holds for a reader (4096 bytes): one read empties it.
+    static constexpr size_t ReadChunkBytes = 8192;
+
     QString device_;
     int fd_ = -1;
     bool exclusive_ = false;
+    std::vector<unsigned char> held_;  // read off the line, not handed out yet
+    size_t next_ = 0;
 };
 
 struct OpenPort {
@@ -300,6 +318,13 @@ int ComWaitInput(int port, int ms, const std::function<bool()>& done) {
         return !line || line->bytesWaiting() != 0 || (done && done());
     };
     platform::clock().waitFor(b->descriptor(), ms, ready);
+    return ComStatus(port);
+}
+
+int ComWaitBytes(int port, int ms) {
+    platform::SerialBackend* b = portBackend(port);
+    if (!b) return -1;
+    platform::blockOnLine(b->descriptor(), ms, [b] { return b->bytesWaiting() != 0; });
     return ComStatus(port);
 }
 

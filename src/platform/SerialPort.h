@@ -79,6 +79,10 @@ int ComSleepMS(int port, int ms);
 // the timers and the windows meanwhile; returns early when bytes are waiting or when done() says
 // the caller has something else to do (a button pressed meanwhile). Returns ComStatus then.
 int ComWaitInput(int port, int ms, const std::function<bool()>& done = {});
+// Waits at most ms milliseconds for bytes on the port, blocking on the line without serving the
+// event loop (nothing runs nested inside: a reader in the middle of a frame). Returns ComStatus
+// then: at once when bytes are already waiting or the line has hung up.
+int ComWaitBytes(int port, int ms);
 // Flow control (mode 2 = none). 1 on success, 0 on a closed port.
 int ComSetFlow(int port, int mode);
 // Whether the port yields while it waits. 1 on success, 0 on a closed port.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <thread>
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -257,6 +258,63 @@ TEST_F(SerialPortTest, AWaitForInputSleepsOnTheLineUntilBytesAnEventOrItsTime) {
         // A spinning wait would use about as much processor time as it waited.
         EXPECT_LT(cpu, double(took) * 0.25);
     }
+}
+
+// The rest of a scan is awaited blocking on the line: the wait ends when bytes come or its time
+// is up, nothing runs nested inside it (no timer, no window event), and it costs no processor
+// time meanwhile.
+TEST_F(SerialPortTest, AWaitForBytesBlocksOnTheLineAndRunsNothingMeanwhile) {
+    platform::setClock(nullptr);
+    struct Restore {
+        platform::VirtualClock& c;
+        ~Restore() { platform::setClock(&c); }
+    } restore{clock()};
+    ASSERT_EQ(ComOpen("COM", 5, 115200, 8, 1, 1, 8192, 8192), 5);
+    for (const bool bytes : {true, false}) {
+        SCOPED_TRACE(bytes ? "a byte after 150 ms" : "nothing comes");
+        Com_Flush(5, 1);
+        bool ticked = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ticked = true; });
+        timer.start(20);
+        std::thread box([&] {
+            if (!bytes) return;
+            QThread::msleep(150);
+            peer.send("x");
+        });
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu0 = processCpuMs();
+        const int waiting = ComWaitBytes(5, 300);
+        const qint64 took = wall.elapsed();
+        const double cpu = processCpuMs() - cpu0;
+        box.join();
+        EXPECT_EQ(waiting, bytes ? 1 : 0);
+        EXPECT_GE(took, bytes ? 100 : 299);
+        EXPECT_LE(took, 2500);
+        EXPECT_FALSE(ticked);
+        EXPECT_LT(cpu, double(took) * 0.25);
+    }
+}
+
+// What is waiting is taken off the line in one read and handed out byte by byte: the count
+// waiting includes what was read and not handed out, and a flush discards it too.
+TEST_F(SerialPortTest, BytesReadInOneGoAreHandedOutInOrderAndCountedAsWaiting) {
+    ASSERT_EQ(ComOpen("COM", 5, 115200, 8, 1, 1, 8192, 8192), 5);
+    QByteArray sent;
+    for (int i = 0; i < 3000; ++i) sent.append(char(i * 7));
+    peer.send(sent);
+    ASSERT_EQ(waitForBytes(5, 3000), 3000);
+    EXPECT_EQ(ComGetc(5), 0);
+    EXPECT_EQ(ComStatus(5), 2999);
+    QByteArray got(1, '\0');
+    for (int i = 1; i < 2000; ++i) got.append(char(ComGetc(5)));
+    EXPECT_EQ(ComStatus(5), 1000);
+    EXPECT_EQ(got, sent.left(2000));
+    EXPECT_EQ(Com_Flush(5, 1), 1);
+    EXPECT_EQ(ComStatus(5), 0);
+    EXPECT_EQ(ComGetc(5), -1);
 }
 
 namespace {
