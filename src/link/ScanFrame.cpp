@@ -28,9 +28,9 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
 
     r.length = ComGetc(port);
     const int expected = queue ? std::exchange(queue->nextLength, -1) : -1;
-    // Bytes behind this frame are the box's next scans; as many whole scans of this length as the
-    // caller allows may wait, and stay on the port for its next passes.
-    const int behindAllowed = queue ? queue->scansAllowed * (r.length + 1) : 0;
+    // Bytes behind this frame are the box's next scans; up to the caller's backlog may wait, and
+    // stay on the port for its next reads.
+    const int behindAllowed = queue ? std::max(0, queue->backlogBytes - (r.length + 1)) : 0;
     if (r.waiting > r.length + 1 + behindAllowed || (expected >= 0 && r.length != expected)) {
         r.outcome = FrameOutcome::OverflowAtStart;
         return r;
@@ -45,8 +45,13 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
         if (wait == FrameWait::Timed ? elapsed >= quint32(TimedFrameWaitMs)
                                      : polls >= PolledFrameWaitPolls)
             break;
-        const int n = ComStatus(port);
+        // The timed wait sleeps on the line until bytes come or its time is up.
+        const int n = wait == FrameWait::Timed
+                          ? ComWaitBytes(port, TimedFrameWaitMs - int(elapsed))
+                          : ComStatus(port);
         r.waiting = n;
+        // A line that hung up brings no more: the frame stays incomplete.
+        if (n < 0 && wait == FrameWait::Timed) break;
         if (n > 0) {
             const int missing = r.length - r.count;
             if (n > missing + behindAllowed) {

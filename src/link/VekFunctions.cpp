@@ -416,6 +416,20 @@ int Vek_Status() {
 }
 
 namespace {
+// The box's line has hung up: nothing is sent; the link is forgotten as a status request that
+// found no box would forget it, and the lamps say so.
+void lineGone() {
+    LinkState& s = linkState();
+    logstatus("Vek not powered down : the line to the Vek on COM" + CStr(s.VekPort) + " is gone",
+              true, "RED");
+    s.StreamUnderWay = false;
+    s.VekModel.clear();
+    s.VekStatusError = "  No chars recd from Vek ";
+    s.VekLastStatus = -1;
+    s.VekCTSState = Vek_CheckCTS();
+    ShowVekStatus(mainScreenLamps());
+}
+
 // The end of a reset or a stream stop: the status, its line, and the data and depth lamps idle.
 int reportStopped(const char* ok, const char* failed) {
     const int result = statusNow();
@@ -453,14 +467,20 @@ int Vek_PowerOFF_Reset() {
     if (!exchange.granted()) return 0;
     LinkState& s = linkState();
     const QString model = s.VekModel;
-    commandNow("X");
-    commandNow("P");
-    if (s.VekModel == "Vek4") commandNow("ER0");
-    const int result = statusNow();
-    if (result == 1) {
-        logstatus("Vek powered down OK", false, "BLK");
+    int result = 0;
+    if (s.LineLost) {
+        // The line has hung up: commands and status requests would only wait seconds on it.
+        lineGone();
     } else {
-        logstatus("Problems powering down Vek", true, "RED");
+        commandNow("X");
+        commandNow("P");
+        if (s.VekModel == "Vek4") commandNow("ER0");
+        result = statusNow();
+        if (result == 1) {
+            logstatus("Vek powered down OK", false, "BLK");
+        } else {
+            logstatus("Problems powering down Vek", true, "RED");
+        }
     }
     decodedScan().ToolCurrent = 0;
     decodedScan().ToolVoltage = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -118,7 +119,13 @@ void resetRunStart() {
     a.RedrawPending = false;
     a.RedrawPendingSince = 0;
     a.RedrawsSkipped = 0;
-    a.Queue = FrameQueue{MainRunQueuedScans};
+    a.Queue = FrameQueue{MainRunBacklogBytes};
+    a.CurrentPending = a.ProgressPending = false;
+    a.LongestBacklog = 0;
+    a.BacklogWindowOpen = false;
+    a.BacklogGrowingSeconds = 0;
+    a.FallingBehind = false;
+    a.EndCause.clear();
     a.RunNumber = 0;
 }
 
@@ -568,7 +575,8 @@ void handleScan() {
         return;
     }
 
-    showVekCurrentOnMainScreen();
+    // The gauge shows the newest scan of the batch, once.
+    a.CurrentPending = true;
     if (appState().CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
         scan.ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2))
         endAsFault(4);
@@ -591,7 +599,14 @@ void handleScan() {
     // The scan is in the rings and the file: its picture follows at the end of the pass.
     if (!a.RedrawPending) a.RedrawPendingSince = GetTickCount();
     a.RedrawPending = true;
-    Vek_ShowLoggingProgress();
+    a.ProgressPending = true;
+}
+
+// The status displays of the scans just taken, with the newest.
+void showBatchStatus() {
+    AcquireRunState& a = acquireRunState();
+    if (std::exchange(a.CurrentPending, false)) showVekCurrentOnMainScreen();
+    if (std::exchange(a.ProgressPending, false)) Vek_ShowLoggingProgress();
 }
 
 // The views of the tool, showing the newest accepted scan.
@@ -626,52 +641,140 @@ void drawWhenTheLineIsQuiet() {
     drawAcceptedViews();
 }
 
-// Reads and keeps scans until the run ends, by Stop or by a fault.
-void readScansUntilTheRunEnds() {
+// Notes the backlog a pass found. Each second closes with the least backlog of its passes; when
+// that rose by more than a scan, second after second for BacklogGrowthSeconds, the program is
+// not keeping up with the box (one stall is caught up in a pass and does not count).
+void noteBacklog(int waiting) {
+    AcquireRunState& a = acquireRunState();
+    waiting = std::max(waiting, 0);
+    a.LongestBacklog = std::max(a.LongestBacklog, qint32(waiting));
+    const quint32 now = GetTickCount();
+    if (!a.BacklogWindowOpen) {
+        a.BacklogWindowOpen = true;
+        a.BacklogWindowStart = now;
+        a.BacklogLeast = waiting;
+        a.BacklogLeastBefore = 0;
+        return;
+    }
+    a.BacklogLeast = std::min(a.BacklogLeast, qint32(waiting));
+    if (now - a.BacklogWindowStart < 1000) return;
+    const int scanBytes = decodedScan().RxScanLength + 1;
+    if (a.BacklogLeast > a.BacklogLeastBefore + scanBytes)
+        ++a.BacklogGrowingSeconds;
+    else
+        a.BacklogGrowingSeconds = 0;
+    if (a.BacklogGrowingSeconds >= BacklogGrowthSeconds) a.FallingBehind = true;
+    a.BacklogLeastBefore = a.BacklogLeast;
+    a.BacklogWindowStart = now;
+    a.BacklogLeast = waiting;
+}
+
+void endCutShort(const QString& cause) {
+    AcquireRunState& a = acquireRunState();
+    if (a.EndCause.isEmpty()) a.EndCause = cause;
+}
+
+enum class Batch {
+    Empty,  // nothing was waiting
+    Taken,  // scans were taken (or a time-out or status change ended the loop)
+    Leave,  // a fault that leaves the loop at once
+    Lost,   // the line hung up
+};
+
+// One pass: every whole scan that was waiting when the pass began, in order, each decoded,
+// checked, kept in the rings and written to the run file as a pass of its own would (a scan whose
+// rest is still on its way is awaited as ever). The pictures and status displays follow once, for
+// the newest scan. A program held up for a while (a slow draw, the screen busy) so catches up
+// with everything the port kept meanwhile.
+Batch takeWaitingScans() {
     DecodedScan& scan = decodedScan();
+    AcquireRunState& a = acquireRunState();
+    if (a.FallingBehind) {
+        // The backlog grew second after second: the box sends faster than the program keeps.
+        // As at a port too full, the new length byte is read and what waits behind it is kept
+        // for the report.
+        const int port = linkState().VekPort;
+        const int waiting = ComStatus(port);
+        scan.RxBytesWaiting = qint16(std::clamp(waiting, 0, 32767));
+        if (waiting > 0) scan.RxScanLength = qint16(ComGetc(port));
+        endCutShort("the scans came faster than the program could take them");
+        endAsFault(1);
+        return Batch::Leave;
+    }
+    int left = -1;  // bytes of the batch not taken yet
+    bool took = false;
     while (loopGoesOn()) {
-        const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer, &acquireRunState().Queue);
+        const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer, &a.Queue);
+        if (left < 0) {
+            left = std::max(r.waiting, 0);
+            noteBacklog(r.waiting);
+        }
         // A line that hung up (the box unplugged or switched off) brings nothing more: the run
         // ends with what it has.
         if (r.waiting < 0 &&
             (r.outcome == FrameOutcome::NoData || r.outcome == FrameOutcome::TimeOut)) {
             endAsFault(LinkLostKind);
-            break;
+            return Batch::Lost;
         }
-        if (r.outcome != FrameOutcome::NoData) {
-            scan.RxBytesWaiting = qint16(r.waiting);
-            scan.RxScanLength = qint16(r.length);
-        }
+        if (r.outcome == FrameOutcome::NoData) break;
+        took = true;
+        scan.RxBytesWaiting = qint16(r.waiting);
+        scan.RxScanLength = qint16(r.length);
         switch (r.outcome) {
             case FrameOutcome::NoData:
                 break;
             case FrameOutcome::OverflowAtStart:
                 // Nothing of the new scan was stored: the buffer still holds the last whole one.
+                endCutShort("more scans waited at the port than it can hold");
                 endAsFault(1);
-                return;
+                return Batch::Leave;
             case FrameOutcome::OverflowWhileWaiting:
             case FrameOutcome::TooLong:
                 scan.ScanBytesRead = qint16(r.count);
+                endCutShort("the box sent more bytes than a scan holds");
                 endAsFault(2);
-                return;
+                return Batch::Leave;
             case FrameOutcome::TimeOut:
                 scan.ScanBytesRead = qint16(r.count);
                 logRed("Time-out waiting for remainder of chars in buffer");
                 logRed("Elapsed waiting time ");
                 linkState().VekLastStatus = -1;
-                break;
+                endCutShort("the box stopped part-way through a scan");
+                return Batch::Taken;
             case FrameOutcome::Complete:
                 scan.ScanBytesRead = qint16(r.count);
                 handleScan();
-                if (scan.OverflowType == 3 || scan.OverflowType == WriteRefusedKind) return;
+                if (scan.OverflowType == 3) {
+                    endCutShort("the box sent scans of another channel count than the tool's");
+                    return Batch::Leave;
+                }
+                if (scan.OverflowType == WriteRefusedKind) {
+                    endCutShort("the disk refused a scan of the run file");
+                    return Batch::Leave;
+                }
+                if (scan.OverflowType == 4)
+                    endCutShort("the tool current passed its limit and the tool was shut down");
                 break;
         }
+        left -= r.length + 1;
+        if (left <= 0) break;
+    }
+    return took ? Batch::Taken : Batch::Empty;
+}
+
+// Reads and keeps scans until the run ends, by Stop or by a fault.
+void readScansUntilTheRunEnds() {
+    while (loopGoesOn()) {
+        const Batch batch = takeWaitingScans();
+        showBatchStatus();
+        if (batch == Batch::Leave) return;
+        if (batch == Batch::Lost) break;
         drawWhenTheLineIsQuiet();
         refresh();
         watchTimeRunSilence();
         // The one yield of a pass. With nothing on the line the loop sleeps until bytes arrive,
         // a window event or timer is due (Stop among them), or the next refresh is near.
-        if (r.outcome == FrameOutcome::NoData)
+        if (batch == Batch::Empty)
             ComWaitInput(linkState().VekPort, IdleWaitMs, [] { return !loopGoesOn(); });
         else
             DoEvents();
@@ -713,6 +816,8 @@ void endOfRun() {
     step(8);
 
     const bool fileWritten = logRunSummary();
+    const QString cause = acquireRunState().EndCause;
+    if (!cause.isEmpty() && kind != LinkLostKind) logRed("Run ended before Stop : " + cause);
 
     screen().hideBarTool("MB-Bullseye");
     DoEvents();
@@ -725,6 +830,7 @@ void endOfRun() {
     if (kind > 0) {
         screen().setStopEnabled(true);
         ShowVekStatus(mainScreenLamps());
+        if (!cause.isEmpty() && kind != LinkLostKind) tellRunCutShort(cause);
         if (kind == 1)
             screen().frmBufferOverflow();
         else if (kind == LinkLostKind)
@@ -732,6 +838,9 @@ void endOfRun() {
         else
             screen().frmEventLog();
     } else {
+        // A time-out: the box stopped part-way through a scan; the operator is told before the
+        // after-run choice, which goes on as after Stop.
+        if (!cause.isEmpty()) tellRunCutShort(cause);
         const ToolKind& kind = toolKindOf(toolCode());
         // Post-processing works on the run file: a run that recorded nothing has none.
         if (fileWritten && kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
@@ -842,6 +951,23 @@ void reportLinkLost() {
     logRed("The line to the Vek on COM" + CStr(int(linkState().VekPort)) +
            " hung up: the link to the box is lost");
     setSpeedShown(0);
+}
+
+void tellRunCutShort(const QString& cause) {
+    // The box lamp no longer says all is well, and no scans come.
+    mainScreenLamps().setColour(Lamp::Status_Vek, lampRed());
+    ShowDataActivity(mainScreenLamps(), false);
+    const RunState& run = runState();
+    const qint32 scans = acquireRunState().RunScans;
+    QString text = "The logging run ended before Stop was pressed: " + cause + ".";
+    if (run.RecordData && !run.RunFileName.isEmpty())
+        text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() + " keeps the " +
+                CStr(scans) + " scans of this run received before it ended.";
+    else
+        text += "\r\nRecording was off: " + CStr(scans) + " scans were shown, none written.";
+    // A box that stopped part-way through a scan is a fault of the line; the rest of the data.
+    MsgBox(text, vbOKOnly + vbExclamation,
+           decodedScan().OverflowType == 0 ? "Communications error" : "Data error");
 }
 
 void tellLinkLost() {

@@ -4,9 +4,9 @@
 // call, in three phases:
 //   1. preparation: the run state reset, the run file chosen and named, the run's header lines in
 //      the event log, the box and tool set up, the stream started ("V");
-//   2. the scan loop: one frame per pass off the port (`ReadScanFrame`, timed, into `ScanBuffer`),
-//      decoded, checked, added to the live rings, appended to the run file and drawn; one yield
-//      per pass;
+//   2. the scan loop: each pass takes every whole scan waiting off the port (`ReadScanFrame`,
+//      timed, into `ScanBuffer`), each decoded, checked, added to the live rings and appended to
+//      the run file; the newest is drawn; one yield per pass;
 //   3. the end: the fault report, the tool powered down, the summary, the run file completed, and
 //      the window that fits the way the run ended.
 //
@@ -119,9 +119,26 @@ struct AcquireRunState {
     bool RedrawPending = false;
     quint32 RedrawPendingSince = 0;
     qint32 RedrawsSkipped = 0;
-    // Scans the box sent while the program was busy with the one before wait on the port, up to
-    // MainRunQueuedScans; the next must announce the same length.
-    FrameQueue Queue{MainRunQueuedScans};
+    // Scans the box sent while the program was held up wait on the port, up to
+    // MainRunBacklogBytes; the next must announce the same length.
+    FrameQueue Queue{MainRunBacklogBytes};
+    // The status displays of the batch of scans just taken (the tool current, the progress bar):
+    // drawn once, with the newest scan.
+    bool CurrentPending = false;
+    bool ProgressPending = false;
+    // The backlog at the start of each pass (bytes waiting): the longest, and the least of each
+    // second with the seconds running in which it rose by more than a scan. A backlog that keeps
+    // growing ends the run as an overflow before the port fills (FallingBehind).
+    qint32 LongestBacklog = 0;
+    bool BacklogWindowOpen = false;
+    quint32 BacklogWindowStart = 0;
+    qint32 BacklogLeast = 0;
+    qint32 BacklogLeastBefore = 0;
+    qint32 BacklogGrowingSeconds = 0;
+    bool FallingBehind = false;
+    // Why the scan loop ended when neither Stop nor the box ended it (empty otherwise): the end
+    // of the run tells the operator.
+    QString EndCause;
     // A time run's box has been silent too long: the status bar warns, over this text.
     bool SilenceShown = false;
     QString StatusTextBeforeSilence;
@@ -149,6 +166,9 @@ struct RunGoingFlag {
 constexpr qint16 WriteRefusedKind = 5;
 // The error kind of a run whose line to the box hung up (the box unplugged or switched off).
 constexpr qint16 LinkLostKind = 6;
+
+// The seconds running in which the least backlog must grow before the run ends as an overflow.
+constexpr int BacklogGrowthSeconds = 5;
 
 // ---- the run
 
@@ -194,6 +214,9 @@ void reportCurrentShutdown();
 void logCurrentShutdownLines();
 // The red line naming the port whose line hung up; the speed shows 0.
 void reportLinkLost();
+// A run that ended neither by Stop nor by the box: the box lamp red, the data lamp idle, and the
+// message that names the cause and the scans kept.
+void tellRunCutShort(const QString& cause);
 // After the power-down attempt of a run whose line hung up: the data lamp idle and the message
 // that names the lost link and the file kept.
 void tellLinkLost();

@@ -203,11 +203,11 @@ void frameLoop() {
 void stopStream() {
     LinkState& link = linkState();
     const int port = link.VekPort;
-    // On a line that hung up the commands below fail: they are logged, and the run's end tells
-    // the operator once.
+    // On a line that hung up nothing is sent: the power-down logs that the line is gone, and
+    // the run's end tells the operator once.
     link.LineLost = decodedScan().OverflowType == LinkLostKind;
     link.CheckStatusAfterCommand = false;
-    Vek_Command("#Sh");
+    if (!link.LineLost) Vek_Command("#Sh");
     if (ComStatus(port) > 0) Com_Flush(port, 1);
     platform::setStep(8);
     screen().setLoggingTimeEnabled(false);

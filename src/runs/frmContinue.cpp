@@ -14,6 +14,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/SharedState.h"
 #include "state/RunState.h"
+#include "runs/AcquireRun.h"
 #include "runs/frmTrip.h"
 
 namespace {
@@ -85,6 +86,10 @@ frmContinue::frmContinue() : platform::Form("frmContinue") {
 }
 
 void frmContinue::Form_Load() {
+    // A run the box cut short (it stopped part-way through a scan) is not called complete: the
+    // operator has just been told why it ended.
+    Label1->setText(acquireRunState().EndCause.isEmpty() ? "LOGGING RUN COMPLETE"
+                                                         : "LOGGING RUN ENDED BEFORE STOP");
     // Nothing to review when the run wrote no file, nor after a sonic run.
     comreview->setEnabled(afterRunReviewOffered(runState().RunFileName,
                                                 equipmentState().CurrentToolRec.ToolID));

@@ -11,46 +11,53 @@
 
 namespace {
 
-// A line whose bytes arrive as a script says: at poll k (the k-th status request of the read, the
-// first being 0) so many more bytes are waiting. The bytes are the length byte, then 1, 2, 3, ...
-// Every poll costs a millisecond of virtual time, as a busy poll of a real port costs time.
-class PollScript : public platform::SerialBackend {
+// A line whose bytes arrive as a script says: so many more bytes have arrived by t ms after the
+// port opened. The bytes are the length byte, then 1, 2, 3, ... Looking at the line costs no
+// time: a reader that waits must sleep or block on the line. The looks are counted.
+class TimedScript : public platform::SerialBackend {
   public:
-    PollScript(platform::VirtualClock& clock, int length, std::map<int, int> arrivals)
-        : clock_(clock), length_(length), arrivals_(std::move(arrivals)) {}
+    TimedScript(platform::VirtualClock& clock, int length, std::map<int, int> arrivals, int& looks)
+        : clock_(clock), length_(length), arrivals_(std::move(arrivals)), looks_(looks),
+          opened_(clock.elapsedMs()) {}
     bool open(int) override { return true; }
     void close() override {}
     bool write(const QByteArray&) override { return true; }
     int bytesWaiting() override {
-        auto it = arrivals_.find(poll_++);
-        if (it != arrivals_.end()) arrived_ += it->second;
-        clock_.advance(1);
-        return arrived_ - read_;
+        ++looks_;
+        return arrived() - read_;
     }
     int readByte() override {
-        if (read_ >= arrived_) return -1;
+        if (read_ >= arrived()) return -1;
         return read_++ == 0 ? length_ : read_ - 1;
     }
-    void flush() override { read_ = arrived_; }
+    void flush() override { read_ = arrived(); }
     int cts() override { return 1; }
     bool setFlowOff() override { return true; }
 
   private:
+    int arrived() const {
+        int n = 0;
+        for (const auto& [at, bytes] : arrivals_)
+            if (at <= clock_.elapsedMs() - opened_) n += bytes;
+        return n;
+    }
     platform::VirtualClock& clock_;
     int length_;
     std::map<int, int> arrivals_;
-    int poll_ = 0, arrived_ = 0, read_ = 0;
+    int& looks_;
+    qint64 opened_;
+    int read_ = 0;
 };
 
 struct FrameCase {
     const char* what;
     FrameWait wait;
     int length;
-    std::map<int, int> arrivals;  // poll -> bytes arriving
+    std::map<int, int> arrivals;  // ms after the start -> bytes arriving
     FrameOutcome outcome;
     int count;
     int waiting;
-    int queued = 0;  // whole scans allowed to wait behind the frame
+    int backlog = 0;  // bytes allowed to wait, the frame's own included (0: no backlog)
 };
 
 class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<FrameCase> {
@@ -61,19 +68,21 @@ class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<Fr
     }
     void playOnComPort(int length, std::map<int, int> arrivals) {
         platform::setSerialBackendFactory([this, length, arrivals](int, const QString&) {
-            return std::make_unique<PollScript>(clock(), length, arrivals);
+            return std::make_unique<TimedScript>(clock(), length, arrivals, looks);
         });
         ASSERT_EQ(ComOpen("COM", 2, 115200, 8, 1, 1, 8192, 8192), 2);
         linkState().VekPort = 2;
+        looks = 0;
     }
+    int looks = 0;
 };
 
 TEST_P(ScanFrameTest, Outcome) {
     const FrameCase& c = GetParam();
     playOnComPort(c.length, c.arrivals);
     OneBasedBuffer<qint32> buffer(c.wait == FrameWait::Timed ? 1000 : 50, -7);
-    FrameQueue queue{c.queued};
-    const FrameRead r = ReadScanFrame(c.wait, buffer, c.queued > 0 ? &queue : nullptr);
+    FrameQueue queue{c.backlog};
+    const FrameRead r = ReadScanFrame(c.wait, buffer, c.backlog > 0 ? &queue : nullptr);
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
     EXPECT_EQ(r.count, c.count) << c.what;
     EXPECT_EQ(r.waiting, c.waiting) << c.what;
@@ -98,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::OverflowAtStart,
                   0,
                   22},
-        // The main run lets one scan queue behind the frame: the frame takes only its own bytes.
+        // The main run lets a backlog wait behind the frame: the frame takes only its own bytes.
         FrameCase{"one scan queued behind the frame",
                   FrameWait::Timed,
                   20,
@@ -106,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::Complete,
                   20,
                   42,
-                  1},
+                  42},
         FrameCase{"one byte more than a scan queued",
                   FrameWait::Timed,
                   20,
@@ -114,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::OverflowAtStart,
                   0,
                   43,
-                  1},
+                  42},
         FrameCase{"the rest comes with the next scan",
                   FrameWait::Timed,
                   20,
@@ -122,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::Complete,
                   20,
                   31,
-                  1},
+                  42},
         FrameCase{"the rest comes with more than a scan behind it",
                   FrameWait::Timed,
                   20,
@@ -130,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::OverflowWhileWaiting,
                   10,
                   32,
-                  1},
+                  42},
         FrameCase{"the rest in two parts",
                   FrameWait::Timed,
                   20,
@@ -156,45 +165,46 @@ INSTANTIATE_TEST_SUITE_P(
                   6},
         FrameCase{
             "the rest never comes", FrameWait::Timed, 20, {{0, 11}}, FrameOutcome::TimeOut, 10, 0},
-        FrameCase{"the rest after 200 ms",
+        FrameCase{"the rest after 200 ms (a scan completed at 205 ms)",
                   FrameWait::Timed,
                   20,
                   {{0, 11}, {205, 10}},
                   FrameOutcome::TimeOut,
                   10,
                   0},
-        FrameCase{"the rest on the last timed poll",
+        FrameCase{"the rest as the timed wait ends",
                   FrameWait::Timed,
                   20,
                   {{0, 11}, {200, 10}},
                   FrameOutcome::Complete,
                   20,
                   10},
-        FrameCase{"polled, the rest on poll 3",
+        // The polled wait looks at 0, 20, 40, ... 2980 ms: 150 looks.
+        FrameCase{"polled, the rest on the third look",
                   FrameWait::Polled,
                   20,
-                  {{0, 11}, {3, 10}},
+                  {{0, 11}, {45, 10}},
                   FrameOutcome::Complete,
                   20,
                   10},
-        FrameCase{"polled, the rest on the last poll",
+        FrameCase{"polled, the rest on the last look",
                   FrameWait::Polled,
                   20,
-                  {{0, 11}, {150, 10}},
+                  {{0, 11}, {2980, 10}},
                   FrameOutcome::Complete,
                   20,
                   10},
-        FrameCase{"polled, the rest one poll late",
+        FrameCase{"polled, the rest one look late",
                   FrameWait::Polled,
                   20,
-                  {{0, 11}, {151, 10}},
+                  {{0, 11}, {3000, 10}},
                   FrameOutcome::TimeOut,
                   10,
                   0},
         FrameCase{"longer than the polled buffer",
                   FrameWait::Polled,
                   52,
-                  {{0, 30}, {1, 23}},
+                  {{0, 30}, {10, 23}},
                   FrameOutcome::TooLong,
                   52,
                   23}),
@@ -204,7 +214,7 @@ TEST_F(ScanFrameTest, BytesLeftBehindAFrameMustBeginTheNextScanOfTheSameLength) 
     // Three bytes behind a frame of 20: the first of them would announce a frame of 21.
     playOnComPort(20, {{0, 24}});
     OneBasedBuffer<qint32> buffer(1000, -7);
-    FrameQueue queue{1};
+    FrameQueue queue{42};
     const FrameRead first = ReadScanFrame(FrameWait::Timed, buffer, &queue);
     ASSERT_EQ(first.outcome, FrameOutcome::Complete);
     EXPECT_EQ(first.count, 20);
@@ -216,37 +226,35 @@ TEST_F(ScanFrameTest, BytesLeftBehindAFrameMustBeginTheNextScanOfTheSameLength) 
     EXPECT_EQ(queue.nextLength, -1);
 }
 
-TEST_F(ScanFrameTest, AFrameWithAQueueLooksAtTheLineNoMoreOftenThanWithout) {
+TEST_F(ScanFrameTest, AFrameWithABacklogLooksAtTheLineNoMoreOftenThanWithout) {
     // The run's loop looks at the line once more at the end of its pass; a look of the frame's
     // own after the frame would find the box's next scan a pass early.
     OneBasedBuffer<qint32> buffer(1000, -7);
-    FrameQueue queue{4};
+    FrameQueue queue{MainRunBacklogBytes};
     playOnComPort(20, {{0, 21}});
-    qint64 start = clock().elapsedMs();
     EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
-    EXPECT_EQ(clock().elapsedMs() - start, 1);
+    EXPECT_EQ(looks, 1);
     EXPECT_EQ(queue.nextLength, -1);
 
     // The rest of the frame arrives with the next scan's first bytes behind it.
     playOnComPort(20, {{0, 11}, {1, 15}});
-    start = clock().elapsedMs();
     EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
-    EXPECT_EQ(clock().elapsedMs() - start, 2);
     EXPECT_EQ(queue.nextLength, 20);
 }
 
-TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryPollAndTimedWaitGivesUpAt200ms) {
+TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryLookAndTimedWaitGivesUpAt200ms) {
     playOnComPort(20, {{0, 11}});
     OneBasedBuffer<qint32> buffer(50);
     qint64 start = clock().elapsedMs();
     EXPECT_EQ(ReadScanFrame(FrameWait::Polled, buffer).outcome, FrameOutcome::TimeOut);
-    // 150 polls of a millisecond each, a 20 ms sleep after each, and the first status request.
-    EXPECT_EQ(clock().elapsedMs() - start, 150 * 21 + 1);
+    // 150 looks, a 20 ms sleep after each, and the first status request.
+    EXPECT_EQ(clock().elapsedMs() - start, 150 * 20);
+    EXPECT_EQ(looks, 151);
 
     playOnComPort(20, {{0, 11}});
     start = clock().elapsedMs();
     EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer).outcome, FrameOutcome::TimeOut);
-    EXPECT_EQ(clock().elapsedMs() - start, 201);
+    EXPECT_EQ(clock().elapsedMs() - start, 200);
 }
 
 TEST_F(ScanFrameTest, AClosedPortHasNoFrame) {

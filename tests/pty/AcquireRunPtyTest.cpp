@@ -122,4 +122,33 @@ TEST_F(AcquireRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept
     ComClose(1);
 }
 
+// A box that stops part-way through a scan ends the run: the operator is told why and how many
+// scans were kept, the lamps stop saying all is well, and every whole scan is on file.
+TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage) {
+    testing_support::VekSimProcess sim(
+        1, {"--tool", "K101", "--depth", "20", "--quiet", "--fault", "missing-tail",
+            "--fault-from", "8"});
+    ASSERT_TRUE(sim.running());
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, "Vek4");
+    timeSampling(0.5f);
+    msgbox.expect(vbOK, "the box stopped part-way through a scan.\r\nThe run file ABC-001_GAM_01.trv "
+                        "keeps the 4 scans of this run received before it ended.");
+    runWith([] {});
+
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(decodedScan().OverflowType, 0);
+    EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("Time-out waiting for remainder of chars in buffer"));
+    EXPECT_TRUE(log.contains("Run ended before Stop : the box stopped part-way through a scan"));
+    EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
+    EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Data), lampGreen());
+    // Frames 1 to 7 came whole: the first three start the run, the next four are on file.
+    EXPECT_EQ(decodedScan().ScansReceived, 7);
+    EXPECT_EQ(scansOnFile(runFile(1)), 4);
+    EXPECT_EQ(acquireRunState().RunScans, 4);
+    ComClose(1);
+}
+
 }  // namespace

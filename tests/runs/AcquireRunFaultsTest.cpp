@@ -19,38 +19,48 @@ struct FaultCase {
     qint16 kind;         // OverflowType afterwards
     const char* window;  // the window the end opens
     QStringList lines;   // event-log lines the run must have written
+    // Why the run ended, as the message and the end report name it (empty: Stop or the box's own
+    // status change ended it, and nothing is told).
+    QString cause;
 };
 
 TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
     const FaultCase cases[] = {
         {"extra-start", [](veksim::Faults& f) { f.extraAtStart = 3; }, false, 1,
-         "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"}},
+         "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"},
+         "more scans waited at the port than it can hold"},
+        // Junk behind the rest of a frame is no scan of the run: found where the next scan should
+        // start, it ends the run as kind 1, whose report reads it.
         {"extra-wait",
          [](veksim::Faults& f) {
              f.splitGapMs = 30;
-             // More than the four scans that may queue behind a frame.
              f.extraWhileAwaited = 80;
          },
-         false, 2, "frmEventLog", {}},
+         false, 1, "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"},
+         "more scans waited at the port than it can hold"},
         {"wrong-channels", [](veksim::Faults& f) { f.channelDelta = 1; }, false, 3, "frmEventLog",
          {"Unexpected number channels of data from Vek = 2",
-          "Contact CORVAN - possible problems with Tool/Winch file"}},
+          "Contact CORVAN - possible problems with Tool/Winch file"},
+         "the box sent scans of another channel count than the tool's"},
         {"over-current", [](veksim::Faults& f) { f.currentMa = 350; }, false, 4, "frmEventLog",
          {"Tool current was 350 ma", "Exceeds factory recommended maximum of 300 ma",
-          "Tool shut down."}},
+          "Tool shut down."},
+         "the tool current passed its limit and the tool was shut down"},
         {"missing-tail", [](veksim::Faults& f) { f.missingTail = 1; }, false, 0, "frmContinue",
          {"Time-out waiting for remainder of chars in buffer", "Elapsed waiting time ",
-          "Buffer overflow type 0 acquiring Vek data"}},
+          "Buffer overflow type 0 acquiring Vek data"},
+         "the box stopped part-way through a scan"},
         {"status", [](veksim::Faults& f) { f.frameStatus = 0x95; }, false, 0, "frmContinue",
          {"Buffer overflow type 0 acquiring Vek data",
-          "Vek status changed during the run : status byte received 149, expected 145"}},
-        {"split", [](veksim::Faults& f) { f.splitGapMs = 40; }, false, 0, "frmContinue", {}},
+          "Vek status changed during the run : status byte received 149, expected 145"},
+         {}},
+        {"split", [](veksim::Faults& f) { f.splitGapMs = 40; }, false, 0, "frmContinue", {}, {}},
         {"stream-stops",
          [](veksim::Faults& f) {
              f.streamStops = true;
              f.fromFrame = 12;
          },
-         true, 0, "frmContinue", {}},
+         true, 0, "frmContinue", {}, {}},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +77,10 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         else
             timeSampling(0.5f);
         stopAfter(box, 6000);
+        // One message names the cause and the scans kept; the lamps stop saying all is well.
+        if (!c.cause.isEmpty()) msgbox.expect(vbOK, c.cause);
         start();
+        EXPECT_EQ(msgbox.pending(), 0);
 
         EXPECT_EQ(decodedScan().OverflowType, c.kind);
         ASSERT_EQ(screen.windows, QStringList{c.window});
@@ -78,6 +91,13 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
             EXPECT_EQ(log.filter("Expected ").size(), 1);
         } else {
             EXPECT_TRUE(log.filter("Buffer overflow type").isEmpty());
+        }
+        // The end report says why the run ended when it was cut short, and only then.
+        EXPECT_EQ(log.filter("Run ended before Stop : ").size(), c.cause.isEmpty() ? 0 : 1);
+        if (!c.cause.isEmpty()) {
+            EXPECT_TRUE(log.contains("Run ended before Stop : " + c.cause));
+            EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
+            EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
         }
         // Every scan the run accepted is in the file, whole.
         const qint32 scans = scansOnFile(runFile(1));
@@ -110,13 +130,20 @@ TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     });
     // Stop much later, should the run not see the line gone.
     stopAfter(box, 30000);
-    // One message names the lost link and the file kept; the failing power-down adds none.
+    // One message names the lost link and the file kept; the power-down adds none.
     msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+    const qint64 began = clock().elapsedMs();
+    auto pulledAt = std::make_shared<qint64>(-1);
+    clock().addListener([pulled, pulledAt](qint64 now) {
+        if (*pulled && *pulledAt < 0) *pulledAt = now;
+    });
     start();
 
     EXPECT_TRUE(*pulled);
     expectEndedAsLostLink(screen, runFile(1), 10);
-    EXPECT_TRUE(loggedTexts().contains("Problems powering down Vek"));
+    // Nothing is sent to the dead line: the end follows at once, not after seconds of waits.
+    ASSERT_GE(*pulledAt, began);
+    EXPECT_LT(clock().elapsedMs() - *pulledAt, 500);
     EXPECT_EQ(menuStates.last(), MenuState::Enabled);
 }
 

@@ -100,14 +100,18 @@ class RecordingAcquireScreen : public AcquireScreen {
 };
 
 // A run whose line to the box hung up, as it leaves things: no window but the one message, the
-// red line naming the port, the run file holding every scan the run accepted (at least
+// red line naming the port, one line that the power-down found the line gone, the run file holding every scan the run accepted (at least
 // `atLeast`), and the screen following the link: lamps red and idle, no current, no speed.
 inline void expectEndedAsLostLink(const RecordingAcquireScreen& screen, const QString& runFile,
                                   qint32 atLeast) {
     EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
     EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
-    EXPECT_TRUE(testing_support::loggedTexts().contains(
-        "The line to the Vek on COM1 hung up: the link to the box is lost"));
+    const QStringList log = testing_support::loggedTexts();
+    EXPECT_TRUE(log.contains("The line to the Vek on COM1 hung up: the link to the box is lost"));
+    // Nothing is sent to the dead line: one line says it is gone, none tells of failed sends.
+    EXPECT_TRUE(log.contains("Vek not powered down : the line to the Vek on COM1 is gone"));
+    EXPECT_TRUE(log.filter("Problem").isEmpty()) << log.filter("Problem").join("|").toStdString();
+    EXPECT_TRUE(log.filter("sending").isEmpty());
     qint32 scans = -1;
     float first = 0;
     float last = 0;

@@ -82,10 +82,15 @@ class AcquireScanLoopTest : public TarvikTest {
     RecordingAcquireScreen screen;
 };
 
-TEST_F(AcquireScanLoopTest, ScansMayQueueBehindTheOneReadOneByteMoreIsKindOne) {
+// Whole scans waiting are all taken in one pass, in order, and drawn once; more bytes waiting
+// than the port's backlog allows is kind 1, with nothing of the new scan taken.
+TEST_F(AcquireScanLoopTest, EveryWholeScanWaitingIsTakenInOnePassMoreThanTheBacklogIsKindOne) {
     const QByteArray frame = scanFrame();
     const int L = quint8(frame[0]);
     ASSERT_EQ(L, 14);
+    displayState().DrillerDepthValue = 500;
+    std::vector<qint32> drawnWith;
+    liveLogHooks().drawacquiretimelogs = [&] { drawnWith.push_back(liveRings().RingAdded); };
     // L + 1 bytes waiting: exactly one scan, read whole; the loop then waits for more.
     lay(frame);
     stopAfterPasses(50);
@@ -93,25 +98,67 @@ TEST_F(AcquireScanLoopTest, ScansMayQueueBehindTheOneReadOneByteMoreIsKindOne) {
     EXPECT_EQ(decodedScan().ScansReceived, 1);
     EXPECT_EQ(decodedScan().OverflowType, 0);
 
-    // Scans handed over together, as a serial driver does: each is read in its own pass.
+    // Forty scans handed over together (a program held up for a while): one pass takes them
+    // all, and one draw shows the newest.
     runState().LoggingActive = true;
-    for (int i = 0; i <= MainRunQueuedScans; ++i) lay(frame);
+    for (int i = 0; i < 40; ++i) lay(frame);
     stopAfterPasses(50);
     acquireScanLoop();
-    EXPECT_EQ(decodedScan().ScansReceived, 2 + MainRunQueuedScans);
+    EXPECT_EQ(decodedScan().ScansReceived, 41);
     EXPECT_EQ(decodedScan().OverflowType, 0);
+    EXPECT_EQ(drawnWith, std::vector<qint32>{liveRings().RingAdded});
+    EXPECT_EQ(liveRings().RingAdded, 41 - 3);
+    EXPECT_EQ(acquireRunState().LongestBacklog, 40 * (L + 1));
 
-    // One byte more than the scans allowed behind the one to read: the program has fallen behind.
+    // Just more than the backlog allowed: the program has fallen behind the port.
     runState().LoggingActive = true;
-    for (int i = 0; i <= MainRunQueuedScans; ++i) lay(frame);
-    layJunk(1);
+    const int scans = MainRunBacklogBytes / (L + 1);
+    for (int i = 0; i <= scans; ++i) lay(frame);
+    ASSERT_GT(int(line.size()), MainRunBacklogBytes);
     acquireScanLoop();
     EXPECT_EQ(decodedScan().OverflowType, 1);
     EXPECT_EQ(linkState().VekLastStatus, -1);
-    EXPECT_EQ(decodedScan().ScansReceived, 2 + MainRunQueuedScans);
+    EXPECT_EQ(decodedScan().ScansReceived, 41);
     // The buffer still holds the last whole scan: the new length byte is not in it.
     EXPECT_EQ(decodedScan().ScanBytesRead, L);
     EXPECT_EQ(decodedScan().ScanBuffer(1), quint8(frame[1]));
+    EXPECT_EQ(acquireRunState().EndCause, "more scans waited at the port than it can hold");
+}
+
+// A program that keeps falling behind, a little more each second, ends as kind 1 before the
+// port is full; one that is held up once catches up and goes on.
+TEST_F(AcquireScanLoopTest, ABacklogGrowingSecondAfterSecondIsKindOneAStallIsNot) {
+    const QByteArray frame = scanFrame();
+    for (const bool growing : {false, true}) {
+        SCOPED_TRACE(growing ? "growing" : "one stall");
+        runState().LoggingActive = true;
+        linkState().VekLastStatus = 0x91;
+        resetRunStart();
+        line.clear();
+        // Every look at the line finds the scans of the last 100 ms: ten, or ten and five more
+        // each second when the program cannot keep up. One stall brings 200 at once.
+        int looks = 0;
+        platform::setSerialBackendFactory([&](int, const QString&) {
+            return std::make_unique<HandLine>(line, [&] {
+                clock().elapse(100);
+                ++looks;
+                const int extra = growing ? looks / 2 : (looks == 15 ? 190 : 0);
+                for (int i = 0; i < 10 + extra; ++i) lay(frame);
+            });
+        });
+        ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+        stopAfterPasses(growing ? 100000 : 3000);
+        acquireScanLoop();
+        if (growing) {
+            EXPECT_EQ(decodedScan().OverflowType, 1);
+            EXPECT_EQ(acquireRunState().EndCause,
+                      "the scans came faster than the program could take them");
+            EXPECT_LT(acquireRunState().LongestBacklog, MainRunBacklogBytes);
+        } else {
+            EXPECT_EQ(decodedScan().OverflowType, 0);
+            EXPECT_GE(acquireRunState().LongestBacklog, 200 * 15);
+        }
+    }
 }
 
 // The picture never holds up the line: scans that arrive while the loop is still busy with the
@@ -194,44 +241,50 @@ TEST_F(AcquireScanLoopTest, TheLastScansKeptAreDrawnWhenStopComesWhileTheLineIsB
     EXPECT_FALSE(acquireRunState().RedrawPending);
 }
 
-TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsThemForTheOverflowWindow) {
+TEST_F(AcquireScanLoopTest, KindOneReportCountsTheBytesWaitingAndKeepsWhatTheBufferHolds) {
     const QByteArray frame = scanFrame();
     lay(frame);
     stopAfterPasses(50);
     acquireScanLoop();
     ASSERT_EQ(decodedScan().ScansReceived, 1);
 
-    // Then a length byte of 50 with 300 bytes behind it: 301 waiting, more than five such scans.
+    // Then a length byte of 50 with 4000 bytes behind it: more than the port's backlog.
     runState().LoggingActive = true;
     line.push_back(50);
-    layJunk(300);
+    layJunk(4000);
     acquireScanLoop();
     ASSERT_EQ(decodedScan().OverflowType, 1);
     reportLoopEnd();
     const QStringList log = loggedTexts();
     EXPECT_TRUE(log.contains("Buffer overflow type 1 acquiring Vek data"));
-    EXPECT_TRUE(log.contains("Expected 50 chars.  Rec'd 300 chars"));
-    // The report reads what is waiting now behind the last whole scan.
+    EXPECT_TRUE(log.contains("Expected 50 chars.  Rec'd 4000 chars"));
+    // The report reads what is waiting now behind the last whole scan, as far as the buffer
+    // reaches; the rest stays for the drain.
     const DecodedScan& d = decodedScan();
-    EXPECT_EQ(d.ScanBytesRead, 14 + 300);
+    EXPECT_EQ(d.ScanBytesRead, DecodedScan::ScanBufferSize);
     EXPECT_EQ(d.ScanBuffer(1), quint8(frame[1]));
     EXPECT_EQ(d.ScanBuffer(15), 0x55);
-    EXPECT_TRUE(line.empty());
+    EXPECT_EQ(int(line.size()), 4000 - (DecodedScan::ScanBufferSize - 14));
 }
 
-TEST_F(AcquireScanLoopTest, TheReportReadsNoMoreThanTheBufferHolds) {
-    lay(scanFrame());
-    stopAfterPasses(50);
+// A burst larger than any backlog arriving while the rest of a scan is awaited is kind 2.
+TEST_F(AcquireScanLoopTest, ABurstBeyondTheBacklogWhileAScanIsAwaitedIsKindTwo) {
+    const QByteArray frame = scanFrame();
+    bool sent = false;
+    platform::setSerialBackendFactory([&](int, const QString&) {
+        return std::make_unique<HandLine>(line, [&] {
+            if (sent) return;
+            sent = true;
+            lay(frame.mid(8));
+            layJunk(MainRunBacklogBytes);
+        });
+    });
+    ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+    lay(frame.left(8));
     acquireScanLoop();
-    runState().LoggingActive = true;
-    line.push_back(200);
-    layJunk(1200);
-    acquireScanLoop();
-    ASSERT_EQ(decodedScan().OverflowType, 1);
-    reportLoopEnd();
-    EXPECT_EQ(decodedScan().ScanBytesRead, DecodedScan::ScanBufferSize);
-    // The rest stays for the drain.
-    EXPECT_EQ(int(line.size()), 1200 - (DecodedScan::ScanBufferSize - 14));
+    EXPECT_EQ(decodedScan().OverflowType, 2);
+    EXPECT_EQ(decodedScan().ScanBytesRead, 7);
+    EXPECT_EQ(acquireRunState().EndCause, "the box sent more bytes than a scan holds");
 }
 
 TEST_F(AcquireScanLoopTest, ALengthOfZeroAfterTwoScansIsDecipheredAsNothingKindThree) {

@@ -18,6 +18,7 @@
 #include "review/ReviewPlot.h"
 #include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
+#include "runs/AcquireRun.h"
 #include "runs/frmContinue.h"
 #include "runs/frmTrip.h"
 #include "support/ModeNames.h"
@@ -125,6 +126,15 @@ TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileOfANonSonicRun) {
         runState().RunFileName = c.file;
         equipmentState().CurrentToolRec.ToolID = c.tool;
         EXPECT_EQ(frmContinue::instance().comreview->isEnabled(), c.offered);
+        frmContinue::unload();
+    }
+}
+
+TEST_F(AfterRunChoiceTest, ARunCutShortIsNotCalledComplete) {
+    for (const QString cause : {QString(), QString("the box stopped part-way through a scan")}) {
+        acquireRunState().EndCause = cause;
+        EXPECT_EQ(frmContinue::instance().Label1->text(),
+                  cause.isEmpty() ? "LOGGING RUN COMPLETE" : "LOGGING RUN ENDED BEFORE STOP");
         frmContinue::unload();
     }
 }

@@ -336,14 +336,13 @@ TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
         ports.hangUp(1);
     });
     forceEndAfter(30000);
-    // One message names the lost link and the file kept; the failing power-down adds none.
+    // One message names the lost link and the file kept; the power-down adds none.
     msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
     startSonic();
 
     EXPECT_TRUE(*pulled);
     EXPECT_FALSE(forced);
     expectEndedAsLostLink(screen, sonicFile(1), 3);
-    EXPECT_TRUE(loggedTexts().contains("Problems powering down Vek"));
     EXPECT_FALSE(sonicScreen.panelShown);
     EXPECT_EQ(menuStates.last(), MenuState::Enabled);
 }
