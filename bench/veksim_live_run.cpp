@@ -5,17 +5,21 @@
 // and the program prints what the box sent, what the run kept and drew, and the processor time
 // it used.
 //
-//     veksim_live_run [--seconds S] [--speed M/MIN] [--step CM]
+//     veksim_live_run [--seconds S] [--speed M/MIN] [--step CM] [--stall MS]
 //
-// (defaults 60 s, 150 m/min, 1 cm). A run keeps up when every frame sent while it ran is in the
-// run file and no overflow was reported; a slow run (15 m/min, 5 cm) should use at most a tenth
-// of a core.
+// (defaults 60 s, 150 m/min, 1 cm, no stall). With --stall the program is held up for MS
+// milliseconds once a second, between passes of the run's loop, as when the screen holds it; the
+// run catches up with the scans the port kept meanwhile. A run keeps up when every frame sent
+// while it ran is in the run file and no overflow was reported; the longest backlog (bytes
+// waiting at the port at the start of a pass) says how close it came to the port's buffer. A slow
+// run (15 m/min, 5 cm) should use at most a twentieth of a core.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,12 +47,11 @@
 #include "state/LinkState.h"
 #include "state/RunState.h"
 #include "support/BuildPaths.h"
+#include "support/FifteenChannelTool.h"
 #include "support/HeadlessProgram.h"
 #include "support/RunWorld.h"
 
 namespace {
-
-constexpr int Sensors = 15;
 
 int fail(const char* why) {
     std::printf("failed: %s\n", why);
@@ -66,28 +69,6 @@ double processorSeconds() {
     return double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// A multiplexed tool of 15 channels (the most a run file holds), each sent as received, made
-// from the shipped ELK tool.
-ToolRecord fifteenChannelTool(const ToolDatabase& shipped) {
-    ToolRecord t;
-    for (const ToolRecord& r : shipped.tools)
-        if (r.ToolID.trimmed() == "K327") t = r;
-    t.ToolID = "B15";
-    t.Description = "Fifteen channels";
-    t.FileIdentifier(1) = "FIFTEEN";
-    t.SensorCount(1) = Sensors;
-    for (int s = 1; s <= Sensors; ++s) {
-        t.SensorName(1, s) = "CHANNEL " + QString::number(s);
-        t.SensorUnits(1, s) = "cps";
-        t.SensorOffset(1, s) = float(10 * s);
-        t.CpsMin(1, s) = 0;
-        t.CpsMax(1, s) = 1000;
-        t.CalMin(1, s) = 0;
-        t.CalMax(1, s) = 1000;
-    }
-    return t;
-}
-
 // The run's screen with nothing to show, counting the overflow reports it is asked to open.
 class CountingScreen : public testing_support::QuietAcquireScreen {
   public:
@@ -100,16 +81,19 @@ class CountingScreen : public testing_support::QuietAcquireScreen {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    double seconds = 60, speed = 150, step = 1;
+    double seconds = 60, speed = 150, step = 1, stallMs = 0;
+    const char* usage =
+        "usage: veksim_live_run [--seconds S] [--speed M/MIN] [--step CM] [--stall MS]";
     const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
+    for (int i = 1; i < args.size(); i += 2) {
         bool ok = false;
-        const double v = args[i + 1].toDouble(&ok);
-        if (!ok) return fail("usage: veksim_live_run [--seconds S] [--speed M/MIN] [--step CM]");
+        const double v = i + 1 < args.size() ? args[i + 1].toDouble(&ok) : 0;
+        if (!ok) return fail(usage);
         if (args[i] == "--seconds") seconds = v;
         else if (args[i] == "--speed") speed = v;
         else if (args[i] == "--step") step = v;
-        else return fail("usage: veksim_live_run [--seconds S] [--speed M/MIN] [--step CM]");
+        else if (args[i] == "--stall") stallMs = v;
+        else return fail(usage);
     }
 
     QTemporaryDir root;
@@ -123,17 +107,8 @@ int main(int argc, char** argv) {
     testing_support::prepareLoggingRun(root.path());
 
     // The tool, in a database of its own that vek-sim plays from too.
-    ToolDatabase db = readToolDatabase(veksim::shippedToolDatabase());
-    const ToolRecord tool = fifteenChannelTool(db);
-    if (tool.ToolID.trimmed() != "B15") return fail("no shipped tool database");
-    db.tools = {tool};
-    db.header.ToolCount = 1;
     const QString toolsDb = root.path() + "/tools.dat";
-    writeToolDatabase(toolsDb, db);
-    EquipmentState& eq = equipmentState();
-    eq.CurrentToolRec = tool;
-    eq.ToolModeIndex = 1;
-    getcurrentsensorfactors();
+    if (!testing_support::useFifteenChannelTool(toolsDb)) return fail("no shipped tool database");
 
     QProcess sim;
     sim.setProgram(testing_support::vekSimProgram());
@@ -201,11 +176,26 @@ int main(int argc, char** argv) {
         }
     });
     operatorHand.start(20);
+    // The program held up once a second: nothing runs, the box goes on sending.
+    int stalls = 0;
+    QTimer holdUp;
+    QObject::connect(&holdUp, &QTimer::timeout, [&] {
+        if (!wall.isValid() || readByStop >= 0) return;
+        ++stalls;
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < qint64(stallMs)) {
+            // Blocked, as a program whose screen is held: time passes, nothing is served.
+            QThread::msleep(1);
+        }
+    });
+    if (stallMs > 0) holdUp.start(1000);
     decodedScan().LastRecordedDepth = -9999;
     runState().SpeedRefTick = 0;
     runState().LastPollTick = 0;
     Vek_AcquireData_Pulse();
     operatorHand.stop();
+    holdUp.stop();
     if (!wall.isValid()) return fail("no frame came");
 
     // The frames the box sent, as it told them (its report may trail the run a little).
@@ -225,7 +215,7 @@ int main(int argc, char** argv) {
     qint32 first = 0, last = 0;
     const bool read = Tarvikfileopen(runState().RunFileName, 1, first, last);
     std::printf("stream of %.1f s at %g m/min, %g cm steps, %d channels, 115200 baud\n", took,
-                speed, step, Sensors);
+                speed, step, testing_support::FifteenChannels);
     std::printf("frames sent by the box:   %d (also those sent after Stop)\n", framesSent);
     std::printf("frames read (by Stop):    %d (the first 3 start the run: the box's first two\n"
                 "                          are not decoded, the third is the depth reference)\n",
@@ -234,6 +224,9 @@ int main(int argc, char** argv) {
                 read ? int(loadedLogStore().ScanCount) : -1, int(acquireRunState().RunScans));
     std::printf("overflow reports:         %d (the run ended with kind %d)\n", screen.overflows,
                 int(decodedScan().OverflowType));
+    std::printf("stalls of %4.0f ms:        %d\n", stallMs, stalls);
+    std::printf("longest backlog:          %d bytes (the run ends as an overflow above %d)\n",
+                int(acquireRunState().LongestBacklog), MainRunBacklogBytes);
     std::printf("redraws made / skipped:   %d / %d\n", draws,
                 int(acquireRunState().RedrawsSkipped));
     std::printf("draw time mean / longest: %.2f / %.2f ms\n",
