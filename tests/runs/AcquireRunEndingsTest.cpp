@@ -142,6 +142,8 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
         });
         QString contextAtTheEnd;
         screen.continueChoice = [&] { contextAtTheEnd = platform::errorContext().RoutineName; };
+        // A refused scan ends the run before Stop: the operator is told why.
+        if (what == "scan") msgbox.expect(vbOK, "the disk refused a scan of the run file");
         start();
         limit.lift();
 

@@ -214,6 +214,7 @@ TEST_F(AcquireRunTest, OnlyAVek4ToolDrawingMoreThanItsFactoryMaximumIsShutDown) 
         clock().addListener([seen](qint64) {
             *seen = std::max(*seen, decodedScan().ToolCurrent);
         });
+        if (c.kind == 4) msgbox.expect(vbOK, "the tool current passed its limit");
         start();
         EXPECT_NEAR(*seen, c.currentMa, 0.5);
         EXPECT_EQ(decodedScan().OverflowType, c.kind);

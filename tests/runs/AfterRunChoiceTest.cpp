@@ -131,7 +131,7 @@ TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileOfANonSonicRun) {
 }
 
 TEST_F(AfterRunChoiceTest, ARunCutShortIsNotCalledComplete) {
-    for (const QString cause : {QString(), QString("the box stopped part-way through a scan")}) {
+    for (const QString& cause : {QString(), QString("the box stopped part-way through a scan")}) {
         acquireRunState().EndCause = cause;
         EXPECT_EQ(frmContinue::instance().Label1->text(),
                   cause.isEmpty() ? "LOGGING RUN COMPLETE" : "LOGGING RUN ENDED BEFORE STOP");
