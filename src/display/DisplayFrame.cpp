@@ -99,6 +99,7 @@ DisplayFrame::DisplayFrame(Canvas& target, int scaleWidth, int scaleHeight, cons
 
 void DisplayFrame::open(const FrameLook& look) {
     uncaught_ = std::uncaught_exceptions();
+    centring_ = look.centring;
     const int bitmapHeight = rounded(height_ * 1.1);
     std::unique_ptr<Canvas>& spare = spareBitmap().canvas;
     if (look.onThePicture && keepsBitmaps(target_) && target_.hasPixels() &&
@@ -226,9 +227,9 @@ void DisplayFrame::text(int x, int y, const QString& text) {
 }
 
 int DisplayFrame::centredX(int left, int width, const QString& text) const {
-    // The whole sum is rounded (halves to even), so a span on an odd pixel with an odd free width
-    // puts the text on the even pixel, as every centred text of the displays is placed.
-    return rounded((width - textSize(text).cx) * 0.5 + left);
+    const double half = (width - textSize(text).cx) * 0.5;
+    if (centring_ == FrameLook::Centring::WholeSum) return rounded(half + left);
+    return left + rounded(half);
 }
 
 int DisplayFrame::rightAlignedX(int right, int margin, const QString& text) const {

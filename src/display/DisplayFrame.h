@@ -42,6 +42,13 @@ struct FrameLook {
     // at the end. A fault then leaves part of a frame on the picture, which the next frame
     // covers.
     bool onThePicture = false;
+    // Where a text centred in a span from L, W pixels wide, stands (cx its width). The live
+    // displays and the sensor test plot round the half of the free width and add it to the
+    // span's edge, x = L + R((W - cx) / 2); the review and edit displays round the whole sum,
+    // x = R((W - cx) / 2 + L). Halves go to the even number, so the two part by one pixel where
+    // the span starts on an odd pixel and its free width is odd.
+    enum class Centring { HalfOfTheFreeWidth, WholeSum };
+    Centring centring = Centring::HalfOfTheFreeWidth;
 };
 
 // The background of a display by its colour choice: 1 white, 2 black, 3 light blue, any other
@@ -95,7 +102,7 @@ class DisplayFrame {
     platform::SIZE textSize(const QString& text) const;
     void setTextColour(platform::COLORREF colour);
     void text(int x, int y, const QString& text);
-    // x of a text centred in the span from left, width wide.
+    // x of a text centred in the span from left, width wide, by the frame's centring.
     int centredX(int left, int width, const QString& text) const;
     // x of a text that ends `margin` pixels before `right`.
     int rightAlignedX(int right, int margin, const QString& text) const;
@@ -133,6 +140,7 @@ class DisplayFrame {
     bool brushSelected_ = false;
     platform::COLORREF face_ = 0;
     platform::COLORREF shadow_ = 0;
+    FrameLook::Centring centring_ = FrameLook::Centring::HalfOfTheFreeWidth;
 };
 
 // A new run has begun: its first failed bitmap is reported again.

@@ -132,8 +132,9 @@ void draw_editlogs(EditScreen& screen) {
                                    c.scrollValue, c.scrollMax, length);
     ed.EditWindowTop = top;
 
-    DisplayFrame f(screen.pictureSurface(), width, height,
-                   FrameLook{displayBackground(table.ReviewBackColour), 400});
+    FrameLook look{displayBackground(table.ReviewBackColour), 400};
+    look.centring = FrameLook::Centring::WholeSum;
+    DisplayFrame f(screen.pictureSurface(), width, height, look);
     if (!f.opened()) return;
     setStep(1);
 

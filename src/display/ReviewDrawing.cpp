@@ -33,7 +33,9 @@ bool startRedraw(ReviewScreen& screen, RedrawStart& out) {
 }
 
 FrameLook frameLook(const RedrawStart& start) {
-    return frameLookOf(reviewDisplayTable().ReviewBackColour, start.lineWidth);
+    FrameLook look = frameLookOf(reviewDisplayTable().ReviewBackColour, start.lineWidth);
+    look.centring = FrameLook::Centring::WholeSum;
+    return look;
 }
 
 int layOutColumns(int depthPos, int depthWidth, int lithWidth) {

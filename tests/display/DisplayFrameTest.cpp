@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -136,16 +137,44 @@ TEST_F(DisplayFrameTest, WithoutABitmapThePictureStaysAndTheOperatorIsToldOutsid
     EXPECT_EQ(pictlog.Image(), before);
 }
 
-// A centred text's place is the whole sum rounded, halves to even: in a span on an odd pixel with
-// an odd free width the text stands on the even pixel, not one to its right.
-TEST_F(DisplayFrameTest, CentredTextsRoundTheWholeSumHalvesToEven) {
-    DisplayFrame frame(pictlog, liveFrameLook());
-    ASSERT_TRUE(frame);
-    const platform::SIZE depth = frame.textSize("Depth");
-    ASSERT_EQ(depth.cx, 29);
-    EXPECT_EQ(frame.centredX(201, 60, "Depth"), 216);  // 201 + 15.5
-    EXPECT_EQ(frame.centredX(200, 60, "Depth"), 216);  // 200 + 15.5
-    EXPECT_EQ(frame.centredX(202, 60, "Depth"), 218);  // 202 + 15.5
-    EXPECT_EQ(frame.centredX(201, 61, "Depth"), 217);  // 201 + 16
+// Whole pixels as the displays take them: the nearest, halves to the even number.
+int nearestEven(double v) {
+    return int(std::nearbyint(v));
+}
 
+// A centred text in a span from L, W wide, its width cx: the live displays place it at
+// L + R((W - cx) / 2), the review and edit displays at R((W - cx) / 2 + L). Over spans on odd and
+// even pixels with odd and even free widths the two agree except where both are odd.
+TEST_F(DisplayFrameTest, CentredTextsOverOddAndEvenSpans) {
+    FrameLook live = liveFrameLook();
+    FrameLook review = live;
+    review.centring = FrameLook::Centring::WholeSum;
+    struct Case {
+        int left, width;
+        int live, review;  // where "Depth" (29 pixels wide) stands
+    } const cases[] = {
+        {200, 60, 216, 216},  // even edge, free width 31: 15.5 -> 16
+        {201, 60, 217, 216},  // odd edge, free width 31: 201 + 16, or 216.5 -> 216
+        {202, 60, 218, 218},
+        {203, 60, 219, 218},  // 203 + 16, or 218.5 -> 218
+        {200, 61, 216, 216},  // free width 32: no half
+        {201, 61, 217, 217},
+        {201, 58, 215, 216},  // free width 29: 14.5 -> 14; 215.5 -> 216
+        {344, 58, 358, 358},
+        {345, 58, 359, 360},
+    };
+    for (const FrameLook* look : {&live, &review}) {
+        DisplayFrame frame(pictlog, *look);
+        ASSERT_TRUE(frame);
+        const int cx = frame.textSize("Depth").cx;
+        ASSERT_EQ(cx, 29);
+        for (const Case& c : cases) {
+            const double half = (c.width - cx) * 0.5;
+            const bool sum = look == &review;
+            const int formula = sum ? nearestEven(half + c.left) : c.left + nearestEven(half);
+            EXPECT_EQ(formula, sum ? c.review : c.live) << c.left << " " << c.width;
+            EXPECT_EQ(frame.centredX(c.left, c.width, "Depth"), formula)
+                << (sum ? "review " : "live ") << c.left << " " << c.width;
+        }
+    }
 }

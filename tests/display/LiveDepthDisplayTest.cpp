@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LiveDisplayFixture.h"
+#include "display/DisplayFrame.h"
 #include "display/TrackScales.h"
 #include "runs/LiveRingUpdates.h"
 
@@ -388,6 +389,52 @@ TEST_F(LiveDepthDisplayTest, SceneAt10MetresWithMarkerLithologyAndMonitor) {
     EXPECT_EQ(pixel(image, Lg + 5, 44), face());
     EXPECT_EQ(pixel(image, 255, 300), RGB(0, 0, 0));
     EXPECT_EQ(t.AcqTrackLeft(1), 256);
+}
+
+// The header texts of the live depth window stand where the frame's rule puts a centred text:
+// x = L + R((W - cx) / 2), the half of the free width rounded (halves to even) and added to the
+// track's edge. With monitor, marker and lithology tracks some spans start on an odd pixel with an
+// odd free width, where rounding the whole sum would put the text one pixel off.
+TEST_F(LiveDepthDisplayTest, HeaderTextsStandWhereTheCentringRulePutsThem) {
+    writeFormations("F");
+    setup.ShowLithology = true;
+    setup.ShowMagneticMarker = true;
+    const int Wm = 257;  // the tracks start on an odd pixel
+    monitorTraceState().MonitorTrackWidth = Wm;
+    monitorTraceState().MonitorFile = "/data/Proj/BH-6_GAMMA_01.trv";
+    monitorTraceState().MonitorHole = "BH-6";
+    monitorTraceState().MonitorSensorName = "Gamma";
+    monitorTraceState().MonitorSensorUnits = "API";
+    setUp();
+    for (int i = 0; i < 500; ++i) scan(5.0f + float(i) * 0.01f, {50, 100, 150});
+    draw(10);
+    const LiveDisplayTable& t = liveDisplayTable();
+    PictureBox scratch;
+    scratch.resize(100, 100);
+    DisplayFrame measure(scratch, liveFrameLook());
+    ASSERT_TRUE(measure);
+    struct Span {
+        int column;  // 0: the monitor track
+        QStringList texts;
+    };
+    const std::vector<Span> spans = {{0, {"Hole : BH-6", "Gamma (API)"}},
+                                     {t.AcqDepthTrack, {"Depth", "Metres"}},
+                                     {t.AcqMarkerTrack, {"Mag", "marker"}},
+                                     {t.AcqLithTrack, {"Lithology", "section"}}};
+    int oddSpans = 0;
+    for (const Span& s : spans) {
+        const int L = s.column == 0 ? 0 : t.AcqTrackLeft(s.column);
+        const int W = s.column == 0 ? Wm : t.AcqTrackWidth(s.column);
+        for (const QString& text : s.texts) {
+            const DrawCall* call = textCall(text);
+            ASSERT_NE(call, nullptr) << text.toStdString();
+            const int free = W - measure.textSize(text).cx;
+            if (L % 2 == 1 && free % 2 == 1) ++oddSpans;
+            EXPECT_EQ(call->args[0], L + int(std::nearbyint(free * 0.5)))
+                << text.toStdString() << " in " << L << " + " << W;
+        }
+    }
+    EXPECT_GT(oddSpans, 0) << "no span where the two roundings part";
 }
 
 TEST_F(LiveDepthDisplayTest, SceneOfCasingAndTheToolUnderItsBridle) {
