@@ -332,6 +332,9 @@ void frmDiagnostics::Form_Load() {
         if (diagstatView) diagstatView->setListIndex(diagstatView->ListCount() - 1);
     });
     logstatus("Diagnostics mode activated", true, "BLU");
+    // The bits show what this window reads from the box: a status byte an earlier search or run
+    // left is not shown as if just read.
+    link.VekStatusByte = 0;
     Diag_showstatusbits();
 }
 

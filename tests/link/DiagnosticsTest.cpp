@@ -118,6 +118,22 @@ TEST_F(DiagnosticsTest, OpensWaitingForTheBoxThenShowsItsStatus) {
     EXPECT_TRUE(w.fracq[1].lbvoltage.Visible());
 }
 
+// A status read before the window opened (the box found for a run, say) is not this window's:
+// the bits stay blank, as with no status, until "Locate Vek" or a command reads one.
+TEST_F(DiagnosticsTest, TheBitsAreBlankUntilTheWindowReadsAStatus) {
+    box();
+    LinkState& link = linkState();
+    link.VekStatusByte = 0x91;
+    link.VekLastStatus = 0x91;
+    link.VekExpectedStatus = 0x91;
+    frmDiagnostics& w = frmDiagnostics::instance();
+    EXPECT_EQ(w.lbstatusbits.Caption(), "- - - - - - - -");
+    EXPECT_EQ(w.acqstatus, 12);
+    w.comfindVek_Click();
+    EXPECT_EQ(w.lbstatusbits.Caption(), "1 0 0 1 0 0 0 1 ");
+    EXPECT_EQ(w.acqstatus, 10);
+}
+
 // "Locate Vek" and "Stop Data Acquire" stay where they are while the notes above them change: on
 // opening, once the box is found, and once a command is being typed.
 TEST_F(DiagnosticsTest, TheButtonsUnderTheNotesNeverMove) {
