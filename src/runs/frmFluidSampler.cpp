@@ -302,8 +302,11 @@ void frmFluidSampler::ShowSamplerDepth() {
     if (SamplerStep == 2) {
         const auto& setup = runStatusHooks().setupDistances;
         const double drillers = setup ? setup().drillerDepth : 0.0;
-        const double d = (drillers - depth - equipmentState().CurrentToolRec.ToolLength / 100.0) *
-                         settings().DepthUnitFactor;
+        // The driller's depth box is in the setup's depth units, as the setup shows it; the
+        // tool's depth and length are metres.
+        const double d =
+            drillers - (depth + equipmentState().CurrentToolRec.ToolLength / 100.0) *
+                           settings().DepthUnitFactor;
         lbdist.setCaption("Distance to TD " + Format(d, "###0.00"));
     } else {
         const double d = roundHalfEven(depth * settings().DepthUnitFactor * 100.0) / 100.0;

@@ -68,9 +68,13 @@ TEST_F(FluidSamplerWindowTest, SevenStepsFromResetToTheEndViewWithTheChambersDep
     w.ShowSamplerDepth();
     EXPECT_EQ(w.lbdist.Caption(), "Distance to TD 57.50");
     EXPECT_EQ(w.Odometer_sampler.Caption(), "40.90");
+    // In a feet setup the driller's depth box holds feet, as the setup shows it: 328 ft to TD
+    // less (40 m + 2.5 m) in feet.
     settings().DepthUnitFactor = 3.28084;
+    drillers = 328;
     w.ShowSamplerDepth();
-    EXPECT_EQ(w.lbdist.Caption(), "Distance to TD 188.65");
+    EXPECT_EQ(w.lbdist.Caption(), "Distance to TD 188.56");
+    drillers = 100;
     settings().DepthUnitFactor = 1.0;
     w.cmdaction[2].Click();  // "Next"
     EXPECT_FALSE(w.GetDepthTimer.Enabled());
