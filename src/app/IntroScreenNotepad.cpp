@@ -36,6 +36,10 @@ struct NotepadState {
     double LastNotesUsage = -1.0;
     // The notes as last loaded or saved: what the box holds beyond them is typing not yet kept.
     QString ShownText;
+    // The hole the operator chose in the list, and the project folder it was chosen in: the
+    // list, filled again at each opening, keeps it chosen while the project stays.
+    QString OperatorsHole;
+    QString OperatorsFolder;
 };
 NotepadState& notepadState() { return platform::ownedState<NotepadState>(); }
 
@@ -87,7 +91,11 @@ void loadnotesholes(QComboBox& list) {
     const platform::RoutineScope routineScope("Utilities_loadnotesholes");
     list.clear();
     int chosen = -1;
-    const QStringList holes = notesHoleList(projectFolder(), settings().Hole.HoleID, chosen);
+    const NotepadState& st = notepadState();
+    const QString folder = projectFolder();
+    const QStringList holes = notesHoleList(folder, settings().Hole.HoleID, chosen,
+                                            st.OperatorsFolder == folder ? st.OperatorsHole
+                                                                         : QString());
     platform::setStep(1);
     list.addItems(holes);
     platform::setStep(2);
@@ -156,6 +164,9 @@ void comnotes_Click(IntroScreen& screen) {
 }
 
 void notesholenames_Click(IntroScreen& screen) {
+    NotepadState& st = notepadState();
+    st.OperatorsHole = controls(screen).notesholenames->currentText();
+    st.OperatorsFolder = projectFolder();
     shownotestext(*controls(screen).Txtnotes, *controls(screen).notesholenames);
 }
 

@@ -8,7 +8,8 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 
-QStringList notesHoleList(const QString& folder, const QString& currentHole, int& chosen) {
+QStringList notesHoleList(const QString& folder, const QString& currentHole, int& chosen,
+                          const QString& operatorsHole) {
     QStringList holes;
     QDir dir(folder);
     dir.setNameFilters({QStringLiteral("*.TRV")});
@@ -25,6 +26,8 @@ QStringList notesHoleList(const QString& folder, const QString& currentHole, int
         holes << current;
         chosen = int(holes.size()) - 1;
     }
+    if (!operatorsHole.isEmpty() && holes.contains(operatorsHole))
+        chosen = int(holes.indexOf(operatorsHole));
     return holes;
 }
 

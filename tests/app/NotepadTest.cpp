@@ -69,6 +69,11 @@ TEST_F(NotepadHolesTest, HolesWithNotesAndTheCurrentHole) {
     EXPECT_EQ(notesHoleList(projectDir(), "", chosen), (QStringList{"BH1", "BH3"}));
     EXPECT_EQ(chosen, -1);
     EXPECT_EQ(notesHoleList(projectDir() + "/absent", "BH9", chosen), QStringList{"BH9"});
+    // The operator's own choice wins while it is listed.
+    EXPECT_EQ(notesHoleList(projectDir(), "BH9", chosen, "BH1"), (QStringList{"BH1", "BH3", "BH9"}));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(notesHoleList(projectDir(), "BH9", chosen, "BH2"), (QStringList{"BH1", "BH3", "BH9"}));
+    EXPECT_EQ(chosen, 2);
 }
 
 class NotepadScreenTest : public ShellTest {
@@ -146,6 +151,35 @@ TEST_F(NotepadScreenTest, NotesOfAHoleWhoseFileHasSmallLettersAreUpdatedInPlace)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"bh7_notes.trv"});
     EXPECT_EQ(platform::readWholeFile(folder + "/bh7_notes.trv"),
               "Old notes\r\n\r\nTue, 05-Mar-2024\r\n\r\nNew\r\n");
+}
+
+// A hole the operator chooses in the pad's list stays chosen when the pad opens again: the list
+// gains the hole set up meanwhile, and Update writes the chosen hole's notes, no other's.
+TEST_F(NotepadScreenTest, TheOperatorsChosenHoleStaysChosenWhenThePadOpensAgain) {
+    for (const char* name : {"BH1_notes.trv", "BH2_notes.trv"}) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QComboBox& holes = *controls(screen).notesholenames;
+    openNotepad();
+    ASSERT_EQ(holes.currentText(), "BH1");
+    const int bh2 = holes.findText("BH2");
+    ASSERT_GE(bh2, 0);
+    holes.setCurrentIndex(bh2);
+    Q_EMIT holes.activated(bh2);
+    button("comupdatenotes")->click();
+
+    setupModel().HoleID.setText("BH3");  // a hole set up since
+    openNotepad();
+    EXPECT_EQ(holes.currentText(), "BH2");
+    EXPECT_GE(holes.findText("BH3"), 0);
+    controls(screen).Txtnotes->moveCursor(QTextCursor::End);
+    type("Bailed");
+    button("comupdatenotes")->click();
+    EXPECT_EQ(platform::readWholeFile(folder + "/BH2_notes.trv"),
+              "\r\nTue, 05-Mar-2024\r\n\r\nBailed\r\n");
+    EXPECT_EQ(platform::readWholeFile(folder + "/BH1_notes.trv"), "");
+    EXPECT_FALSE(QFile::exists(folder + "/BH3_notes.trv"));
 }
 
 TEST_F(NotepadScreenTest, CancelKeepsTheTextUntilTheNextOpening) {
