@@ -29,6 +29,11 @@ RunFileReaderState& runFileReader() {
     return platform::ownedState<RunFileReaderState>();
 }
 
+QString runChannelUnits(const RunToolRecord& tool, const RunCalibrationRecord& cal, int channel) {
+    if (channel >= 1 && cal.FitOrder[size_t(channel)] < 1) return QStringLiteral("CPS");
+    return tool.ChannelUnits[size_t(channel)].str();
+}
+
 namespace {
 
 constexpr int MaxFileChannels = LoadedLogStore::MaxLogs - 4;
@@ -59,7 +64,7 @@ void describeLogs(const RunFileRecords& rec) {
     for (int k = 2; k <= c + 1; ++k) {
         const int ch = k - 2;  // channel k - 1 of the records
         fi.FileLogName(k) = tool.ChannelName[ch].str();
-        fi.FileLogUnits(k) = tool.ChannelUnits[ch].str();
+        fi.FileLogUnits(k) = runChannelUnits(tool, cal, ch);
         fi.FileSensorOffset(k) = tool.SensorOffset[ch];
         fi.FileUncalLeft(k) = tool.CpsMin[ch];
         fi.FileUncalRight(k) = tool.CpsMax[ch];
@@ -104,7 +109,6 @@ void describeLogs(const RunFileRecords& rec) {
         if (order < 1) {
             fi.FileLogCalibrated(k) = false;
             fi.FileCalOrder(k) = 0;
-            fi.FileLogUnits(k) = "CPS";
         } else {
             fi.FileLogCalibrated(k) = true;
             fi.FileCalOrder(k) = qint16(order);

@@ -12,6 +12,9 @@
 
 #include "datafiles/LoadedLogStore.h"
 
+struct RunCalibrationRecord;
+struct RunToolRecord;
+
 namespace platform {
 class BinaryFile;
 }
@@ -44,6 +47,11 @@ struct RunFileReaderState {
 };
 
 RunFileReaderState& runFileReader();
+
+// The units a channel of a run file is shown with wherever it is shown: its units as stored, or
+// "CPS" for a sensor channel logged without a calibration (a fit order below 1), as the loaded
+// store gives it. Channels count from 0, the speed, which is never calibrated and keeps its units.
+QString runChannelUnits(const RunToolRecord& tool, const RunCalibrationRecord& cal, int channel);
 
 // Whether a refused file is said in a message, or only in the result (a caller that says it
 // itself, as the batch export does in the file's row).

@@ -46,8 +46,13 @@ void fillEntries() {
     const int n = st.ChanCount;
     const auto own = [&](int i) { return st.ChanUnits(i).trimmed(); };
     for (int i = 2; i <= n - 3; ++i) {
-        if (st.ChanCalibrated(i)) appendEntry(i, st.ChanUnits(i), own(i), true);
-        if (!deviation) appendEntry(i, QStringLiteral("CPS"), QStringLiteral("counts/sec"), false);
+        const bool calibrated = st.ChanCalibrated(i);
+        if (calibrated) appendEntry(i, st.ChanUnits(i), own(i), true);
+        // The counts row of a calibrated sensor says so beside its calibrated row; a sensor with
+        // no calibration has this row alone, in "CPS" as everywhere else it is shown.
+        if (!deviation)
+            appendEntry(i, QStringLiteral("CPS"),
+                        calibrated ? QStringLiteral("counts/sec") : QStringLiteral("CPS"), false);
     }
     if (n >= 2) appendEntry(1, st.ChanUnits(1), own(1), false);
     for (int i = std::max(n - 2, 2); i <= n - 1; ++i) appendEntry(i, st.ChanUnits(i), own(i), false);

@@ -18,7 +18,8 @@
 struct LasExportList {
     // The rows `listlogs` shows: a tick box, then name, units and filter in three columns.
     platform::ListRows rows;
-    // Each entry's units column: its channel's units, or "counts/sec" for a counts row.
+    // Each entry's units column: its channel's units, or "counts/sec" for the counts row of a
+    // calibrated sensor ("CPS" for a sensor with no calibration, its only row).
     std::vector<QString> unitsText;
 };
 

@@ -17,6 +17,7 @@
 #include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
+#include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
@@ -184,9 +185,11 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     const int channels = std::clamp<int>(tool.Channels, 0, runfile::MaxChannels);
-    for (int c = 0; c < channels; ++c)
+    for (int c = 0; c < channels; ++c) {
+        const QString units = runChannelUnits(tool, rec.RunCalibrationRec, c);
         v.lines.push_back(line("  " + tool.ChannelName[size_t(c)].str().leftJustified(30, ' ') +
-                               " " + tool.ChannelUnits[size_t(c)].str()));
+                               " " + units.leftJustified(16, ' ')));
+    }
     v.lines.push_back(line(" "));
     v.lines.push_back(line("  Number of data scans " + QString::number(scans)));
     return v;

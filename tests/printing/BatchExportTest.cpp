@@ -113,7 +113,7 @@ TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsT
     writeBytes(projectFile("BH4_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")).left(3164));
     // The cut file is said in its row alone: no message box stops the batch for it.
     prepare(1, {"BH2_GAMMA_01.trv", "BH3_GAMMA_01.trv", "BH4_GAMMA_01.trv", "BH1_GAMMA_01.trv"},
-            {"S1 \\t   counts/sec\\t   None", "S3 \\t   counts/sec\\t   None"});
+            {"S1 \\t   CPS\\t   None", "S3 \\t   CPS\\t   None"});
     EXPECT_EQ(rows(batchExportState().proclist),
               QStringList({"BH2_GAMMA_01.trv\\t  ......\\t  ", "BH3_GAMMA_01.trv\\t  ......\\t  ",
                            "BH4_GAMMA_01.trv\\t  ......\\t  ", "BH1_GAMMA_01.trv\\t  ......\\t  "}));
@@ -166,7 +166,7 @@ TEST_F(BatchExportTest, LogsMissingFromALaterFileRejectItThatFileOnly) {
     giveTool("K120", 2);
     record("BH2_GAMMA_01.trv");
     giveTool("K120", 5);
-    prepare(1, {"BH1_GAMMA_01.trv", "BH2_GAMMA_01.trv"}, {"S4 \\t   counts/sec\\t   None"});
+    prepare(1, {"BH1_GAMMA_01.trv", "BH2_GAMMA_01.trv"}, {"S4 \\t   CPS\\t   None"});
     exportBatchFiles(status);
     const QStringList done = rows(batchExportState().proclist);
     ASSERT_EQ(done.size(), 2);

@@ -65,7 +65,7 @@ TEST_F(BatchWizardTest, TheBatchWizardExportsTheChosenFilesPageByPage) {
     EXPECT_EQ(w.numdecplaces.Text(), "3");
     EXPECT_FALSE(w.comnext.Enabled());
     ASSERT_GT(w.listlogs->ListCount(), 0);
-    EXPECT_EQ(lasLogRowText(1, true), "S1 \\t   counts/sec\\t   None");
+    EXPECT_EQ(lasLogRowText(1, true), "S1 \\t   CPS\\t   None");
     w.listlogs->setCurrentRow(0);
     w.listlogs_Click();
     EXPECT_TRUE(w.comnext.Enabled());

@@ -52,7 +52,7 @@ TEST_F(LasExportWindowTest, ListsEachLogOnceOrTwiceAsItsFileAndCalibrationSay) {
         std::vector<int> channels;
     };
     const QString A = "A \\t   mV \\t   None", Acps = "A \\t   counts/sec \\t   None",
-                  Bcps = "B \\t   counts/sec \\t   None", I = "Current \\t   mA \\t   None",
+                  Bcps = "B \\t   CPS \\t   None", I = "Current \\t   mA \\t   None",
                   Icps = "Current \\t   counts/sec \\t   None", S = "Speed \\t   m/Min \\t   None",
                   V = "Voltage \\t   V \\t   None", M = "Magnetic Marker \\t    \\t   None";
     const std::vector<Case> cases{

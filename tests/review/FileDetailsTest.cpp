@@ -2,7 +2,12 @@
 
 #include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
 #include "platform/Format.h"
+#include "printing/LasExport.h"
+#include "printing/LasExportList.h"
+#include "state/PrintState.h"
 
 class FileDetailsTest : public ReviewTest {
   protected:
@@ -45,7 +50,8 @@ TEST_F(FileDetailsTest, RunFileViewLineByLine) {
         " ",
         " LOG NAME . . . . . . . . . . . UNITS",
         "  " + QString("Speed").leftJustified(30) + " " + QString("M/min").leftJustified(16),
-        "  " + QString("Gamma").leftJustified(30) + " " + QString("cps").leftJustified(16),
+        // Logged with no calibration: in counts per second, whatever units the tool names.
+        "  " + QString("Gamma").leftJustified(30) + " " + QString("CPS").leftJustified(16),
         " ",
         "  Number of data scans 3",
     };
@@ -296,4 +302,51 @@ TEST_F(FileDetailsTest, RuvoViewLineByLine) {
     EXPECT_TRUE(detail.contains(" Tool serial number S123"));
     EXPECT_TRUE(detail.contains("  NATURAL GAMMA" + pad.left(13) + " B   CH01     12"));
     EXPECT_TRUE(detail.contains("  NATURAL GAMMA" + pad.left(13) + " 1005 1005"));
+}
+
+// A gamma sensor logged with no calibration is in counts per second wherever the file is shown:
+// its details, the loaded file and the LAS export list all say "CPS", though the tool names its
+// units "API". Calibrated, the same sensor shows its units and the counts row its "counts/sec".
+TEST_F(FileDetailsTest, AnUncalibratedSensorIsInCpsWhereverTheFileIsShown) {
+    for (const bool calibrated : {false, true}) {
+        SCOPED_TRACE(calibrated ? "calibrated" : "uncalibrated");
+        giveTool("K120", 1);
+        ToolRecord& tool = equipmentState().CurrentToolRec;
+        tool.SensorName(1, 1) = "Gamma";
+        tool.SensorUnits(1, 1) = "API";
+        SensorCalibrationTable& cal = equipmentState().CurrentCalibration;
+        if (calibrated) {
+            cal.CalSource(1, 1) = "Factory";
+            cal.FitOrder(1, 1) = 1;
+            cal.Coefficients(1, 1, 1) = 0;
+            cal.Coefficients(1, 1, 2) = 2;
+            cal.Units(1, 1) = "API";
+        }
+        const QString units = calibrated ? "API" : "CPS";
+        const QString path = recordRun(calibrated ? "BH1_GAMMA_02.trv" : "BH1_GAMMA_01.trv",
+                                       {1.0f, 1.05f, 1.1f});
+        EXPECT_TRUE(texts(tarvikDetailView(path))
+                        .contains("  " + QString("Gamma").leftJustified(30) + " " +
+                                  units.leftJustified(16)));
+
+        qint32 a = 0, b = 0;
+        ASSERT_TRUE(Tarvikfileopen(path, 1, a, b));
+        float top = 0, bottom = 0;
+        copyRunFileChannels(top, bottom);
+        const LoadedLogStore& st = loadedLogStore();
+        int gamma = 0;
+        for (int i = 1; i <= st.ChanCount; ++i)
+            if (st.ChanName(i).trimmed() == "Gamma") gamma = i;
+        ASSERT_GT(gamma, 0);
+        EXPECT_EQ(st.ChanUnits(gamma).trimmed(), units);
+
+        printState().ExportFileName = path;
+        GetLogList();
+        QStringList gammaRows;
+        for (int k = 1; k <= lasExportSettings().ExportLogCount; ++k)
+            if (lasExportSettings().ExportLogName(k).trimmed() == "Gamma") gammaRows << lasLogRowText(k);
+        EXPECT_EQ(gammaRows, calibrated ? QStringList({"Gamma \\t   API \\t   None",
+                                                        "Gamma \\t   counts/sec \\t   None"})
+                                        : QStringList({"Gamma \\t   CPS \\t   None"}));
+    }
 }
