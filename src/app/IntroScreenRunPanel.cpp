@@ -213,10 +213,12 @@ void IntroScreen::showRunPanel() {
     showButton(comcontrolwinch, p.comcontrolwinch);
     showButton(comcalipercontrol, p.comcalipercontrol);
     showButton(comwatersampler, p.comwatersampler);
-    chkrecording->setChecked(p.chkrecording);
-    chkrecording->setText(p.chkrecordingCaption);
+    const RecordingSwitchShown recording = recordingSwitchShown(p, runState().DemoMode);
+    chkrecording->setChecked(recording.ticked);
+    chkrecording->setText(recording.caption);
+    chkrecording->setEnabled(recording.enabled);
     QPalette lamp = lbrecording->palette();
-    lamp.setColor(QPalette::Window, platform::paletteColour(p.lbrecording));
+    lamp.setColor(QPalette::Window, platform::paletteColour(recording.lamp));
     lbrecording->setPalette(lamp);
     ScansOnFile->setText(p.ScansOnFile);
     LastValidDepth->setText(p.LastValidDepth);

@@ -4,8 +4,10 @@
 #include "equipment/SensorCalibrationTable.h"
 #include "equipment/ToolDatabaseRecords.h"
 #include "equipment/ToolKinds.h"
+#include "equipment/ToolWinchData.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "state/RunState.h"
 
 PreRunSetup preRunSetupFromHoleAndEquipment() {
     const Settings& now = settings();
@@ -15,7 +17,8 @@ PreRunSetup preRunSetupFromHoleAndEquipment() {
     s.allowlogging = now.AllowLogging;
     const EquipmentState& eq = equipmentState();
     s.WinchID = eq.CurrentWinch;
-    s.ToolID = eq.CurrentTool;
+    // A demonstration replays a run of the tool its file names, not the one chosen in the setup.
+    s.ToolID = runState().DemoMode ? listPlainText(userToolEntry(eq.CurrentToolRec)) : eq.CurrentTool;
     s.SamplingMethod = now.SamplingMethodShown;
     s.SamplingStep = now.SamplingStep;
     s.loginches = now.LogInches;

@@ -9,6 +9,11 @@ RunPanel& runPanel() {
     return platform::ownedState<RunPanel>();
 }
 
+RecordingSwitchShown recordingSwitchShown(const RunPanel& panel, bool demoMode) {
+    if (demoMode) return {false, QStringLiteral("Record data - OFF"), 12, false};
+    return {panel.chkrecording, panel.chkrecordingCaption, panel.lbrecording, true};
+}
+
 void swapLogDirection() {
     RunPanel& panel = runPanel();
     panel.direction = panel.direction == LogDirection::Up ? LogDirection::Down : LogDirection::Up;

@@ -64,6 +64,17 @@ struct RunPanel {
 
 RunPanel& runPanel();
 
+// What the recording switch and its lamp show: the operator's choice, or, while a demonstration
+// replays a recorded run (it writes nothing), the switch unticked, "Record data - OFF" and the
+// red lamp, not to be changed. The operator's choice stays for the runs after the demonstration.
+struct RecordingSwitchShown {
+    bool ticked = true;
+    QString caption;
+    int lamp = 10;
+    bool enabled = true;
+};
+RecordingSwitchShown recordingSwitchShown(const RunPanel& panel, bool demoMode);
+
 // The panel's direction switch turned round (its picture, or the winch run's swap button): the
 // panel, the setup's direction and the direction of the run being prepared all follow.
 void swapLogDirection();

@@ -4,6 +4,7 @@
 
 #include "runs/frmDemo.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "link/RunPanel.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
+#include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -93,6 +95,17 @@ class frmDemoTest : public RunFileTest {
         controls(screen).controlbar.click("Help-demo");
         EXPECT_EQ(modal.pending(), 0) << "the demonstration window was not shown";
         EXPECT_FALSE(frmDemo::isLoaded());
+    }
+
+    // The operator replays the named file from the demonstration window, answering Yes to the
+    // equipment window.
+    void replay(IntroScreen& screen, const QString& name) {
+        openDemo(screen, [&](frmDemo& w) {
+            w.filelist->setListIndex(rowOf(w, name));
+            modal.expect("frmEquipment",
+                         [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+            w.comstartdemo->click();
+        });
     }
 
     // Changes one record of a run file in place.
@@ -399,16 +412,36 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     EXPECT_EQ(GetSetting("Tarvik", "Hole", "HoleID", ""), "BH-7");
 }
 
+// The main screen of a demonstration tells its story: the status bar names the tool of the
+// replayed run, not the one chosen for logging before, and the recording switch reads
+// "Record data - OFF" (a replay writes nothing) and cannot be turned on. The operator's own
+// recording choice stays for the runs after it.
+TEST_F(frmDemoTest, TheMainScreenNamesTheReplayedToolAndRecordsNothing) {
+    recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
+    IntroScreen& screen = startProgram();
+    operatorsHole();
+    equipmentState().CurrentTool = "K160    Three arm caliper  SN-7";
+    ASSERT_TRUE(runPanel().chkrecording);
+    replay(screen, "hole1_ABC_03.trv");
+    ASSERT_EQ(appState().ProgramMode, ProgramMode::Demo);
+    const QString tool = controls(screen).StatusBar1->panelText(3);
+    EXPECT_TRUE(tool.startsWith("K120")) << tool.toStdString();
+    EXPECT_TRUE(tool.contains("Test tool K120")) << tool.toStdString();
+    EXPECT_FALSE(tool.contains("K160"));
+    const QCheckBox& recording = *controls(screen).chkrecording;
+    EXPECT_FALSE(recording.isChecked());
+    EXPECT_EQ(recording.text(), "Record data - OFF");
+    EXPECT_FALSE(recording.isEnabled());
+    EXPECT_EQ(controls(screen).lbrecording->palette().color(QPalette::Window),
+              platform::paletteColour(12));
+    EXPECT_TRUE(runPanel().chkrecording);
+}
+
 TEST_F(frmDemoTest, SetupOkDuringADemonstrationStoresTheOperatorsHoleNotTheReplayedOne) {
     recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
     IntroScreen& screen = startProgram();
     SetupModel& setup = operatorsHole();
-    openDemo(screen, [&](frmDemo& w) {
-        w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
-        modal.expect("frmEquipment",
-                     [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
-        w.comstartdemo->click();
-    });
+    replay(screen, "hole1_ABC_03.trv");
     ASSERT_EQ(appState().ProgramMode, ProgramMode::Demo);
     ASSERT_EQ(settings().Hole.DrillerDepth, "10.95");
 
