@@ -885,6 +885,16 @@ void IntroScreen::endRunIndicators() {
         panel.picstopwinchVisible = false;
         panel.changed();
     }
+    // The run's own figures go with it: the data lamp rests grey, not in the phase of its last
+    // scan, and the progress bar and the panel's counts are empty until the next run fills them.
+    if (runFiguresShown_) {
+        runFiguresShown_ = false;
+        ShowDataActivity(mainScreenLamps(), false);
+        showProgress(0);
+        panel.ScansOnFile.clear();
+        panel.LastValidDepth.clear();
+        panel.changed();
+    }
     if (!runStatusShown_) return;
     runStatusShown_ = false;
     StatusBar1->setSteady(false);

@@ -255,6 +255,8 @@ class IntroScreen : public platform::Form,
     void openSetup(int tab);
 
     QString helpFile_;
+    // A run was started from Start: its data lamp, progress and counts go idle when it ends.
+    bool runFiguresShown_ = false;
     // The status text and picture before the run's first status text, and the run's last one.
     bool runStatusShown_ = false;
     QString beforeRunStatus_;

@@ -279,6 +279,7 @@ bool IntroScreen::startLoggingSequence() {
     EquipmentState& equipment = equipmentState();
     const ToolKind& kind = toolKindOf(equipment.CurrentToolRec.ToolID.trimmed());
     if (!startRunChecks(kind)) return false;
+    runFiguresShown_ = true;
 
     platform::setStep(4);
     panel.comstartlogging.enabled = false;

@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -20,6 +21,7 @@
 #include "equipment/EquipmentSummary.h"
 #include "equipment/ToolDatabaseRecords.h"
 #include "state/DecodedScan.h"
+#include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
 #include "link/RunPanel.h"
@@ -676,6 +678,43 @@ TEST_F(RunPanelTest, TheRunsTimeTextsAndStopHintGoWithTheRun) {
     screen->showStatus("Data review mode", "imgmap");
     setmenustate(MenuState::Enabled);
     EXPECT_EQ(controls(screen).StatusBar1->panelText(1), "Data review mode");
+}
+
+// When a run ends, however it ends, its data lamp rests grey (not green in the phase of its last
+// scan) and the progress bar and the panel's counts are empty: nothing on the screen tells of
+// scans still coming in.
+TEST_F(RunPanelTest, AfterARunTheDataLampProgressAndCountsAreIdle) {
+    struct Case {
+        const char* ending;
+        std::function<void()> end;
+    } const cases[] = {
+        {"logging run stopped", [] { acquireScreen()->setLoggingTimeEnabled(false); }},
+        {"sonic or demo run, menus back", [] { setmenustate(MenuState::Enabled); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        runRoutines().Vek_AcquireData_Pulse = [&c] {
+            LinkLamps& lamps = mainScreenLamps();
+            lamps.setColour(Lamp::Status_Data, lampGreen());
+            linkScreen().ProgressBar1 = 57;
+            linkScreen().changed();
+            RunPanel& panel = runPanel();
+            panel.ScansOnFile = "120";
+            panel.LastValidDepth = "12.00";
+            panel.changed();
+            c.end();
+        };
+        screen->comstartlogging_Click();
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
+        EXPECT_EQ(controls(screen).ProgressBar1->value(), 0);
+        EXPECT_EQ(controls(screen).ScansOnFile->text(), "");
+        EXPECT_EQ(controls(screen).LastValidDepth->text(), "");
+    }
+    // Menus coming back with no run started leave the progress of a file being loaded alone.
+    linkScreen().ProgressBar1 = 40;
+    linkScreen().changed();
+    setmenustate(MenuState::Enabled);
+    EXPECT_EQ(controls(screen).ProgressBar1->value(), 40);
 }
 
 // A time run whose box has fallen silent warns in the status bar; the time texts, every few

@@ -376,18 +376,23 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     // The operator presses Stop a second after the replay reached the end of the file.
     qint64 endOfFile = -1;
     bool stopped = false;
+    QString depthAtStop;
     clock().addListener([&](qint64 now) {
         if (stopped || !runState().LoggingActive) return;
         if (runState().WinchRunning) return;
         if (endOfFile < 0) endOfFile = now;
         if (now - endOfFile < 1000 || !runPanel().comstoplogging.enabled) return;
         stopped = true;
+        depthAtStop = controls(screen).LastValidDepth->text();
         QMetaObject::invokeMethod(controls(screen).comstoplogging, "click", Qt::QueuedConnection);
     });
     screen.comstartlogging_Click();
     EXPECT_TRUE(stopped);
-    // The depth went as far as the last scan but one: the file's last scan is never shown.
-    EXPECT_EQ(runPanel().LastValidDepth, "10.90");
+    // The depth went as far as the last scan but one: the file's last scan is never shown. The
+    // replay over, the panel's figures are empty.
+    EXPECT_EQ(depthAtStop, "10.90");
+    EXPECT_EQ(runPanel().LastValidDepth, "");
+    EXPECT_EQ(runPanel().ScansOnFile, "");
 
     // The replay wrote nothing and closed into review with the equipment to be chosen again.
     EXPECT_EQ(QDir(projectDir()).entryList(QDir::Files), QStringList({"hole1_ABC_03.trv"}));
