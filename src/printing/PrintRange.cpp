@@ -200,8 +200,9 @@ void SetDefaultValues(const QString& horizUnitsText, const QString& vertUnitsTex
         ps.PlotLogFilter(k) = QStringLiteral("None");
     };
     const int count = std::min<int>(ps.PlotLogCount, kMaxPlotLogs);
-    // Each log gets the whole major divisions that fit its share of the panel, so no default
-    // track runs past its panel's edge (and, on the right, off the paper).
+    // Each log gets its share of the panel's major divisions rounded to a whole number (halves to
+    // even): three logs on the 16 cm panel get 6 cm each, the third running past the panel, and
+    // five get 4 cm each rather than 2 cm tracks too narrow for their headings.
     if (ps.PrintStyle == 0) {
         w.widthpanel1 = cms ? "16" : "6.0";
         w.majorhorizdivn = cms ? "2.0" : "1.0";
@@ -211,7 +212,7 @@ void SetDefaultValues(const QString& horizUnitsText, const QString& vertUnitsTex
         // No plot log: nothing to lay out.
         if (count > 0) {
             const qint32 n = divisions(Val(w.widthpanel1) / major);
-            const qint32 p = n / count;
+            const qint32 p = divisions(double(n) / count);
             for (int k = 1; k <= count; ++k) {
                 const float left = float(k - 1) * float(p) * major;
                 layoutLog(k, left, left + float(p) * major, 1);
@@ -228,7 +229,7 @@ void SetDefaultValues(const QString& horizUnitsText, const QString& vertUnitsTex
         if (count >= 1) layoutLog(1, 0.0f, float(Val(w.widthpanel1)), 1);
         if (count >= 2) {
             const qint32 q = divisions(Val(w.widthpanel2) / major);
-            const qint32 p = q / (count - 1);
+            const qint32 p = divisions(double(q) / (count - 1));
             for (int k = 2; k <= count; ++k) {
                 const float left = float(k - 2) * float(p) * major;
                 layoutLog(k, left, left + float(p) * major, 2);

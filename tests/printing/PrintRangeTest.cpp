@@ -107,25 +107,37 @@ TEST_F(PrintRangeTest, AStoredRangeComesBackInWholeDivisionsOfTheCurrentScale) {
     EXPECT_EQ(w.printendvalue, "100.0");
 }
 
-TEST_F(PrintRangeTest, DefaultTracksShareThePanelsInWholeMajorDivisions) {
-    // 8 divisions of the 16 cm panel for 3 logs: 2 each, the last track ending inside the panel
-    // (3 each would put the third at 12-18 cm, past the panel and off the paper).
-    file(0, 100, 3);
-    EXPECT_EQ(tracks(), (std::vector<std::pair<float, float>>{{0, 4}, {4, 8}, {8, 12}}));
-    EXPECT_EQ(ps.PlotLogFilter(3), "None");
-    EXPECT_EQ(ps.PlotLogWrap(3), 1);
-
-    ps.PrintStyle = 1;
-    file(0, 100, 4, 0, 1);
-    EXPECT_EQ(tracks(), (std::vector<std::pair<float, float>>{{0, 2}, {0, 1}, {1, 2}, {2, 3}}));
-    EXPECT_EQ(ps.PlotLogPanel(1), 1);
-    EXPECT_EQ(ps.PlotLogPanel(4), 2);
-    // Two panels in cm: panel 2's 5 divisions shared by 3 logs stay within its 10 cm.
-    file(0, 100, 4);
-    EXPECT_EQ(tracks(), (std::vector<std::pair<float, float>>{{0, 4}, {0, 2}, {2, 4}, {4, 6}}));
-
-    file(0, 100, 0);  // no plot log: no layout, no failure
-    EXPECT_TRUE(tracks().empty());
+TEST_F(PrintRangeTest, DefaultTracksShareThePanelsMajorDivisionsRoundedHalvesToEven) {
+    using Tracks = std::vector<std::pair<float, float>>;
+    const struct {
+        int style, logs, horiz;  // horiz: 0 cms, 1 inches
+        Tracks tracks;
+    } cases[] = {
+        // Single panel of 16 cm, 8 divisions of 2 cm: 8 / 3 = 2.67 gives 3 each, the third
+        // track running past the panel; 8 / 5 = 1.6 gives 2 each (4 cm), the fifth past it too.
+        {0, 3, 0, {{0, 6}, {6, 12}, {12, 18}}},
+        {0, 5, 0, {{0, 4}, {4, 8}, {8, 12}, {12, 16}, {16, 20}}},
+        {0, 2, 0, {{0, 8}, {8, 16}}},
+        // 8 / 16 = 0.5 rounds to the even 0: every track has no width, at the left edge.
+        {0, 16, 0, Tracks(16, {0, 0})},
+        // Two panels in inches: log 1 fills panel 1; panel 2's 4 divisions, 4 / 3 rounds to 1.
+        {1, 4, 1, {{0, 2}, {0, 1}, {1, 2}, {2, 3}}},
+        // Two panels in cm: panel 2's 5 divisions; 5 / 2 = 2.5 rounds to the even 2, 5 / 3 to 2.
+        {1, 3, 0, {{0, 4}, {0, 4}, {4, 8}}},
+        {1, 4, 0, {{0, 4}, {0, 4}, {4, 8}, {8, 12}}},
+        {1, 1, 0, {{0, 4}}},  // one log: panel 1 only
+        {0, 0, 0, {}},        // no plot log: no layout, no failure
+    };
+    for (const auto& c : cases) {
+        ps.PrintStyle = qint16(c.style);
+        file(0, 100, c.logs, 0, c.horiz);
+        EXPECT_EQ(tracks(), c.tracks) << c.style << " " << c.logs << " " << c.horiz;
+        for (int k = 1; k <= c.logs; ++k) {
+            EXPECT_EQ(ps.PlotLogPanel(k), c.style == 0 || k == 1 ? 1 : 2) << k;
+            EXPECT_EQ(ps.PlotLogFilter(k), "None");
+            EXPECT_EQ(ps.PlotLogWrap(k), 1);
+        }
+    }
 }
 
 TEST_F(PrintRangeTest, EqualScaleEndsAreMadeOneApartAndNoSelectionChangesNothing) {
