@@ -72,12 +72,24 @@ PrinterInfo queuePrinter(const QPrinterInfo& info) {
 }
 
 // A document name as a file name: separators cannot make it reach another folder.
-QString pdfFileName(const QString& documentName) {
+QString pdfBaseName(const QString& documentName) {
     QString name = documentName;
     for (QChar& c : name)
         if (c == '/' || c == '\\' || c == QChar(0)) c = '_';
     if (name.isEmpty() || name == "." || name == "..") name = QStringLiteral("Printout");
-    return name + QStringLiteral(".pdf");
+    return name;
+}
+
+// The first name for the document's PDF that no file in the folder has: the document's name, then
+// the name followed by " (2)", " (3)" and so on. An earlier printout is never written over; a file
+// that takes the name while the pages are drawn makes EndDoc take the next free one (the job's
+// output file names the file written).
+QString freePdfPath(const QString& folder, const QString& documentName) {
+    const QString base = joinPath(folder, pdfBaseName(documentName));
+    QString path = base + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = base + QStringLiteral(" (%1).pdf").arg(n);
+    return path;
 }
 
 // A job through Qt's printer: a print queue or the PDF writer.
@@ -118,7 +130,7 @@ class QtPrintJob : public PrintJob {
             // The pages go to a part file, which becomes the printout only once the document
             // ended well.
             const QString folder = printoutsFolder();
-            outputFile_ = joinPath(folder, pdfFileName(documentName));
+            outputFile_ = freePdfPath(folder, documentName);
             if (!QDir().mkpath(folder)) return false;
             partFile_ = outputFile_ + QStringLiteral(".part");
             QFile::remove(partFile_);
@@ -151,7 +163,9 @@ class QtPrintJob : public PrintJob {
         canvas_->endPainting();
         if (!ok || pageOpen_ || pages_ == 0 || qprinter_->printerState() == QPrinter::Error) return false;
         if (partFile_.isEmpty()) return true;
-        if (QFileInfo::exists(outputFile_) && !QFile::remove(outputFile_)) return false;
+        // A file that took the name while the pages were drawn keeps it: the next free one is taken.
+        if (QFileInfo::exists(outputFile_) || QFileInfo(outputFile_).isSymLink())
+            outputFile_ = freePdfPath(QFileInfo(outputFile_).absolutePath(), qprinter_->docName());
         if (!QFile::rename(partFile_, outputFile_)) return false;
         partFile_.clear();
         return true;

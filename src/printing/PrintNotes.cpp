@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/EventLog.h"
 #include "core/HoleNotes.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -18,6 +17,7 @@
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "printing/PrintPage.h"
+#include "printing/PrintedFile.h"
 #include "printing/ProgramLogo.h"
 #include "state/PrintState.h"
 
@@ -298,7 +298,7 @@ bool printnotes() {
         documentRefused(*job);
         return false;
     }
-    if (!job->outputFile().isEmpty()) logstatus("Notes printed to " + native(job->outputFile()), false, "BLK");
+    tellPrintedFile(QStringLiteral("Notes"), *job);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/Printer.h"
 #include "support/PdfText.h"
@@ -91,6 +92,37 @@ TEST_F(PrinterTest, ADocumentNameCannotPlaceThePdfOutsidePrintouts) {
     ASSERT_TRUE(job->EndDoc());
     EXPECT_EQ(job->outputFile(), root() + "/Printouts/Tarvik - .._.._x_y.pdf");
     EXPECT_TRUE(QFileInfo::exists(job->outputFile()));
+}
+
+TEST_F(PrinterTest, APdfNeverReplacesAnEarlierOneButTakesTheNextFreeName) {
+    const QString folder = root() + "/Printouts/";
+    // Prints one page with the text given; returns the file written.
+    auto print = [&](const QString& text, const std::function<void()>& beforeEnd = {}) {
+        auto job = CreateDC(currentPrinter());
+        EXPECT_TRUE(job->StartDoc("Tarvik - BH1"));
+        EXPECT_TRUE(job->StartPage());
+        job->canvas().SelectObject(arialPixels(83));
+        job->canvas().TextOut(100, 100, text);
+        EXPECT_TRUE(job->EndPage());
+        if (beforeEnd) beforeEnd();
+        EXPECT_TRUE(job->EndDoc());
+        return job->outputFile();
+    };
+    EXPECT_EQ(print("First"), folder + "Tarvik - BH1.pdf");
+    EXPECT_EQ(print("Second"), folder + "Tarvik - BH1 (2).pdf");
+    // A file that takes the name while the pages are drawn keeps it.
+    const QString taken = folder + "Tarvik - BH1 (3).pdf";
+    EXPECT_EQ(print("Fourth", [&] { QFile f(taken); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }),
+              folder + "Tarvik - BH1 (4).pdf");
+    EXPECT_EQ(QFileInfo(taken).size(), 0);
+    const std::pair<const char*, const char*> files[] = {
+        {"Tarvik - BH1.pdf", "First"}, {"Tarvik - BH1 (2).pdf", "Second"}, {"Tarvik - BH1 (4).pdf", "Fourth"}};
+    for (const auto& [name, text] : files) {
+        const auto words = pdfWords(folder + name);
+        ASSERT_EQ(words.size(), 1u) << name;
+        EXPECT_EQ(words[0].text, text) << name;
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(PrinterTest, APdfDocumentThatCannotBeWrittenIsRefusedAtItsStart) {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "core/HoleNotes.h"
+#include "link/LinkScreen.h"
 #include "platform/BinaryFile.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -283,11 +284,16 @@ TEST_F(PrintNotesTest, ALargeFileBeyondSixteenBitPositionsPrintsWhole) {
 
 TEST_F(PrintNotesTest, ThePdfPrintersPageHoldsFiftyEightLines) {
     ASSERT_TRUE(setCurrentPrinter(kPdfPrinterName));
-    const QString pdf = root() + "/Printouts/Tarvik - BH1_notes.pdf";
-    for (int n : {58, 59}) {
-        ASSERT_TRUE(print(lines(n)));
-        EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), n == 58 ? "1" : "2") << n;
-    }
+    const QString first = root() + "/Printouts/Tarvik - BH1_notes.pdf";
+    const QString second = root() + "/Printouts/Tarvik - BH1_notes (2).pdf";
+    ASSERT_TRUE(print(lines(58)));
+    EXPECT_EQ(testing_support::pdfInfo(first, "Pages"), "1");
+    EXPECT_EQ(linkScreen().StatusText, "Notes printed to " + QDir::toNativeSeparators(first));
+    // The same notes printed again go to the next free name; the earlier printout stays.
+    ASSERT_TRUE(print(lines(59)));
+    EXPECT_EQ(testing_support::pdfInfo(first, "Pages"), "1");
+    EXPECT_EQ(testing_support::pdfInfo(second, "Pages"), "2");
+    EXPECT_EQ(linkScreen().StatusText, "Notes printed to " + QDir::toNativeSeparators(second));
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Where a printout to a file went, told to the operator: a line in the event log and the first
+// panel of the main screen's status bar, each naming the file written ("Log printed to ...").
+// A printout to a print queue names no file and tells nothing here.
+
+#include <QString>
+
+namespace platform {
+class PrintJob;
+}
+
+// `what` is the printout ("Log", "Notes"); job is the job whose document has ended well.
+void tellPrintedFile(const QString& what, const platform::PrintJob& job);
