@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "printing/LogHeading.h"
 #include "printing/LogTrace.h"
 #include "printing/PreviewLayout.h"
 #include "printing/PrintWindowModel.h"
@@ -108,11 +109,12 @@ void drawLegend(PictureBox& p, int i, double origin, double hf, double y) {
     if (p.TextWidth(name) > xr - xl)
         while (!name.isEmpty() && p.TextWidth(name) >= xr - xl) name = name.left(name.size() - 1).trimmed();
     textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
-    const QString units = ps.PlotLogUnits(i).trimmed() == QLatin1String("counts/sec") ? QStringLiteral("CPS")
-                                                                                       : ps.PlotLogUnits(i).trimmed();
+    const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
+    const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
+    const QString units = unitsClearOfScaleValues(headingUnits(i), xl, xr, xl + width(lhs),
+                                                  xr - width(rhs) - 1, width(" "), width);
     textAt(p, xl + (xr - xl - p.TextWidth(units)) / 2, y + 1, units);
-    textAt(p, xl, y + 1, Str(ps.PlotLogLHS(i)));
-    const QString rhs = Str(ps.PlotLogRHS(i));
+    textAt(p, xl, y + 1, lhs);
     textAt(p, xr - p.TextWidth(rhs) - 1, y + 1, rhs);
 }
 

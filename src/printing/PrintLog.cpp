@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/AppState.h"
-#include "core/EventLog.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDisplaySetup.h"
@@ -14,10 +13,12 @@
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "platform/SharedState.h"
+#include "printing/LogHeading.h"
 #include "printing/LogTrace.h"
 #include "printing/PrintBullseye.h"
 #include "printing/PrintHeaders.h"
 #include "printing/PrintPage.h"
+#include "printing/PrintedFile.h"
 #include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
 
@@ -40,14 +41,14 @@ void documentRefused(const PrintJob& job, const QString& what) {
            vbCritical, QStringLiteral("Printer access error"));
 }
 
-// Ends the document; a printout to a file is named in the event log once it is there.
+// Ends the document; a printout to a file is named in the event log and the status bar once it is
+// there.
 bool endDocument(PrintJob& job) {
     if (!job.EndDoc()) {
         documentRefused(job, QStringLiteral("the end of the document"));
         return false;
     }
-    if (!job.outputFile().isEmpty())
-        logstatus("Log printed to " + QDir::toNativeSeparators(job.outputFile()), false, "BLK");
+    tellPrintedFile(QStringLiteral("Log"), job);
     return true;
 }
 
@@ -248,14 +249,16 @@ bool printLogJob(bool twoPanels) {
             if (!name.isEmpty())
                 dc.TextOut(int(roundHalfEven(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0))),
                            page.y(y - 1) - nameSize.cy, name);
-            const QString units = ps.PlotLogUnits(i).trimmed() == QLatin1String("counts/sec")
-                                      ? QStringLiteral("CPS")
-                                      : ps.PlotLogUnits(i).trimmed();
-            const SIZE unitsSize = dc.GetTextExtentPoint32(units);
-            dc.TextOut(int(roundHalfEven(double((x1 + x2) / 2 * pxX - unitsSize.cx / 2.0))), page.y(y + 1), units);
-            dc.TextOut(page.x(x1), page.y(y + 1), Str(ps.PlotLogLHS(i)));
-            const QString rhs = Str(ps.PlotLogRHS(i));
-            dc.TextOut(page.x(x2 - 1) - dc.GetTextExtentPoint32(rhs).cx, page.y(y + 1), rhs);
+            const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
+            const auto width = [&dc](const QString& t) { return double(dc.GetTextExtentPoint32(t).cx); };
+            const int lhsX = page.x(x1), rhsX = page.x(x2 - 1) - int(width(rhs));
+            const QString units =
+                unitsClearOfScaleValues(headingUnits(i), double(x1 * pxX), double(x2 * pxX),
+                                        lhsX + width(lhs), rhsX, width(QStringLiteral(" ")), width);
+            dc.TextOut(int(roundHalfEven(double((x1 + x2) / 2 * pxX) - width(units) / 2.0)),
+                       page.y(y + 1), units);
+            dc.TextOut(lhsX, page.y(y + 1), lhs);
+            dc.TextOut(rhsX, page.y(y + 1), rhs);
         }
     }
     // 5. Track captions.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +9,11 @@
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
+#include "link/LinkScreen.h"
 #include "platform/BinaryFile.h"
 #include "platform/Canvas.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
@@ -161,6 +165,55 @@ TEST_F(PrintLogTest, HeadingsShowNameUnitsAndEndValuesInTheShortNumberForm) {
     EXPECT_EQ(name->args[0], 20);
 }
 
+TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
+    // Five logs on 2 cm tracks and one on the rest of the panel: each heading's left value, units
+    // and right value stand apart; the units are cut short or dropped, never the values.
+    const struct {
+        const char* units;
+        float left, right, lhs, rhs;
+        const char* heading;  // the units the heading would show in a track wide enough
+        bool whole;           // shown whole here
+    } logs[] = {
+        {"counts/sec", 0, 2, 0, 200, "CPS", false}, {"mA", 2, 4, 1, 250, "mA", false},
+        {"API", 4, 6, 2, 150, "API", false},        {"Ohm-m", 6, 8, 3, 1000, "Ohm-m", false},
+        {"g/cc", 8, 10, 4, 300, "g/cc", false},     {"counts/sec", 10, 16, 5, 200, "CPS", true},
+    };
+    ps.PlotLogCount = 6;
+    for (int i = 1; i <= 6; ++i) {
+        const auto& l = logs[i - 1];
+        ps.PlotLogName(i) = QString("L%1").arg(i);
+        ps.PlotLogUnits(i) = l.units;
+        ps.PlotLogChannel(i) = 1;
+        ps.PlotLogOffset(i) = "0";
+        ps.PlotLogLeft(i) = l.left, ps.PlotLogRight(i) = l.right;
+        ps.PlotLogLHS(i) = l.lhs, ps.PlotLogRHS(i) = l.rhs;
+        ps.PlotLogStyle(i) = 1, ps.PlotLogWidth(i) = 1, ps.PlotLogColour(i) = 1;
+        ps.PlotLogWrap(i) = 1, ps.PlotLogFilter(i) = "None";
+    }
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    // Each heading writes its name, units, left value and right value in turn.
+    const std::vector<DrawCall> page = texts(*record, "page1");
+    for (int i = 1; i <= 6; ++i) {
+        const auto& l = logs[i - 1];
+        const QString name = QString("L%1").arg(i);
+        const auto at = std::find_if(page.begin(), page.end(), [&](const DrawCall& c) { return c.text == name; });
+        ASSERT_TRUE(at != page.end() && page.end() - at >= 4) << i;
+        const DrawCall &units = at[1], &lhs = at[2], &rhs = at[3];
+        // Cut from the end, or whole where there is room.
+        EXPECT_TRUE(QString(l.heading).startsWith(units.text)) << i << " " << units.text.toStdString();
+        EXPECT_EQ(units.text == l.heading, l.whole) << i << " " << units.text.toStdString();
+        EXPECT_EQ(lhs.text, Str(l.lhs)) << i;
+        EXPECT_EQ(rhs.text, Str(l.rhs)) << i;
+        // Left to right: the left value, a gap, the units, a gap, the right value.
+        EXPECT_LT(lhs.args[0] + widthOf(lhs), rhs.args[0]) << i;
+        if (!units.text.isEmpty()) {
+            EXPECT_LT(lhs.args[0] + widthOf(lhs), units.args[0]) << i;
+            EXPECT_LT(units.args[0] + widthOf(units), rhs.args[0]) << i;
+        }
+    }
+}
+
 TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
     appState().ProgramMode = ProgramMode::Print;
     QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
@@ -218,6 +271,7 @@ TEST_F(PrintLogTest, ThePdfPrinterWritesTheStripOnTwoPagesReadBackWhereItWasDraw
     ASSERT_TRUE(printlog_1());
     const QString pdf = root() + "/Printouts/Tarvik - BH1_K101_01.pdf";
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(linkScreen().StatusText, "Log printed to " + QDir::toNativeSeparators(pdf));
     EXPECT_EQ(testing_support::pdfInfo(pdf, "Title"), "Tarvik - BH1_K101_01");
     EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "2");
     const auto words = testing_support::pdfWords(pdf);

@@ -1,0 +1,22 @@
+#include "printing/LogHeading.h"
+
+#include "state/PrintState.h"
+
+QString headingUnits(int i) {
+    const QString units = printState().PlotLogUnits(i).trimmed();
+    return units == QLatin1String("counts/sec") ? QStringLiteral("CPS") : units;
+}
+
+QString unitsClearOfScaleValues(const QString& units, double x1, double x2, double leftEnd,
+                                double rightStart, double gap,
+                                const std::function<double(const QString&)>& width) {
+    QString shown = units;
+    while (!shown.isEmpty()) {
+        const double w = width(shown);
+        const double left = (x1 + x2 - w) / 2;
+        if (left >= leftEnd + gap && left + w <= rightStart - gap) break;
+        shown.chop(1);
+        shown = shown.trimmed();
+    }
+    return shown;
+}
