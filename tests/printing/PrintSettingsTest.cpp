@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -114,6 +116,125 @@ TEST_F(PrintSettingsTest, APrintedFileRestoresItsSettingsLogsAndFlags) {
     EXPECT_EQ(ps.PlotLogColour(1), 2);
     EXPECT_EQ(ps.PlotLogOffset(1), "0.25");
     EXPECT_EQ(w.comment[0], "First comment");
+}
+
+TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
+    // A file never printed, then the window's settings, each field a value of its own (so a save
+    // that wrote one field in another's place shows), saved with a print stamp and read back.
+    ClearPrintSettingsRecord();
+    const QString path = writeFile();
+    LoadLineColours(-1);  // "PDF file" prints colour: every colour index is offered
+    ASSERT_TRUE(GetPreviousPlotValues());
+    clock().setNow(QDateTime(QDate(2025, 7, 9), QTime(16, 5)));
+    ps.PrintStyle = 1;
+    w.vertunits.ListIndex = 1;   // inches
+    w.horizunits.ListIndex = 1;  // inches
+    ps.PrintRangeStart = 10, ps.PrintRangeEnd = 100;  // whole major divisions of 5 ft
+    w.widthpanel1 = "2.5", w.widthpanel2 = "4.5", w.majorhorizdivn = "1.5", w.minorhorizdivn = "0.3";
+    w.vertscale = "5", w.vertannotation = "3", w.majorvertdivn = "1", w.minorvertdivn = "0.25";
+    ps.PrintGridStyle = 2, ps.PrintFineGrid = false, ps.PrintTrackWidth = 1.25f;
+    ps.PrintFullHeader = false, ps.PrintShowLithology = true;
+    ps.PrintStandardLines = false, ps.PrintPageNumbers = true;
+    w.comment[0] = "First comment", w.comment[1] = "Second comment";
+    ps.PlotLogCount = 3;
+    for (int k = 1; k <= 3; ++k) {
+        ps.PlotLogName(k) = QString("Log%1").arg(k);
+        ps.PlotLogUnits(k) = k == 2 ? "CPS" : QString("U%1").arg(k);
+        ps.PlotLogChannel(k) = qint16(k + 3);
+        ps.PlotLogPanel(k) = qint16(k == 1 ? 1 : 2);
+        ps.PlotLogLeft(k) = 0.5f * float(k);
+        ps.PlotLogRight(k) = 0.5f * float(k) + 0.25f;
+        ps.PlotLogLHS(k) = -10.0f * float(k);
+        ps.PlotLogRHS(k) = 100.0f * float(k);
+        ps.PlotLogStyle(k) = qint16(k + 1);
+        ps.PlotLogWidth(k) = qint16(3 - k == 0 ? 1 : 3 - k);
+        ps.PlotLogColour(k) = qint16(k + 2);
+        ps.PlotLogWrap(k) = qint16(k + 1);
+        ps.PlotLogFilter(k) = k == 3 ? "None" : QString::number(2 * k + 1);
+        ps.PlotLogOffset(k) = QString::number(0.125 * k);
+    }
+    ASSERT_TRUE(SavePrintSettings(0));
+
+    // What the file holds.
+    PrintSettingsRecord stored;
+    stored.fromBytes(fileBytes(path).mid(runfile::PrintSettingsOffset, runfile::PrintSettingsSize));
+    // The window and print state reloaded from it, after everything was put back to nothing.
+    ps = PrintState();
+    w = PrintWindowModel();
+    rec = PrintSettingsRecord();
+    LoadLineColours(-1);
+    ps.PrintFileName = path;
+    ASSERT_TRUE(GetPreviousPlotValues());
+    const auto n = [](double v) { return QString::number(v); };
+    const struct {
+        QString field, expected;
+        std::function<QString()> inFile, reloaded;
+    } fields[] = {
+        {"PrinterName", "PDF file", [&] { return stored.PrinterName.trimmed(); },
+         [&] { return w.lbprintused.mid(QString("Printer used : ").size()); }},
+        {"PrintDate", "09-Jul-2025", [&] { return stored.PrintDate.trimmed(); },
+         [&] { return w.lbprintwhen.section(' ', 5, 5).chopped(1); }},
+        {"PrintTime", "04:05 pm", [&] { return stored.PrintTime.trimmed(); },
+         [&] { return w.lbprintwhen.section(", ", 1); }},
+        {"RangeStart", "10", [&] { return n(stored.RangeStart); }, [&] { return n(ps.PrintRangeStart); }},
+        {"RangeEnd", "100", [&] { return n(stored.RangeEnd); }, [&] { return n(ps.PrintRangeEnd); }},
+        {"Style", "1", [&] { return n(stored.Style); }, [&] { return n(ps.PrintStyle); }},
+        {"vertunits", "inches", [&] { return stored.vertunits.trimmed(); }, [&] { return ps.PrintVertUnits; }},
+        {"horizunits", "inches", [&] { return stored.horizunits.trimmed(); }, [&] { return ps.PrintHorizUnits; }},
+        {"widthpanel1", "2.5", [&] { return n(stored.widthpanel1); }, [&] { return w.widthpanel1; }},
+        {"widthpanel2", "4.5", [&] { return n(stored.widthpanel2); }, [&] { return w.widthpanel2; }},
+        {"majorhorizdivn", "1.5", [&] { return n(stored.majorhorizdivn); }, [&] { return w.majorhorizdivn; }},
+        {"minorhorizdivn", "0.3", [&] { return n(stored.minorhorizdivn); }, [&] { return w.minorhorizdivn; }},
+        {"vertscale", "5", [&] { return n(stored.vertscale); }, [&] { return w.vertscale; }},
+        {"vertannotation", "3", [&] { return n(stored.vertannotation); }, [&] { return w.vertannotation; }},
+        {"majorvertdivn", "1", [&] { return n(stored.majorvertdivn); }, [&] { return w.majorvertdivn; }},
+        {"minorvertdivn", "0.25", [&] { return n(stored.minorvertdivn); }, [&] { return w.minorvertdivn; }},
+        {"LogCount", "3", [&] { return n(stored.LogCount); }, [&] { return n(ps.PlotLogCount); }},
+        {"GridStyle", "2", [&] { return n(stored.GridStyle); }, [&] { return n(ps.PrintGridStyle); }},
+        {"FineGrid", "0", [&] { return n(stored.FineGrid); }, [&] { return n(ps.PrintFineGrid ? -1 : 0); }},
+        {"TrackWidth", "1.25", [&] { return n(stored.TrackWidth); }, [&] { return n(ps.PrintTrackWidth); }},
+        {"FullHeader", "0", [&] { return n(stored.FullHeader); }, [&] { return n(ps.PrintFullHeader ? -1 : 0); }},
+        {"ShowLithology", "-1", [&] { return n(stored.ShowLithology); },
+         [&] { return n(ps.PrintShowLithology ? -1 : 0); }},
+        {"StandardLines", "0", [&] { return n(stored.StandardLines); },
+         [&] { return n(ps.PrintStandardLines ? -1 : 0); }},
+        {"PageNumbers", "-1", [&] { return n(stored.PageNumbers); }, [&] { return n(ps.PrintPageNumbers ? -1 : 0); }},
+        {"comment 1", "First comment", [&] { return stored.comment[0].trimmed(); }, [&] { return w.comment[0]; }},
+        {"comment 2", "Second comment", [&] { return stored.comment[1].trimmed(); }, [&] { return w.comment[1]; }},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(f.inFile(), f.expected) << "in the file: " << f.field.toStdString();
+        EXPECT_EQ(f.reloaded(), f.expected) << "read back: " << f.field.toStdString();
+    }
+    ASSERT_EQ(ps.PlotLogCount, 3);
+    for (int k = 1; k <= 3; ++k) {
+        const PrintLogRecord& e = stored.Logs[size_t(k - 1)];
+        const QString units = k == 2 ? "CPS" : QString("U%1").arg(k);
+        const QString filter = k == 3 ? "None" : QString::number(2 * k + 1);
+        const struct {
+            QString field, expected, inFile, reloaded;
+        } logFields[] = {
+            {"LogName", QString("Log%1").arg(k), e.LogName.trimmed(), ps.PlotLogName(k).trimmed()},
+            {"Units", units, e.Units.trimmed(), ps.PlotLogUnits(k).trimmed()},
+            {"Calibrated", k == 2 ? "0" : "-1", n(e.Calibrated), n(ps.PlotLogCalibrated(k) ? -1 : 0)},
+            {"Channel", n(k + 3), n(e.Channel), n(ps.PlotLogChannel(k))},
+            {"Panel", n(k == 1 ? 1 : 2), n(e.Panel), n(ps.PlotLogPanel(k))},
+            {"Left", n(0.5 * k), n(e.Left), n(ps.PlotLogLeft(k))},
+            {"Right", n(0.5 * k + 0.25), n(e.Right), n(ps.PlotLogRight(k))},
+            {"LHS", n(-10 * k), n(e.LHS), n(ps.PlotLogLHS(k))},
+            {"RHS", n(100 * k), n(e.RHS), n(ps.PlotLogRHS(k))},
+            {"LineStyle", n(k + 1), n(e.LineStyle), n(ps.PlotLogStyle(k))},
+            {"LineWidth", n(3 - k == 0 ? 1 : 3 - k), n(e.LineWidth), n(ps.PlotLogWidth(k))},
+            {"Colour", n(k + 2), n(e.Colour), n(ps.PlotLogColour(k))},
+            {"Wrap", n(k + 1), n(e.Wrap), n(ps.PlotLogWrap(k))},
+            {"Filter", filter, e.Filter.trimmed(), ps.PlotLogFilter(k).trimmed()},
+            {"SensorOffset", n(0.125 * k), n(e.SensorOffset), ps.PlotLogOffset(k)},
+        };
+        for (const auto& f : logFields) {
+            EXPECT_EQ(f.inFile, f.expected) << "in the file: log " << k << " " << f.field.toStdString();
+            EXPECT_EQ(f.reloaded, f.expected) << "read back: log " << k << " " << f.field.toStdString();
+        }
+    }
 }
 
 TEST_F(PrintSettingsTest, StoredChoicesOutsideTheirListsReadAsTheFirst) {
