@@ -7,6 +7,7 @@
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/Hooks.h"
+#include "review/FileDetails.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 #include "runs/AfterRunHooks.h"
@@ -39,6 +40,7 @@ void reviewFileJustLogged(const QString& runFile) {
     // Reading the file used the status bar's first panel for its progress and emptied it.
     h.showReviewModeIndicators();
     needHook(fm.setmaincaption, "setmaincaption")(out.captionSuffix);
+    fileManagerState().ReviewCaption = out.captionSuffix;
     fm.showReviewLists(out.lists);
     clearlogdisplayFromRun();
     DoEvents();

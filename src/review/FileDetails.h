@@ -69,6 +69,8 @@ struct FileManagerState {
     QString ELKFileName;
     QString CaliperFileName;
     QString CaliperFileTitle;
+    // The main screen's caption suffix for the file under review, as its plot set it.
+    QString ReviewCaption;
 };
 FileManagerState& fileManagerState();
 

@@ -244,6 +244,7 @@ void frmFile::Form_Load() {
 
 void frmFile::Form_Activate() {
     const platform::RoutineScope routineScope("Form activate", "File");
+    reviewHeld_ = loadedLogStore().FileLoaded && appState().ProgramMode == ProgramMode::Review;
     clearlogdisplay();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileManagerHooks& h = fileManagerHooks();
@@ -402,6 +403,7 @@ void frmFile::complot_Click() {
         return;
     }
     setmaincaption(out.captionSuffix);
+    fileManagerState().ReviewCaption = out.captionSuffix;
     needHook(h.showReviewLists, "showReviewLists")(out.lists);
     clearlogdisplay();
     DoEvents();
@@ -431,9 +433,16 @@ void frmFile::comprint_Click() {
     const FileManagerHooks& h = fileManagerHooks();
     if (!e || !h.doprintlog) return;
     const QString path = e->path;
+    // A hole's notes are printed without touching the file under review: its logs come back.
+    const bool keepReview = reviewHeld_ && path.contains(QLatin1String("_notes.trv"), Qt::CaseInsensitive);
     unload();
     DoEvents();
     h.doprintlog(path);
+    if (keepReview && appState().ProgramMode == ProgramMode::Review) {
+        loadedLogStore().FileLoaded = true;
+        setmaincaption(fileManagerState().ReviewCaption);
+        redrawReviewDisplay();
+    }
 }
 
 void frmFile::comexport_Click() {

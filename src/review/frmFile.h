@@ -204,6 +204,8 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
 
     std::vector<FileEntry> entries_;
     bool rebuilding_ = false;
+    // A file was under review when the window opened (the opening lets go of it).
+    bool reviewHeld_ = false;
     QStringList mergeReport_;
     QStringList splicePrinted_;
     // A redraw asked while the plot is being drawn (from a handler run in its yields) is drawn

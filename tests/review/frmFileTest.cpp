@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 
 #include "../datafiles/ForeignLasFixture.h"
@@ -151,6 +152,33 @@ TEST_F(frmFileTest, CloseRedrawsOnlyInReview) {
         f.cmdclose_Click(0);
         EXPECT_FALSE(frmFile::isLoaded());
         EXPECT_EQ(redraws.size(), mode == ProgramMode::Review ? 1u : 0u) << int(mode);
+    }
+}
+
+TEST_F(frmFileTest, PrintingAHolesNotesBringsTheReviewedLogBack) {
+    std::vector<QString> printed;
+    fileManagerHooks().doprintlog = [&](const QString& p) { printed.push_back(p); };
+    frmFile& f = open();
+    click(f, "BH1_K305_01.trv");
+    f.complot_Click();
+    ASSERT_TRUE(loadedLogStore().FileLoaded);
+    const QString caption = mainScreen.filter(QRegularExpression("^caption \\.\\.\\.")).value(0);
+    ASSERT_FALSE(caption.isEmpty());
+    for (const char* name : {"BH1_notes.trv", "BH1_K327_02.trv"}) {
+        const bool notes = QString(name).contains("_notes");
+        frmFile& again = open();
+        EXPECT_FALSE(loadedLogStore().FileLoaded);  // the opening let go of it
+        click(again, name);
+        redraws.clear();
+        mainScreen.clear();
+        again.comprint_Click();
+        EXPECT_EQ(printed.back(), projectFile(name));
+        // The notes printout leaves the reviewed file as it was: it is drawn again under its
+        // caption. A run file's print window takes the store for its own file.
+        EXPECT_EQ(loadedLogStore().FileLoaded, notes) << name;
+        EXPECT_EQ(redraws.size(), notes ? 1u : 0u) << name;
+        EXPECT_EQ(mainScreen.contains(caption), notes) << name;
+        if (!notes) break;
     }
 }
 
