@@ -159,8 +159,8 @@ void frmCaliperFunctions::ShowCurrentCaliperDetails() {
         picinfo->Print(" Channel has never been calibrated.");
         picinfo->Print(" Units can therefore NOT be changed.");
     }
-    // Changing an uncalibrated channel's unit would relabel its values without converting them.
-    comchange->setEnabled(caliper->calibrated);
+    // "Change" stays offered either way; the lines above say whether the unit can be changed.
+    comchange->setEnabled(true);
 }
 
 void frmCaliperFunctions::showVolumeRefusal(const QString& line) {
@@ -176,15 +176,16 @@ void frmCaliperFunctions::comcalc_Click() {
     picvol->setFontBold(false);
     if (!caliper) return;
     platform::setStep(1);
-    // The boxes show the range to two decimals: a range end rounded past the range is its own.
-    const double start = Val(startdepth->text());
-    if (start < CaliperStartDepth && start < Val(Format(CaliperStartDepth, "####0.00"))) {
+    // The depths as typed, held as the range is (single precision): a start shown rounded down
+    // to two decimals lies above the log's first reading and is refused, as is an end rounded up.
+    const float start = float(Val(startdepth->text()));
+    if (start < CaliperStartDepth) {
         showVolumeRefusal(" Start depth is less than caliper minimum depth");
         return;
     }
     platform::setStep(2);
-    const double end = Val(enddepth->text());
-    if (end > CaliperEndDepth && end > Val(Format(CaliperEndDepth, "####0.00"))) {
+    const float end = float(Val(enddepth->text()));
+    if (end > CaliperEndDepth) {
         showVolumeRefusal(" End depth is greater than caliper maximum depth");
         return;
     }

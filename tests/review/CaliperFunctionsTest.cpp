@@ -116,6 +116,22 @@ class CaliperFunctionsTest : public RunFileTest {
         return standby >= 0 ? shown.mid(standby + 1) : shown;
     }
 
+    // Depths typed into the boxes and what the calculation shows: the refusal's two lines, or
+    // (refusal empty) the result line `line` reading `result`.
+    struct DepthCase {
+        const char *start, *end, *refusal;
+    };
+    void checkDepths(frmCaliperFunctions& w, std::initializer_list<DepthCase> cases, int line,
+                     const QString& result) {
+        for (const DepthCase& c : cases) {
+            const QStringList lines = calculate(w, c.start, c.end);
+            if (*c.refusal)
+                EXPECT_EQ(lines, QStringList({" Input data error...", c.refusal})) << c.start << " " << c.end;
+            else
+                EXPECT_EQ(lines.value(line), result) << c.start << " " << c.end;
+        }
+    }
+
     std::shared_ptr<platform::DrawingRecorder> recorder =
         std::make_shared<platform::DrawingRecorder>();
     int cleared = 0;
@@ -180,34 +196,32 @@ TEST_F(CaliperFunctionsTest, DepthsOutsideTheLogOrOutOfOrderAreRefusedInThePictu
         EXPECT_EQ(w.lbdepthrange->text(),
                   "Caliper log depth range is  11.50  to  51.50  metres   (includes sensor offset)");
         EXPECT_EQ(w.startdepth->text(), "11.50");
-        const struct {
-            const char* start;
-            const char* end;
-            const char* refusal;  // empty: calculated
-        } cases[] = {
-            {"11.49", "51.50", " Start depth is less than caliper minimum depth"},
-            {"11.50", "51.51", " End depth is greater than caliper maximum depth"},
-            {"30", "20", " Start depth is greater than end depth"},
-            {"11.50", "11.50", " No caliper reading above the end depth"},
-            {"11.50", "51.50", ""},
-        };
-        for (const auto& c : cases) {
-            const QStringList lines = calculate(w, c.start, c.end);
-            if (*c.refusal)
-                EXPECT_EQ(lines, QStringList({" Input data error...", c.refusal})) << c.start;
-            else
-                EXPECT_EQ(lines.value(0), "Hole volume is 0.31 cu.metres") << c.start;
-        }
+        checkDepths(w,
+                    {{"11.49", "51.50", " Start depth is less than caliper minimum depth"},
+                     {"11.50", "51.51", " End depth is greater than caliper maximum depth"},
+                     {"30", "20", " Start depth is greater than end depth"},
+                     {"11.50", "11.50", " No caliper reading above the end depth"},
+                     {"11.50", "51.50", ""}},
+                    0, "Hole volume is 0.31 cu.metres");
     });
 }
 
-TEST_F(CaliperFunctionsTest, TheBoxesOwnRoundedRangeIsAccepted) {
-    // A range from 12.344 to 12.656 shows as 12.34 to 12.66.
+TEST_F(CaliperFunctionsTest, ABoxRoundedPastTheLogsRangeIsRefused) {
+    // A range from 12.344 to 12.656 shows as 12.34 to 12.66: each box lies outside the log.
     const QString path = caliperRun({12.344f, 12.4f, 12.5f, 12.6f, 12.656f},
                                     [](float) { return 100.0; });
     open(path, [&](frmCaliperFunctions& w) {
         EXPECT_EQ(w.startdepth->text(), "12.34");
         EXPECT_EQ(w.enddepth->text(), "12.66");
+        checkDepths(w,
+                    {{"12.34", "12.65", " Start depth is less than caliper minimum depth"},
+                     {"12.35", "12.66", " End depth is greater than caliper maximum depth"},
+                     {"12.35", "12.65", ""}},
+                    2, "Average hole diameter is 100.00 mms");
+    });
+    // A range whose ends the boxes show exactly is accepted as shown.
+    const QString exact = caliperRun({12.34f, 12.4f, 12.5f, 12.6f, 12.66f}, [](float) { return 100.0; });
+    open(exact, [&](frmCaliperFunctions& w) {
         EXPECT_EQ(calculate(w, w.startdepth->text(), w.enddepth->text()).value(2),
                   "Average hole diameter is 100.00 mms");
     });
@@ -261,11 +275,13 @@ TEST_F(CaliperFunctionsTest, TheLaterCaliperChannelIsUsedAndItsUnitChangedBothWa
     EXPECT_EQ(scans(after), scans(b));
 }
 
-TEST_F(CaliperFunctionsTest, NothingToChangeOrCalculateWithoutACalibratedCaliperChannel) {
+TEST_F(CaliperFunctionsTest, ChangeIsOfferedForAnyCaliperChannelAndNothingWithoutOne) {
+    // A caliper channel never calibrated: the window says its unit cannot be changed, and
+    // "Change" stays offered.
     const QString never = caliperRun(depths(0, 1, 0.05), [](float) { return 100.0; });
     open(never, [&](frmCaliperFunctions& w) {
         EXPECT_TRUE(texts("picinfo").contains(" Units can therefore NOT be changed."));
-        EXPECT_FALSE(w.comchange->isEnabled());
+        EXPECT_TRUE(w.comchange->isEnabled());
         EXPECT_TRUE(w.comcalc->isEnabled());
     });
     const QString none = caliperRun(depths(0, 1, 0.05), [](float) { return 100.0; }, 0, "mm", "S2");
