@@ -288,9 +288,11 @@ void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& s
                     name = sensorNames[i];
                 }
             if (channel == 0) {
-                MsgBox("The sensor " + sensor + " is no longer in this file, so this action "
-                       "cannot be undone." + "\r\n\r\n" + "The entry is kept.",
-                       vbOKOnly | vbInformation, "Check undo action");
+                // No sensor of the file by that name: the entry goes and nothing is shifted.
+                changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
+                    bookShift(bytes, k, QString());
+                    return true;
+                });
             } else {
                 applySensorShift(channel, name, negated(GetDelimitedField(action, 3)), k);
             }

@@ -294,10 +294,20 @@ TEST_F(LogEditorTest, UndoOfOtherActionsAndOfUnlistedSensors) {
     writeBytes(path, bytes);
     msgbox.expect(vbOK, "This action (SPLICE) cannot be undone.");
     undoHistoryEntry(1, {"S1"}, {2});
-    msgbox.expect(vbOK, "UNDO");
-    msgbox.expect(vbOK, "GONE");
-    undoHistoryEntry(2, {"S1"}, {2});
     EXPECT_EQ(fileBytes(path), bytes);
+    // A sensor shift whose sensor the file no longer lists: once confirmed, the entry goes and
+    // nothing is shifted.
+    msgbox.expect(vbOK, "UNDO");
+    undoHistoryEntry(2, {"S1"}, {2});
+    EXPECT_EQ(msgbox.shown().size(), 2u);
+    const QByteArray after = fileBytes(path);
+    const RunHistoryRecord left = historyOf(path);
+    EXPECT_EQ(left.EntryCount, 1);
+    EXPECT_EQ(left.Entries[0].EntryText.trimmed(), "SPLICE, run 01 from depth 0 to 10");
+    EXPECT_EQ(left.RemovedEntries, h.RemovedEntries + 1);
+    EXPECT_EQ(after.left(runfile::HistoryOffset), bytes.left(runfile::HistoryOffset));
+    EXPECT_EQ(after.mid(runfile::HistoryOffset + runfile::HistoryRecordSize),
+              bytes.mid(runfile::HistoryOffset + runfile::HistoryRecordSize));
 }
 
 TEST_F(LogEditorTest, AFileThatIsNoLongerTheOneLoadedIsRefusedByName) {
