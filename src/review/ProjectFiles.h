@@ -62,7 +62,8 @@ inline const QString TodaysHoles = QStringLiteral("Todays holes");
 
 // The file list of a project folder under the hole filter (AllHoles, TodaysHoles or a hole),
 // the "ALL logging type files" option and the sort order (by sort key when byDate, else by
-// text), with `today` the date that "Todays holes" keeps.
+// text), with `today` the date that "Todays holes" keeps. The temporary files that a save killed
+// half-way left beside the folder's ".trv" files are removed first.
 std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QString& holeFilter,
                                               bool showAll, bool byDate, const QDate& today);
 
