@@ -10,6 +10,8 @@
 #include "app/IntroScreen.h"
 #include "app/MainToolbar.h"
 #include "core/AppState.h"
+#include "datafiles/LoadedLogStore.h"
+#include "display/BullseyeDisplay.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
@@ -133,9 +135,16 @@ void IntroScreen::setMenuState(MenuState state) {
     if (state == MenuState::Enabled) endRunIndicators();
     // A review display drawn while the menus were off (the review chosen after a run) keeps
     // the tools that act on it.
-    if (state == MenuState::Enabled && appState().ReviewLogsShown)
+    if (state == MenuState::Enabled && appState().ReviewLogsShown) {
         for (const char* key : {"MB-Paint", "MB-Details"})
             bar.Bands("mainbuttons").Tools(key).setEnabled(true);
+        // And a deviation run reviewed so keeps its plan view, as when the file manager plots it.
+        if (appState().ProgramMode == ProgramMode::Review && loadedLogStore().FileLoaded &&
+            reviewOffersBullseye()) {
+            bar.Bands("mainbuttons").Tools("MB-Bullseye").setVisible(true);
+            bar.RecalcLayout();
+        }
+    }
     DoEvents();
 }
 

@@ -555,6 +555,11 @@ bool isDeviationTool(QStringView code) { return toolKindOf(code).deviation; }
 
 bool reviewHoldsDeviationPath() { return holdsDeviationPath(isDeviationTool); }
 
+bool reviewOffersBullseye() {
+    const LoadedLogStore& st = loadedLogStore();
+    return st.FileOrigin == QLatin1String("Tarvik") && isDeviationTool(st.LoadedRunTool);
+}
+
 void drawbullseyereviewlogs(BullseyeScreen& screen) {
     const platform::RoutineScope routineScope("Logdisplay2_drawbullseyereviewlogs");
     platform::setStep(0);

@@ -58,3 +58,7 @@ void drawbullseyelogs(BullseyeScreen& screen, const BullseyeTrace& trace);
 
 // Whether the loaded file is a deviation run whose path the review draws.
 bool reviewHoldsDeviationPath();
+
+// Whether the review offers the plan view ("MB-Bullseye"): the loaded file is a run file of the
+// deviation tool, whichever way it was opened. One without the path's logs draws the plan empty.
+bool reviewOffersBullseye();

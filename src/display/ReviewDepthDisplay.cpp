@@ -81,8 +81,8 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
     if (!review::startRedraw(screen, start)) return;
     const LoadedLogStore& st = loadedLogStore();
     const ReviewDisplayTable& table = reviewDisplayTable();
-    // Only a deviation run's file has a path to show.
-    screen.setBullseyeToolVisible(reviewHoldsDeviationPath());
+    // A deviation run's file offers its plan view, the path drawn when the file holds it.
+    screen.setBullseyeToolVisible(reviewOffersBullseye());
     const int s = start.s;
     const int w = start.width;
     const int h = start.height;

@@ -15,6 +15,7 @@
 #include "app/IntroScreen.h"
 #include "app/IntroScreenRun.h"
 #include "app/MainCode.h"
+#include "app/ProgramModes.h"
 #include "runs/AcquireRun.h"
 #include "state/LiveDisplayTable.h"
 #include "display/BullseyeGeometry.h"
@@ -126,6 +127,33 @@ TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTh
     // A LAS file plotted after the deviation run offers no plan view.
     plot(screen, "deep.las");
     EXPECT_FALSE(tool.Visible());
+}
+
+// The after-run review of a deviation run draws the file while the menus are off; the end of the
+// run turns them on again and keeps the plan view offered, as a plot from the file manager does.
+TEST_F(BullseyeEndToEndTest, TheReviewOfADeviationRunOffersThePlanViewWhenTheMenusComeBack) {
+    std::vector<float> depths;
+    for (int i = 0; i < 20; ++i) depths.push_back(1.0f + 0.5f * float(i));
+    recordDeviationRun("BH-7_DEVIATION_01.trv", depths,
+                       [](int i) { return std::pair{0.05f * float(i), 0.02f * float(i)}; });
+    recordDeviationRun("BH-7_DEVIATION_02.trv", depths, [](int) { return std::pair{0.0f, 0.0f}; },
+                       "K305", 4);  // no path among its logs
+    {
+        QFile f(projectFile("deep.las"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lasText(LasData));
+    }
+    IntroScreen& screen = start();
+    platform::BarTool& tool = controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
+    for (const auto& [name, offered] : {std::pair{"BH-7_DEVIATION_01.trv", true},
+                                        std::pair{"BH-7_DEVIATION_02.trv", true},
+                                        std::pair{"deep.las", false}}) {
+        plot(screen, name);
+        EXPECT_EQ(tool.Visible(), offered) << name;
+        setmenustate(MenuState::Disabled);
+        setmenustate(MenuState::Enabled);
+        EXPECT_EQ(tool.Visible(), offered) << name;
+    }
 }
 
 // During a deviation run the bullseye button's second step draws the run's trace on the main

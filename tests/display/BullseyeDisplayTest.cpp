@@ -259,6 +259,30 @@ TEST_F(BullseyeDisplayTest, OnlyADeviationRunsFileHasAPath) {
     EXPECT_EQ(screen.shown, 1);
 }
 
+TEST_F(BullseyeDisplayTest, EveryRunOfTheDeviationToolOffersThePlanViewEmptyWithoutAPath) {
+    const struct {
+        const char* tool;
+        int sensors;
+        bool offered, path;
+    } cases[] = {
+        {"K305", 12, true, true},
+        {"K305", 4, true, false},   // no offset logs: the plan is drawn empty
+        {"K120", 12, false, false},
+    };
+    for (const auto& c : cases) {
+        loadRun(recordDeviationRun(QString("BH-7_%1_%2.trv").arg(c.tool).arg(++runs, 2, 10, QChar('0')),
+                                   {5, 6, 7}, eastHalfNorth, c.tool, c.sensors));
+        EXPECT_EQ(reviewOffersBullseye(), c.offered) << c.tool << " " << c.sensors;
+        EXPECT_EQ(reviewHoldsDeviationPath(), c.path) << c.tool << " " << c.sensors;
+        drawReview();
+        EXPECT_EQ(strokes(QBColor(12), 2).isEmpty(), !c.path) << c.tool << " " << c.sensors;
+        EXPECT_TRUE(textCall("Magnetic North"));
+    }
+    // A LAS file offers none, whatever run was reviewed before.
+    loadedLogStore().FileOrigin = "LAS";
+    EXPECT_FALSE(reviewOffersBullseye());
+}
+
 TEST_F(BullseyeDisplayTest, UndefinedScalesNeitherFaultNorStopTheDrawing) {
     review({5, 10, 15});
     struct Case {
