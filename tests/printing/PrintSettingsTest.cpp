@@ -137,19 +137,22 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
     ps.PrintStandardLines = false, ps.PrintPageNumbers = true;
     w.comment[0] = "First comment", w.comment[1] = "Second comment";
     ps.PlotLogCount = 3;
+    // Within each log the small whole-number fields differ from one another and from the
+    // channel, so no two of them can change places unseen.
+    const qint16 styles[] = {4, 5, 3}, widths[] = {2, 1, 1}, colours[] = {5, 3, 5}, wraps[] = {3, 4, 4};
     for (int k = 1; k <= 3; ++k) {
         ps.PlotLogName(k) = QString("Log%1").arg(k);
         ps.PlotLogUnits(k) = k == 2 ? "CPS" : QString("U%1").arg(k);
-        ps.PlotLogChannel(k) = qint16(k + 3);
+        ps.PlotLogChannel(k) = qint16(k + 10);
         ps.PlotLogPanel(k) = qint16(k == 1 ? 1 : 2);
         ps.PlotLogLeft(k) = 0.5f * float(k);
         ps.PlotLogRight(k) = 0.5f * float(k) + 0.25f;
         ps.PlotLogLHS(k) = -10.0f * float(k);
         ps.PlotLogRHS(k) = 100.0f * float(k);
-        ps.PlotLogStyle(k) = qint16(k + 1);
-        ps.PlotLogWidth(k) = qint16(3 - k == 0 ? 1 : 3 - k);
-        ps.PlotLogColour(k) = qint16(k + 2);
-        ps.PlotLogWrap(k) = qint16(k + 1);
+        ps.PlotLogStyle(k) = styles[k - 1];
+        ps.PlotLogWidth(k) = widths[k - 1];
+        ps.PlotLogColour(k) = colours[k - 1];
+        ps.PlotLogWrap(k) = wraps[k - 1];
         ps.PlotLogFilter(k) = k == 3 ? "None" : QString::number(2 * k + 1);
         ps.PlotLogOffset(k) = QString::number(0.125 * k);
     }
@@ -217,16 +220,16 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
             {"LogName", QString("Log%1").arg(k), e.LogName.trimmed(), ps.PlotLogName(k).trimmed()},
             {"Units", units, e.Units.trimmed(), ps.PlotLogUnits(k).trimmed()},
             {"Calibrated", k == 2 ? "0" : "-1", n(e.Calibrated), n(ps.PlotLogCalibrated(k) ? -1 : 0)},
-            {"Channel", n(k + 3), n(e.Channel), n(ps.PlotLogChannel(k))},
+            {"Channel", n(k + 10), n(e.Channel), n(ps.PlotLogChannel(k))},
             {"Panel", n(k == 1 ? 1 : 2), n(e.Panel), n(ps.PlotLogPanel(k))},
             {"Left", n(0.5 * k), n(e.Left), n(ps.PlotLogLeft(k))},
             {"Right", n(0.5 * k + 0.25), n(e.Right), n(ps.PlotLogRight(k))},
             {"LHS", n(-10 * k), n(e.LHS), n(ps.PlotLogLHS(k))},
             {"RHS", n(100 * k), n(e.RHS), n(ps.PlotLogRHS(k))},
-            {"LineStyle", n(k + 1), n(e.LineStyle), n(ps.PlotLogStyle(k))},
-            {"LineWidth", n(3 - k == 0 ? 1 : 3 - k), n(e.LineWidth), n(ps.PlotLogWidth(k))},
-            {"Colour", n(k + 2), n(e.Colour), n(ps.PlotLogColour(k))},
-            {"Wrap", n(k + 1), n(e.Wrap), n(ps.PlotLogWrap(k))},
+            {"LineStyle", n(styles[k - 1]), n(e.LineStyle), n(ps.PlotLogStyle(k))},
+            {"LineWidth", n(widths[k - 1]), n(e.LineWidth), n(ps.PlotLogWidth(k))},
+            {"Colour", n(colours[k - 1]), n(e.Colour), n(ps.PlotLogColour(k))},
+            {"Wrap", n(wraps[k - 1]), n(e.Wrap), n(ps.PlotLogWrap(k))},
             {"Filter", filter, e.Filter.trimmed(), ps.PlotLogFilter(k).trimmed()},
             {"SensorOffset", n(0.125 * k), n(e.SensorOffset), ps.PlotLogOffset(k)},
         };
