@@ -958,7 +958,9 @@ void tellRunCutShort(const QString& cause) {
     mainScreenLamps().setColour(Lamp::Status_Vek, lampRed());
     ShowDataActivity(mainScreenLamps(), false);
     const RunState& run = runState();
-    const qint32 scans = acquireRunState().RunScans;
+    // A scan the disk refused was counted but is not on file.
+    const qint32 scans =
+        acquireRunState().RunScans - (decodedScan().OverflowType == WriteRefusedKind ? 1 : 0);
     QString text = "The logging run ended before Stop was pressed: " + cause + ".";
     if (run.RecordData && !run.RunFileName.isEmpty())
         text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() + " keeps the " +

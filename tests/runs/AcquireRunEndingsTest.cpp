@@ -167,6 +167,12 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
             const int refused = what == "scan" ? 1 : 0;
             EXPECT_EQ(layout->scans, acquireRunState().RunScans - refused);
             EXPECT_GE(layout->scans, 4);
+            // The message counts the scans the file keeps, not the one refused.
+            if (what == "scan") {
+                EXPECT_TRUE(msgbox.transcript().contains(
+                    "keeps the " + QString::number(layout->scans) + " scans"))
+                    << msgbox.transcript().toStdString();
+            }
         }
         if (c.kind == 0) { EXPECT_EQ(contextAtTheEnd, "VekFunctions-Vek_AcquireData_Pulse"); }
         *alive = false;
