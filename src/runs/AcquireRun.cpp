@@ -725,7 +725,11 @@ Batch takeWaitingScans() {
                 break;
             case FrameOutcome::OverflowAtStart:
                 // Nothing of the new scan was stored: the buffer still holds the last whole one.
-                endCutShort("more scans waited at the port than it can hold");
+                // Either the port is near full, or what stands where the next scan should begin
+                // announces another length than the run's scans: bytes that are no scan.
+                endCutShort(r.waiting > MainRunBacklogBytes
+                                ? "more scans waited at the port than it can hold"
+                                : "the box sent bytes that are not a scan");
                 endAsFault(1);
                 return Batch::Leave;
             case FrameOutcome::OverflowWhileWaiting:
@@ -766,7 +770,9 @@ Batch takeWaitingScans() {
 void readScansUntilTheRunEnds() {
     while (loopGoesOn()) {
         const Batch batch = takeWaitingScans();
-        showBatchStatus();
+        // A scan of another channel count is shown nowhere: its decoded values stand in the
+        // scan's state now, so the displays keep the last good scan's.
+        if (decodedScan().OverflowType != 3) showBatchStatus();
         if (batch == Batch::Leave) return;
         if (batch == Batch::Lost) break;
         drawWhenTheLineIsQuiet();

@@ -28,7 +28,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
     const FaultCase cases[] = {
         {"extra-start", [](veksim::Faults& f) { f.extraAtStart = 3; }, false, 1,
          "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"},
-         "more scans waited at the port than it can hold"},
+         "the box sent bytes that are not a scan"},
         // Junk behind the rest of a frame is no scan of the run: found where the next scan should
         // start, it ends the run as kind 1, whose report reads it.
         {"extra-wait",
@@ -37,7 +37,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
              f.extraWhileAwaited = 80;
          },
          false, 1, "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"},
-         "more scans waited at the port than it can hold"},
+         "the box sent bytes that are not a scan"},
         {"wrong-channels", [](veksim::Faults& f) { f.channelDelta = 1; }, false, 3, "frmEventLog",
          {"Unexpected number channels of data from Vek = 2",
           "Contact CORVAN - possible problems with Tool/Winch file"},

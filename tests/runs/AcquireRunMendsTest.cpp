@@ -68,7 +68,7 @@ TEST_F(AcquireRunTest, AnOverflowReportHoldsOnlyThisRunsBytes) {
     d.ScanBuffer = OneBasedBuffer<qint32>(DecodedScan::ScanBufferSize, 0xEE);
     timeSampling(0.5f);
     stopAfter(box, 3000);
-    msgbox.expect(vbOK, "more scans waited at the port than it can hold");
+    msgbox.expect(vbOK, "the box sent bytes that are not a scan");
     start();
 
     ASSERT_EQ(d.OverflowType, 1);
