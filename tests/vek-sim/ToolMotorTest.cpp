@@ -48,11 +48,11 @@ TEST_F(ToolMotorTest, ThePartTravelsTheWayTheBoxSaysStallsAtItsEndStopAndStaysWh
         QStringList words;                // travelling and at the end, forwards then backwards
     };
     const Case cases[] = {
-        {"K160", BoxModel::Vek4, {"ER0", "PA60"}, {"ER1", "PA60"},
+        {"K160", BoxModel::Vek4, {"ER0", "PA60", "IA1"}, {"ER1", "PA60", "IA1"},
          {"opening", "open", "closing", "closed"}},
-        {"K160", BoxModel::Vek2Plus, {"P1+A,A40"}, {"P1-A,A40"},
+        {"K160", BoxModel::Vek2Plus, {"P1+A,A40", "IA1"}, {"P1-A,A40", "IA1"},
          {"opening", "open", "closing", "closed"}},
-        {"K135", BoxModel::Vek4, {"ER0", "PA50"}, {"ER1", "PA50"},
+        {"K135", BoxModel::Vek4, {"ER0", "PA50", "IA1"}, {"ER1", "PA50", "IA1"},
          {"firing", "fired", "resetting", "reset"}},
     };
     for (const Case& c : cases) {
@@ -111,15 +111,56 @@ TEST_F(ToolMotorTest, AJammedPartStallsWhereItJammedInEachMovement) {
     VekBox box(config);
     qint64 at = send(box, "ER0", 0);
     at = send(box, "PA60", at);
+    at = send(box, "IA1", at);
     box.advanceTo(at + 2500);
     EXPECT_NEAR(scanCurrent(box), config.tool.motor.stallMa, 0.6);
     send(box, "P", at + 3000);
     at = send(box, "PA60", at + 4000);
+    at = send(box, "IA1", at);
     box.advanceTo(at + 10000);
     EXPECT_EQ(told(box), QStringList({"motor opening at 0 %, 54 mA", "motor jammed at 33 %, 144 mA",
                                       "motor off at 33 %, 0 mA", "motor opening at 33 %, 54 mA",
                                       "motor jammed at 67 %, 144 mA"}));
     EXPECT_EQ(box.motor().events()[1].atMs, box.motor().events()[0].atMs + 2000);
+}
+
+// A logging run powers the tool with the same direction and power commands as a motor run, but
+// with the tool's own format list: the arm stays closed and the tool draws its own current.
+TEST_F(ToolMotorTest, OnlyAMotorRunMovesThePart) {
+    struct Case {
+        BoxModel model;
+        QStringList logging;  // the logging run's set-up, as the run sends it
+    };
+    const Case cases[] = {
+        {BoxModel::Vek4, {"X", "P", "ER0", "TD+10", "ER0", "PA60", "!30", "IP1", "V"}},
+        {BoxModel::Vek2Plus, {"X", "P", "TD+10", "P1+A,A40", "!30", "IP1", "V"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(modelName(c.model));
+        BoxConfig config;
+        config.model = c.model;
+        config.tool = shipped("K160");
+        config.tool.motor.travelSeconds = 6;
+        VekBox box(config);
+        qint64 at = 0;
+        for (const QString& command : c.logging) at = send(box, command, at);
+        at += 20000;
+        box.advanceTo(at);
+        EXPECT_TRUE(box.toolPowered());
+        EXPECT_EQ(box.motor().positionAt(at), 0.0);
+        EXPECT_TRUE(box.motor().events().empty()) << told(box).join(" / ").toStdString();
+        EXPECT_NEAR(scanCurrent(box), config.tool.currentMa, 0.6);
+        // The motor run that follows opens the arm; a power-down ends it.
+        for (const char* command : {"X", "P", "TT50", c.model == BoxModel::Vek4 ? "ER0" : "",
+                                       c.model == BoxModel::Vek4 ? "PA60" : "P1+A,A40", "IA1"})
+            if (*command) at = send(box, command, at);
+        box.advanceTo(at + 3000);
+        EXPECT_NEAR(box.motor().positionAt(at + 3000), 0.5, 0.01);
+        at = send(box, "P", at + 3000);
+        at = send(box, c.model == BoxModel::Vek4 ? "PA60" : "P1+A,A40", at + 1000);
+        box.advanceTo(at + 10000);
+        EXPECT_NEAR(box.motor().positionAt(at + 10000), 0.5, 0.01) << "powered again, no motor run";
+    }
 }
 
 TEST_F(ToolMotorTest, TheCommandLineSetsTheTravelAndTheJam) {
@@ -133,7 +174,9 @@ TEST_F(ToolMotorTest, TheCommandLineSetsTheTravelAndTheJam) {
     EXPECT_EQ(k.box.tool.motor.kind, MotorKind::CaliperArm);
     EXPECT_EQ(k.box.faults.motorStallAfterS, 3.5);
     for (QStringList bad : {QStringList{"--travel", "5"}, QStringList{"--tool", "K160", "--travel", "0"},
-                            QStringList{"--fault", "motor-stall=-1"}}) {
+                            QStringList{"--fault", "motor-stall=-1"},
+                            QStringList{"--fault", "motor-stall"},
+                            QStringList{"--tool", "K101", "--fault", "motor-stall=3"}}) {
         SimOptions x;
         EXPECT_NE(parseOptions(bad, x), "") << bad.join(' ').toStdString();
     }

@@ -167,11 +167,13 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
         b.tool.currentMa = current;
         b.tool.motor.runningMa = current;
     }
+    const bool motor = b.tool.motor.kind != MotorKind::None;
     if (travel > 0) {
-        if (b.tool.motor.kind == MotorKind::None)
-            return "--travel needs a tool with a motor (K160, K135), not " + b.tool.id;
+        if (!motor) return "--travel needs a tool with a motor (K160, K135), not " + b.tool.id;
         b.tool.motor.travelSeconds = travel;
     }
+    if (b.faults.motorStallAfterS >= 0 && !motor)
+        return "--fault motor-stall needs a tool with a motor (K160, K135), not " + b.tool.id;
     if (toolFirmwareGiven) b.tool.firmware = toolFirmware;
     return {};
 }
@@ -214,10 +216,12 @@ QString usage() {
         "printed as \"counts a,b,..\".\n"
         "\n"
         "A motor tool (the caliper K160, the fluid sampler K135) moves its arm or striker\n"
-        "while powered: forwards (opening, firing) after \"ER0\" or a \"P1+\" power command,\n"
-        "backwards (closing, resetting) after \"ER1\" or \"P1-\". It draws its running\n"
-        "current while the part travels and its stall current at the end stop; the part\n"
-        "stays where it stopped between power-ups. Each change is printed, for example\n"
+        "only in a motor run (its format list \"IA1\" while the tool is powered; a logging\n"
+        "run leaves the part where it is): forwards (opening, firing) after \"ER0\" or a\n"
+        "\"P1+\" power command, backwards (closing, resetting) after \"ER1\" or \"P1-\".\n"
+        "It draws its running current while the part travels and its stall current at the\n"
+        "end stop; the part stays where it stopped between power-ups. Each change is\n"
+        "printed, for example\n"
         "\"motor opening at 0 %, 54 mA\", \"motor open at 100 %, 144 mA\",\n"
         "\"motor jammed at 33 %, 144 mA\", \"motor off at 100 %, 0 mA\".\n"
         "\n"
@@ -258,7 +262,7 @@ QString usage() {
         "      short-status          status replies are one byte short\n"
         "      unanswered-depth[=N]  the first N depth requests get no reply (1)\n"
         "      motor-stall[=S]       a motor tool's arm or striker jams S s into each\n"
-        "                            movement (8)\n"
+        "                            movement (8); refused for a tool without a motor\n"
         "  --fault-from N            frame faults start with frame N of a stream (3)\n"
         "  --quiet                   do not print the commands and frames\n"
         "  --frames                  print each data frame sent: number, depth count, time (ms)\n"

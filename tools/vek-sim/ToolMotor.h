@@ -1,7 +1,8 @@
 #pragma once
 // The part of a downhole tool that a motor drives from one end stop to the other: the caliper's
-// arm or the fluid sampler's striker. The box powers the motor with the tool; the direction comes
-// from the last "ER0"/"ER1" of a "Vek4" or from the sign of a "Vek2Plus" power command. While the
+// arm or the fluid sampler's striker. The box powers the motor with the tool in a motor run (the
+// run's format list "A1"), never in a logging run; the direction comes from the last "ER0"/"ER1"
+// of a "Vek4" or from the sign of a "Vek2Plus" power command. While the
 // part travels the tool draws its running current; at an end stop (or jammed) the motor stalls
 // and draws its stall current until the power goes. The part stays where it stopped, so the next
 // power-up starts from there.

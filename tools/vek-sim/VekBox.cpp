@@ -134,14 +134,19 @@ void VekBox::receiveByte(char c) {
 double VekBox::toolCurrent() const {
     if (!powered_) return 0.0;
     if (config_.faults.currentMa >= 0) return config_.faults.currentMa;
-    return motor_.present() ? motor_.currentAt(nowMs_) : config_.tool.currentMa;
+    return motor_.present() && motorRun_ ? motor_.currentAt(nowMs_) : config_.tool.currentMa;
 }
 
 void VekBox::powerTool(bool on, double volts) {
     powered_ = on;
     volts_ = on ? volts : 0.0;
+    if (!on) motorRun_ = false;
+    feedMotor();
+}
+
+void VekBox::feedMotor() {
     motor_.setJamAfter(config_.faults.motorStallAfterS);
-    motor_.setPowered(on, nowMs_);
+    motor_.setPowered(powered_ && motorRun_, nowMs_);
 }
 
 void VekBox::driveMotor(MotorDirection direction) {
@@ -237,6 +242,9 @@ void VekBox::obey(const QString& command) {
         powerTool(true, c.endsWith("A24") ? 24.0 : 40.0);
     } else if (c.startsWith('I') || c.startsWith('i')) {
         applyFormatList(c.mid(1));
+        // The motor runs' list: the tool's power goes to its motor.
+        motorRun_ = c == "IA1";
+        feedMotor();
     } else if (c.startsWith('!')) {
         // "!a,b": the discriminator level a sets where the counting channels stand on their
         // plateau.

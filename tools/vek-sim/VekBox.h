@@ -168,6 +168,8 @@ class VekBox {
     int statusByte() const;
     void powerTool(bool on, double volts);
     void driveMotor(MotorDirection direction);
+    // The motor turns while the tool is powered in a motor run (see `motorRun_`).
+    void feedMotor();
 
     BoxConfig config_;
     qint64 nowMs_;
@@ -184,6 +186,9 @@ class VekBox {
     qint64 countOffset_ = 0;
 
     ToolMotor motor_;
+    // A motor run's format list "A1" sets this and a power-down or any other list clears it: a
+    // logging run powers the tool's electronics and leaves its arm or striker where it is.
+    bool motorRun_ = false;
     bool powered_ = false;
     double volts_ = 0.0;
     bool commandError_ = false;
