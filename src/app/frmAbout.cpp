@@ -20,6 +20,7 @@
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 
 namespace {
 struct SysInfoPrograms {
@@ -85,6 +86,7 @@ frmAbout::frmAbout() : platform::Form("frmAbout") {
     buttons->addWidget(boundButton(cmdSysInfo, this, "cmdSysInfo"));
     grid->addLayout(buttons, 7, 0, 1, 2);
     setFixedWidth(520);
+    platform::setKeyButtons(*this, "cmdOK", "cmdOK");
 }
 
 void frmAbout::Form_Load() {

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "platform/WindowKeys.h"
 
 namespace {
 QLabel* label(QWidget* parent, const char* name) {
@@ -55,6 +56,7 @@ frmERROR::frmERROR() : platform::Form("frmERROR") {
     grid->addWidget(cmdclose, 6, 0, 1, 3, Qt::AlignHCenter);
     connect(cmdclose, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::setKeyButtons(*this, "cmdclose", "cmdclose");
 }
 
 void frmERROR::Form_Load() {

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 
 namespace {
 constexpr int kWidthTwips = 9600;
@@ -26,6 +27,7 @@ frmEventLog::frmEventLog() : platform::Form("frmEventLog") {
     layout->addWidget(cmdclose, 0, Qt::AlignHCenter);
     connect(cmdclose, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::setKeyButtons(*this, "cmdclose", "cmdclose");
 }
 
 void frmEventLog::Form_Load() {

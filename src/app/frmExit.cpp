@@ -12,6 +12,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
+#include "platform/WindowKeys.h"
 
 frmExit::frmExit() : platform::Form("frmExit"), flash1([this] { flash1_Timer(); }, 500) {
     // A fixed border, no title bar.
@@ -58,6 +59,7 @@ frmExit::frmExit() : platform::Form("frmExit"), flash1([this] { flash1_Timer(); 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+    platform::setKeyButtons(*this, "comno", "comno");
 }
 
 void frmExit::Form_Load() {

@@ -11,6 +11,7 @@
 #include "datafiles/lumbra_file.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/WindowKeys.h"
 
 QString releaseNotesPath() {
     return platform::joinPath(platform::programFolder(), "build" + versionText() + ".txt");
@@ -21,6 +22,7 @@ frmReadme::frmReadme() : platform::Form("frmReadme") {
     cmdclose.onClick = [this] { cmdclose_Click(); };
     buildTextWindowView(this, nullptr, "", list_release, "list_release", cmdclose, "cmdclose");
     resize(680, 520);
+    platform::setKeyButtons(*this, "cmdclose", "cmdclose");
 }
 
 void frmReadme::Form_Load() {

@@ -28,6 +28,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "runs/RunStatusDisplays.h"
 
 using platform::boundWidget;
@@ -126,6 +127,7 @@ frmCalibTest::frmCalibTest() : platform::Form("frmCalibTest") {
         clipcursortocontrol(*panel);
     };
     releasePointer = [] { releasecursorclip(); };
+    platform::setEscapeRejects(*this);
 }
 
 frmCalibTest::~frmCalibTest() {

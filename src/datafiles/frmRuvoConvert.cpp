@@ -9,6 +9,7 @@
 #include "datafiles/RuvoConvert.h"
 #include "platform/ControlBinding.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 
 frmRuvoConvert::frmRuvoConvert() : platform::Form("frmRuvoConvert") {
     setWindowTitle("Convert Ruvo file");
@@ -20,6 +21,7 @@ frmRuvoConvert::frmRuvoConvert() : platform::Form("frmRuvoConvert") {
     platform::placeTwips(platform::boundWidget<QComboBox>(pointconvert, this, "pointconvert"), 240, 1440, 3000, 315);
     platform::placeTwips(platform::boundWidget<QPushButton>(comproceed, this, "comproceed"), 3600, 1380, 1200, 435);
     setFixedSize(platform::twipsToPixelsX(5280), platform::twipsToPixelsY(2160));
+    platform::setKeyButtons(*this, "comproceed", "");
 }
 
 void frmRuvoConvert::Form_Load() {

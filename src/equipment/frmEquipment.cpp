@@ -35,6 +35,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "state/RunState.h"
 
 namespace {
@@ -102,6 +103,8 @@ frmEquipment::frmEquipment()
     otherholelist.onClick = [this] { otherholelist_Click(); };
     comswitchhole.onClick = [this] { comswitchhole_Click(); };
     buildView();
+    platform::setKeyButtons(*this, "comyes", "");
+    platform::setEscapeRejects(*this);
 }
 
 frmEquipment::~frmEquipment() {

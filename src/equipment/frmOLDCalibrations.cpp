@@ -17,6 +17,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/WindowKeys.h"
 
 frmOLDCalibrations::frmOLDCalibrations() : platform::Form("frmOLDCalibrations") {
     setWindowTitle("  Update required of calibrations file");
@@ -57,6 +58,7 @@ frmOLDCalibrations::frmOLDCalibrations() : platform::Form("frmOLDCalibrations") 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(ok, 0, Qt::AlignHCenter);
+    platform::setKeyButtons(*this, "comOK", "");
 }
 
 void frmOLDCalibrations::Form_Load() {

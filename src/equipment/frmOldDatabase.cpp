@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "platform/Clock.h"
+#include "platform/WindowKeys.h"
 
 frmOldDatabase::frmOldDatabase() : platform::Form("frmOldDatabase") {
     setWindowTitle("  Database problems");
@@ -46,6 +47,7 @@ frmOldDatabase::frmOldDatabase() : platform::Form("frmOldDatabase") {
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(ok, 0, Qt::AlignHCenter);
+    platform::setKeyButtons(*this, "comOK", "comOK");
 }
 
 void frmOldDatabase::Form_Load() {

@@ -25,6 +25,7 @@
 #include "platform/Palette.h"
 #include "platform/SBList.h"
 #include "platform/SerialPort.h"
+#include "platform/WindowKeys.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
@@ -306,6 +307,7 @@ frmDiagnostics::frmDiagnostics() : platform::Form("frmDiagnostics") {
     comwinchtest.setEnabled(false);
     cominitdepth.setEnabled(false);
     comsend.setEnabled(false);
+    platform::setEscapeRejects(*this);
 }
 
 frmDiagnostics::~frmDiagnostics() {

@@ -4,6 +4,7 @@
 
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 
 frmNoVekFound::frmNoVekFound() : platform::Form("frmNoVekFound") {
     // A fixed window without caption text, 4995 x 3735 twips inside.
@@ -43,6 +44,7 @@ frmNoVekFound::frmNoVekFound() : platform::Form("frmNoVekFound") {
             [this] { platform::handleEvent([this] { comretry_Click(); }); });
     connect(comclose, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { comclose_Click(); }); });
+    platform::setKeyButtons(*this, "comretry", "comclose");
 }
 
 void frmNoVekFound::Form_Load() {

@@ -19,6 +19,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "printing/BatchExport.h"
 #include "printing/LasExport.h"
 #include "printing/LasExportList.h"
@@ -192,6 +193,7 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     comnext.onClick = [this] { comnext_Click(); };
     cmdclose.onClick = [this] { cmdclose_Click(); };
     setShownBeforeActivate(true);
+    platform::setKeyButtons(*this, "", "cmdclose");
 }
 
 frmBatchProcessing::~frmBatchProcessing() {

@@ -18,6 +18,7 @@
 #include "platform/ListRows.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "platform/WindowKeys.h"
 #include "printing/LasExportList.h"
 #include "printing/ExportWindowParts.h"
 
@@ -90,6 +91,7 @@ frmLASexport::frmLASexport() : platform::Form("frmLASexport"), lastimer([this] {
     comexport.onClick = [this] { comexport_Click(); };
     comhelp.onClick = [this] { comhelp_Click(); };
     cmdclose.onClick = [this] { cmdclose_Click(); };
+    platform::setKeyButtons(*this, "", "cmdclose");
 }
 
 void frmLASexport::Form_Load() {

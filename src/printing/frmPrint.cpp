@@ -18,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "platform/WindowKeys.h"
 #include "printing/BullseyePreview.h"
 #include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
@@ -266,6 +267,8 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     buttons->addWidget(comprint);
     buttons->addWidget(comexit);
     top->addLayout(buttons);
+    comexit->setObjectName("comexit");
+    platform::setKeyButtons(*this, "", "comexit");
 }
 
 platform::SBList* frmPrint::addList(const QString& name, PrintList& model, void (*click)()) {

@@ -12,6 +12,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/SBList.h"
+#include "platform/WindowKeys.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintTemplates.h"
 #include "state/PrintState.h"
@@ -81,6 +82,7 @@ frmPrintTemplate::frmPrintTemplate() : platform::Form(QStringLiteral("frmPrintTe
     top->addLayout(buttons);
     resize(420, 420);
     platform::noDefaultButtons(this);
+    platform::setKeyButtons(*this, "comsave", "comcancel");
 }
 
 void frmPrintTemplate::fillList() {

@@ -15,6 +15,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "review/FileDetails.h"
 #include "review/FileManagerHooks.h"
 #include "review/LogEditRules.h"
@@ -80,6 +81,7 @@ frmCaliperFunctions::frmCaliperFunctions() : platform::Form("frmCaliperFunctions
                              [this] { comchange_Click(); });
     cmdclose = windowButton(this, "cmdclose", "Close", twipsRect(6240, 5040, 1440, 420),
                             [this] { cmdclose_Click(); });
+    platform::setKeyButtons(*this, "", "cmdclose");
 }
 
 void frmCaliperFunctions::Form_Load() {

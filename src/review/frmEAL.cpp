@@ -3,6 +3,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "review/PostProcessingWindow.h"
 
 frmEAL::frmEAL() : platform::Form("frmEAL") {
@@ -22,6 +23,7 @@ frmEAL::frmEAL() : platform::Form("frmEAL") {
                               [this] { comprocess_Click(); });
     comcancel = windowButton(this, "comcancel", "Cancel", twipsRect(3240, 2640, 1575, 495),
                              [this] { comcancel_Click(); });
+    platform::setKeyButtons(*this, "", "comcancel");
 }
 
 void frmEAL::Form_Load() {

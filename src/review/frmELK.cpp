@@ -15,6 +15,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Settings.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "review/PostProcessingWindow.h"
 
 namespace {
@@ -156,6 +157,7 @@ frmELK::frmELK() : platform::Form("frmELK") {
                               [this] { comprocess_Click(); });
     cmdclose = windowButton(this, "cmdclose", "Close", twipsRect(5880, 8040, 1200, 495),
                             [this] { cmdclose_Click(); });
+    platform::setKeyButtons(*this, "", "cmdclose");
 }
 
 QLineEdit& frmELK::box(const QString& name) const {

@@ -35,6 +35,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/Utilities.h"
+#include "platform/WindowKeys.h"
 #include "printing/ExportWindowParts.h"
 #include "review/FileDetails.h"
 #include "review/FileManagerHooks.h"
@@ -336,6 +337,7 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     tbMain.onClick = [this](int previous) { tbMain_Click(previous); };
     platform::noDefaultButtons(this);
     screen_ = new Screen(*pictlog);
+    platform::setEscapeRejects(*this);
 }
 
 // ---- opening

@@ -29,6 +29,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "platform/WindowKeys.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
 
@@ -59,6 +60,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 frmFile::frmFile() : platform::Form("frmFile") {
     setWindowTitle("  File Information");
     buildView();
+    platform::setKeyButtons(*this, "", "cmdclose0,cmdclose1,cmdclose2");
 }
 
 void frmFile::buildView() {

@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "state/RunState.h"
 #include "runs/LiveLogHooks.h"
 
@@ -65,6 +66,7 @@ frmBufferOverflow::frmBufferOverflow() : platform::Form("frmBufferOverflow") {
                           platform::twipsToPixelsX(1575), platform::twipsToPixelsY(495));
     connect(cmdclose, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::setKeyButtons(*this, "cmdclose", "cmdclose");
 }
 
 void frmBufferOverflow::Form_Load() {

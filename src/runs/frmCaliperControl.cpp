@@ -14,6 +14,7 @@
 #include "platform/GdiObjects.h"
 #include "platform/SystemInfo.h"
 #include "platform/Numbers.h"
+#include "platform/WindowKeys.h"
 #include "runs/LiveLogHooks.h"
 #include "runs/MotorPictures.h"
 #include "runs/RunStatusDisplays.h"
@@ -75,6 +76,7 @@ void frmCaliperControl::Form_Load() {
         return MotorCurrentGauge{probecurrent, list_current.Text()};
     };
 }
+    platform::setKeyButtons(*this, "comOK", "comOK");
 
 void frmCaliperControl::Form_Activate() {
     const platform::RoutineScope routineScope("Form load", "Caliper Control");

@@ -11,6 +11,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "state/RunState.h"
 
 namespace {
@@ -75,6 +76,7 @@ frmDataFileExists::frmDataFileExists()
     }
     place(platform::boundWidget<QLineEdit>(Text1, frame, "Text1"), 5040, 690, 1200, 315);
     setHeight(kNormalHeight);
+    platform::setKeyButtons(*this, "comproceed", "comabort");
 }
 
 void frmDataFileExists::setHeight(int twips) {

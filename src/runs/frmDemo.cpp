@@ -16,6 +16,7 @@
 #include "runs/DemoSetup.h"
 #include "state/RunState.h"
 #include "platform/Hooks.h"
+#include "platform/WindowKeys.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ frmDemo::frmDemo() : platform::Form("frmDemo") {
             [this] { platform::handleEvent([this] { comstartdemo_Click(); }); });
     connect(comcancel, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { comcancel_Click(); }); });
+    platform::setKeyButtons(*this, "comstartdemo", "comcancel");
 }
 
 void frmDemo::Form_Load() {

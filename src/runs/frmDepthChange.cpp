@@ -11,6 +11,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/WindowKeys.h"
 #include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/LiveLogHooks.h"
@@ -73,6 +74,7 @@ frmDepthChange::frmDepthChange() : platform::Form("frmDepthChange") {
     place(platform::boundWidget<QPushButton>(comcancel, this, "comcancel"), 2560, 2100, 2000,
           500);
     comcancel.onClick = [this] { platform::handleEvent([this] { comcancel_Click(); }); };
+    platform::setKeyButtons(*this, "comupdate", "comcancel");
 }
 
 void frmDepthChange::placeBeside(QPoint sideFrameOrigin) {

@@ -7,6 +7,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "state/RunState.h"
 
 float declinationFromText(const QString& text) {
@@ -41,6 +42,7 @@ frmDeviation::frmDeviation() : platform::Form("frmDeviation") {
     place(comcontinue, 1860, 1920, 1695, 495);
     connect(comcontinue, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { comcontinue_Click(); }); });
+    platform::setKeyButtons(*this, "comcontinue", "");
 }
 
 void frmDeviation::Form_Activate() {

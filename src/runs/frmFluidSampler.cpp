@@ -17,6 +17,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "runs/MotorPictures.h"
 #include "runs/RunStatusDisplays.h"
 #include "state/LinkState.h"
@@ -135,6 +136,7 @@ frmFluidSampler::frmFluidSampler()
     list_current.onClick = [this] { platform::handleEvent([this] { list_current_Click(); }); };
     comtake.onClick = [this] { platform::handleEvent([this] { comtake_Click(); }); };
     cmdclose.onClick = [this] { platform::handleEvent([this] { cmdclose_Click(); }); };
+    platform::setKeyButtons(*this, "", "cmdclose");
 }
 
 void frmFluidSampler::Form_Load() {

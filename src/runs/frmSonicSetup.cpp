@@ -7,6 +7,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "state/RunState.h"
 
 frmSonicSetup::frmSonicSetup() : platform::Form("frmSonicSetup") {
@@ -40,6 +41,7 @@ frmSonicSetup::frmSonicSetup() : platform::Form("frmSonicSetup") {
     place(cmdOK, 1860, 2600, 1695, 495);
     connect(cmdOK, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { cmdOK_Click(); }); });
+    platform::setKeyButtons(*this, "cmdOK", "");
 }
 
 void frmSonicSetup::Form_Load() {

@@ -9,6 +9,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
 #include "platform/Hooks.h"
+#include "platform/WindowKeys.h"
 #include "runs/AfterRunHooks.h"
 #include "runs/RunStatusDisplays.h"
 
@@ -29,6 +30,7 @@ frmTrip::frmTrip() : platform::Form("frmTrip") {
     platform::placeTwips(cmdclose, 1680, 1440, 1695, 495);
     connect(cmdclose, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::setEscapeRejects(*this);
 }
 
 void frmTrip::cmdclose_Click() {

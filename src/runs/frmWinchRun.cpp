@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
 
@@ -65,6 +66,7 @@ frmWinchRun::frmWinchRun() : platform::Form("frmWinchRun") {
     auto* ready = platform::boundWidget<QPushButton>(comready, this, "comready");
     place(ready, 3120, 2700, 2640, 600);
     comready.onClick = [this] { platform::handleEvent([this] { comready_Click(); }); };
+    platform::setKeyButtons(*this, "comready", "");
 }
 
 WinchRunControls frmWinchRun::controls() {

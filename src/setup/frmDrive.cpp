@@ -5,6 +5,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "setup/ProjectFolders.h"
 #include "setup/SetupModel.h"
 
@@ -35,7 +36,9 @@ frmDrive::frmDrive() : platform::Form("frmDrive") {
     lbproject->setObjectName("lbproject");
     auto* buttons = new QHBoxLayout;
     comok = new QPushButton("OK", this);
+    comok->setObjectName("comok");
     comcancel = new QPushButton("CANCEL", this);
+    comcancel->setObjectName("comcancel");
     buttons->addWidget(comok);
     buttons->addWidget(comcancel);
     layout->addLayout(buttons);
@@ -43,6 +46,7 @@ frmDrive::frmDrive() : platform::Form("frmDrive") {
             [this] { platform::handleEvent([this] { comOK_Click(); }); });
     connect(comcancel, &QPushButton::clicked, this,
             [this] { platform::handleEvent([this] { comcancel_Click(); }); });
+    platform::setKeyButtons(*this, "comok", "comcancel");
 }
 
 void frmDrive::Form_Load() {

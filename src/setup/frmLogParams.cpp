@@ -14,6 +14,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
+#include "platform/WindowKeys.h"
 #include "setup/ColourBandView.h"
 
 using platform::boundWidget;
@@ -22,6 +23,7 @@ frmLogParams::frmLogParams() : platform::Form("frmLogParams") {
     setWindowTitle("Log characteristics");
     cmdclose.onClick = [this] { cmdclose_Click(); };
     buildView();
+    platform::setEscapeRejects(*this);
 }
 
 void frmLogParams::buildView() {

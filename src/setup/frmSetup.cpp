@@ -29,6 +29,7 @@
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
 #include "setup/SetupHooks.h"
+#include "platform/WindowKeys.h"
 #include "state/LinkState.h"
 
 namespace {
@@ -72,6 +73,7 @@ frmSetup::frmSetup()
     // The standby indicator blinks from the window's creation until its first loading ends.
     timerstandby.setEnabled(true);
 }
+    platform::setEscapeRejects(*this);
 
 frmSetup::~frmSetup() {
     connectReviewHandlers(false);
