@@ -214,7 +214,7 @@ void frmFluidSampler::motorStep(int index, MotorAction action, const QString& ru
     // A trip the operator started while the run was still ending keeps the sampler's state, which
     // the run's end gave up: the main screen goes on showing the winch's speed.
     if (GetDepthTimer.Enabled()) appState().ProgramState = ProgramState::FluidSampler;
-    if (closeAfterRun_) closeDown();
+    if (closeAfterRun_) closeDown(true);
 }
 
 void frmFluidSampler::endMotorStep(int index) {
@@ -363,9 +363,9 @@ void frmFluidSampler::cmdclose_Click() {
     closeDown();
 }
 
-void frmFluidSampler::closeDown() {
+void frmFluidSampler::closeDown(bool toolPoweredDown) {
     stopDepthTimer();
-    Vek_PowerOFF_Reset();
+    if (!toolPoweredDown) Vek_PowerOFF_Reset();
     appState().ProgramState = ProgramState::Off;
     logstatus("Logging run complete with Fluid Sampler", true, "BLU");
     unload();

@@ -95,7 +95,8 @@ class frmFluidSampler : public platform::Form,
     void advance(int index);
     void showHelpPage();
     void showEndView();
-    void closeDown();
+    // The window goes; the tool is powered down first unless a striker run that just ended did.
+    void closeDown(bool toolPoweredDown = false);
     void stopDepthTimer();
     bool running_ = false;
     bool closeAfterRun_ = false;

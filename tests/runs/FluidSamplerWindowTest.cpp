@@ -159,6 +159,10 @@ TEST_F(FluidSamplerWindowTest, CloseDuringAStrikerRunEndsTheRunAndPowersDown) {
     EXPECT_FALSE(box.toolPowered());
     EXPECT_FALSE(runState().LoggingActive);
     EXPECT_TRUE(loggedTexts().contains("Logging run complete with Fluid Sampler"));
+    // Powered down once, by the run's end: not again by the Close that ended it.
+    const QStringList sent = box.commandTexts();
+    const QStringList afterStream = sent.mid(int(sent.lastIndexOf("V")));
+    EXPECT_EQ(afterStream.count("P"), 1) << afterStream.join(' ').toStdString();
 }
 
 TEST_F(FluidSamplerWindowTest, AnotherSampleStartsAFreshOperationFromTheCaller) {
