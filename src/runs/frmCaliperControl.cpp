@@ -26,6 +26,11 @@ namespace {
 constexpr int kWidthTwips = 7800;
 constexpr int kHeightTwips = 5640;
 
+// The run has no current threshold: the operator watches the current and ends the run.
+const char* const caliperEndStopText =
+    "The arm has reached the end of its travel when the tool current climbs and stays up: "
+    "then press TURN OFF caliper power.";
+
 template <class W, class C>
 W* placed(C& control, QWidget* parent, const char* name, int left, int top, int width, int height) {
     W* w = platform::boundWidget<W>(control, parent, name);
@@ -63,12 +68,15 @@ frmCaliperControl::frmCaliperControl() : platform::Form("frmCaliperControl") {
     platform::placeTwips(Label2, 5400, 3240, 2160, 480);
     placed<QComboBox>(list_current, this, "list_current", 5400, 3760, 1200, 330);
     placed<QPushButton>(comOK, this, "comOK", 5400, 4560, 2160, 540);
+    placed<QLabel>(lbendstop, this, "lbendstop", 240, 4320, 5000, 840)->setWordWrap(true);
+    lbendstop.setVisible(false);
 
     cmdopen.onClick = [this] { platform::handleEvent([this] { cmdopen_Click(); }); };
     cmdclose.onClick = [this] { platform::handleEvent([this] { cmdclose_Click(); }); };
     comshutdown.onClick = [this] { platform::handleEvent([this] { comshutdown_Click(); }); };
     comOK.onClick = [this] { platform::handleEvent([this] { comOK_Click(); }); };
     list_current.onClick = [this] { platform::handleEvent([this] { list_current_Click(); }); };
+    platform::setKeyButtons(*this, "comOK", "comOK");
 }
 
 void frmCaliperControl::Form_Load() {
@@ -76,7 +84,6 @@ void frmCaliperControl::Form_Load() {
         return MotorCurrentGauge{probecurrent, list_current.Text()};
     };
 }
-    platform::setKeyButtons(*this, "comOK", "comOK");
 
 void frmCaliperControl::Form_Activate() {
     const platform::RoutineScope routineScope("Form load", "Caliper Control");
@@ -170,9 +177,12 @@ double frmCaliperControl::maximumCurrent() {
 
 void frmCaliperControl::streamStarted() {
     comshutdown.setEnabled(true);
+    lbendstop.setCaption(caliperEndStopText);
+    lbendstop.setVisible(true);
 }
 
 void frmCaliperControl::runEnded(MotorAction, bool confirmed) {
+    lbendstop.setVisible(false);
     comshutdown.setEnabled(false);
     comOK.setEnabled(true);
     // Not confirmed: the arm may be anywhere, so either movement is offered.

@@ -43,6 +43,9 @@ class frmCaliperControl : public platform::Form,
     platform::CommandButton comshutdown{"TURN OFF caliper power"};
     platform::CommandButton comOK{"OK"};
     platform::Label lbstatus{"Caliper is currently CLOSED "};
+    // While the arm moves: how the operator tells that it has reached the end of its travel.
+    // The run has no current threshold of its own; the operator ends it.
+    platform::Label lbendstop{""};
     QLabel* imgstatus;
     platform::PictureBox* currentgraph;
     platform::Label lbtime{"Graph of tool current"};

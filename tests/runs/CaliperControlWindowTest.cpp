@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <limits>
 
@@ -80,6 +81,43 @@ TEST_F(CaliperControlWindowTest, OpeningFromTheWindowThenOkLetsARunStartAgain) {
     EXPECT_FALSE(frmCaliperControl::isLoaded());
     EXPECT_TRUE(runPanel().comstartlogging.enabled);
     EXPECT_EQ(redraws, QStringList{"depth"});
+}
+
+// At its end stop the arm draws its stall current. The run has no current threshold: it goes on,
+// saying what it asked for, and the window tells the operator that the climb of the current is
+// the end of the travel and TURN OFF ends the run.
+TEST_F(CaliperControlWindowTest, AtTheEndStopTheWindowSaysTheOperatorEndsTheRun) {
+    veksim::VekBox& box = boxFor("K160");
+    const double travelMs = box.config().tool.motor.travelSeconds * 1000;
+    const double stallMa = box.config().tool.motor.stallMa;
+    linkState().CaliperOpen = false;
+    frmCaliperControl& w = frmCaliperControl::instance();
+    w.Form_Activate();
+    auto* endStop = w.findChild<QLabel*>("lbendstop");
+    ASSERT_NE(endStop, nullptr);
+    EXPECT_FALSE(w.lbendstop.Visible());
+    powerOffAfter(box, qint64(travelMs) + 6000);
+    bool seenAtEndStop = false;
+    clock().addListener([&](qint64 now) {
+        // Three seconds against the end stop, drawing the stall current.
+        if (seenAtEndStop || !box.streaming() || box.motor().positionAt(now) < 1.0 ||
+            box.motor().currentAt(now) != stallMa || box.motor().events().empty() ||
+            now < box.motor().events().back().atMs + 3000)
+            return;
+        seenAtEndStop = true;
+        EXPECT_TRUE(w.runUnderWay());
+        EXPECT_NEAR(decodedScan().ToolCurrent, stallMa, 1.0);
+        EXPECT_EQ(w.lbstatus.Caption(), "Caliper is now opening..");
+        EXPECT_TRUE(w.lbendstop.Visible());
+        EXPECT_TRUE(w.lbendstop.Caption().contains("end of its travel"));
+        EXPECT_TRUE(w.lbendstop.Caption().contains("TURN OFF caliper power"));
+        EXPECT_TRUE(w.comshutdown.Enabled());
+    });
+    w.cmdopen.Click();
+    EXPECT_TRUE(seenAtEndStop);
+    EXPECT_EQ(w.lbstatus.Caption(), "Caliper has been OPENED");
+    EXPECT_FALSE(w.lbendstop.Visible());
+    frmCaliperControl::unload();
 }
 
 TEST_F(CaliperControlWindowTest, TheCloseBoxIsOkWhenIdleAndRefusedWhileTheArmMoves) {
