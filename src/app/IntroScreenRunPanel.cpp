@@ -25,6 +25,7 @@
 #include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
+#include "link/CaliperSteps.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -136,6 +137,9 @@ void IntroScreen::buildRunPanel() {
     Logging_method->setWordWrap(true);
     LastValidDepth = panelLabel(Loggingframe, "LastValidDepth");
     ScansOnFile = panelLabel(Loggingframe, "ScansOnFile");
+    // Which step enables a caliper tool's Start and "Caliper arm".
+    QLabel* caliperSteps = panelLabel(Loggingframe, "lbcalipersteps");
+    caliperSteps->setWordWrap(true);
 
     int row = 0;
     grid->addWidget(comrunwinch, row++, 0, 1, 3);
@@ -145,6 +149,7 @@ void IntroScreen::buildRunPanel() {
     grid->addWidget(comabortdemo, row++, 0, 1, 3);
     grid->addWidget(comcontrolwinch, row++, 0, 1, 3);
     grid->addWidget(comcalipercontrol, row++, 0, 1, 3);
+    grid->addWidget(caliperSteps, row++, 0, 1, 3);
     grid->addWidget(comwatersampler, row++, 0, 1, 3);
     // The lamp and the switch share the panel's whole width: "Record data - ON" shows whole.
     auto* recording = new QHBoxLayout;
@@ -213,6 +218,9 @@ void IntroScreen::showRunPanel() {
     showButton(comcontrolwinch, p.comcontrolwinch);
     showButton(comcalipercontrol, p.comcalipercontrol);
     showButton(comwatersampler, p.comwatersampler);
+    auto* caliperSteps = Loggingframe->findChild<QLabel*>("lbcalipersteps");
+    caliperSteps->setText(caliperStepsText(p));
+    caliperSteps->setVisible(!caliperSteps->text().isEmpty());
     const RecordingSwitchShown recording = recordingSwitchShown(p, runState().DemoMode);
     chkrecording->setChecked(recording.ticked);
     chkrecording->setText(recording.caption);

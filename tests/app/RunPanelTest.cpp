@@ -34,6 +34,7 @@
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmDeviation.h"
 #include "runs/frmDataFileExists.h"
+#include "runs/frmWinchRun.h"
 #include "app/IntroScreenRun.h"
 #include "app/ProgramModes.h"
 #include "platform/StatusBar.h"
@@ -509,6 +510,42 @@ TEST_F(RunPanelTest, EquipmentYesForTheFluidSamplerShowsItsButtonAlone) {
     EXPECT_EQ(controls(screen).Loggingframe->height(), platform::twipsToPixelsY(1000));
     EXPECT_EQ(controls(screen).comwatersampler->pos(),
               QPoint(platform::twipsToPixelsX(60), platform::twipsToPixelsY(240)));
+}
+
+// A caliper tool's panel keeps Start and "Caliper arm" off until steps are done, and says which:
+// the winch run with its direction swapped to UP and Ready, then the arm's window and its OK.
+TEST_F(RunPanelTest, ACaliperToolsPanelSaysWhichStepEnablesItsButtons) {
+    ToolRecord tool;
+    tool.ToolID = "K160";
+    tool.CaliperArm = 1;
+    equipmentState().CurrentToolRec = tool;
+    PreRunSetup setup;
+    setup.logdirection = LogDirection::Down;
+    settings().LogDirection = LogDirection::Down;
+    equipmentScreenHooks().showRunPanel(
+        runPanelFor(tool, setup, SamplingMethod::Depth, DepthUnits::Metres));
+    auto* steps = controls(screen).Loggingframe->findChild<QLabel*>("lbcalipersteps");
+    ASSERT_NE(steps, nullptr);
+    auto shown = [&] { return steps->isHidden() ? QString() : steps->text(); };
+    EXPECT_FALSE(runPanel().comstartlogging.enabled);
+    EXPECT_FALSE(runPanel().comcalipercontrol.enabled);
+    EXPECT_EQ(shown(), "A caliper tool logs upwards: \"Run winch\", then \"Swap logging direction\" "
+                       "to UP and \"Ready to start logging\" enable \"Caliper arm\".");
+    // The winch run: the direction swapped, then Ready.
+    frmWinchRun::instance().comswap.Click();
+    EXPECT_EQ(shown(), "\"Run winch\", then \"Ready to start logging\" enable \"Caliper arm\".");
+    frmWinchRun::instance().comready.Click();
+    EXPECT_TRUE(runPanel().comcalipercontrol.enabled);
+    EXPECT_EQ(shown(), "Open the arm with \"Caliper arm\": OK in its window enables Start.");
+    // The arm's window closed with OK: Start is on, nothing waits.
+    runPanel().comstartlogging.enabled = true;
+    runPanel().changed();
+    EXPECT_EQ(shown(), "");
+    // Another tool: never a word of it.
+    equipmentState().CurrentToolRec.CaliperArm = 0;
+    runPanel().comstartlogging.enabled = false;
+    runPanel().changed();
+    EXPECT_EQ(shown(), "");
 }
 
 // The winch-only run on the simulated box: the first powers the tool down, a second does not.
