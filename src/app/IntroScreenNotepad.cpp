@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
+#include "platform/MsgBox.h"
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
@@ -141,6 +142,16 @@ QString scaleFrameCaption(IntroScreen& screen) {
 }
 
 void comnotes_Click(IntroScreen& screen) {
+    // The pad opens on the hole being set up, even one made since the list was filled.
+    loadnotesholes(*controls(screen).notesholenames);
+    // Notes belong to a hole: with none chosen there is nothing to open.
+    if (controls(screen).notesholenames->currentText().trimmed().isEmpty()) {
+        MsgBox("Choose a hole first (the Hole tab of the setup window): the notepad keeps the "
+               "notes of one hole.",
+               vbOKOnly + vbExclamation, "Notepad");
+        comcancelnotes_Click(screen);
+        return;
+    }
     QWidget* panel = part<QWidget>(screen, "picnotes");
     const QFrame* frame = controls(screen).framescale;
     const int tx = std::max(1, appState().TwipsPerPixelX);
@@ -156,8 +167,6 @@ void comnotes_Click(IntroScreen& screen) {
     panel->show();
     panel->raise();
     setCaption(screen, " Notepad ");
-    // The pad opens on the hole being set up, even one made since the list was filled.
-    loadnotesholes(*controls(screen).notesholenames);
     shownotestext(*controls(screen).Txtnotes, *controls(screen).notesholenames);
     shownotesusage(*controls(screen).Txtnotes,
                    *part<platform::PictureBox>(screen, "picspacenotes"));

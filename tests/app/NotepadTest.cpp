@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -191,6 +192,23 @@ TEST_F(NotepadScreenTest, CancelKeepsTheTextUntilTheNextOpening) {
     EXPECT_FALSE(QFileInfo::exists(folder + "/BH1_notes.trv"));
     openNotepad();
     EXPECT_FALSE(text().contains("lost"));
+}
+
+// No hole set up and no hole with notes: the pad is not opened, and nothing is written.
+TEST_F(NotepadScreenTest, WithNoHoleTheNotepadSaysOneMustBeChosenAndOpensNothing) {
+    setupModel().HoleID.setText("");
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    msgbox.expect(vbOK, "Choose a hole first");
+    openNotepad();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_FALSE(notepadOpen(*screen));
+    EXPECT_EQ(scaleFrameCaption(*screen), " Log characteristics ");
+    EXPECT_FALSE(controls(screen).comprintnotes->isEnabled());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+    // With a hole chosen again, the pad opens on it.
+    setupModel().HoleID.setText("BH1");
+    openNotepad();
+    EXPECT_TRUE(notepadOpen(*screen));
 }
 
 TEST_F(NotepadScreenTest, AFullNotepadTakesNoMoreKeys) {
