@@ -131,8 +131,10 @@ void CalibHistoryTab::comprintselcalib_Click() {
                    vbOKOnly + vbInformation, "Calibration printout");
     }
     // One sheet a document; a printer that refuses one is not asked for the rest.
+    UnmarkedSheets unmarked;
     for (int number : records)
-        if (!printselectedcalibration(imglogo, number)) break;
+        if (!printselectedcalibration(imglogo, number, &unmarked)) break;
+    reportUnmarkedSheets(unmarked);
 }
 
 void CalibHistoryTab::showIconFrame(int k) {

@@ -13,6 +13,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/PrinterObject.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -100,7 +101,35 @@ QString calibrationSheetName(int recordNumber) {
     return "Tarvik - Calibration " + CStr(recordNumber);
 }
 
-bool printselectedcalibration(const QImage& logo, int& recordNumber) {
+void reportUnmarkedSheets(const UnmarkedSheets& unmarked) {
+    if (unmarked.count == 0) return;
+    const QString sheets = unmarked.count == 1
+                               ? QString("The calibration sheet has been printed, but it")
+                               : "The " + CStr(unmarked.count) +
+                                     " calibration sheets have been printed, but they";
+    refuse(sheets + " could not be marked as printed in the calibration file " +
+           QDir::toNativeSeparators(calibrationFilePath()) + " (" + unmarked.why + ").");
+}
+
+namespace {
+// The record's "printed" flag, its two bytes alone, in place; why not, when it cannot be saved.
+QString markPrinted(int recordNumber) {
+    const QString path = calibrationFilePath();
+    if (platform::isReadOnly(path)) return "it is read-only";
+    try {
+        platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
+        file.write(HeaderBytes + RecordBytes * (recordNumber - 1) + PrintedOffset,
+                   QByteArray("\xff\xff", 2));
+        file.close();
+    } catch (const platform::RuntimeFault& e) {
+        platform::resumeRoutine();
+        return e.description().isEmpty() ? platform::faultDescription(e.number()) : e.description();
+    }
+    return {};
+}
+}  // namespace
+
+bool printselectedcalibration(const QImage& logo, int& recordNumber, UnmarkedSheets* unmarked) {
     const platform::RoutineScope routineScope("PolyCalibration_printselectedcalibration");
 
     // The record first: a sheet is printed whole or not at all.
@@ -249,11 +278,16 @@ bool printselectedcalibration(const QImage& logo, int& recordNumber) {
         refuse("The calibration sheet was not printed: " + Printer.failure() + ".");
         return false;
     }
-    // Marked only now that the sheet was printed: the flag's two bytes alone, in place.
-    platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadWrite);
-    file.write(HeaderBytes + RecordBytes * (recordNumber - 1) + PrintedOffset,
-               QByteArray("\xff\xff", 2));
-    file.close();
+    // Marked only now that the sheet was printed. A mark that cannot be saved takes nothing from
+    // the printed sheet.
+    const QString notMarked = markPrinted(recordNumber);
+    if (!notMarked.isEmpty()) {
+        UnmarkedSheets one;
+        UnmarkedSheets& counted = unmarked ? *unmarked : one;
+        ++counted.count;
+        counted.why = notMarked;
+        if (!unmarked) reportUnmarkedSheets(one);
+    }
     // A sheet printed to a file is only found again through its name.
     if (!Printer.outputFile().isEmpty())
         logstatus("Calibration sheet printed to " + QDir::toNativeSeparators(Printer.outputFile()),

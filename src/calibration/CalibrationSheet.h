@@ -44,9 +44,22 @@ int sheetPointsPerColumn(int points);
 // The document name of a sheet.
 QString calibrationSheetName(int recordNumber);
 
+// Printed sheets whose records could not be marked as printed (a read-only calibration file, a
+// failing disk), and why: a printout of several says so once, after its last sheet.
+struct UnmarkedSheets {
+    int count = 0;
+    QString why;
+};
+
 // Prints the sheet of record `recordNumber` (from 1; -1 the last, whose number it then holds)
-// with `logo` in the header. True when the sheet went to the printer and the record is marked.
-bool printselectedcalibration(const QImage& logo, int& recordNumber);
+// with `logo` in the header, then marks the record printed. True when the sheet went to the
+// printer. A mark that cannot be saved leaves the sheet printed: it is counted in `unmarked`, or
+// with none given, said at once.
+bool printselectedcalibration(const QImage& logo, int& recordNumber,
+                              UnmarkedSheets* unmarked = nullptr);
+
+// Says that the sheets counted could not be marked as printed (nothing when none).
+void reportUnmarkedSheets(const UnmarkedSheets& unmarked);
 
 // Positions (from 1) of the printable records of a tool serial (each compared trimmed) and, when
 // `sensor` is not empty, of that sensor (any letter case), in file order: at most `limit`; `more`

@@ -10,6 +10,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/Printer.h"
+#include "platform/SystemInfo.h"
 #include "support/TarvikTest.h"
 
 using namespace fixtures;
@@ -131,6 +132,26 @@ TEST_F(CalibHistoryTabTest, APrinterThatRefusesASheetIsNotAskedForTheRest) {
     tab.comprintselcalib_Click();
     EXPECT_EQ(rec->calls.filter("StartDoc").size(), 1);
     EXPECT_EQ(msgbox.shown().size(), 1u);
+}
+
+// A read-only calibration file: every sheet of the tool prints, and one message says that none
+// of them could be marked.
+TEST_F(CalibHistoryTabTest, SheetsOnAReadOnlyCalibrationFilePrintAndSayOnceTheyAreUnmarked) {
+    load();
+    const QByteArray before = fileBytes(calibrationFilePath());
+    platform::setReadOnly(calibrationFilePath(), true);
+    const auto rec = platform::installTestPrinter();
+    tab.optprint[2].setValue(true);
+    msgbox.expect(vbOK, "calibration sheets have been printed, but they could not be marked as "
+                        "printed in the calibration file");
+    tab.comprintselcalib_Click();
+    EXPECT_GT(rec->calls.filter("EndDoc").size(), 1);
+    EXPECT_EQ(msgbox.shown().size(), 1u);
+    EXPECT_TRUE(msgbox.shown().front().prompt.contains(
+        QString::number(rec->calls.filter("EndDoc").size()) + " calibration sheets"));
+    EXPECT_TRUE(msgbox.shown().front().prompt.endsWith("(it is read-only)."));
+    platform::setReadOnly(calibrationFilePath(), false);
+    EXPECT_EQ(fileBytes(calibrationFilePath()), before);
 }
 
 TEST_F(CalibHistoryTabTest, ADamagedCalibrationIsLeftOutOfAToolPrintoutWithoutEndingIt) {

@@ -12,6 +12,7 @@
 #include "equipment/CalibrationFile.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/Printer.h"
+#include "platform/SystemInfo.h"
 #include "printing/ProgramLogo.h"
 #include "support/LoggedLines.h"
 #include "support/PdfText.h"
@@ -215,6 +216,23 @@ TEST_F(CalibrationSheetTest, TenPointsTakeTwoColumnsAndTwentyTenAColumn) {
     EXPECT_EQ(x20, x11);
     EXPECT_EQ(y20, y10);
     EXPECT_EQ(x20, px(27 + 85 + 40));
+}
+
+// The sheet is printed first; a calibration file that cannot take the mark is said so, and the
+// printout goes on: no error exit.
+TEST_F(CalibrationSheetTest, ASheetOnAReadOnlyCalibrationFileIsPrintedAndSaysItIsUnmarked) {
+    fixtures::writeCalibrations({sheetRecord({{200, 0.5}, {1000, 2.3}})});
+    const QByteArray before = calibrationBytes();
+    platform::setReadOnly(calibrationFilePath(), true);
+    auto rec = installTestPrinter();
+    msgbox.expect(vbOK, "The calibration sheet has been printed, but it could not be marked as "
+                        "printed in the calibration file " +
+                            QDir::toNativeSeparators(calibrationFilePath()) + " (it is read-only).");
+    EXPECT_TRUE(printed(1));
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(rec->calls.filter("EndDoc").size(), 1);
+    platform::setReadOnly(calibrationFilePath(), false);
+    EXPECT_EQ(calibrationBytes(), before);
 }
 
 TEST_F(CalibrationSheetTest, NothingIsPrintedNorMarkedWithoutTheFileTheRecordOrThePrinter) {
