@@ -372,6 +372,11 @@ void frmEdit::fillHeaderBoxes() {
 }
 
 void frmEdit::Form_Activate() {
+    // A fault at any time while the editor is shown is reported as the editor's, not only one
+    // in its activation: the editor's label stays once the activation's own context is put back.
+    struct NameTheEditor {
+        ~NameTheEditor() { platform::setFormContext("Edit"); }
+    } nameTheEditor;
     const platform::RoutineScope routine("Form activate", "Edit");
     if (loaded_) return;  // a window shown over the editor gives it back its focus only
     const QString path = fileManagerState().EditFileName.trimmed();

@@ -12,6 +12,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "display/EditDisplay.h"
 #include "display/ReviewDisplayTable.h"
+#include "platform/ErrorTrap.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/FileDetails.h"
@@ -151,6 +152,35 @@ TEST_F(frmEditTest, UnsavedValuesAreNeverDroppedUnasked) {
     });
     EXPECT_FALSE(frmEdit::isLoaded());
     EXPECT_EQ(toolOf(path).EditedScans[2], 1);
+}
+
+// The error window's "Form : " line names the editor for a fault at any time while it is shown,
+// not only in its activation; once it is gone, the unload's "??".
+TEST_F(frmEditTest, AFaultWhileTheEditorIsShownIsReportedAsTheEditors) {
+    QStringList reported;
+    platform::errorContext().ErrorTrapping = true;
+    platform::setErrorExitHandler([&](const platform::RuntimeFault&) {
+        const platform::ErrorContext& c = platform::errorContext();
+        reported << c.FormContext + " / " + c.RoutineName;
+        throw platform::ProgramEnded(1);
+    });
+    editFromFileManager([&](frmEdit& w) {
+        w.tbMain.setTab(1);
+        EXPECT_EQ(platform::errorContext().FormContext, "Edit");
+        // A trapped routine of the editor meets a failure it does not expect.
+        EXPECT_EQ(expectProgramEnd([&] {
+                      platform::handleEvent([&] {
+                          const platform::RoutineScope routine("comsave_click");
+                          platform::raiseFault(platform::errDeviceIO);
+                      });
+                  }),
+                  1);
+        platform::resumeRoutine();
+        w.cmdclose.Click();
+    });
+    EXPECT_EQ(reported, QStringList{"Edit / comsave_click"});
+    EXPECT_EQ(platform::errorContext().FormContext, "??");
+    platform::errorContext().ErrorTrapping = false;
 }
 
 TEST_F(frmEditTest, EscapeAsksLikeClose) {
