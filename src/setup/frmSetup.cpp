@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,8 +29,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
-#include "setup/SetupHooks.h"
 #include "platform/WindowKeys.h"
+#include "setup/SetupHooks.h"
 #include "state/LinkState.h"
 
 namespace {
@@ -72,8 +73,8 @@ frmSetup::frmSetup()
     buildView();
     // The standby indicator blinks from the window's creation until its first loading ends.
     timerstandby.setEnabled(true);
-}
     platform::setEscapeRejects(*this);
+}
 
 frmSetup::~frmSetup() {
     connectReviewHandlers(false);
@@ -140,6 +141,9 @@ void frmSetup::buildView() {
         top->addRow("Logging date", dates);
         platform::tabPage(tabs_, tabHole)->addLayout(top);
         QTabWidget* hole = platform::tabWidgetFor(model_.TbHole, page);
+        // Tab from "Hole ID" goes on to the first box of the page shown, not to the pages' tab
+        // strip, where what the operator types next would be lost. A click still takes it.
+        hole->tabBar()->setFocusPolicy(Qt::ClickFocus);
         platform::tabPage(tabs_, tabHole)->addWidget(hole);
         auto fill = [&](int tab, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
             auto* form = new QFormLayout;

@@ -396,6 +396,37 @@ TEST_F(frmSetupTest, EscapeAndTheCloseBoxLeaveTheWindowAsCancelDoes) {
     }
 }
 
+// Tab from "Hole ID" lands in the first box of the hole's page shown, and what is typed next is
+// that box's, whole: the pages' tab strip between them takes no Tab.
+TEST_F(frmSetupTest, TabFromTheHoleIdLandsInTheNextBoxAndTypingIsKept) {
+    frmSetup& w = frmSetup::instance();
+    w.TbSetup.setTab(frmSetup::tabHole);
+    setupModel().TbHole.setTab(0);
+    setupModel().HoleID.setText("BH-77");
+    setupModel().Company.setText("");
+    w.show();
+    QLineEdit* holeId = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->text() == "BH-77") holeId = e;
+    ASSERT_NE(holeId, nullptr);
+    // The widget Tab moves to, by the rule the window's focus chain follows.
+    QWidget* next = nullptr;
+    for (QWidget* c = holeId->nextInFocusChain(); c != holeId && !next; c = c->nextInFocusChain())
+        if ((c->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !c->focusProxy() &&
+            c->isVisibleTo(&w) && c->isEnabled())
+            next = c;
+    ASSERT_NE(next, nullptr);
+    auto* company = qobject_cast<QLineEdit*>(next);
+    ASSERT_NE(company, nullptr) << next->metaObject()->className();
+    for (const QChar ch : QString("Acme")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(company, &key);
+    }
+    EXPECT_EQ(setupModel().Company.Text(), "Acme");
+    EXPECT_EQ(setupModel().HoleID.Text(), "BH-77");
+    w.hide();
+}
+
 TEST_F(frmSetupTest, EnterInABoxPressesNoButton) {
     // The winch page: Enter in the new scale factor must not update the cable length.
     frmSetup& w = frmSetup::instance();
