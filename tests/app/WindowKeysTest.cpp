@@ -95,6 +95,9 @@ TEST_F(WindowKeysTest, EnterPressesTheDefaultAndEscapeTheCancelOrCloseOfEveryWin
         std::function<std::unique_ptr<QDialog>()> make;
         QString enter;
         QString escape;
+        // The first box takes Enter as its own (the diagnostics' command line sends the line
+        // typed in it): the keys go to the window.
+        bool boxTakesEnter = false;
     } cases[] = {
         {"frmAbout", make<frmAbout>, "cmdOK", "cmdOK"},
         {"frmBatchProcessing", make<frmBatchProcessing>, "", "cmdclose"},
@@ -107,7 +110,7 @@ TEST_F(WindowKeysTest, EnterPressesTheDefaultAndEscapeTheCancelOrCloseOfEveryWin
         {"frmDepthChange", make<frmDepthChange>, "comupdate", "comcancel"},
         {"frmDetails", make<frmDetails>, "cmdclose", "cmdclose"},
         {"frmDeviation", make<frmDeviation>, "comcontinue", ""},
-        {"frmDiagnostics", make<frmDiagnostics>, "", "reject"},
+        {"frmDiagnostics", make<frmDiagnostics>, "", "reject", true},
         {"frmDrive", make<frmDrive>, "comok", "comcancel"},
         {"frmEAL", make<frmEAL>, "", "comcancel"},
         {"frmEdit", make<frmEdit>, "", "reject"},
@@ -139,7 +142,7 @@ TEST_F(WindowKeysTest, EnterPressesTheDefaultAndEscapeTheCancelOrCloseOfEveryWin
         // A default or Cancel that the window enables later (Start demo once a file is chosen).
         for (const QString& name : {c.enter, c.escape})
             if (auto* b = w->findChild<QPushButton*>(name)) b->setEnabled(true);
-        QWidget& where = typingPlace(*w);
+        QWidget& where = c.boxTakesEnter ? *w : typingPlace(*w);
         SCOPED_TRACE(where.objectName().toStdString());
         EXPECT_EQ(press(where, Qt::Key_Return), c.enter.isEmpty() ? QStringList() : QStringList{c.enter});
         EXPECT_EQ(press(where, Qt::Key_Enter), c.enter.isEmpty() ? QStringList() : QStringList{c.enter});
