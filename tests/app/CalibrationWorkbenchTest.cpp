@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QThread>
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
+#include "state/RunState.h"
 #include "platform/CursorClip.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
@@ -379,6 +382,55 @@ TEST_F(CalibrationWorkbenchTest, WithoutABoxOnlyTheHistoryIsOffered) {
     DoEvents();
     EXPECT_FALSE(frmCalibTest::isLoaded());
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
+}
+
+// The engineer of a caliper tool starts a test run, looks at the calibrate tab and comes back to
+// stop it, clicking the window's own tabs and Stop button: Stop ends the box's stream and powers
+// the tool down, whatever tab was visited before or meanwhile.
+TEST_F(CalibrationWorkbenchTest, StopAfterAVisitToTheCalibrateTabStopsTheBoxsStream) {
+    start();
+    veksim::VekBox& box = ports.installBox(1);
+    appState().VekComms = 1;
+    chooseEquipment("K160");
+    // A caliper tool's arm window opens by itself with the workbench.
+    modal.expect("frmCaliperControl", [&](QDialog& c) { c.reject(); });
+    modal.expect("frmCalibTest", [&](QDialog& d) {
+        auto& w = static_cast<frmCalibTest&>(d);
+        d.show();
+        auto* tabs = d.findChild<QTabWidget*>("Tbtest");
+        auto* stop = d.findChild<QPushButton*>("comstop");
+        ASSERT_TRUE(tabs && stop);
+        // A visit before the run, and another while it streams.
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        int step = 0;
+        bool streamedAtStop = false;
+        clock().addListener([&](qint64) {
+            if (!runState().LoggingActive || benchState().BenchIndex < 3) return;
+            if (step == 0) {
+                tabs->setCurrentIndex(1);
+                ++step;
+            } else if (step == 1 && benchState().BenchIndex >= 5) {
+                tabs->setCurrentIndex(0);
+                ++step;
+            } else if (step == 2 && benchState().BenchIndex >= 7) {
+                ++step;
+                streamedAtStop = box.streaming();
+                box.clearCommands();
+                stop->click();
+            }
+        });
+        w.comstart.Click();
+        EXPECT_EQ(step, 3);
+        EXPECT_TRUE(streamedAtStop);
+        EXPECT_TRUE(box.commandTexts().contains("X"));
+        EXPECT_FALSE(box.streaming());
+        EXPECT_FALSE(box.toolPowered());
+        EXPECT_TRUE(w.comstart.Enabled());
+        EXPECT_FALSE(w.comstop.Enabled());
+    });
+    controls(IntroScreen::instance()).controlbar.click("MB-CalibTest");
+    EXPECT_EQ(modal.pending(), 0);
 }
 
 }  // namespace
