@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "datafiles/RunFileRecords.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -10,6 +12,9 @@
 namespace {
 // The most waveform samples a sonic scan holds.
 constexpr int MaxSonicSamples = 2000;
+// The farthest a sensor can sit from its tool's depth reference, centimetres (100 m): no tool is
+// longer, and the displays, the editor and the export move each log by its offset.
+constexpr float MaxSensorOffset = 10000.0f;
 }  // namespace
 
 std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem) {
@@ -69,6 +74,13 @@ std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem
         if (order > runfile::MaxChannels - 1)
             return refuse("channel " + CStr(c) + "'s FitOrder is " + CStr(order) + " (up to " +
                           CStr(runfile::MaxChannels - 1) + " is read)");
+    }
+    for (int c = 1; c <= tool.Channels; ++c) {
+        const float offset = tool.SensorOffset[size_t(c - 1)];
+        if (!std::isfinite(offset) || std::fabs(offset) > MaxSensorOffset)
+            return refuse("channel " + CStr(c) + "'s SensorOffset is " + CStr(offset) + " cm (" +
+                          CStr(-MaxSensorOffset) + " to " + CStr(MaxSensorOffset) +
+                          " cm are read)");
     }
     layout.scanLength = h.ScanLength;
     layout.scans = (layout.length - layout.dataStart) / layout.scanLength;

@@ -28,7 +28,8 @@ struct RunFileLayout {
 // the layout of the file's kind: 4 x `Channels` + 28 for a data run, 48 + 4 x `SonicSamples` for a
 // recorded sonic run (4 x `SonicSamples` + 28 for one converted from a Ruvo file), with
 // `SonicSamples` 1 to 2000; each channel's calibration has 0 to 20 `CalPoints` and a `FitOrder`
-// of at most 19 (below 1: uncalibrated). Gives the layout, or nothing with `problem` naming the
+// of at most 19 (below 1: uncalibrated); each channel's `SensorOffset` is a number within 10000 cm
+// (100 m) of the tool's reference. Gives the layout, or nothing with `problem` naming the
 // field.
 std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem = nullptr);
 

@@ -1,6 +1,7 @@
 // The curve of one review track (declared in ReviewDrawing.h).
 
 #include <algorithm>
+#include <cmath>
 
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
@@ -25,15 +26,26 @@ void drawCurve(platform::Canvas& dc, const CurveTrack& t, int first, int last, f
     // that land on the pixel already reached are passed over (many scans share a pixel on a
     // compressed scale).
     int penX = 0, penY = 0;
+    // Rows are kept within a few picture heights of the picture, whatever depths and offsets the
+    // store holds: a row far beyond it draws nothing more there, and only a row in range can be
+    // turned into a pixel. A line from the picture to a row held back leaves it at the same edge
+    // unless two neighbouring scans lie more than that apart.
+    const double rowMargin = 4.0 * std::max(dc.height(), 1);
+    const double topRow = -rowMargin;
+    const double bottomRow = dc.height() + rowMargin;
     for (int s = first; s <= last; ++s) {
         const float v = reading(s);
-        if (v == nullValue) {
+        const double y = row(s);
+        if (v == nullValue || std::isnan(y)) {
             previous = false;
             continue;
         }
-        const double y = row(s);
-        const int iy = int(::roundHalfEven(y));
         double x = (double(v) - t.leftValue) / u + t.left - w;
+        if (!std::isfinite(x)) {  // a value no scale places (an overflowed calibration)
+            previous = false;
+            continue;
+        }
+        const int iy = int(::roundHalfEven(std::clamp(y, topRow, bottomRow)));
         if (wrap) {
             if (x < lo) {
                 x = x + w;

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <limits>
+
 #include "RunFileFixture.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/MergedFileHeader.h"
@@ -18,9 +20,10 @@
 namespace {
 // A change of a run file's bytes: a Long or an Integer at an offset, or a cut.
 struct Edit {
-    enum Kind { None, Cut, Long, Integer, Sonic } kind = None;
+    enum Kind { None, Cut, Long, Integer, Sonic, Single } kind = None;
     qint64 at = 0;
     qint32 value = 0;
+    float single = 0;
 };
 }  // namespace
 
@@ -52,6 +55,9 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
     // Channel c's calibration counts.
     constexpr auto calPointsAt = [](int c) { return runfile::CalibrationOffset + 4080 + 2 * (c - 1); };
     constexpr auto fitOrderAt = [](int c) { return runfile::CalibrationOffset + 7640 + 2 * (c - 1); };
+    // Channel c's sensor offset, a Single in centimetres.
+    constexpr auto offsetAt = [](int c) { return runfile::ToolRecordOffset + 818 + 4 * (c - 1); };
+    const float inf = std::numeric_limits<float>::infinity();
 
     struct Case {
         const char* name;
@@ -106,6 +112,20 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
           {Edit::Integer, calPointsAt(7), 32767},
           {Edit::Integer, fitOrderAt(20), 32767}},
          nullptr, 3, 10.1f},
+        // A sensor within 100 m of the tool's reference, above or below it; none farther.
+        {"offsets of 100 m", {{Edit::Single, offsetAt(2), 0, 10000}, {Edit::Single, offsetAt(6), 0, -10000}},
+         nullptr, 3, 10.1f},
+        {"S1 offset 1e12 cm", {{Edit::Single, offsetAt(2), 0, 1e12f}},
+         "channel 2's SensorOffset is 1E+12 cm (-10000 to 10000 cm", 0, 0},
+        {"offset just past 100 m", {{Edit::Single, offsetAt(6), 0, -10000.5f}},
+         "channel 6's SensorOffset is -10000.5 cm", 0, 0},
+        {"offset infinite", {{Edit::Single, offsetAt(1), 0, inf}}, "channel 1's SensorOffset is",
+         0, 0},
+        {"offset not a number",
+         {{Edit::Single, offsetAt(3), 0, std::numeric_limits<float>::quiet_NaN()}},
+         "channel 3's SensorOffset is", 0, 0},
+        {"offset beyond Channels never read", {{Edit::Single, offsetAt(7), 0, 1e12f}}, nullptr, 3,
+         10.1f},
     };
     // Cut at every header record boundary, and a byte short of the header.
     for (const int at : {0, 6, 128, 1152, 1664, 3164, 15164, 17164, 22188, 26187})
@@ -119,6 +139,7 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
             if (e.kind == Edit::Cut) b.truncate(e.at);
             if (e.kind == Edit::Long) qToLittleEndian<qint32>(e.value, b.data() + e.at);
             if (e.kind == Edit::Integer) qToLittleEndian<qint16>(qint16(e.value), b.data() + e.at);
+            if (e.kind == Edit::Single) qToLittleEndian<float>(e.single, b.data() + e.at);
             if (e.kind == Edit::Sonic) {
                 b.replace(runfile::HoleHeaderOffset + 342, 10, "SONIC     ");
                 qToLittleEndian<qint16>(qint16(e.value), b.data() + runfile::HoleHeaderOffset + 352);

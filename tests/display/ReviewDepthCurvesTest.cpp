@@ -160,6 +160,24 @@ TEST_F(ReviewDepthCurvesTest, SensorOffsetMovesTheCurveInTheFilesUnit) {
     }
 }
 
+// An offset no tool has (1e12 cm, a damaged store) puts the rows far beyond the picture: they are
+// held within four picture heights of it, never turned into a pixel row no int holds.
+TEST_F(ReviewDepthCurvesTest, RowsFarBeyondThePictureAreHeldNearIt) {
+    for (const float offset : {1e10f, -1e10f, 3e38f}) {
+        SCOPED_TRACE(offset);
+        loadOneLog({50, 60, 70});
+        loadedLogStore().ChanOffset(1) = offset;
+        appState().ApplySensorOffset = true;
+        screen.recorder->clear();
+        drawreviewdepthlogs(screen);
+        const std::vector<Point> pts = curve(screen, 5);
+        ASSERT_FALSE(pts.empty());
+        // Four heights of the frame's surface (a tenth taller than the picture, 582) beyond it.
+        const int row = offset > 0 ? 582 + 4 * 582 : -4 * 582;
+        for (const Point& p : pts) EXPECT_EQ(p.y, row) << p.op.toStdString() << " " << p.x;
+    }
+}
+
 TEST_F(ReviewDepthCurvesTest, ATrackWithoutWidthDrawsNoCurve) {
     loadOneLog({50, 60});
     reviewDisplayTable().Track(1).DispRightPixel = 0;
