@@ -97,6 +97,13 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
                    "holds depths in whole millimetres.");
         return std::nullopt;
     }
+    // The step itself is a depth of the file, however few scans the grid has.
+    if (increment > double(deepest)) {
+        refuseGrid("The depth interval of the merge, " + merge.mergeinterval.trimmed() +
+                   " cms, is out of range: it must be at most " + CStr(double(deepest) / 10.0) +
+                   " cms (" + metres(deepest) + ").");
+        return std::nullopt;
+    }
     if (grid.scans > 1) {
         const double last = double(grid.scans - 1) * increment + first;
         if (!(last <= double(deepest))) {
@@ -104,11 +111,8 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
                        depthLimits);
             return std::nullopt;
         }
-        grid.increment = qint64(increment);
-    } else {
-        // One scan or none: the step is never written into a depth.
-        grid.increment = qint64(std::min(increment, double(deepest)));
     }
+    grid.increment = qint64(increment);
 
     const qint64 lastTime = BlankTimeStep * std::max<qint64>(grid.scans, 0);
     if (lastTime > LongMax) {

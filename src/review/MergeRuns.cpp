@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/FileHelpers.h"
@@ -132,6 +134,11 @@ MergeInputs mergeInputsOf(const MergeFields& fields) {
     return in;
 }
 
+namespace {
+// The largest hundredths of a value a scan's Long holds (either sign).
+constexpr double LongLimit = double(std::numeric_limits<qint32>::max());
+}  // namespace
+
 MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
                              const MergeFields& fields) {
     const platform::RoutineScope routineScope("commerge click");
@@ -151,13 +158,16 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
     const std::optional<MergeGrid> blank = mergeGridOf(inputs);
     if (!blank) return out;
 
+    // The grid's step and first depth in thousandths, as the blank scans took them (each within
+    // a Long); the count as the fields give it, at most the blank scans.
     const double interval = Val(fields.mergeinterval);
-    const qint32 depthStep = CLng(interval * 10.0);
+    const qint64 depthStep = blank->increment;
     const double minimum = Val(fields.mergeMINdepth);
     const double maximum = Val(fields.mergeMAXdepth);
-    qint64 gridCount =
-        std::min<qint64>(qint64(roundHalfEven((maximum - minimum) / (interval * 0.01))) + 1,
-                         blank->scans);
+    const double fieldCount = roundHalfEven((maximum - minimum) / (interval * 0.01)) + 1;
+    qint64 gridCount = std::isfinite(fieldCount) && fieldCount < double(blank->scans)
+                           ? qint64(fieldCount)
+                           : blank->scans;
 
     platform::setStep(1);
     // The blank scans are filled where the new file's own header places them, by the same check
@@ -189,7 +199,7 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
 
         qint32 j = 1;
         float d = float(minimum);
-        qint64 accumulator = CLng(minimum * 1000.0);
+        qint64 accumulator = blank->first;
         // The grid's scans are filled a block at a time: each read, given this log's values
         // as channel n + 1, and written back where it was.
         for (qint64 first = 1; first <= gridCount; first += MergeBlockScans) {
@@ -206,7 +216,13 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
                     if (u1 != null && u2 != null) {
                         // Two scans at one depth give the deeper scan's value, not a division by 0.
                         const float v = z2 == z1 ? u2 : u1 + (d - z1) * (u2 - u1) / (z2 - z1);
-                        block[size_t(g - first)].channel(n + 1) = CLng(double(v * 100.0f));
+                        // A value whose hundredths no Long holds (an old file's raw counts)
+                        // leaves the blank, and is counted for the report.
+                        const double stored = roundHalfEven(double(v * 100.0f));
+                        if (std::isfinite(stored) && std::fabs(stored) <= LongLimit)
+                            block[size_t(g - first)].channel(n + 1) = qint32(stored);
+                        else
+                            ++out.unstorable;
                     }
                 }
                 accumulator += depthStep;

@@ -61,6 +61,7 @@ struct MergeOutcome {
     bool written = false;
     QString path;       // the merged file
     qint64 length = 0;  // its length in bytes
+    qint64 unstorable = 0;  // values too large for the file, left blank
 };
 
 // Writes the merged file of hole in folder from the ticked entries and the boxes: the next run

@@ -15,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/PictureBox.h"
 #include "platform/ListHeadings.h"
+#include "platform/Numbers.h"
 #include "platform/SBList.h"
 #include "review/MergeRuns.h"
 #include "review/frmFile.h"
@@ -174,6 +175,8 @@ void frmFile::commerge_Click() {
         mergeTickedRuns(projectFolderPath(), DrillHolesMerge->currentText(), fields);
     if (!out.written) return;
     mergeReport_ = {"File created OK.", "Size " + Format(double(out.length), "#,###,##0") + " bytes"};
+    if (out.unstorable > 0)
+        mergeReport_ << CStr(out.unstorable) + " values too large for a run file left blank";
     picmerge->Cls();
     picmerge->setCurrentX(4);
     picmerge->setCurrentY(4);

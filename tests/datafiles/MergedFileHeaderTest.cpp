@@ -208,6 +208,11 @@ TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFil
         {{"1990", "2010", "5"}, "ends at 2010 m, out of range: a run file holds depths from "
                               "-2147483.648 m to 1999.999 m"},
         {{"0", "10", "0.04"}, "at least 0.1 cms"},
+        // A step no depth of the file holds, however few scans the grid has.
+        {{"10", "10", "214748365"},
+         "depth interval of the merge, 214748365 cms, is out of range: it must be at most "
+         "199999.9 cms (1999.999 m)"},
+        {{"10", "20", "200000"}, "depth interval of the merge, 200000 cms, is out of range"},
         // Texts that are no number, or an infinite one.
         {{"abc", "20", "5"}, "top depth of the merge, \"abc\", is not a number"},
         {{"10", "", "5"}, "bottom depth of the merge, \"\", is not a number"},

@@ -128,6 +128,46 @@ TEST_F(MergeRunsTest, TheGridCountRoundsApartFromTheBlankScans) {
     EXPECT_EQ(none.length, runfile::DataStart);
 }
 
+// An interval whose step in thousandths no Long holds is refused before a merged file is begun;
+// the largest step a run file holds still merges.
+TEST_F(MergeRunsTest, AnIntervalNoRunFileCanStepIsRefusedBeforeAnythingIsWritten) {
+    makeHole();
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 2});
+    msgbox.expect(vbOK, "The depth interval of the merge, 214748365 cms, is out of range");
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10", "10", "214748365"});
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
+    const MergeOutcome one = mergeTickedRuns(projectDir(), "BH1", {"10", "10", "199999.9"});
+    ASSERT_TRUE(one.written);
+    EXPECT_EQ(channel(one.path, 1), (std::vector<qint32>{100}));
+}
+
+// Values of an old file stored unscaled whose hundredths no Long holds leave the blank, counted.
+TEST_F(MergeRunsTest, AValueTooLargeForTheMergedFileLeavesTheBlankAndIsCounted) {
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {10, 11, 12});
+    QByteArray bytes = fileBytes(path);
+    RunFileHeader h = headerOf(path);
+    h.VersionMajor = 1;
+    h.VersionMinor = 99;
+    bytes.replace(0, runfile::FileHeaderSize, h.toBytes());
+    for (int scan = 2; scan <= 3; ++scan)
+        qToLittleEndian<qint32>(2000000000, bytes.data() + h.DataStart + (scan - 1) * h.ScanLength + 12);
+    writeBytes(path, bytes);
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, {10, 12});
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1, 2});
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10", "12", "50"});
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.unstorable, 2);
+    const qint32 blank = holeOf(out.path).NullValue;
+    const std::vector<qint32> merged = channel(out.path, 2);
+    ASSERT_EQ(merged.size(), 5u);
+    EXPECT_EQ(merged[1], blank);
+    EXPECT_EQ(merged[2], blank);
+}
+
 TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
     const QString path =
         recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {10, 10.5, 11, 11.5, 12});
