@@ -341,7 +341,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     well(QStringLiteral("PROV"), hole.Area.str(), QStringLiteral("PROVINCE"));
     well(QStringLiteral("SRVC"), hole.Operator.str(), QStringLiteral("SERVICE COMPANY"));
     well(QStringLiteral("DATE"), hole.Loggingdate.str(), QStringLiteral("LOG DATE"));
-    line(QStringLiteral("UWI .   1234567890                      :UNIQUE WELL ID"));
+    // The program knows no unique well id: the line keeps its place with an empty value.
+    well(QStringLiteral("UWI "), QString(), QStringLiteral("UNIQUE WELL ID"));
     line(QStringLiteral("~CURVE INFORMATION"));
     line(QStringLiteral("#MNEM.UNIT                               CURVE DESCRIPTION"));
     line(QStringLiteral("#-------------                           -----------------"));

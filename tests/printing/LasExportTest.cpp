@@ -40,7 +40,7 @@ TEST_F(LasExportTest, WritesTheFileAsWorkedOutByHand) {
         "PROV.   Hills" + blanks(27) + ":PROVINCE",
         "SRVC.   J. Smith" + blanks(24) + ":SERVICE COMPANY",
         "DATE.   16-Mar-2026" + blanks(21) + ":LOG DATE",
-        "UWI .   1234567890                      :UNIQUE WELL ID",
+        "UWI .                                   :UNIQUE WELL ID",
         "~CURVE INFORMATION",
         "#MNEM.UNIT                               CURVE DESCRIPTION",
         "#-------------                           -----------------",

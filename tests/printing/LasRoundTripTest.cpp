@@ -51,6 +51,11 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     EXPECT_EQ(out.path, projectFile("BH-7_GAMMA_01.LAS"));
     const QByteArray bytes = platform::readWholeFile(out.path);
     EXPECT_EQ(las_check::check(bytes), QStringList());
+    // No made-up well id: the UWI line is there with an empty value.
+    const las_check::HeaderLine* uwi = las_check::find(las_check::parse(bytes), "~W", "UWI");
+    ASSERT_NE(uwi, nullptr);
+    EXPECT_EQ(uwi->value, "");
+    EXPECT_EQ(uwi->description, "UNIQUE WELL ID");
 
     qint32 count = 0;
     ASSERT_TRUE(LASfileopen(out.path, 1, count));
