@@ -90,6 +90,12 @@ void GetLogList(bool batch) {
     showRows(batch);
 }
 
+void clearLogList() {
+    lasExportSettings().ExportLogCount = 0;
+    lasExportList().unitsText.clear();
+    lasExportList().rows.clear();
+}
+
 void UpdateLoglist(bool batch) {
     const platform::RoutineScope routineScope("update log list");
     fillEntries();

@@ -28,6 +28,8 @@ LasExportList& lasExportList();
 // Fills the export entries and the rows from the loaded file's channel table, with no ticks and
 // no filters. The batch's rows leave out the blank before the filter column.
 void GetLogList(bool batch = false);
+// No entries and no rows: a file the window cannot export offers nothing to tick.
+void clearLogList();
 // Rebuilds the rows from the entries' current ticks and filters.
 void UpdateLoglist(bool batch = false);
 // The text of row k (from 1): name, units and filter ("None", or "3 pt") in columns.

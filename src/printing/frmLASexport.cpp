@@ -102,6 +102,8 @@ void frmLASexport::Form_Load() {
     comexport.setEnabled(false);
     DoEvents();
     if (st.ScanCount == 0) {
+        // The list is the window's own model: it would still show the file exported before.
+        clearLogList();
         showPanelLines("There are no data scans in this file", "hence data cannot be exported.");
         comselectall.setEnabled(false);
         comdeselectall.setEnabled(false);

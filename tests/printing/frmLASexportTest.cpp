@@ -163,6 +163,21 @@ TEST_F(LasExportWindowTest, RefusesAFileWithoutScansAndATimeFileInItsPanel) {
     EXPECT_FALSE(t.comexport.Enabled());
 }
 
+// Opened on a file without scans after a file with logs, the list offers nothing: no row of the
+// earlier file to tick, and Export stays disabled.
+TEST_F(LasExportWindowTest, AFileWithoutScansAfterAnotherListsNothingOfTheOther) {
+    frmLASexport& before = open();
+    ASSERT_EQ(before.listlogs->ListCount(), 8);
+    frmLASexport::unload();
+    scans({});
+    frmLASexport& w = open();
+    EXPECT_EQ(w.listlogs->ListCount(), 0);
+    EXPECT_EQ(lasExportSettings().ExportLogCount, 0);
+    w.listlogs_Click(0, 100, vbLeftButton);
+    EXPECT_EQ(tickedLogCount(), 0);
+    EXPECT_FALSE(w.comexport.Enabled());
+}
+
 TEST_F(LasExportWindowTest, TheFilesSamplingWordAsTheCaptionThePanelAndTheListReadIt) {
     // The caption and the panel take only the exact words; the list of logs also takes "time"
     // in any letter case as a time log, and lists nothing for it.
