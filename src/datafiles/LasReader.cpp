@@ -33,9 +33,66 @@ QString windowText(qint32 from, qint32 to) {  // positions from..to - 1
     return QString::fromLatin1(lasReader().LASText.mid(from - 1, std::max(0, to - from)));
 }
 
+// The window of the file from offset. A carriage return that does not stand before a line feed
+// ends its line as well: it becomes a line feed, so every search finds the lines of a file
+// written with CR, LF or CR LF line ends alike, at the same positions. (One byte more is read to
+// see what follows a CR at the window's end.)
 void readWindow(platform::BinaryFile& file, qint64 offset) {
-    lasReader().LASText = file.readUpTo(offset, LasReaderState::WindowLength);
+    QByteArray text = file.readUpTo(offset, LasReaderState::WindowLength + 1);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
+    text.truncate(LasReaderState::WindowLength);
+    lasReader().LASText = text;
 }
+
+// The lines of an open file from a position, one at a time, each ended by CR, LF or CR LF (or the
+// file's end), read through a buffer so the file is never held whole.
+class DataLines {
+  public:
+    DataLines(QFile& file, qint64 from) : file_(file) { file_.seek(from); }
+    // The next line without its end; false when the file has no more.
+    bool next(QByteArray& line) {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (at_ == buffer_.size()) {
+                buffer_ = file_.read(BufferBytes);
+                at_ = 0;
+                if (buffer_.isEmpty()) return any;
+            }
+            if (afterCR_) {
+                afterCR_ = false;
+                if (buffer_[at_] == '\n') {
+                    ++at_;
+                    ++position_;
+                    continue;
+                }
+            }
+            const char* begin = buffer_.constData() + at_;
+            const char* end = buffer_.constData() + buffer_.size();
+            const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+            line.append(begin, stop - begin);
+            position_ += stop - begin;
+            at_ += stop - begin;
+            any = true;
+            if (stop == end) continue;
+            afterCR_ = *stop == '\r';
+            ++at_;
+            ++position_;
+            return true;
+        }
+    }
+    // Bytes passed since the start position.
+    qint64 passed() const { return position_; }
+
+  private:
+    static constexpr qint64 BufferBytes = 64 * 1024;
+    QFile& file_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    qint64 position_ = 0;
+    bool afterCR_ = false;
+};
 
 void showProgress(qint64 position, qint64 length) {
     if (RunFileScreen* screen = runFileScreen())
@@ -43,35 +100,60 @@ void showProgress(qint64 position, qint64 length) {
                                        : 0);
 }
 
-// Reads the data lines of the open file from LASDataPos into the store.
-void scanLASdatavalues(QFile& file, float null) {
+// What a walk over the data lines found.
+struct DataWalk {
+    qint32 skipped = 0;       // lines that could not be split into values
+    qint32 firstSkipped = 0;  // the first one's line number in the file
+    qint32 commaLine = 0;     // the first line holding a number with a decimal comma
+    QString commaWord;
+};
+
+// The line number in the file of the first data line: one more than the line ends before it.
+qint32 firstDataLineNumber() {
+    const LasReaderState& las = lasReader();
+    return qint32(las.LASText.left(las.LASDataPos - 1).count('\n')) + 1;
+}
+
+// Walks the data lines of the open file from LASDataPos. With `load`, the values go into the
+// store and the curves' ranges (the store is not touched without it); the walk stops at a line
+// holding a number with a decimal comma.
+DataWalk walkLASdatavalues(QFile& file, float null, bool load) {
     const platform::RoutineScope routineScope("Logdisplay1-scanLASdatavalues");
     LasReaderState& las = lasReader();
     LoadedLogStore& st = loadedLogStore();
-    las.LASScanCount = 0;
     RunFileScreen* screen = runFileScreen();
-    if (screen) screen->setStatusPanel("Loading data values from file");
-    showProgress(las.LASDataPos, las.LASFileLength);
+    if (load) {
+        las.LASScanCount = 0;
+        if (screen) screen->setStatusPanel("Loading data values from file");
+        showProgress(las.LASDataPos, las.LASFileLength);
+    }
 
     const int curves = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);
     OneBased<float*, LasReaderState::MaxLoadedCurves> column{};
-    for (int c = 1; c <= curves; ++c) {
-        column(c) = st.loadLogData(1, c);
-        st.currentIsAsRead(c);
-    }
+    if (load)
+        for (int c = 1; c <= curves; ++c) {
+            column(c) = st.loadLogData(1, c);
+            st.currentIsAsRead(c);
+        }
+    DataWalk walk;
     LasReaderState::LineValues values{};
-    qint64 position = las.LASDataPos - 1;
-    file.seek(position);
-    while (position < las.LASFileLength) {
-        QByteArray line = file.readLine();
-        if (line.isEmpty()) break;
-        position += line.size();
-        if (line.endsWith('\n')) line.chop(1);
-        if (line.endsWith('\r')) line.chop(1);
-        if (!ParseLASDataLine(QString::fromLatin1(line), null, values)) continue;
-        ++las.LASScanCount;
-        if (las.LASScanCount % 50 == 0) showProgress(position, las.LASFileLength);
-        const qint32 n = las.LASScanCount;
+    DataLines lines(file, las.LASDataPos - 1);
+    QByteArray line;
+    QString word;
+    qint32 lineNumber = firstDataLineNumber() - 1;
+    qint32 read = 0;
+    while (lines.next(line)) {
+        ++lineNumber;
+        const LasDataLine kind = ParseLASDataLine(QString::fromLatin1(line), null, values, &word);
+        if (kind == LasDataLine::DecimalComma) {
+            walk.commaLine = lineNumber;
+            walk.commaWord = word;
+            break;
+        }
+        if (kind == LasDataLine::Unreadable && walk.skipped++ == 0) walk.firstSkipped = lineNumber;
+        if (kind != LasDataLine::Values || !load) continue;
+        const qint32 n = ++read;
+        if (n % 50 == 0) showProgress(las.LASDataPos - 1 + lines.passed(), las.LASFileLength);
         if (n <= LoadedLogStore::MaxScans)
             for (int c = 1; c <= curves; ++c) column(c)[n - 1] = values(c);
         for (int c = 1; c <= curves; ++c) {
@@ -87,7 +169,9 @@ void scanLASdatavalues(QFile& file, float null) {
             }
         }
     }
-    st.ScanCount = std::min<qint32>(las.LASScanCount, LoadedLogStore::MaxScans);
+    if (!load) return walk;
+    las.LASScanCount = read;
+    st.ScanCount = std::min<qint32>(read, LoadedLogStore::MaxScans);
     st.LoadedNullValue = null;
     st.LoadedRunTool.clear();
     st.LoadedRunChannels = 0;
@@ -96,12 +180,22 @@ void scanLASdatavalues(QFile& file, float null) {
         screen->setProgress(0);
         screen->setStatusPanel(QString());
     }
+    return walk;
 }
 
 }  // namespace
 
 LasReaderState& lasReader() {
     return platform::ownedState<LasReaderState>();
+}
+
+QString LASSkippedLinesText() {
+    const LasReaderState& las = lasReader();
+    if (las.LASSkippedLines <= 0) return QString();
+    const bool one = las.LASSkippedLines == 1;
+    return CStr(las.LASSkippedLines) + (one ? " data line" : " data lines") +
+           " could not be split into numbers and " + (one ? "was" : "were") +
+           " left out; the first is line " + CStr(las.LASFirstSkippedLine);
 }
 
 QString LASLineMnemonic(const QString& line) {
@@ -229,9 +323,16 @@ bool isWholeNumber(const QString& text) {
     return number.match(text).hasMatch();
 }
 
+// Whether a word is a number written with a decimal comma: digits, a comma, digits.
+bool hasDecimalComma(const QString& word) {
+    static const QRegularExpression comma(QStringLiteral("^[+-]?[0-9]*[.]?[0-9]+,[0-9]"));
+    return comma.match(word).hasMatch();
+}
+
 }  // namespace
 
-bool ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values) {
+LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
+                             QString* commaWord) {
     values.v.fill(null);
     QStringList words;
     qsizetype at = 0;
@@ -241,19 +342,25 @@ bool ParseLASDataLine(const QString& line, float null, LasReaderState::LineValue
         while (at < line.size() && !isValueSeparator(line[at])) ++at;
         if (at > start) words << line.mid(start, at - start);
     }
-    if (words.isEmpty() || words.first().startsWith(QLatin1Char('#'))) return false;
+    if (words.isEmpty() || words.first().startsWith(QLatin1Char('#'))) return LasDataLine::Blank;
+    // "123,42" would read as 123: a value written with a decimal comma is no value of this file.
+    for (const QString& w : words)
+        if (hasDecimalComma(w)) {
+            if (commaWord) *commaWord = w;
+            return LasDataLine::DecimalComma;
+        }
     const int curves = std::min<int>(lasReader().LASCurveCount, LasReaderState::MaxLoadedCurves);
     // On a line with fewer values than curves, a word that is not one whole number may hold two
     // values run together (or overflow marks over two columns): which value belongs to which
     // curve cannot be told.
     if (words.size() < curves && !std::all_of(words.begin(), words.end(), isWholeNumber))
-        return false;
+        return LasDataLine::Unreadable;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
         // A word that is no number counts as 0; a number no Single can hold is no value.
         const std::optional<float> v = singleValue(words[c - 1]);
         values(c) = v ? *v : null;
     }
-    return true;
+    return LasDataLine::Values;
 }
 
 bool LASfileopen(const QString& path, int mode, qint32& count) {
@@ -269,8 +376,10 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     las.LASFileLength = qint32(std::min<qint64>(file.length(), std::numeric_limits<qint32>::max()));
     readWindow(file, 0);
 
-    auto problem = [&] {
-        MsgBox("Problems with LAS file", vbOKOnly, "Tarvik");
+    auto problem = [&](const QString& why = QString()) {
+        MsgBox(why.isEmpty() ? QStringLiteral("Problems with LAS file")
+                             : "Problems with LAS file\r\n\r\n" + why,
+               vbOKOnly, "Tarvik");
         if (screen) screen->setBusyPointer(false);
         return false;
     };
@@ -320,18 +429,30 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     getLAScurvedata();
     DoEvents();
 
-    if (mode == 1) {
-        readWindow(file, 0);
-        const qint32 data = findFrom(1, "~A");
-        // Without a data section there are no data lines to load.
-        if (data == 0) return problem();
+    // The data lines are walked once to see that they can be read (and how many cannot) before
+    // any goes into the store.
+    las.LASSkippedLines = 0;
+    las.LASFirstSkippedLine = 0;
+    readWindow(file, 0);
+    const qint32 data = findFrom(1, "~A");
+    // Without a data section there are no data lines to load.
+    if (data == 0 && mode == 1) return problem();
+    if (data != 0) {
         QString line;
         GetLASLine(data, line, las.LASDataPos);
         file.close();
         QFile text(path);
         if (!text.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
-        scanLASdatavalues(text, las.LASNull);
-        count = las.LASScanCount;
+        const DataWalk walk = walkLASdatavalues(text, las.LASNull, false);
+        if (walk.commaLine != 0)
+            return problem("Line " + CStr(walk.commaLine) + " holds \"" + walk.commaWord +
+                           "\", a number written with a decimal comma.");
+        las.LASSkippedLines = walk.skipped;
+        las.LASFirstSkippedLine = walk.firstSkipped;
+        if (mode == 1) {
+            walkLASdatavalues(text, las.LASNull, true);
+            count = las.LASScanCount;
+        }
     }
     DoEvents();
     if (screen) screen->setBusyPointer(false);

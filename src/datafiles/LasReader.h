@@ -39,15 +39,26 @@ struct LasReaderState {
     PerCurve<bool> LASCurveHasRange{};
     qint32 LASDataPos = 0;  // 1-based byte position of the first data line
     qint32 LASScanCount = 0;
+    // Data lines that could not be split into values and were left out, and the first one's line
+    // number in the file (0 when none).
+    qint32 LASSkippedLines = 0;
+    qint32 LASFirstSkippedLine = 0;
 };
 
 LasReaderState& lasReader();
 
 // Reads the header and curves of a LAS file; with mode 1 also its data lines into the store, and
-// count receives the lines read (else -1). A missing header key or marker, a header number no
-// Single holds, or a wrapped file shows "Problems with LAS file" and gives false; the values read
-// before it stay, and the store is not touched. A file that cannot be opened faults.
+// count receives the lines read (else -1). Lines end at CR, LF or CR LF. In either mode the data
+// lines are looked over: those that cannot be split into values are counted and left out. A
+// missing header key or marker, a header number no Single holds, a wrapped file, or a data value
+// written with a decimal comma (named by its line) shows "Problems with LAS file" and gives
+// false; the values read before it stay, and the store is not touched. A file that cannot be
+// opened faults.
 bool LASfileopen(const QString& path, int mode, qint32& count);
+
+// What the last file read left out of its data, for the operator: "3 data lines could not be
+// split into numbers and were left out; the first is line 57" (empty when none was).
+QString LASSkippedLinesText();
 
 // The mnemonic of a header line: the text before its first ".", trimmed (empty without a dot).
 QString LASLineMnemonic(const QString& line);
@@ -59,14 +70,23 @@ QString LASLineMnemonic(const QString& line);
 void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit,
                        int& status);
 
-// The window's text from pos up to the line end (CR LF, or a bare LF) and the position after it.
+// The window's text from pos up to the line end (CR LF, LF or a bare CR) and the position after
+// it.
 void GetLASLine(qint32 pos, QString& line, qint32& next);
 
 // Lists the curves of the window, which begins with the ~C line.
 void getLAScurvedata();
 
+// What a data line is.
+enum class LasDataLine {
+    Values,        // values for the curves
+    Blank,         // empty or a "#" comment
+    Unreadable,    // fewer values than curves, one of them not a whole number: cannot be split
+    DecimalComma,  // a value written with a decimal comma ("123,42")
+};
+
 // The values of one data line: separated by blanks or tabs, each read as the number it begins with
 // (0 when none); curves the line has no value for, and numbers no Single holds, get the null
-// value. False when the line is not data: empty, a "#" comment, or fewer values than curves with
-// one that is not a whole number.
-bool ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values);
+// value. A line holding a value with a decimal comma gives that word in commaWord.
+LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
+                             QString* commaWord = nullptr);

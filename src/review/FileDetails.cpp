@@ -293,6 +293,11 @@ DetailView lasDetailView(const QString& path, int mode) {
         las.LASStep > 0 ? "Step " + plain(las.LASStep) : QStringLiteral("Step - Irregular");
     v.lines.push_back(line("  Start depth " + plain(las.LASStart) + "  End " +
                            plain(las.LASStop) + "  " + step));
+    // Data lines that could not be split into numbers are not in the plot either.
+    if (las.LASSkippedLines > 0)
+        v.lines.push_back(line("  Data lines left out " + CStr(las.LASSkippedLines) +
+                                   ", the first at line " + CStr(las.LASFirstSkippedLine),
+                               false, "RED"));
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     for (int c = 1; c <= las.LASCurveCount; ++c)

@@ -231,6 +231,11 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
                vbOKOnly + vbExclamation, "File error");
         return out;
     }
+    const QString skipped = LASSkippedLinesText();
+    if (!skipped.isEmpty())
+        MsgBox("The LAS file " + las.LASFileName + " is shown without some of its data: " +
+                   skipped + ".",
+               vbOKOnly + vbExclamation, "Tarvik");
     out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
     fileFacts(QStringLiteral("LAS"), Format(las.LASVersion, ""), las.LASStep, las.LASUnits, las.LASFileName, path,
               las.LASFileLength);

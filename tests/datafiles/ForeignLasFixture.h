@@ -18,6 +18,7 @@ struct ForeignLas {
     float null = -999.25f;
     QString company, well, date;
     std::vector<std::vector<float>> scans;
+    int skipped = 0;  // data lines that cannot be split into values, left out and counted
 };
 
 inline constexpr float LasNull = -999.25f;
@@ -83,9 +84,11 @@ inline std::vector<ForeignLas> foreignLasFiles() {
          {{1, 10, 20, N}, {2, 11, 21, N}});
     read("run-on values", foreignLas({"1.0 10 20 30", "2.0 11 21.5-999.25", "3.0 12 22 32"}),
          {{1, 10, 20, 30}, {3, 12, 22, 32}});
+    files.back().skipped = 1;
     read("asterisks over two columns",
          foreignLas({"1.0 10 20 30", "2.0 11 ***************", "3.0 12 22 32"}),
          {{1, 10, 20, 30}, {3, 12, 22, 32}});
+    files.back().skipped = 1;
     read("numbers no Single holds", foreignLas({"1.0 10 20 30", "2.0 1e39 -1E400 31"}),
          {{1, 10, 20, 30}, {2, N, N, 31}});
     read("# in ~A", foreignLas({"# depth gamma res sp", "1.0 10 20 30", "  # calibrated",

@@ -121,8 +121,9 @@ TEST_F(LasReaderTest, CurveDescriptionsLoseTheirNumberOnly) {
 
 TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
     for (const ForeignLas& f : foreignLasFiles())
-        for (const QString lineEnd : {"\r\n", "\n"}) {
-            const std::string what = f.what + std::string(lineEnd.size() == 1 ? " (LF)" : "");
+        for (const QString lineEnd : {"\r\n", "\n", "\r"}) {
+            const std::string what =
+                f.what + std::string(lineEnd == "\n" ? " (LF)" : lineEnd == "\r" ? " (CR)" : "");
             loadedLogStore().ScanCount = 7;
             if (f.refused) msgbox.expect(vbOK, "Problems with LAS file");
             qint32 count = 0;
@@ -143,6 +144,7 @@ TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
             EXPECT_EQ(las.LASWell, f.well) << what;
             EXPECT_EQ(las.LASDate, f.date) << what;
             EXPECT_EQ(las.LASCurveCount, 4) << what;
+            EXPECT_EQ(las.LASSkippedLines, f.skipped) << what;
             const LoadedLogStore& st = loadedLogStore();
             EXPECT_EQ(st.ScanCount, count) << what;
             EXPECT_EQ(count, qint32(f.scans.size())) << what;
@@ -166,4 +168,115 @@ TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
                 EXPECT_EQ(las.LASCurveMax(c), hi) << what << " curve " << c;
             }
         }
+}
+
+// CR, LF and CR LF each end a line, in the header as in the data, mixed in one file too: every
+// file reads as its CR LF copy does.
+TEST_F(LasReaderTest, LinesEndAtCrOrLfOrCrLfInTheHeaderAsInTheData) {
+    const QByteArray crlf = lasText(LasData);
+    const qsizetype dataAt = crlf.indexOf("~A");
+    QByteArray mixed = crlf.left(dataAt);
+    mixed.replace("\r\n", "\r");
+    mixed += crlf.mid(dataAt).replace("\r\n", "\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"CR", QByteArray(crlf).replace("\r\n", "\r")},
+                 {"LF", QByteArray(crlf).replace("\r\n", "\n")},
+                 {"CR header, LF data", mixed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qint32 count = 0;
+        ASSERT_TRUE(LASfileopen(write(c.bytes), 1, count));
+        const LasReaderState& las = lasReader();
+        EXPECT_EQ(count, 4);
+        EXPECT_EQ(las.LASStep, 0.1f);
+        EXPECT_EQ(las.LASUnits, "M");
+        EXPECT_EQ(las.LASCompany, "Acme Drilling");
+        EXPECT_EQ(las.LASDate, "16-Mar-2026");
+        ASSERT_EQ(las.LASCurveCount, 4);
+        EXPECT_EQ(las.LASCurveName(2), "Gamma");
+        EXPECT_EQ(las.LASCurveUnits(3), "ohm-m");
+        EXPECT_EQ(las.LASCurveTitle(4), "Empty");
+        EXPECT_EQ(las.LASSkippedLines, 0);
+        const LoadedLogStore& st = loadedLogStore();
+        ASSERT_EQ(st.ScanCount, 4);
+        EXPECT_EQ(st.logData(1, 1, 1), 10.0f);
+        EXPECT_EQ(st.logData(1, 3, 1), 15.0f);
+        EXPECT_EQ(st.logData(1, 2, 4), 30.0f);
+        EXPECT_EQ(st.logData(1, 3, 4), -2.0f);
+    }
+}
+
+// Of a run-on data section the lines that can be split are read; the others are counted, and the
+// first one's line number in the file kept, whether the data is loaded or only looked over.
+TEST_F(LasReaderTest, DataLinesThatCannotBeSplitAreLeftOutCountedAndNamedByLine) {
+    const QStringList data{
+        "       10.00       12.50       15.00     -999.00",
+        "       10.10       13.50-999.00     -999.00",
+        "       10.20     8.2520.00-999.00",
+        "       10.30       30.00       -2.00     -999.00",
+        "       10.40 1234567.0012345678.00     -999.00",
+    };
+    const QByteArray bytes = lasText(data);
+    const qint32 line = qint32(bytes.left(bytes.indexOf(data[1].toLatin1())).count('\n')) + 1;
+    const QString path = write(bytes);
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        // A file read before that left lines out says nothing of this one's.
+        lasReader().LASSkippedLines = 9;
+        loadedLogStore().ScanCount = 7;
+        qint32 count = 0;
+        ASSERT_TRUE(LASfileopen(path, mode, count));
+        const LasReaderState& las = lasReader();
+        EXPECT_EQ(las.LASSkippedLines, 3);
+        EXPECT_EQ(las.LASFirstSkippedLine, line);
+        EXPECT_EQ(LASSkippedLinesText(),
+                  "3 data lines could not be split into numbers and were left out; the first is "
+                  "line " + QString::number(line));
+        EXPECT_EQ(count, mode == 1 ? 2 : -1);
+        const LoadedLogStore& st = loadedLogStore();
+        EXPECT_EQ(st.ScanCount, mode == 1 ? 2 : 7);
+        if (mode == 1) {
+            EXPECT_EQ(st.logData(1, 1, 2), 10.3f);
+            EXPECT_EQ(st.logData(1, 2, 2), 30.0f);
+        }
+    }
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(write(lasText({data[0], data[1]})), 1, count));
+    EXPECT_EQ(lasReader().LASSkippedLines, 1);
+    EXPECT_EQ(LASSkippedLinesText(),
+              "1 data line could not be split into numbers and was left out; the first is line " +
+                  QString::number(line));
+    ASSERT_TRUE(LASfileopen(write(lasText(LasData)), 1, count));
+    EXPECT_EQ(lasReader().LASSkippedLines, 0);
+    EXPECT_EQ(LASSkippedLinesText(), "");
+}
+
+// A value written with a decimal comma ("123,42" would read as 123) refuses the file, naming its
+// line, before anything goes into the store.
+TEST_F(LasReaderTest, ADecimalCommaRefusesTheFileNamingTheLine) {
+    for (const QString value : {"123,42", "-0,5", "1,5E+01"}) {
+        QStringList data = LasData;
+        data[2] = "       10.20        8.25        " + value + "     -999.00";
+        const QByteArray bytes = lasText(data);
+        const qint32 line = qint32(bytes.left(bytes.indexOf(data[2].toLatin1())).count('\n')) + 1;
+        const QString path = write(bytes);
+        for (const int mode : {1, 0}) {
+            SCOPED_TRACE(value.toStdString() + " mode " + std::to_string(mode));
+            loadedLogStore().ScanCount = 7;
+            msgbox.expect(vbOK, "Problems with LAS file\r\n\r\nLine " + QString::number(line) +
+                                    " holds \"" + value +
+                                    "\", a number written with a decimal comma.");
+            qint32 count = 0;
+            EXPECT_FALSE(LASfileopen(path, mode, count));
+            EXPECT_EQ(msgbox.pending(), 0);
+            EXPECT_EQ(count, -1);
+            EXPECT_EQ(loadedLogStore().ScanCount, 7);
+        }
+    }
+    // A point is the decimal mark; a word that is no number still reads as 0.
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(write(lasText(LasData)), 1, count));
+    EXPECT_EQ(count, 4);
 }

@@ -276,6 +276,19 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     const DetailView feet = lasDetailView(projectFile("feet.las"), 0);
     EXPECT_EQ(texts(feet)[6], "  File units ??? ");
     EXPECT_EQ(texts(feet)[7], "  Start depth 10  End 10.3  Step - Irregular");
+
+    // Data lines that cannot be split into numbers: how many, and where the first is.
+    QStringList runOn = LasData;
+    runOn[1] = "       10.10       12.50-999.00     -999.00";
+    runOn[3] = "       10.30       30.00-2.00     -999.00";
+    const QByteArray skipping = lasText(runOn);
+    const int first = int(skipping.left(skipping.indexOf(runOn[1].toLatin1())).count('\n')) + 1;
+    writeBytes(projectFile("runon.las"), skipping);
+    const DetailView s = lasDetailView(projectFile("runon.las"), 0);
+    ASSERT_GT(s.lines.size(), 8u);
+    EXPECT_EQ(s.lines[8].text, "  Data lines left out 2, the first at line " + QString::number(first));
+    EXPECT_EQ(s.lines[8].colour, "RED");
+    EXPECT_EQ(texts(s).size(), texts(v).size() + 1);
 }
 
 TEST_F(FileDetailsTest, RuvoViewLineByLine) {

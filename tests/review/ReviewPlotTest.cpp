@@ -148,6 +148,24 @@ TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
     EXPECT_EQ(t.DepthTrackWidth, 2 * 6 * 4);  // "2.50"
 }
 
+// Plot says how many data lines could not be split into numbers, and where the first is.
+TEST_F(ReviewPlotTest, LasFileWithLinesLeftOutSaysSo) {
+    const QString path = projectFile("runon.las");
+    const QStringList data{"  1.0  10  20  30", "  2.0  11  21-999", "  3.0  12  22  32"};
+    const QByteArray bytes = lasText(data, "M",
+                                     {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta",
+                                      "C.u :  4   Gamma"});
+    writeBytes(path, bytes);
+    const int line = int(bytes.left(bytes.indexOf(data[1].toLatin1())).count('\n')) + 1;
+    msgbox.expect(vbOK, "The LAS file runon.las is shown without some of its data: 1 data line "
+                        "could not be split into numbers and was left out; the first is line " +
+                            QString::number(line) + ".");
+    const PlotOutcome out = plotLasFile(path, 1000, textWidth);
+    EXPECT_EQ(msgbox.pending(), 0);
+    ASSERT_TRUE(out.loaded);
+    EXPECT_EQ(loadedLogStore().ScanCount, 2);
+}
+
 TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {
     QByteArray bytes = ruvoHeader();
     for (int i = 0; i < 6; ++i) bytes += dataRecord(1000 + 10 * i, 1000, 50 + i, 200);

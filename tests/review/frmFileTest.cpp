@@ -245,6 +245,7 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         if (las.refused) msgbox.expect(vbOK, "Problems with LAS file");
         click(f, "other.las");
         if (las.refused) msgbox.expect(vbOK, "Problems with LAS file");
+        if (las.skipped) msgbox.expect(vbOK, "could not be split into numbers and was left out");
         f.complot_Click();
         EXPECT_EQ(msgbox.pending(), 0) << what;
         const LoadedLogStore& st = loadedLogStore();
