@@ -21,7 +21,9 @@ ListRow calibPointRow(float realValue, const QString& units, float counts) {
     ListRow row;
     row.display = " " + CStr(realValue) + " " + units.trimmed() + " --> " + Str(counts) + " cps";
     row.second = Str(realValue);
-    row.key = CLng(double(counts) * 100.0);
+    // The sort key in hundredths of a count per second; counts beyond a Long of hundredths (the
+    // box or a stored calibration can give them) sort at its end.
+    row.key = CLng(std::clamp(roundHalfEven(double(counts) * 100.0), -2147483648.0, 2147483647.0));
     return row;
 }
 

@@ -1,5 +1,7 @@
 #include "calibration/ThresholdGraph.h"
 
+#include <algorithm>
+
 #include "display/DisplayFrame.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -13,8 +15,11 @@ const COLORREF Black = RGB(0, 0, 0);
 const COLORREF White = RGB(255, 255, 255);
 const COLORREF LightMagenta = RGB(255, 0, 255);
 
+// A pixel of the graph. A reading far beyond the full scale (the box counts up to 65535 a time
+// step) lies far off the graph: it is held a million pixels out, where a line to it still leaves
+// the graph the same way, instead of a coordinate no Long holds.
 int px(double v) {
-    return int(CLng(v));
+    return int(CLng(std::clamp(v, -1e6, 1e6)));
 }
 
 }  // namespace

@@ -17,6 +17,18 @@
 
 using namespace platform;
 
+namespace {
+
+// A coordinate held within four picture sizes of a picture `size` pixels across (one that is no
+// number at its near end), so that it can become a pixel.
+double heldNear(double v, int size) {
+    const double margin = 4.0 * std::max(size, 1);
+    if (std::isnan(v)) return -margin;
+    return std::clamp(v, -margin, size + margin);
+}
+
+}  // namespace
+
 EditDisplayState& editDisplay() {
     return platform::ownedState<EditDisplayState>();
 }
@@ -64,15 +76,17 @@ QString editRowText(float depth, float value) {
 QString editProposal(const float* previous, const float* next, float cursor, float nullValue) {
     const bool hasPrevious = previous && *previous != nullValue;
     const bool hasNext = next && *next != nullValue;
-    qint32 proposal;
+    // Whole numbers worked in doubles: a calibrated value can be more than a Long holds. The
+    // mean of two is cut towards zero, and a zero is never shown as "-0".
+    double proposal;
     if (hasPrevious && hasNext) {
-        qint32 sum = CLng(double(*previous));
-        sum = CLng(double(*next) + sum);
-        proposal = sum / 2;
+        double sum = roundHalfEven(double(*previous));
+        sum = roundHalfEven(double(*next) + sum);
+        proposal = std::trunc(sum / 2) + 0.0;
     } else if (hasPrevious || hasNext) {
-        proposal = CLng(double(hasPrevious ? *previous : *next));
+        proposal = roundHalfEven(double(hasPrevious ? *previous : *next));
     } else {
-        proposal = CLng(double(cursor));
+        proposal = roundHalfEven(double(cursor));
     }
     return Str(proposal);
 }
@@ -177,8 +191,11 @@ void draw_editlogs(EditScreen& screen) {
     double perPixel = double(float(track.DispRightValue - track.DispLeftValue) /
                              float(std::max(trackWidth, 1)));
     if (perPixel == 0) perPixel = 1;
-    const double y = rowOf(cursor);
-    const double x = (double(values[cursor - 1]) - track.DispLeftValue) / perPixel + left;
+    // Held near the picture: a calibrated value (or a depth) far off it would give a pixel no
+    // int holds.
+    const double y = heldNear(rowOf(cursor), height);
+    const double x = heldNear((double(values[cursor - 1]) - track.DispLeftValue) / perPixel + left,
+                              width);
     f.usePen(2, c.ForeColor1);
     const int yr = int(roundHalfEven(y));
     f.line(0, yr, width - 3, yr);
@@ -226,6 +243,7 @@ void draw_editlogs(EditScreen& screen) {
 }
 
 namespace {
+
 
 // The picture's own font (Arial, 8 points), bold.
 Font pictureBoldFont() {

@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QRect>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "display/DisplayFrame.h"
@@ -21,6 +23,13 @@
 namespace {
 
 int px(double v) { return int(roundHalfEven(v)); }
+
+// A scale end of a gauge as a whole number. The ends come from the tools database or the scale
+// frame as typed: one beyond a billion is held there, so that the ends and their span stay ints.
+int scaleEnd(float v) {
+    if (std::isnan(v)) return 0;
+    return int(roundHalfEven(std::clamp(double(v), -1e9, 1e9)));
+}
 
 // The newest value of a live log: calibrated or raw as the log is shown, 0 before the first scan.
 float newestValue(int log, bool calibrated) {
@@ -82,8 +91,7 @@ void drawgaugeslogs(LiveDepthScreen& screen) {
     const std::array<GaugePlace, 4> places = gaugesLayout(width, height);
     for (size_t i = 0; i < gauges.size(); ++i) {
         const int log = places[i].log;
-        gauges[i] = {places[i], int(roundHalfEven(t.AcqLogLeft(log))),
-                     int(roundHalfEven(t.AcqLogRight(log)))};
+        gauges[i] = {places[i], scaleEnd(t.AcqLogLeft(log)), scaleEnd(t.AcqLogRight(log))};
     }
     const bool keep = !picture.hdc().recorder();
     const QByteArray key = keep ? layerKey(width, height, gauges) : QByteArray();

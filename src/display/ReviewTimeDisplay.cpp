@@ -33,6 +33,23 @@ void drawTitle(review::Frame& f, int left, int width, const QString& title, bool
 
 }  // namespace
 
+namespace {
+
+// The display keys times in milliseconds as Longs, with the window's end a picture below its top.
+// A file's times are sums of its time steps, as large as the file says: they are held within
+// about twelve days either way, where every key and window end still fits.
+constexpr double TimeKeyLimit = double(1 << 30);
+
+qint32 timeKey(double seconds) {
+    return CLng(std::clamp(seconds * 1000.0, -TimeKeyLimit, TimeKeyLimit));
+}
+
+qint32 wholeSeconds(double seconds) {
+    return CLng(std::clamp(seconds, -TimeKeyLimit / 1000.0, TimeKeyLimit / 1000.0));
+}
+
+}  // namespace
+
 void drawreviewtimelogs(ReviewScreen& screen) {
     const RoutineScope routineScope("Logdisplay2-drawreviewlogs");
     setStep(0);
@@ -46,7 +63,7 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     // Scroll bar: one step per window of the file. A window that rounds to no whole second
     // counts as one.
     const float length = float((h - 29) * 0.001 * s);
-    const qint32 pages = CLng(st.FileTimeEnd) / std::max<qint32>(CLng(length), 1) + 1;
+    const qint32 pages = wholeSeconds(st.FileTimeEnd) / std::max<qint32>(CLng(length), 1) + 1;
     if (pages >= 1) {
         screen.setScrollEnabled(true);
         screen.setScrollMax(pages);
@@ -70,7 +87,7 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     auto width = [&](int p) { return int(l.DispTrackWidth(p)); };
 
     // Time keys, milliseconds.
-    const qint32 topKey = CLng(double(top) * 1000);
+    const qint32 topKey = timeKey(double(top));
     const qint32 bottomKey = topKey + (h - 29) * s;
     const double pixelsPerSecond = 1000.0 / s;
 
@@ -83,7 +100,7 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     // Scans from the last one more than 10 seconds above the window to the first past its
     // bottom.
     setStep(3);
-    auto key = [&](int i) { return CLng(double(st.ScanTimes(i)) * 1000); };
+    auto key = [&](int i) { return timeKey(double(st.ScanTimes(i))); };
     const review::ScanRange range = review::scansNearWindow(st.ScanCount, topKey, bottomKey, key);
     review::drawLogCurves(f, start, range, [&](int) {
         return [&](int scan) {

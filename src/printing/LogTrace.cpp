@@ -1,5 +1,6 @@
 #include "printing/LogTrace.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Settings.h"
@@ -19,8 +20,13 @@ void holdPoints(std::vector<float>& a, qint32 count) {
     if (qint64(a.size()) < count) a.resize(size_t(count));
 }
 
+// Device units of a point. A value far off the page (a calibrated 1e30, not truncated or wrapped)
+// is held a million units out, where a line to it still leaves the page the same way, instead of
+// a unit no int holds.
 int device(float mm, float scale) {
-    return int(roundHalfEven(double(mm * scale)));
+    const double units = double(mm * scale);
+    if (std::isnan(units)) return 0;
+    return int(roundHalfEven(std::clamp(units, -1e6, 1e6)));
 }
 
 struct DashPattern {

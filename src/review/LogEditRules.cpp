@@ -309,9 +309,12 @@ TraceStatistics tracestatistics(const float* v, const float* depths, qint32 n, f
     std::array<qint64, 20> counts{};
     for (qint32 s = 0; s < n; ++s) {
         int bin = 1;
-        if (t.maxValue > 0)
-            bin = int(roundHalfEven(20.0 * double(v[s]) / double(t.maxValue) + 0.5));
-        bin = std::clamp(bin, 1, 20);
+        if (t.maxValue > 0) {
+            // Held to the bins before it becomes a whole number: a value far below the largest
+            // (a calibrated -1e30) is no bin number an int holds.
+            const double x = 20.0 * double(v[s]) / double(t.maxValue) + 0.5;
+            if (!std::isnan(x)) bin = int(roundHalfEven(std::clamp(x, 1.0, 20.0)));
+        }
         ++counts[size_t(bin - 1)];
     }
     for (size_t b = 0; b < 20; ++b) t.share[b] = double(counts[b]) * 100.0 / double(n);

@@ -731,9 +731,10 @@ void frmEdit::showstatistics() {
     platform::setStep(1);
     lbaverage.setCaption("Average value = " + Format(t.average, "###,##0"));
     platform::setStep(2);
-    lbminvalue.setCaption("Min value = " + CStr(CLng(double(t.minValue))));
+    // Whole numbers, as large as the values are (a calibration can give more than a Long holds).
+    lbminvalue.setCaption("Min value = " + CStr(roundHalfEven(double(t.minValue))));
     lbmindepth.setCaption("at depth " + Format(t.minDepth, "###,0.00"));
-    lbmaxvalue.setCaption("Max value = " + CStr(CLng(double(t.maxValue))));
+    lbmaxvalue.setCaption("Max value = " + CStr(roundHalfEven(double(t.maxValue))));
     lbmaxdepth.setCaption("at depth " + Format(t.maxDepth, "###,0.00"));
     platform::setStep(4);
     const int w = int(picstats->ScaleWidth());
@@ -744,7 +745,7 @@ void frmEdit::showstatistics() {
     picstats->setCurrentX(28 - picstats->TextWidth(zero));
     picstats->setCurrentY(8);
     picstats->Print(zero);
-    const QString top = CStr(CLng(double(t.maxValue)));
+    const QString top = CStr(roundHalfEven(double(t.maxValue)));
     picstats->setCurrentX(28 - picstats->TextWidth(top));
     picstats->setCurrentY(20 * h + 10 - picstats->TextHeight(top));
     picstats->Print(top);

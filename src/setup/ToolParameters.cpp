@@ -8,6 +8,7 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -41,7 +42,9 @@ int keySensor(int key) {
 
 int thresholdLevel(const QString& command) {
     const int comma = command.indexOf(QLatin1Char(','));
-    return CInt(Val(comma >= 0 ? command.left(comma) : command));
+    // The command comes from the tools database as written: a level no Integer holds is held at
+    // its end rather than a fault.
+    return heldInteger(comma >= 0 ? command.left(comma) : command);
 }
 
 QString modeSensorText(const ToolRecord& tool, int mode) {

@@ -29,6 +29,9 @@ TEST_F(CalibPointsTest, ARowShowsThePointAndKeepsItsCountRateInHundredths) {
     EXPECT_DOUBLE_EQ(rowCounts(row), 1200);
     EXPECT_NEAR(rowRealValue(row), 2.65, 1e-12);
     EXPECT_EQ(calibPointRow(-1.5f, "mV", -20.5f).display, " -1.5 mV --> -20.5 cps");
+    // Counts whose hundredths no Long holds sort at the ends, not a fault.
+    EXPECT_EQ(calibPointRow(1, "mV", 1e8f).key, 2147483647);
+    EXPECT_EQ(calibPointRow(1, "mV", -1e8f).key, -2147483647 - 1);
 }
 
 TEST_F(CalibPointsTest, TypedCountsGiveEachSensorOfTheGroupItsField) {

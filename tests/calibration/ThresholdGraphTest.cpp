@@ -2,6 +2,9 @@
 // joined in order with their markers, and the full scale it is drawn against.
 
 #include "calibration/ThresholdGraph.h"
+
+#include <cmath>
+
 #include "platform/Canvas.h"
 #include "platform/DrawingRecorder.h"
 #include "runs/BenchState.h"
@@ -90,3 +93,12 @@ TEST_F(ThresholdGraphTest, TheStepsAreJoinedInOrderAgainstTheFullScale) {
 }
 
 }  // namespace
+
+// A reading far beyond the full scale (the box counts up to 65535 a time step) is drawn far off
+// the graph, not turned into a coordinate no Long holds.
+TEST_F(ThresholdGraphTest, AReadingFarBeyondTheScaleIsHeldOffTheGraph) {
+    step(1, 10, 50);
+    step(2, 20, 6.5e8f);
+    draw("1", 2);
+    EXPECT_TRUE(blackLineTo(int(std::lround(thresholdX(500, 20))), -1000000));
+}

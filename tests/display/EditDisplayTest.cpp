@@ -140,6 +140,22 @@ TEST_F(EditDisplayTest, ANullBreaksTheTraceAndADotRestartsIt) {
     EXPECT_EQ(calls[move + 1], "LineTo" + dot);
 }
 
+// A current value far beyond the scale (a calibration can give 1e30) puts the cursor square far
+// off the picture, held where it can still be drawn; a spike mark there draws too.
+TEST_F(EditDisplayTest, ACursorValueFarOffTheScaleIsHeldNearThePicture) {
+    std::vector<float> v(400, 10);
+    v[19] = 1e30f;
+    v[20] = -1e30f;
+    load(steps(400, 0, 0.1f), v);
+    for (const int scan : {20, 21}) {
+        editDisplay().EditScan = scan;
+        TestEditScreen screen(303, 405);
+        draw_editlogs(screen);
+        EXPECT_EQ(editDisplay().EditCursorX, scan == 20 ? 303.0f * 5 : -303.0f * 4);
+        markEditSpike(screen);
+    }
+}
+
 TEST_F(EditDisplayTest, TheCursorNearTheMiddleAndItsRows) {
     // 400 high at Z 40: the target is 200 / 25 = 8 below the top, between the scans at 7.75
     // and 8.25 (with the sensor's offset): the shallower wins.
@@ -181,6 +197,11 @@ TEST_F(EditDisplayTest, RowsAtTheEndsAndTheProposal) {
     EXPECT_EQ(editProposal(&m3, &m4, 0, 99), "-3");
     EXPECT_EQ(editProposal(&null, &b, 0, -1), " 12");  // beside a null: the other neighbour
     EXPECT_EQ(editProposal(nullptr, nullptr, 42.4f, -1), " 42");
+    // Calibrated neighbours beyond a Long are proposed whole, not a fault; a mean cut to zero is 0.
+    const float big = 3e9f, huge = 1e30f, m1 = -1, zero = 0;
+    EXPECT_EQ(editProposal(&big, &big, 0, -1), " 3000000000");
+    EXPECT_EQ(editProposal(&huge, nullptr, 0, -1), " 1.00000001504747E+30");
+    EXPECT_EQ(editProposal(&m1, &zero, 0, -1), " 0");
     EXPECT_EQ(nearestScan(d.data(), 1, 5, 0, 2.5f), 2);
 }
 

@@ -219,6 +219,19 @@ TEST_F(GaugesViewTest, LayoutAtThePictureSize) {
     EXPECT_EQ(g[3].secondLog, 5);
 }
 
+// Scale ends no int holds (typed in the scale frame, or from the database) are held at a
+// billion: the faces draw, with the ends' labels of the same sign.
+TEST_F(GaugesViewTest, ScaleEndsBeyondAnIntAreHeld) {
+    LiveDisplayTable& t = liveDisplayTable();
+    for (int k = 1; k <= 5; ++k) {
+        t.AcqLogLeft(k) = -1e12f;
+        t.AcqLogRight(k) = 1e12f;
+    }
+    draw();
+    for (const QString& text : texts()) EXPECT_FALSE(text.contains("2147483")) << text.toStdString();
+    EXPECT_FALSE(texts().isEmpty());
+}
+
 TEST_F(GaugesViewTest, BeforeTheFirstScanEveryValueIsZero) {
     draw();
     const QStringList t = texts();

@@ -147,3 +147,20 @@ TEST_F(ReviewTimeDisplayTest, HitClearedAfterEveryCallAndNothingWithoutAFileOrTr
         EXPECT_EQ(screen.toolsOn, 1);
     }
 }
+
+// Times far beyond a Long of milliseconds (a damaged file's time steps sum to years) draw as the
+// display can key them, not a fault that ends the program.
+TEST_F(ReviewTimeDisplayTest, TimesBeyondALongOfMillisecondsAreHeldInRange) {
+    std::vector<float> depths{10.0f, 10.1f, 10.2f}, times{0.0f, 1e7f, 3e10f}, a{1, 2, 3};
+    loadSyntheticFile(depths, {{a, {}}}, times);
+    reviewDisplayTable().DisplayLogCount = 1;
+    for (const int value : {0, 1000000}) {
+        screen.value = value;
+        screen.recorder->clear();
+        drawreviewtimelogs(screen);
+        EXPECT_TRUE(screen.scrollEnabled);
+        // The frame's surface is a tenth taller than the picture: rows stay within four of its
+        // heights of it.
+        for (const DrawCall& c : screen.recorder->calls("LineTo")) EXPECT_LE(std::abs(c.args[1]), 5 * 582);
+    }
+}

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/ErrorTrap.h"
+#include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 #include "support/TarvikTest.h"
 
@@ -149,4 +150,16 @@ TEST_F(NumbersTest, ShortNumberFormsOfSinglesAndWholeNumbers) {
     EXPECT_EQ(Str(qint16(-32768)), "-32768");
     EXPECT_EQ(CStr(true), "True");
     EXPECT_EQ(CStr(false), "False");
+}
+
+TEST_F(NumbersTest, HeldIntegerKeepsTypedAndStoredNumbersWithinAnInteger) {
+    EXPECT_EQ(heldInteger(2.5), 2);
+    EXPECT_EQ(heldInteger(-3.5), -4);
+    EXPECT_EQ(heldInteger(99999.0), 32767);
+    EXPECT_EQ(heldInteger(-1e12), -32768);
+    EXPECT_EQ(heldInteger(std::nan("")), 0);
+    EXPECT_EQ(heldInteger(QString(" 7,5")), 7);
+    EXPECT_EQ(heldInteger(QString("1e9")), 32767);
+    EXPECT_EQ(heldInteger(QString("1e400")), 0);
+    EXPECT_EQ(heldInteger(QString("abc")), 0);
 }

@@ -268,6 +268,23 @@ TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
 
 namespace {
 
+// A current value no Long holds (a calibration from the file can make one) is shown whole in the
+// statistics, not a fault that ends the program.
+TEST_F(frmEditTest, StatisticsShowValuesBeyondALong) {
+    editFromFileManager([&](frmEdit& w) {
+        const int e = editDisplay().EditChannel;
+        ASSERT_GT(e, 0);
+        LoadedLogStore& st = loadedLogStore();
+        st.setLogData(2, e + 1, 3, 1e30f);
+        st.setLogData(2, e + 1, 4, -3e9f);
+        w.showstatistics();
+        EXPECT_EQ(w.lbmaxvalue.Caption(), "Max value = 1.00000001504747E+30");
+        EXPECT_EQ(w.lbminvalue.Caption(), "Min value = -3000000000");
+        msgbox.expect(vbNo, "Save the changes");
+        w.cmdclose.Click();
+    });
+}
+
 TEST_F(frmEditTest, AFileWithOnlyTheSpeedShowsNoTrace) {
     giveTool("K120", 0);
     const QString speedOnly = recordRun("BH-7_K120_01.trv", {1, 2, 3});

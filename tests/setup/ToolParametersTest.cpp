@@ -50,7 +50,9 @@ TEST_F(ToolParametersTest, SensorListKeysAndTextsOfOneAndTwoModes) {
 
 TEST_F(ToolParametersTest, ThresholdLevelIsTheWholeNumberBeforeAnyComma) {
     const std::pair<const char*, int> cases[] = {
-        {"20,250", 20}, {"15", 15}, {"", 0}, {"          ", 0}, {" 35 ,5", 35}, {"x", 0}};
+        {"20,250", 20}, {"15", 15}, {"", 0}, {"          ", 0}, {" 35 ,5", 35}, {"x", 0},
+        // A database level no Integer holds is held at its end, not a fault.
+        {"99999,5", 32767}, {"-1e9", -32768}, {"1e400", 0}};
     for (const auto& [text, level] : cases) EXPECT_EQ(thresholdLevel(text), level) << text;
 }
 
