@@ -34,6 +34,7 @@
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
+#include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 #include "platform/Odometer.h"
 #include "platform/Palette.h"
@@ -306,7 +307,7 @@ bool IntroScreen::startLoggingSequence() {
     run.SpeedRefTick = 0;
     run.LastPollTick = 0;
     setupacquirelogparameters();
-    liveDisplayTable().AcqLineThickness = CInt(Val(lineThicknessText(*this)));
+    liveDisplayTable().AcqLineThickness = heldInteger(lineThicknessText(*this));
 
     platform::setStep(7);
     showinformation("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");

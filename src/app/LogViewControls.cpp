@@ -8,6 +8,7 @@
 #include "display/ReviewLayout.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
+#include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 
@@ -121,8 +122,8 @@ void applyLiveScale(LiveDisplayTable& table, int k, double minimum, double maxim
         updatecurrenttoolscales(calibratedOption ? "CALIB" : "UNCAL",
                                 table.AcqLogChannel(k), float(minimum), float(maximum));
     }
-    table.AcqLineThickness = qint16(CInt(thickness));
-    table.AcqLogColour(k) = std::clamp<qint32>(CLng(colour), 1, 15);
+    table.AcqLineThickness = heldInteger(thickness);
+    table.AcqLogColour(k) = CLng(std::clamp(colour, 1.0, 15.0));
 }
 
 void switchLiveStyle(LiveDisplayTable& table, int k, int option) {

@@ -10,6 +10,7 @@
 #include "display/ReviewScreen.h"
 #include "display/TrackScales.h"
 #include "platform/ErrorTrap.h"
+#include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 
 using namespace platform;
@@ -23,12 +24,13 @@ bool startRedraw(ReviewScreen& screen, RedrawStart& out) {
     app.ConfirmExit = true;
     app.ReviewLogsShown = true;
     screen.yield();
-    out.columnPos = int(roundHalfEven(Val(screen.depthChannelText())));
+    // Boxes of the setup window, typed or from the settings store: held to an Integer.
+    out.columnPos = heldInteger(screen.depthChannelText());
     out.s = logScaleNumber(screen.logScaleText());
     out.width = screen.pictureScaleWidth();
     out.height = screen.pictureScaleHeight();
     screen.setLineBoundary(30, out.height);
-    out.lineWidth = int(roundHalfEven(Val(screen.lineThickText())));
+    out.lineWidth = heldInteger(screen.lineThickText());
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "link/Diagnostics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
@@ -103,8 +105,11 @@ bool diagAppendLog(QString& log, const QString& line, bool& full) {
     return true;
 }
 
-qint32 diagPresetCount(double typedDepth, double depthUnitFactor) {
-    return CLng(typedDepth * 100.0 / (depthUnitFactor > 0 ? depthUnitFactor : 1.0));
+std::optional<qint32> diagPresetCount(double typedDepth, double depthUnitFactor) {
+    const double count =
+        roundHalfEven(typedDepth * 100.0 / (depthUnitFactor > 0 ? depthUnitFactor : 1.0));
+    if (!(std::fabs(count) <= double(std::numeric_limits<qint32>::max()))) return std::nullopt;
+    return qint32(count);
 }
 
 double diagDisplayDepth(qint32 count) {

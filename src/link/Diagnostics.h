@@ -4,6 +4,8 @@
 // its size limit, and the depth preset and winch-test depths.
 
 #include <QString>
+
+#include <optional>
 #include <QtGlobal>
 
 #include <vector>
@@ -35,8 +37,9 @@ constexpr int DiagLogLimit = 25000;
 // is appended once and `full` set; a full log takes nothing more. True when the log changed.
 bool diagAppendLog(QString& log, const QString& line, bool& full);
 
-// The preset count in centimetres of a depth typed in the display unit.
-qint32 diagPresetCount(double typedDepth, double depthUnitFactor);
+// The preset count in centimetres of a depth typed in the display unit; nothing when no Long holds
+// it (no counter reaches such a depth).
+std::optional<qint32> diagPresetCount(double typedDepth, double depthUnitFactor);
 // The depth, in the display unit, of a count of the box's depth counter (as runs show it; the
 // box's own metres while no winch is chosen).
 double diagDisplayDepth(qint32 count);

@@ -598,7 +598,13 @@ int frmDiagnostics::Diag_CommsStatus() {
 void frmDiagnostics::cominitdepth_Click() {
     const platform::RoutineScope routineScope("Cominitdepth click");
     const double typed = Val(initdepth.Text());
-    qint32 count = diagPresetCount(typed, settings().DepthUnitFactor);
+    const std::optional<qint32> preset = diagPresetCount(typed, settings().DepthUnitFactor);
+    if (!preset) {
+        logstatus("Depth preset not sent to Vek - depth beyond the Vek depth counter", true, "RED");
+        logstatus("Unable to set depth - is winch running ??", false, "BLK");
+        return;
+    }
+    qint32 count = *preset;
     qint32 readBack = 0;
     // A refused preset reads back 0, so the count sent must come back, not any reply.
     if (Vek_SetDepth(count, readBack) == 1 && readBack == count) {

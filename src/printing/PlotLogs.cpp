@@ -411,6 +411,11 @@ bool comupdategrid_Click() {
             return false;
         }
     }
+    if (roundHalfEven(leadingNumber(w.vertannotation).value_or(0.0)) > 32767.0) {
+        MsgBox(QStringLiteral("Please enter a number from 1 to 32767 for the depth annotation."),
+               vbExclamation, QStringLiteral("Grid settings"));
+        return false;
+    }
     readGridBoxes();
     ps.PrintMajorSpan = majorSpanOfBoxes(vertUnitsShown());
     ps.PrintGridStyle = qint16(w.gridlistline.ListIndex + 1);

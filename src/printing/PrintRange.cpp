@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 #include "printing/PlotLogs.h"
 #include "state/PrintState.h"
@@ -57,6 +58,10 @@ float majorSpanOfBoxes(const QString& vertUnits) {
     return vertUnits == QLatin1String("cms") ? d * 0.01f : d;
 }
 
+qint16 vertAnnotationOf(const QString& text) {
+    return heldInteger(text);
+}
+
 void readGridBoxes() {
     const PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
@@ -66,7 +71,7 @@ void readGridBoxes() {
     ps.PrintVertUnits = vertUnitsShown();
     ps.PrintHorizUnits = horizUnitsShown();
     ps.PrintVertScale = float(Val(w.vertscale));
-    ps.PrintVertAnnotation = CInt(Val(w.vertannotation));
+    ps.PrintVertAnnotation = vertAnnotationOf(w.vertannotation);
     ps.PrintMinorVertDivn = float(Val(w.minorvertdivn));
     ps.PrintMajorVertDivn = float(Val(w.majorvertdivn));
     ps.PrintMinorHorizDivn = float(Val(w.minorhorizdivn));

@@ -5,6 +5,7 @@
 // fits the whole print on one page. All work on the print window's model and the print state.
 
 #include <QString>
+#include <QtGlobal>
 
 // The depth (metres for "cms", feet for "inches") or time that one major vertical division covers,
 // from the scale and major division boxes.
@@ -15,6 +16,9 @@ QString horizUnitsShown();
 
 // The print settings take the grid, scale and panel boxes' values and the units shown.
 void readGridBoxes();
+// The depth annotation box as the Integer the print settings keep it in, held within an
+// Integer's range whatever is typed or pasted (the grid update refuses more than 32767).
+qint16 vertAnnotationOf(const QString& text);
 void UpdateDepthTimeRange(int which);
 void InitialiseStartEndValues();
 void SetStartEndValues();

@@ -70,7 +70,7 @@ void fillRecord(PrintSettingsRecord& r) {
     r.majorhorizdivn = float(Val(w.majorhorizdivn));
     r.minorhorizdivn = float(Val(w.minorhorizdivn));
     r.vertscale = float(Val(w.vertscale));
-    r.vertannotation = CInt(Val(w.vertannotation));
+    r.vertannotation = vertAnnotationOf(w.vertannotation);
     r.majorvertdivn = float(Val(w.majorvertdivn));
     r.minorvertdivn = float(Val(w.minorvertdivn));
     platform::setStep(1);

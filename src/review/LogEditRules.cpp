@@ -85,9 +85,15 @@ QString previouslyChangedText(int count) {
 
 // ---- shifts
 
-qint32 depthShiftUnits(double centimetres, const QString& depthUnits) {
+std::optional<qint32> depthShiftUnits(double centimetres, const QString& depthUnits) {
     const bool feet = depthUnits.trimmed().startsWith('F', Qt::CaseInsensitive);
-    return CLng(feet ? centimetres / 30.48 * 1000.0 : centimetres * 10.0);
+    const double units = roundHalfEven(feet ? centimetres / 30.48 * 1000.0 : centimetres * 10.0);
+    if (!(std::fabs(units) <= double(std::numeric_limits<qint32>::max()))) return std::nullopt;
+    return qint32(units);
+}
+
+QString depthShiftRefusal(const QString& typed) {
+    return "A shift of " + typed.trimmed() + " cms is more than the depths of a run file can take.";
 }
 
 void bulkShiftBytes(QByteArray& bytes, qint32 delta) {

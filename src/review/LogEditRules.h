@@ -65,8 +65,11 @@ QString previouslyChangedText(int count);
 // ---- depth shifts
 
 // Stored depth units for a shift typed in centimetres: thousandths of a metre (c x 10) or, in a
-// file recorded in feet, thousandths of a foot (c / 30.48 x 1000); rounded halves to even.
-qint32 depthShiftUnits(double centimetres, const QString& depthUnits);
+// file recorded in feet, thousandths of a foot (c / 30.48 x 1000); rounded halves to even. None
+// when no Long holds it.
+std::optional<qint32> depthShiftUnits(double centimetres, const QString& depthUnits);
+// What the editor says of a typed shift it cannot make.
+QString depthShiftRefusal(const QString& typed);
 
 // Adds delta to the depth of every whole scan.
 void bulkShiftBytes(QByteArray& bytes, qint32 delta);

@@ -181,6 +181,11 @@ QString depthUnits() {
     return runFileRecords().HoleHeaderRec.DepthUnits.str();
 }
 
+RunFileChangeResult refuseShift(const QString& typed) {
+    MsgBox(depthShiftRefusal(typed), vbOKOnly + vbExclamation, "Error");
+    return RunFileChangeResult::Refused;
+}
+
 }  // namespace
 
 RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
@@ -190,9 +195,12 @@ RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
         !confirmed("This operation will shift all depths on file by " + typed + " cms",
                    "Check bulk shift"))
         return RunFileChangeResult::Unchanged;
-    const double cm = Val(typed);
-    if (cm == 0) return RunFileChangeResult::Unchanged;
-    const qint32 delta = depthShiftUnits(cm, depthUnits());
+    // A number beyond a Double, or a shift no Long holds, is refused before the file is opened.
+    const std::optional<double> cm = doubleValue(typed);
+    if (cm && *cm == 0) return RunFileChangeResult::Unchanged;
+    const std::optional<qint32> units = cm ? depthShiftUnits(*cm, depthUnits()) : std::nullopt;
+    if (!units) return refuseShift(typed);
+    const qint32 delta = *units;
     const BusyShift busy;
     platform::setStep(1);
     const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
@@ -214,8 +222,10 @@ RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString
                        " by " + typed + " cms",
                    "Check sensor shift"))
         return RunFileChangeResult::Unchanged;
-    const double cm = Val(typed);
-    const qint32 delta = depthShiftUnits(cm, depthUnits());
+    const std::optional<double> cm = doubleValue(typed);
+    const std::optional<qint32> units = cm ? depthShiftUnits(*cm, depthUnits()) : std::nullopt;
+    if (!units) return refuseShift(typed);
+    const qint32 delta = *units;
     if (delta == 0) return RunFileChangeResult::Unchanged;
     const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
     platform::setStep(1);

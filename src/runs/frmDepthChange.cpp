@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "link/VekFunctions.h"
@@ -37,11 +40,13 @@ float odometerDepthOf(const OdometerDisplay& odometer) {
 std::optional<double> newDepthOf(const QString& entry) {
     static const QRegularExpression number(R"(^\s*[+-]?(\d|\.\d))");
     if (!number.match(entry).hasMatch()) return std::nullopt;
-    return Val(entry);
+    return leadingNumber(entry);  // nothing beyond a Double
 }
 
-qint32 presetCentimetres(double depth, double depthUnitFactor) {
-    return CLng(depth * 100.0 / depthUnitFactor);
+std::optional<qint32> presetCentimetres(double depth, double depthUnitFactor) {
+    const double count = roundHalfEven(depth * 100.0 / depthUnitFactor);
+    if (!(std::fabs(count) <= double(std::numeric_limits<qint32>::max()))) return std::nullopt;
+    return qint32(count);
 }
 
 QString presetRefusal() {
@@ -115,7 +120,14 @@ void frmDepthChange::comupdate_Click() {
         closeAndRedraw();
         return;
     }
-    qint32 count = presetCentimetres(*depth, settings().DepthUnitFactor);
+    const std::optional<qint32> preset = presetCentimetres(*depth, settings().DepthUnitFactor);
+    if (!preset) {
+        MsgBox("The depth " + newdepth.Text().trimmed() + " is beyond the Vek depth counter.",
+               vbOKOnly + vbExclamation, kTitle);
+        newdepthBox->setFocus();
+        return;
+    }
+    qint32 count = *preset;
     qint32 readBack = 0;
     const int ok = Vek_SetDepth(count, readBack);
     Vek_ShowDepthSpeed();

@@ -142,6 +142,10 @@ TEST_F(LiveScaleTest, ApplyWithEqualEndsTakesColourAndThicknessOnly) {
     EXPECT_EQ(t.AcqLogColour(1), 15);
     applyLiveScale(t, 1, 0, 0, false, 1, 0);
     EXPECT_EQ(t.AcqLogColour(1), 1);
+    // Typed numbers no Integer or Long holds are held in range, not a fault.
+    applyLiveScale(t, 1, 0, 0, false, 99999, 1e12);
+    EXPECT_EQ(t.AcqLineThickness, 32767);
+    EXPECT_EQ(t.AcqLogColour(1), 15);
 }
 
 TEST_F(LiveScaleTest, StyleTakesTheScalesOfTheLogsSensor) {

@@ -246,6 +246,15 @@ TEST_F(WinchRunWindowsTest, AnEntryWithoutANumberIsRefusedAndTheWindowStays) {
         w.comupdate.Click();
         EXPECT_TRUE(frmDepthChange::isLoaded()) << entry.toStdString();
     }
+    // A number beyond a Double is no number; one whose count no Long holds is beyond the counter.
+    frmDepthChange& w = frmDepthChange::instance();
+    w.newdepth.setText("1e400");
+    msgbox.expect(vbOK, "Enter the new depth as a number.");
+    w.comupdate.Click();
+    w.newdepth.setText("1e9");
+    msgbox.expect(vbOK, "The depth 1e9 is beyond the Vek depth counter.");
+    w.comupdate.Click();
+    EXPECT_TRUE(frmDepthChange::isLoaded());
     EXPECT_TRUE(box.commandTexts().isEmpty());
     EXPECT_EQ(msgbox.pending(), 0);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "LinkTestSupport.h"
 #include "core/AppState.h"
@@ -334,6 +335,17 @@ TEST_F(DiagnosticsTest, ADepthPresetMustReadBackTheCountSent) {
     w.initdepth.setText("0");
     w.cominitdepth_Click();
     EXPECT_EQ(listed(w).last(), "Unable to set depth - is winch running ??");
+
+    // A depth whose count no Long holds is never sent, and ends nothing.
+    b.faults().unansweredDepth = 0;
+    b.clearCommands();
+    w.initdepth.setText("1e9");
+    w.cominitdepth_Click();
+    const QStringList lines = listed(w);
+    EXPECT_EQ(lines.at(lines.size() - 2), "Depth preset not sent to Vek - depth beyond the Vek depth counter");
+    EXPECT_EQ(lines.last(), "Unable to set depth - is winch running ??");
+    for (const QString& c : b.commandTexts())
+        EXPECT_FALSE(c.contains(QRegularExpression("^D-?[0-9]"))) << c.toStdString();
 }
 
 TEST_F(DiagnosticsTest, TheWinchTestShowsTheDepthAsARunDoes) {

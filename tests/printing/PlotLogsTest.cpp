@@ -226,6 +226,14 @@ TEST_F(PlotLogsTest, TheGridUpdateRefusesZeroOrNoNumberNamingTheBox) {
             EXPECT_EQ(ps.PrintVertScale, 77.0f);
         }
     }
+    // An annotation no Integer holds is refused too; kept by a save unrefused, it is held in range.
+    SetDefaultValues("cms", "cms");
+    w.vertannotation = "99999";
+    msgbox.expect(vbOK, "from 1 to 32767 for the depth annotation");
+    EXPECT_FALSE(comupdategrid_Click());
+    EXPECT_EQ(vertAnnotationOf("99999"), 32767);
+    EXPECT_EQ(vertAnnotationOf("1e400"), 0);
+    EXPECT_EQ(vertAnnotationOf("5"), 5);
     SetDefaultValues("cms", "cms");
     w.vertscale = "200";
     w.gridlistline.ListIndex = 2;

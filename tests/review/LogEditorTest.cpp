@@ -180,6 +180,26 @@ TEST_F(LogEditorTest, CancelKeepsEveryByte) {
     EXPECT_EQ(fileBytes(path), before);
 }
 
+// A typed shift no Long of the file holds (or no Double) is refused with a message, the file as
+// it was, not a fault that ends the program.
+TEST_F(LogEditorTest, AShiftNoRunFileCanTakeIsRefused) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray before = fileBytes(path);
+    for (const QString typed : {"1e9", "-3e8", "1e400"}) {
+        SCOPED_TRACE(typed.toStdString());
+        msgbox.expect(vbOK, "shift all depths");
+        msgbox.expect(vbOK, "A shift of " + typed + " cms is more than the depths of a run file can take.");
+        EXPECT_EQ(applyBulkShift(typed), RunFileChangeResult::Refused);
+        msgbox.expect(vbOK, "shift the depth on sensor : S1");
+        msgbox.expect(vbOK, "A shift of " + typed + " cms is more than");
+        EXPECT_EQ(applySensorShift(2, "S1", typed), RunFileChangeResult::Refused);
+        EXPECT_EQ(msgbox.pending(), 0);
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(depthShiftUnits(214748364.6, "Metres"), 2147483646);
+    EXPECT_EQ(depthShiftUnits(214748364.8, "Metres"), std::nullopt);
+}
+
 TEST_F(LogEditorTest, FeetFilesMoveByTheFootEquivalentAndUndoExactly) {
     giveTool("K305", 3);
     const QString path = recordRun("BH1_K305_01.trv", evenDepths(12));
