@@ -214,6 +214,7 @@ bool chooseRunFile(const QString& hole, const QString& fileId) {
     RunState& run = runState();
     AcquireRunState& a = acquireRunState();
     run.RunFileName.clear();
+    run.ScanValueHeldLogged = false;
     decodedScan().RunTime = 0;
     run.AppendToLatestRun = false;
     run.AbortRun = false;

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/AppState.h"
+#include "core/EventLog.h"
 #include "core/HoleNotes.h"
 #include "core/SystemDetails.h"
 #include "datafiles/RunFileIO.h"
@@ -36,11 +38,38 @@ qint16 toInteger16(double value) {
                              double(std::numeric_limits<qint16>::max())));
 }
 
-// Stored depth: thousandths of the depth unit in force.
+// A Long of a scan: rounded, halves to even. A value beyond the Long's ends (a counts-per-second
+// value of a short time step, a period channel's tiny count, an absurd winch depth factor) is held
+// at the nearer end, and no number at all is stored as `noNumber`, so that the run goes on and no
+// scan is lost; the first such value of a run is told in the event log.
+qint32 heldScanLong(double value, qint32 noNumber, const char* what) {
+    constexpr double low = double(std::numeric_limits<qint32>::min());
+    constexpr double high = double(std::numeric_limits<qint32>::max());
+    const double r = roundHalfEven(value);
+    if (r >= low && r <= high) return qint32(r);
+    const qint32 held = std::isnan(r) ? noNumber : r < low ? std::numeric_limits<qint32>::min()
+                                                           : std::numeric_limits<qint32>::max();
+    RunState& run = runState();
+    if (!run.ScanValueHeldLogged) {
+        run.ScanValueHeldLogged = true;
+        logstatus(QStringLiteral("Scan %1 beyond what the run file holds (%2) stored as %3")
+                      .arg(QLatin1String(what), CStr(value), CStr(qint64(held))),
+                  false, "RED");
+    }
+    return held;
+}
+
+// Stored depth: thousandths of the depth unit in force. A depth of no number is stored at the
+// Long's top, beyond the mark above which readers skip a scan.
 qint32 storedDepth(float metres) {
-    const double d = double(metres) * 1000.0;
-    if (settings().DepthUnits == DepthUnits::Metres) return CLng(d);
-    return CLng(d / 0.3048);
+    double d = double(metres) * 1000.0;
+    if (settings().DepthUnits != DepthUnits::Metres) d /= 0.3048;
+    return heldScanLong(d, std::numeric_limits<qint32>::max(), "depth");
+}
+
+// A sensor value stored times 100; a value of no number is stored as 0, the decoder's "no value".
+qint32 storedSensor(float raw) {
+    return heldScanLong(double(raw) * 100.0, 0, "value");
 }
 
 qint32 storedSpeed() {
@@ -313,7 +342,7 @@ void Vek_SaveScan() {
     record.Depth = storedDepth(metres);
     record.TimeStep = scan.ScanTimeStep;
     record.Channels[0] = storedSpeed();
-    for (int c = 1; c <= channels; ++c) record.Channels[size_t(c)] = CLng(double(scan.ScanRaw(c)) * 100.0);
+    for (int c = 1; c <= channels; ++c) record.Channels[size_t(c)] = storedSensor(scan.ScanRaw(c));
     // The box's aux word runs to 65535: its low 16 bits go to the signed field.
     fillTrailer(qint16(quint16(scan.ScanAux & 0xFFFF)));
     record.Trailer = runFileRecords().ScanTrailerRec;

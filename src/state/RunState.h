@@ -37,6 +37,9 @@ struct RunState {
 
     // Path of the run file of the current run; empty when the run does not record.
     QString RunFileName;
+    // A scan value beyond what the run file holds has been told in the event log this run (it is
+    // told once per run).
+    bool ScanValueHeldLogged = false;
 
     // Degrees, entered in the declination window before a deviation run.
     float MagneticDeclination = 0.0f;

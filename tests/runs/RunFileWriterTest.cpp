@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include "core/HoleNotes.h"
 #include "datafiles/RunFileFixture.h"
@@ -9,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "runs/DemoSetup.h"
 #include "setup/SetupModel.h"
+#include "support/LoggedLines.h"
 
 namespace {
 qint32 longAt(const QByteArray& b, int offset) {
@@ -201,6 +203,85 @@ TEST_F(RunFileWriterTest, AScanRecordHoldsDepthTimeSpeedChannelsAndTrailer) {
     linkState().CurrentDepth = 1234.567f;
     Vek_SaveScan();
     EXPECT_FLOAT_EQ(liveRings().LastScanDepth, 1234.57f);
+}
+
+// A sensor value or a depth no Long holds (counts per second over a time step of 1, a period
+// channel's count of 1, an absurd winch depth factor) used to end the program in the middle of the
+// run. Such a value is held at the Long's nearer end and the run goes on; every value the Long
+// holds is stored exactly as before (rounded, halves to even), and the event log says so once.
+TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
+    const QString path = projectFile("BH-7_GAMMA_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    constexpr qint32 top = 2147483647;
+    constexpr qint32 bottom = -2147483647 - 1;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    struct Case {
+        DepthUnits units;
+        float depth;
+        float raw;
+        qint32 storedDepth;
+        qint32 storedRaw;
+        bool held;
+    };
+    const Case cases[] = {
+        // Values the Long holds: as ever.
+        {DepthUnits::Metres, 1234.567f, 123.45f, CLng(1234.567f * 1000.0), CLng(123.45f * 100.0), false},
+        {DepthUnits::Metres, -0.0005f, -0.005f, CLng(-0.0005f * 1000.0), CLng(-0.005f * 100.0), false},
+        {DepthUnits::Metres, 2147483.5f, 21474836.0f, 2147483500, 2147483600, false},
+        {DepthUnits::Metres, 1000000.0f, -21474836.0f, 1000000000, -2147483600, false},
+        {DepthUnits::Feet, 10.0f, 0.0f, 32808, 0, false},
+        // Counts per second of 65535 counts over a time step of 1 (one ten-thousandth of a second).
+        {DepthUnits::Metres, 5.0f, 655350000.0f, 5000, top, true},
+        // A period channel with a factor of 22 and a count of 1.
+        {DepthUnits::Metres, 5.0f, 22000000.0f, 5000, top, true},
+        {DepthUnits::Metres, 5.0f, -30000000.0f, 5000, bottom, true},
+        {DepthUnits::Metres, 5.0f, inf, 5000, top, true},
+        {DepthUnits::Metres, 5.0f, nan, 5000, 0, true},
+        // Depths of an absurd depth factor: a million metres fits in metres, not in feet.
+        {DepthUnits::Feet, 1000000.0f, 1.0f, top, 100, true},
+        {DepthUnits::Metres, 3.0e6f, 1.0f, top, 100, true},
+        {DepthUnits::Metres, -3.0e6f, 1.0f, bottom, 100, true},
+        // No depth at all goes beyond the mark above which readers skip a scan.
+        {DepthUnits::Metres, nan, 1.0f, top, 100, true},
+    };
+    DecodedScan& scan = decodedScan();
+    scan.ScanChannels = 5;
+    scan.ScanTimeStep = 1;
+    const size_t before = loggedLines().size();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        settings().DepthUnits = c.units;
+        linkState().CurrentDepth = c.depth;
+        for (int s = 1; s <= 5; ++s) scan.ScanRaw(s) = 10.0f * s;
+        scan.ScanRaw(3) = c.raw;
+        liveRings().RingCount = n + 1;
+        Vek_SaveScan();
+
+        const QByteArray b = fileBytes(path);
+        ASSERT_EQ(b.size(), 26188 + 52 * (n + 1));
+        const int at = 26188 + 52 * n;
+        EXPECT_EQ(longAt(b, at), c.storedDepth);
+        EXPECT_EQ(longAt(b, at + 4), 1);
+        EXPECT_EQ(longAt(b, at + 12), 1000);  // sensor 1 as ever
+        EXPECT_EQ(longAt(b, at + 20), c.storedRaw);
+        EXPECT_EQ(longAt(b, at + 28), 5000);  // sensor 5 as ever
+        if (!c.held) {
+            EXPECT_EQ(loggedLines().size(), before);  // the held ones come last
+        }
+        ++n;
+    }
+    // The first held value is told, once for the run, as a problem.
+    const std::vector<LoggedLine> lines = loggedLines();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().colour, 2);
+    EXPECT_EQ(lines.back().text,
+              "Scan value beyond what the run file holds (65535000000) stored as 2147483647");
+    // The file reads back whole: every scan the run made is there.
+    EXPECT_EQ((fileBytes(path).size() - 26188) / 52, qint64(std::size(cases)));
 }
 
 TEST_F(RunFileWriterTest, WithRecordingOffNothingIsWritten) {
