@@ -233,7 +233,8 @@ TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
         {DepthUnits::Metres, 2147483.5f, 21474836.0f, 2147483500, 2147483600, false},
         {DepthUnits::Metres, 1000000.0f, -21474836.0f, 1000000000, -2147483600, false},
         {DepthUnits::Feet, 10.0f, 0.0f, 32808, 0, false},
-        // Counts per second of 65535 counts over a time step of 1 (one ten-thousandth of a second).
+        // Counts per second of 65535 counts over a time step of 1 (one ten-thousandth of a second);
+        // as a Single it is 655350016.
         {DepthUnits::Metres, 5.0f, 655350000.0f, 5000, top, true},
         // A period channel with a factor of 22 and a count of 1.
         {DepthUnits::Metres, 5.0f, 22000000.0f, 5000, top, true},
@@ -279,7 +280,7 @@ TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back().colour, 2);
     EXPECT_EQ(lines.back().text,
-              "Scan value beyond what the run file holds (65535000000) stored as 2147483647");
+              "Scan value beyond what the run file holds (65535001600) stored as 2147483647");
     // The file reads back whole: every scan the run made is there.
     EXPECT_EQ((fileBytes(path).size() - 26188) / 52, qint64(std::size(cases)));
 }
