@@ -3,10 +3,12 @@
 #   scripts/test.sh          every test in a process of its own, through ctest
 #   scripts/test.sh --quick  each test program once, all its tests in one process (much faster;
 #                            the state every test shares is reset between tests all the same)
+# TARVIK_JOBS sets how many compilers run at once and how many tests (twice that); by default
+# one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/jobs.sh
 if [ "${1:-}" = "--quick" ]; then
     failed=0
     for program in build/tests/tests_*; do
