@@ -10,6 +10,7 @@ packages=(
     libxss-dev
     fonts-liberation fonts-comic-neue fontconfig
     poppler-utils cups-daemon cups-client
+    clang-format
 )
 
 missing=()

@@ -7,6 +7,9 @@
 # one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every C++ file must read as .clang-format lays it out (scripts/format.sh mends them).
+check_format=no
+[ "$check_format" = yes ] && scripts/format.sh --check
 scripts/build.sh
 source scripts/jobs.sh
 if [ "${1:-}" = "--quick" ]; then
