@@ -152,9 +152,10 @@ void IntroScreen::buildRunPanel() {
     grid->addWidget(comcalipercontrol, row++, 0, 1, 3);
     grid->addWidget(caliperSteps, row++, 0, 1, 3);
     grid->addWidget(comwatersampler, row++, 0, 1, 3);
-    // The lamp and the switch share the panel's whole width: "Record data - ON" shows whole.
+    // The lamp and the switch share the panel's whole width: "Record data - OFF", the longer
+    // caption (a demonstration shows it), shows whole.
     auto* recording = new QHBoxLayout;
-    recording->setSpacing(3);
+    recording->setSpacing(2);
     recording->addWidget(lbrecording);
     recording->addWidget(chkrecording, 1);
     grid->addLayout(recording, row++, 0, 1, 3);

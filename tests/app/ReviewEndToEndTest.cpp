@@ -211,8 +211,8 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
     controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(bannerGone());
-    EXPECT_EQ(shown.value(0), "Gamma \\t   counts/sec \\t   None");
-    EXPECT_EQ(shown.value(1), "Resistivity \\t   counts/sec \\t   3 pt");
+    EXPECT_EQ(shown.value(0), "Gamma \\t   CPS \\t   None");
+    EXPECT_EQ(shown.value(1), "Resistivity \\t   CPS \\t   3 pt");
     EXPECT_FALSE(frmLASexport::isLoaded());
     const QString las = projectFile("BH1_K305_01.LAS");
     ASSERT_TRUE(QFile::exists(las));
