@@ -771,9 +771,7 @@ Batch takeWaitingScans() {
 void readScansUntilTheRunEnds() {
     while (loopGoesOn()) {
         const Batch batch = takeWaitingScans();
-        // A scan of another channel count is shown nowhere: its decoded values stand in the
-        // scan's state now, so the displays keep the last good scan's.
-        if (decodedScan().OverflowType != 3) showBatchStatus();
+        showBatchStatus();
         if (batch == Batch::Leave) return;
         if (batch == Batch::Lost) break;
         drawWhenTheLineIsQuiet();

@@ -100,14 +100,17 @@ TEST_F(CalibHistoryTabTest, PrintSendsOneSheetPerCalibrationChosen) {
     EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 5.pdf"));
     tab.optprint[1].setValue(true);  // the sensor, whatever its units
     tab.comprintselcalib_Click();
-    EXPECT_EQ(pdfCount(), 4);
+    // The sensor's sheets are 1, 2, 3 and 5 again: the second print of 5 takes the next free
+    // name, the first stays as it was.
+    EXPECT_EQ(pdfCount(), 5);
+    EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 5 (2).pdf"));
     for (int k : {1, 2, 3}) EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " + QString::number(k) + ".pdf")) << k;
     for (const CalibrationRecord& r : readCalibrations())
         EXPECT_EQ(r.PrintedFlag, r.SerialNumber.trimmed() == "D-77" ? -1 : 0);
 
     tab.histusersIndex = -1;  // nothing chosen: nothing printed
     tab.comprintselcalib_Click();
-    EXPECT_EQ(pdfCount(), 4);
+    EXPECT_EQ(pdfCount(), 5);
 }
 
 TEST_F(CalibHistoryTabTest, AToolPrintoutOfMoreThanFiveHundredPrintsTheFirstFiveHundredAndSaysSo) {

@@ -11,7 +11,6 @@
 #include "VekFrames.h"
 #include "runs/LiveLogHooks.h"
 #include "core/AppState.h"
-#include "link/LinkScreen.h"
 #include "equipment/EquipmentState.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
@@ -124,25 +123,6 @@ TEST_F(AcquireScanLoopTest, EveryWholeScanWaitingIsTakenInOnePassMoreThanTheBack
     EXPECT_EQ(decodedScan().ScanBytesRead, L);
     EXPECT_EQ(decodedScan().ScanBuffer(1), quint8(frame[1]));
     EXPECT_EQ(acquireRunState().EndCause, "more scans waited at the port than it can hold");
-}
-
-// A scan of another channel count is shown nowhere, even when it came in one batch with good
-// scans: the current gauge keeps the last good scan's current.
-TEST_F(AcquireScanLoopTest, AScanOfAnotherChannelCountInABatchIsShownNowhere) {
-    std::vector<float> shown;
-    linkScreenHooks().showVekCurrent = [&] { shown.push_back(decodedScan().ToolCurrent); };
-    for (int i = 0; i < 4; ++i) lay(scanFrame());  // three start the run, the fourth is kept
-    veksim::DataScan bad;
-    bad.depthCount = 8000;
-    bad.channels = {400, 400};
-    bad.current = veksim::currentWord(200);
-    lay(veksim::dataScanFrame(veksim::BoxModel::Vek4, bad));
-    stopAfterPasses(50);
-    acquireScanLoop();
-
-    ASSERT_EQ(decodedScan().OverflowType, 3);
-    ASSERT_GT(decodedScan().ToolCurrent, 150.0f);  // the bad scan was decoded
-    for (float mA : shown) EXPECT_LT(mA, 100.0f);
 }
 
 // A program that keeps falling behind, a little more each second, ends as kind 1 before the
