@@ -236,10 +236,17 @@ TEST_F(ScanFrameTest, AFrameWithABacklogLooksAtTheLineNoMoreOftenThanWithout) {
     EXPECT_EQ(looks, 1);
     EXPECT_EQ(queue.nextLength, -1);
 
-    // The rest of the frame arrives with the next scan's first bytes behind it.
+    // The rest of the frame arrives a millisecond later, first alone, then with the next scan's
+    // first bytes behind it: the bytes behind cost no look of their own.
+    playOnComPort(20, {{0, 11}, {1, 10}});
+    EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
+    const int looksAlone = looks;
+    EXPECT_GE(looksAlone, 2);
+    queue = FrameQueue{MainRunBacklogBytes};
     playOnComPort(20, {{0, 11}, {1, 15}});
     EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
     EXPECT_EQ(queue.nextLength, 20);
+    EXPECT_EQ(looks, looksAlone);
 }
 
 TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryLookAndTimedWaitGivesUpAt200ms) {
