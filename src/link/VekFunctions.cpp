@@ -250,8 +250,9 @@ SearchPlan searchPlan(int vekComms) {
     }
 }
 
-// Opens a port at a baud rate and asks whether a box is there. True when one answered.
-bool probe(int port, int baud) {
+// Opens a port at a baud rate and asks whether a box is there. True when one answered with an
+// idle status; `answered` is set when any status was read.
+bool probe(int port, int baud, bool& answered) {
     LinkState& s = linkState();
     s.VekBaudRate = baud;
     if (ComOpen(s.VekPortName, port, baud, 8, 1, 1, 8192, 8192) != port) {
@@ -276,6 +277,7 @@ bool probe(int port, int baud) {
         const int status = ComGetc(port);
         logstatus("Status value " + CStr(status), false, "BLK");
         s.VekLastStatus = status;
+        answered = true;
         if (takeModel(status)) {
             s.DepthCountScale = s.VekModel == "Vek4" ? 0.25 : 1.0;
             return true;
@@ -323,6 +325,7 @@ void search() {
     const double step = 90.0 / (s.VekSearchPasses * double(plan.ports.size()) * 2.01);
 
     bool found = false;
+    bool answered = false;  // some probe of this search read a status
     for (int pass = 1; pass <= s.VekSearchPasses && !found; ++pass) {
         if (s.VekPort != 0) {
             logstatus("Closing comms port COM" + CStr(s.VekPort) + "  standby ..", false, "BLK");
@@ -337,7 +340,7 @@ void search() {
             DoEvents();
             ComSleepMS(port, 50);
             for (int baud : {9600, 115200}) {
-                if (probe(port, baud)) {
+                if (probe(port, baud, answered)) {
                     found = true;
                     break;
                 }
@@ -352,9 +355,11 @@ void search() {
         boxFound();
     } else {
         logstatus(plan.noBox, true, "RED");
-        // No link: the lamps say so, whatever a box found before had lit.
-        s.VekLastStatus = -1;
-        ShowVekStatus(mainScreenLamps());
+        // The status a probe read stays as the box answered it (the diagnostics window shows its
+        // bits); with no answer at all, no status is known. The lamps say there is no link,
+        // whatever a box found before had lit.
+        if (!answered) s.VekLastStatus = -1;
+        mainScreenLamps().setColour(Lamp::Status_Vek, lampRed());
         mainScreenLamps().setColour(Lamp::Status_Comms, lampRed());
         ShowDataActivity(mainScreenLamps(), false);
         ShowDepthActivity(false);

@@ -200,6 +200,35 @@ TEST_F(VekLocateTest, AFailedSearchPutsOutTheLampsABoxFoundBeforeLit) {
     EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
 }
 
+TEST_F(VekLocateTest, AFailedSearchKeepsTheStatusTheBoxAnswered) {
+    // A box found before, then searched for again when it answers with an error bit, or not at
+    // all: the status stays as the probe read it, and none is known when nothing answered.
+    struct Case {
+        const char* name;
+        int bits;
+        bool silent;
+        int kept;
+    } cases[] = {
+        {"error bit", 0x02, false, 145 | 0x02},
+        {"no answer", 0, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::resetAllState();
+        appState().VekComms = 1;
+        veksim::VekBox& box = boxOn(1);
+        Vek_Locate();
+        ASSERT_EQ(linkState().VekLastStatus, 145);
+        box.faults().statusBits = c.bits;
+        box.faults().silent = c.silent;
+        Vek_Locate();
+        EXPECT_TRUE(linkState().VekModel.isEmpty());
+        EXPECT_EQ(linkState().VekLastStatus, c.kept);
+        EXPECT_EQ(loggedTexts().contains("Status value " + QString::number(c.kept)), !c.silent);
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
+    }
+}
+
 TEST_F(VekLocateTest, BannerAndPointerDuringTheSearch) {
     boxOn(1);
     QStringList banners;
