@@ -1,5 +1,7 @@
 #include "app/ProgramModes.h"
 
+#include <QApplication>
+
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "app/IntroScreen.h"
@@ -9,15 +11,18 @@
 #include "app/ScreenHelpers.h"
 #include "equipment/EquipmentState.h"
 #include "state/DecodedScan.h"
+#include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "link/frmNoVekFound.h"
+#include "runs/AcquireRun.h"
 #include "runs/DemoSetup.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Forms.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -62,6 +67,20 @@ void reviewMode(IntroScreen& screen) {
     screen.showStatus("Data review mode", "imgmap");
 }
 
+// Whether the box watch may use the line: acquire mode with no run going (a demonstration plays
+// no box) and no window over the main screen, which may be talking to the box itself.
+bool lineFreeInAcquireMode() {
+    const RunState& run = runState();
+    if (appState().ProgramMode != ProgramMode::Acquire || run.DemoMode) return false;
+    if (run.LoggingActive || acquireRunState().RunGoing) return false;
+    if (QApplication::activeModalWidget()) return false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* form = qobject_cast<const platform::Form*>(w);
+        if (form && form->isShownModally()) return false;
+    }
+    return true;
+}
+
 // The no-box window, modally: true when the operator left it with "Retry".
 bool askRetryNoVekFound() {
     frmNoVekFound::instance().showModal();
@@ -89,6 +108,8 @@ void acquireMode(IntroScreen& screen) {
         if (askRetryNoVekFound()) setprogrammode(ProgramMode::Acquire);
         return;
     }
+    // From now on a box that goes is noticed while no run is going.
+    startBoxWatch(lineFreeInAcquireMode);
 
     platform::setStep(2);
     // The setup window's OK in acquire mode already shows the equipment window; showing it a
@@ -189,6 +210,7 @@ void demoMode(IntroScreen& screen) {
 void setprogrammode(ProgramMode mode) {
     const platform::RoutineScope routineScope("Utilities_setprogrammode");
     IntroScreen& screen = IntroScreen::instance();
+    stopBoxWatch();
     // The notepad belongs to the mode it was opened in: leaving the mode leaves the pad.
     leaveNotepad(screen);
     showinformation("", "");

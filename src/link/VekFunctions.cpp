@@ -6,6 +6,7 @@
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
 #include "state/DecodedScan.h"
+#include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
@@ -306,6 +307,7 @@ void boxFound() {
         interfaceFrameLayoutFor(s.VekModel).value_or(*interfaceFrameLayoutFor("Vek2Plus"));
     screen.InterfaceLaidOut = true;
     screen.changed();
+    boxWatch().BoxLost = false;  // a box answers again: runs may start
 }
 
 void setProgress(double value) {

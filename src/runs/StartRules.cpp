@@ -1,9 +1,11 @@
 #include "runs/StartRules.h"
 
 #include "equipment/ToolKinds.h"
+#include "link/BoxWatch.h"
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
 
@@ -11,6 +13,15 @@ bool startRunChecks(const ToolKind& kind) {
     RunState& run = runState();
 
     platform::setStep(1);
+    // The box found has gone since: every command of a run would fail, each with its message.
+    const LinkState& link = linkState();
+    if (!run.DemoMode && boxWatch().BoxLost) {
+        MsgBox("The link to the Vek on COM" + CStr(int(link.VekPort)) +
+                   " is lost: the run cannot start.\r\nCheck the cable and the box, then choose "
+                   "acquire mode again to search for the Vek.",
+               vbCritical + vbOKOnly, "Communications error");
+        return false;
+    }
     if (kind.sonic && linkState().VekModel == "Vek2Plus") {
         MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
                vbExclamation + vbOKOnly, "Sonic tool compatability");
