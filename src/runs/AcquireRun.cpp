@@ -11,6 +11,7 @@
 #include "core/EventLog.h"
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileScreen.h"
 #include "runs/RunFileWriter.h"
@@ -19,6 +20,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "state/DecodedScan.h"
+#include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "state/LinkState.h"
@@ -310,31 +312,69 @@ void logRunHeader(const QString& hole, const QString& fileId, const QString& too
 
 namespace {
 
-// Step 5: the box and the tool.
-void setUpBox() {
+// The set-up's talk with the box. A command that fails is logged, not shown: the set-up tells
+// the operator once. Once the box has stopped answering, nothing more is sent.
+class SetUpTalk {
+  public:
+    SetUpTalk() { linkState().LineLost = true; }
+    ~SetUpTalk() { linkState().LineLost = false; }
+    SetUpTalk(const SetUpTalk&) = delete;
+    SetUpTalk& operator=(const SetUpTalk&) = delete;
+
+    // Sends one command; false once the box no longer answers.
+    bool send(const QString& command) { return took(command, Vek_Command(command)); }
+    // The result of a routine's commands (`what` names them); false once the box no longer
+    // answers.
+    bool took(const QString& what, int result) {
+        if (result != 1) {
+            failed_ << what.trimmed();
+            silent_ = Vek_NoAnswer();
+        }
+        return !silent_;
+    }
+    // One message for the commands the box answered with an error status.
+    void tellFailures() const {
+        if (failed_.isEmpty() || silent_) return;
+        MsgBox("Problems sending these commands to Vek > " + failed_.join(", ") + "\r\n" +
+                   linkState().VekStatusError,
+               vbCritical + vbOKOnly, "Communications error");
+    }
+
+  private:
+    QStringList failed_;
+    bool silent_ = false;
+};
+
+// Step 5: the box and the tool. False when the box did not answer: the run then ends at once, as
+// one whose link was lost, having sent nothing more.
+bool setUpBox() {
     AppState& app = appState();
     LinkState& link = linkState();
     EquipmentState& eq = equipmentState();
     const int m = eq.ToolModeIndex;
     acquireRunState().StartTick = GetTickCount();
     app.ProgramState = ProgramState::Acquire;
-    Vek_PowerOFF_Reset();
+    SetUpTalk talk;
+    const QString powerDown = link.VekModel.trimmed() == "Vek4" ? "X, P, ER0" : "X, P";
+    if (!talk.took(powerDown, Vek_PowerOFF_Reset())) return false;
     step(2);
     const QString model = link.VekModel.trimmed();
-    Vek_Command(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
-                                eq.LogDirection == LogDirection::Up));
-    if (model == "Vek4") Vek_Command("ER0");
+    if (!talk.send(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
+                                   eq.LogDirection == LogDirection::Up)))
+        return false;
+    if (model == "Vek4" && !talk.send("ER0")) return false;
     Vek_AdjustToolCommands();
     const ToolRecord& tool = eq.CurrentToolRec;
     const int slot = powerCommandSlot(model, eq.CurrentWinchRec.CableLength);
     QString power = " ";
     if (model == "Vek2Plus") power = tool.PowerCommandVek2(m, slot).trimmed();
     if (model == "Vek4") power = tool.PowerCommandVek4(m, slot).trimmed();
-    Vek_Command(power);
+    const bool powered = talk.send(power);
     link.ToolPowerOn = true;
+    if (!powered) return false;
     QString level;
     CheckThreshholdlevel(level);
-    Vek_Command("!" + level.trimmed());
+    if (!talk.send("!" + level.trimmed())) return false;
     const QString mode = tool.ModeName(m).trimmed();
     if (mode == "MUX")
         Vek_ToolFirmwareVersion(link.ToolFirmwareVersion);
@@ -343,9 +383,32 @@ void setUpBox() {
     logstatus("Vek firmware version : " + link.VekFirmwareVersion, false, "BLK");
     logstatus("Tool firmware version : " + link.ToolFirmwareVersion, false, "BLK");
     const QString start = tool.StartCommand(m).trimmed();
-    if (!start.isEmpty()) Vek_Command(start);
+    if (!start.isEmpty() && !talk.send(start)) return false;
     const QString format = dataFormatCommand(mode, toolCode(), tool.ICommand(m).trimmed());
-    if (!format.isEmpty()) Vek_Command(format);
+    if (!format.isEmpty() && !talk.send(format)) return false;
+    talk.tellFailures();
+    return true;
+}
+
+// A run that the box left before its first scan made a file of a header alone: it goes, so that
+// it is never listed, spliced, numbered or replayed as a run. A file the run appends to, or one
+// that holds a scan, stays whatever happened.
+void dropRunFileWithoutScans() {
+    RunState& run = runState();
+    if (!run.RecordData || run.AppendToLatestRun || run.RunFileName.isEmpty()) return;
+    if (acquireRunState().RunScans > 0) return;
+    const QString path = run.RunFileName;
+    if (QFileInfo::exists(path)) {
+        const std::optional<RunFileLayout> layout = readableRunFile(path);
+        if (!layout || layout->scans > 0) return;
+        if (!QFile::remove(path)) {
+            logRed("The run file " + path + " holds no scan and could not be removed");
+            return;
+        }
+        logBlue("NOTE : No data scans written - the run file " + QFileInfo(path).fileName() +
+                " was removed.");
+    }
+    run.RunFileName.clear();
 }
 
 }  // namespace
@@ -1039,14 +1102,19 @@ void Vek_AcquireData_Pulse() {
     if (!chooseRunFile(hole, fileId)) return;
     step(1);
     logRunHeader(hole, fileId, "");
-    setUpBox();
-    if (!startStream()) {
+    if (!setUpBox()) {
+        endAsFault(LinkLostKind);
+    } else if (!startStream()) {
         acquireRunState().WriteFailed = true;
         endAsFault(WriteRefusedKind);
     } else {
         acquireScanLoop();
     }
+    const bool boxGone = decodedScan().OverflowType == LinkLostKind;
+    if (boxGone) dropRunFileWithoutScans();
     endOfRun();
+    // Start is refused until a search finds the box again.
+    if (boxGone) boxWatch().BoxLost = true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <csignal>
@@ -149,6 +150,40 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
     EXPECT_EQ(scansOnFile(runFile(1)), 4);
     EXPECT_EQ(acquireRunState().RunScans, 4);
     ComClose(1);
+}
+
+TEST_F(AcquireRunPtyTest, ABoxGoneBeforeTheFirstScanLeavesNoRunFileAndOneMessage) {
+    // The box killed once it has the set-up's first command, or once the stream was asked for
+    // with the winch standing (a depth run's box sends nothing then).
+    for (const char* killedAt : {"X", "V"}) {
+        SCOPED_TRACE(killedAt);
+        prepare();
+        platform::setClock(nullptr);
+        appState().VekComms = 1;
+        testing_support::useShippedTool("K101");
+        testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20"});
+        ASSERT_TRUE(sim.running());
+        Vek_Locate();
+        ASSERT_EQ(linkState().VekModel, "Vek4");
+        const int found = int(sim.settledCommands().size());
+        depthSampling(5.0f);
+        bool killed = false;
+        const size_t shownBefore = msgbox.shown().size();
+        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        runWith([&] {
+            if (killed || !sim.commands(0).mid(found).contains(killedAt)) return;
+            killed = true;
+            ASSERT_EQ(::kill(pid_t(sim.pid()), SIGKILL), 0);
+        });
+
+        ASSERT_TRUE(killed);
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(msgbox.shown().size(), shownBefore + 1) << msgbox.transcript().toStdString();
+        EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+        EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
+        EXPECT_TRUE(QDir(projectFolder()).entryList({"*.trv"}, QDir::Files).isEmpty());
+        ComClose(1);
+    }
 }
 
 }  // namespace

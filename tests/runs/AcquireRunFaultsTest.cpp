@@ -8,6 +8,7 @@
 
 #include "AcquireRunSupport.h"
 #include "datafiles/RunFileHelpers.h"
+#include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 
 namespace {
@@ -145,6 +146,71 @@ TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     ASSERT_GE(*pulledAt, began);
     EXPECT_LT(clock().elapsedMs() - *pulledAt, 500);
     EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+}
+
+TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage) {
+    // The box stops answering at the set-up's first command, or its line hangs up once the
+    // stream was asked for with the winch standing (a depth run's box then sends nothing); into
+    // a new run, or appended to the latest, which keeps its bytes.
+    struct Case {
+        const char* name;
+        bool append;
+        bool afterStream;
+    } cases[] = {
+        {"new run, set-up", false, false},
+        {"new run, stream", false, true},
+        {"append, set-up", true, false},
+        {"append, stream", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        QByteArray latest;
+        if (c.append) {
+            veksim::VekBox& first = boxFor("K101");
+            timeSampling(0.5f);
+            stopAfter(first, 3000);
+            start();
+            ASSERT_GT(scansOnFile(runFile(1)), 0);
+            latest = platform::readWholeFile(runFile(1));
+            screen.windows.clear();
+            screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+        }
+        veksim::VekBox& box = boxFor("K101");
+        depthSampling(5.0f);
+        if (c.afterStream) {
+            auto pulled = std::make_shared<bool>(false);
+            clock().addListener([this, &box, pulled](qint64) {
+                if (*pulled || !box.streaming()) return;
+                *pulled = true;
+                ports.hangUp(1);
+            });
+        } else {
+            box.faults().silent = true;
+        }
+        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        start();
+
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+        EXPECT_EQ(acquireRunState().RunScans, 0);
+        EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
+        EXPECT_TRUE(boxWatch().BoxLost);
+        // A box that did not answer is sent nothing after the power-down but the closing one.
+        if (!c.afterStream) {
+            EXPECT_FALSE(box.commandTexts().contains("V"));
+            EXPECT_FALSE(box.commandTexts().contains("PA35"));
+        }
+        if (c.append) {
+            EXPECT_EQ(platform::readWholeFile(runFile(1)), latest);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(runFile(1)));
+            EXPECT_TRUE(runState().RunFileName.isEmpty());
+        }
+        EXPECT_FALSE(QFileInfo::exists(runFile(2)));
+        // The lines for a file that is not there are not written.
+        EXPECT_FALSE(loggedTexts().contains("NOTE : No data scans written to file."));
+    }
 }
 
 TEST_F(AcquireRunTest, ASilentBoxInATimeRunIsShownUntilScansComeAgain) {
