@@ -60,7 +60,9 @@ TEST_F(BoxWatchTest, ABoxThatGoesIsShownLostWithinTwoChecksAndAFoundOneIsLeftAlo
         c.go(ports, box);
         Wait(10000);
         EXPECT_EQ(shownLost(), c.lost);
-        if (c.logged) EXPECT_EQ(loggedTexts().mid(linesBefore).last(), c.logged);
+        if (c.logged) {
+            EXPECT_EQ(loggedTexts().mid(linesBefore).last(), c.logged);
+        }
         if (c.lost) continue;
         // One status question every three seconds, and nothing in the event log.
         EXPECT_EQ(box.commandTexts(), QStringList({"Q", "Q", "Q"}));
