@@ -149,9 +149,8 @@ TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
 }
 
 TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage) {
-    // The box stops answering at the set-up's first command, or its line hangs up once the
-    // stream was asked for with the winch standing (a depth run's box then sends nothing); into
-    // a new run, or appended to the latest, which keeps its bytes.
+    // The box stops answering at the set-up's first command, or its line hangs up as soon as the
+    // stream was asked for; into a new run, or appended to the latest, which keeps its bytes.
     struct Case {
         const char* name;
         bool append;
@@ -167,17 +166,18 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
         prepare();
         QByteArray latest;
         if (c.append) {
-            veksim::VekBox& first = boxFor("K101");
+            // Logging down slowly, sampled by time, as the append will.
+            veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.6, 20.0);
             timeSampling(0.5f);
-            stopAfter(first, 3000);
+            stopAfter(first, 3000, [&first] { first.setWinchSpeed(0); });
             start();
             ASSERT_GT(scansOnFile(runFile(1)), 0);
             latest = platform::readWholeFile(runFile(1));
             screen.windows.clear();
             screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
         }
-        veksim::VekBox& box = boxFor("K101");
-        depthSampling(5.0f);
+        veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 0.6, 21.0);
+        timeSampling(0.5f);
         if (c.afterStream) {
             auto pulled = std::make_shared<bool>(false);
             clock().addListener([this, &box, pulled](qint64) {
@@ -194,7 +194,8 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
         EXPECT_EQ(msgbox.pending(), 0);
         EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
         EXPECT_EQ(acquireRunState().RunScans, 0);
-        EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
+        // No window but the choice of the run file.
+        EXPECT_EQ(screen.windows, c.append ? QStringList{"frmDataFileExists"} : QStringList{});
         EXPECT_TRUE(boxWatch().BoxLost);
         // A box that did not answer is sent nothing after the power-down but the closing one.
         if (!c.afterStream) {
