@@ -31,6 +31,18 @@
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 
+bool lineFreeInAcquireMode() {
+    const RunState& run = runState();
+    if (appState().ProgramMode != ProgramMode::Acquire || run.DemoMode) return false;
+    if (run.LoggingActive || acquireRunState().RunGoing) return false;
+    if (QApplication::activeModalWidget()) return false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* form = qobject_cast<const platform::Form*>(w);
+        if (form && form->isShownModally()) return false;
+    }
+    return true;
+}
+
 namespace {
 
 void hideRunPanel() {
@@ -65,20 +77,6 @@ void reviewMode(IntroScreen& screen) {
     ResetLoggingControls();
     closePortIfOpen();
     screen.showStatus("Data review mode", "imgmap");
-}
-
-// Whether the box watch may use the line: acquire mode with no run going (a demonstration plays
-// no box) and no window over the main screen, which may be talking to the box itself.
-bool lineFreeInAcquireMode() {
-    const RunState& run = runState();
-    if (appState().ProgramMode != ProgramMode::Acquire || run.DemoMode) return false;
-    if (run.LoggingActive || acquireRunState().RunGoing) return false;
-    if (QApplication::activeModalWidget()) return false;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const auto* form = qobject_cast<const platform::Form*>(w);
-        if (form && form->isShownModally()) return false;
-    }
-    return true;
 }
 
 // The no-box window, modally: true when the operator left it with "Retry".

@@ -15,3 +15,7 @@
 void setprogrammode(ProgramMode mode);
 
 void setmenustate(MenuState state);
+
+// Whether the box watch may use the line: acquire mode with no run going (a demonstration plays
+// no box) and no window over the main screen, which may be talking to the box itself.
+bool lineFreeInAcquireMode();

@@ -39,13 +39,13 @@ QString portName() {
 }
 
 void lineHungUp() {
-    markBoxLost("The line to the Vek on " + portName() + " hung up: the link to the box is lost");
+    markBoxLost(boxGoneLine(false));
 }
 
 void noAnswer() {
     BoxWatch& w = boxWatch();
     if (++w.misses < BoxWatch::MissesForLost) return;
-    markBoxLost("The Vek on " + portName() + " does not answer: the link to the box is lost");
+    markBoxLost(boxGoneLine(true));
 }
 
 }  // namespace
@@ -77,8 +77,11 @@ bool boxWatchOn() {
 void checkIdleBox() {
     BoxWatch& w = boxWatch();
     // An answer still due from the check before is not waited for twice.
-    if (w.asked || !mayCheck()) {
+    if (w.asked) return forgetCheck();
+    if (!mayCheck()) {
         forgetCheck();
+        // Misses count only in a row: one before a run or a window is not added to one after.
+        w.misses = 0;
         return;
     }
     const int port = linkState().VekPort;
@@ -103,7 +106,11 @@ void readIdleBoxAnswer() {
     const bool asked = w.asked;
     forgetCheck();
     // Someone took the line meanwhile (Start, a window): the answer is theirs to flush.
-    if (!asked || !mayCheck()) return;
+    if (!asked) return;
+    if (!mayCheck()) {
+        w.misses = 0;
+        return;
+    }
     const int port = linkState().VekPort;
     const int waiting = ComStatus(port);
     if (waiting < 0) return lineHungUp();
@@ -112,10 +119,13 @@ void readIdleBoxAnswer() {
     w.misses = 0;
 }
 
-bool Vek_NoAnswer() {
-    const LinkState& s = linkState();
-    // The status request's own words for a box that sent nothing back.
-    return ComStatus(s.VekPort) < 0 || s.VekStatusError == "  No chars recd from Vek ";
+void boxAnswered() {
+    boxWatch().misses = 0;
+}
+
+QString boxGoneLine(bool silent) {
+    if (silent) return "The Vek on " + portName() + " does not answer: the link to the box is lost";
+    return "The line to the Vek on " + portName() + " hung up: the link to the box is lost";
 }
 
 void markBoxLost(const QString& why) {

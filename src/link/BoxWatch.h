@@ -48,9 +48,13 @@ bool boxWatchOn();
 void checkIdleBox();
 void readIdleBoxAnswer();
 
-// Whether the box said nothing to the latest status request, or its line hung up.
-bool Vek_NoAnswer();
-
 // The box found has gone: `why` in red in the event log, the comms and box lamps red, the data
 // and depth lamps idle, and the status bar with the no-box picture and the lost link.
 void markBoxLost(const QString& why);
+
+// The box answered a status request: checks it missed before count no more.
+void boxAnswered();
+
+// The event log's line for a box that has gone: its line hung up, or (`silent`) it no longer
+// answers.
+QString boxGoneLine(bool silent);

@@ -22,6 +22,9 @@ namespace {
 constexpr int kVek2PlusIdle = 129;
 constexpr int kVek4Idle = 145;
 
+// The status failure of a box that sent nothing back.
+const char* const kNoReply = "  No chars recd from Vek ";
+
 // The box's depth counter is 24 bits wide.
 constexpr qint64 kCountSpan = 16777216;
 
@@ -126,6 +129,7 @@ int statusNow() {
         s.VekStatusByte = status;
         if (takeModel(status)) {
             result = 1;
+            boxAnswered();
         } else {
             s.VekModel.clear();
             s.VekStatusError = "Error : " + CStr(status);
@@ -145,7 +149,7 @@ int statusNow() {
         }
     } else {
         s.VekModel.clear();
-        s.VekStatusError = "  No chars recd from Vek ";
+        s.VekStatusError = kNoReply;
         s.VekLastStatus = -1;
         logstatus("Vek Status: Vek did not respond to status request", true, "RED");
     }
@@ -181,7 +185,7 @@ int commandNow(const QString& command) {
     } else {
         logstatus("Above problems occurred after sending " + sent + " to " + s.VekModel, true,
                   "RED");
-        if (!s.DiagnosticsOpen && !s.LineLost)
+        if (!s.DiagnosticsOpen && !s.LineLost && !(s.QuietWhenSilent && Vek_NoAnswer()))
             MsgBox("Problems sending this command to Vek > " + command + "\r\n" + s.VekStatusError,
                    vbCritical + vbOKOnly, "Communications error");
     }
@@ -308,6 +312,9 @@ void boxFound() {
     screen.InterfaceLaidOut = true;
     screen.changed();
     boxWatch().BoxLost = false;  // a box answers again: runs may start
+    // The lamps a box lost or missed before had put out show the box found.
+    s.VekCTSState = Vek_CheckCTS();
+    ShowVekStatus(mainScreenLamps());
 }
 
 void setProgress(double value) {
@@ -415,6 +422,12 @@ int Vek_Command(const QString& command) {
     return commandNow(command);
 }
 
+bool Vek_NoAnswer() {
+    const LinkState& s = linkState();
+    // The status request's own words for a box that sent nothing back.
+    return ComStatus(s.VekPort) < 0 || s.VekStatusError == kNoReply;
+}
+
 int Vek_Status() {
     const platform::RoutineScope routineScope("VekFunctions-Vek_Status");
     Exchange exchange;
@@ -431,7 +444,7 @@ void lineGone() {
               true, "RED");
     s.StreamUnderWay = false;
     s.VekModel.clear();
-    s.VekStatusError = "  No chars recd from Vek ";
+    s.VekStatusError = kNoReply;
     s.VekLastStatus = -1;
     s.VekCTSState = Vek_CheckCTS();
     ShowVekStatus(mainScreenLamps());

@@ -19,6 +19,8 @@ int Vek_Locate();
 int Vek_Command(const QString& command);
 // Status request: 1 for an idle status (129 or 145), else 0.
 int Vek_Status();
+// Whether the box said nothing to the latest status request, or its line hung up.
+bool Vek_NoAnswer();
 int Vek_Reset();
 int Vek_StopDataStream();
 int Vek_PowerOFF_Reset();

@@ -128,6 +128,7 @@ void resetRunStart() {
     a.BacklogGrowingSeconds = 0;
     a.FallingBehind = false;
     a.EndCause.clear();
+    a.BoxSilent = false;
     a.RunNumber = 0;
 }
 
@@ -310,40 +311,60 @@ void logRunHeader(const QString& hole, const QString& fileId, const QString& too
     if (!record) logRed("NOTE : Data NOT saved to file");
 }
 
+SetUpTalk::SetUpTalk() {
+    linkState().QuietWhenSilent = true;
+}
+
+SetUpTalk::~SetUpTalk() {
+    linkState().QuietWhenSilent = false;
+}
+
+bool SetUpTalk::send(const QString& command) {
+    return took(Vek_Command(command));
+}
+
+bool SetUpTalk::took(int result) {
+    if (result != 1 && !silent_ && Vek_NoAnswer()) {
+        silent_ = true;
+        // A line still open has a box on it that no longer answers; otherwise the line hung up.
+        acquireRunState().BoxSilent = ComStatus(linkState().VekPort) >= 0;
+    }
+    return !silent_;
+}
+
 namespace {
 
-// The set-up's talk with the box. A command that fails is logged, not shown: the set-up tells
-// the operator once. Once the box has stopped answering, nothing more is sent.
-class SetUpTalk {
-  public:
-    SetUpTalk() { linkState().LineLost = true; }
-    ~SetUpTalk() { linkState().LineLost = false; }
-    SetUpTalk(const SetUpTalk&) = delete;
-    SetUpTalk& operator=(const SetUpTalk&) = delete;
-
-    // Sends one command; false once the box no longer answers.
-    bool send(const QString& command) { return took(command, Vek_Command(command)); }
-    // The result of a routine's commands (`what` names them); false once the box no longer
-    // answers.
-    bool took(const QString& what, int result) {
-        if (result != 1) {
-            failed_ << what.trimmed();
-            silent_ = Vek_NoAnswer();
+// A run that the box left before its first scan made a file of a header alone: it goes, so that
+// it is never listed, spliced, numbered or replayed as a run. A file the run appends to, or one
+// that holds a scan, stays whatever happened.
+void dropRunFileWithoutScans() {
+    RunState& run = runState();
+    if (!run.RecordData || run.AppendToLatestRun || run.RunFileName.isEmpty()) return;
+    if (acquireRunState().RunScans > 0) return;
+    const QString path = run.RunFileName;
+    if (QFileInfo::exists(path)) {
+        const std::optional<RunFileLayout> layout = readableRunFile(path);
+        if (!layout || layout->scans > 0) return;
+        if (!QFile::remove(path)) {
+            logRed("The run file " + path + " holds no scan and could not be removed");
+            return;
         }
-        return !silent_;
+        logBlue("NOTE : No data scans written - the run file " + QFileInfo(path).fileName() +
+                " was removed.");
     }
-    // One message for the commands the box answered with an error status.
-    void tellFailures() const {
-        if (failed_.isEmpty() || silent_) return;
-        MsgBox("Problems sending these commands to Vek > " + failed_.join(", ") + "\r\n" +
-                   linkState().VekStatusError,
-               vbCritical + vbOKOnly, "Communications error");
-    }
+    run.RunFileName.clear();
+}
 
-  private:
-    QStringList failed_;
-    bool silent_ = false;
-};
+}  // namespace
+
+void forgetRunOfGoneBox() {
+    if (decodedScan().OverflowType != LinkLostKind) return;
+    dropRunFileWithoutScans();
+    // Start is refused until a search finds the box again.
+    boxWatch().BoxLost = true;
+}
+
+namespace {
 
 // Step 5: the box and the tool. False when the box did not answer: the run then ends at once, as
 // one whose link was lost, having sent nothing more.
@@ -355,8 +376,7 @@ bool setUpBox() {
     acquireRunState().StartTick = GetTickCount();
     app.ProgramState = ProgramState::Acquire;
     SetUpTalk talk;
-    const QString powerDown = link.VekModel.trimmed() == "Vek4" ? "X, P, ER0" : "X, P";
-    if (!talk.took(powerDown, Vek_PowerOFF_Reset())) return false;
+    if (!talk.took(Vek_PowerOFF_Reset())) return false;
     step(2);
     const QString model = link.VekModel.trimmed();
     if (!talk.send(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
@@ -385,30 +405,7 @@ bool setUpBox() {
     const QString start = tool.StartCommand(m).trimmed();
     if (!start.isEmpty() && !talk.send(start)) return false;
     const QString format = dataFormatCommand(mode, toolCode(), tool.ICommand(m).trimmed());
-    if (!format.isEmpty() && !talk.send(format)) return false;
-    talk.tellFailures();
-    return true;
-}
-
-// A run that the box left before its first scan made a file of a header alone: it goes, so that
-// it is never listed, spliced, numbered or replayed as a run. A file the run appends to, or one
-// that holds a scan, stays whatever happened.
-void dropRunFileWithoutScans() {
-    RunState& run = runState();
-    if (!run.RecordData || run.AppendToLatestRun || run.RunFileName.isEmpty()) return;
-    if (acquireRunState().RunScans > 0) return;
-    const QString path = run.RunFileName;
-    if (QFileInfo::exists(path)) {
-        const std::optional<RunFileLayout> layout = readableRunFile(path);
-        if (!layout || layout->scans > 0) return;
-        if (!QFile::remove(path)) {
-            logRed("The run file " + path + " holds no scan and could not be removed");
-            return;
-        }
-        logBlue("NOTE : No data scans written - the run file " + QFileInfo(path).fileName() +
-                " was removed.");
-    }
-    run.RunFileName.clear();
+    return format.isEmpty() || talk.send(format);
 }
 
 }  // namespace
@@ -1016,8 +1013,7 @@ void reportLoopEnd() {
 }
 
 void reportLinkLost() {
-    logRed("The line to the Vek on COM" + CStr(int(linkState().VekPort)) +
-           " hung up: the link to the box is lost");
+    logRed(boxGoneLine(acquireRunState().BoxSilent));
     setSpeedShown(0);
 }
 
@@ -1110,11 +1106,8 @@ void Vek_AcquireData_Pulse() {
     } else {
         acquireScanLoop();
     }
-    const bool boxGone = decodedScan().OverflowType == LinkLostKind;
-    if (boxGone) dropRunFileWithoutScans();
+    forgetRunOfGoneBox();
     endOfRun();
-    // Start is refused until a search finds the box again.
-    if (boxGone) boxWatch().BoxLost = true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -139,6 +139,9 @@ struct AcquireRunState {
     // Why the scan loop ended when neither Stop nor the box ended it (empty otherwise): the end
     // of the run tells the operator.
     QString EndCause;
+    // The box left the set-up unanswered on a line still open: the run ended as a lost link,
+    // its box no longer answering rather than its line hung up.
+    bool BoxSilent = false;
     // A time run's box has been silent too long: the status bar warns, over this text.
     bool SilenceShown = false;
     QString StatusTextBeforeSilence;
@@ -212,7 +215,30 @@ bool saveScanToRunFile(void (*save)());
 void reportCurrentShutdown();
 // The three red lines alone (the bench runs have no speed).
 void logCurrentShutdownLines();
-// The red line naming the port whose line hung up; the speed shows 0.
+// The set-up's talk with the box (step 5). An error the box answers to a command is shown for
+// that command as ever; a box that answers nothing is not told command by command: the set-up
+// stops sending and the run ends as a lost link, told once. Set-ups of the main and sonic runs.
+class SetUpTalk {
+  public:
+    SetUpTalk();
+    ~SetUpTalk();
+    SetUpTalk(const SetUpTalk&) = delete;
+    SetUpTalk& operator=(const SetUpTalk&) = delete;
+
+    // Sends one command; false once the box no longer answers.
+    bool send(const QString& command);
+    // The result of a routine's commands (the power-down); false once the box no longer answers.
+    bool took(int result);
+
+  private:
+    bool silent_ = false;
+};
+// Before the end of a run the box left (its line hung up, or it did not answer the set-up): a
+// new run file that got no scan goes, so that it is never listed, spliced, numbered or replayed,
+// and Start is refused until a search finds the box again. Nothing for any other run.
+void forgetRunOfGoneBox();
+// The red line naming the port whose line hung up or whose box no longer answers; the speed
+// shows 0.
 void reportLinkLost();
 // A run that ended neither by Stop nor by the box: the box lamp red, the data lamp idle, and the
 // message that names the cause and the scans kept.

@@ -58,32 +58,38 @@ void resetRun() {
     app.SonicColourView = false;
 }
 
-// Step 5: the box and the tool.
-void setUpBox() {
+// Step 5: the box and the tool. False when the box did not answer: the run then ends at once, as
+// one whose link was lost, having sent nothing more.
+bool setUpBox() {
     AppState& app = appState();
     LinkState& link = linkState();
     const EquipmentState& eq = equipmentState();
     RunState& run = runState();
     acquireRunState().StartTick = GetTickCount();
     app.ProgramState = ProgramState::Acquire;
-    Vek_PowerOFF_Reset();
+    SetUpTalk talk;
+    if (!talk.took(Vek_PowerOFF_Reset())) return false;
     platform::setStep(2);
     const QString model = link.VekModel.trimmed();
-    Vek_Command(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
-                                eq.LogDirection == LogDirection::Up));
-    if (settings().LoggingMethod == SamplingMethod::Depth) Vek_Command("TO600");
-    if (model == "Vek4") Vek_Command("ER56");
-    Vek_Command(eq.CurrentToolRec
-                    .PowerCommandVek4(eq.ToolModeIndex,
-                                      sonicPowerSlot(eq.CurrentWinchRec.CableLength))
-                    .trimmed());
+    if (!talk.send(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
+                                   eq.LogDirection == LogDirection::Up)))
+        return false;
+    if (settings().LoggingMethod == SamplingMethod::Depth && !talk.send("TO600")) return false;
+    if (model == "Vek4" && !talk.send("ER56")) return false;
+    const bool powered =
+        talk.send(eq.CurrentToolRec
+                      .PowerCommandVek4(eq.ToolModeIndex,
+                                        sonicPowerSlot(eq.CurrentWinchRec.CableLength))
+                      .trimmed());
     link.ToolPowerOn = true;
-    Vek_Command("X");
+    if (!powered || !talk.send("X")) return false;
     run.SonicFrameLength = qint16(sonicFrameLength(run.SonicSampleCount));
-    Vek_Command(sonicSetupCommand(run.SonicFiringRate, run.SonicGain, run.SonicSampleCount));
+    if (!talk.send(sonicSetupCommand(run.SonicFiringRate, run.SonicGain, run.SonicSampleCount)))
+        return false;
     logstatus("Vek firmware version : " + link.VekFirmwareVersion, false, "BLK");
     logstatus("Tool firmware version : " + link.ToolFirmwareVersion, false, "BLK");
     DoEvents();
+    return true;
 }
 
 // Step 6: the log picture cleared, the sonic panel placed, the rows that fit above it.
@@ -268,18 +274,22 @@ void Vek_AcquireData_Sonic() {
     }
     platform::setStep(1);
     logRunHeader(hole, fileId, "  ");
-    setUpBox();
-    setUpDisplay();
-    if (!writeNewRunHeader()) {
-        acquireRunState().WriteFailed = true;
-        endAsFault(WriteRefusedKind);
+    if (!setUpBox()) {
+        endAsFault(LinkLostKind);
     } else {
-        startStream();
-        frameLoop();
+        setUpDisplay();
+        if (!writeNewRunHeader()) {
+            acquireRunState().WriteFailed = true;
+            endAsFault(WriteRefusedKind);
+        } else {
+            startStream();
+            frameLoop();
+        }
     }
     // Named while the current that ended the run is still the one read: the power-down zeroes it.
     if (decodedScan().OverflowType == 4) reportCurrentShutdown();
     if (decodedScan().OverflowType == LinkLostKind) reportLinkLost();
+    forgetRunOfGoneBox();
     stopStream();
     endOfRun();
 }

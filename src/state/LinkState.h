@@ -30,6 +30,9 @@ struct LinkState {
     // The line to the box has hung up: a command that fails meanwhile is logged, not shown; the
     // routine that found the line gone tells the operator once.
     bool LineLost = false;
+    // A run's set-up is talking to the box: a command it leaves unanswered is logged, not shown
+    // (the run then ends as a lost link and says so once); an error it answers is shown as ever.
+    bool QuietWhenSilent = false;
 
     // One talk with the box at a time: set while a link routine waits for the box, so that a
     // handler running inside that wait (a timer's depth poll, say) is refused rather than mixed in.

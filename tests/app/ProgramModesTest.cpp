@@ -1,3 +1,6 @@
+#include <functional>
+
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -14,6 +17,7 @@
 #include "link/RunPanel.h"
 #include "link/frmNoVekFound.h"
 #include "platform/MsgBox.h"
+#include "runs/AcquireRun.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "platform/StatusBar.h"
@@ -105,6 +109,66 @@ TEST_F(ProgramModesTest, AcquireWithEverythingChosenOpensTheEquipmentWindow) {
     EXPECT_TRUE(modal.shown().empty());
     EXPECT_EQ(controls(screen).Interfaceframe->title(), "Interface Vek2+");
     EXPECT_FALSE(controls(screen).probevoltage->isVisibleTo(screen));
+}
+
+// The box watch takes the line in acquire mode only while nothing else may be talking to the box:
+// never during a run, a demonstration or another mode, nor under a modal window (the diagnostics
+// window, one of the program's own, or any other).
+TEST_F(ProgramModesTest, TheLineIsTheWatchsOnlyInAcquireModeWithNothingOverIt) {
+    ports.installBox(1);
+    appState().Current_project = "Kestrel";
+    setupModel().HoleID.setText("BH-7");
+    chooseEquipment();
+    setprogrammode(ProgramMode::Acquire);
+    ASSERT_TRUE(lineFreeInAcquireMode());
+    // Each case asks while its condition holds, and puts things back.
+    const auto flag = [](bool& f) {
+        f = true;
+        const bool free = lineFreeInAcquireMode();
+        f = false;
+        return free;
+    };
+    const auto inMode = [](ProgramMode mode) {
+        appState().ProgramMode = mode;
+        const bool free = lineFreeInAcquireMode();
+        appState().ProgramMode = ProgramMode::Acquire;
+        return free;
+    };
+    const auto underModal = [this](const QString& name, const std::function<void()>& show) {
+        bool free = true;
+        modal.expect(name, [&free](QDialog&) { free = lineFreeInAcquireMode(); });
+        show();
+        EXPECT_EQ(modal.pending(), 0);
+        return free;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> free;
+    } const cases[] = {
+        {"a run going", [&] { return flag(acquireRunState().RunGoing); }},
+        {"logging active", [&] { return flag(runState().LoggingActive); }},
+        {"a demonstration", [&] { return flag(runState().DemoMode); }},
+        {"review mode", [&] { return inMode(ProgramMode::Review); }},
+        {"calibrate and test mode", [&] { return inMode(ProgramMode::CalibTest); }},
+        {"the diagnostics window",
+         [&] { return underModal("frmDiagnostics", [] { introScreenHooks().frmDiagnostics(); }); }},
+        {"a window of the program's own",
+         [&] {
+             return underModal("frmNoVekFound", [] { frmNoVekFound::instance().showModal(); });
+         }},
+        {"a dialog of Qt's",
+         [] {
+             QDialog dialog;
+             dialog.setModal(true);
+             dialog.show();
+             return lineFreeInAcquireMode();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.free());
+        EXPECT_TRUE(lineFreeInAcquireMode());
+    }
 }
 
 TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {

@@ -93,4 +93,51 @@ TEST_F(BoxWatchTest, TheWatchLeavesTheLineToOthersAndASearchBringsTheBoxBack) {
     EXPECT_EQ(linkScreen().StatusPicture, "VekOK");
 }
 
+// Checks missed count only in a row: one missed before the line was someone else's, or before
+// the box answered a status request, is not added to one missed after.
+TEST_F(BoxWatchTest, MissedChecksApartDoNotMakeALiveBoxLost) {
+    struct Case {
+        const char* between;
+        std::function<void()> act;
+    } const cases[] = {
+        {"a window owns the line for a check",
+         [this] {
+             lineFree = false;
+             Wait(BoxWatch::IntervalMs);
+             lineFree = true;
+         }},
+        {"the box answers a status request", [] { EXPECT_EQ(Vek_Status(), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        platform::resetAllState();
+        lineFree = true;
+        veksim::VekBox& box = watchedBox();
+        // One check missed, ...
+        box.faults().unansweredStatus = 1;
+        Wait(BoxWatch::IntervalMs + BoxWatch::ReplyWaitMs + 100);
+        ASSERT_EQ(boxWatch().misses, 1);
+        c.act();
+        // ... and one more after.
+        box.faults().unansweredStatus = 1;
+        Wait(BoxWatch::IntervalMs);
+        EXPECT_FALSE(boxWatch().BoxLost);
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
+    }
+}
+
+// A search that finds the box again lights its lamps as for any box found: the comms lamp by
+// the line's CTS, the box lamp by the idle status the box answered.
+TEST_F(BoxWatchTest, ABoxFoundAgainLightsItsLamps) {
+    veksim::VekBox& box = watchedBox();
+    box.faults().silent = true;
+    Wait(10000);
+    ASSERT_TRUE(shownLost());
+    box.faults().silent = false;
+    Vek_Locate();
+    EXPECT_FALSE(boxWatch().BoxLost);
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampGreen());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
+}
+
 }  // namespace

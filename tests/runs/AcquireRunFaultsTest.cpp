@@ -211,7 +211,38 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
         EXPECT_FALSE(QFileInfo::exists(runFile(2)));
         // The lines for a file that is not there are not written.
         EXPECT_FALSE(loggedTexts().contains("NOTE : No data scans written to file."));
+        // The end says what became of the box: silent, or its line hung up.
+        const QString silent = "The Vek on COM1 does not answer: the link to the box is lost";
+        const QString hungUp = "The line to the Vek on COM1 hung up: the link to the box is lost";
+        EXPECT_EQ(loggedTexts().contains(silent), !c.afterStream);
+        EXPECT_EQ(loggedTexts().contains(hungUp), c.afterStream);
     }
+}
+
+TEST_F(AcquireRunTest, ASetUpCommandTheBoxAnswersWithAnErrorIsToldForThatCommand) {
+    // The box answers every status question with its command-error bit: each command of the
+    // set-up shows its own message with the status the box answered to it, and the run goes on
+    // to its stream; the box did answer, so the link is not lost.
+    veksim::VekBox& box = boxFor("K101");
+    timeSampling(0.5f);
+    box.faults().statusBits = 0x40;
+    stopAfter(box, 2000);
+    msgbox.answerAllWith(vbOK);
+    start();
+
+    const auto& shown = msgbox.shown();
+    ASSERT_GE(shown.size(), 2u) << msgbox.transcript().toStdString();
+    EXPECT_EQ(shown[0].prompt, "Problems sending this command to Vek > X\r\nError : 209");
+    EXPECT_EQ(shown[1].prompt, "Problems sending this command to Vek > P\r\nError : 209");
+    for (const auto& call : shown) {
+        if (!call.prompt.startsWith("Problems sending")) continue;
+        EXPECT_TRUE(call.prompt.startsWith("Problems sending this command to Vek > "))
+            << call.prompt.toStdString();
+        EXPECT_TRUE(call.prompt.endsWith("\r\nError : 209")) << call.prompt.toStdString();
+    }
+    EXPECT_TRUE(box.commandTexts().contains("V"));
+    EXPECT_NE(decodedScan().OverflowType, LinkLostKind);
+    EXPECT_FALSE(boxWatch().BoxLost);
 }
 
 TEST_F(AcquireRunTest, ASilentBoxInATimeRunIsShownUntilScansComeAgain) {

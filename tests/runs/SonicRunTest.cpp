@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "datafiles/RunFileReader.h"
+#include "link/BoxWatch.h"
 #include "state/DisplayState.h"
 #include "platform/SerialPort.h"
 #include "state/LiveRings.h"
@@ -345,6 +346,50 @@ TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     expectEndedAsLostLink(screen, sonicFile(1), 3);
     EXPECT_FALSE(sonicScreen.panelShown);
     EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+    // Start is refused until a search finds the box again.
+    EXPECT_TRUE(boxWatch().BoxLost);
+}
+
+TEST_F(SonicRunTest, ABoxGoneBeforeTheFirstFrameLeavesNoRunFileAndOneMessage) {
+    // The box answers nothing from the set-up's first command, or its line hangs up as soon as
+    // the stream was asked for.
+    for (const bool afterStream : {false, true}) {
+        SCOPED_TRACE(afterStream ? "stream" : "set-up");
+        prepare();
+        setSonicScreen(&sonicScreen);
+        eq().CurrentWinchRec.CableLength = 400;
+        veksim::VekBox& box = sonicBox();
+        timeSampling(1.0f);
+        if (afterStream) {
+            auto pulled = std::make_shared<bool>(false);
+            clock().addListener([this, &box, pulled](qint64) {
+                if (*pulled || !box.streaming()) return;
+                *pulled = true;
+                ports.hangUp(1);
+            });
+        } else {
+            box.faults().silent = true;
+        }
+        forceEndAfter(30000);
+        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        startSonic();
+
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_FALSE(forced);
+        EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+        EXPECT_EQ(acquireRunState().RunScans, 0);
+        EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(sonicFile(1)));
+        EXPECT_TRUE(runState().RunFileName.isEmpty());
+        EXPECT_TRUE(boxWatch().BoxLost);
+        EXPECT_FALSE(sonicScreen.panelShown);
+        if (!afterStream) {
+            // Nothing after the first command left unanswered.
+            EXPECT_FALSE(box.commandTexts().contains("#Sa"));
+            EXPECT_TRUE(loggedTexts().contains(
+                "The Vek on COM1 does not answer: the link to the box is lost"));
+        }
+    }
 }
 
 TEST_F(SonicRunTest, SetUpWindowWritesItsChoicesOnOkAndKeepsTheLastOnesOtherwise) {
