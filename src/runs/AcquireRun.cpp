@@ -313,6 +313,19 @@ void logRunHeader(const QString& hole, const QString& fileId, const QString& too
 
 SetUpTalk::SetUpTalk() {
     linkState().QuietWhenSilent = true;
+    acquireRunState().BoxSilent = false;
+}
+
+RunEndTalk::RunEndTalk() {
+    LinkState& link = linkState();
+    const bool boxGone = decodedScan().OverflowType == LinkLostKind;
+    link.LineLost = boxGone && !acquireRunState().BoxSilent;
+    link.QuietWhenSilent = boxGone;
+}
+
+RunEndTalk::~RunEndTalk() {
+    linkState().LineLost = false;
+    linkState().QuietWhenSilent = false;
 }
 
 SetUpTalk::~SetUpTalk() {
@@ -875,9 +888,10 @@ void endOfRun() {
     step(8);
     if (ComStatus(port) > 0) Com_Flush(port, 1);
     screen().setLoggingTimeEnabled(false);
-    linkState().LineLost = kind == LinkLostKind;
-    Vek_PowerOFF_Reset();
-    linkState().LineLost = false;
+    {
+        const RunEndTalk talk;
+        Vek_PowerOFF_Reset();
+    }
     step(8);
 
     const bool fileWritten = logRunSummary();

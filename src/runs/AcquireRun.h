@@ -89,6 +89,9 @@ struct AcquireRunState {
 
     // Set from the start of the run to its return: the main window refuses to close meanwhile.
     bool RunGoing = false;
+    // From Start's first step until its run begins (or Start gives up): the line is the run's,
+    // though `RunGoing` is not yet set.
+    bool StartUnderWay = false;
     // Tick count taken just before the box set-up.
     quint32 StartTick = 0;
     // The hole's runs of this tool and mode: count, next number, last run's date text.
@@ -237,6 +240,17 @@ class SetUpTalk {
 // new run file that got no scan goes, so that it is never listed, spliced, numbered or replayed,
 // and Start is refused until a search finds the box again. Nothing for any other run.
 void forgetRunOfGoneBox();
+// The talk with the box at the end of a run, for its lifetime. On a line that hung up nothing is
+// sent (the power-down logs that the line is gone). A box that stopped answering on a line still
+// open is sent its power-down all the same, since the tool may still be powered, but without a
+// message per command: the run's end tells the operator once.
+class RunEndTalk {
+  public:
+    RunEndTalk();
+    ~RunEndTalk();
+    RunEndTalk(const RunEndTalk&) = delete;
+    RunEndTalk& operator=(const RunEndTalk&) = delete;
+};
 // The red line naming the port whose line hung up or whose box no longer answers; the speed
 // shows 0.
 void reportLinkLost();

@@ -209,9 +209,7 @@ void frameLoop() {
 void stopStream() {
     LinkState& link = linkState();
     const int port = link.VekPort;
-    // On a line that hung up nothing is sent: the power-down logs that the line is gone, and
-    // the run's end tells the operator once.
-    link.LineLost = decodedScan().OverflowType == LinkLostKind;
+    const RunEndTalk talk;
     link.CheckStatusAfterCommand = false;
     if (!link.LineLost) Vek_Command("#Sh");
     if (ComStatus(port) > 0) Com_Flush(port, 1);
@@ -219,7 +217,6 @@ void stopStream() {
     screen().setLoggingTimeEnabled(false);
     Vek_PowerOFF_Reset();
     link.CheckStatusAfterCommand = true;
-    link.LineLost = false;
 }
 
 // Steps 10 and 11: the report and the screen after the run.

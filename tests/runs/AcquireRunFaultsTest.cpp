@@ -201,6 +201,12 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
         if (!c.afterStream) {
             EXPECT_FALSE(box.commandTexts().contains("V"));
             EXPECT_FALSE(box.commandTexts().contains("PA35"));
+            // Its line is still open and the tool may still be powered: it gets the power-down.
+            QStringList sent = box.commandTexts();
+            sent.removeAll("Q");  // the status questions between commands
+            ASSERT_GE(sent.size(), 2);
+            EXPECT_EQ(sent.mid(sent.size() - 2), (QStringList{"X", "P"}));
+            EXPECT_TRUE(loggedTexts().filter("Vek not powered down").isEmpty());
         }
         if (c.append) {
             EXPECT_EQ(platform::readWholeFile(runFile(1)), latest);

@@ -388,6 +388,12 @@ TEST_F(SonicRunTest, ABoxGoneBeforeTheFirstFrameLeavesNoRunFileAndOneMessage) {
             EXPECT_FALSE(box.commandTexts().contains("#Sa"));
             EXPECT_TRUE(loggedTexts().contains(
                 "The Vek on COM1 does not answer: the link to the box is lost"));
+            // Its line is still open and the tool may still be powered: it gets the power-down.
+            QStringList sent = box.commandTexts();
+            sent.removeAll("Q");  // the status questions between commands
+            ASSERT_GE(sent.size(), 2);
+            EXPECT_EQ(sent.mid(sent.size() - 2), (QStringList{"X", "P"}));
+            EXPECT_TRUE(loggedTexts().filter("Vek not powered down").isEmpty());
         }
     }
 }
