@@ -290,6 +290,11 @@ bool IntroScreen::startLoggingSequence() {
     const ToolKind& kind = toolKindOf(equipment.CurrentToolRec.ToolID.trimmed());
     if (!startRunChecks(kind)) return false;
     runFiguresShown_ = true;
+    // The start's own yields below must not let anything else talk to the box meanwhile.
+    struct StartUnderWay {
+        StartUnderWay() { acquireRunState().StartUnderWay = true; }
+        ~StartUnderWay() { acquireRunState().StartUnderWay = false; }
+    } const startUnderWay;
 
     platform::setStep(4);
     panel.comstartlogging.enabled = false;

@@ -34,7 +34,8 @@
 bool lineFreeInAcquireMode() {
     const RunState& run = runState();
     if (appState().ProgramMode != ProgramMode::Acquire || run.DemoMode) return false;
-    if (run.LoggingActive || acquireRunState().RunGoing) return false;
+    const AcquireRunState& a = acquireRunState();
+    if (run.LoggingActive || a.RunGoing || a.StartUnderWay) return false;
     if (QApplication::activeModalWidget()) return false;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         const auto* form = qobject_cast<const platform::Form*>(w);

@@ -146,6 +146,7 @@ TEST_F(ProgramModesTest, TheLineIsTheWatchsOnlyInAcquireModeWithNothingOverIt) {
         std::function<bool()> free;
     } const cases[] = {
         {"a run going", [&] { return flag(acquireRunState().RunGoing); }},
+        {"Start under way", [&] { return flag(acquireRunState().StartUnderWay); }},
         {"logging active", [&] { return flag(runState().LoggingActive); }},
         {"a demonstration", [&] { return flag(runState().DemoMode); }},
         {"review mode", [&] { return inMode(ProgramMode::Review); }},
