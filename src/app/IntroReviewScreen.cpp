@@ -113,7 +113,7 @@ void IntroReviewScreen::enableReviewTools(bool print) {
     // Printing a reviewed file needs the print window; until it is part of the program the
     // tool stays off and says so.
     platform::BarTool& tool = band.Tools("MB-Print");
-    const bool available = bool(introScreenHooks().doprintlog);
+    const bool available = introScreenHooks().doprintlog.installed();
     tool.setEnabled(available);
     if (!available) tool.setToolTipText(kPrintNotAvailable);
 }
@@ -163,14 +163,14 @@ void installReviewDisplay(IntroScreen& screen) {
     IntroScreenHooks& main = introScreenHooks();
     InstalledReviewHooks& ours = installedReviewHooks();
     ours = InstalledReviewHooks{};
-    if (!main.equispace_currentlogs) {
+    if (!main.equispace_currentlogs.installed()) {
         main.equispace_currentlogs = [&screen] {
             IntroReviewScreen review(screen);
             equispace_currentlogs(review);
         };
         ours.equispace = true;
     }
-    if (!main.ShowLogDetails) {
+    if (!main.ShowLogDetails.installed()) {
         main.ShowLogDetails = [](platform::TextBox& box) { ShowLogDetails(box); };
         ours.details = true;
     }
@@ -195,7 +195,7 @@ void installReviewDisplay(IntroScreen& screen) {
 
     LogPictureHooks& hooks = logPictureHooks();
     // A redraw installed before the screen (a test's recorder) stays in force.
-    if (hooks.redraw) return;
+    if (hooks.redraw.installed()) return;
     ours.redraw = true;
     hooks.redraw = [&screen](LogRedraw what) {
         const bool reviewing =
@@ -205,7 +205,7 @@ void installReviewDisplay(IntroScreen& screen) {
         // file is let go (the file manager opened) there is nothing to draw.
         if (reviewing && appState().ShowBullseye && appState().ProgramMode == ProgramMode::Review &&
             loadedLogStore().FileLoaded) {
-            needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
+            introScreenHooks().drawbullseyereviewlogs();
             return;
         }
         IntroReviewScreen review(screen);
@@ -214,9 +214,9 @@ void installReviewDisplay(IntroScreen& screen) {
         } else if (what == LogRedraw::ReviewAgainstTime) {
             drawreviewtimelogs(review);
         } else if (what == LogRedraw::LiveAgainstDepth) {
-            needHook(liveLogHooks().drawacquiredepthlogs, "drawacquiredepthlogs")();
+            liveLogHooks().drawacquiredepthlogs();
         } else if (what == LogRedraw::LiveAgainstTime) {
-            needHook(liveLogHooks().drawacquiretimelogs, "drawacquiretimelogs")();
+            liveLogHooks().drawacquiretimelogs();
         }
     };
 }

@@ -232,8 +232,8 @@ IntroScreen::IntroScreen()
         for (QWidget* w : movelog) w->hide();
     };
     setup.redrawReview = [] { redrawReviewDisplay(); };
-    setup.showEquipment = [] { needHook(introScreenHooks().frmEquipment, "frmEquipment")(); };
-    setup.showCalibTest = [] { needHook(introScreenHooks().frmCalibTest, "frmCalibTest")(); };
+    setup.showEquipment = [] { introScreenHooks().frmEquipment(); };
+    setup.showCalibTest = [] { introScreenHooks().frmCalibTest(); };
     setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };
     setup.systemTestScreen = [test = std::make_shared<IntroSystemTestScreen>(*this)]()
         -> SystemTestScreen& { return *test; };
@@ -652,7 +652,7 @@ void IntroScreen::startUp() {
     controlbar.Bands("mainbuttons").Refresh();
     scale.setListIndex(5);
     framescale->resize(269, 333);
-    needHook(introScreenHooks().loadnotesholes, "loadnotesholes")();
+    introScreenHooks().loadnotesholes();
     writeStartHeader();
 
     platform::setStep(6);
@@ -783,14 +783,14 @@ void IntroScreen::showSearchTick() {
 
 bool IntroScreen::commandAvailable(const QString& key) const {
     const IntroScreenHooks& h = introScreenHooks();
-    if (key == "MB-Print") return bool(h.doprintlog);
+    if (key == "MB-Print") return h.doprintlog.installed();
     // Calibrate / Test searches for the box and then hands over to the calibration window; with
     // no such window there is nothing to hand over to, so the command is not offered at all.
-    if (key == "MB-CalibTest") return bool(h.frmCalibTest);
-    if (key == "MB-Open" || key == "File-open") return bool(h.frmFile);
-    if (key == "File-batch") return bool(h.frmBatchProcessing);
-    if (key == "Help-diagnostics") return bool(h.frmDiagnostics);
-    if (key == "Help-demo") return bool(h.frmDemo);
+    if (key == "MB-CalibTest") return h.frmCalibTest.installed();
+    if (key == "MB-Open" || key == "File-open") return h.frmFile.installed();
+    if (key == "File-batch") return h.frmBatchProcessing.installed();
+    if (key == "Help-diagnostics") return h.frmDiagnostics.installed();
+    if (key == "Help-demo") return h.frmDemo.installed();
     if (key == "Help-contents") return QFileInfo::exists(helpFile_);
     return true;
 }

@@ -69,7 +69,7 @@ void bull_autodepth_Click(IntroScreen& s) {
 
 void cmdapplybull_Click(IntroScreen& s) {
     if (appState().ProgramMode == ProgramMode::Review) {
-        needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
+        introScreenHooks().drawbullseyereviewlogs();
         return;
     }
     DisplayState& d = displayState();
@@ -82,7 +82,7 @@ void cmdapplybull_Click(IntroScreen& s) {
 void bull_direction_Click(IntroScreen& /*s*/) {
     const AppState& app = appState();
     if (app.ProgramMode == ProgramMode::Review && app.ShowBullseye)
-        needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
+        introScreenHooks().drawbullseyereviewlogs();
 }
 
 void spin_Click(IntroScreen& s, bool nearSpin, bool up) {

@@ -1,8 +1,7 @@
 #pragma once
 // What the main screen calls in subsystems whose routines and windows are built after it, each
 // reached through a replaceable call named after the routine or window. The shell installs them
-// at start-up (and tests install recorders). One whose window this version does not have stays
-// empty, and the command that leads to it is offered disabled or says it is not available.
+// at start-up (and tests install recorders); platform/Hooks.h has the rule for one that is not.
 
 #include <QString>
 
@@ -17,53 +16,53 @@ class TextBox;
 
 struct IntroScreenHooks {
     // ---- log display (the live displays: runs/LiveLogHooks.h)
-    std::function<void()> drawbullseyereviewlogs;
+    Hook<void()> drawbullseyereviewlogs{"drawbullseyereviewlogs"};
     // Spaces the review tracks evenly and redraws the review display.
-    std::function<void()> equispace_currentlogs;
+    Hook<void()> equispace_currentlogs{"equispace_currentlogs"};
     // Moves review track `track` one place left (-1) or right (+1).
-    std::function<void(int track, int direction)> Movelogposition;
+    Hook<void(int track, int direction)> Movelogposition{"Movelogposition"};
     // Shows the per-log settings window modally for the review track whose left edge is at that
     // pixel of the log picture (placed as logParamsPlace says).
-    std::function<void(int trackLeftPixels)> frmLogParams;
+    Hook<void(int trackLeftPixels)> frmLogParams{"frmLogParams"};
     // Writes the loaded file's details into the text box.
-    std::function<void(platform::TextBox& textbox)> ShowLogDetails;
+    Hook<void(platform::TextBox& textbox)> ShowLogDetails{"ShowLogDetails"};
 
     // ---- hole notes (the main screen's notepad)
-    std::function<void()> loadnotesholes;
-    std::function<void()> comnotes_Click;
+    Hook<void()> loadnotesholes{"loadnotesholes"};
+    Hook<void()> comnotes_Click{"comnotes_Click"};
 
     // ---- windows shown modally
-    std::function<void()> frmEquipment;
-    std::function<void()> frmFile;
-    std::function<void()> frmDiagnostics;
-    std::function<void()> frmDemo;
-    std::function<void()> frmBatchProcessing;
+    Hook<void()> frmEquipment{"frmEquipment"};
+    Hook<void()> frmFile{"frmFile"};
+    Hook<void()> frmDiagnostics{"frmDiagnostics"};
+    Hook<void()> frmDemo{"frmDemo"};
+    Hook<void()> frmBatchProcessing{"frmBatchProcessing"};
     // The calibration and test window: prepared for a bench without a box (only its history and
     // threshold tabs usable, the shorter window) or with one, then shown.
-    std::function<void()> frmCalibTest_withoutBox;
-    std::function<void()> frmCalibTest_withBox;
-    std::function<void()> frmCalibTest;
+    Hook<void()> frmCalibTest_withoutBox{"frmCalibTest_withoutBox"};
+    Hook<void()> frmCalibTest_withBox{"frmCalibTest_withBox"};
+    Hook<void()> frmCalibTest{"frmCalibTest"};
 
     // ---- run-time windows of the run panel, shown modally: the winch-only run, the sonic
     // sampling set-up, the caliper-arm and fluid-sampler motor windows, the box depth preset.
-    std::function<void()> frmWinchRun;
-    std::function<void()> frmSonicSetup;
-    std::function<void()> frmCaliperControl;
-    std::function<void()> frmFluidSampler;
-    std::function<void()> frmDepthChange;
+    Hook<void()> frmWinchRun{"frmWinchRun"};
+    Hook<void()> frmSonicSetup{"frmSonicSetup"};
+    Hook<void()> frmCaliperControl{"frmCaliperControl"};
+    Hook<void()> frmFluidSampler{"frmFluidSampler"};
+    Hook<void()> frmDepthChange{"frmDepthChange"};
     // The distance and time left drawn on the winch-run window (`ShowDistanceLeft`), also while
     // the window is not shown (the depth timer runs on after Ready).
-    std::function<void()> ShowDistanceLeft;
+    Hook<void()> ShowDistanceLeft{"ShowDistanceLeft"};
 
     // ---- windows shown without waiting
     // The upgrade of a calibration file older than version 200.
-    std::function<void()> frmOLDCalibrations;
+    Hook<void()> frmOLDCalibrations{"frmOLDCalibrations"};
 
     // ---- printing
     // Reads the run file at path and opens the print window.
-    std::function<void(const QString& path)> doprintlog;
+    Hook<void(const QString& path)> doprintlog{"doprintlog"};
     // Prints the hole notes file named by `PrintFileName`.
-    std::function<void()> printnotes;
+    Hook<void()> printnotes{"printnotes"};
 };
 
 IntroScreenHooks& introScreenHooks();

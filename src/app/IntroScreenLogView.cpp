@@ -44,8 +44,7 @@ void pictlog_MouseDown(IntroScreen& screen, int button, int /*shift*/, double x,
         const int log = reviewTrackHit(reviewLayout(), table.DisplayLogCount, x, column);
         if (log == 0) return;
         table.SelectedLog = qint16(log);
-        needHook(introScreenHooks().frmLogParams,
-                 "frmLogParams")(int(reviewLayout().DispTrackLeft(column)));
+        introScreenHooks().frmLogParams(int(reviewLayout().DispTrackLeft(column)));
     } else if (mode == ProgramMode::Acquire) {
         platform::setStep(2);
         if (app.ShowBullseye && controls(screen).framebullseye->isHidden()) {
@@ -120,7 +119,7 @@ void Log_VScroll_Change(IntroScreen& /*screen*/) {
 }
 
 void movelog_Click(IntroScreen& /*screen*/, int index, int direction) {
-    needHook(introScreenHooks().Movelogposition, "Movelogposition")(index + 1, direction);
+    introScreenHooks().Movelogposition(index + 1, direction);
     redrawReviewDisplay();
 }
 

@@ -162,8 +162,9 @@ void comnotes_Click(IntroScreen& screen) {
     const int top = std::max(240 / ty, caption->geometry().bottom() + 2);
     panel->setGeometry(60 / tx, top, frame->width() - 120 / tx, frame->height() - top - 60 / ty);
     controls(screen).comprintnotes->setToolTip(
-        introScreenHooks().printnotes ? QString()
-                                      : QStringLiteral("Not available in this version"));
+        introScreenHooks().printnotes.installed()
+            ? QString()
+            : QStringLiteral("Not available in this version"));
     panel->show();
     panel->raise();
     setCaption(screen, " Notepad ");
@@ -252,14 +253,12 @@ bool leaveNotepad(IntroScreen& screen) {
 }
 
 void comprintnotes_Click(IntroScreen& screen) {
-    const auto& print = introScreenHooks().printnotes;
-    if (!print) return;
     if (!saveNotes(screen)) return;
     const std::optional<QString> path =
         notesFilePath(controls(screen).notesholenames->currentText());
     if (!path) return;
     printState().PrintFileName = *path;
-    print();
+    introScreenHooks().printnotes();
 }
 
 void installNotepad(IntroScreen& screen) {

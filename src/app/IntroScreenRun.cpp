@@ -84,7 +84,7 @@ class IntroAcquireScreen : public AcquireScreen {
         ::changeacquirelogparameters(set);
     }
     void drawbullseyelogs() override {
-        needHook(acquireRunWindows().drawbullseyelogs, "drawbullseyelogs")();
+        acquireRunWindows().drawbullseyelogs();
     }
     void showWinchControlsAfterRun() override {
         RunPanel& panel = runPanel();
@@ -101,7 +101,7 @@ class IntroAcquireScreen : public AcquireScreen {
     }
     void frmDataFileExists(const QString& lastRun, const QString& depthRange) override {
         const auto& window = acquireRunWindows().frmDataFileExists;
-        if (window) {
+        if (window.installed()) {
             window(lastRun, depthRange);
         } else {
             // Without the choice the run is a new one: nothing on file is touched.
@@ -112,19 +112,19 @@ class IntroAcquireScreen : public AcquireScreen {
     void frmEventLog() override { ::frmEventLog::instance().showModal(); }
     void frmEAL(const QString& runFile) override {
         const auto& window = acquireRunWindows().frmEAL;
-        window ? window(runFile) : notAvailable("The EAL processing window");
+        window.installed() ? window(runFile) : notAvailable("The EAL processing window");
     }
     void frmELK(const QString& runFile) override {
         const auto& window = acquireRunWindows().frmELK;
-        window ? window(runFile) : notAvailable("The ELK processing window");
+        window.installed() ? window(runFile) : notAvailable("The ELK processing window");
     }
     void frmCaliperControl() override {
         const auto& window = acquireRunWindows().frmCaliperControl;
-        window ? window() : notAvailable("The caliper control window");
+        window.installed() ? window() : notAvailable("The caliper control window");
     }
     void frmContinue() override {
         const auto& window = acquireRunWindows().frmContinue;
-        window ? window() : notAvailable("The after-run choice");
+        window.installed() ? window() : notAvailable("The after-run choice");
     }
 
   private:

@@ -15,14 +15,15 @@ void removeAcquireRun();
 
 #include <functional>
 
+#include "platform/Hooks.h"
+
 struct AcquireRunWindows {
-    std::function<void(const QString& lastRunLabel, const QString& depthRangeLabel)>
-        frmDataFileExists;
-    std::function<void(const QString& runFile)> frmEAL;
-    std::function<void(const QString& runFile)> frmELK;
-    std::function<void()> frmCaliperControl;
-    std::function<void()> frmContinue;
-    std::function<void()> drawbullseyelogs;
+    Hook<void(const QString& lastRunLabel, const QString& depthRangeLabel)> frmDataFileExists{"frmDataFileExists"};
+    Hook<void(const QString& runFile)> frmEAL{"frmEAL"};
+    Hook<void(const QString& runFile)> frmELK{"frmELK"};
+    Hook<void()> frmCaliperControl{"frmCaliperControl"};
+    Hook<void()> frmContinue{"frmContinue"};
+    Hook<void()> drawbullseyelogs{"drawbullseyelogs"};
 };
 AcquireRunWindows& acquireRunWindows();
 

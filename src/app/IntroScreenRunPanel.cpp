@@ -77,8 +77,8 @@ void notAvailable(const QString& what) {
            "Tarvik");
 }
 
-void showWindow(const std::function<void()>& window, const QString& what) {
-    if (window) {
+void showWindow(const Hook<void()>& window, const QString& what) {
+    if (window.installed()) {
         window();
     } else {
         notAvailable(what);
@@ -193,7 +193,7 @@ void IntroScreen::installRunPanel() {
         };
     depthPoll().onPolled = [] {
         Vek_ShowDepthSpeed();
-        needHook(introScreenHooks().ShowDistanceLeft, "ShowDistanceLeft")();
+        introScreenHooks().ShowDistanceLeft();
     };
     LoggingTime.setOnTick([this] { LoggingTime_Timer(); });
 
@@ -357,14 +357,14 @@ bool IntroScreen::startLoggingSequence() {
     const StartRoutine routine = startRoutineFor(kind, run.DemoMode);
     switch (routine) {
         case StartRoutine::Demo:
-            if (routines.Vek_AcquireData_Demo) return routines.Vek_AcquireData_Demo();
+            if (routines.Vek_AcquireData_Demo.installed()) return routines.Vek_AcquireData_Demo();
             break;
         case StartRoutine::Sonic:
         case StartRoutine::Main: {
-            const std::function<void()>& start =
-                routine == StartRoutine::Sonic ? routines.Vek_AcquireData_Sonic
-                                               : routines.Vek_AcquireData_Pulse;
-            if (start) {
+            const Hook<void()>& start = routine == StartRoutine::Sonic
+                                            ? routines.Vek_AcquireData_Sonic
+                                            : routines.Vek_AcquireData_Pulse;
+            if (start.installed()) {
                 start();
                 return false;
             }

@@ -76,9 +76,9 @@ void showSwatch(IntroScreen& screen, int number) {
 void redrawLiveWhenStanding(IntroScreen& screen) {
     if (screen.speedOdometerValue() != 0) return;
     if (settings().LoggingMethod == ::SamplingMethod::Depth)
-        needHook(liveLogHooks().drawacquiredepthlogs, "drawacquiredepthlogs")();
+        liveLogHooks().drawacquiredepthlogs();
     else
-        needHook(liveLogHooks().drawacquiretimelogs, "drawacquiretimelogs")();
+        liveLogHooks().drawacquiretimelogs();
 }
 
 void showFrame(IntroScreen& screen, int left) {

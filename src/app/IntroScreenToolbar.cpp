@@ -64,7 +64,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
         exitRoad();
     } else if (key == "MB-Print") {
         // The file Plot loaded, wherever it lies (not a path made from today's project).
-        needHook(introScreenHooks().doprintlog, "doprintlog")(loadedLogStore().ReviewFilePath);
+        introScreenHooks().doprintlog(loadedLogStore().ReviewFilePath);
     } else if (key == "MB-Review") {
         setprogrammode(ProgramMode::Review);
     } else if (key == "MB-CalibTest") {
@@ -88,9 +88,9 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     } else if (key == "Help-backup") {
         dailybackup();
     } else if (key == "Help-diagnostics") {
-        needHook(introScreenHooks().frmDiagnostics, "frmDiagnostics")();
+        introScreenHooks().frmDiagnostics();
     } else if (platform::setStep(2), key == "Help-demo") {
-        needHook(introScreenHooks().frmDemo, "frmDemo")();
+        introScreenHooks().frmDemo();
     } else if (key == "Help-ReleaseNotes") {
         showModalOnce<frmReadme>();
     } else if (key == "Help-contents") {
@@ -100,7 +100,7 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     } else if (key == "MB-Setup") {
         openSetup(app.ReviewLogsShown ? frmSetup::tabLogReview : frmSetup::tabProject);
     } else if (key == "MB-Paint") {
-        needHook(introScreenHooks().equispace_currentlogs, "equispace_currentlogs")();
+        introScreenHooks().equispace_currentlogs();
     } else if (key == "Setup-project") {
         openSetup(frmSetup::tabProject);
     } else if (key == "Setup-hole") {
@@ -122,10 +122,10 @@ void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
         saveregsettings();
     } else if (platform::setStep(3), key == "MB-Open" || key == "File-open") {
         if (app.ProgramMode != ProgramMode::Review) setprogrammode(ProgramMode::Review);
-        needHook(introScreenHooks().frmFile, "frmFile")();
+        introScreenHooks().frmFile();
     } else if (key == "File-batch") {
         clearlogdisplay();
-        needHook(introScreenHooks().frmBatchProcessing, "frmBatchProcessing")();
+        introScreenHooks().frmBatchProcessing();
     } else if (key == "File-minimise") {
         showMinimized();
         showtaskbar();
@@ -184,7 +184,7 @@ void IntroScreen::showDetails() {
                {(pictlog->width() * tx - width) / 2,
                 (pictlog->height() * tx - height) / 2 + app.ToolbarHeight + pictlog->y() * tx,
                 width, height});
-    needHook(introScreenHooks().ShowLogDetails, "ShowLogDetails")(details.logdetails);
+    introScreenHooks().ShowLogDetails(details.logdetails);
     showModalOnce<frmDetails>();
 }
 
@@ -204,8 +204,8 @@ void IntroScreen::showNotepad() {
     framescale->show();
     framescale->raise();
     // Printing the notes needs the notes printing of this version.
-    comprintnotes->setEnabled(bool(introScreenHooks().printnotes));
-    needHook(introScreenHooks().comnotes_Click, "comnotes_Click")();
+    comprintnotes->setEnabled(introScreenHooks().printnotes.installed());
+    introScreenHooks().comnotes_Click();
 }
 
 void IntroScreen::liveViewCycle() {
@@ -227,12 +227,11 @@ void IntroScreen::liveViewCycle() {
     // While the winch stands the view is drawn at once; a moving run draws it at its next scan.
     if (runDisplays().Odometer[1].Value == 0) {
         const LiveLogHooks& hooks = liveLogHooks();
-        if (app.ShowGauges) needHook(hooks.drawgaugeslogs, "drawgaugeslogs")();
+        if (app.ShowGauges) hooks.drawgaugeslogs();
         if (app.ShowLogs)
-            needHook(settings().LoggingMethod == ::SamplingMethod::Depth
+            (settings().LoggingMethod == ::SamplingMethod::Depth
                          ? hooks.drawacquiredepthlogs
-                         : hooks.drawacquiretimelogs,
-                     "drawacquiredepthlogs or drawacquiretimelogs")();
+                         : hooks.drawacquiretimelogs)();
     }
 }
 
@@ -290,7 +289,7 @@ void IntroScreen::bullseyeViewCycle() {
         } else {
             tool.setPicture("img_logs");
             tool.setCaption("Deviation");
-            needHook(introScreenHooks().drawbullseyereviewlogs, "drawbullseyereviewlogs")();
+            introScreenHooks().drawbullseyereviewlogs();
         }
     }
 }

@@ -38,5 +38,5 @@ void Main() {
 void checkcalibrationdatabase() {
     const std::optional<double> version = calibrationFileVersion();
     if (version && *version < 200)
-        needHook(introScreenHooks().frmOLDCalibrations, "frmOLDCalibrations")();
+        introScreenHooks().frmOLDCalibrations();
 }

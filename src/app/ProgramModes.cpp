@@ -72,7 +72,7 @@ void reviewMode(IntroScreen& screen) {
     screen.lightModeLamp("MB-Review");
     appState().ProgramMode = ProgramMode::Review;
     setupsideframe(0);
-    needHook(introScreenHooks().equispace_currentlogs, "equispace_currentlogs")();
+    introScreenHooks().equispace_currentlogs();
     hideRunPanel();
     DoEvents();
     ResetLoggingControls();
@@ -116,14 +116,14 @@ void acquireMode(IntroScreen& screen) {
     bool equipmentShownBySetup = false;
     {
         SetupHooks& hooks = setupHooks();
-        const std::function<void()> showEquipment = hooks.showEquipment;
+        const Hook<void()> showEquipment = hooks.showEquipment;
         hooks.showEquipment = [&] {
             equipmentShownBySetup = true;
-            if (showEquipment) showEquipment();
+            showEquipment();
         };
         struct Restore {
             SetupHooks& hooks;
-            const std::function<void()>& kept;
+            const Hook<void()>& kept;
             ~Restore() { hooks.showEquipment = kept; }
         } restore{hooks, showEquipment};
         if (appState().Current_project.trimmed().isEmpty()) {
@@ -143,7 +143,7 @@ void acquireMode(IntroScreen& screen) {
         DoEvents();
         return;
     }
-    needHook(introScreenHooks().frmEquipment, "frmEquipment")();
+    introScreenHooks().frmEquipment();
     DoEvents();
 }
 
@@ -154,7 +154,7 @@ void calibTestMode(IntroScreen& screen) {
     if (linkState().VekModel.isEmpty()) {
         // Only the history and threshold tabs can be used without a box.
         closePortIfOpen();
-        needHook(introScreenHooks().frmCalibTest_withoutBox, "frmCalibTest_withoutBox")();
+        introScreenHooks().frmCalibTest_withoutBox();
     } else {
         if (noToolOrWinch()) openSetupOn(frmSetup::tabWinchTool);
         appState().ProgramMode = ProgramMode::CalibTest;
@@ -162,9 +162,9 @@ void calibTestMode(IntroScreen& screen) {
         screen.showStatus("Calibrate / test mode", "imgmap");
         hideRunPanel();
         setupsideframe(0);
-        needHook(introScreenHooks().frmCalibTest_withBox, "frmCalibTest_withBox")();
+        introScreenHooks().frmCalibTest_withBox();
     }
-    needHook(introScreenHooks().frmCalibTest, "frmCalibTest")();
+    introScreenHooks().frmCalibTest();
 }
 
 void demoMode(IntroScreen& screen) {
@@ -200,7 +200,7 @@ void demoMode(IntroScreen& screen) {
     screen.showProgress(0);
     screen.showInformation("", "");
     screen.unsetCursor();
-    needHook(introScreenHooks().frmEquipment, "frmEquipment")();
+    introScreenHooks().frmEquipment();
     DoEvents();
 }
 

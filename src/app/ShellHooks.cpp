@@ -1,20 +1,24 @@
 #include "app/ShellHooks.h"
 
 #include <functional>
+#include <type_traits>
 
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenRun.h"
 #include "calibration/CalibTestControls.h"
 #include "core/RegistrySettings.h"
 #include "display/LogPicture.h"
+#include "equipment/EquipmentSummary.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
+#include "platform/Controls.h"
 #include "platform/SharedState.h"
 #include "printing/BatchExport.h"
 #include "printing/PrintEntry.h"
+#include "review/ReviewPlot.h"
 #include "review/FileManagerHooks.h"
 #include "runs/AfterRunHooks.h"
 #include "runs/LiveLogHooks.h"
@@ -35,11 +39,33 @@ int& stateGeneration() {
     return *generation;
 }
 
-// Every hook table holds hooks only, so its size counts them.
+// Every hook table holds hooks only, and every hook has one size, so a table's size counts them.
 template <class Table>
 constexpr size_t hookCount() {
-    static_assert(sizeof(Table) % sizeof(std::function<void()>) == 0);
-    return sizeof(Table) / sizeof(std::function<void()>);
+    static_assert(sizeof(Table) % sizeof(Hook<void()>) == 0);
+    return sizeof(Table) / sizeof(Hook<void()>);
+}
+
+template <class T>
+T& lvalue(T&& value) {
+    return value;
+}
+// A call of the hook with a blank value for each argument.
+template <template <class> class Kind, class R, class... A>
+void callBlank(const Kind<R(A...)>& hook) {
+    (void)hook(lvalue(std::remove_cvref_t<A>{})...);
+}
+
+template <class Slot>
+void callUninstalled(Slot& slot) {
+    const Slot kept = slot;
+    struct PutBack {
+        Slot& slot;
+        const Slot& kept;
+        ~PutBack() { slot = kept; }
+    } putBack{slot, kept};
+    slot = nullptr;
+    callBlank(slot);
 }
 
 }  // namespace
@@ -99,7 +125,12 @@ ShellHookScope::~ShellHookScope() {
     depthPoll().onPolled = s.depthPolled;
 }
 
-#define HOOK(table, field) HookSlot{QStringLiteral(#table "." #field), bool(table().field)}
+#define HOOK(table, field)                                                                      \
+    HookSlot {                                                                                  \
+        QStringLiteral(#table "." #field), table().field.installed(),                           \
+            isOptionalHook<std::remove_cvref_t<decltype(table().field)>>,                       \
+            [] { callUninstalled(table().field); }                                              \
+    }
 
 std::vector<HookSlot> shellHookSlots() {
     std::vector<HookSlot> slots = {

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,5 +31,10 @@ class ShellHookScope {
 struct HookSlot {
     QString name;
     bool installed = false;
+    // Declared optional by its table (a call with none installed does nothing).
+    bool optional = false;
+    // Calls the hook as a built path does, with blank arguments, its handler taken out for the
+    // call and put back afterwards.
+    std::function<void()> callUninstalled;
 };
 std::vector<HookSlot> shellHookSlots();

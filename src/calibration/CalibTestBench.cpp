@@ -16,7 +16,6 @@
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
-#include "platform/Hooks.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
 #include "runs/RunStatusDisplays.h"
@@ -54,7 +53,7 @@ LinkLamps& CalibTestControls::benchLamps() {
 }
 
 void CalibTestControls::showVekCurrent() {
-    if (const auto& show = linkScreenHooks().showWorkbenchCurrent) show();
+    linkScreenHooks().showWorkbenchCurrent();
 }
 
 void CalibTestControls::setBusyPointer(bool busy) {
@@ -70,7 +69,7 @@ int CalibTestControls::warmUpSeconds() const {
 }
 
 void CalibTestControls::frmEventLog() {
-    needHook(calibTestHooks().frmEventLog, "frmEventLog")();
+    calibTestHooks().frmEventLog();
 }
 
 void CalibTestControls::setTestStartEnabled(bool on) {

@@ -17,7 +17,6 @@
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -33,13 +32,6 @@ CalibTestHooks& calibTestHooks() {
 }
 
 namespace {
-
-// A hook on the path taken: the shell installs them all, so a missing one is a fault.
-template <class F>
-const F& need(const F& hook, const char* what) {
-    if (!hook) platform::raiseFault(platform::errApplicationDefined, QString(what) + " not installed");
-    return hook;
-}
 
 // The workbench's entry boxes edit their own text: an accepted character is appended, backspace
 // takes the last one off, the caret goes to the end, and the box itself takes no key.
@@ -148,7 +140,7 @@ void CalibTestControls::ensureGrids(int k) {
 }
 
 void showCaliperControl() {
-    needHook(calibTestHooks().frmCaliperControl, "frmCaliperControl")();
+    calibTestHooks().frmCaliperControl();
 }
 
 // ---- opening
@@ -172,7 +164,7 @@ void CalibTestControls::prepareWithBox() {
 void CalibTestControls::Form_Load() {
     const platform::RoutineScope routineScope("Form load", "Calibration/Test");
     CaliperControlShown = false;
-    need(calibTestHooks().hideSplash, "hideSplash")();
+    calibTestHooks().hideSplash();
     setBenchScreen(this);
 
     EquipmentState& eq = equipmentState();
@@ -267,7 +259,7 @@ void CalibTestControls::Form_Activate() {
         comcaliper2.Visible()) {
         CaliperControlShown = true;
         // A caliper tool's arm window opens by itself once, with the workbench.
-        needHook(calibTestHooks().frmCaliperControl, "frmCaliperControl")();
+        calibTestHooks().frmCaliperControl();
     }
 }
 
@@ -356,14 +348,14 @@ void CalibTestControls::comcaliper2_Click() {
 }
 
 void CalibTestControls::comgosetup_Click() {
-    const auto goToSetup = need(calibTestHooks().goToSetup, "goToSetup");
+    const Hook<void()> goToSetup = calibTestHooks().goToSetup;
     if (unloadWindow) unloadWindow();
     goToSetup();
 }
 
 void CalibTestControls::cmdclose_Click() {
     if (!cmdclose.Enabled()) return;
-    const auto review = need(calibTestHooks().review, "review");
+    const Hook<void()> review = calibTestHooks().review;
     if (benchState().CalibToolWarmedUp) {
         cmdclose.setEnabled(false);
         frtoolinfo.setVisible(false);

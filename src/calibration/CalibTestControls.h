@@ -23,6 +23,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/Hooks.h"
 #include "platform/ListRows.h"
 #include "runs/BenchRuns.h"
 
@@ -32,16 +33,16 @@ class PictureBox;
 
 struct CalibTestHooks {
     // The main screen's start-up frame hidden.
-    std::function<void()> hideSplash;
+    Hook<void()> hideSplash{"hideSplash"};
     // The main toolbar's "MB-Review", as the operator's click performs it.
-    std::function<void()> review;
+    Hook<void()> review{"review"};
     // The main screen's logging frame hidden and the setup window shown modally on its
     // winch-and-tool tab.
-    std::function<void()> goToSetup;
+    Hook<void()> goToSetup{"goToSetup"};
     // The caliper-arm window, shown modally; empty while this version has none.
-    std::function<void()> frmCaliperControl;
+    Hook<void()> frmCaliperControl{"frmCaliperControl"};
     // The event-log window, shown modally (after a bench run that faulted).
-    std::function<void()> frmEventLog;
+    Hook<void()> frmEventLog{"frmEventLog"};
 };
 CalibTestHooks& calibTestHooks();
 

@@ -148,7 +148,8 @@ namespace {
 // current tool and winch unseen, so it is a fault of the program's wiring.
 const StoredSettingsHooks& equipmentPart() {
     const StoredSettingsHooks& h = storedSettingsHooks();
-    if (!h.setCurrentToolWinch || !h.currentTool || !h.currentWinch)
+    if (!h.setCurrentToolWinch.installed() || !h.currentTool.installed() ||
+        !h.currentWinch.installed())
         platform::raiseFault(platform::errInvalidCall,
                              "The settings store has no handler for the current tool and winch");
     return h;

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/Controls.h"
+#include "platform/Hooks.h"
 
 // The current tool and winch ("WinchTool"/"CurrentTool", "CurrentWinch") are the equipment's
 // own state: the store hands the two texts it reads to `setCurrentToolWinch` and saves what
@@ -24,9 +25,9 @@
 // start-up (`installStoredEquipment`); reading or writing the store with none installed is a
 // fault.
 struct StoredSettingsHooks {
-    std::function<void(const QString& tool, const QString& winch)> setCurrentToolWinch;
-    std::function<QString()> currentTool;
-    std::function<QString()> currentWinch;
+    Hook<void(const QString& tool, const QString& winch)> setCurrentToolWinch{"setCurrentToolWinch"};
+    Hook<QString()> currentTool{"currentTool"};
+    Hook<QString()> currentWinch{"currentWinch"};
 };
 StoredSettingsHooks& storedSettingsHooks();
 

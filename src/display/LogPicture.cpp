@@ -31,13 +31,16 @@ void setLogPictureHooks(LogPictureHooks h) {
     hooks() = std::move(h);
 }
 
-int logPictureWidthTwips() {
-    if (hooks().widthTwips) return hooks().widthTwips();
+int screenWidthTwips() {
     return platform::screenFacts().widthPx * platform::twipsPerPixelX();
 }
 
+int logPictureWidthTwips() {
+    return hooks().widthTwips();
+}
+
 void redrawLogPicture(LogRedraw what) {
-    if (what != LogRedraw::None && hooks().redraw) hooks().redraw(what);
+    if (what != LogRedraw::None) hooks().redraw(what);
 }
 
 void redrawReviewDisplay() {

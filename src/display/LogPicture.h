@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/Settings.h"
+#include "platform/Hooks.h"
 
 // Which display is drawn again on the log picture.
 enum class LogRedraw {
@@ -25,9 +26,13 @@ enum class LogRedraw {
 LogRedraw logRedrawForMode(ProgramMode programMode, bool logsAgainstTime,
                            SamplingMethod loggingMethod);
 
+// The one "picture changed" notice: a window that only needs the main screen to draw its picture
+// again says so here, and the main screen observes it. Optional by nature: with no main screen
+// there is nothing to draw again, and the picture is as wide as the screen.
+int screenWidthTwips();
 struct LogPictureHooks {
-    std::function<int()> widthTwips;
-    std::function<void(LogRedraw)> redraw;
+    OptionalHook<int()> widthTwips{"widthTwips", screenWidthTwips};
+    OptionalHook<void(LogRedraw)> redraw{"redraw"};
 };
 void setLogPictureHooks(LogPictureHooks hooks);
 // The hooks in force, to set one of them alone.

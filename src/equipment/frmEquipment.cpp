@@ -29,7 +29,6 @@
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Hooks.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -357,11 +356,11 @@ void frmEquipment::Form_Activate() {
         if (eq.ToolModeIndex == 2) optsensors[1].setValue(true);
     } else {
         // The box's depth; with no reply the last depth read stays, never 0, and the log says so.
-        needHook(equipmentScreenHooks().pollDepth, "pollDepth")();
+        equipmentScreenHooks().pollDepth();
         platform::setStep(5);
         comno.setEnabled(true);
     }
-    needHook(equipmentScreenHooks().showDepthSpeed, "showDepthSpeed")();
+    equipmentScreenHooks().showDepthSpeed();
 
     platform::setStep(6);
     ShowCalibrationDetails(detailsPanel());
@@ -388,7 +387,7 @@ void frmEquipment::comyes_Click() {
     const RunPanelSettings panel =
         runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
     DoEvents();
-    if (screen.showRunPanel) screen.showRunPanel(panel);
+    screen.showRunPanel(panel);
     RunState& run = runState();
     run.LastPollTick = 0;
     run.SpeedRefTick = 0;
@@ -407,14 +406,14 @@ void frmEquipment::comyes_Click() {
     const int chosen = sensorlist.ListIndex();
     if (chkmonitor.ticked() && chosen >= 0) {
         DoEvents();
-        const double pictureWidth = screen.logPictureScaleWidth ? screen.logPictureScaleWidth() : 0;
+        const double pictureWidth = screen.logPictureScaleWidth();
         monitor.MonitorTrackWidth = qint16(monitorTrackWidth(monitorwidth.Text(), pictureWidth));
         const int channel = sensorlist.ItemData(chosen);
         const int length = monitorSmoothLength(filterlength.ListIndex());
         // The window goes first; nothing of it is used below.
         unload();
         DoEvents();
-        needHook(screen.showinformation, "showinformation")("Loading monitor trace", " ");
+        screen.showinformation("Loading monitor trace", " ");
         LoadMonitorData(channel, length);
         screen.showinformation("", "");
     } else {
@@ -423,7 +422,7 @@ void frmEquipment::comyes_Click() {
     }
 
     platform::setStep(5);
-    if (screen.showWinchPanel) screen.showWinchPanel();
+    screen.showWinchPanel();
 }
 
 void frmEquipment::comno_Click() {
@@ -438,7 +437,7 @@ void frmEquipment::backToSetup() {
     // The setup window is shown by the loop that showed this one, once this one has closed.
     flow().backToSetup = true;
     unload();
-    needHook(equipmentScreenHooks().hideRunPanel, "hideRunPanel")();
+    equipmentScreenHooks().hideRunPanel();
 }
 
 void frmEquipment::reject() {

@@ -25,15 +25,15 @@ LinkScreenHooks& linkScreenHooks() {
 }
 
 void showinformationOnMainScreen(const QString& line1, const QString& line2) {
-    if (linkScreenHooks().showinformation) linkScreenHooks().showinformation(line1, line2);
+    linkScreenHooks().showinformation(line1, line2);
 }
 
 void setmenustateFromLink(MenuState state) {
-    if (linkScreenHooks().setmenustate) linkScreenHooks().setmenustate(state);
+    linkScreenHooks().setmenustate(state);
 }
 
 void showVekCurrentOnMainScreen() {
-    if (linkScreenHooks().showVekCurrent) linkScreenHooks().showVekCurrent();
+    linkScreenHooks().showVekCurrent();
 }
 
 void setHourglass(bool on) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/Settings.h"
+#include "platform/Hooks.h"
 
 // How the main screen's interface frame is laid out for the box found.
 struct InterfaceFrameLayout {
@@ -46,12 +47,13 @@ std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model
 // Routines and windows of other subsystems the link uses: the banner (`showinformation`), the
 // menus (`setmenustate`), the main screen's tool-current display (`Vek_ShowVekCurrent`) and that
 // of the calibration window `frmCalibTest`. The shell installs the main screen's; the calibration
-// window installs its own while it is loaded (none: it is not). Unregistered ones do nothing.
+// window installs its own while it is loaded. Optional by nature: the link goes on with no screen
+// to show it (before the main screen loads, after it has gone, in a test of the link alone).
 struct LinkScreenHooks {
-    std::function<void(const QString& line1, const QString& line2)> showinformation;
-    std::function<void(MenuState state)> setmenustate;
-    std::function<void()> showVekCurrent;
-    std::function<void()> showWorkbenchCurrent;
+    OptionalHook<void(const QString& line1, const QString& line2)> showinformation{"showinformation"};
+    OptionalHook<void(MenuState state)> setmenustate{"setmenustate"};
+    OptionalHook<void()> showVekCurrent{"showVekCurrent"};
+    OptionalHook<void()> showWorkbenchCurrent{"showWorkbenchCurrent"};
 };
 LinkScreenHooks& linkScreenHooks();
 

@@ -27,15 +27,9 @@ RunPanelHooks& runPanelHooks() {
 }
 
 void clearlogdisplayFromRun() {
-    const RunPanelHooks& hooks = runPanelHooks();
-    if (!hooks.clearlogdisplay)
-        platform::raiseFault(platform::errApplicationDefined, "clearlogdisplay not installed");
-    hooks.clearlogdisplay();
+    runPanelHooks().clearlogdisplay();
 }
 
 void setprogrammodeFromRun(ProgramMode mode) {
-    const RunPanelHooks& hooks = runPanelHooks();
-    if (!hooks.setprogrammode)
-        platform::raiseFault(platform::errApplicationDefined, "setprogrammode not installed");
-    hooks.setprogrammode(mode);
+    runPanelHooks().setprogrammode(mode);
 }

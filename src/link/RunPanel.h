@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/Settings.h"
+#include "platform/Hooks.h"
 
 struct RunPanelButton {
     QString caption;
@@ -83,10 +84,10 @@ void swapLogDirection();
 // (`clearlogdisplay`) and the program's mode changed (`setprogrammode`). The shell installs them;
 // a call with none installed is a fault.
 struct RunPanelHooks {
-    std::function<void()> clearlogdisplay;
-    std::function<void(ProgramMode mode)> setprogrammode;
+    Hook<void()> clearlogdisplay{"clearlogdisplay"};
+    Hook<void(ProgramMode mode)> setprogrammode{"setprogrammode"};
     // `setunitlabels`: the odometer's unit labels.
-    std::function<void(int which)> setunitlabels;
+    Hook<void(int which)> setunitlabels{"setunitlabels"};
 };
 RunPanelHooks& runPanelHooks();
 

@@ -509,8 +509,7 @@ int Vek_PowerOFF_Reset() {
     const QString answered = s.VekModel;
     s.VekModel = model;
     showVekCurrentOnMainScreen();
-    if (appState().ProgramMode == ProgramMode::CalibTest && linkScreenHooks().showWorkbenchCurrent)
-        linkScreenHooks().showWorkbenchCurrent();
+    if (appState().ProgramMode == ProgramMode::CalibTest) linkScreenHooks().showWorkbenchCurrent();
     s.VekModel = answered;
     s.ToolPowerOn = false;
     return result;

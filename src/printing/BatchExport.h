@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "platform/Hooks.h"
 #include "platform/ListRows.h"
 
 class LasExportStatus;
@@ -65,7 +66,7 @@ BatchExportState& batchExportState();
 // What the wizard asks of the main screen, installed by the shell.
 struct BatchExportHooks {
     // Hides the main screen's splash panel while the wizard is open.
-    std::function<void()> hideSplash;
+    Hook<void()> hideSplash{"hideSplash"};
 };
 BatchExportHooks& batchExportHooks();
 

@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
-#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
@@ -57,17 +56,16 @@ void doprintlog(const QString& path) {
         ps.PrintTimeEnd = file.FileTimeSpan;
     } else {
         platform::setStep(1);
-        needHook(hooks.clearlogdisplay, "clearlogdisplay")();
+        hooks.clearlogdisplay();
         DoEvents();
-        needHook(hooks.showinformation, "showinformation")("Reading data file ..", " ");
+        hooks.showinformation("Reading data file ..", " ");
         if (!Tarvikfileopen(path, 1, a, b)) return;
         // The store now holds this run file's scans, whatever file was reviewed before: the
         // bullseye plan reads a deviation run's path from it.
         store.FileOrigin = QStringLiteral("Tarvik");
     }
     ps.PrintHole = runFileRecords().HoleHeaderRec.HoleID.str();
-    needHook(hooks.setmaincaption,
-             "setmaincaption")("..." + appState().Current_project + "\\" + file.FileName);
+    hooks.setmaincaption("..." + appState().Current_project + "\\" + file.FileName);
     store.ChanCount = file.FileLogCount;
     float depthMin = 0, depthMax = 0;
     copyRunFileChannels(depthMin, depthMax);
@@ -81,7 +79,7 @@ void doprintlog(const QString& path) {
         ps.PrintTimeEnd = float(total);
     }
     DoEvents();
-    needHook(hooks.showPrintWindow, "showPrintWindow")();
+    hooks.showPrintWindow();
 }
 
 void printWindowLoad(const std::function<void()>& windowSteps) {
@@ -116,7 +114,7 @@ void printWindowLoad(const std::function<void()>& windowSteps) {
     LoadLineColours(-1);
     LoadLineWrap(-1);
     reloadPrintSettings();
-    needHook(printEntryHooks().clearlogdisplay, "clearlogdisplay")();
+    printEntryHooks().clearlogdisplay();
     appState().ShowMagnetics = false;
 }
 

@@ -6,13 +6,15 @@
 
 #include <functional>
 
+#include "platform/Hooks.h"
+
 // What the print entry asks of the main screen and the print window, installed by the shell.
 struct PrintEntryHooks {
-    std::function<void()> clearlogdisplay;
-    std::function<void(const QString& line1, const QString& line2)> showinformation;
-    std::function<void(const QString& suffix)> setmaincaption;
+    Hook<void()> clearlogdisplay{"clearlogdisplay"};
+    Hook<void(const QString& line1, const QString& line2)> showinformation{"showinformation"};
+    Hook<void(const QString& suffix)> setmaincaption{"setmaincaption"};
     // Shows the print window modally; returns when it has been closed.
-    std::function<void()> showPrintWindow;
+    Hook<void()> showPrintWindow{"showPrintWindow"};
 };
 PrintEntryHooks& printEntryHooks();
 

@@ -14,7 +14,6 @@
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Hooks.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -202,7 +201,7 @@ frmBatchProcessing::~frmBatchProcessing() {
 
 void frmBatchProcessing::Form_Load() {
     const platform::RoutineScope routineScope("Form load", "Batch Processing");
-    needHook(batchExportHooks().hideSplash, "batchExportHooks.hideSplash")();
+    batchExportHooks().hideSplash();
     BatchExportState& b = batchExportState();
     b.PageIndex = 0;
     b.backOn = false;

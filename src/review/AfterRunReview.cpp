@@ -6,7 +6,6 @@
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
-#include "platform/Hooks.h"
 #include "review/FileDetails.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
@@ -16,22 +15,22 @@ void reviewFileJustLogged(const QString& runFile) {
     const AfterRunHooks& h = afterRunHooks();
     const FileManagerHooks& fm = fileManagerHooks();
     // Review mode by hand: the port stays open and the run state stays "OFF".
-    needHook(h.showReviewModeIndicators, "showReviewModeIndicators")();
+    h.showReviewModeIndicators();
     appState().ProgramMode = ProgramMode::Review;
     runPanel().LoggingframeVisible = false;
     runPanel().changed();
 
-    needHook(fm.clearLogPicture, "clearLogPicture")();
+    fm.clearLogPicture();
     DoEvents();
     showinformationOnMainScreen("Reading data file ..", " ");
-    needHook(fm.showReviewLists, "showReviewLists")(ReviewLists{});
-    needHook(fm.hideMoveLogs, "hideMoveLogs")();
+    fm.showReviewLists(ReviewLists{});
+    fm.hideMoveLogs();
     DoEvents();
 
     const PlotOutcome out =
-        reviewRunJustLogged(runFile, needHook(fm.pictureWidth, "pictureWidth")(),
-                            needHook(fm.pictureTextWidth, "pictureTextWidth"),
-                            needHook(fm.showLithology, "showLithology")());
+        reviewRunJustLogged(runFile, fm.pictureWidth(),
+                            [&fm](const QString& text) { return fm.pictureTextWidth(text); },
+                            fm.showLithology());
     if (!out.loaded) {
         loadedLogStore().FileLoaded = false;
         clearlogdisplayFromRun();
@@ -39,13 +38,13 @@ void reviewFileJustLogged(const QString& runFile) {
     }
     // Reading the file used the status bar's first panel for its progress and emptied it.
     h.showReviewModeIndicators();
-    needHook(fm.setmaincaption, "setmaincaption")(out.captionSuffix);
+    fm.setmaincaption(out.captionSuffix);
     fileManagerState().ReviewCaption = out.captionSuffix;
     fm.showReviewLists(out.lists);
     clearlogdisplayFromRun();
     DoEvents();
     redrawReviewDisplay();
-    needHook(fm.showReviewScroll, "showReviewScroll")();
+    fm.showReviewScroll();
     // As Plot leaves it: a run's automatic depth would hide the window's boxes the review reads.
-    needHook(fm.resetBullseyePanel, "resetBullseyePanel")();
+    fm.resetBullseyePanel();
 }

@@ -1,49 +1,52 @@
 #pragma once
 // What the file manager asks of the main screen and of the windows it hands a file to, reached
-// through replaceable calls that the shell installs. A command whose window is not installed is
-// offered disabled ("Not available in this version"), never enabled and silent.
+// through replaceable calls that the shell installs (platform/Hooks.h has the rule). A command
+// whose window is not installed is offered disabled ("Not available in this version").
 
 #include <QString>
 
 #include <functional>
+
+#include "platform/Hooks.h"
 
 struct ReviewLists;
 
 struct FileManagerHooks {
     // ---- the main screen
     // `clearlogdisplay`: the log picture cleared with its review state.
-    std::function<void()> clearlogdisplay;
+    Hook<void()> clearlogdisplay{"clearlogdisplay"};
     // `showinformation`: the "STANDBY" banner with two lines (an empty first line hides it).
-    std::function<void(const QString& line1, const QString& line2)> showinformation;
+    Hook<void(const QString& line1, const QString& line2)> showinformation{"showinformation"};
     // `setmaincaption`: the main screen's caption with this suffix.
-    std::function<void(const QString& suffix)> setmaincaption;
+    Hook<void(const QString& suffix)> setmaincaption{"setmaincaption"};
     // Clears the log picture (no other review state).
-    std::function<void()> clearLogPicture;
+    Hook<void()> clearLogPicture{"clearLogPicture"};
     // Hides the six track-move buttons.
-    std::function<void()> hideMoveLogs;
+    Hook<void()> hideMoveLogs{"hideMoveLogs"};
     // The log picture's drawing width in pixels, and a text's width in its font after that font
-    // is set to Arial at 8 points.
-    std::function<int()> pictureWidth;
-    std::function<int(const QString&)> pictureTextWidth;
+    // is set to Arial at 8 points. Optional: a file plotted with no main screen is planned 0 wide.
+    OptionalHook<int()> pictureWidth{"pictureWidth"};
+    OptionalHook<int(const QString&)> pictureTextWidth{"pictureTextWidth"};
     // Makes the review scroll bar available at position 0.
-    std::function<void()> showReviewScroll;
+    Hook<void()> showReviewScroll{"showReviewScroll"};
     // Puts the bullseye settings frame back to its defaults.
-    std::function<void()> resetBullseyePanel;
+    Hook<void()> resetBullseyePanel{"resetBullseyePanel"};
     // Hides the toolbar's "MB-Bullseye" tool and lays the toolbar out again.
-    std::function<void()> hideBullseyeTool;
+    Hook<void()> hideBullseyeTool{"hideBullseyeTool"};
     // The setup window: its "Show lithology if available" and its review lists.
-    std::function<bool()> showLithology;
-    std::function<void(const ReviewLists&)> showReviewLists;
+    // Optional: with no setup window there is no lithology to show.
+    OptionalHook<bool()> showLithology{"showLithology"};
+    Hook<void(const ReviewLists&)> showReviewLists{"showReviewLists"};
 
     // ---- windows and routines a file is handed to
-    std::function<void(const QString& path)> doprintlog;
-    std::function<void()> frmEdit;
-    std::function<void()> frmLASexport;
-    std::function<void()> frmCaliperFunctions;
-    std::function<void()> frmELK;
+    Hook<void(const QString& path)> doprintlog{"doprintlog"};
+    Hook<void()> frmEdit{"frmEdit"};
+    Hook<void()> frmLASexport{"frmLASexport"};
+    Hook<void()> frmCaliperFunctions{"frmCaliperFunctions"};
+    Hook<void()> frmELK{"frmELK"};
     // The conversion options for the Ruvo file at path, then the conversion.
-    std::function<void(const QString& path)> frmRuvoConvert;
-    std::function<void(const QString& path)> ruvoconvert;
+    Hook<void(const QString& path)> frmRuvoConvert{"frmRuvoConvert"};
+    Hook<void(const QString& path)> ruvoconvert{"ruvoconvert"};
 };
 
 FileManagerHooks& fileManagerHooks();

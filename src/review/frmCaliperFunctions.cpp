@@ -11,7 +11,6 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
-#include "platform/Hooks.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
@@ -201,7 +200,7 @@ void frmCaliperFunctions::comcalc_Click() {
     DoEvents();
     Wait(250);
     // The review on the main screen shows the store; it goes before the store takes this file.
-    needHook(fileManagerHooks().clearlogdisplay, "clearlogdisplay")();
+    fileManagerHooks().clearlogdisplay();
     qint32 inFile = 0, loaded = 0;
     if (!Tarvikfileopen(CaliperFileName, 1, inFile, loaded)) {
         picvol->Cls();

@@ -28,7 +28,6 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
-#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -445,7 +444,7 @@ void frmEdit::Form_Activate() {
     LoadedLogStore& st = loadedLogStore();
     ReviewLists lists;
     for (int c = 1; c <= st.ChanCount; ++c) lists.logavailable_list << st.ChanTitle(c);
-    needHook(fileManagerHooks().showReviewLists, "showReviewLists")(lists);
+    fileManagerHooks().showReviewLists(lists);
 
     pictlog->setFontName("Arial");
     pictlog->setFontSize(8);

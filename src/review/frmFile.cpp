@@ -24,7 +24,6 @@
 #include "display/ReviewDisplayTable.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Hooks.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -37,13 +36,13 @@ namespace {
 
 // The main screen as the file manager changes it, through the hooks the shell installs.
 void clearlogdisplay() {
-    needHook(fileManagerHooks().clearlogdisplay, "clearlogdisplay")();
+    fileManagerHooks().clearlogdisplay();
 }
 void showinformation(const QString& line1, const QString& line2) {
-    needHook(fileManagerHooks().showinformation, "showinformation")(line1, line2);
+    fileManagerHooks().showinformation(line1, line2);
 }
 void setmaincaption(const QString& suffix) {
-    needHook(fileManagerHooks().setmaincaption, "setmaincaption")(suffix);
+    fileManagerHooks().setmaincaption(suffix);
 }
 
 constexpr int PanelWidth = 430;
@@ -212,8 +211,8 @@ void frmFile::buildView() {
     setCommands(false, false, false, false, false);
     picCaliper->hide();
     picELK->hide();
-    offer(comcaliper, true, bool(fileManagerHooks().frmCaliperFunctions));
-    offer(comELK, true, bool(fileManagerHooks().frmELK));
+    offer(comcaliper, true, fileManagerHooks().frmCaliperFunctions.installed());
+    offer(comELK, true, fileManagerHooks().frmELK.installed());
 }
 
 void frmFile::offer(QPushButton* command, bool on, bool installed) {
@@ -224,10 +223,10 @@ void frmFile::offer(QPushButton* command, bool on, bool installed) {
 void frmFile::setCommands(bool plot, bool edit, bool exportOn, bool print, bool convert) {
     const FileManagerHooks& h = fileManagerHooks();
     offer(complot, plot, true);
-    offer(comedit, edit, bool(h.frmEdit));
-    offer(comexport, exportOn, bool(h.frmLASexport));
-    offer(comprint, print, bool(h.doprintlog));
-    offer(comconvert, convert, h.frmRuvoConvert && h.ruvoconvert);
+    offer(comedit, edit, h.frmEdit.installed());
+    offer(comexport, exportOn, h.frmLASexport.installed());
+    offer(comprint, print, h.doprintlog.installed());
+    offer(comconvert, convert, h.frmRuvoConvert.installed() && h.ruvoconvert.installed());
 }
 
 QString frmFile::projectFolderPath() const {
@@ -250,7 +249,7 @@ void frmFile::Form_Activate() {
     clearlogdisplay();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileManagerHooks& h = fileManagerHooks();
-    needHook(h.hideBullseyeTool, "hideBullseyeTool")();
+    h.hideBullseyeTool();
     loadedLogStore().FileLoaded = false;
     setmaincaption(" ");
     const AppState& app = appState();
@@ -379,23 +378,24 @@ void frmFile::complot_Click() {
     const QString path = e->path;
     unload();
     const FileManagerHooks& h = fileManagerHooks();
-    needHook(h.clearLogPicture, "clearLogPicture")();
+    h.clearLogPicture();
     showinformation("Reading data file ..", "");
-    needHook(h.showReviewLists, "showReviewLists")(ReviewLists{});
+    h.showReviewLists(ReviewLists{});
     platform::setStep(1);
-    needHook(h.hideMoveLogs, "hideMoveLogs")();
+    h.hideMoveLogs();
     DoEvents();
     reviewDisplayTable().DisplayLogCount = 0;
     loadedLogStore().FileLoaded = true;
     loadedLogStore().DisplayLithCount = 0;
-    const int width = h.pictureWidth ? h.pictureWidth() : 0;
-    const std::function<int(const QString&)> textWidth =
-        h.pictureTextWidth ? h.pictureTextWidth : [](const QString&) { return 0; };
+    const int width = h.pictureWidth();
+    const std::function<int(const QString&)> textWidth = [&h](const QString& text) {
+        return h.pictureTextWidth(text);
+    };
     PlotOutcome out;
     if (kind == filekind::LAS) out = plotLasFile(path, width, textWidth);
     else if (kind == filekind::Ruvo) out = plotRuvoFile(path, width, textWidth);
     else if (kind == filekind::Tarvik)
-        out = plotRunFile(path, width, textWidth, h.showLithology && h.showLithology());
+        out = plotRunFile(path, width, textWidth, h.showLithology());
     else return;
     if (!out.loaded) {
         // A refused file leaves nothing loaded: a later redraw must not show a file with no
@@ -406,20 +406,20 @@ void frmFile::complot_Click() {
     }
     setmaincaption(out.captionSuffix);
     fileManagerState().ReviewCaption = out.captionSuffix;
-    needHook(h.showReviewLists, "showReviewLists")(out.lists);
+    h.showReviewLists(out.lists);
     clearlogdisplay();
     DoEvents();
     platform::setStep(7);
     if (reviewDisplayTable().DisplayLogCount > 0) redrawReviewDisplay();
     else showinformation("No logs to display", "");
-    needHook(h.showReviewScroll, "showReviewScroll")();
-    needHook(h.resetBullseyePanel, "resetBullseyePanel")();
+    h.showReviewScroll();
+    h.resetBullseyePanel();
 }
 
 void frmFile::comedit_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmEdit) return;
+    if (!e || !h.frmEdit.installed()) return;
     const QString path = e->path;
     unload();
     DoEvents();
@@ -433,7 +433,7 @@ void frmFile::comprint_Click() {
     const platform::RoutineScope routineScope("comprint click");
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.doprintlog) return;
+    if (!e || !h.doprintlog.installed()) return;
     const QString path = e->path;
     // A hole's notes are printed without touching the file under review: its logs come back.
     const bool keepReview = reviewHeld_ && path.contains(QLatin1String("_notes.trv"), Qt::CaseInsensitive);
@@ -450,12 +450,12 @@ void frmFile::comprint_Click() {
 void frmFile::comexport_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmLASexport) return;
+    if (!e || !h.frmLASexport.installed()) return;
     const QString path = e->path;
     loadedLogStore().FileLoaded = false;
     unload();
     DoEvents();
-    needHook(h.clearLogPicture, "clearLogPicture")();
+    h.clearLogPicture();
     DoEvents();
     showinformation("Reading data file ..", "");
     if (!prepareExport(path)) return;
@@ -467,7 +467,7 @@ void frmFile::comexport_Click() {
 void frmFile::comcaliper_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmCaliperFunctions) return;
+    if (!e || !h.frmCaliperFunctions.installed()) return;
     FileManagerState& fm = fileManagerState();
     fm.CaliperFileName = e->path;
     // The file's name within the project folder.
@@ -480,7 +480,7 @@ void frmFile::comcaliper_Click() {
 void frmFile::comELK_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmELK) return;
+    if (!e || !h.frmELK.installed()) return;
     fileManagerState().ELKFileName = e->path;
     unload();
     DoEvents();
@@ -490,7 +490,7 @@ void frmFile::comELK_Click() {
 void frmFile::comconvert_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmRuvoConvert || !h.ruvoconvert) return;
+    if (!e || !h.frmRuvoConvert.installed() || !h.ruvoconvert.installed()) return;
     const QString path = e->path;
     h.frmRuvoConvert(path);
     h.ruvoconvert(path);

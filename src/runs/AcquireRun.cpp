@@ -147,13 +147,12 @@ void prepareFluidView() {
 
 void drawLiveLogs() {
     const LiveLogHooks& hooks = liveLogHooks();
-    needHook(depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs,
-             "drawacquiredepthlogs or drawacquiretimelogs")();
+    (depthRun() ? hooks.drawacquiredepthlogs : hooks.drawacquiretimelogs)();
 }
 
 void drawFluidViews() {
     // The fluid button's two views: the gauges, or the logs.
-    if (appState().ShowGauges) needHook(liveLogHooks().drawgaugeslogs, "drawgaugeslogs")();
+    if (appState().ShowGauges) liveLogHooks().drawgaugeslogs();
     if (appState().ShowLogs) drawLiveLogs();
 }
 

@@ -9,7 +9,6 @@ LiveLogHooks& liveLogHooks() {
 
 void redrawLiveLogs() {
     const LiveLogHooks& hooks = liveLogHooks();
-    needHook(settings().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
-                                                                 : hooks.drawacquiretimelogs,
-             "drawacquiredepthlogs or drawacquiretimelogs")();
+    (settings().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
+                                                                 : hooks.drawacquiretimelogs)();
 }

@@ -7,9 +7,9 @@
 #include "platform/Hooks.h"
 
 struct LiveLogHooks {
-    std::function<void()> drawacquiredepthlogs;
-    std::function<void()> drawacquiretimelogs;
-    std::function<void()> drawgaugeslogs;
+    Hook<void()> drawacquiredepthlogs{"drawacquiredepthlogs"};
+    Hook<void()> drawacquiretimelogs{"drawacquiretimelogs"};
+    Hook<void()> drawgaugeslogs{"drawgaugeslogs"};
 };
 
 LiveLogHooks& liveLogHooks();

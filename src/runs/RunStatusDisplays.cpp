@@ -278,10 +278,7 @@ void showDistanceLeftOn(const WinchRunControls& window, const DistanceLeftDispla
 
 void ShowDistanceLeft(const WinchRunControls& window) {
     const platform::RoutineScope routineScope("VekFunctions-ShowDistanceLeft");
-    const RunStatusHooks& hooks = runStatusHooks();
-    if (!hooks.setupDistances)
-        platform::raiseFault(platform::errApplicationDefined, "setup distances not installed");
-    const SetupDistances setup = hooks.setupDistances();
+    const SetupDistances setup = runStatusHooks().setupDistances();
     DistanceLeftInputs in;
     in.drillerDepth = setup.drillerDepth;
     in.warningDistance = setup.warningDistance;

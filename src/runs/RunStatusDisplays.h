@@ -16,6 +16,7 @@
 
 #include "platform/Controls.h"
 #include "platform/GdiObjects.h"
+#include "platform/Hooks.h"
 
 namespace platform {
 class PictureBox;
@@ -137,7 +138,7 @@ struct SetupDistances {
     double warningDistance = 0;
 };
 struct RunStatusHooks {
-    std::function<SetupDistances()> setupDistances;
+    Hook<SetupDistances()> setupDistances{"setupDistances"};
 };
 RunStatusHooks& runStatusHooks();
 

@@ -151,11 +151,7 @@ void frmCaliperControl::comOK_Click() {
     Wait(50);
     runPanel().comstartlogging.enabled = true;
     runPanel().changed();
-    const LiveLogHooks& live = liveLogHooks();
-    const auto& redraw = settings().LoggingMethod == SamplingMethod::Depth
-                             ? live.drawacquiredepthlogs
-                             : live.drawacquiretimelogs;
-    if (redraw) redraw();
+    redrawLiveLogs();
 }
 
 void frmCaliperControl::showStatus(const QString& text) {

@@ -10,7 +10,6 @@
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Hooks.h"
 #include "platform/SystemInfo.h"
 #include "platform/SharedState.h"
 #include "state/RunState.h"
@@ -99,7 +98,7 @@ void frmContinue::comclear_Click() {
     const AfterRunHooks& h = afterRunHooks();
     leaveWindow(false);
     reviewDisplayTable().DisplayLogCount = 0;
-    needHook(h.restoreLogBackColour, "restoreLogBackColour")();
+    h.restoreLogBackColour();
     setprogrammodeFromRun(ProgramMode::Review);
 }
 
@@ -107,7 +106,7 @@ void frmContinue::comnewtool_Click() {
     blankRunCounts();
     hideWinchPanel();
     leaveWindow(true);
-    needHook(afterRunHooks().showSetupWinchTool, "showSetupWinchTool")();
+    afterRunHooks().showSetupWinchTool();
 }
 
 void frmContinue::comrunwinch_Click() {
@@ -137,7 +136,7 @@ void frmContinue::comreview_Click() {
     blankRunCounts();
     hideWinchPanel();
     leaveWindow(false);
-    needHook(afterRunHooks().reviewFileJustLogged, "reviewFileJustLogged")(runFile);
+    afterRunHooks().reviewFileJustLogged(runFile);
 }
 
 void showAfterRunChoice() {

@@ -15,7 +15,6 @@
 #include "platform/SystemInfo.h"
 #include "runs/DemoSetup.h"
 #include "state/RunState.h"
-#include "platform/Hooks.h"
 #include "platform/WindowKeys.h"
 
 namespace {
@@ -135,7 +134,7 @@ void frmDemo::comstartdemo_Click() {
 
     platform::setStep(3);
     prepareDemoReplay(path);
-    needHook(runPanelHooks().setunitlabels, "setunitlabels")(1);
+    runPanelHooks().setunitlabels(1);
     platform::setStep(4);
     setprogrammodeFromRun(ProgramMode::Demo);
 }

@@ -302,8 +302,7 @@ void frmFluidSampler::ShowSamplerDepth() {
     const float depth = linkState().CurrentDepth;
     Odometer_sampler.setCaption(Format(chamberDepth(), "0.00"));
     if (SamplerStep == 2) {
-        const auto& setup = runStatusHooks().setupDistances;
-        const double drillers = setup ? setup().drillerDepth : 0.0;
+        const double drillers = runStatusHooks().setupDistances().drillerDepth;
         // The driller's depth box is in the setup's depth units, as the setup shows it; the
         // tool's depth and length are metres.
         const double d =

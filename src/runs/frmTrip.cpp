@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
-#include "platform/Hooks.h"
 #include "platform/WindowKeys.h"
 #include "runs/AfterRunHooks.h"
 #include "runs/RunStatusDisplays.h"
@@ -41,7 +40,7 @@ void frmTrip::cmdclose_Click() {
     DoEvents();
     Wait(100);
     reviewDisplayTable().DisplayLogCount = 0;
-    needHook(h.restoreLogBackColour, "restoreLogBackColour")();
+    h.restoreLogBackColour();
     setprogrammodeFromRun(ProgramMode::Review);
 }
 

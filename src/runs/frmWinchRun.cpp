@@ -76,8 +76,7 @@ WinchRunControls frmWinchRun::controls() {
 void frmWinchRun::Form_Load() {
     const platform::RoutineScope routineScope("Form load", "WinchRun");
     const AppState& app = appState();
-    const auto& pictureWidth = logPictureHooks().widthTwips;
-    const int widthTwips = pictureWidth ? pictureWidth() : app.ScreenWidth;
+    const int widthTwips = logPictureWidthTwips();
     setTwipsGeometry((widthTwips - kWidthTwips) / 2, (app.ScreenHeight - kHeightTwips) / 2,
                      kWidthTwips, kHeightTwips);
     lbunits->setText(settings().DepthUnits == DepthUnits::Feet ? "Feet to TD" : "Metres to TD");
@@ -85,11 +84,8 @@ void frmWinchRun::Form_Load() {
 
 void frmWinchRun::Form_Activate() {
     const platform::RoutineScope routineScope("Form load", "WinchRun");
-    const RunStatusHooks& hooks = runStatusHooks();
-    if (!hooks.setupDistances)
-        platform::raiseFault(platform::errApplicationDefined, "setup distances not installed");
     const double toGo =
-        hooks.setupDistances().drillerDepth - settings().DepthUnitFactor * linkState().CurrentDepth;
+        runStatusHooks().setupDistances().drillerDepth - settings().DepthUnitFactor * linkState().CurrentDepth;
     distanceleft.setText(CStr(toGo));
     runState().WinchRunDistance = winchRunDistanceFrom(toGo, chktoollength.ticked(),
                                                        equipmentState().CurrentToolRec.ToolLength,

@@ -1,37 +1,42 @@
 #pragma once
 // What the setup window asks of the main screen and of the windows it leads to, reached through
-// replaceable calls: the owners install them as they are built, and tests install recorders.
-// An empty hook does nothing.
+// replaceable calls: the shell installs them, and tests install recorders (platform/Hooks.h has
+// the rule).
 
 #include <QString>
 
 #include <functional>
 
+#include "platform/Hooks.h"
+
 class SystemTestScreen;
+
+int screenWidthPixels();
 
 struct SetupHooks {
     // Empties the main screen's log picture and its review state (each showing of the window).
-    std::function<void()> clearlogdisplay;
+    Hook<void()> clearlogdisplay{"clearlogdisplay"};
     // Sets the odometer's depth and speed labels for the depth units (argument 1).
-    std::function<void(int)> setunitlabels;
+    Hook<void(int)> setunitlabels{"setunitlabels"};
     // Clears the log picture and hides its six move-log buttons (at OK).
-    std::function<void()> clearLogPicture;
+    Hook<void()> clearLogPicture{"clearLogPicture"};
     // Redraws the reviewed logs, against time or depth as `LogsAgainstTime` says (OK and Cancel
     // in review mode).
-    std::function<void()> redrawReview;
+    Hook<void()> redrawReview{"redrawReview"};
     // The drawing width of the main screen's log picture, in its pixels: the review tracks the
-    // "Log review" tab lays out share it.
-    std::function<int()> reviewPictureWidth;
+    // "Log review" tab lays out share it. Optional by nature: with no main screen they share the
+    // screen's width.
+    OptionalHook<int()> reviewPictureWidth{"reviewPictureWidth", screenWidthPixels};
     // Shows the pre-run equipment window modally (OK in acquire mode with a box found).
-    std::function<void()> showEquipment;
+    Hook<void()> showEquipment{"showEquipment"};
     // Shows the calibration and test window modally (OK in calibrate/test mode with a box found).
-    std::function<void()> showCalibTest;
+    Hook<void()> showCalibTest{"showCalibTest"};
     // Shows the outdated-database notice modally (a showing with an outdated user database).
-    std::function<void()> showOldDatabase;
+    Hook<void()> showOldDatabase{"showOldDatabase"};
     // The main screen's log picture and "Log-scale" tool, as the system test draws on them.
-    std::function<SystemTestScreen&()> systemTestScreen;
+    Hook<SystemTestScreen&()> systemTestScreen{"systemTestScreen"};
     // The main screen's hole label.
-    std::function<void(const QString&)> showHoleName;
+    Hook<void(const QString&)> showHoleName{"showHoleName"};
 };
 
 SetupHooks& setupHooks();

@@ -25,7 +25,6 @@
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
-#include "platform/Hooks.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
@@ -328,7 +327,7 @@ void frmSetup::Form_Activate() {
         // The settings stay: they are not the window's.
         unload();
         Beep();
-        needHook(setupHooks().showOldDatabase, "showOldDatabase")();
+        setupHooks().showOldDatabase();
         return;
     }
 
@@ -342,7 +341,7 @@ void frmSetup::Form_Activate() {
     model_.Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
 
     clearcurrenttoolwinch();
-    needHook(setupHooks().clearlogdisplay, "clearlogdisplay")();
+    setupHooks().clearlogdisplay();
     DoEvents();
     platform::setStep(1);
 
@@ -454,22 +453,22 @@ void frmSetup::cmdclose_Click() {
     hideForm();
     DoEvents();
 
-    needHook(hooks.setunitlabels, "setunitlabels")(1);
-    needHook(hooks.clearLogPicture, "clearLogPicture")();
+    hooks.setunitlabels(1);
+    hooks.clearLogPicture();
 
     const ProgramMode mode = appState().ProgramMode;
     const bool boxFound = !linkState().VekModel.isEmpty();
     if (mode == ProgramMode::Review) {
-        needHook(hooks.redrawReview, "redrawReview")();
+        hooks.redrawReview();
         DoEvents();
     } else if (mode == ProgramMode::Acquire && boxFound) {
-        needHook(hooks.showEquipment, "showEquipment")();
+        hooks.showEquipment();
     } else if (mode == ProgramMode::CalibTest && boxFound) {
-        needHook(hooks.showCalibTest, "showCalibTest")();
+        hooks.showCalibTest();
     }
 
     stopReviewMarker();
-    needHook(hooks.showHoleName, "showHoleName")(model_.HoleID.Text());
+    hooks.showHoleName(model_.HoleID.Text());
     closeLithologyPage();
     saveregsettings();
     DoEvents();
@@ -479,8 +478,7 @@ void frmSetup::comcancel_Click() {
     stopReviewMarker();
     restoreReviewDisplay();
     hideForm();
-    if (appState().ProgramMode == ProgramMode::Review && setupHooks().redrawReview)
-        setupHooks().redrawReview();
+    if (appState().ProgramMode == ProgramMode::Review) setupHooks().redrawReview();
     // The current tool and winch count as not chosen until the window loads them again; their
     // list texts stay.
     EquipmentState& eq = equipmentState();

@@ -313,8 +313,7 @@ void frmSetup::stopReviewMarker() {
 }
 
 ReviewTrackArea frmSetup::reviewTrackArea() const {
-    const auto& width = setupHooks().reviewPictureWidth;
-    return {double(width ? width() : platform::screenFacts().widthPx), model_.ShowLithology.ticked()};
+    return {double(setupHooks().reviewPictureWidth()), model_.ShowLithology.ticked()};
 }
 
 // The spins of the depth column's place and the line thickness write their value into their

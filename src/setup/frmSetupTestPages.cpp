@@ -13,7 +13,6 @@
 
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Hooks.h"
 #include "setup/FirmwareCheck.h"
 #include "setup/SetupHooks.h"
 #include "setup/SystemTest.h"
@@ -133,7 +132,7 @@ void frmSetup::comruntests_Click() {
     const platform::RoutineScope routineScope("comruntests click");
     runBusy([this] {
         model_.infotext.setText("");
-        runSystemTest(needHook(setupHooks().systemTestScreen, "systemTestScreen")(),
+        runSystemTest(setupHooks().systemTestScreen(),
                       [this](const QString& line) { logsysinfo(line); });
     });
 }

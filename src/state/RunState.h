@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "platform/Hooks.h"
+
 struct RunState {
     // The acquisition loops and the motor runs run while it is set; the stop buttons clear it.
     bool LoggingActive = false;
@@ -93,9 +95,9 @@ RunState& runState();
 // replay and returns true when another pass is to follow: Start then runs its whole sequence
 // again.
 struct RunRoutines {
-    std::function<void()> Vek_AcquireData_Pulse;
-    std::function<void()> Vek_AcquireData_Sonic;
-    std::function<bool()> Vek_AcquireData_Demo;
+    Hook<void()> Vek_AcquireData_Pulse{"Vek_AcquireData_Pulse"};
+    Hook<void()> Vek_AcquireData_Sonic{"Vek_AcquireData_Sonic"};
+    Hook<bool()> Vek_AcquireData_Demo{"Vek_AcquireData_Demo"};
 };
 
 RunRoutines& runRoutines();

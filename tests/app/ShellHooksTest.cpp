@@ -48,6 +48,37 @@ TEST_F(ShellTest, StartingTheProgramInstallsEveryHookABuiltWindowCalls) {
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
 }
 
+// The hooks optional by nature: the link and the runs go on with no screen to show them, and the
+// log picture's "picture changed" notice has nobody to tell. Their tables declare them so.
+const QSet<QString> OptionalByNature = {
+    "linkScreenHooks.showinformation", "linkScreenHooks.setmenustate",
+    "linkScreenHooks.showVekCurrent",  "linkScreenHooks.showWorkbenchCurrent",
+    "logPictureHooks.widthTwips",      "logPictureHooks.redraw",
+    "setupHooks.reviewPictureWidth",   "fileManagerHooks.pictureWidth",
+    "fileManagerHooks.pictureTextWidth", "fileManagerHooks.showLithology",
+};
+
+// Over every hook of every table: one taken out of the running shell and called as a built path
+// calls it is a fault naming it, never a silent no-op; only the declared optional ones pass quietly.
+TEST_F(ShellTest, EveryHookNotInstalledIsAFaultNamingItWhenCalled) {
+    start();
+    QSet<QString> optional;
+    for (const HookSlot& slot : shellHookSlots()) {
+        SCOPED_TRACE(slot.name.toStdString());
+        if (slot.optional) optional << slot.name;
+        const QString field = slot.name.section('.', 1);
+        try {
+            slot.callUninstalled();
+            EXPECT_TRUE(slot.optional) << "no fault";
+        } catch (const platform::RuntimeFault& fault) {
+            EXPECT_FALSE(slot.optional);
+            EXPECT_EQ(fault.number(), platform::errApplicationDefined);
+            EXPECT_EQ(fault.description(), field + " not installed");
+        }
+    }
+    EXPECT_EQ(optional, OptionalByNature);
+}
+
 TEST_F(ShellTest, TheMainScreenGoingLeavesNoHookBehind) {
     // A test's own recorder, set before the start, is the test's again afterwards.
     int diagnostics = 0;
