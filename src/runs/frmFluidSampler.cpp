@@ -183,10 +183,20 @@ void frmFluidSampler::initialisebuttons() {
         platform::CommandButton& b = cmdaction[size_t(i)];
         b.setVisible(i == 0);
         b.setEnabled(true);
-        b.setCaption(i == 1 || i == 5 ? "Done" : "Go");
+        setStepPhase(i, StepPhase::Ready);
         imgtick[size_t(i)]->hide();
     }
     SamplerStep = 0;
+}
+
+QString frmFluidSampler::stepCaption(int index, StepPhase phase) {
+    if (phase == StepPhase::Ready) return index == 1 || index == 5 ? "Done" : "Go";
+    return index == Steps - 1 ? "Done" : "Next";
+}
+
+void frmFluidSampler::setStepPhase(int index, StepPhase phase) {
+    stepPhase[size_t(index)] = phase;
+    cmdaction[size_t(index)].setCaption(stepCaption(index, phase));
 }
 
 double frmFluidSampler::chamberDepth() const {
@@ -203,10 +213,10 @@ void frmFluidSampler::advance(int index) {
     imgtick[size_t(index)]->show();
 }
 
-void frmFluidSampler::motorStep(int index, MotorAction action, const QString& runningCaption) {
+void frmFluidSampler::motorStep(int index, MotorAction action) {
     platform::CommandButton& b = cmdaction[size_t(index)];
     SamplerStep = index;
-    b.setCaption(runningCaption);
+    setStepPhase(index, StepPhase::Started);
     b.setEnabled(false);
     running_ = true;
     Vek_Monitor_WaterSampler(action, *this);
@@ -232,9 +242,8 @@ void frmFluidSampler::tripStep(int index) {
     frcurrent.setVisible(false);
     lbdist.setVisible(false);
     currentgraph->Cls();
-    platform::CommandButton& b = cmdaction[size_t(index)];
-    if (b.Caption() == "Go") {
-        b.setCaption("Next");
+    if (stepPhase[size_t(index)] == StepPhase::Ready) {
+        setStepPhase(index, StepPhase::Started);
         GetDepthTimer.setEnabled(true);
     } else {
         stopDepthTimer();
@@ -247,12 +256,12 @@ void frmFluidSampler::cmdaction_Click(int index) {
     frodometer.setVisible(false);
     frcurrent.setVisible(true);
     Odometer_sampler.setCaption(Format(chamberDepth(), "0.00"));
-    const QString caption = cmdaction[size_t(index)].Caption();
+    const bool ready = stepPhase[size_t(index)] == StepPhase::Ready;
     switch (index) {
     case 0:
     case 3:
-        if (caption == "Go") {
-            motorStep(index, index == 0 ? MotorAction::Reset : MotorAction::TakeSample, "Next");
+        if (ready) {
+            motorStep(index, index == 0 ? MotorAction::Reset : MotorAction::TakeSample);
         } else {
             endMotorStep(index);
             advance(index);
@@ -268,8 +277,8 @@ void frmFluidSampler::cmdaction_Click(int index) {
         tripStep(index);
         break;
     case 6:
-        if (caption == "Go") {
-            motorStep(index, MotorAction::Reset, "Done");
+        if (ready) {
+            motorStep(index, MotorAction::Reset);
         } else {
             SamplerDone = true;
             cmdaction[size_t(index)].setEnabled(false);

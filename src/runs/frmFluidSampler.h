@@ -40,6 +40,15 @@ class frmFluidSampler : public platform::Form,
     void comtake_Click();
     void cmdclose_Click();
 
+    // Where a step's button stands: not pressed yet, or pressed once (its motor run or trip going,
+    // ended by the second press). The procedure follows this; the button's caption shows it.
+    enum class StepPhase { Ready, Started };
+    // The caption of step `index` (0 to 6) in a phase: "Go" to start, "Done" for the manual steps
+    // 2 and 6; once started "Next", and "Done" for the last reset.
+    static QString stepCaption(int index, StepPhase phase);
+    void setStepPhase(int index, StepPhase phase);
+    std::array<StepPhase, Steps> stepPhase{};
+
     // The step now current (0 to 6) and whether the last one is done.
     int SamplerStep = 0;
     bool SamplerDone = false;
@@ -89,7 +98,7 @@ class frmFluidSampler : public platform::Form,
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void motorStep(int index, MotorAction action, const QString& runningCaption);
+    void motorStep(int index, MotorAction action);
     void endMotorStep(int index);
     void tripStep(int index);
     void advance(int index);

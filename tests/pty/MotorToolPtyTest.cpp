@@ -160,7 +160,7 @@ TEST_F(MotorToolPtyTest, ASamplingOperationFollowsTheWinchDownAndBack) {
     auto shownDepth = [&w] { return w.Odometer_sampler.Caption().toDouble(); };
 
     // The striker stands reset: the operator moves straight on to the trip.
-    w.cmdaction[0].setCaption("Next");
+    w.setStepPhase(0, frmFluidSampler::StepPhase::Started);
     w.cmdaction[0].Click();
     w.cmdaction[1].Click();
 

@@ -106,13 +106,40 @@ TEST_F(FluidSamplerWindowTest, SevenStepsFromResetToTheEndViewWithTheChambersDep
     EXPECT_FALSE(frmFluidSampler::isLoaded());
 }
 
+// The procedure follows each step's phase; the captions only show it, so rewording a button does
+// not change what its press does.
+TEST_F(FluidSamplerWindowTest, AStepsPressFollowsItsPhaseNotItsCaption) {
+    using Phase = frmFluidSampler::StepPhase;
+    const char* const ready[] = {"Go", "Done", "Go", "Go", "Go", "Done", "Go"};
+    const char* const started[] = {"Next", "Next", "Next", "Next", "Next", "Next", "Done"};
+    for (int i = 0; i < frmFluidSampler::Steps; ++i) {
+        EXPECT_EQ(frmFluidSampler::stepCaption(i, Phase::Ready), ready[i]) << i;
+        EXPECT_EQ(frmFluidSampler::stepCaption(i, Phase::Started), started[i]) << i;
+    }
+
+    boxFor("K135");
+    frmFluidSampler& w = frmFluidSampler::instance();
+    w.setStepPhase(0, Phase::Started);
+    w.cmdaction[0].Click();
+    w.cmdaction[1].Click();
+    w.cmdaction[2].setCaption("Trip down");
+    w.cmdaction[2].Click();  // ready: the trip starts
+    EXPECT_TRUE(w.GetDepthTimer.Enabled());
+    EXPECT_EQ(w.stepPhase[2], Phase::Started);
+    EXPECT_EQ(w.cmdaction[2].Caption(), "Next");
+    w.cmdaction[2].setCaption("Go");
+    w.cmdaction[2].Click();  // started: the trip ends, whatever the caption says
+    EXPECT_FALSE(w.GetDepthTimer.Enabled());
+    EXPECT_TRUE(w.cmdaction[3].Visible());
+}
+
 TEST_F(FluidSamplerWindowTest, TheDepthTickKeepsTheLastDepthWhenTheBoxDoesNotAnswer) {
     veksim::Faults faults;
     faults.unansweredDepth = 5;
     boxFor("K135", faults, veksim::BoxModel::Vek4, 0.0, 0.0);
     equipmentState().CurrentToolRec.SensorOffset(1, 1) = 0;
     frmFluidSampler& w = frmFluidSampler::instance();
-    w.cmdaction[0].setCaption("Next");
+    w.setStepPhase(0, frmFluidSampler::StepPhase::Started);
     w.cmdaction[0].Click();
     w.cmdaction[1].Click();
     w.cmdaction[2].Click();
@@ -128,7 +155,7 @@ TEST_F(FluidSamplerWindowTest, TheMainScreensSpeedGoesToZeroWhenTheTripsPollingS
         SCOPED_TRACE(press);
         boxFor("K135", {}, veksim::BoxModel::Vek4, 30.0, 20.0);
         frmFluidSampler& w = frmFluidSampler::instance();
-        w.cmdaction[0].setCaption("Next");
+        w.setStepPhase(0, frmFluidSampler::StepPhase::Started);
         for (int i : {0, 1, 2}) w.cmdaction[size_t(i)].Click();  // down to the sampling depth
         ASSERT_TRUE(w.GetDepthTimer.Enabled());
         clock().advance(3500);
@@ -190,7 +217,7 @@ TEST_F(FluidSamplerWindowTest, DoneAfterTheLastResetEndedByItselfShowsTheEndView
     faults.streamStops = true;
     boxFor("K135", faults);
     frmFluidSampler& w = frmFluidSampler::instance();
-    for (int i : {0, 3}) w.cmdaction[size_t(i)].setCaption("Next");
+    for (int i : {0, 3}) w.setStepPhase(i, frmFluidSampler::StepPhase::Started);
     for (int i : {0, 1, 2, 2, 3, 4, 4, 5}) w.cmdaction[size_t(i)].Click();
     w.cmdaction[6].Click();  // "Go": the stream stops, the run ends alone
     EXPECT_EQ(w.lbstatus.Caption(), motorNotConfirmedText(MotorAction::Reset));

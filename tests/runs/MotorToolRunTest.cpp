@@ -96,7 +96,7 @@ TEST_F(MotorToolRunTest, ATripStartedWhileTheStrikerPowersDownShowsTheWinchSpeed
     veksim::VekBox& box = boxFor("K135");
     runStatusHooks().setupDistances = [] { return SetupDistances{100, 0}; };
     frmFluidSampler& w = frmFluidSampler::instance();
-    w.cmdaction[0].setCaption("Next");  // the striker stands reset
+    w.setStepPhase(0, frmFluidSampler::StepPhase::Started);  // the striker stands reset
     for (int step : {0, 1, 2, 2}) w.cmdaction[size_t(step)].Click();
     ASSERT_TRUE(w.cmdaction[3].Visible());
 
