@@ -79,7 +79,7 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
         auto& w = static_cast<frmCalibTest&>(d);
         EXPECT_EQ(w.windowTitle(), "  Test or calibrate current tool");
         EXPECT_EQ(appState().ProgramMode, ProgramMode::CalibTest);
-        EXPECT_TRUE(linkScreenHooks().showWorkbenchCurrent);
+        EXPECT_TRUE(linkScreenHooks().showWorkbenchCurrent.installed());
 
         w.Tbtest.setTab(1);
         w.sensornamescal.setListIndex(1);
@@ -181,7 +181,7 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
     EXPECT_TRUE(shown);
     EXPECT_FALSE(frmCalibTest::isLoaded());
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Review);
-    EXPECT_FALSE(linkScreenHooks().showWorkbenchCurrent);
+    EXPECT_FALSE(linkScreenHooks().showWorkbenchCurrent.installed());
 }
 
 // The acquire options and the history panel each hold the pointer while they are open; their
