@@ -166,7 +166,9 @@ TEST_F(EventLogTest, ClosingRedrawsTheDisplayOfTheMode) {
         {ProgramMode::Demo, true, "DEPTH", LogRedraw::None},
     };
     std::vector<LogRedraw> drawn;
-    setLogPictureHooks({{}, [&](LogRedraw r) { drawn.push_back(r); }});
+    LogPictureHooks hooks;
+    hooks.redraw = [&](LogRedraw r) { drawn.push_back(r); };
+    setLogPictureHooks(hooks);
     auto& window = frmEventLog::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
