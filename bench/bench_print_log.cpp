@@ -51,8 +51,8 @@ struct Fixture {
         ps.PrintFileName = path;
         ps.PrintRangeStart = 1;
         ps.PrintRangeEnd = 801;
-        ps.PrintVertUnits = "cms";
-        ps.PrintHorizUnits = "cms";
+        ps.PrintVertUnits = PrintUnits::Cms;
+        ps.PrintHorizUnits = PrintUnits::Cms;
         ps.PrintVertScale = 200;
         ps.PrintPanelWidth1 = 16;
         ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 0.4f;

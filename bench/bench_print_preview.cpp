@@ -48,7 +48,7 @@ struct Fixture {
         ps.PrintDepthEnd = 801;
         ps.PrintRangeStart = 1;
         ps.PrintRangeEnd = 801;
-        ps.PrintVertUnits = ps.PrintHorizUnits = "cms";
+        ps.PrintVertUnits = ps.PrintHorizUnits = PrintUnits::Cms;
         ps.PrintVertScale = 200;
         PrintWindowModel& w = printWindow();
         w.vertscale = "200";

@@ -98,8 +98,8 @@ void interplogdata(int i) {
     float a = ps.PrintRangeStart;
     float b = ps.PrintRangeEnd;
     float s = 0.0f;  // depth or time per mm of paper
-    const bool time = ps.PrintVertUnits == QLatin1String("seconds");
-    if (ps.PrintVertUnits == QLatin1String("inches")) {
+    const bool time = ps.PrintVertUnits == PrintUnits::Seconds;
+    if (ps.PrintVertUnits == PrintUnits::Inches) {
         a *= 0.3048f;
         b *= 0.3048f;
         s = ps.PrintVertScale * 0.3048f / 25.4f;
@@ -108,7 +108,7 @@ void interplogdata(int i) {
     } else {
         s = ps.PrintVertScale / 1000.0f;
     }
-    const float f = ps.PrintHorizUnits == QLatin1String("inches") ? 25.4f : 10.0f;
+    const float f = ps.PrintHorizUnits == PrintUnits::Inches ? 25.4f : 10.0f;
     const float span = ps.PlotLogRHS(i) - ps.PlotLogLHS(i);
     const std::optional<double> offsetNumber = leadingNumber(ps.PlotLogOffset(i));
     // A log with no horizontal scale, or whose offset is no number, has no place on the page: it

@@ -20,16 +20,16 @@ std::optional<double> finite(const QString& text) {
     return n;
 }
 
-double unitsMm(const QString& units) {
-    return units == QLatin1String("inches") ? 25.4 : 10.0;
+double unitsMm(std::optional<PrintUnits> units) {
+    return units == PrintUnits::Inches ? 25.4 : 10.0;
 }
 
 // The range in the file's units and the depth (or time) a millimetre of paper covers.
 std::optional<PreviewRange> rangeOf(const PreviewBoxes& b, double vf, double uf) {
     if (!b.scale || !b.start || !b.end) return std::nullopt;
     PreviewRange r;
-    if (b.vertUnits == QLatin1String("inches")) r.perMm = *b.scale / (vf * uf);
-    else if (b.vertUnits == QLatin1String("seconds")) r.perMm = *b.scale / vf;
+    if (b.vertUnits == PrintUnits::Inches) r.perMm = *b.scale / (vf * uf);
+    else if (b.vertUnits == PrintUnits::Seconds) r.perMm = *b.scale / vf;
     else r.perMm = *b.scale / (vf * 100.0);
     r.start = *b.start / uf;
     r.end = *b.end / uf;
@@ -52,8 +52,8 @@ PreviewBoxes previewBoxes(const PrintWindowModel& w, double pageWidth, double pa
     b.pageWidth = pageWidth;
     b.pageHeight = pageHeight;
     b.logCount = logCount;
-    b.vertUnits = w.vertunits.PlainText(w.vertunits.ListIndex).trimmed();
-    b.horizUnits = w.horizunits.PlainText(w.horizunits.ListIndex).trimmed();
+    b.vertUnits = printUnitsOf(w.vertunits.PlainText(w.vertunits.ListIndex));
+    b.horizUnits = printUnitsOf(w.horizunits.PlainText(w.horizunits.ListIndex));
     b.metresFile = metresFile;
     b.panel1 = positive(w.widthpanel1);
     b.panel2 = positive(w.widthpanel2);
@@ -73,15 +73,15 @@ PreviewBoxes previewBoxes(const PrintWindowModel& w, double pageWidth, double pa
     return b;
 }
 
-double largestDepthLabel(const QString& vertUnits, bool metresFile, double lastDepth) {
-    if (vertUnits == QLatin1String("seconds")) return 1000.0;
-    if (vertUnits == QLatin1String("inches") && metresFile) return lastDepth / 0.3048;
+double largestDepthLabel(std::optional<PrintUnits> vertUnits, bool metresFile, double lastDepth) {
+    if (vertUnits == PrintUnits::Seconds) return 1000.0;
+    if (vertUnits == PrintUnits::Inches && metresFile) return lastDepth / 0.3048;
     return lastDepth;
 }
 
-double PreviewRange::label(const QString& vertUnits, double unitFactor, int j, double majorVert,
+double PreviewRange::label(std::optional<PrintUnits> vertUnits, double unitFactor, int j, double majorVert,
                            double scale) const {
-    const double perMajor = majorVert * scale * (vertUnits == QLatin1String("cms") ? 0.01 : 1.0);
+    const double perMajor = majorVert * scale * (vertUnits == PrintUnits::Cms ? 0.01 : 1.0);
     return start * unitFactor + j * perMajor;
 }
 
@@ -93,7 +93,7 @@ TwoPanelPreviewLayout twoPanelPreviewLayout(const PreviewBoxes& b, double labelW
     l.w2 = b.panel2.value_or(0) * l.hf;
     l.vf = unitsMm(b.vertUnits);
     l.lithw = b.lithology.value_or(0) * l.hf;
-    l.uf = b.vertUnits == QLatin1String("inches") && b.metresFile ? 1.0 / 0.3048 : 1.0;
+    l.uf = b.vertUnits == PrintUnits::Inches && b.metresFile ? 1.0 / 0.3048 : 1.0;
     l.range = rangeOf(b, l.vf, l.uf);
     l.H = gridFoot(l.header, l.range, b.pageHeight);
     // A track set by hand but with no width is sized to its labels.
@@ -113,7 +113,7 @@ SinglePanelPreviewLayout singlePanelPreviewLayout(const PreviewBoxes& b, double 
     l.g = unitsMm(b.vertUnits);
     l.W = b.panel1.value_or(0) * l.f;
     l.L = b.lithology.value_or(0) * l.f;
-    l.u = b.vertUnits == QLatin1String("inches") && b.metresFile ? 1.0 / 0.3048 : 1.0;
+    l.u = b.vertUnits == PrintUnits::Inches && b.metresFile ? 1.0 / 0.3048 : 1.0;
     l.range = rangeOf(b, l.g, l.u);
     l.T = b.logCount * 8.0 + 10.0;
     l.B = gridFoot(l.T, l.range, b.pageHeight);

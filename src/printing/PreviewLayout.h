@@ -9,13 +9,15 @@
 
 #include <optional>
 
+#include "state/PrintState.h"
+
 struct PrintWindowModel;
 
 // The boxes the previews read, as numbers.
 struct PreviewBoxes {
     double pageWidth = 0, pageHeight = 0;  // the page picture's scale
     int logCount = 0;
-    QString vertUnits, horizUnits;  // "cms", "inches" or "seconds"; "cms" or "inches"
+    std::optional<PrintUnits> vertUnits, horizUnits;  // as the unit lists show them
     bool metresFile = false;        // the run file's depths are in metres
     // Sizes and spacings: positive numbers only.
     std::optional<double> panel1, panel2, lithology, trackWidth, scale;
@@ -31,14 +33,15 @@ PreviewBoxes previewBoxes(const PrintWindowModel& window, double pageWidth, doub
 
 // The largest depth label the preview may write: the file's last depth (in feet for "inches" on
 // a file in metres), or 1000 seconds.
-double largestDepthLabel(const QString& vertUnits, bool metresFile, double lastDepth);
+double largestDepthLabel(std::optional<PrintUnits> vertUnits, bool metresFile, double lastDepth);
 
 // Where the range maps to the page: y = top + (depth - start) / perMm, the depth in the file's
 // own units. None without a scale or a range.
 struct PreviewRange {
     double start = 0, end = 0, perMm = 1;
     // The label of major line j: metres for "cms", else feet or seconds (`unitFactor` x start).
-    double label(const QString& vertUnits, double unitFactor, int j, double majorVert, double scale) const;
+    double label(std::optional<PrintUnits> vertUnits, double unitFactor, int j, double majorVert,
+                 double scale) const;
 };
 
 // The two-panel ("API Standard") page: panel 1, the depth track, the lithology column, panel 2.

@@ -176,7 +176,7 @@ bool comprint_Click() {
         return false;
     }
     if (ps.PrintLengthWarning &&
-        MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " + ps.PrintLengthUnits +
+        MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " + printUnitsText(ps.PrintLengthUnits) +
                    " long.\r\n\r\n Are you sure you wish to proceed ??",
                vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Print length warning")) == vbNo)
         return false;

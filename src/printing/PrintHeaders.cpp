@@ -66,11 +66,10 @@ void copyLogo(Header& h, const QImage& logo, float x, float y, float wMm, float 
 
 QString scaleText() {
     const PrintState& ps = printState();
-    const QString units = ps.PrintVertUnits.trimmed();
     const QString s = CStr(ps.PrintVertScale);
-    if (units == QLatin1String("cms")) return "    SCALE 1:" + s;
-    if (units == QLatin1String("inches")) return "    SCALE  " + s + " ft / inch";
-    if (units == QLatin1String("seconds")) return "    SCALE  " + s + " seconds / cm";
+    if (ps.PrintVertUnits == PrintUnits::Cms) return "    SCALE 1:" + s;
+    if (ps.PrintVertUnits == PrintUnits::Inches) return "    SCALE  " + s + " ft / inch";
+    if (ps.PrintVertUnits == PrintUnits::Seconds) return "    SCALE  " + s + " seconds / cm";
     return QString();
 }
 

@@ -140,13 +140,13 @@ bool printLogJob(bool twoPanels) {
     {
         SelectedForStep pen(dc, basePen);
         SelectedForStep font(dc, printFont(lf, 20, true, tppY));
-        if (ps.PrintVertUnits == QLatin1String("inches")) D = ps.PrintVertScale / 25.4f;
-        else if (ps.PrintVertUnits == QLatin1String("seconds")) D = ps.PrintVertScale / 10.0f;
+        if (ps.PrintVertUnits == PrintUnits::Inches) D = ps.PrintVertScale / 25.4f;
+        else if (ps.PrintVertUnits == PrintUnits::Seconds) D = ps.PrintVertScale / 10.0f;
         else D = ps.PrintVertScale / 1000.0f;
-        V = ps.PrintVertUnits == QLatin1String("inches") ? 25.4f : 10.0f;
+        V = ps.PrintVertUnits == PrintUnits::Inches ? 25.4f : 10.0f;
         R = page.widthMm(Format(ps.PrintRangeEnd, "###0.00"));
     }
-    const float U = ps.PrintHorizUnits == QLatin1String("inches") ? 25.4f : 10.0f;
+    const float U = ps.PrintHorizUnits == PrintUnits::Inches ? 25.4f : 10.0f;
     float L = 0.0f;
     if (w.optlithology == 1) {
         L = U * float(Val(w.lithologywidth));
@@ -264,11 +264,11 @@ bool printLogJob(bool twoPanels) {
     // 5. Track captions.
     {
         SelectedForStep font(dc, printFont(lf, 10, true, tppY));
-        const bool time = ps.PrintVertUnits == QLatin1String("seconds");
+        const bool time = ps.PrintVertUnits == PrintUnits::Seconds;
         const QString caption = time ? QStringLiteral("Time") : QStringLiteral("Depth");
         const int cw = dc.GetTextExtentPoint32(caption).cx;
         const QString unit = time ? QStringLiteral("(secs)")
-                                  : ps.PrintVertUnits == QLatin1String("inches") ? QStringLiteral("(ft)")
+                                  : ps.PrintVertUnits == PrintUnits::Inches ? QStringLiteral("(ft)")
                                                                                  : QStringLiteral("(m)");
         if (twoPanels) {
             page.text(two.X1 + two.W1 + (two.T - page.widthMm(caption)) * 0.5f, A + B - 10, caption);
@@ -286,7 +286,7 @@ bool printLogJob(bool twoPanels) {
 
     // 6. Page by page.
     const float ratio = ps.PrintGridStyle == 2 ? 0.5f : ps.PrintGridStyle == 3 ? 2.0f : 0.25f;
-    const bool cms = ps.PrintVertUnits == QLatin1String("cms");
+    const bool cms = ps.PrintVertUnits == PrintUnits::Cms;
     const qint16 annotation = std::max<qint16>(ps.PrintVertAnnotation, 1);
     for (qint32 p = 1; p <= NP; ++p) {
         setStep(6);

@@ -27,11 +27,11 @@ void setEndIndex(const QString& text) {
     UpdateDepthTimeRange(2);
 }
 
-void showDepthUnit(const QString& vertUnits) {
+void showDepthUnit(std::optional<PrintUnits> vertUnits) {
     PrintLabel& l = printWindow().lbdepth;
-    if (vertUnits == QLatin1String("cms")) l.Caption = QStringLiteral("metres");
-    else if (vertUnits == QLatin1String("inches")) l.Caption = QStringLiteral("feet");
-    else if (vertUnits == QLatin1String("seconds")) l.Caption = QStringLiteral("seconds");
+    if (vertUnits == PrintUnits::Cms) l.Caption = QStringLiteral("metres");
+    else if (vertUnits == PrintUnits::Inches) l.Caption = QStringLiteral("feet");
+    else if (vertUnits == PrintUnits::Seconds) l.Caption = QStringLiteral("seconds");
 }
 
 // A whole number of divisions, halves to even, never below 0.
@@ -42,20 +42,20 @@ qint32 divisions(double value) {
 
 }  // namespace
 
-QString vertUnitsShown() {
+std::optional<PrintUnits> vertUnitsShown() {
     const PrintList& l = printWindow().vertunits;
-    return l.PlainText(l.ListIndex).trimmed();
+    return printUnitsOf(l.PlainText(l.ListIndex));
 }
 
-QString horizUnitsShown() {
+std::optional<PrintUnits> horizUnitsShown() {
     const PrintList& l = printWindow().horizunits;
-    return l.PlainText(l.ListIndex).trimmed();
+    return printUnitsOf(l.PlainText(l.ListIndex));
 }
 
-float majorSpanOfBoxes(const QString& vertUnits) {
+float majorSpanOfBoxes(std::optional<PrintUnits> vertUnits) {
     const PrintWindowModel& w = printWindow();
     const float d = float(Val(w.vertscale) * Val(w.majorvertdivn));
-    return vertUnits == QLatin1String("cms") ? d * 0.01f : d;
+    return vertUnits == PrintUnits::Cms ? d * 0.01f : d;
 }
 
 qint16 vertAnnotationOf(const QString& text) {
@@ -89,7 +89,7 @@ void UpdateDepthTimeRange(int which) {
         w.printendvalue = Format(ps.PrintMajorSpan * Val(w.endindex), "###0.0");
         ps.PrintRangeEnd = float(Val(w.printendvalue));
     }
-    const QString units = vertUnitsShown();
+    const std::optional<PrintUnits> units = vertUnitsShown();
     const double scale = Val(w.vertscale);
     const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
     double length = 0.0;
@@ -99,30 +99,27 @@ void UpdateDepthTimeRange(int which) {
                                  Format(ps.PrintTimeEnd, "##,##0.0") + " seconds";
     };
     // A scale of 0 has no length to show; the grid update refuses it.
-    const bool known = units == QLatin1String("cms") || units == QLatin1String("inches") ||
-                       units == QLatin1String("seconds");
-    if (known) {
-        if (units == QLatin1String("cms")) {
+    if (units) {
+        if (units == PrintUnits::Cms) {
             length = scale != 0 ? range * 100.0 / scale : 0.0;
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
             depthRange(fileInFeet() ? 0.3048 : 1.0, " metres.  Total time ");
-            ps.PrintLengthUnits = QStringLiteral("cms");
-        } else if (units == QLatin1String("inches")) {
+            ps.PrintLengthUnits = PrintUnits::Cms;
+        } else if (units == PrintUnits::Inches) {
             length = scale != 0 ? range / scale : 0.0;
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " inches";
             depthRange(fileInFeet() ? 1.0 : 1.0 / 0.3048, " feet.  Total time ");
-            ps.PrintLengthUnits = QStringLiteral("inches");
+            ps.PrintLengthUnits = PrintUnits::Inches;
         } else {
             length = scale != 0 ? range / scale : 0.0;
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
             depthRange(fileInFeet() ? 0.3048 : 1.0, " metres.  Total time ");
-            ps.PrintLengthUnits = QStringLiteral("cms");
+            ps.PrintLengthUnits = PrintUnits::Cms;
         }
     }
     ps.PrintLength = float(length);
-    const bool warn = (units == QLatin1String("inches") && ps.PrintLength > 80.0f) ||
-                      ((units == QLatin1String("seconds") || units == QLatin1String("cms")) &&
-                       ps.PrintLength > 200.0f);
+    const bool warn = (units == PrintUnits::Inches && ps.PrintLength > 80.0f) ||
+                      ((units == PrintUnits::Seconds || units == PrintUnits::Cms) && ps.PrintLength > 200.0f);
     w.lbprintlength.colour = warn ? 12 : 0;
     w.lbprintlength.bold = warn;
     ps.PrintLengthWarning = warn;
@@ -131,19 +128,19 @@ void UpdateDepthTimeRange(int which) {
 void InitialiseStartEndValues() {
     platform::RoutineScope routine("initialisestartendvalues");
     PrintState& ps = printState();
-    const QString units = vertUnitsShown();
+    const std::optional<PrintUnits> units = vertUnitsShown();
     setStartIndex(QStringLiteral("t"));
     const double d = majorSpanOfBoxes(units);
     double s = 0.0, first = 0.0, last = 0.0;
-    if (units == QLatin1String("cms")) {
+    if (units == PrintUnits::Cms) {
         s = d * (fileInFeet() ? 1.0 / 0.3048 : 1.0);
         first = ps.PrintDepthStart;
         last = ps.PrintDepthEnd;
-    } else if (units == QLatin1String("inches")) {
+    } else if (units == PrintUnits::Inches) {
         s = d * (fileInFeet() ? 1.0 : 0.3048);
         first = ps.PrintDepthStart;
         last = ps.PrintDepthEnd;
-    } else if (units == QLatin1String("seconds")) {
+    } else if (units == PrintUnits::Seconds) {
         s = d;
         first = ps.PrintTimeStart;
         last = ps.PrintTimeEnd;
@@ -174,26 +171,24 @@ void SetStartEndValues() {
     showDepthUnit(ps.PrintVertUnits);
 }
 
-void SetDefaultValues(const QString& horizUnitsText, const QString& vertUnitsText) {
+void SetDefaultValues(std::optional<PrintUnits> horiz, std::optional<PrintUnits> vert) {
     platform::RoutineScope routine("setdefaultvalues");
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
-    const QString vert = vertUnitsText.trimmed();
-    const QString horiz = horizUnitsText.trimmed();
-    if (vert == QLatin1String("cms")) {
+    if (vert == PrintUnits::Cms) {
         w.vertscale = "100", w.majorvertdivn = "2.0", w.minorvertdivn = "0.4";
         w.lbftinchVisible = w.lbsecscmVisible = false;
-    } else if (vert == QLatin1String("inches")) {
+    } else if (vert == PrintUnits::Inches) {
         w.vertscale = "8", w.majorvertdivn = "1.0", w.minorvertdivn = "0.2";
         w.lbftinchVisible = true, w.lbsecscmVisible = false;
-    } else if (vert == QLatin1String("seconds")) {
+    } else if (vert == PrintUnits::Seconds) {
         w.vertscale = "500", w.majorvertdivn = "2.0", w.minorvertdivn = "0.5";
         w.lbftinchVisible = false, w.lbsecscmVisible = true;
     }
     platform::setStep(1);
     w.vertannotation = "1";
     ps.PrintMajorSpan = majorSpanOfBoxes(vert);
-    const bool cms = horiz == QLatin1String("cms");
+    const bool cms = horiz == PrintUnits::Cms;
     auto layoutLog = [&](int k, float left, float right, int panel) {
         ps.PlotLogLeft(k) = left;
         ps.PlotLogRight(k) = right;
@@ -289,15 +284,15 @@ void comupdaterange_Click() {
 
 void showUnitLabels() {
     PrintWindowModel& w = printWindow();
-    const QString vert = vertUnitsShown();
-    const QString horiz = horizUnitsShown();
-    const QString paper = vert == QLatin1String("inches") ? QStringLiteral("inches") : QStringLiteral("cms");
+    const std::optional<PrintUnits> vert = vertUnitsShown();
+    const QString horiz = printUnitsText(horizUnitsShown());
+    const QString paper = printUnitsText(vert == PrintUnits::Inches ? PrintUnits::Inches : PrintUnits::Cms);
     for (PrintLabel& l : w.lbvertunit) l.Caption = paper;
     for (PrintLabel& l : w.lbhorizunit) l.Caption = horiz;
     w.lbplotstart.Caption = "Start (" + horiz + ")";
     w.lbplotend.Caption = "End (" + horiz + ")";
-    w.lbftinchVisible = vert == QLatin1String("inches");
-    w.lbsecscmVisible = vert == QLatin1String("seconds");
+    w.lbftinchVisible = vert == PrintUnits::Inches;
+    w.lbsecscmVisible = vert == PrintUnits::Seconds;
 }
 
 namespace {
@@ -334,7 +329,7 @@ void optprintpage_Click(float pageHeightMm) {
     }
     ps.PrintStyle = 0;
     SetDefaultValues(horizUnitsShown(), vertUnitsShown());
-    const QString units = vertUnitsShown();
+    const std::optional<PrintUnits> units = vertUnitsShown();
     // Paper per unit of the range and the span of a major division, in the units chosen.
     auto setScale = [&](float scale) {
         ps.PrintVertScale = scale;
@@ -342,8 +337,8 @@ void optprintpage_Click(float pageHeightMm) {
         ps.PrintMajorSpan = majorSpanOfBoxes(units);
     };
     auto unitsPerMm = [&]() -> double {
-        if (units == QLatin1String("inches")) return ps.PrintVertScale / 25.4;
-        if (units == QLatin1String("seconds")) return ps.PrintVertScale / 10.0;
+        if (units == PrintUnits::Inches) return ps.PrintVertScale / 25.4;
+        if (units == PrintUnits::Seconds) return ps.PrintVertScale / 10.0;
         return ps.PrintVertScale / 1000.0;
     };
     setScale(20.0f);

@@ -7,12 +7,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
+#include "state/PrintState.h"
+
 // The depth (metres for "cms", feet for "inches") or time that one major vertical division covers,
 // from the scale and major division boxes.
-float majorSpanOfBoxes(const QString& vertUnits);
-// The vertical units and horizontal units the lists show, trimmed.
-QString vertUnitsShown();
-QString horizUnitsShown();
+float majorSpanOfBoxes(std::optional<PrintUnits> vertUnits);
+// The vertical units and horizontal units the lists show; none while a list shows no units.
+std::optional<PrintUnits> vertUnitsShown();
+std::optional<PrintUnits> horizUnitsShown();
 
 // The print settings take the grid, scale and panel boxes' values and the units shown.
 void readGridBoxes();
@@ -22,7 +26,7 @@ qint16 vertAnnotationOf(const QString& text);
 void UpdateDepthTimeRange(int which);
 void InitialiseStartEndValues();
 void SetStartEndValues();
-void SetDefaultValues(const QString& horizUnits, const QString& vertUnits);
+void SetDefaultValues(std::optional<PrintUnits> horizUnits, std::optional<PrintUnits> vertUnits);
 void UpdateRangeList();
 void listrange_Click();
 void comupdaterange_Click();

@@ -52,8 +52,9 @@ qint16 choice(qint16 stored, int n) {
 }
 
 void selectUnits(PrintList& list, const QString& stored) {
+    const std::optional<PrintUnits> units = printUnitsOf(stored);
     for (int k = 0; k < list.ListCount() && k <= 2; ++k)
-        if (list.PlainText(k).trimmed() == stored.trimmed()) list.ListIndex = k;
+        if (printUnitsOf(list.PlainText(k)) == units) list.ListIndex = k;
 }
 
 // The window's settings into the record held in memory (all but the stamp and the comments).
@@ -63,8 +64,8 @@ void fillRecord(PrintSettingsRecord& r) {
     r.RangeStart = ps.PrintRangeStart;
     r.RangeEnd = ps.PrintRangeEnd;
     r.Style = ps.PrintStyle;
-    r.vertunits = vertUnitsShown();
-    r.horizunits = horizUnitsShown();
+    r.vertunits = printUnitsText(vertUnitsShown());
+    r.horizunits = printUnitsText(horizUnitsShown());
     r.widthpanel1 = float(Val(w.widthpanel1));
     r.widthpanel2 = float(Val(w.widthpanel2));
     r.majorhorizdivn = float(Val(w.majorhorizdivn));

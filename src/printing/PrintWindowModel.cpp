@@ -2,6 +2,7 @@
 
 #include "platform/SBList.h"
 #include "platform/SharedState.h"
+#include "state/PrintState.h"
 
 QString PrintList::PlainText(int index) const {
     return index >= 0 && index < ListCount() ? platform::SBList::render(rows.at(index).display).text
@@ -16,12 +17,13 @@ void PrintList::RemoveItem(int index) {
 }
 
 PrintWindowModel::PrintWindowModel() {
-    for (const char* u : {"cms", "inches", "seconds"}) vertunits.AddItem(QString::fromLatin1(u));
-    for (const char* u : {"cms", "inches"}) horizunits.AddItem(QString::fromLatin1(u));
+    for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches, PrintUnits::Seconds})
+        vertunits.AddItem(printUnitsText(u));
+    for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches}) horizunits.AddItem(printUnitsText(u));
     vertunits.ListIndex = 0;
     horizunits.ListIndex = 0;
-    for (PrintLabel& l : lbvertunit) l.Caption = QStringLiteral("cms");
-    for (PrintLabel& l : lbhorizunit) l.Caption = QStringLiteral("cms");
+    for (PrintLabel& l : lbvertunit) l.Caption = printUnitsText(PrintUnits::Cms);
+    for (PrintLabel& l : lbhorizunit) l.Caption = printUnitsText(PrintUnits::Cms);
     lbplotstart.Caption = QStringLiteral("Start (cms)");
     lbplotend.Caption = QStringLiteral("End (cms)");
     lbpanel[0].Caption = QStringLiteral("Single panel");

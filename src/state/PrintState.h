@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "platform/GdiObjects.h"
@@ -10,6 +11,16 @@
 
 // The most plot logs a print draws (the print settings record holds as many entries).
 constexpr int kMaxPlotLogs = 20;
+
+// The units of a print: the paper per range unit (centimetres for a depth in metres, inches for
+// one in feet, centimetres for a time in seconds) and the horizontal paper units (no seconds).
+enum class PrintUnits { Cms, Inches, Seconds };
+
+// The word the print window's unit lists show and the print settings record keeps: "cms",
+// "inches" or "seconds"; empty for none.
+QString printUnitsText(std::optional<PrintUnits> units);
+// The units such a word names (outer blanks aside, exact case); none for any other word.
+std::optional<PrintUnits> printUnitsOf(const QString& text);
 
 struct PrintState {
     // Path of the file to be printed (the notepad sets it to the hole's notes file).
@@ -29,8 +40,8 @@ struct PrintState {
     // The range printed: metres for vertical units "cms", feet for "inches", seconds for "seconds".
     float PrintRangeStart = 0.0f;
     float PrintRangeEnd = 0.0f;
-    QString PrintVertUnits;   // "cms", "inches", "seconds"
-    QString PrintHorizUnits;  // "cms", "inches"
+    std::optional<PrintUnits> PrintVertUnits;   // none until the window's lists are read
+    std::optional<PrintUnits> PrintHorizUnits;  // "cms" or "inches"
     // 1:n for "cms", feet per inch for "inches", seconds per centimetre for "seconds".
     float PrintVertScale = 0.0f;
     // Depth (or time) that one major vertical division covers, as last computed.
@@ -51,7 +62,7 @@ struct PrintState {
     bool PrintStandardLines = false;
     bool PrintPageNumbers = false;
     float PrintLength = 0.0f;
-    QString PrintLengthUnits;
+    std::optional<PrintUnits> PrintLengthUnits;  // the paper's: "cms" or "inches"
     bool PrintLengthWarning = false;
     QString PrintComments[2];
     QString TemplateMode;  // "LOAD" or "SAVE"

@@ -38,8 +38,8 @@ class LogTraceTest : public TarvikTest {
         ps.PlotLogRight(1) = 10;
         ps.PlotLogLHS(1) = 0;
         ps.PlotLogRHS(1) = 100;
-        ps.PrintVertUnits = "cms";
-        ps.PrintHorizUnits = "cms";
+        ps.PrintVertUnits = PrintUnits::Cms;
+        ps.PrintHorizUnits = PrintUnits::Cms;
         ps.PrintVertScale = 1000;  // 1 m per mm
         ps.PrintRangeStart = 0;
         ps.PrintRangeEnd = 1000;
@@ -128,7 +128,7 @@ TEST_F(LogTraceTest, DepthsInFeetAreMetresBeforeTheSensorOffsetIsAdded) {
 TEST_F(LogTraceTest, ATimeRunPlacesItsScansAtTheRunningSumOfTheirSteps) {
     loadScans(steps(3), {0, 0, 0});
     auto& ps = printState();
-    ps.PrintVertUnits = "seconds";
+    ps.PrintVertUnits = PrintUnits::Seconds;
     ps.PrintVertScale = 10;  // 1 s per mm
     ps.PrintRangeStart = 0;
     ps.PrintRangeEnd = 100;

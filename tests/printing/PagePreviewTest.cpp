@@ -68,7 +68,7 @@ class PagePreviewTest : public TarvikTest {
         w.depthtrackwidth = "2.5";
         runFileRecords().HoleHeaderRec.DepthUnits = "Metres";
         PrintState& ps = printState();
-        ps.PrintVertUnits = ps.PrintHorizUnits = "cms";
+        ps.PrintVertUnits = ps.PrintHorizUnits = PrintUnits::Cms;
         ps.PrintVertScale = 100;
         ps.PrintRangeStart = 100;
         ps.PrintRangeEnd = 150;
@@ -164,7 +164,7 @@ PreviewBoxes pageBoxes(double panel1, std::optional<double> panel2, int logs) {
     b.pageWidth = 216;
     b.pageHeight = 279.4;
     b.logCount = logs;
-    b.vertUnits = b.horizUnits = "cms";
+    b.vertUnits = b.horizUnits = PrintUnits::Cms;
     b.panel1 = panel1;
     b.panel2 = panel2;
     b.scale = 200;
@@ -215,7 +215,7 @@ TEST(PreviewLayoutTest, SinglePanelPageCentresLabelsLithologyAndPanelAndStartsAT
 
 TEST(PreviewLayoutTest, TheRangeInFeetOnAFileInMetresIsTakenInMetresAndLabelledInFeet) {
     PreviewBoxes b = pageBoxes(6, 6, 1);
-    b.vertUnits = "inches";
+    b.vertUnits = PrintUnits::Inches;
     b.metresFile = true;
     b.scale = 20;  // feet an inch
     b.start = 300;
@@ -224,15 +224,15 @@ TEST(PreviewLayoutTest, TheRangeInFeetOnAFileInMetresIsTakenInMetresAndLabelledI
     ASSERT_TRUE(l.range);
     EXPECT_NEAR(l.range->start, 91.44, 1e-9);
     EXPECT_NEAR(l.range->perMm, 20 * 0.3048 / 25.4, 1e-12);
-    EXPECT_NEAR(l.range->label("inches", l.uf, 0, 1, 20), 300, 1e-9);
-    EXPECT_NEAR(l.range->label("inches", l.uf, 2, 1, 20), 340, 1e-9);
+    EXPECT_NEAR(l.range->label(PrintUnits::Inches, l.uf, 0, 1, 20), 300, 1e-9);
+    EXPECT_NEAR(l.range->label(PrintUnits::Inches, l.uf, 2, 1, 20), 340, 1e-9);
 }
 
 TEST(PreviewLayoutTest, TheLargestLabelConvertsOnlyAFileInMetresToFeet) {
-    EXPECT_DOUBLE_EQ(largestDepthLabel("cms", true, 304.8), 304.8);
-    EXPECT_NEAR(largestDepthLabel("inches", true, 304.8), 1000, 1e-9);
-    EXPECT_DOUBLE_EQ(largestDepthLabel("inches", false, 1000), 1000);  // a file in feet already is
-    EXPECT_DOUBLE_EQ(largestDepthLabel("seconds", true, 304.8), 1000);
+    EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Cms, true, 304.8), 304.8);
+    EXPECT_NEAR(largestDepthLabel(PrintUnits::Inches, true, 304.8), 1000, 1e-9);
+    EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Inches, false, 1000), 1000);  // a file in feet already is
+    EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Seconds, true, 304.8), 1000);
 }
 
 TEST(PreviewLayoutTest, GridRowsStopAtTheFootOrAtFiveHundredAndTheFloorIsTheNextPosition) {
@@ -335,7 +335,7 @@ TEST_F(PagePreviewTest, InchesOnAFileInMetresLabelFeetAndTraceFromTheDepthInMetr
     w.printstartvalue = "300";
     w.printendvalue = "400";
     PrintState& ps = printState();
-    ps.PrintVertUnits = "inches";
+    ps.PrintVertUnits = PrintUnits::Inches;
     ps.PrintVertScale = 20;
     ps.PrintRangeStart = 300;
     ps.PrintRangeEnd = 400;

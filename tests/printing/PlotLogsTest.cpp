@@ -175,7 +175,7 @@ TEST_F(PlotLogsTest, AMonochromePrinterOffersBlackOnlyAndASelectedRedLogTurnsBla
     EXPECT_EQ(w.listcolour.ListIndex, -1);
     channels(3);
     ShowInitialPlotLogs();
-    SetDefaultValues("cms", "cms");
+    SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     UpdatePositionList();
     ps.PlotLogColour(1) = 2;
     w.listposition.ListIndex = 0;
@@ -189,7 +189,7 @@ TEST_F(PlotLogsTest, PositionUpdatesStoreTheChoicesOfTheSelectedLogOnly) {
     channels(3);
     ShowInitialPlotLogs();
     LoadLineStyles(-1), LoadLineWidth(-1), LoadLineColours(-1), LoadLineWrap(-1);
-    SetDefaultValues("cms", "cms");
+    SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     UpdatePositionList();
     comupdateposns_Click();  // no selection: nothing
     EXPECT_EQ(ps.PlotLogStyle(1), 1);
@@ -211,14 +211,14 @@ TEST_F(PlotLogsTest, PositionUpdatesStoreTheChoicesOfTheSelectedLogOnly) {
 TEST_F(PlotLogsTest, TheGridUpdateRefusesZeroOrNoNumberNamingTheBox) {
     channels(3);
     ShowInitialPlotLogs();
-    SetDefaultValues("cms", "cms");
+    SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     LoadGridLineStyles(-1);
     for (auto [box, name] : {std::pair{&PrintWindowModel::vertscale, "vertical scale"},
                              std::pair{&PrintWindowModel::majorvertdivn, "major vertical division"},
                              std::pair{&PrintWindowModel::vertannotation, "depth annotation"},
                              std::pair{&PrintWindowModel::widthpanel1, "panel width"}}) {
         for (const char* bad : {"0", "", "x"}) {
-            SetDefaultValues("cms", "cms");
+            SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
             w.*box = bad;
             ps.PrintVertScale = 77;
             msgbox.expect(vbOK, name);
@@ -227,14 +227,14 @@ TEST_F(PlotLogsTest, TheGridUpdateRefusesZeroOrNoNumberNamingTheBox) {
         }
     }
     // An annotation no Integer holds is refused too; kept by a save unrefused, it is held in range.
-    SetDefaultValues("cms", "cms");
+    SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     w.vertannotation = "99999";
     msgbox.expect(vbOK, "from 1 to 32767 for the depth annotation");
     EXPECT_FALSE(comupdategrid_Click());
     EXPECT_EQ(vertAnnotationOf("99999"), 32767);
     EXPECT_EQ(vertAnnotationOf("1e400"), 0);
     EXPECT_EQ(vertAnnotationOf("5"), 5);
-    SetDefaultValues("cms", "cms");
+    SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     w.vertscale = "200";
     w.gridlistline.ListIndex = 2;
     w.opttrackauto = false;

@@ -250,7 +250,7 @@ TEST_F(PrintBullseyeTest, ATwoPanelPrintoutOfADeviationRunReadsBackFromItsPdf) {
     ps.PrintFileName = file;
     ps.PrintHole = "BH-7";
     ps.PrintRangeStart = 10, ps.PrintRangeEnd = 15;
-    ps.PrintVertUnits = ps.PrintHorizUnits = "cms";
+    ps.PrintVertUnits = ps.PrintHorizUnits = PrintUnits::Cms;
     ps.PrintVertScale = 200;
     ps.PrintPanelWidth1 = ps.PrintPanelWidth2 = 6;
     ps.PrintTrackWidth = 2;

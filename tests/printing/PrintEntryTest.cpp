@@ -43,7 +43,7 @@ class PrintEntryTest : public TarvikTest {
         LoadedLogStore& store = loadedLogStore();
         store.ScanCount = 2;
         store.setLogData(1, 1, 1, 0), store.setLogData(1, 1, 2, 10);
-        ps.PrintRangeEnd = 10, ps.PrintVertUnits = "cms", ps.PrintHorizUnits = "cms";
+        ps.PrintRangeEnd = 10, ps.PrintVertUnits = PrintUnits::Cms, ps.PrintHorizUnits = PrintUnits::Cms;
         ps.PrintVertScale = 100, ps.PrintPanelWidth1 = 4;
         ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 1, ps.PrintMajorVertDivn = 2, ps.PrintMinorVertDivn = 1;
         ps.PlotLogCount = 1, ps.PlotLogName(1) = "Gamma", ps.PlotLogChannel(1) = 1;
@@ -70,7 +70,7 @@ TEST_F(PrintEntryTest, PrintStampsTheFileAndPrints) {
 TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
     ps.PrintLengthWarning = true;
     ps.PrintLength = 210.5f;
-    ps.PrintLengthUnits = "cms";
+    ps.PrintLengthUnits = PrintUnits::Cms;
     msgbox.expect(vbNo, "You are about to print a log that is 210.5 cms long.\r\n\r\n Are you sure you wish to proceed ??");
     EXPECT_FALSE(comprint_Click());
     EXPECT_EQ(msgbox.shown().back().title, "Print length warning");

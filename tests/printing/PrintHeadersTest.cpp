@@ -45,7 +45,7 @@ class PrintHeadersTest : public TarvikTest {
         hole.Loggingday = "Monday";
         hole.Loggingdate = "14-Dec-2026";
         hole.LoggingTime = "10:17 am";
-        ps.PrintVertUnits = "cms";
+        ps.PrintVertUnits = PrintUnits::Cms;
         ps.PrintVertScale = 200;
         ps.PlotLogCount = 2;
         ps.PlotLogName(1) = "Gamma";
@@ -117,7 +117,7 @@ TEST_F(PrintHeadersTest, TheScaleTextFollowsTheVerticalUnits) {
     for (const Case& c : {Case{"inches", 8, ",    SCALE  8 ft / inch"}, Case{"seconds", 500, ",    SCALE  500 seconds / cm"},
                           Case{"cms", 2.5f, ",    SCALE 1:2.5"}, Case{"feet", 100, "10:17 am,"}}) {
         drawn->clear();
-        ps.PrintVertUnits = c.units;
+        ps.PrintVertUnits = printUnitsOf(c.units);
         ps.PrintVertScale = c.scale;
         small();
         const DrawCall* date = textStarting("Logged on ");

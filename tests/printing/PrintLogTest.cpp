@@ -55,8 +55,8 @@ class PrintLogTest : public TarvikTest {
         }
         ps.PrintRangeStart = 0;
         ps.PrintRangeEnd = 100;
-        ps.PrintVertUnits = "cms";
-        ps.PrintHorizUnits = "cms";
+        ps.PrintVertUnits = PrintUnits::Cms;
+        ps.PrintHorizUnits = PrintUnits::Cms;
         ps.PrintVertScale = 200;
         ps.PrintPanelWidth1 = 16;
         ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 0.4f;

@@ -71,7 +71,7 @@ TEST_F(PrintRangeTest, InchesWarnAbove80InchesOfPaper) {
     setRange(0, 81);  // 0 to 648 ft at 8 ft/inch: 81 inches
     EXPECT_EQ(w.lbprintlength.Caption, "Plot length will be 81.0 inches");
     EXPECT_TRUE(ps.PrintLengthWarning);
-    EXPECT_EQ(ps.PrintLengthUnits, "inches");
+    EXPECT_EQ(ps.PrintLengthUnits, PrintUnits::Inches);
     EXPECT_EQ(w.lbdepth.Caption, "feet");
 }
 

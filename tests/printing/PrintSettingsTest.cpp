@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -82,8 +83,8 @@ TEST_F(PrintSettingsTest, AFileWhosePrinterFieldIsBlanksOrNulsWasNeverPrinted) {
         ASSERT_TRUE(GetPreviousPlotValues());
         EXPECT_EQ(w.lbprintwhen, "NOTE : File has never been printed before.");
         EXPECT_EQ(w.lbprintused, " ");
-        EXPECT_EQ(ps.PrintVertUnits, "cms");
-        EXPECT_EQ(ps.PrintHorizUnits, "cms");
+        EXPECT_EQ(ps.PrintVertUnits, PrintUnits::Cms);
+        EXPECT_EQ(ps.PrintHorizUnits, PrintUnits::Cms);
         EXPECT_EQ(w.vertscale, "100");
     }
 }
@@ -97,7 +98,7 @@ TEST_F(PrintSettingsTest, APrintedFileRestoresItsSettingsLogsAndFlags) {
     EXPECT_EQ(w.lbprintused, "Printer used : Office laser");
     EXPECT_EQ(ps.PrintStyle, 1);
     EXPECT_EQ(w.lbpanel[0].Caption, "Small panel");
-    EXPECT_EQ(ps.PrintVertUnits, "inches");
+    EXPECT_EQ(ps.PrintVertUnits, PrintUnits::Inches);
     EXPECT_EQ(w.widthpanel1, "4");
     EXPECT_EQ(w.minorhorizdivn, "0.4");
     EXPECT_FALSE(w.opttrackauto) << "a track width of 1.5 is set by hand";
@@ -182,8 +183,8 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
         {"RangeStart", "10", [&] { return n(stored.RangeStart); }, [&] { return n(ps.PrintRangeStart); }},
         {"RangeEnd", "100", [&] { return n(stored.RangeEnd); }, [&] { return n(ps.PrintRangeEnd); }},
         {"Style", "1", [&] { return n(stored.Style); }, [&] { return n(ps.PrintStyle); }},
-        {"vertunits", "inches", [&] { return stored.vertunits.trimmed(); }, [&] { return ps.PrintVertUnits; }},
-        {"horizunits", "inches", [&] { return stored.horizunits.trimmed(); }, [&] { return ps.PrintHorizUnits; }},
+        {"vertunits", "inches", [&] { return stored.vertunits.trimmed(); }, [&] { return printUnitsText(ps.PrintVertUnits); }},
+        {"horizunits", "inches", [&] { return stored.horizunits.trimmed(); }, [&] { return printUnitsText(ps.PrintHorizUnits); }},
         {"widthpanel1", "2.5", [&] { return n(stored.widthpanel1); }, [&] { return w.widthpanel1; }},
         {"widthpanel2", "4.5", [&] { return n(stored.widthpanel2); }, [&] { return w.widthpanel2; }},
         {"majorhorizdivn", "1.5", [&] { return n(stored.majorhorizdivn); }, [&] { return w.majorhorizdivn; }},
@@ -262,6 +263,40 @@ TEST_F(PrintSettingsTest, StoredChoicesOutsideTheirListsReadAsTheFirst) {
         readRunHeaderRecords(f, 6);
         EXPECT_EQ(rec.GridStyle, 1) << "the next save stores the first grid style";
         EXPECT_EQ(rec.LogCount, 20);
+    }
+}
+
+TEST(PrintUnitsTest, EachWordNamesItsUnitsAndShowsAsTheSameWord) {
+    const struct {
+        const char* word;
+        std::optional<PrintUnits> units;
+        const char* shown;
+    } cases[] = {{"cms", PrintUnits::Cms, "cms"},          {"inches", PrintUnits::Inches, "inches"},
+                 {"seconds", PrintUnits::Seconds, "seconds"}, {" inches  ", PrintUnits::Inches, "inches"},
+                 {"CMS", std::nullopt, ""},                {"feet", std::nullopt, ""},
+                 {"", std::nullopt, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(printUnitsOf(c.word), c.units) << c.word;
+        EXPECT_EQ(printUnitsText(printUnitsOf(c.word)), c.shown) << c.word;
+    }
+}
+
+TEST_F(PrintSettingsTest, AStoredUnitWordSelectsItsRowAndAnyOtherLeavesTheListAsItWas) {
+    const struct {
+        const char* stored;
+        int row;  // the vertical list's row after reading; the list showed "seconds" before
+    } cases[] = {{"cms", 0}, {"inches", 1}, {"  inches", 1}, {"feet", 2}, {"Inches", 2}};
+    for (const auto& c : cases) {
+        printedRecord();
+        rec.vertunits = c.stored;
+        const QString path = writeFile();
+        w.vertunits.ListIndex = 2;
+        ASSERT_TRUE(GetPreviousPlotValues());
+        EXPECT_EQ(w.vertunits.ListIndex, c.row) << c.stored;
+        ASSERT_TRUE(SavePrintSettings(-1));
+        platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+        readRunHeaderRecords(f, 6);
+        EXPECT_EQ(rec.vertunits.trimmed(), w.vertunits.PlainText(c.row)) << c.stored;
     }
 }
 

@@ -198,7 +198,7 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     for (int k = 0; k <= 4; ++k) EXPECT_EQ(w.labels[QString("lbhorizunit(%1)").arg(k)]->text(), "inches");
     EXPECT_EQ(w.labels["lbplotstart"]->text(), "Start (inches)");
     EXPECT_EQ(w.labels["lbplotend"]->text(), "End (inches)");
-    EXPECT_EQ(printState().PrintHorizUnits, "inches");
+    EXPECT_EQ(printState().PrintHorizUnits, PrintUnits::Inches);
     clickRow(w.lists["vertunits"], 1);  // "inches": feet per inch, paper divisions in inches
     EXPECT_EQ(w.labels["lbvertunit(0)"]->text(), "inches");
     EXPECT_TRUE(w.lbftinch->isVisibleTo(&w));
