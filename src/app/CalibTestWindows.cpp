@@ -18,7 +18,7 @@ void installCalibTestWindows() {
     bench.hideSplash = [] {
         if (IntroScreen::isLoaded()) IntroScreen::instance().hideSplash();
     };
-    bench.review = [] { IntroScreen::instance().clickTool("MB-Review"); };
+    bench.review = [] { IntroScreen::instance().clickTool(ToolbarKey::MBReview); };
     bench.goToSetup = [] {
         runPanel().LoggingframeVisible = false;
         runPanel().changed();

@@ -180,7 +180,7 @@ IntroScreen::IntroScreen()
     // A command whose window is not part of this version shows so, rather than doing nothing.
     controlbar.UnavailableTip = "Not available in this version";
     controlbar.Available = [this](const platform::BarTool& tool) {
-        return commandAvailable(tool.Name());
+        return commandAvailable(toolbarKeyOf(tool.Name()));
     };
     buildView();
 
@@ -781,17 +781,17 @@ void IntroScreen::showSearchTick() {
         .setPicture(appState().VekSearch ? "img_tickyes" : "img_tickno");
 }
 
-bool IntroScreen::commandAvailable(const QString& key) const {
+bool IntroScreen::commandAvailable(std::optional<ToolbarKey> key) const {
     const IntroScreenHooks& h = introScreenHooks();
-    if (key == "MB-Print") return h.doprintlog.installed();
+    if (key == ToolbarKey::MBPrint) return h.doprintlog.installed();
     // Calibrate / Test searches for the box and then hands over to the calibration window; with
     // no such window there is nothing to hand over to, so the command is not offered at all.
-    if (key == "MB-CalibTest") return h.frmCalibTest.installed();
-    if (key == "MB-Open" || key == "File-open") return h.frmFile.installed();
-    if (key == "File-batch") return h.frmBatchProcessing.installed();
-    if (key == "Help-diagnostics") return h.frmDiagnostics.installed();
-    if (key == "Help-demo") return h.frmDemo.installed();
-    if (key == "Help-contents") return QFileInfo::exists(helpFile_);
+    if (key == ToolbarKey::MBCalibTest) return h.frmCalibTest.installed();
+    if (key == ToolbarKey::MBOpen || key == ToolbarKey::FileOpen) return h.frmFile.installed();
+    if (key == ToolbarKey::FileBatch) return h.frmBatchProcessing.installed();
+    if (key == ToolbarKey::HelpDiagnostics) return h.frmDiagnostics.installed();
+    if (key == ToolbarKey::HelpDemo) return h.frmDemo.installed();
+    if (key == ToolbarKey::HelpContents) return QFileInfo::exists(helpFile_);
     return true;
 }
 

@@ -14,9 +14,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/IntroScreenLayout.h"
 #include "app/ShellHooks.h"
+#include "app/ToolbarKeys.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileScreen.h"
 #include "platform/Clock.h"
@@ -101,7 +103,7 @@ class IntroScreen : public platform::Form,
     void showSearchTick();
     // Whether the toolbar command `key` opens something in this version (its window's hook is
     // installed, the help file is there).
-    bool commandAvailable(const QString& key) const;
+    bool commandAvailable(std::optional<ToolbarKey> key) const;
 
     // A control's place in twips (converted through the screen's twips per pixel).
     static void placeTwips(QWidget* control, const TwipsRect& r);
@@ -135,7 +137,7 @@ class IntroScreen : public platform::Form,
     // picture.
     void showInformation(const QString& line1, const QString& line2);
     // Lights the lamp of the mode button `key` and puts the other two out.
-    void lightModeLamp(const char* key);
+    void lightModeLamp(ToolbarKey key);
     // Hides the voltage and tension gauges with their labels.
     void hideGauges();
     // Places the run panel 5 pixels below the interface panel.
@@ -150,7 +152,7 @@ class IntroScreen : public platform::Form,
     void centreWinchPanel();
     void hideSplash();
     // As the operator's click on the toolbar's tool `key`.
-    void clickTool(const QString& key);
+    void clickTool(ToolbarKey key);
     // The side frame's top left corner on the screen.
     QPoint sideFrameCorner() const;
     void showVersion(const QString& text);

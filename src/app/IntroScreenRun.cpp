@@ -175,11 +175,7 @@ void installAcquireRun(IntroScreen& screen) {
     };
     after.reviewFileJustLogged = [](const QString& runFile) { reviewFileJustLogged(runFile); };
     after.showReviewModeIndicators = [&screen] {
-        platform::BarBand& band = controls(screen).controlbar.Bands("mainbuttons");
-        for (const char* key : {"MB-Review", "MB-Acquire", "MB-CalibTest"})
-            band.Tools(key).setPicture(QLatin1String(key) == QLatin1String("MB-Review")
-                                           ? "img_liteon"
-                                           : "img_liteoff");
+        screen.lightModeLamp(ToolbarKey::MBReview);
         screen.showStatus("Data review mode", "imgmap");
         setupsideframe(0);
     };

@@ -18,6 +18,7 @@
 #include "core/RegistrySettings.h"
 #include "app/ScreenHelpers.h"
 #include "app/Taskbar.h"
+#include "app/ToolbarKeys.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmEventLog.h"
@@ -57,94 +58,94 @@ void showModalOnce() {
 
 void IntroScreen::ControlBar_ToolClick(platform::BarTool& Tool) {
     const platform::RoutineScope routineScope("controlbar toolclick");
-    const QString key = Tool.Name();
+    const std::optional<ToolbarKey> key = toolbarKeyOf(Tool.Name());
     AppState& app = appState();
 
-    if (key == "MB-Exit" || key == "File-exit") {
+    if (key == ToolbarKey::MBExit || key == ToolbarKey::FileExit) {
         exitRoad();
-    } else if (key == "MB-Print") {
+    } else if (key == ToolbarKey::MBPrint) {
         // The file Plot loaded, wherever it lies (not a path made from today's project).
         introScreenHooks().doprintlog(loadedLogStore().ReviewFilePath);
-    } else if (key == "MB-Review") {
+    } else if (key == ToolbarKey::MBReview) {
         setprogrammode(ProgramMode::Review);
-    } else if (key == "MB-CalibTest") {
+    } else if (key == ToolbarKey::MBCalibTest) {
         setprogrammode(ProgramMode::CalibTest);
-    } else if (key == "MB-Acquire") {
+    } else if (key == ToolbarKey::MBAcquire) {
         setprogrammode(ProgramMode::Acquire);
-    } else if (platform::setStep(1), key == "MB-Close") {
+    } else if (platform::setStep(1), key == ToolbarKey::MBClose) {
         if (app.ProgramMode == ProgramMode::Review) {
             for (QWidget* w : movelog) w->hide();
             pictlog->Cls();
             framesplash->show();
         }
-    } else if (key == "MB-Details") {
+    } else if (key == ToolbarKey::MBDetails) {
         showDetails();
-    } else if (key == "MB-Eventlog") {
+    } else if (key == ToolbarKey::MBEventlog) {
         frmEventLog::instance().showModal();
-    } else if (key == "MB-Notes") {
+    } else if (key == ToolbarKey::MBNotes) {
         showNotepad();
-    } else if (key == "Help-about") {
+    } else if (key == ToolbarKey::HelpAbout) {
         showModalOnce<frmAbout>();
-    } else if (key == "Help-backup") {
+    } else if (key == ToolbarKey::HelpBackup) {
         dailybackup();
-    } else if (key == "Help-diagnostics") {
+    } else if (key == ToolbarKey::HelpDiagnostics) {
         introScreenHooks().frmDiagnostics();
-    } else if (platform::setStep(2), key == "Help-demo") {
+    } else if (platform::setStep(2), key == ToolbarKey::HelpDemo) {
         introScreenHooks().frmDemo();
-    } else if (key == "Help-ReleaseNotes") {
+    } else if (key == ToolbarKey::HelpReleaseNotes) {
         showModalOnce<frmReadme>();
-    } else if (key == "Help-contents") {
+    } else if (key == ToolbarKey::HelpContents) {
         clearlogdisplay();
         showHelp();
         DoEvents();
-    } else if (key == "MB-Setup") {
+    } else if (key == ToolbarKey::MBSetup) {
         openSetup(app.ReviewLogsShown ? frmSetup::tabLogReview : frmSetup::tabProject);
-    } else if (key == "MB-Paint") {
+    } else if (key == ToolbarKey::MBPaint) {
         introScreenHooks().equispace_currentlogs();
-    } else if (key == "Setup-project") {
+    } else if (key == ToolbarKey::SetupProject) {
         openSetup(frmSetup::tabProject);
-    } else if (key == "Setup-hole") {
+    } else if (key == ToolbarKey::SetupHole) {
         setupModel().TbHole.setTab(0);
         openSetup(frmSetup::tabHole);
-    } else if (key == "Setup-winch") {
+    } else if (key == ToolbarKey::SetupWinch) {
         openSetup(frmSetup::tabWinchTool);
-    } else if (key == "Setup-lithology") {
+    } else if (key == ToolbarKey::SetupLithology) {
         openSetup(frmSetup::tabLithology);
-    } else if (key == "Setup-logdisplay") {
+    } else if (key == ToolbarKey::SetupLogdisplay) {
         openSetup(frmSetup::tabLogReview);
-    } else if (key == "Setup-systemtest") {
+    } else if (key == ToolbarKey::SetupSystemtest) {
         openSetup(frmSetup::tabSystemTest);
-    } else if (key == "Setup-firmware") {
+    } else if (key == ToolbarKey::SetupFirmware) {
         openSetup(frmSetup::tabFirmware);
-    } else if (key == "Setup-Veksearch") {
+    } else if (key == ToolbarKey::SetupVeksearch) {
         app.VekSearch = !app.VekSearch;
         showSearchTick();
         saveregsettings();
-    } else if (platform::setStep(3), key == "MB-Open" || key == "File-open") {
+    } else if (platform::setStep(3), key == ToolbarKey::MBOpen || key == ToolbarKey::FileOpen) {
         if (app.ProgramMode != ProgramMode::Review) setprogrammode(ProgramMode::Review);
         introScreenHooks().frmFile();
-    } else if (key == "File-batch") {
+    } else if (key == ToolbarKey::FileBatch) {
         clearlogdisplay();
         introScreenHooks().frmBatchProcessing();
-    } else if (key == "File-minimise") {
+    } else if (key == ToolbarKey::FileMinimise) {
         showMinimized();
         showtaskbar();
-    } else if (key == "MB-Fluid") {
+    } else if (key == ToolbarKey::MBFluid) {
         liveViewCycle();
-    } else if (key == "MB-Sonic") {
+    } else if (key == ToolbarKey::MBSonic) {
         sonicViewCycle();
-    } else if (key == "MB-Bullseye") {
+    } else if (key == ToolbarKey::MBBullseye) {
         bullseyeViewCycle();
     }
 }
 
 void IntroScreen::controlbar_ComboChange(platform::BarTool& Tool) {
     // The live display reads the scale at its next redraw.
-    if (Tool.Name() == "Log-scale") redrawReviewDisplay();
+    if (toolbarKeyOf(Tool.Name()) == ToolbarKey::LogScale) redrawReviewDisplay();
 }
 
 void IntroScreen::controlbar_BeforeCustomize(platform::BarTool& Tool, bool& Cancel) {
-    if (Tool.Name() == "SysCustomize") Cancel = true;
+    if (toolbarKeyOf(Tool.Name()) == ToolbarKey::SysCustomize) Cancel = true;
 }
 
 void IntroScreen::exitRoad() {

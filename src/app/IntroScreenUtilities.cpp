@@ -106,11 +106,11 @@ void IntroScreen::showInformation(const QString& line1, const QString& line2) {
     Wait(250);
 }
 
-void IntroScreen::lightModeLamp(const char* lit) {
-    for (const char* key : {"MB-Review", "MB-Acquire", "MB-CalibTest"}) {
+void IntroScreen::lightModeLamp(ToolbarKey lit) {
+    for (ToolbarKey key : {ToolbarKey::MBReview, ToolbarKey::MBAcquire, ToolbarKey::MBCalibTest}) {
         controlbar.Bands("mainbuttons")
-            .Tools(key)
-            .setPicture(QLatin1String(key) == QLatin1String(lit) ? "img_liteon" : "img_liteoff");
+            .Tools(toolbarKeyText(key))
+            .setPicture(key == lit ? "img_liteon" : "img_liteoff");
     }
 }
 
@@ -167,8 +167,8 @@ void IntroScreen::hideSplash() {
     framesplash->hide();
 }
 
-void IntroScreen::clickTool(const QString& key) {
-    controlbar.click(key);
+void IntroScreen::clickTool(ToolbarKey key) {
+    controlbar.click(toolbarKeyText(key));
 }
 
 QPoint IntroScreen::sideFrameCorner() const {

@@ -69,7 +69,7 @@ void openSetupOn(int tab) {
 }
 
 void reviewMode(IntroScreen& screen) {
-    screen.lightModeLamp("MB-Review");
+    screen.lightModeLamp(ToolbarKey::MBReview);
     appState().ProgramMode = ProgramMode::Review;
     setupsideframe(0);
     introScreenHooks().equispace_currentlogs();
@@ -89,7 +89,7 @@ bool askRetryNoVekFound() {
 }
 
 void acquireMode(IntroScreen& screen) {
-    screen.lightModeLamp("MB-Acquire");
+    screen.lightModeLamp(ToolbarKey::MBAcquire);
     screen.hideGauges();
     runPanel().comrunwinch.visible = true;
     runPanel().comrunwinch.enabled = true;
@@ -148,7 +148,7 @@ void acquireMode(IntroScreen& screen) {
 }
 
 void calibTestMode(IntroScreen& screen) {
-    screen.lightModeLamp("MB-CalibTest");
+    screen.lightModeLamp(ToolbarKey::MBCalibTest);
     Vek_Locate();
     platform::setStep(3);
     if (linkState().VekModel.isEmpty()) {
@@ -168,7 +168,7 @@ void calibTestMode(IntroScreen& screen) {
 }
 
 void demoMode(IntroScreen& screen) {
-    screen.lightModeLamp("MB-Acquire");
+    screen.lightModeLamp(ToolbarKey::MBAcquire);
     screen.hideGauges();
     decodedScan().ScansReceived = 0;
     appState().ProgramMode = ProgramMode::Demo;

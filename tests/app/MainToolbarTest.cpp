@@ -1,4 +1,5 @@
 #include "app/MainToolbar.h"
+#include "app/ToolbarKeys.h"
 #include "platform/ControlBar.h"
 #include "support/TarvikTest.h"
 
@@ -116,6 +117,22 @@ TEST_F(MainToolbarTest, BandsHoldTheDesignedTools) {
     EXPECT_EQ(bar.Bands("ch-setup").Tools("Setup-Veksearch").ToolTipText(),
               "Toggle search ON and OFF for Vek");
     EXPECT_EQ(bar.findTool("MB-Close")->ToolTipText(), "Clear screen");
+}
+
+// Every key the program tells apart turns into its text and back, and names a tool the bar holds
+// (the bar's own customise command aside); keys of tools the program does not tell apart, and
+// texts in another case, name none.
+TEST_F(MainToolbarTest, EveryToolbarKeyNamesItsToolAndComesBack) {
+    for (int i = 0; i <= int(ToolbarKey::SysCustomize); ++i) {
+        const ToolbarKey key = ToolbarKey(i);
+        const QString text = toolbarKeyText(key);
+        EXPECT_EQ(toolbarKeyOf(text), key) << text.toStdString();
+        if (key != ToolbarKey::SysCustomize) {
+            EXPECT_NE(bar.findTool(text), nullptr) << text.toStdString();
+        }
+    }
+    for (const char* other : {"File-save", "MB-Mode", "trvlogo", "mb-open", "MB-Open ", ""})
+        EXPECT_EQ(toolbarKeyOf(other), std::nullopt) << other;
 }
 
 }  // namespace
