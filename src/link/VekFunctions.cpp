@@ -502,6 +502,9 @@ int Vek_PowerOFF_Reset() {
             logstatus("Problems powering down Vek", true, "RED");
         }
     }
+    // Every run ends here, the motor and bench runs too, whose scans blink the main screen's data
+    // lamp: with the stream stopped it rests grey, not in the phase of the last scan.
+    ShowDataActivity(mainScreenLamps(), false);
     decodedScan().ToolCurrent = 0;
     decodedScan().ToolVoltage = 0;
     // A box that stopped answering (its cable pulled) is forgotten by the status checks above;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AcquireRunSupport.h"
+#include "link/LinkLamps.h"
 #include "link/MotorRun.h"
 #include "link/RunPanel.h"
 #include "platform/PictureBox.h"
@@ -91,6 +92,25 @@ TEST_F(MotorRunLoopTest, TheSamplerSendsItsOwnCommandsAndRunsItsStrikerBackwards
     EXPECT_EQ(std::vector<int>(view.pictures.begin(), view.pictures.begin() + 5),
               (std::vector<int>{3, 3, 2, 1, 5}));
     EXPECT_EQ(view.pictures.back(), 1);
+}
+
+// The run's scans blink the main screen's data lamp; once the tool is powered down it rests grey,
+// whichever phase the last scan left it in.
+TEST_F(MotorRunLoopTest, AfterARunTheMainScreensDataLampRestsGrey) {
+    for (int scans : {3, 4}) {
+        SCOPED_TRACE(scans);
+        prepare();
+        RecordingMotorView view;
+        boxFor("K160");
+        bool litDuringRun = false;
+        view.afterScan = [&] {
+            litDuringRun = litDuringRun || mainScreenLamps().colour(Lamp::Status_Data) == lampGreen();
+            if (view.scans >= scans) runState().LoggingActive = false;
+        };
+        Vek_Monitor_Caliper(MotorAction::Open, view);
+        EXPECT_TRUE(litDuringRun);
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
+    }
 }
 
 // Stopped by the operator, each movement ends with its own text and picture; the caliper's two
