@@ -183,7 +183,14 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     Vek_PowerOFF_Reset();
     platform::setStep(1);
     int errorKind = 0;
+    // A stop the operator asks for while the tool is being set up ends the run there: the stream
+    // is not started behind it.
+    bool stoppedInSetUp = false;
     for (const QString& command : startCommands(tool, action)) {
+        if (view.endAsked()) {
+            stoppedInSetUp = true;
+            break;
+        }
         if (command == "V") {
             run.LoggingActive = true;
             link.VekLastStatus = link.VekExpectedStatus;
@@ -199,14 +206,14 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     platform::PictureBox& graphBox = view.currentGraph();
     MotorCurrentGraph graph;
     graph.start(graphBox);
-    view.streamStarted();
+    if (!stoppedInSetUp) view.streamStarted();
 
     platform::setStep(2);
     // The run is confirmed only when the operator ends it; the box ending it by itself (or going
-    // quiet) leaves the movement unknown.
-    bool boxEnded = false;
+    // quiet) leaves the movement unknown, as does a stop before the stream began.
+    bool boxEnded = stoppedInSetUp;
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
-    while (run.LoggingActive) {
+    while (run.LoggingActive && !stoppedInSetUp) {
         if (link.VekLastStatus != link.VekExpectedStatus) {
             boxEnded = true;
             break;

@@ -70,6 +70,8 @@ class MotorRunView {
     virtual double maximumCurrent() = 0;  // the chosen entry of `list_current`, mA
     // The stream runs: the window's stop button is live.
     virtual void streamStarted() = 0;
+    // The operator asked the run to end before its stream began (the window is closing).
+    virtual bool endAsked() const { return false; }
     // The tool is powered down and the outcome shown; `confirmed` is false when the run ended by
     // itself (the box failed, went silent or reported trouble) rather than by the operator.
     virtual void runEnded(MotorAction action, bool confirmed) = 0;

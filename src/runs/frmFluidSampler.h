@@ -68,6 +68,7 @@ class frmFluidSampler : public platform::Form,
     double maximumCurrent() override;
     void streamStarted() override;
     void runEnded(MotorAction action, bool confirmed) override;
+    bool endAsked() const override { return closeAfterRun_; }
 
     QTabWidget* tbMain;
     std::array<QLabel*, Steps> Label4{};

@@ -174,22 +174,35 @@ TEST_F(FluidSamplerWindowTest, TheMainScreensSpeedGoesToZeroWhenTheTripsPollingS
     }
 }
 
-TEST_F(FluidSamplerWindowTest, CloseDuringAStrikerRunEndsTheRunAndPowersDown) {
-    veksim::VekBox& box = boxFor("K135");
-    frmFluidSampler& w = frmFluidSampler::instance();
-    clock().addListener([&](qint64) {
-        if (frmFluidSampler::isLoaded() && box.streaming() && w.cmdclose.Enabled())
-            w.cmdclose.Click();
-    });
-    w.cmdaction[0].Click();
-    EXPECT_FALSE(frmFluidSampler::isLoaded());
-    EXPECT_FALSE(box.toolPowered());
-    EXPECT_FALSE(runState().LoggingActive);
-    EXPECT_TRUE(loggedTexts().contains("Logging run complete with Fluid Sampler"));
-    // Powered down once, by the run's end: not again by the Close that ended it.
-    const QStringList sent = box.commandTexts();
-    const QStringList afterStream = sent.mid(int(sent.lastIndexOf("V")));
-    EXPECT_EQ(afterStream.count("P"), 1) << afterStream.join(' ').toStdString();
+// Close while the striker's run sets the tool up or while its stream runs: the run ends there, the
+// tool is powered down once and the window goes.
+TEST_F(FluidSamplerWindowTest, CloseDuringAStrikerRunEndsTheRunAndPowersDownOnce) {
+    struct Case {
+        const char* when;
+        bool inSetUp;
+    } const cases[] = {{"while the tool is set up", true}, {"while the stream runs", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        veksim::VekBox& box = boxFor("K135");
+        frmFluidSampler& w = frmFluidSampler::instance();
+        const auto setUpBegun = [&box] { return box.commandTexts().contains("TT50"); };
+        clock().addListener([&, c](qint64) {
+            if (!frmFluidSampler::isLoaded() || !w.cmdclose.Enabled()) return;
+            if (c.inSetUp ? setUpBegun() && !box.streaming() : box.streaming()) w.cmdclose.Click();
+        });
+        w.cmdaction[0].Click();
+        EXPECT_FALSE(frmFluidSampler::isLoaded());
+        EXPECT_FALSE(box.toolPowered());
+        EXPECT_FALSE(box.streaming());
+        EXPECT_FALSE(runState().LoggingActive);
+        EXPECT_TRUE(loggedTexts().contains("Logging run complete with Fluid Sampler"));
+        // Powered down once after the set-up began, by the run's end: not again by the Close.
+        const QStringList sent = box.commandTexts();
+        const QStringList run = sent.mid(int(sent.lastIndexOf("TT50")));
+        EXPECT_EQ(run.count("P"), 1) << run.join(' ').toStdString();
+        EXPECT_EQ(run.contains("V"), !c.inSetUp) << run.join(' ').toStdString();
+        clock().clearListeners();
+    }
 }
 
 TEST_F(FluidSamplerWindowTest, AnotherSampleStartsAFreshOperationFromTheCaller) {
