@@ -139,25 +139,30 @@ void writeBlankMergeScans(platform::BinaryFile& file, qint64 dataStart, const Me
     for (int c = 2; c <= channels; ++c) scan.Channels[size_t(c - 1)] = nullValue;
     scan.Trailer = trailer;
     const int scanLength = scan.size();
+    // Each scan is that one's bytes with its depth and time put in, laid into one block used again
+    // and again: the longest grid is written without a single allocation per scan.
+    const QByteArray model = record::encode(scan);
+    const int depthAt = record::offsetOf(scan, scan.Depth);
+    const int timeAt = record::offsetOf(scan, scan.Trailer.ElapsedTime);
 
     const qint64 perBlock = std::max(1, BlockBytes / scanLength);
-    QByteArray block;
-    block.reserve(qsizetype(perBlock * scanLength));
+    RecordWriter block(int(perBlock * scanLength));
     qint64 position = dataStart;
     for (qint64 n = 1; n <= grid.scans;) {
         const qint64 inBlock = std::min(perBlock, grid.scans - n + 1);
-        block.resize(0);
         for (qint64 k = 0; k < inBlock; ++k, ++n) {
             const qint64 depth = (n - 1) * grid.increment + grid.first;
             const qint64 time = BlankTimeStep * n;
             if (depth < LongMin || depth > LongMax || time > LongMax)
                 platform::raiseFault(platform::errOverflow);
-            scan.Depth = qint32(depth);
-            scan.Trailer.ElapsedTime = qint32(time);
-            block += record::encode(scan);
+            const int at = int(k * scanLength);
+            block.raw(at, model);
+            block.i32(at + depthAt, qint32(depth));
+            block.i32(at + timeAt, qint32(time));
         }
-        file.write(position, block);
-        position += block.size();
+        const qint64 length = inBlock * scanLength;
+        file.write(position, length == block.size() ? block.bytes() : block.bytes().left(length));
+        position += length;
     }
 }
 
