@@ -335,9 +335,11 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     cmdclose.onClick = [this] { cmdclose_Click(); };
     tbMain.onClick = [this](int previous) { tbMain_Click(previous); };
     platform::noDefaultButtons(this);
-    screen_ = new Screen(*pictlog);
+    screen_ = std::make_unique<Screen>(*pictlog);
     platform::setEscapeRejects(*this);
 }
+
+frmEdit::~frmEdit() = default;
 
 // ---- opening
 

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "platform/Controls.h"
 #include "platform/DetailsPanel.h"
@@ -26,6 +27,7 @@ class frmEdit : public platform::Form, public platform::DefaultInstance<frmEdit>
     Q_OBJECT
   public:
     frmEdit();
+    ~frmEdit() override;
 
     void Form_Activate() override;
     void Form_Unload(int& cancel) override;
@@ -150,7 +152,7 @@ class frmEdit : public platform::Form, public platform::DefaultInstance<frmEdit>
     // The sensors the shift list holds, with their tool channels.
     void shiftSensors(QStringList& names, QList<int>& channels) const;
     class Screen;
-    Screen* screen_ = nullptr;
+    std::unique_ptr<Screen> screen_;
     QTabWidget* tabs_ = nullptr;
     QTabWidget* calibTabs_ = nullptr;
     int shownSensor_ = -1;
