@@ -105,6 +105,8 @@ inline const HeaderLine* find(const Parsed& p, const QString& section, const QSt
         if (h.mnemonic == mnemonic) return &h;
     return nullptr;
 }
+// The line points into the parsed file: a file parsed for the call alone is gone when it returns.
+const HeaderLine* find(Parsed&&, const QString&, const QString&) = delete;
 
 // Every problem of the file against LAS 2.0 (empty when it is a sound LAS 2.0 file).
 inline QStringList check(const QByteArray& bytes) {

@@ -52,7 +52,8 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     const QByteArray bytes = platform::readWholeFile(out.path);
     EXPECT_EQ(las_check::check(bytes), QStringList());
     // No made-up well id: the UWI line is there with an empty value.
-    const las_check::HeaderLine* uwi = las_check::find(las_check::parse(bytes), "~W", "UWI");
+    const auto lines = las_check::parse(bytes);
+    const las_check::HeaderLine* uwi = las_check::find(lines, "~W", "UWI");
     ASSERT_NE(uwi, nullptr);
     EXPECT_EQ(uwi->value, "");
     EXPECT_EQ(uwi->description, "UNIQUE WELL ID");

@@ -147,7 +147,8 @@ TEST_F(PrintHeadersTest, CompressedPageThinLinesNoNamesAndTwoNameLines) {
     ASSERT_NE(date, nullptr);
     const DrawCall* first = nullptr;
     const DrawCall* second = text("NATURAL GAMMA RAY COUNT RATE BELOW THE COLLAR, DENSITY");
-    for (const DrawCall& c : drawn->calls("TextOut"))
+    const std::vector<DrawCall> texts = drawn->calls("TextOut");
+    for (const DrawCall& c : texts)
         if (c.args[1] == date->args[1] + 60) first = &c;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text, "");
