@@ -139,6 +139,8 @@ class AcquireRunWorld : public TarvikTest {
     }
     // The run's world from fresh: shared state, screen, project folder (for a table of runs).
     void prepare() {
+        // Stop's listener for the case before watches that case's box, which the next one replaces.
+        if (stopToken) *stopToken = false;
         platform::resetAllState();
         screen = RecordingAcquireScreen{};
         menuStates.clear();
@@ -222,6 +224,8 @@ class AcquireRunWorld : public TarvikTest {
     QList<MenuState> menuStates;
     qint64 stopPressedAtMs = -1;
     int liveDraws = 0;  // live pictures the run asked for
+    // Arms Stop's listener (stopAfter); false silences it.
+    std::shared_ptr<bool> stopToken;
 };
 
 // The run on the in-process box, on the virtual clock.
@@ -276,5 +280,4 @@ class AcquireRunTest : public AcquireRunWorld {
     }
 
     testing_support::BoxPorts ports{clock()};
-    std::shared_ptr<bool> stopToken;
 };
