@@ -66,7 +66,7 @@ inline OneBasedBuffer<qint32> vek4Scan(qint32 depthCount, int channels = Channel
 inline void setUpTool(const char* method) {
     startApplication();
     settings().WarningDistance = 3.0;
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
     linkState().DepthCountScale = 0.25;
     linkState().VekExpectedStatus = 0x91;
     EquipmentState& eq = equipmentState();

@@ -74,7 +74,7 @@ struct Scene {
         }
         qint32 a = 0, b = 0;
         Tarvikfileopen(path, 1, a, b);
-        loadedLogStore().FileOrigin = "Tarvik";
+        loadedLogStore().FileOrigin = LoadedFileOrigin::Tarvik;
         deviation = reviewHoldsDeviationPath() && loadedLogStore().ScanCount == bench::Scans;
 
         // 6000 points 0.5 m apart, a slow spiral; the first 5000 inside a 0 to 2500 m window.

@@ -46,7 +46,7 @@ struct Fixture {
         }
         qint32 a = 0, b = 0;
         Tarvikfileopen(path, 1, a, b);
-        loadedLogStore().FileOrigin = "Tarvik";
+        loadedLogStore().FileOrigin = LoadedFileOrigin::Tarvik;
         PrintState& ps = printState();
         ps.PrintFileName = path;
         ps.PrintRangeStart = 1;

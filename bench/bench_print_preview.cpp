@@ -40,7 +40,7 @@ struct Fixture {
         }
         qint32 a = 0, b = 0;
         Tarvikfileopen(path, 1, a, b);
-        loadedLogStore().FileOrigin = "Tarvik";
+        loadedLogStore().FileOrigin = LoadedFileOrigin::Tarvik;
         picpage.resize(300, 430);
         picpage.Scale(0, 0, 200, 287);
         PrintState& ps = printState();

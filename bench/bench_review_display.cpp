@@ -62,7 +62,7 @@ struct Fixture {
         LoadedLogStore& st = loadedLogStore();
         const RunFileReaderState& fi = runFileReader();
         st.FileLoaded = true;
-        st.FileOrigin = "Tarvik";
+        st.FileOrigin = LoadedFileOrigin::Tarvik;
         st.FileUnits = fi.FileUnitsLetter;
         st.FileDepthMin = fi.FileFirstDepth;
         st.FileDepthMax = fi.FileLastDepth;

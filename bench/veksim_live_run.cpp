@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
 
     appState().VekComms = 1;
     Vek_Locate();
-    if (linkState().VekModel.isEmpty()) return fail("no box on COM1");
+    if (linkState().VekModel == VekBoxModel::None) return fail("no box on COM1");
     settings().LoggingMethod = SamplingMethod::Depth;
     settings().DepthUnits = DepthUnits::Metres;
     settings().SamplingInterval = float(step);

@@ -645,7 +645,7 @@ void IntroScreen::startUp() {
     getdatabasecriticalversion();
 
     platform::setStep(5);
-    loadedLogStore().FileOrigin.clear();
+    loadedLogStore().FileOrigin = LoadedFileOrigin::None;
     platform::BarTool& scale = controlbar.Bands("mainbuttons").Tools("Log-scale");
     scale.Clear();
     for (const QString& entry : logScaleEntries()) scale.AddItem(entry);

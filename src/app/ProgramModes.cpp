@@ -102,7 +102,7 @@ void acquireMode(IntroScreen& screen) {
 
     platform::setStep(1);
     Vek_Locate();
-    if (linkState().VekModel.isEmpty()) {
+    if (linkState().VekModel == VekBoxModel::None) {
         Beep();
         if (askRetryNoVekFound()) setprogrammode(ProgramMode::Acquire);
         return;
@@ -151,7 +151,7 @@ void calibTestMode(IntroScreen& screen) {
     screen.lightModeLamp(ToolbarKey::MBCalibTest);
     Vek_Locate();
     platform::setStep(3);
-    if (linkState().VekModel.isEmpty()) {
+    if (linkState().VekModel == VekBoxModel::None) {
         // Only the history and threshold tabs can be used without a box.
         closePortIfOpen();
         introScreenHooks().frmCalibTest_withoutBox();
@@ -186,9 +186,9 @@ void demoMode(IntroScreen& screen) {
     clearlogdisplay();
     LinkState& link = linkState();
     link.VekPort = 1;
-    logstatus(link.VekModel + " activated on COM" + Format(link.VekPort, "0"), false, "BLK");
-    screen.showStatus(" " + link.VekModel + " on COM" + CStr(int(link.VekPort)) + "   (Version " +
-                          link.VekFirmwareVersion + ")",
+    logstatus(vekModelName(link) + " activated on COM" + Format(link.VekPort, "0"), false, "BLK");
+    screen.showStatus(" " + vekModelName(link) + " on COM" + CStr(int(link.VekPort)) +
+                          "   (Version " + link.VekFirmwareVersion + ")",
                       "VekOK");
     if (const auto layout = interfaceFrameLayoutFor(link.VekModel)) {
         linkScreen().Interface = *layout;

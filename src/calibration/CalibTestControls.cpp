@@ -251,11 +251,11 @@ void CalibTestControls::Form_Activate() {
     frwhoopsPlace = {60, 60, 8595, 6885};
     frprintcalib.setVisible(false);
     CalibToolLogged = 0;
-    const bool vek4 = linkState().VekModel.trimmed() == "Vek4";
+    const bool vek4 = linkState().VekModel == VekBoxModel::Vek4;
     lbvoltage.setVisible(vek4);
     probevoltage.setVisible(vek4);
     DoEvents();
-    if (!linkState().VekModel.trimmed().isEmpty() && !CaliperControlShown &&
+    if (linkState().VekModel != VekBoxModel::None && !CaliperControlShown &&
         comcaliper2.Visible()) {
         CaliperControlShown = true;
         // A caliper tool's arm window opens by itself once, with the workbench.

@@ -38,17 +38,17 @@ void checkfilereadonly(const QString& path) {
     appState().FileReadOnly = platform::isReadOnly(path);
 }
 
-void getfilekind(const QString& path, int& kind) {
+void getfilekind(const QString& path, FileType& kind) {
     const QString name = QFileInfo(path).fileName();
     if (name.contains("_lithology.trv") || name.contains("_holedetails.trv") ||
         name.contains("_notes.trv")) {
-        kind = 1;
+        kind = FileType::HoleCompanion;
         return;
     }
     platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
     const QByteArray signature = f.read(0, std::min<qint64>(f.length(), 6));
     f.close();
-    kind = signature == "TARVIK" ? 2 : 0;
+    kind = signature == "TARVIK" ? FileType::RunFile : FileType::Other;
 }
 
 void backuploggingrun(const QString& path) {

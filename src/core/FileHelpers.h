@@ -21,10 +21,16 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix);
 // FileReadOnly = the file's read-only attribute. Faults (errFileNotFound) for a missing file.
 void checkfilereadonly(const QString& path);
 
-// 1: a hole's companion file ("_lithology.trv", "_holedetails.trv" or "_notes.trv" in its name,
-// exact case; never opened); 2: a run file (its first six bytes read "TARVIK"); 0: anything else,
-// a file shorter than the signature included. Faults for a file that cannot be opened.
-void getfilekind(const QString& path, int& kind);
+// What a project file is, by its name and signature.
+enum class FileType {
+    Other,          // anything else, a file shorter than the signature included
+    HoleCompanion,  // "_lithology.trv", "_holedetails.trv" or "_notes.trv" in its name, exact case
+    RunFile,        // its first six bytes read "TARVIK"
+};
+
+// The file's type. A companion's name is enough: it is never opened. Faults for any other file
+// that cannot be opened.
+void getfilekind(const QString& path, FileType& kind);
 
 // Copies a finished run file into the project's backup folder (a folder named "Backup" in any
 // letter case), replacing an older copy; does nothing when the project has none.

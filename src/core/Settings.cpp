@@ -31,6 +31,12 @@ std::optional<DepthUnits> depthUnitsOfField(const QString& text) {
     return std::nullopt;
 }
 
+std::optional<DepthUnits> depthUnitsOfLetter(const QString& letter) {
+    if (letter == QLatin1String("M")) return DepthUnits::Metres;
+    if (letter == QLatin1String("F")) return DepthUnits::Feet;
+    return std::nullopt;
+}
+
 QString samplingMethodField(SamplingMethod method) {
     return method == SamplingMethod::Depth ? QStringLiteral("DEPTH") : QStringLiteral("TIME");
 }

@@ -5,7 +5,7 @@
 bool holdsDeviationPath(const std::function<bool(QStringView toolCode)>& isDeviationTool) {
     const LoadedLogStore& st = loadedLogStore();
     // Log L of a run file is its channel L - 1.
-    return st.FileOrigin == QLatin1String("Tarvik") && !st.LoadedRunTool.isEmpty() &&
+    return st.FileOrigin == LoadedFileOrigin::Tarvik && !st.LoadedRunTool.isEmpty() &&
            st.LoadedRunChannels >= DeviationNorthLog - 1 && isDeviationTool(st.LoadedRunTool);
 }
 

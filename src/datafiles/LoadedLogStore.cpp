@@ -63,3 +63,17 @@ void LoadedLogStore::currentIsAsRead(int log) {
 void LoadedLogStore::displayFollowsLogData() {
     for (auto& kind : displayShared_.v) kind.v.fill(true);
 }
+
+QString loadedFileOriginText(LoadedFileOrigin origin) {
+    switch (origin) {
+        case LoadedFileOrigin::None:
+            break;
+        case LoadedFileOrigin::Tarvik:
+            return QStringLiteral("Tarvik");
+        case LoadedFileOrigin::LAS:
+            return QStringLiteral("LAS");
+        case LoadedFileOrigin::Corvan:
+            return QStringLiteral("CORVAN");
+    }
+    return QString();
+}

@@ -12,8 +12,10 @@
 #include <array>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
+#include "core/Settings.h"
 #include "platform/OneBased.h"
 
 // An array allocated once, at its full size, for the whole life of the program: every copy of
@@ -62,6 +64,11 @@ class ScanTable {
     ProgramArray<T, size_t(N), Tag> cells_;
 };
 
+// The kind of file the store was loaded from: none yet, a run file, a LAS file or a Ruvo file.
+enum class LoadedFileOrigin { None, Tarvik, LAS, Corvan };
+// As the log details name it: "", "Tarvik", "LAS", "CORVAN".
+QString loadedFileOriginText(LoadedFileOrigin origin);
+
 struct LoadedLogStore {
     static constexpr int MaxLogs = 20;
     static constexpr int MaxScans = 80000;
@@ -105,13 +112,13 @@ struct LoadedLogStore {
     // The casing depth as the review's header shows it ("Str" form: a leading blank when positive).
     QString FileCasingText;
     qint32 FileSize = 0;
-    QString FileOrigin;
+    LoadedFileOrigin FileOrigin = LoadedFileOrigin::None;
     QString FileVersion;
     bool FileLoaded = false;
     float FileDepthMin = 0.0f;
     float FileDepthMax = 0.0f;
     float FileStep = 0.0f;
-    QString FileUnits;  // the depth unit's letter
+    std::optional<DepthUnits> FileUnits;  // as the file's depth-unit letter names; none: unknown
     float FileNullMark = 0.0f;
     // The tool code and channel count of the run file whose scans the store holds, as its loader
     // found them; blank and 0 once the scans of any other kind of file are loaded. Kept apart

@@ -298,7 +298,7 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
     hole.DepthUnits = depthUnitsField(DepthUnits::Metres);
     hole.SamplingMethod = samplingMethodField(SamplingMethod::Depth);
     hole.SamplingStep = float(Val(merge.mergeinterval));
-    hole.FileKind = "MERGED";
+    hole.FileKind = runFileKindField(RunFileKind::Merged);
     hole.ToolType = "";
 
     ClearPrintSettingsRecord();

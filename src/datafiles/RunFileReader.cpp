@@ -143,7 +143,7 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
     const bool timeSampled =
         samplingMethodOfField(hole.SamplingMethod.str()) == SamplingMethod::Time;
     fi.FileSampleStep = timeSampled ? 0.0f : hole.SamplingStep;
-    fi.FileUnitsLetter = hole.DepthUnits.str().left(1);
+    fi.FileUnitsLetter = depthUnitsOfLetter(hole.DepthUnits.str().left(1));
     fi.FileNullValue = hole.NullValue;
     fi.FileCasingDepth = hole.CasingDepth;
     describeLogs(rec);

@@ -28,7 +28,7 @@ struct RunFileReaderState {
     QString FileName;             // the file's name
     float FileVersionNo = 0.0f;   // VersionMajor + VersionMinor x 0.01
     float FileSampleStep = 0.0f;  // the sampling step; 0 for time sampling
-    QString FileUnitsLetter;      // "M" or "F"
+    std::optional<DepthUnits> FileUnitsLetter;  // as the first letter of `DepthUnits` names
     float FileNullValue = 0.0f;
     float FileCasingDepth = 0.0f;
     qint16 FileLogCount = 0;  // Channels + 4

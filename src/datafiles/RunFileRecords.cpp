@@ -3,6 +3,30 @@
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
 
+QString runFileKindField(RunFileKind kind) {
+    switch (kind) {
+        case RunFileKind::Original:
+            return QStringLiteral("ORIGINAL");
+        case RunFileKind::Spliced:
+            return QStringLiteral("SPLICED");
+        case RunFileKind::Merged:
+            return QStringLiteral("MERGED");
+        case RunFileKind::OldRuvo:
+            return QStringLiteral("OLD RUVO");
+        case RunFileKind::Other:
+            break;
+    }
+    return QString();
+}
+
+RunFileKind runFileKindOfField(const QString& field) {
+    const QString word = field.trimmed();
+    for (const RunFileKind kind :
+         {RunFileKind::Original, RunFileKind::Spliced, RunFileKind::Merged, RunFileKind::OldRuvo})
+        if (word == runFileKindField(kind)) return kind;
+    return RunFileKind::Other;
+}
+
 RunFileRecords& runFileRecords() {
     return platform::ownedState<RunFileRecords>();
 }

@@ -124,6 +124,15 @@ struct RunFileHeader {
     bool operator==(const RunFileHeader&) const = default;
 };
 
+// How a run file came about, as its hole header's `FileKind` says.
+enum class RunFileKind { Original, Spliced, Merged, OldRuvo, Other };
+
+// The word `FileKind` keeps for a kind: "ORIGINAL", "SPLICED", "MERGED", "OLD RUVO" (blank-padded
+// in the file). `Other` has none: no writer sets it, it only stands for a word read.
+QString runFileKindField(RunFileKind kind);
+// The kind a `FileKind` word names (outer blanks aside, exact case); any other word is `Other`.
+RunFileKind runFileKindOfField(const QString& field);
+
 // Record 2.
 struct RunHoleHeader {
     FixedText<10> HoleID;

@@ -26,6 +26,7 @@
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
+#include "state/LinkState.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void fillRecords(bool sonic, int scanLength, QString& filename) {
     h.HeaderLength = runfile::FileHeaderSize;
     h.VersionMajor = runfile::WriterVersionMajor;
     h.VersionMinor = runfile::WriterVersionMinor;
-    h.InterfaceName = "Vek2Plus";
+    h.InterfaceName = vekBoxModelName(VekBoxModel::Vek2Plus);
     h.InterfaceFirmware = "????";
     h.ToolFirmware = "????";
     h.DataStart = runfile::DataStart;
@@ -138,7 +139,7 @@ void fillRecords(bool sonic, int scanLength, QString& filename) {
     hh.CasingThickness = r.RuvoCasingThickness;
     hh.FluidType = r.RuvoFluidType;
     hh.FluidLevel = r.RuvoFluidLevel;
-    hh.FileKind = sonic ? "ORIGINAL" : "OLD RUVO";
+    hh.FileKind = runFileKindField(sonic ? RunFileKind::Original : RunFileKind::OldRuvo);
     hh.ToolType = sonic ? "SONIC" : "";
     if (sonic) {
         hh.SonicSamples = RuvoSonicSamples;

@@ -557,7 +557,7 @@ bool reviewHoldsDeviationPath() { return holdsDeviationPath(isDeviationTool); }
 
 bool reviewOffersBullseye() {
     const LoadedLogStore& st = loadedLogStore();
-    return st.FileOrigin == QLatin1String("Tarvik") && isDeviationTool(st.LoadedRunTool);
+    return st.FileOrigin == LoadedFileOrigin::Tarvik && isDeviationTool(st.LoadedRunTool);
 }
 
 void drawbullseyereviewlogs(BullseyeScreen& screen) {

@@ -14,12 +14,12 @@ namespace {
 QStringList detailLines() {
     const LoadedLogStore& st = loadedLogStore();
     QStringList lines;
-    lines << " Log type is " + st.FileOrigin + " Version " + st.FileVersion;
+    lines << " Log type is " + loadedFileOriginText(st.FileOrigin) + " Version " + st.FileVersion;
     lines << " File name " + st.ReviewFile;
     lines << " File size " + Format(st.FileSize, "###,###,##0") + " bytes";
-    if (st.FileUnits == "M") {
+    if (st.FileUnits == DepthUnits::Metres) {
         lines << " File units METRES ";
-    } else if (st.FileUnits == "F") {
+    } else if (st.FileUnits == DepthUnits::Feet) {
         lines << " File units FEET ";
     } else {
         lines << " File units ??? ";

@@ -137,7 +137,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
 
     // Curves. Sensor offsets are kept in metres; a feet file's depths take them in feet.
     const float* displayDepths = st.logDataDisplayColumn(1, 1);
-    const bool feet = st.FileUnits == "F";
+    const bool feet = st.FileUnits == DepthUnits::Feet;
     const bool offsets = appState().ApplySensorOffset;
     review::drawLogCurves(f, start, range, [&](int channel) {
         double offset = 0;
@@ -181,7 +181,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         QString title, units;
         if (p == l.DepthTrackPos) {
             title = "Depth";
-            units = st.FileUnits == "F" ? "Feet" : "Metres";
+            units = st.FileUnits == DepthUnits::Feet ? "Feet" : "Metres";
         } else if (p == l.LithTrackPos) {
             title = "Lithology";
             units = "section";
@@ -196,5 +196,5 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
     }
 
     // Onto the picture, and the review tools on.
-    review::finishRedraw(f, screen, st.FileOrigin.trimmed() == "Tarvik");
+    review::finishRedraw(f, screen, st.FileOrigin == LoadedFileOrigin::Tarvik);
 }

@@ -143,5 +143,5 @@ void drawreviewtimelogs(ReviewScreen& screen) {
                               t ? t->DispLeftValue : 0.0f, t ? t->DispRightValue : 0.0f);
     }
 
-    review::finishRedraw(f, screen, st.FileOrigin == "Tarvik");
+    review::finishRedraw(f, screen, st.FileOrigin == LoadedFileOrigin::Tarvik);
 }

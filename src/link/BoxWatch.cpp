@@ -28,7 +28,7 @@ void forgetCheck() {
 bool mayCheck() {
     const LinkState& s = linkState();
     const BoxWatch& w = boxWatch();
-    if (boxWatch().BoxLost || s.VekModel.isEmpty() || s.DiagnosticsOpen) return false;
+    if (boxWatch().BoxLost || s.VekModel == VekBoxModel::None || s.DiagnosticsOpen) return false;
     if (!platform::serialPortIsOpen(s.VekPort)) return false;
     if (s.ExchangeUnderWay || Vek_StreamUnderWay()) return false;
     return w.lineFree && w.lineFree();

@@ -44,13 +44,13 @@ void diag_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
     auto at = [&buffer](int k) { return buffer.byteOrZero(k); };
     auto word = [&at](int k) { return at(k) * 256 + at(k + 1); };
     int trailer = 0;
-    if (link.VekModel == u"Vek2Plus") {
+    if (link.VekModel == VekBoxModel::Vek2Plus) {
         link.VekLastStatus = at(N - 1);
         s.ToolCurrent = float(at(N));
         s.ToolVoltage = 0;
         s.ScanAux = 0;
         trailer = 7;
-    } else if (link.VekModel == u"Vek4") {
+    } else if (link.VekModel == VekBoxModel::Vek4) {
         link.VekLastStatus = at(N - 6);
         s.ScanAux = word(N - 5);
         s.ToolVoltage = scandecode::singleScanMeasure(word(N - 3), 0.0485);

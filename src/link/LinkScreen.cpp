@@ -10,9 +10,11 @@ int LinkScreen::loggingFrameTop(int interfaceTopTwips) const {
     return interfaceTopTwips + Interface.heightTwips + 5 * appState().TwipsPerPixelX;
 }
 
-std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model) {
-    if (model == "Vek4") return InterfaceFrameLayout{true, false, 1095, "Interface Vek4"};
-    if (model == "Vek2Plus") return InterfaceFrameLayout{false, false, 855, "Interface Vek2+"};
+std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(VekBoxModel model) {
+    if (model == VekBoxModel::Vek4)
+        return InterfaceFrameLayout{true, false, 1095, "Interface Vek4"};
+    if (model == VekBoxModel::Vek2Plus)
+        return InterfaceFrameLayout{false, false, 855, "Interface Vek2+"};
     return std::nullopt;
 }
 

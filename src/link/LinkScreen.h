@@ -13,6 +13,7 @@
 
 #include "core/Settings.h"
 #include "platform/Hooks.h"
+#include "state/LinkState.h"
 
 // How the main screen's interface frame is laid out for the box found.
 struct InterfaceFrameLayout {
@@ -40,9 +41,9 @@ struct LinkScreen {
 
 LinkScreen& linkScreen();
 
-// The interface frame for a box model: "Vek4" shows the voltage gauge in the taller frame,
-// "Vek2Plus" no gauge; none for any other model.
-std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(const QString& model);
+// The interface frame for a box model: a Vek4 shows the voltage gauge in the taller frame, a
+// Vek2Plus no gauge; none for any other model.
+std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(VekBoxModel model);
 
 // Routines and windows of other subsystems the link uses: the banner (`showinformation`), the
 // menus (`setmenustate`), the main screen's tool-current display (`Vek_ShowVekCurrent`) and that

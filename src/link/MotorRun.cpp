@@ -49,15 +49,16 @@ bool forwards(MotorAction action) {
 
 }  // namespace
 
-QStringList caliperCommands(MotorAction action, const QString& vekModel, const QString& toolPower) {
-    if (vekModel == "Vek4")
+QStringList caliperCommands(MotorAction action, VekBoxModel vekModel, const QString& toolPower) {
+    if (vekModel == VekBoxModel::Vek4)
         return {"TT50", forwards(action) ? "ER0" : "ER1", toolPower.trimmed(), "IA1", "V"};
     return {"TT50", forwards(action) ? "P1+A,A40" : "P1-A,A40", "IA1", "V"};
 }
 
-QStringList samplerCommands(MotorAction action, const QString& vekModel) {
-    if (vekModel == "Vek4") return {"TT50", forwards(action) ? "ER0" : "ER1", "PA50", "IA1", "V"};
-    if (vekModel == "Vek2Plus")
+QStringList samplerCommands(MotorAction action, VekBoxModel vekModel) {
+    if (vekModel == VekBoxModel::Vek4)
+        return {"TT50", forwards(action) ? "ER0" : "ER1", "PA50", "IA1", "V"};
+    if (vekModel == VekBoxModel::Vek2Plus)
         return {"TT50", forwards(action) ? "P1+A,A40" : "P1-A,A40", "IA1", "V"};
     return {"TT50", "IA1", "V"};
 }
@@ -157,15 +158,16 @@ MovementDone movementDone(MotorAction action) {
 }
 
 QStringList startCommands(MotorTool tool, MotorAction action) {
-    const QString model = linkState().VekModel.trimmed();
+    const VekBoxModel model = linkState().VekModel;
     if (tool == MotorTool::Sampler) return samplerCommands(action, model);
     const EquipmentState& eq = equipmentState();
     const QString power =
-        model == "Vek4" ? eq.CurrentToolRec
-                              .PowerCommandVek4(eq.ToolModeIndex,
-                                                caliperPowerBand(eq.CurrentWinchRec.CableLength))
-                              .trimmed()
-                        : QString();
+        model == VekBoxModel::Vek4
+            ? eq.CurrentToolRec
+                  .PowerCommandVek4(eq.ToolModeIndex,
+                                    caliperPowerBand(eq.CurrentWinchRec.CableLength))
+                  .trimmed()
+            : QString();
     return caliperCommands(action, model, power);
 }
 

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "state/LinkState.h"
+
 namespace platform {
 class PictureBox;
 }
@@ -21,11 +23,11 @@ QString motorActionText(MotorAction action);
 // m band 1, to 1000 m band 2, to 1500 m band 3, longer band 4.
 int caliperPowerBand(qint32 cableLength);
 
-// The commands that start a movement, in order. The caliper takes every box other than a "Vek4"
-// as a "Vek2Plus"; `toolPower` is the caliper's power command for its band on a "Vek4". The
-// sampler knows the two boxes by name and sends only the stream commands to any other.
-QStringList caliperCommands(MotorAction action, const QString& vekModel, const QString& toolPower);
-QStringList samplerCommands(MotorAction action, const QString& vekModel);
+// The commands that start a movement, in order. The caliper takes every box other than a Vek4
+// as a Vek2Plus; `toolPower` is the caliper's power command for its band on a Vek4. The sampler
+// knows the two models and sends only the stream commands to any other box.
+QStringList caliperCommands(MotorAction action, VekBoxModel vekModel, const QString& toolPower);
+QStringList samplerCommands(MotorAction action, VekBoxModel vekModel);
 
 // "Graph of tool current  12 secs ".
 QString motorGraphCaption(int seconds);

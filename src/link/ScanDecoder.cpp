@@ -229,13 +229,13 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
     }
 
     const ScanBytes at{buffer};
-    if (link.VekModel == u"Vek2Plus") {
+    if (link.VekModel == VekBoxModel::Vek2Plus) {
         link.VekLastStatus = at(N - 1);
         s.ToolCurrent = float(at(N));
         s.ToolVoltage = 0;
         s.ScanAux = 0;
         s.ScanChannels = channelCount(N, 7);
-    } else if (link.VekModel == u"Vek4") {
+    } else if (link.VekModel == VekBoxModel::Vek4) {
         link.VekLastStatus = at(N - 6);
         s.ScanAux = at.word(N - 5);
         s.ToolVoltage = scandecode::twelveBitMeasure(at.word(N - 3), 2048, 0.0485);
@@ -338,11 +338,11 @@ void GetUcmdValues(int N, const OneBasedBuffer<qint32>& buffer) {
     LinkState& link = linkState();
     const ScanBytes at{buffer};
     const auto measure = scandecode::singleScanMeasure;
-    if (link.VekModel == u"Vek2Plus") {
+    if (link.VekModel == VekBoxModel::Vek2Plus) {
         link.VekLastStatus = at(N - 1);
         s.ToolCurrent = float(at(N));
         s.ToolVoltage = 0;
-    } else if (link.VekModel == u"Vek4") {
+    } else if (link.VekModel == VekBoxModel::Vek4) {
         link.VekLastStatus = link.VekExpectedStatus;
         s.ToolCurrent = measure(at.word(N - 1), 0.55);
         s.ToolVoltage = measure(at.word(N - 3), 0.0485);
@@ -365,7 +365,8 @@ void Vek_GetRawDataScan(int N, const OneBasedBuffer<qint32>& buffer, int& count)
     put(1, scandecode::depthCount(at(1), at(2), at(3)));
     put(2, at.word(4));
 
-    const bool vek2 = link.VekModel == u"Vek2Plus", vek4 = link.VekModel == u"Vek4";
+    const bool vek2 = link.VekModel == VekBoxModel::Vek2Plus,
+               vek4 = link.VekModel == VekBoxModel::Vek4;
     if (vek2) s.ScanChannels = channelCount(N, 7);
     if (vek4) s.ScanChannels = channelCount(N, 12);
 

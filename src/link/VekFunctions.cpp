@@ -77,12 +77,12 @@ void flushPort() {
 bool takeModel(int status) {
     LinkState& s = linkState();
     if (status == kVek2PlusIdle) {
-        s.VekModel = "Vek2Plus";
+        s.VekModel = VekBoxModel::Vek2Plus;
         s.VekExpectedStatus = kVek2PlusIdle;
         return true;
     }
     if (status == kVek4Idle) {
-        s.VekModel = "Vek4";
+        s.VekModel = VekBoxModel::Vek4;
         s.VekExpectedStatus = kVek4Idle;
         return true;
     }
@@ -131,7 +131,7 @@ int statusNow() {
             result = 1;
             boxAnswered();
         } else {
-            s.VekModel.clear();
+            s.VekModel = VekBoxModel::None;
             s.VekStatusError = "Error : " + CStr(status);
             logstatus("Vek Status error - value " + CStr(status), true, "RED");
             static const struct {
@@ -148,7 +148,7 @@ int statusNow() {
             s.VekLastStatus = -1;
         }
     } else {
-        s.VekModel.clear();
+        s.VekModel = VekBoxModel::None;
         s.VekStatusError = kNoReply;
         s.VekLastStatus = -1;
         logstatus("Vek Status: Vek did not respond to status request", true, "RED");
@@ -181,9 +181,9 @@ int commandNow(const QString& command) {
     int result = s.CheckStatusAfterCommand ? statusNow() : 1;
     if (put != 1) result = 0;
     if (result == 1) {
-        logstatus("Command " + sent + " sent to " + s.VekModel + " OK.", false, "BLK");
+        logstatus("Command " + sent + " sent to " + vekModelName(s) + " OK.", false, "BLK");
     } else {
-        logstatus("Above problems occurred after sending " + sent + " to " + s.VekModel, true,
+        logstatus("Above problems occurred after sending " + sent + " to " + vekModelName(s), true,
                   "RED");
         if (!s.DiagnosticsOpen && !s.LineLost && !(s.QuietWhenSilent && Vek_NoAnswer()))
             MsgBox("Problems sending this command to Vek > " + command + "\r\n" + s.VekStatusError,
@@ -284,7 +284,7 @@ bool probe(int port, int baud, bool& answered) {
         s.VekLastStatus = status;
         answered = true;
         if (takeModel(status)) {
-            s.DepthCountScale = s.VekModel == "Vek4" ? 0.25 : 1.0;
+            s.DepthCountScale = s.VekModel == VekBoxModel::Vek4 ? 0.25 : 1.0;
             return true;
         }
     }
@@ -304,11 +304,11 @@ void boxFound() {
         logstatus("Problem setting Windows yield on comms port - error " + Str(yield), true, "RED");
     firmwareNow(false, s.VekFirmwareVersion);
     const QString where = " on COM" + CStr(port) + "   (Firmware " + s.VekFirmwareVersion + ")";
-    logstatus(s.VekModel + " activated" + where, false, "BLK");
+    logstatus(vekModelName(s) + " activated" + where, false, "BLK");
     screen.StatusPicture = "VekOK";
-    screen.StatusText = " " + s.VekModel + where;
-    screen.Interface =
-        interfaceFrameLayoutFor(s.VekModel).value_or(*interfaceFrameLayoutFor("Vek2Plus"));
+    screen.StatusText = " " + vekModelName(s) + where;
+    screen.Interface = interfaceFrameLayoutFor(s.VekModel)
+                           .value_or(*interfaceFrameLayoutFor(VekBoxModel::Vek2Plus));
     screen.InterfaceLaidOut = true;
     screen.changed();
     boxWatch().BoxLost = false;  // a box answers again: runs may start
@@ -325,7 +325,7 @@ void setProgress(double value) {
 void search() {
     LinkState& s = linkState();
     LinkScreen& screen = linkScreen();
-    s.VekModel.clear();  // known again only when a box answers
+    s.VekModel = VekBoxModel::None;  // known again only when a box answers
     setHourglass(true);
     showinformationOnMainScreen("Searching for Vek", "");
     const SearchPlan plan = searchPlan(appState().VekComms);
@@ -396,7 +396,7 @@ int Vek_Locate() {
     LinkScreen& screen = linkScreen();
     s.StreamUnderWay = false;
     if (!appState().VekSearch) {
-        s.VekModel.clear();
+        s.VekModel = VekBoxModel::None;
         s.VekLastStatus = -1;
         screen.StatusText = " Vek search cancelled by user";
         screen.changed();
@@ -415,7 +415,7 @@ int Vek_Command(const QString& command) {
     Exchange exchange(stopsStream(sent));
     if (!exchange.granted()) {
         logstatus(
-            "Command " + sent + " not sent to " + linkState().VekModel + " - the link is busy",
+            "Command " + sent + " not sent to " + vekModelName(linkState()) + " - the link is busy",
             true, "RED");
         return 0;
     }
@@ -443,7 +443,7 @@ void lineGone() {
     logstatus("Vek not powered down : the line to the Vek on COM" + CStr(s.VekPort) + " is gone",
               true, "RED");
     s.StreamUnderWay = false;
-    s.VekModel.clear();
+    s.VekModel = VekBoxModel::None;
     s.VekStatusError = kNoReply;
     s.VekLastStatus = -1;
     s.VekCTSState = Vek_CheckCTS();
@@ -486,7 +486,7 @@ int Vek_PowerOFF_Reset() {
     Exchange exchange(true);
     if (!exchange.granted()) return 0;
     LinkState& s = linkState();
-    const QString model = s.VekModel;
+    const VekBoxModel model = s.VekModel;
     int result = 0;
     if (s.LineLost) {
         // The line has hung up: commands and status requests would only wait seconds on it.
@@ -494,7 +494,7 @@ int Vek_PowerOFF_Reset() {
     } else {
         commandNow("X");
         commandNow("P");
-        if (s.VekModel == "Vek4") commandNow("ER0");
+        if (s.VekModel == VekBoxModel::Vek4) commandNow("ER0");
         result = statusNow();
         if (result == 1) {
             logstatus("Vek powered down OK", false, "BLK");
@@ -509,7 +509,7 @@ int Vek_PowerOFF_Reset() {
     decodedScan().ToolVoltage = 0;
     // A box that stopped answering (its cable pulled) is forgotten by the status checks above;
     // its gauges still go to 0 on their own scale rather than keep the tool's last reading.
-    const QString answered = s.VekModel;
+    const VekBoxModel answered = s.VekModel;
     s.VekModel = model;
     showVekCurrentOnMainScreen();
     if (appState().ProgramMode == ProgramMode::CalibTest) linkScreenHooks().showWorkbenchCurrent();

@@ -11,7 +11,7 @@
 
 #include <QString>
 
-// Searches the ports of `VekComms` at 9600 and 115200 baud. Always 0; an empty `VekModel` after it
+// Searches the ports of `VekComms` at 9600 and 115200 baud. Always 0; `VekModel` None after it
 // means no box.
 int Vek_Locate();
 // Sends a command (trimmed, with a line feed), waits 250 ms and, with `CheckStatusAfterCommand`,

@@ -397,12 +397,12 @@ void frmDiagnostics::comfindVek_Click() {
     picperform.setVisible(false);
     Vek_Locate();
     LinkState& link = linkState();
-    if (!link.VekModel.isEmpty()) {
+    if (link.VekModel != VekBoxModel::None) {
         comreset.setEnabled(true);
         cominitdepth.setEnabled(true);
         comwinchtest.setEnabled(true);
         showCommandFrames(true);
-        const bool vek4 = link.VekModel == u"Vek4";
+        const bool vek4 = link.VekModel == VekBoxModel::Vek4;
         for (AcquisitionFrame& f : fracq) {
             f.lbvoltage.setVisible(vek4);
             f.toolvoltage.setVisible(vek4);

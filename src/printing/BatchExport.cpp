@@ -42,14 +42,14 @@ QStringList runFilesOfProject() {
     const QStringList names =
         folder.entryList({QStringLiteral("*.trv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
-        int kind = 0;
+        FileType kind = FileType::Other;
         try {
             getfilekind(folder.filePath(name), kind);
         } catch (const std::exception&) {
             platform::resumeRoutine();
             continue;
         }
-        if (kind == 2) out << name;
+        if (kind == FileType::RunFile) out << name;
     }
     return out;
 }

@@ -62,7 +62,7 @@ void doprintlog(const QString& path) {
         if (!Tarvikfileopen(path, 1, a, b)) return;
         // The store now holds this run file's scans, whatever file was reviewed before: the
         // bullseye plan reads a deviation run's path from it.
-        store.FileOrigin = QStringLiteral("Tarvik");
+        store.FileOrigin = LoadedFileOrigin::Tarvik;
     }
     ps.PrintHole = runFileRecords().HoleHeaderRec.HoleID.str();
     hooks.setmaincaption("..." + appState().Current_project + "\\" + file.FileName);

@@ -138,12 +138,12 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
                          : mode == "MUX"    ? " Mux tool, version "
                          : mode == "MERGED" ? " Merge File, version "
                                             : " ??? tool, version ";
-    const QString fileKind = hole.FileKind.trimmed();
-    const QString origin = fileKind == "ORIGINAL"   ? "  (Original field file)"
-                           : fileKind == "SPLICED"  ? "  (SPLICED data file)"
-                           : fileKind == "MERGED"   ? "  (MERGED data file)"
-                           : fileKind == "OLD RUVO" ? "  (Old RUVO file)"
-                                                    : "  ----";
+    const RunFileKind fileKind = runFileKindOfField(hole.FileKind);
+    const QString origin = fileKind == RunFileKind::Original  ? "  (Original field file)"
+                           : fileKind == RunFileKind::Spliced ? "  (SPLICED data file)"
+                           : fileKind == RunFileKind::Merged  ? "  (MERGED data file)"
+                           : fileKind == RunFileKind::OldRuvo ? "  (Old RUVO file)"
+                                                              : "  ----";
     v.lines.push_back(heading(" Log data - Tarvik" + kind + Format(h.VersionMajor, "##0") + "." +
                               Format(h.VersionMinor, "##0")));
     v.lines.push_back(line("  File length " + lengthText(length) +
@@ -225,9 +225,9 @@ DetailView unknownFileView(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     if (name.right(3).toUpper() == "TRV" && !path.contains("_lithology.trv") &&
         !path.contains("_holedetails.trv") && !path.contains("_notes.trv")) {
-        int kind = 0;
+        FileType kind = FileType::Other;
         getfilekind(path, kind);
-        if (kind == 2) return cannotRead(path, TooShort);
+        if (kind == FileType::RunFile) return cannotRead(path, TooShort);
     }
     return DetailView{};
 }
@@ -286,9 +286,10 @@ DetailView lasDetailView(const QString& path, int mode) {
     v.lines.push_back(line(" Company " + las.LASCompany, true, "GRN"));
     v.lines.push_back(line(" Hole/Well " + las.LASWell, true, "GRN"));
     v.lines.push_back(line("  Date recorded " + las.LASDate));
-    v.lines.push_back(line(las.LASUnits == "M"   ? "  File units METRES "
-                           : las.LASUnits == "F" ? "  File units FEET "
-                                                 : "  File units ??? "));
+    const std::optional<DepthUnits> units = depthUnitsOfLetter(las.LASUnits);
+    v.lines.push_back(line(units == DepthUnits::Metres ? "  File units METRES "
+                           : units == DepthUnits::Feet ? "  File units FEET "
+                                                       : "  File units ??? "));
     const QString step =
         las.LASStep > 0 ? "Step " + plain(las.LASStep) : QStringLiteral("Step - Irregular");
     v.lines.push_back(line("  Start depth " + plain(las.LASStart) + "  End " +

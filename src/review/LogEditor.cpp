@@ -83,7 +83,7 @@ bool loadFileForEditing(const QString& path) {
     st.ReviewFile = r.FileName;
     st.ReviewFilePath = path;
     st.FileSize = r.FileLength;
-    st.FileOrigin = QStringLiteral("Tarvik");
+    st.FileOrigin = LoadedFileOrigin::Tarvik;
     st.FileVersion = Format(r.FileVersionNo, "");
     st.FileCasingText = (r.FileCasingDepth >= 0 ? " " : "") + Format(r.FileCasingDepth, "");
     const std::vector<int> logs = copyRunFileChannels(st.FileDepthMin, st.FileDepthMax);

@@ -46,9 +46,9 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
     const QString wanted = hole.trimmed();
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         const QString path = QDir(folder).filePath(name);
-        int kind = 0;
+        FileType kind = FileType::Other;
         getfilekind(path, kind);
-        if (kind != 2) continue;
+        if (kind != FileType::RunFile) continue;
         const qsizetype under = name.indexOf(QLatin1Char('_'));
         if (under < 0 || name.left(under).trimmed() != wanted) continue;
         // Depths are read where the header places the scans: a header that does not describe

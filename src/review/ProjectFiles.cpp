@@ -21,8 +21,8 @@ QString listedName(const QString& name) {
     return stem.left(26).leftJustified(26, QLatin1Char(' '));
 }
 
-QString tail(const QString& kind, const QString& path) {
-    return QStringLiteral(">") + kind + QStringLiteral(" <") + path;
+QString tail(ProjectFileKind kind, const QString& path) {
+    return QStringLiteral(">") + projectFileKindText(kind) + QStringLiteral(" <") + path;
 }
 
 bool endsInTrv(const QString& name) { return name.right(3).toUpper() == QLatin1String("TRV"); }
@@ -38,25 +38,46 @@ void check_corvan_old(const QString& path, int& result) {
     result = ruvoHeaderShape(f) ? 1 : 0;
 }
 
-QString projectFileKind(const QString& path) {
+QString projectFileKindText(ProjectFileKind kind) {
+    switch (kind) {
+        case ProjectFileKind::Tarvik:
+            return QStringLiteral("Tarvik");
+        case ProjectFileKind::LAS:
+            return QStringLiteral("LogASC");
+        case ProjectFileKind::Ruvo:
+            return QStringLiteral("RUVO  ");
+        case ProjectFileKind::Unknown:
+            break;
+    }
+    return QStringLiteral("??    ");
+}
+
+ProjectFileKind projectFileKindOfText(const QString& text) {
+    for (const ProjectFileKind kind :
+         {ProjectFileKind::Tarvik, ProjectFileKind::LAS, ProjectFileKind::Ruvo})
+        if (text == projectFileKindText(kind)) return kind;
+    return ProjectFileKind::Unknown;
+}
+
+ProjectFileKind projectFileKind(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    if (name.size() < 4) return filekind::Unknown;
+    if (name.size() < 4) return ProjectFileKind::Unknown;
     const QString ending = name.right(3).toUpper();
-    if (ending == QLatin1String("LAS")) return filekind::LAS;
+    if (ending == QLatin1String("LAS")) return ProjectFileKind::LAS;
     QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) return filekind::Unknown;
+    if (!probe.open(QIODevice::ReadOnly)) return ProjectFileKind::Unknown;
     const qint64 length = probe.size();
     probe.close();
     if (ending == QLatin1String("TRV")) {
-        int kind = 0;
+        FileType kind = FileType::Other;
         getfilekind(path, kind);
         // A run file cut short before its scans cannot be read for review.
-        if (kind == 2 && length < runfile::DataStart) kind = 0;
-        return kind == 1 || kind == 2 ? filekind::Tarvik : filekind::Unknown;
+        if (kind == FileType::RunFile && length < runfile::DataStart) kind = FileType::Other;
+        return kind == FileType::Other ? ProjectFileKind::Unknown : ProjectFileKind::Tarvik;
     }
     int ruvo = 0;
     check_corvan_old(path, ruvo);
-    return ruvo == 1 ? filekind::Ruvo : filekind::Unknown;
+    return ruvo == 1 ? ProjectFileKind::Ruvo : ProjectFileKind::Unknown;
 }
 
 QString fileSortKey(const QDateTime& modified) {
@@ -64,23 +85,24 @@ QString fileSortKey(const QDateTime& modified) {
     return QString::number(99999999999999LL - stamp);
 }
 
-QString fullEntryText(const QString& name, const QDateTime& modified, const QString& kind,
+QString fullEntryText(const QString& name, const QDateTime& modified, ProjectFileKind kind,
                       const QString& path) {
     return listedName(name) + QLatin1Char(' ') +
            Format(modified, "dd-mmm-yy").leftJustified(10, QLatin1Char(' ')) +
-           QStringLiteral("  ") + kind + QString(9, QLatin1Char(' ')) + tail(kind, path);
+           QStringLiteral("  ") + projectFileKindText(kind) + QString(9, QLatin1Char(' ')) +
+           tail(kind, path);
 }
 
-QString runEntryText(const QString& name, const QDateTime& modified, const QString& kind,
+QString runEntryText(const QString& name, const QDateTime& modified, ProjectFileKind kind,
                      const QString& path) {
     return listedName(name) + QStringLiteral("   ") +
            Format(modified, "dd-mmm-yy").leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ') +
            Format(modified, "hh:nn") + QString(8, QLatin1Char(' ')) + tail(kind, path);
 }
 
-QString entryKind(const QString& text) {
+ProjectFileKind entryKind(const QString& text) {
     const qsizetype at = text.indexOf(QLatin1Char('>'));
-    return at < 0 ? QString() : text.mid(at + 1, 6);
+    return at < 0 ? ProjectFileKind::Unknown : projectFileKindOfText(text.mid(at + 1, 6));
 }
 
 QString entryPath(const QString& text) {
@@ -98,7 +120,7 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
     const QString hole = holeFilter.trimmed();
     for (const QString& name : folderFiles(folder)) {
         const QString path = QDir(folder).filePath(name);
-        const QString kind = projectFileKind(path);
+        const ProjectFileKind kind = projectFileKind(path);
         platform::setStep(1);
         const QDateTime modified = QFileInfo(path).lastModified();
         const bool trv = endsInTrv(name);
@@ -106,7 +128,7 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
         bool full = false;
         if (holeFilter == AllHoles) {
             if (showAll) {
-                listed = kind != filekind::Unknown;
+                listed = kind != ProjectFileKind::Unknown;
                 full = true;
             } else {
                 listed = trv;
@@ -141,10 +163,10 @@ QStringList projectHoles(const QString& folder) {
         if (!probe.open(QIODevice::ReadOnly)) continue;
         const qint64 length = probe.size();
         probe.close();
-        int kind = 0;
+        FileType kind = FileType::Other;
         getfilekind(path, kind);
         const qsizetype under = name.indexOf(QLatin1Char('_'));
-        if (kind != 2 || length < runfile::DataStart || under < 0) continue;
+        if (kind != FileType::RunFile || length < runfile::DataStart || under < 0) continue;
         const QString hole = name.left(under).toUpper();
         const bool known = std::any_of(holes.begin(), holes.end(), [&](const QString& h) {
             return h.trimmed() == hole.trimmed();

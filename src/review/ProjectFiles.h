@@ -10,13 +10,13 @@
 
 #include <vector>
 
-// Kinds of file as the list shows them, always six characters.
-namespace filekind {
-inline const QString Tarvik = QStringLiteral("Tarvik");
-inline const QString Unknown = QStringLiteral("??    ");
-inline const QString LAS = QStringLiteral("LogASC");
-inline const QString Ruvo = QStringLiteral("RUVO  ");
-}  // namespace filekind
+// Kinds of file the list tells apart.
+enum class ProjectFileKind { Tarvik, LAS, Ruvo, Unknown };
+
+// The kind as the list shows it, always six characters: "Tarvik", "LogASC", "RUVO  ", "??    ".
+QString projectFileKindText(ProjectFileKind kind);
+// The kind such a text shows (exact, blanks included); any other text is `Unknown`.
+ProjectFileKind projectFileKindOfText(const QString& text);
 
 // result = 1 when the file is a Ruvo file of the earlier program: its first 254-byte record
 // names N (the 10th character's code less 48, 1 to 20) and M (the 11th character's code less
@@ -28,8 +28,8 @@ void check_corvan_old(const QString& path, int& result);
 // The kind of a project file, by the last three characters of its name in capitals ("LAS",
 // "TRV", anything else) and, for run-file names, its signature. A file that cannot be opened, a
 // run-file name shorter than a run file's header records, or a name under four characters is
-// "??    ".
-QString projectFileKind(const QString& path);
+// unknown.
+ProjectFileKind projectFileKind(const QString& path);
 
 // 99999999999999 less the time written as the number yyyymmddhhnnss, as text: ascending keys put
 // the most recent file first.
@@ -37,14 +37,14 @@ QString fileSortKey(const QDateTime& modified);
 
 // The entry texts. name is the file name; the text holds the name less its last four characters
 // (cut or padded to 26), the date and time, the kind, then ">" kind " <" and the path.
-QString fullEntryText(const QString& name, const QDateTime& modified, const QString& kind,
+QString fullEntryText(const QString& name, const QDateTime& modified, ProjectFileKind kind,
                       const QString& path);
-QString runEntryText(const QString& name, const QDateTime& modified, const QString& kind,
+QString runEntryText(const QString& name, const QDateTime& modified, ProjectFileKind kind,
                      const QString& path);
 
-// Reading an entry's text back as the layouts put it: the six characters after the first ">"
-// and everything after the first "<".
-QString entryKind(const QString& text);
+// Reading an entry's text back as the layouts put it: the kind the six characters after the first
+// ">" show, and everything after the first "<".
+ProjectFileKind entryKind(const QString& text);
 QString entryPath(const QString& text);
 
 // One entry of the file list. The kind and path travel beside the text, so a name that holds
@@ -52,7 +52,7 @@ QString entryPath(const QString& text);
 struct FileEntry {
     QString text;
     QString sortKey;
-    QString kind;
+    ProjectFileKind kind = ProjectFileKind::Unknown;
     QString path;
 };
 

@@ -68,14 +68,14 @@ LoadedLogStore& beginPlot() {
 }
 
 // What the review knows of a file without calibrations (LAS, Ruvo) besides its logs.
-void fileFacts(const QString& origin, const QString& version, float step, const QString& units,
+void fileFacts(LoadedFileOrigin origin, const QString& version, float step, const QString& units,
                const QString& name, const QString& path, qint32 length) {
     LoadedLogStore& st = loadedLogStore();
     st.FileOrigin = origin;
     st.FileVersion = version;
     st.FileCasingText = QStringLiteral("???");
     st.FileStep = step;
-    st.FileUnits = units;
+    st.FileUnits = depthUnitsOfLetter(units);
     st.ReviewFile = name;
     st.ReviewFilePath = path;
     st.FileSize = length;
@@ -192,8 +192,8 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     }
     const RuvoReaderState& r = ruvoReader();
     out.captionSuffix = reviewCaption(r.RuvoFileName);
-    fileFacts(QStringLiteral("CORVAN"), Format(r.RuvoScale, ""), r.RuvoStep, r.RuvoUnits, r.RuvoFileName, path,
-              r.RuvoFileLength);
+    fileFacts(LoadedFileOrigin::Corvan, Format(r.RuvoScale, ""), r.RuvoStep, r.RuvoUnits,
+              r.RuvoFileName, path, r.RuvoFileLength);
     const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
     out.lists.logavailable_list = copyPlainLogs(logs, [&](int i) {
         const size_t c = size_t(i);
@@ -237,8 +237,8 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
                    skipped + ".",
                vbOKOnly + vbExclamation, "Tarvik");
     out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
-    fileFacts(QStringLiteral("LAS"), Format(las.LASVersion, ""), las.LASStep, las.LASUnits, las.LASFileName, path,
-              las.LASFileLength);
+    fileFacts(LoadedFileOrigin::LAS, Format(las.LASVersion, ""), las.LASStep, las.LASUnits,
+              las.LASFileName, path, las.LASFileLength);
 
     // Only the curves the store holds are logs of the review.
     const int loaded = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);
@@ -270,7 +270,7 @@ PlotOutcome reviewRunFile(const QString& path, int pictureWidth,
     if (!loadRunFile(path)) return out;
     const RunFileReaderState& r = runFileReader();
     out.captionSuffix = reviewCaption(r.FileName);
-    st.FileOrigin = QStringLiteral("Tarvik");
+    st.FileOrigin = LoadedFileOrigin::Tarvik;
     st.FileVersion = Format(r.FileVersionNo, "");
     st.FileCasingText = (r.FileCasingDepth >= 0 ? " " : "") + Format(r.FileCasingDepth, "");
     st.FileStep = r.FileSampleStep;

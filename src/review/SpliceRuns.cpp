@@ -88,10 +88,11 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
         if (s.HoleRunCount >= SpliceState::MaxRuns) break;
         const QString path = QDir(folder).filePath(name);
-        int kind = 0;
+        FileType kind = FileType::Other;
         getfilekind(path, kind);
         const qsizetype under = name.indexOf(QLatin1Char('_'));
-        if (kind != 2 || under < 0 || name.left(under).trimmed() != wanted) continue;
+        if (kind != FileType::RunFile || under < 0 || name.left(under).trimmed() != wanted)
+            continue;
         // Depths and scans are read where the header places them: a header that does not
         // describe its scans gives no run to splice.
         const std::optional<RunFileLayout> layout = runFileLayout(path);
@@ -104,7 +105,7 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
         s.HoleRunStep.push_back(h.hole.SamplingStep);
         s.RunTopDepth.push_back(0.0f);
         s.RunBottomDepth.push_back(0.0f);
-        s.HoleRunKind.push_back(h.hole.FileKind.trimmed());
+        s.HoleRunKind.push_back(runFileKindOfField(h.hole.FileKind));
     }
     for (const QString& description : s.HoleRunTool) {
         auto same = std::find_if(s.tools.begin(), s.tools.end(), [&](const SpliceState::ToolLine& t) {
@@ -137,10 +138,10 @@ void ShowRunDetails(bool onlyOriginal) {
         }
         s.RunTopDepth[i] = std::min(first, last);
         s.RunBottomDepth[i] = std::max(first, last);
-        const QString kind = h.hole.FileKind.trimmed();
+        const RunFileKind kind = runFileKindOfField(h.hole.FileKind);
         s.HoleRunKind[i] = kind;
-        if (onlyOriginal && kind == QLatin1String("SPLICED")) continue;
-        QString text = kind == QLatin1String("SPLICED") ? QStringLiteral("[2") : QString();
+        if (onlyOriginal && kind == RunFileKind::Spliced) continue;
+        QString text = kind == RunFileKind::Spliced ? QStringLiteral("[2") : QString();
         text += h.hole.Loggingday.trimmed() + ", " + h.hole.Loggingdate.trimmed();
         text += "[t  " + h.hole.LoggingTime.str();
         text += "[t  " + Format(s.RunTopDepth[i], "###0.000");
@@ -553,7 +554,7 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
         header = readPadded(f, 0, runfile::DataStart);
         hole = headersOf(f).hole;
     }
-    hole.FileKind = "SPLICED";
+    hole.FileKind = runFileKindField(RunFileKind::Spliced);
     hole.Loggingdate = in.loggingDate;
     hole.Loggingday = in.loggingDay;
     hole.LoggingTime = Format(in.now, "hh:mm am/pm");
@@ -662,11 +663,22 @@ void runDetails(int run, std::vector<ProcedureLine>& lines) {
     lines.push_back({"    Logging interval " + CStr(h.hole.SamplingStep) +
                      (depthSampled ? " cms" : " seconds")});
     lines.push_back({"    Depth units " + h.hole.DepthUnits.str()});
-    const QString kind = h.hole.FileKind.trimmed();
-    if (kind == QLatin1String("ORIGINAL")) lines.push_back({"    This is an ORIGINAL field recorded file."});
-    else if (kind == QLatin1String("SPLICED")) lines.push_back({"    This file has previously been SPLICED"});
-    else if (kind == QLatin1String("MERGED")) lines.push_back({"    This file has previously been MERGED"});
-    else if (kind == QLatin1String("OLD RUVO")) lines.push_back({"    This file is a CONVERTED RUVO file"});
+    switch (runFileKindOfField(h.hole.FileKind)) {
+        case RunFileKind::Original:
+            lines.push_back({"    This is an ORIGINAL field recorded file."});
+            break;
+        case RunFileKind::Spliced:
+            lines.push_back({"    This file has previously been SPLICED"});
+            break;
+        case RunFileKind::Merged:
+            lines.push_back({"    This file has previously been MERGED"});
+            break;
+        case RunFileKind::OldRuvo:
+            lines.push_back({"    This file is a CONVERTED RUVO file"});
+            break;
+        case RunFileKind::Other:
+            break;
+    }
 }
 
 struct RunIdentity {

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "datafiles/RunFileRecords.h"
 #include "platform/OneBased.h"
 
 struct SpliceState {
@@ -25,7 +26,7 @@ struct SpliceState {
     std::vector<float> HoleRunStep;     // SamplingStep
     std::vector<float> RunTopDepth;     // shallower of the first and last scan depth
     std::vector<float> RunBottomDepth;  // deeper of the two
-    std::vector<QString> HoleRunKind;   // FileKind, trimmed
+    std::vector<RunFileKind> HoleRunKind;  // as FileKind says
 
     // Tool list: each description once, in order of first appearance, with its runs.
     struct ToolLine {

@@ -331,20 +331,20 @@ void frmFile::filelist_Click() {
     const platform::RoutineScope routineScope("filelist click");
     const FileEntry* e = selected();
     if (!e) return;
-    const QString kind = e->kind;
+    const ProjectFileKind kind = e->kind;
     const QString path = e->path;
     platform::setStep(1);
     complot->setEnabled(false);
     picELK->hide();
     picCaliper->hide();
-    if (kind == filekind::LAS) {
+    if (kind == ProjectFileKind::LAS) {
         const DetailView view = showdetail_LAS(detailsPanel(), path, 0);
         setCommands(view.readable, false, false, false, false);
-    } else if (kind == filekind::Ruvo) {
+    } else if (kind == ProjectFileKind::Ruvo) {
         // "Old RUVO file detail" reads the data too.
         const DetailView view = showdetail_CORVAN_OLD(detailsPanel(), path, corvan_detail->isChecked() ? 1 : 0);
         setCommands(view.readable, false, false, false, view.readable);
-    } else if (kind == filekind::Tarvik) {
+    } else if (kind == ProjectFileKind::Tarvik) {
         const DetailView view = showdetail_Tarvik(detailsPanel(), path, 0);
         picELK->setVisible(view.showELK);
         picCaliper->setVisible(view.showCaliper);
@@ -374,7 +374,7 @@ void frmFile::complot_Click() {
     const platform::RoutineScope routineScope("complot click");
     const FileEntry* e = selected();
     if (!e) return;
-    const QString kind = e->kind.trimmed();
+    const ProjectFileKind kind = e->kind;
     const QString path = e->path;
     unload();
     const FileManagerHooks& h = fileManagerHooks();
@@ -392,9 +392,11 @@ void frmFile::complot_Click() {
         return h.pictureTextWidth(text);
     };
     PlotOutcome out;
-    if (kind == filekind::LAS) out = plotLasFile(path, width, textWidth);
-    else if (kind == filekind::Ruvo) out = plotRuvoFile(path, width, textWidth);
-    else if (kind == filekind::Tarvik)
+    if (kind == ProjectFileKind::LAS)
+        out = plotLasFile(path, width, textWidth);
+    else if (kind == ProjectFileKind::Ruvo)
+        out = plotRuvoFile(path, width, textWidth);
+    else if (kind == ProjectFileKind::Tarvik)
         out = plotRunFile(path, width, textWidth, h.showLithology());
     else return;
     if (!out.loaded) {

@@ -390,17 +390,17 @@ bool setUpBox() {
     SetUpTalk talk;
     if (!talk.took(Vek_PowerOFF_Reset())) return false;
     step(2);
-    const QString model = link.VekModel.trimmed();
+    const VekBoxModel model = link.VekModel;
     if (!talk.send(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
                                    eq.LogDirection == LogDirection::Up)))
         return false;
-    if (model == "Vek4" && !talk.send("ER0")) return false;
+    if (model == VekBoxModel::Vek4 && !talk.send("ER0")) return false;
     Vek_AdjustToolCommands();
     const ToolRecord& tool = eq.CurrentToolRec;
     const int slot = powerCommandSlot(model, eq.CurrentWinchRec.CableLength);
     QString power = " ";
-    if (model == "Vek2Plus") power = tool.PowerCommandVek2(m, slot).trimmed();
-    if (model == "Vek4") power = tool.PowerCommandVek4(m, slot).trimmed();
+    if (model == VekBoxModel::Vek2Plus) power = tool.PowerCommandVek2(m, slot).trimmed();
+    if (model == VekBoxModel::Vek4) power = tool.PowerCommandVek4(m, slot).trimmed();
     const bool powered = talk.send(power);
     link.ToolPowerOn = true;
     if (!powered) return false;
@@ -650,7 +650,7 @@ void handleScan() {
 
     // The gauge shows the newest scan of the batch, once.
     a.CurrentPending = true;
-    if (appState().CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
+    if (appState().CurrentShutdown && link.VekModel == VekBoxModel::Vek4 &&
         scan.ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2))
         endAsFault(4);
 
@@ -1136,18 +1136,18 @@ QString runFilePath(const QString& projectFolder, const QString& hole, const QSt
                               hole + "_" + fileId + "_" + Format(double(run), "00") + ".trv");
 }
 
-QString samplingCommand(SamplingMethod method, const QString& model, float interval, bool up) {
+QString samplingCommand(SamplingMethod method, VekBoxModel model, float interval, bool up) {
     if (method == SamplingMethod::Depth) {
-        const double step = model.trimmed() == "Vek2Plus" ? double(interval) : double(interval) * 4;
+        const double step =
+            model == VekBoxModel::Vek2Plus ? double(interval) : double(interval) * 4;
         return QString("TD") + (up ? "-" : "+") + Format(step, "##0");
     }
     return "TT" + CStr(float(interval * 100.0f)).trimmed();
 }
 
-int powerCommandSlot(const QString& model, int cableLength) {
-    const QString m = model.trimmed();
-    if (m == "Vek2Plus") return cableLength <= 500 ? 1 : 2;
-    if (m == "Vek4") {
+int powerCommandSlot(VekBoxModel model, int cableLength) {
+    if (model == VekBoxModel::Vek2Plus) return cableLength <= 500 ? 1 : 2;
+    if (model == VekBoxModel::Vek4) {
         if (cableLength <= 500) return 1;
         if (cableLength <= 1000) return 2;
         if (cableLength <= 1500) return 3;

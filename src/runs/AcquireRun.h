@@ -22,6 +22,7 @@
 #include "core/Settings.h"
 #include "link/ScanFrame.h"
 #include "platform/OneBased.h"
+#include "state/LinkState.h"
 
 // ---- what the run shows on the main screen, and the windows it opens
 
@@ -280,10 +281,10 @@ QString runFilePattern(const QString& projectFolder, const QString& hole, const 
 
 // The sampling command: "TD+5" (depth, down, Vek2Plus centimetres), "TD-20" (up, Vek4 quarter
 // centimetres), "TT50" (time, hundredths of a second).
-QString samplingCommand(SamplingMethod method, const QString& model, float interval, bool up);
+QString samplingCommand(SamplingMethod method, VekBoxModel model, float interval, bool up);
 // The power-command slot for the box and cable: Vek2Plus 1 up to 500 m, else 2; Vek4 1 up to
 // 500 m, 2 to 1000 m, 3 to 1500 m, else 4; 0 for any other box.
-int powerCommandSlot(const QString& model, int cableLength);
+int powerCommandSlot(VekBoxModel model, int cableLength);
 // The data-format command of a mode: "I" & list for PULSE, "i" & list for MUX, empty for any
 // other mode; the EAL tool's list is fixed.
 QString dataFormatCommand(const QString& modeName, const QString& toolId,

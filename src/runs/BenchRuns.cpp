@@ -91,11 +91,11 @@ QString modeName() {
 // The power command of the current mode for the box and the slot (a blank: an empty line).
 QString powerCommand(int slot) {
     const EquipmentState& eq = equipmentState();
-    const QString model = linkState().VekModel.trimmed();
+    const VekBoxModel model = linkState().VekModel;
     const int m = eq.ToolModeIndex;
-    if (model == "Vek2Plus" && slot >= 1 && slot <= 2)
+    if (model == VekBoxModel::Vek2Plus && slot >= 1 && slot <= 2)
         return eq.CurrentToolRec.PowerCommandVek2(m, slot).trimmed();
-    if (model == "Vek4" && slot >= 1 && slot <= 4)
+    if (model == VekBoxModel::Vek4 && slot >= 1 && slot <= 4)
         return eq.CurrentToolRec.PowerCommandVek4(m, slot).trimmed();
     return " ";
 }
@@ -236,7 +236,7 @@ void Vek_AcquireData_Test() {
             if (scan.ScansReceived > BenchState::RowsUsed) scan.ScansReceived = 1;
             b.BenchIndex = qint16(scan.ScansReceived);
             w.showVekCurrent();
-            if (app.CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
+            if (app.CurrentShutdown && link.VekModel == VekBoxModel::Vek4 &&
                 float(eq.CurrentToolRec.MaxCurrent * 1.2) < scan.ToolCurrent) {
                 link.VekLastStatus = -1;
                 fault = 3;
@@ -289,11 +289,11 @@ void Vek_AcquireData_SingleScan(OneBasedBuffer<qint32>& reply, int& bytes, int& 
     fault = 0;
     int w = ComStatus(port);
     if (w < 1) return;
-    const QString model = link.VekModel.trimmed();
+    const VekBoxModel model = link.VekModel;
     int length = 0;
-    if (model == "Vek2Plus") {
+    if (model == VekBoxModel::Vek2Plus) {
         length = ComGetc(port);
-    } else if (model == "Vek4") {
+    } else if (model == VekBoxModel::Vek4) {
         length = 9;
         ++w;
     }
@@ -555,9 +555,8 @@ void Vek_AcquireData_Threshhold(int steps, float stepWidth, int sensor, int read
 
 // ---- rules
 
-int benchPowerSlot(const QString& model, int cableLength) {
-    const QString m = model.trimmed();
-    if (m != "Vek2Plus" && m != "Vek4") return 0;
+int benchPowerSlot(VekBoxModel model, int cableLength) {
+    if (model != VekBoxModel::Vek2Plus && model != VekBoxModel::Vek4) return 0;
     return cableLength > 500 ? 2 : 1;
 }
 

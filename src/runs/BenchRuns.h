@@ -16,6 +16,7 @@
 
 #include "platform/OneBased.h"
 #include "platform/OneBasedBuffer.h"
+#include "state/LinkState.h"
 
 class LinkLamps;
 
@@ -119,7 +120,7 @@ void Vek_AcquireData_Threshhold(int steps, float stepWidth, int sensor, int read
 // ---- their rules, each a plain calculation
 
 // The test run's power command slot: 2 above 500 m of cable, else 1 (0: no box model known).
-int benchPowerSlot(const QString& model, int cableLength);
+int benchPowerSlot(VekBoxModel model, int cableLength);
 // The rows of the test graph for a picture `height` pixels high (zoomed: half as many).
 int testGraphRows(int height, bool zoomed);
 // The first row shown when the newest is `index` and `rows` fit.

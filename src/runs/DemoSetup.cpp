@@ -48,9 +48,9 @@ std::vector<DemoFileEntry> demoProjectFiles(const QString& folder) {
     for (const QString& name : folderFiles(folder)) {
         if (name.size() < 3 || name.right(3).toUpper() != "TRV") continue;
         const QString path = QDir(folder).filePath(name);
-        int kind = 0;
+        FileType kind = FileType::Other;
         getfilekind(path, kind);
-        if (kind != 2) continue;
+        if (kind != FileType::RunFile) continue;
         QString method;
         getfilesamplingmethod(path, method);
         if (samplingMethodOfField(method) != SamplingMethod::Depth) continue;
@@ -108,7 +108,7 @@ void takeDemoEquipment(const QString& path) {
 
     // The box.
     LinkState& link = linkState();
-    link.VekModel = rec.FileHeaderRec.InterfaceName.trimmed();
+    setVekModelFromName(link, rec.FileHeaderRec.InterfaceName.trimmed());
     link.VekFirmwareVersion = rec.FileHeaderRec.InterfaceFirmware.trimmed();
 
     // The winch.

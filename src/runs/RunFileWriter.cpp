@@ -179,7 +179,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     h.HeaderLength = runfile::FileHeaderSize;
     h.VersionMajor = runfile::WriterVersionMajor;
     h.VersionMinor = runfile::WriterVersionMinor;
-    h.InterfaceName = link.VekModel.trimmed();
+    h.InterfaceName = vekModelName(link);
     h.InterfaceFirmware = link.VekFirmwareVersion;
     h.ToolFirmware = link.ToolFirmwareVersion;
     h.RecordLengths = {runfile::HoleHeaderSize,    runfile::WinchRecordSize,
@@ -224,7 +224,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     hole.CasingThickness = float(Val(setup.CasingThickness));
     hole.FluidLevel = float(Val(setup.FluidLevel));
     hole.NullValue = -1;
-    hole.FileKind = "ORIGINAL";
+    hole.FileKind = runFileKindField(RunFileKind::Original);
 
     // The tool's special kinds.
     tool.ToolID = tool.ToolID.trimmed();

@@ -76,9 +76,9 @@ void drawMotorCurrentGauge(const MotorCurrentGauge& gauge, float toolCurrent) {
 
 void Vek_ShowVekCurrent(const CurrentGauges& window) {
     const platform::RoutineScope routineScope("VekFunctions-Vek_ShowVekCurrent");
-    const QString& model = linkState().VekModel;
+    const VekBoxModel model = linkState().VekModel;
     const DecodedScan& scan = decodedScan();
-    if (model == "Vek2Plus") {
+    if (model == VekBoxModel::Vek2Plus) {
         if (platform::PictureBox* current = window.probecurrent) {
             current->Cls();
             current->setFontBold(true);
@@ -86,7 +86,7 @@ void Vek_ShowVekCurrent(const CurrentGauges& window) {
                 statuscolour::barMagenta);
             centred(*current, gaugeText(scan.ToolCurrent), 0);
         }
-    } else if (model == "Vek4") {
+    } else if (model == VekBoxModel::Vek4) {
         platform::PictureBox* current = window.probecurrent;
         platform::PictureBox* voltage = window.probevoltage;
         if (current) {

@@ -70,12 +70,12 @@ bool setUpBox() {
     SetUpTalk talk;
     if (!talk.took(Vek_PowerOFF_Reset())) return false;
     platform::setStep(2);
-    const QString model = link.VekModel.trimmed();
+    const VekBoxModel model = link.VekModel;
     if (!talk.send(samplingCommand(settings().LoggingMethod, model, settings().SamplingInterval,
                                    eq.LogDirection == LogDirection::Up)))
         return false;
     if (settings().LoggingMethod == SamplingMethod::Depth && !talk.send("TO600")) return false;
-    if (model == "Vek4" && !talk.send("ER56")) return false;
+    if (model == VekBoxModel::Vek4 && !talk.send("ER56")) return false;
     const bool powered =
         talk.send(eq.CurrentToolRec
                       .PowerCommandVek4(eq.ToolModeIndex,
@@ -148,7 +148,7 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     logStatusChange();
     FilterSonicWaveforms();
     showVekCurrentOnMainScreen();
-    if (app.CurrentShutdown && link.VekModel.trimmed() == "Vek4" &&
+    if (app.CurrentShutdown && link.VekModel == VekBoxModel::Vek4 &&
         float(eq.CurrentToolRec.MaxCurrent * 1.2) < scan.ToolCurrent)
         endAsFault(4);
     if (scan.DepthPlausible) {

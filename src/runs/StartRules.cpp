@@ -22,7 +22,7 @@ bool startRunChecks(const ToolKind& kind) {
                vbCritical + vbOKOnly, "Communications error");
         return false;
     }
-    if (kind.sonic && linkState().VekModel == "Vek2Plus") {
+    if (kind.sonic && linkState().VekModel == VekBoxModel::Vek2Plus) {
         MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
                vbExclamation + vbOKOnly, "Sonic tool compatability");
         return false;

@@ -25,7 +25,8 @@ void CheckThreshholdlevel(QString& level) {
 void Vek_AdjustToolCommands() {
     EquipmentState& eq = equipmentState();
     ToolRecord& tool = eq.CurrentToolRec;
-    if (!toolKindOf(tool.ToolID.str()).vek4Commands || linkState().VekModel != "Vek4") return;
+    if (!toolKindOf(tool.ToolID.str()).vek4Commands || linkState().VekModel != VekBoxModel::Vek4)
+        return;
 
     for (int m = 1; m <= 2; ++m) {
         if (tool.ICommand(m).trimmed() == "H21,I21") tool.ICommand(m) = "R11,S0";

@@ -26,8 +26,8 @@ void checkFirmware(bool fortyVolts, const std::function<void(const QString&)>& l
 
     Vek_Locate();
     LinkState& link = linkState();
-    if (!link.VekModel.isEmpty()) {
-        log(link.VekModel + " located on COM" + QString::number(link.VekPort));
+    if (link.VekModel != VekBoxModel::None) {
+        log(vekModelName(link) + " located on COM" + QString::number(link.VekPort));
         log("Vek firmware version : " + link.VekFirmwareVersion);
         Vek_Command(toolPowerCommand(fortyVolts));
         Vek_Command("!30,30");

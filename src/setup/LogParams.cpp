@@ -33,7 +33,7 @@ ReviewTrack* selectedTrack() {
 }
 
 bool runFileLoaded() {
-    return loadedLogStore().FileOrigin.trimmed() == "Tarvik";
+    return loadedLogStore().FileOrigin == LoadedFileOrigin::Tarvik;
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ void filterlogs(int n) {
 bool SaveScaleSettings(int t) {
     const RoutineScope routineScope("save scale settings", "Log Params");
     const LoadedLogStore& st = loadedLogStore();
-    if (st.FileOrigin.trimmed() != "Tarvik") return true;
+    if (st.FileOrigin != LoadedFileOrigin::Tarvik) return true;
     if (t < 1 || t > ReviewDisplayTable::MaxTracks) return true;
     const ReviewTrack& track = reviewDisplayTable().Track(t);
     // The file Plot loaded, by its kept path: the project chosen since may be another one.

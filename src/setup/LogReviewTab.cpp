@@ -298,7 +298,7 @@ void logdisp_addlog_Click(const ReviewTrackArea& area) {
     const LoadedLogStore& st = loadedLogStore();
     // A run file lists its channels by name; the other kinds list titles and count their logs
     // without the depth curve.
-    const bool runFile = st.FileOrigin.trimmed() == "Tarvik";
+    const bool runFile = st.FileOrigin == LoadedFileOrigin::Tarvik;
     const int c = runFile ? channelNamed(available.List(selected), st.ChanCount - 1, false)
                           : channelNamed(available.List(selected), st.ChanCount, true);
     if (c == 0) return;

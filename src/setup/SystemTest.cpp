@@ -60,7 +60,7 @@ void loadSyntheticRun(SystemTestScreen& screen) {
     LoadedLogStore& st = loadedLogStore();
     st.FileStep = kStep;
     st.FileNullMark = -1;
-    st.FileUnits = "M";
+    st.FileUnits = DepthUnits::Metres;
     st.FileDepthMin = 0;
     st.FileDepthMax = 200;
     reviewDisplayTable().DepthTrackWidth =

@@ -457,7 +457,7 @@ void frmSetup::cmdclose_Click() {
     hooks.clearLogPicture();
 
     const ProgramMode mode = appState().ProgramMode;
-    const bool boxFound = !linkState().VekModel.isEmpty();
+    const bool boxFound = linkState().VekModel != VekBoxModel::None;
     if (mode == ProgramMode::Review) {
         hooks.redrawReview();
         DoEvents();

@@ -292,7 +292,7 @@ void frmSetup::prepareLogReviewTab() {
 // OK: the first displayed log selected, the lithology column chosen, the working copy kept.
 void frmSetup::keepReviewDisplay() {
     selectFirstDisplayedLog();
-    if (loadedLogStore().FileOrigin.trimmed() == "Tarvik") {
+    if (loadedLogStore().FileOrigin == LoadedFileOrigin::Tarvik) {
         if (model_.ShowLithology.ticked()) {
             loadTarviklithology();
         } else {

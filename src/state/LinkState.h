@@ -3,11 +3,23 @@
 
 #include <QString>
 
+// The interface box models. `Other` is a name no box gives but a replayed run file may (a merged
+// file's "Vek-MRG"): a box of neither model, whose name the event log and the recorded run file
+// still show as the file gave it.
+enum class VekBoxModel { None, Vek2Plus, Vek4, Other };
+
+// The model a name stands for: "" none, "Vek2Plus", "Vek4", any other text `Other`. Exact: the
+// name is taken as it stands, letter case and blanks included.
+VekBoxModel vekBoxModelOf(const QString& name);
+// The model's name: "", "Vek2Plus", "Vek4", and for `Other` the name it was read from.
+QString vekBoxModelName(VekBoxModel model, const QString& otherName = QString());
+
 struct LinkState {
     qint32 VekPort = 0;            // port of the box, or the last port tried; 0 before any search
     QString VekPortName = "COM";   // passed with the port number to the open call
     qint32 VekBaudRate = 9600;     // baud rate of the latest open attempt
-    QString VekModel;              // "Vek2Plus" or "Vek4"; empty when no box is known
+    VekBoxModel VekModel = VekBoxModel::None;  // None when no box is known
+    QString OtherModelName;        // the name of an `Other` model, as the replayed file gives it
     qint32 VekExpectedStatus = 0;  // status of the idle box found: 0x81 Vek2Plus, 0x91 Vek4
     qint32 VekLastStatus = -1;     // the latest status byte
     qint32 VekStatusByte = 0;      // second byte of the latest status reply
@@ -45,3 +57,8 @@ struct LinkState {
 };
 
 LinkState& linkState();
+
+// The box model's name, as the event log, the status bar and the run file show it.
+QString vekModelName(const LinkState& link);
+// Takes the model from a name (a replayed run file's box).
+void setVekModelFromName(LinkState& link, const QString& name);

@@ -29,7 +29,7 @@ class MainScreenModelsTest : public ShellTest {
         appState().ProgramMode = ProgramMode::Acquire;
         // A Vek4 found: the side frame with its interface panel laid out for it.
         setupsideframe(2530);
-        linkScreen().Interface = *interfaceFrameLayoutFor("Vek4");
+        linkScreen().Interface = *interfaceFrameLayoutFor(VekBoxModel::Vek4);
         linkScreen().InterfaceLaidOut = true;
         linkScreen().changed();
         runPanel().LoggingframeVisible = true;

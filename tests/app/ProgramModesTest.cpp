@@ -81,7 +81,7 @@ TEST_F(ProgramModesTest, AcquireFindsTheBoxThenAsksForTheMissingProjectAndHole) 
 
     setprogrammode(ProgramMode::Acquire);
 
-    EXPECT_EQ(linkState().VekModel, "Vek4");
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     EXPECT_EQ(linkState().VekPort, 1);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);
     EXPECT_EQ(tabs, (std::vector<int>{0, 1, 2}));
@@ -182,7 +182,7 @@ TEST_F(ProgramModesTest, AcquireWithoutABoxOffersRetryUntilClosed) {
     setprogrammode(ProgramMode::Acquire);
     EXPECT_EQ(platform::beepCount(), beeps + 2);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);  // left so after the window closes
-    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(ProgramModesTest, ABoxWhoseStatusReplyIsShortIsNoBox) {
     modal.expect("frmNoVekFound",
                  [](QDialog& d) { static_cast<frmNoVekFound&>(d).comclose->click(); });
     setprogrammode(ProgramMode::Acquire);
-    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -250,7 +250,7 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         calls.clear();
-        linkState().VekModel = c.model;
+        setVekModelFromName(linkState(), c.model);  // as the demo window takes it
         linkState().VekFirmwareVersion = "V9.99";
         const qint64 before = clock().elapsedMs();
         setprogrammode(ProgramMode::Demo);
@@ -276,7 +276,7 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
 }
 
 TEST_F(ProgramModesTest, LeavingADemonstrationByTheToolbarEndsIt) {
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
     runState().DemoMode = true;  // as the demonstration window's Start leaves it
     setprogrammode(ProgramMode::Demo);
     ASSERT_TRUE(runState().DemoMode);

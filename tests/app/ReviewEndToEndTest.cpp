@@ -225,7 +225,8 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
         f.show_all->setChecked(true);
         f.show_all_Click();
         for (int row = 0; row < f.entryCount(); ++row)
-            if (f.entry(row).path.endsWith("BH1_K305_01.LAS")) shown = {f.entry(row).kind};
+            if (f.entry(row).path.endsWith("BH1_K305_01.LAS"))
+                shown = {projectFileKindText(f.entry(row).kind)};
         f.cmdclose[0]->click();
     });
     controls(screen).controlbar.click("MB-Open");

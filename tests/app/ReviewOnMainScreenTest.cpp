@@ -42,8 +42,8 @@ class ReviewOnMainScreenTest : public ShellTest {
         st.currentIsAsRead(2);
         st.displayFollowsLogData();
         st.FileLoaded = true;
-        st.FileOrigin = "Tarvik";
-        st.FileUnits = "M";
+        st.FileOrigin = LoadedFileOrigin::Tarvik;
+        st.FileUnits = DepthUnits::Metres;
         st.FileDepthMin = 10;
         st.FileDepthMax = 12;
         ReviewDisplayTable& t = reviewDisplayTable();
@@ -161,7 +161,7 @@ TEST_F(ReviewOnMainScreenTest, APlotShowsExactlyTheColourBoxesOfItsLogs) {
 }
 
 TEST_F(ReviewOnMainScreenTest, ARightClickOnATrackOpensItsSettingsWindowBesideIt) {
-    loadedLogStore().FileOrigin = "LAS";  // nothing is kept in a file at Close
+    loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;  // nothing is kept in a file at Close
     reviewDisplayTable().SelectedLog = 0;
     redrawReviewDisplay();
     bool shown = false;

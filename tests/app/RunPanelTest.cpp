@@ -79,7 +79,7 @@ class RunPanelTest : public ShellTest {
         h.frmFluidSampler = [this] { order << "frmFluidSampler"; };
         h.frmDepthChange = [this] { order << "frmDepthChange"; };
         equipmentState().CurrentToolRec.ToolID = "K289";
-        linkState().VekModel = "Vek4";
+        linkState().VekModel = VekBoxModel::Vek4;
         appState().ProgramMode = ProgramMode::Acquire;
         appState().ProgramState = ProgramState::Standby;
         runPanel().LoggingframeVisible = true;
@@ -218,14 +218,14 @@ TEST_F(RunPanelTest, StopShowsTheHourglassOnlyWhileARunIsThereToEnd) {
 TEST_F(RunPanelTest, EachToolAndModeRunsItsOwnWindowsAndRoutine) {
     struct Case {
         const char* tool;
-        const char* model;
+        VekBoxModel model;
         bool demo;
         QStringList order;
     } cases[] = {
-        {"K305", "Vek4", false, {"frmDeviation", "pulse"}},
-        {"K318", "Vek4", false, {"frmSonicSetup", "sonic"}},
-        {"K289", "Vek2Plus", false, {"pulse"}},
-        {"K289", "Vek4", true, {"demo"}},
+        {"K305", VekBoxModel::Vek4, false, {"frmDeviation", "pulse"}},
+        {"K318", VekBoxModel::Vek4, false, {"frmSonicSetup", "sonic"}},
+        {"K289", VekBoxModel::Vek2Plus, false, {"pulse"}},
+        {"K289", VekBoxModel::Vek4, true, {"demo"}},
     };
     for (const Case& c : cases) {
         order.clear();
@@ -245,7 +245,7 @@ TEST_F(RunPanelTest, EachToolAndModeRunsItsOwnWindowsAndRoutine) {
                 static_cast<frmDeviation&>(d).comcontinue->click();
             });
         screen->comstartlogging_Click();
-        EXPECT_EQ(order, c.order) << c.tool << " " << c.model;
+        EXPECT_EQ(order, c.order) << c.tool << " " << vekBoxModelName(c.model).toStdString();
         if (c.demo) {
             ASSERT_EQ(runs.size(), 1u);
             EXPECT_TRUE(runs[0].demoStopShown);
@@ -279,7 +279,7 @@ TEST_F(RunPanelTest, TheStopHintStandsBesideTheLogPictureNotOverIt) {
 
 TEST_F(RunPanelTest, SonicToolOnAVek2PlusNeverReachesTheRecordingQuestion) {
     equipmentState().CurrentToolRec.ToolID = "K318    ";
-    linkState().VekModel = "Vek2Plus";
+    linkState().VekModel = VekBoxModel::Vek2Plus;
     setRecording(false);
     const QStringList before = controlsOf(runPanel());
     msgbox.expect(vbOK, "The SONIC tool will only operate with\r\na Vek4 control box.");
@@ -613,7 +613,7 @@ namespace {
 // The main screen in acquire mode as the operator sees it before a run: the run panel laid out
 // by the equipment window's Yes, a Vek4 interface panel with a tool drawing 110 mA of its 100.
 TEST_F(RunPanelTest, MainScreenPictureInAcquireModeWithTheRunPanel) {
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
     linkState().VekPort = 1;
     screen->showStatus(" Vek4 on COM1   (Version 4.02)", "VekOK");
     setupsideframe(2530);
@@ -621,7 +621,7 @@ TEST_F(RunPanelTest, MainScreenPictureInAcquireModeWithTheRunPanel) {
     // The box search's banner has taken the splash away.
     showinformation("Searching for Vek", " ");
     showinformation("", "");
-    linkScreen().Interface = *interfaceFrameLayoutFor("Vek4");
+    linkScreen().Interface = *interfaceFrameLayoutFor(VekBoxModel::Vek4);
     linkScreen().InterfaceLaidOut = true;
     linkScreen().changed();
     showSampleRunPanel("K289 Gamma");

@@ -51,7 +51,8 @@ TEST_F(WindowFitAllTest, EveryWindowFits) {
         clearlogdisplay();
         showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
         // The interface panel of each box: the Vek4's has the voltage gauge too.
-        linkScreen().Interface = *interfaceFrameLayoutFor(demo ? "Vek2Plus" : "Vek4");
+        linkScreen().Interface =
+            *interfaceFrameLayoutFor(demo ? VekBoxModel::Vek2Plus : VekBoxModel::Vek4);
         linkScreen().InterfaceLaidOut = true;
         linkScreen().changed();
         // As during a run: Run winch gives way, the hint on stopping shows.

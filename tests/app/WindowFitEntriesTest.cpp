@@ -107,7 +107,7 @@ TEST_F(WindowFitEntriesTest, TheRunPanelsWindowsFit) {
     runRoutines().Vek_AcquireData_Sonic = [] {};
     appState().ProgramMode = ProgramMode::Acquire;
     appState().ProgramState = ProgramState::Standby;
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
     showSampleRunPanel("K289 Fluid conductivity - temperature - gamma");
 
     // Run winch on a box found on COM1.
@@ -219,7 +219,7 @@ TEST_F(WindowFitEntriesTest, TheSonicRunsPanelFits) {
     IntroScreen& screen = start();
     veksim::VekBox* box = nullptr;
     ASSERT_NO_FATAL_FAILURE(box = &acquireWith("K318", 115200));
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
 
     lookWhenShown("frmSonicSetup",
                   [](QDialog& d) { static_cast<frmSonicSetup&>(d).cmdOK->click(); });

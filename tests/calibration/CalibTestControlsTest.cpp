@@ -28,7 +28,7 @@ class CalibTestControlsTest : public TarvikTest {
         h.review = [this] { calls << "review"; };
         h.goToSetup = [this] { calls << "goToSetup"; };
         h.frmCaliperControl = [this] { calls << "frmCaliperControl"; };
-        linkState().VekModel = "Vek4";
+        linkState().VekModel = VekBoxModel::Vek4;
         equipmentState().CurrentWinchRec.WinchID = "W250";
     }
     // The workbench opened with a box for a tool of the shipped database.
@@ -75,7 +75,7 @@ TEST_F(CalibTestControlsTest, OpeningFollowsTheToolsModes) {
     EXPECT_TRUE(dual->frdual.Visible());
     EXPECT_EQ(dual->optsensors[1].Caption(), "GAMMA, TEMPERATURE, DIFFERENTIAL TEMP.");
 
-    linkState().VekModel = "Vek2Plus";
+    linkState().VekModel = VekBoxModel::Vek2Plus;
     auto caliper = open("K160");
     EXPECT_TRUE(caliper->comcaliper2.Visible());
     EXPECT_EQ(caliper->comstartTop, 4920);
@@ -118,7 +118,7 @@ TEST_F(CalibTestControlsTest, ToolsThatOutputCalibratedDataAreNotCalibrated) {
 }
 
 TEST_F(CalibTestControlsTest, WithoutABoxOnlyTheHistoryShows) {
-    linkState().VekModel.clear();
+    linkState().VekModel = VekBoxModel::None;
     testing_support::useShippedTool("K210");
     CalibTestControls w;
     w.prepareWithoutBox();

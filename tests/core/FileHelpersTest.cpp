@@ -20,19 +20,24 @@ TEST_F(FileHelpersTest, FileKindsOfAProjectFolder) {
     writeFile("BH-7_NOTES.trv", "TARVIK - the name test is exact in case");
     struct Case {
         const char* name;
-        int kind;
+        FileType kind;
     };
+    using T = FileType;
     // Companion names are never opened: those files need not exist.
-    const Case cases[] = {{"BH-7_lithology.trv", 1}, {"BH-7_holedetails.trv", 1},
-                          {"BH-7_notes.trv", 1},     {"BH-7_GAMMA_01.trv", 2},
-                          {"BH-7_NOTES.trv", 2},     {"notes.txt", 0},
-                          {"short.trv", 0}};
+    const Case cases[] = {{"BH-7_lithology.trv", T::HoleCompanion},
+                          {"BH-7_holedetails.trv", T::HoleCompanion},
+                          {"BH-7_notes.trv", T::HoleCompanion},
+                          {"BH-7_GAMMA_01.trv", T::RunFile},
+                          {"BH-7_NOTES.trv", T::RunFile},
+                          {"notes.txt", T::Other},
+                          {"short.trv", T::Other}};
     for (const Case& c : cases) {
-        int kind = -1;
+        // Set to another type first: each answer is the call's own.
+        FileType kind = c.kind == T::Other ? T::RunFile : T::Other;
         getfilekind(projectFile(c.name), kind);
         EXPECT_EQ(kind, c.kind) << c.name;
     }
-    int kind = -1;
+    FileType kind = FileType::Other;
     EXPECT_EQ(faultNumberOf([&] { getfilekind(projectFile("missing.trv"), kind); }),
               platform::errFileNotFound);
 }

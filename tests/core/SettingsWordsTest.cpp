@@ -43,4 +43,15 @@ TEST(SettingsWordsTest, EachValueReadsBackFromItsWordAndOnlyFromIt) {
     }
 }
 
+TEST(SettingsWordsTest, ALoadedFilesDepthLetterIsTheFirstLetterOfItsWordExactly) {
+    // The run file's word, cut to its first letter as the loaded file keeps it, names its units.
+    for (const DepthUnits units : {DepthUnits::Metres, DepthUnits::Feet})
+        EXPECT_EQ(depthUnitsOfLetter(depthUnitsField(units).left(1)), units);
+    // Any other text is no unit: the file's units show as "???" and its depths as metres.
+    for (const char* other : {"", "m", "f", "FT", "M ", "Metres", "Feet"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(depthUnitsOfLetter(other).has_value());
+    }
+}
+
 }  // namespace

@@ -68,10 +68,10 @@ TEST_F(DeviationPathTest, OtherFilesHoldNoPath) {
     qint32 count = 0;
     ASSERT_TRUE(LASfileopen(las, 1, count));
     EXPECT_FALSE(holdsPath());
-    loadedLogStore().FileOrigin = "LAS";
+    loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;
     EXPECT_FALSE(holdsPath());
     // The run's scans with the file kind of another reader.
     loadRun(recordDeviationRun("BH-7_DEVIATION_04.trv", {5, 6}, walk));
-    loadedLogStore().FileOrigin = "CORVAN";
+    loadedLogStore().FileOrigin = LoadedFileOrigin::Corvan;
     EXPECT_FALSE(holdsPath());
 }

@@ -48,6 +48,6 @@ class DeviationRunTest : public RunFileTest {
     static void loadRun(const QString& path) {
         qint32 a = 0, b = 0;
         ASSERT_TRUE(Tarvikfileopen(path, 1, a, b));
-        loadedLogStore().FileOrigin = "Tarvik";
+        loadedLogStore().FileOrigin = LoadedFileOrigin::Tarvik;
     }
 };

@@ -58,6 +58,17 @@ TEST_F(LoadedLogStoreTest, EachCopyKeepsWhatItShowedUntilItIsChangedItself) {
     EXPECT_EQ(st.logDataDisplay(2, 3, 2), 99.0f);
 }
 
+TEST(LoadedFileOrigin, EachOriginIsNamedAsTheLogDetailsShowIt) {
+    const struct {
+        LoadedFileOrigin origin;
+        const char* text;
+    } cases[] = {{LoadedFileOrigin::None, ""},
+                 {LoadedFileOrigin::Tarvik, "Tarvik"},
+                 {LoadedFileOrigin::LAS, "LAS"},
+                 {LoadedFileOrigin::Corvan, "CORVAN"}};
+    for (const auto& c : cases) EXPECT_EQ(loadedFileOriginText(c.origin), c.text);
+}
+
 TEST_F(LoadedLogStoreTest, AnIndexOutOfRangeThrows) {
     const LoadedLogStore& st = loaded();
     EXPECT_THROW(st.logData(0, 1, 1), std::out_of_range);

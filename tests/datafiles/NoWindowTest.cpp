@@ -51,7 +51,7 @@ class NoWindowTest : public RunFileTest {};
 TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowMade) {
     ASSERT_EQ(windowsMade(), 0);
     LinkState& link = linkState();
-    link.VekModel = veksim::modelName(veksim::BoxModel::Vek2Plus);
+    link.VekModel = vekBoxModelOf(veksim::modelName(veksim::BoxModel::Vek2Plus));
     link.DepthCountScale = 1.0;
     link.VekExpectedStatus = veksim::idleStatus(veksim::BoxModel::Vek2Plus);
     equipmentState().CurrentWinchRec.DepthFactor = 1.0;
@@ -73,7 +73,7 @@ TEST_F(NoWindowTest, ADepthScanIsDecodedAndARunFileWrittenAndLoadedWithNoWindowM
         EXPECT_EQ(decodedScan().DepthWarning, c.warning) << c.warningDistance;
     }
 
-    link.VekModel = "Vek4";
+    link.VekModel = VekBoxModel::Vek4;
     appState().ProgramMode = ProgramMode::Acquire;
 
     // The run file's header fields and the pre-run summary read the settings too.

@@ -57,7 +57,7 @@ class RunFileTest : public TarvikTest {
         QDir().mkpath(projectDir());
         setRunFileScreen(&screen);
         LinkState& link = linkState();
-        link.VekModel = "Vek4";
+        link.VekModel = VekBoxModel::Vek4;
         link.VekFirmwareVersion = "V4.12";
         link.ToolFirmwareVersion = "-N/A-";
         giveTool("K120", 5);

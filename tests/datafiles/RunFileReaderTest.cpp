@@ -86,7 +86,7 @@ TEST_F(RunFileReaderTest, RoundTripThroughTheWriter) {
     EXPECT_EQ(fi.FileLength, 26188 + 3 * 52);
     EXPECT_FLOAT_EQ(fi.FileVersionNo, 2.31f);
     EXPECT_EQ(fi.FileSampleStep, 5.0f);
-    EXPECT_EQ(fi.FileUnitsLetter, "M");
+    EXPECT_EQ(fi.FileUnitsLetter, DepthUnits::Metres);
     EXPECT_EQ(fi.FileNullValue, -1.0f);
     EXPECT_EQ(fi.FileCasingDepth, 12.0f);
     EXPECT_EQ(fi.FileLogCount, 10);

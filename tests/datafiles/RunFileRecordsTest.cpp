@@ -406,6 +406,26 @@ TEST_F(RunFileRecordsTest, TheRecordsFillTheHeaderUpToTheFirstScan) {
     EXPECT_EQ(runfile::NotesOffset + runfile::NotesRecordSize, 26188);
 }
 
+TEST_F(RunFileRecordsTest, EachFileKindReadsBackFromItsStoredWord) {
+    const struct {
+        RunFileKind kind;
+        const char* stored;  // the field's ten characters
+    } cases[] = {{RunFileKind::Original, "ORIGINAL  "},
+                 {RunFileKind::Spliced, "SPLICED   "},
+                 {RunFileKind::Merged, "MERGED    "},
+                 {RunFileKind::OldRuvo, "OLD RUVO  "}};
+    for (const auto& c : cases) {
+        RunHoleHeader hole;
+        hole.FileKind = runFileKindField(c.kind);
+        EXPECT_EQ(hole.FileKind.str(), c.stored);
+        EXPECT_EQ(runFileKindOfField(hole.FileKind), c.kind) << c.stored;
+    }
+    // Any other word, another letter case or a field never written, is none of them.
+    for (const QString& other : {QString("spliced"), QString("OLDRUVO"), QString(10, ' '),
+                                 QString(10, QChar(0)), QString("ORIGINAL") + QChar(0)})
+        EXPECT_EQ(runFileKindOfField(other), RunFileKind::Other) << other.toStdString();
+}
+
 TEST_F(RunFileRecordsTest, TextReadBackKeepsNulsAndBlanksAsStored) {
     // Fields no writer touched hold NUL characters in a file; they read back as stored.
     RunFileHeader h;

@@ -279,7 +279,7 @@ TEST_F(BullseyeDisplayTest, EveryRunOfTheDeviationToolOffersThePlanViewEmptyWith
         EXPECT_TRUE(textCall("Magnetic North"));
     }
     // A LAS file offers none, whatever run was reviewed before.
-    loadedLogStore().FileOrigin = "LAS";
+    loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;
     EXPECT_FALSE(reviewOffersBullseye());
 }
 

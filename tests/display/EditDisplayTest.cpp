@@ -117,7 +117,7 @@ TEST_F(EditDisplayTest, GridScaleLinesAndHeader) {
              {0, "0"}, {5, "5.0"}, {10, "10"}, {1500, "1,500"}, {-20, "-20.0"}})
         EXPECT_EQ(scaleValueText(v), text);
     EXPECT_TRUE(calls.filter("\"Metres\"").size() == 1);
-    loadedLogStore().FileUnits = "F";
+    loadedLogStore().FileUnits = DepthUnits::Feet;
     screen.recorder->clear();
     draw_editlogs(screen);
     EXPECT_EQ(screen.frameCalls().filter("\"Feet\"").size(), 1);

@@ -150,7 +150,7 @@ TEST_F(ReviewDepthCurvesTest, SensorOffsetMovesTheCurveInTheFilesUnit) {
                           Case{"F", true, 5 + 29}, Case{"F", false, 29}}) {
         SCOPED_TRACE(c.units.toStdString() + (c.apply ? " applied" : " off"));
         loadOneLog({50});
-        loadedLogStore().FileUnits = c.units;
+        loadedLogStore().FileUnits = depthUnitsOfLetter(c.units);
         loadedLogStore().ChanOffset(1) = 0.3048f;
         appState().ApplySensorOffset = c.apply;
         screen.recorder->clear();
@@ -226,7 +226,7 @@ TEST_F(ReviewDepthCurvesTest, PublishesTheLayoutAndClearsTheHit) {
     loadOneLog({50});
     reviewLayout().TrackHit = 3;
     loadedLogStore().DisplayLithCount = 75;
-    loadedLogStore().FileOrigin = "LAS";
+    loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;
     screen.depthChannel = "9";  // beyond the columns: held to the last place that leaves room
     drawreviewdepthlogs(screen);
     const ReviewLayout& l = reviewLayout();

@@ -66,7 +66,7 @@ class ReviewDepthPicturesTest : public RunFileTest {
         LoadedLogStore& st = loadedLogStore();
         const RunFileReaderState& fi = runFileReader();
         st.ReviewFile = "BH-7_GAMMA_01.trv";
-        st.FileOrigin = "Tarvik";
+        st.FileOrigin = LoadedFileOrigin::Tarvik;
         st.FileUnits = fi.FileUnitsLetter;
         st.FileDepthMin = fi.FileFirstDepth;
         st.FileDepthMax = fi.FileLastDepth;
@@ -229,7 +229,7 @@ TEST_F(ReviewDepthPicturesTest, BlackBackgroundLargePictureAndFeet) {
 
 TEST_F(ReviewDepthPicturesTest, FeetRun) {
     recordAndPlot(DepthUnits::Feet);
-    ASSERT_EQ(loadedLogStore().FileUnits, "F");
+    ASSERT_EQ(loadedLogStore().FileUnits, DepthUnits::Feet);
     TestReviewScreen s(800, 529);
     draw(s, "review-depth-feet-800x529");
     ASSERT_NE(textCall(s, "Feet"), nullptr);

@@ -43,8 +43,8 @@ void loadSyntheticFile(const std::vector<float>& depths, const std::vector<Synth
     st.FileDepthMin = n ? depths.front() : 0;
     st.FileDepthMax = n ? depths.back() : 0;
     st.FileLoaded = true;
-    st.FileOrigin = "Tarvik";
-    st.FileUnits = "M";
+    st.FileOrigin = LoadedFileOrigin::Tarvik;
+    st.FileUnits = DepthUnits::Metres;
     st.ChanCount = qint16(logs.size() + 1);
 }
 

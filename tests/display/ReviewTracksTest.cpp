@@ -120,11 +120,11 @@ TEST_F(ReviewTracksTest, ColourStripCellsAndPick) {
 
 TEST_F(ReviewTracksTest, DetailsText) {
     LoadedLogStore& st = loadedLogStore();
-    st.FileOrigin = "Tarvik";
+    st.FileOrigin = LoadedFileOrigin::Tarvik;
     st.FileVersion = "2.01";
     st.ReviewFile = "BH-7_GAMMA_01.trv";
     st.FileSize = 1234567;
-    st.FileUnits = "M";
+    st.FileUnits = DepthUnits::Metres;
     st.FileCasingText = "12";
     st.FileStep = 0.5f;
     st.FileDepthMin = 100;
@@ -164,7 +164,7 @@ TEST_F(ReviewTracksTest, DetailsText) {
     };
     for (const Case& c : {Case{"m", 0, " File units ??? ", "Step - Irregular"},
                           Case{"F", -1, " File units FEET ", "Step - Irregular"}}) {
-        st.FileUnits = c.units;
+        st.FileUnits = depthUnitsOfLetter(c.units);
         st.FileStep = c.step;
         st.FileSize = 0;
         const QStringList l = logDetailsText().split("\r\n");

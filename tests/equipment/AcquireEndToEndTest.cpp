@@ -82,7 +82,7 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     setprogrammode(ProgramMode::Acquire);
 
     EXPECT_EQ(modal.shown(), std::vector<QString>({"frmEquipment"}));
-    EXPECT_EQ(linkState().VekModel, "Vek4");
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     EXPECT_NEAR(linkState().CurrentDepth, 25.0, 0.01);
     EXPECT_EQ(equipmentState().ToolModeIndex, 1);
     EXPECT_FALSE(frmEquipment::isLoaded());
@@ -144,7 +144,7 @@ TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndW
     ports.installBox(1, veksim::BoxConfig{});
     appState().VekComms = 1;
     app.ProgramMode = ProgramMode::Acquire;
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
 
     // Each change of the user lists made on the window, then OK.
     const std::vector<std::pair<const char*, std::function<void(frmSetup&)>>> changes = {

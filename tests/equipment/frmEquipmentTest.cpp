@@ -85,7 +85,7 @@ class frmEquipmentTest : public TarvikTest {
         app.ProgramMode = ProgramMode::Acquire;
         settings().LoggingMethod = SamplingMethod::Depth;
         QDir().mkpath(folder());
-        linkState().VekModel = "Vek4";
+        linkState().VekModel = VekBoxModel::Vek4;
         setupModel().HoleID.setText("BH1");
         setupModel().SamplingMethod.setText("DEPTH");
         setupModel().SamplingStep.setText("5");

@@ -21,7 +21,7 @@ class BoxWatchTest : public LinkTest {
         appState().VekComms = 1;
         veksim::VekBox& box = boxOn(1);
         Vek_Locate();
-        EXPECT_EQ(linkState().VekModel, "Vek4");
+        EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
         for (Lamp lamp : {Lamp::Status_Comms, Lamp::Status_Vek})
             mainScreenLamps().setColour(lamp, lampGreen());
         box.clearCommands();

@@ -30,8 +30,9 @@ TEST(MotorRun, EachMovementStartsWithTheCommandsOfItsBox) {
         {false, A::Reset, "Vek3", {"TT50", "IA1", "V"}},
     };
     for (const auto& c : cases) {
-        const QStringList sent = c.caliper ? caliperCommands(c.action, c.model, " PA60 ")
-                                           : samplerCommands(c.action, c.model);
+        const VekBoxModel model = vekBoxModelOf(c.model);
+        const QStringList sent = c.caliper ? caliperCommands(c.action, model, " PA60 ")
+                                           : samplerCommands(c.action, model);
         EXPECT_EQ(sent, c.commands) << motorActionText(c.action).toStdString() << " " << c.model;
     }
 }

@@ -11,7 +11,7 @@ namespace {
 class OverflowReportDecodeTest : public TarvikTest {};
 
 TEST_F(OverflowReportDecodeTest, DepthTakesTheWinchFactor) {
-    linkState().VekModel = "Vek2Plus";
+    linkState().VekModel = VekBoxModel::Vek2Plus;
     linkState().DepthCountScale = 1.0;
     equipmentState().CurrentWinchRec.DepthFactor = 2.0;
     DecodedScan& s = decodedScan();

@@ -57,7 +57,7 @@ class ScanDecoderTest : public TarvikTest {
     }
     void useBox(BoxModel model) {
         model_ = model;
-        linkState().VekModel = veksim::modelName(model);
+        linkState().VekModel = vekBoxModelOf(veksim::modelName(model));
         linkState().DepthCountScale = model == BoxModel::Vek4 ? 0.25 : 1.0;
         linkState().VekExpectedStatus = veksim::idleStatus(model);
     }

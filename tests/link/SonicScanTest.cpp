@@ -14,7 +14,7 @@ class SonicScanTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
-        linkState().VekModel = "Vek4";
+        linkState().VekModel = VekBoxModel::Vek4;
         linkState().DepthCountScale = 0.25;
         equipmentState().CurrentWinchRec.DepthFactor = 1.0;
         decodedScan().ScansReceived = 3;

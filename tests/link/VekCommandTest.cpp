@@ -83,7 +83,7 @@ TEST_F(VekCommandTest, ErrorStatusShowsItsTexts) {
         EXPECT_EQ(s.VekLastStatus, -1);
         EXPECT_EQ(s.VekStatusByte, c.status);
         EXPECT_EQ(s.VekStatusError, "Error : " + QString::number(c.status));
-        EXPECT_TRUE(s.VekModel.isEmpty());
+        EXPECT_EQ(s.VekModel, VekBoxModel::None);
         const auto lines = loggedLines();
         ASSERT_EQ(int(lines.size()), 1 + c.bitLines.size());
         EXPECT_EQ(lines[0].text, "Vek Status error - value " + QString::number(c.status));
@@ -141,7 +141,7 @@ TEST_F(VekCommandTest, StatusReplyToTheSecondRequestIsAccepted) {
     EXPECT_EQ(box.commandTexts(), QStringList({"Q", "Q"}));
     EXPECT_EQ(loggedTexts(), QStringList({"Vek Status: Vek did not respond to status request",
                                           "STATUS : Trying a second time for Vek status"}));
-    EXPECT_EQ(linkState().VekModel, "Vek4");
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
 }
 
 TEST_F(VekCommandTest, StaleBytesAreFlushedAndCountedBeforeAStatusRequest) {
@@ -381,7 +381,7 @@ TEST_F(VekCommandTest, AStreamEndsWithItsPort) {
     EXPECT_EQ(Vek_PollDepth(), 0);  // nothing to ask: the port is closed
     EXPECT_FALSE(linkState().StreamUnderWay);
     Vek_Locate();  // a new search finds the box and may talk to it again
-    EXPECT_EQ(linkState().VekModel, "Vek4");
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     qint32 count = 0;
     EXPECT_EQ(Vek_getdepth(count), 1);
 }

@@ -38,7 +38,7 @@ TEST_F(VekLocateTest, FindsEitherModelAtEitherBaudRateOnTheSecondPort) {
         EXPECT_EQ(Vek_Locate(), 0);
 
         const LinkState& s = linkState();
-        EXPECT_EQ(s.VekModel, c.name);
+        EXPECT_EQ(vekModelName(s), c.name);
         EXPECT_EQ(s.VekPort, 2);
         EXPECT_EQ(s.VekBaudRate, c.baud);
         EXPECT_EQ(s.VekExpectedStatus, c.status);
@@ -96,7 +96,7 @@ TEST_F(VekLocateTest, SilentBoxIsReportedAfterTwoPassesAndThePortIsLeftClosed) {
 
     Vek_Locate();
 
-    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_EQ(linkState().VekPort, 2);
     EXPECT_FALSE(platform::serialPortIsOpen(2));
     EXPECT_EQ(ports.opensOf(2), (std::vector<int>{9600, 115200, 9600, 115200}));
@@ -155,7 +155,7 @@ TEST_F(VekLocateTest, ProbeReplyOfOneByteFindsNoBox) {
     appState().VekComms = 1;
     linkState().VekSearchPasses = 1;
     Vek_Locate();
-    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_TRUE(loggedTexts().contains("Buffer returned 1 characters"));
     EXPECT_TRUE(loggedTexts().contains("Status value -1"));
     EXPECT_EQ(loggedTexts().last(), "No Vek device found on COM1");
@@ -165,10 +165,10 @@ TEST_F(VekLocateTest, SearchSwitchedOffTouchesNoPort) {
     boxOn(1);
     appState().VekSearch = false;
     linkState().VekLastStatus = 145;
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
     Vek_Locate();
     EXPECT_TRUE(ports.opensOf(1).empty());
-    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_EQ(linkState().VekLastStatus, -1);
     EXPECT_EQ(linkScreen().StatusText, " Vek search cancelled by user");
     EXPECT_TRUE(loggedTexts().isEmpty());
@@ -183,7 +183,7 @@ TEST_F(VekLocateTest, NextSearchClosesThePortOfTheBoxFoundBefore) {
     ports.installSilentLine(2);
     Vek_Locate();
     EXPECT_TRUE(loggedTexts().contains("Closing comms port COM1  standby .."));
-    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_FALSE(platform::serialPortIsOpen(1));
 }
 
@@ -194,7 +194,7 @@ TEST_F(VekLocateTest, AFailedSearchPutsOutTheLampsABoxFoundBeforeLit) {
         mainScreenLamps().setColour(lamp, lampGreen());
     appState().VekComms = 1;
     Vek_Locate();
-    ASSERT_TRUE(linkState().VekModel.isEmpty());
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
     EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Comms), lampRed());
     EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
@@ -222,7 +222,7 @@ TEST_F(VekLocateTest, AFailedSearchKeepsTheStatusTheBoxAnswered) {
         box.faults().statusBits = c.bits;
         box.faults().silent = c.silent;
         Vek_Locate();
-        EXPECT_TRUE(linkState().VekModel.isEmpty());
+        EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
         EXPECT_EQ(linkState().VekLastStatus, c.kept);
         EXPECT_EQ(loggedTexts().contains("Status value " + QString::number(c.kept)), !c.silent);
         EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());

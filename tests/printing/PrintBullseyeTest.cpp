@@ -229,7 +229,7 @@ TEST_F(PrintBullseyeTest, ARunPrintedFromTheFileManagerHasItsPathWhateverWasRevi
         return std::pair{float(i), 1.0f};
     });
     // The last file plotted was a LAS file.
-    loadedLogStore().FileOrigin = "LAS";
+    loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;
     printEntryHooks().showPrintWindow = [] {};
     doprintlog(file);
     EXPECT_EQ(endOfRunScan(), 3);

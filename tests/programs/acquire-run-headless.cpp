@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
     appState().VekComms = 1;
     Vek_Locate();
-    if (linkState().VekModel.isEmpty()) return fail("no box on COM1");
+    if (linkState().VekModel == VekBoxModel::None) return fail("no box on COM1");
 
     // The time run draws its logs right after each scan is on file.
     liveLogHooks().drawacquiretimelogs = [] {

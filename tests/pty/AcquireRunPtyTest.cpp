@@ -48,7 +48,7 @@ TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
     testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20"});
     ASSERT_TRUE(sim.running());
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     const int locateCommands = int(sim.settledCommands().size());
 
     // A time run every 0.5 s with the winch standing: Stop as soon as ten scans came in.
@@ -106,7 +106,7 @@ TEST_F(AcquireRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept
     testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20", "--quiet"});
     ASSERT_TRUE(sim.running());
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     timeSampling(0.5f);
     // The box goes (killed outright) once eight scans are on file; nobody presses Stop.
     bool killed = false;
@@ -131,7 +131,7 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
             "--fault-from", "8"});
     ASSERT_TRUE(sim.running());
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     timeSampling(0.5f);
     msgbox.expect(vbOK, "the box stopped part-way through a scan.\r\nThe run file ABC-001_GAM_01.trv "
                         "keeps the 4 scans of this run received before it ended.");
@@ -164,7 +164,7 @@ TEST_F(AcquireRunPtyTest, ABoxGoneBeforeTheFirstScanLeavesNoRunFileAndOneMessage
         testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20"});
         ASSERT_TRUE(sim.running());
         Vek_Locate();
-        ASSERT_EQ(linkState().VekModel, "Vek4");
+        ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
         const int found = int(sim.settledCommands().size());
         depthSampling(5.0f);
         bool killed = false;

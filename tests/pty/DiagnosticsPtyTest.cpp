@@ -39,7 +39,7 @@ class DiagnosticsPtyTest : public ShellTest {
         modal.expect("frmDiagnostics", [&](QDialog& d) {
             auto& w = static_cast<frmDiagnostics&>(d);
             w.comfindVek_Click();
-            EXPECT_EQ(linkState().VekModel, "Vek4");
+            EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
             use(w);
             w.cmdclose.Click();
             used = true;

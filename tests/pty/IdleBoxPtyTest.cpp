@@ -67,7 +67,7 @@ TEST_F(IdleBoxPtyTest, ABoxKilledWhileIdleIsShownLostAndStartIsRefusedOnceWithNo
     testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20"});
     ASSERT_TRUE(sim.running());
     setprogrammode(ProgramMode::Acquire);
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     ASSERT_EQ(controls(screen).StatusBar1->panelPicture(1), "VekOK");
 
     ASSERT_GT(sim.pid(), 0);

@@ -40,7 +40,7 @@ class MotorToolPtyTest : public AcquireRunWorld {
         EXPECT_TRUE(sim->running());
         testing_support::useShippedTool(code);
         Vek_Locate();
-        EXPECT_EQ(linkState().VekModel, "Vek4");
+        EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
         return sim;
     }
 

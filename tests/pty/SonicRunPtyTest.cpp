@@ -76,7 +76,7 @@ TEST_F(SonicRunPtyTest, ADepthRunWithTheWinchMovingRecordsEveryKeptFrameAsTheBox
         1, {"--tool", "K318", "--baud", "115200", "--depth", "20", "--speed", "6"});
     ASSERT_TRUE(sim.running());
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     depthSampling(5.0f);
     runState().SonicSampleCount = 1250;
     runState().SonicGain = 3;
@@ -168,7 +168,7 @@ TEST_F(SonicRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept) 
         1, {"--tool", "K318", "--baud", "115200", "--depth", "20", "--quiet"});
     ASSERT_TRUE(sim.running());
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     timeSampling(1.0f);
     runState().SonicSampleCount = 1000;
     runState().SonicGain = 3;

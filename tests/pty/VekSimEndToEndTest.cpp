@@ -29,7 +29,7 @@ TEST_F(VekSimEndToEndTest, FindsTheBoxReadsItsFirmwareAndPowersTheToolDown) {
 
     Vek_Locate();
 
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     EXPECT_EQ(linkState().VekPort, 1);
     EXPECT_EQ(linkState().VekFirmwareVersion, "V4.07");
     EXPECT_TRUE(loggedTexts().contains("Vek4 activated on COM1   (Firmware V4.07)"));
@@ -54,7 +54,7 @@ TEST_F(VekSimEndToEndTest, FindsAVek2PlusTalkingAt115200Baud) {
 
     Vek_Locate();
 
-    EXPECT_EQ(linkState().VekModel, "Vek2Plus");
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek2Plus);
     EXPECT_EQ(linkState().VekBaudRate, 115200);
     EXPECT_EQ(linkState().DepthCountScale, 1.0);
     // At 9600 baud the box heard nothing it understood.
@@ -70,7 +70,7 @@ TEST_F(VekSimEndToEndTest, ABoxWhoseStatusReplyIsShortIsNotFoundWithinTheSearchT
     Vek_Locate();
     // Two passes over COM1 at two baud rates, each probe well under a second.
     EXPECT_LT(took.elapsed(), 8000);
-    EXPECT_TRUE(linkState().VekModel.isEmpty());
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_EQ(loggedTexts().filter("Status value -1").size(), 2);
     EXPECT_EQ(loggedTexts().last(), "No Vek device found on COM1");
     EXPECT_FALSE(platform::serialPortIsOpen(1));

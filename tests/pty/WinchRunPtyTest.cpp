@@ -53,7 +53,7 @@ TEST_F(WinchRunPtyTest, TheWindowFollowsTheWinchAndReadyComesWhenItStandsThenAPr
     testing_support::VekSimProcess sim(1, {"--depth", "20", "--speed", "12"});
     ASSERT_TRUE(sim.running());
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
 
     modal.expect("frmWinchRun", [&](QDialog& d) {
         auto& w = static_cast<frmWinchRun&>(d);

@@ -13,17 +13,35 @@ TEST(ProjectFileEntries, SortKeyPutsTheMostRecentFirst) {
               fileSortKey(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0))));
 }
 
+TEST(ProjectFileEntries, EachKindReadsBackFromItsSixCharactersAndOnlyFromThem) {
+    const struct {
+        ProjectFileKind kind;
+        const char* text;
+    } cases[] = {{ProjectFileKind::Tarvik, "Tarvik"},
+                 {ProjectFileKind::LAS, "LogASC"},
+                 {ProjectFileKind::Ruvo, "RUVO  "},
+                 {ProjectFileKind::Unknown, "??    "}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(projectFileKindText(c.kind), c.text);
+        EXPECT_EQ(projectFileKindOfText(c.text), c.kind) << c.text;
+    }
+    for (const char* other : {"", "RUVO", "TARVIK", "LogASC ", "LAS"})
+        EXPECT_EQ(projectFileKindOfText(other), ProjectFileKind::Unknown) << other;
+    EXPECT_EQ(entryKind("no kind here"), ProjectFileKind::Unknown);
+}
+
 TEST(ProjectFileEntries, BothLayoutsAndTheirReadingBack) {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 30, 0));
-    const QString run = runEntryText("BH1_K305_01.trv", when, "Tarvik", "/p/BH1_K305_01.trv");
+    const QString run =
+        runEntryText("BH1_K305_01.trv", when, ProjectFileKind::Tarvik, "/p/BH1_K305_01.trv");
     EXPECT_EQ(run, "BH1_K305_01" + QString(15, ' ') + "   05-Mar-24  14:30        >Tarvik </p/BH1_K305_01.trv");
-    const QString las = fullEntryText("deep.las", when, "LogASC", "/p/deep.las");
+    const QString las = fullEntryText("deep.las", when, ProjectFileKind::LAS, "/p/deep.las");
     EXPECT_EQ(las, "deep" + QString(22, ' ') + " 05-Mar-24   LogASC" + QString(9, ' ') + ">LogASC </p/deep.las");
-    EXPECT_EQ(entryKind(las), "LogASC");
+    EXPECT_EQ(entryKind(las), ProjectFileKind::LAS);
     EXPECT_EQ(entryPath(las), "/p/deep.las");
     // A long name is cut to 26 characters, a morning time keeps its leading nought.
     EXPECT_EQ(runEntryText(QString(30, 'x') + ".trv", QDateTime(QDate(2024, 1, 9), QTime(9, 5)),
-                           "??    ", "q"),
+                           ProjectFileKind::Unknown, "q"),
               QString(26, 'x') + "   09-Jan-24  09:05        >??     <q");
 }
 
@@ -97,11 +115,11 @@ TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
         for (const FileEntry& e : listProjectFileEntries(projectDir(), filter, all, byDate,
                                                          QDate(2024, 3, 6))) {
             const QString name = QFileInfo(e.path).fileName();
-            kinds[name] = e.kind;
+            kinds[name] = projectFileKindText(e.kind);
             order << name;
             EXPECT_EQ(entryKind(e.text), e.kind);
             EXPECT_EQ(entryPath(e.text), e.path);
-            EXPECT_EQ(e.text.contains(">" + e.kind + " <"), true);
+            EXPECT_EQ(e.text.contains(">" + projectFileKindText(e.kind) + " <"), true);
         }
         return std::make_pair(kinds, order);
     };
@@ -120,7 +138,8 @@ TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
     EXPECT_EQ(listing(AllHoles, true).first, all);
     // The full layout shows the kind twice; the run layout the time.
     for (const FileEntry& e : listProjectFileEntries(projectDir(), AllHoles, true, false, {}))
-        EXPECT_TRUE(e.text.contains("   " + e.kind + "         >")) << e.text.toStdString();
+        EXPECT_TRUE(e.text.contains("   " + projectFileKindText(e.kind) + "         >"))
+            << e.text.toStdString();
 
     // A hole lists every name that contains it: A1 also lists BA1, not BH1.
     const auto a1 = listing("A1", false).first;
@@ -141,13 +160,13 @@ TEST_F(ProjectFilesTest, AFileThatCannotBeOpenedListsAsUnknown) {
     // Links to files that are gone cannot be opened, whatever their names.
     for (const QString name : {"BH9_K305_01.trv", "gone.dat", "gone.las"})
         ASSERT_TRUE(QFile::link(projectFile("nowhere/" + name), projectFile(name)));
-    EXPECT_EQ(projectFileKind(projectFile("BH9_K305_01.trv")), "??    ");
-    EXPECT_EQ(projectFileKind(projectFile("gone.dat")), "??    ");
+    EXPECT_EQ(projectFileKind(projectFile("BH9_K305_01.trv")), ProjectFileKind::Unknown);
+    EXPECT_EQ(projectFileKind(projectFile("gone.dat")), ProjectFileKind::Unknown);
     // A LAS file is known by its name alone.
-    EXPECT_EQ(projectFileKind(projectFile("gone.las")), "LogASC");
+    EXPECT_EQ(projectFileKind(projectFile("gone.las")), ProjectFileKind::LAS);
     int kind = -1;
     for (const FileEntry& e : listProjectFileEntries(projectDir(), AllHoles, false, false, {}))
-        if (e.path.endsWith("BH9_K305_01.trv")) kind = e.kind == "??    " ? 1 : 0;
+        if (e.path.endsWith("BH9_K305_01.trv")) kind = e.kind == ProjectFileKind::Unknown ? 1 : 0;
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(projectHoles(projectDir()), (QStringList{"BA1", "BH1"}));
 }
@@ -165,7 +184,7 @@ TEST_F(ProjectFilesTest, ANameHoldingAngleBracketsKeepsItsOwnPath) {
     const auto entries = listProjectFileEntries(projectDir(), AllHoles, false, false, {});
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].path, projectFile("BH1_a<b>c.trv"));
-    EXPECT_EQ(entries[0].kind, "Tarvik");
+    EXPECT_EQ(entries[0].kind, ProjectFileKind::Tarvik);
 }
 
 TEST_F(ProjectFilesTest, ListingRemovesTheLeftoversOfAKilledSaveAndNothingElse) {

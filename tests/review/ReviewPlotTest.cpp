@@ -55,7 +55,7 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     EXPECT_EQ(t.Track(3).DispLeftPixel, 626);
     EXPECT_EQ(st.ReviewFile, "BH1_K305_01.trv");
     EXPECT_EQ(st.ReviewFilePath, path);
-    EXPECT_EQ(st.FileOrigin, "Tarvik");
+    EXPECT_EQ(st.FileOrigin, LoadedFileOrigin::Tarvik);
     EXPECT_EQ(st.FileVersion, "2.31");
     EXPECT_FLOAT_EQ(st.FileNullMark, -1.0f);
     EXPECT_TRUE(st.FileLoaded);
@@ -138,10 +138,10 @@ TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
     }
     EXPECT_FLOAT_EQ(st.FileDepthMin, 1.0f);
     EXPECT_FLOAT_EQ(st.FileDepthMax, 2.5f);
-    EXPECT_EQ(st.FileOrigin, "LAS");
+    EXPECT_EQ(st.FileOrigin, LoadedFileOrigin::LAS);
     EXPECT_EQ(st.FileVersion, "2");
     EXPECT_EQ(st.FileCasingText, "???");
-    EXPECT_EQ(st.FileUnits, "M");
+    EXPECT_EQ(st.FileUnits, DepthUnits::Metres);
     EXPECT_EQ(st.ReviewFile, "deep.las");
     EXPECT_EQ(st.ScanCount, 2);
     EXPECT_EQ(out.captionSuffix, "    Proj/deep.las");
@@ -183,7 +183,7 @@ TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {
     EXPECT_FLOAT_EQ(t.Track(1).DispLeftValue, 1045);  // records 3 to 6: words 52 to 55, x 10 x 2 + 5
     EXPECT_FLOAT_EQ(st.FileDepthMin, 10.2f);
     EXPECT_FLOAT_EQ(st.FileDepthMax, 10.5f);
-    EXPECT_EQ(st.FileOrigin, "CORVAN");
+    EXPECT_EQ(st.FileOrigin, LoadedFileOrigin::Corvan);
     EXPECT_EQ(st.ReviewFile, "old.dat");
     EXPECT_EQ(out.captionSuffix, "...Proj/old.dat");
 }

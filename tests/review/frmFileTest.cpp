@@ -8,9 +8,10 @@
 #include <QTabBar>
 
 #include "../datafiles/ForeignLasFixture.h"
+#include "../datafiles/RuvoFileBuilder.h"
 #include "ReviewFixture.h"
-#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/SBList.h"
 #include "review/FileManagerHooks.h"
@@ -230,6 +231,22 @@ TEST_F(frmFileTest, PlotOfARunWithNothingToShowSaysSoAndDrawsNothing) {
     // The banner stands over the empty log picture.
     ASSERT_FALSE(mainScreen.isEmpty());
     EXPECT_EQ(mainScreen.last(), "info No logs to display");
+}
+
+TEST_F(frmFileTest, PlotOfARuvoFileShowsIt) {
+    QByteArray bytes = ruvofile::ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"RES"}}, 2);
+    for (int k = 1; k <= 20; ++k) bytes += ruvofile::dataRecord(1000 + 5 * k, 1000, {k, 300 - k});
+    writeBytes(projectFile("G101.DAT"), bytes);
+    frmFile& f = open();
+    f.show_all->setChecked(true);
+    f.show_all_Click();
+    click(f, "G101.DAT");
+    ASSERT_TRUE(f.complot->isEnabled());
+    f.complot_Click();
+    const LoadedLogStore& st = loadedLogStore();
+    EXPECT_EQ(st.FileOrigin, LoadedFileOrigin::Corvan);
+    EXPECT_EQ(st.ReviewFile, "G101.DAT");
+    EXPECT_EQ(redraws, std::vector<LogRedraw>{LogRedraw::ReviewAgainstDepth});
 }
 
 TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {

@@ -23,9 +23,9 @@ TEST(AcquireRunRulesTest, SamplingCommands) {
         {"TIME", "Vek2Plus", 2.0f, false, "TT200"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(
-            samplingCommand(samplingMethodOfField(c.method).value(), c.model, c.interval, c.up),
-            c.command)
+        EXPECT_EQ(samplingCommand(samplingMethodOfField(c.method).value(), vekBoxModelOf(c.model),
+                                  c.interval, c.up),
+                  c.command)
             << c.command;
 }
 
@@ -40,7 +40,8 @@ TEST(AcquireRunRulesTest, PowerCommandSlotsByBoxAndCable) {
         {"", 100, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(powerCommandSlot(c.model, c.cable), c.slot) << c.model << " " << c.cable;
+        EXPECT_EQ(powerCommandSlot(vekBoxModelOf(c.model), c.cable), c.slot)
+            << c.model << " " << c.cable;
 }
 
 TEST(AcquireRunRulesTest, DataFormatCommands) {

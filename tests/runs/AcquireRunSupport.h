@@ -244,7 +244,7 @@ class AcquireRunTest : public AcquireRunWorld {
         veksim::VekBox& box = ports.installBox(1, config);
         appState().VekComms = 1;
         Vek_Locate();
-        EXPECT_FALSE(linkState().VekModel.isEmpty());
+        EXPECT_NE(linkState().VekModel, VekBoxModel::None);
         box.clearCommands();
         return box;
     }

@@ -38,7 +38,7 @@ class AcquireScanLoopTest : public TarvikTest {
         testing_support::useShippedTool("K101");
         LinkState& link = linkState();
         link.VekPort = 1;
-        link.VekModel = "Vek4";
+        link.VekModel = VekBoxModel::Vek4;
         link.VekExpectedStatus = 0x91;
         link.VekLastStatus = 0x91;
         link.DepthCountScale = 0.25;

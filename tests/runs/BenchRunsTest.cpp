@@ -405,7 +405,7 @@ TEST_F(BenchRunsTest, ASingleScanReplyIsKeptWholeHoweverLong) {
     ports.installBox(1, config);
     appState().VekComms = 1;
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek2Plus");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek2Plus);
     Vek_Command("PA50");
     OneBasedBuffer<qint32> reply;
     int bytes = 0;

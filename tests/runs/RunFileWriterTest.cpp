@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QtEndian>
 
 #include <functional>
@@ -438,6 +439,30 @@ TEST_F(RunFileWriterTest, EveryHoleFieldComesBackFromTheFileInItsOwnPlace) {
 
 // A demonstration run takes back from its file the winch and the tool the file was logged with,
 // every field as it was: the file's copy and the way back pair up field by field.
+TEST_F(RunFileWriterTest, AReplayRecordsTheBoxOfTheReplayedFileByteForByte) {
+    // A merged file names no box, and an older file may pad the name with NULs: a replay of
+    // either records the name just as the replayed file holds it.
+    const QByteArray names[] = {"Vek2Plus    ", "Vek4        ", "Vek-MRG     ",
+                                QByteArray("Vek4") + QByteArray(8, '\0')};
+    int run = 0;
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString source =
+            recordRun(QString("BH-7_GAMMA_%1.trv").arg(++run, 2, 10, QChar('0')), {10.0f});
+        QByteArray bytes = fileBytes(source);
+        bytes.replace(22, 12, name);
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        takeDemoEquipment(source);
+        const QString replay =
+            recordRun(QString("BH-7_GAMMA_%1.trv").arg(++run, 2, 10, QChar('0')), {});
+        EXPECT_EQ(fileBytes(replay).mid(22, 12), name);
+    }
+}
+
 TEST_F(RunFileWriterTest, TheWinchAndToolComeBackFromTheFileAsTheyWereLogged) {
     EquipmentState& eq = equipmentState();
     WinchRecord& winch = eq.CurrentWinchRec;

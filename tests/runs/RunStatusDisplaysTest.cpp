@@ -63,7 +63,7 @@ class RunStatusDisplaysTest : public TarvikTest {
 
 TEST_F(RunStatusDisplaysTest, Vek4GaugeDrawsTheShutdownZonesUnderTheCurrentBar) {
     RecordedPicture current("probecurrent", 250, 20), voltage("probevoltage", 100, 20);
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
     appState().CurrentShutdown = true;
     equipmentState().CurrentToolRec.MaxCurrent = 100;
     decodedScan().ToolCurrent = 110;
@@ -94,7 +94,7 @@ TEST_F(RunStatusDisplaysTest, Vek4GaugeDrawsTheShutdownZonesUnderTheCurrentBar) 
 
 TEST_F(RunStatusDisplaysTest, Vek2PlusGaugeRunsTo255WithNoZonesAndNoVoltage) {
     RecordedPicture current("probecurrent", 250, 20), voltage("probevoltage", 100, 20);
-    linkState().VekModel = "Vek2Plus";
+    linkState().VekModel = VekBoxModel::Vek2Plus;
     appState().CurrentShutdown = true;
     equipmentState().CurrentToolRec.MaxCurrent = 100;
     decodedScan().ToolCurrent = 255;
@@ -104,7 +104,7 @@ TEST_F(RunStatusDisplaysTest, Vek2PlusGaugeRunsTo255WithNoZonesAndNoVoltage) {
     EXPECT_TRUE(voltage.log->calls().empty());
 
     // No box: nothing drawn anywhere.
-    linkState().VekModel = "";
+    linkState().VekModel = VekBoxModel::None;
     current.log->clear();
     Vek_ShowVekCurrent({&current.picture, &voltage.picture});
     EXPECT_TRUE(current.log->calls().empty());
@@ -117,7 +117,7 @@ TEST_F(RunStatusDisplaysTest, PowerDownOfABoxThatStoppedAnsweringShowsTheGaugesA
     ports.installBox(1, veksim::BoxConfig{});
     appState().VekComms = 1;
     Vek_Locate();
-    ASSERT_EQ(linkState().VekModel, "Vek4");
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     RecordedPicture current("probecurrent", 250, 20), voltage("probevoltage", 100, 20);
     linkScreenHooks().showVekCurrent = [&] {
         Vek_ShowVekCurrent({&current.picture, &voltage.picture});
@@ -134,7 +134,7 @@ TEST_F(RunStatusDisplaysTest, PowerDownOfABoxThatStoppedAnsweringShowsTheGaugesA
     EXPECT_EQ(Vek_PowerOFF_Reset(), 0);
     EXPECT_EQ(current.texts(), QStringList{"0"});
     EXPECT_EQ(voltage.texts(), QStringList{"0"});
-    EXPECT_EQ(linkState().VekModel, "");  // the box is not known any more
+    EXPECT_EQ(linkState().VekModel, VekBoxModel::None);  // the box is not known any more
 }
 
 TEST_F(RunStatusDisplaysTest, GaugeTextsAreShortNumbers) {
@@ -145,7 +145,7 @@ TEST_F(RunStatusDisplaysTest, GaugeTextsAreShortNumbers) {
 
 TEST_F(RunStatusDisplaysTest, MotorWindowGaugeFollowsItsRangeListInItsState) {
     RecordedPicture main("probecurrent", 250, 20), caliper("caliper", 200, 30);
-    linkState().VekModel = "Vek2Plus";
+    linkState().VekModel = VekBoxModel::Vek2Plus;
     decodedScan().ToolCurrent = 40;
     QString range = "80";
     motorGaugeHooks().caliperGauge = [&] { return MotorCurrentGauge{&caliper.picture, range}; };

@@ -63,7 +63,7 @@ class SonicRunTest : public AcquireRunTest {
         veksim::VekBox& box = ports.installBox(1, config);
         appState().VekComms = 1;
         Vek_Locate();
-        EXPECT_EQ(linkState().VekModel, "Vek4");
+        EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
         box.clearCommands();
         return box;
     }

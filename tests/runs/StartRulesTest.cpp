@@ -16,7 +16,7 @@ TEST_F(StartRulesTest, EachCaseStartsOrNotAsItsToolBoxModeAndAnswerSay) {
     const struct {
         const char* what;
         const char* tool;
-        const char* box;
+        VekBoxModel box;
         bool demo;
         int passesBefore;
         bool recording;
@@ -24,13 +24,15 @@ TEST_F(StartRulesTest, EachCaseStartsOrNotAsItsToolBoxModeAndAnswerSay) {
         bool starts;
         bool asked;
     } cases[] = {
-        {"gamma on a Vek4, recording", "GAMMA", "Vek4", false, 0, true, 0, true, false},
-        {"sonic on a Vek4", "K318", "Vek4", false, 0, true, 0, true, false},
-        {"sonic on a Vek2Plus is refused", "K318", "Vek2Plus", false, 0, true, 0, false, false},
-        {"recording off, Yes", "GAMMA", "Vek4", false, 0, false, vbYes, true, true},
-        {"recording off, No", "GAMMA", "Vek4", false, 0, false, vbNo, false, true},
-        {"a demo's first pass asks", "GAMMA", "Vek4", true, 0, false, vbYes, true, true},
-        {"a demo's later passes do not", "GAMMA", "Vek4", true, 1, false, 0, true, false},
+        {"gamma on a Vek4, recording", "GAMMA", VekBoxModel::Vek4, false, 0, true, 0, true, false},
+        {"sonic on a Vek4", "K318", VekBoxModel::Vek4, false, 0, true, 0, true, false},
+        {"sonic on a Vek2Plus is refused", "K318", VekBoxModel::Vek2Plus, false, 0, true, 0, false,
+         false},
+        {"recording off, Yes", "GAMMA", VekBoxModel::Vek4, false, 0, false, vbYes, true, true},
+        {"recording off, No", "GAMMA", VekBoxModel::Vek4, false, 0, false, vbNo, false, true},
+        {"a demo's first pass asks", "GAMMA", VekBoxModel::Vek4, true, 0, false, vbYes, true, true},
+        {"a demo's later passes do not", "GAMMA", VekBoxModel::Vek4, true, 1, false, 0, true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -40,10 +42,10 @@ TEST_F(StartRulesTest, EachCaseStartsOrNotAsItsToolBoxModeAndAnswerSay) {
         runPanel().chkrecording = c.recording;
         const size_t boxesBefore = msgbox.shown().size();
         if (c.asked) msgbox.expect(c.answer, "recording mode set to OFF");
-        if (QString(c.box) == "Vek2Plus") msgbox.expect(vbOK, "only operate with");
+        if (c.box == VekBoxModel::Vek2Plus) msgbox.expect(vbOK, "only operate with");
         EXPECT_EQ(startRunChecks(toolKindOf(QString(c.tool))), c.starts);
         EXPECT_EQ(msgbox.shown().size() - boxesBefore,
-                  c.asked || QString(c.box) == "Vek2Plus" ? 1u : 0u);
+                  c.asked || c.box == VekBoxModel::Vek2Plus ? 1u : 0u);
         // A demonstration counts each pass Start is pressed for, answered or not.
         EXPECT_EQ(runState().DemoRunCount, c.passesBefore + (c.demo ? 1 : 0));
     }

@@ -55,7 +55,7 @@ TEST_F(ToolCommandSetupTest, ThresholdLevelByWinchSlotModeAndSensors) {
 TEST_F(ToolCommandSetupTest, Vek4TakesTheRFormatAndTheType4WinchPowersWithER30) {
     struct Case {
         const char* id;
-        const char* box;
+        VekBoxModel box;
         qint16 winchType;
         const char* mode1Format;
         const char* mode1Power;  // every band of mode 1 after the call
@@ -63,10 +63,10 @@ TEST_F(ToolCommandSetupTest, Vek4TakesTheRFormatAndTheType4WinchPowersWithER30) 
         const char* mode2Power;
     };
     const Case cases[] = {
-        {"K147", "Vek4", 4, "R11,S0", "ER30", "R11,S0", "ER30"},
-        {"K252", "Vek4", 1, "R11,S0", "P1", "R11,S0", "P2"},
-        {"K120", "Vek2Plus", 4, "H21,I21", "P1", "R11,S0", "P2"},
-        {"K305", "Vek4", 4, "H21,I21", "P1", "R11,S0", "P2"},
+        {"K147", VekBoxModel::Vek4, 4, "R11,S0", "ER30", "R11,S0", "ER30"},
+        {"K252", VekBoxModel::Vek4, 1, "R11,S0", "P1", "R11,S0", "P2"},
+        {"K120", VekBoxModel::Vek2Plus, 4, "H21,I21", "P1", "R11,S0", "P2"},
+        {"K305", VekBoxModel::Vek4, 4, "H21,I21", "P1", "R11,S0", "P2"},
     };
     for (const Case& c : cases) {
         for (int pass = 1; pass <= 2; ++pass) {  // a second call changes nothing
@@ -87,8 +87,10 @@ TEST_F(ToolCommandSetupTest, Vek4TakesTheRFormatAndTheType4WinchPowersWithER30) 
                 equipmentState().ToolModeIndex = 1;
             }
             Vek_AdjustToolCommands();
-            EXPECT_EQ(t.ICommand(1).trimmed(), QString(c.mode1Format)) << c.id << " " << c.box;
-            EXPECT_EQ(t.ICommand(2).trimmed(), QString(c.mode2Format)) << c.id << " " << c.box;
+            EXPECT_EQ(t.ICommand(1).trimmed(), QString(c.mode1Format))
+                << c.id << " " << vekBoxModelName(c.box).toStdString();
+            EXPECT_EQ(t.ICommand(2).trimmed(), QString(c.mode2Format))
+                << c.id << " " << vekBoxModelName(c.box).toStdString();
             for (int band = 1; band <= 4; ++band) {
                 EXPECT_EQ(t.PowerCommandVek4(1, band).trimmed(), QString(c.mode1Power)) << c.id;
                 EXPECT_EQ(t.PowerCommandVek4(2, band).trimmed(), QString(c.mode2Power)) << c.id;
@@ -101,7 +103,7 @@ TEST_F(ToolCommandSetupTest, TheChangedFormatIsParsedIntoTheSensorFactors) {
     tool().ToolID = "K147";
     tool().SensorCount(1) = 2;
     tool().ICommand(1) = "H21,I21";
-    linkState().VekModel = "Vek4";
+    linkState().VekModel = VekBoxModel::Vek4;
     equipmentState().ToolModeIndex = 1;
     Vek_AdjustToolCommands();
     EXPECT_EQ(equipmentState().SensorFormatType(1), 3);  // R: a value of the third kind

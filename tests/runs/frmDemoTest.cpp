@@ -281,7 +281,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         // Whatever was current before: another tool, winch, box and calibration.
         giveTool("K999", 5);
         equipmentState().CurrentWinchRec = WinchRecord{};
-        linkState().VekModel = "Vek2Plus";
+        linkState().VekModel = VekBoxModel::Vek2Plus;
         settings().DepthUnits = DepthUnits::Metres;
         settings().DepthUnitFactor = 1.0;
         runState().DemoRunCount = 3;
@@ -322,7 +322,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         EXPECT_EQ(settings().Hole.CasingDepth, "12");
         EXPECT_EQ(settings().LoggingMethod, SamplingMethod::Depth);
         EXPECT_FLOAT_EQ(settings().SamplingInterval, 5.0f);
-        EXPECT_EQ(linkState().VekModel, "Vek4");
+        EXPECT_EQ(linkState().VekModel, VekBoxModel::Vek4);
         EXPECT_EQ(linkState().VekFirmwareVersion, "V4.12");
         const EquipmentState& eq = equipmentState();
         EXPECT_EQ(eq.CurrentWinchRec.WinchID.trimmed(), "W1");

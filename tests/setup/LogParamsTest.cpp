@@ -131,7 +131,7 @@ TEST_F(LogParamsTest, CloseKeepsTheTrackScalesInTheLoadedFileUnlessReadOnly) {
     tool.SensorName(1, 3) = "Gamma";
     const QString path = recordRun("BH-7_GAMMA_01.trv", {1, 2, 3});
     LoadedLogStore& st = loadedLogStore();
-    st.FileOrigin = "Tarvik";
+    st.FileOrigin = LoadedFileOrigin::Tarvik;
     st.ReviewFile = "BH-7_GAMMA_01.trv";
     st.ReviewFilePath = path;
     ReviewDisplayTable& t = reviewDisplayTable();
@@ -174,7 +174,7 @@ TEST_F(LogParamsTest, CloseKeepsTheTrackScalesInTheLoadedFileUnlessReadOnly) {
 
 TEST_F(LogParamsTest, ADamagedOrMissingFileIsRefusedAndNeverMade) {
     LoadedLogStore& st = loadedLogStore();
-    st.FileOrigin = "Tarvik";
+    st.FileOrigin = LoadedFileOrigin::Tarvik;
     reviewDisplayTable().Track(1).DispName = "Gamma";
     const QString path = projectFile("short.trv");
     QFile f(path);
@@ -204,6 +204,6 @@ TEST_F(LogParamsTest, ADamagedOrMissingFileIsRefusedAndNeverMade) {
     EXPECT_FALSE(SaveScaleSettings(1));
     EXPECT_EQ(fileBytes(run), before);
     // Another kind of file: nothing to keep.
-    st.FileOrigin = "LAS";
+    st.FileOrigin = LoadedFileOrigin::LAS;
     EXPECT_TRUE(SaveScaleSettings(1));
 }

@@ -29,7 +29,7 @@ class LogParamsWindowTest : public TarvikTest {
         TarvikTest::SetUp();
         logPictureHooks().redraw = [this](LogRedraw) { ++redraws; };
         LoadedLogStore& st = loadedLogStore();
-        st.FileOrigin = "Tarvik";
+        st.FileOrigin = LoadedFileOrigin::Tarvik;
         st.ChanRawMin(3) = 12;
         st.ChanRawMax(3) = 480.5f;
         st.ChanCalMin(3) = 1.25f;
@@ -61,7 +61,7 @@ class LogParamsWindowTest : public TarvikTest {
 
 TEST_F(LogParamsWindowTest, AnOpeningShowsTheTrackInItsStyle) {
     struct Case {
-        const char* origin;
+        LoadedFileOrigin origin;
         bool hasCalibration, calibrated;
         const char* uncalCaption;
         bool calVisible, calEnabled, uncalEnabled;
@@ -69,17 +69,20 @@ TEST_F(LogParamsWindowTest, AnOpeningShowsTheTrackInItsStyle) {
         const char* minmax;
     };
     const Case cases[] = {
-        {"Tarvik", true, true, "Uncalibrated", true, true, true, 1,
+        {LoadedFileOrigin::Tarvik, true, true, "Uncalibrated", true, true, true, 1,
          "Data (calib) :  Min 1.25    Max 140.0"},
-        {"Tarvik", true, false, "Uncalibrated", true, true, true, 0,
+        {LoadedFileOrigin::Tarvik, true, false, "Uncalibrated", true, true, true, 0,
          "Data (CPS) :  Min 12    Max 480.5"},
-        {"Tarvik", false, false, "Uncalibrated  (No calibrated data available)", false, true,
-         true, 0, "Data (CPS) :  Min 12    Max 480.5"},
-        {"LAS", true, true, "Uncalibrated", true, false, false, 0,
+        {LoadedFileOrigin::Tarvik, false, false, "Uncalibrated  (No calibrated data available)",
+         false, true, true, 0, "Data (CPS) :  Min 12    Max 480.5"},
+        {LoadedFileOrigin::LAS, true, true, "Uncalibrated", true, false, false, 0,
          "Data (calib) :  Min 1.25    Max 140.0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1 %2 %3").arg(c.origin).arg(c.hasCalibration).arg(c.calibrated)
+        SCOPED_TRACE(QString("%1 %2 %3")
+                         .arg(loadedFileOriginText(c.origin))
+                         .arg(c.hasCalibration)
+                         .arg(c.calibrated)
                          .toStdString());
         loadedLogStore().FileOrigin = c.origin;
         track().DispHasCalibration = c.hasCalibration;
@@ -105,7 +108,7 @@ TEST_F(LogParamsWindowTest, AnOpeningShowsTheTrackInItsStyle) {
         EXPECT_EQ(w.newoptfilter.selectedIndex(), 0);
         // A run file's calibrated track opens as if the operator chose "Calibrated ": its
         // units and its calibrated pair (0 to 150) follow.
-        const bool styleStep = c.calibrated && QString(c.origin) == "Tarvik";
+        const bool styleStep = c.calibrated && c.origin == LoadedFileOrigin::Tarvik;
         EXPECT_EQ(track().DispUnits, styleStep ? "API" : "?");
         EXPECT_EQ(w.logdisp_LHSvalue.Text(), styleStep ? "0" : "1");
     }
@@ -188,7 +191,7 @@ TEST_F(LogParamsWindowTest, ColourPlotTypeAndFilterActAtOnce) {
 }
 
 TEST_F(LogParamsWindowTest, TheWindowShowsTheTrackAndItsColourBand) {
-    loadedLogStore().FileOrigin = "LAS";  // Close keeps nothing in a file
+    loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;  // Close keeps nothing in a file
     modal.expect("frmLogParams", [](QDialog& d) {
         auto& w = static_cast<frmLogParams&>(d);
         EXPECT_EQ(w.windowTitle(), "Log characteristics");
@@ -210,7 +213,7 @@ TEST_F(LogParamsWindowTest, TheWindowShowsTheTrackAndItsColourBand) {
 }
 
 TEST_F(LogParamsWindowTest, TheCloseControlUnloadsTheWindowSoTheNextOpeningStartsAfresh) {
-    loadedLogStore().FileOrigin = "LAS";
+    loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;
     loadedLogStore().ScanCount = 20;
     for (const char* how : {"close control", "Esc"}) {
         SCOPED_TRACE(how);

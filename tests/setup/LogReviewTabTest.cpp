@@ -27,7 +27,7 @@ class LogReviewTabTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         LoadedLogStore& st = loadedLogStore();
-        st.FileOrigin = "Tarvik";
+        st.FileOrigin = LoadedFileOrigin::Tarvik;
         st.ChanCount = 9;  // the depth with eight logs
         for (int c = 1; c <= 8; ++c) {
             const size_t k = size_t(c);

@@ -162,7 +162,7 @@ TEST_F(SystemTestTest, TimesTenRedrawsOfEachLayoutAndLeavesNothingLoaded) {
     EXPECT_EQ(st.ChanCount, 6);
     EXPECT_EQ(st.ChanName(6), "TEST6");
     EXPECT_EQ(st.ChanTitle(1), "TESTING1");
-    EXPECT_EQ(st.FileUnits, "M");
+    EXPECT_EQ(st.FileUnits, DepthUnits::Metres);
     EXPECT_FLOAT_EQ(st.logDataDisplay(1, 1, 1), 0.05f);
     EXPECT_FLOAT_EQ(st.logDataDisplay(1, 1, 4000), 200.0f);
     EXPECT_NEAR(st.logDataDisplay(1, 2, 1), 655.767, 0.001);

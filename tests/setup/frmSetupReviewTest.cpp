@@ -40,7 +40,7 @@ class frmSetupReviewTest : public TarvikTest {
         installStoredEquipment();  // the window's OK writes the settings store
         appState().ProgramMode = ProgramMode::Review;
         LoadedLogStore& st = loadedLogStore();
-        st.FileOrigin = "LAS";  // no lithology to load at OK
+        st.FileOrigin = LoadedFileOrigin::LAS;  // no lithology to load at OK
         st.ChanCount = 3;
         for (int c = 1; c <= 3; ++c) {
             st.ChanName(c) = QString("N%1").arg(c);

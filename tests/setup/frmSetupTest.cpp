@@ -321,13 +321,13 @@ TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged)
 TEST_F(frmSetupTest, OkResumesTheProgramMode) {
     const struct {
         ProgramMode mode;
-        const char* box;
+        VekBoxModel box;
         const char* window;
-    } cases[] = {{ProgramMode::Acquire, "Vek4", "frmEquipment"},
-                 {ProgramMode::Acquire, "", nullptr},
-                 {ProgramMode::CalibTest, "Vek2Plus", "frmCalibTest"},
-                 {ProgramMode::CalibTest, "", nullptr},
-                 {ProgramMode::Demo, "Vek4", nullptr}};
+    } cases[] = {{ProgramMode::Acquire, VekBoxModel::Vek4, "frmEquipment"},
+                 {ProgramMode::Acquire, VekBoxModel::None, nullptr},
+                 {ProgramMode::CalibTest, VekBoxModel::Vek2Plus, "frmCalibTest"},
+                 {ProgramMode::CalibTest, VekBoxModel::None, nullptr},
+                 {ProgramMode::Demo, VekBoxModel::Vek4, nullptr}};
     for (const auto& c : cases) {
         calls.clear();
         recordHooks();
