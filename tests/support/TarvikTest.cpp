@@ -2,6 +2,8 @@
 #include "support/TarvikTest.h"
 
 #include <QDir>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
@@ -100,6 +102,19 @@ void TarvikTest::SetUp() {
 }
 
 void TarvikTest::TearDown() {
+    // TARVIK_KEEP_ROOTS=<folder> keeps a copy of each test's data root there, as
+    // <folder>/<suite>.<test>: two trees' run files, settings, exports and printouts can then be
+    // compared file by file.
+    if (qEnvironmentVariableIsSet("TARVIK_KEEP_ROOTS")) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::path to = std::filesystem::path(qgetenv("TARVIK_KEEP_ROOTS").toStdString()) /
+                                   (std::string(info->test_suite_name()) + "." + info->name());
+        std::error_code ec;
+        std::filesystem::remove_all(to, ec);
+        std::filesystem::create_directories(to, ec);
+        std::filesystem::copy(root_.path().toStdString(), to,
+                              std::filesystem::copy_options::recursive, ec);
+    }
     EXPECT_EQ(msgbox.pending(), 0) << "message boxes expected but never shown";
     EXPECT_EQ(modal.pending(), 0) << "modal windows expected but never shown";
     platform::resetAllState();
