@@ -2,6 +2,7 @@
 // reading of a point with its result, the threshold sweep, and what the runs show on the window.
 
 #include <algorithm>
+#include <array>
 
 #include "calibration/CalibState.h"
 #include "calibration/CalibTestControls.h"
@@ -32,16 +33,27 @@ void refuse(const QString& text) {
     MsgBox(text, vbOKOnly + vbExclamation, "Calibration point");
 }
 
-// Marks a bench run in progress for as long as its handler runs, however it ends.
+// Marks a bench run in progress for as long as its handler runs, however it ends, and holds off
+// meanwhile the buttons that would start another run or power the tool: a message box to refuse
+// them would hold the run's loop while the box streams on.
 class BenchRunMark {
   public:
-    explicit BenchRunMark(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BenchRunMark() { flag_ = false; }
+    explicit BenchRunMark(CalibTestControls& w)
+        : flag_(w.benchRunInProgress),
+          held_{&w.comstart, &w.comstartcal, &w.comstartth, &w.comcaliper, &w.comcaliper2} {
+        flag_ = true;
+        for (CommandButton* b : held_) b->setHeldOff(true);
+    }
+    ~BenchRunMark() {
+        flag_ = false;
+        for (CommandButton* b : held_) b->setHeldOff(false);
+    }
     BenchRunMark(const BenchRunMark&) = delete;
     BenchRunMark& operator=(const BenchRunMark&) = delete;
 
   private:
     bool& flag_;
+    const std::array<CommandButton*, 5> held_;
 };
 
 }  // namespace
@@ -200,8 +212,9 @@ void CalibTestControls::setFinalResultLook(int backColour, bool centred) {
 
 bool CalibTestControls::benchRunRefused() {
     if (!benchRunInProgress) return false;
-    MsgBox("Another run on the bench is in progress.  Stop it, or wait for it to end, first.",
-           vbOKOnly + vbExclamation, "Bench run");
+    // Said in the event log, not in a message box, which would hold the running loop.
+    logstatus("Another run on the bench is in progress.  Stop it, or wait for it to end, first.",
+              true, "RED");
     return true;
 }
 
@@ -209,7 +222,7 @@ bool CalibTestControls::benchRunRefused() {
 
 void CalibTestControls::comstart_Click() {
     if (benchRunRefused()) return;
-    const BenchRunMark running(benchRunInProgress);
+    const BenchRunMark running(*this);
     clearTestPlot(true);
     setBusyPointer(true);
     comstart.setEnabled(false);
@@ -240,7 +253,7 @@ void CalibTestControls::comstartcal_Click() {
         refuse("Choose the sensor or sensor group to calibrate first.");
         return;
     }
-    const BenchRunMark running(benchRunInProgress);
+    const BenchRunMark running(*this);
     for (CommandButton* b : {&cmdclose, &comaccept, &comoptions, &comremove, &comstartcal})
         b->setEnabled(false);
     timerfinal.setEnabled(false);
@@ -333,7 +346,7 @@ void CalibTestControls::comstartth_Click() {
     float width = 0;
     thresholdSteps(thlevel.Text(), thlevel.List(0), steps, width);
     const int readMs = int(CLng(Val(readtime.Text()) * 1000));
-    const BenchRunMark running(benchRunInProgress);
+    const BenchRunMark running(*this);
     benchState().ThresholdRunning = true;
     Vek_AcquireData_Threshhold(steps, width, sensor, readMs);
     picprog.setVisible(false);

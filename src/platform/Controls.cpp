@@ -16,6 +16,12 @@ void Control::setEnabled(bool on) {
     changed();
 }
 
+void Control::setHeldOff(bool held) {
+    if (heldOff_ == held) return;
+    heldOff_ = held;
+    changed();
+}
+
 void Control::setVisible(bool on) {
     if (visible_ == on) return;
     visible_ = on;

@@ -32,8 +32,13 @@ class Control {
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
 
-    bool Enabled() const { return enabled_; }
+    // Enabled as the window's own rules set it, unless the control is held off for a while.
+    bool Enabled() const { return enabled_ && !heldOff_; }
     void setEnabled(bool on);
+    // Holds the control disabled whatever its rules set meanwhile; let go, it shows what they
+    // set last. For a control that must not be used while something runs, whose enabling rules
+    // go on changing it meanwhile.
+    void setHeldOff(bool held);
     bool Visible() const { return visible_; }
     void setVisible(bool on);
 
@@ -47,6 +52,7 @@ class Control {
 
   private:
     bool enabled_ = true;
+    bool heldOff_ = false;
     bool visible_ = true;
     std::function<void()> viewUpdate_;
 };

@@ -43,11 +43,12 @@ void logRed(const QString& text) {
 enum class BenchRead { Nothing, Complete, Fault, TimeOut };
 
 // Takes one framed scan off the port into `buffer`. A frame longer than the buffer, or more bytes
-// waiting than the frame holds, is fault kind 1; more arriving than were missing, kind 2. Either
-// fault and a time-out set the box's last status to -1.
-BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faultKind) {
+// waiting than the frame and the caller's backlog hold, is fault kind 1; more arriving than were
+// missing and allowed behind, kind 2. Either fault and a time-out set the box's last status to -1.
+BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faultKind,
+                        FrameQueue* queue = nullptr) {
     LinkState& link = linkState();
-    const FrameRead r = ReadScanFrame(FrameWait::Polled, buffer);
+    const FrameRead r = ReadScanFrame(FrameWait::Polled, buffer, queue);
     bytes = 0;
     switch (r.outcome) {
         case FrameOutcome::NoData:
@@ -70,6 +71,14 @@ BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faul
     logRed("Time-out waiting for Vek data");
     link.VekLastStatus = -1;
     return BenchRead::TimeOut;
+}
+
+// The test run and a calibration reading let scans wait at the port as the main run does: the
+// operator's window can hold the loop for a while (a message box of the workbench, a slow draw)
+// while the box streams on, and the loop takes one waiting scan a pass until it has caught up.
+// More than the main run allows is an overrun still.
+FrameQueue benchRunQueue() {
+    return FrameQueue{MainRunBacklogBytes, -1};
 }
 
 void flushWaiting() {
@@ -222,9 +231,10 @@ void Vek_AcquireData_Test() {
 
     platform::setStep(2);
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+    FrameQueue queue = benchRunQueue();
     while (runState().LoggingActive && idleStatus()) {
         int bytes = 0;
-        const BenchRead read = readBenchScan(buffer, bytes, fault);
+        const BenchRead read = readBenchScan(buffer, bytes, fault, &queue);
         if (read == BenchRead::Fault) break;
         if (read == BenchRead::Complete) {
             ++scan.ScansReceived;
@@ -399,10 +409,11 @@ int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& cha
         variations(s) = 0;
     }
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+    FrameQueue queue = benchRunQueue();
     int quietPasses = 0;
     while (scan.ScansReceived < wanted + 2) {
         int bytes = 0;
-        const BenchRead read = readBenchScan(buffer, bytes, fault);
+        const BenchRead read = readBenchScan(buffer, bytes, fault, &queue);
         if (read == BenchRead::Fault) break;
         if (read != BenchRead::Complete) {
             // A box that stops sending ends the reading with the scans it gave.

@@ -141,8 +141,9 @@ TEST_F(CalibTestBenchTest, TheTestTabsStartRunsUntilStop) {
     w->pictlog->SavePicture(artefactFolder() + "/test-plot-K210.png");
 }
 
-// The tabs stay open while a run streams, but a second run is refused until the first ends; so is
-// the caliper window, whose motor runs power the tool themselves.
+// The tabs stay open while a run streams, but what would start a second run, or the caliper
+// window whose motor runs power the tool themselves, is held off until the first ends. No message
+// box refuses them: one would hold the run's loop while the box streams on.
 TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
     int caliperShown = 0;
     calibTestHooks().frmCaliperControl = [&] { ++caliperShown; };
@@ -150,32 +151,55 @@ TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
     type(w->realvalue, "2.0");
     w->sensornames.setListIndex(0);
     w->showstyle.setListIndex(0);
+    platform::CommandButton* const others[] = {&w->comstartcal, &w->comcaliper, &w->comcaliper2};
     bool tried = false;
     clock().addListener([&](qint64) {
         if (tried || benchState().BenchIndex < 3 || !runState().LoggingActive) return;
         tried = true;
         box->clearCommands();
-        msgbox.expect(vbOK, "Another run on the bench");
-        w->comstartcal.Click();
-        msgbox.expect(vbOK, "Another run on the bench");
+        for (platform::CommandButton* b : others) EXPECT_FALSE(b->Enabled()) << qPrintable(b->Caption());
+        // Typing a new value re-enables the reading by its own rule; the hold still stands.
+        w->realvalue.setText("");
+        type(w->realvalue, "2.5");
+        EXPECT_FALSE(w->comstartcal.Enabled());
+        for (platform::CommandButton* b : others) b->Click();
         w->comstartth_Click();
-        for (platform::CommandButton* caliper : {&w->comcaliper, &w->comcaliper2}) {
-            msgbox.expect(vbOK, "Another run on the bench");
-            caliper->Click();
-        }
         EXPECT_FALSE(box->commandTexts().contains("U"));
         w->comstop.Click();
     });
     w->comstart.Click();
     EXPECT_TRUE(tried);
-    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(msgbox.shown().empty()) << qPrintable(msgbox.transcript());
     EXPECT_EQ(caliperShown, 0);
+    for (platform::CommandButton* b : others) EXPECT_TRUE(b->Enabled()) << qPrintable(b->Caption());
     EXPECT_TRUE(w->comstart.Enabled());
     // Once the test run is over a reading is taken as usual.
     w->comstartcal.Click();
     EXPECT_TRUE(w->comaccept.Enabled());
     w->comcaliper.Click();
     EXPECT_EQ(caliperShown, 1);
+}
+
+// The loop held up for a while (a message box of the window open over it) while the box streams
+// on: the scans wait at the port and the run takes every one of them, with no overrun.
+TEST_F(CalibTestBenchTest, ARunHeldUpTakesTheScansThatWaited) {
+    w->Tbtest.setTab(0);
+    w->sensornames.setListIndex(0);
+    w->showstyle.setListIndex(0);
+    bool held = false;
+    clock().addListener([&](qint64) {
+        if (!runState().LoggingActive) return;
+        if (!held && benchState().BenchIndex >= 3) {
+            held = true;
+            clock().elapse(41000);  // about 80 scans pile up meanwhile
+        }
+        if (benchState().BenchIndex >= 100) w->comstop.Click();
+    });
+    w->comstart.Click();
+    EXPECT_TRUE(held);
+    EXPECT_EQ(benchState().BenchIndex, 100);
+    EXPECT_TRUE(msgbox.shown().empty()) << qPrintable(msgbox.transcript());
+    EXPECT_FALSE(windows.contains("frmEventLog"));
 }
 
 }  // namespace
