@@ -42,7 +42,11 @@ void buildMainToolbar(ControlBar& bar) {
     BarBand& row = bar.addBand(BarBand::ToolRow, "mainbuttons");
     row.addButton("MB-Open", "Open", "Open files for plot, edit etc").setPicture("img_open");
     row.addButton("MB-Setup", "Setup", "Setup program parameters").setPicture("img_setup");
-    row.addButton("MB-Print", "Print", "Print displayed log").setPicture("img_print");
+    // Nothing is displayed at start-up, so there is no log to print: the review display switches
+    // Print on once it draws a file, and clearing the display switches it off again.
+    platform::BarTool& print = row.addButton("MB-Print", "Print", "Print displayed log");
+    print.setPicture("img_print");
+    print.setEnabled(false);
     // The program starts in review mode: its lamp is lit as designed.
     row.addButton("MB-Review", "Review", "Review previous data files").setPicture("img_liteon");
     row.addButton("MB-Acquire", "Logging", "Start logging data").setPicture("img_liteoff");

@@ -305,6 +305,22 @@ TEST_F(ShellTest, CalibrateTestWithoutItsWindowIsOfferedDisabledAndTakesNoClick)
     EXPECT_EQ(opened, QStringList({"frmCalibTest"}));
 }
 
+// At first start nothing is plotted: Print is not offered, and a click prints nothing (it used
+// to open a file of no name and end the program on "File not found").
+TEST_F(ShellTest, PrintIsNotOfferedBeforeAFileIsDrawn) {
+    QStringList printed;
+    introScreenHooks().doprintlog = [&](const QString& path) { printed << path; };
+    IntroScreen& screen = start();
+    platform::ControlBar& bar = controls(screen).controlbar;
+    auto* print = controls(screen).mainbuttons->findChild<QAction*>("MB-Print");
+    ASSERT_TRUE(print);
+    EXPECT_FALSE(print->isEnabled());
+    bar.click("MB-Print");
+    DoEvents();
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(msgbox.shown().empty()) << qPrintable(msgbox.transcript());
+}
+
 // The box-search switch read at start-up shows on the toolbar's tick.
 TEST_F(ShellTest, TheStoredSearchSwitchShowsOnTheToolbarTick) {
     SaveSetting("Tarvik", "Setup", "Search", "False");

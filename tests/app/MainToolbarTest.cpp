@@ -42,10 +42,12 @@ class MainToolbarTest : public TarvikTest {
         TarvikTest::SetUp();
         buildMainToolbar(bar);
     }
-    // The view tools as a run of a tool with those views shows them (they start hidden).
+    // The view tools as a run of a tool with those views shows them (they start hidden), and
+    // Print as a drawn file switches it on (it starts off).
     void showViewTools() {
         for (const char* view : {"MB-Fluid", "MB-Sonic", "MB-Bullseye"})
             bar.Bands("mainbuttons").Tools(view).setVisible(true);
+        bar.Bands("mainbuttons").Tools("MB-Print").setEnabled(true);
     }
     ControlBar bar;
 };

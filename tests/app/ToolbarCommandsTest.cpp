@@ -219,7 +219,8 @@ TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {
         {"File-save", {}},  // no action
         {"MB-Mode", {}},
     };
-    tool("MB-Paint").setEnabled(true);
+    // As the review display leaves them once it has drawn the file.
+    for (const char* drawn : {"MB-Paint", "MB-Print"}) tool(drawn).setEnabled(true);
     for (const Case& c : cases) {
         calls.clear();
         click(c.key);
