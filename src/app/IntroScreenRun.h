@@ -18,12 +18,13 @@ void removeAcquireRun();
 #include "platform/Hooks.h"
 
 struct AcquireRunWindows {
-    Hook<void(const QString& lastRunLabel, const QString& depthRangeLabel)> frmDataFileExists{"frmDataFileExists"};
-    Hook<void(const QString& runFile)> frmEAL{"frmEAL"};
-    Hook<void(const QString& runFile)> frmELK{"frmELK"};
-    Hook<void()> frmCaliperControl{"frmCaliperControl"};
-    Hook<void()> frmContinue{"frmContinue"};
-    Hook<void()> drawbullseyelogs{"drawbullseyelogs"};
+    Hook<void(const QString& lastRunLabel, const QString& depthRangeLabel)> frmDataFileExists{
+        "acquireRunWindows.frmDataFileExists"};
+    Hook<void(const QString& runFile)> frmEAL{"acquireRunWindows.frmEAL"};
+    Hook<void(const QString& runFile)> frmELK{"acquireRunWindows.frmELK"};
+    Hook<void()> frmCaliperControl{"acquireRunWindows.frmCaliperControl"};
+    Hook<void()> frmContinue{"acquireRunWindows.frmContinue"};
+    Hook<void()> drawbullseyelogs{"acquireRunWindows.drawbullseyelogs"};
 };
 AcquireRunWindows& acquireRunWindows();
 

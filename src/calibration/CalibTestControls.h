@@ -33,16 +33,16 @@ class PictureBox;
 
 struct CalibTestHooks {
     // The main screen's start-up frame hidden.
-    Hook<void()> hideSplash{"hideSplash"};
+    Hook<void()> hideSplash{"calibTestHooks.hideSplash"};
     // The main toolbar's "MB-Review", as the operator's click performs it.
-    Hook<void()> review{"review"};
+    Hook<void()> review{"calibTestHooks.review"};
     // The main screen's logging frame hidden and the setup window shown modally on its
     // winch-and-tool tab.
-    Hook<void()> goToSetup{"goToSetup"};
+    Hook<void()> goToSetup{"calibTestHooks.goToSetup"};
     // The caliper-arm window, shown modally; empty while this version has none.
-    Hook<void()> frmCaliperControl{"frmCaliperControl"};
+    Hook<void()> frmCaliperControl{"calibTestHooks.frmCaliperControl"};
     // The event-log window, shown modally (after a bench run that faulted).
-    Hook<void()> frmEventLog{"frmEventLog"};
+    Hook<void()> frmEventLog{"calibTestHooks.frmEventLog"};
 };
 CalibTestHooks& calibTestHooks();
 

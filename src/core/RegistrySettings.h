@@ -25,9 +25,10 @@
 // start-up (`installStoredEquipment`); reading or writing the store with none installed is a
 // fault.
 struct StoredSettingsHooks {
-    Hook<void(const QString& tool, const QString& winch)> setCurrentToolWinch{"setCurrentToolWinch"};
-    Hook<QString()> currentTool{"currentTool"};
-    Hook<QString()> currentWinch{"currentWinch"};
+    Hook<void(const QString& tool, const QString& winch)> setCurrentToolWinch{
+        "storedSettingsHooks.setCurrentToolWinch"};
+    Hook<QString()> currentTool{"storedSettingsHooks.currentTool"};
+    Hook<QString()> currentWinch{"storedSettingsHooks.currentWinch"};
 };
 StoredSettingsHooks& storedSettingsHooks();
 

@@ -31,8 +31,8 @@ LogRedraw logRedrawForMode(ProgramMode programMode, bool logsAgainstTime,
 // there is nothing to draw again, and the picture is as wide as the screen.
 int screenWidthTwips();
 struct LogPictureHooks {
-    OptionalHook<int()> widthTwips{"widthTwips", screenWidthTwips};
-    OptionalHook<void(LogRedraw)> redraw{"redraw"};
+    OptionalHook<int()> widthTwips{"logPictureHooks.widthTwips", screenWidthTwips};
+    OptionalHook<void(LogRedraw)> redraw{"logPictureHooks.redraw"};
 };
 void setLogPictureHooks(LogPictureHooks hooks);
 // The hooks in force, to set one of them alone.

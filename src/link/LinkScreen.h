@@ -51,10 +51,11 @@ std::optional<InterfaceFrameLayout> interfaceFrameLayoutFor(VekBoxModel model);
 // window installs its own while it is loaded. Optional by nature: the link goes on with no screen
 // to show it (before the main screen loads, after it has gone, in a test of the link alone).
 struct LinkScreenHooks {
-    OptionalHook<void(const QString& line1, const QString& line2)> showinformation{"showinformation"};
-    OptionalHook<void(MenuState state)> setmenustate{"setmenustate"};
-    OptionalHook<void()> showVekCurrent{"showVekCurrent"};
-    OptionalHook<void()> showWorkbenchCurrent{"showWorkbenchCurrent"};
+    OptionalHook<void(const QString& line1, const QString& line2)> showinformation{
+        "linkScreenHooks.showinformation"};
+    OptionalHook<void(MenuState state)> setmenustate{"linkScreenHooks.setmenustate"};
+    OptionalHook<void()> showVekCurrent{"linkScreenHooks.showVekCurrent"};
+    OptionalHook<void()> showWorkbenchCurrent{"linkScreenHooks.showWorkbenchCurrent"};
 };
 LinkScreenHooks& linkScreenHooks();
 

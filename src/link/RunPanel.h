@@ -84,10 +84,10 @@ void swapLogDirection();
 // (`clearlogdisplay`) and the program's mode changed (`setprogrammode`). The shell installs them;
 // a call with none installed is a fault.
 struct RunPanelHooks {
-    Hook<void()> clearlogdisplay{"clearlogdisplay"};
-    Hook<void(ProgramMode mode)> setprogrammode{"setprogrammode"};
+    Hook<void()> clearlogdisplay{"runPanelHooks.clearlogdisplay"};
+    Hook<void(ProgramMode mode)> setprogrammode{"runPanelHooks.setprogrammode"};
     // `setunitlabels`: the odometer's unit labels.
-    Hook<void(int which)> setunitlabels{"setunitlabels"};
+    Hook<void(int which)> setunitlabels{"runPanelHooks.setunitlabels"};
 };
 RunPanelHooks& runPanelHooks();
 

@@ -66,7 +66,7 @@ BatchExportState& batchExportState();
 // What the wizard asks of the main screen, installed by the shell.
 struct BatchExportHooks {
     // Hides the main screen's splash panel while the wizard is open.
-    Hook<void()> hideSplash{"hideSplash"};
+    Hook<void()> hideSplash{"batchExportHooks.hideSplash"};
 };
 BatchExportHooks& batchExportHooks();
 

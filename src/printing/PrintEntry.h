@@ -10,11 +10,12 @@
 
 // What the print entry asks of the main screen and the print window, installed by the shell.
 struct PrintEntryHooks {
-    Hook<void()> clearlogdisplay{"clearlogdisplay"};
-    Hook<void(const QString& line1, const QString& line2)> showinformation{"showinformation"};
-    Hook<void(const QString& suffix)> setmaincaption{"setmaincaption"};
+    Hook<void()> clearlogdisplay{"printEntryHooks.clearlogdisplay"};
+    Hook<void(const QString& line1, const QString& line2)> showinformation{
+        "printEntryHooks.showinformation"};
+    Hook<void(const QString& suffix)> setmaincaption{"printEntryHooks.setmaincaption"};
     // Shows the print window modally; returns when it has been closed.
-    Hook<void()> showPrintWindow{"showPrintWindow"};
+    Hook<void()> showPrintWindow{"printEntryHooks.showPrintWindow"};
 };
 PrintEntryHooks& printEntryHooks();
 

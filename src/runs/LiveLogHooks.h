@@ -7,9 +7,9 @@
 #include "platform/Hooks.h"
 
 struct LiveLogHooks {
-    Hook<void()> drawacquiredepthlogs{"drawacquiredepthlogs"};
-    Hook<void()> drawacquiretimelogs{"drawacquiretimelogs"};
-    Hook<void()> drawgaugeslogs{"drawgaugeslogs"};
+    Hook<void()> drawacquiredepthlogs{"liveLogHooks.drawacquiredepthlogs"};
+    Hook<void()> drawacquiretimelogs{"liveLogHooks.drawacquiretimelogs"};
+    Hook<void()> drawgaugeslogs{"liveLogHooks.drawgaugeslogs"};
 };
 
 LiveLogHooks& liveLogHooks();

@@ -138,7 +138,7 @@ struct SetupDistances {
     double warningDistance = 0;
 };
 struct RunStatusHooks {
-    Hook<SetupDistances()> setupDistances{"setupDistances"};
+    Hook<SetupDistances()> setupDistances{"runStatusHooks.setupDistances"};
 };
 RunStatusHooks& runStatusHooks();
 

@@ -15,28 +15,28 @@ int screenWidthPixels();
 
 struct SetupHooks {
     // Empties the main screen's log picture and its review state (each showing of the window).
-    Hook<void()> clearlogdisplay{"clearlogdisplay"};
+    Hook<void()> clearlogdisplay{"setupHooks.clearlogdisplay"};
     // Sets the odometer's depth and speed labels for the depth units (argument 1).
-    Hook<void(int)> setunitlabels{"setunitlabels"};
+    Hook<void(int)> setunitlabels{"setupHooks.setunitlabels"};
     // Clears the log picture and hides its six move-log buttons (at OK).
-    Hook<void()> clearLogPicture{"clearLogPicture"};
+    Hook<void()> clearLogPicture{"setupHooks.clearLogPicture"};
     // Redraws the reviewed logs, against time or depth as `LogsAgainstTime` says (OK and Cancel
     // in review mode).
-    Hook<void()> redrawReview{"redrawReview"};
+    Hook<void()> redrawReview{"setupHooks.redrawReview"};
     // The drawing width of the main screen's log picture, in its pixels: the review tracks the
     // "Log review" tab lays out share it. Optional by nature: with no main screen they share the
     // screen's width.
-    OptionalHook<int()> reviewPictureWidth{"reviewPictureWidth", screenWidthPixels};
+    OptionalHook<int()> reviewPictureWidth{"setupHooks.reviewPictureWidth", screenWidthPixels};
     // Shows the pre-run equipment window modally (OK in acquire mode with a box found).
-    Hook<void()> showEquipment{"showEquipment"};
+    Hook<void()> showEquipment{"setupHooks.showEquipment"};
     // Shows the calibration and test window modally (OK in calibrate/test mode with a box found).
-    Hook<void()> showCalibTest{"showCalibTest"};
+    Hook<void()> showCalibTest{"setupHooks.showCalibTest"};
     // Shows the outdated-database notice modally (a showing with an outdated user database).
-    Hook<void()> showOldDatabase{"showOldDatabase"};
+    Hook<void()> showOldDatabase{"setupHooks.showOldDatabase"};
     // The main screen's log picture and "Log-scale" tool, as the system test draws on them.
-    Hook<SystemTestScreen&()> systemTestScreen{"systemTestScreen"};
+    Hook<SystemTestScreen&()> systemTestScreen{"setupHooks.systemTestScreen"};
     // The main screen's hole label.
-    Hook<void(const QString&)> showHoleName{"showHoleName"};
+    Hook<void(const QString&)> showHoleName{"setupHooks.showHoleName"};
 };
 
 SetupHooks& setupHooks();

@@ -95,9 +95,9 @@ RunState& runState();
 // replay and returns true when another pass is to follow: Start then runs its whole sequence
 // again.
 struct RunRoutines {
-    Hook<void()> Vek_AcquireData_Pulse{"Vek_AcquireData_Pulse"};
-    Hook<void()> Vek_AcquireData_Sonic{"Vek_AcquireData_Sonic"};
-    Hook<bool()> Vek_AcquireData_Demo{"Vek_AcquireData_Demo"};
+    Hook<void()> Vek_AcquireData_Pulse{"runRoutines.Vek_AcquireData_Pulse"};
+    Hook<void()> Vek_AcquireData_Sonic{"runRoutines.Vek_AcquireData_Sonic"};
+    Hook<bool()> Vek_AcquireData_Demo{"runRoutines.Vek_AcquireData_Demo"};
 };
 
 RunRoutines& runRoutines();

@@ -66,14 +66,13 @@ TEST_F(ShellTest, EveryHookNotInstalledIsAFaultNamingItWhenCalled) {
     for (const HookSlot& slot : shellHookSlots()) {
         SCOPED_TRACE(slot.name.toStdString());
         if (slot.optional) optional << slot.name;
-        const QString field = slot.name.section('.', 1);
         try {
             slot.callUninstalled();
             EXPECT_TRUE(slot.optional) << "no fault";
         } catch (const platform::RuntimeFault& fault) {
             EXPECT_FALSE(slot.optional);
             EXPECT_EQ(fault.number(), platform::errApplicationDefined);
-            EXPECT_EQ(fault.description(), field + " not installed");
+            EXPECT_EQ(fault.description(), slot.name + " not installed");
         }
     }
     EXPECT_EQ(optional, OptionalByNature);

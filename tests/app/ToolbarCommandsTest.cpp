@@ -315,7 +315,7 @@ TEST_F(ToolbarCommandsTest, ACommandWhoseWindowIsNotInstalledIsAFaultNamingIt) {
         ADD_FAILURE() << "no fault";
     } catch (const platform::RuntimeFault& fault) {
         EXPECT_EQ(fault.number(), platform::errApplicationDefined);
-        EXPECT_EQ(fault.description(), "frmFile not installed");
+        EXPECT_EQ(fault.description(), "introScreenHooks.frmFile not installed");
     }
 }
 

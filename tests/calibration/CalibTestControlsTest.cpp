@@ -97,7 +97,7 @@ TEST_F(CalibTestControlsTest, ACaliperToolsArmWindowNotInstalledIsAFaultNamingIt
         ADD_FAILURE() << "no fault";
     } catch (const platform::RuntimeFault& fault) {
         EXPECT_EQ(fault.number(), platform::errApplicationDefined);
-        EXPECT_EQ(fault.description(), "frmCaliperControl not installed");
+        EXPECT_EQ(fault.description(), "calibTestHooks.frmCaliperControl not installed");
     }
 }
 

@@ -166,7 +166,7 @@ TEST_F(PrintRunFileTest, AMainScreenHookNotInstalledIsAFaultNamingIt) {
             ADD_FAILURE() << "no fault without " << name.toStdString();
         } catch (const platform::RuntimeFault& fault) {
             EXPECT_EQ(fault.number(), platform::errApplicationDefined);
-            EXPECT_EQ(fault.description(), name + " not installed");
+            EXPECT_EQ(fault.description(), "printEntryHooks." + name + " not installed");
         }
     }
 }
