@@ -1,7 +1,6 @@
 #pragma once
 // What the file manager asks of the main screen and of the windows it hands a file to, reached
-// through replaceable calls that the shell installs (platform/Hooks.h has the rule). A command
-// whose window is not installed is offered disabled ("Not available in this version").
+// through replaceable calls that the shell installs (platform/Hooks.h has the rule).
 
 #include <QString>
 
@@ -51,6 +50,3 @@ struct FileManagerHooks {
 };
 
 FileManagerHooks& fileManagerHooks();
-
-// The tip of a command whose window this version does not have.
-inline const QString NotAvailableTip = QStringLiteral("Not available in this version");

@@ -211,22 +211,16 @@ void frmFile::buildView() {
     setCommands(false, false, false, false, false);
     picCaliper->hide();
     picELK->hide();
-    offer(comcaliper, true, fileManagerHooks().frmCaliperFunctions.installed());
-    offer(comELK, true, fileManagerHooks().frmELK.installed());
-}
-
-void frmFile::offer(QPushButton* command, bool on, bool installed) {
-    command->setEnabled(on && installed);
-    command->setToolTip(installed ? QString() : NotAvailableTip);
+    comcaliper->setEnabled(true);
+    comELK->setEnabled(true);
 }
 
 void frmFile::setCommands(bool plot, bool edit, bool exportOn, bool print, bool convert) {
-    const FileManagerHooks& h = fileManagerHooks();
-    offer(complot, plot, true);
-    offer(comedit, edit, h.frmEdit.installed());
-    offer(comexport, exportOn, h.frmLASexport.installed());
-    offer(comprint, print, h.doprintlog.installed());
-    offer(comconvert, convert, h.frmRuvoConvert.installed() && h.ruvoconvert.installed());
+    complot->setEnabled(plot);
+    comedit->setEnabled(edit);
+    comexport->setEnabled(exportOn);
+    comprint->setEnabled(print);
+    comconvert->setEnabled(convert);
 }
 
 QString frmFile::projectFolderPath() const {
@@ -421,7 +415,7 @@ void frmFile::complot_Click() {
 void frmFile::comedit_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmEdit.installed()) return;
+    if (!e) return;
     const QString path = e->path;
     unload();
     DoEvents();
@@ -435,7 +429,7 @@ void frmFile::comprint_Click() {
     const platform::RoutineScope routineScope("comprint click");
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.doprintlog.installed()) return;
+    if (!e) return;
     const QString path = e->path;
     // A hole's notes are printed without touching the file under review: its logs come back.
     const bool keepReview = reviewHeld_ && path.contains(QLatin1String("_notes.trv"), Qt::CaseInsensitive);
@@ -452,7 +446,7 @@ void frmFile::comprint_Click() {
 void frmFile::comexport_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmLASexport.installed()) return;
+    if (!e) return;
     const QString path = e->path;
     loadedLogStore().FileLoaded = false;
     unload();
@@ -469,7 +463,7 @@ void frmFile::comexport_Click() {
 void frmFile::comcaliper_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmCaliperFunctions.installed()) return;
+    if (!e) return;
     FileManagerState& fm = fileManagerState();
     fm.CaliperFileName = e->path;
     // The file's name within the project folder.
@@ -482,7 +476,7 @@ void frmFile::comcaliper_Click() {
 void frmFile::comELK_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmELK.installed()) return;
+    if (!e) return;
     fileManagerState().ELKFileName = e->path;
     unload();
     DoEvents();
@@ -492,7 +486,7 @@ void frmFile::comELK_Click() {
 void frmFile::comconvert_Click() {
     const FileEntry* e = selected();
     const FileManagerHooks& h = fileManagerHooks();
-    if (!e || !h.frmRuvoConvert.installed() || !h.ruvoconvert.installed()) return;
+    if (!e) return;
     const QString path = e->path;
     h.frmRuvoConvert(path);
     h.ruvoconvert(path);

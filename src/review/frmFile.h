@@ -196,8 +196,6 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     // Shows entry r's tick (1-based) as its row picture.
     void showMergeTick(int r);
     void setMergeFields(const MergeFields& fields);
-    // Enables a command when its window is installed; otherwise leaves it disabled with the tip.
-    void offer(QPushButton* command, bool on, bool installed);
     void setCommands(bool plot, bool edit, bool exportOn, bool print, bool convert);
     // The selected entry, or null for none.
     const FileEntry* selected() const;

@@ -94,14 +94,10 @@ TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
         QString commands;  // Plot Edit Export Print Convert
         bool elk;
     } cases[] = {
-        {"BH1_K327_02.trv", "10110", true},  // Edit has no window yet
-        {"deep.las", "10000", false},
-        {"BH1_K327_02.trv", "10110", true},
-        {"old.dat", "10000", false},
-        {"BH1_K327_02.trv", "10110", true},
-        {"BH1_notes.trv", "00010", false},
-        {"BH1_lithology.trv", "00000", false},
-        {"BH1_holedetails.trv", "00000", false},
+        {"BH1_K327_02.trv", "11110", true},    {"deep.las", "10000", false},
+        {"BH1_K327_02.trv", "11110", true},    {"old.dat", "10001", false},
+        {"BH1_K327_02.trv", "11110", true},    {"BH1_notes.trv", "00010", false},
+        {"BH1_lithology.trv", "00000", false}, {"BH1_holedetails.trv", "00000", false},
         {"BA1_K120_02.trv", "00000", false},  // version 1.29
         {"BH1_notes.trv", "00010", false},
     };
@@ -110,8 +106,6 @@ TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
         EXPECT_EQ(commands(f), c.commands) << c.name.toStdString();
         EXPECT_EQ(!f.picELK->isHidden(), c.elk) << c.name.toStdString();
     }
-    EXPECT_EQ(f.comedit->toolTip(), NotAvailableTip);
-    EXPECT_TRUE(f.comprint->toolTip().isEmpty());
     EXPECT_TRUE(fileManagerState().EarlyBetaFile == false);
 
     click(f, "BH1_K327_02.trv");
@@ -127,6 +121,54 @@ TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
     f.comprint_Click();
     EXPECT_EQ(printed, std::vector<QString>{projectFile("BH1_notes.trv")});
     EXPECT_FALSE(frmFile::isLoaded());
+}
+
+// A command whose window nobody installed is a fault naming that window, never a click that does
+// nothing.
+TEST_F(frmFileTest, ACommandWhoseWindowIsNotInstalledIsAFaultNamingIt) {
+    using Remove = std::function<void(FileManagerHooks&)>;
+    const struct {
+        const char* file;
+        void (frmFile::*click)();
+        const char* hook;
+        Remove remove;
+    } cases[] = {
+        {"BH1_K327_02.trv", &frmFile::comedit_Click, "frmEdit",
+         [](FileManagerHooks& h) { h.frmEdit = nullptr; }},
+        {"BH1_K327_02.trv", &frmFile::comprint_Click, "doprintlog",
+         [](FileManagerHooks& h) { h.doprintlog = nullptr; }},
+        {"BH1_K327_02.trv", &frmFile::comexport_Click, "frmLASexport",
+         [](FileManagerHooks& h) { h.frmLASexport = nullptr; }},
+        {"BH1_K327_02.trv", &frmFile::comcaliper_Click, "frmCaliperFunctions",
+         [](FileManagerHooks& h) { h.frmCaliperFunctions = nullptr; }},
+        {"BH1_K327_02.trv", &frmFile::comELK_Click, "frmELK",
+         [](FileManagerHooks& h) { h.frmELK = nullptr; }},
+        {"old.dat", &frmFile::comconvert_Click, "frmRuvoConvert",
+         [](FileManagerHooks& h) { h.frmRuvoConvert = nullptr; }},
+        {"old.dat", &frmFile::comconvert_Click, "ruvoconvert",
+         [](FileManagerHooks& h) { h.ruvoconvert = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hook);
+        FileManagerHooks& h = fileManagerHooks();
+        for (auto* window : {&h.frmEdit, &h.frmLASexport, &h.frmCaliperFunctions, &h.frmELK})
+            *window = [] {};
+        for (auto* routine : {&h.doprintlog, &h.frmRuvoConvert, &h.ruvoconvert})
+            *routine = [](const QString&) {};
+        c.remove(h);
+        frmFile& f = open();
+        f.show_all->setChecked(true);
+        f.show_all_Click();
+        click(f, c.file);
+        try {
+            (f.*c.click)();
+            ADD_FAILURE() << "no fault";
+        } catch (const platform::RuntimeFault& fault) {
+            EXPECT_EQ(fault.number(), platform::errApplicationDefined);
+            EXPECT_EQ(fault.description(),
+                      QString("fileManagerHooks.") + c.hook + " not installed");
+        }
+    }
 }
 
 TEST_F(frmFileTest, PlotFillsTheReviewAndRedrawsItAgainstDepthOrTime) {
