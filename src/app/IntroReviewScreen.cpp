@@ -109,13 +109,7 @@ void IntroReviewScreen::enableReviewTools(bool print) {
     platform::BarBand& band = controls(screen_).controlbar.Bands("mainbuttons");
     band.Tools("MB-Paint").setEnabled(true);
     band.Tools("MB-Details").setEnabled(true);
-    if (!print) return;
-    // Printing a reviewed file needs the print window; until it is part of the program the
-    // tool stays off and says so.
-    platform::BarTool& tool = band.Tools("MB-Print");
-    const bool available = introScreenHooks().doprintlog.installed();
-    tool.setEnabled(available);
-    if (!available) tool.setToolTipText(kPrintNotAvailable);
+    if (print) band.Tools("MB-Print").setEnabled(true);
 }
 
 void IntroReviewScreen::yield() {

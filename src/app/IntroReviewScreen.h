@@ -36,9 +36,6 @@ class IntroReviewScreen : public ReviewScreen {
     IntroScreen& screen_;
 };
 
-// The tip of "MB-Print" while printing is not part of the program.
-inline constexpr const char* kPrintNotAvailable = "Not available in this version";
-
 // Makes the review drawings the main screen's review redraws, unless a redraw is installed
 // already; other redraws keep their owners.
 void installReviewDisplay(IntroScreen& screen);

@@ -782,15 +782,6 @@ void IntroScreen::showSearchTick() {
 }
 
 bool IntroScreen::commandAvailable(std::optional<ToolbarKey> key) const {
-    const IntroScreenHooks& h = introScreenHooks();
-    if (key == ToolbarKey::MBPrint) return h.doprintlog.installed();
-    // Calibrate / Test searches for the box and then hands over to the calibration window; with
-    // no such window there is nothing to hand over to, so the command is not offered at all.
-    if (key == ToolbarKey::MBCalibTest) return h.frmCalibTest.installed();
-    if (key == ToolbarKey::MBOpen || key == ToolbarKey::FileOpen) return h.frmFile.installed();
-    if (key == ToolbarKey::FileBatch) return h.frmBatchProcessing.installed();
-    if (key == ToolbarKey::HelpDiagnostics) return h.frmDiagnostics.installed();
-    if (key == ToolbarKey::HelpDemo) return h.frmDemo.installed();
     if (key == ToolbarKey::HelpContents) return QFileInfo::exists(helpFile_);
     return true;
 }

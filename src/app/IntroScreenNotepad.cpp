@@ -161,10 +161,6 @@ void comnotes_Click(IntroScreen& screen) {
     if (frame->layout()) frame->layout()->activate();
     const int top = std::max(240 / ty, caption->geometry().bottom() + 2);
     panel->setGeometry(60 / tx, top, frame->width() - 120 / tx, frame->height() - top - 60 / ty);
-    controls(screen).comprintnotes->setToolTip(
-        introScreenHooks().printnotes.installed()
-            ? QString()
-            : QStringLiteral("Not available in this version"));
     panel->show();
     panel->raise();
     setCaption(screen, " Notepad ");

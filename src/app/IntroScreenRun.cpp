@@ -29,11 +29,6 @@
 
 namespace {
 
-// A window whose owner has not set its entry yet.
-void notAvailable(const QString& window) {
-    logstatus(window + " is not available in this version.", false, "BLK");
-}
-
 class IntroAcquireScreen : public AcquireScreen {
   public:
     explicit IntroAcquireScreen(IntroScreen& s) : s_(s) {}
@@ -100,32 +95,14 @@ class IntroAcquireScreen : public AcquireScreen {
         runPanel().changed();
     }
     void frmDataFileExists(const QString& lastRun, const QString& depthRange) override {
-        const auto& window = acquireRunWindows().frmDataFileExists;
-        if (window.installed()) {
-            window(lastRun, depthRange);
-        } else {
-            // Without the choice the run is a new one: nothing on file is touched.
-            notAvailable("The run-file choice");
-        }
+        acquireRunWindows().frmDataFileExists(lastRun, depthRange);
     }
     void frmBufferOverflow() override { ::frmBufferOverflow::instance().showModal(); }
     void frmEventLog() override { ::frmEventLog::instance().showModal(); }
-    void frmEAL(const QString& runFile) override {
-        const auto& window = acquireRunWindows().frmEAL;
-        window.installed() ? window(runFile) : notAvailable("The EAL processing window");
-    }
-    void frmELK(const QString& runFile) override {
-        const auto& window = acquireRunWindows().frmELK;
-        window.installed() ? window(runFile) : notAvailable("The ELK processing window");
-    }
-    void frmCaliperControl() override {
-        const auto& window = acquireRunWindows().frmCaliperControl;
-        window.installed() ? window() : notAvailable("The caliper control window");
-    }
-    void frmContinue() override {
-        const auto& window = acquireRunWindows().frmContinue;
-        window.installed() ? window() : notAvailable("The after-run choice");
-    }
+    void frmEAL(const QString& runFile) override { acquireRunWindows().frmEAL(runFile); }
+    void frmELK(const QString& runFile) override { acquireRunWindows().frmELK(runFile); }
+    void frmCaliperControl() override { acquireRunWindows().frmCaliperControl(); }
+    void frmContinue() override { acquireRunWindows().frmContinue(); }
 
   private:
     IntroScreen& s_;

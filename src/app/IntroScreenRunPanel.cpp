@@ -70,21 +70,6 @@ void showButton(QPushButton* widget, const RunPanelButton& state) {
     widget->setEnabled(state.enabled);
 }
 
-// A run routine or window whose owner has not installed it: the operator is told, never left
-// with a silent button.
-void notAvailable(const QString& what) {
-    MsgBox(what + " is not available in this version of Tarvik.", vbOKOnly + vbInformation,
-           "Tarvik");
-}
-
-void showWindow(const Hook<void()>& window, const QString& what) {
-    if (window.installed()) {
-        window();
-    } else {
-        notAvailable(what);
-    }
-}
-
 // The direction picture: a label that tells of a double-click.
 class DoubleClickLabel : public QLabel {
   public:
@@ -349,37 +334,21 @@ bool IntroScreen::startLoggingSequence() {
         frmDeviation::instance().showModal();
     } else if (kind.sonic) {
         Beep();
-        showWindow(introScreenHooks().frmSonicSetup, "The sonic sampling set-up");
+        introScreenHooks().frmSonicSetup();
     }
 
     platform::setStep(14);
     const RunRoutines& routines = runRoutines();
-    const StartRoutine routine = startRoutineFor(kind, run.DemoMode);
-    switch (routine) {
+    switch (startRoutineFor(kind, run.DemoMode)) {
         case StartRoutine::Demo:
-            if (routines.Vek_AcquireData_Demo.installed()) return routines.Vek_AcquireData_Demo();
-            break;
+            return routines.Vek_AcquireData_Demo();
         case StartRoutine::Sonic:
-        case StartRoutine::Main: {
-            const Hook<void()>& start = routine == StartRoutine::Sonic
-                                            ? routines.Vek_AcquireData_Sonic
-                                            : routines.Vek_AcquireData_Pulse;
-            if (start.installed()) {
-                start();
-                return false;
-            }
+            routines.Vek_AcquireData_Sonic();
             break;
-        }
+        case StartRoutine::Main:
+            routines.Vek_AcquireData_Pulse();
+            break;
     }
-    // No run to start: the panel and the menus come back as a run's end would leave them.
-    notAvailable(startRoutineName(routine));
-    showinformation("", "");
-    pictlog->setBackColor(appState().SavedLogBackColor);
-    panel.comrunwinch.visible = true;
-    panel.picstopwinchVisible = false;
-    panel.lbstopwinchVisible = false;
-    panel.comcalipercontrol.visible = equipment.CurrentToolRec.CaliperArm != 0;
-    ResetLoggingControls();
     return false;
 }
 
@@ -411,7 +380,7 @@ void IntroScreen::comrunwinch_Click() {
     runState().LastPollTick = 0;
     setDepthPoll(true);
     app.ProgramState = ProgramState::RunWinch;
-    showWindow(introScreenHooks().frmWinchRun, "The winch-run window");
+    introScreenHooks().frmWinchRun();
 }
 
 void IntroScreen::comstoplogging_Click() {
@@ -440,11 +409,11 @@ void IntroScreen::comcontrolwinch_Click() {
 void IntroScreen::comcalipercontrol_Click() {
     runPanel().framewinchVisible = false;
     runPanel().changed();
-    showWindow(introScreenHooks().frmCaliperControl, "The caliper-arm window");
+    introScreenHooks().frmCaliperControl();
 }
 
 void IntroScreen::comwatersampler_Click() {
-    showWindow(introScreenHooks().frmFluidSampler, "The fluid-sampler window");
+    introScreenHooks().frmFluidSampler();
 }
 
 void IntroScreen::chkrecording_Click() {
@@ -473,7 +442,7 @@ void IntroScreen::Odometer_DblClick(int Index) {
     (void)Index;
     // The box's depth is set only while the winch stands still.
     if (runDisplays().Odometer[1].Value != 0) return;
-    showWindow(introScreenHooks().frmDepthChange, "The depth-change window");
+    introScreenHooks().frmDepthChange();
 }
 
 // ---------------------------------------------------------------------------------------------

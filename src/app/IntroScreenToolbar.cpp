@@ -204,8 +204,7 @@ void IntroScreen::showNotepad() {
     framescale->move(left, 10);
     framescale->show();
     framescale->raise();
-    // Printing the notes needs the notes printing of this version.
-    comprintnotes->setEnabled(introScreenHooks().printnotes.installed());
+    comprintnotes->setEnabled(true);
     introScreenHooks().comnotes_Click();
 }
 

@@ -45,15 +45,3 @@ StartRoutine startRoutineFor(const ToolKind& kind, bool demoMode) {
     if (kind.sonic) return StartRoutine::Sonic;
     return demoMode ? StartRoutine::Demo : StartRoutine::Main;
 }
-
-QString startRoutineName(StartRoutine routine) {
-    switch (routine) {
-        case StartRoutine::Demo:
-            return "The demo run";
-        case StartRoutine::Sonic:
-            return "The sonic logging run";
-        case StartRoutine::Main:
-            break;
-    }
-    return "The logging run";
-}

@@ -17,7 +17,3 @@ bool startRunChecks(const ToolKind& kind);
 // the sonic tool has a run of its own, every other tool the main run.
 enum class StartRoutine { Demo, Sonic, Main };
 StartRoutine startRoutineFor(const ToolKind& kind, bool demoMode);
-
-// What the operator is told when the chosen routine is not in this build: "The demo run", "The
-// sonic logging run" or "The logging run".
-QString startRoutineName(StartRoutine routine);

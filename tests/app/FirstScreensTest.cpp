@@ -218,39 +218,30 @@ TEST_F(ShellTest, TheMainWindowIsShownOnceInItsFinalState) {
     EXPECT_TRUE(screen.isVisible());
 }
 
-TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
-    IntroScreenHooks& h = introScreenHooks();
-    h.frmBatchProcessing = nullptr;
-    h.doprintlog = nullptr;
+TEST_F(ShellTest, HelpWithoutItsFileIsVisiblyUnavailable) {
+    QStringList opened;
     IntroScreen& screen = start();
+    introScreenHooks().frmDiagnostics = [&] { opened << "frmDiagnostics"; };
     auto* help = screen.findChild<QMenu*>("ch-help");
     ASSERT_TRUE(help);
     const auto action = [&](const char* key) { return screen.findChild<QAction*>(key); };
-    // The diagnostics window is built; a version without it offers its command so.
     help->popup(screen.mapToGlobal(QPoint(120, 20)));
     DoEvents();
-    EXPECT_TRUE(action("Help-diagnostics")->isEnabled());
-    help->hide();
-    h.frmDiagnostics = nullptr;
-    help->popup(screen.mapToGlobal(QPoint(120, 20)));
-    DoEvents();
-    for (const char* key : {"Help-diagnostics", "Help-contents"}) {
-        ASSERT_TRUE(action(key)) << key;
-        EXPECT_FALSE(action(key)->isEnabled()) << key;
-        EXPECT_EQ(action(key)->toolTip(), "Not available in this version") << key;
-    }
-    // A click on one of them does nothing at all, not even a half of what it would do.
+    ASSERT_TRUE(action("Help-contents"));
+    EXPECT_FALSE(action("Help-contents")->isEnabled());
+    EXPECT_EQ(action("Help-contents")->toolTip(), "Not available in this version");
+    // A click on it does nothing at all, not even a half of what it would do.
     appState().ReviewLogsShown = true;
     controls(screen).controlbar.click("Help-contents");
     EXPECT_TRUE(appState().ReviewLogsShown) << "the review was cleared for no help";
-    EXPECT_TRUE(action("Help-about")->isEnabled());
-    EXPECT_TRUE(action("File-open")->isEnabled());
-    EXPECT_TRUE(action("File-batch")->isEnabled());
-    // The demonstration window is built: its command is offered as the operator would expect.
-    EXPECT_TRUE(action("Help-demo")->isEnabled());
-    EXPECT_NE(action("Help-demo")->toolTip(), "Not available in this version");
+    // Every command whose window the shell installs is offered as the operator would expect.
+    for (const char* key :
+         {"Help-about", "Help-diagnostics", "Help-demo", "File-open", "File-batch"}) {
+        EXPECT_TRUE(action(key)->isEnabled()) << key;
+        EXPECT_NE(action(key)->toolTip(), "Not available in this version") << key;
+    }
 
-    // As the operator sees the menu: the unavailable entries in grey, About in black.
+    // As the operator sees the menu: the unavailable entry in grey, the others in black.
     const QImage menu = help->grab().toImage();
     QImage picture = screen.grab().toImage();
     {
@@ -259,45 +250,21 @@ TEST_F(ShellTest, CommandsOfWindowsNotInThisVersionAreVisiblyUnavailable) {
     }
     ASSERT_EQ(picture.size(), QSize(1024, 768));
     picture.save(artefactFolder() + "/main-screen-help-menu.png");
-    EXPECT_FALSE(hasInk(menu, help->actionGeometry(action("Help-diagnostics"))));
-    EXPECT_TRUE(hasInk(menu, help->actionGeometry(action("Help-demo"))));
+    EXPECT_FALSE(hasInk(menu, help->actionGeometry(action("Help-contents"))));
+    EXPECT_TRUE(hasInk(menu, help->actionGeometry(action("Help-diagnostics"))));
     EXPECT_TRUE(hasInk(menu, help->actionGeometry(action("Help-about"))));
-    help->hide();
-
-    // A window that comes later makes its command available by itself.
-    QStringList opened;
-    h.frmDiagnostics = [&] { opened << "frmDiagnostics"; };
-    help->popup(screen.mapToGlobal(QPoint(120, 20)));
-    DoEvents();
-    EXPECT_TRUE(action("Help-diagnostics")->isEnabled());
     help->hide();
     controls(screen).controlbar.click("Help-diagnostics");
     EXPECT_EQ(opened, QStringList({"frmDiagnostics"}));
 }
 
-TEST_F(ShellTest, CalibrateTestWithoutItsWindowIsOfferedDisabledAndTakesNoClick) {
-    IntroScreenHooks& h = introScreenHooks();
+TEST_F(ShellTest, CalibrateTestIsOfferedAndOpensItsWindow) {
+    QStringList opened;
     IntroScreen& screen = start();
-    h.frmCalibTest = nullptr;  // as a version without the workbench has it
+    introScreenHooks().frmCalibTest = [&] { opened << "frmCalibTest"; };
     controls(screen).controlbar.changed();
     auto* calib = controls(screen).mainbuttons->findChild<QAction*>("MB-CalibTest");
     ASSERT_TRUE(calib);
-    EXPECT_FALSE(calib->isEnabled());
-    EXPECT_EQ(calib->toolTip(), "Not available in this version");
-    // A click does not search for the box, light the lamp or change the mode for nothing.
-    const ProgramMode mode = appState().ProgramMode;
-    const QString lamp =
-        controls(screen).controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture();
-    controls(screen).controlbar.click("MB-CalibTest");
-    DoEvents();
-    EXPECT_EQ(appState().ProgramMode, mode);
-    EXPECT_EQ(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-CalibTest").Picture(),
-              lamp);
-
-    // With its window installed, the command is offered and opens it.
-    QStringList opened;
-    h.frmCalibTest = [&] { opened << "frmCalibTest"; };
-    controls(screen).controlbar.changed();
     EXPECT_TRUE(calib->isEnabled());
     EXPECT_EQ(calib->toolTip(), "Calibrate or test a tool");
     controls(screen).controlbar.click("MB-CalibTest");

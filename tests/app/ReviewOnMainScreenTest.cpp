@@ -98,13 +98,8 @@ TEST_F(ReviewOnMainScreenTest, DrawsTheReviewedFileAndSwitchesTheToolsOn) {
               platform::GetSysColor(platform::COLOR_BTNFACE));
     EXPECT_EQ(controls(screen).Log_VScroll->maximum(), 5000);
 
-    // Without the print entry the tool stays off and says why.
-    introScreenHooks().doprintlog = nullptr;
+    // A file under review can be printed.
     tool("MB-Print").setEnabled(false);
-    redrawReviewDisplay();
-    EXPECT_FALSE(tool("MB-Print").Enabled());
-    EXPECT_EQ(tool("MB-Print").ToolTipText(), kPrintNotAvailable);
-    introScreenHooks().doprintlog = [](const QString&) {};
     redrawReviewDisplay();
     EXPECT_TRUE(tool("MB-Print").Enabled());
 

@@ -341,18 +341,18 @@ TEST_F(RunPanelTest, ARepeatingDemoRunsEachPassFromStartsLoopNeverInsideThePassB
     EXPECT_EQ(msgbox.shown().size(), 1u);  // asked on the first pass only
 }
 
-TEST_F(RunPanelTest, ARunRoutineNotInstalledSaysSoAndGivesThePanelBack) {
+// Start with its run routine not installed is a fault naming the routine, never a message that
+// the run is not in this version.
+TEST_F(RunPanelTest, ARunRoutineNotInstalledIsAFaultNamingIt) {
     runRoutines().Vek_AcquireData_Pulse = nullptr;
-    const platform::COLORREF back = controls(screen).pictlog->BackColor();
-    msgbox.expect(vbOK, "The logging run is not available");
-    controls(screen).comstartlogging->click();
-    const RunPanel& p = runPanel();
-    EXPECT_TRUE(p.comstartlogging.enabled);
-    EXPECT_TRUE(p.comrunwinch.visible && p.comrunwinch.enabled);
-    EXPECT_FALSE(p.comstoplogging.enabled);
-    EXPECT_FALSE(p.lbstopwinchVisible);
-    EXPECT_TRUE(controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Exit").Enabled());
-    EXPECT_EQ(controls(screen).pictlog->BackColor(), back);
+    try {
+        screen->comstartlogging_Click();
+        ADD_FAILURE() << "no fault";
+    } catch (const platform::RuntimeFault& fault) {
+        EXPECT_EQ(fault.number(), platform::errApplicationDefined);
+        EXPECT_EQ(fault.description(), "runRoutines.Vek_AcquireData_Pulse not installed");
+    }
+    EXPECT_TRUE(msgbox.shown().empty());
 }
 
 TEST_F(RunPanelTest, LoggingTimeTexts) {

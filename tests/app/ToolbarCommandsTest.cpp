@@ -307,15 +307,39 @@ TEST_F(ToolbarCommandsTest, FaultsReportTheToolbarRoutineAndItsStep) {
 }
 
 // A command whose window the shell has not installed is a fault that names the window, never a
-// click that silently does nothing.
+// click that silently does nothing or says the window is not in this version.
 TEST_F(ToolbarCommandsTest, ACommandWhoseWindowIsNotInstalledIsAFaultNamingIt) {
-    introScreenHooks().frmFile = nullptr;
-    try {
-        screen->ControlBar_ToolClick(*controls(screen).controlbar.findTool("MB-Open"));
-        ADD_FAILURE() << "no fault";
-    } catch (const platform::RuntimeFault& fault) {
-        EXPECT_EQ(fault.number(), platform::errApplicationDefined);
-        EXPECT_EQ(fault.description(), "introScreenHooks.frmFile not installed");
+    IntroScreenHooks& h = introScreenHooks();
+    const struct {
+        const char* hook;
+        std::function<void()> remove;
+        std::function<void()> command;
+    } cases[] = {
+        {"frmFile", [&h] { h.frmFile = nullptr; },
+         [this] {
+             screen->ControlBar_ToolClick(*controls(screen).controlbar.findTool("MB-Open"));
+         }},
+        {"frmCaliperControl", [&h] { h.frmCaliperControl = nullptr; },
+         [this] { screen->comcalipercontrol_Click(); }},
+        {"frmFluidSampler", [&h] { h.frmFluidSampler = nullptr; },
+         [this] { screen->comwatersampler_Click(); }},
+        {"frmDepthChange", [&h] { h.frmDepthChange = nullptr; },
+         [this] { screen->Odometer_DblClick(0); }},
+    };
+    runDisplays().Odometer[1].Value = 0;  // the depth is set only while the winch stands still
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hook);
+        const IntroScreenHooks installed = h;
+        c.remove();
+        try {
+            c.command();
+            ADD_FAILURE() << "no fault";
+        } catch (const platform::RuntimeFault& fault) {
+            EXPECT_EQ(fault.number(), platform::errApplicationDefined);
+            EXPECT_EQ(fault.description(),
+                      QString("introScreenHooks.") + c.hook + " not installed");
+        }
+        h = installed;
     }
 }
 

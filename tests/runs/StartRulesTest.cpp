@@ -57,9 +57,6 @@ TEST_F(StartRulesTest, ADemonstrationReplaysEveryToolButTheSonicOne) {
     EXPECT_EQ(startRoutineFor(toolKindOf(QString("K318")), true), StartRoutine::Sonic);
     EXPECT_EQ(startRoutineFor(toolKindOf(QString("K318")), false), StartRoutine::Sonic);
     EXPECT_EQ(startRoutineFor(toolKindOf(QString("GAMMA")), false), StartRoutine::Main);
-    EXPECT_EQ(startRoutineName(StartRoutine::Demo), "The demo run");
-    EXPECT_EQ(startRoutineName(StartRoutine::Sonic), "The sonic logging run");
-    EXPECT_EQ(startRoutineName(StartRoutine::Main), "The logging run");
 }
 
 }  // namespace
