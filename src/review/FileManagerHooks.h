@@ -24,9 +24,9 @@ struct FileManagerHooks {
     // Hides the six track-move buttons.
     Hook<void()> hideMoveLogs{"fileManagerHooks.hideMoveLogs"};
     // The log picture's drawing width in pixels, and a text's width in its font after that font
-    // is set to Arial at 8 points. Optional: a file plotted with no main screen is planned 0 wide.
-    OptionalHook<int()> pictureWidth{"fileManagerHooks.pictureWidth"};
-    OptionalHook<int(const QString&)> pictureTextWidth{"fileManagerHooks.pictureTextWidth"};
+    // is set to Arial at 8 points: the tracks of a file under review are laid out by them.
+    Hook<int()> pictureWidth{"fileManagerHooks.pictureWidth"};
+    Hook<int(const QString&)> pictureTextWidth{"fileManagerHooks.pictureTextWidth"};
     // Makes the review scroll bar available at position 0.
     Hook<void()> showReviewScroll{"fileManagerHooks.showReviewScroll"};
     // Puts the bullseye settings frame back to its defaults.
@@ -34,8 +34,7 @@ struct FileManagerHooks {
     // Hides the toolbar's "MB-Bullseye" tool and lays the toolbar out again.
     Hook<void()> hideBullseyeTool{"fileManagerHooks.hideBullseyeTool"};
     // The setup window: its "Show lithology if available" and its review lists.
-    // Optional: with no setup window there is no lithology to show.
-    OptionalHook<bool()> showLithology{"fileManagerHooks.showLithology"};
+    Hook<bool()> showLithology{"fileManagerHooks.showLithology"};
     Hook<void(const ReviewLists&)> showReviewLists{"fileManagerHooks.showReviewLists"};
 
     // ---- windows and routines a file is handed to

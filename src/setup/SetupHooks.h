@@ -11,8 +11,6 @@
 
 class SystemTestScreen;
 
-int screenWidthPixels();
-
 struct SetupHooks {
     // Empties the main screen's log picture and its review state (each showing of the window).
     Hook<void()> clearlogdisplay{"setupHooks.clearlogdisplay"};
@@ -24,9 +22,8 @@ struct SetupHooks {
     // in review mode).
     Hook<void()> redrawReview{"setupHooks.redrawReview"};
     // The drawing width of the main screen's log picture, in its pixels: the review tracks the
-    // "Log review" tab lays out share it. Optional by nature: with no main screen they share the
-    // screen's width.
-    OptionalHook<int()> reviewPictureWidth{"setupHooks.reviewPictureWidth", screenWidthPixels};
+    // "Log review" tab lays out share it.
+    Hook<int()> reviewPictureWidth{"setupHooks.reviewPictureWidth"};
     // Shows the pre-run equipment window modally (OK in acquire mode with a box found).
     Hook<void()> showEquipment{"setupHooks.showEquipment"};
     // Shows the calibration and test window modally (OK in calibrate/test mode with a box found).

@@ -54,8 +54,6 @@ const QSet<QString> OptionalByNature = {
     "linkScreenHooks.showinformation", "linkScreenHooks.setmenustate",
     "linkScreenHooks.showVekCurrent",  "linkScreenHooks.showWorkbenchCurrent",
     "logPictureHooks.widthTwips",      "logPictureHooks.redraw",
-    "setupHooks.reviewPictureWidth",   "fileManagerHooks.pictureWidth",
-    "fileManagerHooks.pictureTextWidth", "fileManagerHooks.showLithology",
 };
 
 // Over every hook of every table: one taken out of the running shell and called as a built path
