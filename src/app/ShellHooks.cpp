@@ -225,6 +225,9 @@ std::vector<HookSlot> shellHookSlots() {
 
         HOOK(runStatusHooks, setupDistances),
 
+        HOOK(motorGaugeHooks, caliperGauge),
+        HOOK(motorGaugeHooks, fluidSamplerGauge),
+
         HOOK(runRoutines, Vek_AcquireData_Pulse),
         HOOK(runRoutines, Vek_AcquireData_Sonic),
         HOOK(runRoutines, Vek_AcquireData_Demo),
@@ -257,11 +260,10 @@ std::vector<HookSlot> shellHookSlots() {
                       hookCount<SetupHooks>() == 10 && hookCount<CalibTestHooks>() == 5 &&
                       hookCount<EquipmentScreenHooks>() == 10 &&
                       hookCount<FileManagerHooks>() == 19 && hookCount<LogPictureHooks>() == 2 &&
-                      hookCount<RunStatusHooks>() == 1 && hookCount<RunRoutines>() == 3 &&
-                      hookCount<AcquireRunWindows>() == 6 &&
+                      hookCount<RunStatusHooks>() == 1 && hookCount<MotorGaugeHooks>() == 2 &&
+                      hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6 &&
                       hookCount<StoredSettingsHooks>() == 3 && hookCount<BatchExportHooks>() == 1 &&
-                      hookCount<PrintEntryHooks>() == 4 &&
-                      hookCount<AfterRunHooks>() == 4,
+                      hookCount<PrintEntryHooks>() == 4 && hookCount<AfterRunHooks>() == 4,
                   "a hook table changed: list each of its hooks above");
     return slots;
 }

@@ -123,9 +123,9 @@ void Vek_ShowVekCurrent(const CurrentGauges& window) {
 
     const ProgramState state = appState().ProgramState;
     const MotorGaugeHooks& motors = motorGaugeHooks();
-    if (state == ProgramState::Caliper && motors.caliperGauge)
+    if (state == ProgramState::Caliper)
         drawMotorCurrentGauge(motors.caliperGauge(), scan.ToolCurrent);
-    if (state == ProgramState::FluidSampler && motors.fluidSamplerGauge)
+    if (state == ProgramState::FluidSampler)
         drawMotorCurrentGauge(motors.fluidSamplerGauge(), scan.ToolCurrent);
 }
 

@@ -73,10 +73,11 @@ struct MotorCurrentGauge {
     platform::PictureBox* probecurrent = nullptr;
     QString range;  // the chosen entry of `list_current`, mA
 };
-// Set by the motor windows while they are loaded (an unset one: that window is not open).
+// Set by the motor windows while they are loaded. Optional: a motor window that is not open has
+// no gauge to draw (a gauge with no picture).
 struct MotorGaugeHooks {
-    std::function<MotorCurrentGauge()> caliperGauge;
-    std::function<MotorCurrentGauge()> fluidSamplerGauge;
+    OptionalHook<MotorCurrentGauge()> caliperGauge{"motorGaugeHooks.caliperGauge"};
+    OptionalHook<MotorCurrentGauge()> fluidSamplerGauge{"motorGaugeHooks.fluidSamplerGauge"};
 };
 MotorGaugeHooks& motorGaugeHooks();
 void drawMotorCurrentGauge(const MotorCurrentGauge& gauge, float toolCurrent);

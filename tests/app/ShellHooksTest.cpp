@@ -22,9 +22,11 @@ namespace {
 const QSet<QString> Unbuilt = {};
 
 // Hooks that a window sets itself while it is loaded, not the shell: the calibration window's
-// current display.
+// current display, the motor windows' current gauges.
 const QSet<QString> SetByTheirWindow = {
     "linkScreenHooks.showWorkbenchCurrent",
+    "motorGaugeHooks.caliperGauge",
+    "motorGaugeHooks.fluidSamplerGauge",
 };
 
 TEST_F(ShellTest, StartingTheProgramInstallsEveryHookABuiltWindowCalls) {
@@ -49,11 +51,13 @@ TEST_F(ShellTest, StartingTheProgramInstallsEveryHookABuiltWindowCalls) {
 }
 
 // The hooks optional by nature: the link and the runs go on with no screen to show them, and the
-// log picture's "picture changed" notice has nobody to tell. Their tables declare them so.
+// log picture's "picture changed" notice has nobody to tell, and a motor window that is not open
+// has no gauge to draw. Their tables declare them so.
 const QSet<QString> OptionalByNature = {
     "linkScreenHooks.showinformation", "linkScreenHooks.setmenustate",
     "linkScreenHooks.showVekCurrent",  "linkScreenHooks.showWorkbenchCurrent",
     "logPictureHooks.widthTwips",      "logPictureHooks.redraw",
+    "motorGaugeHooks.caliperGauge",    "motorGaugeHooks.fluidSamplerGauge",
 };
 
 // Over every hook of every table: one taken out of the running shell and called as a built path
