@@ -4,8 +4,11 @@
 //
 // The one rule for every hook table: the shell installs every hook at start-up and removes them
 // when it ends. A missing hook on a built path is a fault that names it, never a silent no-op.
-// `Hook` is that rule: calling one that is not installed raises the fault, and it offers no test
-// for being installed, so no caller can skip it quietly.
+// `Hook` is that rule: calling one that is not installed raises the fault. Its `installed()` is
+// for the shell's list of its hooks, for an installer that keeps a handler a test put in before
+// it, for a check that faults in its own words before a group of hooks is used (the settings
+// store), and for tests; a built path never asks it to skip a call or to offer something else.
+// Each slot is named "<table>.<hook>" where its table declares it ("fileManagerHooks.frmEdit").
 //
 // The few hooks that are optional by nature (a notice the main screen observes, which with no
 // main screen has nobody to tell; the link and the runs go on without a screen) are declared
@@ -59,7 +62,8 @@ class HookSlotBase<R(A...)> {
     }
 
     const char* name() const { return name_; }
-    // For the shell's list of its hooks and for tests; callers just call.
+    // For the shell's list of its hooks, an installer keeping a test's handler, and tests: a
+    // built path just calls.
     bool installed() const { return bool(fn_); }
     // The installed call as it stands (empty when none), to keep and put back around a wrapper.
     const Function& function() const { return fn_; }
