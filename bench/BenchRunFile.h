@@ -7,10 +7,10 @@
 #include <QtEndian>
 
 #include "core/AppState.h"
-#include "runs/RunFileWriter.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
+#include "runs/RunFileWriter.h"
 #include "state/RunState.h"
 
 namespace bench {

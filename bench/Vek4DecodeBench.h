@@ -103,7 +103,8 @@ inline double secondsPerDecode(int count) {
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i) Vek_GetValues(ScanLength, frames[size_t(i) % frames.size()]);
+        for (int i = 0; i < count; ++i)
+            Vek_GetValues(ScanLength, frames[size_t(i) % frames.size()]);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count() / count);
     }

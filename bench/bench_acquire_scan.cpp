@@ -25,8 +25,6 @@
 
 #include "LiveBenchScreen.h"
 #include "Vek4DecodeBench.h"
-#include "runs/RunFileWriter.h"
-#include "state/DisplayState.h"
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
 #include "link/LinkScreen.h"
@@ -34,12 +32,14 @@
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/LiveRingUpdates.h"
+#include "runs/RunFileWriter.h"
+#include "runs/RunStatusDisplays.h"
+#include "state/DisplayState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
-#include "runs/RunStatusDisplays.h"
 #include "support/RunWorld.h"
-#include "runs/LiveLogHooks.h"
 
 namespace {
 
@@ -48,7 +48,6 @@ constexpr int Channels = 15;
 constexpr int ScanLength = vek4bench::scanLengthOf(Channels);
 constexpr int Width = 1024;
 constexpr int Height = 768;
-
 
 // The line on which the next scan has always just arrived whole: each time it is read empty, the
 // box's next frame is there, 1 cm deeper than the one before.
@@ -119,11 +118,10 @@ struct Run {
             if (redraw) drawacquiredepthlogs(screen);
         };
         linkScreenHooks().showVekCurrent = [this] { Vek_ShowVekCurrent({&current, &voltage}); };
-        platform::setSerialBackendFactory(
-            [this](int, const QString&) {
-                return std::make_unique<testing_support::HandLine>(arrivals.bytes,
-                                                                   [this] { arrivals.lookedAtEmptyLine(); });
-            });
+        platform::setSerialBackendFactory([this](int, const QString&) {
+            return std::make_unique<testing_support::HandLine>(
+                arrivals.bytes, [this] { arrivals.lookedAtEmptyLine(); });
+        });
         ComOpen("COM", 1, 115200, 8, 1, 1, 8192, 8192);
         LinkState& link = linkState();
         link.VekPort = 1;
@@ -190,9 +188,8 @@ void BM_AcquireScanLoop(benchmark::State& state) {
     liveLogHooks().drawacquiredepthlogs = draw;
     if (decodedScan().OverflowType != 0 || passes != int(state.iterations()) * PassesPerLoop)
         state.SkipWithError("the loop did not take one whole scan a pass");
-    state.counters["of_scan"] =
-        benchmark::Counter(double(passes) * ScanInterval,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_scan"] = benchmark::Counter(
+        double(passes) * ScanInterval, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AcquireScanLoop)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -98,9 +98,9 @@ Scene& scene() {
 }
 
 void share(benchmark::State& state, const char* name, double budget) {
-    state.counters[name] = benchmark::Counter(double(state.iterations()) * budget,
-                                              benchmark::Counter::kIsRate |
-                                                  benchmark::Counter::kInvert);
+    state.counters[name] =
+        benchmark::Counter(double(state.iterations()) * budget,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ReviewBullseye(benchmark::State& state) {

@@ -104,8 +104,9 @@ void BM_DragRedraw(benchmark::State& state) {
         f.in.maxvalidcounts = QString::number(++count);
         drawcalibrationgraph(picpoly, Width, Height, f.in, 2);
     }
-    state.counters["of_frame"] = benchmark::Counter(
-        double(state.iterations()) * 16.7e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_frame"] =
+        benchmark::Counter(double(state.iterations()) * 16.7e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DragRedraw)->Unit(benchmark::kMillisecond);
 

@@ -10,14 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <chrono>
 
 #include "Vek4DecodeBench.h"
-#include "state/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
 #include "equipment/MonitorTrace.h"
 #include "runs/LiveRingUpdates.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 
 namespace {

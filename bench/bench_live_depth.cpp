@@ -145,9 +145,9 @@ void BM_LiveDepthRedraw(benchmark::State& state) {
     Scene& s = scene();
     liveDisplayTable().AcqLineThickness = qint16(state.range(0));
     for (auto _ : state) drawacquiredepthlogs(s.screen);
-    state.counters["of_scan"] = benchmark::Counter(
-        double(state.iterations()) * ScanInterval,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_scan"] =
+        benchmark::Counter(double(state.iterations()) * ScanInterval,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LiveDepthRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -166,9 +166,9 @@ void BM_LiveDepthFollowing(benchmark::State& state) {
         state.ResumeTiming();
         drawacquiredepthlogs(s.screen);
     }
-    state.counters["of_scan"] = benchmark::Counter(
-        double(state.iterations()) * ScanInterval,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_scan"] =
+        benchmark::Counter(double(state.iterations()) * ScanInterval,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LiveDepthFollowing)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -76,9 +76,9 @@ Scene& scene() {
 }
 
 void report(benchmark::State& state) {
-    state.counters["of_scan"] = benchmark::Counter(
-        double(state.iterations()) * ScanInterval,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_scan"] =
+        benchmark::Counter(double(state.iterations()) * ScanInterval,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_LiveTimeRedraw(benchmark::State& state) {

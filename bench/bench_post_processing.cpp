@@ -10,8 +10,8 @@
 
 #include "BenchRunFile.h"
 #include "link/MotorRun.h"
-#include "platform/PictureBox.h"
 #include "platform/BinaryFile.h"
+#include "platform/PictureBox.h"
 #include "review/PostProcessing.h"
 
 namespace {

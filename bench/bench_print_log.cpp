@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BenchRunFile.h"
 #include "datafiles/DeviationPath.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
@@ -27,9 +28,8 @@
 #include "printing/PlotLogs.h"
 #include "printing/PrintBullseye.h"
 #include "printing/PrintLog.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
-#include "BenchRunFile.h"
+#include "state/PrintState.h"
 
 namespace {
 
@@ -102,8 +102,9 @@ void BM_PrintLogToPdf(benchmark::State& state) {
         bytes = QFileInfo(platform::printoutsFolder() + "/Tarvik - BH-1_BENCH_01.pdf").size();
     }
     state.counters["pages"] = pages;
-    state.counters["sPerPage"] = benchmark::Counter(double(state.iterations()) * pages,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sPerPage"] =
+        benchmark::Counter(double(state.iterations()) * pages,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["kBPerPage"] = double(bytes) / 1024.0 / pages;
 }
 BENCHMARK(BM_PrintLogToPdf)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -134,8 +135,9 @@ void BM_PrintLog2ToPdf(benchmark::State& state) {
     }
     ps.PrintPanelWidth1 = 16;
     state.counters["pages"] = pages;
-    state.counters["sPerPage"] = benchmark::Counter(double(state.iterations()) * pages,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sPerPage"] =
+        benchmark::Counter(double(state.iterations()) * pages,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PrintLog2ToPdf)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -149,22 +151,23 @@ void BM_BullseyePage(benchmark::State& state) {
     // The outer ring as far out as the path goes, so the whole path lies on the page.
     float farthest = 0, east = 0, north = 0;
     for (qint32 n = 1; n <= 80000; ++n)
-        if (deviationPoint(n, east, north)) farthest = std::max({farthest, std::fabs(east), std::fabs(north)});
+        if (deviationPoint(n, east, north))
+            farthest = std::max({farthest, std::fabs(east), std::fabs(north)});
     printWindow().deviation_circlesize = QString::number(double(farthest) * 1.01, 'f', 2);
     platform::LOGFONT lf;
     lf.lfFaceName = "Arial";
     for (auto _ : state) {
         auto job = platform::CreateDC(platform::currentPrinter());
         float top = 10;
-        if (!job || !job->StartDoc("Tarvik - bullseye") || !job->StartPage() || !printbullseye(*job, lf, top) ||
-            !job->EndPage() || !job->EndDoc()) {
+        if (!job || !job->StartDoc("Tarvik - bullseye") || !job->StartPage() ||
+            !printbullseye(*job, lf, top) || !job->EndPage() || !job->EndDoc()) {
             state.SkipWithError("the bullseye was not printed");
             break;
         }
     }
     state.counters["ringSize"] = farthest;
-    state.counters["sPage"] = benchmark::Counter(double(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sPage"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BullseyePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -205,8 +208,9 @@ void BM_TraceOf80000Scans(benchmark::State& state) {
         benchmark::DoNotOptimize(ps.PlotPointCount);
     }
     state.counters["points"] = ps.PlotPointCount;
-    state.counters["x20thFrame"] = benchmark::Counter(double(state.iterations()) * 16.7e-3 / 20,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x20thFrame"] =
+        benchmark::Counter(double(state.iterations()) * 16.7e-3 / 20,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TraceOf80000Scans)->Unit(benchmark::kMillisecond);
 

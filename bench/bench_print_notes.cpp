@@ -19,13 +19,16 @@ namespace {
 
 QByteArray fullNotepad() {
     const QByteArray paragraph =
-        "Logged down to 120 m with the gamma and density tools; water struck at 12 m and again at 47 m, "
-        "casing to 18 m, the hole caving a little between 60 and 65 m where the driller lost circulation. "
+        "Logged down to 120 m with the gamma and density tools; water struck at 12 m and again at "
+        "47 m, "
+        "casing to 18 m, the hole caving a little between 60 and 65 m where the driller lost "
+        "circulation. "
         "Calibration checked before and after the run, both within tolerance.\r\n";
     QByteArray text;
     int day = 1;
     while (text.size() < 3900) {
-        text += "\r\nMon, " + QByteArray::number(day++).rightJustified(2, '0') + "-Mar-2026\r\n\r\n";
+        text +=
+            "\r\nMon, " + QByteArray::number(day++).rightJustified(2, '0') + "-Mar-2026\r\n\r\n";
         text += paragraph;
     }
     return text.left(3898) + "\r\n";
@@ -55,9 +58,11 @@ void BM_PrintNotesToPdf(benchmark::State& state) {
     QFile file(pdf);
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
-    const int pages = std::max<int>(1, int(bytes.count("/Type /Page")) - int(bytes.count("/Type /Pages")));
+    const int pages =
+        std::max<int>(1, int(bytes.count("/Type /Page")) - int(bytes.count("/Type /Pages")));
     platform::setClock(nullptr);
-    const double perPage = double(ns) * 1e-9 / double(std::max<qint64>(state.iterations(), 1)) / pages;
+    const double perPage =
+        double(ns) * 1e-9 / double(std::max<qint64>(state.iterations(), 1)) / pages;
     state.counters["pages"] = pages;
     state.counters["sPerPageLessPause"] = perPage;
     state.counters["sPerPage"] = perPage + 0.25;

@@ -11,19 +11,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BenchRunFile.h"
 #include "datafiles/DeviationPath.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/BullseyeDisplay.h"
 #include "platform/BinaryFile.h"
-#include "datafiles/RunFileReader.h"
 #include "platform/PictureBox.h"
 #include "printing/BullseyePreview.h"
 #include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
-#include "BenchRunFile.h"
 
 namespace {
 
@@ -84,7 +84,9 @@ struct Fixture {
         w.widthpanel2 = "10";
         for (int i = 1; i <= 4; ++i) {
             ps.PlotLogPanel(i) = qint16(style == 0 || i == 1 ? 1 : 2);
-            ps.PlotLogLeft(i) = style == 0 ? float(4 * (i - 1)) : i == 1 ? 0.0f : float(2 * (i - 2));
+            ps.PlotLogLeft(i) = style == 0 ? float(4 * (i - 1))
+                                : i == 1   ? 0.0f
+                                           : float(2 * (i - 2));
             ps.PlotLogRight(i) = ps.PlotLogLeft(i) + (style == 0 || i == 1 ? 4.0f : 2.0f);
         }
     }
@@ -96,8 +98,9 @@ Fixture& fixture() {
 }
 
 void frames(benchmark::State& state) {
-    state.counters["frames"] = benchmark::Counter(double(state.iterations()) * 16.7e-3,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frames"] =
+        benchmark::Counter(double(state.iterations()) * 16.7e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Argument: the page style (0 single panel, 1 two panels).
@@ -119,7 +122,8 @@ void BM_BullseyePreview(benchmark::State& state) {
     }
     float farthest = 0, east = 0, north = 0;
     for (qint32 n = 1; n <= bench::Scans; ++n)
-        if (deviationPoint(n, east, north)) farthest = std::max({farthest, std::fabs(east), std::fabs(north)});
+        if (deviationPoint(n, east, north))
+            farthest = std::max({farthest, std::fabs(east), std::fabs(north)});
     printWindow().deviation_circlesize = QString::number(double(farthest) * 1.01, 'f', 2);
     for (auto _ : state) drawpreviewbullseye(printWindow(), f.picpage);
     frames(state);

@@ -101,8 +101,9 @@ void BM_ReviewRedrawAgainstDepth(benchmark::State& state) {
     screen.value = int(5000 * (st.FileDepthMax - span - st.FileDepthMin) /
                        (st.FileDepthMax - st.FileDepthMin));
     for (auto _ : state) drawreviewdepthlogs(screen);
-    state.counters["x60HzFrame"] = benchmark::Counter(
-        double(state.iterations()) * 16.7e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x60HzFrame"] =
+        benchmark::Counter(double(state.iterations()) * 16.7e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReviewRedrawAgainstDepth)->Unit(benchmark::kMillisecond);
 
@@ -117,17 +118,20 @@ void BM_ReviewRedrawAgainstTime(benchmark::State& state) {
     screen.value = int(pages * (st.FileTimeEnd - length - st.FileTimeStart) /
                        (st.FileTimeEnd - st.FileTimeStart));
     for (auto _ : state) drawreviewtimelogs(screen);
-    state.counters["x60HzFrame"] = benchmark::Counter(
-        double(state.iterations()) * 16.7e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x60HzFrame"] =
+        benchmark::Counter(double(state.iterations()) * 16.7e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReviewRedrawAgainstTime)->Unit(benchmark::kMillisecond);
 
 void BM_BareClear(benchmark::State& state) {
     platform::Canvas picture(Width, Height);
     for (auto _ : state)
-        picture.FillRect(0, 0, Width, Height, platform::CreateSolidBrush(platform::RGB(255, 255, 255)));
-    state.counters["x60HzFrame"] = benchmark::Counter(
-        double(state.iterations()) * 16.7e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        picture.FillRect(0, 0, Width, Height,
+                         platform::CreateSolidBrush(platform::RGB(255, 255, 255)));
+    state.counters["x60HzFrame"] =
+        benchmark::Counter(double(state.iterations()) * 16.7e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareClear)->Unit(benchmark::kMillisecond);
 

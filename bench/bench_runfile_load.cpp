@@ -13,16 +13,16 @@
 #include <cstring>
 #include <string>
 
+#include "BenchRunFile.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
-#include "runs/RunFileWriter.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
+#include "runs/RunFileWriter.h"
 #include "state/RunState.h"
-#include "BenchRunFile.h"
 
 namespace {
 

@@ -60,8 +60,9 @@ void BM_ConvertRuvoFile(benchmark::State& state) {
         ruvoconvert(f.ruvo);
         const qint64 expected = 26188 + qint64(Scans) * (4 * (Logs + 1) + 28);
         if (QFileInfo(f.converted).size() != expected) {
-            state.SkipWithError(("converted file of " + std::to_string(QFileInfo(f.converted).size()) +
-                                 " bytes, not " + std::to_string(expected))
+            state.SkipWithError(("converted file of " +
+                                 std::to_string(QFileInfo(f.converted).size()) + " bytes, not " +
+                                 std::to_string(expected))
                                     .c_str());
             break;
         }

@@ -17,16 +17,16 @@
 
 #include "Vek4DecodeBench.h"
 #include "VekFrames.h"
-#include "runs/RunFileWriter.h"
-#include "state/DisplayState.h"
 #include "display/SonicDisplay.h"
 #include "link/SonicScan.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "runs/LiveRingUpdates.h"
+#include "runs/RunFileWriter.h"
+#include "runs/SonicRun.h"
+#include "state/DisplayState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
-#include "runs/SonicRun.h"
 #include "support/RunWorld.h"
 
 namespace {
@@ -76,8 +76,9 @@ struct Scene {
         shot.status = 0x91;
         frame = veksim::sonicFrame(shot);
 
-        platform::setSerialBackendFactory(
-            [this](int, const QString&) { return std::make_unique<testing_support::HandLine>(line); });
+        platform::setSerialBackendFactory([this](int, const QString&) {
+            return std::make_unique<testing_support::HandLine>(line);
+        });
         ComOpen("COM", Port, 115200, 8, 1, 1, 8192, 8192);
 
         // The log picture with the sonic panel at its foot and a full record above it.
@@ -92,9 +93,7 @@ struct Scene {
         ringReset();
     }
 
-    SonicPicture view() {
-        return SonicPicture{picture.hdc(), Width, Height, PanelHeight, false};
-    }
+    SonicPicture view() { return SonicPicture{picture.hdc(), Width, Height, PanelHeight, false}; }
 
     // The frame arrives; the run takes it off the port and decodes and filters it.
     void takeAndDecode() {

@@ -64,7 +64,8 @@ void BM_CalibrationSheetToPdf(benchmark::State& state) {
     const QImage logo = programLogo();
     for (auto _ : state) {
         int record = 2500;
-        if (!printselectedcalibration(logo, record)) state.SkipWithError("the sheet was not printed");
+        if (!printselectedcalibration(logo, record))
+            state.SkipWithError("the sheet was not printed");
     }
     // Seconds a sheet, against 1 s.
     state.counters["sPerSheet"] = benchmark::Counter(
@@ -96,8 +97,9 @@ void BM_TestPlot2000Rows(benchmark::State& state) {
     const int height = 29 + 2 * 2000;
     platform::Canvas pictlog(600, height);
     for (auto _ : state) drawtestlogs(pictlog, 600, height, in);
-    state.counters["of_frame"] = benchmark::Counter(
-        double(state.iterations()) * 16.7e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_frame"] =
+        benchmark::Counter(double(state.iterations()) * 16.7e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TestPlot2000Rows)->Unit(benchmark::kMillisecond);
 

@@ -22,9 +22,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include "LiveBenchScreen.h"
 #include "ToolFromDatabase.h"
@@ -89,11 +89,16 @@ int main(int argc, char** argv) {
         bool ok = false;
         const double v = i + 1 < args.size() ? args[i + 1].toDouble(&ok) : 0;
         if (!ok) return fail(usage);
-        if (args[i] == "--seconds") seconds = v;
-        else if (args[i] == "--speed") speed = v;
-        else if (args[i] == "--step") step = v;
-        else if (args[i] == "--stall") stallMs = v;
-        else return fail(usage);
+        if (args[i] == "--seconds")
+            seconds = v;
+        else if (args[i] == "--speed")
+            speed = v;
+        else if (args[i] == "--step")
+            step = v;
+        else if (args[i] == "--stall")
+            stallMs = v;
+        else
+            return fail(usage);
     }
 
     QTemporaryDir root;
@@ -112,8 +117,8 @@ int main(int argc, char** argv) {
 
     QProcess sim;
     sim.setProgram(testing_support::vekSimProgram());
-    sim.setArguments({"--tools-db", toolsDb, "--tool", "B15", "--baud", "115200", "--depth", "20",
-                      "--frames"});
+    sim.setArguments(
+        {"--tools-db", toolsDb, "--tool", "B15", "--baud", "115200", "--depth", "20", "--frames"});
     sim.start();
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
         return fail("vek-sim did not start");
@@ -217,9 +222,10 @@ int main(int argc, char** argv) {
     std::printf("stream of %.1f s at %g m/min, %g cm steps, %d channels, 115200 baud\n", took,
                 speed, step, testing_support::FifteenChannels);
     std::printf("frames sent by the box:   %d (also those sent after Stop)\n", framesSent);
-    std::printf("frames read (by Stop):    %d (the first 3 start the run: the box's first two\n"
-                "                          are not decoded, the third is the depth reference)\n",
-                int(readByStop >= 0 ? readByStop : decodedScan().ScansReceived));
+    std::printf(
+        "frames read (by Stop):    %d (the first 3 start the run: the box's first two\n"
+        "                          are not decoded, the third is the depth reference)\n",
+        int(readByStop >= 0 ? readByStop : decodedScan().ScansReceived));
     std::printf("scans in the run file:    %d (the run kept %d)\n",
                 read ? int(loadedLogStore().ScanCount) : -1, int(acquireRunState().RunScans));
     std::printf("overflow reports:         %d (the run ended with kind %d)\n", screen.overflows,

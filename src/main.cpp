@@ -6,9 +6,9 @@
 #include <clocale>
 #include <cstdio>
 
-#include "core/ErrorExit.h"
 #include "app/MainCode.h"
 #include "app/frmERROR.h"
+#include "core/ErrorExit.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         // Without its program folder the program has no databases to work from: it stops here,
         // saying why, rather than failing later on a missing file.
         const QString text = "Tarvik cannot make or fill its program folder " +
-                              platform::programFolder() + ". Check that the folder can be written.";
+                             platform::programFolder() + ". Check that the folder can be written.";
         std::fprintf(stderr, "%s\n", qPrintable(text));
         if (QGuiApplication::platformName() != "offscreen")
             QMessageBox::critical(nullptr, "Tarvik", text);

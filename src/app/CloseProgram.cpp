@@ -1,11 +1,11 @@
 #include "app/CloseProgram.h"
 
-#include "core/EventLog.h"
 #include "app/Taskbar.h"
-#include "state/LinkState.h"
+#include "core/EventLog.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/SerialPort.h"
+#include "state/LinkState.h"
 
 void closeprogram() {
     // VekPort keeps the last port a box search tried (1 after a demo), so a port that review mode

@@ -2,8 +2,8 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
-#include "app/ScreenHelpers.h"
 #include "app/IntroScreenImages.h"
+#include "app/ScreenHelpers.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentSummary.h"
 #include "equipment/frmEquipment.h"

@@ -175,9 +175,8 @@ void installReviewDisplay(IntroScreen& screen) {
         frmLogParams& w = frmLogParams::instance();
         const int tx = std::max(app.TwipsPerPixelX, 1);
         const int ty = std::max(app.TwipsPerPixelY, 1);
-        const WindowPlace place =
-            logParamsPlace(trackLeftPixels, w.width() * tx, w.height() * ty, app.ScreenWidth,
-                           app.ScreenHeight, tx);
+        const WindowPlace place = logParamsPlace(trackLeftPixels, w.width() * tx, w.height() * ty,
+                                                 app.ScreenWidth, app.ScreenHeight, tx);
         w.move(place.left / tx, place.top / ty);
         w.showModal();
     };

@@ -166,8 +166,7 @@ void IntroScreen::placeTwips(QWidget* control, const TwipsRect& r) {
                          qMax(0, int(CLng(double(r.Height) / ty))));
 }
 
-IntroScreen::IntroScreen()
-    : platform::Form("IntroScreen"), LoggingTime({}, 5000) {
+IntroScreen::IntroScreen() : platform::Form("IntroScreen"), LoggingTime({}, 5000) {
     // A fixed border and no control box: the program is left through the toolbar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAutoFillBackground(true);
@@ -235,8 +234,8 @@ IntroScreen::IntroScreen()
     setup.showEquipment = [] { introScreenHooks().frmEquipment(); };
     setup.showCalibTest = [] { introScreenHooks().frmCalibTest(); };
     setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };
-    setup.systemTestScreen = [test = std::make_shared<IntroSystemTestScreen>(*this)]()
-        -> SystemTestScreen& { return *test; };
+    setup.systemTestScreen = [test = std::make_shared<IntroSystemTestScreen>(
+                                  *this)]() -> SystemTestScreen& { return *test; };
 }
 
 IntroScreen::~IntroScreen() {
@@ -900,10 +899,14 @@ void IntroScreen::showProgress(int value) {
 
 QLabel* IntroScreen::lampLabel(Lamp which) const {
     switch (which) {
-        case Lamp::Status_Comms: return Status_Comms;
-        case Lamp::Status_Vek: return Status_Vek;
-        case Lamp::Status_Data: return Status_Data;
-        case Lamp::Status_Depth: return Status_Depth;
+        case Lamp::Status_Comms:
+            return Status_Comms;
+        case Lamp::Status_Vek:
+            return Status_Vek;
+        case Lamp::Status_Data:
+            return Status_Data;
+        case Lamp::Status_Depth:
+            return Status_Depth;
     }
     return Status_Comms;
 }

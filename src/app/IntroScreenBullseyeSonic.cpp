@@ -10,17 +10,17 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "core/AppState.h"
 #include "app/IntroScreen.h"
+#include "app/IntroScreenControls.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"
-#include "platform/Utilities.h"
-#include "state/DisplayState.h"
+#include "core/AppState.h"
 #include "platform/KeyFilter.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
-#include "app/IntroScreenControls.h"
+#include "platform/Utilities.h"
+#include "state/DisplayState.h"
 
 namespace {
 
@@ -28,13 +28,17 @@ template <class T>
 T* bull(IntroScreen& s, const char* name) {
     return platform::namedChild<T>(*controls(s).framebullseye, name);
 }
-double valueOf(IntroScreen& s, const char* name) { return Val(bull<QLineEdit>(s, name)->text()); }
+double valueOf(IntroScreen& s, const char* name) {
+    return Val(bull<QLineEdit>(s, name)->text());
+}
 
 }  // namespace
 
 void resetBullseyePanel(IntroScreen& s, bool review) {
-    for (const auto& [name, text] : {std::pair{"bull_circlesize", "0.5"}, {"bull_startdepth", "0"},
-                                     {"bull_enddepth", "20"}, {"bull_depthsize", "20"}})
+    for (const auto& [name, text] : {std::pair{"bull_circlesize", "0.5"},
+                                     {"bull_startdepth", "0"},
+                                     {"bull_enddepth", "20"},
+                                     {"bull_depthsize", "20"}})
         bull<QLineEdit>(s, name)->setText(text);
     bull<QComboBox>(s, "bull_direction")->setCurrentIndex(0);
     // Automatic depth off, so the window's start and end boxes show again in place of its length.
@@ -104,7 +108,9 @@ void installBullseyeAndSonic(IntroScreen& screen) {
     for (int row = 0; row < 3; ++row)
         if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget())) {
             label->setText(captions[row].second);
-            label->setObjectName(row == 1 ? "lbstartdepth" : row == 2 ? "lbenddepth" : "lbcirclesize");
+            label->setObjectName(row == 1   ? "lbstartdepth"
+                                 : row == 2 ? "lbenddepth"
+                                            : "lbcirclesize");
         }
     auto* direction = bull<QComboBox>(screen, "bull_direction");
     direction->clear();
@@ -122,7 +128,8 @@ void installBullseyeAndSonic(IntroScreen& screen) {
     apply->setObjectName("cmdapplybull");
     grid->addWidget(apply, 5, 0, 1, 2);
     // The bullseye boxes take digits, minus, point and backspace only.
-    for (const char* name : {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
+    for (const char* name :
+         {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
         platform::filterKeysOf(bull<QLineEdit>(screen, name), numerickeyfilter);
     QObject::connect(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
     QObject::connect(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });

@@ -9,7 +9,6 @@
 
 #include "platform/Hooks.h"
 
-
 namespace platform {
 class TextBox;
 }

@@ -27,9 +27,7 @@ class IntroLiveScreen : public LiveDepthScreen {
     QString logScaleText() override {
         return controls(s_).controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
     }
-    QString percentDepthOffsetText() override {
-        return setupModel().PercentDepthOffset.Text();
-    }
+    QString percentDepthOffsetText() override { return setupModel().PercentDepthOffset.Text(); }
     void hideBullseyeFrame() override {
         if (controls(s_).framebullseye) controls(s_).framebullseye->setVisible(false);
     }

@@ -4,18 +4,18 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "core/AppState.h"
 #include "app/IntroScreen.h"
+#include "app/IntroScreenControls.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenScaleFrame.h"
-#include "display/LogPicture.h"
 #include "app/LogViewControls.h"
+#include "core/AppState.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
-#include "platform/NamedChild.h"
 #include "platform/ErrorTrap.h"
+#include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
-#include "app/IntroScreenControls.h"
 
 namespace {
 QFrame* boundaryLineOf(IntroScreen& screen) {
@@ -105,8 +105,7 @@ void pictlog_MouseUp(IntroScreen& screen, int /*button*/, int /*shift*/, double 
     const bool dragged = !line->isHidden();
     line->hide();
     if (dragged)
-        releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft(layout.TrackHit),
-                        line->x());
+        releaseBoundary(table, table.SelectedLog, layout.DispTrackLeft(layout.TrackHit), line->x());
     // The boundaries move with the redraw: the next drag starts from a fresh hover, never from
     // the boundary this one held.
     controls(screen).pictlog->unsetCursor();

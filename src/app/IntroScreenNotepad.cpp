@@ -42,7 +42,9 @@ struct NotepadState {
     QString OperatorsHole;
     QString OperatorsFolder;
 };
-NotepadState& notepadState() { return platform::ownedState<NotepadState>(); }
+NotepadState& notepadState() {
+    return platform::ownedState<NotepadState>();
+}
 
 // The panel's own controls, found in the scale frame they were built into.
 template <class T>
@@ -94,9 +96,9 @@ void loadnotesholes(QComboBox& list) {
     int chosen = -1;
     const NotepadState& st = notepadState();
     const QString folder = projectFolder();
-    const QStringList holes = notesHoleList(folder, settings().Hole.HoleID, chosen,
-                                            st.OperatorsFolder == folder ? st.OperatorsHole
-                                                                         : QString());
+    const QStringList holes =
+        notesHoleList(folder, settings().Hole.HoleID, chosen,
+                      st.OperatorsFolder == folder ? st.OperatorsHole : QString());
     platform::setStep(1);
     list.addItems(holes);
     platform::setStep(2);
@@ -146,9 +148,10 @@ void comnotes_Click(IntroScreen& screen) {
     loadnotesholes(*controls(screen).notesholenames);
     // Notes belong to a hole: with none chosen there is nothing to open.
     if (controls(screen).notesholenames->currentText().trimmed().isEmpty()) {
-        MsgBox("Choose a hole first (the Hole tab of the setup window): the notepad keeps the "
-               "notes of one hole.",
-               vbOKOnly + vbExclamation, "Notepad");
+        MsgBox(
+            "Choose a hole first (the Hole tab of the setup window): the notepad keeps the "
+            "notes of one hole.",
+            vbOKOnly + vbExclamation, "Notepad");
         comcancelnotes_Click(screen);
         return;
     }

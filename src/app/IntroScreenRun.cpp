@@ -5,6 +5,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/IntroScreenBullseyeSonic.h"
+#include "app/IntroScreenControls.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLive.h"
 #include "app/ScreenHelpers.h"
@@ -15,17 +16,16 @@
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
 #include "platform/StatusBar.h"
+#include "review/AfterRunReview.h"
 #include "review/FileManagerHooks.h"
 #include "review/frmEAL.h"
 #include "review/frmELK.h"
 #include "runs/AcquireRun.h"
-#include "state/RunState.h"
 #include "runs/frmBufferOverflow.h"
-#include "review/AfterRunReview.h"
 #include "runs/frmContinue.h"
 #include "runs/frmDataFileExists.h"
 #include "setup/frmSetup.h"
-#include "app/IntroScreenControls.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -78,9 +78,7 @@ class IntroAcquireScreen : public AcquireScreen {
     void changeacquirelogparameters(const QString& set) override {
         ::changeacquirelogparameters(set);
     }
-    void drawbullseyelogs() override {
-        acquireRunWindows().drawbullseyelogs();
-    }
+    void drawbullseyelogs() override { acquireRunWindows().drawbullseyelogs(); }
     void showWinchControlsAfterRun() override {
         RunPanel& panel = runPanel();
         panel.comrunwinch.visible = true;
@@ -120,8 +118,7 @@ void installAcquireRun(IntroScreen& screen) {
     installed = std::make_unique<IntroAcquireScreen>(screen);
     setAcquireScreen(installed.get());
     runRoutines().Vek_AcquireData_Pulse = [] { Vek_AcquireData_Pulse(); };
-    acquireRunWindows().frmDataFileExists = [](const QString& lastRun,
-                                               const QString& depthRange) {
+    acquireRunWindows().frmDataFileExists = [](const QString& lastRun, const QString& depthRange) {
         frmDataFileExists& w = frmDataFileExists::instance();
         w.lblastrundate.setCaption(lastRun);
         w.lbdepthrange.setCaption(depthRange);

@@ -27,4 +27,3 @@ struct AcquireRunWindows {
     Hook<void()> drawbullseyelogs{"acquireRunWindows.drawbullseyelogs"};
 };
 AcquireRunWindows& acquireRunWindows();
-

@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,10 +22,10 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
+#include "link/CaliperSteps.h"
 #include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "link/CaliperSteps.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -33,8 +33,8 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
-#include "platform/MsgBox.h"
 #include "platform/HeldInteger.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Odometer.h"
 #include "platform/Palette.h"
@@ -156,8 +156,9 @@ void IntroScreen::buildRunPanel() {
 
 void IntroScreen::installRunPanel() {
     auto click = [this](QPushButton* b, void (IntroScreen::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { platform::handleEvent([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            platform::handleEvent([this, handler] { (this->*handler)(); });
+        });
     };
     click(comstartlogging, &IntroScreen::comstartlogging_Click);
     click(comstoplogging, &IntroScreen::comstoplogging_Click);
@@ -247,8 +248,9 @@ void IntroScreen::showRunPanel() {
     Loggingframe->setVisible(p.LoggingframeVisible);
     // The winch panel's frame shows only with controls in it: an empty box would stand in the
     // middle of the log picture.
-    framewinch->setVisible(p.framewinchVisible &&
-                           !framewinch->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    framewinch->setVisible(
+        p.framewinchVisible &&
+        !framewinch->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
     const QRect under = Loggingframe->geometry();
     picstopwinch->move(under.x(), under.bottom() + 8);
     lbstopwinch->setGeometry(under.x(), under.bottom() + 8, under.width(),
@@ -451,8 +453,7 @@ void IntroScreen::Odometer_DblClick(int Index) {
 QString loggingTimeText(const RunState& run, const QDateTime& now) {
     if (run.TimeDisplayToggle != 2) {
         const QString head = " Elapsed logging time ";
-        if (run.ElapsedMinutes < 60)
-            return head + Str(run.ElapsedMinutesPart) + " mins";
+        if (run.ElapsedMinutes < 60) return head + Str(run.ElapsedMinutesPart) + " mins";
         return head + Str(run.ElapsedHours) + (run.ElapsedMinutes < 120 ? "hr " : "hrs ") +
                Str(run.ElapsedMinutesPart) + " mins";
     }
@@ -461,9 +462,8 @@ QString loggingTimeText(const RunState& run, const QDateTime& now) {
         " mins at " +
         Format(now.addSecs(qint64(roundHalfEven(run.RemainingMinutes)) * 60), "hh:mm");
     if (run.RemainingMinutes < 60) return " Finish in " + Str(run.RemainingMinutesPart) + at;
-    return " Completed " + Str(run.RemainingHours) +
-           (run.RemainingMinutes < 120 ? "hr " : "hrs ") + Str(run.RemainingMinutesPart) +
-           at;
+    return " Completed " + Str(run.RemainingHours) + (run.RemainingMinutes < 120 ? "hr " : "hrs ") +
+           Str(run.RemainingMinutesPart) + at;
 }
 
 void IntroScreen::LoggingTime_Timer() {

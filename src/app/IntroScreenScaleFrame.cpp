@@ -14,21 +14,21 @@
 
 #include <functional>
 
-#include "core/AppState.h"
 #include "app/IntroScreen.h"
+#include "app/IntroScreenControls.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"
-#include "state/LiveDisplayTable.h"
+#include "core/AppState.h"
 #include "display/ReviewTracks.h"
 #include "equipment/MonitorTrace.h"
-#include "platform/NamedChild.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveLogHooks.h"
-#include "app/IntroScreenControls.h"
+#include "state/LiveDisplayTable.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ T* part(IntroScreen& screen, const QString& name) {
 QRadioButton* option(IntroScreen& s, const char* name, int i) {
     return part<QRadioButton>(s, QString("%1%2").arg(name).arg(i));
 }
-QLineEdit* box(IntroScreen& s, const char* name) { return part<QLineEdit>(s, name); }
+QLineEdit* box(IntroScreen& s, const char* name) {
+    return part<QLineEdit>(s, name);
+}
 
 // The palette band of fifteen colour cells; a left click picks a colour.
 class ColourBand : public QLabel {
@@ -92,7 +94,8 @@ void showFrame(IntroScreen& screen, int left) {
 }
 
 void enableStyleColourFilter(IntroScreen& screen, bool on) {
-    for (const char* name : {"frstyle", "frcolour", "frfilter"}) part<QWidget>(screen, name)->setEnabled(on);
+    for (const char* name : {"frstyle", "frcolour", "frfilter"})
+        part<QWidget>(screen, name)->setEnabled(on);
 }
 
 void step(IntroScreen& screen, bool increase) {
@@ -236,8 +239,12 @@ void newthickspin_Change(IntroScreen& screen) {
     box(screen, "newlinethickness")->setText((v >= 0 ? " " : "") + QString::number(v));
 }
 
-void comdecrease_Click(IntroScreen& screen) { step(screen, false); }
-void comincrease_Click(IntroScreen& screen) { step(screen, true); }
+void comdecrease_Click(IntroScreen& screen) {
+    step(screen, false);
+}
+void comincrease_Click(IntroScreen& screen) {
+    step(screen, true);
+}
 
 void fitScaleFrame(IntroScreen& screen) {
     QFrame* frame = controls(screen).framescale;

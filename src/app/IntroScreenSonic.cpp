@@ -7,17 +7,17 @@
 #include <memory>
 
 #include "app/IntroScreen.h"
+#include "app/IntroScreenControls.h"
 #include "app/IntroScreenHooks.h"
 #include "core/AppState.h"
 #include "display/SonicDisplay.h"
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
 #include "runs/DemoRun.h"
-#include "state/RunState.h"
 #include "runs/SonicRun.h"
 #include "runs/frmDemo.h"
 #include "runs/frmSonicSetup.h"
-#include "app/IntroScreenControls.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ class IntroSonicScreen : public SonicScreen {
     SonicPicture picture() {
         platform::PictureBox& p = *controls(s_).pictlog;
         const auto* autoscale = platform::namedChild<QCheckBox>(s_, "sonicautoscale");
-        return SonicPicture{p.hdc(), int(p.ScaleWidth()), int(p.ScaleHeight()),
-                            frame()->height(), autoscale->isChecked()};
+        return SonicPicture{p.hdc(), int(p.ScaleWidth()), int(p.ScaleHeight()), frame()->height(),
+                            autoscale->isChecked()};
     }
 
     IntroScreen& s_;

@@ -5,17 +5,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/AppState.h"
 #include "app/CloseProgram.h"
 #include "app/DailyBackup.h"
 #include "app/IntroScreen.h"
-#include "app/IntroScreenScaleFrame.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "app/IntroScreenRun.h"
-#include "display/LogPicture.h"
+#include "app/IntroScreenScaleFrame.h"
 #include "app/ProgramModes.h"
-#include "core/RegistrySettings.h"
 #include "app/ScreenHelpers.h"
 #include "app/Taskbar.h"
 #include "app/ToolbarKeys.h"
@@ -24,12 +21,13 @@
 #include "app/frmEventLog.h"
 #include "app/frmExit.h"
 #include "app/frmReadme.h"
+#include "core/AppState.h"
+#include "core/RegistrySettings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
-#include "link/DepthPoll.h"
-#include "state/DisplayState.h"
+#include "display/LogPicture.h"
 #include "equipment/ToolWinchData.h"
-#include "state/LinkState.h"
+#include "link/DepthPoll.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -40,9 +38,11 @@
 #include "platform/RecordLayout.h"
 #include "platform/SerialPort.h"
 #include "runs/DemoSetup.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
-#include "runs/LiveLogHooks.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 
 namespace {
 
@@ -229,9 +229,8 @@ void IntroScreen::liveViewCycle() {
         const LiveLogHooks& hooks = liveLogHooks();
         if (app.ShowGauges) hooks.drawgaugeslogs();
         if (app.ShowLogs)
-            (settings().LoggingMethod == ::SamplingMethod::Depth
-                         ? hooks.drawacquiredepthlogs
-                         : hooks.drawacquiretimelogs)();
+            (settings().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
+                                                                 : hooks.drawacquiretimelogs)();
     }
 }
 
@@ -365,7 +364,8 @@ void IntroScreen::Command1_Click() {
         pictlog->Print(CStr(int(in.Depth)));
         narrowed.Depth = in.Depth;
         narrowed.TimeStep = in.TimeStep;
-        for (int i = 0; i < kSamples; ++i) narrowed.Samples[size_t(i)] = qint16(in.Channels[size_t(i)]);
+        for (int i = 0; i < kSamples; ++i)
+            narrowed.Samples[size_t(i)] = qint16(in.Channels[size_t(i)]);
         narrowed.Trailer = in.Trailer;
         out.append(record::encode(narrowed));
         at += inLength;

@@ -2,12 +2,12 @@
 
 #include "app/IntroReviewScreen.h"
 #include "app/IntroScreen.h"
+#include "app/IntroScreenControls.h"
 #include "app/ScreenHelpers.h"
 #include "display/ReviewDepthDisplay.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
-#include "app/IntroScreenControls.h"
 
 namespace {
 platform::BarTool& logScaleTool(IntroScreen& screen) {

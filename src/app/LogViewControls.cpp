@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "equipment/EquipmentState.h"
@@ -11,6 +10,7 @@
 #include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
+#include "state/LiveDisplayTable.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ int reviewBoundaryHit(const ReviewLayout& layout, int displayLogCount, double x,
     return hit;
 }
 
-WindowPlace logParamsPlace(int trackLeftPixels, int windowWidth, int windowHeight,
-                           int screenWidth, int screenHeight, int twipsPerPixel) {
+WindowPlace logParamsPlace(int trackLeftPixels, int windowWidth, int windowHeight, int screenWidth,
+                           int screenHeight, int twipsPerPixel) {
     WindowPlace p;
     p.top = (screenHeight - windowHeight) / 2;
     p.left = (trackLeftPixels + 5) * twipsPerPixel;
@@ -80,11 +80,16 @@ WindowPlace logParamsPlace(int trackLeftPixels, int windowWidth, int windowHeigh
 
 int filterOption(int width) {
     switch (width) {
-        case 0: return 0;
-        case 3: return 1;
-        case 7: return 2;
-        case 15: return 3;
-        default: return -1;
+        case 0:
+            return 0;
+        case 3:
+            return 1;
+        case 7:
+            return 2;
+        case 15:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -119,8 +124,8 @@ void applyLiveScale(LiveDisplayTable& table, int k, double minimum, double maxim
     if (std::abs(maximum - minimum) > 0) {
         table.AcqLogLeft(k) = float(minimum);
         table.AcqLogRight(k) = float(maximum);
-        updatecurrenttoolscales(calibratedOption ? "CALIB" : "UNCAL",
-                                table.AcqLogChannel(k), float(minimum), float(maximum));
+        updatecurrenttoolscales(calibratedOption ? "CALIB" : "UNCAL", table.AcqLogChannel(k),
+                                float(minimum), float(maximum));
     }
     table.AcqLineThickness = heldInteger(thickness);
     table.AcqLogColour(k) = CLng(std::clamp(colour, 1.0, 15.0));
@@ -151,4 +156,6 @@ int amplitudeStep(const QString& label, bool up) {
     return std::clamp(next, 100, 2000);
 }
 
-LogViewState& logViewState() { return platform::ownedState<LogViewState>(); }
+LogViewState& logViewState() {
+    return platform::ownedState<LogViewState>();
+}

@@ -26,8 +26,8 @@ struct WindowPlace {
     int left = 0;
     int top = 0;
 };
-WindowPlace logParamsPlace(int trackLeftPixels, int windowWidth, int windowHeight,
-                           int screenWidth, int screenHeight, int twipsPerPixel);
+WindowPlace logParamsPlace(int trackLeftPixels, int windowWidth, int windowHeight, int screenWidth,
+                           int screenHeight, int twipsPerPixel);
 
 // The scale frame's filter options: widths 0, 3, 7, 15 and back (-1 for another width).
 int filterOption(int filterWidth);

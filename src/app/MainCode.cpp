@@ -1,16 +1,16 @@
 #include "app/MainCode.h"
 
-#include "core/AppState.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
+#include "core/AppState.h"
 #include "core/Version.h"
 #include "display/ReviewDisplayTable.h"
 #include "equipment/CalibrationFile.h"
-#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
 #include "platform/SystemInfo.h"
+#include "state/LinkState.h"
 
 void Main() {
     platform::useWindowsFace();
@@ -37,6 +37,5 @@ void Main() {
 
 void checkcalibrationdatabase() {
     const std::optional<double> version = calibrationFileVersion();
-    if (version && *version < 200)
-        introScreenHooks().frmOLDCalibrations();
+    if (version && *version < 200) introScreenHooks().frmOLDCalibrations();
 }

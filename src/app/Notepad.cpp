@@ -13,8 +13,7 @@ QStringList notesHoleList(const QString& folder, const QString& currentHole, int
     QStringList holes;
     QDir dir(folder);
     dir.setNameFilters({QStringLiteral("*.TRV")});
-    for (const QString& name :
-         dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const qsizetype at = name.indexOf(QLatin1String("_notes.trv"));
         if (at >= 0) holes << name.left(at).toUpper();
     }
@@ -45,7 +44,9 @@ double notesUsage(qsizetype length) {
     return std::min(usage, 100.0);
 }
 
-QString notesUsageText(double usage) { return Format(usage, "##0.0") + " %"; }
+QString notesUsageText(double usage) {
+    return Format(usage, "##0.0") + " %";
+}
 
 NotesKey notesKeyAction(qsizetype length) {
     if (length > NotesHardLimit) return NotesKey::Drop;

@@ -2,34 +2,34 @@
 
 #include <QApplication>
 
-#include "core/AppState.h"
-#include "core/EventLog.h"
 #include "app/IntroScreen.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenNotepad.h"
 #include "app/MainToolbar.h"
 #include "app/ScreenHelpers.h"
+#include "core/AppState.h"
+#include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "link/frmNoVekFound.h"
-#include "runs/AcquireRun.h"
-#include "runs/DemoSetup.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Forms.h"
 #include "platform/Format.h"
+#include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SerialPort.h"
-#include "state/RunState.h"
+#include "runs/AcquireRun.h"
+#include "runs/DemoSetup.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 
 bool lineFreeInAcquireMode() {
     const RunState& run = runState();
@@ -225,11 +225,20 @@ void setprogrammode(ProgramMode mode) {
         if (putBackHoleAfterDemo()) setunitlabels(1);
     }
     switch (mode) {
-    case ProgramMode::Review: reviewMode(screen); break;
-    case ProgramMode::Acquire: acquireMode(screen); break;
-    case ProgramMode::CalibTest: calibTestMode(screen); break;
-    case ProgramMode::Demo: demoMode(screen); break;
-    case ProgramMode::Print: break;
+        case ProgramMode::Review:
+            reviewMode(screen);
+            break;
+        case ProgramMode::Acquire:
+            acquireMode(screen);
+            break;
+        case ProgramMode::CalibTest:
+            calibTestMode(screen);
+            break;
+        case ProgramMode::Demo:
+            demoMode(screen);
+            break;
+        case ProgramMode::Print:
+            break;
     }
 }
 

@@ -8,8 +8,8 @@
 #include "calibration/CalibTestControls.h"
 #include "core/RegistrySettings.h"
 #include "display/LogPicture.h"
-#include "equipment/EquipmentSummary.h"
 #include "equipment/EquipmentScreenHooks.h"
+#include "equipment/EquipmentSummary.h"
 #include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -18,8 +18,8 @@
 #include "platform/SharedState.h"
 #include "printing/BatchExport.h"
 #include "printing/PrintEntry.h"
-#include "review/ReviewPlot.h"
 #include "review/FileManagerHooks.h"
+#include "review/ReviewPlot.h"
 #include "runs/AfterRunHooks.h"
 #include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
@@ -125,11 +125,11 @@ ShellHookScope::~ShellHookScope() {
     depthPoll().onPolled = s.depthPolled;
 }
 
-#define HOOK(table, field)                                                                      \
-    HookSlot {                                                                                  \
-        QStringLiteral(#table "." #field), table().field.installed(),                           \
-            isOptionalHook<std::remove_cvref_t<decltype(table().field)>>,                       \
-            [] { callUninstalled(table().field); }                                              \
+#define HOOK(table, field)                                                \
+    HookSlot {                                                            \
+        QStringLiteral(#table "." #field), table().field.installed(),     \
+            isOptionalHook<std::remove_cvref_t<decltype(table().field)>>, \
+            [] { callUninstalled(table().field); }                        \
     }
 
 std::vector<HookSlot> shellHookSlots() {

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "core/AppState.h"
-#include "display/LogPicture.h"
 #include "core/Version.h"
+#include "display/LogPicture.h"
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"

@@ -1,8 +1,8 @@
 #include "app/frmDetails.h"
 
+#include "app/TextWindowView.h"
 #include "core/AppState.h"
 #include "display/LogPicture.h"
-#include "app/TextWindowView.h"
 #include "platform/WindowKeys.h"
 
 frmDetails::frmDetails() : platform::Form("frmDetails") {

@@ -1,6 +1,5 @@
 #include "app/frmERROR.h"
 
-
 #include <QDir>
 #include <QGridLayout>
 #include <QStyle>

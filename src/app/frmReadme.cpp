@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "core/AppState.h"
-#include "display/LogPicture.h"
 #include "app/TextWindowView.h"
+#include "core/AppState.h"
 #include "core/Version.h"
 #include "datafiles/lumbra_file.h"
+#include "display/LogPicture.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/WindowKeys.h"

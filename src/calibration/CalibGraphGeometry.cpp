@@ -21,7 +21,11 @@ int graphPixel(double coordinate) {
 }
 
 CalGraphFrame::CalGraphFrame(int width, int height, double maxCounts, double rmin, double rmax)
-    : W(width), H(height), L(calGraphLeftMargin(rmax)), M(maxCounts), Rmin(rmin),
+    : W(width),
+      H(height),
+      L(calGraphLeftMargin(rmax)),
+      M(maxCounts),
+      Rmin(rmin),
       R(float(rmax - rmin)) {}
 
 double CalGraphFrame::x(double counts) const {

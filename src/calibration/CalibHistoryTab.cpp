@@ -95,8 +95,8 @@ void CalibHistoryTab::histsensors_Click() {
         return;
     }
     picspecial.setVisible(false);
-    showhistsensorcalibrations(sensor, units, eq.CalHistToolID.trimmed(), eq.CalHistSerial.trimmed(),
-                               histusers);
+    showhistsensorcalibrations(sensor, units, eq.CalHistToolID.trimmed(),
+                               eq.CalHistSerial.trimmed(), histusers);
     histusersIndex = -1;
     const bool none = histusers.count() == 0;
     picnodata.setVisible(none);
@@ -121,7 +121,8 @@ void CalibHistoryTab::comprintselcalib_Click() {
         records.push_back(histusers.at(histusersIndex).key);
     } else if (option == 1 || option == 2) {
         const EquipmentState& eq = equipmentState();
-        const QString sensor = option == 1 ? histsensors.at(histsensorsIndex).display.trimmed() : QString();
+        const QString sensor =
+            option == 1 ? histsensors.at(histsensorsIndex).display.trimmed() : QString();
         bool more = false;
         records = calibrationRecordsOf(eq.CalHistToolID, eq.CalHistSerial, sensor,
                                        MaxHistoryPrintout, more);

@@ -192,7 +192,8 @@ GroupFit fitCalibrationGroup(CalibState& state, int order, int points) {
             result.status = status;
             return result;
         }
-        for (int k = 1; k <= order + 1; ++k) state.CalibCoefficients(s, k) = coefficients[size_t(k - 1)];
+        for (int k = 1; k <= order + 1; ++k)
+            state.CalibCoefficients(s, k) = coefficients[size_t(k - 1)];
     }
     return result;
 }

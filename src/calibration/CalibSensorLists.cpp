@@ -44,8 +44,8 @@ CalibSensorLists calibSensorLists(const ToolRecord& tool, int mode) {
         lists.members << tool.SensorName(mode, sensor).str();
         channels += (slot > 1 ? QStringLiteral(", ") : QStringLiteral(" ")) + CStr(sensor);
     }
-    lists.units.push_back({tool.SensorUnits(mode, tool.CalibGroup(mode, 1)).str(), channels,
-                           int(members.size())});
+    lists.units.push_back(
+        {tool.SensorUnits(mode, tool.CalibGroup(mode, 1)).str(), channels, int(members.size())});
     return lists;
 }
 

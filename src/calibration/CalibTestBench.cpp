@@ -283,8 +283,7 @@ void CalibTestControls::comstartcal_Click() {
     const int sensors = std::clamp(int(cs.CalibSensorCount), 1, MaxCalibSensors);
     const QString channelText = sensornamescalunits.at(entry).second;
     OneBased<qint16, 10> channels;
-    for (int s = 1; s <= sensors; ++s)
-        channels(s) = CInt(Val(GetDelimitedField(channelText, s)));
+    for (int s = 1; s <= sensors; ++s) channels(s) = CInt(Val(GetDelimitedField(channelText, s)));
     logstatus("Calibration of " + sensornamescal.Text().trimmed() + " at " +
                   realvalue.Text().trimmed() + " " + lbunits.Caption().trimmed(),
               true, "BLK");

@@ -521,8 +521,8 @@ void CalibTestControls::comaccept_Click() {
     picgamma.setVisible(false);
     ensureGrids(state.CalibSensorCount);
     for (int s = 1; s <= state.CalibSensorCount; ++s)
-        grid(s).rows.add(calibPointRow(state.CalibRealValue, lbunits.Caption(),
-                                       state.CalibAverageCounts(s)));
+        grid(s).rows.add(
+            calibPointRow(state.CalibRealValue, lbunits.Caption(), state.CalibAverageCounts(s)));
     pointRead = false;
     if (!gamma) {
         realvalue.setEnabled(true);
@@ -691,8 +691,8 @@ void CalibTestControls::picpoly_MouseMove(int Button, int X) {
         return;
     }
     if (state.CalGraphDragMarker == 0) return;
-    const qint16 c = dragCount(X, state.CalGraphLeftMargin, state.CalGraphRightMargin,
-                               PicpolyWidth, Val(polymaxcount.Text()));
+    const qint16 c = dragCount(X, state.CalGraphLeftMargin, state.CalGraphRightMargin, PicpolyWidth,
+                               Val(polymaxcount.Text()));
     platform::TextBox& box = state.CalGraphDragMarker == 1 ? minvalidcounts : maxvalidcounts;
     if (Val(box.Text()) == c) return;
     box.setText(CStr(int(c)));
@@ -725,7 +725,8 @@ void CalibTestControls::polyspin_DownClick() {
 }
 
 void CalibTestControls::polyspin_UpClick() {
-    CalibSensorIndex = std::max(1, std::min<int>(calibState().CalibSensorCount, CalibSensorIndex + 1));
+    CalibSensorIndex =
+        std::max(1, std::min<int>(calibState().CalibSensorCount, CalibSensorIndex + 1));
     lbpoly.setCaption(" " + sensornamescalmulti.at(CalibSensorIndex - 1).display.trimmed());
     drawGraph();
 }

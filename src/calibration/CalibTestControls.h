@@ -93,7 +93,8 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     platform::ComboBox sensornames{platform::ComboBox::DropdownList};
     platform::ComboBox logscale{platform::ComboBox::DropdownList,
                                 {"100", "500", "1000", "2000", "4000", "8000", "16000", "24000"}};
-    platform::ComboBox showstyle{platform::ComboBox::DropdownList, {"Graph", "Values", "Full scan"}};
+    platform::ComboBox showstyle{platform::ComboBox::DropdownList,
+                                 {"Graph", "Values", "Full scan"}};
     platform::TextBox dataLHSvalue;
     platform::TextBox dataRHSvalue;
     platform::CommandButton comstart{"Start acquiring data"};

@@ -104,8 +104,8 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
         dc.LineTo(xk, 10);
         dc.LineTo(xk, H - 30);
         const QString label = countTickLabel(k, g.M);
-        frame.text(graphPixel(L + 0.2 * k * (W - L - 15) - frame.textSize(label).cx / 2.0),
-                   H - 28, label);
+        frame.text(graphPixel(L + 0.2 * k * (W - L - 15) - frame.textSize(label).cx / 2.0), H - 28,
+                   label);
     }
     const QString countTitle = "Count rate (cps)";
     frame.text(graphPixel(L + (W - 15 - frame.textSize(countTitle).cx) / 2.0), H - 28 + h,
@@ -209,7 +209,7 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
     painter.curve(coefficients, order, cmin, cmax);
     frame.usePen(1, Black);
     for (int i = 1; i <= n; ++i)
-        painter.pointMark(painter.at(state.CalibCounts(sensorIndex, i),
-                                     state.CalibValues(sensorIndex, i)));
+        painter.pointMark(
+            painter.at(state.CalibCounts(sensorIndex, i), state.CalibValues(sensorIndex, i)));
     if (legend.y > 15) legend.row(Black, "Current ");
 }

@@ -24,8 +24,8 @@ struct CalibGraphInputs {
     int polyorderIndex = 0;  // "Linear" at 0
     QString minvalidcounts;  // the valid count range
     QString maxvalidcounts;
-    bool showFactory = false;           // "Also show LATEST factory calibration"
-    std::optional<int> historyRecord;   // record number of the history row chosen, if one is
+    bool showFactory = false;          // "Also show LATEST factory calibration"
+    std::optional<int> historyRecord;  // record number of the history row chosen, if one is
 };
 
 // Draws sensor `sensorIndex` (from 1) of the calibration in hand on a picture of width x height

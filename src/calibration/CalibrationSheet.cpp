@@ -56,7 +56,8 @@ SheetValueAxis sheetValueAxis(double smallest, double largest) {
     axis.top = std::pow(10.0, n + 1);
     if (axis.top / 2 > largest) axis.top /= 2;
     // The axis starts half way up only when every value still lies on it: values of 1.7 to 2.65
-    // (a top of 5) keep the bottom at 0, where a bottom of 2.5 would put every point under the plot.
+    // (a top of 5) keep the bottom at 0, where a bottom of 2.5 would put every point under the
+    // plot.
     if (axis.top / 2 <= smallest) axis.bottom = axis.top / 2;
     return axis;
 }
@@ -83,7 +84,8 @@ QStringList sheetEquationLines(const CalibrationRecord& r) {
         if (j == 1) {
             first += (c < 0 ? " - " : "") + coefficient(c);
         } else if (j <= 4 || r.FitOrder <= 3) {
-            first += (c > 0 ? "  +  " : "  -  ") + coefficient(c) + (j == 2 ? " X" : " X**" + CStr(j - 1));
+            first += (c > 0 ? "  +  " : "  -  ") + coefficient(c) +
+                     (j == 2 ? " X" : " X**" + CStr(j - 1));
         } else {
             second += (c > 0 ? " + " : " - ") + coefficient(c) + " X**" + CStr(j - 1);
         }
@@ -103,10 +105,10 @@ QString calibrationSheetName(int recordNumber) {
 
 void reportUnmarkedSheets(const UnmarkedSheets& unmarked) {
     if (unmarked.count == 0) return;
-    const QString sheets = unmarked.count == 1
-                               ? QString("The calibration sheet has been printed, but it")
-                               : "The " + CStr(unmarked.count) +
-                                     " calibration sheets have been printed, but they";
+    const QString sheets =
+        unmarked.count == 1
+            ? QString("The calibration sheet has been printed, but it")
+            : "The " + CStr(unmarked.count) + " calibration sheets have been printed, but they";
     refuse(sheets + " could not be marked as printed in the calibration file " +
            QDir::toNativeSeparators(calibrationFilePath()) + " (" + unmarked.why + ").");
 }
@@ -180,7 +182,8 @@ bool printselectedcalibration(const QImage& logo, int& recordNumber, UnmarkedShe
     Printer.setFontSize(16);
     Printer.setFontBold(true);
     printAt(32 + L, 23, "Tool : " + r.Description.trimmed());
-    printAt(32 + L, 31, "Type : " + r.ToolID.trimmed() + ", Serial number : " + r.SerialNumber.trimmed());
+    printAt(32 + L, 31,
+            "Type : " + r.ToolID.trimmed() + ", Serial number : " + r.SerialNumber.trimmed());
     printAt(32 + L, 39, "Sensor : " + r.SensorName.trimmed());
     printAt(27, 52, "Calibration information : " + r.CalSource.trimmed());
 
@@ -220,7 +223,8 @@ bool printselectedcalibration(const QImage& logo, int& recordNumber, UnmarkedShe
     for (int i = 0; i <= 5; ++i) {
         const double y = GY + 93 - 16.6 * i;
         Printer.Line(GX + 15, y, GX + 125, y);
-        lastLabel = sheetValueLabel(values.bottom + (values.top - values.bottom) * i / 5, values.top);
+        lastLabel =
+            sheetValueLabel(values.bottom + (values.top - values.bottom) * i / 5, values.top);
         printAt(GX + 15 - Printer.TextWidth(lastLabel) - 2, y - Printer.TextHeight(lastLabel) / 2,
                 lastLabel);
     }

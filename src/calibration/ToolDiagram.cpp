@@ -62,7 +62,8 @@ void dimension(Canvas& c, int x1, int x2, const QString& text) {
 
 // Three lines a pixel apart: a cable.
 void cable(Canvas& c, int from, int to, COLORREF colour) {
-    const platform::Pen previous = c.SelectObject(platform::CreatePen(platform::PS_SOLID, 1, colour));
+    const platform::Pen previous =
+        c.SelectObject(platform::CreatePen(platform::PS_SOLID, 1, colour));
     for (int y : {49, 50, 51}) line(c, from, y, to, y);
     c.SelectObject(previous);
 }
@@ -89,7 +90,8 @@ int sensorLabelLeft(int xs, int textWidth) {
     return xs - textWidth - 10 > 4 ? xs - textWidth - 10 : xs + 5;
 }
 
-void drawcurrenttool(Canvas& picture, const platform::ListRows& sensorList, const ToolRecord& tool) {
+void drawcurrenttool(Canvas& picture, const platform::ListRows& sensorList,
+                     const ToolRecord& tool) {
     const platform::RoutineScope routineScope("PolyCalibration_drawcurrenttool");
     Canvas& c = picture;
     const int W = c.width(), H = c.height();
@@ -97,7 +99,8 @@ void drawcurrenttool(Canvas& picture, const platform::ListRows& sensorList, cons
     const int xL = toolBodyLeft(bridle);
 
     c.fillSurface(RGB(255, 255, 255));
-    const platform::Pen previousPen = c.SelectObject(platform::CreatePen(platform::PS_SOLID, 1, Black));
+    const platform::Pen previousPen =
+        c.SelectObject(platform::CreatePen(platform::PS_SOLID, 1, Black));
     const platform::Brush previousBrush = c.SelectObject(platform::NullBrush());
     const int previousMode = c.SetBkMode(platform::TRANSPARENT);
     const COLORREF previousText = c.SetTextColor(Black);
@@ -112,9 +115,10 @@ void drawcurrenttool(Canvas& picture, const platform::ListRows& sensorList, cons
     if (bridle) {
         cable(c, xL - 36, 26, Orange);
         box(c, 6, 46, 26, 54);
-        if (const auto xe = electrodeDiagramX(W, tool.BridleElectrode, tool.BridleLength,
-                                              tool.ToolLength)) {
-            const platform::Brush outline = c.SelectObject(platform::CreateSolidBrush(RGB(255, 255, 255)));
+        if (const auto xe =
+                electrodeDiagramX(W, tool.BridleElectrode, tool.BridleLength, tool.ToolLength)) {
+            const platform::Brush outline =
+                c.SelectObject(platform::CreateSolidBrush(RGB(255, 255, 255)));
             box(c, *xe - 10, 46, *xe + 10, 54);
             c.SelectObject(outline);
             line(c, 16, 65, 16, 81);

@@ -49,7 +49,8 @@ ToolLayoutPage::ToolLayoutPage() {
     lbsorry.setVisible(false);
     comhelpback.setVisible(false);
     comhelpnext.setVisible(false);
-    ownPictoolsensor_.SelectObject(platform::CreateFontIndirect(platform::logFontForPoints("Arial", 8, false)));
+    ownPictoolsensor_.SelectObject(
+        platform::CreateFontIndirect(platform::logFontForPoints("Arial", 8, false)));
     comcalibhelp.onClick = [this] { comcalibhelp_Click(); };
     comhelpback.onClick = [this] { comhelpback_Click(); };
     comhelpnext.onClick = [this] { comhelpnext_Click(); };

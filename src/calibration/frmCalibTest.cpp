@@ -38,7 +38,8 @@ namespace {
 const char* const NotInThisVersion = "Not available in this version";
 
 // A frame of the workbench as a plain box (a panel laid over a grid, or a group of controls).
-QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name, const QString& text = {}) {
+QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name,
+                 const QString& text = {}) {
     auto* box = boundWidget<QGroupBox>(frame, parent, name);
     auto* layout = new QVBoxLayout(box);
     if (!text.isEmpty()) {
@@ -53,7 +54,9 @@ QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name, cons
 // above what the host shows, however the host is sized.
 class Overlays : public QObject {
   public:
-    explicit Overlays(QWidget* host) : QObject(host), host_(host) { host->installEventFilter(this); }
+    explicit Overlays(QWidget* host) : QObject(host), host_(host) {
+        host->installEventFilter(this);
+    }
     void add(QWidget* panel) {
         panel->setParent(host_);
         // Painted whole, so grid rows or graph lines do not show through it.
@@ -188,8 +191,8 @@ void frmCalibTest::buildView() {
     auto* modes = new QHBoxLayout(dual);
     modes->setContentsMargins(8, 2, 8, 2);
     for (int i = 0; i < 2; ++i)
-        modes->addWidget(boundWidget<QRadioButton>(optsensors[i], dual,
-                                                   i == 0 ? "optsensors0" : "optsensors1"));
+        modes->addWidget(
+            boundWidget<QRadioButton>(optsensors[i], dual, i == 0 ? "optsensors0" : "optsensors1"));
     modes->addStretch();
     infoRows->addWidget(dual);
     lamps.onChanged = [this](Lamp which) {
@@ -247,19 +250,21 @@ void frmCalibTest::buildView() {
     auto* gridOverlays = new Overlays(gridArea);
     raiseGridOverlays_ = [gridOverlays] { gridOverlays->raise(); };
     for (int k = 1; k <= int(caliblist.size()); ++k) addGridView(k);
-    gridOverlays->add(panel(picmessage, calib, "picmessage",
-                                 "Thanks\nPlease enter a name of not less than 3 characters.\nIt is also "
-                                 "suggested that a location be entered though this is optional.\nA user "
-                                 "name is required to save a calibration point. "));
-    auto* gamma = panel(picgamma, calib, "picgamma",
-                        "You have chosen to calibrate a gamma sensor.  This requires only 2 readings "
-                        "both taken at the same API setting.  The readings will be automatically "
-                        "subtracted to get an appropriate slope for API conversion.\nPlease proceed "
-                        "with the two readings.");
+    gridOverlays->add(
+        panel(picmessage, calib, "picmessage",
+              "Thanks\nPlease enter a name of not less than 3 characters.\nIt is also "
+              "suggested that a location be entered though this is optional.\nA user "
+              "name is required to save a calibration point. "));
+    auto* gamma =
+        panel(picgamma, calib, "picgamma",
+              "You have chosen to calibrate a gamma sensor.  This requires only 2 readings "
+              "both taken at the same API setting.  The readings will be automatically "
+              "subtracted to get an appropriate slope for API conversion.\nPlease proceed "
+              "with the two readings.");
     gridOverlays->add(gamma);
     gridOverlays->add(panel(picmultichannel, calib, "picmultichannel",
-                                 "This sensor combination requires a simultaneous calibration on "
-                                 "several channels.  Hence multiple channels will be recorded."));
+                            "This sensor combination requires a simultaneous calibration on "
+                            "several channels.  Hence multiple channels will be recorded."));
     auto* options = panel(picoptions, calib, "picoptions");
     for (auto [caption, buttons, name] :
          {std::tuple{"Number of seconds to average", &optnumread, "optnumread"},
@@ -279,10 +284,9 @@ void frmCalibTest::buildView() {
     auto* statusRows = static_cast<QVBoxLayout*>(status->layout());
     statusRows->addWidget(boundWidget<QLabel>(picstatusText, status, "picstatusText"));
     statusRows->addWidget(boundWidget<QLabel>(lbwarmup, status, "lbwarmup"));
-    for (auto [caption, box, name] :
-         {std::tuple{"Last data reading", &lastreading, "lastreading"},
-          std::tuple{"Average so far", &avgsofar, "avgsofar"},
-          std::tuple{"Variation % so far", &varsofar, "varsofar"}}) {
+    for (auto [caption, box, name] : {std::tuple{"Last data reading", &lastreading, "lastreading"},
+                                      std::tuple{"Average so far", &avgsofar, "avgsofar"},
+                                      std::tuple{"Variation % so far", &varsofar, "varsofar"}}) {
         statusRows->addWidget(new QLabel(caption, status));
         auto* edit = boundWidget<QLineEdit>(*box, status, name);
         edit->setReadOnly(true);
@@ -372,7 +376,8 @@ void frmCalibTest::buildView() {
     history->layout()->addItem(legend);
     history->layout()->addWidget(boundWidget<QLabel>(lbcalibvers, history, "lbcalibvers"));
     history->layout()->addWidget(boundWidget<QCheckBox>(chkfactory, history, "chkfactory"));
-    history->layout()->addWidget(boundWidget<QPushButton>(comclosepolyopt, history, "comclosepolyopt"));
+    history->layout()->addWidget(
+        boundWidget<QPushButton>(comclosepolyopt, history, "comclosepolyopt"));
     graphOverlays->add(history);
     panelWidgets_[&picpolyoptions] = history;
     auto* member = new QHBoxLayout;
@@ -481,7 +486,8 @@ void frmCalibTest::buildView() {
     usersColumn->addWidget(histusersView);
     // The notices lie over the list of calibrations.
     auto* usersOverlays = new Overlays(histusersView);
-    usersOverlays->add(panel(picnodata, tabs, "picnodata", "No calibrations yet done for this sensor"));
+    usersOverlays->add(
+        panel(picnodata, tabs, "picnodata", "No calibrations yet done for this sensor"));
     usersOverlays->add(panel(picspecial, tabs, "picspecial",
                              "Special sensor - no calibration required or is already factory "
                              "calibrated."));
@@ -513,10 +519,11 @@ void frmCalibTest::buildView() {
     auto* selectionRow = new QHBoxLayout(selection);
     auto* printOptions = new QVBoxLayout;
     for (int i : {2, 1, 0})
-        printOptions->addWidget(boundWidget<QRadioButton>(optprint[i], selection,
-                                                     qPrintable(QString("optprint%1").arg(i))));
+        printOptions->addWidget(boundWidget<QRadioButton>(
+            optprint[i], selection, qPrintable(QString("optprint%1").arg(i))));
     selectionRow->addLayout(printOptions);
-    selectionRow->addWidget(boundWidget<QPushButton>(comprintselcalib, selection, "comprintselcalib"));
+    selectionRow->addWidget(
+        boundWidget<QPushButton>(comprintselcalib, selection, "comprintselcalib"));
     printRow->addWidget(selection);
     printRow->addStretch();
     hist->addLayout(printRow);
@@ -572,7 +579,8 @@ void frmCalibTest::showHistory() {
         histusersView->scrollToItem(histusersView->item(histusersTopIndex),
                                     QAbstractItemView::PositionAtTop);
     resetfiledetails(historyDetails);
-    for (const DetailLine& l : filedet) printfiledetail(historyDetails, l.text, l.bold, l.size, l.colour);
+    for (const DetailLine& l : filedet)
+        printfiledetail(historyDetails, l.text, l.bold, l.size, l.colour);
 }
 
 void frmCalibTest::addGridView(int k) {

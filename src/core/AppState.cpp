@@ -2,4 +2,6 @@
 
 #include "platform/SharedState.h"
 
-AppState& appState() { return platform::ownedState<AppState>(); }
+AppState& appState() {
+    return platform::ownedState<AppState>();
+}

@@ -39,8 +39,7 @@ void showerrorandexit() {
     state().reporting = true;
     try {
         const ErrorExitWindow& window = state().window;
-        if (!window.showReport || !window.closeDown)
-            plainExit(faultBeingHandled());
+        if (!window.showReport || !window.closeDown) plainExit(faultBeingHandled());
         Beep();
         window.showReport();
         window.closeDown();

@@ -29,8 +29,7 @@ std::optional<QString> holeFilePath(const QString& hole, const QString& suffix) 
     const QFileInfo wanted(*path);
     const QDir folder = wanted.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files))
-        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(name);
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) return folder.filePath(name);
     return path;
 }
 
@@ -76,6 +75,5 @@ void getvolumename(const QString& drive, QString& name) {
 QStringList folderFiles(const QString& folder, const QString& pattern) {
     QDir dir(folder);
     if (!pattern.isEmpty()) dir.setNameFilters({pattern});
-    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System,
-                         QDir::Name | QDir::IgnoreCase);
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
 }

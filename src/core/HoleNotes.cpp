@@ -33,8 +33,7 @@ bool savenotestext(QString& boxText, const QString& holeListText) {
     const platform::RoutineScope routineScope("Utilities_savenotestext");
     const QString problem = notesTextProblem(boxText);
     if (!problem.isEmpty()) {
-        MsgBox("The notes are not saved: " + problem + ".", vbOKOnly + vbExclamation,
-               "Notes");
+        MsgBox("The notes are not saved: " + problem + ".", vbOKOnly + vbExclamation, "Notes");
         return false;
     }
     const std::optional<QString> path = notesFilePath(holeListText);
@@ -48,9 +47,9 @@ bool readsAsDateOrTime(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
     const QLocale c = QLocale::c();
-    static const char* dates[] = {"dd-MMM-yyyy", "d-MMM-yyyy", "dd-MMM-yy", "d MMMM yyyy",
-                                  "dd MMM yyyy", "dd/MM/yyyy", "d/M/yyyy",  "yyyy-MM-dd",
-                                  "dddd, d MMMM yyyy", "ddd, dd-MMM-yyyy"};
+    static const char* dates[] = {
+        "dd-MMM-yyyy", "d-MMM-yyyy", "dd-MMM-yy",  "d MMMM yyyy",       "dd MMM yyyy",
+        "dd/MM/yyyy",  "d/M/yyyy",   "yyyy-MM-dd", "dddd, d MMMM yyyy", "ddd, dd-MMM-yyyy"};
     for (const char* f : dates)
         if (c.toDate(t, QString::fromLatin1(f)).isValid()) return true;
     static const char* times[] = {"hh:mm:ss", "h:mm:ss", "hh:mm", "h:mm", "h:mm AP", "h:mm:ss AP"};

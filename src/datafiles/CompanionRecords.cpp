@@ -23,8 +23,8 @@ QByteArray LithologyRecord::toBytes() const {
 
 std::vector<LithologyRecord> lithologyRecords(const QByteArray& fileBytes) {
     std::vector<LithologyRecord> list;
-    const qsizetype count =
-        std::min<qsizetype>(fileBytes.size() / LithologyRecord::Size, LithologyRecord::MaxFormations);
+    const qsizetype count = std::min<qsizetype>(fileBytes.size() / LithologyRecord::Size,
+                                                LithologyRecord::MaxFormations);
     for (qsizetype i = 0; i < count; ++i)
         list.push_back(LithologyRecord::fromBytes(
             fileBytes.mid(i * LithologyRecord::Size, LithologyRecord::Size)));

@@ -70,7 +70,8 @@ class DataLines {
             }
             const char* begin = buffer_.constData() + at_;
             const char* end = buffer_.constData() + buffer_.size();
-            const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+            const char* stop =
+                std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
             line.append(begin, stop - begin);
             position_ += stop - begin;
             at_ += stop - begin;
@@ -96,8 +97,8 @@ class DataLines {
 
 void showProgress(qint64 position, qint64 length) {
     if (RunFileScreen* screen = runFileScreen())
-        screen->setProgress(length > 0 ? int(std::min(99.9, double(position) * 100.0 / double(length)))
-                                       : 0);
+        screen->setProgress(
+            length > 0 ? int(std::min(99.9, double(position) * 100.0 / double(length))) : 0);
 }
 
 // What a walk over the data lines found.
@@ -406,8 +407,8 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         const char* key;
         float* number;
         QString* text;
-    } const keys[] = {{"STRT", &las.LASStart, nullptr}, {"STOP", &las.LASStop, nullptr},
-                      {"STEP", &las.LASStep, nullptr},  {"NULL", &las.LASNull, nullptr},
+    } const keys[] = {{"STRT", &las.LASStart, nullptr},   {"STOP", &las.LASStop, nullptr},
+                      {"STEP", &las.LASStep, nullptr},    {"NULL", &las.LASNull, nullptr},
                       {"COMP", nullptr, &las.LASCompany}, {"WELL", nullptr, &las.LASWell},
                       {"DATE", nullptr, &las.LASDate}};
     for (const Key& k : keys) {

@@ -67,8 +67,7 @@ QString LASLineMnemonic(const QString& line);
 // blank after its dot and the line's last ":" after that: unit gets the text after the dot up to
 // and including the blank, value the text from the blank up to the colon. pos moves to the colon
 // and status is 0; status 1 when no such line is found (pos unchanged).
-void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit,
-                       int& status);
+void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit, int& status);
 
 // The window's text from pos up to the line end (CR LF, LF or a bare CR) and the position after
 // it.

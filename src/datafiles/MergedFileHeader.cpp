@@ -82,8 +82,8 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
     // Depths go into Longs of thousandths of a metre, and the reader skips a scan at 2000 m or
     // deeper: the grid stays between the two.
     constexpr qint64 deepest = runfile::SkippedDepth - 1;
-    const QString depthLimits = "a run file holds depths from " + metres(LongMin) + " to " +
-                                metres(deepest) + ".";
+    const QString depthLimits =
+        "a run file holds depths from " + metres(LongMin) + " to " + metres(deepest) + ".";
     const double first = roundHalfEven(*top * 1000.0);
     if (!(first >= double(LongMin) && first <= double(deepest))) {
         refuseGrid("The top depth of the merge, " + merge.mergeMINdepth.trimmed() +
@@ -93,8 +93,9 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
     grid.first = qint64(first);
     const double increment = roundHalfEven(*step * 10.0);
     if (increment < 1) {
-        refuseGrid("The depth interval of the merge must be at least 0.1 cms: the merged file "
-                   "holds depths in whole millimetres.");
+        refuseGrid(
+            "The depth interval of the merge must be at least 0.1 cms: the merged file "
+            "holds depths in whole millimetres.");
         return std::nullopt;
     }
     // The step itself is a depth of the file, however few scans the grid has.
@@ -107,8 +108,8 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
     if (grid.scans > 1) {
         const double last = double(grid.scans - 1) * increment + first;
         if (!(last <= double(deepest))) {
-            refuseGrid("The merge grid ends at " + CStr(last / 1000.0) + " m, out of range: " +
-                       depthLimits);
+            refuseGrid("The merge grid ends at " + CStr(last / 1000.0) +
+                       " m, out of range: " + depthLimits);
             return std::nullopt;
         }
     }
@@ -117,7 +118,8 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
     const qint64 lastTime = BlankTimeStep * std::max<qint64>(grid.scans, 0);
     if (lastTime > LongMax) {
         refuseGrid("The merge grid's " + CStr(grid.scans) + " scans of 0.5 s end at " +
-                   CStr(double(lastTime) / 10000.0) + " s, past the longest time a run file holds (" +
+                   CStr(double(lastTime) / 10000.0) +
+                   " s, past the longest time a run file holds (" +
                    CStr(double(LongMax) / 10000.0) + " s).");
         return std::nullopt;
     }

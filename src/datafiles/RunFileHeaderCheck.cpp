@@ -54,13 +54,12 @@ std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem
             return refuse("its SonicSamples is " + CStr(n) + " (1 to " + CStr(MaxSonicSamples) +
                           " are read)");
         if (h.ScanLength != 48 + 4 * n && h.ScanLength != 28 + 4 * n)
-            return refuse("its ScanLength is " + CStr(qint64(h.ScanLength)) +
-                          " (a sonic scan of " + CStr(n) + " samples is " + CStr(48 + 4 * n) +
-                          " bytes)");
+            return refuse("its ScanLength is " + CStr(qint64(h.ScanLength)) + " (a sonic scan of " +
+                          CStr(n) + " samples is " + CStr(48 + 4 * n) + " bytes)");
     } else if (h.ScanLength != 4 * tool.Channels + 28) {
         return refuse("its ScanLength is " + CStr(qint64(h.ScanLength)) + " (a scan of " +
-                      CStr(int(tool.Channels)) + " channels is " +
-                      CStr(4 * tool.Channels + 28) + " bytes)");
+                      CStr(int(tool.Channels)) + " channels is " + CStr(4 * tool.Channels + 28) +
+                      " bytes)");
     }
     // Every reader walks each channel's calibration points and coefficients by these counts.
     RunCalibrationRecord cal;

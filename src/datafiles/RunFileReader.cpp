@@ -292,10 +292,8 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
             if (stored > 0) st.FileTimeEnd = time;
 
             for (int k = 1; k <= logs; ++k)
-                decodeLog(decoding(k), rows.row[size_t(row(k))].data(), steps,
-                          stored, counted, asRead(k) + first,
-                          current(k) ? current(k) + first : nullptr,
-                          totals(k));
+                decodeLog(decoding(k), rows.row[size_t(row(k))].data(), steps, stored, counted,
+                          asRead(k) + first, current(k) ? current(k) + first : nullptr, totals(k));
         }
         done += count;
     }

@@ -25,9 +25,9 @@ struct RunFileReaderState {
     using PerLog = LoadedLogStore::PerLog<T>;
 
     qint32 FileLength = 0;
-    QString FileName;             // the file's name
-    float FileVersionNo = 0.0f;   // VersionMajor + VersionMinor x 0.01
-    float FileSampleStep = 0.0f;  // the sampling step; 0 for time sampling
+    QString FileName;                           // the file's name
+    float FileVersionNo = 0.0f;                 // VersionMajor + VersionMinor x 0.01
+    float FileSampleStep = 0.0f;                // the sampling step; 0 for time sampling
     std::optional<DepthUnits> FileUnitsLetter;  // as the first letter of `DepthUnits` names
     float FileNullValue = 0.0f;
     float FileCasingDepth = 0.0f;

@@ -276,7 +276,8 @@ void convertOrdinary(const QString& path) {
         scan.Depth = storedLong(double(depth[i]) * 1000.0, null);
         scan.TimeStep = qint32(std::min<qint64>(steps, std::numeric_limits<qint32>::max()));
         for (int c = 1; c <= channels; ++c)
-            scan.Channels[size_t(c - 1)] = storedLong(double(column[size_t(c - 1)][i]) * 100.0, null);
+            scan.Channels[size_t(c - 1)] =
+                storedLong(double(column[size_t(c - 1)][i]) * 100.0, null);
         trailer.ElapsedTime = addElapsed(elapsed, steps);
         scan.Trailer = trailer;
         steps = 0;
@@ -346,10 +347,12 @@ RuvoSamplingTexts ruvoSamplingTexts(float step, float startDepth, float endDepth
     RuvoSamplingTexts t;
     if (step == 0) {
         t.currenttype = "Log has been recorded by TIME";
-        t.currentrate = scans < 1 ? QStringLiteral("Approx sampling interval is unknown")
-                                  : "Approx sampling interval is " +
-                                        Format(std::fabs(double(startDepth) - endDepth) / scans * 100.0, "#0.0") +
-                                        " cms";
+        t.currentrate =
+            scans < 1
+                ? QStringLiteral("Approx sampling interval is unknown")
+                : "Approx sampling interval is " +
+                      Format(std::fabs(double(startDepth) - endDepth) / scans * 100.0, "#0.0") +
+                      " cms";
     } else {
         t.currenttype = "Log has been recorded by DEPTH";
         t.currentrate = "Sampling interval is " + CStr(std::fabs(step) * 100.0f) + " cms";
@@ -370,8 +373,10 @@ void cleanname(QString& name) {
     QString clean;
     for (const QChar ch : name.trimmed()) {
         const char16_t u = ch.unicode();
-        if (u == '-' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z')) clean += ch;
-        else if (u >= 'a' && u <= 'z') clean += QChar(u - 'a' + 'A');
+        if (u == '-' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z'))
+            clean += ch;
+        else if (u >= 'a' && u <= 'z')
+            clean += QChar(u - 'a' + 'A');
     }
     name = clean.isEmpty() ? QStringLiteral("AA11") : clean;
 }
@@ -430,7 +435,8 @@ void setupcalibration() {
         cal.Coefficients[i][1] = Val(r.RuvoChanScaleA(log));
         cal.CalDate[i] = formatted(date, "dd-mmm-yyyy");
         cal.CalDateAtLogging[i] = cal.CalDate[i];
-        cal.CalTime[i] = time.isValid() ? Format(QDateTime(QDate(2000, 1, 1), time), "hh:mm am/pm") : QString();
+        cal.CalTime[i] =
+            time.isValid() ? Format(QDateTime(QDate(2000, 1, 1), time), "hh:mm am/pm") : QString();
         cal.CalUser[i] = "Tarvik Convert";
         cal.CalUserAtLogging[i] = "Tarvik Convert";
         cal.CalPlace[i] = "File conversion";
@@ -472,12 +478,14 @@ void ruvoconvert(const QString& path) {
     RuvoReaderState& r = ruvoReader();
     const QString name = QFileInfo(path).fileName();
     if (!Corvan_old_fileopen(path, 0, records, scans)) {
-        MsgBox(name + " cannot be converted: " + r.RuvoProblem + ".", vbOKOnly + vbExclamation, MsgTitle);
+        MsgBox(name + " cannot be converted: " + r.RuvoProblem + ".", vbOKOnly + vbExclamation,
+               MsgTitle);
         return;
     }
     const int channels = r.RuvoLogCount - 1;
     if (channels > runfile::MaxRunChannels) {
-        MsgBox(name + " has " + CStr(channels - 1) + " logs besides the depth and the speed; a run file holds " +
+        MsgBox(name + " has " + CStr(channels - 1) +
+                   " logs besides the depth and the speed; a run file holds " +
                    CStr(runfile::MaxRunSensors) + ". Nothing was converted.",
                vbOKOnly + vbExclamation, MsgTitle);
         return;
@@ -485,12 +493,14 @@ void ruvoconvert(const QString& path) {
     const QString target = ruvoRunFilePath();
     if (QFileInfo::exists(target) && !isConversion(target)) {
         const int answer = MsgBox("The run file " + QFileInfo(target).fileName() +
-                                      " already exists and was not converted from a Ruvo file." + "\r\n" +
-                                      "Replace it with the conversion of " + name + " ?",
+                                      " already exists and was not converted from a Ruvo file." +
+                                      "\r\n" + "Replace it with the conversion of " + name + " ?",
                                   vbYesNo + vbQuestion + vbDefaultButton2, MsgTitle);
         if (answer != vbYes) return;
     }
     const bool sonic = r.RuvoLogCount >= 3 && r.RuvoLogName(3).trimmed() == QLatin1String("SONIC");
-    if (!sonic) convertOrdinary(path);
-    else convertSonic(path, records);
+    if (!sonic)
+        convertOrdinary(path);
+    else
+        convertSonic(path, records);
 }

@@ -25,9 +25,13 @@ QByteArray recordText(const QByteArray& record) {
     return end < 0 ? record : record.left(end);
 }
 
-QString latin(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QString latin(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
-qint32 word16(const uchar* b) { return (qint32(b[0]) << 8) | qint32(b[1]); }
+qint32 word16(const uchar* b) {
+    return (qint32(b[0]) << 8) | qint32(b[1]);
+}
 
 // The header entries of a record's text from `from`.
 void readHeaderEntries(const QByteArray& text, qsizetype from) {
@@ -43,10 +47,10 @@ void readHeaderEntries(const QByteArray& text, qsizetype from) {
         struct Text {
             const char* key;
             QString* to;
-        } const texts[] = {{"HOLE NO.", &r.RuvoHole},         {"COMPANY ", &r.RuvoCompany},
-                           {"DATE    ", &r.RuvoDate},         {"TIME    ", &r.RuvoTime},
-                           {"AREA    ", &r.RuvoArea},         {"PROSPECT", &r.RuvoProspect},
-                           {"OPERATOR", &r.RuvoOperator},     {"CASE-TYP", &r.RuvoCasingType},
+        } const texts[] = {{"HOLE NO.", &r.RuvoHole},     {"COMPANY ", &r.RuvoCompany},
+                           {"DATE    ", &r.RuvoDate},     {"TIME    ", &r.RuvoTime},
+                           {"AREA    ", &r.RuvoArea},     {"PROSPECT", &r.RuvoProspect},
+                           {"OPERATOR", &r.RuvoOperator}, {"CASE-TYP", &r.RuvoCasingType},
                            {"FLD TYPE", &r.RuvoFluidType}};
         struct Number {
             const char* key;
@@ -60,8 +64,10 @@ void readHeaderEntries(const QByteArray& text, qsizetype from) {
         for (const Number& n : numbers) {
             if (key != QLatin1String(n.key)) continue;
             const std::optional<float> number = singleValue(value);
-            if (number) *n.to = *number;
-            else r.RuvoProblem = "its " + key.trimmed() + " is a number no Single holds";
+            if (number)
+                *n.to = *number;
+            else
+                r.RuvoProblem = "its " + key.trimmed() + " is a number no Single holds";
         }
     }
 }
@@ -94,8 +100,9 @@ void readToolRecord(const QByteArray& text) {
                 const int c = ++r.RuvoLogCount;
                 const QString name = latin(e.mid(1, 20)).trimmed();
                 r.RuvoLogTitle(c) = name;
-                r.RuvoLogName(c) =
-                    name.contains(QLatin1String("CALIPER"), Qt::CaseInsensitive) ? QStringLiteral("Caliper") : name;
+                r.RuvoLogName(c) = name.contains(QLatin1String("CALIPER"), Qt::CaseInsensitive)
+                                       ? QStringLiteral("Caliper")
+                                       : name;
                 r.RuvoChanOffset(c) = float(Val(latin(e.mid(21, 4))));
                 r.RuvoChanCode(c) = latin(e.mid(25, 6));
                 r.RuvoChanMode(c) = latin(e.mid(31, 3));
@@ -131,7 +138,8 @@ void resetBeforeReading(RuvoReaderState& r) {
     r.RuvoCompany = QStringLiteral("Corvan");
     r.RuvoDate = QStringLiteral("01-01-01");
     r.RuvoTime = QStringLiteral("12:00");
-    for (QString* t : {&r.RuvoArea, &r.RuvoProspect, &r.RuvoOperator, &r.RuvoCasingType, &r.RuvoFluidType})
+    for (QString* t :
+         {&r.RuvoArea, &r.RuvoProspect, &r.RuvoOperator, &r.RuvoCasingType, &r.RuvoFluidType})
         *t = QStringLiteral(" ");
     r.RuvoCasingDepth = r.RuvoCasingDiameter = r.RuvoCasingThickness = r.RuvoFluidLevel = 0;
     r.RuvoDepthScale = 1.0f;
@@ -144,7 +152,8 @@ void resetBeforeReading(RuvoReaderState& r) {
         r.RuvoChanCode(c) = r.RuvoChanMode(c) = QStringLiteral("..");
         r.RuvoChanScaleA(c) = QStringLiteral("1");
         r.RuvoChanScaleB(c) = QStringLiteral("0");
-        r.RuvoChanField1(c) = r.RuvoChanField2(c) = r.RuvoChanField3(c) = r.RuvoChanField4(c) = QStringLiteral("0");
+        r.RuvoChanField1(c) = r.RuvoChanField2(c) = r.RuvoChanField3(c) = r.RuvoChanField4(c) =
+            QStringLiteral("0");
         r.RuvoChanType(c) = r.RuvoChanFactor(c) = 0;
         r.RuvoChanOffset(c) = 0;
     }
@@ -155,8 +164,8 @@ void showProgress(qint64 position, qint64 length) {
         screen->setProgress(length > 0 ? int(double(position) * 100.0 / double(length)) : 0);
 }
 
-void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float null, int recordSize,
-                       int depthAt) {
+void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float null,
+                       int recordSize, int depthAt) {
     const platform::RoutineScope routineScope("Logdisplay1-scanTRVdatavalues");
     RuvoReaderState& r = ruvoReader();
     LoadedLogStore& st = loadedLogStore();
@@ -205,7 +214,9 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
         const qint32 s = ++r.RuvoScanCount;
         v.v.fill(0.0f);
         v(1) = float(d * 0.01 * r.RuvoDepthScale);
-        v(2) = s > 1 && t != 0 ? float(std::fabs(double(d - before) * 6000.0 / t) * r.RuvoDepthScale) : 0.0f;
+        v(2) = s > 1 && t != 0
+                   ? float(std::fabs(double(d - before) * 6000.0 / t) * r.RuvoDepthScale)
+                   : 0.0f;
         for (int k = 1; k <= words && k + 2 <= logs; ++k) {
             const int c = k + 2;
             if (t <= 0 || sonic) {
@@ -214,8 +225,10 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
             }
             const double raw = word16(b + 5 + 2 * (k - 1));
             double value = raw;
-            if (r.RuvoChanType(c) == 1) value = raw * 10000.0 / t;
-            else if (r.RuvoChanType(c) == 2) value = double(r.RuvoChanFactor(c)) * 1000000.0 / (raw == 0 ? 1.0 : raw) / t;
+            if (r.RuvoChanType(c) == 1)
+                value = raw * 10000.0 / t;
+            else if (r.RuvoChanType(c) == 2)
+                value = double(r.RuvoChanFactor(c)) * 1000000.0 / (raw == 0 ? 1.0 : raw) / t;
             if (mode == 1) value = value * gain(c) + offset(c);
             v(c) = fitsSingle(value) ? float(value) : null;
         }
@@ -282,11 +295,13 @@ void DecodeRuvoChannelCode(const QString& text, qint16& type, qint16& factor) {
     const QChar first = text.isEmpty() ? QChar() : text[0].toUpper();
     type = 0;
     factor = 0;
-    if (first >= 'A' && first <= 'E') type = 1;
+    if (first >= 'A' && first <= 'E')
+        type = 1;
     else if (first >= 'F' && first <= 'J') {
         type = 2;
         factor = qint16(Val(text.mid(1, 2)));
-    } else if (first >= 'P' && first <= 'S') type = 3;
+    } else if (first >= 'P' && first <= 'S')
+        type = 3;
 }
 
 std::optional<RuvoHeaderShape> ruvoHeaderShape(QIODevice& file, QString* problem) {
@@ -338,8 +353,10 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
     readHeaderEntries(recordText(file.read(RuvoReaderState::RecordLength)), 11);
     for (int k = 2; k <= n; ++k) {
         const QByteArray text = recordText(file.read(RuvoReaderState::RecordLength));
-        if (text.startsWith('H')) readHeaderEntries(text, 1);
-        else if (text.startsWith('T')) readToolRecord(text);
+        if (text.startsWith('H'))
+            readHeaderEntries(text, 1);
+        else if (text.startsWith('T'))
+            readToolRecord(text);
     }
     if (!r.RuvoProblem.isEmpty()) return false;
     platform::setStep(2);
@@ -363,7 +380,8 @@ bool Corvan_old_fileopen(const QString& path, int mode, qint32& records, qint32&
     if (sampled.size() >= 2) {
         const qint32 firstDiff = sampled[1] - sampled[0];
         bool same = true;
-        for (size_t i = 2; i < sampled.size(); ++i) same = same && sampled[i] - sampled[i - 1] == firstDiff;
+        for (size_t i = 2; i < sampled.size(); ++i)
+            same = same && sampled[i] - sampled[i - 1] == firstDiff;
         if (same) r.RuvoStep = float(firstDiff / 50.0 * 0.01 * r.RuvoDepthScale);
     }
     platform::setStep(3);

@@ -16,8 +16,8 @@
 namespace scanchunk {
 
 constexpr int ChunkScans = 1024;
-constexpr int MaxRows = 20;   // Channels + 4 Longs of a scan of at most 16 channels
-constexpr int Lanes = 4;  // scans decoded side by side
+constexpr int MaxRows = 20;  // Channels + 4 Longs of a scan of at most 16 channels
+constexpr int Lanes = 4;     // scans decoded side by side
 
 // A chunk of scans as rows: row r holds the r-th Long of every scan, scan i of the chunk at [i].
 // Row 0 is the depth, 1 the time step, 2 to C + 1 the channels (C the file's Channels), C + 2 the
@@ -47,10 +47,10 @@ enum class Field {
 };
 struct LogDecoding {
     Field field = Field::Channel;
-    bool hundredths = false;       // a channel of a file that stores hundredths
-    qint32 nullValue = 0;          // a stored value equal to it, or a scan's time step not above 0,
-    float n0 = 0;                  // is null, and reads n0;
-    float fileNull = 0;            // and its current value is fileNull.
+    bool hundredths = false;  // a channel of a file that stores hundredths
+    qint32 nullValue = 0;     // a stored value equal to it, or a scan's time step not above 0,
+    float n0 = 0;             // is null, and reads n0;
+    float fileNull = 0;       // and its current value is fileNull.
     // (j): coefficient of x^(j - 1) of the calibration, j = 1 to terms (at most 20); terms 0 when
     // the current values are those as read.
     const OneBased<double, 20>* coef = nullptr;

@@ -15,11 +15,16 @@ frmRuvoConvert::frmRuvoConvert() : platform::Form("frmRuvoConvert") {
     setWindowTitle("Convert Ruvo file");
     comproceed.onClick = [this] { comproceed_Click(); };
     currenttype.setFontBold(true);
-    platform::placeTwips(platform::boundWidget<QLabel>(currenttype, this, "currenttype"), 240, 240, 4800, 285);
-    platform::placeTwips(platform::boundWidget<QLabel>(currentrate, this, "currentrate"), 240, 600, 4800, 285);
-    platform::placeTwips(platform::boundWidget<QLabel>(Label2, this, "Label2"), 240, 1080, 4800, 285);
-    platform::placeTwips(platform::boundWidget<QComboBox>(pointconvert, this, "pointconvert"), 240, 1440, 3000, 315);
-    platform::placeTwips(platform::boundWidget<QPushButton>(comproceed, this, "comproceed"), 3600, 1380, 1200, 435);
+    platform::placeTwips(platform::boundWidget<QLabel>(currenttype, this, "currenttype"), 240, 240,
+                         4800, 285);
+    platform::placeTwips(platform::boundWidget<QLabel>(currentrate, this, "currentrate"), 240, 600,
+                         4800, 285);
+    platform::placeTwips(platform::boundWidget<QLabel>(Label2, this, "Label2"), 240, 1080, 4800,
+                         285);
+    platform::placeTwips(platform::boundWidget<QComboBox>(pointconvert, this, "pointconvert"), 240,
+                         1440, 3000, 315);
+    platform::placeTwips(platform::boundWidget<QPushButton>(comproceed, this, "comproceed"), 3600,
+                         1380, 1200, 435);
     setFixedSize(platform::twipsToPixelsX(5280), platform::twipsToPixelsY(2160));
     platform::setKeyButtons(*this, "comproceed", "");
 }

@@ -29,7 +29,9 @@ using platform::QBColor;
 
 namespace {
 
-int R(double value) { return bullseyePixel(value); }
+int R(double value) {
+    return bullseyePixel(value);
+}
 
 // A font of the picture's texts ("Arial", 11 pixels) in force until the scope ends.
 class TextFont {
@@ -204,13 +206,19 @@ void drawLeaders(DisplayFrame& f, const BullseyeLayout& l, const Placed* placed,
     for (size_t i = 0; i < count; ++i) line(f, placed[i].x, placed[i].deep, l.Px, placed[i].axis);
 }
 
-QPoint tracePoint(const Placed& p, bool deep) { return {R(p.x), R(deep ? p.deep : p.top)}; }
+QPoint tracePoint(const Placed& p, bool deep) {
+    return {R(p.x), R(deep ? p.deep : p.top)};
+}
 
 // The path at depth (3 pixels, light magenta) and its shadow on the top disc (2 pixels, light
 // red), each from the window's first point through every point.
 constexpr int DeepWidth = 3, TopWidth = 2;
-COLORREF deepColour() { return QBColor(13); }
-COLORREF topColour() { return QBColor(12); }
+COLORREF deepColour() {
+    return QBColor(13);
+}
+COLORREF topColour() {
+    return QBColor(12);
+}
 
 void drawPathTrace(DisplayFrame& f, const std::vector<Placed>& placed, bool deep) {
     f.usePen(deep ? DeepWidth : TopWidth, deep ? deepColour() : topColour());
@@ -224,8 +232,7 @@ void drawPathTrace(DisplayFrame& f, const std::vector<Placed>& placed, bool deep
 // The path of the depth window in the perspective view: drop lines, radius lines, the path
 // itself and its shadow on the top disc.
 void drawPerspectivePath(DisplayFrame& f, const BullseyeLayout& l, const QString& F, float S,
-                         float Ds, float De, const std::vector<PathPoint>& points,
-                         int radiusStep) {
+                         float Ds, float De, const std::vector<PathPoint>& points, int radiusStep) {
     std::vector<Placed> placed;
     if (!placePath(l, F, S, Ds, De, points.data(), points.size(), placed)) return;
     drawLeaders(f, l, placed.data(), placed.size(), radiusStep);
@@ -263,7 +270,9 @@ constexpr QRgb Unpainted = 0;
 // Pixels left to right, top to bottom, the right and bottom edges outside.
 struct Box {
     qint64 left = 0, top = 0, right = 0, bottom = 0;
-    qint64 area() const { return right > left && bottom > top ? (right - left) * (bottom - top) : 0; }
+    qint64 area() const {
+        return right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+    }
 };
 
 struct KeptBullseye {
@@ -285,7 +294,9 @@ struct KeptBullseye {
     std::vector<Box> touched;
 };
 
-KeptBullseye& keptBullseye() { return platform::ownedState<KeptBullseye>(); }
+KeptBullseye& keptBullseye() {
+    return platform::ownedState<KeptBullseye>();
+}
 
 Box around(std::initializer_list<QPoint> points, int margin) {
     qint64 left = std::numeric_limits<qint64>::max(), top = left;
@@ -527,8 +538,7 @@ void keepUp(KeptBullseye& k, DisplayFrame& f, const BullseyeLayout& l, float W, 
                     const size_t at = size_t(y) * size_t(k.width);
                     std::copy(k.base.begin() + at + t.left, k.base.begin() + at + t.right,
                               k.whole.begin() + at + t.left);
-                    std::copy(k.baseOwner.begin() + at + t.left,
-                              k.baseOwner.begin() + at + t.right,
+                    std::copy(k.baseOwner.begin() + at + t.left, k.baseOwner.begin() + at + t.right,
                               k.wholeOwner.begin() + at + t.left);
                 }
         } else {
@@ -549,11 +559,15 @@ void keepUp(KeptBullseye& k, DisplayFrame& f, const BullseyeLayout& l, float W, 
     k.to = to;
 }
 
-bool isDeviationTool(QStringView code) { return toolKindOf(code).deviation; }
+bool isDeviationTool(QStringView code) {
+    return toolKindOf(code).deviation;
+}
 
 }  // namespace
 
-bool reviewHoldsDeviationPath() { return holdsDeviationPath(isDeviationTool); }
+bool reviewHoldsDeviationPath() {
+    return holdsDeviationPath(isDeviationTool);
+}
 
 bool reviewOffersBullseye() {
     const LoadedLogStore& st = loadedLogStore();
@@ -626,7 +640,7 @@ namespace {
 // The six current values of the live logs at the top left: names, then values. Entries the live
 // table does not hold are left blank. Returns the row below the lowest text.
 int drawValues(DisplayFrame& frame, const LiveDisplayTable& t) {
-    static constexpr int Places[6][2] = {{10, 10}, {10, 26}, {10, 42},
+    static constexpr int Places[6][2] = {{10, 10},  {10, 26},  {10, 42},
                                          {130, 10}, {130, 26}, {130, 42}};
     const int shown = std::min<int>(t.AcqLogCount, 6);
     int bottom = 0;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double Held = double(1 << 30);
 
-int R(double value) { return int(roundHalfEven(value)); }
+int R(double value) {
+    return int(roundHalfEven(value));
+}
 
 BullseyeLayout layout(float W, float H, double cyLift, double uMargin, double vMargin,
                       double byShare) {
@@ -75,7 +77,9 @@ BullseyeLabels bullseyeLabels(const QString& F) {
     return {far, far, far};
 }
 
-QString ringSizeText(float S) { return "Ring size " + Format(S, "##0.0") + " metres"; }
+QString ringSizeText(float S) {
+    return "Ring size " + Format(S, "##0.0") + " metres";
+}
 
 QString depthRangeText(float Ds, float De) {
     return "Depth range " + Format(Ds, "###0.0") + " to " + Format(De, "###0.0") + " metres";

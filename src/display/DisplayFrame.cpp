@@ -6,11 +6,11 @@
 #include <exception>
 
 #include "core/EventLog.h"
-#include "state/LiveDisplayTable.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
+#include "state/LiveDisplayTable.h"
 #include "state/RunState.h"
 
 using namespace platform;
@@ -130,7 +130,8 @@ void DisplayFrame::open(const FrameLook& look) {
     previousTextColour_ = surface_->SetTextColor(QBColor(0));
     face_ = GetSysColor(COLOR_BTNFACE);
     shadow_ = GetSysColor(COLOR_BTNSHADOW);
-    if (look.fillBackground) surface_->FillRect(0, 0, width_, height_, CreateSolidBrush(look.background));
+    if (look.fillBackground)
+        surface_->FillRect(0, 0, width_, height_, CreateSolidBrush(look.background));
 }
 
 void DisplayFrame::bitmapProblem() {

@@ -123,7 +123,6 @@ class DisplayFrame {
     static void bitmapProblem();
 
   private:
-
     platform::Canvas& target_;
     int width_;
     int height_;

@@ -177,8 +177,8 @@ void draw_editlogs(EditScreen& screen) {
     };
     f.usePen(1, QBColor(track.DispColour - 1));
     review::drawCurve(
-        f.dc(), review::CurveTrack{left, trackWidth, track.DispLeftValue, track.DispRightValue, 0,
-                                   width},
+        f.dc(),
+        review::CurveTrack{left, trackWidth, track.DispLeftValue, track.DispRightValue, 0, width},
         range.first, range.last, st.LoadedNullValue, [&](int s) { return values[s - 1]; }, rowOf);
 
     // The cursor scan: chosen near the middle when none is, its line, its square.
@@ -188,14 +188,14 @@ void draw_editlogs(EditScreen& screen) {
     }
     setStep(3);
     const qint32 cursor = ed.EditScan;
-    double perPixel = double(float(track.DispRightValue - track.DispLeftValue) /
-                             float(std::max(trackWidth, 1)));
+    double perPixel =
+        double(float(track.DispRightValue - track.DispLeftValue) / float(std::max(trackWidth, 1)));
     if (perPixel == 0) perPixel = 1;
     // Held near the picture: a calibrated value (or a depth) far off it would give a pixel no
     // int holds.
     const double y = heldNear(rowOf(cursor), height);
-    const double x = heldNear((double(values[cursor - 1]) - track.DispLeftValue) / perPixel + left,
-                              width);
+    const double x =
+        heldNear((double(values[cursor - 1]) - track.DispLeftValue) / perPixel + left, width);
     f.usePen(2, c.ForeColor1);
     const int yr = int(roundHalfEven(y));
     f.line(0, yr, width - 3, yr);
@@ -243,7 +243,6 @@ void draw_editlogs(EditScreen& screen) {
 }
 
 namespace {
-
 
 // The picture's own font (Arial, 8 points), bold.
 Font pictureBoldFont() {

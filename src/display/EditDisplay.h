@@ -36,8 +36,8 @@ struct EditDisplayControls {
 
 // The edit display's state, shared with the editor's handlers.
 struct EditDisplayState {
-    qint32 EditScan = 0;   // the cursor scan; 0: the next drawing chooses one
-    qint16 EditZoom = 40;  // thousandths of a depth unit per pixel, 5 to 320 (0 draws as 40)
+    qint32 EditScan = 0;     // the cursor scan; 0: the next drawing chooses one
+    qint16 EditZoom = 40;    // thousandths of a depth unit per pixel, 5 to 320 (0 draws as 40)
     qint16 EditChannel = 0;  // the edited log among the loaded channels; 0 none
     float EditPixelsPerUnit = 0.0f;
     float EditWindowTop = 0.0f;  // the depth at row 29

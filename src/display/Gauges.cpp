@@ -58,14 +58,14 @@ void line(Canvas& dc, double x1, double y1, double x2, double y2) {
 }
 
 // A stroke of the bar in a solid pen of the width and colour.
-void barStroke(Canvas& dc, int width, COLORREF colour, double x1, double y1, double x2,
-               double y2) {
+void barStroke(Canvas& dc, int width, COLORREF colour, double x1, double y1, double x2, double y2) {
     Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, width, colour));
     line(dc, x1, y1, x2, y2);
 }
 
 QString valueLine(float value, const QString& units, bool calibrated) {
-    return calibrated ? Format(value, "####0.00") + " " + units : Format(value, "####0.00") + " CPS";
+    return calibrated ? Format(value, "####0.00") + " " + units
+                      : Format(value, "####0.00") + " CPS";
 }
 
 // The rectangle from (x0, y0) to (x1, y1), whatever their order, grown by `margin` on each side:
@@ -149,11 +149,10 @@ QRect drawdialface(Canvas& dc, int cx, int cy, float r, int start, int end,
         for (int k = 0; k <= 10; ++k) {
             const double a = 45 + 27 * k;
             line(dc, ray.x(a, r), ray.y(a, r), ray.x(a, 1.1 * r), ray.y(a, 1.1 * r));
-            const QString label =
-                Format(start + k * (double(end) - start) * 0.1 + 0.0001, "####0");
+            const QString label = Format(start + k * (double(end) - start) * 0.1 + 0.0001, "####0");
             const platform::SIZE size = dc.GetTextExtentPoint32(label);
-            const double out = 1.1 * r + 0.6 * std::sqrt(double(size.cx) * size.cx +
-                                                         double(size.cy) * size.cy);
+            const double out =
+                1.1 * r + 0.6 * std::sqrt(double(size.cx) * size.cx + double(size.cy) * size.cy);
             const int x = px(ray.x(a, out) - 0.5 * size.cx), y = px(ray.y(a, out) - 0.4 * size.cy);
             dc.TextOut(x, y, label);
             room |= textRoom(x, y, size);
@@ -163,8 +162,8 @@ QRect drawdialface(Canvas& dc, int cx, int cy, float r, int start, int end,
 }
 
 QRect drawdialreading(Canvas& dc, int cx, int cy, float r, int start, int end, float value,
-                      float second, bool showSecond, platform::LOGFONT& font,
-                      const QString& name, const QString& units, bool calibrated) {
+                      float second, bool showSecond, platform::LOGFONT& font, const QString& name,
+                      const QString& units, bool calibrated) {
     const Ray ray{double(cx), double(cy)};
     gaugeFont(font);
     {

@@ -26,9 +26,9 @@ void drawdialgauge(platform::Canvas& dc, int cx, int cy, float r, int start, int
                    float second, bool showSecond, platform::LOGFONT& font, const QString& name,
                    const QString& units, bool calibrated);
 // The bar on the centre line x, its scale from `start` at the foot y up `length` pixels to `end`.
-void drawbargauge(platform::Canvas& dc, int x, int y, float length, int start, int end,
-                  float value, float second, bool showSecond, platform::LOGFONT& font,
-                  const QString& name, const QString& units, bool calibrated);
+void drawbargauge(platform::Canvas& dc, int x, int y, float length, int start, int end, float value,
+                  float second, bool showSecond, platform::LOGFONT& font, const QString& name,
+                  const QString& units, bool calibrated);
 
 // Each instrument is its face (what stays while the value changes: zones, rim, ticks and scale
 // labels, the bar's empty column) and then its reading (needle and hub, or the rising column, and

@@ -9,20 +9,22 @@
 #include <cmath>
 #include <memory>
 
+#include "core/AppState.h"
 #include "display/DisplayFrame.h"
 #include "display/Gauges.h"
 #include "display/LiveDepthDisplay.h"
-#include "core/AppState.h"
-#include "state/LiveDisplayTable.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 
 namespace {
 
-int px(double v) { return int(roundHalfEven(v)); }
+int px(double v) {
+    return int(roundHalfEven(v));
+}
 
 // A scale end of a gauge as a whole number. The ends come from the tools database or the scale
 // frame as typed: one beyond a billion is held there, so that the ends and their span stay ints.
@@ -116,8 +118,7 @@ void drawgaugeslogs(LiveDepthScreen& screen) {
         const bool calibrated = t.AcqLogShowCalibrated(p.log);
         const float value = newestValue(p.log, calibrated);
         // The second value is always the calibrated one, and read only when it will be printed.
-        const float second =
-            p.secondLog > 0 && calibrated ? newestValue(p.secondLog, true) : 0.0f;
+        const float second = p.secondLog > 0 && calibrated ? newestValue(p.secondLog, true) : 0.0f;
         const QString name = t.AcqLogName(p.log).trimmed();
         const QString units = t.AcqLogUnits(p.log).trimmed();
         return (p.dial ? drawdialreading : drawbarreading)(dc, p.x, p.y, p.size, g.start, g.end,

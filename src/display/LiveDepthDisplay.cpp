@@ -15,20 +15,20 @@
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayFrame.h"
-#include "state/DisplayState.h"
-#include "state/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
 #include "display/TrackScales.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/RowRunPath.h"
 #include "platform/SharedState.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 
 using platform::COLORREF;
@@ -69,8 +69,8 @@ struct Call {
     // lithology or monitor column, points placed by their time and the newest on the row of now.
     bool time = false;
     double nowY = 0;  // the row of the run's present time
-    int width = 0;   // ScaleWidth
-    int height = 0;  // ScaleHeight
+    int width = 0;    // ScaleWidth
+    int height = 0;   // ScaleHeight
     WindowKeys keys{};
     double factor = 1.0;  // DepthUnitFactor
     std::vector<Position> positions{};
@@ -121,7 +121,8 @@ void layOut(Call& c) {
             ++k;
             p.kind = Column::Log;
             p.log = k;
-            p.width = k <= LiveDisplayTable::MaxLogs ? t.AcqLogEndOffset(k) - t.AcqLogStartOffset(k) : 0;
+            p.width =
+                k <= LiveDisplayTable::MaxLogs ? t.AcqLogEndOffset(k) - t.AcqLogStartOffset(k) : 0;
         }
         p.left = i == 1 ? monitor : t.AcqTrackLeft(i - 1) + t.AcqTrackWidth(i - 1);
         t.AcqTrackLeft(i) = qint16(p.left);
@@ -315,9 +316,11 @@ size_t cellIndex(int row, int slot) {
 template <class Visit>
 void walkSlotCells(const Call& c, const std::vector<float>& ring, Visit visit) {
     if (c.slotCount <= 0) return;
-    int slot = (equipmentState().LogDirection == LogDirection::Up) && !c.time ? c.endSlot : c.startSlot;
+    int slot =
+        (equipmentState().LogDirection == LogDirection::Up) && !c.time ? c.endSlot : c.startSlot;
     // The window searches give slots of the ring; one outside it is a fault.
-    if (slot < 1 || slot > LiveRings::UsedSlots || ring.size() < LiveRings::Rows * LiveRings::UsedSlots)
+    if (slot < 1 || slot > LiveRings::UsedSlots ||
+        ring.size() < LiveRings::Rows * LiveRings::UsedSlots)
         platform::raiseFault(platform::errSubscript);
     const float* const cells = ring.data();
     for (int n = 0; n < c.slotCount; ++n) {
@@ -423,7 +426,8 @@ void drawLogCurve(Call& c, const Position& p) {
     const bool clamped = type == 0 || type == 1 || !(turn > 0);
     // The window's top in the units the points' rows are worked out from, as yOfSeconds and
     // yOfMetres work it out.
-    const double top = c.time ? double(c.keys.topKey) * 0.001 : double(c.keys.topKey) * 0.001 / c.factor;
+    const double top =
+        c.time ? double(c.keys.topKey) * 0.001 : double(c.keys.topKey) * 0.001 / c.factor;
     const double factor = c.factor, ppu = c.keys.pixelsPerUnit;
     const float* const times = liveRings().LiveRaw.data();
     auto rowOf = [&](const float* cell, int slot) {
@@ -498,10 +502,17 @@ void drawLogCurve(Call& c, const Position& p) {
     const QString text = valueBoxText(any ? last : 0.0f);
     COLORREF outline = QBColor(0);
     switch (t.AcqLogFilter(k)) {
-    case 3: outline = RGB(250, 250, 0); break;
-    case 7: outline = Orange; break;
-    case 15: outline = RGB(250, 0, 0); break;
-    default: break;
+        case 3:
+            outline = RGB(250, 250, 0);
+            break;
+        case 7:
+            outline = Orange;
+            break;
+        case 15:
+            outline = RGB(250, 0, 0);
+            break;
+        default:
+            break;
     }
     const double yc = c.time ? c.nowY : c.yOfMetres(linkState().CurrentDepth);
     const platform::SIZE size = f.textSize(text);
@@ -606,8 +617,8 @@ void drawCasing(Call& c) {
         dc.LineTo(c.depthLeft + 1, y);
         const QString label = "CASING";
         const int height = f.textSize(label).cy;
-        f.text(f.centredX(c.depthLeft, c.depthWidth, label), casingLabelTop(c, px(yc - height), height),
-               label);
+        f.text(f.centredX(c.depthLeft, c.depthWidth, label),
+               casingLabelTop(c, px(yc - height), height), label);
     }
     f.dropPen();
 }
@@ -708,22 +719,22 @@ void drawTrackHeaders(Call& c) {
         f.setTextColour(QBColor(0));
         QString title, second;
         switch (p.kind) {
-        case Column::Depth:
-            title = c.time ? "Time" : "Depth";
-            second = c.time ? "Seconds" : t.AcqUnits == DepthUnits::Feet ? "Feet" : "Metres";
-            break;
-        case Column::Marker:
-            title = "Mag";
-            second = "marker";
-            break;
-        case Column::Lithology:
-            title = "Lithology";
-            second = "section";
-            break;
-        case Column::Log:
-            title = t.AcqLogTitle(p.log).trimmed();
-            second = t.AcqLogUnits(p.log).trimmed();
-            break;
+            case Column::Depth:
+                title = c.time ? "Time" : "Depth";
+                second = c.time ? "Seconds" : t.AcqUnits == DepthUnits::Feet ? "Feet" : "Metres";
+                break;
+            case Column::Marker:
+                title = "Mag";
+                second = "marker";
+                break;
+            case Column::Lithology:
+                title = "Lithology";
+                second = "section";
+                break;
+            case Column::Log:
+                title = t.AcqLogTitle(p.log).trimmed();
+                second = t.AcqLogUnits(p.log).trimmed();
+                break;
         }
         if (p.kind == Column::Log) {
             const FittedText fitted = fitText(f, title, W, 0.8, 0.7);
@@ -908,9 +919,8 @@ void drawacquiretimelogs(LiveDepthScreen& screen) {
     const QString scaleText = screen.logScaleText();
     screen.setBoundary(30, height);
     screen.disableScroll();
-    const LiveTimeWindow window = liveTimeWindow(scaleText, height,
-                                                 Val(screen.percentDepthOffsetText()),
-                                                 decodedScan().RunTime);
+    const LiveTimeWindow window = liveTimeWindow(
+        scaleText, height, Val(screen.percentDepthOffsetText()), decodedScan().RunTime);
 
     const LayerChoice layer = chooseLayer(picture, window.keys, width, height, true);
     DisplayFrame frame(picture, layer.look);
@@ -926,8 +936,8 @@ void drawacquiretimelogs(LiveDepthScreen& screen) {
     platform::setStep(2);
     drawLayer(c, layer.key, layer.keep);
     platform::setStep(3);
-    GetTimeLogStartEndIndex(qint32(c.keys.topKey), qint32(c.keys.bottomKey), c.startSlot,
-                            c.endSlot, c.slotCount);
+    GetTimeLogStartEndIndex(qint32(c.keys.topKey), qint32(c.keys.bottomKey), c.startSlot, c.endSlot,
+                            c.slotCount);
     for (const Position& p : c.positions)
         if (p.kind == Column::Log && p.width > 0) drawLogCurve(c, p);
     platform::setStep(4);

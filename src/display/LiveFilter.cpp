@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "state/LiveDisplayTable.h"
-#include "state/DecodedScan.h"
 #include "platform/ErrorTrap.h"
+#include "state/DecodedScan.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 
 OneBased<int, 20> channelFilterWidths() {

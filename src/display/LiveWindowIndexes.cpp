@@ -47,8 +47,8 @@ Walk walk(int slot, bool ahead, double bound, int held, const Key& key) {
 // Both ring searches: the start walk against `startBound` (stepping back one slot towards where
 // it began when it moved), the end walk against the window bottom.
 template <class Key>
-void searchRing(double startBound, qint32 windowBottom, bool up, qint16& startSlot,
-                qint16& endSlot, qint16& slotCount, const Key& key) {
+void searchRing(double startBound, qint32 windowBottom, bool up, qint16& startSlot, qint16& endSlot,
+                qint16& slotCount, const Key& key) {
     const LiveRings& r = liveRings();
     const int held = r.held();
     if (held < 1) {
@@ -75,8 +75,8 @@ qint32 depthKey(float metres) {
     return qint32(keyOf(double(metres) * 1000.0 * settings().DepthUnitFactor));
 }
 
-void GetLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot,
-                         qint16& endSlot, qint16& slotCount) {
+void GetLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot, qint16& endSlot,
+                         qint16& slotCount) {
     static const QString routine = QStringLiteral("Logdisplay1-GetLogStartEndIndex");
     const platform::RoutineScope routineScope(routine);
     const double factor = settings().DepthUnitFactor * 1000.0;

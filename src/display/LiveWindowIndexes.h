@@ -17,8 +17,8 @@
 #include <QtGlobal>
 
 // The ring slots of a depth window, with a margin of 3 metres above the window only.
-void GetLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot,
-                         qint16& endSlot, qint16& slotCount);
+void GetLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot, qint16& endSlot,
+                         qint16& slotCount);
 // The ring slots of a time window (no margin; time only grows, so the direction plays no part).
 void GetTimeLogStartEndIndex(qint32 windowTop, qint32 windowBottom, qint16& startSlot,
                              qint16& endSlot, qint16& slotCount);

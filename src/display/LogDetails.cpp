@@ -28,13 +28,15 @@ QStringList detailLines() {
     const QString step = st.FileStep > 0 ? "Step " + CStr(st.FileStep) : "Step - Irregular";
     lines << " Start depth " + CStr(st.FileDepthMin) + "  End " + CStr(st.FileDepthMax) + "  " +
                  step;
-    lines << "" << " Log Name . . . . . . . . . . . UNITS . . . Max Value";
+    lines << ""
+          << " Log Name . . . . . . . . . . . UNITS . . . Max Value";
     for (int c = 1; c <= st.ChanCount - 1 && c <= LoadedLogStore::MaxLogs; ++c) {
         lines << "  " + st.ChanTitle(c).leftJustified(30, ' ', true) + " " +
                      st.ChanUnits(c).leftJustified(10, ' ', true) + "  " +
                      CStr(st.ChanRawMax(c)).leftJustified(10, ' ', true);
     }
-    lines << "" << " Number data scans on file " + CStr(st.ScanCount);
+    lines << ""
+          << " Number data scans on file " + CStr(st.ScanCount);
     return lines;
 }
 

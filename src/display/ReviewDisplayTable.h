@@ -14,7 +14,8 @@ struct ReviewTrack {
     QString DispName;   // name of the loaded channel drawn in the track
     QString DispTitle;  // long name, listed for the track and heading the per-log window
     QString DispUnits;  // units shown: the channel's units, or "CPS" while it shows counts
-    QString DispLabel;  // the channel's own units, put back into DispUnits on a switch to calibrated
+    QString
+        DispLabel;  // the channel's own units, put back into DispUnits on a switch to calibrated
     // Channel j of the loaded-log store: its scans lie in store log j + 1 (log 1 holds the depth).
     qint16 DispChannel = 0;
     // Left and right edge of the track in the log picture's pixels; its drawn width is their

@@ -95,8 +95,8 @@ void drawTrackGrids(Frame& f, int height) {
         const int k = logInColumn(p);
         if (k == 0) continue;
         const ReviewTrack& t = table.Track(k);
-        drawScaleLines(f, l.DispTrackLeft(p), l.DispTrackWidth(p),
-                       t.DispLeftValue, t.DispRightValue, height);
+        drawScaleLines(f, l.DispTrackLeft(p), l.DispTrackWidth(p), t.DispLeftValue,
+                       t.DispRightValue, height);
     }
 }
 

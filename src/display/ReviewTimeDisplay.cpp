@@ -81,7 +81,8 @@ void drawreviewtimelogs(ReviewScreen& screen) {
     if (!f.opened()) return;
     setStep(1);
 
-    const int n = review::layOutColumns(start.columnPos, table.DepthTrackWidth, st.DisplayLithCount);
+    const int n =
+        review::layOutColumns(start.columnPos, table.DepthTrackWidth, st.DisplayLithCount);
     const ReviewLayout& l = reviewLayout();
     auto left = [&](int p) { return int(l.DispTrackLeft(p)); };
     auto width = [&](int p) { return int(l.DispTrackWidth(p)); };

@@ -41,11 +41,10 @@ void equispace_currentlogs(ReviewScreen& screen) {
 void spaceTracks(int pictureWidth) {
     ReviewDisplayTable& table = reviewDisplayTable();
     if (table.DisplayLogCount <= 0) return;
-    const int trackWidth = CLng(double(pictureWidth) - table.DepthTrackWidth -
-                                loadedLogStore().DisplayLithCount) /
-                           table.DisplayLogCount;
-    for (int k = 1; k <= std::min<int>(table.DisplayLogCount, ReviewDisplayTable::MaxTracks);
-         ++k) {
+    const int trackWidth =
+        CLng(double(pictureWidth) - table.DepthTrackWidth - loadedLogStore().DisplayLithCount) /
+        table.DisplayLogCount;
+    for (int k = 1; k <= std::min<int>(table.DisplayLogCount, ReviewDisplayTable::MaxTracks); ++k) {
         ReviewTrack& t = table.Track(k);
         t.DispLeftPixel = (k - 1) * trackWidth;
         t.DispRightPixel = t.DispLeftPixel + trackWidth - 1;

@@ -5,13 +5,13 @@
 
 #include "core/AppState.h"
 #include "display/DisplayFrame.h"
-#include "state/DisplayState.h"
-#include "state/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 SonicDisplayState& sonicDisplayState() {
@@ -59,7 +59,8 @@ float filterWaveform(const SonicWaveformPair& in, SonicWaveformPair& out, int w,
 void FilterSonicWaveforms() {
     SonicDisplayState& d = sonicDisplayState();
     // The arrays hold 2000 samples a waveform: a larger sample count reads and writes no further.
-    const int samples = std::clamp<int>(runState().SonicSampleCount, 0, SonicWaveformPair::MaxSamples);
+    const int samples =
+        std::clamp<int>(runState().SonicSampleCount, 0, SonicWaveformPair::MaxSamples);
     const SonicWaveformPair& in = decodedScan().SonicWaveforms;
     d.SonicPeakNear = filterWaveform(in, d.SonicFiltered, 1, samples);
     d.SonicPeakFar = filterWaveform(in, d.SonicFiltered, 2, samples);
@@ -145,53 +146,53 @@ void drawsonicwavelogs(const SonicPicture& p) {
     const SonicDisplayState& s = sonicDisplayState();
     const DisplayState& d = displayState();
     const int n = std::clamp<int>(runState().SonicSampleCount, 0, SonicWaveformPair::MaxSamples);
-    drawSonicRow(p, SonicView::Traces, [&](platform::Canvas& dc, double w, double y, double xn,
-                                           double xf) {
-        const int yi = int(roundHalfEven(y));
-        const platform::Pen previous =
-            dc.SelectObject(platform::CreatePen(platform::PS_SOLID, 1, platform::QBColor(12)));
-        for (double x0 : {xn, xf}) {
-            dc.MoveToEx(int(roundHalfEven(x0)), yi);
-            dc.LineTo(int(roundHalfEven(0.4 * w + x0)), yi);
-        }
-        dc.SelectObject(previous);
-        const std::pair<double, float> panels[] = {
-            {xn, gainOf(p.autoscale, d.SonicNearGain, s.SonicPeakNear)},
-            {xf, gainOf(p.autoscale, d.SonicFarGain, s.SonicPeakFar)}};
-        for (int c = 1; c <= 2; ++c) {
-            const auto [x0, gain] = panels[c - 1];
-            dc.MoveToEx(int(roundHalfEven(x0)), yi);
-            for (int i = 1; i <= n; ++i)
-                dc.LineTo(int(roundHalfEven(sampleX(w, n, i, x0))),
-                          int(roundHalfEven(double(s.SonicFiltered(c, i)) * 30.0 / double(gain) +
-                                            y)));
-        }
-    });
+    drawSonicRow(
+        p, SonicView::Traces, [&](platform::Canvas& dc, double w, double y, double xn, double xf) {
+            const int yi = int(roundHalfEven(y));
+            const platform::Pen previous =
+                dc.SelectObject(platform::CreatePen(platform::PS_SOLID, 1, platform::QBColor(12)));
+            for (double x0 : {xn, xf}) {
+                dc.MoveToEx(int(roundHalfEven(x0)), yi);
+                dc.LineTo(int(roundHalfEven(0.4 * w + x0)), yi);
+            }
+            dc.SelectObject(previous);
+            const std::pair<double, float> panels[] = {
+                {xn, gainOf(p.autoscale, d.SonicNearGain, s.SonicPeakNear)},
+                {xf, gainOf(p.autoscale, d.SonicFarGain, s.SonicPeakFar)}};
+            for (int c = 1; c <= 2; ++c) {
+                const auto [x0, gain] = panels[c - 1];
+                dc.MoveToEx(int(roundHalfEven(x0)), yi);
+                for (int i = 1; i <= n; ++i)
+                    dc.LineTo(int(roundHalfEven(sampleX(w, n, i, x0))),
+                              int(roundHalfEven(
+                                  double(s.SonicFiltered(c, i)) * 30.0 / double(gain) + y)));
+            }
+        });
 }
 
 void drawsonicdensitylogs(const SonicPicture& p) {
     SonicDisplayState& s = sonicDisplayState();
     const DisplayState& d = displayState();
     const int n = std::clamp<int>(runState().SonicSampleCount, 0, SonicWaveformPair::MaxSamples);
-    drawSonicRow(p, SonicView::Colour, [&](platform::Canvas& dc, double w, double y, double xn,
-                                           double xf) {
-        const std::pair<double, float> panels[] = {
-            {xn, gainOf(p.autoscale, d.SonicNearGain, s.SonicPeakNear)},
-            {xf, gainOf(p.autoscale, d.SonicFarGain, s.SonicPeakFar)}};
-        const int yi = int(roundHalfEven(y));
-        for (int c = 1; c <= 2; ++c) {
-            const auto [x0, gain] = panels[c - 1];
-            for (int i = 1; i <= n; ++i) {
-                const float ratio = float(s.SonicFiltered(c, i)) / gain;
-                const qint64 index =
-                    std::clamp<qint64>(qint64(roundHalfEven(double(ratio) * 20.0 + 20.0)), 1, 40);
-                s.SonicPixelColours(c, i) = s.SonicPalette(int(index));
-            }
-            for (int i = 1; i <= n; ++i) {
-                const int x = int(roundHalfEven(sampleX(w, n, i, x0)));
-                const auto colour = platform::COLORREF(s.SonicPixelColours(c, i));
-                for (int k = 0; k < 3; ++k) dc.SetPixel(x, yi + k, colour);
-            }
-        }
-    });
+    drawSonicRow(p, SonicView::Colour,
+                 [&](platform::Canvas& dc, double w, double y, double xn, double xf) {
+                     const std::pair<double, float> panels[] = {
+                         {xn, gainOf(p.autoscale, d.SonicNearGain, s.SonicPeakNear)},
+                         {xf, gainOf(p.autoscale, d.SonicFarGain, s.SonicPeakFar)}};
+                     const int yi = int(roundHalfEven(y));
+                     for (int c = 1; c <= 2; ++c) {
+                         const auto [x0, gain] = panels[c - 1];
+                         for (int i = 1; i <= n; ++i) {
+                             const float ratio = float(s.SonicFiltered(c, i)) / gain;
+                             const qint64 index = std::clamp<qint64>(
+                                 qint64(roundHalfEven(double(ratio) * 20.0 + 20.0)), 1, 40);
+                             s.SonicPixelColours(c, i) = s.SonicPalette(int(index));
+                         }
+                         for (int i = 1; i <= n; ++i) {
+                             const int x = int(roundHalfEven(sampleX(w, n, i, x0)));
+                             const auto colour = platform::COLORREF(s.SonicPixelColours(c, i));
+                             for (int k = 0; k < 3; ++k) dc.SetPixel(x, yi + k, colour);
+                         }
+                     }
+                 });
 }

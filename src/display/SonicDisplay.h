@@ -5,8 +5,8 @@
 
 #include <QtGlobal>
 
-#include "platform/OneBased.h"
 #include "platform/Canvas.h"
+#include "platform/OneBased.h"
 #include "state/DecodedScan.h"
 
 struct SonicDisplayState {

@@ -135,7 +135,8 @@ void drawHeaderEdges(DisplayFrame& f, const std::vector<GridColumn>& columns, in
         dc.LineTo(c.left + c.width - 2, 0);
     }
     f.usePen(1, QBColor(0));
-    for (const GridColumn& c : columns) f.line(c.left + c.width - 1, height, c.left + c.width - 1, -1);
+    for (const GridColumn& c : columns)
+        f.line(c.left + c.width - 1, height, c.left + c.width - 1, -1);
 }
 
 FittedText fitText(const DisplayFrame& frame, const QString& text, int width, double fitShare,

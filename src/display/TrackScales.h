@@ -21,12 +21,12 @@ int timeScaleNumber(const QString& text);
 // The window of one call in thousandths of the display unit (or of a second), with its grid:
 // a minor line every 10 pixels, on whole multiples of S x 10, a major one on multiples of S x 50.
 struct WindowKeys {
-    qint64 topKey = 0;        // the key at row 29
-    qint64 bottomKey = 0;     // the key at the picture's bottom edge
-    qint64 gridStep = 0;      // S x 10
-    qint64 firstGridKey = 0;  // the first grid key below the top
-    qint64 majorStep = 0;     // S x 50
-    int y0 = 0;               // the row of the first grid key
+    qint64 topKey = 0;         // the key at row 29
+    qint64 bottomKey = 0;      // the key at the picture's bottom edge
+    qint64 gridStep = 0;       // S x 10
+    qint64 firstGridKey = 0;   // the first grid key below the top
+    qint64 majorStep = 0;      // S x 50
+    int y0 = 0;                // the row of the first grid key
     double pixelsPerUnit = 0;  // 1000 / S
 
     // Whether the grid key is a major one (0 included).

@@ -82,8 +82,7 @@ std::optional<CalibrationRecord> lastCalibrationOf(
         {record::offsetOf(layout, layout.ToolID), layout.ToolID.width, tool.trimmed()},
         {record::offsetOf(layout, layout.SerialNumber), layout.SerialNumber.width,
          serial.trimmed()},
-        {record::offsetOf(layout, layout.SensorName), layout.SensorName.width,
-         sensor.trimmed()},
+        {record::offsetOf(layout, layout.SensorName), layout.SensorName.width, sensor.trimmed()},
     };
     const int n = calibrationRecordCount(file.length());
     const QByteArray all = file.readUpTo(0, calibrationRecordOffset(n + 1));
@@ -92,8 +91,9 @@ std::optional<CalibrationRecord> lastCalibrationOf(
         bool same = true;
         for (const Key& key : keys) {
             // Only these fields are read before the record is known to be one of them.
-            same = same && QString::fromLatin1(all.constData() + at + key.offset, key.width)
-                                   .trimmed() == key.text;
+            same = same &&
+                   QString::fromLatin1(all.constData() + at + key.offset, key.width).trimmed() ==
+                       key.text;
         }
         if (!same) continue;
         CalibrationRecord r = CalibrationRecord::fromBytes(all.mid(at, CalibrationRecord::Size));

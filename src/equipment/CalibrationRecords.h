@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/OneBased.h"
 #include "platform/FixedText.h"
+#include "platform/OneBased.h"
 
 struct CalibrationFileHeader {
     static constexpr int Size = 128;

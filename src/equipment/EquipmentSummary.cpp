@@ -18,7 +18,8 @@ PreRunSetup preRunSetupFromHoleAndEquipment() {
     const EquipmentState& eq = equipmentState();
     s.WinchID = eq.CurrentWinch;
     // A demonstration replays a run of the tool its file names, not the one chosen in the setup.
-    s.ToolID = runState().DemoMode ? listPlainText(userToolEntry(eq.CurrentToolRec)) : eq.CurrentTool;
+    s.ToolID =
+        runState().DemoMode ? listPlainText(userToolEntry(eq.CurrentToolRec)) : eq.CurrentTool;
     s.SamplingMethod = now.SamplingMethodShown;
     s.SamplingStep = now.SamplingStep;
     s.loginches = now.LogInches;

@@ -87,8 +87,8 @@ struct RunPanelSettings {
     bool comwatersamplerVisible = false;
     int comwatersamplerLeft = 60;  // twips, when shown
     int comwatersamplerTop = 240;
-    int LoggingframeHeight = 2655;  // twips
-    bool directionVisible = true;   // lbdirection, imgdirection and Logging_method
+    int LoggingframeHeight = 2655;              // twips
+    bool directionVisible = true;               // lbdirection, imgdirection and Logging_method
     LogDirection direction = LogDirection::Up;  // lbdirection's word and imgdirection's picture
     bool comcalipercontrolVisible = false;
     bool comcalipercontrolEnabled = false;

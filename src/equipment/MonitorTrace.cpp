@@ -215,7 +215,8 @@ void LoadMonitorData(int channel, int SmoothLength) {
     const qint32 nullValue = rec.HoleHeaderRec.NullValue;
     const double offset = double(rec.RunToolRec.SensorOffset[channel - 1]) * 0.01;
     // The live display draws in metres: a run logged in feet is brought to them.
-    const double metresPerUnit = depthUnitsOfField(rec.HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet ? 0.3048 : 1.0;
+    const double metresPerUnit =
+        depthUnitsOfField(rec.HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet ? 0.3048 : 1.0;
 
     std::vector<float> depths;
     std::vector<float> values;

@@ -45,9 +45,9 @@ struct MonitorTraceState {
     float MonitorOffset = 0.0f;  // its SensorOffset, centimetres
     float MonitorLeft = 0.0f;    // CpsMin and CpsMax: the ends of its display scale
     float MonitorRight = 0.0f;
-    qint16 MonitorCount = 0;     // points in MonitorTrace; 0: no trace
-    MonitorPoints MonitorTrace;  // in increasing depth after loading
-    qint16 MonitorTrackWidth = 0;     // track width in the log picture's scale units; 0: no track
+    qint16 MonitorCount = 0;       // points in MonitorTrace; 0: no trace
+    MonitorPoints MonitorTrace;    // in increasing depth after loading
+    qint16 MonitorTrackWidth = 0;  // track width in the log picture's scale units; 0: no track
 };
 
 MonitorTraceState& monitorTraceState();

@@ -12,13 +12,13 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/ListRows.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 #include "platform/OneBased.h"
 #include "platform/OneBasedBuffer.h"
-#include "platform/Numbers.h"
 #include "platform/RecordCodec.h"
 #include "platform/RecordLayout.h"
-#include "platform/ListRows.h"
 #include "platform/SBList.h"
 
 namespace {
@@ -259,9 +259,10 @@ void getselectedpreviouscalibdata(const QString& sensor, int chosen) {
     const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
 
     // The same save's record of this sensor: the last one with the same date and time.
-    const auto found = lastCalibrationOf(file, toolId, serial, sensor, [&](const CalibrationRecord& r) {
-        return r.CalDate.trimmed() == date && r.CalTime.trimmed() == time;
-    });
+    const auto found =
+        lastCalibrationOf(file, toolId, serial, sensor, [&](const CalibrationRecord& r) {
+            return r.CalDate.trimmed() == date && r.CalTime.trimmed() == time;
+        });
     if (!found) {
         eq.PrevCalPoints = 0;
         return;
@@ -278,9 +279,9 @@ void getlatestfactorycalibdata(const QString& sensor) {
     const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     readCalibrationHeader(file);
-    const auto found = lastCalibrationOf(file, toolId, serial, sensor, [](const CalibrationRecord& r) {
-        return r.CalSource.trimmed() == "Factory";
-    });
+    const auto found = lastCalibrationOf(
+        file, toolId, serial, sensor,
+        [](const CalibrationRecord& r) { return r.CalSource.trimmed() == "Factory"; });
     platform::setStep(1);
     if (!found) {
         eq.FactoryCalPoints = 0;

@@ -18,7 +18,7 @@ class QImage;
 namespace platform {
 class ListRows;
 class SBList;
-}
+}  // namespace platform
 
 // ---- calibration history
 

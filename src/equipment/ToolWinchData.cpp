@@ -14,10 +14,10 @@
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
-#include "platform/ListRows.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
+#include "platform/ListRows.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -674,7 +674,8 @@ void loadhistusersensorlist(QComboBox& combo, platform::SBList& list) {
     const int number = combo.currentIndex() + 1;
     if (number < 1) return;
     list.Clear();
-    for (const platform::ListRow& row : histSensorRows(number)) list.AddItem(row.display, row.second);
+    for (const platform::ListRow& row : histSensorRows(number))
+        list.AddItem(row.display, row.second);
 }
 
 void loadhistusersensorlist(platform::ComboBox& combo, platform::ListRows& list) {

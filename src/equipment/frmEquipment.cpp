@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "core/AppState.h"
-#include "platform/DetailsPanel.h"
 #include "core/FileHelpers.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
@@ -25,9 +24,9 @@
 #include "equipment/MonitorTrace.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
-#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
+#include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
@@ -35,6 +34,7 @@
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include <QString>
 
-#include "platform/DetailsPanel.h"
 #include "platform/Controls.h"
+#include "platform/DetailsPanel.h"
 #include "platform/Forms.h"
 #include "platform/SBList.h"
 

@@ -7,15 +7,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
+#include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
-#include "equipment/EquipmentScreenHooks.h"
-#include "platform/Clock.h"
 #include "platform/WindowKeys.h"
 
 frmOldDatabase::frmOldDatabase() : platform::Form("frmOldDatabase") {

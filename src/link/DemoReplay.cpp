@@ -8,10 +8,8 @@
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanRecord.h"
 #include "platform/BinaryFile.h"
@@ -20,6 +18,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 namespace {
@@ -45,8 +45,8 @@ void endReplay(const QString& path, const QString& problem) {
     run.WinchRunning = false;
     run.LoggingActive = false;
     run.AbortRun = true;
-    MsgBox("The demonstration file " + QFileInfo(path).fileName() + " cannot be read: " +
-               problem + ".\r\nThe demonstration ends.",
+    MsgBox("The demonstration file " + QFileInfo(path).fileName() + " cannot be read: " + problem +
+               ".\r\nThe demonstration ends.",
            vbOKOnly + vbExclamation, "Demonstration");
 }
 
@@ -93,7 +93,8 @@ void Vek_GetDemoValues() {
     } catch (const platform::RuntimeFault& fault) {
         return endReplay(run.DemoFile, fault.description());
     }
-    if (depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet) depth = CLng(depth / FeetPerMetre);
+    if (depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet)
+        depth = CLng(depth / FeetPerMetre);
     s.ScanChannels = qint16(std::min(channels - 1, int(DecodedScan::MaxChannels)));
     for (int i = 1; i <= s.ScanChannels; ++i) {
         // A stored null (blank scans of a merge, the join of a splice, a shifted end) is no

@@ -4,8 +4,8 @@
 
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "platform/Numbers.h"
+#include "state/DecodedScan.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 

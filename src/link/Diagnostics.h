@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include <optional>
 #include <QtGlobal>
+#include <optional>
 
 #include <vector>
 
@@ -18,8 +18,9 @@ QString Diag_checkbits(qint32 value);
 QString diagStatusBitsText(qint32 statusByte);
 
 // Decodes a data scan of N bytes into the decoded-scan state as counts: the depth in the box's
-// metres (count x 0.01 x the box's count scale, no winch factor), the time step (added to `RunTime`), each channel's unsigned word, status, current and voltage.
-// N <= 0 is a scan that could not be read (logged, status -1). At most 20 channels are decoded.
+// metres (count x 0.01 x the box's count scale, no winch factor), the time step (added to
+// `RunTime`), each channel's unsigned word, status, current and voltage. N <= 0 is a scan that
+// could not be read (logged, status -1). At most 20 channels are decoded.
 void diag_GetValues(int N, const OneBasedBuffer<qint32>& buffer);
 
 // One log line of the decoded scan: depth, time step in ms, the channels, status, current and

@@ -2,10 +2,10 @@
 
 #include "link/LinkScreen.h"
 #include "link/RunPanel.h"
-#include "state/LinkState.h"
 #include "platform/Palette.h"
 #include "platform/SerialPort.h"
 #include "platform/SharedState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 QColor lampBlack() {

@@ -11,22 +11,26 @@
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
-#include "platform/Format.h"
-#include "platform/GdiObjects.h"
-#include "platform/Numbers.h"
-#include "platform/PictureBox.h"
 
 QString motorActionText(MotorAction action) {
     switch (action) {
-    case MotorAction::Open: return "OPEN";
-    case MotorAction::Close: return "CLOSE";
-    case MotorAction::Reset: return "RESET";
-    case MotorAction::TakeSample: return "TAKESAMPLE";
+        case MotorAction::Open:
+            return "OPEN";
+        case MotorAction::Close:
+            return "CLOSE";
+        case MotorAction::Reset:
+            return "RESET";
+        case MotorAction::TakeSample:
+            return "TAKESAMPLE";
     }
     return QString();
 }
@@ -103,10 +107,14 @@ void MotorCurrentGraph::addSecond(platform::PictureBox& graph, int t, double cur
 
 QString motorNotConfirmedText(MotorAction action) {
     switch (action) {
-    case MotorAction::Open: return "Caliper opening NOT confirmed - the box stopped answering";
-    case MotorAction::Close: return "Caliper closing NOT confirmed - the box stopped answering";
-    case MotorAction::Reset: return "Striker reset NOT confirmed - the box stopped answering";
-    case MotorAction::TakeSample: return "Sample NOT confirmed - the box stopped answering";
+        case MotorAction::Open:
+            return "Caliper opening NOT confirmed - the box stopped answering";
+        case MotorAction::Close:
+            return "Caliper closing NOT confirmed - the box stopped answering";
+        case MotorAction::Reset:
+            return "Striker reset NOT confirmed - the box stopped answering";
+        case MotorAction::TakeSample:
+            return "Sample NOT confirmed - the box stopped answering";
     }
     return QString();
 }
@@ -127,10 +135,14 @@ struct MovementStart {
 };
 MovementStart movementStart(MotorAction action) {
     switch (action) {
-    case MotorAction::Open: return {"Caliper is now opening..", 1, 0};
-    case MotorAction::Close: return {"Caliper is now closing..", 3, 4};
-    case MotorAction::Reset: return {"Striker is resetting..", 1, 0};
-    case MotorAction::TakeSample: return {"Closing sample chamber..", 3, 4};
+        case MotorAction::Open:
+            return {"Caliper is now opening..", 1, 0};
+        case MotorAction::Close:
+            return {"Caliper is now closing..", 3, 4};
+        case MotorAction::Reset:
+            return {"Striker is resetting..", 1, 0};
+        case MotorAction::TakeSample:
+            return {"Closing sample chamber..", 3, 4};
     }
     return {};
 }
@@ -139,7 +151,8 @@ MovementStart movementStart(MotorAction action) {
 // opening and resetting, backwards for closing and taking a sample.
 int nextPicture(MotorAction action, int step) {
     const int frames = (action == MotorAction::Open || action == MotorAction::Close) ? 3 : 5;
-    if (action == MotorAction::Open || action == MotorAction::Reset) return step >= frames ? 1 : step + 1;
+    if (action == MotorAction::Open || action == MotorAction::Reset)
+        return step >= frames ? 1 : step + 1;
     return step <= 1 ? frames : step - 1;
 }
 
@@ -149,10 +162,14 @@ struct MovementDone {
 };
 MovementDone movementDone(MotorAction action) {
     switch (action) {
-    case MotorAction::Open: return {"Caliper has been OPENED", 3};
-    case MotorAction::Close: return {"Caliper has been CLOSED", 1};
-    case MotorAction::Reset: return {"Striker has been RESET", 3};
-    case MotorAction::TakeSample: return {"Sample has been taken", 1};
+        case MotorAction::Open:
+            return {"Caliper has been OPENED", 3};
+        case MotorAction::Close:
+            return {"Caliper has been CLOSED", 1};
+        case MotorAction::Reset:
+            return {"Striker has been RESET", 3};
+        case MotorAction::TakeSample:
+            return {"Sample has been taken", 1};
     }
     return {};
 }
@@ -180,7 +197,8 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     LinkState& link = linkState();
     RunState& run = runState();
     DecodedScan& scan = decodedScan();
-    app.ProgramState = tool == MotorTool::Caliper ? ProgramState::Caliper : ProgramState::FluidSampler;
+    app.ProgramState =
+        tool == MotorTool::Caliper ? ProgramState::Caliper : ProgramState::FluidSampler;
     view.showStatus("Standby .....");
     Vek_PowerOFF_Reset();
     platform::setStep(1);
@@ -241,7 +259,8 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
             view.showPicture(pictureStep);
             view.showCaption(motorGraphCaption(t));
             if (t >= 1) {
-                const int width = tool == MotorTool::Caliper ? int(graphBox.ScaleWidth()) : graph.startWidth();
+                const int width =
+                    tool == MotorTool::Caliper ? int(graphBox.ScaleWidth()) : graph.startWidth();
                 graph.addSecond(graphBox, t, scan.ToolCurrent, view.maximumCurrent(), width);
             }
         } else if (GetTickCount() - lastScanTick >= quint32(MotorRunSilenceMs)) {

@@ -74,7 +74,7 @@ void temperatureChannels(int compensated, int differential) {
         const double offset = double(t) - 25.0;
         const double base = 1.0 + 0.02 * (offset > 0 ? 1 : offset < 0 ? -1 : 0);
         s.ScanRaw(compensated) = float(roundHalfEven(double(s.ScanCalibrated(1)) * 1000.0 *
-                                                             std::pow(base, std::fabs(offset))));
+                                                     std::pow(base, std::fabs(offset))));
     } else {
         s.ScanRaw(compensated) = 0;
     }
@@ -137,8 +137,7 @@ void depthWindow() {
     const double depth = linkState().CurrentDepth;
     const double toolLength = toolLengthMetres(eq.CurrentToolRec);
     const double driller = drillerDepthMetres();
-    s.DepthInRange =
-        (depth + toolLength <= driller && depth >= d.TopDepthLimit) || eq.AllowLogging;
+    s.DepthInRange = (depth + toolLength <= driller && depth >= d.TopDepthLimit) || eq.AllowLogging;
     s.DepthPlausible = double(d.TopDepthLimit) - 100 <= depth && depth <= driller + 1000;
     if (s.DepthInRange) scandecode::recordingTest();
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "state/LinkState.h"
 
 namespace {
 
@@ -46,9 +46,8 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
                                      : polls >= PolledFrameWaitPolls)
             break;
         // The timed wait sleeps on the line until bytes come or its time is up.
-        const int n = wait == FrameWait::Timed
-                          ? ComWaitBytes(port, TimedFrameWaitMs - int(elapsed))
-                          : ComStatus(port);
+        const int n = wait == FrameWait::Timed ? ComWaitBytes(port, TimedFrameWaitMs - int(elapsed))
+                                               : ComStatus(port);
         r.waiting = n;
         // A line that hung up brings no more: the frame stays incomplete.
         if (n < 0 && wait == FrameWait::Timed) break;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 void Vek_GetSonicValues(const OneBasedBuffer<qint32>& buffer) {

@@ -5,17 +5,17 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SerialPort.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 
 namespace {
 

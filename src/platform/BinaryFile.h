@@ -10,7 +10,7 @@
 namespace platform {
 
 class BinaryFile {
-public:
+  public:
     enum Mode {
         ReadOnly,   // the file must exist
         ReadWrite,  // made when missing; writes anywhere
@@ -40,7 +40,7 @@ public:
     void append(const QByteArray& bytes);
     void flush();
 
-private:
+  private:
     QFile file_;
     QString path_;
 };

@@ -511,8 +511,7 @@ void Canvas::thinSegment(const ThinPen& pen, qint64 x0, qint64 y0, qint64 x1, qi
         }
         return;
     }
-    for (qint64 i = lo; i <= hi; ++i)
-        put(i, minor0 + roundDiv(__int128(i) * dMinor, aMajor));
+    for (qint64 i = lo; i <= hi; ++i) put(i, minor0 + roundDiv(__int128(i) * dMinor, aMajor));
 }
 
 bool Canvas::capsuleRow(double ax, double ay, double bx, double by, double r, qint64 y,
@@ -565,8 +564,8 @@ void Canvas::capsule(const PointF& a, const PointF& b, double r) {
     const QRgb colour = opaque(state_.pen.colour);
     const qint64 yFirst =
         std::max<qint64>(0, qint64(std::ceil(std::min(a.y, b.y) - r - kCentreNudge)));
-    const qint64 yLast = std::min<qint64>(
-        height_ - 1, qint64(std::floor(std::max(a.y, b.y) + r - kCentreNudge)));
+    const qint64 yLast =
+        std::min<qint64>(height_ - 1, qint64(std::floor(std::max(a.y, b.y) + r - kCentreNudge)));
     uchar* bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     for (qint64 y = yFirst; y <= yLast; ++y) {
@@ -870,7 +869,8 @@ void Canvas::levelSegment(const LevelStroke& stroke, qint64 y, qint64 xFrom, qin
     for (const LevelStroke::Row& row : stroke.rows) {
         const qint64 line = y + row.v;
         if (line < 0 || line >= height_) continue;
-        qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+        qint64 first = std::numeric_limits<qint64>::max(),
+               last = std::numeric_limits<qint64>::min();
         if (row.uFirst <= row.uLast) {
             first = xFrom + row.uFirst;
             last = xTo + row.uLast;

@@ -229,8 +229,8 @@ class Canvas {
         qsizetype stride;
     };
     ThinPen thinPen();
-    void thinSegment(const ThinPen& pen, qint64 x0, qint64 y0, qint64 x1, qint64 y1,
-                     bool paintLast, qint64& patternPos) const;
+    void thinSegment(const ThinPen& pen, qint64 x0, qint64 y0, qint64 x1, qint64 y1, bool paintLast,
+                     qint64& patternPos) const;
     void wideSegment(const PointF& a, const PointF& b, double& dashOffset);
     void capsule(const PointF& a, const PointF& b, double radius);
     struct StepShape {

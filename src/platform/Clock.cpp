@@ -34,16 +34,26 @@ QElapsedTimer& processTimer() {
 }
 }  // namespace
 
-Clock& clock() { return current() ? *current() : realClock(); }
-void setClock(Clock* c) { current() = c; }
+Clock& clock() {
+    return current() ? *current() : realClock();
+}
+void setClock(Clock* c) {
+    current() = c;
+}
 
 // ---- real clock
 
-RealClock::RealClock() { processTimer(); }
+RealClock::RealClock() {
+    processTimer();
+}
 
-qint64 RealClock::elapsedMs() { return processTimer().elapsed(); }
+qint64 RealClock::elapsedMs() {
+    return processTimer().elapsed();
+}
 
-QDateTime RealClock::now() { return QDateTime::currentDateTime(); }
+QDateTime RealClock::now() {
+    return QDateTime::currentDateTime();
+}
 
 void RealClock::sleepMs(int ms) {
     const qint64 end = elapsedMs() + std::max(ms, 0);
@@ -86,8 +96,12 @@ void RealClock::waitFor(int fd, int ms, const std::function<bool()>& ready) {
     }
 }
 
-void RealClock::attachTimer(Timer* timer) { timerChanged(timer); }
-void RealClock::detachTimer(Timer* timer) { timer->qtTimer()->stop(); }
+void RealClock::attachTimer(Timer* timer) {
+    timerChanged(timer);
+}
+void RealClock::detachTimer(Timer* timer) {
+    timer->qtTimer()->stop();
+}
 void RealClock::timerChanged(Timer* timer) {
     QTimer* q = timer->qtTimer();
     if (timer->Enabled() && timer->Interval() > 0) {
@@ -106,9 +120,13 @@ VirtualClock::~VirtualClock() {
     if (current() == this) current() = nullptr;
 }
 
-QDateTime VirtualClock::now() { return origin_.addMSecs(nowMs_); }
+QDateTime VirtualClock::now() {
+    return origin_.addMSecs(nowMs_);
+}
 
-void VirtualClock::setNow(const QDateTime& wallClock) { origin_ = wallClock.addMSecs(-nowMs_); }
+void VirtualClock::setNow(const QDateTime& wallClock) {
+    origin_ = wallClock.addMSecs(-nowMs_);
+}
 
 void VirtualClock::sleepMs(int ms) {
     if (processQtEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -138,7 +156,9 @@ void VirtualClock::advance(qint64 ms) {
     }
 }
 
-void VirtualClock::elapse(qint64 ms) { moveTo(nowMs_ + std::max<qint64>(ms, 0)); }
+void VirtualClock::elapse(qint64 ms) {
+    moveTo(nowMs_ + std::max<qint64>(ms, 0));
+}
 
 void VirtualClock::moveTo(qint64 t) {
     if (t == nowMs_) return;
@@ -164,7 +184,8 @@ void VirtualClock::fireDueTimers() {
 }
 
 void VirtualClock::attachTimer(Timer* timer) {
-    if (std::find(attached_.begin(), attached_.end(), timer) == attached_.end()) attached_.push_back(timer);
+    if (std::find(attached_.begin(), attached_.end(), timer) == attached_.end())
+        attached_.push_back(timer);
     timerChanged(timer);
 }
 
@@ -189,7 +210,9 @@ void VirtualClock::addListener(std::function<void(qint64)> listener) {
     listeners_.push_back(std::move(listener));
 }
 
-void VirtualClock::clearListeners() { listeners_.clear(); }
+void VirtualClock::clearListeners() {
+    listeners_.clear();
+}
 
 // ---- timer
 
@@ -263,10 +286,18 @@ void blockOnLine(int fd, int ms, const std::function<bool()>& ready) {
 
 }  // namespace platform
 
-void DoEvents() { platform::clock().doEvents(); }
+void DoEvents() {
+    platform::clock().doEvents();
+}
 
-void Wait(int ms) { platform::clock().sleepMs(ms); }
+void Wait(int ms) {
+    platform::clock().sleepMs(ms);
+}
 
-quint32 GetTickCount() { return static_cast<quint32>(platform::clock().elapsedMs()); }
+quint32 GetTickCount() {
+    return static_cast<quint32>(platform::clock().elapsedMs());
+}
 
-QDateTime Now() { return platform::clock().now(); }
+QDateTime Now() {
+    return platform::clock().now();
+}

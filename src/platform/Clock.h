@@ -18,7 +18,7 @@ namespace platform {
 class Timer;
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary origin; never goes back.
     virtual qint64 elapsedMs() = 0;
@@ -44,7 +44,7 @@ Clock& clock();
 void setClock(Clock* clock);
 
 class RealClock : public Clock {
-public:
+  public:
     RealClock();
     qint64 elapsedMs() override;
     QDateTime now() override;
@@ -58,7 +58,7 @@ public:
 
 // Test time. Starts at a fixed date; moves only when the program sleeps or yields.
 class VirtualClock : public Clock {
-public:
+  public:
     VirtualClock();
     ~VirtualClock() override;
     qint64 elapsedMs() override { return nowMs_; }
@@ -87,7 +87,7 @@ public:
     // Whether Qt's own event queue is processed on each yield (on by default).
     void setProcessQtEvents(bool on) { processQtEvents_ = on; }
 
-private:
+  private:
     void moveTo(qint64 t);
     void fireDueTimers();
     void unschedule(Timer* timer);
@@ -110,7 +110,7 @@ private:
 // again while a previous tick is still inside it. Each tick is an event (platform::handleEvent):
 // a fault in the handler goes to the error exit.
 class Timer {
-public:
+  public:
     explicit Timer(std::function<void()> onTick = {}, int intervalMs = 0);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -131,7 +131,7 @@ public:
     // The clock it is attached to, or nullptr.
     const Clock* attachedClock() const { return attachedTo_; }
 
-private:
+  private:
     std::function<void()> onTick_;
     int interval_ = 0;
     bool enabled_ = false;

@@ -167,8 +167,7 @@ void ControlBar::changed() {
 }
 
 bool ControlBar::reachable(const BarTool& tool) const {
-    if (!tool.Enabled() || !tool.Visible() || tool.kind() == BarTool::Separator ||
-        !available(tool))
+    if (!tool.Enabled() || !tool.Visible() || tool.kind() == BarTool::Separator || !available(tool))
         return false;
     // A tool of a drop-down menu is reached through the menu title that opens its band.
     for (const auto& band : bands_) {

@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -74,8 +74,7 @@ class KeyPressFilter : public QObject {
     KeyPressFilter(TextBox& box, QLineEdit* widget) : QObject(widget), box_(box), edit_(widget) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != edit_ || event->type() != QEvent::KeyPress || !box_.onKeyPress)
-            return false;
+        if (watched != edit_ || event->type() != QEvent::KeyPress || !box_.onKeyPress) return false;
         const int code = keyAsciiOf(*static_cast<QKeyEvent*>(event));
         if (code == 0) return false;
         box_.setSelStart(edit_->cursorPosition());

@@ -14,28 +14,50 @@ namespace platform {
 
 QString faultDescription(int number) {
     switch (number) {
-        case errReturnWithoutGosub: return "Return without GoSub";
-        case errInvalidCall: return "Invalid procedure call or argument";
-        case errOverflow: return "Overflow";
-        case errOutOfMemory: return "Out of memory";
-        case errSubscript: return "Subscript out of range";
-        case errDivisionByZero: return "Division by zero";
-        case errTypeMismatch: return "Type mismatch";
-        case errBadFileName: return "Bad file name or number";
-        case errFileNotFound: return "File not found";
-        case errBadFileMode: return "Bad file mode";
-        case errFileAlreadyOpen: return "File already open";
-        case errDeviceIO: return "Device I/O error";
-        case errFileExists: return "File already exists";
-        case errBadRecordLength: return "Bad record length";
-        case errDiskFull: return "Disk full";
-        case errInputPastEnd: return "Input past end of file";
-        case errBadRecordNumber: return "Bad record number";
-        case errPermissionDenied: return "Permission denied";
-        case errDiskNotReady: return "Disk not ready";
-        case errPathFileAccess: return "Path/File access error";
-        case errPathNotFound: return "Path not found";
-        default: return "Application-defined or object-defined error";
+        case errReturnWithoutGosub:
+            return "Return without GoSub";
+        case errInvalidCall:
+            return "Invalid procedure call or argument";
+        case errOverflow:
+            return "Overflow";
+        case errOutOfMemory:
+            return "Out of memory";
+        case errSubscript:
+            return "Subscript out of range";
+        case errDivisionByZero:
+            return "Division by zero";
+        case errTypeMismatch:
+            return "Type mismatch";
+        case errBadFileName:
+            return "Bad file name or number";
+        case errFileNotFound:
+            return "File not found";
+        case errBadFileMode:
+            return "Bad file mode";
+        case errFileAlreadyOpen:
+            return "File already open";
+        case errDeviceIO:
+            return "Device I/O error";
+        case errFileExists:
+            return "File already exists";
+        case errBadRecordLength:
+            return "Bad record length";
+        case errDiskFull:
+            return "Disk full";
+        case errInputPastEnd:
+            return "Input past end of file";
+        case errBadRecordNumber:
+            return "Bad record number";
+        case errPermissionDenied:
+            return "Permission denied";
+        case errDiskNotReady:
+            return "Disk not ready";
+        case errPathFileAccess:
+            return "Path/File access error";
+        case errPathNotFound:
+            return "Path not found";
+        default:
+            return "Application-defined or object-defined error";
     }
 }
 
@@ -44,7 +66,9 @@ RuntimeFault::RuntimeFault(int number, QString description)
       description_(description.isEmpty() ? faultDescription(number) : std::move(description)),
       what_(QString("%1 %2").arg(number_).arg(description_).toStdString()) {}
 
-void raiseFault(int number, const QString& description) { throw RuntimeFault(number, description); }
+void raiseFault(int number, const QString& description) {
+    throw RuntimeFault(number, description);
+}
 
 RuntimeFault faultFrom(const std::exception& e) {
     if (auto* f = dynamic_cast<const RuntimeFault*>(&e)) return *f;
@@ -65,7 +89,9 @@ Handlers& handlers() {
 }
 }  // namespace
 
-ErrorContext& errorContext() { return ownedState<ErrorContext>(); }
+ErrorContext& errorContext() {
+    return ownedState<ErrorContext>();
+}
 
 namespace {
 // The routines running now, innermost first (each scope links to the one it was entered from).
@@ -162,8 +188,9 @@ void handleEvent(const std::function<void()>& work) {
         RuntimeFault fault = faultFrom(e);
         if (errorContext().ErrorTrapping) errorExit(fault);
         releasecursorclip();
-        MsgBox(QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
-               vbOKOnly | vbCritical);
+        MsgBox(
+            QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
+            vbOKOnly | vbCritical);
         EndProgram(1);
     }
 }

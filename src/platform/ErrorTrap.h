@@ -2,11 +2,12 @@
 // The error context and the road of a trapped fault.
 //
 // Every routine that traps faults records its name for as long as it runs and its step as it goes
-// (`RoutineScope`, `setStep`); on return the caller's name and step are back. A fault is a C++ exception (`RuntimeFault`, or any std::exception,
-// which is treated as one). It travels to the edge of the event, where `handleEvent` hands it to
-// the common error exit registered by the application core - or, with trapping off, takes the
-// default course: a message and the end of the program. The program ends only through
-// `EndProgram`, which tests replace so that they can watch the close-down.
+// (`RoutineScope`, `setStep`); on return the caller's name and step are back. A fault is a C++
+// exception (`RuntimeFault`, or any std::exception, which is treated as one). It travels to the
+// edge of the event, where `handleEvent` hands it to the common error exit registered by the
+// application core - or, with trapping off, takes the default course: a message and the end of the
+// program. The program ends only through `EndProgram`, which tests replace so that they can watch
+// the close-down.
 
 #include <QString>
 
@@ -47,13 +48,13 @@ QString faultDescription(int number);
 
 // A run-time fault: a failed file or device operation, an overflow, an index out of range.
 class RuntimeFault : public std::exception {
-public:
+  public:
     explicit RuntimeFault(int number, QString description = {});
     int number() const { return number_; }
     const QString& description() const { return description_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
-private:
+  private:
     int number_;
     QString description_;
     std::string what_;
@@ -65,24 +66,25 @@ private:
 // out of memory, anything else an application-defined fault with the exception's text).
 RuntimeFault faultFrom(const std::exception& e);
 
-// Thrown by the test replacement of `EndProgram`, so a test sees the end without its process ending.
+// Thrown by the test replacement of `EndProgram`, so a test sees the end without its process
+// ending.
 class ProgramEnded : public std::exception {
-public:
+  public:
     explicit ProgramEnded(int code) : code_(code) {}
     int code() const { return code_; }
     const char* what() const noexcept override { return "program ended"; }
 
-private:
+  private:
     int code_;
 };
 
 // The error context shared by the whole program.
 struct ErrorContext {
-    QString RoutineName;     // trapped routine entered most recently
-    QString FormContext;     // window whose Load/Activate/Unload ran most recently
-    qint16 RoutineStep = 0;  // step inside the running routine (the report's "Level")
-    qint16 ErrorNumber = 0;  // set by the error window when it loads
-    QString ErrorText;       // set by the error window when it loads
+    QString RoutineName;         // trapped routine entered most recently
+    QString FormContext;         // window whose Load/Activate/Unload ran most recently
+    qint16 RoutineStep = 0;      // step inside the running routine (the report's "Level")
+    qint16 ErrorNumber = 0;      // set by the error window when it loads
+    QString ErrorText;           // set by the error window when it loads
     bool ErrorTrapping = false;  // arms the trap of every trapped routine
 };
 ErrorContext& errorContext();
@@ -94,14 +96,14 @@ ErrorContext& errorContext();
 // names the routine and step that failed. A caller that catches such a fault and goes on calls
 // `resumeRoutine()` to be back in its own context.
 class RoutineScope {
-public:
+  public:
     explicit RoutineScope(const QString& name);
     RoutineScope(const QString& name, const QString& formContext);
     ~RoutineScope();
     RoutineScope(const RoutineScope&) = delete;
     RoutineScope& operator=(const RoutineScope&) = delete;
 
-private:
+  private:
     friend void setStep(int step);
     friend void setFormContext(const QString& label);
     friend void resumeRoutine();

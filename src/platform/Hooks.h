@@ -50,9 +50,9 @@ class HookSlotBase<R(A...)> {
         return *this;
     }
     template <class F>
-        requires std::is_constructible_v<Function, F&&> &&
-                 (!std::is_base_of_v<HookSlotBase, std::remove_cvref_t<F>>)
-    HookSlotBase& operator=(F&& f) {
+    requires std::is_constructible_v<Function, F&&> &&
+        (!std::is_base_of_v<HookSlotBase, std::remove_cvref_t<F>>)HookSlotBase&
+        operator=(F&& f) {
         fn_ = Function(std::forward<F>(f));
         return *this;
     }

@@ -21,7 +21,8 @@ QLabel* ListHeadings::add(int column, const QString& caption, int line, int shif
 
 void ListHeadings::place() {
     // The list and the headings share a parent's layout column, but may be inset differently.
-    const int listLeft = list_.mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    const int listLeft =
+        list_.mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     const int lineHeight = fontMetrics().height();
     for (const Caption& c : captions_) {
         c.label->adjustSize();

@@ -14,7 +14,7 @@ namespace platform {
 class SBList;
 
 class ListHeadings : public QWidget {
-public:
+  public:
     ListHeadings(SBList& list, QWidget* parent);
 
     // A caption over `column` of the list, on heading line `line` (0 the top one); `shift`
@@ -24,11 +24,11 @@ public:
     // Puts the captions over their columns again (the list moved or its columns changed).
     void place();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     struct Caption {
         QLabel* label;
         int column;

@@ -57,7 +57,9 @@ int ListRows::listen(Listener listener) {
     return id;
 }
 
-void ListRows::stopListening(int id) { listeners_.erase(id); }
+void ListRows::stopListening(int id) {
+    listeners_.erase(id);
+}
 
 void ListRows::tell(Change change, int index) {
     // A listener may stop listening while it is told; tell a copy.

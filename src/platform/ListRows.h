@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a list, apart from any widget: each row a display line (with the list's inline
-// format codes), a second text, a numeric key and an optional small picture shown before the text. A list control bound to the rows shows them and
-// follows every change, so the program can fill and read a list whose window was never made.
+// format codes), a second text, a numeric key and an optional small picture shown before the text.
+// A list control bound to the rows shows them and follows every change, so the program can fill and
+// read a list whose window was never made.
 
 #include <QImage>
 #include <QString>

@@ -24,11 +24,20 @@ int realMessageBox(const MessageBoxCall& call) {
     box.setWindowTitle(call.title);
     box.setText(QString(call.prompt).replace("\r\n", "\n"));
     switch (call.buttons & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     struct Choice {
         QMessageBox::StandardButton button;
@@ -36,18 +45,28 @@ int realMessageBox(const MessageBoxCall& call) {
     };
     std::vector<Choice> choices;
     switch (call.buttons & 0x7) {
-        case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbOKCancel:
+            choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
         case vbAbortRetryIgnore:
             choices = {{QMessageBox::Abort, vbAbort},
                        {QMessageBox::Retry, vbRetry},
                        {QMessageBox::Ignore, vbIgnore}};
             break;
         case vbYesNoCancel:
-            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            choices = {{QMessageBox::Yes, vbYes},
+                       {QMessageBox::No, vbNo},
+                       {QMessageBox::Cancel, vbCancel}};
             break;
-        case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: choices = {{QMessageBox::Ok, vbOK}}; break;
+        case vbYesNo:
+            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            choices = {{QMessageBox::Ok, vbOK}};
+            break;
     }
     QMessageBox::StandardButtons buttons;
     for (const auto& c : choices) buttons |= c.button;
@@ -64,7 +83,9 @@ int realMessageBox(const MessageBoxCall& call) {
 }
 }  // namespace
 
-QString programTitle() { return QStringLiteral("Tarvik"); }
+QString programTitle() {
+    return QStringLiteral("Tarvik");
+}
 
 void setMessageBoxHandler(std::function<int(const MessageBoxCall&)> handler) {
     handlers().messageBox = std::move(handler);
@@ -83,14 +104,19 @@ void runModal(QDialog& dialog, const QString& name) {
     dialog.exec();
 }
 
-int beepCount() { return handlers().beeps; }
+int beepCount() {
+    return handlers().beeps;
+}
 
-void setBeepHandler(std::function<void()> handler) { handlers().beep = std::move(handler); }
+void setBeepHandler(std::function<void()> handler) {
+    handlers().beep = std::move(handler);
+}
 
 }  // namespace platform
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
-    platform::MessageBoxCall call{prompt, buttons, title.isEmpty() ? platform::programTitle() : title};
+    platform::MessageBoxCall call{prompt, buttons,
+                                  title.isEmpty() ? platform::programTitle() : title};
     auto& h = platform::handlers();
     if (h.messageBox) return h.messageBox(call);
     return platform::realMessageBox(call);

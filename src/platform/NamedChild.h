@@ -23,8 +23,7 @@ T* newNamed(const char* name, Args&&... args) {
 template <class T>
 T* namedChild(const QObject& parent, const QString& name) {
     T* child = parent.findChild<T*>(name);
-    if (!child)
-        raiseFault(errInvalidCall, "No control " + name + " in " + parent.objectName());
+    if (!child) raiseFault(errInvalidCall, "No control " + name + " in " + parent.objectName());
     return child;
 }
 

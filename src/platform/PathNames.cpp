@@ -27,15 +27,14 @@ QString pathNameProblem(const QString& name, const QString& suffix) {
     return {};
 }
 
-std::optional<QString> namedPath(const QString& folder, const QString& name,
-                                 const QString& suffix, const QString& what) {
+std::optional<QString> namedPath(const QString& folder, const QString& name, const QString& suffix,
+                                 const QString& what) {
     const QString problem = pathNameProblem(name, suffix);
     if (!problem.isEmpty()) {
         QString shown = name;
         shown.replace(QChar(0), QLatin1Char('?'));
         if (shown.size() > 40) shown = shown.left(40) + "...";
-        MsgBox("The " + what + " \"" + shown + "\" cannot be used as a file name: " + problem +
-                   ".",
+        MsgBox("The " + what + " \"" + shown + "\" cannot be used as a file name: " + problem + ".",
                vbOKOnly + vbExclamation, "Name error");
         return std::nullopt;
     }

@@ -20,7 +20,7 @@ QString pathNameProblem(const QString& name, const QString& suffix = {});
 
 // folder, one separator, the trimmed name and suffix; or nothing, after one message naming what
 // the name is (`what`, e.g. "hole id") and why it is refused, so that nothing is read or written.
-std::optional<QString> namedPath(const QString& folder, const QString& name,
-                                 const QString& suffix, const QString& what);
+std::optional<QString> namedPath(const QString& folder, const QString& name, const QString& suffix,
+                                 const QString& what);
 
 }  // namespace platform

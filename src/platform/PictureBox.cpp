@@ -288,8 +288,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && DblClick) handleEvent(DblClick);
-    else QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && DblClick)
+        handleEvent(DblClick);
+    else
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 }  // namespace platform

@@ -161,9 +161,11 @@ class QtPrintJob : public PrintJob {
         QPainter* painter = canvas_->devicePainter();
         const bool ok = painter && painter->isActive() && painter->end();
         canvas_->endPainting();
-        if (!ok || pageOpen_ || pages_ == 0 || qprinter_->printerState() == QPrinter::Error) return false;
+        if (!ok || pageOpen_ || pages_ == 0 || qprinter_->printerState() == QPrinter::Error)
+            return false;
         if (partFile_.isEmpty()) return true;
-        // A file that took the name while the pages were drawn keeps it: the next free one is taken.
+        // A file that took the name while the pages were drawn keeps it: the next free one is
+        // taken.
         if (QFileInfo::exists(outputFile_) || QFileInfo(outputFile_).isSymLink())
             outputFile_ = freePdfPath(QFileInfo(outputFile_).absolutePath(), qprinter_->docName());
         if (!QFile::rename(partFile_, outputFile_)) return false;
@@ -187,7 +189,8 @@ class QtPrintJob : public PrintJob {
 // name follows the page.
 class TestPrintJob : public PrintJob {
   public:
-    TestPrintJob(PrinterInfo info, TestPrinterSetup wanted, std::shared_ptr<TestPrinterRecord> record)
+    TestPrintJob(PrinterInfo info, TestPrinterSetup wanted,
+                 std::shared_ptr<TestPrinterRecord> record)
         : PrintJob(std::move(info)), spec_(std::move(wanted)), record_(std::move(record)) {
         const int w = spec_.keepPixels ? int(spec_.pageWidthMm / 25.4 * spec_.dpiX + 0.5) : 0;
         const int h = spec_.keepPixels ? int(spec_.pageHeightMm / 25.4 * spec_.dpiY + 0.5) : 0;
@@ -236,7 +239,8 @@ std::vector<PrinterInfo> installedPrinters() {
     std::vector<PrinterInfo> list;
     const PrinterState& s = printerState();
     if (s.testSetup) list.push_back(testPrinter(*s.testSetup));
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) list.push_back(queuePrinter(info));
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        list.push_back(queuePrinter(info));
     list.push_back(pdfPrinter());
     return list;
 }

@@ -13,7 +13,7 @@
 QByteArray fixedText(const QString& text, int width);
 
 class RecordWriter {
-public:
+  public:
     // A record of size zero bytes (spare fields a writer never sets stay zero).
     explicit RecordWriter(int size);
     // Starts from existing bytes (resized to size), to change some fields of a record read back.
@@ -30,13 +30,13 @@ public:
     const QByteArray& bytes() const { return bytes_; }
     int size() const { return int(bytes_.size()); }
 
-private:
+  private:
     void check(int offset, int width) const;
     QByteArray bytes_;
 };
 
 class RecordReader {
-public:
+  public:
     explicit RecordReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
     quint8 u8(int offset) const;
@@ -51,7 +51,7 @@ public:
     const QByteArray& bytes() const { return bytes_; }
     int size() const { return int(bytes_.size()); }
 
-private:
+  private:
     void check(int offset, int width) const;
     QByteArray bytes_;
 };

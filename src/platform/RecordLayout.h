@@ -101,7 +101,7 @@ class Writer : public Fields<Writer> {
     void operator()(int off, float v) { w_.f32(base_ + off, v); }
     void operator()(int off, double v) { w_.f64(base_ + off, v); }
     template <class R>
-        requires requires { R::Size; }
+    requires requires { R::Size; }
     void operator()(int off, const R& nested) {
         Writer inner(w_, base_ + off);
         R::fields(inner, nested);
@@ -127,7 +127,7 @@ class Reader : public Fields<Reader> {
     void operator()(int off, float& v) { v = r_.f32(base_ + off); }
     void operator()(int off, double& v) { v = r_.f64(base_ + off); }
     template <class R>
-        requires requires { R::Size; }
+    requires requires { R::Size; }
     void operator()(int off, R& nested) {
         Reader inner(r_, base_ + off);
         R::fields(inner, nested);

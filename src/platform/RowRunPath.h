@@ -133,8 +133,8 @@ class RowRunPath {
     bool started_ = false;
     QPoint start_;
     int y_ = 0;
-    int first_ = 0, last_ = 0;   // the run's first and latest points' x
-    int low_ = 0, high_ = 0;     // the leftmost and rightmost x of its points
+    int first_ = 0, last_ = 0;         // the run's first and latest points' x
+    int low_ = 0, high_ = 0;           // the leftmost and rightmost x of its points
     int coverFrom_ = 1, coverTo_ = 0;  // what it paints with a one-pixel pen (none while from > to)
     bool repeated_ = false;            // more than one point in the run
 };

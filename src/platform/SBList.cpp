@@ -16,10 +16,14 @@ namespace {
 // The list's own colour codes: 0 black, 1 blue, 2 red; other digits are palette entries.
 QColor listColour(int code) {
     switch (code) {
-        case 0: return paletteColour(0);
-        case 1: return paletteColour(1);
-        case 2: return paletteColour(4);
-        default: return paletteColour(code);
+        case 0:
+            return paletteColour(0);
+        case 1:
+            return paletteColour(1);
+        case 2:
+            return paletteColour(4);
+        default:
+            return paletteColour(code);
     }
 }
 
@@ -27,7 +31,7 @@ QColor listColour(int code) {
 // horizontal scroll bar covers exactly the text that shows (the blanks that pad a database's
 // descriptions show nothing and take no scrolling).
 class ColumnDelegate : public QStyledItemDelegate {
-public:
+  public:
     explicit ColumnDelegate(SBList* list) : QStyledItemDelegate(list), list_(list) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -61,20 +65,21 @@ public:
             QString shown = parts[i];
             while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
             if (!shown.isEmpty())
-                width = std::max(width, list_->columnOffset(i, column) + metrics.horizontalAdvance(shown));
+                width = std::max(width,
+                                 list_->columnOffset(i, column) + metrics.horizontalAdvance(shown));
         }
         opt.text.clear();
         const QSize base = QStyledItemDelegate::sizeHint(opt, index);
         return {width + SBList::TextLeft, std::max(base.height(), metrics.height())};
     }
 
-private:
+  private:
     int columnWidth(const QStyleOptionViewItem& opt) const {
-        return std::max(8, opt.fontMetrics.averageCharWidth() *
-                               std::max(list_->columnPosition(), 1) / 8);
+        return std::max(
+            8, opt.fontMetrics.averageCharWidth() * std::max(list_->columnPosition(), 1) / 8);
     }
 
-private:
+  private:
     SBList* list_;
 };
 
@@ -83,7 +88,7 @@ private:
 // as the thumb and the bar seems to point the wrong way (thumb at the bottom while the list shows
 // its top).
 class ListScrollBarStyle : public QProxyStyle {
-public:
+  public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
@@ -98,9 +103,12 @@ public:
         if (thumb.isEmpty() || bar->maximum == bar->minimum) return;
         QColor fill = thumbColour;
         const bool onThumb = bar->activeSubControls & SC_ScrollBarSlider;
-        if (!(bar->state & State_Enabled)) fill = QColor(205, 205, 205);
-        else if (onThumb && (bar->state & State_Sunken)) fill = fill.darker(135);
-        else if (onThumb && (bar->state & State_MouseOver)) fill = fill.darker(115);
+        if (!(bar->state & State_Enabled))
+            fill = QColor(205, 205, 205);
+        else if (onThumb && (bar->state & State_Sunken))
+            fill = fill.darker(135);
+        else if (onThumb && (bar->state & State_MouseOver))
+            fill = fill.darker(115);
         painter->save();
         painter->setPen(fill.darker(130));
         painter->setBrush(fill);
@@ -132,7 +140,9 @@ SBList::SBList(QWidget* parent) : QListWidget(parent) {
     listenToRows();
 }
 
-SBList::~SBList() { rows_->stopListening(listenerId_); }
+SBList::~SBList() {
+    rows_->stopListening(listenerId_);
+}
 
 void SBList::bindRows(ListRows& rows) {
     rows_->stopListening(listenerId_);
@@ -145,7 +155,9 @@ void SBList::bindRows(ListRows& rows) {
 void SBList::listenToRows() {
     listenerId_ = rows_->listen([this](ListRows::Change change, int index) {
         switch (change) {
-            case ListRows::Change::Added: showRow(index); break;
+            case ListRows::Change::Added:
+                showRow(index);
+                break;
             case ListRows::Change::Removed:
                 delete takeItem(index);
                 refitStops();
@@ -260,29 +272,42 @@ SBList::Rendered SBList::render(const QString& display) {
     return r;
 }
 
-void SBList::Clear() { rows_->clear(); }
+void SBList::Clear() {
+    rows_->clear();
+}
 
 int SBList::AddItem(const QString& display, const QString& secondValue, int key,
                     const QImage& picture) {
     return rows_->add(ListRow{display, secondValue, key, picture});
 }
 
-void SBList::RemoveItem(int index) { rows_->remove(index); }
+void SBList::RemoveItem(int index) {
+    rows_->remove(index);
+}
 
 QString SBList::PlainText(int index) const {
     return index >= 0 && index < ListCount() ? render(rows_->at(index).display).text : QString();
 }
 
-QString SBList::DisplayText(int index) const { return rows_->at(index).display; }
+QString SBList::DisplayText(int index) const {
+    return rows_->at(index).display;
+}
 
-QString SBList::SecondValue(int index) const { return rows_->at(index).second; }
+QString SBList::SecondValue(int index) const {
+    return rows_->at(index).second;
+}
 
-int SBList::ItemData(int index) const { return rows_->at(index).key; }
+int SBList::ItemData(int index) const {
+    return rows_->at(index).key;
+}
 
-QImage SBList::Picture(int index) const { return rows_->at(index).picture; }
+QImage SBList::Picture(int index) const {
+    return rows_->at(index).picture;
+}
 
 void SBList::setItemBackColor(int index, const QColor& colour) {
-    if (QListWidgetItem* it = item(index)) it->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
+    if (QListWidgetItem* it = item(index))
+        it->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
 }
 
 QColor SBList::ItemBackColor(int index) const {
@@ -333,8 +358,9 @@ int SBList::columnOffset(int column, int regularWidth) const {
     int x = TextLeft;
     if (pictureSpace_) {
         // The picture as the style draws it before the text: its width and a margin either side.
-        const int icon = iconSize().isValid() ? iconSize().width()
-                                              : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        const int icon = iconSize().isValid()
+                             ? iconSize().width()
+                             : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
         x += icon + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     }
     if (column <= 0) return x;

@@ -2,12 +2,12 @@
 // The multi-column list control of the setup, file and calibration windows. Each entry carries a
 // display line with inline format codes, a second text and a numeric key, given when it is added
 // and read back by position. Codes in the display line: "\B" bold and "\b" regular, "\I" italic
-// and "\i" upright, "\0" black, "\1" blue, "\2" red (other digits: that palette entry), "\t" the next column (columns start every
-// `ColumnPosition` units of 1/8 of an average character). The codes of the first column set how
-// the whole line shows, wherever they stand in it ("09:00:00  \B\2text" is bold red). An entry
-// may carry a small picture, shown before its text (a line sample, a colour, a tick). Setting the
-// selected position from code raises Click as the operator's choice does, unless the list is told
-// that its code selections are quiet (the print window's lists).
+// and "\i" upright, "\0" black, "\1" blue, "\2" red (other digits: that palette entry), "\t" the
+// next column (columns start every `ColumnPosition` units of 1/8 of an average character). The
+// codes of the first column set how the whole line shows, wherever they stand in it ("09:00:00
+// \B\2text" is bold red). An entry may carry a small picture, shown before its text (a line sample,
+// a colour, a tick). Setting the selected position from code raises Click as the operator's choice
+// does, unless the list is told that its code selections are quiet (the print window's lists).
 //
 // The entries are kept in plain rows (`ListRows`): the list's own by default, or rows owned
 // elsewhere that the list is bound to, so that what the list holds can be read and filled with no
@@ -26,7 +26,7 @@ namespace platform {
 
 class SBList : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit SBList(QWidget* parent = nullptr);
     ~SBList() override;
 
@@ -91,12 +91,11 @@ public:
     std::function<void()> onClick;
     std::function<void()> onDblClick;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The columns start elsewhere now (stops moved to hold a wider text, or back).
     void columnsChanged();
 
-public:
-
+  public:
     // The display line split into its plain text and the formatting of its first segment.
     struct Rendered {
         QString text;
@@ -106,7 +105,7 @@ public:
     };
     static Rendered render(const QString& display);
 
-private:
+  private:
     void listenToRows();
     void showRow(int index);
     // The text width of each stopped column of one row (trailing blanks left out).

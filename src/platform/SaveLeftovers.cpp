@@ -16,8 +16,10 @@ namespace {
 // another way, so a user's own copy is never taken for a leftover; the few leftovers that happen
 // to look like this stay, which costs only a stray file.
 bool looksWritten(const QString& letters) {
-    const bool laterCapital = std::any_of(letters.begin() + 1, letters.end(), [](QChar c) { return c.isUpper(); });
-    const bool small = std::any_of(letters.begin(), letters.end(), [](QChar c) { return c.isLower(); });
+    const bool laterCapital =
+        std::any_of(letters.begin() + 1, letters.end(), [](QChar c) { return c.isUpper(); });
+    const bool small =
+        std::any_of(letters.begin(), letters.end(), [](QChar c) { return c.isLower(); });
     return !laterCapital || !small;
 }
 

@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void onReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void onReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void resetAllState() {
     // A reset may touch other owners for the first time, which registers more resets: index, do

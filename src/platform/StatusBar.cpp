@@ -1,7 +1,7 @@
 #include "platform/StatusBar.h"
 
-#include <QHBoxLayout>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <vector>
@@ -127,8 +127,7 @@ int StatusBar::neededWidth(const Panel& p, const QString& text) const {
     QString shown = text;
     while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
     need += p.text->fontMetrics().horizontalAdvance(shown) + 2 * p.text->margin() + 2;
-    if (!p.picture.isEmpty())
-        need += p.icon->sizeHint().width() + p.box->layout()->spacing();
+    if (!p.picture.isEmpty()) need += p.icon->sizeHint().width() + p.box->layout()->spacing();
     return need;
 }
 
@@ -219,10 +218,9 @@ void StatusBar::fitPanels() {
         const int shortBy = need[size_t(i)] - width[size_t(i)];
         const QString& t = text[size_t(i)];
         const QFontMetrics fm = p.text->fontMetrics();
-        p.text->setText(shortBy <= 0 ? t
-                                     : shortened(t, fm,
-                                                 qMax(0, fm.horizontalAdvance(t.trimmed()) -
-                                                             shortBy)));
+        p.text->setText(
+            shortBy <= 0 ? t
+                         : shortened(t, fm, qMax(0, fm.horizontalAdvance(t.trimmed()) - shortBy)));
         p.box->layout()->activate();
     }
     layout()->activate();

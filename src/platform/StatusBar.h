@@ -59,7 +59,7 @@ class StatusBar : public QFrame {
     int fairWidth_ = 0;
     int givesWayFirst_ = 0;  // none
     bool steady_ = false;
-    std::vector<int> steadyNeed_;  // the widest each panel has needed while steady
+    std::vector<int> steadyNeed_;         // the widest each panel has needed while steady
     std::vector<int> steadyCompactNeed_;  // the same for texts closed up for room
     std::function<QPixmap(const QString&)> lookup_;
 };

@@ -135,9 +135,8 @@ void addDrive(const DriveInfo& drive) {
 
 void removeDrive(const QString& path) {
     auto& list = addedDrives().list;
-    std::erase_if(list, [&](const DriveInfo& d) {
-        return QDir::cleanPath(d.path) == QDir::cleanPath(path);
-    });
+    std::erase_if(
+        list, [&](const DriveInfo& d) { return QDir::cleanPath(d.path) == QDir::cleanPath(path); });
 }
 
 std::vector<DriveInfo> drives() {

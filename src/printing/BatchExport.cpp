@@ -113,12 +113,15 @@ void LocateToolsInFiles() {
         const auto same = std::find_if(b.tools.begin(), b.tools.end(), [&](const BatchTool& t) {
             return t.ID == id && t.Serial == serial;
         });
-        if (same != b.tools.end()) ++same->FileCount;
-        else b.tools.push_back({id, serial, description, 1});
+        if (same != b.tools.end())
+            ++same->FileCount;
+        else
+            b.tools.push_back({id, serial, description, 1});
     }
     QStringList rows;
     for (const BatchTool& t : b.tools)
-        rows << t.ID + "\\t " + t.Serial + "\\t " + t.Description + "\\t " + QString::number(t.FileCount);
+        rows << t.ID + "\\t " + t.Serial + "\\t " + t.Description + "\\t " +
+                    QString::number(t.FileCount);
     fill(b.toollist, rows);
     b.ReloadFileList = true;
     b.ReloadLogList = true;
@@ -135,8 +138,10 @@ void GetToolFilenames(int tool) {
         std::optional<SamplingMethod> method;
         if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
         if (id != chosen.ID || serial != chosen.Serial) continue;
-        if (method == SamplingMethod::Depth) available << name;
-        else ++b.rejectedTimeFiles;
+        if (method == SamplingMethod::Depth)
+            available << name;
+        else
+            ++b.rejectedTimeFiles;
     }
     fill(b.filesIN, available);
     b.currentIN = available.isEmpty() ? -1 : 0;
@@ -351,8 +356,10 @@ void exportBatchFiles(LasExportStatus& status) {
                           st.ChanUnits(i).trimmed().compare(settings.ExportLogUnits(e).trimmed(),
                                                             Qt::CaseInsensitive) == 0)))
                         found = i;
-                if (!found) all = false;
-                else settings.ExportLogChannel(e) = qint16(found + 1);
+                if (!found)
+                    all = false;
+                else
+                    settings.ExportLogChannel(e) = qint16(found + 1);
             }
             const float first = st.logData(1, 1, 1);
             const float last = st.logData(1, 1, st.ScanCount);
@@ -361,11 +368,14 @@ void exportBatchFiles(LasExportStatus& status) {
             if (!all) {
                 reject(QStringLiteral("Logs differ"));
             } else {
-                const LasExportOutcome out = writeLasExport(settings, path, st,
-                                                            runFileRecords().HoleHeaderRec, status);
-                if (out.written) result(QStringLiteral("Done"), batchSizeText(out.length));
-                else reject(out.message.startsWith(QLatin1String("Not written")) ? QStringLiteral("Not written")
-                                                                                 : out.message);
+                const LasExportOutcome out =
+                    writeLasExport(settings, path, st, runFileRecords().HoleHeaderRec, status);
+                if (out.written)
+                    result(QStringLiteral("Done"), batchSizeText(out.length));
+                else
+                    reject(out.message.startsWith(QLatin1String("Not written"))
+                               ? QStringLiteral("Not written")
+                               : out.message);
             }
         }
         platform::clock().doEvents();

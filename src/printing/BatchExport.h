@@ -40,7 +40,7 @@ struct BatchExportState {
     platform::ListRows filesIN;
     platform::ListRows filesPROC;
     platform::ListRows proclist;
-    int currentIN = -1;    // current rows, from 0
+    int currentIN = -1;  // current rows, from 0
     int currentPROC = -1;
     int rejectedTimeFiles = 0;
     QString lbavail = QStringLiteral("Available files");

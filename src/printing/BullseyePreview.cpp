@@ -40,7 +40,8 @@ void drawpreviewbullseye(const PrintWindowModel& w, platform::PictureBox& p) {
     const QString north = QStringLiteral("User North");
     textAt(p, cx - p.TextWidth(north) / 2, cy - 85, north);
     textAt(p, 10, cy + 80,
-           "Magnetic declination used " + Str(runFileRecords().HoleHeaderRec.Declination) + " degrees");
+           "Magnetic declination used " + Str(runFileRecords().HoleHeaderRec.Declination) +
+               " degrees");
 
     if (!reviewHoldsDeviationPath()) return;
     const qint32 scans = loadedLogStore().ScanCount;
@@ -51,7 +52,8 @@ void drawpreviewbullseye(const PrintWindowModel& w, platform::PictureBox& p) {
         for (qint32 s = 1; s <= scans; ++s) {
             // A scan without a place (a null offset) is passed over: the path joins the good ones.
             if (!deviationPoint(s, east, northOffset)) continue;
-            const double x = cx + east / R * (kDiameter / 2), y = cy - northOffset / R * (kDiameter / 2);
+            const double x = cx + east / R * (kDiameter / 2),
+                         y = cy - northOffset / R * (kDiameter / 2);
             if (first) {
                 p.setCurrentX(x);
                 p.setCurrentY(y);

@@ -9,4 +9,3 @@ class PictureBox;
 }
 
 void drawpreviewbullseye(const PrintWindowModel& window, platform::PictureBox& picpage);
-

@@ -37,8 +37,9 @@ class StatusLine : public LasExportStatus {
 };
 
 // Hands a list's mouse presses on its rows to the window: the row (from 0), the x position in
-// pixels from where the row's text starts and the button (vbLeftButton, vbRightButton), each as an event of its own - where a row
-// was pressed (its tick or its filter column), which the list's own Click does not say.
+// pixels from where the row's text starts and the button (vbLeftButton, vbRightButton), each as an
+// event of its own - where a row was pressed (its tick or its filter column), which the list's own
+// Click does not say.
 class ListPresses : public QObject {
   public:
     ListPresses(platform::SBList* list, std::function<void(int row, int x, int button)> pressed)

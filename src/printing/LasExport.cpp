@@ -39,10 +39,10 @@ struct Curve {
     QString name;      // the same in printable bytes: the title and the filter note
     QString mnemonic;  // unique, without blanks, dots or colons
     QString units;
-    int log = 1;       // in the store
+    int log = 1;  // in the store
     bool calibrated = false;
     int filter = 1;
-    double offset = 0.0;  // in the file's depth unit
+    double offset = 0.0;         // in the file's depth unit
     std::vector<double> values;  // one per row, filtered; NaN for no value
 };
 
@@ -52,8 +52,10 @@ QString lasText(const QString& text) {
     QString out = text;
     for (QChar& c : out) {
         const ushort u = c.unicode();
-        if (u < 32) c = QLatin1Char(' ');
-        else if (u > 126) c = QLatin1Char('?');
+        if (u < 32)
+            c = QLatin1Char(' ');
+        else if (u > 126)
+            c = QLatin1Char('?');
     }
     return out;
 }
@@ -100,11 +102,16 @@ GridStep gridStep(double exact) {
 
 int stepMultiplier(int choice) {
     switch (choice) {
-        case 2: return 2;
-        case 3: return 5;
-        case 4: return 10;
-        case 5: return 20;
-        default: return 1;
+        case 2:
+            return 2;
+        case 3:
+            return 5;
+        case 4:
+            return 10;
+        case 5:
+            return 20;
+        default:
+            return 1;
     }
 }
 
@@ -119,7 +126,8 @@ void giveMnemonics(std::vector<Curve>& curves) {
         if (used.contains(m.toUpper()) && !c.calibrated &&
             c.units.compare(QLatin1String("CPS"), Qt::CaseInsensitive) == 0)
             m = base + QStringLiteral("_CPS");
-        for (int n = 2; used.contains(m.toUpper()); ++n) m = base + QLatin1Char('_') + QString::number(n);
+        for (int n = 2; used.contains(m.toUpper()); ++n)
+            m = base + QLatin1Char('_') + QString::number(n);
         used.insert(m.toUpper());
         c.mnemonic = m;
     }
@@ -129,7 +137,9 @@ void showProgress(double done, double total) {
     if (RunFileScreen* screen = runFileScreen()) screen->setProgress(CInt(done * 99.9 / total));
 }
 
-void yield() { platform::clock().doEvents(); }
+void yield() {
+    platform::clock().doEvents();
+}
 
 // A Single as the decimal number it stands for (10.3f is 10.3, not 10.300000190734863): depths
 // are kept in thousandths and typed in decimals, so the grid and the scans meet where they should.
@@ -197,7 +207,8 @@ void resample(Curve& curve, const LoadedLogStore& store, const std::vector<doubl
         const double f = d1 == d0 ? 0.0 : (t - d0) / (d1 - d0);
         const bool needs0 = f < 1.0;
         const bool needs1 = f > 0.0;
-        if ((needs0 && asRead[s - 2] == nullValue) || (needs1 && asRead[s - 1] == nullValue)) continue;
+        if ((needs0 && asRead[s - 2] == nullValue) || (needs1 && asRead[s - 1] == nullValue))
+            continue;
         const double v0 = shown[s - 2];
         const double v1 = shown[s - 1];
         const double v = !needs1 ? v0 : !needs0 ? v1 : (v1 - v0) * f + v0;
@@ -246,7 +257,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     if (store.ScanCount < 2) return refused(QStringLiteral("Too few scans to export"));
 
     std::vector<Curve> curves;
-    curves.push_back(Curve{QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}});
+    curves.push_back(
+        Curve{QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}});
     for (int k = 1; k <= settings.ExportLogCount; ++k) {
         if (settings.ExportLogSelected(k) != 1) continue;
         Curve c;
@@ -268,7 +280,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     // itself is written: the end offered is the deepest scan, and a whole run must keep it.
     platform::setStep(1);
     double largestOffset = 0.0;
-    for (size_t k = 1; k < curves.size(); ++k) largestOffset = std::max(largestOffset, curves[k].offset);
+    for (size_t k = 1; k < curves.size(); ++k)
+        largestOffset = std::max(largestOffset, curves[k].offset);
     const double stop = decimalOf(settings.ExportStop) + largestOffset;
     const double first = std::ceil(decimalOf(settings.ExportStart) / grid.step - 1e-6);
     const double last = std::floor(stop / grid.step + 1e-6);
@@ -322,7 +335,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     const QString pad = QString(5, QLatin1Char(' '));
     const QString gap = QString(9, QLatin1Char(' '));
     const auto well = [&](const QString& key, const QString& value, const QString& what) {
-        line(key + QStringLiteral(".   ") + lasText(value).leftJustified(30) + QStringLiteral("  :") + what);
+        line(key + QStringLiteral(".   ") + lasText(value).leftJustified(30) +
+             QStringLiteral("  :") + what);
     };
     line(QStringLiteral("~Version Information Section"));
     line(QStringLiteral("VERS.           2.0     :   CWLS log ASCII Standard -VERSION 2.0"));
@@ -330,8 +344,10 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     line(QStringLiteral("~Well Information Section"));
     line(QStringLiteral("#MNEM.UNIT      VALUE/NAME      DESCRIPTION"));
     line(QStringLiteral("#--------     --------------   ---------------------"));
-    line("STRT." + unit + pad + v12(FormatFixed(depths.front(), grid.decimals)) + gap + ":START DEPTH");
-    line("STOP." + unit + pad + v12(FormatFixed(depths.back(), grid.decimals)) + gap + ":STOP DEPTH");
+    line("STRT." + unit + pad + v12(FormatFixed(depths.front(), grid.decimals)) + gap +
+         ":START DEPTH");
+    line("STOP." + unit + pad + v12(FormatFixed(depths.back(), grid.decimals)) + gap +
+         ":STOP DEPTH");
     line("STEP." + unit + pad + v12(FormatFixed(grid.step, grid.decimals)) + gap + ":STEP");
     line("NULL." + QString(6, QLatin1Char(' ')) + v12(FormatFixed(nullValue, 2)) + gap + ":NULL");
     well(QStringLiteral("COMP"), hole.Company.str(), QStringLiteral("COMPANY"));
@@ -359,8 +375,9 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         for (size_t k = 1; k < curves.size(); ++k) {
             const Curve& c = curves[k];
             line(QStringLiteral("#        ") + c.name +
-                 (c.filter <= 1 ? QStringLiteral(" - None")
-                                : QStringLiteral(" - ") + QString::number(c.filter) + QStringLiteral(" pt")));
+                 (c.filter <= 1
+                      ? QStringLiteral(" - None")
+                      : QStringLiteral(" - ") + QString::number(c.filter) + QStringLiteral(" pt")));
         }
     }
     line(QStringLiteral("#"));
@@ -385,7 +402,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     std::vector<int> decimals;
     std::vector<QString> nullTexts;
     for (const Curve& c : curves) {
-        decimals.push_back(c.log == 1 ? grid.decimals
+        decimals.push_back(c.log == 1     ? grid.decimals
                            : c.calibrated ? std::clamp<int>(settings.ExportDecimals, 2, 5)
                                           : 2);
         nullTexts.push_back(field12(FormatFixed(nullValue, decimals.back())));

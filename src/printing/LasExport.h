@@ -25,9 +25,9 @@ struct LasExportSettings {
 
     // Entries of the export log list, entry k as (k).
     qint16 ExportLogCount = 0;
-    PerEntry<qint16> ExportLogSelected{};  // 1 when ticked for export
-    PerEntry<QString> ExportLogName;       // the log's name: the curve's mnemonic and title
-    PerEntry<QString> ExportLogUnits;      // "CPS" for the counts entry of a calibrated log
+    PerEntry<qint16> ExportLogSelected{};    // 1 when ticked for export
+    PerEntry<QString> ExportLogName;         // the log's name: the curve's mnemonic and title
+    PerEntry<QString> ExportLogUnits;        // "CPS" for the counts entry of a calibrated log
     PerEntry<qint16> ExportLogCalibrated{};  // -1: the current (calibrated) values; 0: as read
     PerEntry<qint16> ExportLogChannel{};     // the log in the store (2 = the first after the depth)
     PerEntry<qint16> ExportLogFilter{};      // running-mean points: 1 none, else odd up to 21

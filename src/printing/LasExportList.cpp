@@ -55,7 +55,8 @@ void fillEntries() {
                         calibrated ? QStringLiteral("counts/sec") : QStringLiteral("CPS"), false);
     }
     if (n >= 2) appendEntry(1, st.ChanUnits(1), own(1), false);
-    for (int i = std::max(n - 2, 2); i <= n - 1; ++i) appendEntry(i, st.ChanUnits(i), own(i), false);
+    for (int i = std::max(n - 2, 2); i <= n - 1; ++i)
+        appendEntry(i, st.ChanUnits(i), own(i), false);
 }
 
 void showRows(bool batch) {
@@ -124,9 +125,12 @@ void clickLogRow(int row, int x, int button) {
     if (k < 1 || k > s.ExportLogCount) return;
     if (x > LasFilterColumn) {
         qint16& filter = s.ExportLogFilter(k);
-        if (button == 1) filter = qint16(std::min(filter + 2, 21));
-        else if (button == 2) filter = qint16(std::max(filter - 2, 1));
-        else return;
+        if (button == 1)
+            filter = qint16(std::min(filter + 2, 21));
+        else if (button == 2)
+            filter = qint16(std::max(filter - 2, 1));
+        else
+            return;
     } else if (button == 1) {
         setLogTick(k, s.ExportLogSelected(k) == 0);
     } else {

@@ -36,11 +36,16 @@ struct DashPattern {
 
 DashPattern dashFor(int style) {
     switch (style) {
-        case SmallDot: return {0.5f, 0.5f};
-        case LargeDot: return {1.0f, 1.0f};
-        case Dash: return {2.0f, 0.5f};
-        case LongDash: return {4.0f, 1.0f};
-        default: return {0.0f, 0.0f};
+        case SmallDot:
+            return {0.5f, 0.5f};
+        case LargeDot:
+            return {1.0f, 1.0f};
+        case Dash:
+            return {2.0f, 0.5f};
+        case LongDash:
+            return {4.0f, 1.0f};
+        default:
+            return {0.0f, 0.0f};
     }
 }
 
@@ -83,11 +88,21 @@ void applyEdgeRule(int i, float origin, float f, float pageWidth, float panelLow
     const PrintState& ps = printState();
     const float left = origin + f * ps.PlotLogLeft(i), right = origin + f * ps.PlotLogRight(i);
     switch (ps.PlotLogWrap(i)) {
-        case 1: wraplogdata(origin, left, right, 1, 0); break;
-        case 2: wraplogdata(origin, 2, pageWidth - 2, 1, 0); break;
-        case 3: wraplogdata(origin, left, right, 0, 1); break;
-        case 4: wraplogdata(origin, 2, pageWidth - 2, 0, 1); break;
-        default: wraplogdata(origin, panelLow, panelHigh, 1, 0); break;
+        case 1:
+            wraplogdata(origin, left, right, 1, 0);
+            break;
+        case 2:
+            wraplogdata(origin, 2, pageWidth - 2, 1, 0);
+            break;
+        case 3:
+            wraplogdata(origin, left, right, 0, 1);
+            break;
+        case 4:
+            wraplogdata(origin, 2, pageWidth - 2, 0, 1);
+            break;
+        default:
+            wraplogdata(origin, panelLow, panelHigh, 1, 0);
+            break;
     }
 }
 
@@ -122,7 +137,9 @@ void interplogdata(int i) {
     const float lhs = ps.PlotLogLHS(i);
     const float offset = float(*offsetNumber);
     const float u =
-        depthUnitsOfField(runFileRecords().HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet ? 0.3048f : 1.0f;
+        depthUnitsOfField(runFileRecords().HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet
+            ? 0.3048f
+            : 1.0f;
     const qint32 scans = store.ScanCount;
     holdPoints(ps.PlotX, scans);
     holdPoints(ps.PlotY, scans);
@@ -168,7 +185,8 @@ void interplogdata(int i) {
             ps.TraceY.resize(size_t(r) + 1024);
         }
         ps.TraceY[size_t(r)] = q;
-        ps.TraceX[size_t(r)] = px[j - 1] + (px[j] - px[j - 1]) * (q - py[j - 1]) / (py[j] - py[j - 1]);
+        ps.TraceX[size_t(r)] =
+            px[j - 1] + (px[j] - px[j - 1]) * (q - py[j - 1]) / (py[j] - py[j - 1]);
         ++r;
         q += kTraceStep;
     }
@@ -201,12 +219,8 @@ void logpolyline(platform::Canvas& dc, float xScale, float yScale, float xOffset
     platform::RoutineScope routine("Logprintexport_logpolyline");
     count = qint32(std::min<qint64>({qint64(count), qint64(xs.size()), qint64(ys.size())}));
     if (count < 1) return;
-    auto moveTo = [&](float x, float y) {
-        dc.MoveToEx(device(x, xScale), device(y, yScale));
-    };
-    auto lineTo = [&](float x, float y) {
-        dc.LineTo(device(x, xScale), device(y, yScale));
-    };
+    auto moveTo = [&](float x, float y) { dc.MoveToEx(device(x, xScale), device(y, yScale)); };
+    auto lineTo = [&](float x, float y) { dc.LineTo(device(x, xScale), device(y, yScale)); };
     auto px = [&](qint32 n) { return xs[size_t(n - 1)] + xOffset; };
     auto py = [&](qint32 n) { return ys[size_t(n - 1)] + yOffset; };
     moveTo(px(1), py(1));

@@ -64,8 +64,8 @@ COLORREF traceColour(int i) {
 
 // One panel's grid from x0, `width` horizontal units wide (none: no lines), from top to bottom:
 // the minor and the major lines, each major horizontal line then handed to `label` with its number.
-void drawPanelGrid(PictureBox& p, const PreviewBoxes& b, double x0, std::optional<double> width, double hf,
-                   double vf, double top, double bottom, COLORREF edge,
+void drawPanelGrid(PictureBox& p, const PreviewBoxes& b, double x0, std::optional<double> width,
+                   double hf, double vf, double top, double bottom, COLORREF edge,
                    const std::function<void(int j, double y)>& label) {
     auto verticals = [&](std::optional<double> spacing, COLORREF colour) {
         if (!width || !spacing) return;
@@ -77,7 +77,8 @@ void drawPanelGrid(PictureBox& p, const PreviewBoxes& b, double x0, std::optiona
         }
     };
     auto horizontals = [&](std::optional<double> spacing, COLORREF colour, bool major) {
-        const GridRows rows = gridRows(top, bottom, spacing ? std::optional<double>(*spacing * vf) : std::nullopt);
+        const GridRows rows =
+            gridRows(top, bottom, spacing ? std::optional<double>(*spacing * vf) : std::nullopt);
         for (int j = 0; j < rows.count; ++j) {
             if (width) p.Line(x0, rows.at(j), x0 + *width * hf, rows.at(j), colour);
             if (major && label) label(j, rows.at(j));
@@ -90,10 +91,12 @@ void drawPanelGrid(PictureBox& p, const PreviewBoxes& b, double x0, std::optiona
 }
 
 // The depth (or time) label of major line j, when the line carries one.
-std::optional<QString> depthLabel(const PreviewBoxes& b, const std::optional<PreviewRange>& range, double unitFactor,
-                                  int j) {
-    if (!range || !b.annotation || !b.majorVert || !b.scale || j % *b.annotation != 0) return std::nullopt;
-    return Format(range->label(b.vertUnits, unitFactor, j, *b.majorVert, *b.scale), "###0.00").trimmed();
+std::optional<QString> depthLabel(const PreviewBoxes& b, const std::optional<PreviewRange>& range,
+                                  double unitFactor, int j) {
+    if (!range || !b.annotation || !b.majorVert || !b.scale || j % *b.annotation != 0)
+        return std::nullopt;
+    return Format(range->label(b.vertUnits, unitFactor, j, *b.majorVert, *b.scale), "###0.00")
+        .trimmed();
 }
 
 // Plot log i's legend over its track (from `origin`) at height y: the scale line with its end
@@ -107,7 +110,8 @@ void drawLegend(PictureBox& p, int i, double origin, double hf, double y) {
     p.Line(xr, y - 3, xr, y + 3, c);
     QString name = ps.PlotLogName(i).trimmed();
     if (p.TextWidth(name) > xr - xl)
-        while (!name.isEmpty() && p.TextWidth(name) >= xr - xl) name = name.left(name.size() - 1).trimmed();
+        while (!name.isEmpty() && p.TextWidth(name) >= xr - xl)
+            name = name.left(name.size() - 1).trimmed();
     textAt(p, xl + (xr - xl - p.TextWidth(name)) / 2, y - 5, name);
     const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
     const auto width = [&p](const QString& t) { return double(p.TextWidth(t)); };
@@ -135,8 +139,8 @@ void drawLithology(PictureBox& p, const PreviewRange& r, double top, double xa, 
 // Plot log i's trace from `origin`, below `top`, in its colour and width: its points above the
 // top are passed over, and it stops at the first point at or below the floor. A log without a
 // horizontal scale has no trace.
-void drawTrace(PictureBox& p, int i, double origin, double hf, double pageWidth, double panelLow, double panelHigh,
-               double top, double floor) {
+void drawTrace(PictureBox& p, int i, double origin, double hf, double pageWidth, double panelLow,
+               double panelHigh, double top, double floor) {
     filterlogdata(i);
     interplogdata(i);
     const PrintState& ps = printState();
@@ -179,7 +183,9 @@ void drawpreviewstyle(const PrintWindowModel& w, PictureBox& p) {
         if (const std::optional<QString> text = depthLabel(b, l.range, l.uf, j))
             textAt(p, l.margin + l.w1 + (l.dtw - p.TextWidth(*text)) / 2, y - 3, *text);
     });
-    const double floor = gridRows(l.header, l.H, b.minorVert ? std::optional(*b.minorVert * l.vf) : std::nullopt).floor;
+    const double floor =
+        gridRows(l.header, l.H, b.minorVert ? std::optional(*b.minorVert * l.vf) : std::nullopt)
+            .floor;
 
     platform::setStep(3);
     const int N = plotLogCount();
@@ -197,7 +203,8 @@ void drawpreviewstyle(const PrintWindowModel& w, PictureBox& p) {
     if (l.range)
         for (int i = 1; i <= N; ++i) {
             const double origin = inPanel1(i) ? l.margin : l.x2;
-            drawTrace(p, i, origin, l.hf, b.pageWidth, origin, origin + (inPanel1(i) ? l.w1 : l.w2), l.header, floor);
+            drawTrace(p, i, origin, l.hf, b.pageWidth, origin, origin + (inPanel1(i) ? l.w1 : l.w2),
+                      l.header, floor);
         }
     p.setDrawWidth(1);
 }
@@ -209,11 +216,13 @@ void drawpreviewstyle_1(const PrintWindowModel& w, PictureBox& p) {
     const SinglePanelPreviewLayout l = singlePanelPreviewLayout(b, labelWidth);
 
     platform::setStep(1);
-    drawPanelGrid(p, b, l.X, b.panel1, l.f, l.g, l.T, l.B, l.tooWide ? kLightRed : kDarkGrey, [&](int j, double y) {
-        if (const std::optional<QString> text = depthLabel(b, l.range, l.u, j))
-            textAt(p, l.X - l.L - p.TextWidth(*text) - 5, y - 3, *text);
-    });
-    const double floor = gridRows(l.T, l.B, b.minorVert ? std::optional(*b.minorVert * l.g) : std::nullopt).floor;
+    drawPanelGrid(p, b, l.X, b.panel1, l.f, l.g, l.T, l.B, l.tooWide ? kLightRed : kDarkGrey,
+                  [&](int j, double y) {
+                      if (const std::optional<QString> text = depthLabel(b, l.range, l.u, j))
+                          textAt(p, l.X - l.L - p.TextWidth(*text) - 5, y - 3, *text);
+                  });
+    const double floor =
+        gridRows(l.T, l.B, b.minorVert ? std::optional(*b.minorVert * l.g) : std::nullopt).floor;
 
     platform::setStep(2);
     const int N = plotLogCount();
@@ -223,11 +232,14 @@ void drawpreviewstyle_1(const PrintWindowModel& w, PictureBox& p) {
         if (l.range) drawLithology(p, *l.range, l.T, l.X - l.L, l.X - 2);
     }
     if (l.range)
-        for (int i = 1; i <= N; ++i) drawTrace(p, i, l.X, l.f, b.pageWidth, l.X, l.X + l.W, l.T, floor);
+        for (int i = 1; i <= N; ++i)
+            drawTrace(p, i, l.X, l.f, b.pageWidth, l.X, l.X + l.W, l.T, floor);
     p.setDrawWidth(1);
 }
 
 void drawpagepreview(const PrintWindowModel& w, PictureBox& p) {
-    if (printState().PrintStyle == 0) drawpreviewstyle_1(w, p);
-    else drawpreviewstyle(w, p);
+    if (printState().PrintStyle == 0)
+        drawpreviewstyle_1(w, p);
+    else
+        drawpreviewstyle(w, p);
 }

@@ -10,8 +10,8 @@
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "printing/PrintRange.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "state/PrintState.h"
 
 using platform::Canvas;
 using platform::RGB;
@@ -35,7 +35,8 @@ bool isChannel(int c) {
 // Samples drawn beside the choices.
 QImage lineSample(const std::vector<std::pair<int, int>>& bars, int top, int bottom) {
     Canvas c(72, 14);
-    for (auto [left, right] : bars) c.FillRect(left, top, right, bottom + 1, platform::CreateSolidBrush(RGB(0, 0, 0)));
+    for (auto [left, right] : bars)
+        c.FillRect(left, top, right, bottom + 1, platform::CreateSolidBrush(RGB(0, 0, 0)));
     return c.image().copy();
 }
 
@@ -117,8 +118,10 @@ void ShowLogsAvailable() {
     const int count = s.ChanCount;
     for (int c = 2; c <= count - 3; ++c) {
         if (!isChannel(c)) break;
-        if (s.ChanCalibrated(c)) w.listlogavail.AddItem(nameAndUnits(c), c);
-        else w.listlogavail.AddItem(countsText(c), -c);
+        if (s.ChanCalibrated(c))
+            w.listlogavail.AddItem(nameAndUnits(c), c);
+        else
+            w.listlogavail.AddItem(countsText(c), -c);
     }
     if (isChannel(1)) w.listlogavail.AddItem(nameAndUnits(1), -1);
     for (int c : {count - 2, count - 1})
@@ -158,10 +161,10 @@ void UpdatePositionList() {
     w.listposition.Clear();
     for (int k = 0; k < w.listlogreqd.ListCount() && k < kMaxPlotLogs; ++k) {
         const int i = k + 1;
-        w.listposition.AddItem(w.listlogreqd.DisplayText(k) + " \\t    " + CStr(int(ps.PlotLogPanel(i))) +
-                                   "\\t  " + Format(ps.PlotLogLeft(i), "#0.0") + "\\t  " +
-                                   Format(ps.PlotLogRight(i), "#0.0"),
-                               w.listlogreqd.ItemData(k));
+        w.listposition.AddItem(
+            w.listlogreqd.DisplayText(k) + " \\t    " + CStr(int(ps.PlotLogPanel(i))) + "\\t  " +
+                Format(ps.PlotLogLeft(i), "#0.0") + "\\t  " + Format(ps.PlotLogRight(i), "#0.0"),
+            w.listlogreqd.ItemData(k));
     }
 }
 
@@ -169,13 +172,15 @@ void UpdateFilterList() {
     PrintWindowModel& w = printWindow();
     w.listfilter.Clear();
     for (int k = 0; k < w.listlogreqd.ListCount() && k < kMaxPlotLogs; ++k)
-        w.listfilter.AddItem(w.listlogreqd.DisplayText(k) + " \\t   " + printState().PlotLogFilter(k + 1),
-                             w.listlogreqd.ItemData(k));
+        w.listfilter.AddItem(
+            w.listlogreqd.DisplayText(k) + " \\t   " + printState().PlotLogFilter(k + 1),
+            w.listlogreqd.ItemData(k));
 }
 
 void LoadLineWidth(int current) {
     fill(printWindow().listwidth,
-         {{"Normal", lineSample({{0, 72}}, 7, 7)}, {"Thick", lineSample({{0, 72}}, 7, 9)}}, current);
+         {{"Normal", lineSample({{0, 72}}, 7, 7)}, {"Thick", lineSample({{0, 72}}, 7, 9)}},
+         current);
 }
 
 void LoadLineColours(int current) {
@@ -184,7 +189,8 @@ void LoadLineColours(int current) {
     std::vector<Choice> choices = {{"Black", colourSample(ps.LineColour(1))}};
     if (platform::currentPrinter().ColorMode == 2) {
         const char* names[] = {"Red", "Blue", "Green", "Orange"};
-        for (int k = 2; k <= 5; ++k) choices.push_back({names[k - 2], colourSample(ps.LineColour(k))});
+        for (int k = 2; k <= 5; ++k)
+            choices.push_back({names[k - 2], colourSample(ps.LineColour(k))});
     }
     fill(printWindow().listcolour, choices, current);
 }
@@ -210,7 +216,9 @@ void LoadLineWrap(int current) {
 
 void LoadGridLineStyles(int current) {
     fill(printWindow().gridlistline,
-         {{"Very fine", barsEvery(12, 1, 6)}, {"Fine", barsEvery(12, 2, 6)}, {"Solid", lineSample({{0, 72}}, 7, 7)}},
+         {{"Very fine", barsEvery(12, 1, 6)},
+          {"Fine", barsEvery(12, 2, 6)},
+          {"Solid", lineSample({{0, 72}}, 7, 7)}},
          current);
 }
 
@@ -230,8 +238,9 @@ void comaddlog_Click() {
     if (index < 0) return;
     // The tables and the file's print settings hold 20 plot logs.
     if (ps.PlotLogCount >= kMaxPlotLogs) {
-        MsgBox(QStringLiteral("A print can plot at most 20 logs: remove one before adding another."),
-                         vbExclamation, QStringLiteral("Add log"));
+        MsgBox(
+            QStringLiteral("A print can plot at most 20 logs: remove one before adding another."),
+            vbExclamation, QStringLiteral("Add log"));
         return;
     }
     const QString t = w.listlogavail.DisplayText(index);
@@ -368,16 +377,16 @@ void comupdatefilter_Click() {
     if (i == 0) return;
     const std::optional<double> number = leadingNumber(w.filterlevel);
     if (!number) {
-        MsgBox(QStringLiteral("The filter length must be a number of points."),
-                         vbExclamation, QStringLiteral("Filter"));
+        MsgBox(QStringLiteral("The filter length must be a number of points."), vbExclamation,
+               QStringLiteral("Filter"));
         return;
     }
     if (*number <= 1) {
         ps.PlotLogFilter(i) = QStringLiteral("None");
     } else {
         if (*number > 99) {
-            MsgBox(QStringLiteral("The filter length can be at most 99 points."),
-                             vbExclamation, QStringLiteral("Filter"));
+            MsgBox(QStringLiteral("The filter length can be at most 99 points."), vbExclamation,
+                   QStringLiteral("Filter"));
             return;
         }
         qint32 n = CLng(*number);
@@ -406,8 +415,9 @@ bool comupdategrid_Click() {
     for (const auto& [box, name] : boxes) {
         const std::optional<double> v = leadingNumber(*box);
         if (!v || *v <= 0 || (box == &w.vertannotation && roundHalfEven(*v) < 1)) {
-            MsgBox(QStringLiteral("Please enter a number greater than 0 for %1.").arg(QLatin1String(name)),
-                             vbExclamation, QStringLiteral("Grid settings"));
+            MsgBox(QStringLiteral("Please enter a number greater than 0 for %1.")
+                       .arg(QLatin1String(name)),
+                   vbExclamation, QStringLiteral("Grid settings"));
             return false;
         }
     }

@@ -28,9 +28,12 @@ double unitsMm(std::optional<PrintUnits> units) {
 std::optional<PreviewRange> rangeOf(const PreviewBoxes& b, double vf, double uf) {
     if (!b.scale || !b.start || !b.end) return std::nullopt;
     PreviewRange r;
-    if (b.vertUnits == PrintUnits::Inches) r.perMm = *b.scale / (vf * uf);
-    else if (b.vertUnits == PrintUnits::Seconds) r.perMm = *b.scale / vf;
-    else r.perMm = *b.scale / (vf * 100.0);
+    if (b.vertUnits == PrintUnits::Inches)
+        r.perMm = *b.scale / (vf * uf);
+    else if (b.vertUnits == PrintUnits::Seconds)
+        r.perMm = *b.scale / vf;
+    else
+        r.perMm = *b.scale / (vf * 100.0);
     r.start = *b.start / uf;
     r.end = *b.end / uf;
     return r;
@@ -46,8 +49,8 @@ double gridFoot(double top, const std::optional<PreviewRange>& range, double pag
 
 }  // namespace
 
-PreviewBoxes previewBoxes(const PrintWindowModel& w, double pageWidth, double pageHeight, int logCount,
-                          bool metresFile) {
+PreviewBoxes previewBoxes(const PrintWindowModel& w, double pageWidth, double pageHeight,
+                          int logCount, bool metresFile) {
     PreviewBoxes b;
     b.pageWidth = pageWidth;
     b.pageHeight = pageHeight;
@@ -79,8 +82,8 @@ double largestDepthLabel(std::optional<PrintUnits> vertUnits, bool metresFile, d
     return lastDepth;
 }
 
-double PreviewRange::label(std::optional<PrintUnits> vertUnits, double unitFactor, int j, double majorVert,
-                           double scale) const {
+double PreviewRange::label(std::optional<PrintUnits> vertUnits, double unitFactor, int j,
+                           double majorVert, double scale) const {
     const double perMajor = majorVert * scale * (vertUnits == PrintUnits::Cms ? 0.01 : 1.0);
     return start * unitFactor + j * perMajor;
 }

@@ -18,7 +18,7 @@ struct PreviewBoxes {
     double pageWidth = 0, pageHeight = 0;  // the page picture's scale
     int logCount = 0;
     std::optional<PrintUnits> vertUnits, horizUnits;  // as the unit lists show them
-    bool metresFile = false;        // the run file's depths are in metres
+    bool metresFile = false;                          // the run file's depths are in metres
     // Sizes and spacings: positive numbers only.
     std::optional<double> panel1, panel2, lithology, trackWidth, scale;
     std::optional<double> majorHoriz, minorHoriz, majorVert, minorVert;
@@ -28,8 +28,8 @@ struct PreviewBoxes {
 };
 // The boxes of the window: the lithology width only when its box is ticked, the depth track's
 // width only when it is set by hand.
-PreviewBoxes previewBoxes(const PrintWindowModel& window, double pageWidth, double pageHeight, int logCount,
-                          bool metresFile);
+PreviewBoxes previewBoxes(const PrintWindowModel& window, double pageWidth, double pageHeight,
+                          int logCount, bool metresFile);
 
 // The largest depth label the preview may write: the file's last depth (in feet for "inches" on
 // a file in metres), or 1000 seconds.
@@ -46,14 +46,14 @@ struct PreviewRange {
 
 // The two-panel ("API Standard") page: panel 1, the depth track, the lithology column, panel 2.
 struct TwoPanelPreviewLayout {
-    double header = 0;      // foot of the legend block, top of the grids
+    double header = 0;        // foot of the legend block, top of the grids
     double hf = 10, vf = 10;  // mm per horizontal and per vertical unit
     double w1 = 0, w2 = 0, lithw = 0;
-    double uf = 1;          // file units per range unit
-    double dtw = 0;         // depth track width
+    double uf = 1;   // file units per range unit
+    double dtw = 0;  // depth track width
     double margin = 0, x2 = 0;
-    double H = 0;           // foot of the grids
-    bool widened = false;   // the margin was raised to 5: the page is too narrow for the layout
+    double H = 0;          // foot of the grids
+    bool widened = false;  // the margin was raised to 5: the page is too narrow for the layout
     std::optional<PreviewRange> range;
 };
 // labelWidth: the width of the largest depth label as written.

@@ -168,17 +168,21 @@ bool comprint_Click() {
     PrintWindowModel& w = printWindow();
     // One printout at a time: a second Print while one runs is not started.
     if (ps.PrintRunning) return false;
-    ps.PrintTrackWidth = w.frdepthtrackVisible && !w.opttrackauto ? float(Val(w.depthtrackwidth)) : -1.0f;
+    ps.PrintTrackWidth =
+        w.frdepthtrackVisible && !w.opttrackauto ? float(Val(w.depthtrackwidth)) : -1.0f;
     // Nothing is stamped unless printing starts.
     if (isSonic()) {
-        MsgBox(QStringLiteral("Sonic logs cannot be printed."), vbExclamation, QStringLiteral("Warning"));
+        MsgBox(QStringLiteral("Sonic logs cannot be printed."), vbExclamation,
+               QStringLiteral("Warning"));
         printsonic_1();
         return false;
     }
     if (ps.PrintLengthWarning &&
-        MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " + printUnitsText(ps.PrintLengthUnits) +
+        MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " +
+                   printUnitsText(ps.PrintLengthUnits) +
                    " long.\r\n\r\n Are you sure you wish to proceed ??",
-               vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Print length warning")) == vbNo)
+               vbYesNo + vbExclamation + vbDefaultButton2,
+               QStringLiteral("Print length warning")) == vbNo)
         return false;
     struct Running {
         bool& flag;
@@ -214,10 +218,12 @@ void showprinterproperties() {
     w.picprop << (p.ColorMode == 1   ? QStringLiteral(" Print mode : Monochrome")
                   : p.ColorMode == 2 ? QStringLiteral(" Print mode : Colour")
                                      : QStringLiteral(" Print mode : Unknown ?"));
-    const char* qualities[] = {" Print quality : Draft", " Print quality : Low", " Print quality : Medium",
-                               " Print quality : High"};
-    if (p.PrintQuality >= 0) w.picprop << " Print resolution " + QString::number(p.PrintQuality) + " dpi";
-    else if (p.PrintQuality >= -4) w.picprop << QString::fromLatin1(qualities[-p.PrintQuality - 1]);
+    const char* qualities[] = {" Print quality : Draft", " Print quality : Low",
+                               " Print quality : Medium", " Print quality : High"};
+    if (p.PrintQuality >= 0)
+        w.picprop << " Print resolution " + QString::number(p.PrintQuality) + " dpi";
+    else if (p.PrintQuality >= -4)
+        w.picprop << QString::fromLatin1(qualities[-p.PrintQuality - 1]);
     w.picprop << " Page size " + Format(p.pageWidthMm / 25.4, "#0.00") + " x " +
                      Format(p.pageHeightMm / 25.4, "#0.00") + " inch";
     ps.PrintPageWidth = float(p.pageWidthMm);

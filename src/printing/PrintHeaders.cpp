@@ -60,8 +60,8 @@ void copyLogo(Header& h, const QImage& logo, float x, float y, float wMm, float 
     Canvas work(logo.width(), logo.height());
     work.StretchDIBits(0, 0, logo.width(), logo.height(), 0, 0, logo.width(), logo.height(), logo);
     const QImage bits = work.GetDIBits(4);
-    h.page.dc.StretchDIBits(h.page.x(x), h.page.y(y), toInteger(wMm * h.page.pxX), toInteger(hMm * h.page.pxY), 0,
-                            0, bits.width(), bits.height(), bits);
+    h.page.dc.StretchDIBits(h.page.x(x), h.page.y(y), toInteger(wMm * h.page.pxX),
+                            toInteger(hMm * h.page.pxY), 0, 0, bits.width(), bits.height(), bits);
 }
 
 QString scaleText() {
@@ -120,8 +120,8 @@ void titleBand(Header& h, float t) {
     const float y2 = y1 + h1 + 1.0f;
     {
         SelectedForStep font(p.dc, h.font(10, true));
-        centred(y2, "Logged on " + hole.Loggingday.trimmed() + ", " + hole.Loggingdate.trimmed() + "  " +
-                        hole.LoggingTime.trimmed() + "," + scaleText());
+        centred(y2, "Logged on " + hole.Loggingday.trimmed() + ", " + hole.Loggingdate.trimmed() +
+                        "  " + hole.LoggingTime.trimmed() + "," + scaleText());
     }
     if (printWindow().optNOTprintlogs == 1) return;
     SelectedForStep font(p.dc, h.font(12, true));
@@ -210,17 +210,22 @@ void toolAndFileBlock(Header& h, const QString& name, float T) {
     QString units;
     checkfiledepthrange(file, scans, first, last, units);
     const double length = double(QFileInfo(file).size());
-    p.text(C2, T + 6, name.trimmed() + "   (" + Format(length, "#,###,##0") + " bytes, " + CStr(scans) + " scans)");
+    p.text(C2, T + 6,
+           name.trimmed() + "   (" + Format(length, "#,###,##0") + " bytes, " + CStr(scans) +
+               " scans)");
     const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
     const std::optional<SamplingMethod> method = samplingMethodOfField(hole.SamplingMethod.str());
     if (method == SamplingMethod::Depth)
         p.text(C2, T + 10,
-               QString(first < last ? "Data logged DOWN by DEPTH at interval of " : "Data logged UP by DEPTH at interval of ") +
+               QString(first < last ? "Data logged DOWN by DEPTH at interval of "
+                                    : "Data logged UP by DEPTH at interval of ") +
                    CStr(hole.SamplingStep) + " cms");
     else if (method == SamplingMethod::Time)
-        p.text(C2, T + 10, "Data logged by TIME at interval of " + CStr(hole.SamplingStep) + " secs");
-    p.text(C2, T + 14, "Depth range on file " + Format(first, "#,##0.00") + " to " + Format(last, "#,##0.00") + " " +
-                           units.toLower());
+        p.text(C2, T + 10,
+               "Data logged by TIME at interval of " + CStr(hole.SamplingStep) + " secs");
+    p.text(C2, T + 14,
+           "Depth range on file " + Format(first, "#,##0.00") + " to " + Format(last, "#,##0.00") +
+               " " + units.toLower());
     h.rule(T + 20);
 }
 
@@ -245,13 +250,15 @@ void channelBlock(Header& h, float T2, int N) {
         const QString filter = ps.PlotLogFilter(i);
         p.text(M + 95, y, filter == QLatin1String("None") ? filter : "  " + filter);
         const int colour = ps.PlotLogColour(i);
-        p.text(M + 115, y, colour >= 1 && colour <= 5 ? QString::fromLatin1(colours[colour - 1]) : QString());
+        p.text(M + 115, y,
+               colour >= 1 && colour <= 5 ? QString::fromLatin1(colours[colour - 1]) : QString());
         // A sample of the line style in the header pen: a short stroke, then five points a
         // millimetre apart.
         const std::vector<float> xs = {M + 135, M + 155, M + 156, M + 157, M + 158, M + 159};
         const std::vector<float> ys(6, y + 2);
         const int style = ps.PlotLogStyle(i);
-        logpolyline(p.dc, p.pxX, p.pxY, 0, p.shift, xs, ys, 6, style >= 1 && style <= 5 ? style : 1);
+        logpolyline(p.dc, p.pxX, p.pxY, 0, p.shift, xs, ys, 6,
+                    style >= 1 && style <= 5 ? style : 1);
     }
     h.rule(T2 + 12 + 4.0f * float(N));
 }
@@ -279,7 +286,8 @@ void calibrationBlock(Header& h, float T3, int N) {
         QString source = known ? cal.CalSource[size_t(c - 1)].str() : QString();
         if (stripnulls(source).isEmpty()) source = QStringLiteral("None");
         const QString name = ps.PlotLogName(i).trimmed();
-        if (name == QLatin1String("Current") || name == QLatin1String("Voltage")) source = QStringLiteral("- n/a -");
+        if (name == QLatin1String("Current") || name == QLatin1String("Voltage"))
+            source = QStringLiteral("- n/a -");
         p.text(M + 2, y, ps.PlotLogName(i));
         p.text(M + 50, y, source);
         const QString s = source.trimmed();
@@ -308,7 +316,8 @@ void commentsBlock(Header& h, float T4) {
 Header headerOn(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift) {
     const float pxX = float(1440.0 / (printer.TwipsPerPixelX() * 25.4));
     const float pxY = float(1440.0 / (printer.TwipsPerPixelY() * 25.4));
-    return Header{PrintPage{dc, pxX, pxY, shift}, float(printer.pageWidthMm), printer.TwipsPerPixelY(), lf};
+    return Header{PrintPage{dc, pxX, pxY, shift}, float(printer.pageWidthMm),
+                  printer.TwipsPerPixelY(), lf};
 }
 
 }  // namespace
@@ -322,7 +331,8 @@ void printlogheadersmall(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, fl
     titleBand(h, t);
 }
 
-void printlogheader(Canvas& dc, const PrinterInfo& printer, const QString& name, LOGFONT& lf, float shift) {
+void printlogheader(Canvas& dc, const PrinterInfo& printer, const QString& name, LOGFONT& lf,
+                    float shift) {
     RoutineScope routine("Logprintexport_printlogheader");
     Header h = headerOn(dc, printer, lf, shift);
     const PrintState& ps = printState();

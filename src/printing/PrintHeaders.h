@@ -18,8 +18,8 @@ struct PrinterInfo;
 // page's foot.
 // The strip, at 5 mm from the top for the compressed single page, else at 10 mm. `lf` keeps the
 // last height and weight it was given.
-void printlogheadersmall(platform::Canvas& dc, const platform::PrinterInfo& printer, platform::LOGFONT& lf,
-                         float shift = 0.0f);
+void printlogheadersmall(platform::Canvas& dc, const platform::PrinterInfo& printer,
+                         platform::LOGFONT& lf, float shift = 0.0f);
 // The full header from 10 mm down, 145 mm + 8 mm per printed log + the title band's extra line
 // high; `name` is the printed file as the document names it.
 void printlogheader(platform::Canvas& dc, const platform::PrinterInfo& printer, const QString& name,

@@ -18,9 +18,9 @@
 #include "printing/PrintBullseye.h"
 #include "printing/PrintHeaders.h"
 #include "printing/PrintPage.h"
+#include "printing/PrintWindowModel.h"
 #include "printing/PrintedFile.h"
 #include "state/PrintState.h"
-#include "printing/PrintWindowModel.h"
 
 using namespace platform;
 
@@ -37,7 +37,8 @@ void documentRefused(const PrintJob& job, const QString& what) {
         refused(what);
         return;
     }
-    MsgBox("The log was not printed: " + QDir::toNativeSeparators(job.outputFile()) + " could not be written.",
+    MsgBox("The log was not printed: " + QDir::toNativeSeparators(job.outputFile()) +
+               " could not be written.",
            vbCritical, QStringLiteral("Printer access error"));
 }
 
@@ -66,8 +67,9 @@ QString printDocumentFile(const QString& path) {
     return dot > 0 ? below.left(below.size() - (name.size() - dot)) : below;
 }
 
-TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1, float widthPanel2,
-                              float trackWidth, int logsInPanel1, int logsInPanel2) {
+TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1,
+                              float widthPanel2, float trackWidth, int logsInPanel1,
+                              int logsInPanel2) {
     TwoPanelLayout t;
     t.W1 = widthPanel1 * U;
     t.W2 = widthPanel2 * U;
@@ -100,9 +102,10 @@ bool printLogJob(bool twoPanels) {
     const QString F = printDocumentFile(ps.PrintFileName);
     std::unique_ptr<PrintJob> job = CreateDC(printer);
     if (!job) {
-        MsgBox("Problem setting up print image using current Windows driver\r\n\r\n"
-               "Contact Corvan regarding this problem.",
-               vbCritical, QStringLiteral("Printer access error"));
+        MsgBox(
+            "Problem setting up print image using current Windows driver\r\n\r\n"
+            "Contact Corvan regarding this problem.",
+            vbCritical, QStringLiteral("Printer access error"));
         return false;
     }
     PrintPage page{job->canvas(), pxX, pxY};
@@ -121,9 +124,12 @@ bool printLogJob(bool twoPanels) {
     }
     const float E = ps.HeaderExtraHeight;
     float G, gap;
-    if (w.optprintpage == 1) G = 24, gap = 5;
-    else if (w.optsmallheader == 1) G = 24, gap = 10;
-    else G = 145 + E + 8.0f * N, gap = 10;
+    if (w.optprintpage == 1)
+        G = 24, gap = 5;
+    else if (w.optsmallheader == 1)
+        G = 24, gap = 10;
+    else
+        G = 145 + E + 8.0f * N, gap = 10;
     float A = G + gap + 10;
     dc.SetBkMode(TRANSPARENT);
     if (!job->StartDoc("Tarvik - " + F)) {
@@ -140,9 +146,12 @@ bool printLogJob(bool twoPanels) {
     {
         SelectedForStep pen(dc, basePen);
         SelectedForStep font(dc, printFont(lf, 20, true, tppY));
-        if (ps.PrintVertUnits == PrintUnits::Inches) D = ps.PrintVertScale / 25.4f;
-        else if (ps.PrintVertUnits == PrintUnits::Seconds) D = ps.PrintVertScale / 10.0f;
-        else D = ps.PrintVertScale / 1000.0f;
+        if (ps.PrintVertUnits == PrintUnits::Inches)
+            D = ps.PrintVertScale / 25.4f;
+        else if (ps.PrintVertUnits == PrintUnits::Seconds)
+            D = ps.PrintVertScale / 10.0f;
+        else
+            D = ps.PrintVertScale / 1000.0f;
         V = ps.PrintVertUnits == PrintUnits::Inches ? 25.4f : 10.0f;
         R = page.widthMm(Format(ps.PrintRangeEnd, "###0.00"));
     }
@@ -162,7 +171,8 @@ bool printLogJob(bool twoPanels) {
     if (twoPanels) {
         int C1 = 0;
         for (int i = 1; i <= N; ++i) C1 += inPanel1(i) ? 1 : 0;
-        two = twoPanelLayout(PW, U, R, L, ps.PrintPanelWidth1, ps.PrintPanelWidth2, ps.PrintTrackWidth, C1, N - C1);
+        two = twoPanelLayout(PW, U, R, L, ps.PrintPanelWidth1, ps.PrintPanelWidth2,
+                             ps.PrintTrackWidth, C1, N - C1);
         B = two.B;
     } else {
         X0 = float(roundHalfEven(double((PW - L - W1 - R) * 0.5f + R + L) * 10.0) / 10.0);
@@ -178,10 +188,13 @@ bool printLogJob(bool twoPanels) {
     // the pages before, wherever it runs past the first page's foot (a tall header, many
     // headings): shift is that move in mm.
     const bool smallHeader = w.optprintpage == 1 || w.optsmallheader == 1;
-    const float headerBottom = smallHeader ? (w.optprintpage == 1 ? 5.0f : 10.0f) + 24.0f + E : 10.0f + G;
+    const float headerBottom =
+        smallHeader ? (w.optprintpage == 1 ? 5.0f : 10.0f) + 24.0f + E : 10.0f + G;
     auto header = [&](float shift) {
-        if (smallHeader) printlogheadersmall(dc, printer, lf, shift);
-        else printlogheader(dc, printer, F, lf, shift);
+        if (smallHeader)
+            printlogheadersmall(dc, printer, lf, shift);
+        else
+            printlogheader(dc, printer, F, lf, shift);
     };
     header(0.0f);
     // The sheets the bullseye plan ended before the one open after it (1 when it went on to the
@@ -217,70 +230,76 @@ bool printLogJob(bool twoPanels) {
 
     // 4. Log headings and 5. track captions, from the first page on.
     auto headings = [&](float shift) {
-    page.shift = shift;
-    setStep(4);
-    {
-        SelectedForStep pen(dc, basePen);
-        SelectedForStep font(dc, printFont(lf, 10, false, tppY));
-        const float minor = ps.PrintMinorHorizDivn * U;
-        // Two panels: each panel stacks its own headings upwards from the panels' top.
-        float stack[2] = {A + B, A + B};
-        for (int i = 1; i <= N; ++i) {
-            float y = A + float(i - 1) * 8.0f;
-            if (twoPanels) y = stack[inPanel1(i) ? 0 : 1] -= 8.0f;
-            const float x1 = panelEdge(i) + U * ps.PlotLogLeft(i), x2 = panelEdge(i) + U * ps.PlotLogRight(i);
-            const int style = ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;
-            std::vector<float> xs = {x1}, ys(6, y);
-            for (float f : {0.96f, 0.97f, 0.98f, 0.99f}) xs.push_back(x1 + f * (x2 - x1));
-            xs.push_back(x2);
-            logpolyline(dc, pxX, pxY, 0, page.shift, xs, ys, 6, style);
-            page.line(x1, y - 3, x1, y + 3);
-            page.line(x2, y - 3, x2, y + 3);
-            if (minor > 0) {
-                const qint64 ticks = qint64(roundHalfEven(double((x2 - x1) / minor + 1)));
-                for (qint64 k = 1; k <= ticks && k <= 100000; ++k) {
-                    const float x = x1 + float(k - 1) * minor;
-                    page.line(x, y - 0.5f, x, y + 0.5f);
+        page.shift = shift;
+        setStep(4);
+        {
+            SelectedForStep pen(dc, basePen);
+            SelectedForStep font(dc, printFont(lf, 10, false, tppY));
+            const float minor = ps.PrintMinorHorizDivn * U;
+            // Two panels: each panel stacks its own headings upwards from the panels' top.
+            float stack[2] = {A + B, A + B};
+            for (int i = 1; i <= N; ++i) {
+                float y = A + float(i - 1) * 8.0f;
+                if (twoPanels) y = stack[inPanel1(i) ? 0 : 1] -= 8.0f;
+                const float x1 = panelEdge(i) + U * ps.PlotLogLeft(i),
+                            x2 = panelEdge(i) + U * ps.PlotLogRight(i);
+                const int style =
+                    ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;
+                std::vector<float> xs = {x1}, ys(6, y);
+                for (float f : {0.96f, 0.97f, 0.98f, 0.99f}) xs.push_back(x1 + f * (x2 - x1));
+                xs.push_back(x2);
+                logpolyline(dc, pxX, pxY, 0, page.shift, xs, ys, 6, style);
+                page.line(x1, y - 3, x1, y + 3);
+                page.line(x2, y - 3, x2, y + 3);
+                if (minor > 0) {
+                    const qint64 ticks = qint64(roundHalfEven(double((x2 - x1) / minor + 1)));
+                    for (qint64 k = 1; k <= ticks && k <= 100000; ++k) {
+                        const float x = x1 + float(k - 1) * minor;
+                        page.line(x, y - 0.5f, x, y + 0.5f);
+                    }
                 }
+                QString name = ps.PlotLogName(i).trimmed();
+                while (!name.isEmpty() && page.widthMm(name) >= x2 - x1) name.chop(1);
+                const SIZE nameSize = dc.GetTextExtentPoint32(name);
+                if (!name.isEmpty())
+                    dc.TextOut(int(roundHalfEven(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0))),
+                               page.y(y - 1) - nameSize.cy, name);
+                const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
+                const auto width = [&dc](const QString& t) {
+                    return double(dc.GetTextExtentPoint32(t).cx);
+                };
+                const int lhsX = page.x(x1), rhsX = page.x(x2 - 1) - int(width(rhs));
+                const QString units = unitsClearOfScaleValues(
+                    headingUnits(i), double(x1 * pxX), double(x2 * pxX), lhsX + width(lhs), rhsX,
+                    width(QStringLiteral(" ")), width);
+                dc.TextOut(int(roundHalfEven(double((x1 + x2) / 2 * pxX) - width(units) / 2.0)),
+                           page.y(y + 1), units);
+                dc.TextOut(lhsX, page.y(y + 1), lhs);
+                dc.TextOut(rhsX, page.y(y + 1), rhs);
             }
-            QString name = ps.PlotLogName(i).trimmed();
-            while (!name.isEmpty() && page.widthMm(name) >= x2 - x1) name.chop(1);
-            const SIZE nameSize = dc.GetTextExtentPoint32(name);
-            if (!name.isEmpty())
-                dc.TextOut(int(roundHalfEven(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0))),
-                           page.y(y - 1) - nameSize.cy, name);
-            const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
-            const auto width = [&dc](const QString& t) { return double(dc.GetTextExtentPoint32(t).cx); };
-            const int lhsX = page.x(x1), rhsX = page.x(x2 - 1) - int(width(rhs));
-            const QString units =
-                unitsClearOfScaleValues(headingUnits(i), double(x1 * pxX), double(x2 * pxX),
-                                        lhsX + width(lhs), rhsX, width(QStringLiteral(" ")), width);
-            dc.TextOut(int(roundHalfEven(double((x1 + x2) / 2 * pxX) - width(units) / 2.0)),
-                       page.y(y + 1), units);
-            dc.TextOut(lhsX, page.y(y + 1), lhs);
-            dc.TextOut(rhsX, page.y(y + 1), rhs);
         }
-    }
-    // 5. Track captions.
-    {
-        SelectedForStep font(dc, printFont(lf, 10, true, tppY));
-        const bool time = ps.PrintVertUnits == PrintUnits::Seconds;
-        const QString caption = time ? QStringLiteral("Time") : QStringLiteral("Depth");
-        const int cw = dc.GetTextExtentPoint32(caption).cx;
-        const QString unit = time ? QStringLiteral("(secs)")
-                                  : ps.PrintVertUnits == PrintUnits::Inches ? QStringLiteral("(ft)")
-                                                                                 : QStringLiteral("(m)");
-        if (twoPanels) {
-            page.text(two.X1 + two.W1 + (two.T - page.widthMm(caption)) * 0.5f, A + B - 10, caption);
-            page.text(two.X1 + two.W1 + (two.T - page.widthMm(unit)) * 0.5f, A + B - 6, unit);
-        } else {
-            dc.TextOut(page.x(X0 - 2.5f) - cw, page.y(A + B - 10), caption);
-            const float centre = X0 - 2.5f - float(cw) / pxX / 2;
-            dc.TextOut(int(roundHalfEven(double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0))),
-                       page.y(A + B - 6), unit);
+        // 5. Track captions.
+        {
+            SelectedForStep font(dc, printFont(lf, 10, true, tppY));
+            const bool time = ps.PrintVertUnits == PrintUnits::Seconds;
+            const QString caption = time ? QStringLiteral("Time") : QStringLiteral("Depth");
+            const int cw = dc.GetTextExtentPoint32(caption).cx;
+            const QString unit = time ? QStringLiteral("(secs)")
+                                 : ps.PrintVertUnits == PrintUnits::Inches ? QStringLiteral("(ft)")
+                                                                           : QStringLiteral("(m)");
+            if (twoPanels) {
+                page.text(two.X1 + two.W1 + (two.T - page.widthMm(caption)) * 0.5f, A + B - 10,
+                          caption);
+                page.text(two.X1 + two.W1 + (two.T - page.widthMm(unit)) * 0.5f, A + B - 6, unit);
+            } else {
+                dc.TextOut(page.x(X0 - 2.5f) - cw, page.y(A + B - 10), caption);
+                const float centre = X0 - 2.5f - float(cw) / pxX / 2;
+                dc.TextOut(int(roundHalfEven(
+                               double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0))),
+                           page.y(A + B - 6), unit);
+            }
         }
-    }
-    page.shift = 0.0f;
+        page.shift = 0.0f;
     };
     headings(0.0f);
 
@@ -302,7 +321,9 @@ bool printLogJob(bool twoPanels) {
             // lithology column with a tick on the panel's edge; two panels, centred in the depth
             // track with a tick on each panel's edge facing it.
             auto annotate = [&](qint64 k, float y) {
-                const float value = ps.PrintRangeStart + float(k - 1) * ps.PrintMajorVertDivn * ps.PrintVertScale * (cms ? 0.01f : 1.0f);
+                const float value = ps.PrintRangeStart + float(k - 1) * ps.PrintMajorVertDivn *
+                                                             ps.PrintVertScale *
+                                                             (cms ? 0.01f : 1.0f);
                 const QString text = Format(value, "###0.00");
                 const SIZE size = dc.GetTextExtentPoint32(text);
                 const int top = int(roundHalfEven(double(y * pxY - size.cy / 2.0)));
@@ -311,21 +332,25 @@ bool printLogJob(bool twoPanels) {
                     page.line(X0, y, X0 - 1, y);
                     return;
                 }
-                dc.TextOut(page.x(two.X1 + two.W1 + (two.T - float(size.cx) / pxX) * 0.5f), top, text);
+                dc.TextOut(page.x(two.X1 + two.W1 + (two.T - float(size.cx) / pxX) * 0.5f), top,
+                           text);
                 page.line(two.X2, y, two.X2 - 1, y);
                 page.line(two.X1 + two.W1, y, two.X1 + two.W1 + 1, y);
             };
             // One panel's grid from X, W mm (`units` horizontal units) wide; the annotation goes
             // with the last panel's major lines.
             auto grid = [&](float X, float W, float units, bool annotated) {
-                const float minorH = ps.PrintMinorHorizDivn * U, majorH = ps.PrintMajorHorizDivn * U;
+                const float minorH = ps.PrintMinorHorizDivn * U,
+                            majorH = ps.PrintMajorHorizDivn * U;
                 for (qint64 k = 1; k <= count(units, ps.PrintMinorHorizDivn); ++k)
-                    drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H, 0.5f, ratio);
+                    drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H, 0.5f,
+                                     ratio);
                 for (qint64 k = 1; k <= count(units, ps.PrintMajorHorizDivn); ++k)
                     page.line(X + float(k - 1) * majorH, Y, X + float(k - 1) * majorH, Y + H);
                 const float minorV = ps.PrintMinorVertDivn * V, majorV = ps.PrintMajorVertDivn * V;
                 for (qint64 k = 1; k <= count(H, minorV); ++k)
-                    drawhorizgridline(dc, pxX, pxY, X, Y + float(k - 1) * minorV, X + W, 0.5f, ratio);
+                    drawhorizgridline(dc, pxX, pxY, X, Y + float(k - 1) * minorV, X + W, 0.5f,
+                                      ratio);
                 if (!annotated) {
                     for (qint64 k = 1; k <= count(H, majorV); ++k)
                         page.line(X, Y + float(k - 1) * majorV, X + W, Y + float(k - 1) * majorV);
@@ -352,13 +377,16 @@ bool printLogJob(bool twoPanels) {
             SelectedForStep font(dc, printFont(lf, 8, false, tppY));
             const float first = float(Val(w.printstartvalue)), last = float(Val(w.printendvalue));
             const bool colour = printer.ColorMode == 2;
-            for (int j = 1; j <= std::clamp<int>(store.LithCount, 0, LoadedLogStore::MaxFormations); ++j) {
+            for (int j = 1; j <= std::clamp<int>(store.LithCount, 0, LoadedLogStore::MaxFormations);
+                 ++j) {
                 if (!(store.LithTop(j) >= first && store.LithBottom(j) <= last)) continue;
                 const float top = Y + (store.LithTop(j) - ps.PrintRangeStart) / D;
                 const float bottom = Y + (store.LithBottom(j) - ps.PrintRangeStart) / D;
-                const COLORREF fill = j % 2 == 1 ? (colour ? RGB(255, 255, 150) : RGB(230, 230, 230))
-                                                 : (colour ? RGB(215, 150, 255) : RGB(200, 200, 200));
-                dc.FillRect(page.x(lithologyEdge - L), page.y(top), page.x(lithologyEdge - 2), page.y(bottom), CreateSolidBrush(fill));
+                const COLORREF fill = j % 2 == 1
+                                          ? (colour ? RGB(255, 255, 150) : RGB(230, 230, 230))
+                                          : (colour ? RGB(215, 150, 255) : RGB(200, 200, 200));
+                dc.FillRect(page.x(lithologyEdge - L), page.y(top), page.x(lithologyEdge - 2),
+                            page.y(bottom), CreateSolidBrush(fill));
                 page.line(lithologyEdge - L, top, lithologyEdge - 2, top);
                 page.line(lithologyEdge - 2, top, lithologyEdge - 2, bottom);
                 page.line(lithologyEdge - 2, bottom, lithologyEdge - L, bottom);
@@ -375,9 +403,12 @@ bool printLogJob(bool twoPanels) {
             interplogdata(i);
             const float X = panelEdge(i);
             applyEdgeRule(i, X, U, PW, X, X + panelWidth(i));
-            const int colourIndex = ps.PlotLogColour(i) >= 1 && ps.PlotLogColour(i) <= 5 ? ps.PlotLogColour(i) : 1;
-            SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PlotLogWidth(i) > 1 ? 2 * w0 : w0, ps.LineColour(colourIndex)));
-            const int style = ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;
+            const int colourIndex =
+                ps.PlotLogColour(i) >= 1 && ps.PlotLogColour(i) <= 5 ? ps.PlotLogColour(i) : 1;
+            SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PlotLogWidth(i) > 1 ? 2 * w0 : w0,
+                                              ps.LineColour(colourIndex)));
+            const int style =
+                ps.PlotLogStyle(i) >= 1 && ps.PlotLogStyle(i) <= 5 ? ps.PlotLogStyle(i) : 1;
             logpolyline(dc, pxX, pxY, X, Y, ps.TraceX, ps.TraceY, ps.PlotPointCount, style);
         }
         if (ps.PrintPageNumbers) {

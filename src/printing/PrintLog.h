@@ -26,5 +26,6 @@ bool printlog_2();
 struct TwoPanelLayout {
     float W1 = 0, W2 = 0, T = 0, M = 0, X1 = 0, X2 = 0, B = 0;
 };
-TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1, float widthPanel2,
-                              float trackWidth, int logsInPanel1, int logsInPanel2);
+TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1,
+                              float widthPanel2, float trackWidth, int logsInPanel1,
+                              int logsInPanel2);

@@ -44,8 +44,8 @@ qint16 toInteger(double v) {
 void stretchLogo(PrintPage& p, const QImage& logo, float x, float y, float wMm, float hMm) {
     Canvas work(logo.width(), logo.height());
     work.setPixels(logo, RGB(255, 255, 255));
-    p.dc.StretchBlt(p.x(x), p.y(y), toInteger(wMm * p.pxX), toInteger(hMm * p.pxY), work, 0, 0, logo.width(),
-                    logo.height());
+    p.dc.StretchBlt(p.x(x), p.y(y), toInteger(wMm * p.pxX), toInteger(hMm * p.pxY), work, 0, 0,
+                    logo.width(), logo.height());
 }
 
 QString native(const QString& path) {
@@ -59,13 +59,16 @@ void printerError(const QString& text) {
 // The document as a whole did not reach the printer: a printout to a file names the file.
 void documentRefused(const PrintJob& job) {
     if (job.outputFile().isEmpty())
-        printerError(QStringLiteral("The notes were not printed: the printer refused the document."));
+        printerError(
+            QStringLiteral("The notes were not printed: the printer refused the document."));
     else
-        printerError("The notes were not printed: " + native(job.outputFile()) + " could not be written.");
+        printerError("The notes were not printed: " + native(job.outputFile()) +
+                     " could not be written.");
 }
 
 void pageRefused(qint32 page) {
-    printerError("The notes were not printed completely: the printer refused page " + QString::number(page) + ".");
+    printerError("The notes were not printed completely: the printer refused page " +
+                 QString::number(page) + ".");
 }
 
 // The whole notes file, byte for byte; false, after a message naming it, when it cannot be read.
@@ -97,15 +100,17 @@ qint32 notesTextEnd(const QByteArray& text) {
     return L;
 }
 
-void getnotesline(Canvas& dc, const PrinterInfo& printer, const QByteArray& text, qint32& position, QString& line,
-                  bool& dateFlag) {
+void getnotesline(Canvas& dc, const PrinterInfo& printer, const QByteArray& text, qint32& position,
+                  QString& line, bool& dateFlag) {
     RoutineScope routine(QStringLiteral("Logprintexport_getnotesline"));
     const qint32 L = qint32(text.size());
     const qint32 p = std::max<qint32>(1, position);
     const float limit = float(printer.pageWidthMm) - 50.0f;
     const float kx = pxX(printer);
     auto at = [&](qint32 i) { return text.at(i - 1); };
-    auto chars = [&](qint32 from, qint32 count) { return QString::fromLatin1(text.constData() + from - 1, count); };
+    auto chars = [&](qint32 from, qint32 count) {
+        return QString::fromLatin1(text.constData() + from - 1, count);
+    };
 
     // The characters before the line's end (or the text's).
     qint32 e = p;
@@ -113,14 +118,19 @@ void getnotesline(Canvas& dc, const PrinterInfo& printer, const QByteArray& text
     const qint32 run = e - p;
     // The shortest run from p whose width reaches the limit (run + 1 when none does). Widths grow
     // with the run, so halving finds it with few measurements however long the paragraph.
-    auto reaches = [&](qint32 k) { return float(dc.GetTextExtentPoint32(chars(p, k)).cx) / kx >= limit; };
+    auto reaches = [&](qint32 k) {
+        return float(dc.GetTextExtentPoint32(chars(p, k)).cx) / kx >= limit;
+    };
     qint32 lo = 0, hi = run + 1;
-    if (limit <= 0.0f) hi = 0;
+    if (limit <= 0.0f)
+        hi = 0;
     else
         while (lo + 1 < hi) {
             const qint32 mid = lo + (hi - lo) / 2;
-            if (reaches(mid)) hi = mid;
-            else lo = mid;
+            if (reaches(mid))
+                hi = mid;
+            else
+                lo = mid;
         }
     // The candidate: that run and one more character.
     const qint32 n = hi + 1;
@@ -146,7 +156,8 @@ void getnotesline(Canvas& dc, const PrinterInfo& printer, const QByteArray& text
     dateFlag = readsAsDateOrTime(line.mid(4));
 }
 
-void printnotesheader(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, qint32 page, qint32 pages) {
+void printnotesheader(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, qint32 page,
+                      qint32 pages) {
     RoutineScope routine(QStringLiteral("Logprintexport_printnotesheader"));
     const float W = float(printer.pageWidthMm), H = float(printer.pageHeightMm);
     const double tppY = printer.TwipsPerPixelY();
@@ -199,8 +210,8 @@ void printnotesheader(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, qint3
     SelectedForStep font(dc, printFont(lf, 10, true, tppY));
     const QDateTime now = Now();
     centred(19.0f + holeLine + 1.0f, "Printed on " + Format(now, "dddd, dd-mmm-yyyy") + "  " +
-                                         Format(now, "hh:mm am/pm") + "   Page " + QString::number(page) +
-                                         " of " + QString::number(pages));
+                                         Format(now, "hh:mm am/pm") + "   Page " +
+                                         QString::number(page) + " of " + QString::number(pages));
 }
 
 bool printnotes() {
@@ -227,7 +238,8 @@ bool printnotes() {
     RunningPrintout running(ps.PrintRunning);
     const std::unique_ptr<PrintJob> job = CreateDC(printer);
     if (!job) {
-        printerError("The notes were not printed: the printer " + printer.DeviceName + " cannot be used.");
+        printerError("The notes were not printed: the printer " + printer.DeviceName +
+                     " cannot be used.");
         return false;
     }
     Canvas& dc = job->canvas();
@@ -303,8 +315,8 @@ bool printnotes() {
 }
 
 void printStillRunning() {
-    MsgBox(QStringLiteral("A printout is still running: print again when it has finished."), vbExclamation,
-           QStringLiteral("Print"));
+    MsgBox(QStringLiteral("A printout is still running: print again when it has finished."),
+           vbExclamation, QStringLiteral("Print"));
 }
 
 void printsonic_1() {

@@ -20,15 +20,15 @@ bool printnotes();
 
 // The header and frame of one notes page of `pages`, drawn on the page open in `dc` (device pixels
 // of `printer`). `lf` is the job's font record; it is left at 10 points, bold.
-void printnotesheader(platform::Canvas& dc, const platform::PrinterInfo& printer, platform::LOGFONT& lf,
-                      qint32 page, qint32 pages);
+void printnotesheader(platform::Canvas& dc, const platform::PrinterInfo& printer,
+                      platform::LOGFONT& lf, qint32 page, qint32 pages);
 
 // Takes the next printed line out of the notes text from `position` (1-based), measured in the
 // font selected in `dc` against the page's width less 50 mm: up to its line end (CR LF, LF or a
 // lone CR, not printed), else broken after the last blank at place 20 or later, else one
 // character past the width. `position` moves past what was taken; `dateFlag` tells a day heading.
-void getnotesline(platform::Canvas& dc, const platform::PrinterInfo& printer, const QByteArray& text,
-                  qint32& position, QString& line, bool& dateFlag);
+void getnotesline(platform::Canvas& dc, const platform::PrinterInfo& printer,
+                  const QByteArray& text, qint32& position, QString& line, bool& dateFlag);
 
 // Where the printed text ends: the text less one final line end (1-based index of its last
 // character to print, 0 for none). Lines are taken while the position is at or before it.

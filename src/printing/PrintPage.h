@@ -21,7 +21,9 @@ struct PrintPage {
         dc.LineTo(x(x2), y(y2));
     }
     void text(float xMm, float yMm, const QString& t) { dc.TextOut(x(xMm), y(yMm), t); }
-    float widthMm(const QString& text) const { return float(dc.GetTextExtentPoint32(text).cx) / pxX; }
+    float widthMm(const QString& text) const {
+        return float(dc.GetTextExtentPoint32(text).cx) / pxX;
+    }
 };
 
 // Selects a font or pen for one step and puts back what it replaced at the step's end.
@@ -29,10 +31,13 @@ class SelectedForStep {
   public:
     SelectedForStep(platform::Canvas& dc, const platform::Font& f)
         : dc_(dc), font_(dc.SelectObject(f)), isFont_(true) {}
-    SelectedForStep(platform::Canvas& dc, const platform::Pen& p) : dc_(dc), pen_(dc.SelectObject(p)) {}
+    SelectedForStep(platform::Canvas& dc, const platform::Pen& p)
+        : dc_(dc), pen_(dc.SelectObject(p)) {}
     ~SelectedForStep() {
-        if (isFont_) dc_.SelectObject(font_);
-        else dc_.SelectObject(pen_);
+        if (isFont_)
+            dc_.SelectObject(font_);
+        else
+            dc_.SelectObject(pen_);
     }
     SelectedForStep(const SelectedForStep&) = delete;
     SelectedForStep& operator=(const SelectedForStep&) = delete;
@@ -47,7 +52,8 @@ class SelectedForStep {
 // The face of the font record at `points` (a character height in device pixels, by the printer's
 // twips per pixel down the page), bold (700) or normal (400); the record keeps the height and
 // weight set.
-inline platform::Font printFont(platform::LOGFONT& lf, double points, bool bold, double twipsPerPixelY) {
+inline platform::Font printFont(platform::LOGFONT& lf, double points, bool bold,
+                                double twipsPerPixelY) {
     lf.lfHeight = -int(roundHalfEven(points * 20.0 / twipsPerPixelY));
     lf.lfWeight = bold ? 700 : 400;
     return platform::CreateFontIndirect(lf);

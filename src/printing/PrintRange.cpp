@@ -8,8 +8,8 @@
 #include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 #include "printing/PlotLogs.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "state/PrintState.h"
 
 namespace {
 
@@ -29,9 +29,12 @@ void setEndIndex(const QString& text) {
 
 void showDepthUnit(std::optional<PrintUnits> vertUnits) {
     PrintLabel& l = printWindow().lbdepth;
-    if (vertUnits == PrintUnits::Cms) l.Caption = QStringLiteral("metres");
-    else if (vertUnits == PrintUnits::Inches) l.Caption = QStringLiteral("feet");
-    else if (vertUnits == PrintUnits::Seconds) l.Caption = QStringLiteral("seconds");
+    if (vertUnits == PrintUnits::Cms)
+        l.Caption = QStringLiteral("metres");
+    else if (vertUnits == PrintUnits::Inches)
+        l.Caption = QStringLiteral("feet");
+    else if (vertUnits == PrintUnits::Seconds)
+        l.Caption = QStringLiteral("seconds");
 }
 
 // A whole number of divisions, halves to even, never below 0.
@@ -118,8 +121,9 @@ void UpdateDepthTimeRange(int which) {
         }
     }
     ps.PrintLength = float(length);
-    const bool warn = (units == PrintUnits::Inches && ps.PrintLength > 80.0f) ||
-                      ((units == PrintUnits::Seconds || units == PrintUnits::Cms) && ps.PrintLength > 200.0f);
+    const bool warn =
+        (units == PrintUnits::Inches && ps.PrintLength > 80.0f) ||
+        ((units == PrintUnits::Seconds || units == PrintUnits::Cms) && ps.PrintLength > 200.0f);
     w.lbprintlength.colour = warn ? 12 : 0;
     w.lbprintlength.bold = warn;
     ps.PrintLengthWarning = warn;
@@ -286,7 +290,8 @@ void showUnitLabels() {
     PrintWindowModel& w = printWindow();
     const std::optional<PrintUnits> vert = vertUnitsShown();
     const QString horiz = printUnitsText(horizUnitsShown());
-    const QString paper = printUnitsText(vert == PrintUnits::Inches ? PrintUnits::Inches : PrintUnits::Cms);
+    const QString paper =
+        printUnitsText(vert == PrintUnits::Inches ? PrintUnits::Inches : PrintUnits::Cms);
     for (PrintLabel& l : w.lbvertunit) l.Caption = paper;
     for (PrintLabel& l : w.lbhorizunit) l.Caption = horiz;
     w.lbplotstart.Caption = "Start (" + horiz + ")";
@@ -360,7 +365,8 @@ void optprintpage_Click(float pageHeightMm) {
 void RefreshPreview() {
     PrintWindowModel& w = printWindow();
     if (runFileRecords().HoleHeaderRec.ToolType.trimmed() == QLatin1String("SONIC")) {
-        if (w.printOnPage) w.printOnPage(10, 20, QStringLiteral("SONIC LOG - NO PREVIEW AVAILABLE"));
+        if (w.printOnPage)
+            w.printOnPage(10, 20, QStringLiteral("SONIC LOG - NO PREVIEW AVAILABLE"));
         w.frame_sonicVisible = true;
         return;
     }

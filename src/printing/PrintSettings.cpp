@@ -22,8 +22,8 @@
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintTemplates.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "state/PrintState.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ QString storedTime(const QString& field) {
 
 void showStamp(const PrintSettingsRecord& r) {
     PrintWindowModel& w = printWindow();
-    w.lbprintwhen = "File was last printed on " + r.PrintDate.trimmed() + ", " + storedTime(r.PrintTime);
+    w.lbprintwhen =
+        "File was last printed on " + r.PrintDate.trimmed() + ", " + storedTime(r.PrintTime);
     w.lbprintused = "Printer used : " + r.PrinterName.trimmed();
 }
 
@@ -192,7 +193,8 @@ bool GetPreviousPlotValues() {
             ps.PlotLogCalibrated(k) = e.Calibrated == -1;
             ps.PlotLogChannel(k) = e.Channel;
             if (e.Calibrated == -1)
-                w.listlogreqd.AddItem(e.LogName.trimmed() + " (" + e.Units.trimmed() + ")", e.Channel);
+                w.listlogreqd.AddItem(e.LogName.trimmed() + " (" + e.Units.trimmed() + ")",
+                                      e.Channel);
             else
                 w.listlogreqd.AddItem(e.LogName.trimmed() + " (counts/sec)", -e.Channel);
             ps.PlotLogPanel(k) = e.Panel;
@@ -237,7 +239,8 @@ void SetCurrentStyle() {
     w.lbpanel[0].Caption = two ? QStringLiteral("Small panel") : QStringLiteral("Single panel");
     w.widthpanel2Visible = two;
     if (!two)
-        for (int k = 1; k <= std::min<int>(ps.PlotLogCount, kMaxPlotLogs); ++k) ps.PlotLogPanel(k) = 1;
+        for (int k = 1; k <= std::min<int>(ps.PlotLogCount, kMaxPlotLogs); ++k)
+            ps.PlotLogPanel(k) = 1;
     UpdatePositionList();
     w.frdepthtrackVisible = two;
     const PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
@@ -258,7 +261,8 @@ bool SavePrintSettings(int keepStamp) {
     // The file's read-only attribute holds for every user, the superuser too, as it does for
     // the program's other writes into a run file.
     const bool readOnly = info.isFile() && (platform::isReadOnly(path) || !info.isWritable());
-    if (!info.isFile() || readOnly || info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize) {
+    if (!info.isFile() || readOnly ||
+        info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize) {
         MsgBox("The print settings could not be saved in " + info.fileName() +
                    (readOnly ? " (the file is read-only)." : "."),
                vbExclamation, QStringLiteral("Print settings"));
@@ -284,7 +288,7 @@ bool saveprinttemplate(const QString& name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !platform::isSingleName(trimmed)) {
         MsgBox(QStringLiteral("A template name must be a plain name, without folders."),
-                         vbExclamation, QStringLiteral("Print template"));
+               vbExclamation, QStringLiteral("Print template"));
         return false;
     }
     PrintSettingsRecord r = runFileRecords().PrintSettingsRec;
@@ -299,8 +303,8 @@ bool saveprinttemplate(const QString& name) {
         platform::replaceFileAtomically(path, r.toBytes());
     } catch (const platform::RuntimeFault&) {
         platform::resumeRoutine();
-        MsgBox("The template " + trimmed + " could not be saved: " + QDir::toNativeSeparators(path) +
-                   " cannot be written.",
+        MsgBox("The template " + trimmed +
+                   " could not be saved: " + QDir::toNativeSeparators(path) + " cannot be written.",
                vbExclamation, QStringLiteral("Print template"));
         return false;
     }

@@ -33,7 +33,8 @@ QString shown(const QString& path) {
 QString runFileFault(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) return QStringLiteral("the file is missing");
-    if (platform::isReadOnly(path) || !info.isWritable()) return QStringLiteral("the file is read-only");
+    if (platform::isReadOnly(path) || !info.isWritable())
+        return QStringLiteral("the file is read-only");
     if (info.size() < runfile::PrintSettingsOffset + runfile::PrintSettingsSize)
         return QStringLiteral("it is not a run file");
     QFile f(path);
@@ -68,21 +69,25 @@ bool loadTemplate(const QString& name) {
     const QString tpr = templateFile(name);
     QFile t(tpr);
     if (!t.open(QIODevice::ReadOnly)) {
-        tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) + " cannot be read.");
+        tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) +
+             " cannot be read.");
         return false;
     }
     const QByteArray bytes = t.readAll();
     t.close();
     PrintSettingsRecord loaded;
     if (bytes.size() == PrintSettingsRecord::Size) loaded.fromBytes(bytes);
-    if (bytes.size() != PrintSettingsRecord::Size || loaded.LogCount < 0 || loaded.LogCount > kMaxPlotLogs) {
-        tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) + " is not a print template.");
+    if (bytes.size() != PrintSettingsRecord::Size || loaded.LogCount < 0 ||
+        loaded.LogCount > kMaxPlotLogs) {
+        tell("The template " + name.trimmed() + " could not be loaded: " + shown(tpr) +
+             " is not a print template.");
         return false;
     }
     const QString path = printState().PrintFileName;
     const QString fault = runFileFault(path);
     if (!fault.isEmpty()) {
-        tell("The template " + name.trimmed() + " could not be loaded into " + shown(path) + ": " + fault + ".");
+        tell("The template " + name.trimmed() + " could not be loaded into " + shown(path) + ": " +
+             fault + ".");
         return false;
     }
     RunFileRecords& rec = runFileRecords();
@@ -113,15 +118,17 @@ void check_sensoroffsets() {
             // Offsets a hundredth of a millimetre apart are the same: metres saved from the file's
             // own centimetres (1.2 m from 120 cm) come back a few millionths off, and "120 whilst
             // 120" helps no one.
-            if (std::lround(double(templateCm) * 1000.0) == std::lround(double(fileCm) * 1000.0)) continue;
+            if (std::lround(double(templateCm) * 1000.0) == std::lround(double(fileCm) * 1000.0))
+                continue;
             report += log.LogName.trimmed() + " has template offset value of " + CStr(templateCm) +
                       " whilst file tool header is " + CStr(fileCm) + "\r\n";
             differing.emplace_back(i, j);
         }
     }
     if (differing.empty()) return;
-    report += QStringLiteral("\r\nThe loaded values will be forced to match the file values\r\n\r\n"
-                             "NOTE : Original template values will remain unchanged");
+    report += QStringLiteral(
+        "\r\nThe loaded values will be forced to match the file values\r\n\r\n"
+        "NOTE : Original template values will remain unchanged");
     MsgBox(report, vbExclamation + vbOKOnly, QStringLiteral("Problems with template loading.."));
     for (const auto& [i, j] : differing)
         t.Logs[size_t(i - 1)].SensorOffset = float(tool.SensorOffset[size_t(j - 1)] * 0.01);
@@ -130,7 +137,8 @@ void check_sensoroffsets() {
 bool deleteTemplate(const QString& name) {
     const QString tpr = templateFile(name);
     if (!QFile::remove(tpr)) {
-        tell("The template " + name.trimmed() + " could not be removed: " + shown(tpr) + " cannot be deleted.");
+        tell("The template " + name.trimmed() + " could not be removed: " + shown(tpr) +
+             " cannot be deleted.");
         return false;
     }
     return true;

@@ -12,14 +12,17 @@ QString PrintList::PlainText(int index) const {
 void PrintList::RemoveItem(int index) {
     if (index < 0 || index >= ListCount()) return;
     rows.remove(index);
-    if (ListIndex == index) ListIndex = -1;
-    else if (ListIndex > index) --ListIndex;
+    if (ListIndex == index)
+        ListIndex = -1;
+    else if (ListIndex > index)
+        --ListIndex;
 }
 
 PrintWindowModel::PrintWindowModel() {
     for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches, PrintUnits::Seconds})
         vertunits.AddItem(printUnitsText(u));
-    for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches}) horizunits.AddItem(printUnitsText(u));
+    for (PrintUnits u : {PrintUnits::Cms, PrintUnits::Inches})
+        horizunits.AddItem(printUnitsText(u));
     vertunits.ListIndex = 0;
     horizunits.ListIndex = 0;
     for (PrintLabel& l : lbvertunit) l.Caption = printUnitsText(PrintUnits::Cms);

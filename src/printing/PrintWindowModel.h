@@ -66,13 +66,15 @@ struct PrintWindowModel {
     PrintList listlogavail, listlogreqd, listposition, listrange, listfilter;
     PrintList listwidth, listcolour, listline, listwrap;
     // The row each choice list's pointer image stands beside (-1: where it was placed, the top).
-    int pointlinewidth = -1, pointcolour = -1, pointlinestyle = -1, pointlinewrap = -1, pointgrid = -1;
+    int pointlinewidth = -1, pointcolour = -1, pointlinestyle = -1, pointlinewrap = -1,
+        pointgrid = -1;
     bool comaddlogEnabled = false, comremovelogEnabled = false;
     QString posnstartindex, posnendindex, posnstart, posnend, panelnumber;
     int spinpanelMax = 1;
     QString LHSvalue, RHSvalue, filterlevel;
     // Other
-    int optsmallheader = 0, optthinlines = 0, optlithology = 0, optpagenumbers = 0, optprintpage = 0;
+    int optsmallheader = 0, optthinlines = 0, optlithology = 0, optpagenumbers = 0,
+        optprintpage = 0;
     int optNOTprintlogs = 0, includebullseye = 0;
     QString lithologywidth;
     QString comment[2];

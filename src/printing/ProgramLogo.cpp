@@ -29,8 +29,10 @@ QImage programLogo() {
         QPainterPath trace;
         for (int y = 30; y <= 166; y += 2) {
             const double x = 182 + 14 * std::sin(y * 0.07) + 6 * std::sin(y * 0.19 + 1);
-            if (y == 30) trace.moveTo(x, y);
-            else trace.lineTo(x, y);
+            if (y == 30)
+                trace.moveTo(x, y);
+            else
+                trace.lineTo(x, y);
         }
         g.setPen(QPen(QColor(200, 30, 20), 4));
         g.setBrush(Qt::NoBrush);
@@ -47,7 +49,8 @@ QImage programLogo() {
 }
 
 QImage companyLogo() {
-    const QString path = platform::joinPath(platform::programFolder(), QStringLiteral("complogo.bmp"));
+    const QString path =
+        platform::joinPath(platform::programFolder(), QStringLiteral("complogo.bmp"));
     if (!QFileInfo(path).isFile()) return QImage();
     return QImage(path);
 }

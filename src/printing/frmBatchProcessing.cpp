@@ -20,9 +20,9 @@
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
 #include "printing/BatchExport.h"
+#include "printing/ExportWindowParts.h"
 #include "printing/LasExport.h"
 #include "printing/LasExportList.h"
-#include "printing/ExportWindowParts.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     // Tools.
     label(page[0], "These are the tools below which have files in your current project directory",
           0, 22, inner, 18);
-    captions(page[0], 0, 44, {{-2, "ID"}, {50, "Serial no."}, {110, "Description"}, {410, "No. files"}});
+    captions(page[0], 0, 44,
+             {{-2, "ID"}, {50, "Serial no."}, {110, "Description"}, {410, "No. files"}});
     toollist = list(page[0], "toollist", 0, 62, inner, 210);
     toollist->setColumnStops({50, 110, 410});
     toollist->bindRows(b.toollist);
@@ -145,7 +146,8 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     listlogs->setPictureSpace(true);
     // Over a list with tick boxes the columns start after the box.
     const int box = listlogs->columnLeft(0) - platform::SBList::TextLeft;
-    captions(page[2], box, 22, {{-2, "Logs available      "}, {180, "Units     "}, {350, "Filter"}});
+    captions(page[2], box, 22,
+             {{-2, "Logs available      "}, {180, "Units     "}, {350, "Filter"}});
     listlogs->bindRows(lasExportList().rows);
     new ListPresses(listlogs, [this](int row, int, int button) {
         if (button == vbLeftButton) {
@@ -177,8 +179,8 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     lbexport->setGeometry(140, 216, 250, 34);
     lbexport->setBackColor(platform::RGB(255, 255, 192));
     lbexport->hide();
-    lbreject = label(page[3], "NOTE : Some files were rejected because they had zero data scans",
-                     0, 254, inner, 18, true);
+    lbreject = label(page[3], "NOTE : Some files were rejected because they had zero data scans", 0,
+                     254, inner, 18, true);
     lbreject->setObjectName("lbreject");
     lbreject->hide();
 
@@ -187,7 +189,8 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
     lbstandby->setObjectName("lbstandby");
     placed<QPushButton>(comback, this, "comback", platform::twipsToPixelsX(3600), buttons, 80, 30);
     placed<QPushButton>(comnext, this, "comnext", platform::twipsToPixelsX(5160), buttons, 80, 30);
-    placed<QPushButton>(cmdclose, this, "cmdclose", platform::twipsToPixelsX(6720), buttons, 76, 30);
+    placed<QPushButton>(cmdclose, this, "cmdclose", platform::twipsToPixelsX(6720), buttons, 76,
+                        30);
     comback.onClick = [this] { comback_Click(); };
     comnext.onClick = [this] { comnext_Click(); };
     cmdclose.onClick = [this] { cmdclose_Click(); };

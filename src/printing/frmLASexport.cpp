@@ -14,13 +14,13 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Numbers.h"
 #include "platform/ListRows.h"
+#include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/WindowKeys.h"
-#include "printing/LasExportList.h"
 #include "printing/ExportWindowParts.h"
+#include "printing/LasExportList.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ constexpr int ListWidth = 440;
 
 }  // namespace
 
-frmLASexport::frmLASexport() : platform::Form("frmLASexport"), lastimer([this] { lastimer_Timer(); }, 1000) {
+frmLASexport::frmLASexport()
+    : platform::Form("frmLASexport"), lastimer([this] { lastimer_Timer(); }, 1000) {
     setWindowTitle("  Export file to LAS (Log ASCII) format");
     setFixedSize(580, 470);
 
@@ -44,7 +45,8 @@ frmLASexport::frmLASexport() : platform::Form("frmLASexport"), lastimer([this] {
     placed<QLabel>(Label12, this, "Label12", ListLeft + listlogs->columnLeft(0), 8, 170, 18);
     placed<QLabel>(Label1, this, "Label1", ListLeft + listlogs->columnLeft(2), 8, 80, 18);
     listlogs->bindRows(lasExportList().rows);
-    new ListPresses(listlogs, [this](int row, int x, int button) { listlogs_Click(row, x, button); });
+    new ListPresses(listlogs,
+                    [this](int row, int x, int button) { listlogs_Click(row, x, button); });
     placed<QPushButton>(comselectall, this, "comselectall", 464, 26, 104, 30);
     placed<QPushButton>(comdeselectall, this, "comdeselectall", 464, 62, 104, 30);
     placed<QPushButton>(comhelp, this, "comhelp", 464, 98, 104, 30);
@@ -188,11 +190,17 @@ void frmLASexport::picmessage_Click() {
     comhelp.setVisible(true);
 }
 
-void frmLASexport::comhelp_Click() { Start_message(); }
+void frmLASexport::comhelp_Click() {
+    Start_message();
+}
 
-void frmLASexport::hideStatus() { lbexport->hide(); }
+void frmLASexport::hideStatus() {
+    lbexport->hide();
+}
 
-void frmLASexport::enableExport() { comexport.setEnabled(tickedLogCount() > 0); }
+void frmLASexport::enableExport() {
+    comexport.setEnabled(tickedLogCount() > 0);
+}
 
 void frmLASexport::refreshList() {
     const int top = listlogs->verticalScrollBar()->value();
@@ -252,8 +260,10 @@ void frmLASexport::comexport_Click() {
     comselectall.setEnabled(true);
     comdeselectall.setEnabled(true);
     // A file written clears the ticks for the next export; one refused keeps them to try again.
-    if (out.written) comdeselectall_Click();
-    else enableExport();
+    if (out.written)
+        comdeselectall_Click();
+    else
+        enableExport();
     status.clear();
     if (out.written) {
         status.printAt(3, 1, "File exported OK");

@@ -3,17 +3,17 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
-#include <QGroupBox>
 #include <QScrollBar>
-#include <QPainter>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -24,9 +24,9 @@
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
+#include "printing/PrintWindowModel.h"
 #include "printing/StyleSamples.h"
 #include "state/PrintState.h"
-#include "printing/PrintWindowModel.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* units = new QGroupBox(QStringLiteral("Units"));
         auto* uf = new QFormLayout(units);
         uf->addRow(QStringLiteral("Vertical"), addList("vertunits", m.vertunits, &vertunits_Click));
-        uf->addRow(QStringLiteral("Horizontal"), addList("horizunits", m.horizunits, &horizunits_Click));
+        uf->addRow(QStringLiteral("Horizontal"),
+                   addList("horizunits", m.horizunits, &horizunits_Click));
         g->addWidget(units, 0, 0);
         fittedLists_.emplace_back(lists["vertunits"], 3);
         fittedLists_.emplace_back(lists["horizunits"], 2);
@@ -77,20 +78,20 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         scale->addWidget(lbsecscm);
         sg->addWidget(new QLabel(QStringLiteral("Vertical scale")), 0, 0);
         sg->addLayout(scale, 0, 1, 1, 2);
-        addSizeRow(sg, 1, QStringLiteral("Major vertical division"), "majorvertdivn", m.majorvertdivn,
-                   "lbvertunit(0)", m.lbvertunit[0]);
-        addSizeRow(sg, 2, QStringLiteral("Minor vertical division"), "minorvertdivn", m.minorvertdivn,
-                   "lbvertunit(1)", m.lbvertunit[1]);
+        addSizeRow(sg, 1, QStringLiteral("Major vertical division"), "majorvertdivn",
+                   m.majorvertdivn, "lbvertunit(0)", m.lbvertunit[0]);
+        addSizeRow(sg, 2, QStringLiteral("Minor vertical division"), "minorvertdivn",
+                   m.minorvertdivn, "lbvertunit(1)", m.lbvertunit[1]);
         sg->addWidget(new QLabel(QStringLiteral("Annotate every")), 3, 0);
         sg->addWidget(addBox("vertannotation", m.vertannotation), 3, 1);
         g->addWidget(size, 1, 0);
 
         auto* panels = new QGroupBox(QStringLiteral("Panel size"));
         auto* pg = new QGridLayout(panels);
-        addSizeRow(pg, 0, QStringLiteral("Major horizontal division"), "majorhorizdivn", m.majorhorizdivn,
-                   "lbhorizunit(0)", m.lbhorizunit[0]);
-        addSizeRow(pg, 1, QStringLiteral("Minor horizontal division"), "minorhorizdivn", m.minorhorizdivn,
-                   "lbhorizunit(1)", m.lbhorizunit[1]);
+        addSizeRow(pg, 0, QStringLiteral("Major horizontal division"), "majorhorizdivn",
+                   m.majorhorizdivn, "lbhorizunit(0)", m.lbhorizunit[0]);
+        addSizeRow(pg, 1, QStringLiteral("Minor horizontal division"), "minorhorizdivn",
+                   m.minorhorizdivn, "lbhorizunit(1)", m.lbhorizunit[1]);
         pg->addWidget(addLabel("lbpanel(0)", m.lbpanel[0]), 2, 0);
         pg->addWidget(addBox("widthpanel1", m.widthpanel1), 2, 1);
         pg->addWidget(addLabel("lbhorizunit(2)", m.lbhorizunit[2]), 2, 2);
@@ -103,7 +104,8 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* st = new QVBoxLayout(style);
         st->addWidget(addList("gridlistline", m.gridlistline, &gridlistline_Click));
         chkfinegrid = new QCheckBox(QStringLiteral("Use thinnest possible grid lines"));
-        connect(chkfinegrid, &QCheckBox::clicked, this, [](bool on) { printWindow().chkfinegrid = on ? 1 : 0; });
+        connect(chkfinegrid, &QCheckBox::clicked, this,
+                [](bool on) { printWindow().chkfinegrid = on ? 1 : 0; });
         st->addWidget(chkfinegrid);
         st->addStretch();
         g->addWidget(style, 0, 1, 2, 1);
@@ -113,7 +115,10 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* dg = new QGridLayout(frdepthtrack);
         opttrackauto = new QRadioButton(QStringLiteral("Auto size"));
         opttrackmanual = new QRadioButton(QStringLiteral("Manual"));
-        connect(opttrackauto, &QRadioButton::clicked, this, [this] { opttrackauto_Click(); refresh(); });
+        connect(opttrackauto, &QRadioButton::clicked, this, [this] {
+            opttrackauto_Click();
+            refresh();
+        });
         connect(opttrackmanual, &QRadioButton::clicked, this, [this] {
             opttrackmanual_Click();
             refresh();
@@ -129,7 +134,10 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         dg->addWidget(addLabel("lbhorizunit(4)", m.lbhorizunit[4]), 1, 2);
         g->addWidget(frdepthtrack, 2, 1);
         comupdategrid = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdategrid, &QPushButton::clicked, this, [this] { comupdategrid_Click(); refresh(); });
+        connect(comupdategrid, &QPushButton::clicked, this, [this] {
+            comupdategrid_Click();
+            refresh();
+        });
         g->addWidget(comupdategrid, 3, 1);
         g->setRowStretch(4, 1);
     }
@@ -143,8 +151,14 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* buttons = new QVBoxLayout;
         comaddlog = new QPushButton(QStringLiteral("Add log"));
         comremovelog = new QPushButton(QStringLiteral("Remove log"));
-        connect(comaddlog, &QPushButton::clicked, this, [this] { comaddlog_Click(); refresh(); });
-        connect(comremovelog, &QPushButton::clicked, this, [this] { comremovelog_Click(); refresh(); });
+        connect(comaddlog, &QPushButton::clicked, this, [this] {
+            comaddlog_Click();
+            refresh();
+        });
+        connect(comremovelog, &QPushButton::clicked, this, [this] {
+            comremovelog_Click();
+            refresh();
+        });
         buttons->addWidget(comaddlog);
         buttons->addWidget(comremovelog);
         g->addLayout(buttons, 1, 1);
@@ -159,18 +173,27 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* f = new QGridLayout;
         f->addWidget(new QLabel(QStringLiteral("Panel")), 0, 0);
         f->addWidget(addBox("panelnumber", m.panelnumber), 0, 1);
-        spinpanel = addSpin("panelnumber", m.panelnumber, 1, [] { return printWindow().spinpanelMax; }, nullptr);
+        spinpanel = addSpin(
+            "panelnumber", m.panelnumber, 1, [] { return printWindow().spinpanelMax; }, nullptr);
         f->addWidget(spinpanel, 0, 2);
         f->addWidget(addLabel("lbplotstart", m.lbplotstart), 1, 0);
         f->addWidget(addBox("posnstartindex", m.posnstartindex), 1, 1);
-        f->addWidget(addSpin("posnstartindex", m.posnstartindex, 0, nullptr, &posnstartindex_Change), 1, 2);
+        f->addWidget(
+            addSpin("posnstartindex", m.posnstartindex, 0, nullptr, &posnstartindex_Change), 1, 2);
         f->addWidget(addBox("posnstart", m.posnstart), 1, 3);
         f->addWidget(addLabel("lbplotend", m.lbplotend), 2, 0);
         f->addWidget(addBox("posnendindex", m.posnendindex), 2, 1);
-        f->addWidget(addSpin("posnendindex", m.posnendindex, 0, nullptr, &posnendindex_Change), 2, 2);
+        f->addWidget(addSpin("posnendindex", m.posnendindex, 0, nullptr, &posnendindex_Change), 2,
+                     2);
         f->addWidget(addBox("posnend", m.posnend), 2, 3);
-        connect(boxes["posnstartindex"], &QLineEdit::textEdited, this, [this] { posnstartindex_Change(); refresh(); });
-        connect(boxes["posnendindex"], &QLineEdit::textEdited, this, [this] { posnendindex_Change(); refresh(); });
+        connect(boxes["posnstartindex"], &QLineEdit::textEdited, this, [this] {
+            posnstartindex_Change();
+            refresh();
+        });
+        connect(boxes["posnendindex"], &QLineEdit::textEdited, this, [this] {
+            posnendindex_Change();
+            refresh();
+        });
         boxes["posnstart"]->setReadOnly(true);
         boxes["posnend"]->setReadOnly(true);
         // The boxes stand under the list at their own width, the choice lists under them.
@@ -189,7 +212,10 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         addPointer("pointlinestyle", lists["listline"], m.pointlinestyle, 5);
         addPointer("pointlinewrap", lists["listwrap"], m.pointlinewrap, 4);
         comupdateposns = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdateposns, &QPushButton::clicked, this, [this] { comupdateposns_Click(); refresh(); });
+        connect(comupdateposns, &QPushButton::clicked, this, [this] {
+            comupdateposns_Click();
+            refresh();
+        });
         g->addWidget(comupdateposns, 7, 1);
         g->setRowStretch(8, 1);
         g->setColumnMinimumWidth(2, 12);
@@ -204,23 +230,34 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         f->addRow(QStringLiteral("LHS value"), addBox("LHSvalue", m.LHSvalue));
         f->addRow(QStringLiteral("RHS value"), addBox("RHSvalue", m.RHSvalue));
         comupdaterange = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdaterange, &QPushButton::clicked, this, [this] { comupdaterange_Click(); refresh(); });
+        connect(comupdaterange, &QPushButton::clicked, this, [this] {
+            comupdaterange_Click();
+            refresh();
+        });
         f->addRow(comupdaterange);
         auto* depthTime = new QGroupBox(QStringLiteral("Depth - Time"));
         auto* d = new QFormLayout(depthTime);
         d->addRow(QStringLiteral("Start index"), addBox("startindex", m.startindex));
-        d->addRow(QStringLiteral("Print start value"), addBox("printstartvalue", m.printstartvalue));
+        d->addRow(QStringLiteral("Print start value"),
+                  addBox("printstartvalue", m.printstartvalue));
         d->addRow(QStringLiteral("End index"), addBox("endindex", m.endindex));
         d->addRow(QStringLiteral("End value"), addBox("printendvalue", m.printendvalue));
         d->addRow(addLabel("lbdepth", m.lbdepth));
         d->addRow(addLabel("lbprintlength", m.lbprintlength));
         d->addRow(addLabel("lbdepthrange", m.lbdepthrange));
-        labels["lbdepthrange"]->setWordWrap(true);  // the file's range and time: two lines if need be
+        labels["lbdepthrange"]->setWordWrap(
+            true);  // the file's range and time: two lines if need be
         f->addRow(depthTime);
         g->addLayout(f, 1, 1);
         g->setRowStretch(4, 1);
-        connect(boxes["startindex"], &QLineEdit::textEdited, this, [this] { UpdateDepthTimeRange(1); refresh(); });
-        connect(boxes["endindex"], &QLineEdit::textEdited, this, [this] { UpdateDepthTimeRange(2); refresh(); });
+        connect(boxes["startindex"], &QLineEdit::textEdited, this, [this] {
+            UpdateDepthTimeRange(1);
+            refresh();
+        });
+        connect(boxes["endindex"], &QLineEdit::textEdited, this, [this] {
+            UpdateDepthTimeRange(2);
+            refresh();
+        });
         boxes["printstartvalue"]->setReadOnly(true);
         boxes["printendvalue"]->setReadOnly(true);
     }
@@ -233,13 +270,17 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* sg = new QGridLayout(smoothing);
         sg->addWidget(new QLabel(QStringLiteral("Filter length (no. points)")), 0, 0);
         sg->addWidget(addBox("filterlevel", m.filterlevel), 0, 1);
-        auto* note = new QLabel(QStringLiteral(
-            "Filter must be an odd number of points, i.e. 3, 5, 7, 9 etc.  If an even number is entered "
-            "it will be increased by 1 to maintain an odd number."));
+        auto* note =
+            new QLabel(QStringLiteral("Filter must be an odd number of points, i.e. 3, 5, 7, 9 "
+                                      "etc.  If an even number is entered "
+                                      "it will be increased by 1 to maintain an odd number."));
         note->setWordWrap(true);
         sg->addWidget(note, 1, 0, 1, 2);
         comupdatefilter = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdatefilter, &QPushButton::clicked, this, [this] { comupdatefilter_Click(); refresh(); });
+        connect(comupdatefilter, &QPushButton::clicked, this, [this] {
+            comupdatefilter_Click();
+            refresh();
+        });
         sg->addWidget(comupdatefilter, 2, 1);
         g->addWidget(smoothing, 1, 1, Qt::AlignTop);
         g->setRowStretch(2, 1);
@@ -301,14 +342,15 @@ QLabel* frmPrint::addLabel(const QString& name, PrintLabel& model) {
     return label;
 }
 
-void frmPrint::addSizeRow(QGridLayout* grid, int row, const QString& caption, const QString& box, QString& model,
-                          const QString& unitLabel, PrintLabel& unit) {
+void frmPrint::addSizeRow(QGridLayout* grid, int row, const QString& caption, const QString& box,
+                          QString& model, const QString& unitLabel, PrintLabel& unit) {
     grid->addWidget(new QLabel(caption), row, 0);
     grid->addWidget(addBox(box, model), row, 1);
     grid->addWidget(addLabel(unitLabel, unit), row, 2);
 }
 
-QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*max)(), void (*change)()) {
+QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*max)(),
+                           void (*change)()) {
     auto* spin = new QWidget(this);
     auto* v = new QVBoxLayout(spin);
     v->setContentsMargins(0, 0, 0, 0);
@@ -369,8 +411,8 @@ void frmPrint::fitLists() {
 }
 
 void frmPrint::widenToLastColumn(platform::SBList* list, int lastStop, const QString& widest) {
-    list->setMinimumWidth(lastStop + list->fontMetrics().horizontalAdvance(widest) + 2 * list->frameWidth() +
-                          list->verticalScrollBar()->sizeHint().width());
+    list->setMinimumWidth(lastStop + list->fontMetrics().horizontalAdvance(widest) +
+                          2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
 }
 
 void frmPrint::placePointers() {
@@ -401,13 +443,15 @@ void frmPrint::refresh() {
         if (box->text() != *boxModels_[name]) box->setText(*boxModels_[name]);
     for (auto& [name, list] : lists) {
         // A list refilled through its rows shows them already; the selection follows the model.
-        if (list->ListIndex() != listModels_[name]->ListIndex) list->setListIndex(listModels_[name]->ListIndex);
+        if (list->ListIndex() != listModels_[name]->ListIndex)
+            list->setListIndex(listModels_[name]->ListIndex);
     }
     for (auto& [name, label] : labels) {
         const PrintLabel& l = *labelModels_[name];
         label->setText(l.Caption);
-        label->setStyleSheet(l.colour == 12 ? QStringLiteral("color: rgb(255, 0, 0); font-weight: bold")
-                                            : QString());
+        label->setStyleSheet(l.colour == 12
+                                 ? QStringLiteral("color: rgb(255, 0, 0); font-weight: bold")
+                                 : QString());
     }
     comaddlog->setEnabled(m.comaddlogEnabled);
     comremovelog->setEnabled(m.comremovelogEnabled);
@@ -420,7 +464,8 @@ void frmPrint::refresh() {
     lb1to->setVisible(ratio);
     lbftinch->setVisible(m.lbftinchVisible);
     lbsecscm->setVisible(m.lbsecscmVisible);
-    for (const char* name : {"lbpanel(1)", "lbhorizunit(3)"}) labels[name]->setVisible(m.widthpanel2Visible);
+    for (const char* name : {"lbpanel(1)", "lbhorizunit(3)"})
+        labels[name]->setVisible(m.widthpanel2Visible);
     boxes["widthpanel2"]->setVisible(m.widthpanel2Visible);
     placePointers();
     refreshPages();

@@ -26,7 +26,7 @@ struct PrintLabel;
 namespace platform {
 class PictureBox;
 class SBList;
-}
+}  // namespace platform
 
 class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrint> {
     Q_OBJECT
@@ -97,9 +97,9 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     platform::PictureBox* picpage = nullptr;
     platform::PictureBox* picsprocket[2] = {};
 
-    std::map<QString, platform::SBList*> lists;   // by the model's list name
-    std::map<QString, QLineEdit*> boxes;          // by the model's box name
-    std::map<QString, QLabel*> labels;            // by the model's label name
+    std::map<QString, platform::SBList*> lists;  // by the model's list name
+    std::map<QString, QLineEdit*> boxes;         // by the model's box name
+    std::map<QString, QLabel*> labels;           // by the model's label name
 
   private:
     void addPrintersPage();
@@ -112,8 +112,8 @@ class frmPrint : public platform::Form, public platform::DefaultInstance<frmPrin
     platform::SBList* addList(const QString& name, PrintList& model, void (*click)());
     QLineEdit* addBox(const QString& name, QString& model);
     QLabel* addLabel(const QString& name, PrintLabel& model);
-    void addSizeRow(QGridLayout* grid, int row, const QString& caption, const QString& box, QString& model,
-                    const QString& unitLabel, PrintLabel& unit);
+    void addSizeRow(QGridLayout* grid, int row, const QString& caption, const QString& box,
+                    QString& model, const QString& unitLabel, PrintLabel& unit);
     // Spin buttons that step the number in `box` between `min` and `max()` (no upper limit
     // without it), then run `change`.
     QWidget* addSpin(const QString& box, QString& model, int min, int (*max)(), void (*change)());

@@ -19,8 +19,8 @@
 #include "platform/Utilities.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
-#include "printing/ProgramLogo.h"
 #include "printing/PrintWindowModel.h"
+#include "printing/ProgramLogo.h"
 #include "printing/frmPrint.h"
 #include "printing/frmPrintTemplate.h"
 #include "state/PrintState.h"
@@ -53,7 +53,8 @@ QHBoxLayout* frmPrint::pageWithSprockets() {
     picpage = newPicture(this, "picpage", kPageWidthPixels, 540);
     picsprocket[1] = newPicture(this, "picsprocket1", kSprocketWidthPixels, 540);
     // White paper: the page and its strips.
-    for (platform::PictureBox* p : {picsprocket[0], picpage, picsprocket[1]}) p->setBackColor(platform::RGB(255, 255, 255));
+    for (platform::PictureBox* p : {picsprocket[0], picpage, picsprocket[1]})
+        p->setBackColor(platform::RGB(255, 255, 255));
     row->addWidget(picsprocket[0], 0, Qt::AlignTop);
     row->addWidget(picpage, 0, Qt::AlignTop);
     row->addWidget(picsprocket[1], 0, Qt::AlignTop);
@@ -79,7 +80,8 @@ void frmPrint::drawSprockets() {
         strip->Scale(0, 0, strip->width() * mmPerPixel, ps.PrintPageHeight);
         strip->Cls();
         const double middle = strip->ScaleWidth() / 2;
-        for (double y = 10; y < strip->ScaleHeight(); y += 20) strip->Circle(middle, y, 3, platform::RGB(192, 192, 192));
+        for (double y = 10; y < strip->ScaleHeight(); y += 20)
+            strip->Circle(middle, y, 3, platform::RGB(192, 192, 192));
     }
 }
 
@@ -129,13 +131,15 @@ void frmPrint::addStylePage() {
         lbstyle[i]->setAlignment(Qt::AlignCenter);
         g->addWidget(lbstyle[i], 2, i, Qt::AlignHCenter);
     }
-    auto* hint = new QLabel(QStringLiteral("Double click on the panel required to change the print style."));
+    auto* hint =
+        new QLabel(QStringLiteral("Double click on the panel required to change the print style."));
     hint->setWordWrap(true);
     g->addWidget(hint, 3, 0, 1, 2);
     g->setRowStretch(4, 1);
 }
 
-QCheckBox* frmPrint::addOption(QWidget* parent, const QString& caption, int& model, void (*click)()) {
+QCheckBox* frmPrint::addOption(QWidget* parent, const QString& caption, int& model,
+                               void (*click)()) {
     auto* box = new QCheckBox(caption, parent);
     connect(box, &QCheckBox::clicked, this, [this, &model, click](bool on) {
         model = on ? 1 : 0;
@@ -152,16 +156,20 @@ void frmPrint::addOtherPage() {
 
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     auto* o = new QGridLayout(options);
-    optsmallheader = addOption(options, QStringLiteral("Only show an abbreviated header at start of log"),
-                               m.optsmallheader, &optsmallheader_Click);
-    optthinlines = addOption(options, QStringLiteral("Use thinnest possible lines on log traces"), m.optthinlines,
-                             &optthinlines_Click);
-    optlithology = addOption(options, QStringLiteral("Show lithology on plot if available - width of"),
-                             m.optlithology, &optlithology_Click);
-    optpagenumbers = addOption(options, QStringLiteral("Show file name and page number on each page"),
-                               m.optpagenumbers, &optpagenumbers_Click);
-    optprintpage = addOption(options, QStringLiteral("Print the log as a compressed single page "), m.optprintpage,
-                             [] { optprintpage_Click(printState().PrintPageHeight); });
+    optsmallheader =
+        addOption(options, QStringLiteral("Only show an abbreviated header at start of log"),
+                  m.optsmallheader, &optsmallheader_Click);
+    optthinlines = addOption(options, QStringLiteral("Use thinnest possible lines on log traces"),
+                             m.optthinlines, &optthinlines_Click);
+    optlithology =
+        addOption(options, QStringLiteral("Show lithology on plot if available - width of"),
+                  m.optlithology, &optlithology_Click);
+    optpagenumbers =
+        addOption(options, QStringLiteral("Show file name and page number on each page"),
+                  m.optpagenumbers, &optpagenumbers_Click);
+    optprintpage =
+        addOption(options, QStringLiteral("Print the log as a compressed single page "),
+                  m.optprintpage, [] { optprintpage_Click(printState().PrintPageHeight); });
     o->addWidget(optsmallheader, 0, 0, 1, 3);
     o->addWidget(optthinlines, 1, 0, 1, 3);
     o->addWidget(optlithology, 2, 0);
@@ -189,9 +197,11 @@ void frmPrint::addOtherPage() {
     // The deviation and the sonic frames stand in the same place; at most one is shown.
     frame_deviation = new QGroupBox(QStringLiteral("Deviation tool"), page);
     auto* d = new QGridLayout(frame_deviation);
-    optNOTprintlogs = addOption(frame_deviation, QStringLiteral("Do NOT print log traces"), m.optNOTprintlogs, nullptr);
-    includebullseye = addOption(frame_deviation, QStringLiteral("Include bullseye plot when printing logs"),
-                                m.includebullseye, nullptr);
+    optNOTprintlogs = addOption(frame_deviation, QStringLiteral("Do NOT print log traces"),
+                                m.optNOTprintlogs, nullptr);
+    includebullseye =
+        addOption(frame_deviation, QStringLiteral("Include bullseye plot when printing logs"),
+                  m.includebullseye, nullptr);
     combullseye = new QPushButton(frame_deviation);
     connect(combullseye, &QPushButton::clicked, this, [this] {
         // The plan of a long run takes a moment to draw: the pointer says so meanwhile.
@@ -225,10 +235,11 @@ void frmPrint::addOtherPage() {
     piccorvan->hide();
 
     // Boxes of numbers take only the keys of a number.
-    for (const char* name : {"depthtrackwidth", "widthpanel1", "widthpanel2", "majorhorizdivn", "minorhorizdivn",
-                             "majorvertdivn", "minorvertdivn"})
+    for (const char* name : {"depthtrackwidth", "widthpanel1", "widthpanel2", "majorhorizdivn",
+                             "minorhorizdivn", "majorvertdivn", "minorvertdivn"})
         if (boxes.count(name)) platform::filterKeysOf(boxes[name], numerickeyfilter);
-    if (boxes.count("vertannotation")) platform::filterKeysOf(boxes["vertannotation"], integerkeyfilter);
+    if (boxes.count("vertannotation"))
+        platform::filterKeysOf(boxes["vertannotation"], integerkeyfilter);
 }
 
 void frmPrint::refreshPages() {
@@ -257,8 +268,10 @@ void frmPrint::refreshPages() {
 }
 
 void frmPrint::addTemplateButtons(QHBoxLayout* row) {
-    comsavesettings = new QPushButton(QStringLiteral("Save current settings        as a template"), this);
-    comloadsettings = new QPushButton(QStringLiteral("      Load template                 settings"), this);
+    comsavesettings =
+        new QPushButton(QStringLiteral("Save current settings        as a template"), this);
+    comloadsettings =
+        new QPushButton(QStringLiteral("      Load template                 settings"), this);
     connect(comsavesettings, &QPushButton::clicked, this, [this] { comsavesettings_Click(); });
     connect(comloadsettings, &QPushButton::clicked, this, [this] { comloadsettings_Click(); });
     row->addWidget(comsavesettings);

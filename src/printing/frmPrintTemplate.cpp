@@ -22,7 +22,8 @@ namespace {
 constexpr int keyBackspace = 8;
 
 bool nameCharacter(int key) {
-    return key == '-' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+    return key == '-' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
+           (key >= 'a' && key <= 'z');
 }
 
 QGroupBox* frameWidget(platform::Frame& frame, QWidget* parent, const char* name) {
@@ -128,9 +129,12 @@ void frmPrintTemplate::listtemplate_Click() {
 void frmPrintTemplate::txname_KeyPress(int& KeyAscii) {
     // The box takes no key itself: the name is built here, always at its end.
     QString text = txname.Text();
-    if (nameCharacter(KeyAscii)) text += QChar(KeyAscii);
-    else if (KeyAscii == keyBackspace && !text.isEmpty()) text.chop(1);
-    else Beep();
+    if (nameCharacter(KeyAscii))
+        text += QChar(KeyAscii);
+    else if (KeyAscii == keyBackspace && !text.isEmpty())
+        text.chop(1);
+    else
+        Beep();
     KeyAscii = 0;
     txname.setText(text);
     txname.setSelStart(int(text.size()));
@@ -154,8 +158,8 @@ void frmPrintTemplate::comload_Click() {
 void frmPrintTemplate::comdelete_Click() {
     const QString name = chosenName();
     if (name.isEmpty()) return;
-    if (MsgBox("You are about to delete the " + name + " template \r\n\r\nAre you sure ? ", vbYesNo + vbExclamation,
-               QStringLiteral("Delete template")) != vbYes)
+    if (MsgBox("You are about to delete the " + name + " template \r\n\r\nAre you sure ? ",
+               vbYesNo + vbExclamation, QStringLiteral("Delete template")) != vbYes)
         return;
     deleteTemplate(name);
     fillList();

@@ -27,10 +27,9 @@ void reviewFileJustLogged(const QString& runFile) {
     fm.hideMoveLogs();
     DoEvents();
 
-    const PlotOutcome out =
-        reviewRunJustLogged(runFile, fm.pictureWidth(),
-                            [&fm](const QString& text) { return fm.pictureTextWidth(text); },
-                            fm.showLithology());
+    const PlotOutcome out = reviewRunJustLogged(
+        runFile, fm.pictureWidth(),
+        [&fm](const QString& text) { return fm.pictureTextWidth(text); }, fm.showLithology());
     if (!out.loaded) {
         loadedLogStore().FileLoaded = false;
         clearlogdisplayFromRun();

@@ -125,9 +125,9 @@ std::optional<CaliperUnitChange> caliperUnitChange(const QString& units, Caliper
         double factor;
         const char* units;
     } table[] = {
-        {"MMS", O::Centimetres, 0.1, "cms"},         {"MMS", O::Inches, 0.1 / 2.54, "inches"},
-        {"CMS", O::Millimetres, 10.0, "mms"},        {"CMS", O::Inches, 1.0 / 2.54, "inches"},
-        {"INCHES", O::Millimetres, 25.4, "mms"},     {"INCHES", O::Centimetres, 2.54, "cms"},
+        {"MMS", O::Centimetres, 0.1, "cms"},     {"MMS", O::Inches, 0.1 / 2.54, "inches"},
+        {"CMS", O::Millimetres, 10.0, "mms"},    {"CMS", O::Inches, 1.0 / 2.54, "inches"},
+        {"INCHES", O::Millimetres, 25.4, "mms"}, {"INCHES", O::Centimetres, 2.54, "cms"},
     };
     for (const auto& row : table)
         if (units == row.from && option == row.to) return CaliperUnitChange{row.factor, row.units};

@@ -14,11 +14,11 @@
 
 // The caliper channel of a run file: the last channel named "CALIPER".
 struct CaliperChannel {
-    int channel = 0;       // 1 to 20
-    QString units;         // "MMS", "CMS", "INCHES", or else the unit text in capitals
-    float offset = 0.0f;   // sensor offset, centimetres
+    int channel = 0;          // 1 to 20
+    QString units;            // "MMS", "CMS", "INCHES", or else the unit text in capitals
+    float offset = 0.0f;      // sensor offset, centimetres
     bool calibrated = false;  // the channel has a calibration source
-    QString calType;       // the kind of its calibration
+    QString calType;          // the kind of its calibration
 };
 std::optional<CaliperChannel> caliperChannelOf(const RunToolRecord& tool,
                                                const RunCalibrationRecord& calibration);

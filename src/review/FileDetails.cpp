@@ -9,18 +9,18 @@
 
 #include <functional>
 
-#include "platform/DetailsPanel.h"
 #include "core/FileHelpers.h"
 #include "core/HoleNotes.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"
-#include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
+#include "datafiles/RuvoReader.h"
 #include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
+#include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -34,10 +34,16 @@ constexpr int NotesLineWidth = 52;
 FileDetailLine line(const QString& text, bool bold = false, const QString& colour = "BLK") {
     return FileDetailLine{text, bold, 8, colour};
 }
-FileDetailLine heading(const QString& text) { return FileDetailLine{text, true, 10, "GRN"}; }
+FileDetailLine heading(const QString& text) {
+    return FileDetailLine{text, true, 10, "GRN"};
+}
 
-QString lengthText(qint64 length) { return Format(double(length), "###,###,##0"); }
-QString plain(float value) { return Format(value, ""); }
+QString lengthText(qint64 length) {
+    return Format(double(length), "###,###,##0");
+}
+QString plain(float value) {
+    return Format(value, "");
+}
 
 DetailView cannotRead(const QString& path, const QString& why) {
     DetailView v;
@@ -62,9 +68,9 @@ DetailView lithologyView(const QByteArray& bytes) {
         // A cut last record reads as if zero-filled.
         const LithologyRecord r =
             LithologyRecord::fromBytes(bytes.mid(i * LithologyRecord::Size, LithologyRecord::Size));
-        const QString range = (Format(r.TopDepth, "###0.0") + " - " +
-                               Format(r.BottomDepth, "###0.0"))
-                                  .leftJustified(15, QLatin1Char(' '));
+        const QString range =
+            (Format(r.TopDepth, "###0.0") + " - " + Format(r.BottomDepth, "###0.0"))
+                .leftJustified(15, QLatin1Char(' '));
         v.lines.push_back(line("  " + range + "   " + r.FormationName.str()));
     }
     return v;
@@ -103,9 +109,8 @@ DetailView notesView(const QByteArray& bytes) {
     const qint64 length = bytes.size();
     const double fill = roundHalfEven(double(length) * 100.0 / NotesCapacity * 10.0) / 10.0;
     v.lines.push_back(heading(" File type Tarvik Notepad "));
-    v.lines.push_back(line("  File length " + lengthText(length) + " bytes  " + Format(fill, "") +
-                               "% full.",
-                           true));
+    v.lines.push_back(line(
+        "  File length " + lengthText(length) + " bytes  " + Format(fill, "") + "% full.", true));
     v.lines.push_back(line(" "));
     const QString text = QString::fromLatin1(bytes);
     int position = 1;
@@ -171,9 +176,10 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
 
     const QString method = hole.SamplingMethod.str();
     const QString step = plain(hole.SamplingStep);
-    v.lines.push_back(line(method == "TIME  "    ? "  Data recorded by TIME, interval " + step + " secs"
-                           : method == "DEPTH " ? "  Data recorded by DEPTH, interval " + step + " cms"
-                                                : QStringLiteral("  Unknown data recording method ? ")));
+    v.lines.push_back(
+        line(method == "TIME  "   ? "  Data recorded by TIME, interval " + step + " secs"
+             : method == "DEPTH " ? "  Data recorded by DEPTH, interval " + step + " cms"
+                                  : QStringLiteral("  Unknown data recording method ? ")));
     qint32 scans = 0;
     float first = 0.0f;
     float last = 0.0f;
@@ -202,7 +208,9 @@ bool openable(const QString& path) {
 
 }  // namespace
 
-FileManagerState& fileManagerState() { return platform::ownedState<FileManagerState>(); }
+FileManagerState& fileManagerState() {
+    return platform::ownedState<FileManagerState>();
+}
 
 DetailView tarvikDetailView(const QString& path) {
     const platform::RoutineScope routineScope("show detail tarvik");
@@ -292,8 +300,8 @@ DetailView lasDetailView(const QString& path, int mode) {
                                                        : "  File units ??? "));
     const QString step =
         las.LASStep > 0 ? "Step " + plain(las.LASStep) : QStringLiteral("Step - Irregular");
-    v.lines.push_back(line("  Start depth " + plain(las.LASStart) + "  End " +
-                           plain(las.LASStop) + "  " + step));
+    v.lines.push_back(
+        line("  Start depth " + plain(las.LASStart) + "  End " + plain(las.LASStop) + "  " + step));
     // Data lines that could not be split into numbers are not in the plot either.
     if (las.LASSkippedLines > 0)
         v.lines.push_back(line("  Data lines left out " + CStr(las.LASSkippedLines) +
@@ -302,8 +310,8 @@ DetailView lasDetailView(const QString& path, int mode) {
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     for (int c = 1; c <= las.LASCurveCount; ++c)
-        v.lines.push_back(line("  " + las.LASCurveTitle(c).leftJustified(30, ' ') + " " +
-                               las.LASCurveUnits(c)));
+        v.lines.push_back(
+            line("  " + las.LASCurveTitle(c).leftJustified(30, ' ') + " " + las.LASCurveUnits(c)));
     return v;
 }
 
@@ -329,15 +337,16 @@ DetailView ruvoDetailView(const QString& path, int mode) {
     v.lines.push_back(line(" Hole/Well " + r.RuvoHole, true, "GRN"));
     v.lines.push_back(line("  Date recorded " + r.RuvoDate));
     v.lines.push_back(line("  File units METRES "));
-    v.lines.push_back(line("  Start depth " + plain(r.RuvoStartDepth) + "  End " + plain(r.RuvoEndDepth) +
-                           "  " + (r.RuvoStep != 0 ? "Step " + plain(r.RuvoStep) : QStringLiteral("Step - Variable"))));
+    v.lines.push_back(
+        line("  Start depth " + plain(r.RuvoStartDepth) + "  End " + plain(r.RuvoEndDepth) + "  " +
+             (r.RuvoStep != 0 ? "Step " + plain(r.RuvoStep) : QStringLiteral("Step - Variable"))));
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
     auto perLog = [&](const std::function<QString(size_t)>& fields) {
         for (int c = 1; c <= logs; ++c)
-            v.lines.push_back(line("  " + r.RuvoLogTitle(c).leftJustified(26, ' ') + " " +
-                                   fields(size_t(c))));
+            v.lines.push_back(
+                line("  " + r.RuvoLogTitle(c).leftJustified(26, ' ') + " " + fields(size_t(c))));
     };
     perLog([&](size_t c) { return r.RuvoLogUnits(c); });
     if (mode == 1) {
@@ -362,13 +371,14 @@ DetailView ruvoDetailView(const QString& path, int mode) {
         v.lines.push_back(line(" "));
         v.lines.push_back(line(" LOG NAME . . . . . . . . . . CALIB C1 >> C4", true));
         perLog([&](size_t c) {
-            return r.RuvoChanField1(c) + " " + r.RuvoChanField2(c) + " " + r.RuvoChanField3(c) + " " +
-                   r.RuvoChanField4(c);
+            return r.RuvoChanField1(c) + " " + r.RuvoChanField2(c) + " " + r.RuvoChanField3(c) +
+                   " " + r.RuvoChanField4(c);
         });
     }
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" Number of data scans    " + CStr(records)));
-    if (mode == 1) v.lines.push_back(line(" Number of invalid scans " + CStr(records - scans), true, "RED"));
+    if (mode == 1)
+        v.lines.push_back(line(" Number of invalid scans " + CStr(records - scans), true, "RED"));
     return v;
 }
 

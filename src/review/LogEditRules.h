@@ -123,8 +123,8 @@ struct SpikeSearchStep {
     qint32 found = 0;
     bool noSpikes = false;
 };
-SpikeSearchStep nextSpike(const float* v, qint32 n, int method, float factor,
-                          qint32& EditSpikeScan, qint32& EditSpikeSkip);
+SpikeSearchStep nextSpike(const float* v, qint32 n, int method, float factor, qint32& EditSpikeScan,
+                          qint32& EditSpikeSkip);
 
 // ---- statistics
 
@@ -137,7 +137,8 @@ struct TraceStatistics {
     float maxDepth = 0.0f;
     std::array<double, 20> share{};  // per cent of the scans in bin 1 (top) to 20
 };
-// Over the current values v and the depths (scan s at [s - 1]), each value placed at depth + offset.
+// Over the current values v and the depths (scan s at [s - 1]), each value placed at depth +
+// offset.
 TraceStatistics tracestatistics(const float* v, const float* depths, qint32 n, float offset);
 // The distribution's row height for a picture H pixels high.
 int statisticsRowHeight(int height);

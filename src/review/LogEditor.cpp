@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationRecords.h"
-#include "datafiles/RunFileIO.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -217,10 +217,9 @@ RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString
                                      int undoEntry) {
     const platform::RoutineScope routine("comapplysensor_click");
     LogEditorState& ed = logEditorState();
-    if (ed.EditRecordHistory &&
-        !confirmed("This operation will shift the depth on sensor : " + sensor.trimmed() +
-                       " by " + typed + " cms",
-                   "Check sensor shift"))
+    if (ed.EditRecordHistory && !confirmed("This operation will shift the depth on sensor : " +
+                                               sensor.trimmed() + " by " + typed + " cms",
+                                           "Check sensor shift"))
         return RunFileChangeResult::Unchanged;
     const std::optional<double> cm = doubleValue(typed);
     const std::optional<qint32> units = cm ? depthShiftUnits(*cm, depthUnits()) : std::nullopt;
@@ -369,17 +368,20 @@ RunFileChangeResult updateHeader(const HeaderBoxes& boxes, bool& holeNameBack) {
                vbOKCancel | vbExclamation, "IMPORTANT !") != vbOK)
         return RunFileChangeResult::Unchanged;
     if (QFileInfo::exists(newPath)) {
-        MsgBox("Attempted rename to a file that already exists.\r\n\r\nFile update will be "
-               "aborted",
-               vbOKOnly | vbCritical, "File error");
+        MsgBox(
+            "Attempted rename to a file that already exists.\r\n\r\nFile update will be "
+            "aborted",
+            vbOKOnly | vbCritical, "File error");
         holeNameBack = true;
         return RunFileChangeResult::Refused;
     }
     platform::setStep(2);
     const RunFileChangeResult result =
         rereadRecords(changeRunFile(ed.File, writeHeader(newHole), newPath));
-    if (result == RunFileChangeResult::Written) followPath();
-    else holeNameBack = true;
+    if (result == RunFileChangeResult::Written)
+        followPath();
+    else
+        holeNameBack = true;
     return result;
 }
 
@@ -409,7 +411,8 @@ RunFileChangeResult changeCalibration(int c, const CalibrationRecord& stored) {
 RunFileChangeResult removeFileCalibration(int c) {
     const platform::RoutineScope routine("comremovecalib click");
     if (MsgBox("This will remove the calibration information for this sensor\r\npermanently "
-               "from the data file." + Proceed,
+               "from the data file." +
+                   Proceed,
                vbOKCancel | vbCritical | vbDefaultButton2, "Calibration check") != vbOK)
         return RunFileChangeResult::Unchanged;
     platform::setStep(1);

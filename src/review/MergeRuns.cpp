@@ -18,13 +18,13 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
-#include "runs/RunNumbering.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "review/ProjectFiles.h"
+#include "runs/RunNumbering.h"
 
 int MergeList::tickedCount() const {
     return int(std::count(MergeRunSelected.begin(), MergeRunSelected.end(), qint16(1)));
@@ -60,8 +60,9 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
         const QString fileId =
             second < 0 ? name.mid(under + 1) : name.mid(under + 1, second - under - 1);
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
-        const qint16 number =
-            qint16(Val(dot >= 2 ? name.mid(dot - 2, 2) : dot >= 0 ? name.left(dot) : QString()));
+        const qint16 number = qint16(Val(dot >= 2   ? name.mid(dot - 2, 2)
+                                         : dot >= 0 ? name.left(dot)
+                                                    : QString()));
 
         platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
         RunFileHeader header;

@@ -15,16 +15,16 @@ struct MergeList {
     static constexpr int MaxEntries = 1000;
 
     qint16 MergeRunCount = 0;
-    std::vector<QString> MergeRunFile;      // full path of the run file
-    std::vector<QString> MergeRunLogs;      // the log's channel name, 20 characters as stored
-    std::vector<qint16> MergeRunChannels;   // the log's channel in its run (2 to its Channels)
-    std::vector<QString> MergeRunTool;      // the run's tool description, 40 characters as stored
-    std::vector<QString> MergeRunFileId;    // between the first and second underscore of the name
-    std::vector<qint16> MergeRunNumber;     // the two characters before the first "."
-    std::vector<float> MergeRunMinDepth;    // shallower of the first and last scan depth
-    std::vector<float> MergeRunMaxDepth;    // deeper of the two
-    std::vector<float> MergeRunInterval;    // the run's sampling step, centimetres
-    std::vector<qint16> MergeRunSelected;   // 1 ticked, 0 not
+    std::vector<QString> MergeRunFile;     // full path of the run file
+    std::vector<QString> MergeRunLogs;     // the log's channel name, 20 characters as stored
+    std::vector<qint16> MergeRunChannels;  // the log's channel in its run (2 to its Channels)
+    std::vector<QString> MergeRunTool;     // the run's tool description, 40 characters as stored
+    std::vector<QString> MergeRunFileId;   // between the first and second underscore of the name
+    std::vector<qint16> MergeRunNumber;    // the two characters before the first "."
+    std::vector<float> MergeRunMinDepth;   // shallower of the first and last scan depth
+    std::vector<float> MergeRunMaxDepth;   // deeper of the two
+    std::vector<float> MergeRunInterval;   // the run's sampling step, centimetres
+    std::vector<qint16> MergeRunSelected;  // 1 ticked, 0 not
 
     void clear() { *this = MergeList{}; }
     int tickedCount() const;
@@ -59,8 +59,8 @@ MergeInputs mergeInputsOf(const MergeFields& fields);
 
 struct MergeOutcome {
     bool written = false;
-    QString path;       // the merged file
-    qint64 length = 0;  // its length in bytes
+    QString path;           // the merged file
+    qint64 length = 0;      // its length in bytes
     qint64 unstorable = 0;  // values too large for the file, left blank
 };
 
@@ -68,5 +68,4 @@ struct MergeOutcome {
 // number of "<hole>_mergedlog_*.trv", the header and blank scans, then each ticked log's values
 // interpolated onto the grid. Nothing is written when the next number is refused or the header
 // and grid are refused (each says why). The loaded-log store holds the last ticked run afterwards.
-MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
-                             const MergeFields& fields);
+MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole, const MergeFields& fields);

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "core/FileHelpers.h"
-#include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileRecords.h"
+#include "datafiles/RuvoReader.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/SaveLeftovers.h"
@@ -25,7 +25,9 @@ QString tail(ProjectFileKind kind, const QString& path) {
     return QStringLiteral(">") + projectFileKindText(kind) + QStringLiteral(" <") + path;
 }
 
-bool endsInTrv(const QString& name) { return name.right(3).toUpper() == QLatin1String("TRV"); }
+bool endsInTrv(const QString& name) {
+    return name.right(3).toUpper() == QLatin1String("TRV");
+}
 
 }  // namespace
 
@@ -147,10 +149,11 @@ std::vector<FileEntry> listProjectFileEntries(const QString& folder, const QStri
         e.path = path;
         entries.push_back(std::move(e));
     }
-    std::stable_sort(entries.begin(), entries.end(), [byDate](const FileEntry& a, const FileEntry& b) {
-        if (byDate) return a.sortKey < b.sortKey;
-        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [byDate](const FileEntry& a, const FileEntry& b) {
+                         if (byDate) return a.sortKey < b.sortKey;
+                         return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+                     });
     return entries;
 }
 

@@ -8,16 +8,16 @@
 #include "core/AppState.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
-#include "datafiles/RuvoReader.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
+#include "datafiles/RuvoReader.h"
 #include "display/LiveDisplaySetup.h"
-#include "state/DisplayState.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "state/DisplayState.h"
 #include "state/PrintState.h"
 
 namespace {
@@ -37,7 +37,9 @@ bool neverOffered(const QString& title) {
 using OfferRule = std::function<bool(int log, int logCount, const QString& title)>;
 
 // Plot offers every log but the three trailer logs, wherever they stand.
-bool plotOffers(int, int, const QString& title) { return !neverOffered(title); }
+bool plotOffers(int, int, const QString& title) {
+    return !neverOffered(title);
+}
 
 // Copies the run file's logs into the channel table (the depth log's range to depthMin and
 // depthMax) and returns the titles offered for display.
@@ -48,7 +50,8 @@ QStringList offeredRunFileChannels(float& depthMin, float& depthMax,
     const std::vector<int> logs = copyRunFileChannels(depthMin, depthMax);
     QStringList offered;
     for (size_t c = 1; c <= logs.size(); ++c)
-        if (offers(logs[c - 1], r.FileLogCount, st.ChanTitle(int(c)))) offered << st.ChanTitle(int(c));
+        if (offers(logs[c - 1], r.FileLogCount, st.ChanTitle(int(c))))
+            offered << st.ChanTitle(int(c));
     return offered;
 }
 
@@ -86,7 +89,7 @@ void fileFacts(LoadedFileOrigin origin, const QString& version, float step, cons
 struct PlainLog {
     QString name, title, units;
     float low = 0.0f, high = 0.0f;  // its range: the scale too
-    float offset = 0.0f;             // metres
+    float offset = 0.0f;            // metres
 };
 
 // Copies logs 1 to count into the channel table, log 1, the depth whatever its name ("DEPT" in
@@ -185,8 +188,8 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     qint32 scans = 0;
     if (!Corvan_old_fileopen(path, 1, records, scans)) {
         // Plot says why the picture stays empty.
-        MsgBox("The Ruvo file " + QFileInfo(path).fileName() + " cannot be read: " +
-                   ruvoReader().RuvoProblem + ".",
+        MsgBox("The Ruvo file " + QFileInfo(path).fileName() +
+                   " cannot be read: " + ruvoReader().RuvoProblem + ".",
                vbOKOnly + vbExclamation, "File error");
         return out;
     }
@@ -198,7 +201,7 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     out.lists.logavailable_list = copyPlainLogs(logs, [&](int i) {
         const size_t c = size_t(i);
         return PlainLog{r.RuvoLogName(c), r.RuvoLogTitle(c), r.RuvoLogUnits(c),
-                        r.RuvoLogMin(c), r.RuvoLogMax(c), r.RuvoChanOffset(c) * 0.01f};
+                        r.RuvoLogMin(c),  r.RuvoLogMax(c),   r.RuvoChanOffset(c) * 0.01f};
     });
     st.ChanCount = qint16(std::max(logs - 1, 0));
     layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
@@ -225,16 +228,15 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
     const float deepest = std::max(std::fabs(las.LASCurveMin(1)), std::fabs(las.LASCurveMax(1)));
     if (deepest > MaxLasDepth) {
         MsgBox("The LAS file " + las.LASFileName + " cannot be shown: its first curve, " +
-                   las.LASCurveName(1) + ", reaches " + CStr(deepest) +
-                   ", and depths from -" + CStr(MaxLasDepth) + " to " + CStr(MaxLasDepth) +
-                   " are shown.",
+                   las.LASCurveName(1) + ", reaches " + CStr(deepest) + ", and depths from -" +
+                   CStr(MaxLasDepth) + " to " + CStr(MaxLasDepth) + " are shown.",
                vbOKOnly + vbExclamation, "File error");
         return out;
     }
     const QString skipped = LASSkippedLinesText();
     if (!skipped.isEmpty())
-        MsgBox("The LAS file " + las.LASFileName + " is shown without some of its data: " +
-                   skipped + ".",
+        MsgBox("The LAS file " + las.LASFileName +
+                   " is shown without some of its data: " + skipped + ".",
                vbOKOnly + vbExclamation, "Tarvik");
     out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
     fileFacts(LoadedFileOrigin::LAS, Format(las.LASVersion, ""), las.LASStep, las.LASUnits,
@@ -245,7 +247,7 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
     out.lists.logavailable_list = copyPlainLogs(loaded, [&](int i) {
         const size_t c = size_t(i);
         return PlainLog{las.LASCurveName(c), las.LASCurveTitle(c), las.LASCurveUnits(c),
-                        las.LASCurveMin(c), las.LASCurveMax(c), 0.0f};
+                        las.LASCurveMin(c),  las.LASCurveMax(c),   0.0f};
     });
     st.ChanCount = qint16(std::max(loaded - 1, 0));
     layOutReview(out, std::min<int>(st.ChanCount, MaxShownAtFirst), pictureWidth, textWidth);
@@ -284,8 +286,10 @@ PlotOutcome reviewRunFile(const QString& path, int pictureWidth,
     out.lists.logavailable_list = offeredRunFileChannels(st.FileDepthMin, st.FileDepthMax, offers);
     const int candidates = std::min<int>(int(out.lists.logavailable_list.size()), MaxShownAtFirst);
 
-    if (showLithology) loadTarviklithology();
-    else st.DisplayLithCount = 0;
+    if (showLithology)
+        loadTarviklithology();
+    else
+        st.DisplayLithCount = 0;
     appState().CurrentHole = runFileRecords().HoleHeaderRec.HoleID.trimmed();
 
     layOutReview(out, candidates, pictureWidth, textWidth);

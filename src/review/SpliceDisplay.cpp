@@ -55,8 +55,7 @@ void draw(DisplayFrame& f, const SpliceView& view) {
     auto curve = [&](int run, int i, qint32 first, qint32 last) {
         const auto& depth = s.SpliceData(run)(1);
         const auto& value = s.SpliceData(run)(i + 1);
-        float u = (s.SpliceScaleRight(i) - s.SpliceScaleLeft(i)) /
-                  s.SpliceTrackWidth(i);
+        float u = (s.SpliceScaleRight(i) - s.SpliceScaleLeft(i)) / s.SpliceTrackWidth(i);
         if (u == 0 || !std::isfinite(u)) u = 1.0f;
         const float shift = run == 2 && view.offset ? float(n) * w : 0.0f;
         bool lifted = true;
@@ -90,13 +89,12 @@ void draw(DisplayFrame& f, const SpliceView& view) {
             const int run = s.SegRun(k);
             if ((run != 1 && run != 2) || s.SegStartScan(k) < 1) continue;
             f.usePen(2, platform::QBColor(run == 1 ? 0 : 12));
-            for (int i = 1; i <= n; ++i)
-                curve(run, i, s.SegStartScan(k), s.SegEndScan(k));
+            for (int i = 1; i <= n; ++i) curve(run, i, s.SegStartScan(k), s.SegEndScan(k));
         }
     }
 
-    const float marker =
-        17.0f + float(H - 34) * float(view.scrollValue) / float(view.scrollMax > 0 ? view.scrollMax : 1);
+    const float marker = 17.0f + float(H - 34) * float(view.scrollValue) /
+                                     float(view.scrollMax > 0 ? view.scrollMax : 1);
     s.SpliceMarkerDepth = marker;
     f.usePen(1, platform::QBColor(3), platform::PS_DOT);
     f.line(2, CLng(marker), W, CLng(marker));

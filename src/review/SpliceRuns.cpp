@@ -17,7 +17,6 @@
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
-#include "runs/RunNumbering.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
@@ -26,6 +25,7 @@
 #include "platform/RecordLayout.h"
 #include "platform/SharedState.h"
 #include "review/ProjectFiles.h"
+#include "runs/RunNumbering.h"
 
 namespace {
 
@@ -108,11 +108,14 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
         s.HoleRunKind.push_back(runFileKindOfField(h.hole.FileKind));
     }
     for (const QString& description : s.HoleRunTool) {
-        auto same = std::find_if(s.tools.begin(), s.tools.end(), [&](const SpliceState::ToolLine& t) {
-            return t.description.trimmed() == description.trimmed();
-        });
-        if (same != s.tools.end()) ++same->runs;
-        else s.tools.push_back({description, 1});
+        auto same =
+            std::find_if(s.tools.begin(), s.tools.end(), [&](const SpliceState::ToolLine& t) {
+                return t.description.trimmed() == description.trimmed();
+            });
+        if (same != s.tools.end())
+            ++same->runs;
+        else
+            s.tools.push_back({description, 1});
     }
 }
 
@@ -249,12 +252,18 @@ void GetSpliceDepthLimits(bool complete, bool overlap) {
         return;
     }
     if (!overlap) return;
-    if (s.SpliceOverlapB == 1) t = ta, b = ba;
-    else if (s.SpliceOverlapB == 2) t = tb, b = bb;
-    else if (s.SpliceOverlapA == 1) t = tb, b = ba;
-    else if (s.SpliceOverlapA == 2) t = ta, b = bb;
-    else if (s.SpliceOverlap == 1) t = ba, b = tb;
-    else if (s.SpliceOverlap == 2) t = bb, b = ta;
+    if (s.SpliceOverlapB == 1)
+        t = ta, b = ba;
+    else if (s.SpliceOverlapB == 2)
+        t = tb, b = bb;
+    else if (s.SpliceOverlapA == 1)
+        t = tb, b = ba;
+    else if (s.SpliceOverlapA == 2)
+        t = ta, b = bb;
+    else if (s.SpliceOverlap == 1)
+        t = ba, b = tb;
+    else if (s.SpliceOverlap == 2)
+        t = bb, b = ta;
     const float d = b - t;
     b = b + 0.15f * d;
     t = t - 0.15f * d;
@@ -272,8 +281,9 @@ bool LoadSpliceData(const QString& path, int run) {
     const std::optional<RunFileLayout> layout = readableRunFile(path);
     if (!layout) return false;
     if (layout->sonic || layout->scans > SpliceState::MaxScans) {
-        MsgBox("The run" + QString("\r\n") + path + "\r\n" + "cannot be spliced: only runs of at most " +
-                   CStr(SpliceState::MaxScans) + " data scans are spliced.",
+        MsgBox("The run" + QString("\r\n") + path + "\r\n" +
+                   "cannot be spliced: only runs of at most " + CStr(SpliceState::MaxScans) +
+                   " data scans are spliced.",
                vbOKOnly + vbExclamation, "Splice");
         return false;
     }
@@ -321,8 +331,10 @@ void deriveSpliceSegments() {
     float lastTaken = 0.0f;
     for (int k = 1; k <= segments; ++k) {
         int run = 0;
-        if (k < segments) run = int(s.SplicePointsB(k));
-        else run = int(s.SplicePointsB(two ? 2 : 1)) == 1 ? 2 : 1;
+        if (k < segments)
+            run = int(s.SplicePointsB(k));
+        else
+            run = int(s.SplicePointsB(two ? 2 : 1)) == 1 ? 2 : 1;
         s.SegRun(k) = qint16(run);
         // A segment that takes no scan holds none, rather than the scans of an earlier one.
         s.SegStartScan(k) = s.SegEndScan(k) = 0;
@@ -334,7 +346,9 @@ void deriveSpliceSegments() {
         bool any = false;
         for (qint32 n = 1; n <= s.SpliceScans(run); ++n) {
             const float d = depthOf(s, run, n);
-            const bool in = k == 1 ? d <= below : k < segments ? (d > above && d <= below) : d > above;
+            const bool in = k == 1         ? d <= below
+                            : k < segments ? (d > above && d <= below)
+                                           : d > above;
             if (!in) continue;
             if (!any) {
                 s.SegStartScan(k) = n;
@@ -360,7 +374,8 @@ bool setSplicePoint(float height) {
         set = true;
     } else {
         const float span = s.SpliceBottom - s.SpliceTop;
-        const float d = height > 0 ? s.SpliceTop + span * s.SpliceMarkerDepth / height : s.SpliceTop;
+        const float d =
+            height > 0 ? s.SpliceTop + span * s.SpliceMarkerDepth / height : s.SpliceTop;
         // A point outside the depths both runs hold leaves a gap in the spliced run: the
         // operator is asked, and No keeps the points as they were.
         const size_t a = size_t(s.SpliceRunA - 1);
@@ -430,8 +445,8 @@ bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& 
         lines.push_back({heading, false, s.SegRun(k), k, " "});
         lines.push_back({"        File name : " + shownName(runFile(s.SegRun(k)))});
         lines.push_back({"        Scan " + CStr(s.SegStartScan(k)) + " depth " +
-                         CStr(s.SegStartDepth(k)) + " to scan " +
-                         CStr(s.SegEndScan(k)) + " depth " + CStr(s.SegEndDepth(k))});
+                         CStr(s.SegStartDepth(k)) + " to scan " + CStr(s.SegEndScan(k)) +
+                         " depth " + CStr(s.SegEndDepth(k))});
         lines.push_back({"  "});
     };
     segment(1, "  1) Start with file  ");
@@ -566,9 +581,8 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
         HistoryEntry& e = history.Entries[size_t(k - 1)];
         e.EntryDate = Format(in.now, "dd-mmm-yy");
         e.EntryTime = Format(in.now, "hh:mm:ss");
-        e.EntryText = "SPLICE, run " + Format(int(s.entryOf(s.SegRun(k))), "00") +
-                      " from depth " + CStr(s.SegStartDepth(k)) + " to " +
-                      CStr(s.SegEndDepth(k));
+        e.EntryText = "SPLICE, run " + Format(int(s.entryOf(s.SegRun(k))), "00") + " from depth " +
+                      CStr(s.SegStartDepth(k)) + " to " + CStr(s.SegEndDepth(k));
     }
     header.replace(runfile::HoleHeaderOffset, runfile::HoleHeaderSize, hole.toBytes());
     header.replace(runfile::HistoryOffset, runfile::HistoryRecordSize, history.toBytes());
@@ -583,8 +597,7 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
         const int run = s.SegRun(k);
         if (run == 1 || run == 2)
             bytes += segmentScans(run, (*layouts)[size_t(run - 1)], s.SegStartScan(k),
-                                  s.SegEndScan(k), hole.NullValue, gap && k == 2,
-                                  gap && k == 1);
+                                  s.SegEndScan(k), hole.NullValue, gap && k == 2, gap && k == 1);
         printed << QString(reading[k]) + "DONE";
     }
     platform::BinaryFile out(s.SpliceFileName, platform::BinaryFile::Create);
@@ -631,8 +644,7 @@ void AverageSplicePoints(int n) {
             const float wu = std::fabs(100.0f - float(j) * step);
             const float wl = 100.0f - wu;
             const auto up = scanValues(upper, s.SegEndScan(k) - (n - 1) + (j - 1), channels);
-            const auto low =
-                scanValues(lower, s.SegStartScan(k + 1) - (n - 1) + (j - 1), channels);
+            const auto low = scanValues(lower, s.SegStartScan(k + 1) - (n - 1) + (j - 1), channels);
             ChannelScanRecord scan = file.read(q);
             for (int c = 2; c <= channels; ++c) {
                 const qint32 u = up ? (*up)(c) : null;

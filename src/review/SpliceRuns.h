@@ -21,11 +21,11 @@ struct SpliceState {
 
     // ---- run table of the chosen hole; entry r at element r - 1
     qint16 HoleRunCount = 0;
-    std::vector<QString> HoleRunFile;   // full path
-    std::vector<QString> HoleRunTool;   // the tool's description, 40 characters as stored
-    std::vector<float> HoleRunStep;     // SamplingStep
-    std::vector<float> RunTopDepth;     // shallower of the first and last scan depth
-    std::vector<float> RunBottomDepth;  // deeper of the two
+    std::vector<QString> HoleRunFile;      // full path
+    std::vector<QString> HoleRunTool;      // the tool's description, 40 characters as stored
+    std::vector<float> HoleRunStep;        // SamplingStep
+    std::vector<float> RunTopDepth;        // shallower of the first and last scan depth
+    std::vector<float> RunBottomDepth;     // deeper of the two
     std::vector<RunFileKind> HoleRunKind;  // as FileKind says
 
     // Tool list: each description once, in order of first appearance, with its runs.
@@ -72,7 +72,7 @@ struct SpliceState {
     float SpliceBottom = 100.0f;
     float SplicePointDepth = 0.0f;
     float SpliceOffset = 1.0f;
-    float SpliceMarkerDepth = 0.0f;  // y of the marker line in plot units
+    float SpliceMarkerDepth = 0.0f;                    // y of the marker line in plot units
     OneBased<float, 2> SplicePointsA{{-1.0f, -1.0f}};  // points 1 and 2; -1 not set
     OneBased<float, 2> SplicePointsB{{0.0f, 0.0f}};    // the run above each point
     qint16 SpliceUpperRun = 1;
@@ -146,8 +146,8 @@ bool zoomSplice(int button, float y, float height);
 struct ProcedureLine {
     QString text;
     bool bold = false;
-    int marker = 0;   // 1 or 2: the run whose marker follows the line
-    int element = 0;  // which of that run's markers: 1 to 3 the segments, 4 the header
+    int marker = 0;    // 1 or 2: the run whose marker follows the line
+    int element = 0;   // which of that run's markers: 1 to 3 the segments, 4 the header
     QString end = {};  // printed after the marker, ending the line
 };
 bool spliceProcedure(bool headerFromFirst, int avg, std::vector<ProcedureLine>& lines);

@@ -106,10 +106,9 @@ void frmCaliperFunctions::Form_Load() {
     const double offset = caliperOffsetInDepthUnits(caliper->offset, CaliperDepthUnits);
     CaliperStartDepth = float(std::min(first, last) + offset);
     CaliperEndDepth = float(std::max(first, last) + offset);
-    lbdepthrange->setText("Caliper log depth range is  " +
-                          Format(CaliperStartDepth, "##,##0.00") + "  to  " +
-                          Format(CaliperEndDepth, "##,##0.00") + "  " + CaliperDepthUnits +
-                          "   (includes sensor offset)");
+    lbdepthrange->setText("Caliper log depth range is  " + Format(CaliperStartDepth, "##,##0.00") +
+                          "  to  " + Format(CaliperEndDepth, "##,##0.00") + "  " +
+                          CaliperDepthUnits + "   (includes sensor offset)");
     startdepth->setText(Format(CaliperStartDepth, "####0.00"));
     enddepth->setText(Format(CaliperEndDepth, "####0.00"));
 }
@@ -128,10 +127,10 @@ void frmCaliperFunctions::ShowCurrentCaliperDetails() {
     picinfo->Cls();
     caliper.reset();
     if (readableRunFile(CaliperFileName)) {
-        const QByteArray header =
-            platform::readWholeFile(CaliperFileName).left(runfile::DataStart);
-        caliper = caliperChannelOf(recordAt<RunToolRecord>(header, runfile::ToolRecordOffset),
-                                   recordAt<RunCalibrationRecord>(header, runfile::CalibrationOffset));
+        const QByteArray header = platform::readWholeFile(CaliperFileName).left(runfile::DataStart);
+        caliper =
+            caliperChannelOf(recordAt<RunToolRecord>(header, runfile::ToolRecordOffset),
+                             recordAt<RunCalibrationRecord>(header, runfile::CalibrationOffset));
     }
     platform::setStep(1);
     if (!caliper) {
@@ -224,8 +223,8 @@ void frmCaliperFunctions::comcalc_Click() {
         readings.push_back({double(st.logData(1, 1, s)) + offset, double(value) * factor});
     }
     QString refusal;
-    const auto v = holeVolume(readings, start, end, CaliperDepthUnits == "metres", caliper->units,
-                              refusal);
+    const auto v =
+        holeVolume(readings, start, end, CaliperDepthUnits == "metres", caliper->units, refusal);
     picvol->Cls();
     if (!v) {
         piceng->hide();

@@ -99,10 +99,12 @@ QImage tabPicture(int tab) {
         p.fillRect(image.rect(), QColor(190, 220, 245));
         p.setPen(QPen(QColor(150, 120, 80), 1));
         p.setBrush(QColor(222, 206, 178));
-        for (const QPointF& c : {QPointF(14, 14), QPointF(42, 12), QPointF(16, 42), QPointF(44, 42)})
+        for (const QPointF& c :
+             {QPointF(14, 14), QPointF(42, 12), QPointF(16, 42), QPointF(44, 42)})
             p.drawEllipse(c, 12, 12);
         p.setPen(QPen(QColor(200, 50, 40), 1.5));
-        for (const QPointF& c : {QPointF(29, 13), QPointF(29, 43), QPointF(15, 28), QPointF(43, 27)}) {
+        for (const QPointF& c :
+             {QPointF(29, 13), QPointF(29, 43), QPointF(15, 28), QPointF(43, 27)}) {
             p.drawLine(c - QPointF(2.5, 0), c + QPointF(2.5, 0));
             p.drawLine(c - QPointF(0, 2.5), c + QPointF(0, 2.5));
         }

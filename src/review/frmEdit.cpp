@@ -103,9 +103,12 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
         const char* name;
         const char* caption;
     };
-    const Box left[] = {{&holename, "holename", "Hole name"},     {&Company, "Company", "Company"},
-                        {&Area, "Area", "Area "},                 {&Operator, "Operator", "Operator"},
-                        {&Contractor, "Contractor", "Contractor"}, {&Prospect, "Prospect", "Prospect"},
+    const Box left[] = {{&holename, "holename", "Hole name"},
+                        {&Company, "Company", "Company"},
+                        {&Area, "Area", "Area "},
+                        {&Operator, "Operator", "Operator"},
+                        {&Contractor, "Contractor", "Contractor"},
+                        {&Prospect, "Prospect", "Prospect"},
                         {&HoleCoordinates, "HoleCoordinates", "Hole coordinates "}};
     for (int i = 0; i < 7; ++i) {
         labelAt(general, left[i].caption, 12, 24 + 31 * i, 120);
@@ -128,8 +131,8 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
                                {&CasingThickness, "CasingThickness", "Thickness"}};
     for (int i = 0; i < 4; ++i) {
         labelAt(casing, casingBoxes[i].caption, 12, 24 + 30 * i, 100);
-        placed<QLineEdit>(*casingBoxes[i].box, casing, casingBoxes[i].name, 120, 22 + 30 * i,
-                          200, 24);
+        placed<QLineEdit>(*casingBoxes[i].box, casing, casingBoxes[i].name, 120, 22 + 30 * i, 200,
+                          24);
     }
     QGroupBox* fluid = frameAt(page, " Fluid ", 450, 348, 420, 90);
     labelAt(fluid, "Type", 12, 24, 100);
@@ -154,7 +157,9 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     pictlog = new PictureBox(page);
     pictlog->setObjectName("pictlog");
     pictlog->setGeometry(10, 40, 420, 520);
-    pictlog->MouseDown = [this](int b, int s, double x, double y) { pictlog_MouseDown(b, s, x, y); };
+    pictlog->MouseDown = [this](int b, int s, double x, double y) {
+        pictlog_MouseDown(b, s, x, y);
+    };
     Log_VScroll = new QScrollBar(Qt::Vertical, page);
     Log_VScroll->setObjectName("Log_VScroll");
     Log_VScroll->setGeometry(432, 40, 18, 520);
@@ -180,8 +185,8 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     placed<QLineEdit>(newvalue, page, "newvalue", 470, 452, 110, 26);
     placed<QPushButton>(changecounts, page, "changecounts", 590, 450, 130, 30);
     placed<QPushButton>(comsave, page, "comsave", 470, 496, 120, 34);
-    QPushButton* undo = placed<QPushButton>(comundochanges, page, "comundochanges", 600, 496, 120,
-                                            34);
+    QPushButton* undo =
+        placed<QPushButton>(comundochanges, page, "comundochanges", 600, 496, 120, 34);
     undo->setToolTip("Undo all changes not saved");
     placed<QPushButton>(comspike, page, "comspike", 740, 496, 120, 34);
     zoomup.onClick = [this] { zoomup_Click(); };
@@ -198,15 +203,16 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     // ---- Depth shift
     page = tabs_->widget(2);
     QGroupBox* bulk = frameAt(page, " Bulk shift ", 10, 10, 860, 110);
-    labelAt(bulk, "This will change ALL the depth values on file which will move ALL logs.", 12,
-            24, 700);
+    labelAt(bulk, "This will change ALL the depth values on file which will move ALL logs.", 12, 24,
+            700);
     labelAt(bulk, "Apply shift of", 12, 62, 100);
     placed<QLineEdit>(bulkshift, bulk, "bulkshift", 116, 60, 80, 24);
     labelAt(bulk, "cms to the depth values", 204, 62, 200);
     placed<QPushButton>(comapplybulk, bulk, "comapplybulk", 700, 56, 120, 32);
     QGroupBox* single = frameAt(page, " Individual sensor shift ", 10, 130, 860, 170);
-    labelAt(single, "This option re-interpolates a particular channel such that only this sensor "
-                    "is depth shifted.",
+    labelAt(single,
+            "This option re-interpolates a particular channel such that only this sensor "
+            "is depth shifted.",
             12, 24, 800);
     labelAt(single, "Apply shift of", 12, 62, 100);
     placed<QLineEdit>(sensorshift, single, "sensorshift", 116, 60, 80, 24);
@@ -301,8 +307,9 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     noedit->setAlignment(Qt::AlignCenter);
     noedit->setWordWrap(true);
     noedit->setAutoFillBackground(true);
-    labelAt(page, "Highlight an action above and then click the button to UNDO the change made "
-                  "to the file.",
+    labelAt(page,
+            "Highlight an action above and then click the button to UNDO the change made "
+            "to the file.",
             10, 446, 640);
     placed<QPushButton>(comundoedit, page, "comundoedit", 700, 440, 160, 32);
     comundoedit.onClick = [this] { comundoedit_Click(); };
@@ -451,8 +458,8 @@ void frmEdit::Form_Activate() {
     pictlog->setFontName("Arial");
     pictlog->setFontSize(8);
     ReviewDisplayTable& table = reviewDisplayTable();
-    table.DepthTrackWidth = 2 * int(roundHalfEven(pictlog->TextWidth(Format(st.FileDepthMax,
-                                                                               "####0.00"))));
+    table.DepthTrackWidth =
+        2 * int(roundHalfEven(pictlog->TextWidth(Format(st.FileDepthMax, "####0.00"))));
     // A file whose only channel is the speed has no trace to show: no track is left from an
     // earlier file.
     table.Track(1) = ReviewTrack{};
@@ -499,8 +506,8 @@ bool frmEdit::unsavedValuesSettled() {
     const int e = editDisplay().EditChannel;
     if (unsavedEdits(e) == 0) return true;
     const QString name = loadedLogStore().ChanName(e).trimmed();
-    const int answer = MsgBox("Save the changes to " + name + "?",
-                              vbYesNoCancel | vbQuestion, "Unsaved changes");
+    const int answer =
+        MsgBox("Save the changes to " + name + "?", vbYesNoCancel | vbQuestion, "Unsaved changes");
     if (answer == vbCancel) return false;
     if (answer == vbYes) {
         if (saveTraceEdits(e) != RunFileChangeResult::Written) return false;
@@ -556,27 +563,27 @@ void frmEdit::tbMain_Click(int previousTab) {
     (void)previousTab;
     const platform::RoutineScope routine("TbMain click");
     switch (tbMain.Tab()) {
-    case 1:
-        DoEvents();
-        redraw();
-        break;
-    case 3:
-        DoEvents();
-        showtoolinfo();
-        break;
-    case 4:
-        showcurrentcalibration();
-        break;
-    case 5:
-        comundoedit.setEnabled(false);
-        logEditorState().EditRecordHistory = true;
-        showedithistory();
-        break;
-    case 6:
-        showstatistics();
-        break;
-    default:
-        break;
+        case 1:
+            DoEvents();
+            redraw();
+            break;
+        case 3:
+            DoEvents();
+            showtoolinfo();
+            break;
+        case 4:
+            showcurrentcalibration();
+            break;
+        case 5:
+            comundoedit.setEnabled(false);
+            logEditorState().EditRecordHistory = true;
+            showedithistory();
+            break;
+        case 6:
+            showstatistics();
+            break;
+        default:
+            break;
     }
 }
 
@@ -697,9 +704,9 @@ void frmEdit::comspike_Click() {
     LogEditorState& ed = logEditorState();
     const bool adjacent = optspikeadjacent.Value();
     const float factor = float(Val(adjacent ? adjfactor.Text() : avgfactor.Text()));
-    const SpikeSearchStep step = nextSpike(st.logDataColumn(2, d.EditChannel + 1), st.ScanCount,
-                                           adjacent ? 1 : 2, factor, ed.EditSpikeScan,
-                                           ed.EditSpikeSkip);
+    const SpikeSearchStep step =
+        nextSpike(st.logDataColumn(2, d.EditChannel + 1), st.ScanCount, adjacent ? 1 : 2, factor,
+                  ed.EditSpikeScan, ed.EditSpikeSkip);
     if (step.found > 0) {
         platform::setStep(1);
         d.EditScan = step.found;
@@ -798,9 +805,10 @@ void frmEdit::showedithistory() {
         for (int k = 1; k <= std::min<int>(h.EntryCount, runfile::MaxHistoryEntries); ++k)
             edithist->AddItem(historyLine(h.Entries[size_t(k - 1)]));
         if (historyHasUnlistedEdits(h))
-            MsgBox("NOTE : Additional edits have been done but buffer full hence\r\n\r\nthese "
-                   "entries were NOT saved in this history.",
-                   vbOKOnly | vbExclamation, "Warning");
+            MsgBox(
+                "NOTE : Additional edits have been done but buffer full hence\r\n\r\nthese "
+                "entries were NOT saved in this history.",
+                vbOKOnly | vbExclamation, "Warning");
     } else {
         picnoedit.setVisible(true);
     }

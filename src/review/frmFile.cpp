@@ -18,9 +18,9 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
-#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -264,7 +264,9 @@ void frmFile::Form_Activate() {
     QApplication::restoreOverrideCursor();
 }
 
-void frmFile::Form_Unload(int& /*cancel*/) { platform::setFormContext("??"); }
+void frmFile::Form_Unload(int& /*cancel*/) {
+    platform::setFormContext("??");
+}
 
 void frmFile::LocateDrillHoles() {
     const platform::RoutineScope routineScope("locate drill holes");
@@ -289,9 +291,9 @@ void frmFile::LocateDrillHoles() {
 
 void frmFile::listprojectfiles() {
     rebuilding_ = true;
-    entries_ = listProjectFileEntries(projectFolderPath(), FileHoles->currentText(),
-                                      show_all->isChecked(), sortdate->isChecked(),
-                                      platform::clock().now().date());
+    entries_ =
+        listProjectFileEntries(projectFolderPath(), FileHoles->currentText(), show_all->isChecked(),
+                               sortdate->isChecked(), platform::clock().now().date());
     filelist->Clear();
     for (const FileEntry& e : entries_) filelist->AddItem(e.text, e.sortKey);
     rebuilding_ = false;
@@ -301,14 +303,22 @@ void frmFile::listprojectfiles() {
     picCaliper->hide();
 }
 
-void frmFile::FileHoles_Click() { listprojectfiles(); }
-void frmFile::show_tarvik_Click() { listprojectfiles(); }
+void frmFile::FileHoles_Click() {
+    listprojectfiles();
+}
+void frmFile::show_tarvik_Click() {
+    listprojectfiles();
+}
 void frmFile::show_all_Click() {
     FileHoles->setCurrentIndex(0);
     listprojectfiles();
 }
-void frmFile::sortalph_Click() { listprojectfiles(); }
-void frmFile::sortdate_Click() { listprojectfiles(); }
+void frmFile::sortalph_Click() {
+    listprojectfiles();
+}
+void frmFile::sortdate_Click() {
+    listprojectfiles();
+}
 
 void frmFile::TBSelect_Click(int tab) {
     if (tab == 1) {
@@ -336,17 +346,21 @@ void frmFile::filelist_Click() {
         setCommands(view.readable, false, false, false, false);
     } else if (kind == ProjectFileKind::Ruvo) {
         // "Old RUVO file detail" reads the data too.
-        const DetailView view = showdetail_CORVAN_OLD(detailsPanel(), path, corvan_detail->isChecked() ? 1 : 0);
+        const DetailView view =
+            showdetail_CORVAN_OLD(detailsPanel(), path, corvan_detail->isChecked() ? 1 : 0);
         setCommands(view.readable, false, false, false, view.readable);
     } else if (kind == ProjectFileKind::Tarvik) {
         const DetailView view = showdetail_Tarvik(detailsPanel(), path, 0);
         picELK->setVisible(view.showELK);
         picCaliper->setVisible(view.showCaliper);
-        if (!view.readable) setCommands(false, false, false, false, false);
+        if (!view.readable)
+            setCommands(false, false, false, false, false);
         else if (path.contains("_holedetails") || path.contains("_lithology"))
             setCommands(false, false, false, false, false);
-        else if (path.contains("_notes")) setCommands(false, false, false, true, false);
-        else setCommands(true, true, true, true, false);
+        else if (path.contains("_notes"))
+            setCommands(false, false, false, true, false);
+        else
+            setCommands(true, true, true, true, false);
         if (fileManagerState().EarlyBetaFile) setCommands(false, false, false, false, false);
     } else {
         setCommands(false, false, false, false, false);
@@ -392,7 +406,8 @@ void frmFile::complot_Click() {
         out = plotRuvoFile(path, width, textWidth);
     else if (kind == ProjectFileKind::Tarvik)
         out = plotRunFile(path, width, textWidth, h.showLithology());
-    else return;
+    else
+        return;
     if (!out.loaded) {
         // A refused file leaves nothing loaded: a later redraw must not show a file with no
         // tracks.
@@ -406,8 +421,10 @@ void frmFile::complot_Click() {
     clearlogdisplay();
     DoEvents();
     platform::setStep(7);
-    if (reviewDisplayTable().DisplayLogCount > 0) redrawReviewDisplay();
-    else showinformation("No logs to display", "");
+    if (reviewDisplayTable().DisplayLogCount > 0)
+        redrawReviewDisplay();
+    else
+        showinformation("No logs to display", "");
     h.showReviewScroll();
     h.resetBullseyePanel();
 }
@@ -432,7 +449,8 @@ void frmFile::comprint_Click() {
     if (!e) return;
     const QString path = e->path;
     // A hole's notes are printed without touching the file under review: its logs come back.
-    const bool keepReview = reviewHeld_ && path.contains(QLatin1String("_notes.trv"), Qt::CaseInsensitive);
+    const bool keepReview =
+        reviewHeld_ && path.contains(QLatin1String("_notes.trv"), Qt::CaseInsensitive);
     unload();
     DoEvents();
     h.doprintlog(path);

@@ -13,9 +13,9 @@
 
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
-#include "platform/PictureBox.h"
 #include "platform/ListHeadings.h"
 #include "platform/Numbers.h"
+#include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/MergeRuns.h"
 #include "review/frmFile.h"
@@ -50,7 +50,7 @@ void frmFile::buildMergePage(QWidget* page) {
     listmerge->setObjectName("listmerge");
     listmerge->setColumnStops({120, 350, 450, 510, 590, 660});
     listmerge->setStopsHoldText(true);  // long sensor names and tool descriptions
-    listmerge->setPictureSpace(true);  // the tick of each row
+    listmerge->setPictureSpace(true);   // the tick of each row
     listmerge->setMinimumWidth(listmerge->columnLeft(6) + 90);
     // Each heading over its column; "Depths (metres)" spans the MIN and MAX columns below it.
     mergeHeadings = new platform::ListHeadings(*listmerge, page);
@@ -122,7 +122,9 @@ void frmFile::setMergeFields(const MergeFields& fields) {
     mergeinterval->setText(fields.mergeinterval);
 }
 
-void frmFile::DrillHolesMerge_Click() { LocateDrillHoleMergeRuns(); }
+void frmFile::DrillHolesMerge_Click() {
+    LocateDrillHoleMergeRuns();
+}
 
 void frmFile::LocateDrillHoleMergeRuns() {
     listmerge->Clear();
@@ -174,7 +176,8 @@ void frmFile::commerge_Click() {
     const MergeOutcome out =
         mergeTickedRuns(projectFolderPath(), DrillHolesMerge->currentText(), fields);
     if (!out.written) return;
-    mergeReport_ = {"File created OK.", "Size " + Format(double(out.length), "#,###,##0") + " bytes"};
+    mergeReport_ = {"File created OK.",
+                    "Size " + Format(double(out.length), "#,###,##0") + " bytes"};
     if (out.unstorable > 0)
         mergeReport_ << CStr(out.unstorable) + " values too large for a run file left blank";
     picmerge->Cls();

@@ -15,17 +15,17 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "platform/CursorClip.h"
-#include "review/SpliceDisplay.h"
 #include "platform/Clock.h"
+#include "platform/CursorClip.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
+#include "platform/ListHeadings.h"
 #include "platform/MsgBox.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
-#include "platform/ListHeadings.h"
 #include "platform/SBList.h"
+#include "review/SpliceDisplay.h"
 #include "review/SpliceRuns.h"
 #include "review/frmFile.h"
 
@@ -54,7 +54,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 // The list's own format codes in place of the run list's "[" codes.
 QString listText(const QString& text) {
     QString t = text;
-    return t.replace(QStringLiteral("[t"), QStringLiteral("\\t")).replace(QStringLiteral("[2"), QStringLiteral("\\2"));
+    return t.replace(QStringLiteral("[t"), QStringLiteral("\\t"))
+        .replace(QStringLiteral("[2"), QStringLiteral("\\2"));
 }
 
 // 1, 3, 5 or 7 for the chosen averaging option, 0 when none is chosen.
@@ -83,7 +84,7 @@ void frmFile::buildSplicePage(QWidget* page) {
     runlist->setObjectName("runlist");
     runlist->setColumnStops({145, 210, 265});
     runlist->setStopsHoldText(true);  // the longest day names
-    runlist->setPictureSpace(true);  // the markers of the chosen runs
+    runlist->setPictureSpace(true);   // the markers of the chosen runs
     runlist->setMinimumWidth(runlist->columnLeft(3) + 70);
     // The heading's words stand over their columns: date, time, start and end depth.
     runHeadings = new platform::ListHeadings(*runlist, page);
@@ -114,7 +115,8 @@ void frmFile::buildSplicePage(QWidget* page) {
     layout->addLayout(left);
 
     auto* middle = new QVBoxLayout;
-    middle->addWidget(new QLabel("    Left Click to zoom in on a depth, right Click to zoom out.", page));
+    middle->addWidget(
+        new QLabel("    Left Click to zoom in on a depth, right Click to zoom out.", page));
     auto* plotRow = new QHBoxLayout;
     picsplice = new platform::PictureBox(page);
     picsplice->setObjectName("picsplice");
@@ -233,7 +235,8 @@ void frmFile::buildSplicePage(QWidget* page) {
     for (int k = 0; k < 4; ++k)
         for (auto* markers : {&imgrun1, &imgrun2}) {
             auto* marker = new QLabel(picsplice);
-            marker->setObjectName(QString(markers == &imgrun1 ? "imgrun1_%1" : "imgrun2_%1").arg(k + 1));
+            marker->setObjectName(
+                QString(markers == &imgrun1 ? "imgrun1_%1" : "imgrun2_%1").arg(k + 1));
             marker->setPixmap(runMarker(markers == &imgrun1 ? 1 : 2).pixmap(12, 12));
             marker->setFixedSize(12, 12);
             marker->hide();
@@ -247,7 +250,8 @@ void frmFile::buildSplicePage(QWidget* page) {
     picoverlap->hide();
     showSwapColour();
 
-    connect(DrillHoles, qOverload<int>(&QComboBox::activated), this, [this] { DrillHoles_Click(); });
+    connect(DrillHoles, qOverload<int>(&QComboBox::activated), this,
+            [this] { DrillHoles_Click(); });
     tooldesc->onClick = [this] { tooldesc_Click(); };
     runlist->onClick = [this] { runlist_Click(); };
     connect(chkrundisplay, &QCheckBox::clicked, this, [this] { chkrundisplay_Click(); });
@@ -266,12 +270,15 @@ void frmFile::buildSplicePage(QWidget* page) {
     connect(comproceedYES, &QPushButton::clicked, this, [this] { comproceedYES_Click(); });
     connect(comproceedNO, &QPushButton::clicked, this, [this] { comproceedNO_Click(); });
     connect(PtScroll, &QScrollBar::valueChanged, this, [this] { PtScroll_Change(); });
-    picsplice->MouseDown = [this](int b, int sh, double x, double y) { picsplice_MouseDown(b, sh, x, y); };
+    picsplice->MouseDown = [this](int b, int sh, double x, double y) {
+        picsplice_MouseDown(b, sh, x, y);
+    };
 }
 
 void frmFile::showSwapColour() {
     QPalette p = picswap->palette();
-    p.setColor(QPalette::Window, platform::paletteColour(spliceState().SpliceUpperRun == 1 ? 0 : 12));
+    p.setColor(QPalette::Window,
+               platform::paletteColour(spliceState().SpliceUpperRun == 1 ? 0 : 12));
     picswap->setPalette(p);
 }
 
@@ -291,8 +298,9 @@ void frmFile::enterSpliceTab() {
 }
 
 void frmFile::SetSpliceOptions(bool enable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{optcomplete, optoverlap, chkoffset, comdetails,
-                                                      complotsplice, comsetsplicept, comclearsplicept})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{optcomplete, optoverlap, chkoffset, comdetails,
+                                         complotsplice, comsetsplicept, comclearsplicept})
         w->setEnabled(enable);
     if (!enable) picsplice->Cls();
 }
@@ -302,10 +310,13 @@ void frmFile::DrillHoles_Click() {
     picsplice->Cls();
     hideProcedureMarkers();
     tooldesc->Clear();
-    for (const SpliceState::ToolLine& t : spliceState().tools) tooldesc->AddItem(t.text(), t.description, t.runs);
+    for (const SpliceState::ToolLine& t : spliceState().tools)
+        tooldesc->AddItem(t.text(), t.description, t.runs);
     // The first tool is current, and its runs are listed as a click on it would.
-    if (tooldesc->ListCount() > 0) tooldesc->setListIndex(0);
-    else tooldesc_Click();
+    if (tooldesc->ListCount() > 0)
+        tooldesc->setListIndex(0);
+    else
+        tooldesc_Click();
 }
 
 void frmFile::tooldesc_Click() {
@@ -334,7 +345,8 @@ void frmFile::showStandby(bool shown) {
     picstandby->setVisible(shown);
     if (shown) picstandby->raise();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (shown) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (shown)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
@@ -347,7 +359,8 @@ void frmFile::showRunMarkers() {
         item->setSelected(false);
     }
     for (int k : {1, 2})
-        if (QListWidgetItem* item = s.SpliceSelection(k) >= 0 ? runlist->item(s.SpliceSelection(k)) : nullptr) {
+        if (QListWidgetItem* item =
+                s.SpliceSelection(k) >= 0 ? runlist->item(s.SpliceSelection(k)) : nullptr) {
             item->setIcon(runMarker(k));
             item->setSelected(true);
         }
@@ -374,7 +387,8 @@ void frmFile::runlist_Click() {
         SetSpliceOptions(true);
         complotsplice->setEnabled(true);
         comdetails->setEnabled(true);
-        const bool differ = s.HoleRunStep[size_t(s.SpliceRunA - 1)] != s.HoleRunStep[size_t(s.SpliceRunB - 1)];
+        const bool differ =
+            s.HoleRunStep[size_t(s.SpliceRunA - 1)] != s.HoleRunStep[size_t(s.SpliceRunB - 1)];
         lbsamplerate1->setVisible(differ);
         lbsamplerate2->setVisible(differ);
     } else {
@@ -435,9 +449,9 @@ void frmFile::complotsplice_Click() {
         bool same = true;
         CheckSerialNumbers(same);
         if (!same &&
-            MsgBox(QString("The serial numbers of the tools used in the selected logging runs") + "\r\n" +
-                       "do NOT match.  It is NOT recommended that these runs be spliced" + "\r\n\r\n" +
-                       "    Do you still wish to proceed ? ",
+            MsgBox(QString("The serial numbers of the tools used in the selected logging runs") +
+                       "\r\n" + "do NOT match.  It is NOT recommended that these runs be spliced" +
+                       "\r\n\r\n" + "    Do you still wish to proceed ? ",
                    vbYesNo + vbCritical, "Warning") == vbNo)
             return;
     }
@@ -543,7 +557,9 @@ void frmFile::comsplice_Click() {
     }
     picsplice->setFontBold(false);
     for (const ProcedureLine& l : lines) splicePrinted_ << l.text + l.end;
-    picproceed->move(int(picsplice->CurrentX()) + 13, std::min(int(picsplice->CurrentY()) + 5, picsplice->height() - picproceed->height()));
+    picproceed->move(
+        int(picsplice->CurrentX()) + 13,
+        std::min(int(picsplice->CurrentY()) + 5, picsplice->height() - picproceed->height()));
     picproceed->show();
     picproceed->raise();
     clipcursortocontrol(*picproceed);

@@ -14,16 +14,11 @@
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileScreen.h"
-#include "runs/RunFileWriter.h"
-#include "runs/RunNumbering.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "state/DecodedScan.h"
 #include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanFrame.h"
 #include "link/VekFunctions.h"
@@ -35,12 +30,17 @@
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "platform/SharedState.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/LiveRingUpdates.h"
-#include "state/LiveRings.h"
-#include "state/RunState.h"
+#include "runs/RunFileWriter.h"
+#include "runs/RunNumbering.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/ToolCommandSetup.h"
-#include "runs/LiveLogHooks.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
+#include "state/LiveRings.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -493,8 +493,7 @@ void logStatusChange() {
     const LinkState& link = linkState();
     if (link.VekLastStatus != link.VekExpectedStatus && link.VekLastStatus != -1)
         logRed("Vek status changed during the run : status byte received " +
-               CStr(int(link.VekLastStatus)) + ", expected " +
-               CStr(int(link.VekExpectedStatus)));
+               CStr(int(link.VekLastStatus)) + ", expected " + CStr(int(link.VekExpectedStatus)));
 }
 
 bool saveScanToRunFile(void (*save)()) {
@@ -557,8 +556,8 @@ void watchTimeRunSilence() {
     LinkScreen& bar = linkScreen();
     if (silent) {
         a.StatusTextBeforeSilence = bar.StatusText;
-        bar.StatusText = " No data from the Vek for " + CStr(limit / 1000) +
-                         " s - check the cable and the box";
+        bar.StatusText =
+            " No data from the Vek for " + CStr(limit / 1000) + " s - check the cable and the box";
         ShowDataActivity(mainScreenLamps(), false);
         logRed("No data from the Vek for " + CStr(limit / 1000) + " s");
     } else {

@@ -147,7 +147,8 @@ void drawTestDisplay(BenchScreen& w, int fields) {
     const QString style = w.testStyle().trimmed();
     const bool zoomed = w.testZoomed();
     if (style == "Graph") {
-        b.BenchCount = qint16(firstRowShown(b.BenchIndex, testGraphRows(w.testPlotHeight(), zoomed)));
+        b.BenchCount =
+            qint16(firstRowShown(b.BenchIndex, testGraphRows(w.testPlotHeight(), zoomed)));
         w.drawtestlogs();
     } else if (style == "Values") {
         const int rows = zoomed ? 12 : 19;
@@ -591,11 +592,10 @@ BenchListing valuesListing(bool zoomed, int sensor, int first, int last) {
     for (int i = first; i <= last; ++i) {
         const float raw = b.BenchData(sensor, 1, i);
         const float cal = b.BenchData(sensor, 2, i);
-        out.lines.push_back(
-            {zoomed,
-             {{-1, CStr(i) + "  "},
-              {col1, signedText(raw) + " "},
-              {col2, Format(cal, cal > 100 ? "####0.0" : "####0.000")}}});
+        out.lines.push_back({zoomed,
+                             {{-1, CStr(i) + "  "},
+                              {col1, signedText(raw) + " "},
+                              {col2, Format(cal, cal > 100 ? "####0.0" : "####0.000")}}});
     }
     return out;
 }
@@ -647,9 +647,7 @@ void averageAndVariation(const float* readings, int count, float& average, float
 
 void thresholdSteps(const QString& stepText, const QString& fallback, int& steps,
                     float& stepWidth) {
-    auto percent = [](const QString& text) {
-        return int(CLng(Val(text.section('%', 0, 0))));
-    };
+    auto percent = [](const QString& text) { return int(CLng(Val(text.section('%', 0, 0)))); };
     int p = percent(stepText);
     if (p <= 0) p = percent(fallback);
     if (p <= 0) p = 2;

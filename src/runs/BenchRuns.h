@@ -135,8 +135,7 @@ int readingsWanted(int option);
 void averageAndVariation(const float* readings, int count, float& average, float& variation);
 // The sweep's steps and their width for a step size in per cent: "10%" gives 11 of 25.4. A text
 // without a positive number takes `fallback`.
-void thresholdSteps(const QString& stepText, const QString& fallback, int& steps,
-                    float& stepWidth);
+void thresholdSteps(const QString& stepText, const QString& fallback, int& steps, float& stepWidth);
 // The threshold of step j (from 1): 5 at the bottom, 254 at the top.
 int thresholdOfStep(int j, float stepWidth);
 // Scans a threshold step waits for, for a read time in ms.

@@ -3,10 +3,10 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "core/Version.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 namespace {
@@ -31,8 +31,9 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
 
     const OverflowAnalysis a = analyseOverflow();
     if (a.decoded)
-        lines << "   Initial buffer bytes give values :  Depth " + Format(a.first.depth, "#,###.00") +
-                     "  time " + timeText(a.first.timeStep) + " msecs ";
+        lines << "   Initial buffer bytes give values :  Depth " +
+                     Format(a.first.depth, "#,###.00") + "  time " + timeText(a.first.timeStep) +
+                     " msecs ";
     if (!a.followingDecoded) {
         lines << "   Insufficient remaining bytes to analyse as a full scan";
     } else {

@@ -6,11 +6,9 @@
 #include "display/ReviewDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "state/DecodedScan.h"
 #include "link/DemoReplay.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -18,9 +16,11 @@
 #include "platform/Numbers.h"
 #include "runs/AcquireRun.h"
 #include "runs/LiveRingUpdates.h"
+#include "runs/RunStatusDisplays.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
-#include "runs/RunStatusDisplays.h"
 
 namespace {
 

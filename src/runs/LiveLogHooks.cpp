@@ -10,5 +10,5 @@ LiveLogHooks& liveLogHooks() {
 void redrawLiveLogs() {
     const LiveLogHooks& hooks = liveLogHooks();
     (settings().LoggingMethod == ::SamplingMethod::Depth ? hooks.drawacquiredepthlogs
-                                                                 : hooks.drawacquiretimelogs)();
+                                                         : hooks.drawacquiretimelogs)();
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "platform/SharedState.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 
 namespace {
 

@@ -47,8 +47,9 @@ qint32 heldScanLong(double value, qint32 noNumber, const char* what) {
     constexpr double high = double(std::numeric_limits<qint32>::max());
     const double r = roundHalfEven(value);
     if (r >= low && r <= high) return qint32(r);
-    const qint32 held = std::isnan(r) ? noNumber : r < low ? std::numeric_limits<qint32>::min()
-                                                           : std::numeric_limits<qint32>::max();
+    const qint32 held = std::isnan(r) ? noNumber
+                        : r < low     ? std::numeric_limits<qint32>::min()
+                                      : std::numeric_limits<qint32>::max();
     RunState& run = runState();
     if (!run.ScanValueHeldLogged) {
         run.ScanValueHeldLogged = true;
@@ -101,7 +102,6 @@ void showScanWritten(float metres) {
         screen->setScansOnFile(CStr(qint64(liveRings().RingCount)));
     }
 }
-
 
 }  // namespace
 
@@ -262,7 +262,8 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
         const int i = c - 1;
         if (c == 1) {
             t.ChannelName[i] = "Speed";
-            t.ChannelUnits[i] = depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Metres ? "M/min" : "FT/Min";
+            t.ChannelUnits[i] =
+                depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Metres ? "M/min" : "FT/Min";
             t.CalMin[i] = 0;
             t.CalMax[i] = 30;
             t.CpsMin[i] = 0;
@@ -362,7 +363,8 @@ void Vek_SaveSonicScan() {
     record.Speed = storedSpeed();
     for (int w = 1; w <= 2; ++w)
         for (int i = 1; i <= samples; ++i)
-            record.Samples[size_t((w - 1) * samples + i - 1)] = toInteger16(scan.SonicWaveforms(w, i));
+            record.Samples[size_t((w - 1) * samples + i - 1)] =
+                toInteger16(scan.SonicWaveforms(w, i));
     fillTrailer(0);
     record.Trailer = runFileRecords().ScanTrailerRec;
     appendScan(record::encode(record));

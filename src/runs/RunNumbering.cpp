@@ -10,11 +10,8 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
-#include "runs/RunFileWriter.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanRecord.h"
 #include "platform/BinaryFile.h"
@@ -22,6 +19,9 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "runs/LiveRingUpdates.h"
+#include "runs/RunFileWriter.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 
@@ -133,8 +133,9 @@ void CheckLatestRunSpecs(bool& ok) {
     if (!checkfiledepthrange(runState().RunFileName, scans, firstDepth, lastDepth, fileUnits))
         return;
     // The decoder compares metres: a feet file's last depth is brought to metres.
-    decodedScan().LastRecordedDepth =
-        depthUnitsOfField(fileUnits) == DepthUnits::Metres ? lastDepth : float(double(lastDepth) * 0.3048);
+    decodedScan().LastRecordedDepth = depthUnitsOfField(fileUnits) == DepthUnits::Metres
+                                          ? lastDepth
+                                          : float(double(lastDepth) * 0.3048);
     liveRings().RingCount = scans;
 
     if (depthUnitsOfField(fileUnits) != settings().DepthUnits) {

@@ -4,18 +4,18 @@
 #include <cmath>
 
 #include "core/AppState.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 namespace {

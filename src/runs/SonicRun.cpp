@@ -6,14 +6,10 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "datafiles/RunFileScreen.h"
-#include "runs/RunFileWriter.h"
-#include "state/DisplayState.h"
 #include "display/SonicDisplay.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/SonicScan.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -23,9 +19,13 @@
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
 #include "runs/LiveRingUpdates.h"
+#include "runs/RunFileWriter.h"
+#include "runs/RunStatusDisplays.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
-#include "runs/RunStatusDisplays.h"
 
 namespace {
 
@@ -76,11 +76,10 @@ bool setUpBox() {
         return false;
     if (settings().LoggingMethod == SamplingMethod::Depth && !talk.send("TO600")) return false;
     if (model == VekBoxModel::Vek4 && !talk.send("ER56")) return false;
-    const bool powered =
-        talk.send(eq.CurrentToolRec
-                      .PowerCommandVek4(eq.ToolModeIndex,
-                                        sonicPowerSlot(eq.CurrentWinchRec.CableLength))
-                      .trimmed());
+    const bool powered = talk.send(
+        eq.CurrentToolRec
+            .PowerCommandVek4(eq.ToolModeIndex, sonicPowerSlot(eq.CurrentWinchRec.CableLength))
+            .trimmed());
     link.ToolPowerOn = true;
     if (!powered || !talk.send("X")) return false;
     run.SonicFrameLength = qint16(sonicFrameLength(run.SonicSampleCount));
@@ -111,7 +110,8 @@ void startStream() {
     LinkState& link = linkState();
     DecodedScan& scan = decodedScan();
     const int port = link.VekPort;
-    scan.RxBytesWaiting = qint16(std::min(ComStatus(port), int(std::numeric_limits<qint16>::max())));
+    scan.RxBytesWaiting =
+        qint16(std::min(ComStatus(port), int(std::numeric_limits<qint16>::max())));
     if (scan.RxBytesWaiting > 0) Com_Flush(port, 1);
     Wait(200);
     DoEvents();

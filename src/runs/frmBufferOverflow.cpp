@@ -4,9 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "runs/BufferOverflowReport.h"
 #include "core/Version.h"
-#include "state/DecodedScan.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
@@ -14,8 +12,10 @@
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
-#include "state/RunState.h"
+#include "runs/BufferOverflowReport.h"
 #include "runs/LiveLogHooks.h"
+#include "state/DecodedScan.h"
+#include "state/RunState.h"
 
 namespace {
 QString depthAndTime(const ScanDepthAndTime& s) {

@@ -1,7 +1,7 @@
 #include "runs/frmContinue.h"
 
-#include "display/LogPicture.h"
 #include "core/AppState.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
@@ -10,11 +10,11 @@
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
-#include "platform/SystemInfo.h"
 #include "platform/SharedState.h"
-#include "state/RunState.h"
+#include "platform/SystemInfo.h"
 #include "runs/AcquireRun.h"
 #include "runs/frmTrip.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -72,8 +72,9 @@ frmContinue::frmContinue() : platform::Form("frmContinue") {
         b->setObjectName(name);
         platform::placeTwips(b, 480, top, 3600, 495);
         top += 660;
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { platform::handleEvent([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            platform::handleEvent([this, handler] { (this->*handler)(); });
+        });
     };
     button(comrunwinch, "comrunwinch", "Run the winch to leave the hole",
            &frmContinue::comrunwinch_Click);
@@ -90,8 +91,8 @@ void frmContinue::Form_Load() {
     Label1->setText(acquireRunState().EndCause.isEmpty() ? "LOGGING RUN COMPLETE"
                                                          : "LOGGING RUN ENDED BEFORE STOP");
     // Nothing to review when the run wrote no file, nor after a sonic run.
-    comreview->setEnabled(afterRunReviewOffered(runState().RunFileName,
-                                                equipmentState().CurrentToolRec.ToolID));
+    comreview->setEnabled(
+        afterRunReviewOffered(runState().RunFileName, equipmentState().CurrentToolRec.ToolID));
 }
 
 void frmContinue::comclear_Click() {

@@ -43,4 +43,3 @@ void showAfterRunChoice();
 // Whether the review choice can be offered: only when the run wrote a file, and not after a run
 // of the sonic tool, whose waveform scans the review cannot read.
 bool afterRunReviewOffered(const QString& runFile, const QString& toolModel);
-

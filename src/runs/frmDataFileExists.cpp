@@ -54,8 +54,7 @@ frmDataFileExists::frmDataFileExists()
     Label4.setFontBold(true);
 
     place(platform::boundWidget<QLabel>(Label1, this, "Label1"), 240, 120, 6000, 285);
-    place(platform::boundWidget<QLabel>(lblastrundate, this, "lblastrundate"), 240, 480, 6000,
-          285);
+    place(platform::boundWidget<QLabel>(lblastrundate, this, "lblastrundate"), 240, 480, 6000, 285);
     place(platform::boundWidget<QLabel>(lbdepthrange, this, "lbdepthrange"), 240, 780, 6000, 285);
     place(platform::boundWidget<QLabel>(Label4, this, "Label4"), 240, 1140, 6000, 285);
     optnewrunView_ = platform::boundWidget<QRadioButton>(optnewrun, this, "optnewrun");
@@ -81,14 +80,15 @@ frmDataFileExists::frmDataFileExists()
 
 void frmDataFileExists::setHeight(int twips) {
     height_ = twips;
-    setFixedSize(platform::twipsToPixelsX(kWidth), platform::twipsToPixelsY(twips - kNonClientHeight));
+    setFixedSize(platform::twipsToPixelsX(kWidth),
+                 platform::twipsToPixelsY(twips - kNonClientHeight));
     // The append options show only in the tall window.
     Frame1.setVisible(twips == kAdvancedHeight);
 }
 
 void frmDataFileExists::showOptionLooks() {
-    const std::pair<QRadioButton*, const OptionLook*> views[] = {
-        {optnewrunView_, &optnewrunLook}, {optappendView_, &optappendLook}};
+    const std::pair<QRadioButton*, const OptionLook*> views[] = {{optnewrunView_, &optnewrunLook},
+                                                                 {optappendView_, &optappendLook}};
     for (const auto& [view, look] : views) {
         QPalette p = view->palette();
         p.setColor(QPalette::WindowText, look->ForeColor);
@@ -138,7 +138,7 @@ void frmDataFileExists::comadvanced_Click() {
 }
 
 void frmDataFileExists::Timerflash_Timer() {
-    OptionLook* chosen = optnewrun.Value() ? &optnewrunLook
+    OptionLook* chosen = optnewrun.Value()   ? &optnewrunLook
                          : optappend.Value() ? &optappendLook
                                              : nullptr;
     if (!chosen) return;

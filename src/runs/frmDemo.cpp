@@ -13,9 +13,9 @@
 #include "platform/Numbers.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowKeys.h"
 #include "runs/DemoSetup.h"
 #include "state/RunState.h"
-#include "platform/WindowKeys.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ frmDemo::frmDemo() : platform::Form("frmDemo") {
 
     auto* playback = new QWidget;
     place(newNamed<QLabel>("lbfilelist", "Files logged by DEPTH available in current project",
-                             playback),
+                           playback),
           120, 120, 5280, 285);
     filelist = list(playback, "filelist");
     place(filelist, 120, 420, 5280, 3000);
@@ -84,7 +84,9 @@ void frmDemo::Form_Load() {
     speedfactor.setListIndex(2);
 }
 
-void frmDemo::Form_Unload(int& /*cancel*/) { platform::setFormContext("??"); }
+void frmDemo::Form_Unload(int& /*cancel*/) {
+    platform::setFormContext("??");
+}
 
 void frmDemo::getprojectfiles() {
     const platform::RoutineScope routineScope("Get project files");
@@ -139,4 +141,6 @@ void frmDemo::comstartdemo_Click() {
     setprogrammodeFromRun(ProgramMode::Demo);
 }
 
-void frmDemo::comcancel_Click() { unload(); }
+void frmDemo::comcancel_Click() {
+    unload();
+}

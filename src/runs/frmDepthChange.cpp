@@ -11,13 +11,13 @@
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
-#include "platform/SystemInfo.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
-#include "state/RunState.h"
-#include "runs/RunStatusDisplays.h"
 #include "runs/LiveLogHooks.h"
+#include "runs/RunStatusDisplays.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ frmDepthChange::frmDepthChange() : platform::Form("frmDepthChange") {
     place(newdepthBox, 240, 1560, 2000, 360);
     place(platform::boundWidget<QPushButton>(comupdate, this, "comupdate"), 240, 2100, 2000, 500);
     comupdate.onClick = [this] { platform::handleEvent([this] { comupdate_Click(); }); };
-    place(platform::boundWidget<QPushButton>(comcancel, this, "comcancel"), 2560, 2100, 2000,
-          500);
+    place(platform::boundWidget<QPushButton>(comcancel, this, "comcancel"), 2560, 2100, 2000, 500);
     comcancel.onClick = [this] { platform::handleEvent([this] { comcancel_Click(); }); };
     platform::setKeyButtons(*this, "comupdate", "comcancel");
 }

@@ -2,11 +2,11 @@
 
 #include <QStyle>
 
-#include "platform/Utilities.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
+#include "platform/Utilities.h"
 #include "platform/WindowKeys.h"
 #include "state/RunState.h"
 

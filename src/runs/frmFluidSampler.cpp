@@ -112,9 +112,11 @@ frmFluidSampler::frmFluidSampler()
     status->setStyleSheet("font-weight: bold;");
 
     auto* odometer = placed<QGroupBox>(frodometer, control, "frodometer", 4800, 120, 4400, 1800);
-    auto* depth = placed<QLabel>(Odometer_sampler, odometer, "Odometer_sampler", 240, 360, 3000, 600);
-    depth->setStyleSheet("font-size: 20pt; font-weight: bold; background: black; color: white;"
-                         " padding-right: 6px;");
+    auto* depth =
+        placed<QLabel>(Odometer_sampler, odometer, "Odometer_sampler", 240, 360, 3000, 600);
+    depth->setStyleSheet(
+        "font-size: 20pt; font-weight: bold; background: black; color: white;"
+        " padding-right: 6px;");
     depth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placed<QLabel>(lbdist, odometer, "lbdist", 240, 1140, 3900, 300);
 
@@ -258,38 +260,38 @@ void frmFluidSampler::cmdaction_Click(int index) {
     Odometer_sampler.setCaption(Format(chamberDepth(), "0.00"));
     const bool ready = stepPhase[size_t(index)] == StepPhase::Ready;
     switch (index) {
-    case 0:
-    case 3:
-        if (ready) {
-            motorStep(index, index == 0 ? MotorAction::Reset : MotorAction::TakeSample);
-        } else {
-            endMotorStep(index);
+        case 0:
+        case 3:
+            if (ready) {
+                motorStep(index, index == 0 ? MotorAction::Reset : MotorAction::TakeSample);
+            } else {
+                endMotorStep(index);
+                advance(index);
+            }
+            break;
+        case 1:
+        case 5:
+            SamplerStep = index;
             advance(index);
-        }
-        break;
-    case 1:
-    case 5:
-        SamplerStep = index;
-        advance(index);
-        break;
-    case 2:
-    case 4:
-        tripStep(index);
-        break;
-    case 6:
-        if (ready) {
-            motorStep(index, MotorAction::Reset);
-        } else {
-            SamplerDone = true;
-            cmdaction[size_t(index)].setEnabled(false);
-            endMotorStep(index);
-            imgtick[size_t(index)]->show();
-            // A reset the box already ended by itself has no run left to show the end view.
-            if (!running_) showEndView();
-        }
-        break;
-    default:
-        break;
+            break;
+        case 2:
+        case 4:
+            tripStep(index);
+            break;
+        case 6:
+            if (ready) {
+                motorStep(index, MotorAction::Reset);
+            } else {
+                SamplerDone = true;
+                cmdaction[size_t(index)].setEnabled(false);
+                endMotorStep(index);
+                imgtick[size_t(index)]->show();
+                // A reset the box already ended by itself has no run left to show the end view.
+                if (!running_) showEndView();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -314,9 +316,8 @@ void frmFluidSampler::ShowSamplerDepth() {
         const double drillers = runStatusHooks().setupDistances().drillerDepth;
         // The driller's depth box is in the setup's depth units, as the setup shows it; the
         // tool's depth and length are metres.
-        const double d =
-            drillers - (depth + equipmentState().CurrentToolRec.ToolLength / 100.0) *
-                           settings().DepthUnitFactor;
+        const double d = drillers - (depth + equipmentState().CurrentToolRec.ToolLength / 100.0) *
+                                        settings().DepthUnitFactor;
         lbdist.setCaption("Distance to TD " + Format(d, "###0.00"));
     } else {
         const double d = roundHalfEven(depth * settings().DepthUnitFactor * 100.0) / 100.0;

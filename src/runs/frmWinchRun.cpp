@@ -84,8 +84,8 @@ void frmWinchRun::Form_Load() {
 
 void frmWinchRun::Form_Activate() {
     const platform::RoutineScope routineScope("Form load", "WinchRun");
-    const double toGo =
-        runStatusHooks().setupDistances().drillerDepth - settings().DepthUnitFactor * linkState().CurrentDepth;
+    const double toGo = runStatusHooks().setupDistances().drillerDepth -
+                        settings().DepthUnitFactor * linkState().CurrentDepth;
     distanceleft.setText(CStr(toGo));
     runState().WinchRunDistance = winchRunDistanceFrom(toGo, chktoollength.ticked(),
                                                        equipmentState().CurrentToolRec.ToolLength,

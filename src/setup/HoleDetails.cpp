@@ -128,8 +128,8 @@ bool saveHoleDetails(SetupModel& s) {
         return false;
     }
     const AppState& app = appState();
-    const QString missing = missingForHoleFile(app.Project_drive, app.Current_project,
-                                               s.HoleID.Text());
+    const QString missing =
+        missingForHoleFile(app.Project_drive, app.Current_project, s.HoleID.Text());
     if (!missing.isEmpty()) {
         MsgBox(missing, vbCritical | vbOKOnly, kSaveTitle);
         return false;
@@ -175,8 +175,8 @@ QStringList otherHoles(const QString& currentHole) {
     QStringList holes;
     if (appState().Current_project.trimmed().isEmpty()) return holes;
     const QDir folder(projectFolder());
-    const QStringList files = folder.entryList({"*" + kHoleDetailsEnding}, QDir::Files,
-                                               QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        folder.entryList({"*" + kHoleDetailsEnding}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files) {
         const QString hole = file.left(file.indexOf('_'));
         if (hole.trimmed() != currentHole.trimmed()) holes << hole;

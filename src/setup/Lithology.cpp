@@ -31,16 +31,19 @@ std::optional<QString> depthProblem(double start, double end) {
             return QString("A depth of that size cannot be kept. Please enter a smaller depth.");
     }
     if (std::fabs(double(float(start)) * 10.0) > double(std::numeric_limits<qint32>::max()))
-        return QString("A start depth of that size cannot be listed. Please enter a smaller "
-                       "depth.");
+        return QString(
+            "A start depth of that size cannot be listed. Please enter a smaller "
+            "depth.");
     return std::nullopt;
 }
 
 FormationList formationList(const std::vector<LithologyRecord>& records) {
     FormationList list;
     for (const LithologyRecord& r : records) {
-        if (depthProblem(r.TopDepth, r.BottomDepth)) ++list.leftOut;
-        else list.entries.push_back(formationEntry(r));
+        if (depthProblem(r.TopDepth, r.BottomDepth))
+            ++list.leftOut;
+        else
+            list.entries.push_back(formationEntry(r));
     }
     return list;
 }

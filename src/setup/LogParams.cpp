@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewTracks.h"
 #include "platform/BinaryFile.h"
@@ -216,8 +216,8 @@ void filterlogs(int n) {
                 shownRaw[s - 1] = float(sumRaw / n);
                 shownCurrent[s - 1] = float(sumCurrent / n);
             }
-            const int out = s - h;       // leaves the window
-            const int in = s + h + 1;    // enters it
+            const int out = s - h;     // leaves the window
+            const int in = s + h + 1;  // enters it
             if (in > scans) break;
             add(in - 1, 1);
             add(out - 1, -1);
@@ -271,9 +271,10 @@ void closeLogParams() {
     redrawReviewDisplay();
     const QString path = loadedLogStore().ReviewFilePath;
     if (QFileInfo::exists(path) && isReadOnly(path)) {
-        MsgBox("Changed parameter values NOT saved to data file.\r\n\r\nFile has READ-ONLY "
-               "attribute set",
-               vbOKOnly, "File READ-ONLY");
+        MsgBox(
+            "Changed parameter values NOT saved to data file.\r\n\r\nFile has READ-ONLY "
+            "attribute set",
+            vbOKOnly, "File READ-ONLY");
         return;
     }
     SaveScaleSettings(reviewDisplayTable().SelectedLog);

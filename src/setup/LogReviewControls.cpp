@@ -3,13 +3,14 @@
 #include "platform/SharedState.h"
 #include "setup/LogReviewTab.h"
 
-const QStringList kPlotTypeTexts = {
-    "Truncation at edge of channel area", "Truncation at edge of plot",
-    "Wrap at edge of channel area", "Wrap at edge of plot"};
+const QStringList kPlotTypeTexts = {"Truncation at edge of channel area",
+                                    "Truncation at edge of plot", "Wrap at edge of channel area",
+                                    "Wrap at edge of plot"};
 
 LogReviewControls::LogReviewControls() {
     for (auto& box : logdisp_plottype)
-        box = std::make_unique<platform::ComboBox>(platform::ComboBox::DropdownList, kPlotTypeTexts);
+        box =
+            std::make_unique<platform::ComboBox>(platform::ComboBox::DropdownList, kPlotTypeTexts);
     setup_timer1.setInterval(500);
     setup_timer1.setOnTick([] { setup_timer1_Timer(); });
     logdisplay_list.onClick = [] { logdisplay_list_Click(); };

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "datafiles/LoadedLogStore.h"
-#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewTracks.h"
 #include "platform/Clock.h"
@@ -15,6 +14,7 @@
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "setup/LogReviewControls.h"
+#include "state/LiveDisplayTable.h"
 
 using namespace platform;
 

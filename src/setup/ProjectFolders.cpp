@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -110,13 +110,12 @@ NameVerdict checkProjectName(const QString& name, const QString& drive) {
     const QString title = "Project name error";
     const QString problem = platform::pathNameProblem(name);
     if (!problem.isEmpty())
-        return {false, title,
-                "Project name cannot be used as a folder name: " + problem +
-                    ".   Please change name"};
+        return {
+            false, title,
+            "Project name cannot be used as a folder name: " + problem + ".   Please change name"};
     for (QChar c : name) {
         if (c == ':' || c == '"')
-            return {false, title,
-                    "Project name must not include : or \".   Please change name"};
+            return {false, title, "Project name must not include : or \".   Please change name"};
     }
     if (name.startsWith('.'))
         return {false, title, "Project name must not begin with \".\".   Please change name"};
@@ -126,8 +125,9 @@ NameVerdict checkProjectName(const QString& name, const QString& drive) {
         for (const QString& e : existing) {
             if (e.compare(name, Qt::CaseInsensitive) == 0)
                 return {false, title,
-                        "A project named \"" + e + "\" already exists on this drive.   Please "
-                        "change name"};
+                        "A project named \"" + e +
+                            "\" already exists on this drive.   Please "
+                            "change name"};
         }
     }
     return {};

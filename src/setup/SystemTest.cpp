@@ -81,8 +81,7 @@ void loadSyntheticRun(SystemTestScreen& screen) {
     st.currentIsAsRead(1);
     for (int log = 2; log <= kLogs + 1; ++log) {
         float* values = st.loadLogData(1, log);
-        for (int i = 1; i <= kScans; ++i)
-            values[i - 1] = float(std::sin(0.4 * i) * 400 + 500);
+        for (int i = 1; i <= kScans; ++i) values[i - 1] = float(std::sin(0.4 * i) * 400 + 500);
         st.currentIsAsRead(log);
     }
     st.displayFollowsLogData();

@@ -52,6 +52,6 @@ void loadSyntheticRun(SystemTestScreen& screen);
 
 // The whole test: each line of the report to `log` as it is written. Afterwards the picture is
 // empty, no file is loaded and the scale shows "1:200". The running routine's step follows the
-// test's progress (0 until the operating system is written, 1 until the synthetic channels are named, 2
-// until the first timing, then 3) for the error report.
+// test's progress (0 until the operating system is written, 1 until the synthetic channels are
+// named, 2 until the first timing, then 3) for the error report.
 void runSystemTest(SystemTestScreen& screen, const std::function<void(const QString&)>& log);

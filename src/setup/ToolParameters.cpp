@@ -27,7 +27,8 @@ std::vector<SensorItem> sensorItems(const ToolRecord& tool) {
     std::vector<SensorItem> items;
     for (int m = 1; m <= modeCount(tool); ++m) {
         for (int s = 1; s <= tool.SensorCount(m); ++s)
-            items.push_back({tool.SensorName(m, s).str(), CStr(tool.SensorOffset(m, s)), 100 * m + s});
+            items.push_back(
+                {tool.SensorName(m, s).str(), CStr(tool.SensorOffset(m, s)), 100 * m + s});
     }
     return items;
 }
@@ -62,7 +63,8 @@ QString caliperUnits(const ToolRecord& tool) {
     QString units;
     for (int m = 1; m <= modeCount(tool); ++m) {
         for (int s = 1; s <= tool.SensorCount(m); ++s)
-            if (nameKey(tool.SensorName(m, s)) == "CALIPER") units = tool.SensorUnits(m, s).trimmed();
+            if (nameKey(tool.SensorName(m, s)) == "CALIPER")
+                units = tool.SensorUnits(m, s).trimmed();
     }
     return units;
 }
@@ -77,7 +79,8 @@ UnitsChoice caliperChoice(const QString& units) {
 std::optional<QString> temperatureUnits(const ToolRecord& tool) {
     std::optional<QString> units;
     for (int s = 1; s <= tool.SensorCount(1); ++s)
-        if (nameKey(tool.SensorName(1, s)) == "TEMPERATURE") units = tool.SensorUnits(1, s).trimmed();
+        if (nameKey(tool.SensorName(1, s)) == "TEMPERATURE")
+            units = tool.SensorUnits(1, s).trimmed();
     return units;
 }
 
@@ -132,9 +135,8 @@ void setSensorOffset(ToolRecord& tool, int key, const QString& text) {
 
 void setThresholdLevel(ToolRecord& tool, int mode, const QString& level) {
     const QString l = level.trimmed();
-    tool.ThresholdCommand(mode) = tool.ThresholdCommand(mode).str().contains(QLatin1Char(','))
-                                      ? l + "," + l
-                                      : l;
+    tool.ThresholdCommand(mode) =
+        tool.ThresholdCommand(mode).str().contains(QLatin1Char(',')) ? l + "," + l : l;
 }
 
 void setPowerCommands(ToolRecord& tool, int mode, const QStringList& vek2,

@@ -79,8 +79,7 @@ void setSensorOffset(ToolRecord& tool, int key, const QString& text);
 // comma.
 void setThresholdLevel(ToolRecord& tool, int mode, const QString& level);
 // The power commands of a mode as typed: "Vek2Plus" bands 1 and 2, "Vek4" bands 1 to 4.
-void setPowerCommands(ToolRecord& tool, int mode, const QStringList& vek2,
-                      const QStringList& vek4);
+void setPowerCommands(ToolRecord& tool, int mode, const QStringList& vek2, const QStringList& vek4);
 // The units of every "CALIPER" sensor from option 0 "mms", 1 "cms", 2 "inches"; another option
 // (none set) changes nothing.
 void setCaliperUnits(ToolRecord& tool, int option);

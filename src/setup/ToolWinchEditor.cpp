@@ -7,11 +7,11 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/DetailsPanel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"
 #include "platform/BinaryFile.h"
+#include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -45,7 +45,9 @@ QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {
     QList<ToolDetailLine> out;
     int step = 0;
     auto add = [&](const QString& text, const QString& bold = "N", const QString& colour = "BLK",
-                   int size = 8) { out.push_back({{text, bold, size, colour}, step}); };
+                   int size = 8) {
+        out.push_back({{text, bold, size, colour}, step});
+    };
     const bool dual = tool.DualMode == True;
 
     add(" Model : " + tool.ToolID.trimmed() + "  (" + tool.ModeName(1).trimmed() + ")", "B", "GRN",
@@ -90,8 +92,8 @@ QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {
         add(" Vek Control", "B", "GRN");
         add(" ");
         const char* fixedFormats = toolKindOf(tool.ToolID.str()).fixedFormats;
-        const QString formats = (m == 1 && fixedFormats) ? QString::fromLatin1(fixedFormats)
-                                                         : tool.ICommand(m).str();
+        const QString formats =
+            (m == 1 && fixedFormats) ? QString::fromLatin1(fixedFormats) : tool.ICommand(m).str();
         add(" I command " + formats);
         add(" Threshhold command " + tool.ThresholdCommand(m).str());
         for (int band = 1; band <= 2; ++band)
@@ -144,9 +146,10 @@ bool changeCurrentWinch(const std::function<bool(WinchRecord&)>& change) {
             found = j;
     }
     if (found == 0) {
-        MsgBox("The current winch is no longer in the user database.  Choose the winch again and "
-               "try again.",
-               vbOKOnly | vbExclamation, "Error");
+        MsgBox(
+            "The current winch is no longer in the user database.  Choose the winch again and "
+            "try again.",
+            vbOKOnly | vbExclamation, "Error");
         return false;
     }
     if (!change(db.winches[size_t(found - 1)])) return false;
@@ -161,15 +164,17 @@ void updatewinchdepthfactor(const QString& text) {
     const double factor = std::fabs(typed.value_or(0));
     const bool written = changeCurrentWinch([&](WinchRecord& w) {
         if (!typed) {
-            MsgBox("A depth scale factor of that size cannot be kept.  Correct entry and try "
-                   "again.",
-                   vbOKOnly | vbCritical, "Error");
+            MsgBox(
+                "A depth scale factor of that size cannot be kept.  Correct entry and try "
+                "again.",
+                vbOKOnly | vbCritical, "Error");
             return false;
         }
         if (factor == 0) {
-            MsgBox("A depth scale factor of 0 would make every depth read 0.  Correct entry and "
-                   "try again.",
-                   vbOKOnly | vbCritical, "Error");
+            MsgBox(
+                "A depth scale factor of 0 would make every depth read 0.  Correct entry and "
+                "try again.",
+                vbOKOnly | vbCritical, "Error");
             return false;
         }
         w.DepthFactor = factor;
@@ -194,9 +199,10 @@ void updatewinchcablelength(const QString& text) {
             return false;
         }
         if (length < 50 || length > 2000) {
-            const int answer = MsgBox("New winch cable length of " + CStr(length) +
-                                          " metres appears incorrect\r\n\r\nDo you wish to proceed ? ",
-                                      vbOKCancel | vbCritical, "Possible error");
+            const int answer =
+                MsgBox("New winch cable length of " + CStr(length) +
+                           " metres appears incorrect\r\n\r\nDo you wish to proceed ? ",
+                       vbOKCancel | vbCritical, "Possible error");
             if (answer == vbCancel) return false;
         }
         w.CableLength = qint16(length);

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
-#include "platform/DetailsPanel.h"
 #include "equipment/PolyCalibration.h"
+#include "platform/DetailsPanel.h"
 
 class QWidget;
 struct ToolRecord;

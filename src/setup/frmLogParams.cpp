@@ -55,8 +55,8 @@ void frmLogParams::buildView() {
     rangeLayout->addWidget(boundWidget<QLabel>(lbminmax, range, "lbminmax"));
     outer->addWidget(range);
 
-    outer->addWidget(colourBandFrame(this, "frcolour", QSize(300, 24), pickLogColour,
-                                     logdisp_colourbox));
+    outer->addWidget(
+        colourBandFrame(this, "frcolour", QSize(300, 24), pickLogColour, logdisp_colourbox));
 
     auto options = [&](const char* caption, const char* name, platform::OptionArray& group) {
         auto* frame = new QGroupBox(caption, this);

@@ -282,7 +282,6 @@ void frmSetup::Form_Load() {
 
     model_.setup_monthview = Now().date();
     model_.showLoggingDate(model_.setup_monthview);
-
 }
 
 void frmSetup::Form_Unload(int& cancel) {

@@ -10,10 +10,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <QFileInfo>
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "core/RegistrySettings.h"
-#include <QFileInfo>
 
 #include "platform/BinaryFile.h"
 #include "platform/ControlBinding.h"
@@ -45,8 +45,7 @@ QLineEdit* frmSetup::mustFill(QLineEdit* box) {
     return box;
 }
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void frmSetup::wirePages() {
     setup_newproject.onChange = [this] { setup_newproject_Change(); };
@@ -112,16 +111,16 @@ void frmSetup::buildHolePageParts(QTabWidget* hole, QVBoxLayout* page, QWidget* 
 
     auto* calendar = new QCalendarWidget(hole->widget(3));
     calendar->setSelectedDate(model_.setup_monthview);
-    platform::tabPage(hole, 3)->addWidget(new QLabel("Click on desired date to change logging date",
-                                                     hole->widget(3)));
+    platform::tabPage(hole, 3)->addWidget(
+        new QLabel("Click on desired date to change logging date", hole->widget(3)));
     platform::tabPage(hole, 3)->addWidget(calendar);
     QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [this](const QDate& d) {
         platform::handleEvent([&] { setup_monthview_DateClick(d); });
     });
 
-    platform::tabPage(hole, 4)->addWidget(new QLabel(
-        "Select a hole from the list and click button below to switch to that hole.",
-        hole->widget(4)));
+    platform::tabPage(hole, 4)->addWidget(
+        new QLabel("Select a hole from the list and click button below to switch to that hole.",
+                   hole->widget(4)));
     platform::tabPage(hole, 4)->addWidget(&holelist);
     platform::tabPage(hole, 4)->addWidget(
         platform::boundWidget<QPushButton>(comswitch, hole->widget(4)));
@@ -175,8 +174,7 @@ void frmSetup::focusOn(int formBox) {
 void frmSetup::activateProjectPage() {
     const AppState& app = appState();
     const QString volume = projects::volumeName(app.Project_drive);
-    if (!volume.isEmpty())
-        current_drive.setCaption(" " + app.Project_drive + " [" + volume + "]");
+    if (!volume.isEmpty()) current_drive.setCaption(" " + app.Project_drive + " [" + volume + "]");
     current_project.setCaption(" " + app.Current_project);
     filedrive_Click();
     setup_newproject.setText("");
@@ -218,7 +216,8 @@ namespace {
 bool makeOrTell(const QString& path) {
     const QString reason = projects::makeFolder(path);
     if (reason.isEmpty()) return true;
-    MsgBox(projects::folderFailureText(path, reason), vbCritical | vbOKOnly, "Project folder error");
+    MsgBox(projects::folderFailureText(path, reason), vbCritical | vbOKOnly,
+           "Project folder error");
     return false;
 }
 }  // namespace
@@ -248,10 +247,11 @@ void frmSetup::comaddproject_Click() {
         }
         bool backup = model_.autobackup.ticked();
         if (!backup)
-            backup = MsgBox("You have chosen NOT to create a BACKUP directory under this "
-                            "project.\r\n\r\nWould you like to change this option now and create "
-                            "this directory ?? ",
-                            vbInformation | vbYesNo, "Backup directory check") == vbYes;
+            backup = MsgBox(
+                         "You have chosen NOT to create a BACKUP directory under this "
+                         "project.\r\n\r\nWould you like to change this option now and create "
+                         "this directory ?? ",
+                         vbInformation | vbYesNo, "Backup directory check") == vbYes;
         if (backup) makeOrTell(folder + "/Backup");
         setup_newproject.setText("");
         comaddproject.setEnabled(false);
@@ -369,8 +369,7 @@ void frmSetup::get_lithology() {
     if (hole.isEmpty() || appState().Current_project.trimmed().isEmpty()) return;
     const std::optional<QString> path = holeFilePath(hole, kLithologyEnding);
     if (!path) return;
-    const lithology::FormationList list =
-        lithology::formationList(lithology::readLithology(*path));
+    const lithology::FormationList list = lithology::formationList(lithology::readLithology(*path));
     for (const lithology::FormationEntry& e : list.entries)
         formationlist.AddItem(e.display, e.data, e.key);
     if (list.leftOut > 0)

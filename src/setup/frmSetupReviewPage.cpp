@@ -232,14 +232,14 @@ void frmSetup::buildReviewPage(QTabWidget* review) {
     auto* plotGrid = new QGridLayout(characteristics);
     for (int r = 0; r < LogReviewControls::Places; ++r) {
         const QByteArray n = QByteArray::number(r);
-        grid->addWidget(boundWidget<QLineEdit>(c.logdisp_LHSvalue[size_t(r)], boxes,
-                                               "logdisp_LHSvalue" + n),
-                        1, 0);
-        grid->addWidget(boundWidget<QLineEdit>(c.logdisp_RHSvalue[size_t(r)], boxes,
-                                               "logdisp_RHSvalue" + n),
-                        1, 1);
-        plotGrid->addWidget(boundWidget<QComboBox>(*c.logdisp_plottype[size_t(r)],
-                                                   characteristics, "logdisp_plottype" + n),
+        grid->addWidget(
+            boundWidget<QLineEdit>(c.logdisp_LHSvalue[size_t(r)], boxes, "logdisp_LHSvalue" + n), 1,
+            0);
+        grid->addWidget(
+            boundWidget<QLineEdit>(c.logdisp_RHSvalue[size_t(r)], boxes, "logdisp_RHSvalue" + n), 1,
+            1);
+        plotGrid->addWidget(boundWidget<QComboBox>(*c.logdisp_plottype[size_t(r)], characteristics,
+                                                   "logdisp_plottype" + n),
                             0, 0);
     }
     // The note speaks of the values below it.
@@ -335,8 +335,7 @@ void frmSetup::comadvanced_Click() {
 void frmSetup::connectReviewHandlers(bool on) {
     LogReviewControls& c = logReviewControls();
     if (!on) {
-        for (platform::CommandButton* b :
-             {&c.logdisp_addlog, &c.logdisp_removelog, &c.comadvanced})
+        for (platform::CommandButton* b : {&c.logdisp_addlog, &c.logdisp_removelog, &c.comadvanced})
             b->onClick = nullptr;
         c.logdisp_movelog.onUpClick = c.logdisp_movelog.onDownClick = nullptr;
         c.logdisp_depthspin.onUpClick = c.logdisp_depthspin.onDownClick = nullptr;
@@ -366,4 +365,3 @@ void frmSetup::connectReviewHandlers(bool on) {
     c.optshowcurrentvoltage.onClick = [] { optshowcurrentvoltage_Click(); };
     c.optshowmagmarker.onClick = [] { optshowmagmarker_Click(); };
 }
-

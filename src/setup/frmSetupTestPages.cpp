@@ -61,11 +61,11 @@ void frmSetup::buildTestPages() {
     {
         QWidget* page = tabs_->widget(tabFirmware);
         QVBoxLayout* layout = platform::tabPage(tabs_, tabFirmware);
-        layout->addWidget(note(
-            "For stable operation of the Tarvik software, the latest firmware should be "
-            "installed in both the Vek recording system and any multiplexed tools. Click the "
-            "Check button to get the current versions of firmware in your system.",
-            page));
+        layout->addWidget(
+            note("For stable operation of the Tarvik software, the latest firmware should be "
+                 "installed in both the Vek recording system and any multiplexed tools. Click the "
+                 "Check button to get the current versions of firmware in your system.",
+                 page));
         auto* row = new QHBoxLayout;
         row->addWidget(reportBox(model_.infofirm, page), 1);
         auto* buttons = new QVBoxLayout;
@@ -105,13 +105,13 @@ void frmSetup::runBusy(const std::function<void()>& work) {
         explicit Busy(frmSetup& window) : w(window) {
             w.busy_ = true;
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            for (platform::CommandButton* b : {&w.comcancel, &w.cmdclose, &w.comruntests,
-                                               &w.comchkfirmware})
+            for (platform::CommandButton* b :
+                 {&w.comcancel, &w.cmdclose, &w.comruntests, &w.comchkfirmware})
                 b->setEnabled(false);
         }
         ~Busy() {
-            for (platform::CommandButton* b : {&w.comcancel, &w.cmdclose, &w.comruntests,
-                                               &w.comchkfirmware})
+            for (platform::CommandButton* b :
+                 {&w.comcancel, &w.cmdclose, &w.comruntests, &w.comchkfirmware})
                 b->setEnabled(true);
             QApplication::restoreOverrideCursor();
             w.busy_ = false;

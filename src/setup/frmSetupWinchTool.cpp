@@ -17,11 +17,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/DetailsPanel.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/ControlBinding.h"
+#include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/NamedChild.h"
@@ -189,8 +189,15 @@ struct UserDatabaseSide {
 };
 
 UserDatabaseSide toolSide(frmSetup& w) {
-    return {"comaddtool click", w.toollist, w.toolserialnumber, w.comaddtool, w.usertoollist,
-            w.comremovetool, addusertool, removeusertool, [&w] {
+    return {"comaddtool click",
+            w.toollist,
+            w.toolserialnumber,
+            w.comaddtool,
+            w.usertoollist,
+            w.comremovetool,
+            addusertool,
+            removeusertool,
+            [&w] {
                 loadusertoollist(w.usertoollist, setupModel().ToolID);
                 updatecorvantoollist();
                 QString heading;
@@ -199,8 +206,15 @@ UserDatabaseSide toolSide(frmSetup& w) {
 }
 
 UserDatabaseSide winchSide(frmSetup& w) {
-    return {"comaddwinch click", w.winchlist, w.winchserialnumber, w.comaddwinch,
-            w.userwinchlist, w.comremovewinch, adduserwinch, removeuserwinch, [&w] {
+    return {"comaddwinch click",
+            w.winchlist,
+            w.winchserialnumber,
+            w.comaddwinch,
+            w.userwinchlist,
+            w.comremovewinch,
+            adduserwinch,
+            removeuserwinch,
+            [&w] {
                 loaduserwinchlist(w.userwinchlist, setupModel().WinchID);
                 updatecorvanwinchlist();
                 loadcorvanwinchlist(w.winchlist, setupModel().WinchID);
@@ -405,7 +419,8 @@ void frmSetup::vek4_updown_DownClick(int Index) {
 }
 
 void frmSetup::threshspin_UpClick(int Index) {
-    lbvalthresh[size_t(Index)].setCaption(thresholdSpin(lbvalthresh[size_t(Index)].Caption(), true));
+    lbvalthresh[size_t(Index)].setCaption(
+        thresholdSpin(lbvalthresh[size_t(Index)].Caption(), true));
 }
 
 void frmSetup::threshspin_DownClick(int Index) {
@@ -624,10 +639,11 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
             change->addWidget(new QLabel("cms", p));
             right->addLayout(change);
             right->addWidget(button(comupdateoffset, p));
-            right->addWidget(note("Changing sensor offset should ONLY be required if your tool "
-                                  "has some \"special\" adapter fitting or was manufactured to a "
-                                  "non-standard specification.",
-                                  p));
+            right->addWidget(
+                note("Changing sensor offset should ONLY be required if your tool "
+                     "has some \"special\" adapter fitting or was manufactured to a "
+                     "non-standard specification.",
+                     p));
             right->addStretch();
             row->addLayout(right);
             platform::tabPage(params, ptOffset)->addLayout(row);
@@ -645,9 +661,10 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
             level->addStretch();
             col->addLayout(level);
             col->addWidget(button(comupdatethresh[size_t(i)], p));
-            col->addWidget(note("Changing tool threshhold values should only be required on some "
-                                "PULSE type tools when used on long winch cables.",
-                                p));
+            col->addWidget(
+                note("Changing tool threshhold values should only be required on some "
+                     "PULSE type tools when used on long winch cables.",
+                     p));
             col->addStretch();
         }
         for (int i = 0; i < 2; ++i) {
@@ -679,9 +696,10 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
             groups->addWidget(vek4);
             col->addLayout(groups);
             col->addWidget(button(comupdatepower[size_t(i)], p));
-            col->addWidget(note("Changing power settings may seriously damage tools or cause them "
-                                "to not operate at all.",
-                                p));
+            col->addWidget(
+                note("Changing power settings may seriously damage tools or cause them "
+                     "to not operate at all.",
+                     p));
             col->addStretch();
         }
         auto unitsTab = [&](int tab, platform::Label& caption, platform::OptionArray& options,
@@ -740,9 +758,11 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         row->addWidget(winch, 1);
         auto* side = new QVBoxLayout;
         auto* marker = new QGroupBox("Magnetic Marker", options);
-        (new QVBoxLayout(marker))->addWidget(boundWidget<QCheckBox>(model_.ShowMagneticMarker, marker));
+        (new QVBoxLayout(marker))
+            ->addWidget(boundWidget<QCheckBox>(model_.ShowMagneticMarker, marker));
         auto* current = new QGroupBox(" Tool current ", options);
-        (new QVBoxLayout(current))->addWidget(boundWidget<QCheckBox>(model_.Checktoolcurrent, current));
+        (new QVBoxLayout(current))
+            ->addWidget(boundWidget<QCheckBox>(model_.Checktoolcurrent, current));
         side->addWidget(marker);
         side->addWidget(current);
         side->addStretch();

@@ -38,12 +38,12 @@ struct DecodedScan {
     qint32 RunTime = 0;       // sum of the run's time steps, 0.0001 s
     // Channels of the last scan after the tool's derived channels; -1 until the run knows.
     qint16 ScanChannels = 0;
-    OneBased<float, MaxChannels> ScanRaw;                 // values after format conversion
-    OneBased<float, MaxChannels> ScanCalibrated;          // calibrated values
-    OneBased<qint32, MaxChannels> ScanCounts;             // raw counts for the bench display
-    float ToolCurrent = 0.0f;                             // mA
-    float ToolVoltage = 0.0f;                             // V (0 on a Vek2Plus)
-    qint32 ScanAux = 0;                                   // auxiliary word (0 on a Vek2Plus)
+    OneBased<float, MaxChannels> ScanRaw;         // values after format conversion
+    OneBased<float, MaxChannels> ScanCalibrated;  // calibrated values
+    OneBased<qint32, MaxChannels> ScanCounts;     // raw counts for the bench display
+    float ToolCurrent = 0.0f;                     // mA
+    float ToolVoltage = 0.0f;                     // V (0 on a Vek2Plus)
+    qint32 ScanAux = 0;                           // auxiliary word (0 on a Vek2Plus)
 
     bool ScanToRecord = false;    // the scan goes to the run file
     bool DepthInRange = false;    // the tool is inside the hole's depth window

@@ -2,7 +2,9 @@
 
 #include "platform/SharedState.h"
 
-LinkState& linkState() { return platform::ownedState<LinkState>(); }
+LinkState& linkState() {
+    return platform::ownedState<LinkState>();
+}
 
 VekBoxModel vekBoxModelOf(const QString& name) {
     if (name.isEmpty()) return VekBoxModel::None;

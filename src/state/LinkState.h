@@ -15,9 +15,9 @@ VekBoxModel vekBoxModelOf(const QString& name);
 QString vekBoxModelName(VekBoxModel model, const QString& otherName = QString());
 
 struct LinkState {
-    qint32 VekPort = 0;            // port of the box, or the last port tried; 0 before any search
-    QString VekPortName = "COM";   // passed with the port number to the open call
-    qint32 VekBaudRate = 9600;     // baud rate of the latest open attempt
+    qint32 VekPort = 0;           // port of the box, or the last port tried; 0 before any search
+    QString VekPortName = "COM";  // passed with the port number to the open call
+    qint32 VekBaudRate = 9600;    // baud rate of the latest open attempt
     VekBoxModel VekModel = VekBoxModel::None;  // None when no box is known
     QString OtherModelName;        // the name of an `Other` model, as the replayed file gives it
     qint32 VekExpectedStatus = 0;  // status of the idle box found: 0x81 Vek2Plus, 0x91 Vek4

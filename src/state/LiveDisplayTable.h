@@ -24,9 +24,9 @@ struct LiveDisplayTable {
     using PerLog = OneBased<T, MaxLogs>;
 
     // ---- per log
-    PerLog<QString> AcqLogName;   // the sensor name as stored (20 characters, blank-padded)
-    PerLog<QString> AcqLogTitle;  // long name of the track header
-    PerLog<QString> AcqLogUnits;  // sensor units, "CPS" uncalibrated, "N/A" derived
+    PerLog<QString> AcqLogName;    // the sensor name as stored (20 characters, blank-padded)
+    PerLog<QString> AcqLogTitle;   // long name of the track header
+    PerLog<QString> AcqLogUnits;   // sensor units, "CPS" uncalibrated, "N/A" derived
     PerLog<qint16> AcqLogChannel;  // the scan channel drawn (its ring row is channel + 2)
     PerLog<qint32> AcqLogColour;   // colour number 1 to 16 (palette entry number - 1)
     PerLog<float> AcqLogLeft;      // scale values at the track's left and right edge
@@ -59,7 +59,7 @@ struct LiveDisplayTable {
     qint16 AcqBackColour = 0;       // background: 1 white, 2 black, 3 light blue
     qint16 AcqSelectedLog = 0;      // the log picked with the mouse; the scale frame edits it
     ::DepthUnits AcqUnits = ::DepthUnits::Metres;  // the depth track's units
-    QString AcqCasingDepthText;     // the setup window's casing depth, as typed
+    QString AcqCasingDepthText;                    // the setup window's casing depth, as typed
 };
 
 LiveDisplayTable& liveDisplayTable();

@@ -43,7 +43,9 @@ struct LiveRings {
         return ring.at(size_t((slot - 1) * Rows + (row - 1)));
     }
     // The channels of a scan of `channels` that a slot holds, and the row of its auxiliary value.
-    static int heldChannels(int channels) { return channels < 0 ? 0 : std::min(channels, MaxChannels); }
+    static int heldChannels(int channels) {
+        return channels < 0 ? 0 : std::min(channels, MaxChannels);
+    }
     static int auxRow(int channels) { return heldChannels(channels) + 3; }
     // Scans held: the last 2000 at most.
     int held() const { return std::min<qint32>(RingAdded, UsedSlots); }

@@ -48,12 +48,12 @@ struct PrintState {
     float PrintMajorSpan = 0.0f;
     float PrintMajorVertDivn = 0.0f;  // on paper: cm ("cms", "seconds") or inches
     float PrintMinorVertDivn = 0.0f;
-    qint16 PrintVertAnnotation = 1;   // annotate every n-th major line
-    float PrintMajorHorizDivn = 0.0f; // horizontal units
+    qint16 PrintVertAnnotation = 1;    // annotate every n-th major line
+    float PrintMajorHorizDivn = 0.0f;  // horizontal units
     float PrintMinorHorizDivn = 0.0f;
     float PrintPanelWidth1 = 0.0f;
     float PrintPanelWidth2 = 0.0f;
-    float PrintTrackWidth = -1.0f;  // the two-panel depth track; zero or less: automatic
+    float PrintTrackWidth = -1.0f;   // the two-panel depth track; zero or less: automatic
     float PrintPositionStep = 0.0f;  // the step of the track position boxes
     qint16 PrintGridStyle = 1;       // 1 "Very fine", 2 "Fine", 3 "Solid"
     bool PrintFineGrid = true;
@@ -93,8 +93,8 @@ struct PrintState {
 
     // ---- one trace's work arrays, 1-based through the functions of the trace plotting; they
     // grow to the longest trace and are reused.
-    std::vector<float> PlotValues;  // the log's value of each scan, filtered
-    std::vector<float> PlotX, PlotY;  // page position (mm) of each scan inside the range
+    std::vector<float> PlotValues;      // the log's value of each scan, filtered
+    std::vector<float> PlotX, PlotY;    // page position (mm) of each scan inside the range
     std::vector<float> TraceX, TraceY;  // the trace resampled every 0.25 mm
     qint32 PlotPointCount = 0;
 };

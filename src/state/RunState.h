@@ -59,7 +59,7 @@ struct RunState {
     // Demo replay: the run file replayed, the next scan (from 1), the scans in the file, whether
     // the replay starts again at the end, its speed (1 the recorded pace), and the demo's winch
     // switch (scans advance only while it is on).
-    bool DemoMode = false;  // a recorded run is being replayed as if it came from the box
+    bool DemoMode = false;        // a recorded run is being replayed as if it came from the box
     float DemoStartDepth = 0.0f;  // the first depth of the replayed run file
     QString DemoFile;
     qint32 DemoScanIndex = 1;

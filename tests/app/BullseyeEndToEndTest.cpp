@@ -16,15 +16,15 @@
 #include "app/IntroScreenRun.h"
 #include "app/MainCode.h"
 #include "app/ProgramModes.h"
-#include "runs/AcquireRun.h"
-#include "state/LiveDisplayTable.h"
 #include "display/BullseyeGeometry.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/SystemInfo.h"
 #include "review/frmFile.h"
+#include "runs/AcquireRun.h"
 #include "state/DisplayState.h"
+#include "state/LiveDisplayTable.h"
 #include "support/IntroScreenTestView.h"
 
 class BullseyeEndToEndTest : public DeviationRunTest {
@@ -64,7 +64,9 @@ class BullseyeEndToEndTest : public DeviationRunTest {
         return false;
     }
     template <class T>
-    T* find(IntroScreen& s, const char* name) { return s.findChild<T*>(name); }
+    T* find(IntroScreen& s, const char* name) {
+        return s.findChild<T*>(name);
+    }
 
     std::shared_ptr<platform::DrawingRecorder> recorder;
 };
@@ -72,8 +74,9 @@ class BullseyeEndToEndTest : public DeviationRunTest {
 TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTheEast) {
     std::vector<float> depths;
     for (int i = 0; i < 40; ++i) depths.push_back(1.0f + 0.5f * float(i));
-    recordDeviationRun("BH-7_DEVIATION_01.trv", depths,
-                       [](int i) { return std::pair{0.05f * float(i), 0.02f * float(i)}; });
+    recordDeviationRun("BH-7_DEVIATION_01.trv", depths, [](int i) {
+        return std::pair{0.05f * float(i), 0.02f * float(i)};
+    });
     const QString las = projectFile("deep.las");
     {
         QFile f(las);
@@ -134,10 +137,15 @@ TEST_F(BullseyeEndToEndTest, PlotADeviationRunAndLookAtItsPathFromAboveAndFromTh
 TEST_F(BullseyeEndToEndTest, TheReviewOfADeviationRunOffersThePlanViewWhenTheMenusComeBack) {
     std::vector<float> depths;
     for (int i = 0; i < 20; ++i) depths.push_back(1.0f + 0.5f * float(i));
-    recordDeviationRun("BH-7_DEVIATION_01.trv", depths,
-                       [](int i) { return std::pair{0.05f * float(i), 0.02f * float(i)}; });
-    recordDeviationRun("BH-7_DEVIATION_02.trv", depths, [](int) { return std::pair{0.0f, 0.0f}; },
-                       "K305", 4);  // no path among its logs
+    recordDeviationRun("BH-7_DEVIATION_01.trv", depths, [](int i) {
+        return std::pair{0.05f * float(i), 0.02f * float(i)};
+    });
+    recordDeviationRun(
+        "BH-7_DEVIATION_02.trv", depths,
+        [](int) {
+            return std::pair{0.0f, 0.0f};
+        },
+        "K305", 4);  // no path among its logs
     {
         QFile f(projectFile("deep.las"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -145,9 +153,9 @@ TEST_F(BullseyeEndToEndTest, TheReviewOfADeviationRunOffersThePlanViewWhenTheMen
     }
     IntroScreen& screen = start();
     platform::BarTool& tool = controls(screen).controlbar.Bands("mainbuttons").Tools("MB-Bullseye");
-    for (const auto& [name, offered] : {std::pair{"BH-7_DEVIATION_01.trv", true},
-                                        std::pair{"BH-7_DEVIATION_02.trv", true},
-                                        std::pair{"deep.las", false}}) {
+    for (const auto& [name, offered] :
+         {std::pair{"BH-7_DEVIATION_01.trv", true}, std::pair{"BH-7_DEVIATION_02.trv", true},
+          std::pair{"deep.las", false}}) {
         plot(screen, name);
         EXPECT_EQ(tool.Visible(), offered) << name;
         setmenustate(MenuState::Disabled);

@@ -1,5 +1,5 @@
-#include <QCheckBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,18 +7,18 @@
 #include <QToolBar>
 
 #include "ShellTestSupport.h"
-#include "core/AppState.h"
 #include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
 #include "app/LogViewControls.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
-#include "state/DisplayState.h"
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
+#include "state/DisplayState.h"
 #include "support/IntroScreenTestView.h"
 
 class BullseyeSonicTest : public ShellTest {
@@ -29,7 +29,9 @@ class BullseyeSonicTest : public ShellTest {
         introScreenHooks().drawbullseyereviewlogs = [this] { ++planViews; };
     }
     template <class T>
-    T* find(const char* name) { return screen->findChild<T*>(name); }
+    T* find(const char* name) {
+        return screen->findChild<T*>(name);
+    }
     IntroScreen* screen = nullptr;
     int planViews = 0;
 };

@@ -5,19 +5,19 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
-#include <QDir>
-#include <QFileInfo>
 
 #include "../equipment/EquipmentFixtures.h"
 #include "ShellTestSupport.h"
-#include "WorkbenchEquipment.h"
 #include "ToolFromDatabase.h"
+#include "WorkbenchEquipment.h"
 #include "calibration/CalibState.h"
 #include "calibration/frmCalibTest.h"
 #include "core/AppState.h"
@@ -27,13 +27,13 @@
 #include "equipment/ToolWinchData.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
-#include "state/RunState.h"
 #include "platform/CursorClip.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
 #include "setup/frmSetup.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "support/BoxPort.h"
 #include "support/IntroScreenTestView.h"
 
@@ -189,7 +189,9 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
 TEST_F(CalibrationWorkbenchTest, TheOptionsAndHistoryPanelsHoldThePointerUntilClosed) {
     onShownWorkbench([](frmCalibTest& w) {
         w.Tbtest.setTab(1);
-        const auto onScreen = [](QWidget* c) { return QRect(c->mapToGlobal(QPoint(0, 0)), c->size()); };
+        const auto onScreen = [](QWidget* c) {
+            return QRect(c->mapToGlobal(QPoint(0, 0)), c->size());
+        };
         // Each panel lies over its place (the first grid, the graph) and holds the pointer there.
         const auto heldIn = [&](const char* name, QWidget* place) {
             auto* panel = w.findChild<QWidget*>(name);
@@ -240,8 +242,10 @@ TEST_F(CalibrationWorkbenchTest, ThePanelsOverTheGridAndTheGraphHideWhatLiesBene
             auto* panel = w.findChild<QWidget*>(name);
             ASSERT_TRUE(panel && panel->isVisible()) << name;
             QApplication::processEvents();
-            const QImage seen =
-                panel->parentWidget()->grab(panel->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage seen = panel->parentWidget()
+                                    ->grab(panel->geometry())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
             const QImage alone = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
             EXPECT_TRUE(seen == alone) << name << " shows what lies beneath it";
         };

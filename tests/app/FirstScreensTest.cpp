@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QLabel>
 #include <QPixmap>
 #include <QToolBar>
 
@@ -132,13 +132,11 @@ TEST_F(ShellTest, StatusBarPanelsShowTheirTextsWhole) {
             if (panel == 2 && !c.winchWhole) {
                 // Shortened in its middle: the winch's code and serial number stay in view.
                 EXPECT_TRUE(text->text().startsWith("W1000")) << text->text().toStdString();
-                EXPECT_TRUE(text->text().endsWith(" SN-5001"))
-                    << text->text().toStdString();
+                EXPECT_TRUE(text->text().endsWith(" SN-5001")) << text->text().toStdString();
                 continue;
             }
             // Whole, and drawn to its end inside its panel.
-            EXPECT_EQ(text->text(),
-                      small ? closedUp(bar.panelText(panel)) : bar.panelText(panel))
+            EXPECT_EQ(text->text(), small ? closedUp(bar.panelText(panel)) : bar.panelText(panel))
                 << panel;
             EXPECT_GE(last, shown.left() + advance - 12) << panel << ": text cut";
         }

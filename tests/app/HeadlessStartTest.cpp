@@ -1,11 +1,11 @@
 // The real program started without a screen: it writes the day's event log and waits in review
 // mode.
 
-#include "support/BuildPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 

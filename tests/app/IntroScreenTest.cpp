@@ -9,18 +9,18 @@
 #include <QToolBar>
 
 #include "ShellTestSupport.h"
+#include "app/Taskbar.h"
+#include "app/frmExit.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "display/LogPicture.h"
-#include "app/Taskbar.h"
-#include "app/frmExit.h"
-#include "state/LinkState.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
 #include "platform/Settings.h"
 #include "platform/StatusBar.h"
 #include "runs/AcquireRun.h"
 #include "setup/frmSetup.h"
+#include "state/LinkState.h"
 #include "support/IntroScreenTestView.h"
 
 namespace {

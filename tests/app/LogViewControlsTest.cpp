@@ -1,10 +1,10 @@
 #include "app/LogViewControls.h"
 
-#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTracks.h"
 #include "equipment/EquipmentState.h"
+#include "state/LiveDisplayTable.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -18,8 +18,7 @@ ReviewLayout threeTracks() {
         l.DispTrackLeft(p) = 60 + (p - 2) * 100;
         l.DispTrackWidth(p) = 100;
     }
-    for (int p = 1; p <= 4; ++p)
-        l.DispTrackPos(p) = l.DispTrackLeft(p) + l.DispTrackWidth(p);
+    for (int p = 1; p <= 4; ++p) l.DispTrackPos(p) = l.DispTrackLeft(p) + l.DispTrackWidth(p);
     return l;
 }
 }  // namespace
@@ -29,8 +28,8 @@ TEST(LogViewControls, ARightClickHitsInsideATrackOnly) {
     struct Case {
         double x;
         int log, column;
-    } cases[] = {{60, 0, 0}, {61, 1, 2}, {159, 1, 2}, {160, 0, 0}, {161, 2, 3}, {359, 3, 4},
-                 {30, 0, 0}, {400, 0, 0}};
+    } cases[] = {{60, 0, 0},  {61, 1, 2},  {159, 1, 2}, {160, 0, 0},
+                 {161, 2, 3}, {359, 3, 4}, {30, 0, 0},  {400, 0, 0}};
     for (const Case& c : cases) {
         int column = -1;
         EXPECT_EQ(reviewTrackHit(l, 3, c.x, column), c.log) << c.x;
@@ -87,8 +86,8 @@ TEST(LogViewControls, FiltersColoursAndScaleSteps) {
     struct Case {
         double x, band;
         int colour;
-    } colours[] = {{0, 150, 1}, {9.9, 150, 1}, {10, 150, 2}, {149, 150, 15}, {150, 150, 15},
-                   {400, 150, 15}, {-20, 150, 1}};
+    } colours[] = {{0, 150, 1},    {9.9, 150, 1},  {10, 150, 2}, {149, 150, 15},
+                   {150, 150, 15}, {400, 150, 15}, {-20, 150, 1}};
     for (const Case& c : colours) EXPECT_EQ(colourPicked(c.x, c.band), c.colour) << c.x;
     // "1:1" is the first of seven entries, "1:1000" the last.
     EXPECT_EQ(scaleStep(0, 7, false), 0);
@@ -122,10 +121,11 @@ TEST(LogViewControls, SonicAmplitudesStayWithinTheirRange) {
         QString label;
         bool up;
         int value;
-    } cases[] = {{"100", false, 100}, {"200", false, 100}, {"2000", true, 2000},
-                 {"1900", true, 2000}, {"500", true, 600}, {"abc", false, 100},
-                 {"abc", true, 100}, {"5000", false, 2000}, {"", true, 100}};
-    for (const Case& c : cases) EXPECT_EQ(amplitudeStep(c.label, c.up), c.value) << c.label.toStdString();
+    } cases[] = {{"100", false, 100},  {"200", false, 100},   {"2000", true, 2000},
+                 {"1900", true, 2000}, {"500", true, 600},    {"abc", false, 100},
+                 {"abc", true, 100},   {"5000", false, 2000}, {"", true, 100}};
+    for (const Case& c : cases)
+        EXPECT_EQ(amplitudeStep(c.label, c.up), c.value) << c.label.toStdString();
 }
 
 class LiveScaleTest : public TarvikTest {};

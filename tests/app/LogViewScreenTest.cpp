@@ -1,9 +1,9 @@
 #include <QFrame>
 
 #include "ShellTestSupport.h"
-#include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
+#include "core/AppState.h"
 #include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
@@ -25,8 +25,7 @@ class LogViewScreenTest : public ShellTest {
             l.DispTrackLeft(p) = 60 + (p - 2) * 100;
             l.DispTrackWidth(p) = 100;
         }
-        for (int p = 1; p <= 4; ++p)
-            l.DispTrackPos(p) = l.DispTrackLeft(p) + l.DispTrackWidth(p);
+        for (int p = 1; p <= 4; ++p) l.DispTrackPos(p) = l.DispTrackLeft(p) + l.DispTrackWidth(p);
         ReviewDisplayTable& t = reviewDisplayTable();
         t.DisplayLogCount = 3;
         for (int k = 1; k <= 3; ++k) {

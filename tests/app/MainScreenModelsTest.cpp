@@ -12,11 +12,11 @@
 #include "core/AppState.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/Forms.h"
 #include "platform/Palette.h"
 #include "platform/StatusBar.h"
+#include "state/LinkState.h"
 #include "support/IntroScreenTestView.h"
 
 namespace {

@@ -1,15 +1,15 @@
 #include "app/Notepad.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "../datafiles/RunFileFixture.h"
 #include "ShellTestSupport.h"
@@ -57,7 +57,8 @@ TEST(NotepadRules, OneDateLinePerDay) {
 class NotepadHolesTest : public RunFileTest {};
 
 TEST_F(NotepadHolesTest, HolesWithNotesAndTheCurrentHole) {
-    for (const char* name : {"bh1_notes.trv", "BH2_NOTES.TRV", "BH3_notes.trv", "BH4_K120_01.trv"}) {
+    for (const char* name :
+         {"bh1_notes.trv", "BH2_NOTES.TRV", "BH3_notes.trv", "BH4_K120_01.trv"}) {
         QFile f(projectFile(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -71,9 +72,11 @@ TEST_F(NotepadHolesTest, HolesWithNotesAndTheCurrentHole) {
     EXPECT_EQ(chosen, -1);
     EXPECT_EQ(notesHoleList(projectDir() + "/absent", "BH9", chosen), QStringList{"BH9"});
     // The operator's own choice wins while it is listed.
-    EXPECT_EQ(notesHoleList(projectDir(), "BH9", chosen, "BH1"), (QStringList{"BH1", "BH3", "BH9"}));
+    EXPECT_EQ(notesHoleList(projectDir(), "BH9", chosen, "BH1"),
+              (QStringList{"BH1", "BH3", "BH9"}));
     EXPECT_EQ(chosen, 0);
-    EXPECT_EQ(notesHoleList(projectDir(), "BH9", chosen, "BH2"), (QStringList{"BH1", "BH3", "BH9"}));
+    EXPECT_EQ(notesHoleList(projectDir(), "BH9", chosen, "BH2"),
+              (QStringList{"BH1", "BH3", "BH9"}));
     EXPECT_EQ(chosen, 2);
 }
 
@@ -234,7 +237,7 @@ TEST_F(NotepadScreenTest, AFullNotepadTakesNoMoreKeys) {
     // Past 3910 Backspace and Enter are dropped too, and the caret goes to the end.
     const QString full(3911, 'a');
     for (const auto& [key, keyText] : {std::pair{Qt::Key_Backspace, QString("\x08")},
-                                      std::pair{Qt::Key_Return, QString("\r")}}) {
+                                       std::pair{Qt::Key_Return, QString("\r")}}) {
         controls(screen).Txtnotes->setPlainText(full);
         controls(screen).Txtnotes->moveCursor(QTextCursor::End);
         controls(screen).Txtnotes->moveCursor(QTextCursor::Left);
@@ -287,13 +290,19 @@ TEST_F(NotepadScreenTest, TheOpenPadIsLeftWithEscapeTheNotesCommandOrAModeChange
                 QApplication::sendEvent(controls(screen).Txtnotes, &escape);
                 break;
             }
-            case Leave::NotesAgain: openNotepad(); break;
-            case Leave::ModeChange: setprogrammode(ProgramMode::Review); break;
+            case Leave::NotesAgain:
+                openNotepad();
+                break;
+            case Leave::ModeChange:
+                setprogrammode(ProgramMode::Review);
+                break;
         }
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(scaleFrameCaption(*screen), " Log characteristics ");
         EXPECT_EQ(QFileInfo::exists(folder + "/BH1_notes.trv"), c.saved);
-        if (c.saved) { EXPECT_TRUE(notesFile().endsWith("Wet\r\n")); }
+        if (c.saved) {
+            EXPECT_TRUE(notesFile().endsWith("Wet\r\n"));
+        }
         if (c.how != Leave::Escape) continue;
         // On the screen (1024 x 768) the pad and its frame are gone from where they stood.
         const QImage closed = screen->grab().toImage();
@@ -326,11 +335,13 @@ void checkNotesPrintout(const QString& pdf, const QString& name, const QString& 
     for (const PdfWord& w : words) text << w.text;
     const QString all = text.join(' ');
     EXPECT_TRUE(all.contains("Hole : BH1")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Printed on Monday, 16-Mar-2026 09:00 am Page 1 of 1")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Printed on Monday, 16-Mar-2026 09:00 am Page 1 of 1"))
+        << all.toStdString();
     EXPECT_TRUE(all.contains("Mon, 16-Mar-2026 " + notes)) << all.toStdString();
     QFile::remove(artefactFolder() + "/" + name + ".pdf");
     QFile::copy(pdf, artefactFolder() + "/" + name + ".pdf");
-    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/" + name + "_page1.png"));
+    EXPECT_TRUE(
+        testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/" + name + "_page1.png"));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <QTabWidget>
 
 #include "ShellTestSupport.h"
+#include "app/IntroScreenRun.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
-#include "app/IntroScreenRun.h"
 #include "review/FileDetails.h"
 #include "review/FileManagerHooks.h"
 #include "review/frmEAL.h"
@@ -29,13 +29,13 @@ TEST_F(PostProcessingEntriesTest, EachOpeningStartsAfreshHoweverTheLastWasClosed
         std::function<void()> process;
     } entries[] = {
         {"run end EAL", "frmEAL", [&] { acquireRunWindows().frmEAL(missing); },
-         [] () -> platform::PictureBox& { return *frmEAL::instance().picmessage; },
+         []() -> platform::PictureBox& { return *frmEAL::instance().picmessage; },
          [] { frmEAL::instance().comprocess->click(); }},
         {"run end ELK", "frmELK", [&] { acquireRunWindows().frmELK(missing); },
-         [] () -> platform::PictureBox& { return *frmELK::instance().picmessage; },
+         []() -> platform::PictureBox& { return *frmELK::instance().picmessage; },
          [] { frmELK::instance().comprocess->click(); }},
         {"file manager ELK", "frmELK", [] { fileManagerHooks().frmELK(); },
-         [] () -> platform::PictureBox& { return *frmELK::instance().picmessage; },
+         []() -> platform::PictureBox& { return *frmELK::instance().picmessage; },
          [] { frmELK::instance().comprocess->click(); }},
     };
     for (const auto& e : entries) {

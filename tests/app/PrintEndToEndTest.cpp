@@ -23,8 +23,8 @@
 #include "printing/frmPrint.h"
 #include "review/frmFile.h"
 #include "state/PrintState.h"
-#include "support/PdfText.h"
 #include "support/IntroScreenTestView.h"
+#include "support/PdfText.h"
 
 namespace {
 
@@ -107,10 +107,12 @@ TEST_F(PrintEndToEndTest, PlotPrintToPdfAndCloseFromTheMainScreen) {
     EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "3");
     const auto words = testing_support::pdfWords(pdf);
     EXPECT_FALSE(testing_support::pdfWordsNamed(words, "100.00").empty());
-    EXPECT_FALSE(testing_support::pdfWordsNamed(words, "250").empty()) << "the first log's right end";
+    EXPECT_FALSE(testing_support::pdfWordsNamed(words, "250").empty())
+        << "the first log's right end";
     QFile::remove(artefactFolder() + "/print_from_main_screen.pdf");
     QFile::copy(pdf, artefactFolder() + "/print_from_main_screen.pdf");
-    testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/print_from_main_screen_page1.png");
+    testing_support::pdfPageToPng(pdf, 1, 60,
+                                  artefactFolder() + "/print_from_main_screen_page1.png");
 
     // The file remembers the print.
     platform::BinaryFile f(run, platform::BinaryFile::ReadOnly);

@@ -27,8 +27,8 @@
 #include "printing/frmPrintTemplate.h"
 #include "review/frmFile.h"
 #include "state/PrintState.h"
-#include "support/PdfText.h"
 #include "support/IntroScreenTestView.h"
+#include "support/PdfText.h"
 
 namespace {
 
@@ -120,7 +120,8 @@ TEST_F(PrintTemplateEndToEndTest, ATemplateSavedFromOneRunLaysOutThePrintOfTheNe
     ASSERT_TRUE(QFileInfo::exists(pdf));
     QFile::remove(artefactFolder() + "/print_template_second_run.pdf");
     QFile::copy(pdf, artefactFolder() + "/print_template_second_run.pdf");
-    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 80, artefactFolder() + "/print_template_second_run_page1.png"));
+    EXPECT_TRUE(testing_support::pdfPageToPng(
+        pdf, 1, 80, artefactFolder() + "/print_template_second_run_page1.png"));
     std::vector<testing_support::PdfWord> page1;
     for (const auto& word : testing_support::pdfWords(pdf))
         if (word.page == 1) page1.push_back(word);
@@ -131,7 +132,8 @@ TEST_F(PrintTemplateEndToEndTest, ATemplateSavedFromOneRunLaysOutThePrintOfTheNe
     ASSERT_FALSE(holeWords.empty());
     double left = 1e9, right = -1e9;
     for (const auto& word : page1)
-        if (std::abs(word.yMin - holeWords[0].yMin) < 0.1) left = std::min(left, word.xMin), right = std::max(right, word.xMax);
+        if (std::abs(word.yMin - holeWords[0].yMin) < 0.1)
+            left = std::min(left, word.xMin), right = std::max(right, word.xMax);
     const double logo = 20.0 * 267 / 251 + 2.0;
     EXPECT_NEAR((left + right) / 2, 5.0 + (logo + 200.0 - 22.0) / 2, 0.5);
     const auto company = testing_support::pdfWordsNamed(page1, "Company");

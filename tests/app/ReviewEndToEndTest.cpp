@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "ReviewShellTest.h"
 #include "app/IntroScreen.h"
@@ -71,7 +71,8 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
     QStringList listed;
     modal.expect("frmFile", [&](QDialog& d) {
         auto& f = static_cast<frmFile&>(d);
-        for (int row = 0; row < f.entryCount(); ++row) listed << QFileInfo(f.entry(row).path).fileName();
+        for (int row = 0; row < f.entryCount(); ++row)
+            listed << QFileInfo(f.entry(row).path).fileName();
         for (int row = 0; row < f.entryCount(); ++row)
             if (f.entry(row).path.endsWith("BH1_K305_01.trv")) f.filelist->setListIndex(row);
         // The click showed the run file's details: its headers are read and the panel carries
@@ -81,7 +82,8 @@ TEST_F(ReviewEndToEndTest, OpenShowPlotAndKeepNotes) {
         bool green = false;
         for (int y = 0; y < panel.height() && !green; ++y)
             for (int x = 0; x < panel.width() && !green; ++x)
-                green = panel.pixelColor(x, y).rgb() == platform::toQColor(platform::QBColor(2)).rgb();
+                green =
+                    panel.pixelColor(x, y).rgb() == platform::toQColor(platform::QBColor(2)).rgb();
         EXPECT_TRUE(green);
         EXPECT_TRUE(f.complot->isEnabled());
         f.grab().save(artefactFolder() + "/frmFile-review-road.png");

@@ -5,11 +5,11 @@
 #include <QScrollBar>
 
 #include "ShellTestSupport.h"
-#include "core/AppState.h"
 #include "app/IntroReviewScreen.h"
 #include "app/IntroScreenHooks.h"
-#include "display/LogPicture.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/PictureBox.h"
 #include "review/FileManagerHooks.h"

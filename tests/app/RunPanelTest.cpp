@@ -12,35 +12,35 @@
 #include "ShellTestSupport.h"
 #include "WindowFit.h"
 #include "app/IntroScreenHooks.h"
+#include "app/IntroScreenRun.h"
+#include "app/ProgramModes.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
-#include "link/DepthPoll.h"
-#include "state/LiveDisplayTable.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/EquipmentSummary.h"
 #include "equipment/ToolDatabaseRecords.h"
-#include "state/DecodedScan.h"
+#include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/Odometer.h"
 #include "platform/PictureBox.h"
-#include "state/RunState.h"
-#include "runs/RunStatusDisplays.h"
-#include "runs/frmDeviation.h"
-#include "runs/frmDataFileExists.h"
-#include "runs/frmWinchRun.h"
-#include "app/IntroScreenRun.h"
-#include "app/ProgramModes.h"
 #include "platform/StatusBar.h"
 #include "runs/AcquireRun.h"
 #include "runs/DemoRun.h"
+#include "runs/RunStatusDisplays.h"
+#include "runs/frmDataFileExists.h"
+#include "runs/frmDeviation.h"
+#include "runs/frmWinchRun.h"
 #include "setup/frmSetup.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/LiveDisplayTable.h"
+#include "state/RunState.h"
 #include "support/BoxPort.h"
 #include "support/IntroScreenTestView.h"
 
@@ -49,9 +49,9 @@ namespace {
 // The panel's controls as the operator sees them, for comparing before and after.
 QStringList controlsOf(const RunPanel& p) {
     QStringList out;
-    for (const RunPanelButton* b : {&p.comrunwinch, &p.comstartlogging, &p.comstoplogging,
-                                    &p.comabortdemo, &p.comcontrolwinch, &p.comcalipercontrol,
-                                    &p.comwatersampler})
+    for (const RunPanelButton* b :
+         {&p.comrunwinch, &p.comstartlogging, &p.comstoplogging, &p.comabortdemo,
+          &p.comcontrolwinch, &p.comcalipercontrol, &p.comwatersampler})
         out << QString("%1 %2 %3").arg(b->caption).arg(b->visible).arg(b->enabled);
     out << QString::number(p.chkrecording) << p.chkrecordingCaption
         << QString::number(p.lbrecording) << logDirectionField(p.direction)
@@ -93,8 +93,8 @@ class RunPanelTest : public ShellTest {
         bool runWinchShown = true;
         bool stopHintShown = false;
         bool demoStopShown = false;
-        QRect stopHint;     // where the shown hint stands on the screen
-        QRect logPicture;   // and the log picture
+        QRect stopHint;    // where the shown hint stands on the screen
+        QRect logPicture;  // and the log picture
         bool recordData = false;
         float lastRecordedDepth = 0;
         bool menusEnabled = true;
@@ -118,7 +118,8 @@ class RunPanelTest : public ShellTest {
         a.demoStopShown = !controls(screen).picstopwinch->isHidden();
         for (QWidget* hint : {static_cast<QWidget*>(controls(screen).lbstopwinch),
                               static_cast<QWidget*>(controls(screen).picstopwinch)})
-            if (hint->isVisible()) a.stopHint = QRect(hint->mapToGlobal(QPoint(0, 0)), hint->size());
+            if (hint->isVisible())
+                a.stopHint = QRect(hint->mapToGlobal(QPoint(0, 0)), hint->size());
         a.logPicture = QRect(controls(screen).pictlog->mapToGlobal(QPoint(0, 0)),
                              controls(screen).pictlog->size());
         a.recordData = runState().RecordData;
@@ -202,8 +203,8 @@ TEST_F(RunPanelTest, StopShowsTheHourglassOnlyWhileARunIsThereToEnd) {
     struct Case {
         bool logging, routineGoing, hourglass;
     };
-    for (const Case c : {Case{true, false, true}, Case{false, false, false},
-                         Case{false, true, true}}) {
+    for (const Case c :
+         {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
         screen->setBusyPointer(false);
         runState().LoggingActive = c.logging;
         std::optional<RunGoingFlag> going;
@@ -295,8 +296,9 @@ TEST_F(RunPanelTest, NoToRecordingOffLeavesEveryControlAndDemoRestartsAskOnce) {
     EXPECT_EQ(controls(screen).chkrecording->text(), "Record data - OFF");
     const QStringList before = controlsOf(runPanel());
     const platform::COLORREF back = controls(screen).pictlog->BackColor();
-    msgbox.expect(vbNo, "You currently have recording mode set to OFF.  No data will be written "
-                        "to file.  Is this OK ? ");
+    msgbox.expect(vbNo,
+                  "You currently have recording mode set to OFF.  No data will be written "
+                  "to file.  Is this OK ? ");
     controls(screen).comstartlogging->click();
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(controlsOf(runPanel()), before);
@@ -529,8 +531,9 @@ TEST_F(RunPanelTest, ACaliperToolsPanelSaysWhichStepEnablesItsButtons) {
     auto shown = [&] { return steps->isHidden() ? QString() : steps->text(); };
     EXPECT_FALSE(runPanel().comstartlogging.enabled);
     EXPECT_FALSE(runPanel().comcalipercontrol.enabled);
-    EXPECT_EQ(shown(), "A caliper tool logs upwards: \"Run winch\", then \"Swap logging direction\" "
-                       "to UP and \"Ready to start logging\" enable \"Caliper arm\".");
+    EXPECT_EQ(shown(),
+              "A caliper tool logs upwards: \"Run winch\", then \"Swap logging direction\" "
+              "to UP and \"Ready to start logging\" enable \"Caliper arm\".");
     // The winch run: the direction swapped, then Ready.
     frmWinchRun::instance().comswap.Click();
     EXPECT_EQ(shown(), "\"Run winch\", then \"Ready to start logging\" enable \"Caliper arm\".");

@@ -46,14 +46,16 @@ TEST_F(RuvoConvertEndToEndTest, ConvertFromTheFileManagerThenPlot) {
             w.findChild<QPushButton*>("comproceed")->click();
         });
         f.comconvert->click();
-        for (int row = 0; row < f.entryCount(); ++row) listedAfter << QFileInfo(f.entry(row).path).fileName();
+        for (int row = 0; row < f.entryCount(); ++row)
+            listedAfter << QFileInfo(f.entry(row).path).fileName();
         for (int row = 0; row < f.entryCount(); ++row)
             if (f.entry(row).path.endsWith("BH12A_K101_01.trv")) f.filelist->setListIndex(row);
         f.complot->click();
     });
     controls(screen).controlbar.click("MB-Open");
     EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(shownTexts, (QStringList{"Log has been recorded by DEPTH", "Sampling interval is 5 cms"}));
+    EXPECT_EQ(shownTexts,
+              (QStringList{"Log has been recorded by DEPTH", "Sampling interval is 5 cms"}));
     EXPECT_TRUE(listedAfter.contains("BH12A_K101_01.trv"));
     const LoadedLogStore& st = loadedLogStore();
     EXPECT_EQ(st.ReviewFile, "BH12A_K101_01.trv");

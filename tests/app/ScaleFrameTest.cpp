@@ -4,15 +4,15 @@
 
 #include "ShellTestSupport.h"
 #include "WindowFit.h"
-#include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
 #include "app/IntroScreenLogView.h"
 #include "app/IntroScreenScaleFrame.h"
 #include "app/LogViewControls.h"
-#include "state/LiveDisplayTable.h"
+#include "core/AppState.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveLogHooks.h"
+#include "state/LiveDisplayTable.h"
 #include "support/IntroScreenTestView.h"
 
 class ScaleFrameTest : public ShellTest {
@@ -61,7 +61,8 @@ TEST_F(ScaleFrameTest, ARightClickOnALiveLogFillsTheFrame) {
     EXPECT_EQ(logViewState().SelectedLiveLog, 1);
     EXPECT_EQ(part<QLabel>("lblogname")->text(), "Gamma");
     EXPECT_EQ(text("newscalemaximum"), "200");
-    EXPECT_EQ(part<QRadioButton>("optstyle0")->text(), "Uncalibrated  (No calibrated data available)");
+    EXPECT_EQ(part<QRadioButton>("optstyle0")->text(),
+              "Uncalibrated  (No calibrated data available)");
     EXPECT_FALSE(part<QRadioButton>("optstyle1")->isEnabled());
     EXPECT_TRUE(part<QRadioButton>("newoptfilter2")->isChecked());
     EXPECT_EQ(text("newcolournumber"), "4");

@@ -6,18 +6,18 @@
 #include <QScrollBar>
 
 #include "ShellTestSupport.h"
-#include "core/AppState.h"
 #include "app/DailyBackup.h"
-#include "platform/DetailsPanel.h"
-#include "core/FileHelpers.h"
 #include "app/IntroScreenHooks.h"
 #include "app/MainCode.h"
 #include "app/ScreenHelpers.h"
 #include "app/Taskbar.h"
-#include "platform/CursorClip.h"
+#include "core/AppState.h"
+#include "core/FileHelpers.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/CalibrationRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/CursorClip.h"
+#include "platform/DetailsPanel.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
@@ -167,7 +167,9 @@ TEST_F(ScreenHelpersTest, DetailsPanelGrowsAndScrolls) {
     EXPECT_EQ(w.filedetscroll->pageStep(), 10 * qRound(longer / 50.0));
 
     EXPECT_EQ(faultNumberOf([&] { resetfiledetails(DetailsPanel{}); }), platform::errInvalidCall);
-    EXPECT_EQ(faultNumberOf([&] { printfiledetail({w.picport, nullptr, w.filedetscroll}, "x", "", 10, "BLK"); }),
+    EXPECT_EQ(faultNumberOf([&] {
+                  printfiledetail({w.picport, nullptr, w.filedetscroll}, "x", "", 10, "BLK");
+              }),
               platform::errInvalidCall);
 }
 
@@ -184,10 +186,10 @@ TEST_F(ScreenHelpersTest, PointerConfinementRectangleOfAControl) {
 TEST_F(ScreenHelpersTest, DailyBackupToTheDataRootsBackupDrives) {
     // Neither backup drive there: each is said so.
     // Each named with the folder it stands for.
-    msgbox.expect(vbOK, "Backup drive F is not available (" +
-                            QDir::toNativeSeparators(root() + "/F") + ")");
-    msgbox.expect(vbOK, "Backup drive G is not available (" +
-                            QDir::toNativeSeparators(root() + "/G") + ")");
+    msgbox.expect(
+        vbOK, "Backup drive F is not available (" + QDir::toNativeSeparators(root() + "/F") + ")");
+    msgbox.expect(
+        vbOK, "Backup drive G is not available (" + QDir::toNativeSeparators(root() + "/G") + ")");
     dailybackup();
 
     // Drive F there: its folder of the day is made (saying so) and filled.

@@ -67,8 +67,9 @@ TEST_F(SetupTestTabsTest, FirmwareCheckFromTheToolbar) {
     appState().VekComms = 1;
     useTab("Setup-firmware", &frmSetup::comchkfirmware);
     const QString lines = setupModel().infofirm.Text();
-    EXPECT_TRUE(lines.contains(" Vek4 located on COM1\r\n Vek firmware version : V4.07\r\n"
-                               " Tool firmware version : T2.1\r\n"))
+    EXPECT_TRUE(
+        lines.contains(" Vek4 located on COM1\r\n Vek firmware version : V4.07\r\n"
+                       " Tool firmware version : T2.1\r\n"))
         << lines.toStdString();
     EXPECT_FALSE(platform::serialPortIsOpen(1));
 }

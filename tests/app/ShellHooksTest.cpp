@@ -36,7 +36,8 @@ TEST_F(ShellTest, StartingTheProgramInstallsEveryHookABuiltWindowCalls) {
     QSet<QString> names;
     for (const HookSlot& slot : shellHookSlots()) {
         names << slot.name;
-        if (!slot.installed && !Unbuilt.contains(slot.name) && !SetByTheirWindow.contains(slot.name))
+        if (!slot.installed && !Unbuilt.contains(slot.name) &&
+            !SetByTheirWindow.contains(slot.name))
             missing << slot.name;
         // A hook that has its handler now is taken off the unbuilt list, so the list says
         // truly which commands still have nothing behind them.
@@ -61,7 +62,8 @@ const QSet<QString> OptionalByNature = {
 };
 
 // Over every hook of every table: one taken out of the running shell and called as a built path
-// calls it is a fault naming it, never a silent no-op; only the declared optional ones pass quietly.
+// calls it is a fault naming it, never a silent no-op; only the declared optional ones pass
+// quietly.
 TEST_F(ShellTest, EveryHookNotInstalledIsAFaultNamingItWhenCalled) {
     start();
     QSet<QString> optional;

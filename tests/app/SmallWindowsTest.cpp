@@ -1,15 +1,15 @@
-#include "support/BuildPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "support/BuildPaths.h"
 
-#include "core/AppState.h"
-#include "display/LogPicture.h"
-#include "core/Version.h"
 #include "app/frmAbout.h"
 #include "app/frmDetails.h"
 #include "app/frmExit.h"
 #include "app/frmReadme.h"
+#include "core/AppState.h"
+#include "core/Version.h"
+#include "display/LogPicture.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "support/TarvikTest.h"
@@ -105,8 +105,8 @@ TEST_F(SmallWindowsTest, ReleaseNotesOfTheRunningVersion) {
     EXPECT_EQ(QFileInfo(releaseNotesPath()).fileName(), "build" + versionText() + ".txt");
     EXPECT_EQ(QFileInfo(releaseNotesPath()).fileName(), "build2.05.txt");
     // The notes of this version ship with the program.
-    EXPECT_TRUE(
-        QFile::exists(testing_support::sourceDir() + "/data/program/build" + versionText() + ".txt"));
+    EXPECT_TRUE(QFile::exists(testing_support::sourceDir() + "/data/program/build" + versionText() +
+                              ".txt"));
 
     struct Case {
         const char* content;  // nullptr: no file

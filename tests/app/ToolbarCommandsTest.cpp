@@ -3,25 +3,25 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/IntroScreenRun.h"
 #include "ShellTestSupport.h"
-#include "core/AppState.h"
 #include "app/IntroScreenHooks.h"
-#include "display/LogPicture.h"
+#include "app/IntroScreenRun.h"
 #include "app/Taskbar.h"
 #include "app/frmDetails.h"
+#include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
-#include "state/DisplayState.h"
-#include "state/LinkState.h"
+#include "display/LogPicture.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
 #include "platform/Settings.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
 #include "setup/frmSetup.h"
-#include "runs/LiveLogHooks.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "support/IntroScreenTestView.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "printing/frmPrint.h"
 #include "review/frmFile.h"
 #include "state/PrintState.h"
-#include "support/PdfText.h"
 #include "support/IntroScreenTestView.h"
+#include "support/PdfText.h"
 
 using testing_support::PdfWord;
 
@@ -53,11 +53,13 @@ double centre(const PdfWord& w) {
     return (w.xMin + w.xMax) / 2;
 }
 
-// The words of one line of page `page`: those whose tops lie within 0.5 mm of `word`'s, left to right.
+// The words of one line of page `page`: those whose tops lie within 0.5 mm of `word`'s, left to
+// right.
 QString lineOf(const std::vector<PdfWord>& words, const PdfWord& word) {
     QStringList line;
     for (const PdfWord& w : words)
-        if (w.page == word.page && std::abs(w.yMin - word.yMin) < 0.5 && w.xMin >= word.xMin) line << w.text;
+        if (w.page == word.page && std::abs(w.yMin - word.yMin) < 0.5 && w.xMin >= word.xMin)
+            line << w.text;
     return line.join(' ');
 }
 
@@ -132,7 +134,8 @@ TEST_F(TwoPanelPrintEndToEndTest, PlotADeviationRunPreviewItsBullseyeAndPrintTwo
     QFile::copy(pdf, artefactFolder() + "/two_panel_print.pdf");
     const int pages = testing_support::pdfInfo(pdf, "Pages").toInt();
     for (int p = 1; p <= pages; ++p)
-        testing_support::pdfPageToPng(pdf, p, 60, artefactFolder() + QString("/two_panel_print_page%1.png").arg(p));
+        testing_support::pdfPageToPng(
+            pdf, p, 60, artefactFolder() + QString("/two_panel_print_page%1.png").arg(p));
 
     // The full header of four logs ends the bullseye plan on the second sheet, 110 mm down; the
     // log then runs from there at 1:100, below the four headings of the fuller panel.
@@ -165,7 +168,8 @@ TEST_F(TwoPanelPrintEndToEndTest, PlotADeviationRunPreviewItsBullseyeAndPrintTwo
     }
     const auto end = testing_support::pdfWordsNamed(words, "End");
     ASSERT_FALSE(end.empty());
-    EXPECT_EQ(lineOf(words, end[0]), "End of logging run is 1.95 metres EAST and 3.90 metres SOUTH of start.");
+    EXPECT_EQ(lineOf(words, end[0]),
+              "End of logging run is 1.95 metres EAST and 3.90 metres SOUTH of start.");
 
     // The headings over both panels on the second sheet: log 1 over panel 1 (4 cm), the others
     // over panel 2 (10 cm); the depth values centred in the track between them.

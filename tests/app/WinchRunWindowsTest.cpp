@@ -218,8 +218,7 @@ TEST_F(WinchRunWindowsTest, UpdatePresetsTheBoxCounterInQuarterCentimetres) {
     } cases[] = {
         {true, "100", "D12192", 30.48f},  // 100 ft lies just below 3048 cm
         {false, "0.125", "D48", 0.12f},   // 12.5 cm: halves to even
-        {false, "0.375", "D152", 0.38f},
-        {false, "-1.23", "D16776724", -1.23f},
+        {false, "0.375", "D152", 0.38f}, {false, "-1.23", "D16776724", -1.23f},
         {false, "0", "D0", 0.0f},
     };
     veksim::VekBox& box = found(7.0);

@@ -1,6 +1,7 @@
 #pragma once
 // What a user at a small screen meets in a shown window: controls that lie outside the screen or
-// outside the control holding them (cut off), and captions or list rows that their control cuts short.
+// outside the control holding them (cut off), and captions or list rows that their control cuts
+// short.
 
 #include <algorithm>
 
@@ -17,8 +18,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -67,7 +68,8 @@ inline void checkText(const QWidget* w, QStringList& out) {
     const QString where = pathOf(w);
     if (const auto* l = qobject_cast<const QLabel*>(w)) {
         const QString text = l->text();
-        if (text.trimmed().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+        if (text.trimmed().isEmpty() || l->textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(text))
             return;
         const QRect inner = l->contentsRect();
         if (l->wordWrap()) {
@@ -76,8 +78,9 @@ inline void checkText(const QWidget* w, QStringList& out) {
             return;
         }
         if (textWidth(l, text.trimmed()) > inner.width())
-            out << where + ": \"" + text + "\" cut (" + QString::number(textWidth(l, text.trimmed())) +
-                       " px in " + QString::number(inner.width()) + ")";
+            out << where + ": \"" + text + "\" cut (" +
+                       QString::number(textWidth(l, text.trimmed())) + " px in " +
+                       QString::number(inner.width()) + ")";
         const int lines = int(text.count('\n')) + 1;
         if (lines * l->fontMetrics().height() > inner.height() + 2)
             out << where + ": \"" + text + "\" cut in height";
@@ -103,8 +106,7 @@ inline void checkText(const QWidget* w, QStringList& out) {
     if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().trimmed().isEmpty()) return;
         const int need = textWidth(g, g->title().trimmed()) + 12;
-        if (need > g->width())
-            out << where + ": title \"" + g->title() + "\" cut";
+        if (need > g->width()) out << where + ": title \"" + g->title() + "\" cut";
         return;
     }
     if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
@@ -118,16 +120,14 @@ inline void checkText(const QWidget* w, QStringList& out) {
     if (const auto* c = qobject_cast<const QComboBox*>(w)) {
         if (c->isEditable() || c->currentText().isEmpty()) return;
         const int need = textWidth(c, c->currentText()) + 24;
-        if (need > c->width())
-            out << where + ": choice \"" + c->currentText() + "\" cut";
+        if (need > c->width()) out << where + ": choice \"" + c->currentText() + "\" cut";
         return;
     }
     if (const auto* t = qobject_cast<const QTabBar*>(w)) {
         for (int i = 0; i < t->count(); ++i) {
             if (!t->isTabVisible(i)) continue;
             const int need = textWidth(t, t->tabText(i));
-            if (need > t->tabRect(i).width())
-                out << where + ": tab \"" + t->tabText(i) + "\" cut";
+            if (need > t->tabRect(i).width()) out << where + ": tab \"" + t->tabText(i) + "\" cut";
             if (!t->rect().contains(t->tabRect(i)))
                 out << where + ": tab \"" + t->tabText(i) + "\" outside its strip";
         }
@@ -148,12 +148,13 @@ inline QRect paintedRect(const QWidget* w, const QWidget& window) {
     const auto* l = qobject_cast<const QLabel*>(w);
     if (!l || l->wordWrap()) return r;
     QRect inner = l->contentsRect();
-    if (l->indent() > 0 && (l->alignment() & Qt::AlignLeft)) inner.setLeft(inner.left() + l->indent());
+    if (l->indent() > 0 && (l->alignment() & Qt::AlignLeft))
+        inner.setLeft(inner.left() + l->indent());
     if (!l->pixmap().isNull())
         inner = l->style()->itemPixmapRect(inner, int(l->alignment()), l->pixmap());
     else if (!l->text().isEmpty())
-        inner = l->style()->itemTextRect(l->fontMetrics(), inner, int(l->alignment()), true,
-                                         l->text());
+        inner =
+            l->style()->itemTextRect(l->fontMetrics(), inner, int(l->alignment()), true, l->text());
     return r & inner.translated(w->mapTo(&window, QPoint(0, 0)));
 }
 
@@ -186,11 +187,12 @@ inline bool isInnerPart(const QWidget* w) {
         qobject_cast<QComboBox*>(parent) || qobject_cast<QLineEdit*>(parent) ||
         qobject_cast<QTabBar*>(parent))
         return true;
-    return parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+    return parent && parent->parentWidget() &&
+           qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
 }
 
-// Controls that another shown widget covers in part (a control covered whole is not shown): a caption over a lamp, a panel over its
-// neighbour's buttons, the status bar over a panel's foot.
+// Controls that another shown widget covers in part (a control covered whole is not shown): a
+// caption over a lamp, a panel over its neighbour's buttons, the status bar over a panel's foot.
 inline void checkCovered(QWidget& window, const QList<QWidget*>& shown, QStringList& out) {
     for (const QWidget* lower : shown) {
         // Panels stand over pictures by design (the log picture's panels over the splash).
@@ -216,7 +218,8 @@ inline void checkCovered(QWidget& window, const QList<QWidget*>& shown, QStringL
     }
 }
 
-// Rows of a shown list wider than the list shows them (each column at its stop, in the list's font).
+// Rows of a shown list wider than the list shows them (each column at its stop, in the list's
+// font).
 inline void checkRows(QWidget& window, QStringList& out) {
     for (auto* list : window.findChildren<platform::SBList*>()) {
         // The file manager's list keeps each file's path after what it shows, out of sight.
@@ -225,7 +228,8 @@ inline void checkRows(QWidget& window, QStringList& out) {
             const int need = list->sizeHintForIndex(list->model()->index(i, 0)).width();
             if (need > list->viewport()->width())
                 out << pathOf(list) + ": row \"" + list->PlainText(i) + "\" cut (" +
-                           QString::number(need) + " px in " + QString::number(list->viewport()->width()) + ")";
+                           QString::number(need) + " px in " +
+                           QString::number(list->viewport()->width()) + ")";
         }
     }
 }
@@ -238,7 +242,8 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
     const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
     // A window manager adds a border and a title bar of its own; the main window covers the
     // screen.
-    const bool covers = window.isMaximized() || window.isFullScreen() || window.size() == screen.size();
+    const bool covers =
+        window.isMaximized() || window.isFullScreen() || window.size() == screen.size();
     if (!covers && (window.width() + 8 > screen.width() || window.height() + 30 > screen.height()))
         out << nameOf(&window) + ": window " + QString::number(window.width()) + " x " +
                    QString::number(window.height()) + " is larger than the screen";
@@ -259,7 +264,11 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
         }
         if (!screen.contains(inWindow.translated(covers ? QPoint(0, 0) : frame.topLeft()))) {
             out << pathOf(w) + ": lies outside the screen " +
-                       QString("(%1, %2, %3 x %4)").arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height());
+                       QString("(%1, %2, %3 x %4)")
+                           .arg(inWindow.x())
+                           .arg(inWindow.y())
+                           .arg(inWindow.width())
+                           .arg(inWindow.height());
             continue;
         }
         // A picture inside a picture is a view scrolled in its port.
@@ -267,8 +276,12 @@ inline QStringList problems(QWidget& window, const QRect& screen = QRect(0, 0, 1
             !(parent->inherits("platform::PictureBox") && w->inherits("platform::PictureBox")))
             out << pathOf(w) + ": cut off by " + nameOf(parent) +
                        QString(" (%1, %2, %3 x %4 in %5 x %6)")
-                           .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
-                           .arg(parent->width()).arg(parent->height());
+                           .arg(w->x())
+                           .arg(w->y())
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(parent->width())
+                           .arg(parent->height());
         checkText(w, out);
     }
     checkCovered(window, shown, out);
@@ -302,7 +315,8 @@ inline QStringList lookOnEveryTab(QWidget& window, const QString& picture) {
             if (!outer->isTabVisible(i)) continue;
             outer->setCurrentIndex(i);
             QApplication::processEvents();
-            add(look(window, picture + QString("-%1-%2").arg(nameOf(outer->parentWidget())).arg(i)));
+            add(look(window,
+                     picture + QString("-%1-%2").arg(nameOf(outer->parentWidget())).arg(i)));
             for (QTabBar* inner : shownTabs()) {
                 if (inner == outer || outer->parentWidget()->isAncestorOf(inner) == false) continue;
                 for (int j = 0; j < inner->count(); ++j) {
@@ -310,8 +324,10 @@ inline QStringList lookOnEveryTab(QWidget& window, const QString& picture) {
                     inner->setCurrentIndex(j);
                     QApplication::processEvents();
                     add(look(window, picture + QString("-%1-%2-%3-%4")
-                                              .arg(nameOf(outer->parentWidget())).arg(i)
-                                              .arg(nameOf(inner->parentWidget())).arg(j)));
+                                                   .arg(nameOf(outer->parentWidget()))
+                                                   .arg(i)
+                                                   .arg(nameOf(inner->parentWidget()))
+                                                   .arg(j)));
                 }
             }
         }
@@ -320,6 +336,8 @@ inline QStringList lookOnEveryTab(QWidget& window, const QString& picture) {
     return found;
 }
 
-inline QString listed(const QStringList& found) { return "\n  " + found.join("\n  "); }
+inline QString listed(const QStringList& found) {
+    return "\n  " + found.join("\n  ");
+}
 
 }  // namespace windowfit

@@ -11,44 +11,44 @@
 
 #include "../equipment/EquipmentFixtures.h"
 #include "ShellTestSupport.h"
-#include "WorkbenchEquipment.h"
-#include "calibration/frmCalibTest.h"
 #include "WindowFit.h"
+#include "WorkbenchEquipment.h"
 #include "app/IntroScreenHooks.h"
+#include "app/ProgramModes.h"
+#include "app/frmERROR.h"
+#include "app/frmExit.h"
+#include "calibration/frmCalibTest.h"
 #include "core/AppState.h"
+#include "core/ErrorExit.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/OldCalibrationRecord.h"
+#include "equipment/frmEquipment.h"
+#include "equipment/frmOLDCalibrations.h"
+#include "equipment/frmOldDatabase.h"
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
+#include "link/frmDiagnostics.h"
+#include "link/frmNoVekFound.h"
+#include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
+#include "review/frmEAL.h"
 #include "runs/AcquireRun.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/frmCaliperControl.h"
+#include "runs/frmContinue.h"
+#include "runs/frmDataFileExists.h"
+#include "runs/frmDepthChange.h"
 #include "runs/frmDeviation.h"
 #include "runs/frmFluidSampler.h"
 #include "runs/frmSonicSetup.h"
-#include "runs/frmWinchRun.h"
-#include "runs/frmDepthChange.h"
-#include "app/frmERROR.h"
-#include "app/frmExit.h"
-#include "core/ErrorExit.h"
-#include "link/frmDiagnostics.h"
-#include "platform/ErrorTrap.h"
-#include "review/frmEAL.h"
-#include "runs/frmContinue.h"
-#include "runs/frmDataFileExists.h"
 #include "runs/frmTrip.h"
-#include "link/frmNoVekFound.h"
-#include "equipment/frmOLDCalibrations.h"
-#include "equipment/frmOldDatabase.h"
-#include "equipment/frmEquipment.h"
+#include "runs/frmWinchRun.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
-#include "app/ProgramModes.h"
 #include "support/BoxPort.h"
+#include "support/IntroScreenTestView.h"
 #include "support/RunWorld.h"
 #include "support/ShippedTool.h"
-#include "support/IntroScreenTestView.h"
 
 namespace {
 
@@ -270,7 +270,8 @@ TEST_F(WindowFitEntriesTest, TheWindowsAroundARunFit) {
 // The box diagnostics from the Help menu, and the error window a fault in a handler opens.
 TEST_F(WindowFitEntriesTest, TheDiagnosticsAndTheErrorWindowFit) {
     IntroScreen& screen = start();
-    lookWhenShown("frmDiagnostics", [](QDialog& d) { static_cast<frmDiagnostics&>(d).cmdclose_Click(); });
+    lookWhenShown("frmDiagnostics",
+                  [](QDialog& d) { static_cast<frmDiagnostics&>(d).cmdclose_Click(); });
     controls(screen).controlbar.click("Help-diagnostics");
 
     installErrorExit(errorExitWindow());
@@ -294,7 +295,8 @@ TEST_F(WindowFitEntriesTest, TheWorkbenchWithABoxAndAToolFits) {
     appState().VekComms = 1;
     for (const char* tool : {"K210", "K252"}) {
         chooseBenchEquipment(tool);
-        lookWhenShown("frmCalibTest", [](QDialog& d) { static_cast<frmCalibTest&>(d).cmdclose.Click(); });
+        lookWhenShown("frmCalibTest",
+                      [](QDialog& d) { static_cast<frmCalibTest&>(d).cmdclose.Click(); });
         controls(screen).controlbar.click("MB-CalibTest");
     }
     expectAllSeenAndFitting({"frmCalibTest", "frmCalibTest"});
@@ -346,8 +348,8 @@ TEST_F(WindowFitEntriesTest, TheFluidSamplerWindowFitsAtEveryKindOfStep) {
         platform::CommandButton& step = w.cmdaction[size_t(w.SamplerStep)];
         if (!step.Enabled() || runs.contains(QString::number(w.SamplerStep))) return;
         runs << QString::number(w.SamplerStep);
-        found << windowfit::look(w, QString("frmFluidSampler-striker-step%1-1024x768")
-                                        .arg(w.SamplerStep + 1));
+        found << windowfit::look(
+            w, QString("frmFluidSampler-striker-step%1-1024x768").arg(w.SamplerStep + 1));
         step.Click();
     });
     lookWhenShown("frmFluidSampler", [this](QDialog& d) {

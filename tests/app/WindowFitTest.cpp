@@ -2,8 +2,8 @@
 // and inside what holds it, each caption shown whole in its font.
 
 #include <QApplication>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -261,9 +261,9 @@ TEST_F(WindowFitTest, TheSmallWindowsFitFromTheirEntries) {
     struct Entry {
         const char* key;
         const char* window;
-    } entries[] = {{"MB-Details", "frmDetails"},     {"Help-about", "frmAbout"},
+    } entries[] = {{"MB-Details", "frmDetails"},       {"Help-about", "frmAbout"},
                    {"Help-ReleaseNotes", "frmReadme"}, {"MB-Eventlog", "frmEventLog"},
-                   {"Help-demo", "frmDemo"},          {"MB-CalibTest", "frmCalibTest"}};
+                   {"Help-demo", "frmDemo"},           {"MB-CalibTest", "frmCalibTest"}};
     for (const Entry& e : entries) {
         bool seen = false;
         modal.expect(e.window, [&](QDialog& d) {
@@ -305,7 +305,8 @@ TEST_F(WindowFitTest, TheDemoReplaysPanelFits) {
     modal.expect("frmDemo", [](QDialog& d) {
         auto& w = static_cast<frmDemo&>(d);
         for (int row = 0; row < w.filelist->ListCount(); ++row)
-            if (w.filelist->SecondValue(row).endsWith("BA1_K120_01.trv")) w.filelist->setListIndex(row);
+            if (w.filelist->SecondValue(row).endsWith("BA1_K120_01.trv"))
+                w.filelist->setListIndex(row);
         w.filelist_Click();
         w.comstartdemo->click();
     });

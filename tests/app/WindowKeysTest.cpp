@@ -74,7 +74,8 @@ class WindowKeysTest : public ShellTest {
     }
     QStringList press(QWidget& where, Qt::Key key) {
         pressed.clear();
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Escape ? "\x1b" : "\r");
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier,
+                       key == Qt::Key_Escape ? "\x1b" : "\r");
         QApplication::sendEvent(&where, &down);
         return pressed;
     }
@@ -144,8 +145,10 @@ TEST_F(WindowKeysTest, EnterPressesTheDefaultAndEscapeTheCancelOrCloseOfEveryWin
             if (auto* b = w->findChild<QPushButton*>(name)) b->setEnabled(true);
         QWidget& where = c.boxTakesEnter ? *w : typingPlace(*w);
         SCOPED_TRACE(where.objectName().toStdString());
-        EXPECT_EQ(press(where, Qt::Key_Return), c.enter.isEmpty() ? QStringList() : QStringList{c.enter});
-        EXPECT_EQ(press(where, Qt::Key_Enter), c.enter.isEmpty() ? QStringList() : QStringList{c.enter});
+        EXPECT_EQ(press(where, Qt::Key_Return),
+                  c.enter.isEmpty() ? QStringList() : QStringList{c.enter});
+        EXPECT_EQ(press(where, Qt::Key_Enter),
+                  c.enter.isEmpty() ? QStringList() : QStringList{c.enter});
         const bool rejects = c.escape == "reject";
         EXPECT_EQ(platform::escapeRejects(*w), rejects);
         if (!rejects) {

@@ -71,9 +71,9 @@ TEST(CalibGraphGeometry, SpinnersStepTwoPercentAndAtLeastOne) {
         const char* up;
         const char* down;
     };
-    for (const Case& c : {Case{"480", "489", "470"}, Case{"1000", "1020", "980"},
-                          Case{"49", "50", "48"}, Case{"0", "1", "-1"}, Case{"cps", "1", "-1"},
-                          Case{"-10.5", "-10", "-12"}}) {
+    for (const Case& c :
+         {Case{"480", "489", "470"}, Case{"1000", "1020", "980"}, Case{"49", "50", "48"},
+          Case{"0", "1", "-1"}, Case{"cps", "1", "-1"}, Case{"-10.5", "-10", "-12"}}) {
         EXPECT_EQ(spinnerStep(c.text, true), c.up) << c.text;
         EXPECT_EQ(spinnerStep(c.text, false), c.down) << c.text;
     }

@@ -21,10 +21,11 @@ class CalibHistoryTabTest : public TarvikTest {
   protected:
     void SetUp() override {
         TarvikTest::SetUp();
-        writeUser({tool("K210", "Density", {{"SS DENSITY", "g/cc"}, {"LS DENSITY", "g/cc"}}, "D-77"),
-                   tool("K286", "Gauges", {{"A", "x"}, {"B", "x"}, {"C", "x"}, {"D", "x"}}, "G-1"),
-                   tool("K305", "Deviation", {{"TILT", "deg"}}, "V-1")},
-                  {});
+        writeUser(
+            {tool("K210", "Density", {{"SS DENSITY", "g/cc"}, {"LS DENSITY", "g/cc"}}, "D-77"),
+             tool("K286", "Gauges", {{"A", "x"}, {"B", "x"}, {"C", "x"}, {"D", "x"}}, "G-1"),
+             tool("K305", "Deviation", {{"TILT", "deg"}}, "V-1")},
+            {});
         CalibrationRecord older = calibration("K210", "D-77", "SS DENSITY", "g/cc", 1.0, 0);
         older.CalDate = "01-Jan-2024";
         older.CalUser = "Bo";
@@ -43,7 +44,8 @@ class CalibHistoryTabTest : public TarvikTest {
     CalibHistoryTab tab;
 };
 
-TEST_F(CalibHistoryTabTest, ChoosingAToolListsItsSensorsAndTheFirstSensorsCalibrationsNewestChosen) {
+TEST_F(CalibHistoryTabTest,
+       ChoosingAToolListsItsSensorsAndTheFirstSensorsCalibrationsNewestChosen) {
     load();
     EXPECT_EQ(equipmentState().CalHistToolID, "K210");
     EXPECT_EQ(equipmentState().CalHistSerial, "D-77");
@@ -104,7 +106,10 @@ TEST_F(CalibHistoryTabTest, PrintSendsOneSheetPerCalibrationChosen) {
     // name, the first stays as it was.
     EXPECT_EQ(pdfCount(), 5);
     EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 5 (2).pdf"));
-    for (int k : {1, 2, 3}) EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " + QString::number(k) + ".pdf")) << k;
+    for (int k : {1, 2, 3})
+        EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " +
+                                      QString::number(k) + ".pdf"))
+            << k;
     for (const CalibrationRecord& r : readCalibrations())
         EXPECT_EQ(r.PrintedFlag, r.SerialNumber.trimmed() == "D-77" ? -1 : 0);
 
@@ -114,7 +119,8 @@ TEST_F(CalibHistoryTabTest, PrintSendsOneSheetPerCalibrationChosen) {
 }
 
 TEST_F(CalibHistoryTabTest, AToolPrintoutOfMoreThanFiveHundredPrintsTheFirstFiveHundredAndSaysSo) {
-    writeCalibrations(std::vector<CalibrationRecord>(500, calibration("K210", "D-77", "LS DENSITY", "g/cc", 1.0)));
+    writeCalibrations(std::vector<CalibrationRecord>(
+        500, calibration("K210", "D-77", "LS DENSITY", "g/cc", 1.0)));
     load();
     const auto rec = platform::installTestPrinter();
     tab.optprint[2].setValue(true);
@@ -145,8 +151,9 @@ TEST_F(CalibHistoryTabTest, SheetsOnAReadOnlyCalibrationFilePrintAndSayOnceTheyA
     platform::setReadOnly(calibrationFilePath(), true);
     const auto rec = platform::installTestPrinter();
     tab.optprint[2].setValue(true);
-    msgbox.expect(vbOK, "calibration sheets have been printed, but they could not be marked as "
-                        "printed in the calibration file");
+    msgbox.expect(vbOK,
+                  "calibration sheets have been printed, but they could not be marked as "
+                  "printed in the calibration file");
     tab.comprintselcalib_Click();
     EXPECT_GT(rec->calls.filter("EndDoc").size(), 1);
     EXPECT_EQ(msgbox.shown().size(), 1u);
@@ -169,7 +176,9 @@ TEST_F(CalibHistoryTabTest, ADamagedCalibrationIsLeftOutOfAToolPrintoutWithoutEn
     tab.comprintselcalib_Click();
     EXPECT_EQ(pdfCount(), 4);
     for (int k : {2, 3, 4, 6})
-        EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " + QString::number(k) + ".pdf")) << k;
+        EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration " +
+                                      QString::number(k) + ".pdf"))
+            << k;
     EXPECT_EQ(msgbox.shown().size(), 0u);
 }
 

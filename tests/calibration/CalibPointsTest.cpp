@@ -77,7 +77,8 @@ TEST_F(CalibPointsTest, AcceptRefusesWhatIsNoNumberOrBeyondTheArrays) {
         {"100", "5000", true, 1, 2, true, "two readings"},
     };
     for (const Case& c : cases) {
-        const QString refusal = acceptRefusal(c.real, c.counts, c.reading, c.sensors, c.rows, c.gamma);
+        const QString refusal =
+            acceptRefusal(c.real, c.counts, c.reading, c.sensors, c.rows, c.gamma);
         if (c.refusal.isEmpty())
             EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
         else

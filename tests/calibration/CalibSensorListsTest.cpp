@@ -42,9 +42,8 @@ TEST_F(CalibSensorListsTest, AGroupIsOneEntryAfterTheUngroupedSensors) {
     EXPECT_EQ(group.second, " 3, 4, 5");
     EXPECT_EQ(group.second.size(), 8);
     EXPECT_EQ(group.key, 3);
-    EXPECT_EQ(lists.members,
-              QStringList({t.SensorName(1, 3).str(), t.SensorName(1, 4).str(),
-                           t.SensorName(1, 5).str()}));
+    EXPECT_EQ(lists.members, QStringList({t.SensorName(1, 3).str(), t.SensorName(1, 4).str(),
+                                          t.SensorName(1, 5).str()}));
     EXPECT_EQ(calibGroupMemberCount(t, 1), 3);
 }
 

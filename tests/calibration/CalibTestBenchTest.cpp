@@ -157,7 +157,8 @@ TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
         if (tried || benchState().BenchIndex < 3 || !runState().LoggingActive) return;
         tried = true;
         box->clearCommands();
-        for (platform::CommandButton* b : others) EXPECT_FALSE(b->Enabled()) << qPrintable(b->Caption());
+        for (platform::CommandButton* b : others)
+            EXPECT_FALSE(b->Enabled()) << qPrintable(b->Caption());
         // Typing a new value re-enables the reading by its own rule; the hold still stands.
         w->realvalue.setText("");
         type(w->realvalue, "2.5");

@@ -8,11 +8,11 @@
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
-#include "state/LinkState.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "runs/BenchState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 #include "support/ShippedTool.h"
 #include "support/TarvikTest.h"
@@ -106,8 +106,8 @@ TEST_F(CalibTestControlsTest, ToolsThatOutputCalibratedDataAreNotCalibrated) {
         const char* tool;
         const char* title;
     };
-    for (const Case& c : {Case{"K305", "Deviation tool"}, Case{"K327", "EKL tool"},
-                          Case{"K318", "Sonic tool"}}) {
+    for (const Case& c :
+         {Case{"K305", "Deviation tool"}, Case{"K327", "EKL tool"}, Case{"K318", "Sonic tool"}}) {
         auto w = open(c.tool);
         msgbox.expect(vbOK, "Do NOT attempt to perform a calibration.");
         w->Tbtest.setTab(1);

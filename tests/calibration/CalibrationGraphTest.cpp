@@ -88,8 +88,8 @@ TEST_F(CalibrationGraphTest, AxesTicksAndLabelsOfA500By300Graph) {
 }
 
 TEST_F(CalibrationGraphTest, TheLeftMarginFollowsTheTopOfTheRealAxis) {
-    for (const auto& [top, margin] : std::vector<std::pair<QString, int>>{
-             {"99", 34}, {"1000", 45}, {"10000", 49}}) {
+    for (const auto& [top, margin] :
+         std::vector<std::pair<QString, int>>{{"99", 34}, {"1000", 45}, {"10000", 49}}) {
         in.realmaxvalue = top;
         draw();
         EXPECT_EQ(state.CalGraphLeftMargin, margin) << top.toStdString();

@@ -27,8 +27,8 @@ class CalibrationSaveKillTest : public TarvikTest {
         while (int(fingerprints_.size()) <= n) {
             if (!fingerprints_.empty()) {
                 CalibrationWorkbench bench = testing_support::saveLoopBench();
-                EXPECT_TRUE(savecalibrationhistorydata(testing_support::saveLoopSensors(), "g/cc",
-                                                       bench));
+                EXPECT_TRUE(
+                    savecalibrationhistorydata(testing_support::saveLoopSensors(), "g/cc", bench));
             }
             fingerprints_.push_back(fingerprint(calibrationFilePath()));
         }

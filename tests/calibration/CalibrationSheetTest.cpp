@@ -35,7 +35,8 @@ CalibrationRecord sheetRecord(std::vector<std::pair<float, float>> countsAndValu
         r.PointValues(i) = countsAndValues[size_t(i - 1)].second;
     }
     r.FitOrder = qint16(coefficients.size() - 1);
-    for (int j = 1; j <= int(coefficients.size()); ++j) r.Coefficients(j) = coefficients[size_t(j - 1)];
+    for (int j = 1; j <= int(coefficients.size()); ++j)
+        r.Coefficients(j) = coefficients[size_t(j - 1)];
     r.CountMin = 0;
     r.CountMax = 1000;
     r.LatestFlag = 0;
@@ -73,8 +74,8 @@ class CalibrationSheetTest : public TarvikTest {
 TEST(CalibrationSheetAxes, CountAxisTakesTheStepAboveTheLargestCountOrItsUpperHalf) {
     struct Case {
         double smallest, largest, start, span;
-    } cases[] = {{10, 900, 0, 1000},        {10, 1000, 0, 2000},  {1100, 1900, 1000, 1000},
-                 {50, 99, 0, 100},          {30000, 30000, 10000, 10000}, {0, 25000, 0, 20000}};
+    } cases[] = {{10, 900, 0, 1000}, {10, 1000, 0, 2000},          {1100, 1900, 1000, 1000},
+                 {50, 99, 0, 100},   {30000, 30000, 10000, 10000}, {0, 25000, 0, 20000}};
     for (const Case& c : cases) {
         const SheetCountAxis a = sheetCountAxis(c.smallest, c.largest);
         EXPECT_EQ(a.start, c.start) << c.largest;
@@ -136,18 +137,20 @@ TEST_F(CalibrationSheetTest, OnTheTestPrinterThePageIsLaidOutInMillimetres) {
             found = found || c.args[0] == px(55 + 22 * i);
         EXPECT_TRUE(found) << i;
     }
-    for (const char* t : {"0", "400", "2000", "Counts/sec", "5", "3", "g/cc", "EQUATION : ",
-                          "Tool : Density - gamma - gamma", "Sensor : SS DENSITY",
+    for (const char* t : {"0", "400", "2000", "Counts/sec", "5", "3", "g/cc",
+                          "EQUATION : ", "Tool : Density - gamma - gamma", "Sensor : SS DENSITY",
                           "Type : K210, Serial number : D-77", "Calibration information : Factory",
                           " .5", " 2.3", " 200", " 1000"})
         EXPECT_TRUE(wrote(rec, t)) << t;
 }
 
 TEST_F(CalibrationSheetTest, AxesFollowTheCountsAndValuesOnThePage) {
-    fixtures::writeCalibrations({sheetRecord({{1100, 7}, {1900, 6}}), sheetRecord({{100, 0.3}, {300, 0.05}})});
+    fixtures::writeCalibrations(
+        {sheetRecord({{1100, 7}, {1900, 6}}), sheetRecord({{100, 0.3}, {300, 0.05}})});
     auto rec = installTestPrinter();
     ASSERT_TRUE(printed(1));
-    for (const char* t : {"1000", "1200", "1800", "2000", "10", "6"}) EXPECT_TRUE(wrote(rec, t)) << t;
+    for (const char* t : {"1000", "1200", "1800", "2000", "10", "6"})
+        EXPECT_TRUE(wrote(rec, t)) << t;
     EXPECT_FALSE(wrote(rec, "400"));
     rec = installTestPrinter();
     ASSERT_TRUE(printed(2));
@@ -156,7 +159,8 @@ TEST_F(CalibrationSheetTest, AxesFollowTheCountsAndValuesOnThePage) {
 
 TEST_F(CalibrationSheetTest, APdfSheetReadsBackWhereItWasDrawnAndMarksTheLastRecordPrinted) {
     ASSERT_EQ(currentPrinter().DeviceName, "PDF file");
-    fixtures::writeCalibrations({sheetRecord({{200, 0.5}, {1000, 2.3}}), sheetRecord(manyPoints(9))});
+    fixtures::writeCalibrations(
+        {sheetRecord({{200, 0.5}, {1000, 2.3}}), sheetRecord(manyPoints(9))});
     const QByteArray before = calibrationBytes();
     int number = -1;
     ASSERT_TRUE(printselectedcalibration(programLogo(), number));
@@ -225,9 +229,10 @@ TEST_F(CalibrationSheetTest, ASheetOnAReadOnlyCalibrationFileIsPrintedAndSaysItI
     const QByteArray before = calibrationBytes();
     platform::setReadOnly(calibrationFilePath(), true);
     auto rec = installTestPrinter();
-    msgbox.expect(vbOK, "The calibration sheet has been printed, but it could not be marked as "
-                        "printed in the calibration file " +
-                            QDir::toNativeSeparators(calibrationFilePath()) + " (it is read-only).");
+    msgbox.expect(vbOK,
+                  "The calibration sheet has been printed, but it could not be marked as "
+                  "printed in the calibration file " +
+                      QDir::toNativeSeparators(calibrationFilePath()) + " (it is read-only).");
     EXPECT_TRUE(printed(1));
     EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_EQ(rec->calls.filter("EndDoc").size(), 1);
@@ -250,7 +255,9 @@ TEST_F(CalibrationSheetTest, NothingIsPrintedNorMarkedWithoutTheFileTheRecordOrT
     TestPrinterSetup failing;
     failing.failEndDoc = true;
     rec = installTestPrinter(failing);
-    msgbox.expect(vbOK, "The calibration sheet was not printed: the printer Test printer refused the document.");
+    msgbox.expect(
+        vbOK,
+        "The calibration sheet was not printed: the printer Test printer refused the document.");
     EXPECT_FALSE(printed(1));
     EXPECT_EQ(calibrationBytes(), before);
     EXPECT_EQ(msgbox.pending(), 0);

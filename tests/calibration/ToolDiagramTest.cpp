@@ -92,7 +92,8 @@ TEST_F(ToolDiagramTest, ABridleToolShowsTheBridleItsElectrodeAndBothLengths) {
     // The electrode: 16 + 569 x 150 / (300 + 110) = 224.
     bool electrode = false;
     for (const auto& c : recorder->calls("Rectangle"))
-        if (c.args == std::vector<int>{214, 46, 235, 55}) electrode = c.brush.colour == RGB(255, 255, 255);
+        if (c.args == std::vector<int>{214, 46, 235, 55})
+            electrode = c.brush.colour == RGB(255, 255, 255);
     EXPECT_TRUE(electrode);
     for (const char* t : {"150 cms", "Bridle length = 300.0 cms", "Bridle electrode",
                           "Tool length = 110.0 cms", "SPR (320 cms)", "SP (320 cms)"})
@@ -109,7 +110,7 @@ TEST_F(ToolDiagramTest, ABridleToolShowsTheBridleItsElectrodeAndBothLengths) {
 
 TEST_F(ToolDiagramTest, ALabelWithNoRoomOnTheLeftGoesToTheRight) {
     EXPECT_EQ(sensorLabelLeft(100, 50), 40);
-    EXPECT_EQ(sensorLabelLeft(65, 50), 5);  // 65 - 60 = 5: still left
+    EXPECT_EQ(sensorLabelLeft(65, 50), 5);   // 65 - 60 = 5: still left
     EXPECT_EQ(sensorLabelLeft(64, 50), 69);  // 4: right of the leader
 }
 

@@ -4,12 +4,12 @@
 #include <QFile>
 
 #include "app/CloseProgram.h"
+#include "app/frmERROR.h"
 #include "core/ErrorExit.h"
 #include "core/EventLog.h"
-#include "app/frmERROR.h"
-#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "state/LinkState.h"
 #include "support/TarvikTest.h"
 
 using namespace platform;

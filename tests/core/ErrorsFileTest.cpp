@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QWidget>
 
-#include "runs/BufferOverflowReport.h"
-#include "core/EventLog.h"
 #include "app/MainCaption.h"
+#include "core/EventLog.h"
 #include "core/SystemDetails.h"
 #include "core/Version.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
+#include "runs/BufferOverflowReport.h"
 #include "support/TarvikTest.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/frmEventLog.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "display/LogPicture.h"
-#include "app/frmEventLog.h"
-#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
+#include "state/LinkState.h"
 #include "support/TarvikTest.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "core/FileHelpers.h"
 #include "datafiles/RunFileHelpers.h"
 
-#include "datafiles/RunFileFixture.h"
 #include "core/HoleNotes.h"
+#include "datafiles/RunFileFixture.h"
 #include "platform/SystemInfo.h"
 
 class FileHelpersTest : public RunFileTest {

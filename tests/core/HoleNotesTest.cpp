@@ -1,5 +1,5 @@
-#include "core/HoleNotes.h"
 #include "core/FileHelpers.h"
+#include "core/HoleNotes.h"
 #include "datafiles/RunFileHelpers.h"
 
 #include <QDirIterator>

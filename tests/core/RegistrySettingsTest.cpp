@@ -50,12 +50,14 @@ class RegistrySettingsTest : public TarvikTest {
 TEST_F(RegistrySettingsTest, FirstStartWithAnEmptyStoreGivesTheDefaults) {
     loadregsettings();
     const AppState& app = appState();
-    for (QString t :
-         {setupModel().Company.Text(), setupModel().Area.Text(), setupModel().Operator.Text(), setupModel().DrillerDepth.Text(),
-          setupModel().Contractor.Text(), setupModel().Prospect.Text(), setupModel().HoleCoordinates.Text(),
-          setupModel().HoleDiameter.Text(), setupModel().PermanentDatum.Text(), setupModel().CollarElevation.Text(),
-          setupModel().CasingType.Text(), setupModel().CasingDepth.Text(), setupModel().CasingDiameter.Text(),
-          setupModel().CasingThickness.Text(), setupModel().FluidType.Text(), setupModel().FluidLevel.Text()})
+    for (QString t : {setupModel().Company.Text(), setupModel().Area.Text(),
+                      setupModel().Operator.Text(), setupModel().DrillerDepth.Text(),
+                      setupModel().Contractor.Text(), setupModel().Prospect.Text(),
+                      setupModel().HoleCoordinates.Text(), setupModel().HoleDiameter.Text(),
+                      setupModel().PermanentDatum.Text(), setupModel().CollarElevation.Text(),
+                      setupModel().CasingType.Text(), setupModel().CasingDepth.Text(),
+                      setupModel().CasingDiameter.Text(), setupModel().CasingThickness.Text(),
+                      setupModel().FluidType.Text(), setupModel().FluidLevel.Text()})
         EXPECT_EQ(t, " ");
     // The hole id's stored blank is trimmed: it would lead the hole's file names.
     EXPECT_EQ(setupModel().HoleID.Text(), "");
@@ -217,7 +219,7 @@ TEST_F(RegistrySettingsTest, StoredSearchCodeSelectsItsOptionAndAnUnknownCodeBec
         const char* stored;
         int option;
         qint16 code;
-    } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1}, {"2", 3, 2},
+    } cases[] = {{"12", 0, 12}, {"34", 1, 34}, {"1", 2, 1},  {"2", 3, 2},
                  {"3", 4, 3},   {"4", 5, 4},   {"7", 0, 12}, {"2.5", 3, 2}};
     for (const auto& c : cases) {
         platform::resetAllState();

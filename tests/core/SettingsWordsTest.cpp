@@ -28,8 +28,8 @@ TEST(SettingsWordsTest, EachValueReadsBackFromItsWordAndOnlyFromIt) {
     for (const WordCase<DepthUnits>& c :
          {WordCase<DepthUnits>{DepthUnits::Metres, "Metres"}, {DepthUnits::Feet, "Feet  "}})
         expectRoundTrip(c, depthUnitsField, depthUnitsOfField);
-    for (const WordCase<SamplingMethod>& c : {WordCase<SamplingMethod>{SamplingMethod::Time, "TIME"},
-                                              {SamplingMethod::Depth, "DEPTH"}})
+    for (const WordCase<SamplingMethod>& c :
+         {WordCase<SamplingMethod>{SamplingMethod::Time, "TIME"}, {SamplingMethod::Depth, "DEPTH"}})
         expectRoundTrip(c, samplingMethodField, samplingMethodOfField);
     for (const WordCase<LogDirection>& c :
          {WordCase<LogDirection>{LogDirection::Up, "UP"}, {LogDirection::Down, "DOWN"}})

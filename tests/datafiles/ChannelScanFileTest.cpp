@@ -27,7 +27,8 @@ TEST_F(ChannelScanFileTest, ReadsAndWritesWholeScansAndNeverPastOne) {
 
         second.channel(3) = -77;
         scans.write(2, second);
-        EXPECT_EQ(faultNumberOf([&] { scans.write(3, ChannelScanRecord(4)); }), platform::errSubscript);
+        EXPECT_EQ(faultNumberOf([&] { scans.write(3, ChannelScanRecord(4)); }),
+                  platform::errSubscript);
         EXPECT_EQ(faultNumberOf([&] { (void)second.channel(4); }), platform::errSubscript);
         RunFileLayout wrong = *layout;
         wrong.channels = 4;

@@ -52,35 +52,38 @@ void checkFields(const std::vector<FieldCase>& cases,
 
 TEST(CompanionRecords, HoleDetailsRecordHoldsEachFieldAtItsOffset) {
     const std::vector<FieldCase> cases = {
-        {"Company", 0, 30},           {"Area", 30, 30},           {"Operator", 60, 30},
-        {"DrillerDepth", 90, 4},      {"Contractor", 94, 30},     {"Prospect", 124, 30},
-        {"HoleCoordinates", 154, 30}, {"HoleDiameter", 184, 4},   {"PermanentDatum", 188, 4},
-        {"CollarElevation", 192, 4},  {"CasingType", 196, 20},    {"CasingDepth", 216, 4},
-        {"CasingDiameter", 220, 4},   {"CasingThickness", 224, 4}, {"FluidType", 228, 20},
-        {"FluidLevel", 248, 4},       {"HoleAzimuth", 252, 4},    {"HoleInclination", 256, 4},
+        {"Company", 0, 30},           {"Area", 30, 30},
+        {"Operator", 60, 30},         {"DrillerDepth", 90, 4},
+        {"Contractor", 94, 30},       {"Prospect", 124, 30},
+        {"HoleCoordinates", 154, 30}, {"HoleDiameter", 184, 4},
+        {"PermanentDatum", 188, 4},   {"CollarElevation", 192, 4},
+        {"CasingType", 196, 20},      {"CasingDepth", 216, 4},
+        {"CasingDiameter", 220, 4},   {"CasingThickness", 224, 4},
+        {"FluidType", 228, 20},       {"FluidLevel", 248, 4},
+        {"HoleAzimuth", 252, 4},      {"HoleInclination", 256, 4},
     };
-    checkFields<HoleDetailsRecord>(cases, [](HoleDetailsRecord& r, const char* name, float v,
-                                             const QString& t) {
-        const QString n = name;
-        if (n == "Company") r.Company = t;
-        if (n == "Area") r.Area = t;
-        if (n == "Operator") r.Operator = t;
-        if (n == "DrillerDepth") r.DrillerDepth = v;
-        if (n == "Contractor") r.Contractor = t;
-        if (n == "Prospect") r.Prospect = t;
-        if (n == "HoleCoordinates") r.HoleCoordinates = t;
-        if (n == "HoleDiameter") r.HoleDiameter = v;
-        if (n == "PermanentDatum") r.PermanentDatum = v;
-        if (n == "CollarElevation") r.CollarElevation = v;
-        if (n == "CasingType") r.CasingType = t;
-        if (n == "CasingDepth") r.CasingDepth = v;
-        if (n == "CasingDiameter") r.CasingDiameter = v;
-        if (n == "CasingThickness") r.CasingThickness = v;
-        if (n == "FluidType") r.FluidType = t;
-        if (n == "FluidLevel") r.FluidLevel = v;
-        if (n == "HoleAzimuth") r.HoleAzimuth = v;
-        if (n == "HoleInclination") r.HoleInclination = v;
-    });
+    checkFields<HoleDetailsRecord>(
+        cases, [](HoleDetailsRecord& r, const char* name, float v, const QString& t) {
+            const QString n = name;
+            if (n == "Company") r.Company = t;
+            if (n == "Area") r.Area = t;
+            if (n == "Operator") r.Operator = t;
+            if (n == "DrillerDepth") r.DrillerDepth = v;
+            if (n == "Contractor") r.Contractor = t;
+            if (n == "Prospect") r.Prospect = t;
+            if (n == "HoleCoordinates") r.HoleCoordinates = t;
+            if (n == "HoleDiameter") r.HoleDiameter = v;
+            if (n == "PermanentDatum") r.PermanentDatum = v;
+            if (n == "CollarElevation") r.CollarElevation = v;
+            if (n == "CasingType") r.CasingType = t;
+            if (n == "CasingDepth") r.CasingDepth = v;
+            if (n == "CasingDiameter") r.CasingDiameter = v;
+            if (n == "CasingThickness") r.CasingThickness = v;
+            if (n == "FluidType") r.FluidType = t;
+            if (n == "FluidLevel") r.FluidLevel = v;
+            if (n == "HoleAzimuth") r.HoleAzimuth = v;
+            if (n == "HoleInclination") r.HoleInclination = v;
+        });
     // Text fields of a blank record are blanks, numbers zero.
     const QByteArray blank = HoleDetailsRecord().toBytes();
     EXPECT_EQ(blank.left(30), QByteArray(30, ' '));

@@ -7,10 +7,16 @@
 
 namespace {
 
-bool deviationTool(QStringView code) { return toolKindOf(code).deviation; }
-bool holdsPath() { return holdsDeviationPath(deviationTool); }
+bool deviationTool(QStringView code) {
+    return toolKindOf(code).deviation;
+}
+bool holdsPath() {
+    return holdsDeviationPath(deviationTool);
+}
 
-std::pair<float, float> walk(int i) { return {0.25f * float(i), -0.3f * float(i)}; }
+std::pair<float, float> walk(int i) {
+    return {0.25f * float(i), -0.3f * float(i)};
+}
 
 }  // namespace
 
@@ -37,7 +43,7 @@ TEST_F(DeviationPathTest, ADeviationRunHoldsItsOffsetsEastAndNorth) {
 
 TEST_F(DeviationPathTest, ANullOffsetLeavesTheScanWithoutAPlace) {
     loadRun(recordDeviationRun("BH-7_DEVIATION_01.trv", {5, 6, 7}, [](int i) {
-        return i == 0 ? std::pair{NullOffset, 1.0f}
+        return i == 0   ? std::pair{NullOffset, 1.0f}
                : i == 1 ? std::pair{1.0f, NullOffset}
                         : std::pair{2.0f, 3.0f};
     }));

@@ -10,7 +10,7 @@ inline const QString DateLine = "DATE.   16-Mar-2026                     :LOG DA
 
 // A LAS file as the program's own export lays it out, lines ending in CR LF.
 inline QByteArray lasText(const QStringList& data, const QString& stepUnit = "M",
-                   const QStringList& curves = {}) {
+                          const QStringList& curves = {}) {
     QStringList lines{
         "~Version Information Section",
         "VERS.           2.0     :   CWLS log ASCII Standard -VERSION 2.0",
@@ -40,7 +40,9 @@ inline QByteArray lasText(const QStringList& data, const QString& stepUnit = "M"
     } else {
         lines << curves;
     }
-    lines << "#" << "# NOTE : No data channels have been filtered.  Data is raw data." << "#"
+    lines << "#"
+          << "# NOTE : No data channels have been filtered.  Data is raw data."
+          << "#"
           << "~Parameter Information Section"
           << "~A     Depth       Gamma         Res       Empty";
     lines << data;
@@ -53,4 +55,3 @@ inline const QStringList LasData{
     "       10.20        8.25        20.00     -999.00",
     "       10.30       30.00        -2.00     -999.00",
 };
-

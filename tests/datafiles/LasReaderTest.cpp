@@ -7,7 +7,6 @@
 #include "datafiles/LoadedLogStore.h"
 #include "support/TarvikTest.h"
 
-
 class LasReaderTest : public TarvikTest {
   protected:
     QString write(const QByteArray& bytes, const QString& name = "deep.las") {
@@ -57,8 +56,10 @@ TEST_F(LasReaderTest, ReadsTheHeaderCurvesAndDataLines) {
     const LoadedLogStore& st = loadedLogStore();
     EXPECT_EQ(st.ScanCount, 4);
     EXPECT_EQ(st.LoadedNullValue, -999.0f);
-    const float expected[4][3] = {{10.0f, -999.0f, 15.0f}, {10.1f, 12.5f, 0.0f},
-                                  {10.2f, 8.25f, 20.0f}, {10.3f, 30.0f, -2.0f}};
+    const float expected[4][3] = {{10.0f, -999.0f, 15.0f},
+                                  {10.1f, 12.5f, 0.0f},
+                                  {10.2f, 8.25f, 20.0f},
+                                  {10.3f, 30.0f, -2.0f}};
     for (int n = 1; n <= 4; ++n)
         for (int c = 1; c <= 3; ++c) {
             EXPECT_EQ(st.logData(1, c, n), expected[n - 1][c - 1]) << n << " " << c;
@@ -103,9 +104,9 @@ TEST_F(LasReaderTest, AMissingKeyOrMarkerIsAProblemWithTheFile) {
 }
 
 TEST_F(LasReaderTest, CurveDescriptionsLoseTheirNumberOnly) {
-    const QByteArray bytes = lasText({"1 2 3"}, "FT",
-                                     {"DEPT.F  :  1   Measured depth", "GR.API  :Gamma",
-                                      "SP.MV :  3   ", "X.Y"});
+    const QByteArray bytes =
+        lasText({"1 2 3"}, "FT",
+                {"DEPT.F  :  1   Measured depth", "GR.API  :Gamma", "SP.MV :  3   ", "X.Y"});
     qint32 count = 0;
     ASSERT_TRUE(LASfileopen(write(bytes), 1, count));
     const LasReaderState& las = lasReader();
@@ -122,8 +123,9 @@ TEST_F(LasReaderTest, CurveDescriptionsLoseTheirNumberOnly) {
 TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
     for (const ForeignLas& f : foreignLasFiles())
         for (const QString lineEnd : {"\r\n", "\n", "\r"}) {
-            const std::string what =
-                f.what + std::string(lineEnd == "\n" ? " (LF)" : lineEnd == "\r" ? " (CR)" : "");
+            const std::string what = f.what + std::string(lineEnd == "\n"   ? " (LF)"
+                                                          : lineEnd == "\r" ? " (CR)"
+                                                                            : "");
             loadedLogStore().ScanCount = 7;
             if (f.refused) msgbox.expect(vbOK, "Problems with LAS file");
             qint32 count = 0;
@@ -233,7 +235,8 @@ TEST_F(LasReaderTest, DataLinesThatCannotBeSplitAreLeftOutCountedAndNamedByLine)
         EXPECT_EQ(las.LASFirstSkippedLine, line);
         EXPECT_EQ(LASSkippedLinesText(),
                   "3 data lines could not be split into numbers and were left out; the first is "
-                  "line " + QString::number(line));
+                  "line " +
+                      QString::number(line));
         EXPECT_EQ(count, mode == 1 ? 2 : -1);
         const LoadedLogStore& st = loadedLogStore();
         EXPECT_EQ(st.ScanCount, mode == 1 ? 2 : 7);

@@ -100,8 +100,7 @@ TEST_F(LoadedLogStoreTest, ANumberOutsideAPerLogFormationOrScanTableIsASubscript
         {"time of scan 80001", [&] { (void)std::as_const(st).ScanTimes(80001); }},
         {"file position of scan 80001", [&] { st.ScanFilePos(80001) = 1; }},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(faultNumberOf(c.reach), platform::errSubscript) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(faultNumberOf(c.reach), platform::errSubscript) << c.what;
     EXPECT_EQ(st.ChanName(20), "MARKER");
     EXPECT_EQ(st.LithName(50), "Granite");
     EXPECT_EQ(st.ScanTimes(80000), 12.5f);

@@ -205,8 +205,9 @@ TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFil
         {{"3e6", "3e6", "5"}, "top depth of the merge, 3e6 m, is out of range"},
         {{"-2147484", "-2147484", "5"}, "top depth of the merge, -2147484 m, is out of range"},
         {{"2000", "2000", "5"}, "top depth of the merge, 2000 m, is out of range"},
-        {{"1990", "2010", "5"}, "ends at 2010 m, out of range: a run file holds depths from "
-                              "-2147483.648 m to 1999.999 m"},
+        {{"1990", "2010", "5"},
+         "ends at 2010 m, out of range: a run file holds depths from "
+         "-2147483.648 m to 1999.999 m"},
         {{"0", "10", "0.04"}, "at least 0.1 cms"},
         // A step no depth of the file holds, however few scans the grid has.
         {{"10", "10", "214748365"},

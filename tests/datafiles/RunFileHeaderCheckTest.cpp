@@ -5,15 +5,15 @@
 #include <limits>
 
 #include "RunFileFixture.h"
-#include "datafiles/RunFileHelpers.h"
 #include "datafiles/MergedFileHeader.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileReader.h"
-#include "runs/RunNumbering.h"
 #include "equipment/MonitorTrace.h"
-#include "state/DecodedScan.h"
 #include "link/DemoReplay.h"
 #include "review/ReviewPlot.h"
 #include "runs/DemoSetup.h"
+#include "runs/RunNumbering.h"
+#include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
 
@@ -53,8 +53,12 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
     constexpr int scanLengthAt = 80;
     constexpr int dataStartAt = 64;
     // Channel c's calibration counts.
-    constexpr auto calPointsAt = [](int c) { return runfile::CalibrationOffset + 4080 + 2 * (c - 1); };
-    constexpr auto fitOrderAt = [](int c) { return runfile::CalibrationOffset + 7640 + 2 * (c - 1); };
+    constexpr auto calPointsAt = [](int c) {
+        return runfile::CalibrationOffset + 4080 + 2 * (c - 1);
+    };
+    constexpr auto fitOrderAt = [](int c) {
+        return runfile::CalibrationOffset + 7640 + 2 * (c - 1);
+    };
     // Channel c's sensor offset, a Single in centimetres.
     constexpr auto offsetAt = [](int c) { return runfile::ToolRecordOffset + 818 + 4 * (c - 1); };
     const float inf = std::numeric_limits<float>::infinity();
@@ -71,60 +75,96 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
         {"cut inside scan 3", {{Edit::Cut, 26188 + 2 * 52 + 30}}, nullptr, 2, 10.05f},
         {"cut after scan 1", {{Edit::Cut, 26188 + 52}}, nullptr, 1, 10.0f},
         {"header only", {{Edit::Cut, 26188}}, nullptr, 0, 0.0f},
-        {"Channels 16", {{Edit::Integer, channelsAt, 16}}, "its ScanLength is 52 (a scan of 16", 0,
+        {"Channels 16",
+         {{Edit::Integer, channelsAt, 16}},
+         "its ScanLength is 52 (a scan of 16",
+         0,
          0},
         {"Channels 16, ScanLength 92",
-         {{Edit::Integer, channelsAt, 16}, {Edit::Long, scanLengthAt, 92}}, nullptr, 1, 10.0f},
-        {"Channels 1", {{Edit::Integer, channelsAt, 1}}, "its ScanLength is 52 (a scan of 1", 0,
-         0},
+         {{Edit::Integer, channelsAt, 16}, {Edit::Long, scanLengthAt, 92}},
+         nullptr,
+         1,
+         10.0f},
+        {"Channels 1", {{Edit::Integer, channelsAt, 1}}, "its ScanLength is 52 (a scan of 1", 0, 0},
         {"Channels 0", {{Edit::Integer, channelsAt, 0}}, "its Channels is 0 (1 to 16", 0, 0},
         {"Channels 17", {{Edit::Integer, channelsAt, 17}}, "its Channels is 17", 0, 0},
         {"Channels -1", {{Edit::Integer, channelsAt, -1}}, "its Channels is -1", 0, 0},
         {"Channels 1000", {{Edit::Integer, channelsAt, 1000}}, "its Channels is 1000", 0, 0},
-        {"ScanLength 0", {{Edit::Long, scanLengthAt, 0}}, "its ScanLength is 0 (a scan of 6", 0,
-         0},
+        {"ScanLength 0", {{Edit::Long, scanLengthAt, 0}}, "its ScanLength is 0 (a scan of 6", 0, 0},
         {"ScanLength 1", {{Edit::Long, scanLengthAt, 1}}, "its ScanLength is 1 ", 0, 0},
         {"ScanLength -44", {{Edit::Long, scanLengthAt, -44}}, "its ScanLength is -44", 0, 0},
-        {"ScanLength huge", {{Edit::Long, scanLengthAt, 2147483647}},
-         "its ScanLength is 2147483647", 0, 0},
+        {"ScanLength huge",
+         {{Edit::Long, scanLengthAt, 2147483647}},
+         "its ScanLength is 2147483647",
+         0,
+         0},
         {"DataStart -1", {{Edit::Integer, dataStartAt, -1}}, "its DataStart is -1", 0, 0},
         {"DataStart 0", {{Edit::Integer, dataStartAt, 0}}, "its DataStart is 0", 0, 0},
-        {"DataStart beyond", {{Edit::Integer, dataStartAt, 30000}}, "its DataStart is 30000", 0,
-         0},
+        {"DataStart beyond", {{Edit::Integer, dataStartAt, 30000}}, "its DataStart is 30000", 0, 0},
         // A sonic file of 26 samples a waveform: 152-byte scans, one whole in the 156 bytes.
         {"sonic", {{Edit::Sonic, 0, 26}, {Edit::Long, scanLengthAt, 152}}, nullptr, 1, 10.0f},
-        {"sonic ScanLength 52", {{Edit::Sonic, 0, 26}}, "its ScanLength is 52 (a sonic scan", 0,
-         0},
+        {"sonic ScanLength 52", {{Edit::Sonic, 0, 26}}, "its ScanLength is 52 (a sonic scan", 0, 0},
         {"sonic samples 0", {{Edit::Sonic, 0, 0}}, "its SonicSamples is 0", 0, 0},
         {"sonic samples -5", {{Edit::Sonic, 0, -5}}, "its SonicSamples is -5", 0, 0},
         // The calibration of each channel: 20 points and coefficients at most.
-        {"CalPoints 21", {{Edit::Integer, calPointsAt(3), 21}},
-         "channel 3's CalPoints is 21 (0 to 20", 0, 0},
-        {"CalPoints -1", {{Edit::Integer, calPointsAt(6), -1}}, "channel 6's CalPoints is -1", 0,
+        {"CalPoints 21",
+         {{Edit::Integer, calPointsAt(3), 21}},
+         "channel 3's CalPoints is 21 (0 to 20",
+         0,
          0},
-        {"FitOrder 20", {{Edit::Integer, fitOrderAt(3), 20}},
-         "channel 3's FitOrder is 20 (up to 19", 0, 0},
-        {"FitOrder 32767", {{Edit::Integer, fitOrderAt(2), 32767}},
-         "channel 2's FitOrder is 32767", 0, 0},
+        {"CalPoints -1",
+         {{Edit::Integer, calPointsAt(6), -1}},
+         "channel 6's CalPoints is -1",
+         0,
+         0},
+        {"FitOrder 20",
+         {{Edit::Integer, fitOrderAt(3), 20}},
+         "channel 3's FitOrder is 20 (up to 19",
+         0,
+         0},
+        {"FitOrder 32767",
+         {{Edit::Integer, fitOrderAt(2), 32767}},
+         "channel 2's FitOrder is 32767",
+         0,
+         0},
         // Below 1 is uncalibrated; channels beyond Channels are never read.
         {"FitOrder -1, beyond Channels anything",
          {{Edit::Integer, fitOrderAt(3), -1},
           {Edit::Integer, calPointsAt(7), 32767},
           {Edit::Integer, fitOrderAt(20), 32767}},
-         nullptr, 3, 10.1f},
+         nullptr,
+         3,
+         10.1f},
         // A sensor within 100 m of the tool's reference, above or below it; none farther.
-        {"offsets of 100 m", {{Edit::Single, offsetAt(2), 0, 10000}, {Edit::Single, offsetAt(6), 0, -10000}},
-         nullptr, 3, 10.1f},
-        {"S1 offset 1e12 cm", {{Edit::Single, offsetAt(2), 0, 1e12f}},
-         "channel 2's SensorOffset is 1E+12 cm (-10000 to 10000 cm", 0, 0},
-        {"offset just past 100 m", {{Edit::Single, offsetAt(6), 0, -10000.5f}},
-         "channel 6's SensorOffset is -10000.5 cm", 0, 0},
-        {"offset infinite", {{Edit::Single, offsetAt(1), 0, inf}}, "channel 1's SensorOffset is",
-         0, 0},
+        {"offsets of 100 m",
+         {{Edit::Single, offsetAt(2), 0, 10000}, {Edit::Single, offsetAt(6), 0, -10000}},
+         nullptr,
+         3,
+         10.1f},
+        {"S1 offset 1e12 cm",
+         {{Edit::Single, offsetAt(2), 0, 1e12f}},
+         "channel 2's SensorOffset is 1E+12 cm (-10000 to 10000 cm",
+         0,
+         0},
+        {"offset just past 100 m",
+         {{Edit::Single, offsetAt(6), 0, -10000.5f}},
+         "channel 6's SensorOffset is -10000.5 cm",
+         0,
+         0},
+        {"offset infinite",
+         {{Edit::Single, offsetAt(1), 0, inf}},
+         "channel 1's SensorOffset is",
+         0,
+         0},
         {"offset not a number",
          {{Edit::Single, offsetAt(3), 0, std::numeric_limits<float>::quiet_NaN()}},
-         "channel 3's SensorOffset is", 0, 0},
-        {"offset beyond Channels never read", {{Edit::Single, offsetAt(7), 0, 1e12f}}, nullptr, 3,
+         "channel 3's SensorOffset is",
+         0,
+         0},
+        {"offset beyond Channels never read",
+         {{Edit::Single, offsetAt(7), 0, 1e12f}},
+         nullptr,
+         3,
          10.1f},
     };
     // Cut at every header record boundary, and a byte short of the header.
@@ -142,7 +182,8 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
             if (e.kind == Edit::Single) qToLittleEndian<float>(e.single, b.data() + e.at);
             if (e.kind == Edit::Sonic) {
                 b.replace(runfile::HoleHeaderOffset + 342, 10, "SONIC     ");
-                qToLittleEndian<qint16>(qint16(e.value), b.data() + runfile::HoleHeaderOffset + 352);
+                qToLittleEndian<qint16>(qint16(e.value),
+                                        b.data() + runfile::HoleHeaderOffset + 352);
             }
         }
         const QString path = projectFile("BH-8_GAMMA_" + QString::number(++n) + ".trv");
@@ -191,7 +232,9 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
             msgbox.expect(vbOK, message);
             EXPECT_FALSE(demoFileUsable(path));
             msgbox.expect(vbOK, message);
-            EXPECT_FALSE(plotRunFile(path, 1000, [](const QString&) { return 0; }, false).loaded);
+            EXPECT_FALSE(plotRunFile(
+                             path, 1000, [](const QString&) { return 0; }, false)
+                             .loaded);
             EXPECT_EQ(msgbox.pending(), 0);
             continue;
         }
@@ -205,10 +248,9 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
         EXPECT_EQ(scans, c.scans);
         EXPECT_FLOAT_EQ(last, c.lastDepth);
         const MonitorRunSensors sensors = readMonitorRunSensors(path);
-        EXPECT_EQ(sensors.depthRange,
-                  c.scans ? "File start depth  10.00  end depth  " +
-                                QString::number(double(c.lastDepth), 'f', 2)
-                          : "No scans on this data file !");
+        EXPECT_EQ(sensors.depthRange, c.scans ? "File start depth  10.00  end depth  " +
+                                                    QString::number(double(c.lastDepth), 'f', 2)
+                                              : "No scans on this data file !");
         if (sonic) continue;
         // The replay shows each whole scan, and past them the last whole one again, never a cut
         // scan; a file with none ends the demonstration with a message.
@@ -222,7 +264,9 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
         Vek_GetDemoValues();
         EXPECT_EQ(runState().LoggingActive, c.scans > 0);
         EXPECT_EQ(linkState().CurrentDepth, depthShown);
-        if (c.scans > 0) { EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.lastDepth); }
+        if (c.scans > 0) {
+            EXPECT_FLOAT_EQ(linkState().CurrentDepth, c.lastDepth);
+        }
         qint32 a = -1, bb = -1;
         EXPECT_TRUE(Tarvikfileopen(path, 1, a, bb));
         EXPECT_EQ(a, c.scans);

@@ -470,8 +470,7 @@ TEST_F(RunFileReaderTest, DecodingScansSideBySideGivesWhatOneScanAtATimeGives) {
             const LoadedLogStore& st = loadedLogStore();
             ASSERT_EQ(st.ScanCount, qint32(expected.steps.size()));
             for (int k = 1; k <= sensors + 5; ++k) {
-                SCOPED_TRACE(testing::Message()
-                             << count << " scans, log " << k);
+                SCOPED_TRACE(testing::Message() << count << " scans, log " << k);
                 const size_t kk = size_t(k);
                 int wrong = 0;
                 for (int i = 1; i <= st.ScanCount; ++i) {

@@ -486,9 +486,9 @@ TEST_F(RunFileRecordsTest, AScanRecordIsLaidOutByItsChannelsOrSamples) {
     ASSERT_EQ(s.size(), 48 + 4 * N);
     const RecordReader t(s);
     EXPECT_EQ(t.i32(8), 250);
-    EXPECT_EQ(t.i16(12), 1);                  // waveform 1, sample 1
-    EXPECT_EQ(t.i16(12 + 2 * (N - 1)), N);    // waveform 1, sample N
-    EXPECT_EQ(t.i16(12 + 2 * N), -1);         // waveform 2, sample 1
+    EXPECT_EQ(t.i16(12), 1);                // waveform 1, sample 1
+    EXPECT_EQ(t.i16(12 + 2 * (N - 1)), N);  // waveform 1, sample N
+    EXPECT_EQ(t.i16(12 + 2 * N), -1);       // waveform 2, sample 1
     EXPECT_EQ(s.mid(12 + 4 * N, 16), QByteArray(16, '\0'));
     EXPECT_EQ(t.i32(28 + 4 * N + 6), 99);
     SonicScanRecord sonicBack(2 * N);

@@ -35,9 +35,12 @@ class RuvoConvertTest : public RunFileTest {
     // 102 records of a gamma and a C3ARM caliper, 5 cm apart from 10 m, each 0.1 s after the
     // one before but for record k of 3 to 6 (scans 1 to 4), k x 0.01 s.
     QString ordinaryRuvo() {
-        QByteArray bytes = ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"CALIPER", "C3ARM", "0    100  50   2100 ", "mm", "0.5", "-3"}}, 2);
+        QByteArray bytes = ruvoFileHeader(
+            "bh 12/a", {{"GAMMA"}, {"CALIPER", "C3ARM", "0    100  50   2100 ", "mm", "0.5", "-3"}},
+            2);
         for (int k = 1; k <= 102; ++k)
-            bytes += dataRecord(1000 + 5 * (k - 1), k >= 3 && k <= 6 ? 100 * k : 1000, {10 * k, 2000 + k});
+            bytes += dataRecord(1000 + 5 * (k - 1), k >= 3 && k <= 6 ? 100 * k : 1000,
+                                {10 * k, 2000 + k});
         return writeRuvo(bytes);
     }
     QString converted() const { return projectFile("BH12A_K101_01.trv"); }
@@ -63,8 +66,8 @@ TEST(RuvoNames, SamplingTexts) {
 
 TEST(RuvoNames, SonicSamplesUnpack) {
     QByteArray rec = sonicRecord(0, 0, QByteArray("\xFF\xFF\xFF", 3));
-    rec.replace(3, 3, QByteArray("\x80\x08\x00", 3));    // block 1, group 2: sample 1
-    rec.replace(6, 3, QByteArray("\x12\x34\x56", 3));    // sample 2
+    rec.replace(3, 3, QByteArray("\x80\x08\x00", 3));       // block 1, group 2: sample 1
+    rec.replace(6, 3, QByteArray("\x12\x34\x56", 3));       // sample 2
     rec.replace(63 + 3, 3, QByteArray("\x7F\xF7\xFF", 3));  // block 2: sample 21
     std::vector<qint16> w1, w2;
     ruvo_unpacksonicwaveforms(rec, w1, w2);
@@ -222,7 +225,8 @@ TEST_F(RuvoConvertTest, SonicRecordsBecomeWaveformScans) {
     ruvoConvertState().PointReduction = 1;
     ruvoconvert(ordinaryRuvo());
     QByteArray bytes = ruvoFileHeader("SON1", {{"SONIC"}}, 1);
-    for (int k = 1; k <= 25; ++k) bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
+    for (int k = 1; k <= 25; ++k)
+        bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
     ruvoconvert(writeRuvo(bytes, "S1.DAT"));
     const QString path = projectFile("SON1_K101_01.trv");
     ASSERT_EQ(QFileInfo(path).size(), 118888);
@@ -255,7 +259,8 @@ TEST_F(RuvoConvertTest, SonicRecordsBecomeWaveformScans) {
 TEST_F(RuvoConvertTest, AConversionThatFailsLeavesTheEarlierRunWhole) {
     ruvoConvertState().PointReduction = 1;
     QByteArray bytes = ruvoFileHeader("SON1", {{"SONIC"}}, 1);
-    for (int k = 1; k <= 25; ++k) bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
+    for (int k = 1; k <= 25; ++k)
+        bytes += sonicRecord(2000 + k, 500, QByteArray("\x80\x08\x00", 3));
     const QString ruvo = writeRuvo(bytes, "S1.DAT");
     ruvoconvert(ruvo);
     const QString path = projectFile("SON1_K101_01.trv");

@@ -15,7 +15,9 @@ inline QByteArray ruvoRecord(QByteArray text) {
     text += TextEnd;
     return text.leftJustified(254, ' ', true);
 }
-inline QByteArray fit(const QByteArray& text, int width) { return text.leftJustified(width, ' ', true); }
+inline QByteArray fit(const QByteArray& text, int width) {
+    return text.leftJustified(width, ' ', true);
+}
 inline QByteArray entry(const char* key, const QByteArray& value) {
     return QByteArray("....") + fit(key, 8) + "=" + value + EntryEnd;
 }
@@ -31,10 +33,11 @@ struct RuvoChannel {
 
 // A Ruvo file's header: the hole, a tool "G101" and its channels, two to a tool record; every
 // channel mode "X" keeps the raw word as its value.
-inline QByteArray ruvoFileHeader(const QByteArray& hole, const std::vector<RuvoChannel>& channels, int words) {
+inline QByteArray ruvoFileHeader(const QByteArray& hole, const std::vector<RuvoChannel>& channels,
+                                 int words) {
     std::vector<QByteArray> tools;
-    QByteArray tool = QByteArray("T") + fit("G101", 4) + fit("Old gamma tool", 20) + "-" + "3" + fit("S9", 4) +
-                      fit("", 11) + fit("SP5", 3) + "PARAMS" + EntryEnd;
+    QByteArray tool = QByteArray("T") + fit("G101", 4) + fit("Old gamma tool", 20) + "-" + "3" +
+                      fit("S9", 4) + fit("", 11) + fit("SP5", 3) + "PARAMS" + EntryEnd;
     for (size_t i = 0; i < channels.size(); ++i) {
         if (i > 0 && i % 2 == 0) {
             tools.push_back(tool);
@@ -42,13 +45,14 @@ inline QByteArray ruvoFileHeader(const QByteArray& hole, const std::vector<RuvoC
         }
         const RuvoChannel& c = channels[i];
         tool += "[" + fit(c.name, 20) + fit("0", 4) + fit(c.code, 6) + fit("X", 3) + EntryEnd;
-        tool += "#" + fit(c.units, 6) + fit(c.gain, 8) + fit(c.offset, 8) + fit(c.fields, 20) + EntryEnd;
+        tool += "#" + fit(c.units, 6) + fit(c.gain, 8) + fit(c.offset, 8) + fit(c.fields, 20) +
+                EntryEnd;
     }
     tools.push_back(tool);
     const int n = 2 + int(tools.size());
     QByteArray first = QByteArray("RUVOFILE ") + char('0' + n) + char(32 + words);
-    first += entry("HOLE NO.", hole) + entry("COMPANY ", "Ruvo Mining") + entry("DATE    ", "12-05-91") +
-             entry("TIME    ", "14:30");
+    first += entry("HOLE NO.", hole) + entry("COMPANY ", "Ruvo Mining") +
+             entry("DATE    ", "12-05-91") + entry("TIME    ", "14:30");
     QByteArray bytes = ruvoRecord(first) + ruvoRecord(QByteArray("H") + entry("AREA    ", "West"));
     for (const QByteArray& t : tools) bytes += ruvoRecord(t);
     return bytes;

@@ -7,7 +7,6 @@
 #include "review/ReviewPlot.h"
 #include "support/TarvikTest.h"
 
-
 class RuvoReaderTest : public TarvikTest {
   protected:
     QString write(const QByteArray& bytes) {
@@ -67,7 +66,8 @@ TEST_F(RuvoReaderTest, ChannelModes) {
     struct Case {
         const char* mode;
         int type, factor;
-    } const cases[] = {{"F12", 2, 12}, {"B", 1, 0}, {"q", 3, 0}, {"X", 0, 0}, {"", 0, 0}, {"e01", 1, 0}};
+    } const cases[] = {{"F12", 2, 12}, {"B", 1, 0}, {"q", 3, 0},
+                       {"X", 0, 0},    {"", 0, 0},  {"e01", 1, 0}};
     for (const Case& c : cases) {
         qint16 type = -1;
         qint16 factor = -1;
@@ -98,8 +98,10 @@ TEST_F(RuvoReaderTest, DataRecordsBecomeScansWithoutBadOrJumpingDepths) {
     const LoadedLogStore& st = loadedLogStore();
     const float depth[] = {10.0f, 10.1f, 10.3f, 10.4f, 10.5f};
     // Gamma: counts per second times the gain 2 plus 5; caliper: 12 x 10^6 / v / t.
-    const float gamma[] = {50 * 10 * 2 + 5, 60 * 10 * 2 + 5, -9999, 80 * 20 * 2 + 5, 90 * 20 * 2 + 5};
-    const float caliper[] = {12e6f / 200 / 1000, 12e6f / 1 / 1000, -9999, 12e6f / 100 / 500, 12e6f / 100 / 500};
+    const float gamma[] = {50 * 10 * 2 + 5, 60 * 10 * 2 + 5, -9999, 80 * 20 * 2 + 5,
+                           90 * 20 * 2 + 5};
+    const float caliper[] = {12e6f / 200 / 1000, 12e6f / 1 / 1000, -9999, 12e6f / 100 / 500,
+                             12e6f / 100 / 500};
     const float speed[] = {0, 10 * 6000.0f / 1000, 0, 10 * 6000.0f / 500, 10 * 6000.0f / 500};
     for (int s = 1; s <= 5; ++s) {
         EXPECT_FLOAT_EQ(st.logData(1, 1, s), depth[s - 1]) << s;
@@ -173,7 +175,8 @@ TEST_F(RuvoReaderTest, NumbersNoSingleHoldsRefuseTheHeaderOrLeaveTheChannelWitho
             EXPECT_FALSE(read);
             EXPECT_EQ(r.RuvoProblem, c.problem);
             EXPECT_EQ(st.ScanCount, 7);
-            msgbox.expect(vbOK, "The Ruvo file old.dat cannot be read: " + QString(c.problem) + ".");
+            msgbox.expect(vbOK,
+                          "The Ruvo file old.dat cannot be read: " + QString(c.problem) + ".");
             EXPECT_FALSE(plotRuvoFile(path, 1000, [](const QString&) { return 6; }).loaded);
             continue;
         }

@@ -42,7 +42,9 @@ class FakeBullseyeScreen : public BullseyeScreen {
 const COLORREF Black = QBColor(0);
 const COLORREF Grey = QBColor(7);
 
-std::pair<float, float> eastHalfNorth(int) { return {1.0f, 0.5f}; }
+std::pair<float, float> eastHalfNorth(int) {
+    return {1.0f, 0.5f};
+}
 
 }  // namespace
 
@@ -94,8 +96,8 @@ class BullseyeDisplayTest : public DeviationRunTest {
     QStringList calls(const QString& op, COLORREF pen = CLR_INVALID, int width = 0) const {
         QStringList out;
         for (const DrawCall& c : recorder->calls(op))
-            if (c.surface != "pictlog" && (pen == CLR_INVALID || (c.pen.colour == pen &&
-                                                                   c.pen.width == width)))
+            if (c.surface != "pictlog" &&
+                (pen == CLR_INVALID || (c.pen.colour == pen && c.pen.width == width)))
                 out << c.toString();
         return out;
     }
@@ -146,12 +148,11 @@ TEST_F(BullseyeDisplayTest, ReviewPlanViewRingsAxesTextsArrowAndTrace) {
     EXPECT_EQ(calls("Ellipse", Black, 1).front(), "Ellipse(30, 64, 370, 404)");
     const QStringList rings = calls("Ellipse", Grey, 1);
     ASSERT_GE(rings.size(), 4);
-    EXPECT_EQ(rings.mid(0, 4), (QStringList{"Ellipse(64, 98, 336, 370)", "Ellipse(98, 132, 302, 336)",
-                                            "Ellipse(132, 166, 268, 302)",
-                                            "Ellipse(166, 200, 234, 268)"}));
-    EXPECT_EQ(strokes(Grey, 1).mid(0, 4),
-              (QStringList{"MoveToEx(3, 234)", "LineTo(397, 234)", "MoveToEx(200, 34)",
-                           "LineTo(200, 431)"}));
+    EXPECT_EQ(rings.mid(0, 4),
+              (QStringList{"Ellipse(64, 98, 336, 370)", "Ellipse(98, 132, 302, 336)",
+                           "Ellipse(132, 166, 268, 302)", "Ellipse(166, 200, 234, 268)"}));
+    EXPECT_EQ(strokes(Grey, 1).mid(0, 4), (QStringList{"MoveToEx(3, 234)", "LineTo(397, 234)",
+                                                       "MoveToEx(200, 34)", "LineTo(200, 431)"}));
     expectText("Magnetic North", 12, 200);
     expectText("Ring size 0.5 metres", 439, 200);
     EXPECT_EQ(textCall("Magnetic North")->font.lf.lfWeight, 600);
@@ -174,7 +175,7 @@ TEST_F(BullseyeDisplayTest, ReviewPlanTraceJoinsTheGoodScansAndIgnoresTheDirecti
     // The first scan and the third have a null offset: the trace starts at the second scan and
     // joins it to the fourth.
     review({5, 6, 7, 8}, [](int i) {
-        return i == 0 ? std::pair{NullOffset, 0.5f}
+        return i == 0   ? std::pair{NullOffset, 0.5f}
                : i == 2 ? std::pair{2.0f, NullOffset}
                         : std::pair{0.5f * float(i), -0.5f};
     });
@@ -213,9 +214,8 @@ TEST_F(BullseyeDisplayTest, ReviewPerspectiveViewDiscsLabelsAndPasses) {
     EXPECT_FALSE(eastLabel->font.lf.lfItalic);
     // The scan at 10 m, 1 m east and 0.5 m north: drop line, radius line, both traces.
     const QStringList grey = strokes(Grey, 1);
-    EXPECT_EQ(grey.mid(grey.size() - 4),
-              (QStringList{"MoveToEx(650, 46)", "LineTo(650, 230)", "MoveToEx(650, 230)",
-                           "LineTo(590, 238)"}));
+    EXPECT_EQ(grey.mid(grey.size() - 4), (QStringList{"MoveToEx(650, 46)", "LineTo(650, 230)",
+                                                      "MoveToEx(650, 230)", "LineTo(590, 238)"}));
     EXPECT_EQ(strokes(QBColor(13), 3), (QStringList{"MoveToEx(650, 230)", "LineTo(650, 230)"}));
 
     // Far side east: the labels turn, and 10 m east lies above the top disc.
@@ -223,20 +223,24 @@ TEST_F(BullseyeDisplayTest, ReviewPerspectiveViewDiscsLabelsAndPasses) {
     screen.direction = "East";
     drawReview();
     EXPECT_TRUE(textCall("North") && textCall("South"));
-    EXPECT_EQ(strokes(QBColor(12), 2).mid(2), (QStringList{"MoveToEx(590, -97)", "LineTo(590, -97)"}));
+    EXPECT_EQ(strokes(QBColor(12), 2).mid(2),
+              (QStringList{"MoveToEx(590, -97)", "LineTo(590, -97)"}));
 
     // A direction that is none of the four: the labels repeat it and no pass is drawn.
     screen.direction = "north";
     drawReview();
     EXPECT_EQ(recorder->calls("TextOut").size(), 5u);
-    for (const char* label : {"Magnetic North", "Ring size 0.5 metres"}) EXPECT_TRUE(textCall(label));
+    for (const char* label : {"Magnetic North", "Ring size 0.5 metres"})
+        EXPECT_TRUE(textCall(label));
     EXPECT_TRUE(strokes(QBColor(13), 3).isEmpty());
 }
 
 TEST_F(BullseyeDisplayTest, ReviewWindowIsThinnedAndSkipsNullScans) {
     std::vector<float> depths;
     for (int m = 5; m <= 104; ++m) depths.push_back(float(m));
-    review(depths, [](int i) { return i == 10 ? std::pair{NullOffset, 0.0f} : std::pair{0.1f, 0.1f}; });
+    review(depths, [](int i) {
+        return i == 10 ? std::pair{NullOffset, 0.0f} : std::pair{0.1f, 0.1f};
+    });
     screen.start = "10";
     screen.end = "20";
     drawReview();
@@ -266,12 +270,13 @@ TEST_F(BullseyeDisplayTest, EveryRunOfTheDeviationToolOffersThePlanViewEmptyWith
         bool offered, path;
     } cases[] = {
         {"K305", 12, true, true},
-        {"K305", 4, true, false},   // no offset logs: the plan is drawn empty
+        {"K305", 4, true, false},  // no offset logs: the plan is drawn empty
         {"K120", 12, false, false},
     };
     for (const auto& c : cases) {
-        loadRun(recordDeviationRun(QString("BH-7_%1_%2.trv").arg(c.tool).arg(++runs, 2, 10, QChar('0')),
-                                   {5, 6, 7}, eastHalfNorth, c.tool, c.sensors));
+        loadRun(
+            recordDeviationRun(QString("BH-7_%1_%2.trv").arg(c.tool).arg(++runs, 2, 10, QChar('0')),
+                               {5, 6, 7}, eastHalfNorth, c.tool, c.sensors));
         EXPECT_EQ(reviewOffersBullseye(), c.offered) << c.tool << " " << c.sensors;
         EXPECT_EQ(reviewHoldsDeviationPath(), c.path) << c.tool << " " << c.sensors;
         drawReview();
@@ -289,7 +294,7 @@ TEST_F(BullseyeDisplayTest, UndefinedScalesNeitherFaultNorStopTheDrawing) {
         QString circle, start, end;
         bool trace;
     } const cases[] = {
-        {"0", "0", "20", false}, {"", "0", "20", false}, {"abc", "0", "20", false},
+        {"0", "0", "20", false},           {"", "0", "20", false},  {"abc", "0", "20", false},
         {"0.0000000001", "0", "20", true}, {"0.5", "5", "5", true},
     };
     for (const Case& c : cases) {
@@ -324,8 +329,8 @@ TEST_F(BullseyeDisplayTest, LivePictureHeaderPlanAndPerspective) {
     rings.RingIndexFiltered = 5;
     for (int e = 1; e <= 6; ++e) LiveRings::cell(rings.LiveCalibrated, 8 + e, 5) = 12.5f * float(e);
     drawLive({{10, 1, 0.5f}});
-    const QStringList names = {"TextOut(10, 10, \"Log1\")", "TextOut(10, 26, \"Log2\")",
-                               "TextOut(10, 42, \"Log3\")", "TextOut(130, 10, \"Log4\")",
+    const QStringList names = {"TextOut(10, 10, \"Log1\")",  "TextOut(10, 26, \"Log2\")",
+                               "TextOut(10, 42, \"Log3\")",  "TextOut(130, 10, \"Log4\")",
                                "TextOut(130, 26, \"Log5\")", "TextOut(130, 42, \"Log6\")"};
     const auto texts = recorder->calls("TextOut");
     for (int e = 0; e < 6; ++e) {
@@ -335,8 +340,8 @@ TEST_F(BullseyeDisplayTest, LivePictureHeaderPlanAndPerspective) {
     }
     EXPECT_EQ(texts[6].toString(), "TextOut(80, 10, \"12.500\")");
     EXPECT_EQ(texts[11].toString(), "TextOut(200, 42, \"75.000\")");
-    for (const char* e : {"Ellipse(5, 69, 395, 459)", "Ellipse(420, 10, 760, 96)",
-                          "Ellipse(420, 354, 760, 440)"})
+    for (const char* e :
+         {"Ellipse(5, 69, 395, 459)", "Ellipse(420, 10, 760, 96)", "Ellipse(420, 354, 760, 440)"})
         EXPECT_TRUE(calls("Ellipse", Black, 1).contains(e)) << e;
     expectText("Ring size 0.5 metres", 472, 200);
     EXPECT_EQ(strokes(QBColor(12), 2).mid(0, 2),
@@ -345,7 +350,8 @@ TEST_F(BullseyeDisplayTest, LivePictureHeaderPlanAndPerspective) {
     EXPECT_EQ(strokes(QBColor(2), 1),
               (QStringList{"MoveToEx(589, 53)", "LineTo(589, 397)", "MoveToEx(590, 53)",
                            "LineTo(590, 397)", "MoveToEx(591, 53)", "LineTo(591, 397)"}));
-    for (const char* label : {"North", "West", "East"}) EXPECT_TRUE(textCall(label)->font.lf.lfItalic);
+    for (const char* label : {"North", "West", "East"})
+        EXPECT_TRUE(textCall(label)->font.lf.lfItalic);
     EXPECT_FALSE(textCall("Magnetic North")->font.lf.lfItalic);
     EXPECT_TRUE(screen.scrollOff);
     EXPECT_EQ(screen.shown, 2);
@@ -401,7 +407,8 @@ TEST_F(BullseyeDisplayTest, PicturesOfTheReviewAndTheLiveBullseye) {
     EXPECT_GT(red, 50);
 
     std::vector<std::array<float, 3>> points;
-    for (int k = 0; k < 40; ++k) points.push_back({0.5f * float(k), -0.03f * float(k), 0.05f * float(k)});
+    for (int k = 0; k < 40; ++k)
+        points.push_back({0.5f * float(k), -0.03f * float(k), 0.05f * float(k)});
     liveRings().RingIndexFiltered = 1;
     drawLive(points);
     const QImage live = saved("live");
@@ -467,8 +474,8 @@ TEST_F(BullseyeDisplayTest, AKeptLiveFrameIsTheFullRedraw) {
             liveRings().RingIndexFiltered = 1;
             LiveRings::cell(liveRings().LiveCalibrated, 9, 1) = 0.25f * float(++n);
             drawLive(points);
-            drawbullseyelogs(plain, {qint32(points.size()), east.data(), north.data(),
-                                     depth.data()});
+            drawbullseyelogs(plain,
+                             {qint32(points.size()), east.data(), north.data(), depth.data()});
             ASSERT_TRUE(screen.picture.Image() == plain.picture.Image());
         }
     }

@@ -94,8 +94,8 @@ TEST(BullseyeGeometryTest, LabelsAndTexts) {
     struct Case {
         const char* far;
         const char *label, *left, *right;
-    } const cases[] = {{"North", "North", "West", "East"},  {"South", "South", "East", "West"},
-                       {"East", "East", "North", "South"},  {"West", "West", "South", "North"},
+    } const cases[] = {{"North", "North", "West", "East"},   {"South", "South", "East", "West"},
+                       {"East", "East", "North", "South"},   {"West", "West", "South", "North"},
                        {" East ", "East", "North", "South"}, {"north", "north", "north", "north"}};
     for (const Case& c : cases) {
         const BullseyeLabels l = bullseyeLabels(c.far);
@@ -130,8 +130,8 @@ TEST(BullseyeGeometryTest, ReviewWindowOverTheFilesScans) {
     }
     // The thinning by the window's span: to about fifty points, halves to even.
     const std::vector<float> many = depths(1, 1, 400);
-    for (const auto& [span, step] : std::vector<std::pair<int, int>>{
-             {50, 1}, {74, 1}, {75, 2}, {125, 2}, {175, 4}}) {
+    for (const auto& [span, step] :
+         std::vector<std::pair<int, int>>{{50, 1}, {74, 1}, {75, 2}, {125, 2}, {175, 4}}) {
         const BullseyeWindow w = bullseyeReviewWindow(many.data(), 400, 1, float(1 + span));
         EXPECT_EQ(w.EndIndex - w.StartIndex, span);
         EXPECT_EQ(w.IndexStep, step) << span;
@@ -156,14 +156,14 @@ TEST(BullseyeGeometryTest, LiveWindowOverTheTrace) {
         float start, end;
         qint32 from, to;
     } const cases[] = {
-        {depths(5, 1, 10), 8, 12, 5, 8},     // down: beyond 8 up to 12
-        {depths(14, -1, 10), 8, 12, 4, 7},   // up: beyond 12 up to 8
-        {depths(5, 1, 10), 5, 12, 1, 8},     // the first point on the near boundary is inside
+        {depths(5, 1, 10), 8, 12, 5, 8},    // down: beyond 8 up to 12
+        {depths(14, -1, 10), 8, 12, 4, 7},  // up: beyond 12 up to 8
+        {depths(5, 1, 10), 5, 12, 1, 8},    // the first point on the near boundary is inside
         {depths(14, -1, 10), 8, 14, 1, 7},
-        {{7}, 0, 20, 1, 1},                  // one point: the second branch
+        {{7}, 0, 20, 1, 1},  // one point: the second branch
         {{30}, 0, 20, 1, 1},
-        {depths(25, 1, 10), 0, 20, 1, 10},   // all deeper than the end: 1 to n
-        {{5, 8, 6, 9}, 6.5f, 8.5f, 4, 3},    // a trace turning back keeps the last that qualifies
+        {depths(25, 1, 10), 0, 20, 1, 10},  // all deeper than the end: 1 to n
+        {{5, 8, 6, 9}, 6.5f, 8.5f, 4, 3},   // a trace turning back keeps the last that qualifies
     };
     for (const Case& c : cases) {
         qint32 from = -1, to = -1;

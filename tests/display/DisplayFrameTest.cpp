@@ -6,10 +6,10 @@
 
 #include "core/EventLog.h"
 #include "display/DisplayFrame.h"
-#include "state/LiveDisplayTable.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "runs/LiveRingUpdates.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 #include "support/TarvikTest.h"
@@ -155,13 +155,10 @@ TEST_F(DisplayFrameTest, CentredTextsOverOddAndEvenSpans) {
     } const cases[] = {
         {200, 60, 216, 216},  // even edge, free width 31: 15.5 -> 16
         {201, 60, 217, 216},  // odd edge, free width 31: 201 + 16, or 216.5 -> 216
-        {202, 60, 218, 218},
-        {203, 60, 219, 218},  // 203 + 16, or 218.5 -> 218
-        {200, 61, 216, 216},  // free width 32: no half
-        {201, 61, 217, 217},
-        {201, 58, 215, 216},  // free width 29: 14.5 -> 14; 215.5 -> 216
-        {344, 58, 358, 358},
-        {345, 58, 359, 360},
+        {202, 60, 218, 218}, {203, 60, 219, 218},  // 203 + 16, or 218.5 -> 218
+        {200, 61, 216, 216},                       // free width 32: no half
+        {201, 61, 217, 217}, {201, 58, 215, 216},  // free width 29: 14.5 -> 14; 215.5 -> 216
+        {344, 58, 358, 358}, {345, 58, 359, 360},
     };
     for (const FrameLook* look : {&live, &review}) {
         DisplayFrame frame(pictlog, *look);

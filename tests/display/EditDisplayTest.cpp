@@ -241,8 +241,8 @@ TEST_F(EditDisplayTest, APictureOfAKnownTraceWithItsCursorAndASpike) {
     const QStringList onPicture = screen.recorder->lines("pictlog");
     EXPECT_TRUE(onPicture.filter("No spikes found on this trace").size() == 1);
     const int x0 = int(roundHalfEven(420 / 2.0 - 50));
-    EXPECT_TRUE(onPicture.contains(QString("Rectangle(%1, %2, %3, %4)")
-                                       .arg(x0).arg(y + 10).arg(x0 + 174).arg(y + 45)))
+    EXPECT_TRUE(onPicture.contains(
+        QString("Rectangle(%1, %2, %3, %4)").arg(x0).arg(y + 10).arg(x0 + 174).arg(y + 45)))
         << onPicture.join("\n").toStdString();
 }
 

@@ -36,8 +36,8 @@ struct Drawn {
 // A dial of radius 120 at (300, 300), or a bar of length 200 with its foot at (300, 400).
 void dial(Drawn& d, int start, int end, float value, bool calibrated = true, bool show = false,
           float second = 0, const QString& units = "g/cc") {
-    drawdialgauge(d.dc, 300, 300, 120.0f, start, end, value, second, show, d.font, "Density",
-                  units, calibrated);
+    drawdialgauge(d.dc, 300, 300, 120.0f, start, end, value, second, show, d.font, "Density", units,
+                  calibrated);
 }
 void bar(Drawn& d, int start, int end, float value, bool calibrated = true, bool show = false,
          float second = 0, const QString& units = "g/cc") {
@@ -77,7 +77,8 @@ TEST_F(GaugesTest, TickLabelsOfDialAndBar) {
         int start, end;
         QStringList dial, bar;
     } const cases[] = {
-        {0, 1000,
+        {0,
+         1000,
          {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"},
          {"0.0", "100.0", "200.0", "300.0", "400.0", "500.0", "600.0", "700.0", "800.0", "900.0",
           "1000.0"}},
@@ -107,7 +108,7 @@ TEST_F(GaugesTest, NeedleAndColumnAreHeldToTheScale) {
         const char* tip;     // the needle's first point
         const char* column;  // the column's end
     } const cases[] = {
-        {0, 100, -5, 45, "215,385", "LineTo(300, 400)"},   // below: a stub to the foot
+        {0, 100, -5, 45, "215,385", "LineTo(300, 400)"},    // below: a stub to the foot
         {0, 100, 500, 315, "385,385", "LineTo(300, 200)"},  // above: full
         {0, 100, 50, 180, "300,180", "LineTo(300, 300)"},
         {7, 7, 7, 45, "215,385", "LineTo(300, 400)"},  // equal ends: no fault
@@ -137,10 +138,16 @@ TEST_F(GaugesTest, ValueLinesAndTheSecondValue) {
     } const cases[] = {
         {false, true, "g/cc", {"Density", "12.50 CPS"}, {"Temp", "12.50 CPS"}},
         {true, false, "g/cc", {"Density", "12.50 g/cc"}, {"Temp", "12.50 g/cc"}},
-        {true, true, "g/cc",
+        {true,
+         true,
+         "g/cc",
          {"Density", "12.50 g/cc", "Compensated 3.20 g/cc"},
          {"Temp", "12.50 g/cc", "Differential 3.20 g/cc"}},
-        {true, true, "", {"Density", "12.50 ", "Compensated 3.20 "}, {"Temp", "12.50 ", "Differential 3.20 "}},
+        {true,
+         true,
+         "",
+         {"Density", "12.50 ", "Compensated 3.20 "},
+         {"Temp", "12.50 ", "Differential 3.20 "}},
     };
     for (const Case& c : cases) {
         Drawn d;
@@ -228,7 +235,8 @@ TEST_F(GaugesViewTest, ScaleEndsBeyondAnIntAreHeld) {
         t.AcqLogRight(k) = 1e12f;
     }
     draw();
-    for (const QString& text : texts()) EXPECT_FALSE(text.contains("2147483")) << text.toStdString();
+    for (const QString& text : texts())
+        EXPECT_FALSE(text.contains("2147483")) << text.toStdString();
     EXPECT_FALSE(texts().isEmpty());
 }
 
@@ -268,9 +276,9 @@ TEST_F(GaugesViewTest, NewestUnsmoothedValuesAndTheCalibratedSecondValue) {
     const QStringList texts = allTexts();
     EXPECT_TRUE(texts.contains("10.00 CPS"));
     EXPECT_FALSE(texts.filter("Compensated").size());
-    EXPECT_TRUE(texts.contains("2.50 cps"));             // log 2 on the bar
+    EXPECT_TRUE(texts.contains("2.50 cps"));               // log 2 on the bar
     EXPECT_TRUE(texts.contains("Differential 5.50 cps"));  // log 5, calibrated
-    EXPECT_TRUE(texts.contains("40.00 CPS"));            // log 4 on its own dial
+    EXPECT_TRUE(texts.contains("40.00 CPS"));              // log 4 on its own dial
 }
 
 TEST_F(GaugesViewTest, AFrameFromTheKeptFacesIsTheFullDraw) {

@@ -46,7 +46,7 @@ TEST(TrackScalesTest, KeysScaleLinesAndTexts) {
     };
     const Text values[] = {
         {9.9994f, "9.999", "10.0"},  {9.9996f, "10.000", "10.0"}, {12.5f, "12.50", "13"},
-        {1234.4f, "1,234", "1,234"}, {-3.2f, "-3.200", "-3.2"}, {0.0f, "0.000", "0"},
+        {1234.4f, "1,234", "1,234"}, {-3.2f, "-3.200", "-3.2"},   {0.0f, "0.000", "0"},
         {-20.0f, "-20.00", "-20.0"},
     };
     for (const Text& t : values) {
@@ -57,8 +57,8 @@ TEST(TrackScalesTest, KeysScaleLinesAndTexts) {
         const char* text;
         int s;
     };
-    const Scale scales[] = {{"1:200", 200}, {"1:1", 1}, {"1:1000", 1000}, {"", 50},
-                            {"1:0", 50},    {"1:x", 50}, {"1:0.4", 50},  {"1:-200", 50}};
+    const Scale scales[] = {{"1:200", 200}, {"1:1", 1},  {"1:1000", 1000}, {"", 50},
+                            {"1:0", 50},    {"1:x", 50}, {"1:0.4", 50},    {"1:-200", 50}};
     for (const Scale& s : scales) EXPECT_EQ(logScaleNumber(s.text), s.s) << s.text;
 }
 
@@ -112,8 +112,7 @@ TEST_F(LiveDepthDisplayTest, ClippedCurvesStopAtTheTrackEdges) {
         std::vector<int> xs;
     };
     const Case cases[] = {
-        {0, 100, {50, 150, -20}, {50, 99, 0}},
-        {100, 0, {25}, {75}},  // backward scale
+        {0, 100, {50, 150, -20}, {50, 99, 0}}, {100, 0, {25}, {75}},  // backward scale
     };
     for (const Case& c : cases) {
         ringReset();
@@ -137,7 +136,9 @@ TEST_F(LiveDepthDisplayTest, WrappedCurvesComeBackIntoTheTrack) {
          {90, 105, 110, 95},
          {"MoveToEx(90, 259)", "LineTo(0, 259)", "LineTo(5, 264)", "LineTo(10, 269)",
           "LineTo(100, 269)", "LineTo(95, 274)"}},
-        {"leaving to the left", {10, -5}, {"MoveToEx(10, 259)", "LineTo(100, 259)", "LineTo(95, 264)"}},
+        {"leaving to the left",
+         {10, -5},
+         {"MoveToEx(10, 259)", "LineTo(100, 259)", "LineTo(95, 264)"}},
         {"two turns at once",
          {90, 105, 210},
          {"MoveToEx(90, 259)", "LineTo(0, 259)", "LineTo(5, 264)", "LineTo(0, 264)",
@@ -217,7 +218,8 @@ TEST_F(LiveDepthDisplayTest, ValueBoxesShowTheLastValueAndTheSmoothing) {
     liveDisplayTable().AcqLogFilter(1) = 7;
     scan(450, {9.9996f, 1234.4f, -3.2f});
     draw(500);
-    for (const char* text : {"10.000", "1,234", "-3.200"}) EXPECT_NE(textCall(text), nullptr) << text;
+    for (const char* text : {"10.000", "1,234", "-3.200"})
+        EXPECT_NE(textCall(text), nullptr) << text;
     const auto boxes = recorder->calls("Rectangle");
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].pen.colour, Orange);
@@ -273,9 +275,10 @@ TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
     for (const DrawCall& c : recorder->calls("FillRect"))
         if (c.colours[0] == RGB(215, 150, 255) || c.colours[0] == RGB(255, 255, 150))
             fills << c.toString();
-    EXPECT_EQ(fills, (QStringList{
-                         QString("FillRect(%1, 34, %2, 59, RGB(255, 255, 150))").arg(L).arg(L + 75),
-                         QString("FillRect(%1, 59, %2, 94, RGB(215, 150, 255))").arg(L).arg(L + 75)}));
+    EXPECT_EQ(
+        fills,
+        (QStringList{QString("FillRect(%1, 34, %2, 59, RGB(255, 255, 150))").arg(L).arg(L + 75),
+                     QString("FillRect(%1, 59, %2, 94, RGB(215, 150, 255))").arg(L).arg(L + 75)}));
     const DrawCall* name = nullptr;
     for (const DrawCall& c : recorder->calls("TextOut"))
         if (c.text.startsWith("Forma") && c.args[1] == 61) name = &c;
@@ -288,11 +291,11 @@ TEST_F(LiveDepthDisplayTest, CasingAndToolSketch) {
     draw(116);  // window from 20
     const LiveDisplayTable& t = liveDisplayTable();
     const int Ld = t.AcqTrackLeft(2), Wd = t.AcqTrackWidth(2);
-    EXPECT_EQ(strokes(QBColor(4), 3),
-              (QStringList{QString("MoveToEx(%1, 29)").arg(Ld + 1), QString("LineTo(%1, 179)").arg(Ld + 1),
-                           QString("MoveToEx(%1, 29)").arg(Ld + Wd - 3),
-                           QString("LineTo(%1, 179)").arg(Ld + Wd - 3),
-                           QString("LineTo(%1, 179)").arg(Ld + 1)}));
+    EXPECT_EQ(strokes(QBColor(4), 3), (QStringList{QString("MoveToEx(%1, 29)").arg(Ld + 1),
+                                                   QString("LineTo(%1, 179)").arg(Ld + 1),
+                                                   QString("MoveToEx(%1, 29)").arg(Ld + Wd - 3),
+                                                   QString("LineTo(%1, 179)").arg(Ld + Wd - 3),
+                                                   QString("LineTo(%1, 179)").arg(Ld + 1)}));
     // The shoe is at a labelled depth: "CASING" stands above the figure, not over it.
     const DrawCall* casing = textCall("CASING");
     const DrawCall* figure = textCall("50.00");
@@ -346,7 +349,7 @@ TEST_F(LiveDepthDisplayTest, SceneAt500Metres) {
         EXPECT_EQ(pixel(image, L + 5, 59), shadow()) << pos;
         EXPECT_EQ(pixel(image, L + 5, 109), shadow()) << pos;
         EXPECT_EQ(pixel(image, L + 5, 44), RGB(255, 255, 255)) << pos;
-        EXPECT_EQ(pixel(image, L + W - 1, 300), RGB(0, 0, 0)) << pos;  // separator
+        EXPECT_EQ(pixel(image, L + W - 1, 300), RGB(0, 0, 0)) << pos;         // separator
         EXPECT_EQ(pixel(image, L + W - 55, 500), RGB(255, 255, 255)) << pos;  // value box inside
         EXPECT_TRUE(pixel(image, L + W - 60, 500) == RGB(0, 0, 0) ||
                     pixel(image, L + W - 61, 500) == RGB(0, 0, 0))
@@ -492,11 +495,16 @@ TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
         int pen = 1;
     };
     const Step steps[] = {
-        {"first frame", 300, "1:200"},     {"no move", 0, "1:200"},
-        {"one row", 2, "1:200"},           {"half a window", 600, "1:200"},
-        {"a whole window", 1200, "1:200"}, {"scale change", 0, "1:500"},
-        {"no move at the new scale", 0, "1:500"}, {"a few rows", 40, "1:500"},
-        {"wide pens", 0, "1:500", 2},      {"wide pens, a row on", 1, "1:500", 2},
+        {"first frame", 300, "1:200"},
+        {"no move", 0, "1:200"},
+        {"one row", 2, "1:200"},
+        {"half a window", 600, "1:200"},
+        {"a whole window", 1200, "1:200"},
+        {"scale change", 0, "1:500"},
+        {"no move at the new scale", 0, "1:500"},
+        {"a few rows", 40, "1:500"},
+        {"wide pens", 0, "1:500", 2},
+        {"wide pens, a row on", 1, "1:500", 2},
     };
     int i = 0;
     QImage previous;
@@ -511,7 +519,9 @@ TEST_F(LiveDepthDisplayTest, AFrameFromTheKeptLayerIsTheFullRedraw) {
         const QImage full = screen.picture.Image();
         ASSERT_TRUE(full == plain.picture.Image());
         // The frames differ where the window moved: the comparison sees the layer.
-        if ((s.scans > 0 || s.pen > 1) && !previous.isNull()) { EXPECT_FALSE(full == previous); }
+        if ((s.scans > 0 || s.pen > 1) && !previous.isNull()) {
+            EXPECT_FALSE(full == previous);
+        }
         previous = full;
     }
     // The window moved by a twentieth of a row at a time: the grid's lines and the formation's
@@ -548,7 +558,8 @@ TEST_F(LiveDepthDisplayTest, CurvesDrawnARowAtATimeAreTheFullRedraw) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int i = 0; i < 2200; ++i) {
         // Wandering within a row, a jump now and then, a null reading, a wild one.
-        const float wander = 50.0f + 45.0f * std::sin(0.013f * float(i)) + float((i * 7) % 5) - 2.0f;
+        const float wander =
+            50.0f + 45.0f * std::sin(0.013f * float(i)) + float((i * 7) % 5) - 2.0f;
         const float jumpy = i % 61 == 0 ? 9000.0f : float((i / 17 * 37) % 300) - 100.0f;
         decodedScan().ScanAux = 0;
         scan(5.0f + 0.01f * float(i), {wander, jumpy, i % 400 < 200 ? wander * 3.0f : -wander});
@@ -574,8 +585,9 @@ TEST_F(LiveDepthDisplayTest, CurvesDrawnARowAtATimeAreTheFullRedraw) {
         {"1:1000", {1, 3, 2}, false, 2}, {"1:50", {2, 2, 0}, true, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scale << " types " << c.types[0] << c.types[1]
-                                        << c.types[2] << (c.up ? " up" : " down") << " pen " << c.pen);
+        SCOPED_TRACE(testing::Message()
+                     << c.scale << " types " << c.types[0] << c.types[1] << c.types[2]
+                     << (c.up ? " up" : " down") << " pen " << c.pen);
         LiveDisplayTable& t = liveDisplayTable();
         for (int k = 1; k <= 3; ++k) t.AcqLogPlotType(k) = qint16(c.types[size_t(k - 1)]);
         t.AcqLineThickness = qint16(c.pen);

@@ -141,7 +141,8 @@ class LiveDisplayTest : public RunFileTest {
     std::vector<int> curveXs() const {
         std::vector<int> xs;
         for (const DrawCall& c : recorder->calls())
-            if ((c.op == "MoveToEx" || c.op == "LineTo") && c.pen.colour == Blue) xs.push_back(c.args[0]);
+            if ((c.op == "MoveToEx" || c.op == "LineTo") && c.pen.colour == Blue)
+                xs.push_back(c.args[0]);
         return xs;
     }
     // The hole's lithology: formation 1 below the windows, 2 from 0 to 5 m, 3 from 5 to 12 m.

@@ -206,7 +206,9 @@ TEST_F(LiveDisplaySetupTest, LithologyAndMarkerColumnsOnlyForDepthRunsWithTheirB
         EXPECT_EQ(liveDisplayTable().AcqLithWidth, c.lithWidth) << c.method << c.lithBox;
         EXPECT_EQ(liveDisplayTable().AcqMarkerWidth, c.markerWidth) << c.method << c.markerBox;
         // A time run never reads the lithology file.
-        if (QString(c.method) == "TIME") { EXPECT_EQ(loadedLogStore().LithCount, 0); }
+        if (QString(c.method) == "TIME") {
+            EXPECT_EQ(loadedLogStore().LithCount, 0);
+        }
     }
 }
 

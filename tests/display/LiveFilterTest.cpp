@@ -1,9 +1,9 @@
 #include "display/LiveFilter.h"
 
-#include "state/LiveDisplayTable.h"
+#include "runs/LiveRingUpdates.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
-#include "runs/LiveRingUpdates.h"
+#include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
 #include "support/TarvikTest.h"
 

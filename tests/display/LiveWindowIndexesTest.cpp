@@ -5,9 +5,9 @@
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/MonitorTrace.h"
+#include "runs/LiveRingUpdates.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
-#include "runs/LiveRingUpdates.h"
 #include "state/LiveRings.h"
 #include "support/TarvikTest.h"
 
@@ -97,7 +97,12 @@ TEST_F(LiveWindowIndexesTest, TheRingSearchesFindTheWindowsStretch) {
         // scan 2200 (slot 200) the first at the bottom.
         {"across the wrap", 3499, false, false, 193100, 220000, {1900, 200, 301}},
         {"margin in slot 1 after the wrap", 3499, false, false, 203100, 220000, {2000, 200, 201}},
-        {"in time, the top in slot 1 after the wrap", 3499, false, true, 200100, 220000,
+        {"in time, the top in slot 1 after the wrap",
+         3499,
+         false,
+         true,
+         200100,
+         220000,
          {2000, 200, 201}},
         // Upwards the walks go back from the newest (slot 1499); the start walk stops in slot 2000
         // (scan 2000) and steps forward to slot 1; the end walk stops at scan 1600.

@@ -82,23 +82,44 @@ TEST_F(ReviewDepthCurvesTest, PlotTypesHoldOrWrapTheCurve) {
         std::vector<Point> expected;
     };
     const std::vector<Case> cases = {
-        {0, 0, 100, {50, 150, 500},
-         {{"MoveToEx", 100, rowOf(100)}, {"LineTo", 100, rowOf(100)},
-          {"LineTo", 199, rowOf(101)}, {"LineTo", 199, rowOf(102)}}},
-        {1, 0, 100, {50, 150, 500},
-         {{"MoveToEx", 100, rowOf(100)}, {"LineTo", 100, rowOf(100)},
-          {"LineTo", 300, rowOf(101)}, {"LineTo", 600, rowOf(102)}}},
+        {0,
+         0,
+         100,
+         {50, 150, 500},
+         {{"MoveToEx", 100, rowOf(100)},
+          {"LineTo", 100, rowOf(100)},
+          {"LineTo", 199, rowOf(101)},
+          {"LineTo", 199, rowOf(102)}}},
+        {1,
+         0,
+         100,
+         {50, 150, 500},
+         {{"MoveToEx", 100, rowOf(100)},
+          {"LineTo", 100, rowOf(100)},
+          {"LineTo", 300, rowOf(101)},
+          {"LineTo", 600, rowOf(102)}}},
         // Mirrored: higher values to the left.
-        {0, 100, 0, {25, 100, 0},
-         {{"MoveToEx", 150, rowOf(100)}, {"LineTo", 150, rowOf(100)},
-          {"LineTo", 0, rowOf(101)}, {"LineTo", 199, rowOf(102)}}},
+        {0,
+         100,
+         0,
+         {25, 100, 0},
+         {{"MoveToEx", 150, rowOf(100)},
+          {"LineTo", 150, rowOf(100)},
+          {"LineTo", 0, rowOf(101)},
+          {"LineTo", 199, rowOf(102)}}},
         // Wrap: a stroke to the track's left edge at the new row, then the point 10 pixels in;
         // coming back (60, x 120 less the shift, below the left edge) strokes across to the
         // right edge and takes the shift back.
-        {2, 0, 100, {50, 104.5f, 60},
-         {{"MoveToEx", 100, rowOf(100)}, {"LineTo", 100, rowOf(100)},
-          {"LineTo", 0, rowOf(101)}, {"LineTo", 10, rowOf(101)},
-          {"LineTo", 199, rowOf(102)}, {"LineTo", 120, rowOf(102)}}},
+        {2,
+         0,
+         100,
+         {50, 104.5f, 60},
+         {{"MoveToEx", 100, rowOf(100)},
+          {"LineTo", 100, rowOf(100)},
+          {"LineTo", 0, rowOf(101)},
+          {"LineTo", 10, rowOf(101)},
+          {"LineTo", 199, rowOf(102)},
+          {"LineTo", 120, rowOf(102)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plotType);
@@ -117,9 +138,8 @@ TEST_F(ReviewDepthCurvesTest, NullsBreakTheCurveAndALoneReadingIsADot) {
     loadOneLog({10, -1, 20, -1, 30, 40});
     drawreviewdepthlogs(screen);
     const std::vector<Point> expected = {
-        {"MoveToEx", 20, rowOf(100)}, {"LineTo", 20, rowOf(100)},
-        {"MoveToEx", 40, rowOf(102)}, {"LineTo", 40, rowOf(102)},
-        {"MoveToEx", 60, rowOf(104)}, {"LineTo", 60, rowOf(104)},
+        {"MoveToEx", 20, rowOf(100)}, {"LineTo", 20, rowOf(100)},   {"MoveToEx", 40, rowOf(102)},
+        {"LineTo", 40, rowOf(102)},   {"MoveToEx", 60, rowOf(104)}, {"LineTo", 60, rowOf(104)},
         {"LineTo", 80, rowOf(105)},
     };
     EXPECT_EQ(curve(screen, 5), expected);
@@ -248,8 +268,10 @@ TEST_F(ReviewDepthCurvesTest, PublishesTheLayoutAndClearsTheHit) {
 TEST_F(ReviewDepthCurvesTest, NothingWithoutAFileOrATrack) {
     for (int which = 0; which < 2; ++which) {
         loadOneLog({50});
-        if (which == 0) loadedLogStore().FileLoaded = false;
-        else reviewDisplayTable().DisplayLogCount = 0;
+        if (which == 0)
+            loadedLogStore().FileLoaded = false;
+        else
+            reviewDisplayTable().DisplayLogCount = 0;
         appState().ConfirmExit = false;
         screen.recorder->clear();
         drawreviewdepthlogs(screen);

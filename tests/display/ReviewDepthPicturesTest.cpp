@@ -98,7 +98,8 @@ class ReviewDepthPicturesTest : public RunFileTest {
             r.replace(8, 30, name);
             bytes += r;
         }
-        platform::BinaryFile file(projectFile("BH-7_lithology.trv"), platform::BinaryFile::ReadWrite);
+        platform::BinaryFile file(projectFile("BH-7_lithology.trv"),
+                                  platform::BinaryFile::ReadWrite);
         file.append(bytes);
     }
 

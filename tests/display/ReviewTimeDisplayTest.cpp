@@ -43,8 +43,8 @@ class ReviewTimeDisplayTest : public TarvikTest {
     std::vector<int> gridColumnsIn(int left) const {
         std::vector<int> xs;
         for (const DrawCall& c : screen.recorder->calls())
-            if (c.op == "LineTo" && c.pen.colour == GetSysColor(COLOR_BTNFACE) && c.args[1] == 529 &&
-                c.args[0] >= left && c.args[0] < left + 200)
+            if (c.op == "LineTo" && c.pen.colour == GetSysColor(COLOR_BTNFACE) &&
+                c.args[1] == 529 && c.args[0] >= left && c.args[0] < left + 200)
                 xs.push_back(c.args[0] - left);
         return xs;
     }
@@ -130,7 +130,8 @@ TEST_F(ReviewTimeDisplayTest, HitClearedAfterEveryCallAndNothingWithoutAFileOrTr
     EXPECT_TRUE(screen.printOn);
 
     for (int which = 0; which < 2; ++which) {
-        if (which == 0) loadedLogStore().FileLoaded = false;
+        if (which == 0)
+            loadedLogStore().FileLoaded = false;
         else {
             loadedLogStore().FileLoaded = true;
             reviewDisplayTable().DisplayLogCount = 0;
@@ -161,6 +162,7 @@ TEST_F(ReviewTimeDisplayTest, TimesBeyondALongOfMillisecondsAreHeldInRange) {
         EXPECT_TRUE(screen.scrollEnabled);
         // The frame's surface is a tenth taller than the picture: rows stay within four of its
         // heights of it.
-        for (const DrawCall& c : screen.recorder->calls("LineTo")) EXPECT_LE(std::abs(c.args[1]), 5 * 582);
+        for (const DrawCall& c : screen.recorder->calls("LineTo"))
+            EXPECT_LE(std::abs(c.args[1]), 5 * 582);
     }
 }

@@ -1,10 +1,10 @@
 #include "display/SonicDisplay.h"
 
 #include "core/AppState.h"
-#include "state/DisplayState.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "platform/GdiObjects.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 #include "support/TarvikTest.h"
 
@@ -152,7 +152,7 @@ TEST_F(SonicRecordTest, TraceRowsStartAt40AndCarryTheDepthEverySecondRowOfTheRun
     // Baseline in light red from 0.08 w to 0.48 w; the trace steps from it to 60 below.
     EXPECT_EQ(at(150, 40), platform::QBColor(12));
     EXPECT_EQ(at(238, 40), platform::QBColor(12));
-    EXPECT_EQ(at(40, 70), black);   // the stroke from the baseline's end to sample 1
+    EXPECT_EQ(at(40, 70), black);  // the stroke from the baseline's end to sample 1
     EXPECT_EQ(at(150, 100), black);
     EXPECT_EQ(at(150, 101), white);
     EXPECT_EQ(at(330, 40), platform::QBColor(12));  // the far panel from 0.58 w
@@ -161,8 +161,8 @@ TEST_F(SonicRecordTest, TraceRowsStartAt40AndCarryTheDepthEverySecondRowOfTheRun
 
     flat(0);
     drawsonicwavelogs(view());
-    EXPECT_EQ(at(150, 55), black);  // flat: the trace lies on its baseline
-    EXPECT_TRUE(labelAt(55));       // total 8
+    EXPECT_EQ(at(150, 55), black);   // flat: the trace lies on its baseline
+    EXPECT_TRUE(labelAt(55));        // total 8
     EXPECT_EQ(at(150, 100), black);  // the first row stays
 }
 
@@ -190,7 +190,7 @@ TEST_F(SonicRecordTest, ColourRowsMoveUpThreePixelsAndClearTheFoot) {
     drawsonicdensitylogs(view(0));
     EXPECT_EQ(displayState().SonicRowCount, 2);
     EXPECT_EQ(at(5, 297), platform::RGB(0, 0, 255));
-    EXPECT_EQ(at(5, PictureHeight - 13), white);  // moved up, then the foot's 15 cleared
+    EXPECT_EQ(at(5, PictureHeight - 13), white);      // moved up, then the foot's 15 cleared
     EXPECT_EQ(at(40, 43), platform::RGB(0, 250, 0));  // the new row at 40 + 3
 }
 
@@ -201,10 +201,10 @@ TEST_F(SonicRecordTest, ColoursFollowTheGainAndAFlatWaveformIsGreenWithAutoscale
         platform::COLORREF colour;
     };
     const Case cases[] = {
-        {0, true, platform::RGB(0, 250, 0)},         // peak 0: gain 1, index 20
-        {1000, false, platform::RGB(250, 0, 0)},     // twice the gain: index 60, held at 40
-        {-500, false, platform::RGB(0, 25, 250)},    // minus the gain: index 0, held at 1
-        {250, false, platform::RGB(250, 250, 0)},    // half the gain: index 30
+        {0, true, platform::RGB(0, 250, 0)},       // peak 0: gain 1, index 20
+        {1000, false, platform::RGB(250, 0, 0)},   // twice the gain: index 60, held at 40
+        {-500, false, platform::RGB(0, 25, 250)},  // minus the gain: index 0, held at 1
+        {250, false, platform::RGB(250, 250, 0)},  // half the gain: index 30
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -239,15 +239,16 @@ TEST_F(SonicRecordTest, DepthLabelsFollowTheRunningTotalOfEachVariant) {
         bool label;
     };
     const Case cases[] = {
-        {true, 1, false}, {true, 2, true},  {true, 9, false},  {true, 16, true},
-        {false, 2, false}, {false, 4, false}, {false, 8, true}, {false, 12, false},
-        {false, 16, true},
+        {true, 1, false}, {true, 2, true},    {true, 9, false},
+        {true, 16, true}, {false, 2, false},  {false, 4, false},
+        {false, 8, true}, {false, 12, false}, {false, 16, true},
     };
     auto recorder = std::make_shared<platform::DrawingRecorder>();
     picture.setRecorder(recorder, "pictlog");
     size_t before = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1 %2").arg(c.traces ? "traces" : "colour").arg(c.total).toStdString());
+        SCOPED_TRACE(
+            QString("%1 %2").arg(c.traces ? "traces" : "colour").arg(c.total).toStdString());
         displayState().SonicRowCount = 0;
         displayState().SonicRowTotal = c.total - 1;
         if (c.traces)

@@ -76,8 +76,7 @@ TEST_F(TestPlotTest, BothTracksShowTheReadingsDownFromTheHeader) {
         if (c.pen.colour == RGB(0, 0, 0) && c.args[1] >= 29 && c.args[1] <= 33)
             seen.emplace_back(c.args[0], c.args[1]);
     for (const auto& p : expected)
-        EXPECT_NE(std::find(seen.begin(), seen.end(), p), seen.end())
-            << p.first << "," << p.second;
+        EXPECT_NE(std::find(seen.begin(), seen.end(), p), seen.end()) << p.first << "," << p.second;
     ASSERT_TRUE(text("Calibrated - g/cc"));
     ASSERT_TRUE(text("1.5"));
     EXPECT_EQ(text("1.5")->textColour, RGB(255, 0, 0));
@@ -89,7 +88,8 @@ TEST_F(TestPlotTest, BothTracksShowTheReadingsDownFromTheHeader) {
     in.zoomed = true;
     draw();
     bool reached = false;
-    for (const auto& c : recorder->calls("LineTo")) reached = reached || (c.args == std::vector<int>{150, 33});
+    for (const auto& c : recorder->calls("LineTo"))
+        reached = reached || (c.args == std::vector<int>{150, 33});
     EXPECT_TRUE(reached);
     picture.saveAsPng(artefactFolder() + "/test-plot-DENSITY.png");
 }

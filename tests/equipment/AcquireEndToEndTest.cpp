@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/AppState.h"
 #include "app/ProgramModes.h"
 #include "app/ShellTestSupport.h"
+#include "core/AppState.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/OldCalibrationRecord.h"
@@ -22,12 +22,12 @@
 #include "equipment/frmEquipment.h"
 #include "equipment/frmOLDCalibrations.h"
 #include "link/RunPanel.h"
-#include "state/LinkState.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "platform/StatusBar.h"
 #include "setup/frmSetup.h"
+#include "state/LinkState.h"
 #include "support/BoxPort.h"
 #include "support/IntroScreenTestView.h"
 

@@ -1,9 +1,9 @@
 // The current tool and winch: resolving the list texts, the calibration table with its fixed and
 // synthetic defaults, the winch controls, the sensor formats and the display-scale update.
 
-#include "EquipmentFixtures.h"
 #include <cmath>
 #include <functional>
+#include "EquipmentFixtures.h"
 
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"

@@ -17,8 +17,8 @@
 #include "equipment/frmOLDCalibrations.h"
 #include "equipment/frmOldDatabase.h"
 #include "platform/BinaryFile.h"
-#include "support/TarvikTest.h"
 #include "support/ScreenRecorders.h"
+#include "support/TarvikTest.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ class OldFileWindowsTest : public TarvikTest {
     void writeOutdatedUserDatabase() {
         ToolDatabaseHeader factory = fixtures::header("2", "1.6");
         factory.DatabaseDate = "10-Jan-2005";
-        fixtures::writeFactory({fixtures::tool("K120", "Gamma", {})}, {fixtures::winch("W1", "Slim")},
-                               factory);
+        fixtures::writeFactory({fixtures::tool("K120", "Gamma", {})},
+                               {fixtures::winch("W1", "Slim")}, factory);
         fixtures::writeUser({fixtures::tool("K120", "Gamma", {}, "7")}, {},
                             fixtures::header("1.5"));
         getdatabasecriticalversion();

@@ -16,9 +16,9 @@ TEST(ToolKinds, EachModelIsFoundByItsCodeWithTheBlanksOfItsField) {
         int extraScanChannels;
     };
     const Case cases[] = {
-        {"K305    ", "K305", 0, 0}, {"K327    ", "K327", 0, 1},  {"K273    ", "K273", 0, 1},
+        {"K305    ", "K305", 0, 0},  {"K327    ", "K327", 0, 1}, {"K273    ", "K273", 0, 1},
         {"K284    ", "K284", 0, -5}, {" K286   ", "K286", 4, 2}, {"K289", "K289", 5, 2},
-        {"K293    ", "K293", 3, 2},  {"K318    ", "K318", 0, 0},  {"K135    ", "K135", 0, 0},
+        {"K293    ", "K293", 3, 2},  {"K318    ", "K318", 0, 0}, {"K135    ", "K135", 0, 0},
     };
     for (const Case& c : cases) {
         const ToolKind& k = toolKindOf(QString::fromLatin1(c.stored));

@@ -8,8 +8,8 @@
 #include <QScrollBar>
 
 #include "EquipmentFixtures.h"
-#include "core/AppState.h"
 #include "app/IntroScreen.h"
+#include "core/AppState.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentScreenHooks.h"
@@ -18,13 +18,13 @@
 #include "equipment/MonitorTrace.h"
 #include "equipment/ToolWinchData.h"
 #include "equipment/frmEquipment.h"
-#include "state/LinkState.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordCodec.h"
-#include "state/RunState.h"
 #include "setup/frmSetup.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 using namespace fixtures;

@@ -65,15 +65,16 @@ QStringList includesOf(const SourceFile& s) {
 
 bool isWindowHeader(const QString& include) {
     const QString base = QFileInfo(include).fileName();
-    return include.endsWith(".h") &&
-           (base.startsWith("frm") || base == "IntroScreen.h");
+    return include.endsWith(".h") && (base.startsWith("frm") || base == "IntroScreen.h");
 }
 
 bool isWindowsOwnFile(const SourceFile& s) {
     return s.base.startsWith("frm") || s.base.startsWith("IntroScreen");
 }
 
-bool isShell(const SourceFile& s) { return s.folder == "app" || s.path == "main.cpp"; }
+bool isShell(const SourceFile& s) {
+    return s.folder == "app" || s.path == "main.cpp";
+}
 
 // The main screen's own files: its parts, and its faces towards the review drawings and the
 // system test.
@@ -126,7 +127,8 @@ TEST(IncludeRules, TheLayerOrderStartsWithThePlatformAndEndsWithTheShell) {
 TEST(IncludeRules, EveryIncludeKeepsTheHouseOneWay) {
     const auto files = sources();
     const QStringList layers = layerOrder();
-    ASSERT_GT(files.size(), 50u) << "source tree not found under " << testing_support::sourceDir().toStdString();
+    ASSERT_GT(files.size(), 50u) << "source tree not found under "
+                                 << testing_support::sourceDir().toStdString();
     for (const SourceFile& s : files) {
         for (const QString& include : includesOf(s)) {
             const QString rule = brokenRule(s, include, layers);

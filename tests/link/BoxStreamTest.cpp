@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "LinkTestSupport.h"
-#include "core/AppState.h"
-#include "support/ShippedTool.h"
 #include "ToolFromDatabase.h"
+#include "core/AppState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
-#include "state/DecodedScan.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanFrame.h"
 #include "link/VekFunctions.h"
+#include "state/DecodedScan.h"
+#include "support/ShippedTool.h"
 
 namespace {
 

@@ -29,8 +29,7 @@ class BoxWatchTest : public LinkTest {
         return box;
     }
     static bool shownLost() {
-        return boxWatch().BoxLost &&
-               mainScreenLamps().colour(Lamp::Status_Comms) == lampRed() &&
+        return boxWatch().BoxLost && mainScreenLamps().colour(Lamp::Status_Comms) == lampRed() &&
                mainScreenLamps().colour(Lamp::Status_Vek) == lampRed() &&
                linkScreen().StatusPicture == "VeknotOK" &&
                linkScreen().StatusText == " Link to the Vek on COM1 lost ";

@@ -210,7 +210,8 @@ TEST_F(DemoReplayTest, AFileGoneMidReplayEndsTheDemonstrationWithAMessage) {
         {"removed", [](const QString& p) { QFile::remove(p); }, "cannot be opened"},
         {"cut to its header",
          [](const QString& p) {
-             platform::replaceFileAtomically(p, platform::readWholeFile(p).left(runfile::DataStart));
+             platform::replaceFileAtomically(p,
+                                             platform::readWholeFile(p).left(runfile::DataStart));
          },
          "no whole scan"},
     };

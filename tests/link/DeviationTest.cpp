@@ -4,9 +4,9 @@
 
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "link/Deviation.h"
 #include "platform/ErrorTrap.h"
+#include "state/DecodedScan.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 #include "support/CaseNames.h"
@@ -134,9 +134,9 @@ TEST_F(DeviationTest, AStepBeyondALongIsAnOverflow) {
     struct Case {
         float interval, azimuth, inclination;
     } cases[] = {
-        {2.2e7f, 90, 0},   // 220 km east: beyond a Long of 0.0001 m
-        {2.2e7f, 0, 0},    // the same north
-        {10, 90, NAN},     // an inclination that is no number
+        {2.2e7f, 90, 0},  // 220 km east: beyond a Long of 0.0001 m
+        {2.2e7f, 0, 0},   // the same north
+        {10, 90, NAN},    // an inclination that is no number
     };
     for (const Case& c : cases) {
         settings().SamplingInterval = c.interval;

@@ -342,7 +342,8 @@ TEST_F(DiagnosticsTest, ADepthPresetMustReadBackTheCountSent) {
     w.initdepth.setText("1e9");
     w.cominitdepth_Click();
     const QStringList lines = listed(w);
-    EXPECT_EQ(lines.at(lines.size() - 2), "Depth preset not sent to Vek - depth beyond the Vek depth counter");
+    EXPECT_EQ(lines.at(lines.size() - 2),
+              "Depth preset not sent to Vek - depth beyond the Vek depth counter");
     EXPECT_EQ(lines.last(), "Unable to set depth - is winch running ??");
     for (const QString& c : b.commandTexts())
         EXPECT_FALSE(c.contains(QRegularExpression("^D-?[0-9]"))) << c.toStdString();

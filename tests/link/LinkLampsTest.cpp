@@ -2,8 +2,8 @@
 
 #include "LinkTestSupport.h"
 #include "link/LinkLamps.h"
-#include "link/RunPanel.h"
 #include "link/LinkScreen.h"
+#include "link/RunPanel.h"
 #include "platform/SerialPort.h"
 #include "state/RunState.h"
 #include "support/ModeNames.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "equipment/EquipmentState.h"
-#include "state/LinkState.h"
 #include "platform/SharedState.h"
+#include "state/LinkState.h"
 #include "support/BoxPort.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"

@@ -38,8 +38,8 @@ TEST(MotorRun, EachMovementStartsWithTheCommandsOfItsBox) {
 }
 
 TEST(MotorRun, TheCaliperPowerBandFollowsTheCableLength) {
-    const std::pair<qint32, int> cases[] = {{0, 1}, {500, 1}, {501, 2}, {1000, 2},
-                                            {1500, 3}, {1501, 4}};
+    const std::pair<qint32, int> cases[] = {{0, 1},    {500, 1},  {501, 2},
+                                            {1000, 2}, {1500, 3}, {1501, 4}};
     for (const auto& [length, band] : cases) EXPECT_EQ(caliperPowerBand(length), band) << length;
 }
 
@@ -68,12 +68,10 @@ TEST_F(MotorGraphTest, TheFirstSecondDrawsOneBarOnTheScale) {
     EXPECT_TRUE(drawn().isEmpty());
     bars.addSecond(graph, 1, 40, 60, 300);
     // The bar from (1, 120) to (5, 38) filled, the grey mark of second 1, the five scale lines.
-    EXPECT_EQ(drawn(), QStringList({"FillRect(1, 38, 6, 121, RGB(255, 0, 255))",
-                                    "MoveToEx(1, 121)", "LineTo(1, 1)",
-                                    "MoveToEx(1, 1)", "LineTo(299, 1)",
-                                    "MoveToEx(1, 31)", "LineTo(299, 31)",
-                                    "MoveToEx(1, 61)", "LineTo(299, 61)",
-                                    "MoveToEx(1, 91)", "LineTo(299, 91)",
+    EXPECT_EQ(drawn(), QStringList({"FillRect(1, 38, 6, 121, RGB(255, 0, 255))", "MoveToEx(1, 121)",
+                                    "LineTo(1, 1)", "MoveToEx(1, 1)", "LineTo(299, 1)",
+                                    "MoveToEx(1, 31)", "LineTo(299, 31)", "MoveToEx(1, 61)",
+                                    "LineTo(299, 61)", "MoveToEx(1, 91)", "LineTo(299, 91)",
                                     "MoveToEx(1, 121)", "LineTo(299, 121)"}));
 }
 

@@ -1,7 +1,7 @@
 // The buffer-overflow report decodes the interrupted scan with the runs' own decoder.
 
-#include "runs/BufferOverflowReport.h"
 #include "equipment/EquipmentState.h"
+#include "runs/BufferOverflowReport.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "support/TarvikTest.h"

@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Depth counts either side of the 24-bit sign boundary; metres = count x 0.01 x 2.0 x
         // scale.
         FieldCase{"FFFFFF is -1", BoxModel::Vek2Plus, -1, 0, 45, -0.02f, 0, 45},
-        FieldCase{"800000 is the most negative", BoxModel::Vek2Plus, 0x800000, 0, 45, -167772.16f, 0,
-                  45},
+        FieldCase{"800000 is the most negative", BoxModel::Vek2Plus, 0x800000, 0, 45, -167772.16f,
+                  0, 45},
         FieldCase{"800001 is negative", BoxModel::Vek2Plus, 0x800001 - 0x1000000, 0, 0, -167772.14f,
                   0, 0},
         FieldCase{"a Vek4 counts quarters", BoxModel::Vek4, 1000, 0, 0, 5.0f, 0, 0},
@@ -232,7 +232,9 @@ TEST_F(ScanDecoderTest, ARunStopsBeforeItsTimeWouldWrap) {
         EXPECT_EQ(runState().LoggingActive, !c.stopped) << c.before << " + " << c.step;
         EXPECT_EQ(logged().mid(earlier),
                   c.stopped ? QStringList{"!" + runTimeFullText()} : QStringList{});
-        if (c.stopped) { EXPECT_FALSE(decodedScan().ScanToRecord); }
+        if (c.stopped) {
+            EXPECT_FALSE(decodedScan().ScanToRecord);
+        }
     }
 }
 
@@ -341,8 +343,8 @@ TEST_F(ScanDecoderTest, ADrillersDepthAndWarningDistanceTypedInFeetAreComparedIn
     equipmentState().CurrentToolRec.BridleLength = 50;  // 2 m of tool
     displayState().TopDepthLimit = -1;
     // 100 ft is 30.48 m: at 25 m 3.48 m are left below the tool, at 26 m 2.48 m; 90 ft is 27.43 m.
-    for (const Case& c : {Case{100, 25, true, false}, Case{100, 26, true, true},
-                          Case{90, 26, false, false}}) {
+    for (const Case& c :
+         {Case{100, 25, true, false}, Case{100, 26, true, true}, Case{90, 26, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.drillerFeet << " ft, tool at " << c.depth << " m");
         displayState().DrillerDepthValue = c.drillerFeet;
         decodedScan().LastRecordedDepth = c.depth - 0.5f;
@@ -516,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureTest,
                              TemperatureCase{"K289", 5, 6, "Deg C", 25, true, 1, 2000, -5000, 25},
                              TemperatureCase{"K293", 3, 4, "Deg F", 95, true, 1, 2438, 65000, 95},
                              TemperatureCase{"K293", 3, 4, "Deg C", 35, false, 1, 0, 0, 30}),
-    testing_support::NamedByTool());
+                         testing_support::NamedByTool());
 
 TEST_F(ScanDecoderTest, SingleScanReplies) {
     struct Case {

@@ -3,11 +3,11 @@
 #include <map>
 #include <memory>
 
-#include "state/LinkState.h"
 #include "link/ScanFrame.h"
 #include "platform/SerialPort.h"
-#include "support/TarvikTest.h"
+#include "state/LinkState.h"
 #include "support/CaseNames.h"
+#include "support/TarvikTest.h"
 
 namespace {
 
@@ -17,7 +17,10 @@ namespace {
 class TimedScript : public platform::SerialBackend {
   public:
     TimedScript(platform::VirtualClock& clock, int length, std::map<int, int> arrivals, int& looks)
-        : clock_(clock), length_(length), arrivals_(std::move(arrivals)), looks_(looks),
+        : clock_(clock),
+          length_(length),
+          arrivals_(std::move(arrivals)),
+          looks_(looks),
           opened_(clock.elapsedMs()) {}
     bool open(int) override { return true; }
     void close() override {}
@@ -86,7 +89,9 @@ TEST_P(ScanFrameTest, Outcome) {
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
     EXPECT_EQ(r.count, c.count) << c.what;
     EXPECT_EQ(r.waiting, c.waiting) << c.what;
-    if (c.outcome != FrameOutcome::NoData) { EXPECT_EQ(r.length, c.length) << c.what; }
+    if (c.outcome != FrameOutcome::NoData) {
+        EXPECT_EQ(r.length, c.length) << c.what;
+    }
     // The bytes read are stored in order and nothing beyond them is touched.
     for (int k = 1; k <= buffer.size(); ++k)
         EXPECT_EQ(buffer(k), k <= r.count ? k : -7) << c.what << " byte " << k;

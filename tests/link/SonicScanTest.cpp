@@ -2,9 +2,9 @@
 
 #include "VekFrames.h"
 #include "equipment/EquipmentState.h"
+#include "link/SonicScan.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
-#include "link/SonicScan.h"
 #include "state/RunState.h"
 #include "support/TarvikTest.h"
 

@@ -5,13 +5,13 @@
 #include "LinkTestSupport.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
-#include "state/DecodedScan.h"
 #include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/ScanDecoder.h"
 #include "link/VekFunctions.h"
 #include "platform/SerialPort.h"
+#include "state/DecodedScan.h"
 
 using veksim::BoxModel;
 

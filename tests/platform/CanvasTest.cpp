@@ -315,11 +315,16 @@ TEST_F(CanvasTest, APolylineToCoversTheSamePixelsAsALineToEachPoint) {
             int x = next(60), y = next(50) - 5;
             for (int i = 0; i < 120; ++i) {
                 const int kind = next(20);
-                if (kind == 0) x = next(2) ? -100000 : 100000;
-                else if (kind < 4) x = next(70) - 5;
-                else x = std::clamp(x + next(9) - 4, -3, 63);
-                if (kind == 5) y += next(2) ? 30 : -30;
-                else if (next(3) == 0) y += next(3) - 1;
+                if (kind == 0)
+                    x = next(2) ? -100000 : 100000;
+                else if (kind < 4)
+                    x = next(70) - 5;
+                else
+                    x = std::clamp(x + next(9) - 4, -3, 63);
+                if (kind == 5)
+                    y += next(2) ? 30 : -30;
+                else if (next(3) == 0)
+                    y += next(3) - 1;
                 points.emplace_back(x, y);
             }
             Canvas one(60, 40), each(60, 40);
@@ -344,8 +349,10 @@ TEST_F(CanvasTest, AOnePixelLinePaintsThePixelNearestTheLineAtEachStep) {
     for (int trial = 0; trial < 3000; ++trial) {
         const int reach = trial % 3 == 0 ? 400 : 60;
         const int x0 = next(reach) - reach / 4, y0 = next(50) - 5;
-        const int x1 = next(reach) - reach / 4, y1 = trial % 4 == 0 ? y0 + next(5) - 2 : next(50) - 5;
-        SCOPED_TRACE(testing::Message() << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")");
+        const int x1 = next(reach) - reach / 4,
+                  y1 = trial % 4 == 0 ? y0 + next(5) - 2 : next(50) - 5;
+        SCOPED_TRACE(testing::Message()
+                     << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")");
         Canvas drawn(60, 40);
         drawn.SelectObject(CreatePen(PS_SOLID, 1, kRed));
         drawn.MoveToEx(x0, y0);
@@ -383,10 +390,14 @@ TEST_F(CanvasTest, APathWithoutTheRowsInnerPointsPaintsWhatEveryPointPaints) {
                 const int centre = x;
                 for (int i = 0; i < length; ++i) {
                     const int kind = next(40);
-                    if (kind == 0) x = next(2) ? -100000 : 100000;
-                    else if (kind < 8) x = centre + next(2 * reach + 1) - reach;
-                    else if (kind < 12) x = centre;
-                    else x = std::clamp(x + next(5) - 2, -3, 63);
+                    if (kind == 0)
+                        x = next(2) ? -100000 : 100000;
+                    else if (kind < 8)
+                        x = centre + next(2 * reach + 1) - reach;
+                    else if (kind < 12)
+                        x = centre;
+                    else
+                        x = std::clamp(x + next(5) - 2, -3, 63);
                     points.emplace_back(x, y);
                 }
                 const int step = next(10);
@@ -422,16 +433,16 @@ TEST_F(CanvasTest, ATwoPixelStepToTheNextRowHasTheSameShapeWhereverItStarts) {
             qint64 shape[3][2];
             bool any[3];
             for (int i = 0; i < 3; ++i)
-                any[i] = Canvas::capsuleRow(0, 0, double(dx), double(dy), 1.0,
-                                            std::min<qint64>(0, dy) - 1 + i, shape[i][0],
-                                            shape[i][1]);
+                any[i] =
+                    Canvas::capsuleRow(0, 0, double(dx), double(dy), 1.0,
+                                       std::min<qint64>(0, dy) - 1 + i, shape[i][0], shape[i][1]);
             for (qint64 ax = std::max(low, low - dx); ax <= std::min(high, high - dx); ++ax) {
                 const qint64 ay = (ax * 37 + dx * 11 + reach * 4) % (high - low + 1) + low;
                 for (int i = 0; i < 3; ++i) {
                     qint64 first = 0, last = 0;
-                    const bool covered = Canvas::capsuleRow(
-                        double(ax), double(ay), double(ax + dx), double(ay + dy), 1.0,
-                        ay + std::min<qint64>(0, dy) - 1 + i, first, last);
+                    const bool covered =
+                        Canvas::capsuleRow(double(ax), double(ay), double(ax + dx), double(ay + dy),
+                                           1.0, ay + std::min<qint64>(0, dy) - 1 + i, first, last);
                     if (covered != any[i] ||
                         (covered && (first != ax + shape[i][0] || last != ax + shape[i][1])))
                         FAIL() << "step " << dx << "," << dy << " from " << ax << "," << ay

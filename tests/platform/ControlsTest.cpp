@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QMimeData>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "platform/ControlBinding.h"
 #include "platform/Controls.h"
@@ -241,11 +241,11 @@ TEST_F(ControlsTest, AnEditThatIsNoKeyReachesTheKeyRuleAsTypedKeys) {
         const char* edited;
         const char* after;
     } cases[] = {
-        {"AB", "ABc-1!", "ABC1"},        // pasted at the end
-        {"AB", "xAB", "ABX"},            // pasted before the text: appended as typed
-        {"AB", "Ay\nzB", "ABYZ"},       // a line break pasted is no key
-        {"AB-12", "AB2", "AB2"},         // a cut or a Delete only removes
-        {"AB-12", "AQ2", "AB-12Q"},      // pasted over a selection, which stays as under a key
+        {"AB", "ABc-1!", "ABC1"},    // pasted at the end
+        {"AB", "xAB", "ABX"},        // pasted before the text: appended as typed
+        {"AB", "Ay\nzB", "ABYZ"},    // a line break pasted is no key
+        {"AB-12", "AB2", "AB2"},     // a cut or a Delete only removes
+        {"AB-12", "AQ2", "AB-12Q"},  // pasted over a selection, which stays as under a key
     };
     for (const Case& c : cases) {
         TextBox box(c.before);

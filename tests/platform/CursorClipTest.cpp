@@ -63,8 +63,8 @@ TEST_F(CursorClipTest, APressOutsideThePanelReachesNoControl) {
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(outside, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(outside, &release);
     };
     clipcursortocontrol(*panel);
@@ -101,7 +101,8 @@ TEST_F(CursorClipTest, AFaultFreesThePointerBeforeItIsReported) {
         heldWhenReported = !cursorClipRect().isNull();
         EndProgram(1);
     });
-    EXPECT_EQ(expectProgramEnd([] { handleEvent([] { throw RuntimeFault(errFileNotFound); }); }), 1);
+    EXPECT_EQ(expectProgramEnd([] { handleEvent([] { throw RuntimeFault(errFileNotFound); }); }),
+              1);
     EXPECT_FALSE(heldWhenReported);
     setErrorExitHandler({});
 }

@@ -113,12 +113,13 @@ TEST_F(FormatTest, NumberPatterns) {
 }
 
 TEST_F(FormatTest, FixedDecimalsGiveTheTextOfTheirPattern) {
-    const double values[] = {0.0, -0.004, 0.005, -0.005, 12.345, 2.675, 152.37, -999.25,
-                             123456.12345, 9.99995, 1e-7, -1234567.891, 0.5};
+    const double values[] = {0.0,     -0.004,       0.005,   -0.005, 12.345,       2.675, 152.37,
+                             -999.25, 123456.12345, 9.99995, 1e-7,   -1234567.891, 0.5};
     for (const double v : values)
         for (int d = 0; d <= 5; ++d) {
             const QString pattern = "#######0" + (d ? "." + QString(d, '0') : QString());
-            EXPECT_EQ(FormatFixed(v, d), Format(v, pattern)) << pattern.toStdString() << " of " << v;
+            EXPECT_EQ(FormatFixed(v, d), Format(v, pattern))
+                << pattern.toStdString() << " of " << v;
         }
 }
 

@@ -1,5 +1,5 @@
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -85,10 +85,9 @@ TEST_F(NumbersTest, ValReadsTheLeadingNumber) {
 
     // The same number where a box must hold one; nothing for no number or one with no Double.
     for (const auto& c : cases) {
-        const bool none = QString(c.text).indexOf(QRegularExpression("[0-9]")) < 0 ||
-                          QString(c.text) == "--5";
-        EXPECT_EQ(leadingNumber(c.text), none ? std::nullopt : std::optional(c.expected))
-            << c.text;
+        const bool none =
+            QString(c.text).indexOf(QRegularExpression("[0-9]")) < 0 || QString(c.text) == "--5";
+        EXPECT_EQ(leadingNumber(c.text), none ? std::nullopt : std::optional(c.expected)) << c.text;
     }
     EXPECT_EQ(leadingNumber("1e400"), std::nullopt);
     EXPECT_EQ(leadingNumber("inf"), std::nullopt);

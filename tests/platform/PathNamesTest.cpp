@@ -41,7 +41,9 @@ TEST_F(PathNamesTest, ANameStaysOneEntryOfItsFolderOrIsRefused) {
             const std::optional<QString> path =
                 platform::namedPath("/p", c.name, "_notes.trv", "hole id");
             ASSERT_TRUE(path.has_value());
-            if (c.path) { EXPECT_EQ(*path, QString::fromUtf8(c.path)); }
+            if (c.path) {
+                EXPECT_EQ(*path, QString::fromUtf8(c.path));
+            }
             continue;
         }
         EXPECT_TRUE(problem.contains(c.problem)) << problem.toStdString();

@@ -55,7 +55,8 @@ TEST_F(PrinterQueueTest, AQueueOfThePrintServerIsListedChosenAndPrintsAPage) {
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(server.jobFile()); }, 60000))
         << "the job never reached the queue's backend";
     EXPECT_EQ(testing_support::pdfInfo(server.jobFile(), "Pages"), "1");
-    const auto words = testing_support::pdfWordsNamed(testing_support::pdfWords(server.jobFile()), "Queued");
+    const auto words =
+        testing_support::pdfWordsNamed(testing_support::pdfWords(server.jobFile()), "Queued");
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].page, 1);
 }

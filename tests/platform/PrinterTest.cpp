@@ -70,7 +70,8 @@ TEST_F(PrinterTest, APdfJobWritesItsPagesUnderPrintoutsWithTextWhereItWasDrawn) 
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(pdfInfo(file, "Title"), "Tarvik - BH1_K101_01");
     EXPECT_EQ(pdfInfo(file, "Pages"), "2");
-    EXPECT_TRUE(pdfInfo(file, "Page size").contains("(A4)")) << pdfInfo(file, "Page size").toStdString();
+    EXPECT_TRUE(pdfInfo(file, "Page size").contains("(A4)"))
+        << pdfInfo(file, "Page size").toStdString();
     const auto words = pdfWords(file);
     const auto depth = pdfWordsNamed(words, "Depth");
     ASSERT_EQ(depth.size(), 1u);
@@ -112,11 +113,16 @@ TEST_F(PrinterTest, APdfNeverReplacesAnEarlierOneButTakesTheNextFreeName) {
     EXPECT_EQ(print("Second"), folder + "Tarvik - BH1 (2).pdf");
     // A file that takes the name while the pages are drawn keeps it.
     const QString taken = folder + "Tarvik - BH1 (3).pdf";
-    EXPECT_EQ(print("Fourth", [&] { QFile f(taken); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }),
+    EXPECT_EQ(print("Fourth",
+                    [&] {
+                        QFile f(taken);
+                        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    }),
               folder + "Tarvik - BH1 (4).pdf");
     EXPECT_EQ(QFileInfo(taken).size(), 0);
-    const std::pair<const char*, const char*> files[] = {
-        {"Tarvik - BH1.pdf", "First"}, {"Tarvik - BH1 (2).pdf", "Second"}, {"Tarvik - BH1 (4).pdf", "Fourth"}};
+    const std::pair<const char*, const char*> files[] = {{"Tarvik - BH1.pdf", "First"},
+                                                         {"Tarvik - BH1 (2).pdf", "Second"},
+                                                         {"Tarvik - BH1 (4).pdf", "Fourth"}};
     for (const auto& [name, text] : files) {
         const auto words = pdfWords(folder + name);
         ASSERT_EQ(words.size(), 1u) << name;

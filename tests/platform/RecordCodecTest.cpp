@@ -190,12 +190,17 @@ TEST_F(RecordCodecTest, OneFieldListWritesReadsAndAccountsForEveryByte) {
     s.kept = QByteArray("\x01\x02\x03\x04", 4);
     const QByteArray b = record::encode(s);
     EXPECT_EQ(b.toHex().toStdString(),
-              "414220"                            // name
-              "c1"                                // flag
-              "feffffff"                          // count
-              "00000000" "0000803f"               // values(1), values(2)
-              "0000" "0201" "0403" "0000"         // grid
-              "000020202020" "070078792020"       // inner
+              "414220"    // name
+              "c1"        // flag
+              "feffffff"  // count
+              "00000000"
+              "0000803f"  // values(1), values(2)
+              "0000"
+              "0201"
+              "0403"
+              "0000"  // grid
+              "000020202020"
+              "070078792020"                      // inner
               "00000000000000c0"                  // scale
               "01020304"                          // kept
               "00000000000000000000000000000000"  // spare
@@ -220,7 +225,7 @@ TEST_F(RecordCodecTest, AFieldsOffsetComesFromTheFieldList) {
     EXPECT_EQ(record::offsetOf(s, s.flag), 3);
     EXPECT_EQ(record::offsetOf(s, s.values(2)), 12);
     EXPECT_EQ(record::offsetOf(s, s.grid[0][1]), 20);  // stored third
-    EXPECT_EQ(record::offsetOf(s, s.inner[1].b), 32);   // a nested record's field
+    EXPECT_EQ(record::offsetOf(s, s.inner[1].b), 32);  // a nested record's field
     EXPECT_EQ(record::offsetOf(s, s.inner[1]), 30);
     EXPECT_EQ(record::offsetOf(s, s.kept), 44);
     const qint32 elsewhere = 0;

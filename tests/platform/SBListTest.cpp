@@ -98,7 +98,8 @@ double lightness(const QImage& picture, const QRect& r) {
     double sum = 0;
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x, ++n) sum += QColor(picture.pixel(x, y)).lightness();
+        for (int x = r.left(); x <= r.right(); ++x, ++n)
+            sum += QColor(picture.pixel(x, y)).lightness();
     return n ? sum / n : 0;
 }
 
@@ -121,7 +122,8 @@ void clickAt(QWidget& w, QPoint at) {
     const QPointF local(at), global(w.mapToGlobal(at));
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(&w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        {});
     QApplication::sendEvent(&w, &release);
 }
 }  // namespace
@@ -173,7 +175,8 @@ TEST_F(SBListTest, TheHorizontalBarCoversTheTextThatShowsNotThePaddingBlanks) {
         if (!c.bar) continue;
         // Scrolled to its end, the whole text is in the view: its last letter ends inside it.
         const QFontMetrics m(list.item(0)->font());
-        const int textRight = 2 + m.averageCharWidth() * 50 / 8 + m.horizontalAdvance(QString(60, 'W'));
+        const int textRight =
+            2 + m.averageCharWidth() * 50 / 8 + m.horizontalAdvance(QString(60, 'W'));
         EXPECT_GE(bar.maximum() + list.viewport()->width(), textRight) << c.what;
         EXPECT_LE(bar.maximum() + list.viewport()->width(), textRight + 12) << c.what;
     }

@@ -169,7 +169,9 @@ TEST_F(SerialPortTest, ALineInUseCannotBeOpenedTwice) {
     const int look = ::open(peer.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (look >= 0) {
         int exclusive = 0;
-        if (::ioctl(look, TIOCGEXCL, &exclusive) == 0) { EXPECT_EQ(exclusive, 1); }
+        if (::ioctl(look, TIOCGEXCL, &exclusive) == 0) {
+            EXPECT_EQ(exclusive, 1);
+        }
         ::close(look);
     }
     ComClose(5);
@@ -225,9 +227,9 @@ TEST_F(SerialPortTest, AWaitForInputSleepsOnTheLineUntilBytesAnEventOrItsTime) {
 
     struct Case {
         const char* what;
-        bool bytes;     // the box sends a byte after 150 ms
-        bool pressed;   // a button ends the wait after 150 ms
-        int waiting;    // bytes waiting when the wait returns
+        bool bytes;    // the box sends a byte after 150 ms
+        bool pressed;  // a button ends the wait after 150 ms
+        int waiting;   // bytes waiting when the wait returns
         qint64 atLeast, atMost;
     };
     const Case cases[] = {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Utilities.h"
 #include "platform/MsgBox.h"
+#include "platform/Utilities.h"
 #include "support/TarvikTest.h"
 
 class UtilitiesTest : public TarvikTest {};

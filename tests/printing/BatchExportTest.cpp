@@ -65,7 +65,8 @@ TEST_F(BatchExportTest, ToolsAreIdAndSerialWithTheirOwnCountsAndCompanionFilesNe
     writeBytes(projectFile("junk.trv"), "not a run file");
     LocateToolsInFiles();
     EXPECT_EQ(rows(batchExportState().toollist),
-              QStringList({"K120\\t SN42\\t Test tool K120\\t 2", "K120\\t SN43\\t Test tool K120\\t 1"}));
+              QStringList(
+                  {"K120\\t SN42\\t Test tool K120\\t 2", "K120\\t SN43\\t Test tool K120\\t 1"}));
 }
 
 TEST_F(BatchExportTest, AToolWithOnlyTimeFilesOffersNothingAndSaysSo) {
@@ -108,15 +109,18 @@ TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsT
     record("BH1_GAMMA_01.trv");
     record("BH2_GAMMA_01.trv", 30.0f, 41, -0.05f);  // logged upwards
     // Only the header records: a run that recorded nothing.
-    writeBytes(projectFile("BH3_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")).left(26188));
+    writeBytes(projectFile("BH3_GAMMA_01.trv"),
+               fileBytes(projectFile("BH1_GAMMA_01.trv")).left(26188));
     // Cut short after its tool record: listed, but it cannot be read for export.
-    writeBytes(projectFile("BH4_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")).left(3164));
+    writeBytes(projectFile("BH4_GAMMA_01.trv"),
+               fileBytes(projectFile("BH1_GAMMA_01.trv")).left(3164));
     // The cut file is said in its row alone: no message box stops the batch for it.
     prepare(1, {"BH2_GAMMA_01.trv", "BH3_GAMMA_01.trv", "BH4_GAMMA_01.trv", "BH1_GAMMA_01.trv"},
             {"S1 \\t   CPS\\t   None", "S3 \\t   CPS\\t   None"});
-    EXPECT_EQ(rows(batchExportState().proclist),
-              QStringList({"BH2_GAMMA_01.trv\\t  ......\\t  ", "BH3_GAMMA_01.trv\\t  ......\\t  ",
-                           "BH4_GAMMA_01.trv\\t  ......\\t  ", "BH1_GAMMA_01.trv\\t  ......\\t  "}));
+    EXPECT_EQ(
+        rows(batchExportState().proclist),
+        QStringList({"BH2_GAMMA_01.trv\\t  ......\\t  ", "BH3_GAMMA_01.trv\\t  ......\\t  ",
+                     "BH4_GAMMA_01.trv\\t  ......\\t  ", "BH1_GAMMA_01.trv\\t  ......\\t  "}));
     lasExportSettings().ExportStep = 2;
     exportBatchFiles(status);
     EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();

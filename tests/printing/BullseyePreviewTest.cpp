@@ -28,9 +28,10 @@ class BullseyePreviewTest : public DeviationRunTest {
         printWindow().deviation_circlesize = "50";
     }
     // A run with a scan at each depth and the offsets (east, north) of each.
-    void recordRun(const std::vector<float>& depths, const std::vector<std::pair<float, float>>& offsets) {
-        loadRun(recordDeviationRun(QString("BH-7_DEVIATION_%1.trv").arg(++runs, 2, 10, QChar('0')), depths,
-                                   [&](int i) { return offsets[size_t(i)]; }));
+    void recordRun(const std::vector<float>& depths,
+                   const std::vector<std::pair<float, float>>& offsets) {
+        loadRun(recordDeviationRun(QString("BH-7_DEVIATION_%1.trv").arg(++runs, 2, 10, QChar('0')),
+                                   depths, [&](int i) { return offsets[size_t(i)]; }));
     }
     void draw() {
         drawn->clear();
@@ -74,7 +75,8 @@ TEST_F(BullseyePreviewTest, RingsAxesAndTextsStandAboutTheCentreAndThePathEndsWh
     EXPECT_EQ(path(), QStringList({"LineTo(1075, 1030)", "LineTo(1375, 1150)"}));
     const DrawCall* end = text("End of logging run");
     ASSERT_TRUE(end);
-    EXPECT_EQ(end->text, "End of logging run is 25.00 metres EAST and 10.00 metres SOUTH of start.");
+    EXPECT_EQ(end->text,
+              "End of logging run is 25.00 metres EAST and 10.00 metres SOUTH of start.");
     EXPECT_EQ(end->args, std::vector<int>({100, 1900}));
     page.SavePicture(artefactFolder() + "/bullseye_preview.png");
 }
@@ -86,7 +88,9 @@ TEST_F(BullseyePreviewTest, WithoutARingSizeTheRingsAndTextsStandWithoutAPath) {
         draw();
         EXPECT_EQ(drawn->calls("Ellipse").size(), 5u) << size;
         EXPECT_TRUE(path().isEmpty()) << size;
-        EXPECT_TRUE(text("User North") && text("Magnetic declination used ") && text("End of logging run")) << size;
+        EXPECT_TRUE(text("User North") && text("Magnetic declination used ") &&
+                    text("End of logging run"))
+            << size;
     }
 }
 
@@ -110,7 +114,12 @@ TEST_F(BullseyePreviewTest, NoScansOrAnotherToolsFileHaveNoPathAndNoEndOfRun) {
     EXPECT_EQ(drawn->calls("Ellipse").size(), 5u);
     EXPECT_TRUE(path().isEmpty());
     EXPECT_FALSE(text("End of logging run"));
-    loadRun(recordDeviationRun("BH-7_GAMMA_01.trv", {10, 11}, [](int) { return std::pair{30.0f, 30.0f}; }, "K101"));
+    loadRun(recordDeviationRun(
+        "BH-7_GAMMA_01.trv", {10, 11},
+        [](int) {
+            return std::pair{30.0f, 30.0f};
+        },
+        "K101"));
     draw();
     EXPECT_TRUE(path().isEmpty());
     EXPECT_FALSE(text("End of logging run"));

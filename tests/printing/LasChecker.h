@@ -48,8 +48,10 @@ inline Parsed parse(const QByteArray& bytes) {
     int lineNo = 0;
     for (QByteArray raw : lines) {
         ++lineNo;
-        if (!raw.endsWith('\r')) p.problems << QString("line %1 does not end in CR LF").arg(lineNo);
-        else raw.chop(1);
+        if (!raw.endsWith('\r'))
+            p.problems << QString("line %1 does not end in CR LF").arg(lineNo);
+        else
+            raw.chop(1);
         for (const char c : raw) {
             const int u = static_cast<unsigned char>(c);
             if (u < 32 || u > 126) {
@@ -75,7 +77,8 @@ inline Parsed parse(const QByteArray& bytes) {
             for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
                 bool ok = false;
                 const double v = word.toDouble(&ok);
-                if (!ok) p.problems << QString("line %1: \"%2\" is not a number").arg(lineNo).arg(word);
+                if (!ok)
+                    p.problems << QString("line %1: \"%2\" is not a number").arg(lineNo).arg(word);
                 row << v;
             }
             p.rows << row;
@@ -116,8 +119,8 @@ inline QStringList check(const QByteArray& bytes) {
     if (!vers || vers->value.toDouble() != 2.0) problems << "VERS is not 2.0";
     const HeaderLine* wrap = find(p, "~V", "WRAP");
     if (!wrap || wrap->value != "NO") problems << "WRAP is not NO";
-    for (const char* key : {"STRT", "STOP", "STEP", "NULL", "COMP", "WELL", "FLD", "LOC", "SRVC",
-                               "DATE", "UWI"})
+    for (const char* key :
+         {"STRT", "STOP", "STEP", "NULL", "COMP", "WELL", "FLD", "LOC", "SRVC", "DATE", "UWI"})
         if (!find(p, "~W", key)) problems << QString("~W lacks ") + key;
     if (!find(p, "~W", "PROV") && !find(p, "~W", "CNTY") && !find(p, "~W", "STAT") &&
         !find(p, "~W", "CTRY"))
@@ -148,7 +151,9 @@ inline QStringList check(const QByteArray& bytes) {
         const QList<double>& row = p.rows[r];
         if (row.size() != curves.size()) {
             problems << QString("data line %1 has %2 values for %3 curves")
-                            .arg(r + 1).arg(row.size()).arg(curves.size());
+                            .arg(r + 1)
+                            .arg(row.size())
+                            .arg(curves.size());
             continue;
         }
         if (std::abs(row.first() - (start + r * dz)) > std::abs(dz) * 1e-6)

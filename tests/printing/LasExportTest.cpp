@@ -7,7 +7,9 @@
 
 namespace {
 
-QString blanks(int n) { return QString(n, ' '); }
+QString blanks(int n) {
+    return QString(n, ' ');
+}
 
 }  // namespace
 
@@ -16,7 +18,8 @@ QString blanks(int n) { return QString(n, ' '); }
 TEST_F(LasExportTest, WritesTheFileAsWorkedOutByHand) {
     scansEvery(10.0, 110.0, 0.05);
     values(2, [](int n) { return n == 1 ? 152.37 : 150 + n % 10; });
-    values(3, [](int n) { return 500 + n; }, [](int n) { return n % 2 ? 12.346 : 13.0; });
+    values(
+        3, [](int n) { return 500 + n; }, [](int n) { return n % 2 ? 12.346 : 13.0; });
     tick("Gamma", "CPS", 2);
     tick("Res", "ohm-m", 3, true, 5);
     range(10.0f, 110.0f, 1, 3);
@@ -91,8 +94,10 @@ TEST_F(LasExportTest, TheEndOfTheRangeIsARowSoTheDeepestScanIsKept) {
 TEST_F(LasExportTest, AValueThatRoundsToTheNullsTextIsWrittenSoItDoesNotReadAsNull) {
     scans({10.0, 10.05, 10.1, 10.15, 10.2});
     const std::vector<double> sp{-0.996, -1.0004, -1.0, -0.9, -1.0};
-    values(2, [](int n) { return 500 + n; }, [&](int n) { return sp[size_t(n - 1)]; });
-    values(3, [](int n) { return n == 5 ? -1 : 500 + n; }, [](int) { return 7.0; });
+    values(
+        2, [](int n) { return 500 + n; }, [&](int n) { return sp[size_t(n - 1)]; });
+    values(
+        3, [](int n) { return n == 5 ? -1 : 500 + n; }, [](int) { return 7.0; });
     tick("SP", "mV", 2, true);
     tick("Res", "ohm-m", 3, true);
     range(10.0f, 10.2f, 1, 2);
@@ -140,7 +145,8 @@ TEST_F(LasExportTest, HalfAMetreOffsetExtendsTheGridAndRowsPastTheLastScanHaveNo
     EXPECT_EQ(columns(data[50]), QStringList({"12.50", "41.00", "-1.00"}));
 }
 
-TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsOnlyTheRowsBetweenItAndItsNeighbours) {
+TEST_F(LasExportTest,
+       RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsOnlyTheRowsBetweenItAndItsNeighbours) {
     scans({10.0, 10.2, 10.3, 10.4, 10.5, 10.6, 10.7});
     values(2, [](int n) { return n == 5 ? -1 : 100 + 10 * (n - 1); });
     tick("Gamma", "CPS", 2);
@@ -148,17 +154,18 @@ TEST_F(LasExportTest, RowsBetweenTheFirstTwoScansHaveValuesAndANullScanNullsOnly
     const QStringList data = dataOf(exportLines());
     QStringList gamma;
     for (const QString& row : data) gamma << columns(row)[1];
-    // 10.00 to 10.75 every 5 cm (past the last scan, no value): between the first two scans interpolated; the rows between the
-    // null scan at 10.5 and its neighbours are null, while 10.40 and 10.60 are the neighbours' own
-    // recorded values.
+    // 10.00 to 10.75 every 5 cm (past the last scan, no value): between the first two scans
+    // interpolated; the rows between the null scan at 10.5 and its neighbours are null, while 10.40
+    // and 10.60 are the neighbours' own recorded values.
     EXPECT_EQ(gamma, QStringList({"100.00", "102.50", "105.00", "107.50", "110.00", "115.00",
-                                  "120.00", "125.00", "130.00", "-1.00", "-1.00", "-1.00",
-                                  "150.00", "155.00", "160.00", "-1.00"}));
+                                  "120.00", "125.00", "130.00", "-1.00", "-1.00", "-1.00", "150.00",
+                                  "155.00", "160.00", "-1.00"}));
 }
 
 TEST_F(LasExportTest, TwoEntriesOfOneLogAndLongNamesGetTheirOwnMnemonics) {
     scansEvery(10.0, 11.0, 0.05);
-    values(2, [](int) { return 152.37; }, [](int) { return 12.3456; });
+    values(
+        2, [](int) { return 152.37; }, [](int) { return 12.3456; });
     values(3, [](int) { return 1; });
     values(4, [](int) { return 2; });
     tick("Gamma", "API", 2, true);
@@ -173,8 +180,10 @@ TEST_F(LasExportTest, TwoEntriesOfOneLogAndLongNamesGetTheirOwnMnemonics) {
     EXPECT_TRUE(lines.contains("Magnetic_Marker." + blanks(22) + " :  4   Magnetic Marker"));
     EXPECT_TRUE(lines.contains("Conductivity2.mS/m" + blanks(20) + " :  5   Conductivity2"));
     EXPECT_TRUE(lines.contains("Gamma_2.CPS" + blanks(27) + " :  6   Gamma"));
-    EXPECT_TRUE(lines.contains("~A     Depth       Gamma   Gamma_CPSMagnetic_MarConductivity     Gamma_2"));
-    EXPECT_EQ(dataOf(lines).first(), "       10.00     12.3456      152.37        1.00        2.00        2.00");
+    EXPECT_TRUE(
+        lines.contains("~A     Depth       Gamma   Gamma_CPSMagnetic_MarConductivity     Gamma_2"));
+    EXPECT_EQ(dataOf(lines).first(),
+              "       10.00     12.3456      152.37        1.00        2.00        2.00");
 }
 
 TEST_F(LasExportTest, AValueOfTwelveCharactersStandsApartFromTheOneBefore) {
@@ -208,8 +217,9 @@ TEST_F(LasExportTest, ShowsItsProgressInTheStatusLine) {
     tick("Res", "CPS", 3);
     range(10.0f, 12.0f);
     exportLines();
-    EXPECT_EQ(status.printed, QStringList({"1,1: Interpolate...1", "1,13:Gamma ", "1,1: Interpolate...2",
-                                           "1,13:Res ", "3,1: Write", "3,13: data to file"}));
+    EXPECT_EQ(status.printed,
+              QStringList({"1,1: Interpolate...1", "1,13:Gamma ", "1,1: Interpolate...2",
+                           "1,13:Res ", "3,1: Write", "3,13: data to file"}));
 }
 
 TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
@@ -276,7 +286,8 @@ TEST_F(LasExportTest, AWriteThatFailsMidwayLeavesTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(out.written) << out.length;
-    EXPECT_TRUE(out.message.startsWith("Not written: BH1_GAMMA_01.LAS - ")) << out.message.toStdString();
+    EXPECT_TRUE(out.message.startsWith("Not written: BH1_GAMMA_01.LAS - "))
+        << out.message.toStdString();
     EXPECT_EQ(platform::readWholeFile(lasFileOf(runFile)), QByteArray("the earlier export\r\n"));
     EXPECT_EQ(QDir(root() + "/Proj").entryList(QDir::Files), QStringList({"BH1_GAMMA_01.LAS"}));
 }
@@ -296,7 +307,7 @@ TEST_F(LasExportTest, OffsetsInMetresShiftAFeetFileByTheirLengthInFeet) {
     hole.DepthUnits = "Feet";
     scansEvery(10.0, 20.0, 0.1);
     values(2, [](int n) { return 100.0 + (n - 1); });  // ten times the depth in feet
-    loadedLogStore().ChanOffset(1) = 0.6096f;             // two feet
+    loadedLogStore().ChanOffset(1) = 0.6096f;          // two feet
     tick("Gamma", "CPS", 2);
     range(12.0f, 12.5f, 2);
     const QStringList data = dataOf(exportLines());

@@ -7,8 +7,8 @@
 #include "LasExportFixture.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/RunFileFixture.h"
-#include "state/PrintState.h"
 #include "review/ReviewPlot.h"
+#include "state/PrintState.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList cells = rows[r].split(' ', Qt::SkipEmptyParts);
         for (int c = 1; c <= 3; ++c) {
-            EXPECT_EQ(st.logData(1, c, r + 1), cells[c - 1].toFloat()) << "row " << r << " curve " << c;
+            EXPECT_EQ(st.logData(1, c, r + 1), cells[c - 1].toFloat())
+                << "row " << r << " curve " << c;
             if (cells[c - 1] == "-1.00") ++nulls;
         }
     }
@@ -97,7 +98,8 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     // last scan, the last row for S1.
     EXPECT_EQ(nulls, 4) << rows.join("\n").toStdString();
 
-    const PlotOutcome plot = plotLasFile(out.path, 1000, [](const QString& t) { return 6 * int(t.size()); });
+    const PlotOutcome plot =
+        plotLasFile(out.path, 1000, [](const QString& t) { return 6 * int(t.size()); });
     ASSERT_TRUE(plot.loaded);
     EXPECT_EQ(plot.lists.logavailable_list, QStringList({"S1", "S2"}));
 }

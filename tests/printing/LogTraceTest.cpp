@@ -159,7 +159,8 @@ TEST_F(LogTraceTest, NoScanInsideTheRangeLeavesTheTraceAsItWas) {
     printState().PrintRangeStart = 500;
     interplogdata(1);
     EXPECT_EQ(printState().PlotPointCount, 0);
-    EXPECT_EQ(std::vector<float>(printState().TraceX.begin(), printState().TraceX.begin() + 4), before);
+    EXPECT_EQ(std::vector<float>(printState().TraceX.begin(), printState().TraceX.begin() + 4),
+              before);
 }
 
 TEST_F(LogTraceTest, ALogWithoutAScaleOrAnOffsetNumberIsLeftOutNotDivided) {
@@ -193,8 +194,9 @@ TEST_F(LogTraceTest, WrapAndTruncateKeepATraceBetweenItsEdges) {
         int truncate, wrap;
         std::vector<float> expected;
     };
-    for (const Case& c : {Case{0, 1, {20, 55, 15, 20, 58, 30}}, Case{1, 0, {20, 55, 60, 60, 58, 30}},
-                          Case{0, 0, {20, 55, 65, 70, 58, 30}}, Case{2, 2, {20, 55, 65, 70, 58, 30}}}) {
+    for (const Case& c :
+         {Case{0, 1, {20, 55, 15, 20, 58, 30}}, Case{1, 0, {20, 55, 60, 60, 58, 30}},
+          Case{0, 0, {20, 55, 65, 70, 58, 30}}, Case{2, 2, {20, 55, 65, 70, 58, 30}}}) {
         auto& ps = printState();
         ps.TraceX = {20, 55, 65, 70, 58, 30};
         ps.PlotPointCount = 6;
@@ -214,8 +216,9 @@ TEST_F(LogTraceTest, EachEdgeRuleKeepsTheTraceToItsTrackThePageOrItsPanel) {
         int code;
         std::vector<float> expected;  // TraceX after the rule, from the origin
     };
-    for (const Case& c : {Case{1, {20, 40, 40, 20}}, Case{2, {-28, 45, 168, -25}}, Case{3, {-20, 45, 150, -25}},
-                          Case{4, {156, 45, -26, -25}}, Case{0, {0, 45, 60, 0}}, Case{7, {0, 45, 60, 0}}}) {
+    for (const Case& c :
+         {Case{1, {20, 40, 40, 20}}, Case{2, {-28, 45, 168, -25}}, Case{3, {-20, 45, 150, -25}},
+          Case{4, {156, 45, -26, -25}}, Case{0, {0, 45, 60, 0}}, Case{7, {0, 45, 60, 0}}}) {
         auto& ps = printState();
         ps.PlotLogLeft(1) = 2;
         ps.PlotLogRight(1) = 4;
@@ -232,7 +235,7 @@ TEST_F(LogTraceTest, ASolidTraceIsOneMoveAndALineToEveryPointRoundedHalvesToEven
     const std::vector<float> xs = {2.5f, 3.5f, 0, 0, 1}, ys = {0, 1, 2, 3, 4};
     logpolyline(r.canvas, 1, 1, 0, 0, xs, ys, 5, Solid);
     EXPECT_EQ(r.recorder->lines(), QStringList({"MoveToEx(2, 0)", "LineTo(2, 0)", "LineTo(4, 1)",
-                                                 "LineTo(0, 2)", "LineTo(0, 3)", "LineTo(1, 4)"}));
+                                                "LineTo(0, 2)", "LineTo(0, 3)", "LineTo(1, 4)"}));
     Recorded other;
     logpolyline(other.canvas, 1, 1, 0, 0, xs, ys, 5, 9);  // an unknown style draws solid
     EXPECT_EQ(other.recorder->lines(), r.recorder->lines());
@@ -241,7 +244,7 @@ TEST_F(LogTraceTest, ASolidTraceIsOneMoveAndALineToEveryPointRoundedHalvesToEven
     Recorded far;
     logpolyline(far.canvas, 10, 10, 0, 0, {1, 1e30f, -1e30f}, {0, 1, 2}, 3, Solid);
     EXPECT_EQ(far.recorder->lines(), QStringList({"MoveToEx(10, 0)", "LineTo(10, 0)",
-                                                   "LineTo(1000000, 10)", "LineTo(-1000000, 20)"}));
+                                                  "LineTo(1000000, 10)", "LineTo(-1000000, 20)"}));
 }
 
 TEST_F(LogTraceTest, ADashedTraceOfThreePointsDrawsNothingButItsFirstMove) {
@@ -253,11 +256,12 @@ TEST_F(LogTraceTest, ADashedTraceOfThreePointsDrawsNothingButItsFirstMove) {
 TEST_F(LogTraceTest, ADashedTraceWalksItsPatternAlongTheLineAcrossPoints) {
     Recorded r;
     // Large dots (1 mm on, 1 mm off) down a straight line of 1.5 mm segments, 10 pixels per mm.
-    logpolyline(r.canvas, 10, 10, 0, 0, {0, 0, 0, 0, 0, 0}, {0, 1.5f, 3, 4.5f, 6, 7.5f}, 6, LargeDot);
+    logpolyline(r.canvas, 10, 10, 0, 0, {0, 0, 0, 0, 0, 0}, {0, 1.5f, 3, 4.5f, 6, 7.5f}, 6,
+                LargeDot);
     EXPECT_EQ(r.recorder->lines(),
               QStringList({"MoveToEx(0, 0)", "LineTo(0, 10)", "MoveToEx(0, 15)", "MoveToEx(0, 20)",
-                           "LineTo(0, 30)", "MoveToEx(0, 40)", "LineTo(0, 45)",
-                           "LineTo(0, 50)", "MoveToEx(0, 60)"}));
+                           "LineTo(0, 30)", "MoveToEx(0, 40)", "LineTo(0, 45)", "LineTo(0, 50)",
+                           "MoveToEx(0, 60)"}));
 }
 
 TEST_F(LogTraceTest, GridLinesAreSolidAboveRatioOnePointNineElseWholeDashesBeforeTheEnd) {

@@ -42,7 +42,8 @@ struct Text {
 class PagePreviewTest : public TarvikTest {
   protected:
     platform::PictureBox page;
-    std::shared_ptr<platform::DrawingRecorder> drawn = std::make_shared<platform::DrawingRecorder>();
+    std::shared_ptr<platform::DrawingRecorder> drawn =
+        std::make_shared<platform::DrawingRecorder>();
 
     void SetUp() override {
         TarvikTest::SetUp();
@@ -124,7 +125,8 @@ class PagePreviewTest : public TarvikTest {
     }
     std::vector<Text> texts() const {
         std::vector<Text> out;
-        for (const platform::DrawCall& c : drawn->calls("TextOut")) out.push_back({c.text, c.args[0] / 10.0, c.args[1] / 10.0});
+        for (const platform::DrawCall& c : drawn->calls("TextOut"))
+            out.push_back({c.text, c.args[0] / 10.0, c.args[1] / 10.0});
         return out;
     }
     QStringList textList() const {
@@ -156,7 +158,9 @@ class PagePreviewTest : public TarvikTest {
             lith.write(rec);
         }
     }
-    static COLORREF colourOf(int i) { return printState().LineColour(printState().PlotLogColour(i)); }
+    static COLORREF colourOf(int i) {
+        return printState().LineColour(printState().PlotLogColour(i));
+    }
 };
 
 PreviewBoxes pageBoxes(double panel1, std::optional<double> panel2, int logs) {
@@ -199,7 +203,8 @@ TEST(PreviewLayoutTest, TwoPanelPageCentresItsPanelsAndTheTrackAndRaisesANarrowM
     EXPECT_DOUBLE_EQ(twoPanelPreviewLayout(b, 10).H, 134);
 }
 
-TEST(PreviewLayoutTest, SinglePanelPageCentresLabelsLithologyAndPanelAndStartsATooWidePanelAtTheLabels) {
+TEST(PreviewLayoutTest,
+     SinglePanelPageCentresLabelsLithologyAndPanelAndStartsATooWidePanelAtTheLabels) {
     PreviewBoxes b = pageBoxes(10, std::nullopt, 3);
     b.lithology = 2;
     SinglePanelPreviewLayout l = singlePanelPreviewLayout(b, 10);
@@ -231,7 +236,8 @@ TEST(PreviewLayoutTest, TheRangeInFeetOnAFileInMetresIsTakenInMetresAndLabelledI
 TEST(PreviewLayoutTest, TheLargestLabelConvertsOnlyAFileInMetresToFeet) {
     EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Cms, true, 304.8), 304.8);
     EXPECT_NEAR(largestDepthLabel(PrintUnits::Inches, true, 304.8), 1000, 1e-9);
-    EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Inches, false, 1000), 1000);  // a file in feet already is
+    EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Inches, false, 1000),
+                     1000);  // a file in feet already is
     EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Seconds, true, 304.8), 1000);
 }
 
@@ -256,7 +262,8 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
     // Header 34: panel 1's logs at 26 and 18, panel 2's at 26; the margin 35.5, panel 2 at 120.5.
     auto legendAt = [&](int i, double x1, double x2, double y) {
         for (const Segment& s : segments(colourOf(i)))
-            if (std::abs(s.x1 - x1) < 0.11 && std::abs(s.x2 - x2) < 0.11 && std::abs(s.y1 - y) < 0.11 && s.y1 == s.y2)
+            if (std::abs(s.x1 - x1) < 0.11 && std::abs(s.x2 - x2) < 0.11 &&
+                std::abs(s.y1 - y) < 0.11 && s.y1 == s.y2)
                 return true;
         return false;
     };
@@ -356,7 +363,8 @@ TEST_F(PagePreviewTest, SinglePanelBarsStackFromTheTopAndTheGridStartsBelowThem)
     for (int i = 1; i <= 3; ++i) {
         bool bar = false;
         for (const Segment& s : segments(colourOf(i)))
-            bar = bar || (s.y1 == s.y2 && std::abs(s.y1 - (10 + 8 * (i - 1))) < 0.11 && s.x2 - s.x1 > 19.8);
+            bar = bar || (s.y1 == s.y2 && std::abs(s.y1 - (10 + 8 * (i - 1))) < 0.11 &&
+                          s.x2 - s.x1 > 19.8);
         EXPECT_TRUE(bar) << "bar " << i;
     }
     // The grid's first line at 34: a minor line across the panel.
@@ -365,7 +373,8 @@ TEST_F(PagePreviewTest, SinglePanelBarsStackFromTheTopAndTheGridStartsBelowThem)
     EXPECT_TRUE(top);
 }
 
-TEST_F(PagePreviewTest, SinglePanelLithologyMapsAsTheTracesAndLeavesOutAFormationReachingAboveTheRange) {
+TEST_F(PagePreviewTest,
+       SinglePanelLithologyMapsAsTheTracesAndLeavesOutAFormationReachingAboveTheRange) {
     for (int k = 0; k < 3; ++k) addLog(1, float(2 * k), float(2 * k + 2));
     writeLithology({{110, 120}, {95, 105}});
     PrintWindowModel& w = printWindow();
@@ -398,7 +407,8 @@ TEST_F(PagePreviewTest, ALongRangeStopsTheGridAtThePictureAndTheTraceAtTheFloor)
     printState().PrintRangeEnd = 200;
     onePanel();
     double gridFoot = 0, traceFoot = 0, traceTop = 1e9;
-    for (const Segment& s : segments(RGB(128, 128, 128))) gridFoot = std::max({gridFoot, s.y1, s.y2});
+    for (const Segment& s : segments(RGB(128, 128, 128)))
+        gridFoot = std::max({gridFoot, s.y1, s.y2});
     for (const Segment& s : traceSegments(colourOf(i))) {
         traceFoot = std::max({traceFoot, s.y1, s.y2});
         traceTop = std::min({traceTop, s.y1, s.y2});
@@ -426,26 +436,29 @@ TEST_F(PagePreviewTest, ABoxWithoutANumberOrZeroLeavesOutWhatItDrivesAndNothingF
         return n;
     };
     const size_t baseline[2] = {7, 14};
-    for (const Case& c : {Case{"vertscale", "0", true, false, false}, Case{"vertscale", "x", true, false, false},
-                          Case{"vertannotation", "0", true, false, true},
-                          Case{"majorvertdivn", "", true, false, true},
-                          Case{"printstartvalue", "none", true, false, false},
-                          Case{"widthpanel1", "0", false, true, true}}) {
+    for (const Case& c :
+         {Case{"vertscale", "0", true, false, false}, Case{"vertscale", "x", true, false, false},
+          Case{"vertannotation", "0", true, false, true},
+          Case{"majorvertdivn", "", true, false, true},
+          Case{"printstartvalue", "none", true, false, false},
+          Case{"widthpanel1", "0", false, true, true}}) {
         prepare();
         addLog(1);
         addLog(2);
         printState().PlotLogRHS(flat) = 0;  // LHS = RHS: no scale, no trace
         PrintWindowModel& w = printWindow();
-        QString* box = c.box == QString("vertscale") ? &w.vertscale
-                       : c.box == QString("vertannotation") ? &w.vertannotation
-                       : c.box == QString("majorvertdivn") ? &w.majorvertdivn
+        QString* box = c.box == QString("vertscale")         ? &w.vertscale
+                       : c.box == QString("vertannotation")  ? &w.vertannotation
+                       : c.box == QString("majorvertdivn")   ? &w.majorvertdivn
                        : c.box == QString("printstartvalue") ? &w.printstartvalue
-                                                              : &w.widthpanel1;
+                                                             : &w.widthpanel1;
         *box = c.text;
         for (int style : {1, 0}) {
             drawn->clear();
-            if (style == 1) twoPanels();
-            else onePanel();
+            if (style == 1)
+                twoPanels();
+            else
+                onePanel();
             const QString what = QString("%1 '%2' style %3").arg(c.box, c.text).arg(style);
             EXPECT_EQ(greyLines() == baseline[style], c.grid) << what.toStdString();
             EXPECT_EQ(textList().filter(QRegularExpression("^\\d+\\.\\d\\d$")).isEmpty(), !c.labels)

@@ -5,8 +5,8 @@
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintRange.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "state/PrintState.h"
 #include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
@@ -61,7 +61,8 @@ TEST_F(PlotLogsTest, TheLogsAvailableAndTheInitialPlotLogsComeFromTheChannels) {
     EXPECT_FALSE(ps.PlotLogCalibrated(2));
     UpdatePlotLogs();  // the diagnostic listing: text, two blanks, channel
     EXPECT_EQ(loggedTexts().mid(loggedTexts().size() - 4),
-              QStringList({"Sensor1 (API)  2", "Sensor2 (counts/sec)  -3", "Sensor3 (API)  4", "Current (mA)  5"}));
+              QStringList({"Sensor1 (API)  2", "Sensor2 (counts/sec)  -3", "Sensor3 (API)  4",
+                           "Current (mA)  5"}));
     EXPECT_EQ(loggedLines().back().colour, 0);
     EXPECT_EQ(ps.PlotLogRHS(2), 1000.0f);
     EXPECT_EQ(ps.PlotLogRHS(1), 20.0f);

@@ -43,11 +43,14 @@ class PrintEntryTest : public TarvikTest {
         LoadedLogStore& store = loadedLogStore();
         store.ScanCount = 2;
         store.setLogData(1, 1, 1, 0), store.setLogData(1, 1, 2, 10);
-        ps.PrintRangeEnd = 10, ps.PrintVertUnits = PrintUnits::Cms, ps.PrintHorizUnits = PrintUnits::Cms;
+        ps.PrintRangeEnd = 10, ps.PrintVertUnits = PrintUnits::Cms,
+        ps.PrintHorizUnits = PrintUnits::Cms;
         ps.PrintVertScale = 100, ps.PrintPanelWidth1 = 4;
-        ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 1, ps.PrintMajorVertDivn = 2, ps.PrintMinorVertDivn = 1;
+        ps.PrintMajorHorizDivn = 2, ps.PrintMinorHorizDivn = 1, ps.PrintMajorVertDivn = 2,
+        ps.PrintMinorVertDivn = 1;
         ps.PlotLogCount = 1, ps.PlotLogName(1) = "Gamma", ps.PlotLogChannel(1) = 1;
-        ps.PlotLogOffset(1) = "0", ps.PlotLogRight(1) = 4, ps.PlotLogRHS(1) = 100, ps.PlotLogFilter(1) = "None";
+        ps.PlotLogOffset(1) = "0", ps.PlotLogRight(1) = 4, ps.PlotLogRHS(1) = 100,
+        ps.PlotLogFilter(1) = "None";
         setLineColours();
         w.optsmallheader = 1;
     }
@@ -71,7 +74,9 @@ TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
     ps.PrintLengthWarning = true;
     ps.PrintLength = 210.5f;
     ps.PrintLengthUnits = PrintUnits::Cms;
-    msgbox.expect(vbNo, "You are about to print a log that is 210.5 cms long.\r\n\r\n Are you sure you wish to proceed ??");
+    msgbox.expect(vbNo,
+                  "You are about to print a log that is 210.5 cms long.\r\n\r\n Are you sure you "
+                  "wish to proceed ??");
     EXPECT_FALSE(comprint_Click());
     EXPECT_EQ(msgbox.shown().back().title, "Print length warning");
     EXPECT_EQ(storedPrinter(), "Office laser");

@@ -114,7 +114,8 @@ TEST_F(PrintHeadersTest, TheScaleTextFollowsTheVerticalUnits) {
         float scale;
         const char* ending;
     };
-    for (const Case& c : {Case{"inches", 8, ",    SCALE  8 ft / inch"}, Case{"seconds", 500, ",    SCALE  500 seconds / cm"},
+    for (const Case& c : {Case{"inches", 8, ",    SCALE  8 ft / inch"},
+                          Case{"seconds", 500, ",    SCALE  500 seconds / cm"},
                           Case{"cms", 2.5f, ",    SCALE 1:2.5"}, Case{"feet", 100, "10:17 am,"}}) {
         drawn->clear();
         ps.PrintVertUnits = printUnitsOf(c.units);
@@ -211,13 +212,14 @@ TEST_F(PrintHeadersTest, TheFullHeaderFramesTheSiteDrillingCasingAndFluidBlocks)
         const char* text;
         int x, y;
     };
-    for (const Expected& e : {Expected{"Company : Acme", 580, 370}, Expected{"Area : ", 695, 430},
-                              Expected{"Prospect : ", 820, 510}, Expected{"Contractor : ", 820, 550},
-                              Expected{"Operator : ", 820, 590}, Expected{"Drilling data", 120, 670},
-                              Expected{"Casing data", 820, 670}, Expected{"Fluid data", 1360, 670},
-                              Expected{"Permanent datum : 0", 120, 710}, Expected{"Hole diameter : 96", 120, 830},
-                              Expected{"Drillers depth : 0", 120, 870}, Expected{"Fluid level : 12.75", 1360, 750},
-                              Expected{"Hole inclination : 0", 1360, 870}}) {
+    for (const Expected& e :
+         {Expected{"Company : Acme", 580, 370}, Expected{"Area : ", 695, 430},
+          Expected{"Prospect : ", 820, 510}, Expected{"Contractor : ", 820, 550},
+          Expected{"Operator : ", 820, 590}, Expected{"Drilling data", 120, 670},
+          Expected{"Casing data", 820, 670}, Expected{"Fluid data", 1360, 670},
+          Expected{"Permanent datum : 0", 120, 710}, Expected{"Hole diameter : 96", 120, 830},
+          Expected{"Drillers depth : 0", 120, 870}, Expected{"Fluid level : 12.75", 1360, 750},
+          Expected{"Hole inclination : 0", 1360, 870}}) {
         const DrawCall* c = text(e.text);
         ASSERT_NE(c, nullptr) << e.text;
         EXPECT_EQ(c->args[0], e.x) << e.text;
@@ -246,15 +248,18 @@ TEST_F(PrintHeadersTest, TheFileBlockDescribesTheFileOnDisk) {
         const char* sampling;
         const char* range;
     };
-    for (const Case& c :
-         {Case{"DEPTH", 5, 100, 1000, 50, "BH1_K101_01   (29,788 bytes, 100 scans)",
-               "Data logged DOWN by DEPTH at interval of 5 cms", "Depth range on file 1.00 to 5.95 metres"},
-          Case{"DEPTH", 5, 3, 2000, 0, "BH1_K101_01   (26,296 bytes, 3 scans)",
-               "Data logged UP by DEPTH at interval of 5 cms", "Depth range on file 2.00 to 2.00 metres"},
-          Case{"TIME", 0.5f, 2, 1500, 10, "BH1_K101_01   (26,260 bytes, 2 scans)",
-               "Data logged by TIME at interval of 0.5 secs", "Depth range on file 1.50 to 1.51 metres"},
-          Case{"DEPTH", 5, 0, 0, 0, "BH1_K101_01   (26,188 bytes, 0 scans)",
-               "Data logged UP by DEPTH at interval of 5 cms", "Depth range on file 0.00 to 0.00 metres"}}) {
+    for (const Case& c : {Case{"DEPTH", 5, 100, 1000, 50, "BH1_K101_01   (29,788 bytes, 100 scans)",
+                               "Data logged DOWN by DEPTH at interval of 5 cms",
+                               "Depth range on file 1.00 to 5.95 metres"},
+                          Case{"DEPTH", 5, 3, 2000, 0, "BH1_K101_01   (26,296 bytes, 3 scans)",
+                               "Data logged UP by DEPTH at interval of 5 cms",
+                               "Depth range on file 2.00 to 2.00 metres"},
+                          Case{"TIME", 0.5f, 2, 1500, 10, "BH1_K101_01   (26,260 bytes, 2 scans)",
+                               "Data logged by TIME at interval of 0.5 secs",
+                               "Depth range on file 1.50 to 1.51 metres"},
+                          Case{"DEPTH", 5, 0, 0, 0, "BH1_K101_01   (26,188 bytes, 0 scans)",
+                               "Data logged UP by DEPTH at interval of 5 cms",
+                               "Depth range on file 0.00 to 0.00 metres"}}) {
         hole.SamplingMethod = c.method;
         hole.SamplingStep = c.step;
         QByteArray scans(36 * c.scans, '\0');
@@ -266,7 +271,8 @@ TEST_F(PrintHeadersTest, TheFileBlockDescribesTheFileOnDisk) {
         drawn->clear();
         full();
         const float T = 93;
-        for (auto [t, y] : {std::pair{c.size, T + 6}, std::pair{c.sampling, T + 10}, std::pair{c.range, T + 14}}) {
+        for (auto [t, y] : {std::pair{c.size, T + 6}, std::pair{c.sampling, T + 10},
+                            std::pair{c.range, T + 14}}) {
             const DrawCall* found = text(t);
             ASSERT_NE(found, nullptr) << t;
             EXPECT_EQ(found->args[0], 820) << t;
@@ -309,7 +315,9 @@ TEST_F(PrintHeadersTest, ChannelAndCalibrationRowsOfThePrintedLogs) {
     const float T2 = 113, T3 = T2 + 12 + 12, T4 = T3 + 12 + 12;
     auto at = [&](const QString& t, float x, float y) {
         for (const DrawCall& c : drawn->calls("TextOut"))
-            if (c.text == t && c.args[0] == int(std::lround(x * 10)) && c.args[1] == int(std::lround(y * 10))) return true;
+            if (c.text == t && c.args[0] == int(std::lround(x * 10)) &&
+                c.args[1] == int(std::lround(y * 10)))
+                return true;
         return false;
     };
     EXPECT_TRUE(at("Gamma", 12, T2 + 10));
@@ -337,7 +345,8 @@ TEST_F(PrintHeadersTest, ChannelAndCalibrationRowsOfThePrintedLogs) {
     // Style samples: dashes for style 4, one solid stroke for style 9.
     std::vector<const DrawCall*> row3;
     for (const DrawCall& c : drawn->calls())
-        if ((c.op == "MoveToEx" || c.op == "LineTo") && c.args[1] == int((T2 + 18 + 2) * 10)) row3.push_back(&c);
+        if ((c.op == "MoveToEx" || c.op == "LineTo") && c.args[1] == int((T2 + 18 + 2) * 10))
+            row3.push_back(&c);
     ASSERT_EQ(row3.size(), 7u);  // MoveToEx, then a LineTo to each of the six points
     EXPECT_EQ(row3[0]->op, "MoveToEx");
     EXPECT_EQ(row3[0]->args[0], 1450);

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "PrintedRunFile.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "link/LinkScreen.h"
 #include "platform/BinaryFile.h"
@@ -17,12 +19,10 @@
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
-#include "datafiles/RunFileIO.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintLog.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
-#include "PrintedRunFile.h"
+#include "state/PrintState.h"
 #include "support/PdfText.h"
 #include "support/TarvikTest.h"
 
@@ -150,9 +150,11 @@ TEST_F(PrintLogTest, HeadingsShowNameUnitsAndEndValuesInTheShortNumberForm) {
     ps.PlotLogRHS(2) = 100;
     auto record = testPrinter();
     ASSERT_TRUE(printlog_1());
-    EXPECT_EQ(record->calls, QStringList({"CreateDC", "StartDoc Tarvik - BH1_K101_01", "StartPage",
-                                          "EndPage", "StartPage", "EndPage", "EndDoc", "DeleteDC"}));
-    for (const char* t : {" .5", "-2", " 100", "CPS", "API", "Gamma", "Resistivity", "Depth", "(m)"})
+    EXPECT_EQ(record->calls,
+              QStringList({"CreateDC", "StartDoc Tarvik - BH1_K101_01", "StartPage", "EndPage",
+                           "StartPage", "EndPage", "EndDoc", "DeleteDC"}));
+    for (const char* t :
+         {" .5", "-2", " 100", "CPS", "API", "Gamma", "Resistivity", "Depth", "(m)"})
         EXPECT_TRUE(text(*record, t)) << t;
     // "Page 1" ends 2 mm inside the page's right edge; the file's name starts 2 mm in.
     const DrawCall* page1 = text(*record, "Page 1");
@@ -197,11 +199,13 @@ TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
     for (int i = 1; i <= 6; ++i) {
         const auto& l = logs[i - 1];
         const QString name = QString("L%1").arg(i);
-        const auto at = std::find_if(page.begin(), page.end(), [&](const DrawCall& c) { return c.text == name; });
+        const auto at = std::find_if(page.begin(), page.end(),
+                                     [&](const DrawCall& c) { return c.text == name; });
         ASSERT_TRUE(at != page.end() && page.end() - at >= 4) << i;
         const DrawCall &units = at[1], &lhs = at[2], &rhs = at[3];
         // Cut from the end, or whole where there is room.
-        EXPECT_TRUE(QString(l.heading).startsWith(units.text)) << i << " " << units.text.toStdString();
+        EXPECT_TRUE(QString(l.heading).startsWith(units.text))
+            << i << " " << units.text.toStdString();
         EXPECT_EQ(units.text == l.heading, l.whole) << i << " " << units.text.toStdString();
         EXPECT_EQ(lhs.text, Str(l.lhs)) << i;
         EXPECT_EQ(rhs.text, Str(l.rhs)) << i;
@@ -293,7 +297,8 @@ TEST_F(PrintLogTest, ThePdfPrinterWritesTheStripOnTwoPagesReadBackWhereItWasDraw
     const QString folder = artefactFolder();
     QFile::remove(folder + "/print_log_single_panel.pdf");
     QFile::copy(pdf, folder + "/print_log_single_panel.pdf");
-    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, folder + "/print_log_single_panel_page1.png"));
+    EXPECT_TRUE(
+        testing_support::pdfPageToPng(pdf, 1, 60, folder + "/print_log_single_panel_page1.png"));
 }
 
 TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
@@ -328,7 +333,8 @@ TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
         comments = comments || c.text == "Comments";
         // The first heading's line 10 mm below the header and its 10 mm gap: at 330 - 287 =
         // 43 mm, its name just above it.
-        firstHeading = firstHeading || (c.text == "RESISTIVITY 1" && c.args[1] < 420 && c.args[1] > 360);
+        firstHeading =
+            firstHeading || (c.text == "RESISTIVITY 1" && c.args[1] < 420 && c.args[1] > 360);
     }
     EXPECT_TRUE(comments);
     EXPECT_TRUE(firstHeading);
@@ -349,7 +355,8 @@ namespace {
 // Whether the page holds the line from (x1, y1) to (x2, y2) in pixels.
 bool hasLine(const TestPrinterRecord& r, const QString& page, int x1, int y1, int x2, int y2) {
     const QStringList lines = r.drawing->lines(page);
-    const QString from = QString("MoveToEx(%1, %2)").arg(x1).arg(y1), to = QString("LineTo(%1, %2)").arg(x2).arg(y2);
+    const QString from = QString("MoveToEx(%1, %2)").arg(x1).arg(y1),
+                  to = QString("LineTo(%1, %2)").arg(x2).arg(y2);
     for (qsizetype k = 0; k + 1 < lines.size(); ++k)
         if (lines[k] == from && lines[k + 1] == to) return true;
     return false;
@@ -375,7 +382,8 @@ TEST(TwoPanelLayoutTest, PanelsTrackAndMarginAcrossThePage) {
              // A row wider than the page less 8 mm keeps a 4 mm margin.
              Case{10, 0, 10, 10, 2, 1, 1, {100, 100, 20, 4, 4, 124, 8}},
          }) {
-        const TwoPanelLayout t = twoPanelLayout(200, c.U, R, c.L, c.width1, c.width2, c.track, c.logs1, c.logs2);
+        const TwoPanelLayout t =
+            twoPanelLayout(200, c.U, R, c.L, c.width1, c.width2, c.track, c.logs1, c.logs2);
         EXPECT_FLOAT_EQ(t.W1, c.want.W1);
         EXPECT_FLOAT_EQ(t.W2, c.want.W2);
         EXPECT_FLOAT_EQ(t.T, c.want.T);
@@ -453,7 +461,8 @@ TEST_F(PrintLogTest, APanelWithoutLogsKeepsItsGridValuesAndTicksAndAnUnknownWrap
     ps.PrintPanelWidth1 = 6;
     ps.PrintPanelWidth2 = 4;
     ps.PrintTrackWidth = 2;
-    for (int i = 1; i <= 2; ++i) ps.PlotLogPanel(i) = 1, ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = 6;
+    for (int i = 1; i <= 2; ++i)
+        ps.PlotLogPanel(i) = 1, ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = 6;
     auto record = testPrinter();
     ASSERT_TRUE(printlog_2());
     // Panel 2's left edge runs the strip's 500 mm; its first minor line across it.
@@ -511,7 +520,8 @@ TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogB
     EXPECT_EQ(north1->surface, "page1");
     EXPECT_EQ(north1->args[1], 1970);
     bool north2 = false;
-    for (const DrawCall& c : texts(*record, "page2")) north2 = north2 || (c.text == "User NORTH" && c.args[1] == -900);
+    for (const DrawCall& c : texts(*record, "page2"))
+        north2 = north2 || (c.text == "User NORTH" && c.args[1] == -900);
     EXPECT_TRUE(north2);
     const DrawCall* firstHeading = text(*record, "U1");
     ASSERT_TRUE(firstHeading);

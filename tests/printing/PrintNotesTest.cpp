@@ -65,7 +65,8 @@ class PrintNotesTest : public TarvikTest {
     }
     const DrawCall* text(int page, const QString& start) const {
         for (const DrawCall& c : printer->drawing->calls())
-            if (c.surface == "page" + QString::number(page) && c.op == "TextOut" && c.text.startsWith(start))
+            if (c.surface == "page" + QString::number(page) && c.op == "TextOut" &&
+                c.text.startsWith(start))
                 return &c;
         return nullptr;
     }
@@ -91,7 +92,12 @@ TEST_F(PrintNotesTest, PagesHoldFiftySixLinesAndEveryHeaderGivesTheTotal) {
         QByteArray text;
         int pages;
     } cases[] = {
-        {lines(120), 3}, {"", 1}, {"\r\n", 1}, {lines(56), 1}, {lines(57), 2}, {lines(112), 2},
+        {lines(120), 3},
+        {"", 1},
+        {"\r\n", 1},
+        {lines(56), 1},
+        {lines(57), 2},
+        {lines(112), 2},
         // Written elsewhere: no final line end.
         {lines(112).chopped(2), 2},
     };
@@ -103,7 +109,8 @@ TEST_F(PrintNotesTest, PagesHoldFiftySixLinesAndEveryHeaderGivesTheTotal) {
         for (int p = 1; p <= c.pages; ++p) {
             const QString of = "Page " + QString::number(p) + " of " + QString::number(c.pages);
             ASSERT_TRUE(text(p, "Printed on")) << p;
-            EXPECT_TRUE(text(p, "Printed on")->text.endsWith(of)) << text(p, "Printed on")->text.toStdString();
+            EXPECT_TRUE(text(p, "Printed on")->text.endsWith(of))
+                << text(p, "Printed on")->text.toStdString();
         }
     }
     *printer->drawing = DrawingRecorder();
@@ -116,7 +123,8 @@ TEST_F(PrintNotesTest, PagesHoldFiftySixLinesAndEveryHeaderGivesTheTotal) {
     EXPECT_EQ(body(3).back().text, "Line 120");
     EXPECT_EQ(printer->calls.first(), "CreateDC");
     EXPECT_TRUE(printer->calls.contains("StartDoc Tarvik - BH1_notes"));
-    EXPECT_EQ(printer->calls.mid(printer->calls.size() - 3), (QStringList{"EndPage", "EndDoc", "DeleteDC"}));
+    EXPECT_EQ(printer->calls.mid(printer->calls.size() - 3),
+              (QStringList{"EndPage", "EndDoc", "DeleteDC"}));
     EXPECT_EQ(ps.PrintPageWidth, 200.0f);
 }
 
@@ -167,7 +175,8 @@ TEST_F(PrintNotesTest, ALongParagraphBreaksAfterItsLastBlankAndALongWordOnePastT
 }
 
 TEST_F(PrintNotesTest, DayHeadingsPrintBold) {
-    ASSERT_TRUE(print("\r\nMon, 16-Mar-2026\r\n\r\nabcd\r\nWet at 12 m\r\n16-Mar-2026 was wet\r\n"));
+    ASSERT_TRUE(
+        print("\r\nMon, 16-Mar-2026\r\n\r\nabcd\r\nWet at 12 m\r\n16-Mar-2026 was wet\r\n"));
     const std::vector<DrawCall> got = body(1);
     ASSERT_EQ(got.size(), 6u);
     EXPECT_EQ(got[1].text, "Mon, 16-Mar-2026");
@@ -183,15 +192,17 @@ TEST_F(PrintNotesTest, TheHeaderFramesThePageAndCentresItsTitlesBetweenTheLogos)
     ASSERT_TRUE(print(lines(60)));
     EXPECT_GE(clock().elapsedMs() - before, 2 * 250) << "the logo's pause, on every page";
     const QStringList page1 = printer->drawing->lines("page1");
-    for (const char* call : {"MoveToEx(200, 100)", "LineTo(1900, 100)", "LineTo(1900, 2700)", "LineTo(200, 2700)",
-                             "LineTo(200, 100)", "MoveToEx(190, 1400)", "LineTo(210, 1400)", "MoveToEx(20, 1400)",
-                             "LineTo(40, 1400)", "MoveToEx(200, 340)", "LineTo(1900, 340)"})
+    for (const char* call :
+         {"MoveToEx(200, 100)", "LineTo(1900, 100)", "LineTo(1900, 2700)", "LineTo(200, 2700)",
+          "LineTo(200, 100)", "MoveToEx(190, 1400)", "LineTo(210, 1400)", "MoveToEx(20, 1400)",
+          "LineTo(40, 1400)", "MoveToEx(200, 340)", "LineTo(1900, 340)"})
         EXPECT_TRUE(page1.contains(call)) << call;
     const QImage logo = programLogo();
     const double logoW = 20.0 * logo.width() / logo.height();
     const std::vector<DrawCall> blits = printer->drawing->calls("StretchBlt");
     ASSERT_EQ(blits.size(), 2u) << "one logo a page";
-    EXPECT_EQ(blits[0].args, (std::vector<int>{220, 120, int(std::lround(logoW * 10)), 200, 0, 0, 267, 251}));
+    EXPECT_EQ(blits[0].args,
+              (std::vector<int>{220, 120, int(std::lround(logoW * 10)), 200, 0, 0, 267, 251}));
     // No company logo: the titles are centred as beside a 20 mm logo.
     const DrawCall* notes = text(1, "NOTES");
     ASSERT_TRUE(notes);
@@ -274,7 +285,8 @@ TEST_F(PrintNotesTest, UnreadableNotesAndARefusingPrinterAreToldAndNeverReported
 TEST_F(PrintNotesTest, ALargeFileBeyondSixteenBitPositionsPrintsWhole) {
     QByteArray notes;
     for (int i = 1; i <= 1000; ++i)
-        notes += "Note " + QByteArray::number(i).rightJustified(4, '0') + QByteArray(29, '.') + "\r\n";
+        notes +=
+            "Note " + QByteArray::number(i).rightJustified(4, '0') + QByteArray(29, '.') + "\r\n";
     ASSERT_EQ(notes.size(), 40000);
     ASSERT_TRUE(print(notes));
     EXPECT_EQ(pages(), 18);

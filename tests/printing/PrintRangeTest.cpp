@@ -2,8 +2,8 @@
 
 #include "datafiles/RunFileRecords.h"
 #include "printing/PrintRange.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "state/PrintState.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -32,7 +32,8 @@ class PrintRangeTest : public TarvikTest {
     }
     std::vector<std::pair<float, float>> tracks() const {
         std::vector<std::pair<float, float>> t;
-        for (int k = 1; k <= ps.PlotLogCount; ++k) t.emplace_back(ps.PlotLogLeft(k), ps.PlotLogRight(k));
+        for (int k = 1; k <= ps.PlotLogCount; ++k)
+            t.emplace_back(ps.PlotLogLeft(k), ps.PlotLogRight(k));
         return t;
     }
 };
@@ -52,7 +53,8 @@ TEST_F(PrintRangeTest, TheRangeIsWholeMajorDivisionsAndItsLengthWarnsAbove200Cm)
     EXPECT_TRUE(ps.PrintLengthWarning);
     EXPECT_EQ(w.lbprintlength.colour, 12);
     EXPECT_TRUE(w.lbprintlength.bold);
-    EXPECT_EQ(w.lbdepthrange.Caption, "Depth range  0.0  to  300.0 metres.  Total time 0.0 seconds");
+    EXPECT_EQ(w.lbdepthrange.Caption,
+              "Depth range  0.0  to  300.0 metres.  Total time 0.0 seconds");
     // Exactly 200 cm gives no warning; 200.1 does.
     for (auto [end, warns] : {std::pair{200.0f, false}, std::pair{200.1f, true}}) {
         w.vertscale = "100";

@@ -84,7 +84,10 @@ TEST_F(PrintRunFileTest, ADepthRunIsReadWholeAndPrintedToThePdfPrinter) {
     EXPECT_EQ(testing_support::pdfInfo(pdf, "Pages"), "2");
     QFile::remove(artefactFolder() + "/print_run_file.pdf");
     QFile::copy(pdf, artefactFolder() + "/print_run_file.pdf");
-    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/print_run_file_page1.png"));  // the full header's room, then 20 cm of log
+    EXPECT_TRUE(testing_support::pdfPageToPng(
+        pdf, 1, 60,
+        artefactFolder() +
+            "/print_run_file_page1.png"));  // the full header's room, then 20 cm of log
     const auto words = testing_support::pdfWords(pdf);
     // 2 to 22 m at 1:100 in 2 m divisions: annotated from 2.00 to 22.00, the range the full
     // header gives for the file too.

@@ -8,15 +8,15 @@
 
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
-#include "runs/RunFileWriter.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "printing/LogTrace.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintSettings.h"
-#include "state/PrintState.h"
 #include "printing/PrintWindowModel.h"
+#include "runs/RunFileWriter.h"
+#include "state/PrintState.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -45,7 +45,8 @@ class PrintSettingsTest : public TarvikTest {
         rec.horizunits = "cms";
         rec.RangeStart = 10;
         rec.RangeEnd = 100;
-        rec.widthpanel1 = 4, rec.widthpanel2 = 10, rec.majorhorizdivn = 2, rec.minorhorizdivn = 0.4f;
+        rec.widthpanel1 = 4, rec.widthpanel2 = 10, rec.majorhorizdivn = 2,
+        rec.minorhorizdivn = 0.4f;
         rec.vertscale = 5, rec.vertannotation = 2, rec.majorvertdivn = 1, rec.minorvertdivn = 0.2f;
         rec.GridStyle = 2, rec.FineGrid = 0, rec.TrackWidth = 1.5f;
         rec.FullHeader = 1, rec.ShowLithology = 1, rec.StandardLines = -1, rec.PageNumbers = -1;
@@ -128,10 +129,11 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
     ASSERT_TRUE(GetPreviousPlotValues());
     clock().setNow(QDateTime(QDate(2025, 7, 9), QTime(16, 5)));
     ps.PrintStyle = 1;
-    w.vertunits.ListIndex = 1;   // inches
-    w.horizunits.ListIndex = 1;  // inches
+    w.vertunits.ListIndex = 1;                        // inches
+    w.horizunits.ListIndex = 1;                       // inches
     ps.PrintRangeStart = 10, ps.PrintRangeEnd = 100;  // whole major divisions of 5 ft
-    w.widthpanel1 = "2.5", w.widthpanel2 = "4.5", w.majorhorizdivn = "1.5", w.minorhorizdivn = "0.3";
+    w.widthpanel1 = "2.5", w.widthpanel2 = "4.5", w.majorhorizdivn = "1.5",
+    w.minorhorizdivn = "0.3";
     w.vertscale = "5", w.vertannotation = "3", w.majorvertdivn = "1", w.minorvertdivn = "0.25";
     ps.PrintGridStyle = 2, ps.PrintFineGrid = false, ps.PrintTrackWidth = 1.25f;
     ps.PrintFullHeader = false, ps.PrintShowLithology = true;
@@ -140,7 +142,8 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
     ps.PlotLogCount = 3;
     // Within each log the small whole-number fields differ from one another and from the
     // channel, so no two of them can change places unseen.
-    const qint16 styles[] = {4, 5, 3}, widths[] = {2, 1, 1}, colours[] = {5, 3, 5}, wraps[] = {3, 4, 4};
+    const qint16 styles[] = {4, 5, 3}, widths[] = {2, 1, 1}, colours[] = {5, 3, 5},
+                 wraps[] = {3, 4, 4};
     for (int k = 1; k <= 3; ++k) {
         ps.PlotLogName(k) = QString("Log%1").arg(k);
         ps.PlotLogUnits(k) = k == 2 ? "CPS" : QString("U%1").arg(k);
@@ -180,31 +183,49 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
          [&] { return w.lbprintwhen.section(' ', 5, 5).chopped(1); }},
         {"PrintTime", "04:05 pm", [&] { return stored.PrintTime.trimmed(); },
          [&] { return w.lbprintwhen.section(", ", 1); }},
-        {"RangeStart", "10", [&] { return n(stored.RangeStart); }, [&] { return n(ps.PrintRangeStart); }},
-        {"RangeEnd", "100", [&] { return n(stored.RangeEnd); }, [&] { return n(ps.PrintRangeEnd); }},
+        {"RangeStart", "10", [&] { return n(stored.RangeStart); },
+         [&] { return n(ps.PrintRangeStart); }},
+        {"RangeEnd", "100", [&] { return n(stored.RangeEnd); },
+         [&] { return n(ps.PrintRangeEnd); }},
         {"Style", "1", [&] { return n(stored.Style); }, [&] { return n(ps.PrintStyle); }},
-        {"vertunits", "inches", [&] { return stored.vertunits.trimmed(); }, [&] { return printUnitsText(ps.PrintVertUnits); }},
-        {"horizunits", "inches", [&] { return stored.horizunits.trimmed(); }, [&] { return printUnitsText(ps.PrintHorizUnits); }},
-        {"widthpanel1", "2.5", [&] { return n(stored.widthpanel1); }, [&] { return w.widthpanel1; }},
-        {"widthpanel2", "4.5", [&] { return n(stored.widthpanel2); }, [&] { return w.widthpanel2; }},
-        {"majorhorizdivn", "1.5", [&] { return n(stored.majorhorizdivn); }, [&] { return w.majorhorizdivn; }},
-        {"minorhorizdivn", "0.3", [&] { return n(stored.minorhorizdivn); }, [&] { return w.minorhorizdivn; }},
+        {"vertunits", "inches", [&] { return stored.vertunits.trimmed(); },
+         [&] { return printUnitsText(ps.PrintVertUnits); }},
+        {"horizunits", "inches", [&] { return stored.horizunits.trimmed(); },
+         [&] { return printUnitsText(ps.PrintHorizUnits); }},
+        {"widthpanel1", "2.5", [&] { return n(stored.widthpanel1); },
+         [&] { return w.widthpanel1; }},
+        {"widthpanel2", "4.5", [&] { return n(stored.widthpanel2); },
+         [&] { return w.widthpanel2; }},
+        {"majorhorizdivn", "1.5", [&] { return n(stored.majorhorizdivn); },
+         [&] { return w.majorhorizdivn; }},
+        {"minorhorizdivn", "0.3", [&] { return n(stored.minorhorizdivn); },
+         [&] { return w.minorhorizdivn; }},
         {"vertscale", "5", [&] { return n(stored.vertscale); }, [&] { return w.vertscale; }},
-        {"vertannotation", "3", [&] { return n(stored.vertannotation); }, [&] { return w.vertannotation; }},
-        {"majorvertdivn", "1", [&] { return n(stored.majorvertdivn); }, [&] { return w.majorvertdivn; }},
-        {"minorvertdivn", "0.25", [&] { return n(stored.minorvertdivn); }, [&] { return w.minorvertdivn; }},
+        {"vertannotation", "3", [&] { return n(stored.vertannotation); },
+         [&] { return w.vertannotation; }},
+        {"majorvertdivn", "1", [&] { return n(stored.majorvertdivn); },
+         [&] { return w.majorvertdivn; }},
+        {"minorvertdivn", "0.25", [&] { return n(stored.minorvertdivn); },
+         [&] { return w.minorvertdivn; }},
         {"LogCount", "3", [&] { return n(stored.LogCount); }, [&] { return n(ps.PlotLogCount); }},
-        {"GridStyle", "2", [&] { return n(stored.GridStyle); }, [&] { return n(ps.PrintGridStyle); }},
-        {"FineGrid", "0", [&] { return n(stored.FineGrid); }, [&] { return n(ps.PrintFineGrid ? -1 : 0); }},
-        {"TrackWidth", "1.25", [&] { return n(stored.TrackWidth); }, [&] { return n(ps.PrintTrackWidth); }},
-        {"FullHeader", "0", [&] { return n(stored.FullHeader); }, [&] { return n(ps.PrintFullHeader ? -1 : 0); }},
+        {"GridStyle", "2", [&] { return n(stored.GridStyle); },
+         [&] { return n(ps.PrintGridStyle); }},
+        {"FineGrid", "0", [&] { return n(stored.FineGrid); },
+         [&] { return n(ps.PrintFineGrid ? -1 : 0); }},
+        {"TrackWidth", "1.25", [&] { return n(stored.TrackWidth); },
+         [&] { return n(ps.PrintTrackWidth); }},
+        {"FullHeader", "0", [&] { return n(stored.FullHeader); },
+         [&] { return n(ps.PrintFullHeader ? -1 : 0); }},
         {"ShowLithology", "-1", [&] { return n(stored.ShowLithology); },
          [&] { return n(ps.PrintShowLithology ? -1 : 0); }},
         {"StandardLines", "0", [&] { return n(stored.StandardLines); },
          [&] { return n(ps.PrintStandardLines ? -1 : 0); }},
-        {"PageNumbers", "-1", [&] { return n(stored.PageNumbers); }, [&] { return n(ps.PrintPageNumbers ? -1 : 0); }},
-        {"comment 1", "First comment", [&] { return stored.comment[0].trimmed(); }, [&] { return w.comment[0]; }},
-        {"comment 2", "Second comment", [&] { return stored.comment[1].trimmed(); }, [&] { return w.comment[1]; }},
+        {"PageNumbers", "-1", [&] { return n(stored.PageNumbers); },
+         [&] { return n(ps.PrintPageNumbers ? -1 : 0); }},
+        {"comment 1", "First comment", [&] { return stored.comment[0].trimmed(); },
+         [&] { return w.comment[0]; }},
+        {"comment 2", "Second comment", [&] { return stored.comment[1].trimmed(); },
+         [&] { return w.comment[1]; }},
     };
     for (const auto& f : fields) {
         EXPECT_EQ(f.inFile(), f.expected) << "in the file: " << f.field.toStdString();
@@ -220,7 +241,8 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
         } logFields[] = {
             {"LogName", QString("Log%1").arg(k), e.LogName.trimmed(), ps.PlotLogName(k).trimmed()},
             {"Units", units, e.Units.trimmed(), ps.PlotLogUnits(k).trimmed()},
-            {"Calibrated", k == 2 ? "0" : "-1", n(e.Calibrated), n(ps.PlotLogCalibrated(k) ? -1 : 0)},
+            {"Calibrated", k == 2 ? "0" : "-1", n(e.Calibrated),
+             n(ps.PlotLogCalibrated(k) ? -1 : 0)},
             {"Channel", n(k + 10), n(e.Channel), n(ps.PlotLogChannel(k))},
             {"Panel", n(k == 1 ? 1 : 2), n(e.Panel), n(ps.PlotLogPanel(k))},
             {"Left", n(0.5 * k), n(e.Left), n(ps.PlotLogLeft(k))},
@@ -235,8 +257,10 @@ TEST_F(PrintSettingsTest, EveryFieldIsWrittenToTheFileAndReadBackAsItWas) {
             {"SensorOffset", n(0.125 * k), n(e.SensorOffset), ps.PlotLogOffset(k)},
         };
         for (const auto& f : logFields) {
-            EXPECT_EQ(f.inFile, f.expected) << "in the file: log " << k << " " << f.field.toStdString();
-            EXPECT_EQ(f.reloaded, f.expected) << "read back: log " << k << " " << f.field.toStdString();
+            EXPECT_EQ(f.inFile, f.expected)
+                << "in the file: log " << k << " " << f.field.toStdString();
+            EXPECT_EQ(f.reloaded, f.expected)
+                << "read back: log " << k << " " << f.field.toStdString();
         }
     }
 }
@@ -271,9 +295,12 @@ TEST(PrintUnitsTest, EachWordNamesItsUnitsAndShowsAsTheSameWord) {
         const char* word;
         std::optional<PrintUnits> units;
         const char* shown;
-    } cases[] = {{"cms", PrintUnits::Cms, "cms"},          {"inches", PrintUnits::Inches, "inches"},
-                 {"seconds", PrintUnits::Seconds, "seconds"}, {" inches  ", PrintUnits::Inches, "inches"},
-                 {"CMS", std::nullopt, ""},                {"feet", std::nullopt, ""},
+    } cases[] = {{"cms", PrintUnits::Cms, "cms"},
+                 {"inches", PrintUnits::Inches, "inches"},
+                 {"seconds", PrintUnits::Seconds, "seconds"},
+                 {" inches  ", PrintUnits::Inches, "inches"},
+                 {"CMS", std::nullopt, ""},
+                 {"feet", std::nullopt, ""},
                  {"", std::nullopt, ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(printUnitsOf(c.word), c.units) << c.word;
@@ -331,7 +358,8 @@ TEST_F(PrintSettingsTest, SavingWritesRecordSixInPlaceAndStampsOnlyWhenPrinting)
     EXPECT_EQ(rec.PrinterName.trimmed(), "Office laser");
     EXPECT_EQ(rec.PrintDate.trimmed(), "03-Feb-2025");
     EXPECT_EQ(rec.LogCount, 3);
-    EXPECT_EQ(rec.Logs[3].LogName.trimmed(), "Log4") << "entries past the count keep what the file held";
+    EXPECT_EQ(rec.Logs[3].LogName.trimmed(), "Log4")
+        << "entries past the count keep what the file held";
     EXPECT_EQ(rec.Logs[4].LogName.trimmed(), "Log5");
     EXPECT_EQ(rec.FullHeader, -1);
     EXPECT_EQ(rec.comment[1].trimmed(), "Second");
@@ -341,9 +369,12 @@ TEST_F(PrintSettingsTest, SavingWritesRecordSixInPlaceAndStampsOnlyWhenPrinting)
     ASSERT_TRUE(SavePrintSettings(0));
     readRunHeaderRecords(f, 6);
     EXPECT_EQ(rec.PrinterName.trimmed(), "PDF file");
-    EXPECT_TRUE(QRegularExpression("^\\d\\d-[A-Z][a-z][a-z]-\\d{4}$").match(rec.PrintDate.trimmed()).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^\\d\\d-[A-Z][a-z][a-z]-\\d{4}$")
+                    .match(rec.PrintDate.trimmed())
+                    .hasMatch())
         << rec.PrintDate.str().toStdString();
-    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d [ap]m$").match(rec.PrintTime.trimmed()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^\\d\\d:\\d\\d [ap]m$").match(rec.PrintTime.trimmed()).hasMatch())
         << rec.PrintTime.str().toStdString();
     EXPECT_EQ(w.lbprintused, "Printer used : PDF file");
     after = fileBytes(path);

@@ -9,7 +9,8 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 
-inline void writePrintedRunFile(const QString& path, const QByteArray& tail = QByteArray(), int channels = 2) {
+inline void writePrintedRunFile(const QString& path, const QByteArray& tail = QByteArray(),
+                                int channels = 2) {
     RunFileRecords& rec = runFileRecords();
     rec.FileHeaderRec.Signature = "TARVIK";
     rec.FileHeaderRec.DataStart = qint16(runfile::DataStart);

@@ -21,7 +21,9 @@ class StyleSamplesTest : public TarvikTest {
         TarvikTest::SetUp();
         sample.resize(130, 214);
         sample.hdc().setRecorder(drawn, "picstyle");
-        printWindow().drawStyleSample = [this](int index, bool selected) { drawStyleSample(sample, index, selected); };
+        printWindow().drawStyleSample = [this](int index, bool selected) {
+            drawStyleSample(sample, index, selected);
+        };
     }
     // The lines drawn in a colour: vertical ones by x, horizontal ones by y.
     std::vector<int> lines(COLORREF colour, bool vertical) const {
@@ -52,7 +54,8 @@ TEST_F(StyleSamplesTest, TheSinglePanelSampleIsOneGridWithItsDepthsAtTheLeft) {
     ASSERT_EQ(texts.size(), 7u);
     for (size_t k = 0; k < texts.size(); ++k) {
         EXPECT_EQ(texts[k].text, QString::number(int(k) * 10));
-        EXPECT_EQ(texts[k].args[0] + sample.TextWidth(texts[k].text), 18) << "ends 2 pixels left of the grid";
+        EXPECT_EQ(texts[k].args[0] + sample.TextWidth(texts[k].text), 18)
+            << "ends 2 pixels left of the grid";
         EXPECT_EQ(texts[k].args[1], 15 + 30 * int(k) - 4);
     }
     // Chosen: framed in light green, four pixels deep.

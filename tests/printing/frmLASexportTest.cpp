@@ -6,8 +6,8 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "printing/LasExportList.h"
-#include "state/PrintState.h"
 #include "printing/frmLASexport.h"
+#include "state/PrintState.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ TEST_F(LasExportWindowTest, ExportsTheTickedLogsAndThenClearsTheTicks) {
     w.listlogs_Click(0, 100, vbLeftButton);
     w.listlogs_Click(2, 100, vbLeftButton);
     EXPECT_TRUE(w.comexport.Enabled());
-    w.datastep.setListIndex(1);  // "2nd"
+    w.datastep.setListIndex(1);      // "2nd"
     w.numdecplaces.setListIndex(2);  // "4"
     w.comexport.Click();
     const QString las = lasFileOf(runFile);
@@ -235,9 +235,10 @@ TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
     struct Case {
         QString start, end, said;
     };
-    for (const Case& c : std::vector<Case>{{"abc", "20", "Start and end depths must be numbers"},
-                                          {"10", "", "Start and end depths must be numbers"},
-                                          {"20", "10", "Start depth must be less than end depth"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"abc", "20", "Start and end depths must be numbers"},
+                           {"10", "", "Start and end depths must be numbers"},
+                           {"20", "10", "Start depth must be less than end depth"}}) {
         w.startdepth.setText(c.start);
         w.enddepth.setText(c.end);
         w.comexport.Click();

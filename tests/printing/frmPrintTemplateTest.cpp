@@ -87,7 +87,8 @@ class frmPrintTemplateTest : public TarvikTest {
 
     PrintSettingsRecord storedRecord() {
         PrintSettingsRecord r;
-        r.fromBytes(fileBytes(runFile).mid(runfile::PrintSettingsOffset, runfile::PrintSettingsSize));
+        r.fromBytes(
+            fileBytes(runFile).mid(runfile::PrintSettingsOffset, runfile::PrintSettingsSize));
         return r;
     }
 
@@ -177,10 +178,11 @@ TEST_F(frmPrintTemplateTest, OffsetsThatDifferFromTheFilesToolAreReportedAndTake
     writeTemplate("house", 0.5f, 1.25f);
     frmPrintTemplate& w = open("LOAD");
     choose(w, "house");
-    msgbox.expect(vbOK, "SENSOR OFFSET ERRORS\r\n\r\n"
-                        "Density has template offset value of 125 whilst file tool header is 120\r\n"
-                        "\r\nThe loaded values will be forced to match the file values\r\n\r\n"
-                        "NOTE : Original template values will remain unchanged");
+    msgbox.expect(vbOK,
+                  "SENSOR OFFSET ERRORS\r\n\r\n"
+                  "Density has template offset value of 125 whilst file tool header is 120\r\n"
+                  "\r\nThe loaded values will be forced to match the file values\r\n\r\n"
+                  "NOTE : Original template values will remain unchanged");
     w.comload.Click();
     ASSERT_EQ(msgbox.shown().size(), 1u);
     EXPECT_EQ(msgbox.shown()[0].title, "Problems with template loading..");
@@ -206,8 +208,9 @@ TEST_F(frmPrintTemplateTest, ALogMatchingTwoChannelsIsReportedForEachAndTakesThe
     rec.RunToolRec.SensorOffset[0] = 40;
     rec.RunToolRec.ChannelName[1] = "Gamma";
     rec.RunToolRec.SensorOffset[1] = 60;
-    msgbox.expect(vbOK, "Gamma has template offset value of 50 whilst file tool header is 40\r\n"
-                        "Gamma has template offset value of 50 whilst file tool header is 60\r\n");
+    msgbox.expect(vbOK,
+                  "Gamma has template offset value of 50 whilst file tool header is 40\r\n"
+                  "Gamma has template offset value of 50 whilst file tool header is 60\r\n");
     check_sensoroffsets();
     EXPECT_EQ(rec.PrintSettingsRec.Logs[0].SensorOffset, float(60.0f * 0.01));
     EXPECT_EQ(rec.PrintSettingsRec.Logs[1].SensorOffset, 0.3f);
@@ -252,8 +255,10 @@ TEST_F(frmPrintTemplateTest, ATemplateOrFileThatCannotBeUsedIsNamedAndNothingCha
     const QString tpr = templateFile("house");
     const std::vector<Case> cases = {
         {"missing template", [&] { QFile::remove(tpr); }, "house.tpr cannot be read."},
-        {"short template", [&] { writeBytes(tpr, QByteArray(1999, ' ')); }, "house.tpr is not a print template."},
-        {"long template", [&] { writeBytes(tpr, QByteArray(2001, ' ')); }, "house.tpr is not a print template."},
+        {"short template", [&] { writeBytes(tpr, QByteArray(1999, ' ')); },
+         "house.tpr is not a print template."},
+        {"long template", [&] { writeBytes(tpr, QByteArray(2001, ' ')); },
+         "house.tpr is not a print template."},
         {"21 logs",
          [&] {
              writeTemplate("house");

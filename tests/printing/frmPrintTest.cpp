@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "PrintedRunFile.h"
@@ -58,7 +58,8 @@ class frmPrintTest : public TarvikTest {
         writePrintedRunFile(ps.PrintFileName, QByteArray(100, '\0'));
         LoadedLogStore& store = loadedLogStore();
         store.ChanCount = 7;
-        const char* names[] = {"Speed", "Gamma", "Density", "Current", "Voltage", "Magnetic Marker"};
+        const char* names[] = {"Speed",   "Gamma",   "Density",
+                               "Current", "Voltage", "Magnetic Marker"};
         for (int c = 1; c <= 6; ++c) {
             store.ChanName(c) = names[c - 1];
             store.ChanUnits(c) = c == 1 ? "m/Min" : "API";
@@ -119,7 +120,8 @@ bool isGrey(QRgb pixel) {
 
 // A grey pixel at (x, y) or one pixel above or below it (where the circle's edge rounds to).
 bool greyNear(const QImage& image, int x, int y) {
-    return isGrey(image.pixel(x, y - 1)) || isGrey(image.pixel(x, y)) || isGrey(image.pixel(x, y + 1));
+    return isGrey(image.pixel(x, y - 1)) || isGrey(image.pixel(x, y)) ||
+           isGrey(image.pixel(x, y + 1));
 }
 
 }  // namespace
@@ -195,7 +197,8 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     EXPECT_EQ(w.labels["lbhorizunit(0)"]->text(), "cms");
     EXPECT_TRUE(w.lb1to->isVisibleTo(&w));
     clickRow(w.lists["horizunits"], 1);  // "inches"
-    for (int k = 0; k <= 4; ++k) EXPECT_EQ(w.labels[QString("lbhorizunit(%1)").arg(k)]->text(), "inches");
+    for (int k = 0; k <= 4; ++k)
+        EXPECT_EQ(w.labels[QString("lbhorizunit(%1)").arg(k)]->text(), "inches");
     EXPECT_EQ(w.labels["lbplotstart"]->text(), "Start (inches)");
     EXPECT_EQ(w.labels["lbplotend"]->text(), "End (inches)");
     EXPECT_EQ(printState().PrintHorizUnits, PrintUnits::Inches);
@@ -216,7 +219,8 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     const int start = w.boxes["posnstartindex"]->text().toInt();
     w.spins["posnstartindex"].first->click();
     EXPECT_EQ(w.boxes["posnstartindex"]->text(), QString::number(start + 1));
-    EXPECT_NEAR(w.boxes["posnstart"]->text().toDouble(), printState().PrintPositionStep * (start + 1), 0.05);
+    EXPECT_NEAR(w.boxes["posnstart"]->text().toDouble(),
+                printState().PrintPositionStep * (start + 1), 0.05);
     for (int k = 0; k < start + 3; ++k) w.spins["posnstartindex"].second->click();
     EXPECT_EQ(w.boxes["posnstartindex"]->text(), "0");
     w.spins["panelnumber"].first->click();
@@ -242,7 +246,8 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     ASSERT_GT(colours->count(), 2);
     clickRow(colours, 2);
     const QRect r = colours->geometry();
-    EXPECT_EQ(w.pointers["pointcolour"]->y(), r.top() + qRound(2.0 * r.height() / colours->count()));
+    EXPECT_EQ(w.pointers["pointcolour"]->y(),
+              r.top() + qRound(2.0 * r.height() / colours->count()));
     EXPECT_GT(w.pointers["pointcolour"]->x(), r.right());
     w.grab().save(artefactFolder() + "/frmPrint_position_two_panels.png");
 }
@@ -252,9 +257,11 @@ TEST_F(frmPrintPdfTest, ThePrintersTabShowsThePrinterInUseAndThePageIsScaledInMi
     const PrintWindowModel& m = printWindow();
     platform::SBList* prlist = w.lists["prlist"];
     ASSERT_GE(prlist->ListCount(), 1);
-    EXPECT_EQ(prlist->DisplayText(prlist->ListIndex()), "\\BPDF file") << "the printer in use is bold and selected";
+    EXPECT_EQ(prlist->DisplayText(prlist->ListIndex()), "\\BPDF file")
+        << "the printer in use is bold and selected";
     EXPECT_EQ(w.frprdefault->title(), "PDF file");
-    EXPECT_EQ(m.picprop, QStringList({" Print mode : Colour", " Print resolution 600 dpi", " Page size 7.87 x 11.30 inch"}));
+    EXPECT_EQ(m.picprop, QStringList({" Print mode : Colour", " Print resolution 600 dpi",
+                                      " Page size 7.87 x 11.30 inch"}));
     EXPECT_TRUE(w.lbstyle[0]->font().bold());
     EXPECT_FALSE(w.lbstyle[1]->font().bold());
 
@@ -319,7 +326,8 @@ TEST_F(frmPrintTest, ThePositionTabSelectsItsFirstLogAndLeavesTheBoxes) {
 
 TEST_F(frmPrintTest, ASonicFileShowsItsNoticeAndScalingFrame) {
     runFileRecords().HoleHeaderRec.ToolType = "SONIC";
-    platform::BinaryFile(printState().PrintFileName, platform::BinaryFile::ReadWrite).write(0, runHeaderBytes());
+    platform::BinaryFile(printState().PrintFileName, platform::BinaryFile::ReadWrite)
+        .write(0, runHeaderBytes());
     frmPrint& w = frmPrint::instance();
     EXPECT_FALSE(w.frame_sonic->isHidden());
     EXPECT_TRUE(w.frame_deviation->isHidden());
@@ -345,7 +353,8 @@ TEST_F(frmPrintTest, ADeviationFileShowsTheDeviationFrameWithTheBullseyeTicked) 
     // Either way the button switches, the pointer is the hourglass while the page is drawn.
     std::vector<bool> waiting;
     auto pointer = [&] {
-        waiting.push_back(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        waiting.push_back(QApplication::overrideCursor() &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor);
     };
     printWindow().drawBullseye = pointer;
     printWindow().drawPreview = pointer;
@@ -428,7 +437,8 @@ TEST_F(frmPrintPdfTest, ATemplateSavedFromOneFileSetsUpThePrintOfTheNext) {
     // Another file, never printed.
     ClearPrintSettingsRecord();
     printState().PrintFileName = root() + "/BH1_K101_02.trv";
-    platform::BinaryFile(printState().PrintFileName, platform::BinaryFile::Create).write(0, runHeaderBytes() + QByteArray(100, '\0'));
+    platform::BinaryFile(printState().PrintFileName, platform::BinaryFile::Create)
+        .write(0, runHeaderBytes() + QByteArray(100, '\0'));
     frmPrint& next = frmPrint::instance();
     EXPECT_EQ(next.lbprintwhen->text(), "NOTE : File has never been printed before.");
     EXPECT_EQ(next.boxes["comment(0)"]->text(), "") << "the last file's comments stay with it";
@@ -453,7 +463,8 @@ TEST_F(frmPrintPdfTest, ATemplateSavedFromOneFileSetsUpThePrintOfTheNext) {
     const QString pdf = platform::printoutsFolder() + "/" + pdfs[0];
     QFile::remove(artefactFolder() + "/frmPrint_template_print.pdf");
     QFile::copy(pdf, artefactFolder() + "/frmPrint_template_print.pdf");
-    EXPECT_TRUE(testing_support::pdfPageToPng(pdf, 1, 60, artefactFolder() + "/frmPrint_template_print_page1.png"));
+    EXPECT_TRUE(testing_support::pdfPageToPng(
+        pdf, 1, 60, artefactFolder() + "/frmPrint_template_print_page1.png"));
     EXPECT_EQ(storedPrinter(), "PDF file");
 }
 

@@ -12,8 +12,8 @@
 #include "equipment/PolyCalibration.h"
 #include "platform/Clock.h"
 #include "platform/SharedState.h"
-#include "support/HeadlessProgram.h"
 #include "support/CalibrationSaveLoop.h"
+#include "support/HeadlessProgram.h"
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

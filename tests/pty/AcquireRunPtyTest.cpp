@@ -59,8 +59,8 @@ TEST_F(AcquireRunPtyTest, TimeRunThenADepthRunOfTheSameHoleOnTheSimulatedBox) {
 
     ASSERT_EQ(screen.windows, QStringList{"frmContinue"});
     EXPECT_EQ(decodedScan().OverflowType, 0);
-    const QStringList expected = {"X", "Q", "P", "Q", "ER0", "Q", "Q", "TT50", "Q", "ER0", "Q",
-                                  "PA35", "Q", "!30,250", "Q", "IA1", "Q", "V"};
+    const QStringList expected = {"X",   "Q", "P",    "Q", "ER0",     "Q", "Q",   "TT50", "Q",
+                                  "ER0", "Q", "PA35", "Q", "!30,250", "Q", "IA1", "Q",    "V"};
     ASSERT_TRUE(sim.waitForCommands(locateCommands + int(expected.size()) + 7));
     const QStringList sent = sim.commands().mid(locateCommands);
     EXPECT_EQ(sent.mid(0, expected.size()), expected);
@@ -126,15 +126,15 @@ TEST_F(AcquireRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept
 // A box that stops part-way through a scan ends the run: the operator is told why and how many
 // scans were kept, the lamps stop saying all is well, and every whole scan is on file.
 TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage) {
-    testing_support::VekSimProcess sim(
-        1, {"--tool", "K101", "--depth", "20", "--quiet", "--fault", "missing-tail",
-            "--fault-from", "8"});
+    testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20", "--quiet", "--fault",
+                                           "missing-tail", "--fault-from", "8"});
     ASSERT_TRUE(sim.running());
     Vek_Locate();
     ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     timeSampling(0.5f);
-    msgbox.expect(vbOK, "the box stopped part-way through a scan.\r\nThe run file ABC-001_GAM_01.trv "
-                        "keeps the 4 scans of this run received before it ended.");
+    msgbox.expect(vbOK,
+                  "the box stopped part-way through a scan.\r\nThe run file ABC-001_GAM_01.trv "
+                  "keeps the 4 scans of this run received before it ended.");
     runWith([] {});
 
     EXPECT_EQ(msgbox.pending(), 0);

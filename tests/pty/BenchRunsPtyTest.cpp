@@ -18,8 +18,8 @@
 #include "runs/BenchState.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
-#include "support/VekSimProcess.h"
 #include "support/IntroScreenTestView.h"
+#include "support/VekSimProcess.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ TEST_F(BenchRunsPtyTest, TestReadingsAndASweepOnTheSimulatedBox) {
         ASSERT_EQ(w.sensornamescal.Text().trimmed(), "DENSITY");
         w.optnumread[0].setValue(true);
         type(w.username, "Ann");
-        for (const auto& [real, counts] : {std::pair{"2.65", "1200,800,4400"},
-                                           std::pair{"2.0", "1200,2600,1900"}}) {
+        for (const auto& [real, counts] :
+             {std::pair{"2.65", "1200,800,4400"}, std::pair{"2.0", "1200,2600,1900"}}) {
             ASSERT_TRUE(sim.setBenchCounts(counts));
             type(w.realvalue, real);
             w.comstartcal.Click();
@@ -118,9 +118,9 @@ TEST_F(BenchRunsPtyTest, TestReadingsAndASweepOnTheSimulatedBox) {
     QStringList levels;
     for (const QString& c : sim.settledCommands())
         if (c.startsWith('!') && c != "!35,250") levels << c;
-    EXPECT_EQ(levels, (QStringList{"!30,30", "!5,5", "!25,25", "!51,51", "!76,76", "!102,102",
-                                   "!127,127", "!152,152", "!178,178", "!203,203", "!229,229",
-                                   "!254,254"}));
+    EXPECT_EQ(levels,
+              (QStringList{"!30,30", "!5,5", "!25,25", "!51,51", "!76,76", "!102,102", "!127,127",
+                           "!152,152", "!178,178", "!203,203", "!229,229", "!254,254"}));
 }
 
 }  // namespace

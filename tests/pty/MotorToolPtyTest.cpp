@@ -73,9 +73,9 @@ TEST_F(MotorToolPtyTest, TheArmOpensToItsEndStopAndClosesFromThereAfterAPowerOff
     EXPECT_EQ(w.lbstatus.Caption(), "Caliper has been OPENED");
     EXPECT_TRUE(linkState().CaliperOpen);
     ASSERT_TRUE(sim->waitForMotor("motor off"));
-    EXPECT_EQ(sim->motorLines(), (QStringList{"motor opening at 0 %, 54 mA",
-                                               "motor open at 100 %, 144 mA",
-                                               "motor off at 100 %, 0 mA"}));
+    EXPECT_EQ(sim->motorLines(),
+              (QStringList{"motor opening at 0 %, 54 mA", "motor open at 100 %, 144 mA",
+                           "motor off at 100 %, 0 mA"}));
 
     w.comOK.Click();
     EXPECT_FALSE(frmCaliperControl::isLoaded());
@@ -86,9 +86,9 @@ TEST_F(MotorToolPtyTest, TheArmOpensToItsEndStopAndClosesFromThereAfterAPowerOff
     runWithOperatorHand([&] { again.cmdclose.Click(); }, turnOffWhenStalled(again, 500));
     EXPECT_EQ(again.lbstatus.Caption(), "Caliper has been CLOSED");
     ASSERT_TRUE(sim->waitForMotor("motor off at 0 %"));
-    EXPECT_EQ(sim->motorLines().mid(3), (QStringList{"motor closing at 100 %, 54 mA",
-                                                      "motor closed at 0 %, 144 mA",
-                                                      "motor off at 0 %, 0 mA"}));
+    EXPECT_EQ(sim->motorLines().mid(3),
+              (QStringList{"motor closing at 100 %, 54 mA", "motor closed at 0 %, 144 mA",
+                           "motor off at 0 %, 0 mA"}));
     again.comOK.Click();
 }
 
@@ -111,9 +111,9 @@ TEST_F(MotorToolPtyTest, AJammedArmShowsAsAStallOnTheGraphBeforeItsTravelIsDone)
     runWithOperatorHand([&] { w.cmdopen.Click(); }, turnOffWhenStalled(w, 2000));
     EXPECT_EQ(w.lbstatus.Caption(), "Caliper has been OPENED");
     ASSERT_TRUE(sim->waitForMotor("motor off"));
-    EXPECT_EQ(sim->motorLines(), (QStringList{"motor opening at 0 %, 54 mA",
-                                               "motor jammed at 60 %, 144 mA",
-                                               "motor off at 60 %, 0 mA"}));
+    EXPECT_EQ(sim->motorLines(),
+              (QStringList{"motor opening at 0 %, 54 mA", "motor jammed at 60 %, 144 mA",
+                           "motor off at 60 %, 0 mA"}));
     // The graph: low bars while the arm travelled, bars over twice as tall once it jammed.
     const QImage graph = w.currentgraph->Image();
     w.grab().save(artefactFolder() + "/frmCaliperControl-stall.png");
@@ -192,9 +192,9 @@ TEST_F(MotorToolPtyTest, ASamplingOperationFollowsTheWinchDownAndBack) {
     ASSERT_TRUE(sim->moveWinch("stop"));
     w.cmdaction[4].Click();
     w.cmdaction[5].Click();
-    EXPECT_EQ(sim->motorLines(), (QStringList{"motor firing at 0 %, 60 mA",
-                                               "motor fired at 100 %, 160 mA",
-                                               "motor off at 100 %, 0 mA"}));
+    EXPECT_EQ(sim->motorLines(),
+              (QStringList{"motor firing at 0 %, 60 mA", "motor fired at 100 %, 160 mA",
+                           "motor off at 100 %, 0 mA"}));
     w.cmdclose.Click();
     EXPECT_TRUE(loggedTexts().contains("Logging run complete with Fluid Sampler"));
     EXPECT_EQ(appState().ProgramState, ProgramState::Off);

@@ -17,15 +17,17 @@ inline void runWithOperatorHand(const std::function<void()>& start,
                                 const std::function<void()>& hand) {
     QElapsedTimer overall;
     overall.start();
-    platform::Timer timer([&] {
-        if (!runState().LoggingActive) return;
-        if (overall.elapsed() > 120000) {
-            ADD_FAILURE() << "the run did not end";
-            runState().LoggingActive = false;
-            return;
-        }
-        hand();
-    }, 20);
+    platform::Timer timer(
+        [&] {
+            if (!runState().LoggingActive) return;
+            if (overall.elapsed() > 120000) {
+                ADD_FAILURE() << "the run did not end";
+                runState().LoggingActive = false;
+                return;
+            }
+            hand();
+        },
+        20);
     timer.setEnabled(true);
     start();
     timer.setEnabled(false);

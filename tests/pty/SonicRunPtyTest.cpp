@@ -159,7 +159,8 @@ TEST_F(SonicRunPtyTest, ADepthRunWithTheWinchMovingRecordsEveryKeptFrameAsTheBox
     // The live record: a trace row for each kept frame, the first on its baseline at y = 40.
     EXPECT_EQ(displayState().SonicRowCount, scans);
     int baseline = 0;
-    for (int x = 64; x <= 384; ++x) baseline += sonic.picture.GetPixel(x, 40) == platform::QBColor(12);
+    for (int x = 64; x <= 384; ++x)
+        baseline += sonic.picture.GetPixel(x, 40) == platform::QBColor(12);
     EXPECT_GT(baseline, 20);
 }
 

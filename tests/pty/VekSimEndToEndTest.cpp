@@ -5,8 +5,8 @@
 #include <QElapsedTimer>
 
 #include "core/AppState.h"
-#include "link/LinkTestSupport.h"
 #include "link/LinkScreen.h"
+#include "link/LinkTestSupport.h"
 #include "link/VekFunctions.h"
 #include "platform/SerialPort.h"
 #include "support/VekSimProcess.h"
@@ -18,7 +18,7 @@ class VekSimEndToEndTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         platform::setClock(nullptr);  // the real clock: vek-sim plays in real time
-        appState().VekComms = 1;     // COM1 only, pointed at vek-sim
+        appState().VekComms = 1;      // COM1 only, pointed at vek-sim
     }
 };
 

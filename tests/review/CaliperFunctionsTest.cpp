@@ -15,7 +15,7 @@ namespace {
 
 TEST(CaliperUnits, UnitTextsAreNamedAsTheFunctionsKnowThem) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Inches", "INCHES"}, {" ins ", "INCHES"}, {"mm", "MMS"}, {"cms", "CMS"},
+        {"Inches", "INCHES"},           {" ins ", "INCHES"},   {"mm", "MMS"}, {"cms", "CMS"},
         {"Centimetres", "CENTIMETRES"}, {"furlong", "FURLONG"}};
     for (const auto& [text, units] : cases) EXPECT_EQ(normalisedCaliperUnits(text), units) << text;
 }
@@ -28,10 +28,10 @@ TEST(CaliperUnits, AChangeHasAFactorOnlyBetweenTwoOfTheThreeUnits) {
         double factor;  // 0: no change
         const char* units;
     } cases[] = {
-        {"MMS", O::Centimetres, 0.1, "cms"},      {"MMS", O::Inches, 0.1 / 2.54, "inches"},
-        {"CMS", O::Millimetres, 10, "mms"},       {"CMS", O::Inches, 1 / 2.54, "inches"},
-        {"INCHES", O::Millimetres, 25.4, "mms"},  {"INCHES", O::Centimetres, 2.54, "cms"},
-        {"MMS", O::Millimetres, 0, ""},           {"FURLONG", O::Inches, 0, ""},
+        {"MMS", O::Centimetres, 0.1, "cms"},     {"MMS", O::Inches, 0.1 / 2.54, "inches"},
+        {"CMS", O::Millimetres, 10, "mms"},      {"CMS", O::Inches, 1 / 2.54, "inches"},
+        {"INCHES", O::Millimetres, 25.4, "mms"}, {"INCHES", O::Centimetres, 2.54, "cms"},
+        {"MMS", O::Millimetres, 0, ""},          {"FURLONG", O::Inches, 0, ""},
     };
     for (const auto& c : cases) {
         const auto change = caliperUnitChange(c.from, c.to);
@@ -66,7 +66,8 @@ class CaliperFunctionsTest : public RunFileTest {
         t.SensorUnits(1, 2) = units;
         t.SensorOffset(1, 1) = 0;
         t.SensorOffset(1, 2) = offsetCm;
-        const QString path = recordRun(QString("BH-7_K160_%1.trv").arg(++runs, 2, 10, QChar('0')), depths);
+        const QString path =
+            recordRun(QString("BH-7_K160_%1.trv").arg(++runs, 2, 10, QChar('0')), depths);
         QByteArray b = fileBytes(path);
         const RunFileHeader h = recordAt<RunFileHeader>(b, 0);
         for (qint32 s = 1; s <= wholeScans(b); ++s) {
@@ -126,7 +127,8 @@ class CaliperFunctionsTest : public RunFileTest {
         for (const DepthCase& c : cases) {
             const QStringList lines = calculate(w, c.start, c.end);
             if (*c.refusal)
-                EXPECT_EQ(lines, QStringList({" Input data error...", c.refusal})) << c.start << " " << c.end;
+                EXPECT_EQ(lines, QStringList({" Input data error...", c.refusal}))
+                    << c.start << " " << c.end;
             else
                 EXPECT_EQ(lines.value(line), result) << c.start << " " << c.end;
         }
@@ -191,10 +193,12 @@ TEST_F(CaliperFunctionsTest, HoleVolumeOfARunInFeetAndOfARangeBetweenTwoScans) {
 }
 
 TEST_F(CaliperFunctionsTest, DepthsOutsideTheLogOrOutOfOrderAreRefusedInThePicture) {
-    const QString path = caliperRun(depths(10, 50, 0.05), [](float) { return 100.0; }, 150);
+    const QString path = caliperRun(
+        depths(10, 50, 0.05), [](float) { return 100.0; }, 150);
     open(path, [&](frmCaliperFunctions& w) {
-        EXPECT_EQ(w.lbdepthrange->text(),
-                  "Caliper log depth range is  11.50  to  51.50  metres   (includes sensor offset)");
+        EXPECT_EQ(
+            w.lbdepthrange->text(),
+            "Caliper log depth range is  11.50  to  51.50  metres   (includes sensor offset)");
         EXPECT_EQ(w.startdepth->text(), "11.50");
         checkDepths(w,
                     {{"11.49", "51.50", " Start depth is less than caliper minimum depth"},
@@ -208,8 +212,8 @@ TEST_F(CaliperFunctionsTest, DepthsOutsideTheLogOrOutOfOrderAreRefusedInThePictu
 
 TEST_F(CaliperFunctionsTest, ABoxRoundedPastTheLogsRangeIsRefused) {
     // A range from 12.344 to 12.656 shows as 12.34 to 12.66: each box lies outside the log.
-    const QString path = caliperRun({12.344f, 12.4f, 12.5f, 12.6f, 12.656f},
-                                    [](float) { return 100.0; });
+    const QString path =
+        caliperRun({12.344f, 12.4f, 12.5f, 12.6f, 12.656f}, [](float) { return 100.0; });
     open(path, [&](frmCaliperFunctions& w) {
         EXPECT_EQ(w.startdepth->text(), "12.34");
         EXPECT_EQ(w.enddepth->text(), "12.66");
@@ -220,7 +224,8 @@ TEST_F(CaliperFunctionsTest, ABoxRoundedPastTheLogsRangeIsRefused) {
                     2, "Average hole diameter is 100.00 mms");
     });
     // A range whose ends the boxes show exactly is accepted as shown.
-    const QString exact = caliperRun({12.34f, 12.4f, 12.5f, 12.6f, 12.66f}, [](float) { return 100.0; });
+    const QString exact =
+        caliperRun({12.34f, 12.4f, 12.5f, 12.6f, 12.66f}, [](float) { return 100.0; });
     open(exact, [&](frmCaliperFunctions& w) {
         EXPECT_EQ(calculate(w, w.startdepth->text(), w.enddepth->text()).value(2),
                   "Average hole diameter is 100.00 mms");
@@ -242,7 +247,8 @@ TEST_F(CaliperFunctionsTest, ScansWithoutAReadingArePassedOver) {
 }
 
 TEST_F(CaliperFunctionsTest, TheLaterCaliperChannelIsUsedAndItsUnitChangedBothWays) {
-    const QString path = caliperRun(depths(0, 1, 0.05), [](float) { return 10.0; }, 0, "cms");
+    const QString path = caliperRun(
+        depths(0, 1, 0.05), [](float) { return 10.0; }, 0, "cms");
     // The file's calibration of the caliper channel: a line 0.5 + 2 x.
     QByteArray b = fileBytes(path);
     RunCalibrationRecord cal = recordAt<RunCalibrationRecord>(b, runfile::CalibrationOffset);
@@ -256,9 +262,10 @@ TEST_F(CaliperFunctionsTest, TheLaterCaliperChannelIsUsedAndItsUnitChangedBothWa
     const auto scans = [](const QByteArray& bytes) { return bytes.mid(runfile::DataStart); };
 
     open(path, [&](frmCaliperFunctions& w) {
-        EXPECT_EQ(texts("picinfo"),
-                  QStringList({" Caliper is channel 3 on this log.", " Channel has Linear calibration",
-                               " Units can therefore be changed", " Current units are CMS"}));
+        EXPECT_EQ(
+            texts("picinfo"),
+            QStringList({" Caliper is channel 3 on this log.", " Channel has Linear calibration",
+                         " Units can therefore be changed", " Current units are CMS"}));
         EXPECT_FALSE(w.optunits[1]->isEnabled());
         EXPECT_TRUE(w.optunits[0]->isChecked());
         w.comchange->click();  // to millimetres
@@ -284,7 +291,8 @@ TEST_F(CaliperFunctionsTest, ChangeIsOfferedForAnyCaliperChannelAndNothingWithou
         EXPECT_TRUE(w.comchange->isEnabled());
         EXPECT_TRUE(w.comcalc->isEnabled());
     });
-    const QString none = caliperRun(depths(0, 1, 0.05), [](float) { return 100.0; }, 0, "mm", "S2");
+    const QString none = caliperRun(
+        depths(0, 1, 0.05), [](float) { return 100.0; }, 0, "mm", "S2");
     open(none, [&](frmCaliperFunctions& w) {
         EXPECT_EQ(texts("picinfo"),
                   QStringList({" ERROR :", " No caliper channel on this log file"}));

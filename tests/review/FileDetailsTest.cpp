@@ -17,7 +17,8 @@ class FileDetailsTest : public ReviewTest {
         return out;
     }
     // Changes some fields of a recorded run file's first two header records.
-    static void patchHeader(const QString& path, const std::function<void(RunFileHeader&, RunHoleHeader&)>& change) {
+    static void patchHeader(const QString& path,
+                            const std::function<void(RunFileHeader&, RunHoleHeader&)>& change) {
         QByteArray bytes = fileBytes(path);
         RunFileHeader h;
         RunHoleHeader hole;
@@ -103,7 +104,8 @@ TEST_F(FileDetailsTest, AnEarlyTestVersionShowsTheRedLinesAndStops) {
     ASSERT_EQ(v.lines.size(), 13u);
     EXPECT_TRUE(v.earlyBeta);
     EXPECT_EQ(v.lines[9].text, " ");
-    EXPECT_EQ(v.lines[10], (FileDetailLine{" This file is an early BETA version log file", true, 8, "RED"}));
+    EXPECT_EQ(v.lines[10],
+              (FileDetailLine{" This file is an early BETA version log file", true, 8, "RED"}));
     EXPECT_EQ(v.lines[11].text, " and cannot be viewed or printed with the ");
     EXPECT_EQ(v.lines[12].text, " current FULL release software.");
     setVersion(path, 1, 30);
@@ -122,7 +124,8 @@ TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
         QString range, count;
     } cases[] = {
         {whole.left(runfile::DataStart), scan, "  Start depth -n/a-    End depth -n/a-", "0"},
-        {whole.left(runfile::DataStart + scan + scan / 2), scan, "  Start depth 1.000  End 1.000", "1"},
+        {whole.left(runfile::DataStart + scan + scan / 2), scan, "  Start depth 1.000  End 1.000",
+         "1"},
         {whole, 0, "  Start depth -n/a-    End depth -n/a-", "0"},
     };
     for (const Case& c : cases) {
@@ -200,7 +203,8 @@ TEST(GetTextLineTest, BreaksAtALateBlankAndCutsOtherwise) {
         // A blank at place 20 breaks the line after it.
         {QString(19, 'a') + " " + QString(40, 'b'), QString(19, 'a') + "  ", 21},
         // A blank at place 19 is too early: the line is cut at 52 characters.
-        {QString(18, 'a') + " " + QString(40, 'b'), QString(18, 'a') + " " + QString(33, 'b') + " ", 53},
+        {QString(18, 'a') + " " + QString(40, 'b'), QString(18, 'a') + " " + QString(33, 'b') + " ",
+         53},
         // A line end inside the chunk ends the line and is skipped with its line feed.
         {"short\r\nnext", "short ", 8},
         // A blank only in the first place does not count.
@@ -258,21 +262,20 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     const DetailView v = lasDetailView(projectFile("deep.las"), 0);
     EXPECT_TRUE(v.readable);
     EXPECT_EQ(texts(v),
-              (QStringList{" Log data - LAS Version 2",
-                           "  File length " + Format(double(bytes.size()), "###,###,##0") + " bytes",
-                           " ", " Company Acme Drilling", " Hole/Well BH-7",
-                           "  Date recorded 16-Mar-2026", "  File units METRES ",
-                           "  Start depth 10  End 10.3  Step 0.1", " ",
-                           " LOG NAME . . . . . . . . . . . UNITS",
-                           "  Depth                          M",
-                           "  Natural Gamma                  cps",
-                           "  Resistivity                    ohm-m",
-                           "  Empty                          "}));
+              (QStringList{
+                  " Log data - LAS Version 2",
+                  "  File length " + Format(double(bytes.size()), "###,###,##0") + " bytes", " ",
+                  " Company Acme Drilling", " Hole/Well BH-7", "  Date recorded 16-Mar-2026",
+                  "  File units METRES ", "  Start depth 10  End 10.3  Step 0.1", " ",
+                  " LOG NAME . . . . . . . . . . . UNITS", "  Depth                          M",
+                  "  Natural Gamma                  cps", "  Resistivity                    ohm-m",
+                  "  Empty                          "}));
     EXPECT_EQ(v.lines[0].colour, "GRN");
     EXPECT_TRUE(v.lines[3].bold);
     // Feet written "FT" is not a unit the view knows; no step is irregular.
-    writeBytes(projectFile("feet.las"),
-               lasText(LasData, "FT").replace("STEP.FT            0.10", "STEP.FT            0.00"));
+    writeBytes(
+        projectFile("feet.las"),
+        lasText(LasData, "FT").replace("STEP.FT            0.10", "STEP.FT            0.00"));
     const DetailView feet = lasDetailView(projectFile("feet.las"), 0);
     EXPECT_EQ(texts(feet)[6], "  File units ??? ");
     EXPECT_EQ(texts(feet)[7], "  Start depth 10  End 10.3  Step - Irregular");
@@ -286,7 +289,8 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     writeBytes(projectFile("runon.las"), skipping);
     const DetailView s = lasDetailView(projectFile("runon.las"), 0);
     ASSERT_GT(s.lines.size(), 8u);
-    EXPECT_EQ(s.lines[8].text, "  Data lines left out 2, the first at line " + QString::number(first));
+    EXPECT_EQ(s.lines[8].text,
+              "  Data lines left out 2, the first at line " + QString::number(first));
     EXPECT_EQ(s.lines[8].colour, "RED");
     EXPECT_EQ(texts(s).size(), texts(v).size() + 1);
 }
@@ -299,17 +303,16 @@ TEST_F(FileDetailsTest, RuvoViewLineByLine) {
     const DetailView v = ruvoDetailView(projectFile("old.dat"), 0);
     EXPECT_TRUE(v.readable);
     const QString pad(26, ' ');
-    EXPECT_EQ(texts(v), (QStringList{" Log data - RUVO (DOS original version)",
-                                     "  File length " + Format(double(bytes.size()), "###,###,##0") + " bytes",
-                                     " ", " Company Ruvo Mining", " Hole/Well DH-12",
-                                     "  Date recorded 12-05-91", "  File units METRES ",
-                                     "  Start depth 10  End 3000  Step - Variable", " ",
-                                     " LOG NAME . . . . . . . . . . . UNITS",
-                                     "  DEPTH" + pad.left(21) + " Metres",
-                                     "  Speed" + pad.left(21) + " Metres/min",
-                                     "  NATURAL GAMMA" + pad.left(13) + " API   ",
-                                     "  caliper arm" + pad.left(15) + " mm    ", " ",
-                                     " Number of data scans    7"}));
+    EXPECT_EQ(
+        texts(v),
+        (QStringList{
+            " Log data - RUVO (DOS original version)",
+            "  File length " + Format(double(bytes.size()), "###,###,##0") + " bytes", " ",
+            " Company Ruvo Mining", " Hole/Well DH-12", "  Date recorded 12-05-91",
+            "  File units METRES ", "  Start depth 10  End 3000  Step - Variable", " ",
+            " LOG NAME . . . . . . . . . . . UNITS", "  DEPTH" + pad.left(21) + " Metres",
+            "  Speed" + pad.left(21) + " Metres/min", "  NATURAL GAMMA" + pad.left(13) + " API   ",
+            "  caliper arm" + pad.left(15) + " mm    ", " ", " Number of data scans    7"}));
     const QStringList detail = texts(ruvoDetailView(projectFile("old.dat"), 1));
     EXPECT_EQ(detail.last(), " Number of invalid scans 3");  // two never read, one bad
     EXPECT_TRUE(detail.contains(" Tool serial number S123"));
@@ -336,8 +339,8 @@ TEST_F(FileDetailsTest, AnUncalibratedSensorIsInCpsWhereverTheFileIsShown) {
             cal.Units(1, 1) = "API";
         }
         const QString units = calibrated ? "API" : "CPS";
-        const QString path = recordRun(calibrated ? "BH1_GAMMA_02.trv" : "BH1_GAMMA_01.trv",
-                                       {1.0f, 1.05f, 1.1f});
+        const QString path =
+            recordRun(calibrated ? "BH1_GAMMA_02.trv" : "BH1_GAMMA_01.trv", {1.0f, 1.05f, 1.1f});
         EXPECT_TRUE(texts(tarvikDetailView(path))
                         .contains("  " + QString("Gamma").leftJustified(30) + " " +
                                   units.leftJustified(16)));
@@ -357,9 +360,10 @@ TEST_F(FileDetailsTest, AnUncalibratedSensorIsInCpsWhereverTheFileIsShown) {
         GetLogList();
         QStringList gammaRows;
         for (int k = 1; k <= lasExportSettings().ExportLogCount; ++k)
-            if (lasExportSettings().ExportLogName(k).trimmed() == "Gamma") gammaRows << lasLogRowText(k);
+            if (lasExportSettings().ExportLogName(k).trimmed() == "Gamma")
+                gammaRows << lasLogRowText(k);
         EXPECT_EQ(gammaRows, calibrated ? QStringList({"Gamma \\t   API \\t   None",
-                                                        "Gamma \\t   counts/sec \\t   None"})
+                                                       "Gamma \\t   counts/sec \\t   None"})
                                         : QStringList({"Gamma \\t   CPS \\t   None"}));
     }
 }

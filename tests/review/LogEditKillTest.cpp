@@ -89,8 +89,10 @@ TEST_F(LogEditKillTest, AKilledEditLeavesTheOldFileOrTheNewOneWhole) {
             const QString path = it.next();
             files[QFileInfo(path).fileName()] = hash(fileBytes(path));
         }
-        const bool isTold = files.size() == 1 && files.count(told.name) && files[told.name] == told.hash;
-        const bool isNext = files.size() == 1 && files.count(next.name) && files[next.name] == next.hash;
+        const bool isTold =
+            files.size() == 1 && files.count(told.name) && files[told.name] == told.hash;
+        const bool isNext =
+            files.size() == 1 && files.count(next.name) && files[next.name] == next.hash;
         const bool isBoth = files.size() == 2 && told.name != next.name && files.count(told.name) &&
                             files.count(next.name) && files[told.name] == told.hash &&
                             files[next.name] == next.hash;

@@ -68,9 +68,9 @@ TEST_F(LogEditorTest, ValuesAreStoredAsTheFileStoresThem) {
         float version;
         std::optional<qint32> stored;
     } cases[] = {
-        {12.5f, 2.31f, 1250},      {0.125f, 2.31f, 12},  // half to even
-        {57.0f, 1.99f, 57},        {2.5f, 1.99f, 2},
-        {-1.0f, 2.31f, -1},        // the loaded null is stored as the file's null
+        {12.5f, 2.31f, 1250},        {0.125f, 2.31f, 12},  // half to even
+        {57.0f, 1.99f, 57},          {2.5f, 1.99f, 2},
+        {-1.0f, 2.31f, -1},  // the loaded null is stored as the file's null
         {3e9f, 1.99f, std::nullopt}, {3e7f, 2.31f, std::nullopt},
     };
     for (const Case& c : cases)
@@ -91,7 +91,8 @@ TEST_F(LogEditorTest, SaveWritesOnlyEachChangedValueAndTheEditedCount) {
     const RunFileHeader h = headerOf(path);
     std::vector<qint64> allowed;
     for (int scan : {4, 9})
-        for (int b = 0; b < 4; ++b) allowed.push_back(h.DataStart + (scan - 1) * h.ScanLength + 12 + b);
+        for (int b = 0; b < 4; ++b)
+            allowed.push_back(h.DataStart + (scan - 1) * h.ScanLength + 12 + b);
     for (qint64 at : differences(before, after)) {
         const bool value = std::find(allowed.begin(), allowed.end(), at) != allowed.end();
         const bool count = at == 2920 + 2 * (2 - 1) || at == 2920 + 2 * (2 - 1) + 1;
@@ -188,7 +189,8 @@ TEST_F(LogEditorTest, AShiftNoRunFileCanTakeIsRefused) {
     for (const QString typed : {"1e9", "-3e8", "1e400"}) {
         SCOPED_TRACE(typed.toStdString());
         msgbox.expect(vbOK, "shift all depths");
-        msgbox.expect(vbOK, "A shift of " + typed + " cms is more than the depths of a run file can take.");
+        msgbox.expect(
+            vbOK, "A shift of " + typed + " cms is more than the depths of a run file can take.");
         EXPECT_EQ(applyBulkShift(typed), RunFileChangeResult::Refused);
         msgbox.expect(vbOK, "shift the depth on sensor : S1");
         msgbox.expect(vbOK, "A shift of " + typed + " cms is more than");
@@ -367,7 +369,7 @@ TEST_F(LogEditorTest, SpikesAreFoundOneAfterAnother) {
 
     // The last scan but one is reported; the next search starts from the beginning.
     std::vector<float> late(20, 100.0f);
-    late[18] = 1.0f;  // scan 19: a low spike
+    late[18] = 1.0f;   // scan 19: a low spike
     late[4] = 900.0f;  // scan 5
     from = 10, skip = -1;
     EXPECT_EQ(locatespikes(late.data(), 20, 1, 2.0f, from, -1), 19);
@@ -459,7 +461,8 @@ TEST_F(LogEditorTest, AFileWhoseNameDoesNotHoldTheHoleIsNotRenamed) {
 TEST_F(LogEditorTest, CalibrationPutInAndTakenOut) {
     const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
     CalibrationView v = currentCalibrationView(calibrationOf(path), 2);
-    EXPECT_EQ(v.lines[1].text.trimmed(), "This sensor had NO calibration data at time of recording");
+    EXPECT_EQ(v.lines[1].text.trimmed(),
+              "This sensor had NO calibration data at time of recording");
     EXPECT_FALSE(v.removable);
 
     CalibrationRecord stored;
@@ -489,7 +492,8 @@ TEST_F(LogEditorTest, CalibrationPutInAndTakenOut) {
     EXPECT_TRUE(v.removable);
     QStringList texts;
     for (const auto& l : v.lines) texts << l.text;
-    EXPECT_TRUE(texts.contains(" Calibration reference code 050324-00001        ")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.contains(" Calibration reference code 050324-00001        "))
+        << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains("    2   2.0000E+00"));
     EXPECT_TRUE(texts.contains("  Calibration real value range : 1 to 50"));
 
@@ -508,9 +512,9 @@ namespace {
 // Makes a folder refuse new files: its permissions, or for a super-user its immutable flag.
 // Returns false when neither can be had here.
 bool lockFolder(const QString& folder, bool lock) {
-    QFile::setPermissions(folder, lock ? QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                             QFile::ExeGroup
-                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        folder, lock ? QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (lock) {
         QFile probe(folder + "/probe");
         if (!probe.open(QIODevice::WriteOnly)) return true;

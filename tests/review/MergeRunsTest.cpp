@@ -12,7 +12,6 @@
 #include "platform/SBList.h"
 #include "review/frmFile.h"
 
-
 class MergeRunsTest : public ReviewTest {
   protected:
     // Two runs of hole BH1 over 10 to 12 m, the second logged upwards, each of two sensors.
@@ -36,7 +35,9 @@ class MergeRunsTest : public ReviewTest {
         writeBytes(path, bytes);
     }
     // The stored Longs of merged channel c (1 = speed) in every scan.
-    static std::vector<qint32> channel(const QString& path, int c) { return scanColumn(path, 4 + 4 * c); }
+    static std::vector<qint32> channel(const QString& path, int c) {
+        return scanColumn(path, 4 + 4 * c);
+    }
     static void tick(std::initializer_list<int> entries) {
         for (int r : entries) mergeList().MergeRunSelected[size_t(r - 1)] = 1;
     }
@@ -56,8 +57,9 @@ TEST_F(MergeRunsTest, ListsEveryLogOfTheHolesDepthRunsOnly) {
     EXPECT_EQ(m.MergeRunMinDepth[2], 10.0f);  // logged upwards: the shallower end
     EXPECT_EQ(m.MergeRunMaxDepth[2], 12.0f);
     EXPECT_EQ(m.tickedCount(), 0);
-    EXPECT_EQ(mergeRowText(2), " Density             \\t  Test tool K120                          "
-                               "\\t  K120\\t    1\\t   10\\t   12\\t       5");
+    EXPECT_EQ(mergeRowText(2),
+              " Density             \\t  Test tool K120                          "
+              "\\t  K120\\t    1\\t   10\\t   12\\t       5");
 
     // The fields: none ticked leaves them; the smallest depth shows to one decimal.
     MergeFields fields{"a", "b", "c"};
@@ -153,7 +155,8 @@ TEST_F(MergeRunsTest, AValueTooLargeForTheMergedFileLeavesTheBlankAndIsCounted) 
     h.VersionMinor = 99;
     bytes.replace(0, runfile::FileHeaderSize, h.toBytes());
     for (int scan = 2; scan <= 3; ++scan)
-        qToLittleEndian<qint32>(2000000000, bytes.data() + h.DataStart + (scan - 1) * h.ScanLength + 12);
+        qToLittleEndian<qint32>(2000000000,
+                                bytes.data() + h.DataStart + (scan - 1) * h.ScanLength + 12);
     writeBytes(path, bytes);
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, {10, 12});
     locateMergeRuns(projectDir(), "BH1");
@@ -169,12 +172,12 @@ TEST_F(MergeRunsTest, AValueTooLargeForTheMergedFileLeavesTheBlankAndIsCounted) 
 }
 
 TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
-    const QString path =
-        recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {10, 10.5, 11, 11.5, 12});
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {10, 10.5, 11, 11.5, 12});
     // Scan 3 of Gamma holds the null value.
     QByteArray bytes = fileBytes(path);
     const RunFileHeader h = headerOf(path);
-    qToLittleEndian<qint32>(holeOf(path).NullValue, bytes.data() + h.DataStart + 2 * h.ScanLength + 12);
+    qToLittleEndian<qint32>(holeOf(path).NullValue,
+                            bytes.data() + h.DataStart + 2 * h.ScanLength + 12);
     writeBytes(path, bytes);
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, {10, 12});
     locateMergeRuns(projectDir(), "BH1");
@@ -198,7 +201,8 @@ TEST_F(MergeRunsTest, ATickedRunWhoseChannelsAndScanLengthDisagreeIsRefused) {
     tool.Channels = 5;
     damaged.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
     writeBytes(path, damaged);
-    msgbox.expect(vbOK, "BH1_K120_02.trv cannot be read: its ScanLength is 40 (a scan of 5 channels");
+    msgbox.expect(vbOK,
+                  "BH1_K120_02.trv cannot be read: its ScanLength is 40 (a scan of 5 channels");
     const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
     EXPECT_FALSE(out.written);
     EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
@@ -217,8 +221,13 @@ TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
     f.show();
     QApplication::processEvents();
     expectValuesUnderHeadings(*f.listmerge, *f.mergeHeadings,
-                              {{0, "Log"}, {1, "Tool description"}, {2, "File ID"}, {3, "Run   No."},
-                               {4, "MIN"}, {5, "MAX"}, {6, "Interval    (cms)"}});
+                              {{0, "Log"},
+                               {1, "Tool description"},
+                               {2, "File ID"},
+                               {3, "Run   No."},
+                               {4, "MIN"},
+                               {5, "MAX"},
+                               {6, "Interval    (cms)"}});
     f.listmerge->setListIndex(0);
     EXPECT_EQ(f.mergeMINdepth->text(), "10.0");
     EXPECT_EQ(f.mergeinterval->text(), "5");
@@ -238,9 +247,11 @@ TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
     f.commerge_Click();
     ASSERT_EQ(f.mergeReport().size(), 2);
     EXPECT_EQ(f.mergeReport()[0], "File created OK.");
-    EXPECT_EQ(f.mergeReport()[1], "Size " + Format(double(QFileInfo(projectFile(
-                                                  "BH1_mergedlog_01.trv")).size()), "#,###,##0") +
-                                      " bytes");
+    EXPECT_EQ(
+        f.mergeReport()[1],
+        "Size " +
+            Format(double(QFileInfo(projectFile("BH1_mergedlog_01.trv")).size()), "#,###,##0") +
+            " bytes");
     EXPECT_FALSE(f.picmerge->isHidden());
     EXPECT_EQ(mergeList().tickedCount(), 0);
     EXPECT_FALSE(f.commerge->isEnabled());
@@ -267,7 +278,12 @@ TEST_F(MergeRunsTest, LongLogNamesAndToolDescriptionsKeepToTheirColumns) {
     ASSERT_EQ(f.listmerge->ListCount(), 2);
     QApplication::processEvents();
     expectValuesUnderHeadings(*f.listmerge, *f.mergeHeadings,
-                              {{0, "Log"}, {1, "Tool description"}, {2, "File ID"}, {3, "Run   No."},
-                               {4, "MIN"}, {5, "MAX"}, {6, "Interval    (cms)"}});
+                              {{0, "Log"},
+                               {1, "Tool description"},
+                               {2, "File ID"},
+                               {3, "Run   No."},
+                               {4, "MIN"},
+                               {5, "MAX"},
+                               {6, "Interval    (cms)"}});
     f.grab().save(artefactFolder() + "/frmFile-merge-long-names.png");
 }

@@ -34,9 +34,11 @@ TEST(ProjectFileEntries, BothLayoutsAndTheirReadingBack) {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 30, 0));
     const QString run =
         runEntryText("BH1_K305_01.trv", when, ProjectFileKind::Tarvik, "/p/BH1_K305_01.trv");
-    EXPECT_EQ(run, "BH1_K305_01" + QString(15, ' ') + "   05-Mar-24  14:30        >Tarvik </p/BH1_K305_01.trv");
+    EXPECT_EQ(run, "BH1_K305_01" + QString(15, ' ') +
+                       "   05-Mar-24  14:30        >Tarvik </p/BH1_K305_01.trv");
     const QString las = fullEntryText("deep.las", when, ProjectFileKind::LAS, "/p/deep.las");
-    EXPECT_EQ(las, "deep" + QString(22, ' ') + " 05-Mar-24   LogASC" + QString(9, ' ') + ">LogASC </p/deep.las");
+    EXPECT_EQ(las, "deep" + QString(22, ' ') + " 05-Mar-24   LogASC" + QString(9, ' ') +
+                       ">LogASC </p/deep.las");
     EXPECT_EQ(entryKind(las), ProjectFileKind::LAS);
     EXPECT_EQ(entryPath(las), "/p/deep.las");
     // A long name is cut to 26 characters, a morning time keeps its leading nought.
@@ -50,17 +52,18 @@ TEST_F(ProjectFilesTest, RuvoCheckTakesTheRecordCountsAndLetters) {
         QByteArray bytes;
         int expected;
     } cases[] = {
-        {ruvoBytes(1, 1), 1},       {ruvoBytes(20, 15), 1},      {ruvoBytes(20, 1, 'T'), 1},
-        {ruvoBytes(3, 4, 'L'), 1},  {ruvoBytes(0, 4), 0},        {ruvoBytes(21, 4), 0},
-        {ruvoBytes(3, 16), 0},      {ruvoBytes(3, 0), 0},        {ruvoBytes(3, 4, 'X'), 0},
+        {ruvoBytes(1, 1), 1},           {ruvoBytes(20, 15), 1}, {ruvoBytes(20, 1, 'T'), 1},
+        {ruvoBytes(3, 4, 'L'), 1},      {ruvoBytes(0, 4), 0},   {ruvoBytes(21, 4), 0},
+        {ruvoBytes(3, 16), 0},          {ruvoBytes(3, 0), 0},   {ruvoBytes(3, 4, 'X'), 0},
         {ruvoBytes(3, 4).left(300), 0},  // records missing
-        {QByteArray(253, 'H'), 0},        // shorter than one record
+        {QByteArray(253, 'H'), 0},       // shorter than one record
     };
     for (const Case& c : cases) {
         writeBytes(projectFile("r.dat"), c.bytes);
         int result = -1;
         check_corvan_old(projectFile("r.dat"), result);
-        EXPECT_EQ(result, c.expected) << c.bytes.left(12).toStdString() << " size " << c.bytes.size();
+        EXPECT_EQ(result, c.expected)
+            << c.bytes.left(12).toStdString() << " size " << c.bytes.size();
     }
     int result = -1;
     check_corvan_old(projectFile("missing.dat"), result);
@@ -77,7 +80,8 @@ TEST_F(ProjectFilesTest, AFileIsListedAsRuvoExactlyWhenTheReaderReadsItAndPlotSa
     } cases[] = {
         {"whole", header + data, nullptr},
         {"header only", header, nullptr},
-        {"last header record cut", header.left(2 * 254 + 10), "its header record 3 of 3 is cut short"},
+        {"last header record cut", header.left(2 * 254 + 10),
+         "its header record 3 of 3 is cut short"},
         {"last header record one byte short", header.left(3 * 254 - 1),
          "its header record 3 of 3 is cut short"},
         {"second header record cut", header.left(254 + 1), "its header record 2 of 3 is cut short"},
@@ -112,8 +116,8 @@ TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
     const auto listing = [&](const QString& filter, bool all, bool byDate = false) {
         std::map<QString, QString> kinds;
         QStringList order;
-        for (const FileEntry& e : listProjectFileEntries(projectDir(), filter, all, byDate,
-                                                         QDate(2024, 3, 6))) {
+        for (const FileEntry& e :
+             listProjectFileEntries(projectDir(), filter, all, byDate, QDate(2024, 3, 6))) {
             const QString name = QFileInfo(e.path).fileName();
             kinds[name] = projectFileKindText(e.kind);
             order << name;
@@ -124,10 +128,10 @@ TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
         return std::make_pair(kinds, order);
     };
     const std::map<QString, QString> tarvik = {
-        {"BA1_K120_01.trv", "Tarvik"}, {"BA1_K120_02.trv", "Tarvik"},
-        {"BH1_K305_01.trv", "Tarvik"}, {"BH1_holedetails.trv", "Tarvik"},
+        {"BA1_K120_01.trv", "Tarvik"},   {"BA1_K120_02.trv", "Tarvik"},
+        {"BH1_K305_01.trv", "Tarvik"},   {"BH1_holedetails.trv", "Tarvik"},
         {"BH1_lithology.trv", "Tarvik"}, {"BH1_notes.trv", "Tarvik"},
-        {"cut_short.trv", "??    "},    {"junk.TRV", "??    "}};
+        {"cut_short.trv", "??    "},     {"junk.TRV", "??    "}};
     EXPECT_EQ(listing(AllHoles, false).first, tarvik);
 
     std::map<QString, QString> all = tarvik;
@@ -149,10 +153,10 @@ TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
     EXPECT_EQ(listing(TodaysHoles, false).second, QStringList{"BA1_K120_01.trv"});
     // Most recent first by date; by name otherwise.
     EXPECT_EQ(listing(AllHoles, false, true).second.first(), "BA1_K120_01.trv");
-    EXPECT_EQ(listing(AllHoles, false).second,
-              (QStringList{"BA1_K120_01.trv", "BA1_K120_02.trv", "BH1_holedetails.trv",
-                           "BH1_K305_01.trv", "BH1_lithology.trv", "BH1_notes.trv",
-                           "cut_short.trv", "junk.TRV"}));
+    EXPECT_EQ(
+        listing(AllHoles, false).second,
+        (QStringList{"BA1_K120_01.trv", "BA1_K120_02.trv", "BH1_holedetails.trv", "BH1_K305_01.trv",
+                     "BH1_lithology.trv", "BH1_notes.trv", "cut_short.trv", "junk.TRV"}));
 }
 
 TEST_F(ProjectFilesTest, AFileThatCannotBeOpenedListsAsUnknown) {
@@ -194,22 +198,31 @@ TEST_F(ProjectFilesTest, ListingRemovesTheLeftoversOfAKilledSaveAndNothingElse) 
     // user's copies named with a six-letter word among them.
     const QStringList leftovers = {"BH1_K305_01.trv.LyObaP", "BH1_notes.trv.qWeRty",
                                    "BH2_K120_03.TRV.ABCDEf", "BH1_K305_01.trv.aAAAAA"};
-    const QStringList others = {"BH1_K305_01.trv.bak",     "BH1_K305_01.trv.LyObaP1",
-                                "BH1_K305_01.trv.Ly0baP",  "BH1_K305_01.las.LyObaP",
-                                "notes.txt.LyObaP",        "BH1_K305_01trv.LyObaP",
-                                ".trv.LyObaP",             "BH1_K120_01.trv.backup",
-                                "BH1_K120_01.trv.BACKUP",  "BH1_K120_01.trv.Backup",
-                                "BH1_notes.trv.before",    "BH2_K120_03.TRV.BEFORE"};
+    const QStringList others = {"BH1_K305_01.trv.bak",
+                                "BH1_K305_01.trv.LyObaP1",
+                                "BH1_K305_01.trv.Ly0baP",
+                                "BH1_K305_01.las.LyObaP",
+                                "notes.txt.LyObaP",
+                                "BH1_K305_01trv.LyObaP",
+                                ".trv.LyObaP",
+                                "BH1_K120_01.trv.backup",
+                                "BH1_K120_01.trv.BACKUP",
+                                "BH1_K120_01.trv.Backup",
+                                "BH1_notes.trv.before",
+                                "BH2_K120_03.TRV.BEFORE"};
     for (const QString& name : leftovers + others) writeBytes(projectFile(name), "part of a save");
     ASSERT_TRUE(QDir().mkpath(projectFile("BH3.trv.FolDer")));
     ASSERT_TRUE(QFile::link(projectFile("BH1_K305_01.trv"), projectFile("BH1_K305_01.trv.LinkEd")));
     const QByteArray run = fileBytes(projectFile("BH1_K305_01.trv"));
 
     const auto entries = listProjectFileEntries(projectDir(), AllHoles, false, false, {});
-    for (const QString& name : leftovers) EXPECT_FALSE(QFileInfo::exists(projectFile(name))) << name.toStdString();
-    for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(projectFile(name))) << name.toStdString();
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(projectFile(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_TRUE(QFileInfo::exists(projectFile(name))) << name.toStdString();
     EXPECT_TRUE(QFileInfo(projectFile("BH3.trv.FolDer")).isDir());
     EXPECT_TRUE(QFileInfo(projectFile("BH1_K305_01.trv.LinkEd")).isSymLink());
     EXPECT_EQ(fileBytes(projectFile("BH1_K305_01.trv")), run);
-    for (const FileEntry& e : entries) EXPECT_FALSE(e.path.contains(".trv.")) << e.path.toStdString();
+    for (const FileEntry& e : entries)
+        EXPECT_FALSE(e.path.contains(".trv.")) << e.path.toStdString();
 }

@@ -96,7 +96,8 @@ class ReviewTest : public RunFileTest {
         writeBytes(projectFile("BH1_lithology.trv"), QByteArray(200, '\0'));
         writeBytes(projectFile("BH1_holedetails.trv"), QByteArray(512, ' '));
         writeBytes(projectFile("junk.TRV"), "not a run file at all");
-        writeBytes(projectFile("cut_short.trv"), fileBytes(projectFile("BH1_K305_01.trv")).left(500));
+        writeBytes(projectFile("cut_short.trv"),
+                   fileBytes(projectFile("BH1_K305_01.trv")).left(500));
         writeBytes(projectFile("deep.las"), lasText(LasData));
         writeBytes(projectFile("old.dat"), ruvoBytes(3, 4));
         writeBytes(projectFile("readme.txt"), "hello");
@@ -132,7 +133,8 @@ class ReviewTest : public RunFileTest {
                     EXPECT_LT(end, list.mapTo(window, QPoint(list.columnLeft(column + 1), 0)).x())
                         << what.toStdString();
                 }
-                EXPECT_LE(end, list.mapTo(window, QPoint(list.viewport()->geometry().right(), 0)).x())
+                EXPECT_LE(end,
+                          list.mapTo(window, QPoint(list.viewport()->geometry().right(), 0)).x())
                     << what.toStdString();
             }
         }

@@ -3,10 +3,10 @@
 #include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
 #include "datafiles/LoadedLogStore.h"
-#include "state/DisplayState.h"
 #include "display/ReviewDisplayTable.h"
-#include "state/PrintState.h"
 #include "platform/Format.h"
+#include "state/DisplayState.h"
+#include "state/PrintState.h"
 
 class ReviewPlotTest : public ReviewTest {
   protected:
@@ -18,7 +18,8 @@ class ReviewPlotTest : public ReviewTest {
 };
 
 TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
-    const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma", "Resistivity", "SP"}, {1, 2, 12.5f});
+    const QString path =
+        recordNamedRun("BH1_K305_01.trv", {"Gamma", "Resistivity", "SP"}, {1, 2, 12.5f});
     // An earlier file's review left on its plan view.
     appState().BullseyeViewCycle = 2;
     appState().ShowBullseye = true;
@@ -35,7 +36,8 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
         return l;
     };
     // The trailer logs are loaded but never offered.
-    EXPECT_EQ(trimmed(out.lists.logavailable_list), (QStringList{"Speed", "Gamma", "Resistivity", "SP"}));
+    EXPECT_EQ(trimmed(out.lists.logavailable_list),
+              (QStringList{"Speed", "Gamma", "Resistivity", "SP"}));
     EXPECT_EQ(trimmed(out.lists.logdisplay_list), (QStringList{"Gamma", "Resistivity", "SP"}));
     ASSERT_EQ(t.DisplayLogCount, 3);
     for (int k = 1; k <= 3; ++k) {
@@ -152,14 +154,15 @@ TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
 TEST_F(ReviewPlotTest, LasFileWithLinesLeftOutSaysSo) {
     const QString path = projectFile("runon.las");
     const QStringList data{"  1.0  10  20  30", "  2.0  11  21-999", "  3.0  12  22  32"};
-    const QByteArray bytes = lasText(data, "M",
-                                     {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta",
-                                      "C.u :  4   Gamma"});
+    const QByteArray bytes = lasText(
+        data, "M",
+        {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta", "C.u :  4   Gamma"});
     writeBytes(path, bytes);
     const int line = int(bytes.left(bytes.indexOf(data[1].toLatin1())).count('\n')) + 1;
-    msgbox.expect(vbOK, "The LAS file runon.las is shown without some of its data: 1 data line "
-                        "could not be split into numbers and was left out; the first is line " +
-                            QString::number(line) + ".");
+    msgbox.expect(vbOK,
+                  "The LAS file runon.las is shown without some of its data: 1 data line "
+                  "could not be split into numbers and was left out; the first is line " +
+                      QString::number(line) + ".");
     const PlotOutcome out = plotLasFile(path, 1000, textWidth);
     EXPECT_EQ(msgbox.pending(), 0);
     ASSERT_TRUE(out.loaded);
@@ -180,7 +183,8 @@ TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {
     EXPECT_EQ(t.Track(1).DispChannel, 2);
     EXPECT_EQ(t.Track(2).DispName, "Caliper");
     EXPECT_FLOAT_EQ(st.ChanOffset(2), 0.12f);
-    EXPECT_FLOAT_EQ(t.Track(1).DispLeftValue, 1045);  // records 3 to 6: words 52 to 55, x 10 x 2 + 5
+    EXPECT_FLOAT_EQ(t.Track(1).DispLeftValue,
+                    1045);  // records 3 to 6: words 52 to 55, x 10 x 2 + 5
     EXPECT_FLOAT_EQ(st.FileDepthMin, 10.2f);
     EXPECT_FLOAT_EQ(st.FileDepthMax, 10.5f);
     EXPECT_EQ(st.FileOrigin, LoadedFileOrigin::Corvan);

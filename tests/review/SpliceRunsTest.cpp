@@ -1,15 +1,15 @@
 #include "review/SpliceRuns.h"
 
-#include "ReviewFixture.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QRadioButton>
 #include <QTimer>
+#include "ReviewFixture.h"
 
 #include "platform/Canvas.h"
 #include "platform/Format.h"
@@ -33,7 +33,8 @@ class SpliceRunsTest : public ReviewTest {
     }
     static std::vector<float> metres(float from, float to, float step = 1.0f) {
         std::vector<float> d;
-        for (float x = from; step > 0 ? x <= to + 1e-4f : x >= to - 1e-4f; x += step) d.push_back(x);
+        for (float x = from; step > 0 ? x <= to + 1e-4f : x >= to - 1e-4f; x += step)
+            d.push_back(x);
         return d;
     }
     // Lists the hole's runs and selects the runs of the given run-table entries in turn.
@@ -50,8 +51,10 @@ class SpliceRunsTest : public ReviewTest {
     // Plots both runs whole and loads them.
     static void plot() {
         GetSpliceDepthLimits(true, false);
-        ASSERT_TRUE(LoadSpliceData(spliceState().HoleRunFile[size_t(spliceState().SpliceRunA - 1)], 1));
-        ASSERT_TRUE(LoadSpliceData(spliceState().HoleRunFile[size_t(spliceState().SpliceRunB - 1)], 2));
+        ASSERT_TRUE(
+            LoadSpliceData(spliceState().HoleRunFile[size_t(spliceState().SpliceRunA - 1)], 1));
+        ASSERT_TRUE(
+            LoadSpliceData(spliceState().HoleRunFile[size_t(spliceState().SpliceRunB - 1)], 2));
     }
     // Sets a splice point at depth d on a plot from 0 to 10 m, 100 units high.
     static void setPointAt(float d) {
@@ -71,17 +74,18 @@ class SpliceRunsTest : public ReviewTest {
         setPointAt(4);
     }
     static SpliceInputs inputs(int avg) {
-        return {true, avg, "01-Apr-2026", "Wednesday", QDateTime(QDate(2026, 4, 1), QTime(14, 5, 9))};
+        return {true, avg, "01-Apr-2026", "Wednesday",
+                QDateTime(QDate(2026, 4, 1), QTime(14, 5, 9))};
     }
 };
 
 TEST_F(SpliceRunsTest, ListsTheHolesRunsAndClassifiesTheOverlapOfTwo) {
-    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 50, 10));   // 1
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 50, 10));    // 1
     recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(60, 100, 10));  // 2
     recordNamedRun("BH1_K120_03.trv", {"Gamma"}, metres(40, 100, 10));  // 3
     recordNamedRun("BH1_K120_04.trv", {"Gamma"}, metres(30, 20, -10));  // 4, logged upwards
     setKind(recordNamedRun("BH1_K120_05.trv", {"Gamma"}, metres(0, 50, 10)), "SPLICED");  // 5
-    recordNamedRun("BH1_K121_01.trv", {"Gamma"}, metres(0, 100, 50));   // 6
+    recordNamedRun("BH1_K121_01.trv", {"Gamma"}, metres(0, 100, 50));                     // 6
     recordNamedRun("BH1X_K120_01.trv", {"Gamma"}, metres(0, 1));
     recordNamedRun("BH1.trv", {"Gamma"}, metres(0, 1));
     locate();
@@ -155,10 +159,8 @@ TEST_F(SpliceRunsTest, PlotRangeGridAndZoom) {
         bool complete, overlap;
         float top, bottom;
     } const cases[] = {
-        {10, 50, 40, 120, true, false, 10, 120},
-        {10, 50, 40, 120, false, true, 38.5f, 51.5f},
-        {10, 50, 60, 100, false, true, 48.5f, 61.5f},
-        {10, 50, 60, 100, false, false, 0, 100},
+        {10, 50, 40, 120, true, false, 10, 120},      {10, 50, 40, 120, false, true, 38.5f, 51.5f},
+        {10, 50, 60, 100, false, true, 48.5f, 61.5f}, {10, 50, 60, 100, false, false, 0, 100},
         {0, 100, 20, 30, false, true, 18.5f, 31.5f},
     };
     for (const Case& c : cases) {
@@ -205,26 +207,26 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     ASSERT_TRUE(spliceProcedure(true, 3, lines));
     QStringList texts;
     for (const ProcedureLine& l : lines) texts << l.text + l.end;
-    EXPECT_EQ(texts, (QStringList{" ", "  Splice procedure :", " ", "  1) Start with file   ",
-                                  "        File name : BH1_K120_01",
-                                  "        Scan 1 depth 0 to scan 5 depth 4", "  ",
-                                  "  2) Add data from file    ", "        File name : BH1_K120_02",
-                                  "        Scan 3 depth 5 to scan 7 depth 9", "  ",
-                                  "  New file : ", " ", "    Run number will be 03",
-                                  "    File name : BH1_K120_03",
-                                  "    Header will be copied from file  ", " ",
-                                  "    Splices will be averaged over 3 data scans", " "}));
+    EXPECT_EQ(
+        texts,
+        (QStringList{" ", "  Splice procedure :", " ", "  1) Start with file   ",
+                     "        File name : BH1_K120_01", "        Scan 1 depth 0 to scan 5 depth 4",
+                     "  ", "  2) Add data from file    ", "        File name : BH1_K120_02",
+                     "        Scan 3 depth 5 to scan 7 depth 9", "  ", "  New file : ", " ",
+                     "    Run number will be 03", "    File name : BH1_K120_03",
+                     "    Header will be copied from file  ", " ",
+                     "    Splices will be averaged over 3 data scans", " "}));
     EXPECT_EQ(lines[3].marker, 1);
     EXPECT_EQ(lines[7].marker, 2);
     EXPECT_EQ(s.SpliceFileName, projectFile("BH1_K120_03.trv"));
 
     const QStringList printed = writeSplicedRun(inputs(3));
     const QString out = projectFile("BH1_K120_03.trv");
-    EXPECT_EQ(printed, (QStringList{"", "    Reading first file....DONE", "    Reading second file....DONE",
-                                    "    Averaging data values at splice points ...DONE",
-                                    "    File output complete, new file size " +
-                                        Format(double(QFileInfo(out).size()), "###,###,##0") +
-                                        " bytes"}));
+    EXPECT_EQ(printed,
+              (QStringList{"", "    Reading first file....DONE", "    Reading second file....DONE",
+                           "    Averaging data values at splice points ...DONE",
+                           "    File output complete, new file size " +
+                               Format(double(QFileInfo(out).size()), "###,###,##0") + " bytes"}));
     EXPECT_EQ(scanColumn(out, 0),
               (std::vector<qint32>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
     // Gamma as stored: 150 + 100 x the scan's place in its file; new scans 3 to 6 blend the first
@@ -236,8 +238,8 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     EXPECT_EQ(hole.Loggingdate.trimmed(), "01-Apr-2026");
     EXPECT_EQ(hole.Loggingday.trimmed(), "Wednesday");
     EXPECT_EQ(hole.LoggingTime.trimmed(), "02:05 pm");
-    const RunHistoryRecord history = recordOf<RunHistoryRecord>(out, runfile::HistoryOffset,
-                                                                 runfile::HistoryRecordSize);
+    const RunHistoryRecord history =
+        recordOf<RunHistoryRecord>(out, runfile::HistoryOffset, runfile::HistoryRecordSize);
     EXPECT_EQ(history.EntryCount, 2);
     EXPECT_EQ(history.Entries[0].EntryText.trimmed(), "SPLICE, run 01 from depth 0 to 4");
     EXPECT_EQ(history.Entries[1].EntryText.trimmed(), "SPLICE, run 02 from depth 5 to 9");
@@ -269,8 +271,10 @@ TEST_F(SpliceRunsTest, RunsThatDoNotOverlapJoinAtTheUpperRunsBottomWithAGap) {
     EXPECT_EQ(printed.size(), 4);  // no averaging
     const QString out = spliceState().SpliceFileName;
     // The upward run is taken shallow to deep; the scans on each side of the join hold nulls.
-    EXPECT_EQ(scanColumn(out, 0), (std::vector<qint32>{0, 1000, 2000, 3000, 4000, 6000, 7000, 8000, 9000}));
-    EXPECT_EQ(scanColumn(out, 12), (std::vector<qint32>{550, 450, 350, 250, -1, -1, 250, 350, 450}));
+    EXPECT_EQ(scanColumn(out, 0),
+              (std::vector<qint32>{0, 1000, 2000, 3000, 4000, 6000, 7000, 8000, 9000}));
+    EXPECT_EQ(scanColumn(out, 12),
+              (std::vector<qint32>{550, 450, 350, 250, -1, -1, 250, 350, 450}));
     EXPECT_EQ(scanColumn(out, 8)[4], -1);
 }
 
@@ -279,8 +283,9 @@ TEST_F(SpliceRunsTest, APointOutsideTheOverlapIsSetOnlyWhenTheOperatorSaysSo) {
     plotTwoRunsWithAPointAt4m();
     SpliceState& s = spliceState();
     ASSERT_FLOAT_EQ(s.SplicePointsA(1), 4.0f);
-    const QString asked = "The splice point at 2.000 metres lies outside the overlap of the two "
-                          "runs (3.000 to 5.000 metres)";
+    const QString asked =
+        "The splice point at 2.000 metres lies outside the overlap of the two "
+        "runs (3.000 to 5.000 metres)";
     msgbox.expect(vbNo, asked);
     setPointAt(2);
     EXPECT_FLOAT_EQ(s.SplicePointsA(1), 4.0f);
@@ -319,7 +324,9 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
     EXPECT_EQ(printed[3], "    Reading first file again ....DONE");
     EXPECT_EQ(scanColumn(s.SpliceFileName, 0).size(), 10u);
     EXPECT_EQ(recordOf<RunHistoryRecord>(s.SpliceFileName, runfile::HistoryOffset,
-                                         runfile::HistoryRecordSize).EntryCount, 3);
+                                         runfile::HistoryRecordSize)
+                  .EntryCount,
+              3);
 }
 
 // A run file replaced after the plot by a damaged copy whose tool record and header disagree on
@@ -342,13 +349,41 @@ TEST_F(SpliceRunsTest, YesRefusesARunDamagedOrReplacedSinceThePlot) {
         std::vector<float> copiedDepths;
         QString message;
     } const cases[] = {
-        {1, 3, 0, {}, {}, "BH1_K120_01.trv cannot be read: its ScanLength is 36 (a scan of 3 channels"},
-        {2, 9, 0, {}, {}, "BH1_K120_02.trv cannot be read: its ScanLength is 36 (a scan of 9 channels"},
-        {1, 0, 32, {}, {}, "BH1_K120_01.trv cannot be read: its ScanLength is 32 (a scan of 2 channels"},
-        {2, 0, 0, {"Gamma", "SP"}, metres(3, 9), "The selected runs do not hold the same number of logs"},
-        {1, 0, 0, {"Gamma"}, metres(0, 1),
+        {1,
+         3,
+         0,
+         {},
+         {},
+         "BH1_K120_01.trv cannot be read: its ScanLength is 36 (a scan of 3 channels"},
+        {2,
+         9,
+         0,
+         {},
+         {},
+         "BH1_K120_02.trv cannot be read: its ScanLength is 36 (a scan of 9 channels"},
+        {1,
+         0,
+         32,
+         {},
+         {},
+         "BH1_K120_01.trv cannot be read: its ScanLength is 32 (a scan of 2 channels"},
+        {2,
+         0,
+         0,
+         {"Gamma", "SP"},
+         metres(3, 9),
+         "The selected runs do not hold the same number of logs"},
+        {1,
+         0,
+         0,
+         {"Gamma"},
+         metres(0, 1),
          "The run file BH1_K120_01.trv has changed since the runs were plotted. Plot them again"},
-        {2, 0, 0, {"Gamma"}, metres(3, 12),
+        {2,
+         0,
+         0,
+         {"Gamma"},
+         metres(3, 12),
          "The run file BH1_K120_02.trv has changed since the runs were plotted. Plot them again"},
     };
     for (const Case& c : cases) {
@@ -356,7 +391,8 @@ TEST_F(SpliceRunsTest, YesRefusesARunDamagedOrReplacedSinceThePlot) {
         const QByteArray sound = fileBytes(path);
         QByteArray damaged = sound;
         if (!c.copiedLogs.isEmpty()) {
-            const QString copied = QString("OTHER_K120_%1.trv").arg(&c - cases + 1, 2, 10, QChar('0'));
+            const QString copied =
+                QString("OTHER_K120_%1.trv").arg(&c - cases + 1, 2, 10, QChar('0'));
             damaged = fileBytes(recordNamedRun(copied, c.copiedLogs, c.copiedDepths));
         } else {
             RunToolRecord tool = toolOf(path);
@@ -417,7 +453,8 @@ TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
     f.chkoffset->setChecked(true);
     f.complotsplice_Click();
     EXPECT_FLOAT_EQ(s.SpliceTrackLeft(2) - s.SpliceTrackLeft(1), s.SpliceTrackWidth(1));
-    EXPECT_FLOAT_EQ(s.SpliceTrackWidth(1) * 4 + s.SpliceTrackLeft(1) + 2, float(f.picsplice->ScaleWidth()));
+    EXPECT_FLOAT_EQ(s.SpliceTrackWidth(1) * 4 + s.SpliceTrackLeft(1) + 2,
+                    float(f.picsplice->ScaleWidth()));
 
     // The marker half way down a plot of 0 to 9 m sets a point at 4.5 m with run 1 above it.
     f.PtScroll->setValue(f.PtScroll->maximum() / 2);
@@ -535,7 +572,8 @@ TEST_F(SpliceNoticeTest, StandbyShowsWhileThePlotIsDrawnAndGoesAfterOrOnABitmapF
     frmFile& f = plotted();
     EXPECT_TRUE(f.picstandby->isHidden());
     bool seen = false;
-    QTimer::singleShot(0, [&] { seen = !f.picstandby->isHidden() && f.picstandby->text() == "STANDBY ..."; });
+    QTimer::singleShot(
+        0, [&] { seen = !f.picstandby->isHidden() && f.picstandby->text() == "STANDBY ..."; });
     f.redrawSplice();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(f.picstandby->isHidden());

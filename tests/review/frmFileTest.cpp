@@ -355,7 +355,8 @@ TEST_F(frmFileTest, PlotOfALasFileIndexedBeyondTheDepthsTheReviewDrawsSaysWhy) {
         f.show_all_Click();
         click(f, "other.las");  // the details need no depths
         msgbox.expect(vbOK, QString("The LAS file other.las cannot be shown: its first curve, "
-                                    "DEPT, ") + c.why + ", and depths from -1000000 to 1000000 are shown.");
+                                    "DEPT, ") +
+                                c.why + ", and depths from -1000000 to 1000000 are shown.");
         f.complot_Click();
         EXPECT_EQ(msgbox.pending(), 0) << c.why << msgbox.transcript().toStdString();
         EXPECT_TRUE(redraws.empty()) << c.why;

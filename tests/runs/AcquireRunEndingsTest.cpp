@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include "AcquireRunSupport.h"
 #include "core/HoleNotes.h"
@@ -120,7 +120,8 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
         FileSizeLimit limit;
         const QString what = c.what;
         const QString path = runFile(1);
-        if (what == "backup copy") QDir().mkpath(projectFolder() + "/Backup/" + QFileInfo(path).fileName());
+        if (what == "backup copy")
+            QDir().mkpath(projectFolder() + "/Backup/" + QFileInfo(path).fileName());
         veksim::VekBox& box = boxFor("K101");
         timeSampling(0.5f);
         stopAfter(box, 6000);
@@ -169,12 +170,14 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
             EXPECT_GE(layout->scans, 4);
             // The message counts the scans the file keeps, not the one refused.
             if (what == "scan") {
-                EXPECT_TRUE(msgbox.transcript().contains(
-                    "keeps the " + QString::number(layout->scans) + " scans"))
+                EXPECT_TRUE(msgbox.transcript().contains("keeps the " +
+                                                         QString::number(layout->scans) + " scans"))
                     << msgbox.transcript().toStdString();
             }
         }
-        if (c.kind == 0) { EXPECT_EQ(contextAtTheEnd, "VekFunctions-Vek_AcquireData_Pulse"); }
+        if (c.kind == 0) {
+            EXPECT_EQ(contextAtTheEnd, "VekFunctions-Vek_AcquireData_Pulse");
+        }
         *alive = false;
     }
 }

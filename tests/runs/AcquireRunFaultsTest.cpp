@@ -27,8 +27,12 @@ struct FaultCase {
 
 TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
     const FaultCase cases[] = {
-        {"extra-start", [](veksim::Faults& f) { f.extraAtStart = 3; }, false, 1,
-         "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"},
+        {"extra-start",
+         [](veksim::Faults& f) { f.extraAtStart = 3; },
+         false,
+         1,
+         "frmBufferOverflow",
+         {"Buffer overflow type 1 acquiring Vek data"},
          "the box sent bytes that are not a scan"},
         // Junk behind the rest of a frame is no scan of the run: found where the next scan should
         // start, it ends the run as kind 1, whose report reads it.
@@ -37,21 +41,40 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
              f.splitGapMs = 30;
              f.extraWhileAwaited = 80;
          },
-         false, 1, "frmBufferOverflow", {"Buffer overflow type 1 acquiring Vek data"},
+         false,
+         1,
+         "frmBufferOverflow",
+         {"Buffer overflow type 1 acquiring Vek data"},
          "the box sent bytes that are not a scan"},
-        {"wrong-channels", [](veksim::Faults& f) { f.channelDelta = 1; }, false, 3, "frmEventLog",
+        {"wrong-channels",
+         [](veksim::Faults& f) { f.channelDelta = 1; },
+         false,
+         3,
+         "frmEventLog",
          {"Unexpected number channels of data from Vek = 2",
           "Contact CORVAN - possible problems with Tool/Winch file"},
          "the box sent scans of another channel count than the tool's"},
-        {"over-current", [](veksim::Faults& f) { f.currentMa = 350; }, false, 4, "frmEventLog",
+        {"over-current",
+         [](veksim::Faults& f) { f.currentMa = 350; },
+         false,
+         4,
+         "frmEventLog",
          {"Tool current was 350 ma", "Exceeds factory recommended maximum of 300 ma",
           "Tool shut down."},
          "the tool current passed its limit and the tool was shut down"},
-        {"missing-tail", [](veksim::Faults& f) { f.missingTail = 1; }, false, 0, "frmContinue",
+        {"missing-tail",
+         [](veksim::Faults& f) { f.missingTail = 1; },
+         false,
+         0,
+         "frmContinue",
          {"Time-out waiting for remainder of chars in buffer", "Elapsed waiting time ",
           "Buffer overflow type 0 acquiring Vek data"},
          "the box stopped part-way through a scan"},
-        {"status", [](veksim::Faults& f) { f.frameStatus = 0x95; }, false, 0, "frmContinue",
+        {"status",
+         [](veksim::Faults& f) { f.frameStatus = 0x95; },
+         false,
+         0,
+         "frmContinue",
          {"Buffer overflow type 0 acquiring Vek data",
           "Vek status changed during the run : status byte received 149, expected 145"},
          {}},
@@ -61,7 +84,11 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
              f.streamStops = true;
              f.fromFrame = 12;
          },
-         true, 0, "frmContinue", {}, {}},
+         true,
+         0,
+         "frmContinue",
+         {},
+         {}},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,8 +97,8 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         // Some scans are recorded before the trouble starts.
         faults.fromFrame = 8;
         c.set(faults);
-        veksim::VekBox& box = boxFor("K101", faults, veksim::BoxModel::Vek4,
-                                     c.depthRun ? 6.0 : 0.0, 20.0);
+        veksim::VekBox& box =
+            boxFor("K101", faults, veksim::BoxModel::Vek4, c.depthRun ? 6.0 : 0.0, 20.0);
         equipmentState().CurrentToolRec.MaxCurrent = 250;
         if (c.depthRun)
             depthSampling(5.0f);
@@ -110,7 +137,9 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         EXPECT_EQ(screen.startEnabled, normal);
         EXPECT_EQ(screen.stopEnabled, !normal);
         // The current is the tool's from power-on: that run ends on its first decoded scan.
-        if (QString(c.name) != "over-current") { EXPECT_GE(scans, 4); }
+        if (QString(c.name) != "over-current") {
+            EXPECT_GE(scans, 4);
+        }
         if (QString(c.name) == "stream-stops") {
             // The box fell silent with the winch moving: Stop came 2 s after the last scan.
             EXPECT_GE(scans, 7);
@@ -315,16 +344,16 @@ TEST_F(AcquireRunTest, OnlyAVek4ToolDrawingMoreThanItsFactoryMaximumIsShutDown) 
         stopAfter(box, 3000);
         // The current the run saw while the tool was on.
         auto seen = std::make_shared<float>(0.0f);
-        clock().addListener([seen](qint64) {
-            *seen = std::max(*seen, decodedScan().ToolCurrent);
-        });
+        clock().addListener([seen](qint64) { *seen = std::max(*seen, decodedScan().ToolCurrent); });
         if (c.kind == 4) msgbox.expect(vbOK, "the tool current passed its limit");
         start();
         EXPECT_NEAR(*seen, c.currentMa, 0.5);
         EXPECT_EQ(decodedScan().OverflowType, c.kind);
         EXPECT_EQ(screen.windows, QStringList{c.kind == 0 ? "frmContinue" : "frmEventLog"});
         EXPECT_EQ(loggedTexts().contains("Tool shut down."), c.kind == 4);
-        if (c.kind == 0) { EXPECT_GT(acquireRunState().RunScans, 0); }
+        if (c.kind == 0) {
+            EXPECT_GT(acquireRunState().RunScans, 0);
+        }
     }
 }
 

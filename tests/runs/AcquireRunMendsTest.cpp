@@ -135,8 +135,9 @@ TEST_F(AcquireRunTest, AnAppendToAFileOfTheFirstFormatIsRefusedAndWritesNothing)
     screen.windows.clear();
     screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
     veksim::VekBox& second = boxFor("K101");
-    msgbox.expect(vbOK, "The latest run file is of the older file format (version 1.50).\r\n\r\n"
-                        "Record a NEW logging run for this data.");
+    msgbox.expect(vbOK,
+                  "The latest run file is of the older file format (version 1.50).\r\n\r\n"
+                  "Record a NEW logging run for this data.");
     start();
 
     EXPECT_EQ(platform::readWholeFile(path), before);

@@ -33,8 +33,7 @@ TEST_F(AcquireRunTest, StopWaitsForASlowWinchsNextStepBeforeItIsOffered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metresPerMinute);
         prepare();
-        veksim::VekBox& box =
-            boxFor("K101", {}, veksim::BoxModel::Vek4, c.metresPerMinute, 20.0);
+        veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, c.metresPerMinute, 20.0);
         depthSampling(5.0f);
         bool moving = true;
         bool speedShown = false;

@@ -15,12 +15,9 @@ TEST(AcquireRunRulesTest, SamplingCommands) {
         bool up;
         const char* command;
     } cases[] = {
-        {"DEPTH", "Vek2Plus", 5.0f, false, "TD+5"},
-        {"DEPTH", "Vek4", 5.0f, true, "TD-20"},
-        {"DEPTH", "Vek4", 2.5f, false, "TD+10"},
-        {"DEPTH", "Vek4", 5.0f, false, "TD+20"},
-        {"TIME", "Vek4", 0.5f, false, "TT50"},
-        {"TIME", "Vek2Plus", 2.0f, false, "TT200"},
+        {"DEPTH", "Vek2Plus", 5.0f, false, "TD+5"}, {"DEPTH", "Vek4", 5.0f, true, "TD-20"},
+        {"DEPTH", "Vek4", 2.5f, false, "TD+10"},    {"DEPTH", "Vek4", 5.0f, false, "TD+20"},
+        {"TIME", "Vek4", 0.5f, false, "TT50"},      {"TIME", "Vek2Plus", 2.0f, false, "TT200"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(samplingCommand(samplingMethodOfField(c.method).value(), vekBoxModelOf(c.model),
@@ -35,9 +32,9 @@ TEST(AcquireRunRulesTest, PowerCommandSlotsByBoxAndCable) {
         int cable;
         int slot;
     } cases[] = {
-        {"Vek2Plus", 500, 1}, {"Vek2Plus", 501, 2}, {"Vek4", 500, 1}, {"Vek4", 501, 2},
-        {"Vek4", 1000, 2},    {"Vek4", 1001, 3},    {"Vek4", 1500, 3}, {"Vek4", 1501, 4},
-        {"", 100, 0},
+        {"Vek2Plus", 500, 1}, {"Vek2Plus", 501, 2}, {"Vek4", 500, 1},
+        {"Vek4", 501, 2},     {"Vek4", 1000, 2},    {"Vek4", 1001, 3},
+        {"Vek4", 1500, 3},    {"Vek4", 1501, 4},    {"", 100, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(powerCommandSlot(vekBoxModelOf(c.model), c.cable), c.slot)
@@ -106,18 +103,17 @@ TEST(AcquireRunRulesTest, BullseyeWindowFollowsTheLastPoint) {
 TEST(AcquireRunRulesTest, SilenceBeforeAStandingWinchCounts) {
     struct Case {
         const char* method;
-        float interval;  // cm or s
+        float interval;   // cm or s
         float lastSpeed;  // display units a minute
         double unitFactor;
         int ms;
     };
     const Case cases[] = {
-        {"DEPTH", 5.0f, 0.0f, 1.0, 2000},        // no speed measured yet
-        {"DEPTH", 5.0f, 1.0f, 1.0, 6000},        // 5 cm at 1 m/min: a scan every 3 s
-        {"DEPTH", 5.0f, 30.0f, 1.0, 2000},       // a scan every 0.1 s
+        {"DEPTH", 5.0f, 0.0f, 1.0, 2000},          // no speed measured yet
+        {"DEPTH", 5.0f, 1.0f, 1.0, 6000},          // 5 cm at 1 m/min: a scan every 3 s
+        {"DEPTH", 5.0f, 30.0f, 1.0, 2000},         // a scan every 0.1 s
         {"DEPTH", 5.0f, 3.28084f, 3.28084, 6000},  // the same in feet
-        {"TIME", 0.5f, 1.0f, 1.0, 2000},
-        {"TIME", 2.0f, 0.0f, 1.0, 4000},
+        {"TIME", 0.5f, 1.0f, 1.0, 2000},          {"TIME", 2.0f, 0.0f, 1.0, 4000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(silenceLimitMs(samplingMethodOfField(c.method).value(), c.interval, c.lastSpeed,

@@ -13,14 +13,11 @@
 #include "core/FileHelpers.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
-#include "state/DecodedScan.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
-#include "state/LinkState.h"
 #include "link/VekFunctions.h"
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
@@ -28,9 +25,12 @@
 #include "platform/SharedState.h"
 #include "runs/AcquireRun.h"
 #include "runs/LiveLogHooks.h"
-#include "state/RunState.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/SonicRun.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "support/BoxPort.h"
 #include "support/LoggedLines.h"
 #include "support/ModeNames.h"
@@ -100,8 +100,9 @@ class RecordingAcquireScreen : public AcquireScreen {
 };
 
 // A run whose line to the box hung up, as it leaves things: no window but the one message, the
-// red line naming the port, one line that the power-down found the line gone, the run file holding every scan the run accepted (at least
-// `atLeast`), and the screen following the link: lamps red and idle, no current, no speed.
+// red line naming the port, one line that the power-down found the line gone, the run file holding
+// every scan the run accepted (at least `atLeast`), and the screen following the link: lamps red
+// and idle, no current, no speed.
 inline void expectEndedAsLostLink(const RecordingAcquireScreen& screen, const QString& runFile,
                                   qint32 atLeast) {
     EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
@@ -206,9 +207,7 @@ class AcquireRunWorld : public TarvikTest {
         return checkfiledepthrange(path, scans, first, last, units) ? scans : -1;
     }
 
-    QString runFile(int n) const {
-        return runFilePath(projectFolder(), "ABC-001", "GAM", n);
-    }
+    QString runFile(int n) const { return runFilePath(projectFolder(), "ABC-001", "GAM", n); }
 
     // A depth run's file: at least `atLeast` scans, each `step` metres after the one before.
     static void expectScansApart(const QString& path, size_t atLeast, double step) {
@@ -233,8 +232,8 @@ class AcquireRunTest : public AcquireRunWorld {
   protected:
     // Makes `code` the current tool (mode 1) and puts a box playing it on COM1, found.
     veksim::VekBox& boxFor(const char* code, veksim::Faults faults = {},
-                           veksim::BoxModel model = veksim::BoxModel::Vek4,
-                           double winchSpeed = 0.0, double startDepth = 20.0) {
+                           veksim::BoxModel model = veksim::BoxModel::Vek4, double winchSpeed = 0.0,
+                           double startDepth = 20.0) {
         veksim::BoxConfig config;
         config.tool = testing_support::useShippedTool(code);
         config.model = model;
@@ -259,24 +258,24 @@ class AcquireRunTest : public AcquireRunWorld {
         auto at = std::make_shared<qint64>(-1);
         auto pressed = std::make_shared<bool>(false);
         auto prepared = std::make_shared<bool>(false);
-        clock().addListener([this, &box, afterMs, at, pressed, prepared, before,
-                             token](qint64 now) {
-            if (*pressed || !*token) return;
-            if (*at < 0) {
-                if (box.streaming()) *at = now + afterMs;
-                return;
-            }
-            if (now < *at) return;
-            if (!*prepared) {
-                *prepared = true;
-                if (before) before();
-            }
-            if (screen.stopEnabled && runState().LoggingActive) {
-                *pressed = true;
-                stopPressedAtMs = now - *at;
-                runState().LoggingActive = false;
-            }
-        });
+        clock().addListener(
+            [this, &box, afterMs, at, pressed, prepared, before, token](qint64 now) {
+                if (*pressed || !*token) return;
+                if (*at < 0) {
+                    if (box.streaming()) *at = now + afterMs;
+                    return;
+                }
+                if (now < *at) return;
+                if (!*prepared) {
+                    *prepared = true;
+                    if (before) before();
+                }
+                if (screen.stopEnabled && runState().LoggingActive) {
+                    *pressed = true;
+                    stopPressedAtMs = now - *at;
+                    runState().LoggingActive = false;
+                }
+            });
     }
 
     testing_support::BoxPorts ports{clock()};

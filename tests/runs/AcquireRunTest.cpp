@@ -8,9 +8,9 @@
 
 #include "AcquireRunSupport.h"
 #include "core/EventLog.h"
+#include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileReader.h"
-#include "datafiles/LoadedLogStore.h"
 #include "state/LiveRings.h"
 
 namespace {
@@ -27,8 +27,8 @@ TEST_F(AcquireRunTest, TimeRunRecordsEveryAcceptedScanAndEndsNormally) {
     start();
 
     // The box's traffic: power-down, the set-up, the stream; the power-down at the end.
-    const QStringList expected = {"X", "Q", "P", "Q", "ER0", "Q", "Q", "TT50", "Q", "ER0", "Q",
-                                  "PA35", "Q", "!30,250", "Q", "IA1", "Q", "V"};
+    const QStringList expected = {"X",   "Q", "P",    "Q", "ER0",     "Q", "Q",   "TT50", "Q",
+                                  "ER0", "Q", "PA35", "Q", "!30,250", "Q", "IA1", "Q",    "V"};
     const QStringList sent = commandsOf(box);
     ASSERT_GE(sent.size(), expected.size() + 7);
     EXPECT_EQ(sent.mid(0, expected.size()), expected);

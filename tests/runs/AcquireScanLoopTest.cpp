@@ -9,13 +9,13 @@
 
 #include "AcquireRunSupport.h"
 #include "VekFrames.h"
-#include "runs/LiveLogHooks.h"
 #include "core/AppState.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
-#include "state/LinkState.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
+#include "runs/LiveLogHooks.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 #include "support/LoggedLines.h"
@@ -31,9 +31,8 @@ class AcquireScanLoopTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         setAcquireScreen(&screen);
-        platform::setSerialBackendFactory([this](int, const QString&) {
-            return std::make_unique<HandLine>(line);
-        });
+        platform::setSerialBackendFactory(
+            [this](int, const QString&) { return std::make_unique<HandLine>(line); });
         ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
         testing_support::useShippedTool("K101");
         LinkState& link = linkState();

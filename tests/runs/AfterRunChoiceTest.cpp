@@ -2,27 +2,27 @@
 // and the five choices with the states and main-screen parts they leave behind.
 #include <QStringList>
 
+#include "../app/WindowFit.h"
 #include "../review/ReviewFixture.h"
-#include "display/LogPicture.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "link/DepthPoll.h"
 #include "link/LinkLamps.h"
-#include "state/LinkState.h"
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RecordCodec.h"
 #include "review/AfterRunReview.h"
 #include "review/FileManagerHooks.h"
 #include "review/ReviewPlot.h"
-#include "state/RunState.h"
-#include "runs/RunStatusDisplays.h"
 #include "runs/AcquireRun.h"
+#include "runs/RunStatusDisplays.h"
 #include "runs/frmContinue.h"
 #include "runs/frmTrip.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "support/ModeNames.h"
-#include "../app/WindowFit.h"
 
 namespace {
 
@@ -70,9 +70,8 @@ class AfterRunChoiceTest : public ReviewTest {
 
     // Presses a button of the after-run window; `then` scripts the windows the choice opens.
     void choose(const char* button, const std::function<void()>& then = {}) {
-        modal.expect("frmContinue", [button](QDialog& d) {
-            d.findChild<QPushButton*>(button)->click();
-        });
+        modal.expect("frmContinue",
+                     [button](QDialog& d) { d.findChild<QPushButton*>(button)->click(); });
         if (then) then();
         showAfterRunChoice();
         EXPECT_FALSE(frmContinue::isLoaded());
@@ -81,8 +80,8 @@ class AfterRunChoiceTest : public ReviewTest {
 
 TEST_F(AfterRunChoiceTest, OneSensorRunShowsTheSensorAndTheCurrentEachHalfTheFreeWidth) {
     const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2, 12.5f});
-    const PlotOutcome out =
-        reviewRunJustLogged(path, 1000, [](const QString& t) { return 6 * int(t.size()); }, false);
+    const PlotOutcome out = reviewRunJustLogged(
+        path, 1000, [](const QString& t) { return 6 * int(t.size()); }, false);
     ASSERT_TRUE(out.loaded);
     EXPECT_EQ(trimmed(out.lists.logavailable_list), (QStringList{"Speed", "Gamma", "Current"}));
     EXPECT_EQ(trimmed(out.lists.logdisplay_list), (QStringList{"Gamma", "Current"}));
@@ -98,8 +97,8 @@ TEST_F(AfterRunChoiceTest, OneSensorRunShowsTheSensorAndTheCurrentEachHalfTheFre
 
 TEST_F(AfterRunChoiceTest, FiveSensorRunDrawsTheFirstThreeSensorsInPaletteColours) {
     const QString path = recordNamedRun("BH1_K120_01.trv", {"A", "B", "C", "D", "E"}, {1, 2});
-    const PlotOutcome out =
-        reviewRunJustLogged(path, 1000, [](const QString& t) { return 6 * int(t.size()); }, false);
+    const PlotOutcome out = reviewRunJustLogged(
+        path, 1000, [](const QString& t) { return 6 * int(t.size()); }, false);
     EXPECT_EQ(trimmed(out.lists.logavailable_list),
               (QStringList{"Speed", "A", "B", "C", "D", "E", "Current"}));
     EXPECT_EQ(trimmed(out.lists.logdisplay_list), (QStringList{"A", "B", "C"}));
@@ -166,8 +165,8 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceShowsTheFileInReviewModeWithThePortOpen) 
         EXPECT_FALSE(runPanel().LoggingframeVisible);
         EXPECT_EQ(trimmed(lastLists.logdisplay_list), (QStringList{"Gamma", "Current"}));
         ASSERT_EQ(redraws.size(), 1u);
-        EXPECT_EQ(redraws[0], againstTime ? LogRedraw::ReviewAgainstTime
-                                          : LogRedraw::ReviewAgainstDepth);
+        EXPECT_EQ(redraws[0],
+                  againstTime ? LogRedraw::ReviewAgainstTime : LogRedraw::ReviewAgainstDepth);
     }
 }
 
@@ -183,8 +182,8 @@ TEST_F(AfterRunChoiceTest, ReviewChoiceReservesTheLithologyColumnOnlyWhenTicked)
         bool ticked;
         int lithWidth, firstRight, secondLeft;
     } cases[] = {
-        {true, 75, 431, 432},   // (1000 - 60 - 75) / 2
-        {false, 0, 469, 470},   // (1000 - 60) / 2
+        {true, 75, 431, 432},  // (1000 - 60 - 75) / 2
+        {false, 0, 469, 470},  // (1000 - 60) / 2
     };
     for (const Case& c : cases) {
         lithology = c.ticked;
@@ -237,8 +236,10 @@ TEST_F(AfterRunChoiceTest, WinchOutRunsTheDepthTimerOnlyWhileTheTripWindowIsOpen
                 // As the polls show the winch pulling out.
                 runDisplays().Odometer[1].Value = 30.0;
                 mainScreenLamps().setColour(Lamp::Status_Depth, lampGreen());
-                if (byCloseBox) d.close();
-                else d.findChild<QPushButton*>("cmdclose")->click();
+                if (byCloseBox)
+                    d.close();
+                else
+                    d.findChild<QPushButton*>("cmdclose")->click();
             });
         });
         EXPECT_EQ(stateWhileOpen, ProgramState::RunWinch);

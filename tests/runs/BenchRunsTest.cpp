@@ -91,8 +91,7 @@ class BenchRunsTest : public AcquireRunTest {
     // The test run, stopped as the operator would after `scans` scans.
     void testRun(int scans) {
         bench.afterScan = [this, scans] {
-            if (benchState().BenchIndex >= scans && runState().LoggingActive)
-                stopBenchTest(bench);
+            if (benchState().BenchIndex >= scans && runState().LoggingActive) stopBenchTest(bench);
         };
         Vek_AcquireData_Test();
     }
@@ -251,9 +250,9 @@ TEST_F(BenchRunsTest, ACalibrationReadingAveragesItsScansAndTheNextSkipsTheWarmU
     EXPECT_EQ(bench.captions.count("Standby...."), 2);
     EXPECT_TRUE(bench.captions.contains("Warm up - standby 5 secs..."));
     EXPECT_TRUE(bench.status.contains(" Reset the Vek"));
-    EXPECT_EQ(withoutStatusRequests(box.commandTexts()),
-              (QStringList{"X", "P", "ER0", "PA50", "!35,250", "iA1,B1,C1", "U", "U", "TT50", "V",
-                           "X"}));
+    EXPECT_EQ(
+        withoutStatusRequests(box.commandTexts()),
+        (QStringList{"X", "P", "ER0", "PA50", "!35,250", "iA1,B1,C1", "U", "U", "TT50", "V", "X"}));
     EXPECT_TRUE(benchState().CalibToolWarmedUp);
     EXPECT_TRUE(box.toolPowered());
     EXPECT_EQ(appState().ProgramState, ProgramState::Standby);
@@ -277,12 +276,11 @@ TEST_F(BenchRunsTest, AReadingAfterATestRunOrSweepPowersTheToolUpAgain) {
     OneBased<float, 10> averages;
     OneBased<float, 10> variations;
     const QStringList setUp{"PA50", "!35,250", "iA1,B1,C1", "U", "U", "TT50", "V", "X"};
-    const std::function<void()> runs[] = {
-        [this] { testRun(3); },
-        [] {
-            benchState().ThresholdRunning = false;
-            Vek_AcquireData_Threshhold(11, 25.4f, 1, 500);
-        }};
+    const std::function<void()> runs[] = {[this] { testRun(3); },
+                                          [] {
+                                              benchState().ThresholdRunning = false;
+                                              Vek_AcquireData_Threshhold(11, 25.4f, 1, 500);
+                                          }};
     for (const auto& run : runs) {
         Vek_AcquireData_Calibration(1, channels, 10, averages, variations);
         run();
@@ -347,17 +345,17 @@ TEST_F(BenchRunsTest, TheSweepSendsEachThresholdAndMeasuresThePlateau) {
     QStringList levels;
     for (const QString& c : box.commandTexts())
         if (c.startsWith('!')) levels << c;
-    EXPECT_EQ(levels, (QStringList{"!30,30", "!5,5", "!25,25", "!51,51", "!76,76", "!102,102",
-                                   "!127,127", "!152,152", "!178,178", "!203,203", "!229,229",
-                                   "!254,254"}));
+    EXPECT_EQ(levels,
+              (QStringList{"!30,30", "!5,5", "!25,25", "!51,51", "!76,76", "!102,102", "!127,127",
+                           "!152,152", "!178,178", "!203,203", "!229,229", "!254,254"}));
     EXPECT_EQ(bench.graphSteps.size(), 11u);
     const BenchState& b = benchState();
     for (int j = 1; j <= 11; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(b.ThresholdSteps(j), qint16(thresholdOfStep(j, width)));
         // Two decoded scans a step, one 1 % above and one below: the plateau's own rate.
-        EXPECT_NEAR(b.ThresholdValues(j),
-                    1200 * veksim::discriminatorFactor(b.ThresholdSteps(j)), 1200 * 0.011);
+        EXPECT_NEAR(b.ThresholdValues(j), 1200 * veksim::discriminatorFactor(b.ThresholdSteps(j)),
+                    1200 * 0.011);
     }
     EXPECT_FALSE(box.toolPowered());
     EXPECT_EQ(appState().ProgramState, ProgramState::Standby);

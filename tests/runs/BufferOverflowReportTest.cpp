@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/AppState.h"
-#include "runs/BufferOverflowReport.h"
 #include "core/Version.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
+#include "runs/BufferOverflowReport.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"

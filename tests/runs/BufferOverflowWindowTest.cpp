@@ -1,16 +1,16 @@
 #include <QFile>
 
-#include "runs/BufferOverflowReport.h"
 #include "core/AppState.h"
-#include "runs/LiveLogHooks.h"
 #include "core/EventLog.h"
-#include "state/DecodedScan.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
-#include "state/LinkState.h"
 #include "link/ScanDecoder.h"
-#include "state/RunState.h"
+#include "runs/BufferOverflowReport.h"
+#include "runs/LiveLogHooks.h"
 #include "runs/frmBufferOverflow.h"
+#include "state/DecodedScan.h"
+#include "state/LinkState.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -75,7 +75,9 @@ TEST_F(BufferOverflowWindowTest, ReportLinesForFullAndShortBuffers) {
         EXPECT_EQ(lines[8], "  were 120 characters.  Speed was 12.3");
         EXPECT_EQ(lines[10], "  Initial buffer bytes give values :  Depth 120.00  time 500 msecs");
         EXPECT_EQ(lines[11], QString(c.line13));
-        if (c.verdict) { EXPECT_EQ(lines[13], QString(c.verdict)); }
+        if (c.verdict) {
+            EXPECT_EQ(lines[13], QString(c.verdict));
+        }
         EXPECT_EQ(lines.last(), "  to s@x if you require further analysis.");
         EXPECT_EQ(lines[lines.size() - 2], "  Please email the file /x/Tarvik_Errors.txt");
 

@@ -283,8 +283,9 @@ TEST_F(DemoRunTest, APassPlaysAtTheFactorsPaceAndTheReplayClosesIntoReview) {
     EXPECT_FLOAT_EQ(liveRings().FirstScanDepth, depthOfScan(path, 2));
     EXPECT_EQ(demo.elapsed.value(0), " Elapsed logging run time 0 mins");
 
-    // Closed once: Stop (the operator's, then the pass's own), then review mode with the replay's equipment forgotten, the tool-current
-    // check as the operator had it, the menus back; nothing sent, nothing written.
+    // Closed once: Stop (the operator's, then the pass's own), then review mode with the replay's
+    // equipment forgotten, the tool-current check as the operator had it, the menus back; nothing
+    // sent, nothing written.
     EXPECT_EQ(demo.stops, 2);
     EXPECT_EQ(demo.restored, 1);
     EXPECT_EQ(events, QStringList{"mode Review"});
@@ -358,7 +359,6 @@ TEST(DemoElapsedText, MinutesHoursAndMinutes) {
     };
     for (const auto& [minutes, text] : cases) EXPECT_EQ(demoElapsedText(minutes), text) << minutes;
 }
-
 
 TEST_F(DemoRunTest, AStartRefusedAtTheRecordingQuestionKeepsTheOperatorsCurrentCheck) {
     const QString path = recordTimeRun(0.5f, 3000);

@@ -115,6 +115,7 @@ TEST_F(AcquireRunTest, ADeviationRunsLiveBullseyeFollowsTheToolAndMatchesItsFile
     }
     EXPECT_EQ(matched, a.BullseyeCount);
     // The path goes somewhere: the box's tool is not plumb.
-    EXPECT_GT(std::abs(a.BullseyeEast(a.BullseyeCount)) + std::abs(a.BullseyeNorth(a.BullseyeCount)),
-              0.01f);
+    EXPECT_GT(
+        std::abs(a.BullseyeEast(a.BullseyeCount)) + std::abs(a.BullseyeNorth(a.BullseyeCount)),
+        0.01f);
 }

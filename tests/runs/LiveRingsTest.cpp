@@ -1,9 +1,9 @@
 #include "runs/LiveRingUpdates.h"
 #include "state/LiveRings.h"
 
-#include "state/LiveDisplayTable.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
+#include "state/LiveDisplayTable.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -59,7 +59,7 @@ TEST_F(LiveRingsTest, IndexesFollowTheFillThenWrapRule) {
 TEST_F(LiveRingsTest, AScanWritesItsOwnRowsOnlyAndTheResetKeepsTheContents) {
     struct Case {
         int channels;
-        int auxRow;      // where the auxiliary value goes
+        int auxRow;       // where the auxiliary value goes
         int lastWritten;  // rows above it keep what they held
     };
     // A slot has room for 17 channels beside depth, time and the auxiliary value.
@@ -80,7 +80,8 @@ TEST_F(LiveRingsTest, AScanWritesItsOwnRowsOnlyAndTheResetKeepsTheContents) {
         }
         for (int ch = 1; ch < c.auxRow - 2; ++ch) {
             EXPECT_EQ(LiveRings::cell(r.LiveRaw, ch + 2, 1), 10.0f * float(ch) + 12.5f);
-            EXPECT_EQ(LiveRings::cell(r.LiveCalFiltered, ch + 2, 1), 2 * (10.0f * float(ch) + 12.5f));
+            EXPECT_EQ(LiveRings::cell(r.LiveCalFiltered, ch + 2, 1),
+                      2 * (10.0f * float(ch) + 12.5f));
         }
     }
     ringReset();

@@ -61,8 +61,8 @@ TEST_F(MotorRunLoopTest, OpeningTheArmPowersTheToolForItsCableAndEndsAtTheOperat
     stopAfterScans(view, 8);
     Vek_Monitor_Caliper(MotorAction::Open, view);
     const QStringList sent = box.commandTexts();
-    EXPECT_EQ(sent.mid(0, 17), powerDown + QStringList({"TT50", "Q", "ER0", "Q", "PA60", "Q",
-                                                        "IA1", "Q", "V", "Q"}));
+    EXPECT_EQ(sent.mid(0, 17), powerDown + QStringList({"TT50", "Q", "ER0", "Q", "PA60", "Q", "IA1",
+                                                        "Q", "V", "Q"}));
     EXPECT_EQ(sent.mid(sent.size() - 7), powerDown);
     EXPECT_FALSE(box.toolPowered());
     EXPECT_EQ(view.status.first(), "Standby .....");
@@ -104,7 +104,8 @@ TEST_F(MotorRunLoopTest, AfterARunTheMainScreensDataLampRestsGrey) {
         boxFor("K160");
         bool litDuringRun = false;
         view.afterScan = [&] {
-            litDuringRun = litDuringRun || mainScreenLamps().colour(Lamp::Status_Data) == lampGreen();
+            litDuringRun =
+                litDuringRun || mainScreenLamps().colour(Lamp::Status_Data) == lampGreen();
             if (view.scans >= scans) runState().LoggingActive = false;
         };
         Vek_Monitor_Caliper(MotorAction::Open, view);
@@ -169,8 +170,8 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
     veksim::Faults overflow;
     overflow.extraAtStart = 60;
     const Case cases[] = {
-        {"stream stops", stops, "No scan from the Vek for 2 seconds: the tool has been powered down",
-         false},
+        {"stream stops", stops,
+         "No scan from the Vek for 2 seconds: the tool has been powered down", false},
         {"a status other than idle", status, "", false},
         {"a scan cut short", cut, "Time-out waiting for Vek data", false},
         {"a frame over 50 bytes", longFrame, "Buffer overflow acquiring Vek data", true},

@@ -35,7 +35,8 @@ class MotorToolRunTest : public AcquireRunTest {
     }
     // How long the arm was seen at its running current before it first stalled, in ms.
     static qint64 runningMs(const std::vector<Seen>& c) {
-        const auto stall = std::find_if(c.begin(), c.end(), [](const Seen& s) { return s.current > 100; });
+        const auto stall =
+            std::find_if(c.begin(), c.end(), [](const Seen& s) { return s.current > 100; });
         return stall == c.end() ? -1 : stall->atMs - c.front().atMs;
     }
     static qint64 stalledMs(const std::vector<Seen>& c) {
@@ -62,7 +63,8 @@ TEST_F(MotorToolRunTest, TheCurrentRisesAtTheEndStopAndTheNextRunStartsWhereTheA
     const std::vector<veksim::MotorEvent>& told = box.motor().events();
     ASSERT_EQ(told.size(), 3u);
     EXPECT_EQ(told[1].text, "motor open at 100 %, 144 mA");
-    const auto firstReading = std::find_if(seen->begin(), seen->end(), [](const Seen& s) { return s.current > 0; });
+    const auto firstReading =
+        std::find_if(seen->begin(), seen->end(), [](const Seen& s) { return s.current > 0; });
     ASSERT_NE(firstReading, seen->end());
     EXPECT_NEAR(firstReading->current, motor.runningMa, 1);
     // The stall shows on the next scan, half a second at most after the arm met its end stop.
@@ -73,8 +75,8 @@ TEST_F(MotorToolRunTest, TheCurrentRisesAtTheEndStopAndTheNextRunStartsWhereTheA
     EXPECT_FALSE(box.toolPowered());
     EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
 
-    // Closing, stopped after three seconds of scans: the window says what was asked for, the arm stands
-    // part of the way, and the next opening starts from there.
+    // Closing, stopped after three seconds of scans: the window says what was asked for, the arm
+    // stands part of the way, and the next opening starts from there.
     watch([&](const std::vector<Seen>& c) { return c.back().atMs - c.front().atMs >= 3000; });
     w.cmdclose.Click();
     EXPECT_EQ(w.lbstatus.Caption(), "Caliper has been CLOSED");

@@ -5,8 +5,8 @@
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SystemInfo.h"
-#include "state/RunState.h"
 #include "runs/frmDataFileExists.h"
+#include "state/RunState.h"
 #include "support/ModeNames.h"
 #include "support/TarvikTest.h"
 
@@ -49,7 +49,9 @@ TEST_F(RunFileChoiceWindowTest, ProceedAppendAndAbortGiveTheRunItsChoice) {
         Choice expected;
         int height;
     } cases[] = {
-        {"proceed untouched", [](frmDataFileExists& w) { w.comproceed.Click(); }, {false, false},
+        {"proceed untouched",
+         [](frmDataFileExists& w) { w.comproceed.Click(); },
+         {false, false},
          5730},
         {"append",
          [](frmDataFileExists& w) {

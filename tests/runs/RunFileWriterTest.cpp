@@ -229,8 +229,10 @@ TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
     };
     const Case cases[] = {
         // Values the Long holds: as ever.
-        {DepthUnits::Metres, 1234.567f, 123.45f, CLng(1234.567f * 1000.0), CLng(123.45f * 100.0), false},
-        {DepthUnits::Metres, -0.0005f, -0.005f, CLng(-0.0005f * 1000.0), CLng(-0.005f * 100.0), false},
+        {DepthUnits::Metres, 1234.567f, 123.45f, CLng(1234.567f * 1000.0), CLng(123.45f * 100.0),
+         false},
+        {DepthUnits::Metres, -0.0005f, -0.005f, CLng(-0.0005f * 1000.0), CLng(-0.005f * 100.0),
+         false},
         {DepthUnits::Metres, 2147483.5f, 21474836.0f, 2147483500, 2147483600, false},
         {DepthUnits::Metres, 1000000.0f, -21474836.0f, 1000000000, -2147483600, false},
         {DepthUnits::Feet, 10.0f, 0.0f, 32808, 0, false},
@@ -378,7 +380,8 @@ TEST_F(RunFileWriterTest, TheHeaderTakesTheSetupWindowsValues) {
     EXPECT_EQ(hole.SamplingMethod.trimmed(), "TIME");
     EXPECT_EQ(hole.SamplingStep, 0.25f);
     EXPECT_EQ(hole.CasingDepth, 14.5f);
-    EXPECT_EQ(hole.Loggingdate.str(), setupModel().Loggingdate.Caption().leftJustified(12, ' ', true));
+    EXPECT_EQ(hole.Loggingdate.str(),
+              setupModel().Loggingdate.Caption().leftJustified(12, ' ', true));
 }
 
 // Every value the setup window gives a new run file comes back from the file, each in its own

@@ -1,9 +1,9 @@
 #include "runs/RunNumbering.h"
 
 #include "datafiles/RunFileFixture.h"
-#include "state/LiveDisplayTable.h"
 #include "display/LiveWindowIndexes.h"
 #include "runs/LiveRingUpdates.h"
+#include "state/LiveDisplayTable.h"
 
 class RunNumberingTest : public RunFileTest {
   protected:
@@ -187,7 +187,9 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
         CheckLatestRunSpecs(ok);
         EXPECT_EQ(ok, c.ok) << c.name;
         EXPECT_EQ(liveRings().RingCount, qint32(c.depths.size())) << c.name;
-        if (c.message) { EXPECT_EQ(msgbox.shown().back().title, "Check previous run"); }
+        if (c.message) {
+            EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
+        }
         QFile::remove(runState().RunFileName);
     }
 }
@@ -271,7 +273,8 @@ TEST_F(LatestRunCheckTest, ADeviationAppendHoldsOnlyTheScansItAdds) {
     // Slots an earlier run left behind.
     LiveRings& r = liveRings();
     for (int slot = 490; slot <= 510; ++slot)
-        for (int row = 1; row <= LiveRings::Rows; ++row) LiveRings::cell(r.LiveRaw, row, slot) = -1e6f;
+        for (int row = 1; row <= LiveRings::Rows; ++row)
+            LiveRings::cell(r.LiveRaw, row, slot) = -1e6f;
     LiveDisplayTable& t = liveDisplayTable();
     t.AcqLogCount = 1;
     t.AcqLogChannel(1) = 7;

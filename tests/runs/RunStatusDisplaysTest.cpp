@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "core/AppState.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
-#include "state/DecodedScan.h"
 #include "link/LinkScreen.h"
 #include "link/VekFunctions.h"
-#include "state/LinkState.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/PictureBox.h"
+#include "state/DecodedScan.h"
+#include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 #include "support/BoxPort.h"
 #include "support/TarvikTest.h"

@@ -1,8 +1,8 @@
 #include <QLineEdit>
 
 #include "platform/MsgBox.h"
-#include "state/RunState.h"
 #include "runs/frmDeviation.h"
+#include "state/RunState.h"
 #include "support/TarvikTest.h"
 
 class RunWindowsTest : public TarvikTest {};

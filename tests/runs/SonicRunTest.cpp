@@ -8,12 +8,12 @@
 #include "core/EventLog.h"
 #include "datafiles/RunFileReader.h"
 #include "link/BoxWatch.h"
-#include "state/DisplayState.h"
-#include "platform/SerialPort.h"
-#include "state/LiveRings.h"
 #include "link/SonicScan.h"
+#include "platform/SerialPort.h"
 #include "runs/SonicRun.h"
 #include "runs/frmSonicSetup.h"
+#include "state/DisplayState.h"
+#include "state/LiveRings.h"
 
 namespace {
 
@@ -104,18 +104,38 @@ TEST_F(SonicRunTest, SetUpCommandsFollowTheSamplingCableAndTheChosenParameters) 
         int frameLength;
     };
     const Case cases[] = {
-        {"DEPTH", 5, 400, 1000, 3, 1.0f,
+        {"DEPTH",
+         5,
+         400,
+         1000,
+         3,
+         1.0f,
          {"TD+20", "Q", "TO600", "Q", "ER56", "Q", "PA60", "Q", "X", "Q", "#Sp,200,100,3,3,1000",
           "Q", "#Sa"},
          3024},
-        {"TIME", 1, 400, 1000, 3, 1.0f,
+        {"TIME",
+         1,
+         400,
+         1000,
+         3,
+         1.0f,
          {"TT100", "Q", "ER56", "Q", "PA60", "Q", "X", "Q", "#Sp,200,100,3,3,1000", "Q", "#Sa"},
          3024},
-        {"DEPTH", 5, 501, 1250, 10, 1.5f,
-         {"TD+20", "Q", "TO600", "Q", "ER56", "Q", "PA65", "Q", "X", "Q",
-          "#Sp,300,100,10,10,1250", "Q", "#Sa"},
+        {"DEPTH",
+         5,
+         501,
+         1250,
+         10,
+         1.5f,
+         {"TD+20", "Q", "TO600", "Q", "ER56", "Q", "PA65", "Q", "X", "Q", "#Sp,300,100,10,10,1250",
+          "Q", "#Sa"},
          3774},
-        {"DEPTH", 5, 3000, 1000, 3, 1.0f,
+        {"DEPTH",
+         5,
+         3000,
+         1000,
+         3,
+         1.0f,
          {"TD+20", "Q", "TO600", "Q", "ER56", "Q", "PA65", "Q", "X", "Q", "#Sp,200,100,3,3,1000",
           "Q", "#Sa"},
          3024},
@@ -284,9 +304,9 @@ TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
     // tool's 150 mA.
     const qsizetype at = log.indexOf("Tool current was 190 ma");
     ASSERT_GE(at, 0) << log.join("\n").toStdString();
-    EXPECT_EQ(log.mid(at, 3), (QStringList{"Tool current was 190 ma",
-                                           "Exceeds factory recommended maximum of 180 ma",
-                                           "Tool shut down."}));
+    EXPECT_EQ(log.mid(at, 3),
+              (QStringList{"Tool current was 190 ma",
+                           "Exceeds factory recommended maximum of 180 ma", "Tool shut down."}));
     EXPECT_EQ(log.filter("Tool current was ").size(), 1);
     EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
     EXPECT_EQ(appState().ProgramState, ProgramState::Acquire);
@@ -303,8 +323,7 @@ TEST_F(SonicRunTest, AStatusChangeEndsTheRunAndNamesTheByte) {
     startSonic();
     EXPECT_FALSE(forced);
     const QStringList log = loggedTexts();
-    EXPECT_EQ(log.filter("Vek status changed during the run : status byte received 85").size(),
-              1);
+    EXPECT_EQ(log.filter("Vek status changed during the run : status byte received 85").size(), 1);
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 

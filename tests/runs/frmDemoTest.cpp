@@ -163,12 +163,10 @@ TEST_F(frmDemoTest, OffersOnlyTheDepthRunsOfThisProgramInNameOrder) {
     dated(recordRun("Able_K120_01.trv", {5.0f, 5.05f}), QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
     // A run sampled by time, a sonic run (waveform scans), a LAS file, a hole's companion file,
     // and another program's file.
-    patchHole(recordRun("hole1_ABC_04.trv", {1.0f, 2.0f}), [](RunHoleHeader& h) {
-        h.SamplingMethod = "TIME";
-    });
-    patchHole(recordRun("hole1_SON_01.trv", {1.0f, 2.0f}), [](RunHoleHeader& h) {
-        h.ToolType = "SONIC";
-    });
+    patchHole(recordRun("hole1_ABC_04.trv", {1.0f, 2.0f}),
+              [](RunHoleHeader& h) { h.SamplingMethod = "TIME"; });
+    patchHole(recordRun("hole1_SON_01.trv", {1.0f, 2.0f}),
+              [](RunHoleHeader& h) { h.ToolType = "SONIC"; });
     writeFile("hole1.las", "~Version information\n");
     writeFile("hole1_notes.trv", "TARVIK notes");
     writeFile("other.trv", "OTHER program's data");
@@ -199,7 +197,8 @@ TEST_F(frmDemoTest, ClickingAFileShowsItsLogsScansAndDepthRange) {
     openDemo(screen, [&](frmDemo& w) {
         w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
         // As stored in the file; the speed is not a log.
-        EXPECT_EQ(listed(*w.loglist), QStringList({"S1" + QString(18, ' '), "S2" + QString(18, ' ')}));
+        EXPECT_EQ(listed(*w.loglist),
+                  QStringList({"S1" + QString(18, ' '), "S2" + QString(18, ' ')}));
         EXPECT_EQ(w.lbfilesize->text(),
                   "Selected file has 812 scans.  Depth range 2.5  to  84.3  Metres");
         EXPECT_TRUE(w.imginfo->isVisibleTo(&w));
@@ -209,8 +208,7 @@ TEST_F(frmDemoTest, ClickingAFileShowsItsLogsScansAndDepthRange) {
         ASSERT_EQ(picture.size(), QSize(1024, 768));
         {
             QPainter p(&picture);
-            p.drawImage(QPoint((1024 - w.width()) / 2, (768 - w.height()) / 2),
-                        w.grab().toImage());
+            p.drawImage(QPoint((1024 - w.width()) / 2, (768 - w.height()) / 2), w.grab().toImage());
         }
         picture.save(artefactFolder() + "/frmDemo-file-chosen.png");
         w.comcancel->click();
@@ -253,7 +251,7 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         const char* name;
         DepthUnits units;  // as the run was logged
         std::vector<float> depths;
-        const char* speed;   // chosen, or nullptr to leave the list alone
+        const char* speed;  // chosen, or nullptr to leave the list alone
         bool repeat;
         qint16 mode;
         float factor;
@@ -262,12 +260,39 @@ TEST_F(frmDemoTest, StartMakesTheFilesEquipmentCurrentAndGoesIntoDemonstrationMo
         float startDepth;  // metres
         double unitFactor;
     } cases[] = {
-        {"down_K120_01.trv", DepthUnits::Metres, {10.0f, 10.5f, 11.0f, 20.0f}, nullptr, false, 1, 2.0f,
-         "DOWN", "20", 10.0f, 1.0},
-        {"up_K120_01.trv", DepthUnits::Metres, {120.0f, 60.0f, 10.0f}, "1.5", true, 2, 1.5f, "UP", "120",
-         120.0f, 1.0},
-        {"feet_K120_01.trv", DepthUnits::Feet, {100.0f, 101.0f}, "4.0", false, 1, 4.0f, "DOWN",
-         "331.365", 100.0f, 3.28084},
+        {"down_K120_01.trv",
+         DepthUnits::Metres,
+         {10.0f, 10.5f, 11.0f, 20.0f},
+         nullptr,
+         false,
+         1,
+         2.0f,
+         "DOWN",
+         "20",
+         10.0f,
+         1.0},
+        {"up_K120_01.trv",
+         DepthUnits::Metres,
+         {120.0f, 60.0f, 10.0f},
+         "1.5",
+         true,
+         2,
+         1.5f,
+         "UP",
+         "120",
+         120.0f,
+         1.0},
+        {"feet_K120_01.trv",
+         DepthUnits::Feet,
+         {100.0f, 101.0f},
+         "4.0",
+         false,
+         1,
+         4.0f,
+         "DOWN",
+         "331.365",
+         100.0f,
+         3.28084},
     };
     for (const Case& c : cases) {
         settings().DepthUnits = c.units;

@@ -37,9 +37,9 @@ class FirmwareCheckTest : public TarvikTest {
 TEST_F(FirmwareCheckTest, ListsBoxAndToolAndPowersTheToolDownAgain) {
     veksim::VekBox& box = boxWithTool("T2.1");
     const QStringList lines = check();
-    EXPECT_EQ(lines, systemLines() + QStringList({"Vek4 located on COM1",
-                                                  "Vek firmware version : V4.07",
-                                                  "Tool firmware version : T2.1"}));
+    EXPECT_EQ(lines,
+              systemLines() + QStringList({"Vek4 located on COM1", "Vek firmware version : V4.07",
+                                           "Tool firmware version : T2.1"}));
     const QStringList sent = box.commandTexts();
     const qsizetype power = sent.indexOf("P1+A,A24");
     ASSERT_GE(power, 0) << sent.join(' ').toStdString();

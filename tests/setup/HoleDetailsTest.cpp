@@ -244,8 +244,8 @@ TEST_F(HoleDetailsTest, AFailedWriteLeavesTheOldFileAndTheBoxes) {
 }
 
 TEST_F(HoleDetailsTest, AHoleIdThatWouldLeaveTheProjectReadsAndWritesNothing) {
-    for (const QString& hole : {QString("../BH"), QString("a/b"), QString(".."),
-                                QString("A") + QChar(0) + "B"}) {
+    for (const QString& hole :
+         {QString("../BH"), QString("a/b"), QString(".."), QString("A") + QChar(0) + "B"}) {
         s.HoleID.setText(hole);
         msgbox.expect(vbOK, "cannot be used as a file name");
         EXPECT_FALSE(holes::saveHoleDetails(s));

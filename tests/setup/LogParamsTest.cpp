@@ -83,8 +83,7 @@ TEST_F(LogParamsTest, SmoothingRewritesTheInnerScansOnly) {
 TEST_F(LogParamsTest, ANullNullsItsWindowAndNoneRestores) {
     oneLog(40, {20});
     filterlogs(7);
-    for (int s = 4; s <= 37; ++s)
-        EXPECT_EQ(shown(s) == -1, s >= 17 && s <= 23) << s;
+    for (int s = 4; s <= 37; ++s) EXPECT_EQ(shown(s) == -1, s >= 17 && s <= 23) << s;
     EXPECT_FLOAT_EQ(shown(10), 10);
     EXPECT_FLOAT_EQ(shown(10, 2), 100);
     filterlogs(1);

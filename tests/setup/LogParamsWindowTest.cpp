@@ -8,8 +8,8 @@
 #include <QImage>
 #include <QLabel>
 
-#include "display/LogPicture.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"

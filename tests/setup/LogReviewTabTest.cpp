@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/LoadedLogStore.h"
-#include "state/LiveDisplayTable.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "setup/LogReviewControls.h"
 #include "setup/LogReviewTab.h"
+#include "state/LiveDisplayTable.h"
 #include "support/TarvikTest.h"
 
 using platform::QBColor;
@@ -347,7 +347,8 @@ TEST_F(LogReviewTabTest, AutoScaleGivesEachTrackTheExtremesOfWhatItShows) {
     c.logdisp_autoscale.setValue(1);
     logdisp_autoscale_Click();
     EXPECT_FALSE(c.frame_logrange1.Enabled());
-    EXPECT_EQ(c.Lb_range.Caption(), "NOTE : Currently in AUTO scale mode - values cannot be changed");
+    EXPECT_EQ(c.Lb_range.Caption(),
+              "NOTE : Currently in AUTO scale mode - values cannot be changed");
     log_savesettings();
     const ReviewDisplayTable& t = reviewDisplayTable();
     EXPECT_EQ(t.Track(1).DispLeftValue, -2.0f);
@@ -404,7 +405,8 @@ TEST_F(LogReviewTabTest, CurrentVoltageAndMarkerChannelsAreOfferedOnRequest) {
     c.logavailable_list.AddItem("Gamma");
     auto available = [&] {
         QStringList out;
-        for (int i = 0; i < c.logavailable_list.ListCount(); ++i) out << c.logavailable_list.List(i);
+        for (int i = 0; i < c.logavailable_list.ListCount(); ++i)
+            out << c.logavailable_list.List(i);
         return out;
     };
     c.optshowcurrentvoltage.setValue(1);

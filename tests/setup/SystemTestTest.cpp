@@ -108,19 +108,17 @@ TEST_F(SystemTestTest, ReportOfARedrawFasterThanTheClock) {
                            "Lowering depth sampling rate e.g. 2 cms, will further degrade "
                            "performance.",
                            " "}));
-    EXPECT_EQ(lines.mid(10),
-              QStringList({"Log scale 1:20  (12 metres of log displayed)",
-                           "  Time for 1 channel(s) is .0 msec",
-                           "    Estimated maximum logging speed possible 56.6 m/min",
-                           "  Time for 6 channel(s) is .0 msec",
-                           "    Estimated maximum logging speed possible 53.6 m/min",
-                           " ",
-                           "Log scale 1:200  (120 metres of log displayed)",
-                           "  Time for 1 channel(s) is .0 msec",
-                           "    Estimated maximum logging speed possible 56.6 m/min",
-                           "  Time for 6 channel(s) is .0 msec",
-                           "    Estimated maximum logging speed possible 53.6 m/min",
-                           " "}));
+    EXPECT_EQ(
+        lines.mid(10),
+        QStringList(
+            {"Log scale 1:20  (12 metres of log displayed)", "  Time for 1 channel(s) is .0 msec",
+             "    Estimated maximum logging speed possible 56.6 m/min",
+             "  Time for 6 channel(s) is .0 msec",
+             "    Estimated maximum logging speed possible 53.6 m/min", " ",
+             "Log scale 1:200  (120 metres of log displayed)", "  Time for 1 channel(s) is .0 msec",
+             "    Estimated maximum logging speed possible 56.6 m/min",
+             "  Time for 6 channel(s) is .0 msec",
+             "    Estimated maximum logging speed possible 53.6 m/min", " "}));
 }
 
 TEST_F(SystemTestTest, TimesTenRedrawsOfEachLayoutAndLeavesNothingLoaded) {

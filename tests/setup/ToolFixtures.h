@@ -15,10 +15,10 @@ namespace fixtures {
 // first sensor calibrates alone, the second names a channel (so the mode prints no calibration
 // line).
 inline ToolRecord singleModeTool(const QString& serial = "T-1") {
-    ToolRecord t = tool("K120", "Temperature - conductivity",
-                        {{"TEMPERATURE", "Deg C"}, {"CONDUCTIVITY", "uS/cm"},
-                         {"DIFFERENTIAL TEMP.", "Deg C"}},
-                        serial);
+    ToolRecord t =
+        tool("K120", "Temperature - conductivity",
+             {{"TEMPERATURE", "Deg C"}, {"CONDUCTIVITY", "uS/cm"}, {"DIFFERENTIAL TEMP.", "Deg C"}},
+             serial);
     t.ToolLength = 120;
     t.SensorOffset(1, 1) = 12.5f;
     t.SensorOffset(1, 3) = -3.25f;
@@ -58,7 +58,8 @@ inline ToolRecord dualModeTool(const QString& serial = "D-1") {
     t.ThresholdCommand(2) = "20,20";
     for (int m = 1; m <= 2; ++m) {
         for (int band = 1; band <= 2; ++band) t.PowerCommandVek2(m, band) = "P1+A,A40";
-        for (int band = 1; band <= 4; ++band) t.PowerCommandVek4(m, band) = m == 1 ? "PA50" : "PA95";
+        for (int band = 1; band <= 4; ++band)
+            t.PowerCommandVek4(m, band) = m == 1 ? "PA50" : "PA95";
     }
     return t;
 }

@@ -50,9 +50,16 @@ TEST_F(ToolParametersTest, SensorListKeysAndTextsOfOneAndTwoModes) {
 
 TEST_F(ToolParametersTest, ThresholdLevelIsTheWholeNumberBeforeAnyComma) {
     const std::pair<const char*, int> cases[] = {
-        {"20,250", 20}, {"15", 15}, {"", 0}, {"          ", 0}, {" 35 ,5", 35}, {"x", 0},
+        {"20,250", 20},
+        {"15", 15},
+        {"", 0},
+        {"          ", 0},
+        {" 35 ,5", 35},
+        {"x", 0},
         // A database level no Integer holds is held at its end, not a fault.
-        {"99999,5", 32767}, {"-1e9", -32768}, {"1e400", 0}};
+        {"99999,5", 32767},
+        {"-1e9", -32768},
+        {"1e400", 0}};
     for (const auto& [text, level] : cases) EXPECT_EQ(thresholdLevel(text), level) << text;
 }
 
@@ -64,16 +71,28 @@ TEST_F(ToolParametersTest, SpinButtonsStepWithinTheirBounds) {
         const char* expected;
     };
     const Case cases[] = {
-        {"vek4", "PA22", false, "PA20"},   {"vek4", "PA20", false, "PA20"},
-        {"vek4", "PA93", true, "PA95"},    {"vek4", "PA95", true, "PA95"},
-        {"vek4", " PA50 ", false, "PA45"}, {"vek4", "PA05", true, "PA10"},
-        {"vek4", "PA0", true, "PA0"},      {"vek4", "PE50", true, "PE50"},
-        {"vek4", "PA500", false, "PA500"}, {"vek4", "", true, ""},
-        {"vek2", "P1+A,A40", false, "P1+A,A24"}, {"vek2", "P1+A,A24", false, "P1+A,A24"},
-        {"vek2", "P1+A,A24", true, "P1+A,A40"},  {"vek2", " P1+A,A24 x", true, "P1+A,A40"},
-        {"vek2", "PA50", true, "PA50"},          {"vek2", "PA50", false, "PA50"},
-        {"thresh", "12", false, "7"},  {"thresh", "5", false, "5"}, {"thresh", "7", false, "5"},
-        {"thresh", "48", true, "50"},  {"thresh", "50", true, "50"}, {"thresh", "20", true, "25"},
+        {"vek4", "PA22", false, "PA20"},
+        {"vek4", "PA20", false, "PA20"},
+        {"vek4", "PA93", true, "PA95"},
+        {"vek4", "PA95", true, "PA95"},
+        {"vek4", " PA50 ", false, "PA45"},
+        {"vek4", "PA05", true, "PA10"},
+        {"vek4", "PA0", true, "PA0"},
+        {"vek4", "PE50", true, "PE50"},
+        {"vek4", "PA500", false, "PA500"},
+        {"vek4", "", true, ""},
+        {"vek2", "P1+A,A40", false, "P1+A,A24"},
+        {"vek2", "P1+A,A24", false, "P1+A,A24"},
+        {"vek2", "P1+A,A24", true, "P1+A,A40"},
+        {"vek2", " P1+A,A24 x", true, "P1+A,A40"},
+        {"vek2", "PA50", true, "PA50"},
+        {"vek2", "PA50", false, "PA50"},
+        {"thresh", "12", false, "7"},
+        {"thresh", "5", false, "5"},
+        {"thresh", "7", false, "5"},
+        {"thresh", "48", true, "50"},
+        {"thresh", "50", true, "50"},
+        {"thresh", "20", true, "25"},
     };
     for (const auto& c : cases) {
         const QString kind = c.kind;
@@ -163,8 +182,8 @@ TEST_F(ToolParametersTest, UpdatedFieldsReadBackAsTheRulesSay) {
     writeUser({singleModeTool(), dualModeTool()}, {});
     auto stored = [] { return readToolDatabase(userDatabasePath()).tools; };
 
-    const std::pair<const char*, float> offsets[] = {{"12.5", 12.5f}, {"7 cm", 7}, {"x", 0},
-                                                     {"-2", -2}};
+    const std::pair<const char*, float> offsets[] = {
+        {"12.5", 12.5f}, {"7 cm", 7}, {"x", 0}, {"-2", -2}};
     for (const auto& [text, value] : offsets) {
         ASSERT_TRUE(changeUserTool(0, [&](ToolRecord& t) { setSensorOffset(t, 102, text); }));
         EXPECT_EQ(stored()[0].SensorOffset(1, 2), value) << text;

@@ -22,11 +22,21 @@ TEST_F(ToolWinchEditorTest, SerialNumberKeysAppendAtTheEndAndAddFollowsTheLength
         bool complete;
     };
     const Step steps[] = {
-        {'A', "A", false},   {'-', "A-", false},  {' ', "A-", false},  {13, "A-", false},
-        {'1', "A-1", false}, {'2', "A-12", true}, {8, "A-1", false},   {9, "A-1", false},
+        {'A', "A", false},
+        {'-', "A-", false},
+        {' ', "A-", false},
+        {13, "A-", false},
+        {'1', "A-1", false},
+        {'2', "A-12", true},
+        {8, "A-1", false},
+        {9, "A-1", false},
         {0x263A, "A-1", false},  // beyond single-byte text: refused
-        {0xE9, "A-1\u00e9", true}, {8, "A-1", false}, {8, "A-", false}, {8, "A", false},
-        {8, "", false},      {8, "", false},
+        {0xE9, "A-1\u00e9", true},
+        {8, "A-1", false},
+        {8, "A-", false},
+        {8, "A", false},
+        {8, "", false},
+        {8, "", false},
     };
     QString text;
     for (const auto& s : steps) {
@@ -86,9 +96,9 @@ TEST_F(ToolWinchEditorTest, DetailsOfASingleModeToolLineByLine) {
         int size;
         const char* colour;
     };
-    for (const Style& s : {Style{0, "B", 10, "GRN"}, Style{2, "N", 8, "BLK"},
-                           Style{6, "B", 8, "GRN"}, Style{11, "B", 8, "GRN"},
-                           Style{14, "N", 8, "BLK"}}) {
+    for (const Style& s :
+         {Style{0, "B", 10, "GRN"}, Style{2, "N", 8, "BLK"}, Style{6, "B", 8, "GRN"},
+          Style{11, "B", 8, "GRN"}, Style{14, "N", 8, "BLK"}}) {
         EXPECT_EQ(lines[s.line].line.bold, s.bold) << s.line;
         EXPECT_EQ(lines[s.line].line.size, s.size) << s.line;
         EXPECT_EQ(lines[s.line].line.colour, s.colour) << s.line;
@@ -96,8 +106,8 @@ TEST_F(ToolWinchEditorTest, DetailsOfASingleModeToolLineByLine) {
     // The error step: 0 for the heading lines, 1 up to the mode-1 sensors, 2 for the rest.
     std::vector<int> steps;
     for (const auto& l : lines) steps.push_back(l.step);
-    EXPECT_EQ(steps, std::vector<int>({0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2,
-                                       2, 2}));
+    EXPECT_EQ(steps,
+              std::vector<int>({0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
 }
 
 TEST_F(ToolWinchEditorTest, DetailsOfADualModeToolWithCaliperAndCalibrationGroup) {
@@ -115,8 +125,8 @@ TEST_F(ToolWinchEditorTest, DetailsOfADualModeToolWithCaliperAndCalibrationGroup
     EXPECT_EQ(t[10], " Sensors                Units         Offset(cms)");
     EXPECT_EQ(t[14], " This mode calibrates channels 1, 2, 3 simultaneously");
     // Mode 1 of "K273" prints its fixed format list whatever the record holds; mode 2 its own.
-    EXPECT_EQ(t.filter(" I command "),
-              QStringList({" I command f21,g21,h21,i21,a1,j21", " I command d1,e1               "}));
+    EXPECT_EQ(t.filter(" I command "), QStringList({" I command f21,g21,h21,i21,a1,j21",
+                                                    " I command d1,e1               "}));
     const int mode2 = int(t.indexOf(" TOOL MODE 2"));
     ASSERT_GT(mode2, 0);
     EXPECT_EQ(t[mode2 - 1], " ");
@@ -165,17 +175,15 @@ class WinchUpdates : public ToolWinchEditorTest {
 TEST_F(WinchUpdates, CableLengthsInRangeAreStoredAndOthersAsked) {
     struct Case {
         const char* text;
-        int stored;       // -1: nothing stored
-        int answer;       // the answer to the question, 0 when none is asked
+        int stored;  // -1: nothing stored
+        int answer;  // the answer to the question, 0 when none is asked
         const char* asked;
     };
     const Case cases[] = {
-        {"50", 50, 0, nullptr},          {"2000", 2000, 0, nullptr},
-        {"2000.5", 2000, 0, nullptr},    {"49.5", 50, 0, nullptr},
-        {"-60", 60, 0, nullptr},         {" 1 2 0 0", 1200, 0, nullptr},
-        {"49", -1, vbCancel, "49"},      {"2001", -1, vbCancel, "2001"},
-        {"abc", -1, vbCancel, "0"},      {"49", 49, vbOK, "49"},
-        {"32767", 32767, vbOK, "32767"},
+        {"50", 50, 0, nullptr},     {"2000", 2000, 0, nullptr},      {"2000.5", 2000, 0, nullptr},
+        {"49.5", 50, 0, nullptr},   {"-60", 60, 0, nullptr},         {" 1 2 0 0", 1200, 0, nullptr},
+        {"49", -1, vbCancel, "49"}, {"2001", -1, vbCancel, "2001"},  {"abc", -1, vbCancel, "0"},
+        {"49", 49, vbOK, "49"},     {"32767", 32767, vbOK, "32767"},
     };
     for (const auto& c : cases) {
         prepare();

@@ -27,7 +27,8 @@ class frmSetupPagesTest : public TarvikTest {
     frmSetup& chooseDrive(const QString& drive) {
         frmSetup& w = frmSetup::instance();
         setupModel().filedrive.Clear();
-        for (const platform::DriveInfo& d : platform::drives()) setupModel().filedrive.AddItem(d.path);
+        for (const platform::DriveInfo& d : platform::drives())
+            setupModel().filedrive.AddItem(d.path);
         setupModel().filedrive.setText(drive);
         return w;
     }
@@ -270,8 +271,9 @@ TEST_F(frmSetupPagesTest, FormationsOfTheFileWhoseDepthsCannotBeShownAreLeftOutW
         const QByteArray bytes = record(1, 2, "Clay") + record(c.top, c.bottom, "Bad") +
                                  record(2, 3, "Sand") + record(c.top, c.bottom, "Worse");
         platform::replaceFileAtomically(file, bytes);
-        msgbox.expect(vbOK, "The lithology file BH-7_lithology.trv holds 2 formations whose "
-                            "depths cannot be shown; the list leaves them out.");
+        msgbox.expect(vbOK,
+                      "The lithology file BH-7_lithology.trv holds 2 formations whose "
+                      "depths cannot be shown; the list leaves them out.");
         w.TbSetup.setTab(frmSetup::tabHole);
         w.TbSetup.setTab(frmSetup::tabLithology);
         EXPECT_EQ(msgbox.pending(), 0) << c.top << " " << c.bottom;

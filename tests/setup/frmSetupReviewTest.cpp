@@ -161,8 +161,10 @@ TEST_F(frmSetupReviewTest, TheTabsWidgetsShowTheListsColoursMarkerAndBoxesOfTheW
         EXPECT_EQ(box[1]->y() - box[0]->y(), box[2]->y() - box[1]->y());
         EXPECT_EQ(box[1]->y() - box[0]->y(), list->visualItemRect(list->item(1)).top() -
                                                  list->visualItemRect(list->item(0)).top());
-        EXPECT_EQ(box[0]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(2)));
-        EXPECT_EQ(box[2]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(5)));
+        EXPECT_EQ(box[0]->palette().color(QPalette::Window),
+                  platform::toQColor(platform::QBColor(2)));
+        EXPECT_EQ(box[2]->palette().color(QPalette::Window),
+                  platform::toQColor(platform::QBColor(5)));
         // The marker stands 2 pixels above the selected row's colour box; the range boxes
         // shown are the selected place's.
         auto* marker = w.findChild<QLabel*>("setup_flash");
@@ -183,10 +185,12 @@ TEST_F(frmSetupReviewTest, TheTabsWidgetsShowTheListsColoursMarkerAndBoxesOfTheW
         auto* band = w.findChild<platform::PictureBox*>("logdisp_colourbox");
         EXPECT_EQ(QColor(band->Image().pixel(80, 5)), platform::toQColor(platform::QBColor(5)));
         press(band, {80, 5});
-        EXPECT_EQ(box[1]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(5)));
+        EXPECT_EQ(box[1]->palette().color(QPalette::Window),
+                  platform::toQColor(platform::QBColor(5)));
         // A press on the first colour box selects its log; the right button does nothing.
-        QMouseEvent right(QEvent::MouseButtonPress, QPointF(4, 4), box[0]->mapToGlobal(QPointF(4, 4)),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QMouseEvent right(QEvent::MouseButtonPress, QPointF(4, 4),
+                          box[0]->mapToGlobal(QPointF(4, 4)), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(box[0], &right);
         EXPECT_EQ(c.logdisplay_list.ListIndex(), 1);
         press(box[0], {4, 4});
@@ -210,7 +214,8 @@ TEST_F(frmSetupReviewTest, TheTabsWidgetsShowTheListsColoursMarkerAndBoxesOfTheW
         ASSERT_EQ(list->count(), 4);
         EXPECT_EQ(list->item(3)->text(), "Log 2");
         EXPECT_TRUE(box[3]->isVisibleTo(&w));
-        EXPECT_EQ(box[3]->palette().color(QPalette::Window), platform::toQColor(platform::QBColor(0)));
+        EXPECT_EQ(box[3]->palette().color(QPalette::Window),
+                  platform::toQColor(platform::QBColor(0)));
         EXPECT_EQ(marker->y(), box[3]->y() - 2);
         // The sub-tabs, the fourth hidden until asked for; the background options.
         auto* sub = w.findChild<QTabWidget*>();

@@ -15,7 +15,6 @@
 #include "equipment/EquipmentFixtures.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
-#include "state/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
@@ -23,8 +22,9 @@
 #include "platform/Settings.h"
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
-#include "support/TarvikTest.h"
+#include "state/LinkState.h"
 #include "support/ScreenRecorders.h"
+#include "support/TarvikTest.h"
 
 namespace {
 QString stored(const char* section, const char* key) {
@@ -45,9 +45,7 @@ class frmSetupTest : public TarvikTest {
     }
     QStringList calls;
     void recordHooks() { testing_support::recordSetupHooks(calls); }
-    bool called(const QString& what) const {
-        return calls.contains(what);
-    }
+    bool called(const QString& what) const { return calls.contains(what); }
     // Shows the window at 1024 x 768 on the factory tool list and hands its picture to `check`.
     void onToolDatabasePage(const std::function<void(frmSetup&, const QImage&)>& check) {
         ASSERT_TRUE(platform::ensureProgramFolder());  // the shipped factory database
@@ -170,7 +168,8 @@ TEST_F(frmSetupTest, TheOkAfterLoadingStaysGreenForItsHalfSecond) {
     std::vector<std::pair<QString, QColor>> seen;
     platform::Timer sampler(
         [&] {
-            if (w.lbstandby.Visible()) seen.push_back({w.lbstandby.Caption(), w.lbstandby.ForeColor()});
+            if (w.lbstandby.Visible())
+                seen.push_back({w.lbstandby.Caption(), w.lbstandby.ForeColor()});
         },
         50);
     sampler.setEnabled(true);
@@ -434,7 +433,8 @@ TEST_F(frmSetupTest, EnterInABoxPressesNoButton) {
     setupModel().comupdatewinch.setEnabled(true);
     setupModel().comupdatewinch.onClick = [&] { ++updates; };
     w.TbSetup.setTab(frmSetup::tabWinchTool);
-    setupModel().WTTab.setTab(4);  // the winch options refresh empties the boxes: no winch is current
+    setupModel().WTTab.setTab(
+        4);  // the winch options refresh empties the boxes: no winch is current
     setupModel().newscalefactor.setText("1.5");
     w.show();
     QLineEdit* factor = nullptr;
@@ -539,7 +539,8 @@ TEST_F(frmSetupTest, EachShowingListsTheEquipmentAndChoosesTheCurrentToolAndWinc
         EXPECT_TRUE(setupModel().databaseversion.Caption().startsWith("CORVAN"));
         EXPECT_EQ(setupModel().ToolID.Text(), kGamma);
         EXPECT_EQ(setupModel().WinchID.Text(), kElectric);
-        EXPECT_EQ(setupModel().lbwinchname.Caption(), "Current winch : Corvan 1000 m electric winch");
+        EXPECT_EQ(setupModel().lbwinchname.Caption(),
+                  "Current winch : Corvan 1000 m electric winch");
         EXPECT_TRUE(setupModel().winchscalefactor.Visible());
         EXPECT_EQ(setupModel().winchscalefactor.Text().trimmed(), "1.25");
         EXPECT_TRUE(setupModel().comupdatewinch.Enabled());

@@ -257,7 +257,8 @@ TEST_F(WinchToolPages, DualModeToolShowsBothModes) {
     EXPECT_EQ(setupModel().ToolParamTab.TabCaption(3), "Power (1)");
     EXPECT_EQ(setupModel().ToolParamTab.TabCaption(4), "Power (2)");
     for (int tab : {1, 2, 3, 4, 5}) EXPECT_TRUE(setupModel().ToolParamTab.TabEnabled(tab)) << tab;
-    EXPECT_FALSE(setupModel().ToolParamTab.TabEnabled(6));  // its temperature sensor is in mode 2 only
+    EXPECT_FALSE(
+        setupModel().ToolParamTab.TabEnabled(6));  // its temperature sensor is in mode 2 only
     std::vector<int> keys;
     for (int i = 0; i < w.sensorlist.ListCount(); ++i) keys.push_back(w.sensorlist.ItemData(i));
     EXPECT_EQ(keys, std::vector<int>({101, 102, 103, 201, 202}));

@@ -34,8 +34,8 @@ inline void useSaveLoopTool() {
     eq.CurrentToolRec.Description = "Triple detector density";
 }
 
-// That tool the current one, and a history file of `records` earlier calibrations of its sensors (and of
-// another serial's), the newest of each sensor in force.
+// That tool the current one, and a history file of `records` earlier calibrations of its sensors
+// (and of another serial's), the newest of each sensor in force.
 inline void prepareSaveLoop(int records) {
     useSaveLoopTool();
     QDir().mkpath(platform::programFolder());

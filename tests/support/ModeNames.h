@@ -12,11 +12,16 @@ namespace testing_support {
 
 inline QString modeName(ProgramMode mode) {
     switch (mode) {
-    case ProgramMode::Review: return "Review";
-    case ProgramMode::Acquire: return "Acquire";
-    case ProgramMode::CalibTest: return "CalibTest";
-    case ProgramMode::Demo: return "Demo";
-    case ProgramMode::Print: return "Print";
+        case ProgramMode::Review:
+            return "Review";
+        case ProgramMode::Acquire:
+            return "Acquire";
+        case ProgramMode::CalibTest:
+            return "CalibTest";
+        case ProgramMode::Demo:
+            return "Demo";
+        case ProgramMode::Print:
+            return "Print";
     }
     return "ProgramMode(" + QString::number(int(mode)) + ")";
 }

@@ -25,8 +25,9 @@ std::vector<PdfWord> pdfWords(const QString& pdfPath) {
     std::vector<PdfWord> words;
     if (!ok) return words;
     static const QRegularExpression pageRe(QStringLiteral("<page "));
-    static const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    static const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
     int page = 0;
     qsizetype at = 0;
     while (true) {
@@ -45,7 +46,10 @@ std::vector<PdfWord> pdfWords(const QString& pdfPath) {
         word.xMax = w.captured(3).toDouble() * kMmPerPoint;
         word.yMax = w.captured(4).toDouble() * kMmPerPoint;
         QString text = w.captured(5);
-        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&amp;", "&");
         word.text = text;
         words.push_back(word);
         at = w.capturedEnd();
@@ -72,8 +76,9 @@ bool pdfPageToPng(const QString& pdfPath, int page, int dpi, const QString& pngP
     QTemporaryDir dir;
     const QString stem = dir.path() + "/page";
     bool ok = false;
-    run("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
-                     QString::number(page), "-singlefile", pdfPath, stem},
+    run("pdftoppm",
+        {"-png", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
+         QString::number(page), "-singlefile", pdfPath, stem},
         &ok);
     if (!ok) return false;
     QFile::remove(pngPath);

@@ -46,11 +46,12 @@ QString PrintServer::start(const QString& queue) {
     // Run as the owner, as the server runs a backend that only its owner may run.
     QFile::setPermissions(backend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString socket = privatePrintServerSocket();
-    writeFile(d + "/cupsd.conf", ("Listen " + socket +
-                                  "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                  "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n")
-                                     .toUtf8());
+    writeFile(d + "/cupsd.conf",
+              ("Listen " + socket +
+               "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+               "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n")
+                  .toUtf8());
     writeFile(d + "/cups-files.conf",
               QString("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
                       "TempDir %1/tmp\nServerBin %1/bin\nAccessLog %1/log/access_log\n"

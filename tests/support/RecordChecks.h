@@ -40,8 +40,7 @@ template <class R>
     return everyByteInOneField(R{}, name);
 }
 
-#define EXPECT_EVERY_BYTE_IN_ONE_FIELD(R) \
-    EXPECT_TRUE(testing_support::everyByteInOneField<R>(#R))
+#define EXPECT_EVERY_BYTE_IN_ONE_FIELD(R) EXPECT_TRUE(testing_support::everyByteInOneField<R>(#R))
 // The same for one record of a kind whose length follows what it holds.
 #define EXPECT_EVERY_BYTE_OF_IN_ONE_FIELD(record) \
     EXPECT_TRUE(testing_support::everyByteInOneField(record, #record))

@@ -9,11 +9,11 @@
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
-#include "state/DisplayState.h"
 #include "equipment/EquipmentState.h"
 #include "platform/Paths.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
+#include "state/DisplayState.h"
 #include "state/RunState.h"
 
 namespace testing_support {

@@ -1,9 +1,9 @@
-#include "support/BuildPaths.h"
 #include "support/TarvikTest.h"
+#include "support/BuildPaths.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
@@ -107,8 +107,9 @@ void TarvikTest::TearDown() {
     // compared file by file.
     if (qEnvironmentVariableIsSet("TARVIK_KEEP_ROOTS")) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::filesystem::path to = std::filesystem::path(qgetenv("TARVIK_KEEP_ROOTS").toStdString()) /
-                                   (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::path to =
+            std::filesystem::path(qgetenv("TARVIK_KEEP_ROOTS").toStdString()) /
+            (std::string(info->test_suite_name()) + "." + info->name());
         std::error_code ec;
         std::filesystem::remove_all(to, ec);
         std::filesystem::create_directories(to, ec);

@@ -1,5 +1,5 @@
-#include "support/BuildPaths.h"
 #include "support/VekSimProcess.h"
+#include "support/BuildPaths.h"
 
 #include <QElapsedTimer>
 

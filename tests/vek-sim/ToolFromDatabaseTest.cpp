@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "SimOptions.h"
-#include "VekBox.h"
 #include "ToolFromDatabase.h"
+#include "VekBox.h"
 #include "equipment/EquipmentState.h"
 #include "support/TarvikTest.h"
 
@@ -69,10 +69,9 @@ TEST_F(ToolFromDatabaseTest, TheDataFormatCommandSetsHowTheBoxSendsEachSensor) {
         const char* command;
         std::vector<int> types;
     } cases[] = {
-        {"IR11,S0", {3, 3}},  // 12-bit values
+        {"IR11,S0", {3, 3}},   // 12-bit values
         {"IH21,I21", {2, 2}},  // back to periods, factor 21
-        {"iA1,Q", {1, 3}},
-        {"Ipr8", {5, 5}},
+        {"iA1,Q", {1, 3}},    {"Ipr8", {5, 5}},
         {"IA1", {1, 4}},  // a sensor the list leaves out sends nothing
     };
     qint64 at = 0;

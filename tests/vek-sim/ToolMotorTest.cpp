@@ -48,11 +48,20 @@ TEST_F(ToolMotorTest, ThePartTravelsTheWayTheBoxSaysStallsAtItsEndStopAndStaysWh
         QStringList words;                // travelling and at the end, forwards then backwards
     };
     const Case cases[] = {
-        {"K160", BoxModel::Vek4, {"ER0", "PA60", "IA1"}, {"ER1", "PA60", "IA1"},
+        {"K160",
+         BoxModel::Vek4,
+         {"ER0", "PA60", "IA1"},
+         {"ER1", "PA60", "IA1"},
          {"opening", "open", "closing", "closed"}},
-        {"K160", BoxModel::Vek2Plus, {"P1+A,A40", "IA1"}, {"P1-A,A40", "IA1"},
+        {"K160",
+         BoxModel::Vek2Plus,
+         {"P1+A,A40", "IA1"},
+         {"P1-A,A40", "IA1"},
          {"opening", "open", "closing", "closed"}},
-        {"K135", BoxModel::Vek4, {"ER0", "PA50", "IA1"}, {"ER1", "PA50", "IA1"},
+        {"K135",
+         BoxModel::Vek4,
+         {"ER0", "PA50", "IA1"},
+         {"ER1", "PA50", "IA1"},
          {"firing", "fired", "resetting", "reset"}},
     };
     for (const Case& c : cases) {
@@ -90,16 +99,14 @@ TEST_F(ToolMotorTest, ThePartTravelsTheWayTheBoxSaysStallsAtItsEndStopAndStaysWh
         power(c.backwards, closing + 3000);
         box.advanceTo(closing + 20000);
         EXPECT_EQ(box.motor().positionAt(closing + 20000), 0.0);
-        EXPECT_EQ(told(box),
-                  QStringList({"motor " + c.words[0] + " at 0 %, " + run,
-                               "motor " + c.words[1] + " at 100 %, " + mA,
-                               "motor off at 100 %, 0 mA",
-                               "motor " + c.words[1] + " at 100 %, " + mA,
-                               "motor off at 100 %, 0 mA",
-                               "motor " + c.words[2] + " at 100 %, " + run,
-                               "motor off at 75 %, 0 mA",
-                               "motor " + c.words[2] + " at 75 %, " + run,
-                               "motor " + c.words[3] + " at 0 %, " + mA}));
+        EXPECT_EQ(
+            told(box),
+            QStringList({"motor " + c.words[0] + " at 0 %, " + run,
+                         "motor " + c.words[1] + " at 100 %, " + mA, "motor off at 100 %, 0 mA",
+                         "motor " + c.words[1] + " at 100 %, " + mA, "motor off at 100 %, 0 mA",
+                         "motor " + c.words[2] + " at 100 %, " + run, "motor off at 75 %, 0 mA",
+                         "motor " + c.words[2] + " at 75 %, " + run,
+                         "motor " + c.words[3] + " at 0 %, " + mA}));
     }
 }
 
@@ -152,7 +159,7 @@ TEST_F(ToolMotorTest, OnlyAMotorRunMovesThePart) {
         EXPECT_NEAR(scanCurrent(box), config.tool.currentMa, 0.6);
         // The motor run that follows opens the arm; a power-down ends it.
         for (const char* command : {"X", "P", "TT50", c.model == BoxModel::Vek4 ? "ER0" : "",
-                                       c.model == BoxModel::Vek4 ? "PA60" : "P1+A,A40", "IA1"})
+                                    c.model == BoxModel::Vek4 ? "PA60" : "P1+A,A40", "IA1"})
             if (*command) at = send(box, command, at);
         box.advanceTo(at + 3000);
         EXPECT_NEAR(box.motor().positionAt(at + 3000), 0.5, 0.01);
@@ -173,10 +180,10 @@ TEST_F(ToolMotorTest, TheCommandLineSetsTheTravelAndTheJam) {
     ASSERT_EQ(parseOptions({"--tool", "K160", "--fault", "motor-stall=3.5"}, k), "");
     EXPECT_EQ(k.box.tool.motor.kind, MotorKind::CaliperArm);
     EXPECT_EQ(k.box.faults.motorStallAfterS, 3.5);
-    for (QStringList bad : {QStringList{"--travel", "5"}, QStringList{"--tool", "K160", "--travel", "0"},
-                            QStringList{"--fault", "motor-stall=-1"},
-                            QStringList{"--fault", "motor-stall"},
-                            QStringList{"--tool", "K101", "--fault", "motor-stall=3"}}) {
+    for (QStringList bad :
+         {QStringList{"--travel", "5"}, QStringList{"--tool", "K160", "--travel", "0"},
+          QStringList{"--fault", "motor-stall=-1"}, QStringList{"--fault", "motor-stall"},
+          QStringList{"--tool", "K101", "--fault", "motor-stall=3"}}) {
         SimOptions x;
         EXPECT_NE(parseOptions(bad, x), "") << bad.join(' ').toStdString();
     }

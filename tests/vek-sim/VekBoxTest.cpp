@@ -293,11 +293,12 @@ TEST(SimOptions, ReadsTheCommandLine) {
     EXPECT_EQ(parseOptions({}, o), "");
     EXPECT_EQ(o.box.model, BoxModel::Vek4);
     EXPECT_EQ(o.box.tool.channels.size(), 1u);
-    EXPECT_EQ(parseOptions({"--model", "Vek2Plus", "--baud", "115200", "--speed", "-9",
-                            "--channels", "3", "--fault", "split=40", "--fault", "error-bits=0x42",
-                            "--fault", "unanswered-depth=2", "--fault-from", "5", "--quiet", "--frames"},
-                           o),
-              "");
+    EXPECT_EQ(
+        parseOptions({"--model", "Vek2Plus", "--baud", "115200", "--speed", "-9", "--channels", "3",
+                      "--fault", "split=40", "--fault", "error-bits=0x42", "--fault",
+                      "unanswered-depth=2", "--fault-from", "5", "--quiet", "--frames"},
+                     o),
+        "");
     EXPECT_EQ(o.box.model, BoxModel::Vek2Plus);
     EXPECT_EQ(o.box.baud, 115200);
     EXPECT_EQ(o.box.winchSpeed, -9.0);
@@ -330,10 +331,10 @@ TEST(SimOptions, ALineOnStandardInputStopsOrRestartsTheWinch) {
         bool understood;
         double speed;
     };
-    for (const Case& c : {Case{"stop", 6, true, 0}, Case{"go", 0, true, 6}, Case{"", 6, true, 0},
-                          Case{"", 0, true, 6}, Case{" -9.5 ", 6, true, -9.5},
-                          Case{"STOP", 6, true, 0}, Case{"faster", 6, false, 0},
-                          Case{"nan", 6, false, 0}}) {
+    for (const Case& c :
+         {Case{"stop", 6, true, 0}, Case{"go", 0, true, 6}, Case{"", 6, true, 0},
+          Case{"", 0, true, 6}, Case{" -9.5 ", 6, true, -9.5}, Case{"STOP", 6, true, 0},
+          Case{"faster", 6, false, 0}, Case{"nan", 6, false, 0}}) {
         double out = 0;
         EXPECT_EQ(winchSpeedFromLine(c.line, c.current, 6, out), c.understood) << c.line;
         if (c.understood) {

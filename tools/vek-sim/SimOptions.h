@@ -10,7 +10,7 @@ namespace veksim {
 
 struct SimOptions {
     BoxConfig box;
-    bool quiet = false;  // do not print the commands received and the sonic frames sent
+    bool quiet = false;   // do not print the commands received and the sonic frames sent
     bool frames = false;  // print one line per data frame sent
     bool help = false;
 };
@@ -22,8 +22,7 @@ QString parseOptions(const QStringList& args, SimOptions& out);
 // winch runs) stops the winch; "go" (or an empty line while it stands) restarts it at
 // `restartSpeed`; a number sets that speed (m/min, negative upwards). Gives the new speed, or
 // false for a line it does not understand (the winch keeps its speed).
-bool winchSpeedFromLine(const QString& line, double currentSpeed, double restartSpeed,
-                        double& out);
+bool winchSpeedFromLine(const QString& line, double currentSpeed, double restartSpeed, double& out);
 
 // A line "counts a,b,.." typed on vek-sim's standard input: the new bench readings. False for any
 // other line.

@@ -32,7 +32,8 @@ ToolMotor::State ToolMotor::stateAt(qint64 atMs) const {
     const double s = sign(direction_);
     if (jamAfterS_ >= 0 && jamAfterS_ * 1000.0 < toEnd && elapsed >= jamAfterS_ * 1000.0)
         return {Phase::Jammed, position_ + s * jamAfterS_ * 1000.0 / travelMs()};
-    if (elapsed >= toEnd) return {Phase::Stalled, direction_ == MotorDirection::Forwards ? 1.0 : 0.0};
+    if (elapsed >= toEnd)
+        return {Phase::Stalled, direction_ == MotorDirection::Forwards ? 1.0 : 0.0};
     return {Phase::Travelling, std::clamp(position_ + s * elapsed / travelMs(), 0.0, 1.0)};
 }
 
@@ -42,9 +43,12 @@ double ToolMotor::positionAt(qint64 atMs) const {
 
 double ToolMotor::currentAt(qint64 atMs) const {
     switch (stateAt(atMs).phase) {
-    case Phase::Off: return 0.0;
-    case Phase::Travelling: return traits_.runningMa;
-    default: return traits_.stallMa;
+        case Phase::Off:
+            return 0.0;
+        case Phase::Travelling:
+            return traits_.runningMa;
+        default:
+            return traits_.stallMa;
     }
 }
 
@@ -90,14 +94,18 @@ void ToolMotor::tell(qint64 atMs) {
     const bool forwards = direction_ == MotorDirection::Forwards;
     QString word;
     switch (s.phase) {
-    case Phase::Off: word = "off"; break;
-    case Phase::Travelling:
-        word = arm ? (forwards ? "opening" : "closing") : (forwards ? "firing" : "resetting");
-        break;
-    case Phase::Stalled:
-        word = arm ? (forwards ? "open" : "closed") : (forwards ? "fired" : "reset");
-        break;
-    case Phase::Jammed: word = "jammed"; break;
+        case Phase::Off:
+            word = "off";
+            break;
+        case Phase::Travelling:
+            word = arm ? (forwards ? "opening" : "closing") : (forwards ? "firing" : "resetting");
+            break;
+        case Phase::Stalled:
+            word = arm ? (forwards ? "open" : "closed") : (forwards ? "fired" : "reset");
+            break;
+        case Phase::Jammed:
+            word = "jammed";
+            break;
     }
     if (word == toldWord_) return;
     toldWord_ = word;

@@ -21,8 +21,8 @@ struct MotorTraits {
     // From one end stop to the other. The program takes a few seconds to start its stream after
     // powering the tool, so a shorter travel would be over before the operator sees it.
     double travelSeconds = 15.0;
-    double runningMa = 60.0;     // drawn while the part travels
-    double stallMa = 150.0;      // drawn against an end stop or a jam
+    double runningMa = 60.0;  // drawn while the part travels
+    double stallMa = 150.0;   // drawn against an end stop or a jam
     // Where the part stands at the start: 0 the arm closed or the striker reset, 1 the arm open
     // or the striker fired (the sample chamber closed).
     double position = 0.0;

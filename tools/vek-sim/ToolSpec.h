@@ -33,8 +33,8 @@ struct ToolSpec {
     // The tool's sensors as the tools database lists them (0: as many as its channels). The box
     // reads a data-format list field by field over these.
     int sensors = 0;
-    double currentMa = 45.0;            // drawn while powered
-    QString firmware;                   // the tool's answer to "y"; empty: it has none
+    double currentMa = 45.0;  // drawn while powered
+    QString firmware;         // the tool's answer to "y"; empty: it has none
     // The caliper's arm or the fluid sampler's striker; its running current stands in for
     // `currentMa`.
     MotorTraits motor;

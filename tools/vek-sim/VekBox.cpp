@@ -166,8 +166,8 @@ DataScan VekBox::currentScan(quint16 timeStep) const {
     const std::vector<double>& bench = config_.benchCounts;
     for (size_t c = 0; c < config_.tool.channels.size(); ++c) {
         const ChannelSpec& ch = config_.tool.channels[c];
-        double reading = c < bench.size() ? benchReading(bench[c], frameNumber_)
-                                          : channelReading(ch, depth);
+        double reading =
+            c < bench.size() ? benchReading(bench[c], frameNumber_) : channelReading(ch, depth);
         if (ch.formatType == 1) reading *= discriminatorFactor(threshold_, config_.plateauKnee);
         s.channels.push_back(channelWord(ch, reading, timeStep));
     }

@@ -6,8 +6,8 @@
 // and answers as a "Vek2Plus" or a "Vek4" box: the status reply to "Q", firmware versions to "Y"
 // and "y", the depth counter to "D" and presets with "D<count>", single scans to "U", the
 // data-scan stream from "V" and the sonic stream from "#Sa" until "#Sh" or "X". A data-format
-// command ("I" or "i" and a list) sets how each sensor's reading goes out from then on. Bytes take the
-// time a serial line needs for them, one chunk after the other. A host talking at another baud
+// command ("I" or "i" and a list) sets how each sensor's reading goes out from then on. Bytes take
+// the time a serial line needs for them, one chunk after the other. A host talking at another baud
 // rate than the box's is not understood.
 //
 // Switches (`Faults`) make it misbehave in the ways the program must survive.

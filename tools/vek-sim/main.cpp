@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
     }
     const double nsPerByte = 10.0e9 / (options.box.baud > 0 ? options.box.baud : 115200);
     std::int64_t modelMs = 0;
-    std::int64_t lineFreeNs = 0;      // when the last write's bytes have left the box
-    std::deque<QByteArray> waiting;   // reached the host's end, not yet written
+    std::int64_t lineFreeNs = 0;     // when the last write's bytes have left the box
+    std::deque<QByteArray> waiting;  // reached the host's end, not yet written
     veksim::VekBox box(options.box, 0);
     size_t reported = 0;
     size_t framesReported = 0;
