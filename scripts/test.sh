@@ -11,8 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every C++ file must read as .clang-format lays it out (scripts/format.sh mends them).
-check_format=no
-[ "$check_format" = yes ] && scripts/format.sh --check
+scripts/format.sh --check
 scripts/build.sh
 source scripts/jobs.sh
 dir=build
