@@ -230,7 +230,6 @@ IntroScreen::IntroScreen() : platform::Form("IntroScreen"), LoggingTime({}, 5000
         pictlog->Cls();
         for (QWidget* w : movelog) w->hide();
     };
-    setup.redrawReview = [] { redrawReviewDisplay(); };
     setup.showEquipment = [] { introScreenHooks().frmEquipment(); };
     setup.showCalibTest = [] { introScreenHooks().frmCalibTest(); };
     setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };

@@ -175,7 +175,6 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(setupHooks, clearlogdisplay),
         HOOK(setupHooks, setunitlabels),
         HOOK(setupHooks, clearLogPicture),
-        HOOK(setupHooks, redrawReview),
         HOOK(setupHooks, reviewPictureWidth),
         HOOK(setupHooks, showEquipment),
         HOOK(setupHooks, showCalibTest),
@@ -257,7 +256,7 @@ std::vector<HookSlot> shellHookSlots() {
     };
     static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
                       hookCount<LinkScreenHooks>() == 4 && hookCount<RunPanelHooks>() == 3 &&
-                      hookCount<SetupHooks>() == 10 && hookCount<CalibTestHooks>() == 5 &&
+                      hookCount<SetupHooks>() == 9 && hookCount<CalibTestHooks>() == 5 &&
                       hookCount<EquipmentScreenHooks>() == 10 &&
                       hookCount<FileManagerHooks>() == 19 && hookCount<LogPictureHooks>() == 2 &&
                       hookCount<RunStatusHooks>() == 1 && hookCount<MotorGaugeHooks>() == 2 &&

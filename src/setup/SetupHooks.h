@@ -18,9 +18,6 @@ struct SetupHooks {
     Hook<void(int)> setunitlabels{"setupHooks.setunitlabels"};
     // Clears the log picture and hides its six move-log buttons (at OK).
     Hook<void()> clearLogPicture{"setupHooks.clearLogPicture"};
-    // Redraws the reviewed logs, against time or depth as `LogsAgainstTime` says (OK and Cancel
-    // in review mode).
-    Hook<void()> redrawReview{"setupHooks.redrawReview"};
     // The drawing width of the main screen's log picture, in its pixels: the review tracks the
     // "Log review" tab lays out share it.
     Hook<int()> reviewPictureWidth{"setupHooks.reviewPictureWidth"};

@@ -20,6 +20,7 @@
 
 #include "core/AppState.h"
 #include "core/RegistrySettings.h"
+#include "display/LogPicture.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/ControlBinding.h"
@@ -458,7 +459,8 @@ void frmSetup::cmdclose_Click() {
     const ProgramMode mode = appState().ProgramMode;
     const bool boxFound = linkState().VekModel != VekBoxModel::None;
     if (mode == ProgramMode::Review) {
-        hooks.redrawReview();
+        // The review is drawn again through the log picture's one "picture changed" notice.
+        redrawReviewDisplay();
         DoEvents();
     } else if (mode == ProgramMode::Acquire && boxFound) {
         hooks.showEquipment();
@@ -477,7 +479,7 @@ void frmSetup::comcancel_Click() {
     stopReviewMarker();
     restoreReviewDisplay();
     hideForm();
-    if (appState().ProgramMode == ProgramMode::Review) setupHooks().redrawReview();
+    if (appState().ProgramMode == ProgramMode::Review) redrawReviewDisplay();
     // The current tool and winch count as not chosen until the window loads them again; their
     // list texts stay.
     EquipmentState& eq = equipmentState();

@@ -19,6 +19,7 @@
 
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "equipment/EquipmentState.h"
 #include "platform/GdiObjects.h"
@@ -59,7 +60,7 @@ class frmSetupReviewTest : public TarvikTest {
         for (int k = 1; k <= 3; ++k) c.logavailable_list.AddItem(QString("Log %1").arg(k));
         testing_support::recordSetupHooks(screenCalls);
         setupHooks().reviewPictureWidth = [] { return 700; };
-        setupHooks().redrawReview = [this] { ++redraws; };
+        logPictureHooks().redraw = [this](LogRedraw) { ++redraws; };
         frmSetup::instance().TbSetup.setTab(frmSetup::tabLogReview);
     }
     // Shows the window; once loaded, adds the third available log and presses the button.

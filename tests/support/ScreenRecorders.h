@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "display/LogPicture.h"
 #include "printing/PrintEntry.h"
 #include "review/FileManagerHooks.h"
 #include "setup/SetupHooks.h"
@@ -19,7 +20,12 @@ inline void recordSetupHooks(QStringList& calls) {
     h.clearlogdisplay = [&calls] { calls << "clearlogdisplay"; };
     h.setunitlabels = [&calls](int n) { calls << "setunitlabels " + QString::number(n); };
     h.clearLogPicture = [&calls] { calls << "clearLogPicture"; };
-    h.redrawReview = [&calls] { calls << "redrawReview"; };
+    // The review drawn again reaches the main screen as the log picture's notice.
+    logPictureHooks().redraw = [&calls](LogRedraw what) {
+        const bool review =
+            what == LogRedraw::ReviewAgainstTime || what == LogRedraw::ReviewAgainstDepth;
+        calls << (review ? "redrawReview" : "redraw");
+    };
     h.showEquipment = [&calls] { calls << "frmEquipment"; };
     h.showCalibTest = [&calls] { calls << "frmCalibTest"; };
     h.showOldDatabase = [&calls] { calls << "showOldDatabase"; };
