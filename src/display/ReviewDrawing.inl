@@ -107,8 +107,8 @@ void drawLogCurves(Frame& f, const RedrawStart& start, const ScanRange& range, R
         if (c < 1 || c + 1 > LoadedLogStore::MaxLogs) continue;
         const float* values = st.logDataDisplayColumn(t.DispCalibrated ? 2 : 1, c + 1);
         f.usePen(start.lineWidth, platform::QBColor(t.DispColour - 1));
-        const CurveTrack track{int(l.DispTrackLeft(p)), int(l.DispTrackWidth(p)),
-                               t.DispLeftValue, t.DispRightValue, t.DispPlotType, start.width};
+        const CurveTrack track{int(l.DispTrackLeft(p)), int(l.DispTrackWidth(p)), t.DispLeftValue,
+                               t.DispRightValue,        t.DispPlotType,           start.width};
         drawCurve(
             f.dc(), track, range.first, range.last, st.LoadedNullValue,
             [&](int scan) { return values[scan - 1]; }, rowOf(c));
