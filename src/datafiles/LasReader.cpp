@@ -103,16 +103,26 @@ void showProgress(qint64 position, qint64 length) {
 
 // What a walk over the data lines found.
 struct DataWalk {
-    qint32 skipped = 0;       // lines that could not be split into values
-    qint32 firstSkipped = 0;  // the first one's line number in the file
-    qint32 commaLine = 0;     // the first line holding a number with a decimal comma
+    LasDataNotes notes;    // what was left out or read as gaps
+    qint32 commaLine = 0;  // the first line holding a number with a decimal comma
     QString commaWord;
 };
 
-// The line number in the file of the first data line: one more than the line ends before it.
-qint32 firstDataLineNumber() {
-    const LasReaderState& las = lasReader();
-    return qint32(las.LASText.left(las.LASDataPos - 1).count('\n')) + 1;
+// Counts one more of a kind of fault, keeping the line of the first.
+void note(qint32& count, qint32& firstLine, qint32 line, qint32 more = 1) {
+    if (more <= 0) return;
+    if (count == 0) firstLine = line;
+    count += more;
+}
+
+// The line number in the file of a position in the window read from the file's start: one more
+// than the line ends before it.
+qint32 lineNumberAt(qint32 pos) {
+    return qint32(lasReader().LASText.left(pos - 1).count('\n')) + 1;
+}
+
+QString decimalCommaProblem(qint32 line, const QString& word) {
+    return "Line " + CStr(line) + " holds \"" + word + "\", a number written with a decimal comma.";
 }
 
 // Walks the data lines of the open file from LASDataPos. With `load`, the values go into the
@@ -137,22 +147,27 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load) {
             st.currentIsAsRead(c);
         }
     DataWalk walk;
+    LasDataNotes& notes = walk.notes;
     LasReaderState::LineValues values{};
     DataLines lines(file, las.LASDataPos - 1);
     QByteArray line;
-    QString word;
-    qint32 lineNumber = firstDataLineNumber() - 1;
+    qint32 lineNumber = lineNumberAt(las.LASDataPos) - 1;
     qint32 read = 0;
     while (lines.next(line)) {
         ++lineNumber;
-        const LasDataLine kind = ParseLASDataLine(QString::fromLatin1(line), null, values, &word);
+        LasLineFacts facts;
+        const LasDataLine kind = ParseLASDataLine(QString::fromLatin1(line), null, values, &facts);
         if (kind == LasDataLine::DecimalComma) {
             walk.commaLine = lineNumber;
-            walk.commaWord = word;
+            walk.commaWord = facts.commaWord;
             break;
         }
-        if (kind == LasDataLine::Unreadable && walk.skipped++ == 0) walk.firstSkipped = lineNumber;
-        if (kind != LasDataLine::Values || !load) continue;
+        if (kind == LasDataLine::Unreadable || kind == LasDataLine::TooManyValues)
+            note(notes.skippedLines, notes.firstSkippedLine, lineNumber);
+        if (kind == LasDataLine::Short) note(notes.shortLines, notes.firstShortLine, lineNumber);
+        if (kind == LasDataLine::Values || kind == LasDataLine::Short)
+            note(notes.tooLargeValues, notes.firstTooLargeLine, lineNumber, facts.tooLarge);
+        if ((kind != LasDataLine::Values && kind != LasDataLine::Short) || !load) continue;
         const qint32 n = ++read;
         if (n % 50 == 0) showProgress(las.LASDataPos - 1 + lines.passed(), las.LASFileLength);
         if (n <= LoadedLogStore::MaxScans)
@@ -190,13 +205,29 @@ LasReaderState& lasReader() {
     return platform::ownedState<LasReaderState>();
 }
 
-QString LASSkippedLinesText() {
-    const LasReaderState& las = lasReader();
-    if (las.LASSkippedLines <= 0) return QString();
-    const bool one = las.LASSkippedLines == 1;
-    return CStr(las.LASSkippedLines) + (one ? " data line" : " data lines") +
-           " could not be split into numbers and " + (one ? "was" : "were") +
-           " left out; the first is line " + CStr(las.LASFirstSkippedLine);
+QStringList LASDataNotesTexts() {
+    const LasDataNotes& n = lasReader().LASNotes;
+    QStringList texts;
+    if (n.skippedLines > 0) {
+        const bool one = n.skippedLines == 1;
+        texts << CStr(n.skippedLines) + (one ? " data line" : " data lines") +
+                     " could not be split into one value for each curve and " +
+                     (one ? "was" : "were") + " left out; the first is line " +
+                     CStr(n.firstSkippedLine);
+    }
+    if (n.shortLines > 0) {
+        const bool one = n.shortLines == 1;
+        texts << CStr(n.shortLines) + (one ? " data line holds" : " data lines hold") +
+                     " fewer values than curves, and the curves after " + (one ? "its" : "their") +
+                     " last value are gaps; the first is line " + CStr(n.firstShortLine);
+    }
+    if (n.tooLargeValues > 0) {
+        const bool one = n.tooLargeValues == 1;
+        texts << CStr(n.tooLargeValues) + (one ? " value is" : " values are") +
+                     " too large to be held and " + (one ? "is a gap" : "are gaps") +
+                     "; the first is on line " + CStr(n.firstTooLargeLine);
+    }
+    return texts;
 }
 
 QString LASLineMnemonic(const QString& line) {
@@ -285,6 +316,7 @@ void getLAScurvedata() {
     const platform::RoutineScope routineScope("Logdisplay1-getLAScurvedata");
     LasReaderState& las = lasReader();
     las.LASCurveCount = 0;
+    las.LASFileCurves = 0;
     las.LASCurveHasRange.v.fill(false);
     // A curve without any value shows the range 0 to 0, never that of the file read before.
     las.LASCurveMin.v.fill(0.0f);
@@ -299,6 +331,7 @@ void getLAScurvedata() {
         if (line.startsWith(QLatin1Char('#'))) continue;
         const qsizetype dot = line.indexOf(QLatin1Char('.'));
         if (dot < 0) continue;
+        ++las.LASFileCurves;
         if (las.LASCurveCount >= LasReaderState::MaxCurves) continue;
         const int c = ++las.LASCurveCount;
         las.LASCurveName(c) = line.left(dot).trimmed();
@@ -333,7 +366,7 @@ bool hasDecimalComma(const QString& word) {
 }  // namespace
 
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
-                             QString* commaWord) {
+                             LasLineFacts* facts) {
     values.v.fill(null);
     QStringList words;
     qsizetype at = 0;
@@ -347,21 +380,26 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
     // "123,42" would read as 123: a value written with a decimal comma is no value of this file.
     for (const QString& w : words)
         if (hasDecimalComma(w)) {
-            if (commaWord) *commaWord = w;
+            if (facts) facts->commaWord = w;
             return LasDataLine::DecimalComma;
         }
+    const int inFile = lasReader().LASFileCurves;
     const int curves = std::min<int>(lasReader().LASCurveCount, LasReaderState::MaxLoadedCurves);
+    // More values than curves (two depth steps on one line, or a curve missing from the ~C
+    // section): which value belongs to which curve cannot be told.
+    if (words.size() > inFile) return LasDataLine::TooManyValues;
     // On a line with fewer values than curves, a word that is not one whole number may hold two
     // values run together (or overflow marks over two columns): which value belongs to which
-    // curve cannot be told.
-    if (words.size() < curves && !std::all_of(words.begin(), words.end(), isWholeNumber))
+    // curve cannot be told either.
+    if (words.size() < inFile && !std::all_of(words.begin(), words.end(), isWholeNumber))
         return LasDataLine::Unreadable;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
         // A word that is no number counts as 0; a number no Single can hold is no value.
         const std::optional<float> v = singleValue(words[c - 1]);
         values(c) = v ? *v : null;
+        if (!v && facts) ++facts->tooLarge;
     }
-    return LasDataLine::Values;
+    return words.size() < inFile ? LasDataLine::Short : LasDataLine::Values;
 }
 
 bool LASfileopen(const QString& path, int mode, qint32& count) {
@@ -388,8 +426,15 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     QString value;
     QString unit;
     int status = 0;
+    // "0,10" would read as 0: a header number written with a decimal comma is refused, named by
+    // its line, as one among the data is.
+    const auto commaIn = [&](const QString& value) {
+        const QString word = value.trimmed();
+        return hasDecimalComma(word) ? decimalCommaProblem(lineNumberAt(pos), word) : QString();
+    };
     GetLASHeaderValue(pos, "VERS", value, unit, status);
     if (status != 0) return problem();
+    if (const QString comma = commaIn(value); !comma.isEmpty()) return problem(comma);
     std::optional<float> number = singleValue(value);
     if (!number) return problem();
     las.LASVersion = *number;
@@ -400,7 +445,9 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     // The flag is the text before the line's first colon: a description may hold colons of its
     // own ("YES : MULTIPLE LINES PER DEPTH STEP: SEE ~A").
     if (status == 0 && value.section(':', 0, 0).trimmed().compare("YES", Qt::CaseInsensitive) == 0)
-        return problem();
+        return problem(
+            "The file is wrapped (WRAP YES): its depth steps run over several lines, "
+            "which this program does not read.");
     pos = findFrom(pos, "~W");
     if (pos == 0) return problem();
     struct Key {
@@ -416,6 +463,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         GetLASHeaderValue(pos, k.key, value, unit, status);
         if (status != 0) return problem();
         if (k.number) {
+            if (const QString comma = commaIn(value); !comma.isEmpty()) return problem(comma);
             number = singleValue(value);
             if (!number) return problem();
             *k.number = *number;
@@ -432,28 +480,21 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
 
     // The data lines are walked once to see that they can be read (and how many cannot) before
     // any goes into the store.
-    las.LASSkippedLines = 0;
-    las.LASFirstSkippedLine = 0;
+    las.LASNotes = LasDataNotes{};
     readWindow(file, 0);
     const qint32 data = findFrom(1, "~A");
-    // Without a data section there are no data lines to load.
-    if (data == 0 && mode == 1) return problem();
-    if (data != 0) {
-        QString line;
-        GetLASLine(data, line, las.LASDataPos);
-        file.close();
-        QFile text(path);
-        if (!text.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
-        const DataWalk walk = walkLASdatavalues(text, las.LASNull, false);
-        if (walk.commaLine != 0)
-            return problem("Line " + CStr(walk.commaLine) + " holds \"" + walk.commaWord +
-                           "\", a number written with a decimal comma.");
-        las.LASSkippedLines = walk.skipped;
-        las.LASFirstSkippedLine = walk.firstSkipped;
-        if (mode == 1) {
-            walkLASdatavalues(text, las.LASNull, true);
-            count = las.LASScanCount;
-        }
+    if (data == 0) return problem("The file has no data section (~A).");
+    QString line;
+    GetLASLine(data, line, las.LASDataPos);
+    file.close();
+    QFile text(path);
+    if (!text.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
+    const DataWalk walk = walkLASdatavalues(text, las.LASNull, false);
+    if (walk.commaLine != 0) return problem(decimalCommaProblem(walk.commaLine, walk.commaWord));
+    las.LASNotes = walk.notes;
+    if (mode == 1) {
+        walkLASdatavalues(text, las.LASNull, true);
+        count = las.LASScanCount;
     }
     DoEvents();
     if (screen) screen->setBusyPointer(false);

@@ -9,6 +9,23 @@
 
 #include "platform/OneBased.h"
 
+// What a LAS file's data lines held that the store does not show as written: lines left out, and
+// values read as gaps. Each kind is counted with the file's line number of its first.
+struct LasDataNotes {
+    // Lines that cannot be split into one value a curve (values run together, or more values
+    // than the file has curves): left out.
+    qint32 skippedLines = 0;
+    qint32 firstSkippedLine = 0;
+    // Lines of numbers only, fewer than the curves: read, the curves after the last value gaps.
+    qint32 shortLines = 0;
+    qint32 firstShortLine = 0;
+    // Numbers no Single holds (1.0E39): gaps.
+    qint32 tooLargeValues = 0;
+    qint32 firstTooLargeLine = 0;
+
+    bool any() const { return skippedLines > 0 || shortLines > 0 || tooLargeValues > 0; }
+};
+
 struct LasReaderState {
     static constexpr int WindowLength = 20000;
     static constexpr int MaxCurves = 50;
@@ -33,32 +50,34 @@ struct LasReaderState {
     using LineValues = OneBased<float, MaxLoadedCurves>;
 
     qint16 LASCurveCount = 0;
+    // Curves the ~C section holds, also those past the 50 listed: the values a data line holds.
+    qint32 LASFileCurves = 0;
     PerCurve<QString> LASCurveName, LASCurveUnits, LASCurveTitle;
     PerCurve<float> LASCurveMin{}, LASCurveMax{};
     // Whether curve i met a value other than the null value (its range began).
     PerCurve<bool> LASCurveHasRange{};
     qint32 LASDataPos = 0;  // 1-based byte position of the first data line
     qint32 LASScanCount = 0;
-    // Data lines that could not be split into values and were left out, and the first one's line
-    // number in the file (0 when none).
-    qint32 LASSkippedLines = 0;
-    qint32 LASFirstSkippedLine = 0;
+    // What the data lines of the last file read held that is not shown as written.
+    LasDataNotes LASNotes;
 };
 
 LasReaderState& lasReader();
 
 // Reads the header and curves of a LAS file; with mode 1 also its data lines into the store, and
 // count receives the lines read (else -1). Lines end at CR, LF or CR LF. In either mode the data
-// lines are looked over: those that cannot be split into values are counted and left out. A
-// missing header key or marker, a header number no Single holds, a wrapped file, or a data value
-// written with a decimal comma (named by its line) shows "Problems with LAS file" and gives
-// false; the values read before it stay, and the store is not touched. A file that cannot be
-// opened faults.
+// lines are looked over and what they hold that is not shown as written is counted (LASNotes). A
+// missing header key or marker, a header number no Single holds, or one written with a decimal
+// comma, a wrapped file, a file without a data section, or a data value written with a decimal
+// comma shows "Problems with LAS file" (with the reason, where there is more to say than a
+// missing key) and gives false; the values read before it stay, and the store is not touched. A
+// file that cannot be opened faults.
 bool LASfileopen(const QString& path, int mode, qint32& count);
 
-// What the last file read left out of its data, for the operator: "3 data lines could not be
-// split into numbers and were left out; the first is line 57" (empty when none was).
-QString LASSkippedLinesText();
+// What the last file read held that is not shown as written, for the operator, a sentence a kind:
+// "3 data lines could not be split into one value for each curve and were left out; the first is
+// line 57" (none when all was read).
+QStringList LASDataNotesTexts();
 
 // The mnemonic of a header line: the text before its first ".", trimmed (empty without a dot).
 QString LASLineMnemonic(const QString& line);
@@ -78,14 +97,23 @@ void getLAScurvedata();
 
 // What a data line is.
 enum class LasDataLine {
-    Values,        // values for the curves
-    Blank,         // empty or a "#" comment
-    Unreadable,    // fewer values than curves, one of them not a whole number: cannot be split
-    DecimalComma,  // a value written with a decimal comma ("123,42")
+    Values,         // a value for each curve
+    Short,          // numbers only, fewer than the curves: the curves after the last value are gaps
+    Blank,          // empty or a "#" comment
+    Unreadable,     // fewer values than curves, one of them not a whole number: cannot be split
+    TooManyValues,  // more values than curves (two depth steps on one line): cannot be split
+    DecimalComma,   // a value written with a decimal comma ("123,42")
 };
 
-// The values of one data line: separated by blanks or tabs, each read as the number it begins with
-// (0 when none); curves the line has no value for, and numbers no Single holds, get the null
-// value. A line holding a value with a decimal comma gives that word in commaWord.
+// What reading a data line met besides its values.
+struct LasLineFacts {
+    QString commaWord;  // the value written with a decimal comma
+    int tooLarge = 0;   // numbers no Single holds, among the curves the store takes
+};
+
+// The values of one data line for the curves the store takes: separated by blanks or tabs, each
+// read as the number it begins with (0 when none); curves the line has no value for, and numbers
+// no Single holds, get the null value. The line is measured against the file's curves
+// (LASFileCurves).
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
-                             QString* commaWord = nullptr);
+                             LasLineFacts* facts = nullptr);

@@ -302,11 +302,17 @@ DetailView lasDetailView(const QString& path, int mode) {
         las.LASStep > 0 ? "Step " + plain(las.LASStep) : QStringLiteral("Step - Irregular");
     v.lines.push_back(
         line("  Start depth " + plain(las.LASStart) + "  End " + plain(las.LASStop) + "  " + step));
-    // Data lines that could not be split into numbers are not in the plot either.
-    if (las.LASSkippedLines > 0)
-        v.lines.push_back(line("  Data lines left out " + CStr(las.LASSkippedLines) +
-                                   ", the first at line " + CStr(las.LASFirstSkippedLine),
-                               false, "RED"));
+    // What the plot will not show as written: data lines left out, and values read as gaps.
+    const LasDataNotes& n = las.LASNotes;
+    const auto notice = [&](const QString& what, qint32 count, qint32 first) {
+        if (count > 0)
+            v.lines.push_back(
+                line("  " + what + " " + CStr(count) + ", the first at line " + CStr(first), false,
+                     "RED"));
+    };
+    notice("Data lines left out", n.skippedLines, n.firstSkippedLine);
+    notice("Data lines short of values", n.shortLines, n.firstShortLine);
+    notice("Values too large, shown as gaps", n.tooLargeValues, n.firstTooLargeLine);
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     for (int c = 1; c <= las.LASCurveCount; ++c)

@@ -233,10 +233,10 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
                vbOKOnly + vbExclamation, "File error");
         return out;
     }
-    const QString skipped = LASSkippedLinesText();
-    if (!skipped.isEmpty())
+    const QStringList notes = LASDataNotesTexts();
+    if (!notes.isEmpty())
         MsgBox("The LAS file " + las.LASFileName +
-                   " is shown without some of its data: " + skipped + ".",
+                   " is shown without some of its data: " + notes.join(".\r\n") + ".",
                vbOKOnly + vbExclamation, "Tarvik");
     out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
     fileFacts(LoadedFileOrigin::LAS, Format(las.LASVersion, ""), las.LASStep, las.LASUnits,

@@ -13,13 +13,22 @@ struct ForeignLas {
     const char* what = "";
     QStringList lines;  // joined with the line end under test
     bool refused = false;
+    QString why;  // the reason the refusal gives after "Problems with LAS file"
     // When read: the header, and per scan the values of every curve.
     float version = 2.0f;
     float null = -999.25f;
     QString company, well, date;
     std::vector<std::vector<float>> scans;
-    int skipped = 0;  // data lines that cannot be split into values, left out and counted
+    // What the reader counts and tells: data lines that cannot be split into values, left out;
+    // lines short of values, read with gaps; values too large to hold, read as gaps.
+    int skipped = 0;
+    int shortLines = 0;
+    int tooLarge = 0;
 };
+
+inline const QString WrappedWhy =
+    "The file is wrapped (WRAP YES): its depth steps run over several lines, which this program "
+    "does not read.";
 
 inline constexpr float LasNull = -999.25f;
 
@@ -71,17 +80,36 @@ inline std::vector<ForeignLas> foreignLasFiles() {
                                {"VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
                                 "WRAP.   YES : MULTIPLE LINES PER DEPTH STEP"});
     wrapped.refused = true;
+    wrapped.why = WrappedWhy;
     files.push_back(wrapped);
     wrapped.what = "wrapped, description holding a colon";
     wrapped.lines = foreignLas({"1.0", "10 20 30", "2.0", "11 21 31"},
                                {"VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
                                 "WRAP.   YES : MULTIPLE LINES PER DEPTH STEP: SEE ~A"});
     files.push_back(wrapped);
-    read("short line", foreignLas({"1.0 10 20 30", "2.0 11", "3.0 12 22 32"}),
-         {{1, 10, 20, 30}, {2, 11, N, N}, {3, 12, 22, 32}});
+    ForeignLas refused;
+    refused.what = "a header number with a decimal comma";
+    refused.lines = foreignLas({"1.0 10 20 30"});
+    refused.lines.replaceInStrings("STEP.M   1.0 :", "STEP.M   0,10 :");
+    refused.refused = true;
+    refused.why = "Line 7 holds \"0,10\", a number written with a decimal comma.";
+    files.push_back(refused);
+    refused.what = "no data section";
+    refused.lines = foreignLas({});
+    refused.lines.removeLast();  // the ~A line
+    refused.why = "The file has no data section (~A).";
+    files.push_back(refused);
+    read("short line", foreignLas({"1.0 10 20 30", "2.0 11", "3.0 12 22 32", "4.0 13 23"}),
+         {{1, 10, 20, 30}, {2, 11, N, N}, {3, 12, 22, 32}, {4, 13, 23, N}});
+    files.back().shortLines = 2;
+    read("two depth steps on one line",
+         foreignLas({"1.0 10 20 30 2.0 11 21 31", "3.0 12 22 32", "4.0 13 23 33 -999.25"}),
+         {{3, 12, 22, 32}});
+    files.back().skipped = 2;
     // Read after files whose last curve has values: its range must not be theirs.
     read("a curve without a value", foreignLas({"1.0 10 20", "2.0 11 21"}),
          {{1, 10, 20, N}, {2, 11, 21, N}});
+    files.back().shortLines = 2;
     read("run-on values", foreignLas({"1.0 10 20 30", "2.0 11 21.5-999.25", "3.0 12 22 32"}),
          {{1, 10, 20, 30}, {3, 12, 22, 32}});
     files.back().skipped = 1;
@@ -89,8 +117,10 @@ inline std::vector<ForeignLas> foreignLasFiles() {
          foreignLas({"1.0 10 20 30", "2.0 11 ***************", "3.0 12 22 32"}),
          {{1, 10, 20, 30}, {3, 12, 22, 32}});
     files.back().skipped = 1;
-    read("numbers no Single holds", foreignLas({"1.0 10 20 30", "2.0 1e39 -1E400 31"}),
-         {{1, 10, 20, 30}, {2, N, N, 31}});
+    read("numbers no Single holds",
+         foreignLas({"1.0 10 20 30", "2.0 1e39 -1E400 31", "3.0 12 1.0E39 32"}),
+         {{1, 10, 20, 30}, {2, N, N, 31}, {3, 12, N, 32}});
+    files.back().tooLarge = 3;
     read("# in ~A",
          foreignLas({"# depth gamma res sp", "1.0 10 20 30", "  # calibrated", "2.0 11 21 31"}),
          {{1, 10, 20, 30}, {2, 11, 21, 31}});

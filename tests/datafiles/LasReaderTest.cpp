@@ -127,7 +127,8 @@ TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
                                                           : lineEnd == "\r" ? " (CR)"
                                                                             : "");
             loadedLogStore().ScanCount = 7;
-            if (f.refused) msgbox.expect(vbOK, "Problems with LAS file");
+            // A refusal names its reason.
+            if (f.refused) msgbox.expect(vbOK, "Problems with LAS file\r\n\r\n" + f.why);
             qint32 count = 0;
             const bool read = LASfileopen(write(foreignLasBytes(f, lineEnd)), 1, count);
             EXPECT_EQ(msgbox.pending(), 0) << what;
@@ -146,7 +147,11 @@ TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
             EXPECT_EQ(las.LASWell, f.well) << what;
             EXPECT_EQ(las.LASDate, f.date) << what;
             EXPECT_EQ(las.LASCurveCount, 4) << what;
-            EXPECT_EQ(las.LASSkippedLines, f.skipped) << what;
+            // Nothing is read otherwise than written unsaid: what is left out, and what is read
+            // as a gap that the file does not mark as one, is counted.
+            EXPECT_EQ(las.LASNotes.skippedLines, f.skipped) << what;
+            EXPECT_EQ(las.LASNotes.shortLines, f.shortLines) << what;
+            EXPECT_EQ(las.LASNotes.tooLargeValues, f.tooLarge) << what;
             const LoadedLogStore& st = loadedLogStore();
             EXPECT_EQ(st.ScanCount, count) << what;
             EXPECT_EQ(count, qint32(f.scans.size())) << what;
@@ -200,7 +205,7 @@ TEST_F(LasReaderTest, LinesEndAtCrOrLfOrCrLfInTheHeaderAsInTheData) {
         EXPECT_EQ(las.LASCurveName(2), "Gamma");
         EXPECT_EQ(las.LASCurveUnits(3), "ohm-m");
         EXPECT_EQ(las.LASCurveTitle(4), "Empty");
-        EXPECT_EQ(las.LASSkippedLines, 0);
+        EXPECT_FALSE(las.LASNotes.any());
         const LoadedLogStore& st = loadedLogStore();
         ASSERT_EQ(st.ScanCount, 4);
         EXPECT_EQ(st.logData(1, 1, 1), 10.0f);
@@ -226,17 +231,19 @@ TEST_F(LasReaderTest, DataLinesThatCannotBeSplitAreLeftOutCountedAndNamedByLine)
     for (const int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         // A file read before that left lines out says nothing of this one's.
-        lasReader().LASSkippedLines = 9;
+        lasReader().LASNotes = LasDataNotes{9, 1, 9, 1, 9, 1};
         loadedLogStore().ScanCount = 7;
         qint32 count = 0;
         ASSERT_TRUE(LASfileopen(path, mode, count));
         const LasReaderState& las = lasReader();
-        EXPECT_EQ(las.LASSkippedLines, 3);
-        EXPECT_EQ(las.LASFirstSkippedLine, line);
-        EXPECT_EQ(LASSkippedLinesText(),
-                  "3 data lines could not be split into numbers and were left out; the first is "
-                  "line " +
-                      QString::number(line));
+        EXPECT_EQ(las.LASNotes.skippedLines, 3);
+        EXPECT_EQ(las.LASNotes.firstSkippedLine, line);
+        EXPECT_EQ(las.LASNotes.shortLines, 0);
+        EXPECT_EQ(las.LASNotes.tooLargeValues, 0);
+        EXPECT_EQ(LASDataNotesTexts(),
+                  QStringList{"3 data lines could not be split into one value for each curve and "
+                              "were left out; the first is line " +
+                              QString::number(line)});
         EXPECT_EQ(count, mode == 1 ? 2 : -1);
         const LoadedLogStore& st = loadedLogStore();
         EXPECT_EQ(st.ScanCount, mode == 1 ? 2 : 7);
@@ -247,13 +254,14 @@ TEST_F(LasReaderTest, DataLinesThatCannotBeSplitAreLeftOutCountedAndNamedByLine)
     }
     qint32 count = 0;
     ASSERT_TRUE(LASfileopen(write(lasText({data[0], data[1]})), 1, count));
-    EXPECT_EQ(lasReader().LASSkippedLines, 1);
-    EXPECT_EQ(LASSkippedLinesText(),
-              "1 data line could not be split into numbers and was left out; the first is line " +
-                  QString::number(line));
+    EXPECT_EQ(lasReader().LASNotes.skippedLines, 1);
+    EXPECT_EQ(LASDataNotesTexts(),
+              QStringList{"1 data line could not be split into one value for each curve and was "
+                          "left out; the first is line " +
+                          QString::number(line)});
     ASSERT_TRUE(LASfileopen(write(lasText(LasData)), 1, count));
-    EXPECT_EQ(lasReader().LASSkippedLines, 0);
-    EXPECT_EQ(LASSkippedLinesText(), "");
+    EXPECT_FALSE(lasReader().LASNotes.any());
+    EXPECT_EQ(LASDataNotesTexts(), QStringList());
 }
 
 // A value written with a decimal comma ("123,42" would read as 123) refuses the file, naming its
@@ -282,4 +290,46 @@ TEST_F(LasReaderTest, ADecimalCommaRefusesTheFileNamingTheLine) {
     qint32 count = 0;
     ASSERT_TRUE(LASfileopen(write(lasText(LasData)), 1, count));
     EXPECT_EQ(count, 4);
+}
+
+// Lines short of values and values too large to hold are read as gaps, and lines with more
+// values than curves left out; each kind is told with its count and its first line.
+TEST_F(LasReaderTest, GapsAndLinesLeftOutAreToldEachWithItsFirstLine) {
+    const QStringList data{
+        "       10.00       12.50       15.00     -999.00",
+        "       10.10       13.50     1.0E39      1.0E39",
+        "       10.20       14.50",
+        "       10.30       30.00       -2.00     -999.00       10.40       31.00       -3.00",
+        "       10.50       32.00",
+        "       10.60       33.00       -4.00     -1E40",
+    };
+    const QByteArray bytes = lasText(data);
+    const auto lineOf = [&](int i) {
+        return int(bytes.left(bytes.indexOf(data[i].toLatin1())).count('\n')) + 1;
+    };
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(write(bytes), 1, count));
+    const LasDataNotes& n = lasReader().LASNotes;
+    EXPECT_EQ(n.skippedLines, 1);
+    EXPECT_EQ(n.firstSkippedLine, lineOf(3));
+    EXPECT_EQ(n.shortLines, 2);
+    EXPECT_EQ(n.firstShortLine, lineOf(2));
+    EXPECT_EQ(n.tooLargeValues, 3);
+    EXPECT_EQ(n.firstTooLargeLine, lineOf(1));
+    EXPECT_EQ(LASDataNotesTexts(),
+              (QStringList{"1 data line could not be split into one value for each curve and was "
+                           "left out; the first is line " +
+                               QString::number(lineOf(3)),
+                           "2 data lines hold fewer values than curves, and the curves after "
+                           "their last value are gaps; the first is line " +
+                               QString::number(lineOf(2)),
+                           "3 values are too large to be held and are gaps; the first is on line " +
+                               QString::number(lineOf(1))}));
+    ASSERT_EQ(count, 5);
+    const LoadedLogStore& st = loadedLogStore();
+    EXPECT_EQ(st.logData(1, 1, 4), 10.5f);  // the line of two depth steps is not among them
+    EXPECT_EQ(st.logData(1, 2, 3), 14.5f);
+    EXPECT_EQ(st.logData(1, 3, 3), -999.0f);
+    EXPECT_EQ(st.logData(1, 3, 2), -999.0f);
+    EXPECT_EQ(st.logData(1, 4, 5), -999.0f);
 }

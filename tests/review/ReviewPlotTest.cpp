@@ -161,12 +161,34 @@ TEST_F(ReviewPlotTest, LasFileWithLinesLeftOutSaysSo) {
     const int line = int(bytes.left(bytes.indexOf(data[1].toLatin1())).count('\n')) + 1;
     msgbox.expect(vbOK,
                   "The LAS file runon.las is shown without some of its data: 1 data line "
-                  "could not be split into numbers and was left out; the first is line " +
+                  "could not be split into one value for each curve and was left out; the first "
+                  "is line " +
                       QString::number(line) + ".");
     const PlotOutcome out = plotLasFile(path, 1000, textWidth);
     EXPECT_EQ(msgbox.pending(), 0);
     ASSERT_TRUE(out.loaded);
     EXPECT_EQ(loadedLogStore().ScanCount, 2);
+
+    // Gaps the file does not mark are told too, a sentence a kind.
+    const QStringList gaps{"  1.0  10  20  30", "  2.0  11  1E39  31", "  3.0  12"};
+    const QByteArray gapBytes = lasText(
+        gaps, "M",
+        {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta", "C.u :  4   Gamma"});
+    writeBytes(path, gapBytes);
+    const auto lineOf = [&](int i) {
+        return QString::number(gapBytes.left(gapBytes.indexOf(gaps[i].toLatin1())).count('\n') + 1);
+    };
+    msgbox.expect(vbOK,
+                  "The LAS file runon.las is shown without some of its data: 1 data line "
+                  "holds fewer values than curves, and the curves after its last value are "
+                  "gaps; the first is line " +
+                      lineOf(2) +
+                      ".\r\n1 value is too large to be held and is a gap; the first is on "
+                      "line " +
+                      lineOf(1) + ".");
+    EXPECT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(loadedLogStore().ScanCount, 3);
 }
 
 TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {

@@ -13,6 +13,8 @@
 #include "datafiles/LoadedLogStore.h"
 #include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
+#include "platform/DrawingRecorder.h"
+#include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/FileManagerHooks.h"
 
@@ -300,11 +302,34 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         frmFile& f = open();
         f.show_all->setChecked(true);
         f.show_all_Click();
-        // The details of the click and the Plot each say what is wrong with a refused file.
-        if (las.refused) msgbox.expect(vbOK, "Problems with LAS file");
+        // The details of the click and the Plot each say what is wrong with a refused file, and
+        // why; what the plot will not show as written is told in the details and by the Plot.
+        const QString problem = "Problems with LAS file\r\n\r\n" + las.why;
+        if (las.refused) msgbox.expect(vbOK, problem);
+        auto recorder = std::make_shared<platform::DrawingRecorder>();
+        f.filedet->hdc().setRecorder(recorder, "filedet");
         click(f, "other.las");
-        if (las.refused) msgbox.expect(vbOK, "Problems with LAS file");
-        if (las.skipped) msgbox.expect(vbOK, "could not be split into numbers and was left out");
+        f.filedet->hdc().setRecorder(nullptr, "filedet");
+        EXPECT_EQ(msgbox.pending(), 0) << what;
+        QStringList notices;
+        for (const platform::DrawCall& c : recorder->calls("TextOut"))
+            if (c.text.startsWith("  Data lines") || c.text.startsWith("  Values"))
+                notices << c.text;
+        const auto notice = [](const char* what, int count) {
+            return QString("  %1 %2, the first at line ").arg(what).arg(count);
+        };
+        QStringList expected;
+        if (las.skipped) expected << notice("Data lines left out", las.skipped);
+        if (las.shortLines) expected << notice("Data lines short of values", las.shortLines);
+        if (las.tooLarge) expected << notice("Values too large, shown as gaps", las.tooLarge);
+        ASSERT_EQ(notices.size(), expected.size()) << what << notices.join("|").toStdString();
+        for (qsizetype i = 0; i < notices.size(); ++i)
+            EXPECT_TRUE(notices[i].startsWith(expected[i])) << what << notices[i].toStdString();
+        // A refused file offers nothing to do with it.
+        EXPECT_EQ(f.complot->isEnabled(), !las.refused) << what;
+        if (las.refused) msgbox.expect(vbOK, problem);
+        if (las.skipped || las.shortLines || las.tooLarge)
+            msgbox.expect(vbOK, "is shown without some of its data: ");
         f.complot_Click();
         EXPECT_EQ(msgbox.pending(), 0) << what;
         const LoadedLogStore& st = loadedLogStore();
