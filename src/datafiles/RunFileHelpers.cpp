@@ -12,29 +12,41 @@
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 
+std::optional<RunFileDepthRange> runFileDepthRange(const QString& path) {
+    const std::optional<RunFileLayout> layout = readableRunFile(path);
+    if (!layout) return std::nullopt;
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f, 2);
+    RunFileDepthRange range;
+    range.units = runFileRecords().HoleHeaderRec.DepthUnits.trimmed();
+    // Whole scans only: a scan cut short at the end of the file is not one.
+    range.scans = qint32(std::min<qint64>(layout->scans, std::numeric_limits<qint32>::max()));
+    if (range.scans > 0) {
+        range.firstStored = storedScanDepth(f, layout->dataStart);
+        range.lastStored = storedScanDepth(f, layout->scanOffset(layout->scans));
+    }
+    f.close();
+    return range;
+}
+
+float storedDepthValue(qint32 thousandths) {
+    // In double first: a Single 0.001 is not a thousandth, and 100000 x 0.001f gives 100.0000076
+    // where the file holds 100.000.
+    return float(double(thousandths) * 0.001);
+}
+
 bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,
                          QString& units) {
     const platform::RoutineScope routineScope("Utilities_checkfiledepthrange");
     scans = 0;
     firstDepth = 0.0f;
     lastDepth = 0.0f;
-    const std::optional<RunFileLayout> layout = readableRunFile(path);
-    if (!layout) return false;
-    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
-    readRunHeaderRecords(f, 2);
-    const RunFileRecords& rec = runFileRecords();
-    units = rec.HoleHeaderRec.DepthUnits.trimmed();
-
-    // Whole scans only: a scan cut short at the end of the file is not one.
-    scans = qint32(std::min<qint64>(layout->scans, std::numeric_limits<qint32>::max()));
-    if (scans > 0) {
-        const auto depthAt = [&](qint64 offset) {
-            return float(storedScanDepth(f, offset)) * 0.001f;
-        };
-        firstDepth = depthAt(layout->dataStart);
-        lastDepth = depthAt(layout->scanOffset(layout->scans));
-    }
-    f.close();
+    const std::optional<RunFileDepthRange> range = runFileDepthRange(path);
+    if (!range) return false;
+    units = range->units;
+    scans = range->scans;
+    firstDepth = storedDepthValue(range->firstStored);
+    lastDepth = storedDepthValue(range->lastStored);
     return true;
 }
 

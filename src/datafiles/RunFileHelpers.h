@@ -4,8 +4,27 @@
 
 #include <QString>
 
+#include <optional>
+
+// The depth range of a run file's whole scans, with the depths as the file holds them.
+struct RunFileDepthRange {
+    qint32 scans = 0;        // whole scans
+    qint32 firstStored = 0;  // depth of the first whole scan, thousandths of the file's unit
+    qint32 lastStored = 0;   // depth of the last whole scan
+    QString units;           // the file's depth unit without outer blanks
+};
+
+// Reads records 1 and 2 of a run file into the shared records and gives its range; a file without
+// whole scans gives 0 scans and depths 0. Nothing, after the run-file check's message, for a file
+// the check refuses (no record is read).
+std::optional<RunFileDepthRange> runFileDepthRange(const QString& path);
+
+// A depth as a run file holds it (thousandths of its unit) in that unit, as a Single: the nearest
+// Single to the depth, as the text of the depth with three decimals reads.
+float storedDepthValue(qint32 thousandths);
+
 // Reads records 1 and 2 of a run file into the shared records and gives the number of whole scans
-// in the file, the depths of the first and of the last whole scan (stored depth x 0.001, in the
+// in the file, the depths of the first and of the last whole scan (storedDepthValue, in the
 // file's unit) and the file's depth unit without outer blanks. A partial scan at the end is not
 // counted; a file without whole scans gives 0 scans and depths 0. A file whose header the run-file
 // check refuses gives false after its message, 0 scans and depths 0, and no record is read.

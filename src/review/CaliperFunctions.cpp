@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include "platform/Format.h"
+#include "platform/Numbers.h"
 #include "review/LogEditRules.h"
 #include "review/PostProcessing.h"
 
@@ -52,6 +55,24 @@ double caliperRadiusFactor(const QString& units) {
 
 double caliperOffsetInDepthUnits(float offsetCm, const QString& depthUnits) {
     return double(offsetCm) * (depthUnits == "metres" ? 0.01 : 0.0328);
+}
+
+float caliperDepth(qint32 storedThousandths, double offset) {
+    return float(double(storedThousandths) * 0.001 + offset);
+}
+
+float caliperDepthOfLoaded(float loadedDepth, double offset) {
+    // The Single of a stored depth is nearer to it than to the next thousandth.
+    return caliperDepth(qint32(std::lround(double(loadedDepth) * 1000.0)), offset);
+}
+
+QString caliperDepthBoxText(float depth, bool start) {
+    QString text = Format(depth, "####0.00");
+    // Read back as the Calculate button reads the box.
+    const float shown = float(Val(text));
+    if (start ? shown < depth : shown > depth)
+        text = Format(double(shown) + (start ? 0.01 : -0.01), "####0.00");
+    return text;
 }
 
 std::optional<HoleVolume> holeVolume(const std::vector<CaliperReading>& readings, double start,

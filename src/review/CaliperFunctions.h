@@ -32,6 +32,19 @@ double caliperRadiusFactor(const QString& units);
 // The sensor offset (centimetres) in the file's depth unit ("metres", or feet).
 double caliperOffsetInDepthUnits(float offsetCm, const QString& depthUnits);
 
+// A depth of the caliper log as the window shows it and compares a typed depth with it: a scan's
+// depth as the file holds it (thousandths of its unit) with the sensor offset (in that unit), as
+// a Single, as a typed depth is read. A range end and the reading of the same scan are one Single.
+float caliperDepth(qint32 storedThousandths, double offset);
+
+// The same from a depth loaded from the file (a Single of its stored thousandths).
+float caliperDepthOfLoaded(float loadedDepth, double offset);
+
+// The text a depth box is filled with: the log's start (`start`) or end formatted "####0.00",
+// moved a hundredth inwards when the rounding took it outside the log (a start rounded down, an
+// end rounded up), so the depths the window fills in are always ones it accepts.
+QString caliperDepthBoxText(float depth, bool start);
+
 // One caliper reading: the depth (sensor offset included, in the file's unit) and the radius (m).
 struct CaliperReading {
     double depth = 0;

@@ -92,25 +92,25 @@ void frmCaliperFunctions::Form_Load() {
     piceng->hide();
     ShowCurrentCaliperDetails();
     platform::setStep(1);
-    qint32 scans = 0;
-    float first = 0, last = 0;
-    QString units;
-    if (!caliper || !checkfiledepthrange(CaliperFileName, scans, first, last, units)) {
+    const std::optional<RunFileDepthRange> range =
+        caliper ? runFileDepthRange(CaliperFileName) : std::nullopt;
+    if (!range) {
         // No caliper log to work on: nothing to calculate.
         comcalc->setEnabled(false);
         return;
     }
     platform::setStep(2);
-    comcalc->setEnabled(scans > 0);
-    CaliperDepthUnits = units.toLower();
+    comcalc->setEnabled(range->scans > 0);
+    CaliperDepthUnits = range->units.toLower();
+    // The range as the readings' depths are compared with the typed depths: the same Singles.
     const double offset = caliperOffsetInDepthUnits(caliper->offset, CaliperDepthUnits);
-    CaliperStartDepth = float(std::min(first, last) + offset);
-    CaliperEndDepth = float(std::max(first, last) + offset);
+    CaliperStartDepth = caliperDepth(std::min(range->firstStored, range->lastStored), offset);
+    CaliperEndDepth = caliperDepth(std::max(range->firstStored, range->lastStored), offset);
     lbdepthrange->setText("Caliper log depth range is  " + Format(CaliperStartDepth, "##,##0.00") +
                           "  to  " + Format(CaliperEndDepth, "##,##0.00") + "  " +
                           CaliperDepthUnits + "   (includes sensor offset)");
-    startdepth->setText(Format(CaliperStartDepth, "####0.00"));
-    enddepth->setText(Format(CaliperEndDepth, "####0.00"));
+    startdepth->setText(caliperDepthBoxText(CaliperStartDepth, true));
+    enddepth->setText(caliperDepthBoxText(CaliperEndDepth, false));
 }
 
 void frmCaliperFunctions::Form_Unload(int& cancel) {
@@ -176,8 +176,8 @@ void frmCaliperFunctions::comcalc_Click() {
     picvol->setFontBold(false);
     if (!caliper) return;
     platform::setStep(1);
-    // The depths as typed, held as the range is (single precision): a start shown rounded down
-    // to two decimals lies above the log's first reading and is refused, as is an end rounded up.
+    // The depths as typed, held as the range is (single precision): a start less than the log's
+    // first depth is refused, as is an end greater than its last.
     const float start = float(Val(startdepth->text()));
     if (start < CaliperStartDepth) {
         showVolumeRefusal(" Start depth is less than caliper minimum depth");
@@ -220,7 +220,8 @@ void frmCaliperFunctions::comcalc_Click() {
         const float value = st.logData(2, log, s);
         // A scan without a reading tells nothing of the hole there.
         if (value == st.LoadedNullValue) continue;
-        readings.push_back({double(st.logData(1, 1, s)) + offset, double(value) * factor});
+        readings.push_back(
+            {double(caliperDepthOfLoaded(st.logData(1, 1, s), offset)), double(value) * factor});
     }
     QString refusal;
     const auto v =

@@ -66,6 +66,26 @@ TEST_F(FileHelpersTest, DepthRangeCountsWholeScansOnly) {
     EXPECT_FLOAT_EQ(last, 22.966f);
 }
 
+// The range reads as the depths' texts read: 100.2 m held as 100200 thousandths is the Single
+// of "100.2", never one a step off it, so a depth typed as shown compares equal.
+TEST_F(FileHelpersTest, DepthRangeIsTheSingleOfEachStoredDepth) {
+    for (const char* text : {"100.000", "100.200", "12.344", "1234.567", "-3.250", "0.001"}) {
+        const float depth = QString(text).toFloat();
+        const QString path = recordRun("BH-7_GAMMA_01.trv", {depth, depth + 1.0f});
+        qint32 scans = 0;
+        float first = 0, last = 0;
+        QString units;
+        ASSERT_TRUE(checkfiledepthrange(path, scans, first, last, units));
+        EXPECT_EQ(first, depth) << text;
+        EXPECT_EQ(last, float(QString(text).toDouble() + 1.0)) << text;
+        const std::optional<RunFileDepthRange> range = runFileDepthRange(path);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->firstStored, qint32(std::lround(QString(text).toDouble() * 1000))) << text;
+        EXPECT_EQ(storedDepthValue(range->firstStored), depth) << text;
+        QFile::remove(path);
+    }
+}
+
 TEST_F(FileHelpersTest, DepthRangeOfFilesWithoutWholeScans) {
     const QString empty = recordRun("BH-7_GAMMA_01.trv", {});
     QByteArray cut = fileBytes(empty).left(20000);

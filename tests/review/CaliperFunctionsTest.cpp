@@ -210,13 +210,53 @@ TEST_F(CaliperFunctionsTest, DepthsOutsideTheLogOrOutOfOrderAreRefusedInThePictu
     });
 }
 
+// The depths the window fills in are always taken: over ranges of either unit, with sensor
+// offsets, and ranges whose ends two decimals cannot show. Each calculation starts at the log's
+// first reading (the diameter grows with depth: the smallest is at the start).
+TEST_F(CaliperFunctionsTest, TheDepthsTheWindowFillsInAreTaken) {
+    const struct {
+        std::vector<float> depths;
+        float offsetCm;
+        bool feet;
+        const char *start, *end, *minAt;
+    } cases[] = {
+        {depths(100.2, 110.2, 0.05), 0, false, "100.20", "110.20", "100.20"},
+        {depths(100.2, 110.2, 0.05), 15, false, "100.35", "110.35", "100.35"},
+        {depths(1234.56, 1240.56, 0.02), -35, false, "1234.21", "1240.21", "1,234.21"},
+        {depths(0.01, 5.01, 0.01), 250, false, "2.51", "7.51", "2.51"},
+        {depths(3.33, 13.33, 0.1), 7, false, "3.40", "13.40", "3.40"},
+        // 12.344 to 12.656 shows as 12.34 to 12.66, outside the log: the boxes take 12.35, 12.65.
+        {{12.344f, 12.4f, 12.5f, 12.6f, 12.656f}, 0, false, "12.35", "12.65", "12.40"},
+        // Feet: 30.48 m is 100 ft; an offset of 20 cm is 0.656 ft.
+        {depths(30.48, 60.96, 0.3048), 0, true, "100.00", "200.00", "100.00"},
+        {depths(30.48, 60.96, 0.3048), 20, true, "100.66", "200.65", "101.66"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        settings().DepthUnits = c.feet ? DepthUnits::Feet : DepthUnits::Metres;
+        const QString path = caliperRun(
+            c.depths, [](float d) { return 100.0 + d; }, c.offsetCm);
+        open(path, [&](frmCaliperFunctions& w) {
+            EXPECT_EQ(w.startdepth->text(), c.start);
+            EXPECT_EQ(w.enddepth->text(), c.end);
+            const QStringList lines = calculate(w, w.startdepth->text(), w.enddepth->text());
+            ASSERT_EQ(lines.size(), 5) << lines.join("|").toStdString();
+            EXPECT_TRUE(
+                lines[3].endsWith(QString(" at ") + c.minAt + (c.feet ? " feet" : " metres")))
+                << lines[3].toStdString();
+        });
+        QFile::remove(path);
+    }
+    settings().DepthUnits = DepthUnits::Metres;
+}
+
 TEST_F(CaliperFunctionsTest, ABoxRoundedPastTheLogsRangeIsRefused) {
-    // A range from 12.344 to 12.656 shows as 12.34 to 12.66: each box lies outside the log.
+    // A range from 12.344 to 12.656 shows as 12.34 to 12.66: typed, each lies outside the log.
     const QString path =
         caliperRun({12.344f, 12.4f, 12.5f, 12.6f, 12.656f}, [](float) { return 100.0; });
     open(path, [&](frmCaliperFunctions& w) {
-        EXPECT_EQ(w.startdepth->text(), "12.34");
-        EXPECT_EQ(w.enddepth->text(), "12.66");
+        EXPECT_TRUE(w.lbdepthrange->text().startsWith(
+            "Caliper log depth range is  12.34  to  12.66  metres"));
         checkDepths(w,
                     {{"12.34", "12.65", " Start depth is less than caliper minimum depth"},
                      {"12.35", "12.66", " End depth is greater than caliper maximum depth"},
