@@ -15,6 +15,12 @@ constexpr int MaxSonicSamples = 2000;
 // The farthest a sensor can sit from its tool's depth reference, centimetres (100 m): no tool is
 // longer, and the displays, the editor and the export move each log by its offset.
 constexpr float MaxSensorOffset = 10000.0f;
+
+// A channel as the file's lists name it: "log S1", or "channel 2" when it has no name.
+QString channelText(const RunToolRecord& tool, int c) {
+    const QString name = tool.ChannelName[size_t(c - 1)].trimmed();
+    return name.isEmpty() ? "channel " + CStr(c) : "log " + name;
+}
 }  // namespace
 
 std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem) {
@@ -67,30 +73,31 @@ std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem
     for (int c = 1; c <= tool.Channels; ++c) {
         const int points = cal.CalPoints[size_t(c - 1)];
         if (points < 0 || points > runfile::MaxChannels)
-            return refuse("channel " + CStr(c) + "'s CalPoints is " + CStr(points) + " (0 to " +
-                          CStr(runfile::MaxChannels) + " are read)");
+            return refuse("its " + channelText(tool, c) + " has " + CStr(points) +
+                          " calibration points (0 to " + CStr(runfile::MaxChannels) + " are read)");
         const int order = cal.FitOrder[size_t(c - 1)];
         if (order > runfile::MaxChannels - 1)
-            return refuse("channel " + CStr(c) + "'s FitOrder is " + CStr(order) + " (up to " +
-                          CStr(runfile::MaxChannels - 1) + " is read)");
+            return refuse("its " + channelText(tool, c) + " has a calibration of order " +
+                          CStr(order) + " (up to " + CStr(runfile::MaxChannels - 1) + " is read)");
     }
     for (int c = 1; c <= tool.Channels; ++c) {
         const float offset = tool.SensorOffset[size_t(c - 1)];
         if (!std::isfinite(offset) || std::fabs(offset) > MaxSensorOffset)
-            return refuse("channel " + CStr(c) + "'s SensorOffset is " + CStr(offset) + " cm (" +
-                          CStr(-MaxSensorOffset) + " to " + CStr(MaxSensorOffset) +
-                          " cm are read)");
+            return refuse("its " + channelText(tool, c) + " has a sensor offset of " +
+                          CStr(offset) + " cm (" + CStr(-MaxSensorOffset) + " to " +
+                          CStr(MaxSensorOffset) + " cm are read)");
     }
     layout.scanLength = h.ScanLength;
     layout.scans = (layout.length - layout.dataStart) / layout.scanLength;
     return layout;
 }
 
-std::optional<RunFileLayout> readableRunFile(const QString& path) {
-    QString problem;
-    std::optional<RunFileLayout> layout = runFileLayout(path, &problem);
+std::optional<RunFileLayout> readableRunFile(const QString& path, QString* problem) {
+    QString why;
+    std::optional<RunFileLayout> layout = runFileLayout(path, &why);
     if (!layout)
-        MsgBox("The run file " + QFileInfo(path).fileName() + " cannot be read: " + problem + ".",
+        MsgBox("The run file " + QFileInfo(path).fileName() + " cannot be read: " + why + ".",
                vbOKOnly + vbExclamation, "File error");
+    if (problem) *problem = why;
     return layout;
 }

@@ -33,5 +33,6 @@ struct RunFileLayout {
 // field.
 std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem = nullptr);
 
-// The same, with one message naming the file and the field when the file is refused.
-std::optional<RunFileLayout> readableRunFile(const QString& path);
+// The same, with one message naming the file and the field when the file is refused; `problem`
+// receives the reason too.
+std::optional<RunFileLayout> readableRunFile(const QString& path, QString* problem = nullptr);

@@ -13,6 +13,7 @@
 #include "core/HoleNotes.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
@@ -180,6 +181,18 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
         line(method == "TIME  "   ? "  Data recorded by TIME, interval " + step + " secs"
              : method == "DEPTH " ? "  Data recorded by DEPTH, interval " + step + " cms"
                                   : QStringLiteral("  Unknown data recording method ? ")));
+    // A file whose header the run-file check refuses has no scans to show, and offers nothing
+    // that would read it; the panel says why, as the check's message did.
+    QString problem;
+    if (!readableRunFile(path, &problem)) {
+        v.readable = false;
+        v.showELK = false;
+        v.showCaliper = false;
+        v.lines.push_back(line(" "));
+        v.lines.push_back(line(" This run file cannot be read:", true, "RED"));
+        v.lines.push_back(line("  " + problem + ".", false, "RED"));
+        return v;
+    }
     qint32 scans = 0;
     float first = 0.0f;
     float last = 0.0f;

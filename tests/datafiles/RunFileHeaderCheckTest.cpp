@@ -18,9 +18,9 @@
 #include "state/RunState.h"
 
 namespace {
-// A change of a run file's bytes: a Long or an Integer at an offset, or a cut.
+// A change of a run file's bytes: a Long or an Integer at an offset, a cut, or `value` blanks.
 struct Edit {
-    enum Kind { None, Cut, Long, Integer, Sonic, Single } kind = None;
+    enum Kind { None, Cut, Long, Integer, Sonic, Single, Blanks } kind = None;
     qint64 at = 0;
     qint32 value = 0;
     float single = 0;
@@ -109,22 +109,22 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
         // The calibration of each channel: 20 points and coefficients at most.
         {"CalPoints 21",
          {{Edit::Integer, calPointsAt(3), 21}},
-         "channel 3's CalPoints is 21 (0 to 20",
+         "its log S2 has 21 calibration points (0 to 20 are read)",
          0,
          0},
         {"CalPoints -1",
          {{Edit::Integer, calPointsAt(6), -1}},
-         "channel 6's CalPoints is -1",
+         "its log S5 has -1 calibration points",
          0,
          0},
         {"FitOrder 20",
          {{Edit::Integer, fitOrderAt(3), 20}},
-         "channel 3's FitOrder is 20 (up to 19",
+         "its log S2 has a calibration of order 20 (up to 19 is read)",
          0,
          0},
         {"FitOrder 32767",
          {{Edit::Integer, fitOrderAt(2), 32767}},
-         "channel 2's FitOrder is 32767",
+         "its log S1 has a calibration of order 32767",
          0,
          0},
         // Below 1 is uncalibrated; channels beyond Channels are never read.
@@ -143,22 +143,29 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
          10.1f},
         {"S1 offset 1e12 cm",
          {{Edit::Single, offsetAt(2), 0, 1e12f}},
-         "channel 2's SensorOffset is 1E+12 cm (-10000 to 10000 cm",
+         "its log S1 has a sensor offset of 1E+12 cm (-10000 to 10000 cm are read)",
          0,
          0},
         {"offset just past 100 m",
          {{Edit::Single, offsetAt(6), 0, -10000.5f}},
-         "channel 6's SensorOffset is -10000.5 cm",
+         "its log S5 has a sensor offset of -10000.5 cm",
          0,
          0},
         {"offset infinite",
          {{Edit::Single, offsetAt(1), 0, inf}},
-         "channel 1's SensorOffset is",
+         "its log Speed has a sensor offset of",
          0,
          0},
         {"offset not a number",
          {{Edit::Single, offsetAt(3), 0, std::numeric_limits<float>::quiet_NaN()}},
-         "channel 3's SensorOffset is",
+         "its log S2 has a sensor offset of",
+         0,
+         0},
+        // A log is named as the lists name it; one without a name by its channel.
+        {"unnamed log's offset",
+         {{Edit::Single, offsetAt(3), 0, 20000},
+          {Edit::Blanks, runfile::ToolRecordOffset + 98 + 20 * 2, 20}},
+         "its channel 3 has a sensor offset of 20000 cm",
          0,
          0},
         {"offset beyond Channels never read",
@@ -180,6 +187,7 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
             if (e.kind == Edit::Long) qToLittleEndian<qint32>(e.value, b.data() + e.at);
             if (e.kind == Edit::Integer) qToLittleEndian<qint16>(qint16(e.value), b.data() + e.at);
             if (e.kind == Edit::Single) qToLittleEndian<float>(e.single, b.data() + e.at);
+            if (e.kind == Edit::Blanks) b.replace(e.at, e.value, QByteArray(e.value, ' '));
             if (e.kind == Edit::Sonic) {
                 b.replace(runfile::HoleHeaderOffset + 342, 10, "SONIC     ");
                 qToLittleEndian<qint16>(qint16(e.value),

@@ -126,16 +126,27 @@ TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
         {whole.left(runfile::DataStart), scan, "  Start depth -n/a-    End depth -n/a-", "0"},
         {whole.left(runfile::DataStart + scan + scan / 2), scan, "  Start depth 1.000  End 1.000",
          "1"},
-        {whole, 0, "  Start depth -n/a-    End depth -n/a-", "0"},
     };
     for (const Case& c : cases) {
         writeBytes(path, c.bytes);
         patchHeader(path, [&](RunFileHeader& h, RunHoleHeader&) { h.ScanLength = c.scanLength; });
-        if (c.scanLength != scan) msgbox.expect(vbOK, "cannot be read: its ScanLength is 0");
         const QStringList t = texts(tarvikDetailView(path));
         EXPECT_EQ(t[10], c.range);
         EXPECT_EQ(t.last(), "  Number of data scans " + c.count);
     }
+    // A header the run-file check refuses shows no range or count of its own: the panel says why
+    // the file cannot be read, and the file is not readable.
+    writeBytes(path, whole);
+    patchHeader(path, [&](RunFileHeader& h, RunHoleHeader&) { h.ScanLength = 0; });
+    msgbox.expect(vbOK, "cannot be read: its ScanLength is 0");
+    const DetailView refused = tarvikDetailView(path);
+    EXPECT_FALSE(refused.readable);
+    const QStringList t = texts(refused);
+    ASSERT_EQ(t.size(), 13);
+    EXPECT_EQ(t[10], " ");
+    EXPECT_EQ(refused.lines[11],
+              (FileDetailLine{" This run file cannot be read:", true, 8, "RED"}));
+    EXPECT_EQ(t[12], "  its ScanLength is 0 (a scan of 2 channels is 36 bytes).");
 }
 
 TEST_F(FileDetailsTest, ElkAndCaliperButtonsFollowTheTool) {

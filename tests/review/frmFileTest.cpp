@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QtEndian>
 
 #include "../datafiles/ForeignLasFixture.h"
 #include "../datafiles/RuvoFileBuilder.h"
@@ -123,6 +124,36 @@ TEST_F(frmFileTest, AClickShowsTheDetailsAndOffersWhatTheFileAllows) {
     f.comprint_Click();
     EXPECT_EQ(printed, std::vector<QString>{projectFile("BH1_notes.trv")});
     EXPECT_FALSE(frmFile::isLoaded());
+}
+
+// A run file the run-file check refuses names the log as the lists do, says so in the details,
+// and offers no command that would read it.
+TEST_F(frmFileTest, ARefusedRunFileSaysWhyAndOffersNothing) {
+    QByteArray bytes = platform::readWholeFile(projectFile("BH1_K327_02.trv"));
+    qToLittleEndian<float>(20000.0f, bytes.data() + runfile::ToolRecordOffset + 818 + 4);
+    writeBytes(projectFile("BH1_K327_03.trv"), bytes);
+    frmFile& f = open();
+    const QString why = "its log S1 has a sensor offset of 20000 cm (-10000 to 10000 cm are read)";
+    msgbox.expect(vbOK, "The run file BH1_K327_03.trv cannot be read: " + why + ".");
+    auto recorder = std::make_shared<platform::DrawingRecorder>();
+    f.filedet->hdc().setRecorder(recorder, "filedet");
+    click(f, "BH1_K327_03.trv");
+    f.filedet->hdc().setRecorder(nullptr, "filedet");
+    EXPECT_EQ(msgbox.pending(), 0);
+    QStringList shown;
+    for (const platform::DrawCall& c : recorder->calls("TextOut")) shown << c.text;
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown.mid(shown.size() - 2),
+              (QStringList{" This run file cannot be read:", "  " + why + "."}));
+    EXPECT_FALSE(shown.join("|").contains("n/a")) << shown.join("|").toStdString();
+    EXPECT_FALSE(shown.join("|").contains("Number of data scans"));
+    EXPECT_EQ(commands(f), "00000");
+    EXPECT_TRUE(f.picELK->isHidden());
+    EXPECT_TRUE(f.picCaliper->isHidden());
+    // The run it was copied from is offered as before.
+    click(f, "BH1_K327_02.trv");
+    EXPECT_EQ(commands(f), "11110");
+    EXPECT_FALSE(f.picELK->isHidden());
 }
 
 // A command whose window nobody installed is a fault naming that window, never a click that does
