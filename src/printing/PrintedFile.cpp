@@ -8,7 +8,11 @@
 
 void tellPrintedFile(const QString& what, const platform::PrintJob& job) {
     if (job.outputFile().isEmpty()) return;
-    const QString text = what + " printed to " + QDir::toNativeSeparators(job.outputFile());
+    tellWrittenFile(what + " printed to", job.outputFile());
+}
+
+void tellWrittenFile(const QString& what, const QString& path) {
+    const QString text = what + " " + QDir::toNativeSeparators(path);
     logstatus(text, false, "BLK");
     LinkScreen& screen = linkScreen();
     screen.StatusText = text;

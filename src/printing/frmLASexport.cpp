@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -21,6 +22,7 @@
 #include "platform/WindowKeys.h"
 #include "printing/ExportWindowParts.h"
 #include "printing/LasExportList.h"
+#include "printing/PrintedFile.h"
 
 namespace {
 
@@ -103,6 +105,16 @@ void frmLASexport::Form_Load() {
     // The export works in a buffer of its own, not on the log picture.
     comexport.setEnabled(false);
     DoEvents();
+    // The file's sampling, unit and scans, with scans or without: a file without scans shows its
+    // own interval, not the window's design text.
+    const std::optional<SamplingMethod> method = samplingMethodOfField(hole.SamplingMethod.str());
+    const QString step = CStr(hole.SamplingStep);
+    if (method == SamplingMethod::Depth)
+        lbinterval.setCaption("Data was recorded by DEPTH at interval of " + step + " cms");
+    else if (method == SamplingMethod::Time)
+        lbinterval.setCaption("Data was recorded by TIME at interval of " + step + " secs");
+    lbdepthunits.setCaption(hole.DepthUnits.str());
+    lbscan.setCaption("Total of " + CStr(st.ScanCount) + " scans");
     if (st.ScanCount == 0) {
         // The list is the window's own model: it would still show the file exported before.
         clearLogList();
@@ -116,14 +128,6 @@ void frmLASexport::Form_Load() {
     datastep.setListIndex(0);
     numdecplaces.setListIndex(1);
 
-    const std::optional<SamplingMethod> method = samplingMethodOfField(hole.SamplingMethod.str());
-    const QString step = CStr(hole.SamplingStep);
-    if (method == SamplingMethod::Depth)
-        lbinterval.setCaption("Data was recorded by DEPTH at interval of " + step + " cms");
-    else if (method == SamplingMethod::Time)
-        lbinterval.setCaption("Data was recorded by TIME at interval of " + step + " secs");
-    lbdepthunits.setCaption(hole.DepthUnits.str());
-    lbscan.setCaption("Total of " + CStr(st.ScanCount) + " scans");
     const float first = st.logData(1, 1, 1);
     const float last = st.logData(1, 1, st.ScanCount);
     startdepth.setText(CStr(std::min(first, last)));
@@ -268,12 +272,25 @@ void frmLASexport::comexport_Click() {
     if (out.written) {
         status.printAt(3, 1, "File exported OK");
         status.printAt(3, int(lbexport->CurrentY()), exportedBytesText(out.length));
+        // Where it went: the line names the file, its folders shortened from the front when the
+        // whole path does not fit; the event log and the status bar keep the whole path.
+        status.printAt(3, int(lbexport->CurrentY()), fittedPath("to ", out.path));
+        tellWrittenFile(QStringLiteral("LAS file exported to"), out.path);
     } else {
         status.printAt(3, 1, out.message);
     }
     lbexport->show();
     DoEvents();
     QApplication::restoreOverrideCursor();
+}
+
+QString frmLASexport::fittedPath(const QString& before, const QString& path) {
+    const QString native = QDir::toNativeSeparators(path);
+    const double room = lbexport->ScaleWidth() - 6;
+    QString shown = before + native;
+    for (qsizetype cut = 1; lbexport->TextWidth(shown) > room && cut < native.size(); ++cut)
+        shown = before + QStringLiteral("...") + native.mid(cut);
+    return shown;
 }
 
 void frmLASexport::cmdclose_Click() {

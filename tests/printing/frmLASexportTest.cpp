@@ -1,7 +1,9 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
 #include "LasExportFixture.h"
+#include "link/LinkScreen.h"
 #include "platform/BinaryFile.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -144,15 +146,21 @@ TEST_F(LasExportWindowTest, OpensWithTheFilesFactsAndTheHelpPanelForFifteenSecon
 
 TEST_F(LasExportWindowTest, RefusesAFileWithoutScansAndATimeFileInItsPanel) {
     scans({});
+    hole.SamplingStep = 5.0f;
     frmLASexport& w = open();
     EXPECT_EQ(w.picmessageText, QStringList({"30,40:There are no data scans in this file",
                                              "30,55:hence data cannot be exported."}));
+    // The file's own sampling, not the window's design text.
+    EXPECT_EQ(w.lbinterval.Caption(), "Data was recorded by DEPTH at interval of 5 cms");
+    EXPECT_EQ(w.lbscan.Caption(), "Total of 0 scans");
+    EXPECT_EQ(w.lbdepthunits.Caption(), hole.DepthUnits.str());
     EXPECT_FALSE(w.imgyes->isVisibleTo(&w));
     EXPECT_FALSE(w.comselectall.Enabled());
     EXPECT_EQ(w.listlogs->ListCount(), 0);
     frmLASexport::unload();
 
     scansEvery(10.0, 20.0, 0.1);
+    hole.SamplingStep = 10.0f;
     hole.SamplingMethod = "TIME";
     frmLASexport& t = open();
     EXPECT_EQ(t.lbinterval.Caption(), "Data was recorded by TIME at interval of 10 secs");
@@ -216,10 +224,21 @@ TEST_F(LasExportWindowTest, ExportsTheTickedLogsAndThenClearsTheTicks) {
     const QString las = lasFileOf(runFile);
     ASSERT_TRUE(QFile::exists(las));
     const QFileInfo info(las);
-    ASSERT_EQ(w.lbexportText.size(), 2);
+    ASSERT_EQ(w.lbexportText.size(), 3);
     EXPECT_EQ(w.lbexportText[0], "3,1:File exported OK");
     EXPECT_TRUE(w.lbexportText[1].startsWith("3,"));
     EXPECT_TRUE(w.lbexportText[1].endsWith(":" + exportedBytesText(info.size())));
+    // Where it went: the status line names the file (its folders shortened from the front to
+    // fit), and the status bar and the event log the whole path, as a printout to a file does.
+    const QString native = QDir::toNativeSeparators(las);
+    EXPECT_EQ(w.lbexportText[2].section(':', 1), w.fittedPath("to ", las));
+    EXPECT_EQ(w.fittedPath("to ", las), "to " + native);
+    EXPECT_EQ(linkScreen().StatusText, "LAS file exported to " + native);
+    const QString deep = "/home/someone/a rather long folder name/Corvan Projects/" + las;
+    const QString fitted = w.fittedPath("to ", deep);
+    EXPECT_TRUE(fitted.startsWith("to ...")) << fitted.toStdString();
+    EXPECT_TRUE(fitted.endsWith("/Proj/" + info.fileName())) << fitted.toStdString();
+    EXPECT_LE(w.lbexport->TextWidth(fitted), w.lbexport->ScaleWidth() - 6);
     EXPECT_EQ(tickedLogCount(), 0);
     EXPECT_FALSE(w.comexport.Enabled());
     EXPECT_TRUE(w.cmdclose.Enabled());
