@@ -386,9 +386,17 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     line(QStringLiteral("#-----------     --------------   ---------------------"));
     line("HOLEAZIM.DEG        " + CStr(hole.HoleAzimuth) + "               : Hole azimuth");
     line("HOLEINCL.DEG        " + CStr(hole.HoleInclination) + "               : Hole inclination");
+    // Each name stands right-aligned over its 12-character column, with at least one blank before
+    // it: a name of the column's full width pushes the line on, and a shorter one after it takes
+    // up its column again.
     QString names = QStringLiteral("~A     Depth");
-    for (size_t k = 1; k < curves.size(); ++k)
-        names += curves[k].mnemonic.left(12).rightJustified(12);
+    for (size_t k = 1; k < curves.size(); ++k) {
+        const QString name = curves[k].mnemonic.left(12);
+        const qsizetype columnEnd = 12 * qsizetype(k + 1);
+        names += QString(std::max<qsizetype>(1, columnEnd - names.size() - name.size()),
+                         QLatin1Char(' ')) +
+                 name;
+    }
     line(names);
 
     // ---- the data rows

@@ -180,8 +180,10 @@ TEST_F(LasExportTest, TwoEntriesOfOneLogAndLongNamesGetTheirOwnMnemonics) {
     EXPECT_TRUE(lines.contains("Magnetic_Marker." + blanks(22) + " :  4   Magnetic Marker"));
     EXPECT_TRUE(lines.contains("Conductivity2.mS/m" + blanks(20) + " :  5   Conductivity2"));
     EXPECT_TRUE(lines.contains("Gamma_2.CPS" + blanks(27) + " :  6   Gamma"));
+    // Names of twelve characters stand apart from their neighbours; the next shorter one is
+    // right-aligned over its column again (the data lines are as before).
     EXPECT_TRUE(
-        lines.contains("~A     Depth       Gamma   Gamma_CPSMagnetic_MarConductivity     Gamma_2"));
+        lines.contains("~A     Depth       Gamma   Gamma_CPS Magnetic_Mar Conductivity   Gamma_2"));
     EXPECT_EQ(dataOf(lines).first(),
               "       10.00     12.3456      152.37        1.00        2.00        2.00");
 }
