@@ -190,7 +190,17 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
         v.showCaliper = false;
         v.lines.push_back(line(" "));
         v.lines.push_back(line(" This run file cannot be read:", true, "RED"));
-        v.lines.push_back(line("  " + problem + ".", false, "RED"));
+        // Broken at blanks into lines as wide as a notes line, to fit the panel.
+        QString rest = problem + ".";
+        while (!rest.isEmpty()) {
+            qsizetype cut = rest.size();
+            if (cut > NotesLineWidth) {
+                cut = rest.lastIndexOf(QLatin1Char(' '), NotesLineWidth);
+                if (cut <= 0) cut = NotesLineWidth;
+            }
+            v.lines.push_back(line("  " + rest.left(cut), false, "RED"));
+            rest = rest.mid(cut).trimmed();
+        }
         return v;
     }
     qint32 scans = 0;
@@ -325,7 +335,7 @@ DetailView lasDetailView(const QString& path, int mode) {
     };
     notice("Data lines left out", n.skippedLines, n.firstSkippedLine);
     notice("Data lines short of values", n.shortLines, n.firstShortLine);
-    notice("Values too large, shown as gaps", n.tooLargeValues, n.firstTooLargeLine);
+    notice("Values too large to hold", n.tooLargeValues, n.firstTooLargeLine);
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     for (int c = 1; c <= las.LASCurveCount; ++c)

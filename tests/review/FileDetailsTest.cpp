@@ -142,11 +142,14 @@ TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
     const DetailView refused = tarvikDetailView(path);
     EXPECT_FALSE(refused.readable);
     const QStringList t = texts(refused);
-    ASSERT_EQ(t.size(), 13);
+    ASSERT_EQ(t.size(), 14);
     EXPECT_EQ(t[10], " ");
     EXPECT_EQ(refused.lines[11],
               (FileDetailLine{" This run file cannot be read:", true, 8, "RED"}));
-    EXPECT_EQ(t[12], "  its ScanLength is 0 (a scan of 2 channels is 36 bytes).");
+    // The reason in lines that fit the panel, as the notes are.
+    EXPECT_EQ(t.mid(12),
+              (QStringList{"  its ScanLength is 0 (a scan of 2 channels is 36", "  bytes)."}));
+    EXPECT_EQ(refused.lines[13].colour, "RED");
 }
 
 TEST_F(FileDetailsTest, ElkAndCaliperButtonsFollowTheTool) {

@@ -142,9 +142,11 @@ TEST_F(frmFileTest, ARefusedRunFileSaysWhyAndOffersNothing) {
     EXPECT_EQ(msgbox.pending(), 0);
     QStringList shown;
     for (const platform::DrawCall& c : recorder->calls("TextOut")) shown << c.text;
-    ASSERT_GE(shown.size(), 3);
-    EXPECT_EQ(shown.mid(shown.size() - 2),
-              (QStringList{" This run file cannot be read:", "  " + why + "."}));
+    const qsizetype at = shown.indexOf(" This run file cannot be read:");
+    ASSERT_GE(at, 0) << shown.join("|").toStdString();
+    QStringList reason;
+    for (const QString& l : shown.mid(at + 1)) reason << l.trimmed();
+    EXPECT_EQ(reason.join(" "), why + ".");
     EXPECT_FALSE(shown.join("|").contains("n/a")) << shown.join("|").toStdString();
     EXPECT_FALSE(shown.join("|").contains("Number of data scans"));
     EXPECT_EQ(commands(f), "00000");
@@ -352,7 +354,7 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         QStringList expected;
         if (las.skipped) expected << notice("Data lines left out", las.skipped);
         if (las.shortLines) expected << notice("Data lines short of values", las.shortLines);
-        if (las.tooLarge) expected << notice("Values too large, shown as gaps", las.tooLarge);
+        if (las.tooLarge) expected << notice("Values too large to hold", las.tooLarge);
         ASSERT_EQ(notices.size(), expected.size()) << what << notices.join("|").toStdString();
         for (qsizetype i = 0; i < notices.size(); ++i)
             EXPECT_TRUE(notices[i].startsWith(expected[i])) << what << notices[i].toStdString();
