@@ -1,5 +1,8 @@
 #include "printing/PrintRange.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/Settings.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/Clock.h"
@@ -41,6 +44,28 @@ void showDepthUnit(std::optional<PrintUnits> vertUnits) {
 qint32 divisions(double value) {
     const double r = roundHalfEven(value);
     return r < 0 ? 0 : qint32(std::min(r, 2.0e9));
+}
+
+// The default tracks of `count` logs side by side across a panel `width` horizontal units wide,
+// from its left edge: each log gets its share of the panel's major divisions rounded halves to
+// even where the tracks then fit the panel, else rounded down, so that no track runs past the
+// panel and off the paper; with more logs than divisions, whole divisions cannot go round and the
+// logs share the panel equally rather than every track having no width.
+std::vector<std::pair<float, float>> defaultTracks(double width, float major, int count) {
+    std::vector<std::pair<float, float>> tracks;
+    if (count < 1) return tracks;
+    const qint32 n = divisions(width / major);
+    qint32 p = divisions(double(n) / count);
+    if (qint64(p) * count > n) p = n / count;
+    for (int k = 1; k <= count; ++k) {
+        if (p > 0) {
+            const float left = float(k - 1) * float(p) * major;
+            tracks.emplace_back(left, left + float(p) * major);
+        } else {
+            tracks.emplace_back(float(width * (k - 1) / count), float(width * k / count));
+        }
+    }
+    return tracks;
 }
 
 }  // namespace
@@ -203,25 +228,17 @@ void SetDefaultValues(std::optional<PrintUnits> horiz, std::optional<PrintUnits>
         ps.PlotLogWrap(k) = 1;
         ps.PlotLogFilter(k) = QStringLiteral("None");
     };
+    // No plot log: nothing to lay out.
     const int count = std::min<int>(ps.PlotLogCount, kMaxPlotLogs);
-    // Each log gets its share of the panel's major divisions rounded to a whole number (halves to
-    // even): three logs on the 16 cm panel get 6 cm each, the third running past the panel, and
-    // five get 4 cm each rather than 2 cm tracks too narrow for their headings.
     if (ps.PrintStyle == 0) {
         w.widthpanel1 = cms ? "16" : "6.0";
         w.majorhorizdivn = cms ? "2.0" : "1.0";
         w.minorhorizdivn = cms ? "0.4" : "0.2";
         w.depthtrackwidth = cms ? "2.0" : "1.0";
         const float major = float(Val(w.majorhorizdivn));
-        // No plot log: nothing to lay out.
-        if (count > 0) {
-            const qint32 n = divisions(Val(w.widthpanel1) / major);
-            const qint32 p = divisions(double(n) / count);
-            for (int k = 1; k <= count; ++k) {
-                const float left = float(k - 1) * float(p) * major;
-                layoutLog(k, left, left + float(p) * major, 1);
-            }
-        }
+        int k = 0;
+        for (const auto& [left, right] : defaultTracks(Val(w.widthpanel1), major, count))
+            layoutLog(++k, left, right, 1);
     } else {
         platform::setStep(2);
         w.widthpanel1 = cms ? "4" : "2.0";
@@ -231,14 +248,9 @@ void SetDefaultValues(std::optional<PrintUnits> horiz, std::optional<PrintUnits>
         w.depthtrackwidth = cms ? "2.0" : "1.0";
         const float major = float(Val(w.majorhorizdivn));
         if (count >= 1) layoutLog(1, 0.0f, float(Val(w.widthpanel1)), 1);
-        if (count >= 2) {
-            const qint32 q = divisions(Val(w.widthpanel2) / major);
-            const qint32 p = divisions(double(q) / (count - 1));
-            for (int k = 2; k <= count; ++k) {
-                const float left = float(k - 2) * float(p) * major;
-                layoutLog(k, left, left + float(p) * major, 2);
-            }
-        }
+        int k = 1;
+        for (const auto& [left, right] : defaultTracks(Val(w.widthpanel2), major, count - 1))
+            layoutLog(++k, left, right, 2);
     }
     platform::setStep(3);
     readGridBoxes();

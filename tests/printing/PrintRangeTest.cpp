@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/RunFileRecords.h"
+#include "platform/Numbers.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
@@ -109,33 +110,85 @@ TEST_F(PrintRangeTest, AStoredRangeComesBackInWholeDivisionsOfTheCurrentScale) {
     EXPECT_EQ(w.printendvalue, "100.0");
 }
 
-TEST_F(PrintRangeTest, DefaultTracksShareThePanelsMajorDivisionsRoundedHalvesToEven) {
+TEST_F(PrintRangeTest, EveryDefaultTrackLiesInsideItsPanelInEveryLayout) {
     using Tracks = std::vector<std::pair<float, float>>;
+    // `logs` tracks sharing a panel `width` wide equally.
+    auto shared = [](float width, int logs) {
+        Tracks t;
+        for (int k = 1; k <= logs; ++k) t.emplace_back(width * (k - 1) / logs, width * k / logs);
+        return t;
+    };
+    // Two panels: log 1 fills panel 1, the others follow in panel 2.
+    auto two = [](float panel1, Tracks panel2) {
+        panel2.insert(panel2.begin(), {0, panel1});
+        return panel2;
+    };
     const struct {
-        int style, logs, horiz;  // horiz: 0 cms, 1 inches
+        int style, horiz, logs;  // horiz: 0 cms, 1 inches
         Tracks tracks;
     } cases[] = {
-        // Single panel of 16 cm, 8 divisions of 2 cm: 8 / 3 = 2.67 gives 3 each, the third
-        // track running past the panel; 8 / 5 = 1.6 gives 2 each (4 cm), the fifth past it too.
-        {0, 3, 0, {{0, 6}, {6, 12}, {12, 18}}},
-        {0, 5, 0, {{0, 4}, {4, 8}, {8, 12}, {12, 16}, {16, 20}}},
-        {0, 2, 0, {{0, 8}, {8, 16}}},
-        // 8 / 16 = 0.5 rounds to the even 0: every track has no width, at the left edge.
-        {0, 16, 0, Tracks(16, {0, 0})},
-        // Two panels in inches: log 1 fills panel 1; panel 2's 4 divisions, 4 / 3 rounds to 1.
-        {1, 4, 1, {{0, 2}, {0, 1}, {1, 2}, {2, 3}}},
-        // Two panels in cm: panel 2's 5 divisions; 5 / 2 = 2.5 rounds to the even 2, 5 / 3 to 2.
-        {1, 3, 0, {{0, 4}, {0, 4}, {4, 8}}},
-        {1, 4, 0, {{0, 4}, {0, 4}, {4, 8}, {8, 12}}},
-        {1, 1, 0, {{0, 4}}},  // one log: panel 1 only
-        {0, 0, 0, {}},        // no plot log: no layout, no failure
+        // One panel of 16 cm, 8 divisions of 2 cm. 8 / 3 = 2.67 would round to 3 divisions and
+        // put the third track at 12-18 cm, 8 / 5 = 1.6 to 2 and the fifth at 16-20 cm: rounded
+        // down instead, to 2 and 1.
+        {0, 0, 1, {{0, 16}}},
+        {0, 0, 2, {{0, 8}, {8, 16}}},
+        {0, 0, 3, {{0, 4}, {4, 8}, {8, 12}}},
+        {0, 0, 4, {{0, 4}, {4, 8}, {8, 12}, {12, 16}}},
+        {0, 0, 5, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}}},
+        {0, 0, 6, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {10, 12}}},
+        {0, 0, 7, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {10, 12}, {12, 14}}},
+        {0, 0, 8, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {10, 12}, {12, 14}, {14, 16}}},
+        // One panel of 6 inches, 6 divisions: 6 / 4 = 1.5 rounds to 2 (8 inches), so 1; seven
+        // and eight logs have less than a division each and share the panel.
+        {0, 1, 1, {{0, 6}}},
+        {0, 1, 2, {{0, 3}, {3, 6}}},
+        {0, 1, 3, {{0, 2}, {2, 4}, {4, 6}}},
+        {0, 1, 4, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+        {0, 1, 5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}},
+        {0, 1, 6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}},
+        {0, 1, 7, shared(6, 7)},
+        {0, 1, 8, shared(6, 8)},
+        // Two panels in cm: panel 1 of 4 cm, panel 2 of 10 cm in 5 divisions; 5 / 2 = 2.5 rounds
+        // to the even 2, 5 / 3 = 1.67 to 2 (12 cm), so 1.
+        {1, 0, 1, {{0, 4}}},
+        {1, 0, 2, two(4, {{0, 10}})},
+        {1, 0, 3, two(4, {{0, 4}, {4, 8}})},
+        {1, 0, 4, two(4, {{0, 2}, {2, 4}, {4, 6}})},
+        {1, 0, 5, two(4, {{0, 2}, {2, 4}, {4, 6}, {6, 8}})},
+        {1, 0, 6, two(4, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}})},
+        {1, 0, 7, two(4, shared(10, 6))},
+        {1, 0, 8, two(4, shared(10, 7))},
+        // Two panels in inches: panel 1 of 2 inches, panel 2 of 4 inches in 4 divisions.
+        {1, 1, 1, {{0, 2}}},
+        {1, 1, 2, two(2, {{0, 4}})},
+        {1, 1, 3, two(2, {{0, 2}, {2, 4}})},
+        {1, 1, 4, two(2, {{0, 1}, {1, 2}, {2, 3}})},
+        {1, 1, 5, two(2, {{0, 1}, {1, 2}, {2, 3}, {3, 4}})},
+        {1, 1, 6, two(2, shared(4, 5))},
+        {1, 1, 7, two(2, shared(4, 6))},
+        {1, 1, 8, two(2, shared(4, 7))},
+        // Twenty logs on 8 divisions: each its twentieth of the panel, none without a width.
+        {0, 0, 20, shared(16, 20)},
+        {0, 0, 0, {}},  // no plot log: no layout, no failure
     };
     for (const auto& c : cases) {
         ps.PrintStyle = qint16(c.style);
         file(0, 100, c.logs, 0, c.horiz);
-        EXPECT_EQ(tracks(), c.tracks) << c.style << " " << c.logs << " " << c.horiz;
+        const std::string layout = (c.style == 0 ? "single panel, " : "two panels, ") +
+                                   std::string(c.horiz == 0 ? "cms, " : "inches, ") +
+                                   std::to_string(c.logs) + " logs";
+        const Tracks t = tracks();
+        ASSERT_EQ(t.size(), c.tracks.size()) << layout;
         for (int k = 1; k <= c.logs; ++k) {
-            EXPECT_EQ(ps.PlotLogPanel(k), c.style == 0 || k == 1 ? 1 : 2) << k;
+            const bool panel1 = c.style == 0 || k == 1;
+            EXPECT_EQ(ps.PlotLogPanel(k), panel1 ? 1 : 2) << layout << ", log " << k;
+            const float width = float(Val(panel1 ? w.widthpanel1 : w.widthpanel2));
+            const auto [left, right] = t[size_t(k - 1)];
+            EXPECT_NEAR(left, c.tracks[size_t(k - 1)].first, 1e-5) << layout << ", log " << k;
+            EXPECT_NEAR(right, c.tracks[size_t(k - 1)].second, 1e-5) << layout << ", log " << k;
+            EXPECT_TRUE(left >= 0 && left < right && right <= width)
+                << layout << ", log " << k << ": " << left << " to " << right << " on a panel "
+                << width << " wide";
             EXPECT_EQ(ps.PlotLogFilter(k), "None");
             EXPECT_EQ(ps.PlotLogWrap(k), 1);
         }
