@@ -10,13 +10,7 @@ QString headingUnits(int i) {
 QString unitsClearOfScaleValues(const QString& units, double x1, double x2, double leftEnd,
                                 double rightStart, double gap,
                                 const std::function<double(const QString&)>& width) {
-    QString shown = units;
-    while (!shown.isEmpty()) {
-        const double w = width(shown);
-        const double left = (x1 + x2 - w) / 2;
-        if (left >= leftEnd + gap && left + w <= rightStart - gap) break;
-        shown.chop(1);
-        shown = shown.trimmed();
-    }
-    return shown;
+    const double w = width(units);
+    const double left = (x1 + x2 - w) / 2;
+    return left >= leftEnd + gap && left + w <= rightStart - gap ? units : QString();
 }

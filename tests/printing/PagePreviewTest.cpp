@@ -288,6 +288,32 @@ TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleE
     EXPECT_GE(page.TextWidth(name.left(cut[0].size() + 2).trimmed()), 5);
 }
 
+TEST_F(PagePreviewTest, ALegendShowsItsUnitsWholeOrNotAtAll) {
+    // Tracks narrowing from 3 cm to 0.5 cm, in both styles: wherever the units do not fit between
+    // the scale values they are left out whole, never cut to "CP" or "Oh".
+    for (const char* units : {"counts/sec", "Ohm-m", "mA"}) {
+        const QString shown = units == QString("counts/sec") ? "CPS" : units;
+        for (int style : {0, 1}) {
+            bool whole = false, none = false;
+            for (int mm = 30; mm >= 5; --mm) {
+                prepare();
+                const int i = addLog(1, 0, float(mm) / 10);
+                printState().PlotLogUnits(i) = units;
+                printState().PlotLogRHS(i) = 1000;
+                drawn->clear();
+                style == 1 ? twoPanels() : onePanel();
+                const QStringList t = textList();
+                for (int n = 1; n < shown.size(); ++n)
+                    EXPECT_FALSE(t.contains(shown.left(n)))
+                        << units << " in " << mm << " mm, style " << style;
+                (t.contains(shown) ? whole : none) = true;
+            }
+            // Both cases were met.
+            EXPECT_TRUE(whole && none) << units << ", style " << style;
+        }
+    }
+}
+
 TEST_F(PagePreviewTest, DepthLabelsStandOnEveryAnnotatedMajorLineCentredInTheTrack) {
     addLog(1);
     printWindow().vertannotation = "2";

@@ -169,7 +169,8 @@ TEST_F(PrintLogTest, HeadingsShowNameUnitsAndEndValuesInTheShortNumberForm) {
 
 TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
     // Five logs on 2 cm tracks and one on the rest of the panel: each heading's left value, units
-    // and right value stand apart; the units are cut short or dropped, never the values.
+    // and right value stand apart; the units are shown whole or dropped whole, never cut to a
+    // part ("CP", "m") that reads as other units, and the values always stand.
     const struct {
         const char* units;
         float left, right, lhs, rhs;
@@ -203,8 +204,8 @@ TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
                                      [&](const DrawCall& c) { return c.text == name; });
         ASSERT_TRUE(at != page.end() && page.end() - at >= 4) << i;
         const DrawCall &units = at[1], &lhs = at[2], &rhs = at[3];
-        // Cut from the end, or whole where there is room.
-        EXPECT_TRUE(QString(l.heading).startsWith(units.text))
+        // Whole where there is room, else none.
+        EXPECT_TRUE(units.text.isEmpty() || units.text == l.heading)
             << i << " " << units.text.toStdString();
         EXPECT_EQ(units.text == l.heading, l.whole) << i << " " << units.text.toStdString();
         EXPECT_EQ(lhs.text, Str(l.lhs)) << i;
