@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
@@ -81,6 +84,32 @@ TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPa
     t.X2 = t.M + t.W1 + t.T + L;
     t.B = 8.0f * float(std::max(logsInPanel1, logsInPanel2));
     return t;
+}
+
+HeadingRows headingRows(float top, int rows, float pageHeight, float above, float below,
+                        float captionsFrom, float captionsTo) {
+    constexpr float kRow = 8.0f, kPageTop = 5.0f;
+    HeadingRows h;
+    float shift = 0.0f;
+    // A block taller than a page is left where it falls.
+    auto keepOnOnePage = [&](float from, float to) {
+        if (!(pageHeight > kPageTop) || to - from > pageHeight - kPageTop) return;
+        const float foot = (std::floor(from / pageHeight) + 1.0f) * pageHeight;
+        if (to > foot) shift += foot + kPageTop - from;
+    };
+    for (int r = 0; r < rows; ++r) {
+        const float y = top + float(r) * kRow + shift;
+        float from = y - above, to = y + below;
+        if (r == rows - 1) {
+            from = std::min(from, y + kRow + captionsFrom);
+            to = std::max(to, y + kRow + captionsTo);
+        }
+        keepOnOnePage(from, to);
+        h.y.push_back(top + float(r) * kRow + shift);
+    }
+    if (rows == 0) keepOnOnePage(top + captionsFrom, top + captionsTo);
+    h.panelTop = top + float(rows) * kRow + shift;
+    return h;
 }
 
 namespace {
@@ -226,7 +255,23 @@ bool printLogJob(bool twoPanels) {
         }
         return endDocument(*job);
     }
-    const qint32 NP = qint32(Int(double(H + A + B) / PH + 1.0));
+    // The headings' rows, moved past a page's foot that would split one, and the panels' top P
+    // below them.
+    float textMm = 0.0f, captionMm = 0.0f;
+    {
+        SelectedForStep font(dc, printFont(lf, 10, false, tppY));
+        textMm = float(dc.GetTextExtentPoint32(QStringLiteral("Ag")).cy) / pxY;
+    }
+    {
+        SelectedForStep font(dc, printFont(lf, 10, true, tppY));
+        captionMm = float(dc.GetTextExtentPoint32(QStringLiteral("Ag")).cy) / pxY;
+    }
+    const int rows = int(B / 8.0f);
+    const HeadingRows headingRow =
+        headingRows(A, rows, PH, std::max(3.0f, 1.0f + textMm), std::max(3.0f, 1.0f + textMm),
+                    -10.0f, -6.0f + captionMm);
+    const float P = headingRow.panelTop;
+    const qint32 NP = qint32(Int(double(H + P) / PH + 1.0));
 
     // 4. Log headings and 5. track captions, from the first page on.
     auto headings = [&](float shift) {
@@ -237,10 +282,10 @@ bool printLogJob(bool twoPanels) {
             SelectedForStep font(dc, printFont(lf, 10, false, tppY));
             const float minor = ps.PrintMinorHorizDivn * U;
             // Two panels: each panel stacks its own headings upwards from the panels' top.
-            float stack[2] = {A + B, A + B};
+            int stacked[2] = {0, 0};
             for (int i = 1; i <= N; ++i) {
-                float y = A + float(i - 1) * 8.0f;
-                if (twoPanels) y = stack[inPanel1(i) ? 0 : 1] -= 8.0f;
+                const int row = twoPanels ? rows - ++stacked[inPanel1(i) ? 0 : 1] : i - 1;
+                const float y = headingRow.y[size_t(std::clamp(row, 0, rows - 1))];
                 const float x1 = panelEdge(i) + U * ps.PlotLogLeft(i),
                             x2 = panelEdge(i) + U * ps.PlotLogRight(i);
                 const int style =
@@ -288,15 +333,15 @@ bool printLogJob(bool twoPanels) {
                                  : ps.PrintVertUnits == PrintUnits::Inches ? QStringLiteral("(ft)")
                                                                            : QStringLiteral("(m)");
             if (twoPanels) {
-                page.text(two.X1 + two.W1 + (two.T - page.widthMm(caption)) * 0.5f, A + B - 10,
+                page.text(two.X1 + two.W1 + (two.T - page.widthMm(caption)) * 0.5f, P - 10,
                           caption);
-                page.text(two.X1 + two.W1 + (two.T - page.widthMm(unit)) * 0.5f, A + B - 6, unit);
+                page.text(two.X1 + two.W1 + (two.T - page.widthMm(unit)) * 0.5f, P - 6, unit);
             } else {
-                dc.TextOut(page.x(X0 - 2.5f) - cw, page.y(A + B - 10), caption);
+                dc.TextOut(page.x(X0 - 2.5f) - cw, page.y(P - 10), caption);
                 const float centre = X0 - 2.5f - float(cw) / pxX / 2;
                 dc.TextOut(int(roundHalfEven(
                                double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0))),
-                           page.y(A + B - 6), unit);
+                           page.y(P - 6), unit);
             }
         }
         page.shift = 0.0f;
@@ -310,8 +355,8 @@ bool printLogJob(bool twoPanels) {
     for (qint32 p = 1; p <= NP; ++p) {
         setStep(6);
         headerOnSheet(p + sheetsBefore);
-        if (p > 1 && A + B > float(p - 1) * PH) headings(-float(p - 1) * PH);
-        const float Y = A + B - float(p - 1) * PH;
+        if (p > 1 && P > float(p - 1) * PH) headings(-float(p - 1) * PH);
+        const float Y = P - float(p - 1) * PH;
         {
             SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));
             auto count = [](double span, double step) -> qint64 {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The printed file's name for the document: its path below the project folder, less its
 // extension (the file's name alone for a file outside it).
 QString printDocumentFile(const QString& path);
@@ -29,3 +31,16 @@ struct TwoPanelLayout {
 TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPanel1,
                               float widthPanel2, float trackWidth, int logsInPanel1,
                               int logsInPanel2);
+
+// Where the log headings stand down the strip (mm from the first page's top): `rows` rows 8 mm
+// apart from `top` and the panels' top 8 mm below the last, each row's texts from `above` mm
+// above its line to `below` mm below it, and the track captions from `captionsFrom` to
+// `captionsTo` mm about the panels' top (negative: above it). A row that would run over the foot
+// of a page of `pageHeight` mm starts 5 mm into the next page instead, and the rows below it and
+// the panels follow it: no heading is split between two pages. The captions go with the last row.
+struct HeadingRows {
+    std::vector<float> y;  // each row's line, from the top row
+    float panelTop = 0;
+};
+HeadingRows headingRows(float top, int rows, float pageHeight, float above, float below,
+                        float captionsFrom, float captionsTo);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "PrintedRunFile.h"
 #include "core/AppState.h"
@@ -339,6 +341,61 @@ TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
     }
     EXPECT_TRUE(comments);
     EXPECT_TRUE(firstHeading);
+}
+
+TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPages) {
+    // The full header grows 8 mm a log and the headings 8 mm a log (two panels: the larger
+    // stack), so from a few logs on the headings reach the foot of the 287 mm page. Each text
+    // of the printout, headings and track captions included, lies wholly on a page or wholly off
+    // it; a page that shows a heading shows all of it.
+    w.optsmallheader = 0;
+    ps.PrintRangeEnd = 20;  // 100 mm of log
+    int moved = 0;
+    for (int style : {0, 1})
+        for (int N = 1; N <= 15; ++N) {
+            const std::string layout =
+                (style == 0 ? "one panel, " : "two panels, ") + std::to_string(N) + " logs";
+            ps.PrintStyle = qint16(style);
+            ps.PrintPanelWidth1 = style == 0 ? 16 : 4;
+            ps.PrintPanelWidth2 = 10;
+            ps.PlotLogCount = qint16(N);
+            for (int i = 1; i <= N; ++i) {
+                ps.PlotLogName(i) = QString("Trace %1").arg(i);
+                ps.PlotLogUnits(i) = "API";
+                ps.PlotLogChannel(i) = 2;
+                ps.PlotLogCalibrated(i) = true;
+                ps.PlotLogOffset(i) = "0";
+                ps.PlotLogPanel(i) = qint16(style == 0 || i == 1 ? 1 : 2);
+                ps.PlotLogLeft(i) = 0, ps.PlotLogRight(i) = style == 0 || i == 1 ? 4 : 10;
+                ps.PlotLogLHS(i) = 0, ps.PlotLogRHS(i) = 100;
+                ps.PlotLogStyle(i) = ps.PlotLogWidth(i) = ps.PlotLogColour(i) = 1;
+                ps.PlotLogWrap(i) = 1, ps.PlotLogFilter(i) = "None";
+            }
+            auto record = testPrinter();
+            ASSERT_TRUE(style == 0 ? printlog_1() : printlog_2()) << layout;
+            std::map<QString, int> wholeOnPages;
+            const DrawCall* lastHeading = nullptr;
+            for (const DrawCall& c : record->drawing->calls("TextOut")) {
+                // The depth values along the grid are no headings.
+                if (QRegularExpression("^\\d+\\.\\d\\d$").match(c.text).hasMatch()) continue;
+                Canvas measure(0, 0);
+                measure.SelectObject(c.font);
+                const int top = c.args[1], bottom = top + measure.GetTextExtentPoint32(c.text).cy;
+                EXPECT_FALSE((top < 2870 && bottom > 2870) || (top < 0 && bottom > 0))
+                    << layout << ": \"" << c.text.toStdString() << "\" on "
+                    << c.surface.toStdString() << " from " << top << " to " << bottom;
+                if (top >= 0 && bottom <= 2870) {
+                    ++wholeOnPages[c.text];
+                    // The header's log table names the logs first; the heading comes after.
+                    if (c.text == QString("Trace %1").arg(N)) lastHeading = &c;
+                }
+            }
+            for (const char* t : {"Depth", "(m)"}) EXPECT_EQ(wholeOnPages[t], 1) << layout << t;
+            ASSERT_TRUE(lastHeading) << layout;
+            moved += lastHeading->surface != "page1" ? 1 : 0;
+        }
+    // Some layouts had their last headings moved to the next page.
+    EXPECT_GT(moved, 0);
 }
 
 TEST_F(PrintLogTest, AHeaderWithoutLogsKeepsNoRoomForTheLastPrintoutsSecondNameLine) {
