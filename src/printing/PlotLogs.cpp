@@ -102,6 +102,11 @@ void afterPlotLogsChanged() {
 
 }  // namespace
 
+bool isFixedLog(int c) {
+    const int count = loadedLogStore().ChanCount;
+    return isChannel(c) && (c == 1 || (c >= count - 3 && c <= count - 1));
+}
+
 void setLineColours() {
     PrintState& ps = printState();
     ps.LineColour(1) = RGB(0, 0, 0);
@@ -251,7 +256,7 @@ void comaddlog_Click() {
     w.listlogreqd.AddItem(t, v);
     const int n = ++ps.PlotLogCount;
     ps.PlotLogName(n) = s.ChanName(c);
-    ps.PlotLogUnits(n) = v >= 0 ? s.ChanUnits(c) : QStringLiteral("CPS");
+    ps.PlotLogUnits(n) = v >= 0 || isFixedLog(c) ? s.ChanUnits(c) : QStringLiteral("CPS");
     ps.PlotLogOffset(n) = CStr(s.ChanOffset(c));
     ps.PlotLogPanel(n) = 1;
     ps.PlotLogLeft(n) = 0.0f;

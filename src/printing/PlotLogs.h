@@ -4,6 +4,12 @@
 // rule and filter, and the grid settings' update. All work on the print window's model, the
 // print state and the loaded channel table.
 
+// Whether channel c of the loaded channel table is the speed or one of the current, voltage and
+// magnetic marker logs that end a run file's channels. Listed with a negative value, they are
+// plotted as read, but as read they are already in their own units (the speed has no
+// calibration, the other three one that leaves the values as they are): never counts per second.
+bool isFixedLog(int c);
+
 // The colours of the colour indexes 1 to 5.
 void setLineColours();
 void ShowLogsAvailable();

@@ -192,9 +192,17 @@ bool GetPreviousPlotValues() {
             ps.PlotLogUnits(k) = e.Units.str();
             ps.PlotLogCalibrated(k) = e.Calibrated == -1;
             ps.PlotLogChannel(k) = e.Channel;
+            // The speed, current, voltage or marker plotted as read (stored as counts before
+            // they kept their units): its values as read are in its own units.
+            const int channel = std::abs(int(e.Channel));
+            if (e.Calibrated != -1 && isFixedLog(channel))
+                ps.PlotLogUnits(k) = loadedLogStore().ChanUnits(channel);
             if (e.Calibrated == -1)
                 w.listlogreqd.AddItem(e.LogName.trimmed() + " (" + e.Units.trimmed() + ")",
                                       e.Channel);
+            else if (isFixedLog(channel))
+                w.listlogreqd.AddItem(
+                    e.LogName.trimmed() + " (" + ps.PlotLogUnits(k).trimmed() + ")", -e.Channel);
             else
                 w.listlogreqd.AddItem(e.LogName.trimmed() + " (counts/sec)", -e.Channel);
             ps.PlotLogPanel(k) = e.Panel;

@@ -81,7 +81,7 @@ TEST_F(PlotLogsTest, ADeviationFileStartsWithChannelsEightNineTenAndThirteen) {
     EXPECT_EQ(ps.PlotLogLHS(4), 13.0f);
 }
 
-TEST_F(PlotLogsTest, AnAddedLogStartsAtTheDefaultsAndSpeedIsACountsLog) {
+TEST_F(PlotLogsTest, AnAddedLogStartsAtTheDefaultsAndSpeedIsPlottedAsReadInItsOwnUnits) {
     channels(3);
     ShowLogsAvailable();
     ShowInitialPlotLogs();
@@ -90,7 +90,7 @@ TEST_F(PlotLogsTest, AnAddedLogStartsAtTheDefaultsAndSpeedIsACountsLog) {
     EXPECT_TRUE(w.comaddlogEnabled);
     comaddlog_Click();
     ASSERT_EQ(ps.PlotLogCount, 5);
-    EXPECT_EQ(ps.PlotLogUnits(5), "CPS");
+    EXPECT_EQ(ps.PlotLogUnits(5), "m/Min");
     EXPECT_EQ(ps.PlotLogChannel(5), 1);
     EXPECT_FALSE(ps.PlotLogCalibrated(5));
     EXPECT_EQ(ps.PlotLogLeft(5), 0.0f);
@@ -102,6 +102,13 @@ TEST_F(PlotLogsTest, AnAddedLogStartsAtTheDefaultsAndSpeedIsACountsLog) {
     EXPECT_EQ(w.listposition.DisplayText(4), "Speed (m/Min) \\t    1\\t  0.0\\t  5.0");
     EXPECT_EQ(w.listfilter.DisplayText(4), "Speed (m/Min) \\t   None");
     EXPECT_EQ(w.listlogavail.ListIndex, 4) << "the same log can be added again";
+    // The voltage and the marker keep their units too; an uncalibrated sensor is a counts log.
+    for (auto [row, units] : {std::pair{5, "V"}, std::pair{6, "mV"}, std::pair{1, "CPS"}}) {
+        w.listlogavail.ListIndex = row;
+        comaddlog_Click();
+        EXPECT_EQ(ps.PlotLogUnits(ps.PlotLogCount), units) << row;
+        EXPECT_FALSE(ps.PlotLogCalibrated(ps.PlotLogCount)) << row;
+    }
 }
 
 TEST_F(PlotLogsTest, ATwentyFirstLogIsRefused) {

@@ -285,6 +285,68 @@ TEST_F(frmPrintPdfTest, ThePrintersTabShowsThePrinterInUseAndThePageIsScaledInMi
     w.grab().save(artefactFolder() + "/frmPrint_printers.png");
 }
 
+TEST_F(frmPrintTest, TheSpeedCurrentVoltageAndMarkerKeepTheirOwnUnits) {
+    LoadedLogStore& store = loadedLogStore();
+    store.ChanUnits(4) = "mA";
+    store.ChanUnits(5) = "Volts";
+    store.ChanUnits(6) = "Value";
+    printState().PrintDepthEnd = 10;  // a short print
+    const QStringList own = {"m/Min", "mA", "Volts", "Value"};
+    frmPrint& w = frmPrint::instance();
+    auto drawn = std::make_shared<platform::DrawingRecorder>();
+    w.picpage->hdc().setRecorder(drawn, "picpage");
+    // Speed, Voltage and Magnetic Marker are listed with a negative value, the current with its
+    // channel: each added is plotted in its own units.
+    for (int row : {3, 4, 5}) {
+        clickRow(w.lists["listlogavail"], row);
+        w.comaddlog->click();
+    }
+    // A list of the window open now, its rows joined.
+    auto listed = [](const char* list) {
+        platform::SBList* l = frmPrint::instance().lists[list];
+        QStringList t;
+        for (int k = 0; k < l->ListCount(); ++k) t << l->DisplayText(k);
+        return t.join('|');
+    };
+    EXPECT_EQ(listed("listlogreqd"),
+              "Gamma (API)|Density (API)|Current (mA)|Speed (m/Min)|"
+              "Voltage (Volts)|Magnetic Marker (Value)");
+    QStringList shown;
+    for (const platform::DrawCall& c : drawn->calls("TextOut")) shown << c.text;
+    for (const QString& units : own) EXPECT_TRUE(shown.contains(units)) << units.toStdString();
+    EXPECT_FALSE(shown.contains("CPS"));
+    w.comprint->click();
+    QStringList printed;
+    for (const platform::DrawCall& c : record->drawing->calls("TextOut")) printed << c.text;
+    for (const QString& units : own) EXPECT_TRUE(printed.contains(units)) << units.toStdString();
+    EXPECT_FALSE(printed.contains("CPS"));
+    w.comexit->click();
+
+    // Opened again, and opened on the record as it was stored before they kept their units
+    // (as counts, "CPS"): the lists, the preview and the print show their own units.
+    for (bool asCounts : {false, true}) {
+        if (asCounts) {
+            platform::BinaryFile f(printState().PrintFileName, platform::BinaryFile::ReadWrite);
+            readRunHeaderRecords(f, 6);
+            PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+            for (int k = 3; k <= 5; ++k) {
+                rec.Logs[size_t(k)].Units = "CPS";
+                rec.Logs[size_t(k)].Calibrated = 0;
+            }
+            f.write(runfile::PrintSettingsOffset, rec.toBytes());
+        }
+        frmPrint& again = frmPrint::instance();
+        EXPECT_EQ(listed("listlogreqd"),
+                  "Gamma (API)|Density (API)|Current (mA)|Speed (m/Min)|"
+                  "Voltage (Volts)|Magnetic Marker (Value)")
+            << asCounts;
+        EXPECT_TRUE(listed("listposition").contains("Voltage (Volts)")) << asCounts;
+        EXPECT_TRUE(listed("listrange").contains("Speed (m/Min)")) << asCounts;
+        EXPECT_EQ(printState().PlotLogUnits(5).trimmed(), "Volts") << asCounts;
+        again.comexit->click();
+    }
+}
+
 TEST_F(frmPrintTest, TheOptionsSaveAtOnceAndKeepTheStamp) {
     stampFile();
     frmPrint& w = frmPrint::instance();
