@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "datafiles/LoadedLogStore.h"
@@ -107,6 +108,29 @@ void fillRecord(PrintSettingsRecord& r) {
     r.PageNumbers = ps.PrintPageNumbers ? -1 : 0;
 }
 
+// A stored number that is no number (a damaged record or template) is read as the record of a new
+// run file holds it: the window takes no NaN into its boxes, ranges, tracks or scales.
+void numbersOrNewFileValues(PrintSettingsRecord& r) {
+    RunFileRecords& rec = runFileRecords();
+    const PrintSettingsRecord kept = rec.PrintSettingsRec;
+    ClearPrintSettingsRecord();
+    const PrintSettingsRecord fresh = rec.PrintSettingsRec;
+    rec.PrintSettingsRec = kept;
+    auto number = [](float& stored, float cleared) {
+        if (std::isnan(stored)) stored = cleared;
+    };
+    for (auto field : {&PrintSettingsRecord::RangeStart, &PrintSettingsRecord::RangeEnd,
+                       &PrintSettingsRecord::widthpanel1, &PrintSettingsRecord::widthpanel2,
+                       &PrintSettingsRecord::majorhorizdivn, &PrintSettingsRecord::minorhorizdivn,
+                       &PrintSettingsRecord::vertscale, &PrintSettingsRecord::majorvertdivn,
+                       &PrintSettingsRecord::minorvertdivn, &PrintSettingsRecord::TrackWidth})
+        number(r.*field, fresh.*field);
+    for (size_t k = 0; k < r.Logs.size(); ++k)
+        for (auto field : {&PrintLogRecord::Left, &PrintLogRecord::Right, &PrintLogRecord::LHS,
+                           &PrintLogRecord::RHS, &PrintLogRecord::SensorOffset})
+            number(r.Logs[k].*field, fresh.Logs[k].*field);
+}
+
 void stampNow(PrintSettingsRecord& r, const QString& printer) {
     const QDateTime now = Now();
     r.PrintDate = Format(now, "dd-mmm-yyyy");
@@ -128,6 +152,7 @@ bool GetPreviousPlotValues() {
         readRunHeaderRecords(file, 6);
     }
     PrintSettingsRecord& r = rec.PrintSettingsRec;
+    numbersOrNewFileValues(r);
     const bool settings = !stripped(r.PrinterName).isEmpty();
     if (settings) {
         showStamp(r);

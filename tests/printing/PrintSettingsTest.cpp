@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -464,4 +466,59 @@ TEST_F(PrintSettingsTest, AStoredLogWhoseChannelTheStoreCannotHoldIsLeftOut) {
         EXPECT_EQ(ps.PlotLogName(k).trimmed(), names[k - 1]);
         EXPECT_NO_THROW(filterlogdata(k)) << "log " << k;
     }
+}
+
+TEST_F(PrintSettingsTest, AStoredNumberThatIsNoNumberReadsAsInANewFilesRecord) {
+    // 0xFFFFFFFF on disk: a NaN.
+    float nan = 0;
+    const quint32 bits = 0xFFFFFFFFu;
+    memcpy(&nan, &bits, 4);
+    ASSERT_TRUE(std::isnan(nan));
+    LoadLineColours(-1);
+
+    // The range alone: the start and end indexes come out 0, as for a range of 0 to 0.
+    printedRecord();
+    rec.RangeStart = rec.RangeEnd = nan;
+    const QString path = writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    EXPECT_EQ(ps.PrintRangeStart, 0.0f);
+    EXPECT_EQ(ps.PrintRangeEnd, 0.0f);
+    EXPECT_EQ(w.startindex, "0");
+    EXPECT_EQ(w.endindex, "0");
+    EXPECT_EQ(w.printstartvalue, "0.0");
+
+    // Every other number of the record: each reads as a new file's record holds it, 0 but for the
+    // depth track's width, automatic (-1).
+    printedRecord();
+    for (float* f : {&rec.widthpanel1, &rec.widthpanel2, &rec.majorhorizdivn, &rec.minorhorizdivn,
+                     &rec.vertscale, &rec.majorvertdivn, &rec.minorvertdivn, &rec.TrackWidth})
+        *f = nan;
+    for (PrintLogRecord& e : rec.Logs) e.Left = e.Right = e.LHS = e.RHS = e.SensorOffset = nan;
+    writeFile();
+    ASSERT_TRUE(GetPreviousPlotValues());
+    for (const QString* box : {&w.widthpanel1, &w.widthpanel2, &w.majorhorizdivn, &w.minorhorizdivn,
+                               &w.vertscale, &w.majorvertdivn, &w.minorvertdivn})
+        EXPECT_EQ(*box, "0");
+    for (float v : {ps.PrintPanelWidth1, ps.PrintPanelWidth2, ps.PrintMajorHorizDivn,
+                    ps.PrintMinorHorizDivn, ps.PrintVertScale, ps.PrintMajorVertDivn,
+                    ps.PrintMinorVertDivn, ps.PrintPositionStep, ps.PrintMajorSpan})
+        EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(ps.PrintTrackWidth, -1.0f);
+    EXPECT_TRUE(w.opttrackauto);
+    ASSERT_EQ(ps.PlotLogCount, 5);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(ps.PlotLogLeft(k), 0.0f) << k;
+        EXPECT_EQ(ps.PlotLogRight(k), 0.0f) << k;
+        EXPECT_EQ(ps.PlotLogLHS(k), 0.0f) << k;
+        EXPECT_EQ(ps.PlotLogRHS(k), 0.0f) << k;
+        EXPECT_EQ(ps.PlotLogOffset(k), "0") << k;
+    }
+    EXPECT_EQ(w.listposition.DisplayText(0), "Log1 (API) \\t    2\\t  0.0\\t  0.0");
+    // Saved, the record holds those values: no NaN goes back into the file.
+    ASSERT_TRUE(SavePrintSettings(-1));
+    platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f, 6);
+    EXPECT_EQ(rec.widthpanel1, 0.0f);
+    EXPECT_EQ(rec.TrackWidth, -1.0f);
+    EXPECT_EQ(rec.Logs[0].SensorOffset, 0.0f);
 }
