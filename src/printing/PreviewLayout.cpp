@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Numbers.h"
+#include "printing/PrintPage.h"
 #include "printing/PrintWindowModel.h"
 
 namespace {
@@ -135,7 +136,7 @@ GridRows gridRows(double top, double bottom, std::optional<double> step) {
     r.floor = bottom;
     if (!step || !(*step > 0)) return r;
     r.step = *step;
-    while (r.count < 500 && r.at(r.count) <= bottom) ++r.count;
+    while (r.count < kMaxGridLines && r.at(r.count) <= bottom) ++r.count;
     r.floor = r.at(r.count);
     return r;
 }
@@ -143,5 +144,5 @@ GridRows gridRows(double top, double bottom, std::optional<double> step) {
 int gridColumns(double width, double spacing) {
     if (!(spacing > 0)) return 0;
     const double n = roundHalfEven(width / spacing + 1.0);
-    return n < 0 ? 0 : int(std::min(n, 1e6));
+    return n < 0 ? 0 : int(std::min(n, double(kMaxGridLines)));
 }

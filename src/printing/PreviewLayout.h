@@ -81,5 +81,6 @@ struct GridRows {
     double at(int j) const { return top + j * step; }
 };
 GridRows gridRows(double top, double bottom, std::optional<double> step);
-// The number of vertical grid lines across a panel: width / spacing + 1, rounded halves to even.
+// The number of vertical grid lines across a panel: width / spacing + 1, rounded halves to even,
+// at most 500.
 int gridColumns(double width, double spacing);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
@@ -297,7 +298,10 @@ bool printLogJob(bool twoPanels) {
                 page.line(x1, y - 3, x1, y + 3);
                 page.line(x2, y - 3, x2, y + 3);
                 if (minor > 0) {
-                    const qint64 ticks = qint64(roundHalfEven(double((x2 - x1) / minor + 1)));
+                    // No more ticks than the heading has device pixels: a damaged record's
+                    // division of a millionth asks for millions.
+                    const double ticks = std::min(roundHalfEven(double((x2 - x1) / minor + 1)),
+                                                  std::ceil(double(std::abs(x2 - x1) * pxX)) + 1);
                     for (qint64 k = 1; k <= ticks && k <= 100000; ++k) {
                         const float x = x1 + float(k - 1) * minor;
                         page.line(x, y - 0.5f, x, y + 0.5f);
@@ -359,13 +363,30 @@ bool printLogJob(bool twoPanels) {
         const float Y = P - float(p - 1) * PH;
         {
             SelectedForStep pen(dc, CreatePen(PS_SOLID, ps.PrintFineGrid ? 1 : w0, RGB(0, 0, 0)));
-            auto count = [](double span, double step) -> qint64 {
-                return step > 0 ? qint64(roundHalfEven(double(float(span / step)) + 1)) : 0;
+            // The number of lines of a family every `step` across `span`.
+            auto count = [](double span, double step) {
+                return step > 0 ? roundHalfEven(double(float(span / step)) + 1) : 0.0;
             };
+            // Of `n` lines k = 1, 2 ... every `step` mm from `origin`, those that can show on this
+            // page, whose position is within the page's reach from `lo` to `hi` mm (device pixels
+            // `perMm` a millimetre), each handed to `draw` with its k. The printer would clip the
+            // others; and a step finer than a device pixel (a damaged grid) gets no more lines
+            // than the reach has pixels, so no grid stalls the printout.
+            auto lines = [](double n, double origin, double step, double lo, double hi,
+                            double perMm, const std::function<void(double k)>& draw) {
+                if (!(step > 0)) return;
+                const double first = std::max(1.0, std::ceil((lo - origin) / step) + 1);
+                const double last = std::min(n, std::floor((hi - origin) / step) + 1);
+                const double most = std::ceil((hi - lo) * perMm) + 1;
+                for (double j = 0; first + j <= last && j < most; ++j) draw(first + j);
+            };
+            // Lines within 5 mm of the page's edges can still show there (an annotation's half
+            // height); farther ones cannot.
+            const double pageTop = -5.0, pageFoot = PH + 5.0, pageLeft = -5.0, pageRight = PW + 5.0;
             // The annotation of the major line at y: single panel, right-aligned left of the
             // lithology column with a tick on the panel's edge; two panels, centred in the depth
             // track with a tick on each panel's edge facing it.
-            auto annotate = [&](qint64 k, float y) {
+            auto annotate = [&](double k, float y) {
                 const float value = ps.PrintRangeStart + float(k - 1) * ps.PrintMajorVertDivn *
                                                              ps.PrintVertScale *
                                                              (cms ? 0.01f : 1.0f);
@@ -387,26 +408,32 @@ bool printLogJob(bool twoPanels) {
             auto grid = [&](float X, float W, float units, bool annotated) {
                 const float minorH = ps.PrintMinorHorizDivn * U,
                             majorH = ps.PrintMajorHorizDivn * U;
-                for (qint64 k = 1; k <= count(units, ps.PrintMinorHorizDivn); ++k)
-                    drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H, 0.5f,
-                                     ratio);
-                for (qint64 k = 1; k <= count(units, ps.PrintMajorHorizDivn); ++k)
-                    page.line(X + float(k - 1) * majorH, Y, X + float(k - 1) * majorH, Y + H);
+                lines(count(units, ps.PrintMinorHorizDivn), X, minorH, pageLeft, pageRight, pxX,
+                      [&](double k) {
+                          drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H, 0.5f,
+                                           ratio);
+                      });
+                lines(count(units, ps.PrintMajorHorizDivn), X, majorH, pageLeft, pageRight, pxX,
+                      [&](double k) {
+                          page.line(X + float(k - 1) * majorH, Y, X + float(k - 1) * majorH, Y + H);
+                      });
                 const float minorV = ps.PrintMinorVertDivn * V, majorV = ps.PrintMajorVertDivn * V;
-                for (qint64 k = 1; k <= count(H, minorV); ++k)
+                lines(count(H, minorV), Y, minorV, pageTop, pageFoot, pxY, [&](double k) {
                     drawhorizgridline(dc, pxX, pxY, X, Y + float(k - 1) * minorV, X + W, 0.5f,
                                       ratio);
+                });
                 if (!annotated) {
-                    for (qint64 k = 1; k <= count(H, majorV); ++k)
+                    lines(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
                         page.line(X, Y + float(k - 1) * majorV, X + W, Y + float(k - 1) * majorV);
+                    });
                     return;
                 }
                 SelectedForStep font(dc, printFont(lf, 10, false, tppY));
-                for (qint64 k = 1; k <= count(H, majorV); ++k) {
+                lines(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
                     const float y = Y + float(k - 1) * majorV;
                     page.line(X, y, X + W, y);
-                    if ((k - 1) % annotation == 0) annotate(k, y);
-                }
+                    if (std::fmod(k - 1, double(annotation)) == 0) annotate(k, y);
+                });
             };
             if (twoPanels) {
                 grid(two.X1, two.W1, ps.PrintPanelWidth1, false);

@@ -249,6 +249,7 @@ TEST(PreviewLayoutTest, GridRowsStopAtTheFootOrAtFiveHundredAndTheFloorIsTheNext
     EXPECT_EQ(gridRows(0, 100, std::nullopt).count, 0);
     EXPECT_EQ(gridColumns(6, 0.5), 13);
     EXPECT_EQ(gridColumns(6, 0), 0);
+    EXPECT_EQ(gridColumns(6, 1e-6), 500);  // a damaged division of a millionth
 }
 
 TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleEnds) {

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <map>
+
 #include "PrintedRunFile.h"
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
@@ -344,6 +346,42 @@ TEST_F(frmPrintTest, TheSpeedCurrentVoltageAndMarkerKeepTheirOwnUnits) {
         EXPECT_TRUE(listed("listrange").contains("Speed (m/Min)")) << asCounts;
         EXPECT_EQ(printState().PlotLogUnits(5).trimmed(), "Volts") << asCounts;
         again.comexit->click();
+    }
+}
+
+TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAndThePrint) {
+    // Divisions of a millionth of a centimetre: millions of grid lines across each panel and down
+    // the page, which the window drew for half a minute before it showed.
+    for (int style : {0, 1}) {
+        ClearPrintSettingsRecord();
+        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+        rec.Style = qint16(style);
+        rec.vertunits = rec.horizunits = "cms";
+        rec.RangeStart = 0, rec.RangeEnd = 20;
+        rec.widthpanel1 = style == 0 ? 16 : 4, rec.widthpanel2 = 10;
+        rec.vertscale = 100, rec.vertannotation = 1;
+        rec.majorhorizdivn = rec.minorhorizdivn = 1e-6f;
+        rec.majorvertdivn = rec.minorvertdivn = 1e-6f;
+        rec.GridStyle = 3;  // solid: one line a call
+        stampFile();
+        if (frmPrint::isLoaded()) frmPrint::instance().comexit->click();
+        auto drawn = std::make_shared<platform::DrawingRecorder>();
+        frmPrint& w = frmPrint::instance();
+        w.picpage->hdc().setRecorder(drawn, "picpage");
+        RefreshPreview();
+        // Each family of grid lines at most 500 lines; legends and traces besides.
+        EXPECT_LE(drawn->calls("LineTo").size(), 4u * 2u * 500u + 2000u) << style;
+        record = platform::installTestPrinter();
+        w.comprint->click();
+        ASSERT_TRUE(record->calls.contains("EndDoc")) << style;
+        // On paper likewise on each page (a tick on each annotated major line), and the headings'
+        // scale ticks at most 500 each; the traces besides.
+        std::map<QString, size_t> perPage;
+        for (const platform::DrawCall& c : record->drawing->calls("LineTo")) ++perPage[c.surface];
+        for (const auto& [page, lines] : perPage)
+            EXPECT_LE(lines, 4u * 2u * 500u + 2u * 500u + 3u * 500u + 6000u)
+                << style << " " << page.toStdString();
+        w.comexit->click();
     }
 }
 
