@@ -267,8 +267,15 @@ void comaddlog_Click() {
     ps.PlotLogWrap(n) = 1;
     ps.PlotLogFilter(n) = QStringLiteral("None");
     const bool calibrated = s.ChanCalibrated(c) && v > 0;
-    ps.PlotLogLHS(n) = calibrated ? s.ChanCalLeft(c) : s.ChanUncalLeft(c);
-    ps.PlotLogRHS(n) = calibrated ? s.ChanCalRight(c) : s.ChanUncalRight(c);
+    // The speed, voltage and marker plotted as read take the scale they are shown in, in their
+    // own units as their values are (a count rate's scale would put 48 Volts past a 0 to 1 track).
+    const bool ownScale = !calibrated && isFixedLog(c);
+    ps.PlotLogLHS(n) = ownScale     ? s.ChanScaleLeft(c)
+                       : calibrated ? s.ChanCalLeft(c)
+                                    : s.ChanUncalLeft(c);
+    ps.PlotLogRHS(n) = ownScale     ? s.ChanScaleRight(c)
+                       : calibrated ? s.ChanCalRight(c)
+                                    : s.ChanUncalRight(c);
     ps.PlotLogChannel(n) = qint16(calibrated ? v : -v);
     ps.PlotLogCalibrated(n) = calibrated;
     afterPlotLogsChanged();

@@ -30,6 +30,9 @@ class PlotLogsTest : public TarvikTest {
             store.ChanCalRight(c) = float(c * 10);
             store.ChanUncalLeft(c) = 0;
             store.ChanUncalRight(c) = 1000;
+            // The scale it is shown in: the calibrated one, else the count rate's.
+            store.ChanScaleLeft(c) = cal ? store.ChanCalLeft(c) : 0;
+            store.ChanScaleRight(c) = cal ? store.ChanCalRight(c) : 1000;
             store.ChanOffset(c) = 0.5f;
         };
         set(1, "Speed", "m/Min", false);
@@ -102,12 +105,19 @@ TEST_F(PlotLogsTest, AnAddedLogStartsAtTheDefaultsAndSpeedIsPlottedAsReadInItsOw
     EXPECT_EQ(w.listposition.DisplayText(4), "Speed (m/Min) \\t    1\\t  0.0\\t  5.0");
     EXPECT_EQ(w.listfilter.DisplayText(4), "Speed (m/Min) \\t   None");
     EXPECT_EQ(w.listlogavail.ListIndex, 4) << "the same log can be added again";
-    // The voltage and the marker keep their units too; an uncalibrated sensor is a counts log.
-    for (auto [row, units] : {std::pair{5, "V"}, std::pair{6, "mV"}, std::pair{1, "CPS"}}) {
-        w.listlogavail.ListIndex = row;
+    // The voltage and the marker keep their units and the scale they are shown in too; an
+    // uncalibrated sensor is a counts log on the count rate's scale.
+    const struct {
+        int row;
+        const char* units;
+        float rhs;
+    } added[] = {{5, "V", 60}, {6, "mV", 70}, {1, "CPS", 1000}};
+    for (const auto& a : added) {
+        w.listlogavail.ListIndex = a.row;
         comaddlog_Click();
-        EXPECT_EQ(ps.PlotLogUnits(ps.PlotLogCount), units) << row;
-        EXPECT_FALSE(ps.PlotLogCalibrated(ps.PlotLogCount)) << row;
+        EXPECT_EQ(ps.PlotLogUnits(ps.PlotLogCount), a.units) << a.row;
+        EXPECT_EQ(ps.PlotLogRHS(ps.PlotLogCount), a.rhs) << a.row;
+        EXPECT_FALSE(ps.PlotLogCalibrated(ps.PlotLogCount)) << a.row;
     }
 }
 
