@@ -298,9 +298,12 @@ bool printLogJob(bool twoPanels) {
                 page.line(x1, y - 3, x1, y + 3);
                 page.line(x2, y - 3, x2, y + 3);
                 if (minor > 0) {
-                    // At most kMaxGridLines: a damaged record's division of a millionth asks
-                    // for millions.
-                    const double ticks = roundHalfEven(double((x2 - x1) / minor + 1));
+                    // A tick every minor division along the line, none beyond its end (a track
+                    // that is no whole number of divisions, as when logs share a panel), and at
+                    // most kMaxGridLines (a damaged record's division of a millionth).
+                    const double divisions = double((x2 - x1) / minor);
+                    const double ticks =
+                        std::min(roundHalfEven(divisions + 1), std::floor(divisions + 1.001));
                     for (qint64 k = 1; k <= ticks && k <= kMaxGridLines; ++k) {
                         const float x = x1 + float(k - 1) * minor;
                         page.line(x, y - 0.5f, x, y + 0.5f);

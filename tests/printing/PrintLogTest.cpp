@@ -221,6 +221,31 @@ TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
     }
 }
 
+TEST_F(PrintLogTest, AHeadingsScaleTicksStandEveryMinorDivisionAndNoneBeyondItsEnd) {
+    // Seven logs sharing a 10 cm panel: 14.29 mm tracks, 3.57 minor divisions of 4 mm. The
+    // ticks stand at 0, 4, 8 and 12 mm; 16 mm would lie past the line's end. A 16 mm track, four
+    // whole divisions, has its fifth tick on its end.
+    ps.PlotLogCount = 1;
+    ps.PrintMinorHorizDivn = 0.4f;
+    for (auto [right, expected] : {std::pair{1.0f / 0.7f, 4}, std::pair{1.6f, 5}}) {
+        ps.PlotLogLeft(1) = 0;
+        ps.PlotLogRight(1) = right;
+        auto record = testPrinter();
+        ASSERT_TRUE(printlog_1());
+        const int y = firstHeadingY(*record);
+        // The ticks: 1 mm upright lines centred on the heading's line.
+        std::vector<int> ticks;
+        const auto calls = record->drawing->calls();
+        for (size_t k = 1; k < calls.size(); ++k)
+            if (calls[k].op == "LineTo" && calls[k - 1].op == "MoveToEx" &&
+                calls[k].surface == "page1" && calls[k - 1].args[1] == y - 5 &&
+                calls[k].args[1] == y + 5 && calls[k].args[0] == calls[k - 1].args[0])
+                ticks.push_back(calls[k].args[0]);
+        ASSERT_EQ(int(ticks.size()), expected) << right;
+        for (int x : ticks) EXPECT_LE(x - ticks.front(), int(right * 100 + 0.5)) << right;
+    }
+}
+
 TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
     appState().ProgramMode = ProgramMode::Print;
     QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
