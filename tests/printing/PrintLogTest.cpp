@@ -399,8 +399,9 @@ TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPages) {
             auto record = testPrinter();
             ASSERT_TRUE(style == 0 ? printlog_1() : printlog_2()) << layout;
             std::map<QString, int> wholeOnPages;
+            const std::vector<DrawCall> written = record->drawing->calls("TextOut");
             const DrawCall* lastHeading = nullptr;
-            for (const DrawCall& c : record->drawing->calls("TextOut")) {
+            for (const DrawCall& c : written) {
                 // The depth values along the grid are no headings.
                 if (QRegularExpression("^\\d+\\.\\d\\d$").match(c.text).hasMatch()) continue;
                 Canvas measure(0, 0);
