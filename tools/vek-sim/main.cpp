@@ -15,8 +15,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 
+#include "LinePacer.h"
 #include "SimOptions.h"
 #include "VekBox.h"
 
@@ -130,10 +130,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // The box's clock: whole ms since the start. The model is run one ms at a time, each ms on
-    // its own absolute deadline, and what reaches the host in that ms is written then. A real
-    // line cannot deliver a frame before the one ahead of it has gone out, so a write never
-    // starts before the last one's bytes would have left at the box's baud rate, even after a
-    // late wake-up: frames come apart, never in a burst.
+    // its own absolute deadline, and what reaches the host in that ms is written when the line
+    // lets it (LinePacer).
     const std::int64_t originNs = monotonicNs();
     const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timer < 0) {
@@ -142,8 +140,7 @@ int main(int argc, char** argv) {
     }
     const double nsPerByte = 10.0e9 / (options.box.baud > 0 ? options.box.baud : 115200);
     std::int64_t modelMs = 0;
-    std::int64_t lineFreeNs = 0;     // when the last write's bytes have left the box
-    std::deque<QByteArray> waiting;  // reached the host's end, not yet written
+    veksim::LinePacer line(nsPerByte);  // what reached the host's end, not yet written
     veksim::VekBox box(options.box, 0);
     size_t reported = 0;
     size_t framesReported = 0;
@@ -159,10 +156,10 @@ int main(int argc, char** argv) {
         const bool busy = box.streaming() || box.busy();
         std::int64_t deadline = INT64_MAX;
         if (busy) deadline = originNs + (modelMs + 1) * 1000000;
-        if (!waiting.empty()) deadline = std::min(deadline, lineFreeNs);
+        if (!line.empty()) deadline = std::min(deadline, std::int64_t(line.nextWriteNs()));
         if (deadline != INT64_MAX) wakeAt(timer, deadline);
         pollfd fds[3] = {{master, POLLIN, 0}, {timer, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        ::poll(fds, watchInput ? 3 : 2, !waiting.empty() || busy ? -1 : 100);
+        ::poll(fds, watchInput ? 3 : 2, !line.empty() || busy ? -1 : 100);
         if (fds[1].revents & POLLIN) {
             std::uint64_t expirations = 0;
             [[maybe_unused]] const ssize_t r = ::read(timer, &expirations, sizeof expirations);
@@ -214,20 +211,16 @@ int main(int argc, char** argv) {
         const std::int64_t nowMs = (monotonicNs() - originNs) / 1000000;
         while (modelMs < nowMs) {
             ++modelMs;
-            QByteArray out = box.advanceTo(modelMs);
-            if (!out.isEmpty()) waiting.push_back(std::move(out));
+            line.add(originNs + modelMs * 1000000, box.advanceTo(modelMs));
         }
         bool failed = false;
-        while (!waiting.empty()) {
-            const std::int64_t now = monotonicNs();
-            if (now < lineFreeNs) break;
-            const QByteArray out = waiting.front();
-            waiting.pop_front();
+        while (!line.empty()) {
+            const QByteArray out = line.take(monotonicNs());
+            if (out.isEmpty()) break;
             if (!writeAll(master, out)) {
                 failed = true;
                 break;
             }
-            lineFreeNs = monotonicNs() + std::int64_t(double(out.size()) * nsPerByte);
         }
         if (failed) break;
         if (!options.quiet) {
