@@ -136,6 +136,10 @@ void markBoxLost(const QString& why) {
     w.BoxLost = true;
     s.VekLastStatus = -1;
     logstatus(why, true, "RED");
+    showLinkLost();
+}
+
+void showLinkLost() {
     LinkLamps& lamps = mainScreenLamps();
     lamps.setColour(Lamp::Status_Comms, lampRed());
     lamps.setColour(Lamp::Status_Vek, lampRed());

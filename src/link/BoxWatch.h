@@ -48,9 +48,13 @@ bool boxWatchOn();
 void checkIdleBox();
 void readIdleBoxAnswer();
 
-// The box found has gone: `why` in red in the event log, the comms and box lamps red, the data
-// and depth lamps idle, and the status bar with the no-box picture and the lost link.
+// The box found has gone: `why` in red in the event log, and the screen of a lost link.
 void markBoxLost(const QString& why);
+
+// The screen of a lost link, whether it was lost during a run or while none was going: the comms
+// and box lamps red, the data and depth lamps idle, and the status bar with the no-box picture and
+// " Link to the Vek on COMn lost ", until a search finds the box again.
+void showLinkLost();
 
 // The box answered a status request: checks it missed before count no more.
 void boxAnswered();

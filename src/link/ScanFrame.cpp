@@ -28,6 +28,7 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
 
     r.length = ComGetc(port);
     const int expected = queue ? std::exchange(queue->nextLength, -1) : -1;
+    r.expected = expected;
     // Bytes behind this frame are the box's next scans; up to the caller's backlog may wait, and
     // stay on the port for its next reads.
     const int behindAllowed = queue ? std::max(0, queue->backlogBytes - (r.length + 1)) : 0;

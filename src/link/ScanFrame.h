@@ -36,6 +36,9 @@ struct FrameRead {
     int length = 0;   // L, the length byte
     int waiting = 0;  // bytes waiting at the last poll (the one that failed, for the reports)
     int count = 0;    // bytes of the frame read after the length byte
+    // The length the frame had to announce, when bytes left behind the frame before it said so
+    // (-1: any). A frame that announced another is no scan: an overflow at start.
+    int expected = -1;
 };
 
 constexpr int TimedFrameWaitMs = 200;

@@ -110,6 +110,7 @@ void resetRunStart() {
     scan.RxScanLength = 0;
     scan.RxBytesWaiting = 0;
     scan.ScanBytesRead = 0;
+    scan.RxNotAScan = false;
     ringReset();
     // The depth range tripped is this run's only.
     liveRings().FirstScanDepth = 0;
@@ -624,6 +625,11 @@ void drawDeviationViews() {
     }
 }
 
+void endCutShort(const QString& cause) {
+    AcquireRunState& a = acquireRunState();
+    if (a.EndCause.isEmpty()) a.EndCause = cause;
+}
+
 // Steps 5 to 11 of a pass: one complete scan.
 void handleScan() {
     step(4);
@@ -634,8 +640,10 @@ void handleScan() {
     ++scan.ScansReceived;
     Vek_GetValues(scan.ScanBytesRead, scan.ScanBuffer);
     if (scan.ScanTimeStep > 0) a.LastScanTick = GetTickCount();
-    // A status change ends the run; the log says what the box sent.
+    // A status change ends the run; the log and the end say what the box sent.
     logStatusChange();
+    if (link.VekLastStatus != link.VekExpectedStatus && link.VekLastStatus != -1)
+        endCutShort(statusChangeCause(link.VekLastStatus, link.VekExpectedStatus));
 
     const int sensors = eq.CurrentToolRec.SensorCount(eq.ToolModeIndex);
     if (scan.ScanChannels != sensors && scan.ScanChannels != -1) {
@@ -741,9 +749,16 @@ void noteBacklog(int waiting) {
     a.BacklogLeast = waiting;
 }
 
-void endCutShort(const QString& cause) {
-    AcquireRunState& a = acquireRunState();
-    if (a.EndCause.isEmpty()) a.EndCause = cause;
+// Bytes that are no scan stood where the next scan of the run should begin. The report names the
+// run's scan length, not the byte taken for a length, and reads that byte after the last scan.
+void takeBytesThatAreNoScan(const FrameRead& r) {
+    DecodedScan& scan = decodedScan();
+    scan.RxNotAScan = true;
+    scan.RxScanLength = qint16(r.expected);
+    if (scan.ScanBytesRead < DecodedScan::ScanBufferSize) {
+        ++scan.ScanBytesRead;
+        scan.ScanBuffer(scan.ScanBytesRead) = r.length;
+    }
 }
 
 enum class Batch {
@@ -799,9 +814,13 @@ Batch takeWaitingScans() {
                 // Nothing of the new scan was stored: the buffer still holds the last whole one.
                 // Either the port is near full, or what stands where the next scan should begin
                 // announces another length than the run's scans: bytes that are no scan.
-                endCutShort(r.waiting > MainRunBacklogBytes
-                                ? "more scans waited at the port than it can hold"
-                                : "the box sent bytes that are not a scan");
+                if (r.expected >= 0 && r.length != r.expected) {
+                    takeBytesThatAreNoScan(r);
+                    endCutShort("the box sent bytes that are not a scan after a scan of " +
+                                CStr(r.expected) + " bytes");
+                } else {
+                    endCutShort("more scans waited at the port than it can hold");
+                }
                 endAsFault(1);
                 return Batch::Leave;
             case FrameOutcome::OverflowWhileWaiting:
@@ -821,7 +840,11 @@ Batch takeWaitingScans() {
                 scan.ScanBytesRead = qint16(r.count);
                 handleScan();
                 if (scan.OverflowType == 3) {
-                    endCutShort("the box sent scans of another channel count than the tool's");
+                    // A scan of no bytes is one the decoder cannot decipher: it gives no channel.
+                    endCutShort(
+                        r.count < 1
+                            ? "the box sent a scan that could not be deciphered"
+                            : "the box sent scans of another channel count than the tool's");
                     return Batch::Leave;
                 }
                 if (scan.OverflowType == WriteRefusedKind) {
@@ -1030,8 +1053,7 @@ void reportLinkLost() {
 }
 
 void tellRunCutShort(const QString& cause) {
-    // The box lamp no longer says all is well, and no scans come.
-    mainScreenLamps().setColour(Lamp::Status_Vek, lampRed());
+    // No scans come. The box lamp shows what the box answered to the power-down.
     ShowDataActivity(mainScreenLamps(), false);
     const RunState& run = runState();
     // A scan the disk refused was counted but is not on file.
@@ -1049,14 +1071,11 @@ void tellRunCutShort(const QString& cause) {
 }
 
 void tellLinkLost() {
-    ShowDataActivity(mainScreenLamps(), false);
+    // The lamps and the status bar no longer say the box is there, as when the link goes between
+    // runs.
+    showLinkLost();
     const RunState& run = runState();
     const QString port = CStr(int(linkState().VekPort));
-    // The status bar no longer says the box is there: it stays so until a search finds it again.
-    LinkScreen& bar = linkScreen();
-    bar.StatusPicture = "VeknotOK";
-    bar.StatusText = " Link to the Vek on COM" + port + " lost ";
-    bar.changed();
     QString text = "The link to the Vek on COM" + port + " was lost during the run.";
     if (run.RecordData && !run.RunFileName.isEmpty())
         text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() +
@@ -1163,6 +1182,11 @@ QString dataFormatCommand(const QString& modeName, const QString& toolId,
     if (mode == "PULSE") return "I" + list;
     if (mode == "MUX") return "i" + list;
     return {};
+}
+
+QString statusChangeCause(int received, int expected) {
+    return "the box's status changed: it sent status byte " + CStr(received) +
+           " where its idle status " + CStr(expected) + " was expected";
 }
 
 QString lastRunLabel(int runCount, const QString& dateText) {

@@ -255,11 +255,13 @@ class RunEndTalk {
 // The red line naming the port whose line hung up or whose box no longer answers; the speed
 // shows 0.
 void reportLinkLost();
-// A run that ended neither by Stop nor by the box: the box lamp red, the data lamp idle, and the
-// message that names the cause and the scans kept.
+// A run that ended before Stop (the box, the line or the disk failed it): the data lamp idle and
+// the message that names the cause and the scans kept. The box lamp is left as the box's answer
+// to the power-down coloured it.
 void tellRunCutShort(const QString& cause);
-// After the power-down attempt of a run whose line hung up: the data lamp idle and the message
-// that names the lost link and the file kept.
+// After the power-down attempt of a run whose line hung up or whose box no longer answers: the
+// screen of a lost link (lamps and status bar as when it goes between runs) and the message that
+// names the lost link and the file kept.
 void tellLinkLost();
 // The end report: the elapsed minutes, then the file's depth range and speed (or its note that no
 // scan reached it), or the depth range tripped when not recording. True when a run file was
@@ -289,6 +291,9 @@ int powerCommandSlot(VekBoxModel model, int cableLength);
 // other mode; the EAL tool's list is fixed.
 QString dataFormatCommand(const QString& modeName, const QString& toolId,
                           const QString& formatList);
+
+// Why a run ended whose box sent a scan with another status than its idle one, for the operator.
+QString statusChangeCause(int received, int expected);
 
 // The run-file choice window's two labels.
 QString lastRunLabel(int runCount, const QString& dateText);

@@ -15,6 +15,10 @@ QString timeText(qint32 timeStep) {
 }
 }  // namespace
 
+QString notAScanLine() {
+    return "The bytes that followed the last scan were not a scan.";
+}
+
 QStringList bufferOverflowReport(const QString& timeStamp) {
     const DecodedScan& scan = decodedScan();
     const int expected = scan.RxScanLength;   // E
@@ -25,6 +29,7 @@ QStringList bufferOverflowReport(const QString& timeStamp) {
     lines << timeStamp + "  Tarvik - Version " + versionAndBuildText();
     lines << "   Buffer overflow type " + CStr(int(scan.OverflowType)) + " expected " +
                  CStr(expected) + " chars, received " + CStr(received - 1);
+    if (scan.RxNotAScan) lines << "   " + notAScanLine();
     lines << "   Sampling method " + samplingMethodField(settings().LoggingMethod) + "  interval " +
                  CStr(settings().SamplingInterval) + "  Speed " +
                  Format(runState().LastSpeed, "##0.0");

@@ -12,6 +12,10 @@
 // interrupted scan read and the run's sampling and speed.
 QStringList bufferOverflowReport(const QString& timeStamp);
 
+// The line, in the report and in the errors file, for bytes that were no scan where the next scan
+// should have begun.
+QString notAScanLine();
+
 // Appends the analysis of a receive-buffer overflow of the logging run just ended to the errors
 // file.
 void logbufferoverflow(const QString& timeStamp);

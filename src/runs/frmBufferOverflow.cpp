@@ -25,7 +25,8 @@ QString depthAndTime(const ScanDepthAndTime& s) {
 }  // namespace
 
 QStringList bufferOverflowWindowLines(const OverflowAnalysis& a, int bytesWaiting, float lastSpeed,
-                                      const QString& errorsFile, const QString& supportEmail) {
+                                      const QString& errorsFile, const QString& supportEmail,
+                                      bool notAScan) {
     QStringList lines;
     lines << QString() << "  This form has been displayed because of a buffer overflow"
           << "  during data acquisition.  This can be caused by -" << QString()
@@ -34,6 +35,7 @@ QStringList bufferOverflowWindowLines(const OverflowAnalysis& a, int bytesWaitin
     lines << "  Buffer should have contained " + CStr(a.length) + " characters however there";
     lines << "  were " + CStr(bytesWaiting - 1) + " characters.  Speed was " +
                  Format(lastSpeed, "##0.0");
+    if (notAScan) lines << "  " + notAScanLine();
     lines << " ";
     if (a.decoded) lines << "  Initial buffer bytes give values :  " + depthAndTime(a.first);
     if (!a.followingDecoded) {
@@ -75,7 +77,7 @@ void frmBufferOverflow::Form_Load() {
     picinfo->Cls();
     for (const QString& line :
          bufferOverflowWindowLines(a, scan.RxBytesWaiting, runState().LastSpeed, errorsFilePath(),
-                                   QString::fromLatin1(SupportEmail)))
+                                   QString::fromLatin1(SupportEmail), scan.RxNotAScan))
         picinfo->Print(line);
     logbufferoverflow(Format(Now(), "dddd dd-mmm-yy hh:mm:ss"));
 }

@@ -29,6 +29,9 @@ class frmBufferOverflow : public platform::Form,
 };
 
 // The report's lines 1 to 16, from the analysis, the announced length, the bytes waiting, the last
-// speed, the errors file's path and the support address.
+// speed, the errors file's path and the support address. With `notAScan` (bytes that are no scan
+// stood where the next scan should begin, the analysis's length being the run's) a line after
+// the byte counts says so.
 QStringList bufferOverflowWindowLines(const OverflowAnalysis& a, int bytesWaiting, float lastSpeed,
-                                      const QString& errorsFile, const QString& supportEmail);
+                                      const QString& errorsFile, const QString& supportEmail,
+                                      bool notAScan = false);

@@ -67,7 +67,11 @@ struct DecodedScan {
     qint16 RxScanLength = 0;    // the length byte of the scan being read
     qint16 ScanBytesRead = 0;   // bytes of it stored so far
     qint16 RxBytesWaiting = 0;  // bytes waiting at the last poll
-    qint32 ScansReceived = 0;   // complete scans of the current run, counted before decoding
+    // Where the next scan should have begun stood bytes that are no scan (their first announced
+    // another length than the run's scans): RxScanLength then holds the run's scan length, and
+    // ScanBuffer the last scan followed by those bytes.
+    bool RxNotAScan = false;
+    qint32 ScansReceived = 0;  // complete scans of the current run, counted before decoding
     // 0 none, 1 too many bytes at the start of a frame, 2 too many while waiting for the rest,
     // 3 wrong channel count, 4 tool-current shutdown.
     qint16 OverflowType = 0;

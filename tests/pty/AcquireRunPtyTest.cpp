@@ -124,7 +124,8 @@ TEST_F(AcquireRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept
 }
 
 // A box that stops part-way through a scan ends the run: the operator is told why and how many
-// scans were kept, the lamps stop saying all is well, and every whole scan is on file.
+// scans were kept, the data lamp rests, the box lamp shows the box's answer to the power-down, and
+// every whole scan is on file.
 TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage) {
     testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20", "--quiet", "--fault",
                                            "missing-tail", "--fault-from", "8"});
@@ -143,7 +144,8 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
     const QStringList log = loggedTexts();
     EXPECT_TRUE(log.contains("Time-out waiting for remainder of chars in buffer"));
     EXPECT_TRUE(log.contains("Run ended before Stop : the box stopped part-way through a scan"));
-    EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
+    EXPECT_TRUE(log.contains("Vek powered down OK"));
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
     EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Data), lampGreen());
     // Frames 1 to 7 came whole: the first three start the run, the next four are on file.
     EXPECT_EQ(decodedScan().ScansReceived, 7);

@@ -10,6 +10,8 @@
 #include "datafiles/RunFileHelpers.h"
 #include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
+#include "runs/BufferOverflowReport.h"
+#include "runs/frmBufferOverflow.h"
 
 namespace {
 
@@ -20,8 +22,8 @@ struct FaultCase {
     qint16 kind;         // OverflowType afterwards
     const char* window;  // the window the end opens
     QStringList lines;   // event-log lines the run must have written
-    // Why the run ended, as the message and the end report name it (empty: Stop or the box's own
-    // status change ended it, and nothing is told).
+    // Why the run ended, as the message and the end report name it (empty: Stop ended it, and
+    // nothing is told).
     QString cause;
 };
 
@@ -33,7 +35,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
          1,
          "frmBufferOverflow",
          {"Buffer overflow type 1 acquiring Vek data"},
-         "the box sent bytes that are not a scan"},
+         "the box sent bytes that are not a scan after a scan of 14 bytes"},
         // Junk behind the rest of a frame is no scan of the run: found where the next scan should
         // start, it ends the run as kind 1, whose report reads it.
         {"extra-wait",
@@ -45,7 +47,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
          1,
          "frmBufferOverflow",
          {"Buffer overflow type 1 acquiring Vek data"},
-         "the box sent bytes that are not a scan"},
+         "the box sent bytes that are not a scan after a scan of 14 bytes"},
         {"wrong-channels",
          [](veksim::Faults& f) { f.channelDelta = 1; },
          false,
@@ -54,6 +56,14 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
          {"Unexpected number channels of data from Vek = 2",
           "Contact CORVAN - possible problems with Tool/Winch file"},
          "the box sent scans of another channel count than the tool's"},
+        // A scan of no bytes cannot be deciphered: it gives no channel.
+        {"empty-frames",
+         [](veksim::Faults& f) { f.emptyFrames = true; },
+         false,
+         3,
+         "frmEventLog",
+         {"Problems deciphering data from Vek", "Unexpected number channels of data from Vek = 0"},
+         "the box sent a scan that could not be deciphered"},
         {"over-current",
          [](veksim::Faults& f) { f.currentMa = 350; },
          false,
@@ -77,7 +87,8 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
          "frmContinue",
          {"Buffer overflow type 0 acquiring Vek data",
           "Vek status changed during the run : status byte received 149, expected 145"},
-         {}},
+         "the box's status changed: it sent status byte 149 where its idle status 145 was "
+         "expected"},
         {"split", [](veksim::Faults& f) { f.splitGapMs = 40; }, false, 0, "frmContinue", {}, {}},
         {"stream-stops",
          [](veksim::Faults& f) {
@@ -120,13 +131,17 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         } else {
             EXPECT_TRUE(log.filter("Buffer overflow type").isEmpty());
         }
-        // The end report says why the run ended when it was cut short, and only then.
+        // The end report says why the run ended when it was cut short, and only then; the
+        // after-run choice heads "LOGGING RUN ENDED BEFORE STOP" by the same cause.
         EXPECT_EQ(log.filter("Run ended before Stop : ").size(), c.cause.isEmpty() ? 0 : 1);
+        EXPECT_EQ(acquireRunState().EndCause, c.cause);
         if (!c.cause.isEmpty()) {
             EXPECT_TRUE(log.contains("Run ended before Stop : " + c.cause));
-            EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampRed());
             EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
         }
+        // The box answered the power-down with its idle status: its lamp says so.
+        EXPECT_TRUE(log.contains("Vek powered down OK"));
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
         // Every scan the run accepted is in the file, whole.
         const qint32 scans = scansOnFile(runFile(1));
         EXPECT_EQ(scans, acquireRunState().RunScans);
@@ -145,6 +160,62 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
             EXPECT_GE(scans, 7);
             EXPECT_EQ(runState().LoggingActive, false);
         }
+    }
+}
+
+TEST_F(AcquireRunTest, BytesThatAreNoScanAreReportedAgainstTheRunsScanLength) {
+    // Junk (0x55, taken for a length of 85) right behind a whole 14-byte scan, or with the second
+    // half of a split one: the report names the scans' length and says what followed the last.
+    struct Case {
+        const char* name;
+        void (*set)(veksim::Faults&);
+    } cases[] = {
+        {"extra-start", [](veksim::Faults& f) { f.extraAtStart = 3; }},
+        {"extra-wait",
+         [](veksim::Faults& f) {
+             f.splitGapMs = 30;
+             f.extraWhileAwaited = 80;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        veksim::Faults faults;
+        faults.fromFrame = 8;
+        c.set(faults);
+        veksim::VekBox& box = boxFor("K101", faults);
+        timeSampling(0.5f);
+        stopAfter(box, 6000);
+        msgbox.expect(vbOK, "the box sent bytes that are not a scan after a scan of 14 bytes");
+        start();
+        EXPECT_EQ(msgbox.pending(), 0);
+        ASSERT_EQ(decodedScan().OverflowType, 1);
+
+        const DecodedScan& scan = decodedScan();
+        EXPECT_EQ(scan.RxScanLength, 14);
+        const QStringList log = loggedTexts();
+        ASSERT_EQ(log.filter("Expected ").size(), 1);
+        EXPECT_TRUE(log.filter("Expected ").first().startsWith("Expected 14 chars.  Rec'd "))
+            << log.filter("Expected ").first().toStdString();
+        // The byte taken for a length follows the last whole scan in the report's bytes.
+        ASSERT_GE(scan.ScanBytesRead, 15);
+        EXPECT_EQ(scan.ScanBuffer(15), 0x55);
+
+        const OverflowAnalysis a = analyseOverflow();
+        const QStringList window =
+            bufferOverflowWindowLines(a, scan.RxBytesWaiting, 0.0f, "f", "e", scan.RxNotAScan);
+        EXPECT_TRUE(window.contains("  Buffer should have contained 14 characters however there"));
+        EXPECT_TRUE(window.contains("  The bytes that followed the last scan were not a scan."));
+        // The first 14 bytes are the last scan the run took, at the tool's depth.
+        EXPECT_TRUE(
+            window.contains("  Initial buffer bytes give values :  Depth 20.00  time 500 "
+                            "msecs"))
+            << window.join("|").toStdString();
+        const QStringList report = bufferOverflowReport("t");
+        EXPECT_TRUE(
+            report.filter("   Buffer overflow type 1 expected 14 chars, received ").size() == 1)
+            << report.join("|").toStdString();
+        EXPECT_TRUE(report.contains("   The bytes that followed the last scan were not a scan."));
     }
 }
 
@@ -251,6 +322,45 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
         const QString hungUp = "The line to the Vek on COM1 hung up: the link to the box is lost";
         EXPECT_EQ(loggedTexts().contains(silent), !c.afterStream);
         EXPECT_EQ(loggedTexts().contains(hungUp), c.afterStream);
+    }
+}
+
+TEST_F(AcquireRunTest, ALinkLostInARunLooksOnEveryLampAsOneLostBetweenRuns) {
+    // A box that stops answering on a line still up (its CTS asserted, as a hung box's is), or
+    // whose line hangs up mid-run: the lamps and the status bar end as the watch between runs
+    // leaves them when it finds the box gone.
+    struct Case {
+        const char* name;
+        bool hangUp;
+    } cases[] = {{"no answer, line up", false}, {"line hung up", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        veksim::VekBox& box = boxFor("K101");
+        timeSampling(0.5f);
+        if (c.hangUp) {
+            auto pulled = std::make_shared<bool>(false);
+            clock().addListener([this, pulled](qint64) {
+                if (*pulled || acquireRunState().RunScans < 3) return;
+                *pulled = true;
+                ports.hangUp(1);
+            });
+        } else {
+            box.faults().unansweredStatus = 1000;
+        }
+        stopAfter(box, 30000);
+        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        start();
+        EXPECT_EQ(msgbox.pending(), 0);
+        ASSERT_EQ(decodedScan().OverflowType, LinkLostKind);
+
+        const LinkLamps& lamps = mainScreenLamps();
+        EXPECT_EQ(lamps.colour(Lamp::Status_Comms), lampRed());
+        EXPECT_EQ(lamps.colour(Lamp::Status_Vek), lampRed());
+        EXPECT_EQ(lamps.colour(Lamp::Status_Data), lampGrey());
+        EXPECT_EQ(lamps.colour(Lamp::Status_Depth), lampGrey());
+        EXPECT_EQ(linkScreen().StatusPicture, "VeknotOK");
+        EXPECT_EQ(linkScreen().StatusText, " Link to the Vek on COM1 lost ");
     }
 }
 

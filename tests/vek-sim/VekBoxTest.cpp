@@ -210,6 +210,7 @@ TEST(VekBox, FaultsShapeTheFramesFromTheChosenFrameOn) {
         {"extra at start", [](Faults& f) { f.extraAtStart = 3; }, {18, 18}},
         {"extra while awaited", [](Faults& f) { f.extraWhileAwaited = 20; }, {7, 28, 7, 28}},
         {"missing tail", [](Faults& f) { f.missingTail = 2; }, {13, 13}},
+        {"empty frames", [](Faults& f) { f.emptyFrames = true; }, {1, 1}},
         {"wrong channels", [](Faults& f) { f.channelDelta = 2; }, {19, 19}},
         {"stream stops", [](Faults& f) { f.streamStops = true; }, {}},
     };

@@ -41,6 +41,8 @@ QString applyFault(const QString& option, Faults& f) {
         f.extraWhileAwaited = n;
     } else if (name == "missing-tail" && intOr(1) && n > 0) {
         f.missingTail = n;
+    } else if (name == "empty-frames" && value.isEmpty()) {
+        f.emptyFrames = true;
     } else if (name == "status" && !value.isEmpty() && toInt(value, n) && n >= 0 && n < 256) {
         f.frameStatus = n;
     } else if (name == "wrong-channels" && intOr(1) && n != 0) {
@@ -253,6 +255,7 @@ QString usage() {
         "      extra-start[=N]       N junk bytes right behind a frame (3)\n"
         "      extra-wait[=N]        the second half of a frame brings N junk bytes (20)\n"
         "      missing-tail[=N]      frames lack their last N bytes (1)\n"
+        "      empty-frames          frames are a length byte of 0 alone\n"
         "      status=VALUE          frames carry this status byte\n"
         "      wrong-channels[=D]    frames carry D channels more (or fewer) (1)\n"
         "      over-current[=MA]     the tool draws MA while powered (500)\n"

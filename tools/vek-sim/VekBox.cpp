@@ -335,6 +335,7 @@ void VekBox::sendDataFrame() {
         send(frame, nowMs_);
         return;
     }
+    if (f.emptyFrames) frame = QByteArray(1, '\0');
     if (f.missingTail > 0) frame.chop(std::min<qsizetype>(f.missingTail, frame.size() - 1));
     if (f.splitGapMs > 0 || f.extraWhileAwaited > 0) {
         const qsizetype half = std::max<qsizetype>(2, frame.size() / 2);

@@ -37,6 +37,8 @@ struct Faults {
     int extraWhileAwaited = 0;
     // Bytes left off the end of each frame.
     int missingTail = 0;
+    // Each frame is a length byte of 0 alone: a scan of no bytes, which no decoder can read.
+    bool emptyFrames = false;
     // Status byte of the frames instead of the idle status (-1: the idle status).
     int frameStatus = -1;
     // Channels sent beyond (or, negative, short of) the tool's.
