@@ -595,6 +595,8 @@ int Vek_PollDepth() {
     if (Vek_getdepth(count) == 1) {
         s.CurrentDepth = scandecode::depthMetres(count);
         s.DepthReplyMissing = false;
+        // The lamp follows the latest poll: the red of one that went unanswered goes.
+        if (mainScreenLamps().colour(Lamp::Status_Depth) == lampRed()) ShowDepthActivity(false);
         return 1;
     }
     if (!s.DepthReplyMissing)

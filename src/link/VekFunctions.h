@@ -38,7 +38,8 @@ bool Vek_StreamUnderWay();
 
 // The depth poll of the winch timers: reads the counter into `CurrentDepth`. A poll without a
 // reply keeps the last depth (never 0), sets `DepthReplyMissing`, turns the depth lamp red and
-// logs the first miss of a row. A poll while the link is busy is skipped. 1 when a depth came.
+// logs the first miss of a row; the next answered poll turns the lamp back to grey. A poll while
+// the link is busy is skipped. 1 when a depth came.
 int Vek_PollDepth();
 
 // A depth count of the three count bytes of the reply to "D" (signed 24-bit, high byte first;

@@ -329,6 +329,9 @@ TEST_F(VekCommandTest, DepthPollWithoutReplyKeepsTheLastDepthAndSaysSo) {
     EXPECT_EQ(Vek_PollDepth(), 1);
     EXPECT_FALSE(linkState().DepthReplyMissing);
     EXPECT_GT(linkState().CurrentDepth, last);
+    // The lamp follows the latest poll: answered, it is no longer red, even where nothing blinks
+    // it (the equipment window polls once).
+    EXPECT_EQ(mainLamp(Lamp::Status_Depth), lampGrey());
 }
 
 // A timer's depth poll that fires inside a command's waits is refused, never mixed in.
