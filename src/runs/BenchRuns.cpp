@@ -274,6 +274,8 @@ void Vek_AcquireData_Test() {
     }
     flushWaiting();
     Vek_PowerOFF_Reset();
+    // No scan comes now: the data lamp rests, whichever way its last blink left it.
+    ShowDataActivity(w.benchLamps(), false);
     app.ProgramState = ProgramState::Standby;
     runState().LoggingActive = false;
     w.setTestStartEnabled(true);

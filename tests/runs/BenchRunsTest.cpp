@@ -130,6 +130,20 @@ TEST_F(BenchRunsTest, TheTestRunPowersTheToolStreamsAndLeavesTheWorkbenchIdle) {
     EXPECT_EQ(bench.graphs, 6);
 }
 
+TEST_F(BenchRunsTest, TheDataLampRestsAfterATestRunWhateverTheScansLeftIt) {
+    // Each scan blinks the lamp: an odd number of them leaves it green.
+    for (const int scans : {5, 6}) {
+        SCOPED_TRACE(scans);
+        prepare();
+        setBenchScreen(&bench);
+        bench = RecordingBenchScreen{};
+        k210();
+        testRun(scans);
+        EXPECT_EQ(benchState().BenchIndex, scans);
+        EXPECT_EQ(bench.lampSet.colour(Lamp::Status_Data), lampGrey());
+    }
+}
+
 TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
     struct Case {
         const char* name;
