@@ -132,8 +132,11 @@ void CheckLatestRunSpecs(bool& ok) {
     ok = false;
     if (!checkfiledepthrange(runState().RunFileName, scans, firstDepth, lastDepth, fileUnits))
         return;
-    // The decoder compares metres: a feet file's last depth is brought to metres.
-    decodedScan().LastRecordedDepth = depthUnitsOfField(fileUnits) == DepthUnits::Metres
+    // The decoder compares metres: a feet file's last depth is brought to metres. A file of a
+    // header alone (a run cut off before its first scan) has no last depth to go on from: the
+    // appended run takes its scans as a new run would, from where the tool is.
+    decodedScan().LastRecordedDepth = scans == 0 ? -9999.0f
+                                      : depthUnitsOfField(fileUnits) == DepthUnits::Metres
                                           ? lastDepth
                                           : float(double(lastDepth) * 0.3048);
     liveRings().RingCount = scans;

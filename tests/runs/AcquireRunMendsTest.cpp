@@ -116,6 +116,35 @@ TEST_F(AcquireRunTest, AnAppendCutsTheLatestRunsPartialScanSoItsScansStayAligned
     EXPECT_FALSE(QFileInfo::exists(runFile(2)));
 }
 
+TEST_F(AcquireRunTest, AnAppendToAFileOfAHeaderAloneRecordsEveryScanOfTheRun) {
+    // Logging down by depth at 20 m. A run whose program was killed just after the box began
+    // to stream left its header alone on file.
+    depthSampling(5.0f);
+    settings().SamplingStep = "5.0";  // as the setup window shows it, and the header keeps it
+    veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+    stopAfter(first, 3000, [&first] { first.setWinchSpeed(0); });
+    start();
+    const QString path = runFile(1);
+    const auto cut = readableRunFile(path);
+    ASSERT_TRUE(cut.has_value());
+    ASSERT_GT(cut->scans, 0);
+    ASSERT_TRUE(QFile::resize(path, cut->dataStart));
+    ASSERT_EQ(scansOnFile(path), 0);
+
+    // The next run appends to it, the tool again at 20 m: no depth on file to go on from.
+    screen.windows.clear();
+    screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+    veksim::VekBox& second = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+    stopAfter(second, 10000, [&second] { second.setWinchSpeed(0); });
+    start();
+
+    EXPECT_EQ(screen.windows.first(), "frmDataFileExists");
+    EXPECT_GE(acquireRunState().RunScans, 10);
+    EXPECT_EQ(scansOnFile(path), acquireRunState().RunScans);
+    expectScansApart(path, 10, 0.05);
+    EXPECT_FALSE(QFileInfo::exists(runFile(2)));
+}
+
 TEST_F(AcquireRunTest, AnAppendToAFileOfTheFirstFormatIsRefusedAndWritesNothing) {
     veksim::VekBox& first = boxFor("K101");
     timeSampling(0.5f);
