@@ -58,6 +58,10 @@ void installEquipmentWindows() {
         runPanel().LoggingframeVisible = false;
         runPanel().changed();
     };
+    screen.showLogDirection = [](LogDirection direction) {
+        runPanel().direction = direction;
+        runPanel().changed();
+    };
     screen.logPictureScaleWidth = [] { return IntroScreen::instance().logPictureScaleWidth(); };
     screen.showDepthSpeed = [] { Vek_ShowDepthSpeed(); };
     screen.pollDepth = [] { Vek_PollDepth(); };

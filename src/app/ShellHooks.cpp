@@ -190,6 +190,7 @@ std::vector<HookSlot> shellHookSlots() {
 
         HOOK(equipmentScreenHooks, showRunPanel),
         HOOK(equipmentScreenHooks, hideRunPanel),
+        HOOK(equipmentScreenHooks, showLogDirection),
         HOOK(equipmentScreenHooks, logPictureScaleWidth),
         HOOK(equipmentScreenHooks, showWinchPanel),
         HOOK(equipmentScreenHooks, showDepthSpeed),
@@ -257,7 +258,7 @@ std::vector<HookSlot> shellHookSlots() {
     static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
                       hookCount<LinkScreenHooks>() == 4 && hookCount<RunPanelHooks>() == 3 &&
                       hookCount<SetupHooks>() == 9 && hookCount<CalibTestHooks>() == 5 &&
-                      hookCount<EquipmentScreenHooks>() == 10 &&
+                      hookCount<EquipmentScreenHooks>() == 11 &&
                       hookCount<FileManagerHooks>() == 19 && hookCount<LogPictureHooks>() == 2 &&
                       hookCount<RunStatusHooks>() == 1 && hookCount<MotorGaugeHooks>() == 2 &&
                       hookCount<RunRoutines>() == 3 && hookCount<AcquireRunWindows>() == 6 &&

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "core/Settings.h"
 #include "platform/Hooks.h"
 
 struct RunPanelSettings;
@@ -17,6 +18,8 @@ struct EquipmentScreenHooks {
     Hook<void(const RunPanelSettings& panel)> showRunPanel{"equipmentScreenHooks.showRunPanel"};
     // No and "Go to SETUP": the run panel hidden.
     Hook<void()> hideRunPanel{"equipmentScreenHooks.hideRunPanel"};
+    // Escape and the close box: the run panel's direction switch shows `direction`.
+    Hook<void(LogDirection direction)> showLogDirection{"equipmentScreenHooks.showLogDirection"};
     // The inner (scale) width of the log picture `pictlog`, which the monitor track takes a share
     // of.
     Hook<double()> logPictureScaleWidth{"equipmentScreenHooks.logPictureScaleWidth"};

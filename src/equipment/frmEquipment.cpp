@@ -441,7 +441,15 @@ void frmEquipment::backToSetup() {
 }
 
 void frmEquipment::reject() {
-    platform::handleEvent([] { unload(); });
+    platform::handleEvent([] {
+        // Left without an answer, as Escape and the close box leave it: the run keeps its set-up,
+        // but logs in the direction the setup window holds and this window showed, and the run
+        // panel says so; otherwise Start would log the other way from what both had said.
+        EquipmentState& eq = equipmentState();
+        eq.LogDirection = preRunSetupFromHoleAndEquipment().logdirection;
+        equipmentScreenHooks().showLogDirection(eq.LogDirection);
+        unload();
+    });
 }
 
 void frmEquipment::closeEvent(QCloseEvent* event) {

@@ -105,7 +105,8 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
 
   protected:
     // Escape and the window's close box unload the window without an answer, so that it loads
-    // afresh, with the first mode chosen, when it is shown again.
+    // afresh, with the first mode chosen, when it is shown again; the run's direction and the
+    // run panel's follow the setup window's, which this window showed.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 

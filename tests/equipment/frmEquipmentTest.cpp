@@ -60,6 +60,7 @@ ToolRecord dualTool() {
 // What Yes and No asked of the main screen.
 struct ScreenRecorder {
     std::vector<RunPanelSettings> panels;
+    std::vector<LogDirection> directions;  // shown on the run panel's direction switch
     int hidden = 0;
     int winchPanels = 0;
     int depthShown = 0;
@@ -67,6 +68,7 @@ struct ScreenRecorder {
         EquipmentScreenHooks& h = equipmentScreenHooks();
         h.showRunPanel = [this](const RunPanelSettings& p) { panels.push_back(p); };
         h.hideRunPanel = [this] { ++hidden; };
+        h.showLogDirection = [this](LogDirection d) { directions.push_back(d); };
         h.logPictureScaleWidth = [] { return 800.0; };
         h.showWinchPanel = [this] { ++winchPanels; };
         h.showDepthSpeed = [this] { ++depthShown; };
@@ -438,18 +440,22 @@ TEST_F(frmEquipmentTest, OpenedByTheSetupWindowsOkItComesAfterThatShowingHasEnde
     EXPECT_EQ(screen.panels.size(), 1u);
 }
 
+namespace {
+// The two ways of leaving the window without an answer.
+struct LeaveWithoutAnswer {
+    const char* how;
+    std::function<void(QDialog&)> leave;
+};
+std::vector<LeaveWithoutAnswer> waysToLeaveWithoutAnswer() {
+    return {{"Escape", [](QDialog& d) { d.reject(); }},
+            {"close box", [](QDialog& d) { d.close(); }}};
+}
+}  // namespace
+
 TEST_F(frmEquipmentTest, LeftWithEscapeOrItsCloseBoxTheWindowStartsAfreshNextTime) {
     // The mode of a dual-mode tool chosen, then the window left without an answer; the next
     // tool has one mode, and its run must not be decoded as a second mode.
-    struct Case {
-        const char* how;
-        std::function<void(QDialog&)> leave;
-    };
-    const std::vector<Case> cases = {
-        {"Escape", [](QDialog& d) { d.reject(); }},
-        {"close box", [](QDialog& d) { d.close(); }},
-    };
-    for (const Case& c : cases) {
+    for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
         SCOPED_TRACE(c.how);
         chooseEquipment({dualTool()});
         showAnd([&](frmEquipment& w) {
@@ -466,6 +472,26 @@ TEST_F(frmEquipmentTest, LeftWithEscapeOrItsCloseBoxTheWindowStartsAfreshNextTim
         });
         EXPECT_EQ(equipmentState().ToolModeIndex, 1);
         screen.panels.clear();
+    }
+}
+
+TEST_F(frmEquipmentTest, LeftWithoutAnAnswerTheRunAndItsPanelLogAsTheWindowSaid) {
+    // A run set up logging down; the setup window's OK then chose UP, and this window says UP.
+    for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
+        SCOPED_TRACE(c.how);
+        chooseEquipment({k289()});
+        equipmentState().LogDirection = LogDirection::Down;
+        settings().LogDirection = LogDirection::Up;
+        screen.directions.clear();
+        showAnd([&](frmEquipment& w) {
+            EXPECT_EQ(w.lbdirection.Caption(), "Logging direction : UP");
+            c.leave(w);
+        });
+        EXPECT_FALSE(frmEquipment::isLoaded());
+        EXPECT_TRUE(screen.panels.empty());
+        EXPECT_EQ(equipmentState().LogDirection, LogDirection::Up);
+        EXPECT_EQ(screen.directions, std::vector<LogDirection>{LogDirection::Up});
+        EXPECT_EQ(settings().LogDirection, LogDirection::Up);
     }
 }
 
