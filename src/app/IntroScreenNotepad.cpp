@@ -143,15 +143,20 @@ QString scaleFrameCaption(IntroScreen& screen) {
     return label ? label->text() : QString();
 }
 
-void comnotes_Click(IntroScreen& screen) {
+bool notepadHoleChosen(IntroScreen& screen) {
     // The pad opens on the hole being set up, even one made since the list was filled.
     loadnotesholes(*controls(screen).notesholenames);
+    if (!controls(screen).notesholenames->currentText().trimmed().isEmpty()) return true;
+    MsgBox(
+        "Choose a hole first (the Hole tab of the setup window): the notepad keeps the "
+        "notes of one hole.",
+        vbOKOnly + vbExclamation, "Notepad");
+    return false;
+}
+
+void comnotes_Click(IntroScreen& screen) {
     // Notes belong to a hole: with none chosen there is nothing to open.
-    if (controls(screen).notesholenames->currentText().trimmed().isEmpty()) {
-        MsgBox(
-            "Choose a hole first (the Hole tab of the setup window): the notepad keeps the "
-            "notes of one hole.",
-            vbOKOnly + vbExclamation, "Notepad");
+    if (!notepadHoleChosen(screen)) {
         comcancelnotes_Click(screen);
         return;
     }

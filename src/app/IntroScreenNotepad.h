@@ -25,6 +25,10 @@ void loadnotesholes(QComboBox& list);
 void shownotestext(QPlainTextEdit& box, QComboBox& list);
 void shownotesusage(QPlainTextEdit& box, platform::PictureBox& gauge);
 
+// Fills the hole list afresh; false, after saying a hole must be chosen first, when it offers
+// none (notes belong to a hole).
+bool notepadHoleChosen(IntroScreen& screen);
+
 // The notepad's handlers on the main screen.
 void comnotes_Click(IntroScreen& screen);
 void comupdatenotes_Click(IntroScreen& screen);

@@ -195,6 +195,8 @@ void IntroScreen::showNotepad() {
         leaveNotepad(*this);
         return;
     }
+    // Refused before anything on the screen changes: no hole, no pad, and no frame left open.
+    if (!notepadHoleChosen(*this)) return;
     if (framesplash->isVisible()) framesplash->hide();
     // Under the notes button of the main buttons.
     fitScaleFrame(*this);

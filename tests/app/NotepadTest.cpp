@@ -197,21 +197,34 @@ TEST_F(NotepadScreenTest, CancelKeepsTheTextUntilTheNextOpening) {
     EXPECT_FALSE(text().contains("lost"));
 }
 
-// No hole set up and no hole with notes: the pad is not opened, and nothing is written.
+// No hole set up and no hole with notes: the pad is not opened, and nothing is written. The
+// refusal comes before anything on the screen changes: the splash picture stays and no empty
+// scale frame is left open, in review mode or acquire mode.
 TEST_F(NotepadScreenTest, WithNoHoleTheNotepadSaysOneMustBeChosenAndOpensNothing) {
-    setupModel().HoleID.setText("");
-    const QStringList before = QDir(folder).entryList(QDir::Files);
-    msgbox.expect(vbOK, "Choose a hole first");
-    openNotepad();
-    EXPECT_EQ(msgbox.pending(), 0);
-    EXPECT_FALSE(notepadOpen(*screen));
-    EXPECT_EQ(scaleFrameCaption(*screen), " Log characteristics ");
-    EXPECT_FALSE(controls(screen).comprintnotes->isEnabled());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
-    // With a hole chosen again, the pad opens on it.
-    setupModel().HoleID.setText("BH1");
-    openNotepad();
-    EXPECT_TRUE(notepadOpen(*screen));
+    for (const ProgramMode mode : {ProgramMode::Review, ProgramMode::Acquire}) {
+        SCOPED_TRACE(int(mode));
+        appState().ProgramMode = mode;
+        setupModel().HoleID.setText("");
+        controls(screen).framesplash->show();
+        controls(screen).comprintnotes->setEnabled(false);  // as a closed pad leaves it
+        ASSERT_TRUE(controls(screen).framescale->isHidden());
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        msgbox.expect(vbOK, "Choose a hole first");
+        openNotepad();
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_FALSE(notepadOpen(*screen));
+        EXPECT_FALSE(controls(screen).framesplash->isHidden());
+        EXPECT_TRUE(controls(screen).framescale->isHidden());
+        EXPECT_EQ(scaleFrameCaption(*screen), " Log characteristics ");
+        EXPECT_FALSE(controls(screen).comprintnotes->isEnabled());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        // With a hole chosen again, the pad opens on it.
+        setupModel().HoleID.setText("BH1");
+        openNotepad();
+        EXPECT_TRUE(notepadOpen(*screen));
+        button("comcancelnotes")->click();
+        controls(screen).framescale->hide();
+    }
 }
 
 TEST_F(NotepadScreenTest, AFullNotepadTakesNoMoreKeys) {

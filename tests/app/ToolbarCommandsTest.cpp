@@ -19,6 +19,7 @@
 #include "platform/Settings.h"
 #include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
+#include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
 #include "state/DisplayState.h"
 #include "state/LinkState.h"
@@ -201,6 +202,8 @@ TEST_F(ToolbarCommandsTest, CommandsOfLaterWindowsAreWiredToTheirRoutines) {
     app.ProjectRoot = root() + "/Corvan Projects/";
     app.Current_project = "Kestrel";
     loadedLogStore().ReviewFile = "BH-7_GAM_01.trv";
+    // The notepad opens on a hole.
+    setupModel().HoleID.setText("BH-7");
     // Print takes the file Plot loaded, by its full path.
     loadedLogStore().ReviewFilePath = root() + "/Corvan Projects/Kestrel/BH-7_GAM_01.trv";
     struct Case {
