@@ -10,6 +10,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
+#include "equipment/EquipmentSummary.h"
 #include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -66,6 +67,15 @@ void openSetupOn(int tab) {
     frmSetup& setup = frmSetup::instance();
     setup.TbSetup.setTab(tab);
     setup.showModal();
+}
+
+// The status bar's winch and tool panels and the hole label as the setup has them: after a
+// demonstration they named the replayed run's.
+void showSetupEquipment(IntroScreen& screen) {
+    const RunPanelSettings texts =
+        runPanelFor(equipmentState().CurrentToolRec, preRunSetupFromHoleAndEquipment(),
+                    settings().LoggingMethod, settings().DepthUnits);
+    screen.showRunTexts(texts.StatusPanel2, texts.StatusPanel3, texts.holename);
 }
 
 void reviewMode(IntroScreen& screen) {
@@ -222,7 +232,10 @@ void setprogrammode(ProgramMode mode) {
     // The hole the demonstration took over is the operator's again.
     if (mode != ProgramMode::Demo) {
         runState().DemoMode = false;
-        if (putBackHoleAfterDemo()) setunitlabels(1);
+        if (putBackHoleAfterDemo()) {
+            setunitlabels(1);
+            showSetupEquipment(screen);
+        }
     }
     switch (mode) {
         case ProgramMode::Review:

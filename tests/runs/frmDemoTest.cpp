@@ -385,9 +385,11 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     // 20 scans logged downwards from 10 m every 5 cm.
     const QString path = recordRun("hole1_ABC_03.trv", depths(10.0f, 10.95f, 20));
     IntroScreen& screen = startProgram();
-    // The hole being logged, which the demonstration must give back untouched.
+    // The hole being logged, which the demonstration must give back untouched, and the tool set
+    // up for it.
     operatorsHole();
     settings().SamplingInterval = 10.0f;
+    equipmentState().CurrentTool = "K160    Three arm caliper  SN-7";
     openDemo(screen, [&](frmDemo& w) {
         w.filelist->setListIndex(rowOf(w, "hole1_ABC_03.trv"));
         w.speedfactor.setText("4.0");
@@ -397,6 +399,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     });
     ASSERT_EQ(appState().ProgramMode, ProgramMode::Demo);
     EXPECT_EQ(settings().Hole.DrillerDepth, "10.95");
+    EXPECT_TRUE(controls(screen).StatusBar1->panelText(3).startsWith("K120"));
 
     // The operator presses Stop a second after the replay reached the end of the file.
     qint64 endOfFile = -1;
@@ -425,6 +428,8 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
     EXPECT_FALSE(runState().DemoMode);
     EXPECT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     EXPECT_TRUE(equipmentState().CurrentWinchRec.WinchID.trimmed().isEmpty());
+    // The status bar names the tool set up for logging again.
+    EXPECT_EQ(controls(screen).StatusBar1->panelText(3), "K160    Three arm caliper  SN-7 ");
     // The hole is the operator's again, and so is what the settings keep of it; the setup window
     // shows it when next shown.
     const HoleSettings& hole = settings().Hole;
