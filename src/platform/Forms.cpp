@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -72,6 +76,44 @@ void Form::setTwipsGeometry(int left, int top, int width, int height) {
 void placeControlTwips(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
                          twipsToPixelsY(height));
+}
+
+QPoint framePlacedOnScreen(const QRect& frame, const QRect& screen) {
+    return {std::max(frame.left(), screen.left()), std::max(frame.top(), screen.top())};
+}
+
+void Form::keepTitleBarOnScreen() {
+    const QScreen* shownOn = screen();
+    if (!isVisible() || !shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint at = framePlacedOnScreen(frame, shownOn->availableGeometry());
+    if (at == frame.topLeft()) return;
+    // A move sets where the frame stands. A window the program did not place itself is still
+    // placed afresh (centred) when it is shown again.
+    const bool placedByProgram = testAttribute(Qt::WA_Moved);
+    move(at);
+    if (!placedByProgram) setAttribute(Qt::WA_Moved, false);
+}
+
+// The window manager places a window as it maps it, and learns its frame only then: a window
+// that comes to stand with its title bar above the screen (as one shown again can, depending on
+// when the manager's placing and the window's own position meet) is moved back at once, and
+// checked again once it is active, when the frame is surely known.
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { keepTitleBarOnScreen(); });
+}
+
+void Form::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    keepTitleBarOnScreen();
+}
+
+bool Form::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate) keepTitleBarOnScreen();
+    return handled;
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -48,12 +48,17 @@ class Form : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A window stands with its title bar on the screen, wherever the window manager put it.
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
     // A window whose Activate handler takes time (loading lists behind a standby indicator) is
     // put on the screen first, so the operator sees it load; by default Activate runs before the
     // window shows.
     void setShownBeforeActivate(bool on) { shownBeforeActivate_ = on; }
 
   private:
+    void keepTitleBarOnScreen();
     bool shownBeforeActivate_ = false;
     QString name_;
     int modalDepth_ = 0;
@@ -64,6 +69,12 @@ class Form : public QDialog {
 
 // Places a control of a window at a position and size given in twips.
 void placeTwips(QWidget* control, int left, int top, int width, int height);
+
+// Where a window whose frame (title bar included) is `frame` must stand on a screen whose usable
+// area is `screen` for its title bar to be on it, where the operator can reach it: not above the
+// top and not left of the left edge. A window taller than the screen keeps its title bar at the
+// top.
+QPoint framePlacedOnScreen(const QRect& frame, const QRect& screen);
 
 // The default instance of window T (T derives from Form and is default-constructible).
 template <class T>

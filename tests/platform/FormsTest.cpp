@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScreen>
 
+#include "platform/Clock.h"
 #include "platform/Forms.h"
 #include "support/TarvikTest.h"
 
@@ -39,4 +41,38 @@ TEST_F(FormsTest, AWindowUnloadedWhileItsModalLoopRunsIsDestroyedWhenTheLoopEnds
     });
     frmSelfUnload::instance().showModal();
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST(FormPlacement, ATitleBarOffTheScreenIsBroughtOnIt) {
+    const QRect screen(0, 0, 1024, 768);
+    struct Case {
+        const char* name;
+        QRect frame;
+        QPoint at;
+    } cases[] = {
+        {"on the screen", {100, 50, 600, 400}, {100, 50}},
+        {"title bar above the top", {9, -20, 1008, 658}, {9, 0}},
+        {"left of the left edge", {-30, 100, 600, 400}, {0, 100}},
+        {"both", {-5, -40, 600, 400}, {0, 0}},
+        {"taller than the screen", {0, -60, 1008, 900}, {0, 0}},
+        {"reaching past the bottom", {100, 500, 600, 400}, {100, 500}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::framePlacedOnScreen(c.frame, screen), c.at) << c.name;
+    // A screen whose usable area starts below a panel.
+    EXPECT_EQ(platform::framePlacedOnScreen({50, 10, 600, 400}, {0, 32, 1024, 736}),
+              QPoint(50, 32));
+}
+
+TEST_F(FormsTest, AWindowThatComesToStandAboveTheScreenMovesBackOnIt) {
+    frmSelfUnload& w = frmSelfUnload::instance();
+    w.resize(400, 300);
+    w.show();
+    DoEvents();
+    ASSERT_NE(w.screen(), nullptr);
+    const QRect area = w.screen()->availableGeometry();
+    w.move(area.left() + 100, area.top() - 20);
+    DoEvents();
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(area.left() + 100, area.top()));
+    w.hide();
 }
