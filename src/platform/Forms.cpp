@@ -86,13 +86,15 @@ void Form::keepTitleBarOnScreen() {
     const QScreen* shownOn = screen();
     if (!isVisible() || !shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QRect frame = frameGeometry();
-    const QPoint at = framePlacedOnScreen(frame, shownOn->availableGeometry());
-    if (at == frame.topLeft()) return;
-    // A move sets where the frame stands. A window the program did not place itself is still
-    // placed afresh (centred) when it is shown again.
+    const QRect area = shownOn->availableGeometry();
+    QRect frame = frameGeometry();
+    if (framePlacedOnScreen(frame, area) == frame.topLeft()) return;
+    // A window the program places itself keeps its place as far as the screen allows; one it
+    // leaves to be centred is centred, as it would have been, and placed afresh when shown again.
     const bool placedByProgram = testAttribute(Qt::WA_Moved);
-    move(at);
+    if (!placedByProgram) frame.moveCenter(area.center());
+    // A move sets where the frame stands.
+    move(framePlacedOnScreen(frame, area));
     if (!placedByProgram) setAttribute(Qt::WA_Moved, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/Clock.h"
 #include "platform/Forms.h"
@@ -65,14 +66,28 @@ TEST(FormPlacement, ATitleBarOffTheScreenIsBroughtOnIt) {
 }
 
 TEST_F(FormsTest, AWindowThatComesToStandAboveTheScreenMovesBackOnIt) {
-    frmSelfUnload& w = frmSelfUnload::instance();
-    w.resize(400, 300);
-    w.show();
-    DoEvents();
-    ASSERT_NE(w.screen(), nullptr);
-    const QRect area = w.screen()->availableGeometry();
-    w.move(area.left() + 100, area.top() - 20);
-    DoEvents();
-    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(area.left() + 100, area.top()));
-    w.hide();
+    // As the window manager may leave one: its title bar above the screen. A window the program
+    // placed keeps its place across; one left to be centred is centred.
+    for (const bool placedByProgram : {true, false}) {
+        SCOPED_TRACE(placedByProgram);
+        frmSelfUnload& w = frmSelfUnload::instance();
+        w.resize(400, 300);
+        w.show();
+        DoEvents();
+        ASSERT_NE(w.screen(), nullptr);
+        const QRect area = w.screen()->availableGeometry();
+        if (placedByProgram) {
+            w.move(area.left() + 100, area.top() - 20);
+        } else {
+            ASSERT_FALSE(w.testAttribute(Qt::WA_Moved));
+            w.windowHandle()->setPosition(area.left() + 100, area.top() - 20);
+        }
+        DoEvents();
+        QRect centred = w.frameGeometry();
+        centred.moveCenter(area.center());
+        EXPECT_EQ(w.frameGeometry().topLeft(),
+                  placedByProgram ? QPoint(area.left() + 100, area.top()) : centred.topLeft());
+        EXPECT_EQ(w.testAttribute(Qt::WA_Moved), placedByProgram);
+        frmSelfUnload::unload();
+    }
 }
