@@ -86,9 +86,14 @@ void fillRecord(PrintSettingsRecord& r) {
         PrintLogRecord& e = runFileRecords().PrintLogBuf;
         e = r.Logs[size_t(k - 1)];
         e.LogName = ps.PlotLogName(k);
-        e.Units = ps.PlotLogUnits(k);
+        // The speed, current, voltage or marker plotted as read is stored as it always was, as
+        // counts ("CPS", not calibrated), which reads back in the own units of the file it is
+        // opened on: a template keeps no metres' speed units for a file logged in feet.
+        const bool fixedAsRead =
+            !ps.PlotLogCalibrated(k) && isFixedLog(std::abs(int(ps.PlotLogChannel(k))));
+        e.Units = fixedAsRead ? QStringLiteral("CPS") : ps.PlotLogUnits(k);
         e.Channel = ps.PlotLogChannel(k);
-        e.Calibrated = ps.PlotLogUnits(k).trimmed() == QLatin1String("CPS") ? 0 : -1;
+        e.Calibrated = e.Units.trimmed() == QLatin1String("CPS") ? 0 : -1;
         e.Panel = ps.PlotLogPanel(k);
         e.Left = ps.PlotLogLeft(k);
         e.Right = ps.PlotLogRight(k);
@@ -217,8 +222,8 @@ bool GetPreviousPlotValues() {
             ps.PlotLogUnits(k) = e.Units.str();
             ps.PlotLogCalibrated(k) = e.Calibrated == -1;
             ps.PlotLogChannel(k) = e.Channel;
-            // The speed, current, voltage or marker plotted as read (stored as counts before
-            // they kept their units): its values as read are in its own units.
+            // The speed, current, voltage or marker plotted as read (stored as counts): its
+            // values as read are in its own units, those of the file opened.
             const int channel = std::abs(int(e.Channel));
             if (e.Calibrated != -1 && isFixedLog(channel))
                 ps.PlotLogUnits(k) = loadedLogStore().ChanUnits(channel);

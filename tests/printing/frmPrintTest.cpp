@@ -323,6 +323,25 @@ TEST_F(frmPrintTest, TheSpeedCurrentVoltageAndMarkerKeepTheirOwnUnits) {
     for (const QString& units : own) EXPECT_TRUE(printed.contains(units)) << units.toStdString();
     EXPECT_FALSE(printed.contains("CPS"));
     w.comexit->click();
+    // The record holds them as it always did: plotted as read, as counts; the current, calibrated,
+    // in its units.
+    {
+        platform::BinaryFile f(printState().PrintFileName, platform::BinaryFile::ReadOnly);
+        readRunHeaderRecords(f, 6);
+        const PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+        for (int k = 2; k <= 5; ++k) {
+            EXPECT_EQ(rec.Logs[size_t(k)].Units.trimmed(), k == 2 ? "mA" : "CPS") << k;
+            EXPECT_EQ(rec.Logs[size_t(k)].Calibrated, k == 2 ? -1 : 0) << k;
+        }
+    }
+    // So the record, or a template made of it, opened on a file logged in feet names that file's
+    // speed units.
+    store.ChanUnits(1) = "ft/Min";
+    frmPrint::instance();
+    EXPECT_TRUE(listed("listlogreqd").contains("|Speed (ft/Min)|"));
+    EXPECT_EQ(printState().PlotLogUnits(4).trimmed(), "ft/Min");
+    frmPrint::instance().comexit->click();
+    store.ChanUnits(1) = "m/Min";
 
     // Opened again, and opened on the record as it was stored before they kept their units
     // (as counts, "CPS"): the lists, the preview and the print show their own units.
