@@ -8,6 +8,7 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/Utilities.h"
 
 namespace {
 // The most waveform samples a sonic scan holds.
@@ -16,9 +17,10 @@ constexpr int MaxSonicSamples = 2000;
 // longer, and the displays, the editor and the export move each log by its offset.
 constexpr float MaxSensorOffset = 10000.0f;
 
-// A channel as the file's lists name it: "log S1", or "channel 2" when it has no name.
+// A channel as the file's lists name it: "log S1", or "channel 2" when it has no name (blanks,
+// or the NULs of a field no writer set).
 QString channelText(const RunToolRecord& tool, int c) {
-    const QString name = tool.ChannelName[size_t(c - 1)].trimmed();
+    const QString name = stripnulls(tool.ChannelName[size_t(c - 1)].str());
     return name.isEmpty() ? "channel " + CStr(c) : "log " + name;
 }
 }  // namespace

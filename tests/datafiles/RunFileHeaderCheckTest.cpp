@@ -18,9 +18,10 @@
 #include "state/RunState.h"
 
 namespace {
-// A change of a run file's bytes: a Long or an Integer at an offset, a cut, or `value` blanks.
+// A change of a run file's bytes: a Long or an Integer at an offset, a cut, or `value` blanks or
+// NULs.
 struct Edit {
-    enum Kind { None, Cut, Long, Integer, Sonic, Single, Blanks } kind = None;
+    enum Kind { None, Cut, Long, Integer, Sonic, Single, Blanks, Nuls } kind = None;
     qint64 at = 0;
     qint32 value = 0;
     float single = 0;
@@ -168,6 +169,12 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
          "its channel 3 has a sensor offset of 20000 cm",
          0,
          0},
+        {"offset of a log whose name no writer set",
+         {{Edit::Single, offsetAt(3), 0, 20000},
+          {Edit::Nuls, runfile::ToolRecordOffset + 98 + 20 * 2, 20}},
+         "its channel 3 has a sensor offset of 20000 cm",
+         0,
+         0},
         {"offset beyond Channels never read",
          {{Edit::Single, offsetAt(7), 0, 1e12f}},
          nullptr,
@@ -188,6 +195,7 @@ TEST_F(RunFileHeaderCheckTest, EveryReaderReadsTheWholeScansOrRefusesWithOneMess
             if (e.kind == Edit::Integer) qToLittleEndian<qint16>(qint16(e.value), b.data() + e.at);
             if (e.kind == Edit::Single) qToLittleEndian<float>(e.single, b.data() + e.at);
             if (e.kind == Edit::Blanks) b.replace(e.at, e.value, QByteArray(e.value, ' '));
+            if (e.kind == Edit::Nuls) b.replace(e.at, e.value, QByteArray(e.value, '\0'));
             if (e.kind == Edit::Sonic) {
                 b.replace(runfile::HoleHeaderOffset + 342, 10, "SONIC     ");
                 qToLittleEndian<qint16>(qint16(e.value),
