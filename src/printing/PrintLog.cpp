@@ -299,12 +299,14 @@ bool printLogJob(bool twoPanels) {
                 page.line(x2, y - 3, x2, y + 3);
                 if (minor > 0) {
                     // A tick every minor division along the line, none beyond its end (a track
-                    // that is no whole number of divisions, as when logs share a panel), and at
-                    // most kMaxGridLines (a damaged record's division of a millionth).
+                    // that is no whole number of divisions, as when logs share a panel), and no
+                    // more ticks than the heading has device pixels: a damaged record's division
+                    // of a millionth asks for millions.
                     const double divisions = double((x2 - x1) / minor);
                     const double ticks =
-                        std::min(roundHalfEven(divisions + 1), std::floor(divisions + 1.001));
-                    for (qint64 k = 1; k <= ticks && k <= kMaxGridLines; ++k) {
+                        std::min({roundHalfEven(divisions + 1), std::floor(divisions + 1.001),
+                                  std::ceil(double(std::abs(x2 - x1) * pxX)) + 1});
+                    for (qint64 k = 1; k <= ticks; ++k) {
                         const float x = x1 + float(k - 1) * minor;
                         page.line(x, y - 0.5f, x, y + 0.5f);
                     }
@@ -370,16 +372,17 @@ bool printLogJob(bool twoPanels) {
                 return step > 0 ? roundHalfEven(double(float(span / step)) + 1) : 0.0;
             };
             // Of `n` lines k = 1, 2 ... every `step` mm from `origin`, those that can show on this
-            // page, whose position is within the page's reach from `lo` to `hi` mm, each handed to
-            // `draw` with its k, and at most kMaxGridLines of them: the printer would clip the
-            // others (every page drew the whole strip's lines), and a damaged record's division of
-            // a millionth would ask for millions.
+            // page, whose position is within the page's reach from `lo` to `hi` mm (device pixels
+            // `perMm` a millimetre), each handed to `draw` with its k. The printer would clip the
+            // others; and a step finer than a device pixel (a damaged grid) gets no more lines
+            // than the reach has pixels, so no grid stalls the printout.
             auto lines = [](double n, double origin, double step, double lo, double hi,
-                            const std::function<void(double k)>& draw) {
+                            double perMm, const std::function<void(double k)>& draw) {
                 if (!(step > 0)) return;
                 const double first = std::max(1.0, std::ceil((lo - origin) / step) + 1);
                 const double last = std::min(n, std::floor((hi - origin) / step) + 1);
-                for (double j = 0; first + j <= last && j < kMaxGridLines; ++j) draw(first + j);
+                const double most = std::ceil((hi - lo) * perMm) + 1;
+                for (double j = 0; first + j <= last && j < most; ++j) draw(first + j);
             };
             // Lines within 5 mm of the page's edges can still show there (an annotation's half
             // height); farther ones cannot.
@@ -409,28 +412,28 @@ bool printLogJob(bool twoPanels) {
             auto grid = [&](float X, float W, float units, bool annotated) {
                 const float minorH = ps.PrintMinorHorizDivn * U,
                             majorH = ps.PrintMajorHorizDivn * U;
-                lines(count(units, ps.PrintMinorHorizDivn), X, minorH, pageLeft, pageRight,
+                lines(count(units, ps.PrintMinorHorizDivn), X, minorH, pageLeft, pageRight, pxX,
                       [&](double k) {
                           drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H, 0.5f,
                                            ratio);
                       });
-                lines(count(units, ps.PrintMajorHorizDivn), X, majorH, pageLeft, pageRight,
+                lines(count(units, ps.PrintMajorHorizDivn), X, majorH, pageLeft, pageRight, pxX,
                       [&](double k) {
                           page.line(X + float(k - 1) * majorH, Y, X + float(k - 1) * majorH, Y + H);
                       });
                 const float minorV = ps.PrintMinorVertDivn * V, majorV = ps.PrintMajorVertDivn * V;
-                lines(count(H, minorV), Y, minorV, pageTop, pageFoot, [&](double k) {
+                lines(count(H, minorV), Y, minorV, pageTop, pageFoot, pxY, [&](double k) {
                     drawhorizgridline(dc, pxX, pxY, X, Y + float(k - 1) * minorV, X + W, 0.5f,
                                       ratio);
                 });
                 if (!annotated) {
-                    lines(count(H, majorV), Y, majorV, pageTop, pageFoot, [&](double k) {
+                    lines(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
                         page.line(X, Y + float(k - 1) * majorV, X + W, Y + float(k - 1) * majorV);
                     });
                     return;
                 }
                 SelectedForStep font(dc, printFont(lf, 10, false, tppY));
-                lines(count(H, majorV), Y, majorV, pageTop, pageFoot, [&](double k) {
+                lines(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
                     const float y = Y + float(k - 1) * majorV;
                     page.line(X, y, X + W, y);
                     if (std::fmod(k - 1, double(annotation)) == 0) annotate(k, y);

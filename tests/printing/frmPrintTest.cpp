@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include <map>
+#include <set>
 
 #include "PrintedRunFile.h"
 #include "core/AppState.h"
@@ -393,8 +394,8 @@ TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAn
         record = platform::installTestPrinter();
         w.comprint->click();
         ASSERT_TRUE(record->calls.contains("EndDoc")) << style;
-        // On paper likewise on each page (a tick on each annotated major line), and the headings'
-        // scale ticks at most 500 each; the traces besides.
+        // On paper no more lines of each family than the page has device pixels (a tick on each
+        // annotated major line), and the headings' scale ticks likewise; the traces besides.
         std::map<QString, size_t> perPage;
         for (const platform::DrawCall& c : record->drawing->calls("LineTo")) ++perPage[c.surface];
         for (const auto& [page, lines] : perPage)
@@ -402,6 +403,44 @@ TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAn
                 << style << " " << page.toStdString();
         w.comexit->click();
     }
+}
+
+TEST_F(frmPrintTest, AFineGridOfHalfMillimetresIsPrintedWholeDownEachPage) {
+    // Minor depth lines every 0.5 mm: close to 600 a page, every one of them wanted on paper (a
+    // cap sized for damaged records once left the foot of each page bare).
+    ClearPrintSettingsRecord();
+    PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+    rec.Style = 0;
+    rec.vertunits = rec.horizunits = "cms";
+    rec.RangeStart = 0, rec.RangeEnd = 80;
+    rec.widthpanel1 = 16;
+    rec.vertscale = 100, rec.vertannotation = 1;
+    rec.majorhorizdivn = 4, rec.minorhorizdivn = 2;
+    rec.majorvertdivn = 1, rec.minorvertdivn = 0.05f;
+    rec.GridStyle = 3;  // solid: one line a call
+    stampFile();
+    frmPrint& w = frmPrint::instance();
+    RefreshPreview();
+    record = platform::installTestPrinter();
+    w.comprint->click();
+    ASSERT_TRUE(record->calls.contains("EndDoc"));
+    // Depth lines across the whole panel, by page: the distinct heights they stand at.
+    std::map<QString, std::set<int>> rows;
+    std::map<QString, int> widest;
+    const auto calls = record->drawing->calls();
+    for (size_t i = 1; i < calls.size(); ++i) {
+        const platform::DrawCall& to = calls[i];
+        const platform::DrawCall& from = calls[i - 1];
+        if (to.op != "LineTo" || from.op != "MoveToEx" || to.args[1] != from.args[1]) continue;
+        const int length = std::abs(to.args[0] - from.args[0]);
+        int& w0 = widest[to.surface];
+        if (length > w0) w0 = length, rows[to.surface].clear();
+        if (length == w0) rows[to.surface].insert(to.args[1]);
+    }
+    size_t most = 0;
+    for (const auto& [page, ys] : rows) most = std::max(most, ys.size());
+    EXPECT_GT(most, 550u);
+    w.comexit->click();
 }
 
 TEST_F(frmPrintTest, TheOptionsSaveAtOnceAndKeepTheStamp) {
