@@ -136,8 +136,15 @@ GridRows gridRows(double top, double bottom, std::optional<double> step) {
     r.floor = bottom;
     if (!step || !(*step > 0)) return r;
     r.step = *step;
-    while (r.count < kMaxGridLines && r.at(r.count) <= bottom) ++r.count;
-    r.floor = r.at(r.count);
+    // Positions up to the foot, counted without drawing them (a damaged step of a millionth has
+    // millions): the traces stop below the last of them even where fewer are drawn.
+    double n = std::max(0.0, std::floor((bottom - top) / r.step) + 1);
+    if (n < 1e15) {  // where a whole count still moves by one
+        while (n > 0 && top + (n - 1) * r.step > bottom) --n;
+        while (top + n * r.step <= bottom) ++n;
+    }
+    r.count = int(std::min(n, double(kMaxGridLines)));
+    r.floor = top + n * r.step;
     return r;
 }
 

@@ -72,8 +72,9 @@ struct SinglePanelPreviewLayout {
 };
 SinglePanelPreviewLayout singlePanelPreviewLayout(const PreviewBoxes& boxes, double labelWidth);
 
-// Positions top, top + step, ... while at most `bottom`, at most 500 of them; `floor` is the first
-// position beyond them (where the previews' traces stop). No step: no positions, floor = bottom.
+// Positions top, top + step, ... while at most `bottom`, at most kMaxGridLines of them; `floor` is
+// the first position beyond `bottom` (where the previews' traces stop). No step: no positions,
+// floor = bottom.
 struct GridRows {
     double top = 0, step = 0;
     int count = 0;
@@ -82,5 +83,5 @@ struct GridRows {
 };
 GridRows gridRows(double top, double bottom, std::optional<double> step);
 // The number of vertical grid lines across a panel: width / spacing + 1, rounded halves to even,
-// at most 500.
+// at most kMaxGridLines.
 int gridColumns(double width, double spacing);

@@ -8,10 +8,11 @@
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 
-// The most lines one family of grid lines (minor or major, across or down) draws on a printed page
-// or on the page preview: more than any grid asks for (500 on a 287 mm page are 0.6 mm apart),
-// and a damaged record's division of a millionth cannot stall the preview or the printout.
-constexpr int kMaxGridLines = 500;
+// The most lines one family of grid lines (minor or major, across or down) draws on the page
+// preview: more than any grid asks for (2000 on a 287 mm page are 0.14 mm apart, finer than the
+// preview's pixels), and a damaged record's division of a millionth cannot stall the preview.
+// The printout draws no more than the page has device pixels.
+constexpr int kMaxGridLines = 2000;
 
 // The page's drawing in millimetres (pxX, pxY device pixels per millimetre); every y moves by
 // shift mm (a later page draws what ran past the first page's foot).

@@ -15,6 +15,7 @@
 #include "printing/PagePreview.h"
 #include "printing/PlotLogs.h"
 #include "printing/PreviewLayout.h"
+#include "printing/PrintPage.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
 #include "support/TarvikTest.h"
@@ -241,15 +242,23 @@ TEST(PreviewLayoutTest, TheLargestLabelConvertsOnlyAFileInMetresToFeet) {
     EXPECT_DOUBLE_EQ(largestDepthLabel(PrintUnits::Seconds, true, 304.8), 1000);
 }
 
-TEST(PreviewLayoutTest, GridRowsStopAtTheFootOrAtFiveHundredAndTheFloorIsTheNextPosition) {
+TEST(PreviewLayoutTest, GridRowsStopAtTheFootOrAtTheirBoundAndTheFloorIsTheNextPosition) {
     const GridRows rows = gridRows(34, 279.4, 10);
     EXPECT_EQ(rows.count, 25);
     EXPECT_DOUBLE_EQ(rows.floor, 284);
-    EXPECT_EQ(gridRows(0, 1000, 0.5).count, 500);
+    // Half-millimetre rows down a 287 mm page: every one, the traces to the foot.
+    const GridRows fine = gridRows(0, 287, 0.5);
+    EXPECT_EQ(fine.count, 575);
+    EXPECT_DOUBLE_EQ(fine.floor, 287.5);
+    // A damaged step: the rows drawn are bounded, the floor is still below the foot.
+    const GridRows damaged = gridRows(10, 250, 1e-6);
+    EXPECT_EQ(damaged.count, kMaxGridLines);
+    EXPECT_GT(damaged.floor, 250);
+    EXPECT_LT(damaged.floor, 250.001);
     EXPECT_EQ(gridRows(0, 100, std::nullopt).count, 0);
     EXPECT_EQ(gridColumns(6, 0.5), 13);
     EXPECT_EQ(gridColumns(6, 0), 0);
-    EXPECT_EQ(gridColumns(6, 1e-6), 500);  // a damaged division of a millionth
+    EXPECT_EQ(gridColumns(6, 1e-6), kMaxGridLines);  // a damaged division of a millionth
 }
 
 TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleEnds) {

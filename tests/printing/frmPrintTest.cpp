@@ -32,6 +32,7 @@
 #include "platform/Printer.h"
 #include "platform/SBList.h"
 #include "printing/PrintEntry.h"
+#include "printing/PrintPage.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
@@ -389,8 +390,8 @@ TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAn
         frmPrint& w = frmPrint::instance();
         w.picpage->hdc().setRecorder(drawn, "picpage");
         RefreshPreview();
-        // Each family of grid lines at most 500 lines; legends and traces besides.
-        EXPECT_LE(drawn->calls("LineTo").size(), 4u * 2u * 500u + 2000u) << style;
+        // Each family of grid lines at most kMaxGridLines; legends and traces besides.
+        EXPECT_LE(drawn->calls("LineTo").size(), 4u * 2u * size_t(kMaxGridLines) + 2000u) << style;
         record = platform::installTestPrinter();
         w.comprint->click();
         ASSERT_TRUE(record->calls.contains("EndDoc")) << style;
