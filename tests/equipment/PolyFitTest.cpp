@@ -4,6 +4,8 @@
 
 #include <array>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "equipment/PolyCalibration.h"
 
@@ -15,7 +17,7 @@ struct Fit {
     std::array<double, 10> c{};
 };
 
-Fit fit(int order, std::initializer_list<std::pair<double, double>> pts) {
+Fit fit(int order, const std::vector<std::pair<double, double>>& pts) {
     CalibrationPoints table;
     int n = 0;
     for (const auto& [x, y] : pts) {
@@ -65,6 +67,37 @@ TEST(PolyFit, CubicThroughBenchLikeCountRates) {
     for (double x : {500.0, 3000.0, 9000.0}) {
         const double got = f.c[0] + f.c[1] * x + f.c[2] * x * x + f.c[3] * x * x * x;
         EXPECT_NEAR(got, y(x), 1e-3 * std::abs(y(x))) << x;
+    }
+}
+
+// A bench point is the average of many readings, so its count rate is seldom whole: each is fitted
+// as it was measured. Rates of a few counts a second, where a rate rounded to a whole count would
+// move every point; each polynomial here is exact at its points.
+TEST(PolyFit, FractionalCountRatesAreFittedAsMeasured) {
+    struct Case {
+        const char* what;
+        int order;
+        std::vector<double> rates;
+        std::vector<double> c;  // the polynomial, lowest power first
+    };
+    const Case cases[] = {
+        {"line through two points", 1, {0.5, 2.5}, {1, 2}},
+        {"least-squares line", 1, {0.25, 1.5, 2.75}, {3, 4}},
+        {"parabola", 2, {0.5, 1.25, 2.75, 3.5}, {1, -2, 0.5}},
+        {"cubic", 3, {0.5, 1.75, 3.25, 4.5, 6.125}, {2, -0.5, 0.25, -0.125}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::pair<double, double>> points;
+        for (double x : k.rates) {
+            double y = 0;
+            for (size_t i = k.c.size(); i-- > 0;) y = y * x + k.c[i];
+            points.push_back({x, y});
+        }
+        const Fit f = fit(k.order, points);
+        ASSERT_EQ(f.status, "OK") << k.what;
+        for (size_t i = 0; i < k.c.size(); ++i)
+            EXPECT_NEAR(f.c[i], k.c[i], 1e-9) << k.what << " c" << i;
+        EXPECT_EQ(f.c[k.c.size()], -7.0) << k.what;
     }
 }
 
