@@ -1,8 +1,10 @@
 # Fails when a file of a src/ folder includes a path that climbs out of its folder
 # (#include "../runs/AcquireRun.h"): such an include would reach past the folder's include root,
-# where only the folders below it in the layer order are visible. Run by the build for each folder:
+# where only the folders below it in the layer order are visible. Every file of the folder is read,
+# whatever its kind (.cpp, .h, .inl, ...): any of them can be compiled or included. Run by the
+# build for each folder:
 #   cmake -DFOLDER=<src/folder> -DSTAMP=<stamp file> -P IncludesStayInTheirFolder.cmake
-file(GLOB files "${FOLDER}/*.cpp" "${FOLDER}/*.h")
+file(GLOB files LIST_DIRECTORIES false "${FOLDER}/*")
 set(broken "")
 foreach(file IN LISTS files)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")

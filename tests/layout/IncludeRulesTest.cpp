@@ -27,7 +27,8 @@ struct SourceFile {
 std::vector<SourceFile> sources() {
     std::vector<SourceFile> out;
     const QString src = testing_support::sourceDir() + "/src";
-    QDirIterator it(src, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    // Every file, whatever its kind (.cpp, .h, .inl, ...): any of them can be compiled or included.
+    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString full = it.next();
         QFile f(full);
@@ -86,6 +87,8 @@ bool isMainScreensOwnFile(const SourceFile& s) {
 
 // The rule an include of a file breaks, or empty.
 QString brokenRule(const SourceFile& s, const QString& include, const QStringList& layers) {
+    if (include.split('/').contains(".."))
+        return "a file of another folder is named by its folder, never by climbing out of its own";
     const QString target = include.contains('/') ? include.section('/', 0, 0) : QString();
     if (!s.folder.isEmpty() && !target.isEmpty() && target != s.folder) {
         const qsizetype from = layers.indexOf(s.folder);
@@ -187,6 +190,10 @@ TEST(IncludeRules, RulesCatchWhatTheyShould) {
         {"app/IntroReviewScreen.cpp", "app/IntroScreenControls.h", false},
         {"app/ProgramModes.cpp", "app/IntroScreenControls.h", true},
         {"app/MainCode.cpp", "app/IntroScreenControls.h", true},
+        {"display/ReviewDrawing.inl", "../runs/StartRules.h", true},
+        {"display/ReviewDrawing.inl", "display/../runs/StartRules.h", true},
+        {"runs/AcquireRun.cpp", "../state/RunState.h", true},
+        {"display/ReviewDrawing.inl", "display/ReviewDrawing.h", false},
     };
     const QStringList layers = layerOrder();
     for (const Case& c : cases) {
