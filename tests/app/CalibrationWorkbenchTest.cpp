@@ -424,6 +424,7 @@ TEST_F(CalibrationWorkbenchTest, StopAfterAVisitToTheCalibrateTabStopsTheBoxsStr
                 stop->click();
             }
         });
+        clock().awaiting("bench readings 3, 5 and 7, to change tabs and then press Stop");
         w.comstart.Click();
         EXPECT_EQ(step, 3);
         EXPECT_TRUE(streamedAtStop);

@@ -230,6 +230,7 @@ TEST_F(WindowFitEntriesTest, TheSonicRunsPanelFits) {
         found << windowfit::look(screen, "main-screen-sonic-run-1024x768");
         screen.comstoplogging_Click();
     });
+    clock().awaiting("the sonic run's stream, to look at the screen and press Stop");
     lookWhenShown("frmContinue", [](QDialog& d) { d.close(); });
     screen.comstartlogging_Click();
     EXPECT_TRUE(looked);
@@ -250,6 +251,7 @@ TEST_F(WindowFitEntriesTest, TheWindowsAroundARunFit) {
         stopped = true;
         screen.comstoplogging_Click();
     });
+    clock().awaiting("the EAL run's stream, to press Stop");
     lookWhenShown("frmEAL", [](QDialog& d) { static_cast<frmEAL&>(d).comcancel->click(); });
     lookWhenShown("frmContinue",
                   [](QDialog& d) { static_cast<frmContinue&>(d).comrunwinch->click(); });
@@ -319,6 +321,7 @@ TEST_F(WindowFitEntriesTest, TheCaliperArmWindowFitsIdleAndWhileTheArmMoves) {
         found << windowfit::look(w, "frmCaliperControl-opening-1024x768");
         w.comshutdown.Click();
     });
+    clock().awaiting("the arm's stream with TURN OFF caliper power enabled, to look and press it");
     lookWhenShown("frmCaliperControl", [this](QDialog& d) {
         auto& w = static_cast<frmCaliperControl&>(d);
         w.cmdopen.Click();
@@ -352,6 +355,7 @@ TEST_F(WindowFitEntriesTest, TheFluidSamplerWindowFitsAtEveryKindOfStep) {
             w, QString("frmFluidSampler-striker-step%1-1024x768").arg(w.SamplerStep + 1));
         step.Click();
     });
+    clock().awaiting("each striker step's stream with its button enabled, to look and press it");
     lookWhenShown("frmFluidSampler", [this](QDialog& d) {
         auto& w = static_cast<frmFluidSampler&>(d);
         w.cmdaction[0].Click();  // the striker resets until "Next"

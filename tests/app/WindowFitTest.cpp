@@ -322,6 +322,7 @@ TEST_F(WindowFitTest, TheDemoReplaysPanelFits) {
         found << windowfit::look(screen, "main-screen-demo-replay-1024x768");
         screen.comabortdemo_Click();
     });
+    clock().awaiting("the replay under way with its abort button shown, to look and press it");
     screen.comstartlogging_Click();
     EXPECT_TRUE(looked);
     EXPECT_EQ(modal.pending(), 0);

@@ -132,6 +132,7 @@ TEST_F(CalibTestBenchTest, TheTestTabsStartRunsUntilStop) {
     clock().addListener([this](qint64) {
         if (benchState().BenchIndex >= 8 && runState().LoggingActive) w->comstop.Click();
     });
+    clock().awaiting("the eighth bench reading, to press Stop");
     w->comstart.Click();
     EXPECT_EQ(benchState().BenchIndex, 8);
     EXPECT_TRUE(w->comstart.Enabled());
@@ -168,6 +169,7 @@ TEST_F(CalibTestBenchTest, OneRunOnTheBenchAtATime) {
         EXPECT_FALSE(box->commandTexts().contains("U"));
         w->comstop.Click();
     });
+    clock().awaiting("the third bench reading, to try the other buttons and press Stop");
     w->comstart.Click();
     EXPECT_TRUE(tried);
     EXPECT_TRUE(msgbox.shown().empty()) << qPrintable(msgbox.transcript());
@@ -196,6 +198,7 @@ TEST_F(CalibTestBenchTest, ARunHeldUpTakesTheScansThatWaited) {
         }
         if (benchState().BenchIndex >= 100) w->comstop.Click();
     });
+    clock().awaiting("the hundredth bench reading, to press Stop");
     w->comstart.Click();
     EXPECT_TRUE(held);
     EXPECT_EQ(benchState().BenchIndex, 100);

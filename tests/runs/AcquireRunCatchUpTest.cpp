@@ -42,7 +42,8 @@ class AcquireRunCatchUpTest : public AcquireRunTest {
 
     // The operator's Stop (a plain flag here: the winch is moving) once `kept` scans are kept. A
     // listener of an earlier case with a larger count stays quiet in a shorter run.
-    static void stopWhenKept(platform::VirtualClock& c, qint32 kept) {
+    static void stopWhenKept(testing_support::TestClock& c, qint32 kept) {
+        c.awaiting(QString("%1 scans kept, to press Stop").arg(kept));
         c.addListener([kept](qint64) {
             if (acquireRunState().RunScans >= kept) runState().LoggingActive = false;
         });

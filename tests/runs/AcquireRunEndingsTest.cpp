@@ -64,6 +64,7 @@ TEST_F(AcquireRunTest, ARunThatEndsWhileTheWinchMovesLeavesTheSpeedAtZero) {
         speedInRun = runDisplays().Odometer[1].Value;
         if (speedInRun > 5) runState().LoggingActive = false;
     });
+    clock().awaiting("the winch's speed on the odometer, to end the run");
     start();
     EXPECT_EQ(decodedScan().OverflowType, 0);
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});

@@ -288,6 +288,7 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
         } else {
             box.faults().silent = true;
         }
+        clock().awaiting("the run's own end on the lost link");
         msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
         start();
 

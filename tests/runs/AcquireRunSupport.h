@@ -249,7 +249,8 @@ class AcquireRunTest : public AcquireRunWorld {
     }
 
     // The operator presses Stop once it is enabled, from `afterMs` after the box began to stream
-    // on; `before` runs just then (stopping the winch, say).
+    // on; `before` runs just then (stopping the winch, say). A run that never offers Stop is ended
+    // by the test clock's limit, which names what was awaited.
     void stopAfter(const veksim::VekBox& box, qint64 afterMs, std::function<void()> before = {}) {
         // A listener armed for an earlier run of the same case stays quiet.
         if (stopToken) *stopToken = false;
@@ -258,11 +259,15 @@ class AcquireRunTest : public AcquireRunWorld {
         auto at = std::make_shared<qint64>(-1);
         auto pressed = std::make_shared<bool>(false);
         auto prepared = std::make_shared<bool>(false);
+        const QString stop = QString("Stop enabled from %1 ms into the box's stream").arg(afterMs);
+        clock().awaiting("the box's stream, then " + stop);
         clock().addListener(
-            [this, &box, afterMs, at, pressed, prepared, before, token](qint64 now) {
+            [this, &box, afterMs, at, pressed, prepared, before, token, stop](qint64 now) {
                 if (*pressed || !*token) return;
                 if (*at < 0) {
-                    if (box.streaming()) *at = now + afterMs;
+                    if (!box.streaming()) return;
+                    *at = now + afterMs;
+                    clock().awaiting(stop);
                     return;
                 }
                 if (now < *at) return;

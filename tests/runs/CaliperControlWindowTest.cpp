@@ -21,6 +21,8 @@ class CaliperControlWindowTest : public AcquireRunTest {
   protected:
     // The operator presses "TURN OFF caliper power" `afterMs` after the stream began.
     void powerOffAfter(veksim::VekBox& box, qint64 afterMs) {
+        clock().awaiting(
+            QString("TURN OFF caliper power enabled from %1 ms into the stream").arg(afterMs));
         auto at = std::make_shared<qint64>(-1);
         clock().addListener([&box, afterMs, at](qint64 now) {
             if (!frmCaliperControl::isLoaded()) return;
@@ -138,6 +140,7 @@ TEST_F(CaliperControlWindowTest, TheCloseBoxIsOkWhenIdleAndRefusedWhileTheArmMov
             EXPECT_TRUE(runState().LoggingActive);
         }
     });
+    clock().awaiting("the run's own end once the stream stops");
     // The stream stops: the run ends by itself, not confirmed, both movements offered.
     w.cmdopen.Click();
     EXPECT_TRUE(closeRefused);

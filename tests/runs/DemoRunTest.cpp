@@ -156,6 +156,7 @@ class DemoRunTest : public AcquireRunTest {
     // The operator presses Stop once the file has played to its end: the demo's winch stopped
     // itself and the last scan shown came round twice more; `atEnd` looks at the screen first.
     void stopAtEnd(std::function<void()> atEnd = {}) {
+        clock().awaiting("the replay's end of file (its winch stopped), to press Stop");
         auto stoppedAt = std::make_shared<qint32>(-1);
         clock().addListener([this, atEnd, stoppedAt](qint64) {
             RunState& run = runState();
@@ -331,6 +332,7 @@ TEST_F(DemoRunTest, AutoRepeatStartsAgainAfterStopOrTheEndAndOnlyAbortEndsIt) {
             run.LoggingActive = false;
         }
     });
+    clock().awaiting("three kept scans of pass 1 and the end of pass 3, to press Stop and abort");
     int passes = 1;
     while (pass()) {
         ++passes;

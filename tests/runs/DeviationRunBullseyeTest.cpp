@@ -76,6 +76,7 @@ TEST_F(AcquireRunTest, ADeviationRunsLiveBullseyeFollowsTheToolAndMatchesItsFile
             step = 3;
         }
     });
+    clock().awaiting("the tool below 10 m and then 32 m, to change the view and press Stop");
     start();
     ASSERT_EQ(step, 3);
     EXPECT_EQ(decodedScan().OverflowType, 0);

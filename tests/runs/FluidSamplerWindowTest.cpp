@@ -22,6 +22,9 @@ class FluidSamplerWindowTest : public AcquireRunTest {
     }
     // The step's second press, `afterMs` after the striker's stream began.
     void pressAgainAfter(veksim::VekBox& box, int index, qint64 afterMs) {
+        clock().awaiting(QString("step %1's button enabled from %2 ms into the striker's stream")
+                             .arg(index + 1)
+                             .arg(afterMs));
         auto at = std::make_shared<qint64>(-1);
         clock().addListener([&box, index, afterMs, at](qint64 now) {
             if (!frmFluidSampler::isLoaded()) return;
@@ -190,6 +193,7 @@ TEST_F(FluidSamplerWindowTest, CloseDuringAStrikerRunEndsTheRunAndPowersDownOnce
             if (!frmFluidSampler::isLoaded() || !w.cmdclose.Enabled()) return;
             if (c.inSetUp ? setUpBegun() && !box.streaming() : box.streaming()) w.cmdclose.Click();
         });
+        clock().awaiting(QString("Close enabled ") + c.when + ", to press it");
         w.cmdaction[0].Click();
         EXPECT_FALSE(frmFluidSampler::isLoaded());
         EXPECT_FALSE(box.toolPowered());

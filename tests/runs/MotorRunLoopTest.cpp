@@ -222,6 +222,7 @@ TEST_F(MotorRunLoopTest, AStopPressedWhileTheBoxFailsDoesNotConfirmTheMovement) 
         if (testing_support::loggedTexts().contains("Time-out waiting for Vek data"))
             runState().LoggingActive = false;
     });
+    clock().awaiting("the line \"Time-out waiting for Vek data\" in the event log");
     Vek_Monitor_Caliper(MotorAction::Open, view);
     EXPECT_EQ(view.status.last(), motorNotConfirmedText(MotorAction::Open));
     EXPECT_FALSE(view.confirmed);

@@ -25,6 +25,7 @@ class MotorToolRunTest : public AcquireRunTest {
         armed = std::make_shared<bool>(true);
         auto currents = seen;
         auto mine = armed;
+        clock().awaiting("TURN OFF caliper power enabled and the currents the case looks for");
         clock().addListener([currents, stopWhen, mine](qint64 now) {
             if (!*mine || !frmCaliperControl::isLoaded()) return;
             frmCaliperControl& w = frmCaliperControl::instance();
@@ -112,6 +113,7 @@ TEST_F(MotorToolRunTest, ATripStartedWhileTheStrikerPowersDownShowsTheWinchSpeed
         w.cmdaction[3].Click();  // "Next": the sample is taken
         w.cmdaction[4].Click();  // "Go": up
     });
+    clock().awaiting("the striker at its end stop with Next enabled, to press Next and Go");
     w.cmdaction[3].Click();
     ASSERT_TRUE(*pressed);
     EXPECT_EQ(w.lbstatus.Caption(), "Sample has been taken");

@@ -414,6 +414,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuToAReplayedRunAndBackToReview) {
         depthAtStop = controls(screen).LastValidDepth->text();
         QMetaObject::invokeMethod(controls(screen).comstoplogging, "click", Qt::QueuedConnection);
     });
+    clock().awaiting("the replay's end of file and Stop enabled, to press Stop");
     screen.comstartlogging_Click();
     EXPECT_TRUE(stopped);
     // The depth went as far as the last scan but one: the file's last scan is never shown. The
@@ -536,6 +537,7 @@ TEST_F(frmDemoTest, FromTheHelpMenuStartReplaysOnTheMainScreenUntilTheAbortButto
                        runPanel().comcontrolwinch.visible && runPanel().comcontrolwinch.enabled;
         screen.comabortdemo_Click();
     });
+    clock().awaiting("the second pass's end of file, to press the abort button");
     screen.comstartlogging_Click();
 
     EXPECT_EQ(runState().DemoRunCount, 2);

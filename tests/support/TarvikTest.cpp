@@ -7,6 +7,7 @@
 
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
+#include "state/RunState.h"
 
 namespace testing_support {
 
@@ -83,6 +84,38 @@ void ModalScript::run(QDialog& dialog, const QString& name) {
     if (act) act(dialog);
     dialog.setProperty("tarvikModalOpen", false);
     dialog.hide();
+}
+
+// ---- test clock
+
+void TestClock::sleepMs(int ms) {
+    limitRun();
+    VirtualClock::sleepMs(ms);
+}
+
+void TestClock::doEvents() {
+    limitRun();
+    VirtualClock::doEvents();
+}
+
+void TestClock::waitFor(int fd, int ms, const std::function<bool()>& ready) {
+    limitRun();
+    VirtualClock::waitFor(fd, ms, ready);
+}
+
+void TestClock::limitRun() {
+    RunState& run = runState();
+    if (!run.LoggingActive) {
+        runSince_ = -1;
+        return;
+    }
+    if (runSince_ < 0) runSince_ = elapsedMs();
+    if (elapsedMs() - runSince_ < RunLimitMs) return;
+    runSince_ = -1;
+    ADD_FAILURE() << "a run went on for " << RunLimitMs / 60000 << " min of test time, awaiting "
+                  << (awaited_.isEmpty() ? "its end" : awaited_.toStdString())
+                  << ": the test ends it";
+    run.LoggingActive = false;
 }
 
 // ---- fixture

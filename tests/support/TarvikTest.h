@@ -1,7 +1,8 @@
 #pragma once
 // The shared test harness. Every test case derived from TarvikTest gets:
 // - a fresh temporary data root ($TARVIK_ROOT) and settings file;
-// - the virtual clock (time moves only when the program sleeps or yields);
+// - the virtual clock (time moves only when the program sleeps or yields), which ends a run that
+//   goes on too long and fails the test;
 // - scripted message boxes (`msgbox`) and modal windows (`modal`): a box or window that no
 //   script expects fails the test and shows its text;
 // - the program's end replaced by a ProgramEnded exception;
@@ -72,6 +73,28 @@ class ModalScript {
     std::vector<QString> shown_;
 };
 
+// The test clock: virtual time, as the program's clock. No run of any test lasts anywhere near
+// RunLimitMs of test time (the longest, a deviation run, lasts 5 min): the box's end, a fault or
+// the test's Stop ends each well before. A run that passes it is one a fault keeps going (Stop
+// never offered, an end never seen), which would turn the program's loop over for ever: the test
+// fails, naming what it awaited to end the run, and the run is ended as Stop ends it (every run's
+// loop ends when LoggingActive falls). Test time is quick: the limit costs a second or so.
+class TestClock : public platform::VirtualClock {
+  public:
+    static constexpr qint64 RunLimitMs = 30 * 60 * 1000;
+
+    void sleepMs(int ms) override;
+    void doEvents() override;
+    void waitFor(int fd, int ms, const std::function<bool()>& ready) override;
+    // What the test awaits to end the run it starts next ("Stop offered once the box streams").
+    void awaiting(const QString& what) { awaited_ = what; }
+
+  private:
+    void limitRun();
+    qint64 runSince_ = -1;
+    QString awaited_;
+};
+
 class TarvikTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -79,14 +102,14 @@ class TarvikTest : public ::testing::Test {
 
     // The temporary data root of this case.
     QString root() const { return root_.path(); }
-    platform::VirtualClock& clock() { return clock_; }
+    TestClock& clock() { return clock_; }
 
     MsgBoxScript msgbox;
     ModalScript modal;
 
   private:
     QTemporaryDir root_;
-    platform::VirtualClock clock_;
+    TestClock clock_;
     QByteArray savedRoot_;
 };
 
