@@ -151,7 +151,11 @@ class RunPanelTest : public ShellTest {
 TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     const platform::COLORREF ownBack = controls(screen).pictlog->BackColor();
     setDepthPoll(true);
+    // What the last run left: its speed reference and depth poll, and the depth of its last
+    // recorded scan.
     runState().SpeedRefTick = 77;
+    runState().LastPollTick = 55;
+    decodedScan().LastRecordedDepth = 123.4f;
     // A caliper tool's arm button leaves the panel for the run; the winch frame goes too; the
     // live logs start unfiltered with the scale frame's line thickness.
     equipmentState().CurrentToolRec.CaliperArm = 1;
@@ -181,6 +185,7 @@ TEST_F(RunPanelTest, StartPreparesThePanelAndHandsOverToThePulseRun) {
     EXPECT_FALSE(a.depthTimerOn);
     EXPECT_GE(a.atMs - t0, 1700);
     EXPECT_EQ(runState().SpeedRefTick, 0);
+    EXPECT_EQ(runState().LastPollTick, 0);
     EXPECT_FALSE(a.caliperShown);
     EXPECT_FALSE(a.winchFrameShown);
     EXPECT_TRUE(a.firstFilterChosen);

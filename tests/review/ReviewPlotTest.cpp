@@ -20,9 +20,15 @@ class ReviewPlotTest : public ReviewTest {
 TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     const QString path =
         recordNamedRun("BH1_K305_01.trv", {"Gamma", "Resistivity", "SP"}, {1, 2, 12.5f});
-    // An earlier file's review left on its plan view.
+    // An earlier file's review left on its plan view, with the magnetics, its bullseye window
+    // moved down the hole.
     appState().BullseyeViewCycle = 2;
     appState().ShowBullseye = true;
+    appState().ShowMagnetics = true;
+    displayState().BullseyeStartDepth = 30.0f;
+    displayState().BullseyeEndDepth = 50.0f;
+    displayState().BullseyeDepthSize = 40.0f;
+    displayState().BullseyeAutoDepth = true;
     const PlotOutcome out = plot(path);
     ASSERT_TRUE(out.loaded);
     const LoadedLogStore& st = loadedLogStore();
@@ -64,10 +70,14 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     EXPECT_EQ(appState().CurrentHole, "BH-7");
     EXPECT_EQ(out.captionSuffix, "...Proj/BH1_K305_01.trv");
     EXPECT_FLOAT_EQ(st.ChanOffset(2), 0.1f);
-    EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 20.0f);
-    // The review starts on the logs.
+    // The review starts on the logs, the bullseye's window at its first place.
     EXPECT_EQ(appState().BullseyeViewCycle, 1);
     EXPECT_FALSE(appState().ShowBullseye);
+    EXPECT_FALSE(appState().ShowMagnetics);
+    EXPECT_FLOAT_EQ(displayState().BullseyeStartDepth, 0.0f);
+    EXPECT_FLOAT_EQ(displayState().BullseyeEndDepth, 20.0f);
+    EXPECT_FLOAT_EQ(displayState().BullseyeDepthSize, 20.0f);
+    EXPECT_FALSE(displayState().BullseyeAutoDepth);
 }
 
 TEST_F(ReviewPlotTest, OneLogTakesHalfTheFreeWidthAndNoLogLaysOutNoTrack) {
@@ -91,6 +101,7 @@ TEST_F(ReviewPlotTest, LithologyOnlyWhenTicked) {
     lith.text(8, 30, "Sand");
     writeBytes(projectFile("BH1_lithology.trv"), lith.bytes());
     appState().ProgramMode = ProgramMode::Review;
+    loadedLogStore().DisplayLithCount = 75;  // an earlier plot's lithology column
     plot(path, 1000, false);
     EXPECT_EQ(loadedLogStore().DisplayLithCount, 0);
     const int without = reviewDisplayTable().Track(1).DispRightPixel;

@@ -55,7 +55,8 @@ TEST_F(AcquireRunTest, ToolsWithWorkAfterTheRunOpenTheirWindowsOnlyForARecordedR
 
 TEST_F(AcquireRunTest, ARunThatEndsWhileTheWinchMovesLeavesTheSpeedAtZero) {
     // 6 m/min down; the run ends by itself (as when its time count is full) while the odometer
-    // still shows the winch's speed.
+    // still shows the winch's speed. The run before ended in a buffer overflow.
+    decodedScan().OverflowType = 1;
     veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0);
     timeSampling(0.5f);
     double speedInRun = 0;

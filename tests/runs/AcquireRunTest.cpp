@@ -82,7 +82,7 @@ TEST_F(AcquireRunTest, AFrequencyToolOnAVek4IsReadAsTheTwelveBitValuesItsBoxSend
 
 TEST_F(AcquireRunTest, DepthRunOnAVek4RecordsEveryFiveCentimetresAndStopsOnceTheWinchStands) {
     // A first run of this hole and tool exists: the choice window offers it, the operator takes a
-    // new run.
+    // new run, though the run before this Start was appended to its latest.
     {
         veksim::VekBox& first = boxFor("K101");
         timeSampling(0.5f);
@@ -91,6 +91,7 @@ TEST_F(AcquireRunTest, DepthRunOnAVek4RecordsEveryFiveCentimetresAndStopsOnceThe
         ASSERT_FALSE(first.toolPowered());
     }
     screen.windows.clear();
+    runState().AppendToLatestRun = true;
     veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
     depthSampling(5.0f);
     stopAfter(box, 8000, [&box] { box.setWinchSpeed(0); });
