@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds Tarvik and runs every test; exits non-zero when any test fails.
-#   scripts/test.sh          every test in a process of its own, through ctest
+#   scripts/test.sh          every test in a process of its own, through ctest, each within
+#                            5 minutes (ctest names a test it ends so)
 #   scripts/test.sh --quick  each test program once, all its tests in one process (much faster;
-#                            the state every test shares is reset between tests all the same)
+#                            the state every test shares is reset between tests all the same),
+#                            each within TARVIK_TEST_LIMIT seconds (by default 1200): a program
+#                            still running then (a test that hangs) is ended, names the test it
+#                            was in, and fails the run
 # TARVIK_JOBS sets how many compilers run at once and how many tests (twice that; with --quick,
 # how many test programs); by default one per core.
 # TARVIK_SANITIZE=ON builds into build-san with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -23,6 +27,9 @@ if [ "${TARVIK_SANITIZE:-OFF}" = ON ]; then
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 fi
 if [ "$mode" = "--quick" ]; then
+    # The slowest program, tests_pty, takes some 6 minutes in real time; under the sanitizers,
+    # which leave it out, the slowest (tests_app) about 2.
+    limit=${TARVIK_TEST_LIMIT:-1200}
     logs=$(mktemp -d)
     trap 'rm -rf "$logs"' EXIT
     for program in "$dir"/tests/tests_*; do
@@ -31,8 +38,13 @@ if [ "$mode" = "--quick" ]; then
         echo "$program"
     done | xargs -P "$jobs" -I{} sh -c \
         'log="$1/$(basename "$2").log"
-         if QT_QPA_PLATFORM=offscreen "$2" --gtest_brief=1 >"$log" 2>&1; then echo "passed: $2"
-         else echo "FAILED: $2"; touch "$log.failed"; fi' sh "$logs" {}
+         QT_QPA_PLATFORM=offscreen timeout -k 10 "$3" "$2" --gtest_brief=1 >"$log" 2>&1
+         case $? in
+             0) echo "passed: $2" ;;
+             124 | 137) echo "FAILED: $2 (still running after its time limit of $3 s)"
+                 touch "$log.failed" ;;
+             *) echo "FAILED: $2"; touch "$log.failed" ;;
+         esac' sh "$logs" {} "$limit"
     failed=0
     for marker in "$logs"/*.failed; do
         [ -e "$marker" ] || continue

@@ -1,5 +1,6 @@
 // Entry of every test program: an offscreen application, fonts that measure the same on every
-// machine, a fixed C locale for number texts, and a print system of the tests' own.
+// machine, a fixed C locale for number texts, a print system of the tests' own, and the name of
+// the test a time limit ended.
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,49 @@
 #include <QFont>
 #include <QLocale>
 
+#include <unistd.h>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/GdiObjects.h"
 #include "support/TarvikTest.h"
 
+namespace {
+
+// The test under way, as a line ready to write, for the time limit's signal to name.
+char runningLine[512] = "the time limit ended the program before its first test\n";
+
+class RunningTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        std::snprintf(runningLine, sizeof runningLine,
+                      "[  FAILED  ] %s.%s: the time limit ended the program while it ran\n",
+                      test.test_suite_name(), test.name());
+    }
+};
+
+// scripts/test.sh ends a test program that runs past its time limit (a test that hangs): the line
+// names the test, so that the run says which one.
+void endedByTimeLimit(int) {
+    const ssize_t written = ::write(STDERR_FILENO, runningLine, std::strlen(runningLine));
+    (void)written;
+    ::_exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Each line of the tests' report goes out as it is written, so that a program ended from
+    // outside (the time limit, a crash) leaves every failure it found in the log.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // No test reaches a real printer: the print system is asked at a socket in the tests' own
     // temporary folder, where only a test that starts its own print server answers.
     testing_support::usePrivatePrintServer();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
+    std::signal(SIGTERM, endedByTimeLimit);
     QApplication app(argc, argv);
     platform::useWindowsFace();
     std::setlocale(LC_NUMERIC, "C");
