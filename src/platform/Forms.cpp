@@ -101,20 +101,30 @@ void Form::keepTitleBarOnScreen() {
 // The window manager places a window as it maps it, and learns its frame only then: a window
 // that comes to stand with its title bar above the screen (as one shown again can, depending on
 // when the manager's placing and the window's own position meet) is moved back at once, and
-// checked again once it is active, when the frame is surely known.
+// checked again once it is active. The manager's placing can still come after that, so a title
+// bar above the screen, which no one can reach, is brought back whenever it happens; past the
+// other edges, where the title bar stays in reach, a window the operator dragged stays put.
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, [this] { keepTitleBarOnScreen(); });
+    beingPlaced_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (beingPlaced_) keepTitleBarOnScreen();
+    });
 }
 
 void Form::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    keepTitleBarOnScreen();
+    const QScreen* shownOn = screen();
+    if (beingPlaced_ || (shownOn && frameGeometry().top() < shownOn->availableGeometry().top()))
+        keepTitleBarOnScreen();
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate) keepTitleBarOnScreen();
+    if (event->type() == QEvent::WindowActivate && beingPlaced_) {
+        keepTitleBarOnScreen();
+        beingPlaced_ = false;
+    }
     return handled;
 }
 

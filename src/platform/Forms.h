@@ -48,7 +48,8 @@ class Form : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // A window stands with its title bar on the screen, wherever the window manager put it.
+    // A window opens with its title bar on the screen, wherever the window manager put it, and
+    // its title bar never stands above the screen.
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
@@ -59,6 +60,8 @@ class Form : public QDialog {
 
   private:
     void keepTitleBarOnScreen();
+    // Shown and not yet active: the window manager is placing the window.
+    bool beingPlaced_ = false;
     bool shownBeforeActivate_ = false;
     QString name_;
     int modalDepth_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -65,29 +67,49 @@ TEST(FormPlacement, ATitleBarOffTheScreenIsBroughtOnIt) {
               QPoint(50, 32));
 }
 
-TEST_F(FormsTest, AWindowThatComesToStandAboveTheScreenMovesBackOnIt) {
-    // As the window manager may leave one: its title bar above the screen. A window the program
-    // placed keeps its place across; one left to be centred is centred.
+TEST_F(FormsTest, ATitleBarAboveTheScreenMovesOnItAndAWindowTheOperatorMovesStays) {
+    // As the window manager may place one it is opening, before the window is active: its title
+    // bar above the screen. A window the program placed keeps its place across; one left to be
+    // centred is centred. Once the window is active, where it stands is the operator's: dragged
+    // partly past the left edge, its title bar still in reach, it stays there; only a title bar
+    // above the screen is brought back.
     for (const bool placedByProgram : {true, false}) {
         SCOPED_TRACE(placedByProgram);
         frmSelfUnload& w = frmSelfUnload::instance();
         w.resize(400, 300);
         w.show();
-        DoEvents();
+        ASSERT_FALSE(w.isActiveWindow());
         ASSERT_NE(w.screen(), nullptr);
         const QRect area = w.screen()->availableGeometry();
+        const QPoint above(area.left() + 100, area.top() - 20);
         if (placedByProgram) {
-            w.move(area.left() + 100, area.top() - 20);
+            w.move(above);
         } else {
+            // The manager's placing reaches the window before it is made active.
             ASSERT_FALSE(w.testAttribute(Qt::WA_Moved));
-            w.windowHandle()->setPosition(area.left() + 100, area.top() - 20);
+            w.windowHandle()->setFramePosition(above);
+            QMoveEvent placed(w.windowHandle()->position(), w.pos());
+            QCoreApplication::sendEvent(w.windowHandle(), &placed);
         }
         DoEvents();
+        ASSERT_TRUE(w.isActiveWindow());
         QRect centred = w.frameGeometry();
         centred.moveCenter(area.center());
         EXPECT_EQ(w.frameGeometry().topLeft(),
                   placedByProgram ? QPoint(area.left() + 100, area.top()) : centred.topLeft());
         EXPECT_EQ(w.testAttribute(Qt::WA_Moved), placedByProgram);
+
+        const QPoint dragged(area.left() - 120, area.top() + 40);
+        w.windowHandle()->setFramePosition(dragged);
+        DoEvents();
+        EXPECT_EQ(w.frameGeometry().topLeft(), dragged);
+
+        // The manager's placing can come after the window is active: a title bar above the
+        // screen is no one's to reach, and is brought back as on opening.
+        w.windowHandle()->setFramePosition(QPoint(area.left() - 1, area.top() - 20));
+        DoEvents();
+        EXPECT_EQ(w.frameGeometry().topLeft(),
+                  placedByProgram ? area.topLeft() : centred.topLeft());
         frmSelfUnload::unload();
     }
 }
