@@ -58,8 +58,9 @@ void installEquipmentWindows() {
         runPanel().LoggingframeVisible = false;
         runPanel().changed();
     };
-    screen.showLogDirection = [](LogDirection direction) {
+    screen.showDirectionAndSampling = [](LogDirection direction, const QString& sampling) {
         runPanel().direction = direction;
+        runPanel().Logging_method = sampling;
         runPanel().changed();
     };
     screen.logPictureScaleWidth = [] { return IntroScreen::instance().logPictureScaleWidth(); };

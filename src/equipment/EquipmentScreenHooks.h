@@ -18,8 +18,10 @@ struct EquipmentScreenHooks {
     Hook<void(const RunPanelSettings& panel)> showRunPanel{"equipmentScreenHooks.showRunPanel"};
     // No and "Go to SETUP": the run panel hidden.
     Hook<void()> hideRunPanel{"equipmentScreenHooks.hideRunPanel"};
-    // Escape and the close box: the run panel's direction switch shows `direction`.
-    Hook<void(LogDirection direction)> showLogDirection{"equipmentScreenHooks.showLogDirection"};
+    // Escape and the close box: the run panel's direction switch shows `direction`, and its
+    // sampling caption `Logging_method` reads `sampling`.
+    Hook<void(LogDirection direction, const QString& sampling)> showDirectionAndSampling{
+        "equipmentScreenHooks.showDirectionAndSampling"};
     // The inner (scale) width of the log picture `pictlog`, which the monitor track takes a share
     // of.
     Hook<double()> logPictureScaleWidth{"equipmentScreenHooks.logPictureScaleWidth"};

@@ -443,11 +443,14 @@ void frmEquipment::backToSetup() {
 void frmEquipment::reject() {
     platform::handleEvent([] {
         // Left without an answer, as Escape and the close box leave it: the run keeps its set-up,
-        // but logs in the direction the setup window holds and this window showed, and the run
-        // panel says so; otherwise Start would log the other way from what both had said.
+        // but logs in the direction the setup window holds and this window showed, and at the
+        // sampling the setup window's OK set; the run panel says both, as Start will log them.
         EquipmentState& eq = equipmentState();
-        eq.LogDirection = preRunSetupFromHoleAndEquipment().logdirection;
-        equipmentScreenHooks().showLogDirection(eq.LogDirection);
+        const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
+        eq.LogDirection = setup.logdirection;
+        equipmentScreenHooks().showDirectionAndSampling(
+            eq.LogDirection,
+            loggingMethodCaption(setup, settings().LoggingMethod, settings().DepthUnits));
         unload();
     });
 }

@@ -60,7 +60,9 @@ ToolRecord dualTool() {
 // What Yes and No asked of the main screen.
 struct ScreenRecorder {
     std::vector<RunPanelSettings> panels;
-    std::vector<LogDirection> directions;  // shown on the run panel's direction switch
+    // Shown on the run panel's direction switch and sampling caption, when the window is left
+    // without an answer.
+    std::vector<std::pair<LogDirection, QString>> directions;
     int hidden = 0;
     int winchPanels = 0;
     int depthShown = 0;
@@ -68,7 +70,9 @@ struct ScreenRecorder {
         EquipmentScreenHooks& h = equipmentScreenHooks();
         h.showRunPanel = [this](const RunPanelSettings& p) { panels.push_back(p); };
         h.hideRunPanel = [this] { ++hidden; };
-        h.showLogDirection = [this](LogDirection d) { directions.push_back(d); };
+        h.showDirectionAndSampling = [this](LogDirection d, const QString& sampling) {
+            directions.emplace_back(d, sampling);
+        };
         h.logPictureScaleWidth = [] { return 800.0; };
         h.showWinchPanel = [this] { ++winchPanels; };
         h.showDepthSpeed = [this] { ++depthShown; };
@@ -476,21 +480,26 @@ TEST_F(frmEquipmentTest, LeftWithEscapeOrItsCloseBoxTheWindowStartsAfreshNextTim
 }
 
 TEST_F(frmEquipmentTest, LeftWithoutAnAnswerTheRunAndItsPanelLogAsTheWindowSaid) {
-    // A run set up logging down; the setup window's OK then chose UP, and this window says UP.
+    // A run set up logging down every 5 cm; the setup window's OK then chose UP and 10 cm, and
+    // this window says so.
     for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
         SCOPED_TRACE(c.how);
         chooseEquipment({k289()});
         equipmentState().LogDirection = LogDirection::Down;
         settings().LogDirection = LogDirection::Up;
+        setupModel().SamplingStep.setText("10");
         screen.directions.clear();
         showAnd([&](frmEquipment& w) {
             EXPECT_EQ(w.lbdirection.Caption(), "Logging direction : UP");
+            EXPECT_EQ(w.lbmodeinterval.Caption(), "Logging by DEPTH at interval of 10 cms");
             c.leave(w);
         });
         EXPECT_FALSE(frmEquipment::isLoaded());
         EXPECT_TRUE(screen.panels.empty());
         EXPECT_EQ(equipmentState().LogDirection, LogDirection::Up);
-        EXPECT_EQ(screen.directions, std::vector<LogDirection>{LogDirection::Up});
+        const std::vector<std::pair<LogDirection, QString>> shown{
+            {LogDirection::Up, "Log by DEPTH, 10 cms"}};
+        EXPECT_EQ(screen.directions, shown);
         EXPECT_EQ(settings().LogDirection, LogDirection::Up);
     }
 }
