@@ -89,6 +89,26 @@ bool takeModel(int status) {
     return false;
 }
 
+}  // namespace
+
+QStringList statusErrorWords(int status) {
+    static const struct {
+        int bit;
+        const char* words;
+    } bits[] = {
+        {0x02, "Vek has not got block"},
+        {0x04, "Vek receiver has timed out"},
+        {0x08, "Vek Data Check sum error"},
+        {0x40, "Vek Command error"},
+    };
+    QStringList out;
+    for (const auto& b : bits)
+        if (status & b.bit) out << b.words;
+    return out;
+}
+
+namespace {
+
 int statusNow() {
     LinkState& s = linkState();
     const int port = s.VekPort;
@@ -134,17 +154,8 @@ int statusNow() {
             s.VekModel = VekBoxModel::None;
             s.VekStatusError = "Error : " + CStr(status);
             logstatus("Vek Status error - value " + CStr(status), true, "RED");
-            static const struct {
-                int bit;
-                const char* line;
-            } bits[] = {
-                {0x02, "....Error - Vek has not got block"},
-                {0x04, "....Error - Vek receiver has timed out"},
-                {0x08, "....Error - Vek Data Check sum error"},
-                {0x40, "....Error - Vek Command error"},
-            };
-            for (const auto& b : bits)
-                if (status & b.bit) logstatus(b.line, false, "RED");
+            for (const QString& words : statusErrorWords(status))
+                logstatus("....Error - " + words, false, "RED");
             s.VekLastStatus = -1;
         }
     } else {

@@ -10,6 +10,7 @@
 // stream excepted).
 
 #include <QString>
+#include <QStringList>
 
 // Searches the ports of `VekComms` at 9600 and 115200 baud. Always 0; `VekModel` None after it
 // means no box.
@@ -19,6 +20,10 @@ int Vek_Locate();
 int Vek_Command(const QString& command);
 // Status request: 1 for an idle status (129 or 145), else 0.
 int Vek_Status();
+// What the error bits set in a status byte mean, in bit order ("Vek has not got block" for 0x02,
+// "Vek receiver has timed out" for 0x04, "Vek Data Check sum error" for 0x08, "Vek Command
+// error" for 0x40); empty when none of them is set.
+QStringList statusErrorWords(int status);
 // Whether the box said nothing to the latest status request, or its line hung up.
 bool Vek_NoAnswer();
 int Vek_Reset();

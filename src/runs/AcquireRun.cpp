@@ -1185,7 +1185,10 @@ QString dataFormatCommand(const QString& modeName, const QString& toolId,
 }
 
 QString statusChangeCause(int received, int expected) {
+    // The error bits the box set say what went wrong, in the words its status replies use.
+    const QStringList words = statusErrorWords(received);
     return "the box's status changed: it sent status byte " + CStr(received) +
+           (words.isEmpty() ? QString() : " (" + words.join(", ") + ")") +
            " where its idle status " + CStr(expected) + " was expected";
 }
 

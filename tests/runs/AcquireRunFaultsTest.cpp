@@ -87,8 +87,8 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
          "frmContinue",
          {"Buffer overflow type 0 acquiring Vek data",
           "Vek status changed during the run : status byte received 149, expected 145"},
-         "the box's status changed: it sent status byte 149 where its idle status 145 was "
-         "expected"},
+         "the box's status changed: it sent status byte 149 (Vek receiver has timed out) where "
+         "its idle status 145 was expected"},
         {"split", [](veksim::Faults& f) { f.splitGapMs = 40; }, false, 0, "frmContinue", {}, {}},
         {"stream-stops",
          [](veksim::Faults& f) {

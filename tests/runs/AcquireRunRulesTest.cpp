@@ -63,6 +63,27 @@ TEST(AcquireRunRulesTest, RunFileNamesAndChoiceLabels) {
               "Depth range on file  12.5  to  80.25  Metres");
 }
 
+TEST(AcquireRunRulesTest, AStatusChangeIsToldWithWhatItsErrorBitsMean) {
+    const struct {
+        int received;
+        int expected;
+        const char* cause;
+    } cases[] = {
+        {0x93, 145,
+         "the box's status changed: it sent status byte 147 (Vek has not got block) where its "
+         "idle status 145 was expected"},
+        {0xCF, 129,
+         "the box's status changed: it sent status byte 207 (Vek has not got block, Vek receiver "
+         "has timed out, Vek Data Check sum error, Vek Command error) where its idle status 129 "
+         "was expected"},
+        // Bits the box's words do not name: the bytes alone.
+        {0xB1, 145,
+         "the box's status changed: it sent status byte 177 where its idle status 145 was "
+         "expected"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(statusChangeCause(c.received, c.expected), c.cause);
+}
+
 TEST(AcquireRunRulesTest, TimeToGoInOneUnit) {
     // Down in metres: 100 m to go at 5 m/min.
     EXPECT_FLOAT_EQ(remainingMinutes(5.0, 50.0f, 150.0f, false, 1.0), 20.0f);
