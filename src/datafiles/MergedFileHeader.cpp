@@ -274,7 +274,7 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
 
     RunFileHeader& h = rec.FileHeaderRec;
     h.Signature = "TARVIK";
-    h.ToolMode = "MERGED";
+    h.ToolMode = toolModeField(ToolModeKind::Merged);
     h.HeaderLength = runfile::FileHeaderSize;
     h.VersionMajor = runfile::WriterVersionMajor;
     h.VersionMinor = runfile::WriterVersionMinor;

@@ -27,6 +27,27 @@ RunFileKind runFileKindOfField(const QString& field) {
     return RunFileKind::Other;
 }
 
+QString toolModeField(ToolModeKind mode) {
+    switch (mode) {
+        case ToolModeKind::Pulse:
+            return QStringLiteral("PULSE");
+        case ToolModeKind::Mux:
+            return QStringLiteral("MUX");
+        case ToolModeKind::Merged:
+            return QStringLiteral("MERGED");
+        case ToolModeKind::Other:
+            break;
+    }
+    return QString();
+}
+
+ToolModeKind toolModeOfField(const QString& field) {
+    const QString word = field.trimmed();
+    for (const ToolModeKind mode : {ToolModeKind::Pulse, ToolModeKind::Mux, ToolModeKind::Merged})
+        if (word == toolModeField(mode)) return mode;
+    return ToolModeKind::Other;
+}
+
 RunFileRecords& runFileRecords() {
     return platform::ownedState<RunFileRecords>();
 }

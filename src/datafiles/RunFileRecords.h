@@ -133,6 +133,18 @@ QString runFileKindField(RunFileKind kind);
 // The kind a `FileKind` word names (outer blanks aside, exact case); any other word is `Other`.
 RunFileKind runFileKindOfField(const QString& field);
 
+// The mode a tool runs in, as a tool's `ModeName` and a run file's `ToolMode` name it: a
+// pulse-counting tool or a multiplexed one; a merged file's header names no tool's mode but
+// `Merged`.
+enum class ToolModeKind { Pulse, Mux, Merged, Other };
+
+// The word for a mode: "PULSE", "MUX", "MERGED" (blank-padded in a file). `Other` has none: no
+// writer sets it, it only stands for a word read.
+QString toolModeField(ToolModeKind mode);
+// The mode a word names (outer blanks aside, exact case: "mux" is `Other`); any other word is
+// `Other`.
+ToolModeKind toolModeOfField(const QString& field);
+
 // Record 2.
 struct RunHoleHeader {
     FixedText<10> HoleID;

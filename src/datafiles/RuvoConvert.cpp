@@ -88,7 +88,7 @@ void fillRecords(bool sonic, int scanLength, QString& filename) {
 
     RunFileHeader& h = rec.FileHeaderRec;
     h.Signature = "TARVIK";
-    h.ToolMode = "PULSE";
+    h.ToolMode = toolModeField(ToolModeKind::Pulse);
     h.HeaderLength = runfile::FileHeaderSize;
     h.VersionMajor = runfile::WriterVersionMajor;
     h.VersionMinor = runfile::WriterVersionMinor;

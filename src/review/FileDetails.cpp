@@ -139,11 +139,11 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
     for (const auto& name : tool.ChannelName)
         if (name.trimmed().toUpper() == QLatin1String("CALIPER")) v.showCaliper = true;
 
-    const QString mode = h.ToolMode.trimmed();
-    const QString kind = mode == "PULSE"    ? " Pulse tool, version "
-                         : mode == "MUX"    ? " Mux tool, version "
-                         : mode == "MERGED" ? " Merge File, version "
-                                            : " ??? tool, version ";
+    const ToolModeKind mode = toolModeOfField(h.ToolMode);
+    const QString kind = mode == ToolModeKind::Pulse    ? " Pulse tool, version "
+                         : mode == ToolModeKind::Mux    ? " Mux tool, version "
+                         : mode == ToolModeKind::Merged ? " Merge File, version "
+                                                        : " ??? tool, version ";
     const RunFileKind fileKind = runFileKindOfField(hole.FileKind);
     const QString origin = fileKind == RunFileKind::Original  ? "  (Original field file)"
                            : fileKind == RunFileKind::Spliced ? "  (SPLICED data file)"

@@ -76,7 +76,7 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
             float(double(storedScanDepth(f, layout->scanOffset(layout->scans))) * 0.001);
         f.close();
 
-        if (header.ToolMode.trimmed() == QLatin1String("MERGED") ||
+        if (toolModeOfField(header.ToolMode) == ToolModeKind::Merged ||
             samplingMethodOfField(holeHeader.SamplingMethod.str()) != SamplingMethod::Depth)
             continue;
         for (int k = 2; k <= tool.Channels && m.MergeRunCount < MergeList::MaxEntries; ++k) {

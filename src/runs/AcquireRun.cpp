@@ -408,8 +408,8 @@ bool setUpBox() {
     QString level;
     CheckThreshholdlevel(level);
     if (!talk.send("!" + level.trimmed())) return false;
-    const QString mode = tool.ModeName(m).trimmed();
-    if (mode == "MUX")
+    const ToolModeKind mode = toolModeOfField(tool.ModeName(m));
+    if (mode == ToolModeKind::Mux)
         Vek_ToolFirmwareVersion(link.ToolFirmwareVersion);
     else
         link.ToolFirmwareVersion = "-N/A-";
@@ -1174,13 +1174,11 @@ int powerCommandSlot(VekBoxModel model, int cableLength) {
     return 0;
 }
 
-QString dataFormatCommand(const QString& modeName, const QString& toolId,
-                          const QString& formatList) {
+QString dataFormatCommand(ToolModeKind mode, const QString& toolId, const QString& formatList) {
     const char* fixedFormats = toolKindOf(toolId).fixedFormats;
     const QString list = fixedFormats ? QString::fromLatin1(fixedFormats) : formatList.trimmed();
-    const QString mode = modeName.trimmed();
-    if (mode == "PULSE") return "I" + list;
-    if (mode == "MUX") return "i" + list;
+    if (mode == ToolModeKind::Pulse) return "I" + list;
+    if (mode == ToolModeKind::Mux) return "i" + list;
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "datafiles/RunFileRecords.h"
 #include "link/ScanFrame.h"
 #include "platform/OneBased.h"
 #include "state/LinkState.h"
@@ -287,10 +288,9 @@ QString samplingCommand(SamplingMethod method, VekBoxModel model, float interval
 // The power-command slot for the box and cable: Vek2Plus 1 up to 500 m, else 2; Vek4 1 up to
 // 500 m, 2 to 1000 m, 3 to 1500 m, else 4; 0 for any other box.
 int powerCommandSlot(VekBoxModel model, int cableLength);
-// The data-format command of a mode: "I" & list for PULSE, "i" & list for MUX, empty for any
-// other mode; the EAL tool's list is fixed.
-QString dataFormatCommand(const QString& modeName, const QString& toolId,
-                          const QString& formatList);
+// The data-format command of a mode: "I" & list for a pulse tool, "i" & list for a mux tool,
+// empty for any other mode; the EAL tool's list is fixed.
+QString dataFormatCommand(ToolModeKind mode, const QString& toolId, const QString& formatList);
 
 // Why a run ended whose box sent a scan with another status than its idle one, for the operator.
 QString statusChangeCause(int received, int expected);

@@ -92,9 +92,9 @@ void reportBufferOverrun(BenchScreen& w) {
     MsgBox(bufferOverrunText, vbExclamation, "Data error");
 }
 
-QString modeName() {
+ToolModeKind currentMode() {
     const EquipmentState& eq = equipmentState();
-    return eq.CurrentToolRec.ModeName(eq.ToolModeIndex).trimmed();
+    return toolModeOfField(eq.CurrentToolRec.ModeName(eq.ToolModeIndex));
 }
 
 // The power command of the current mode for the box and the slot (a blank: an empty line).
@@ -120,7 +120,7 @@ void sendThresholdLevel() {
 void sendFormatCommand() {
     const EquipmentState& eq = equipmentState();
     const QString format =
-        dataFormatCommand(modeName(), QString(), eq.CurrentToolRec.ICommand(eq.ToolModeIndex));
+        dataFormatCommand(currentMode(), QString(), eq.CurrentToolRec.ICommand(eq.ToolModeIndex));
     if (!format.isEmpty()) Vek_Command(format);
 }
 

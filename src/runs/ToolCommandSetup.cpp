@@ -1,5 +1,6 @@
 #include "runs/ToolCommandSetup.h"
 
+#include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
@@ -17,8 +18,9 @@ void CheckThreshholdlevel(QString& level) {
     }
     level = slot > 0 ? tool.WinchThreshold(m, slot).str() : tool.ThresholdCommand(m).str();
 
-    const QString mode = tool.ModeName(m).trimmed().toUpper();
-    if ((mode == "PULSE" && tool.SensorCount(m) == 1) || mode == "MUX")
+    // The mode's name in any letter case.
+    const ToolModeKind mode = toolModeOfField(tool.ModeName(m).str().toUpper());
+    if ((mode == ToolModeKind::Pulse && tool.SensorCount(m) == 1) || mode == ToolModeKind::Mux)
         level = level.trimmed() + ",250";
 }
 

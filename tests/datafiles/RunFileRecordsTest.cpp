@@ -426,6 +426,31 @@ TEST_F(RunFileRecordsTest, EachFileKindReadsBackFromItsStoredWord) {
         EXPECT_EQ(runFileKindOfField(other), RunFileKind::Other) << other.toStdString();
 }
 
+TEST_F(RunFileRecordsTest, EachToolModeReadsBackFromItsStoredWord) {
+    const struct {
+        ToolModeKind mode;
+        const char* stored;  // the header's ten characters
+    } cases[] = {{ToolModeKind::Pulse, "PULSE     "},
+                 {ToolModeKind::Mux, "MUX       "},
+                 {ToolModeKind::Merged, "MERGED    "}};
+    for (const auto& c : cases) {
+        RunFileHeader h;
+        h.ToolMode = toolModeField(c.mode);
+        EXPECT_EQ(h.ToolMode.str(), c.stored);
+        EXPECT_EQ(toolModeOfField(h.ToolMode), c.mode) << c.stored;
+        // A tool's mode name as typed, blanks around it.
+        EXPECT_EQ(toolModeOfField(" " + toolModeField(c.mode) + " "), c.mode);
+    }
+    // Another letter case, another mode's name or a field never written is none of them: the
+    // threshold level alone reads a mode name in any case, by reading it in capitals.
+    for (const QString& other :
+         {QString("mux"), QString("Pulse"), QString("SONIC"), QString(10, ' '),
+          QString(10, QChar(0)), QString("MUX") + QChar(0)})
+        EXPECT_EQ(toolModeOfField(other), ToolModeKind::Other) << other.toStdString();
+    EXPECT_EQ(toolModeOfField(QString("mux").toUpper()), ToolModeKind::Mux);
+    EXPECT_EQ(toolModeField(ToolModeKind::Other), "");
+}
+
 TEST_F(RunFileRecordsTest, TextReadBackKeepsNulsAndBlanksAsStored) {
     // Fields no writer touched hold NUL characters in a file; they read back as stored.
     RunFileHeader h;

@@ -42,12 +42,13 @@ TEST(AcquireRunRulesTest, PowerCommandSlotsByBoxAndCable) {
 }
 
 TEST(AcquireRunRulesTest, DataFormatCommands) {
-    EXPECT_EQ(dataFormatCommand("PULSE     ", "K101", "A1"), "IA1");
-    EXPECT_EQ(dataFormatCommand("MUX", "K327", "pr8"), "ipr8");
+    EXPECT_EQ(dataFormatCommand(toolModeOfField("PULSE     "), "K101", "A1"), "IA1");
+    EXPECT_EQ(dataFormatCommand(toolModeOfField("MUX"), "K327", "pr8"), "ipr8");
     // The EAL tool's list is the program's own, whatever the record holds.
-    EXPECT_EQ(dataFormatCommand("PULSE", "K273", "f21,g21,h21,i21,a1"), "If21,g21,h21,i21,a1,j21");
+    EXPECT_EQ(dataFormatCommand(toolModeOfField("PULSE"), "K273", "f21,g21,h21,i21,a1"),
+              "If21,g21,h21,i21,a1,j21");
     // Neither PULSE nor MUX: no format command at all.
-    EXPECT_EQ(dataFormatCommand("SONIC", "K101", "A1"), "");
+    EXPECT_EQ(dataFormatCommand(toolModeOfField("SONIC"), "K101", "A1"), "");
 }
 
 TEST(AcquireRunRulesTest, RunFileNamesAndChoiceLabels) {

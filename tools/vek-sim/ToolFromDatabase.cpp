@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "datafiles/RunFileRecords.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"
@@ -88,7 +89,8 @@ bool toolFromDatabase(const QString& path, const QString& toolId, int mode, Tool
     // A tool draws well below the maximum the run watches for.
     t.currentMa = record.MaxCurrent > 0 ? record.MaxCurrent * 0.7 : 45.0;
     t.sensors = record.SensorCount(mode);
-    if (record.ModeName(mode).trimmed().toUpper() == "MUX") t.firmware = t.id + " 1.02";
+    if (toolModeOfField(record.ModeName(mode).str().toUpper()) == ToolModeKind::Mux)
+        t.firmware = t.id + " 1.02";
     if (record.CaliperArm != 0 || toolKindOf(t.id).fluidSampler) {
         t.motor.kind = record.CaliperArm != 0 ? MotorKind::CaliperArm : MotorKind::Striker;
         // A motor draws little while its part travels and climbs towards the tool's maximum
