@@ -97,8 +97,8 @@ void CalibTestControls::setScaleBoxesEnabled(bool on) {
     dataRHSvalue.setEnabled(on);
 }
 
-QString CalibTestControls::testStyle() const {
-    return showstyle.Text().trimmed();
+std::optional<BenchTestStyle> CalibTestControls::testStyle() const {
+    return benchTestStyleOfCaption(showstyle.Text());
 }
 
 bool CalibTestControls::testZoomed() const {

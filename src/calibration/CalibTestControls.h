@@ -94,7 +94,9 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     platform::ComboBox logscale{platform::ComboBox::DropdownList,
                                 {"100", "500", "1000", "2000", "4000", "8000", "16000", "24000"}};
     platform::ComboBox showstyle{platform::ComboBox::DropdownList,
-                                 {"Graph", "Values", "Full scan"}};
+                                 {benchTestStyleCaption(BenchTestStyle::Graph),
+                                  benchTestStyleCaption(BenchTestStyle::Values),
+                                  benchTestStyleCaption(BenchTestStyle::FullScan)}};
     platform::TextBox dataLHSvalue;
     platform::TextBox dataRHSvalue;
     platform::CommandButton comstart{"Start acquiring data"};
@@ -290,7 +292,7 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     void setTestStartEnabled(bool on) override;
     void setTestStopEnabled(bool on) override;
     void setScaleBoxesEnabled(bool on) override;
-    QString testStyle() const override;
+    std::optional<BenchTestStyle> testStyle() const override;
     bool testZoomed() const override;
     int testSensorCount() const override;
     int testSensorShown() const override;

@@ -125,3 +125,8 @@ QString diagUnitName() {
     return settings().DepthUnits == DepthUnits::Feet ? QStringLiteral("feet")
                                                      : QStringLiteral("metres");
 }
+
+QString winchTestCaption(WinchTest state) {
+    return state == WinchTest::Running ? QStringLiteral("STOP Winch test")
+                                       : QStringLiteral("RUN Winch test");
+}

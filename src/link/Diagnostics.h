@@ -46,3 +46,9 @@ std::optional<qint32> diagPresetCount(double typedDepth, double depthUnitFactor)
 double diagDisplayDepth(qint32 count);
 // The display unit's name in a log line: "metres" or "feet".
 QString diagUnitName();
+
+// Whether the winch test follows the box's depth counter. Its button offers the other state.
+enum class WinchTest { Stopped, Running };
+// The winch-test button's caption in a state: "RUN Winch test" while stopped, "STOP Winch test"
+// while running.
+QString winchTestCaption(WinchTest state);

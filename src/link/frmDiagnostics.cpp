@@ -619,16 +619,18 @@ void frmDiagnostics::cominitdepth_Click() {
 
 void frmDiagnostics::comwinchtest_Click() {
     const platform::RoutineScope routineScope("Comwinchtest click");
-    if (comwinchtest.Caption() == u"RUN Winch test") {
+    if (winchTest_ == WinchTest::Stopped) {
         depth_timer.setInterval(1000);
         depth_timer.setEnabled(true);
         cominitdepth.setEnabled(false);
-        comwinchtest.setCaption("STOP Winch test");
+        winchTest_ = WinchTest::Running;
+        comwinchtest.setCaption(winchTestCaption(winchTest_));
         logstatus("Winch test started", true, "BLU");
-    } else if (comwinchtest.Caption() == u"STOP Winch test") {
+    } else {
         depth_timer.setInterval(1000);
         depth_timer.setEnabled(false);
-        comwinchtest.setCaption("RUN Winch test");
+        winchTest_ = WinchTest::Stopped;
+        comwinchtest.setCaption(winchTestCaption(winchTest_));
         comreset_Click();
         cominitdepth.setEnabled(true);
         comwinchtest.setEnabled(false);

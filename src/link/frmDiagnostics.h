@@ -13,6 +13,7 @@
 
 #include <array>
 
+#include "link/Diagnostics.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -71,7 +72,7 @@ class frmDiagnostics : public platform::Form, public platform::DefaultInstance<f
     int acqstatus = -1;  // palette colour of the status lamp (-1: not coloured yet)
     int CTSStatus = -1;  // palette colour of the CTS lamp
     platform::CommandButton comclearbits{"Clear"};
-    platform::CommandButton comwinchtest{"RUN Winch test"};
+    platform::CommandButton comwinchtest{winchTestCaption(WinchTest::Stopped)};
     platform::CommandButton cominitdepth{"Initialise depth"};
     platform::TextBox initdepth{"500.00"};
     platform::Timer depth_timer;
@@ -116,6 +117,7 @@ class frmDiagnostics : public platform::Form, public platform::DefaultInstance<f
     QWidget* batchcommandView = nullptr;
     QLabel* acqstatusLamp = nullptr;
     QLabel* ctsLamp = nullptr;
+    WinchTest winchTest_ = WinchTest::Stopped;
     bool acquiring_ = false;
     bool closeAfterAcquisition_ = false;
     bool closed_ = false;

@@ -19,14 +19,8 @@ constexpr double MetresToFeet = 3.28;
 }  // namespace
 
 QString normalisedCaliperUnits(const QString& unitText) {
-    const QString u = unitText.trimmed().toUpper();
-    // Later tests win: "CMS" holds "MS" but not "MM"; "INCHES" holds neither.
-    QString units = u;
-    if (u.contains("INCH")) units = "INCHES";
-    if (u.contains("INS")) units = "INCHES";
-    if (u.contains("MM")) units = "MMS";
-    if (u.contains("CM")) units = "CMS";
-    return units;
+    const std::optional<CaliperUnits> units = caliperUnitsOfText(unitText);
+    return units ? caliperUnitsField(*units).toUpper() : unitText.trimmed().toUpper();
 }
 
 std::optional<CaliperChannel> caliperChannelOf(const RunToolRecord& tool,
@@ -37,7 +31,9 @@ std::optional<CaliperChannel> caliperChannelOf(const RunToolRecord& tool,
         if (tool.ChannelName[size_t(c - 1)].str().trimmed().toUpper() != "CALIPER") continue;
         CaliperChannel ch;
         ch.channel = c;
-        ch.units = normalisedCaliperUnits(tool.ChannelUnits[size_t(c - 1)].str());
+        const QString unitText = tool.ChannelUnits[size_t(c - 1)].str();
+        ch.units = caliperUnitsOfText(unitText);
+        ch.unitsText = normalisedCaliperUnits(unitText);
         ch.offset = tool.SensorOffset[size_t(c - 1)];
         ch.calibrated = calibration.CalSource[size_t(c - 1)].str().trimmed() != "None";
         ch.calType = calibration.CalType[size_t(c - 1)].str().trimmed();
@@ -46,15 +42,20 @@ std::optional<CaliperChannel> caliperChannelOf(const RunToolRecord& tool,
     return found;
 }
 
-double caliperRadiusFactor(const QString& units) {
-    if (units == "MMS") return 0.0005;
-    if (units == "CMS") return 0.005;
-    if (units == "INCHES") return 0.0127;
+double caliperRadiusFactor(std::optional<CaliperUnits> units) {
+    if (units == CaliperUnits::Millimetres) return 0.0005;
+    if (units == CaliperUnits::Centimetres) return 0.005;
+    if (units == CaliperUnits::Inches) return 0.0127;
     return 0;
 }
 
-double caliperOffsetInDepthUnits(float offsetCm, const QString& depthUnits) {
-    return double(offsetCm) * (depthUnits == "metres" ? 0.01 : 0.0328);
+DepthUnits caliperDepthUnitsOf(const QString& fileUnits) {
+    return fileUnits.trimmed().toLower() == QLatin1String("metres") ? DepthUnits::Metres
+                                                                    : DepthUnits::Feet;
+}
+
+double caliperOffsetInDepthUnits(float offsetCm, DepthUnits depthUnits) {
+    return double(offsetCm) * (depthUnits == DepthUnits::Metres ? 0.01 : 0.0328);
 }
 
 float caliperDepth(qint32 storedThousandths, double offset) {
@@ -76,8 +77,8 @@ QString caliperDepthBoxText(float depth, bool start) {
 }
 
 std::optional<HoleVolume> holeVolume(const std::vector<CaliperReading>& readings, double start,
-                                     double end, bool metres, const QString& units,
-                                     QString& refusal) {
+                                     double end, DepthUnits depthUnits,
+                                     std::optional<CaliperUnits> units, QString& refusal) {
     if (start > end) {
         refusal = " Start depth is greater than end depth";
         return std::nullopt;
@@ -92,7 +93,7 @@ std::optional<HoleVolume> holeVolume(const std::vector<CaliperReading>& readings
         refusal = " No caliper reading above the end depth";
         return std::nullopt;
     }
-    const double toMetres = metres ? 1.0 : FeetToMetres;
+    const double toMetres = depthUnits == DepthUnits::Metres ? 1.0 : FeetToMetres;
     HoleVolume v;
     double radiusSum = 0;
     double minRadius = 0, maxRadius = 0;
@@ -115,17 +116,18 @@ std::optional<HoleVolume> holeVolume(const std::vector<CaliperReading>& readings
     piece(readings[b - 1].radius, end, a == b);
 
     double toDiameter = 1;
-    if (units == "MMS") toDiameter = 2000;
-    if (units == "CMS") toDiameter = 200;
-    if (units == "INCHES") toDiameter = 2 * 39.37;
+    if (units == CaliperUnits::Millimetres) toDiameter = 2000;
+    if (units == CaliperUnits::Centimetres) toDiameter = 200;
+    if (units == CaliperUnits::Inches) toDiameter = 2 * 39.37;
     v.meanDiameter = radiusSum / double(b - a + 1) * toDiameter;
     v.minDiameter = minRadius * toDiameter;
     v.maxDiameter = maxRadius * toDiameter;
     return v;
 }
 
-QStringList holeVolumeLines(const HoleVolume& v, const QString& units, const QString& depthUnits) {
-    const QString u = units.toLower();
+QStringList holeVolumeLines(const HoleVolume& v, const QString& unitsText,
+                            const QString& depthUnits) {
+    const QString u = unitsText.toLower();
     return {
         "Hole volume is " + Format(v.volume, "###,##0.00") + " cu.metres",
         "or " + Format(v.volume * MetresToFeet * MetresToFeet * MetresToFeet, "###,##0.00") +
@@ -138,20 +140,20 @@ QStringList holeVolumeLines(const HoleVolume& v, const QString& units, const QSt
     };
 }
 
-std::optional<CaliperUnitChange> caliperUnitChange(const QString& units, CaliperUnitOption option) {
-    using O = CaliperUnitOption;
+std::optional<CaliperUnitChange> caliperUnitChange(std::optional<CaliperUnits> units,
+                                                   CaliperUnits option) {
+    using U = CaliperUnits;
     const struct {
-        const char* from;
-        O to;
+        U from;
+        U to;
         double factor;
-        const char* units;
     } table[] = {
-        {"MMS", O::Centimetres, 0.1, "cms"},     {"MMS", O::Inches, 0.1 / 2.54, "inches"},
-        {"CMS", O::Millimetres, 10.0, "mms"},    {"CMS", O::Inches, 1.0 / 2.54, "inches"},
-        {"INCHES", O::Millimetres, 25.4, "mms"}, {"INCHES", O::Centimetres, 2.54, "cms"},
+        {U::Millimetres, U::Centimetres, 0.1},  {U::Millimetres, U::Inches, 0.1 / 2.54},
+        {U::Centimetres, U::Millimetres, 10.0}, {U::Centimetres, U::Inches, 1.0 / 2.54},
+        {U::Inches, U::Millimetres, 25.4},      {U::Inches, U::Centimetres, 2.54},
     };
     for (const auto& row : table)
-        if (units == row.from && option == row.to) return CaliperUnitChange{row.factor, row.units};
+        if (units == row.from && option == row.to) return CaliperUnitChange{row.factor, row.to};
     return std::nullopt;
 }
 
@@ -159,7 +161,7 @@ void changeCaliperUnitsBytes(QByteArray& bytes, int channel, const CaliperUnitCh
     RunToolRecord tool = recordAt<RunToolRecord>(bytes, runfile::ToolRecordOffset);
     RunCalibrationRecord cal = recordAt<RunCalibrationRecord>(bytes, runfile::CalibrationOffset);
     const size_t c = size_t(channel - 1);
-    tool.ChannelUnits[c] = change.units;
+    tool.ChannelUnits[c] = caliperUnitsField(change.units);
     const int terms = std::min<int>(cal.FitOrder[c] + 1, runfile::MaxChannels);
     for (int k = 1; k <= terms; ++k) cal.Coefficients[c][size_t(k - 1)] *= change.factor;
     putRecordAt(bytes, runfile::ToolRecordOffset, tool);

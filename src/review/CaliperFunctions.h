@@ -9,13 +9,18 @@
 #include <optional>
 #include <vector>
 
+#include "core/Settings.h"
+#include "datafiles/CaliperUnits.h"
 #include "datafiles/RunFileRecords.h"
 #include "review/RunFileChange.h"
 
 // The caliper channel of a run file: the last channel named "CALIPER".
 struct CaliperChannel {
-    int channel = 0;          // 1 to 20
-    QString units;            // "MMS", "CMS", "INCHES", or else the unit text in capitals
+    int channel = 0;  // 1 to 20
+    // Its units as its unit text names them (none: a unit not known), and as the window shows
+    // them: "MMS", "CMS", "INCHES", or else the unit text in capitals.
+    std::optional<CaliperUnits> units;
+    QString unitsText;
     float offset = 0.0f;      // sensor offset, centimetres
     bool calibrated = false;  // the channel has a calibration source
     QString calType;          // the kind of its calibration
@@ -27,10 +32,14 @@ std::optional<CaliperChannel> caliperChannelOf(const RunToolRecord& tool,
 QString normalisedCaliperUnits(const QString& unitText);
 
 // A caliper value to the hole radius in metres (0 for a unit not known).
-double caliperRadiusFactor(const QString& units);
+double caliperRadiusFactor(std::optional<CaliperUnits> units);
 
-// The sensor offset (centimetres) in the file's depth unit ("metres", or feet).
-double caliperOffsetInDepthUnits(float offsetCm, const QString& depthUnits);
+// The depth unit of a run file as the caliper functions read its word: "metres" in any letter
+// case, outer blanks aside, is metres; any other word is feet.
+DepthUnits caliperDepthUnitsOf(const QString& fileUnits);
+
+// The sensor offset (centimetres) in the file's depth unit.
+double caliperOffsetInDepthUnits(float offsetCm, DepthUnits depthUnits);
 
 // A depth of the caliper log as the window shows it and compares a typed depth with it: a scan's
 // depth as the file holds it (thousandths of its unit) with the sensor offset (in that unit), as
@@ -63,22 +72,21 @@ struct HoleVolume {
 // last reading above the end depth stands for the rest. Nothing, with the operator's line in
 // `refusal`, when the start is below the end or no reading lies above the end depth.
 std::optional<HoleVolume> holeVolume(const std::vector<CaliperReading>& readings, double start,
-                                     double end, bool metres, const QString& units,
-                                     QString& refusal);
+                                     double end, DepthUnits depthUnits,
+                                     std::optional<CaliperUnits> units, QString& refusal);
 
-// The five result lines, as the window shows them.
-QStringList holeVolumeLines(const HoleVolume& v, const QString& units, const QString& depthUnits);
+// The five result lines, as the window shows them (`unitsText` as the channel's).
+QStringList holeVolumeLines(const HoleVolume& v, const QString& unitsText,
+                            const QString& depthUnits);
 
-// The unit options of the window, in its order.
-enum class CaliperUnitOption { Millimetres = 0, Centimetres = 1, Inches = 2 };
-
-// The factor and new unit text of a change from `units` to the option; nothing for the option of
-// the present unit or a unit outside the three.
+// The factor and new units of a change from `units` to the option chosen; nothing for the option
+// of the present unit or a unit outside the three.
 struct CaliperUnitChange {
     double factor = 1;
-    QString units;
+    CaliperUnits units = CaliperUnits::Millimetres;
 };
-std::optional<CaliperUnitChange> caliperUnitChange(const QString& units, CaliperUnitOption option);
+std::optional<CaliperUnitChange> caliperUnitChange(std::optional<CaliperUnits> units,
+                                                   CaliperUnits option);
 
 // The change in a whole run file's bytes: the channel's unit text, and its calibration
 // coefficients multiplied by the factor.

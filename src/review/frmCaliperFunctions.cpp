@@ -70,9 +70,8 @@ frmCaliperFunctions::frmCaliperFunctions() : platform::Form("frmCaliperFunctions
     auto* unitFrame = new QGroupBox("Change units to", units);
     unitFrame->setObjectName("Frame2");
     unitFrame->setGeometry(twipsRect(4680, 120, 2640, 1440));
-    const char* captions[] = {"Millimetres", "Centimetres", "Inches"};
     for (int i = 0; i < 3; ++i) {
-        optunits[size_t(i)] = new QRadioButton(captions[i], unitFrame);
+        optunits[size_t(i)] = new QRadioButton(caliperUnitsCaption(CaliperUnits(i)), unitFrame);
         optunits[size_t(i)]->setObjectName(QString("optunits_%1").arg(i));
         optunits[size_t(i)]->setGeometry(twipsRect(240, 300 + 360 * i, 2280, 300));
     }
@@ -102,8 +101,9 @@ void frmCaliperFunctions::Form_Load() {
     platform::setStep(2);
     comcalc->setEnabled(range->scans > 0);
     CaliperDepthUnits = range->units.toLower();
+    depthUnits = caliperDepthUnitsOf(range->units);
     // The range as the readings' depths are compared with the typed depths: the same Singles.
-    const double offset = caliperOffsetInDepthUnits(caliper->offset, CaliperDepthUnits);
+    const double offset = caliperOffsetInDepthUnits(caliper->offset, depthUnits);
     CaliperStartDepth = caliperDepth(std::min(range->firstStored, range->lastStored), offset);
     CaliperEndDepth = caliperDepth(std::max(range->firstStored, range->lastStored), offset);
     lbdepthrange->setText("Caliper log depth range is  " + Format(CaliperStartDepth, "##,##0.00") +
@@ -141,10 +141,7 @@ void frmCaliperFunctions::ShowCurrentCaliperDetails() {
     }
     platform::setStep(2);
     // The present unit cannot be chosen; the first other one is.
-    const int present = caliper->units == "MMS"      ? 0
-                        : caliper->units == "CMS"    ? 1
-                        : caliper->units == "INCHES" ? 2
-                                                     : -1;
+    const int present = caliper->units ? int(*caliper->units) : -1;
     if (present >= 0) {
         for (int i = 0; i < 3; ++i) optunits[size_t(i)]->setEnabled(i != present);
         optunits[present == 0 ? 1 : 0]->setChecked(true);
@@ -154,7 +151,7 @@ void frmCaliperFunctions::ShowCurrentCaliperDetails() {
     if (caliper->calibrated) {
         picinfo->Print(" Channel has " + caliper->calType + " calibration");
         picinfo->Print(" Units can therefore be changed");
-        picinfo->Print(" Current units are " + caliper->units);
+        picinfo->Print(" Current units are " + caliper->unitsText);
     } else {
         picinfo->Print(" Channel has never been calibrated.");
         picinfo->Print(" Units can therefore NOT be changed.");
@@ -211,7 +208,7 @@ void frmCaliperFunctions::comcalc_Click() {
     Wait(250);
     platform::setStep(4);
     const LoadedLogStore& st = loadedLogStore();
-    const double offset = caliperOffsetInDepthUnits(caliper->offset, CaliperDepthUnits);
+    const double offset = caliperOffsetInDepthUnits(caliper->offset, depthUnits);
     const double factor = caliperRadiusFactor(caliper->units);
     const int log = caliper->channel + 1;  // log 1 is the depth, log 2 channel 1
     std::vector<CaliperReading> readings;
@@ -224,15 +221,14 @@ void frmCaliperFunctions::comcalc_Click() {
             {double(caliperDepthOfLoaded(st.logData(1, 1, s), offset)), double(value) * factor});
     }
     QString refusal;
-    const auto v =
-        holeVolume(readings, start, end, CaliperDepthUnits == "metres", caliper->units, refusal);
+    const auto v = holeVolume(readings, start, end, depthUnits, caliper->units, refusal);
     picvol->Cls();
     if (!v) {
         piceng->hide();
         showVolumeRefusal(refusal);
         return;
     }
-    const QStringList lines = holeVolumeLines(*v, caliper->units, CaliperDepthUnits);
+    const QStringList lines = holeVolumeLines(*v, caliper->unitsText, CaliperDepthUnits);
     const int ys[] = {6, 21, 40, 55, 70};
     for (int i = 0; i < lines.size(); ++i) {
         picvol->setFontBold(i < 2);
@@ -246,9 +242,9 @@ void frmCaliperFunctions::comcalc_Click() {
 void frmCaliperFunctions::comchange_Click() {
     const platform::RoutineScope routine("Comchange click");
     if (!caliper) return;
-    CaliperUnitOption chosen = CaliperUnitOption::Millimetres;
+    CaliperUnits chosen = CaliperUnits::Millimetres;
     for (int i = 0; i < 3; ++i)
-        if (optunits[size_t(i)]->isChecked()) chosen = CaliperUnitOption(i);
+        if (optunits[size_t(i)]->isChecked()) chosen = CaliperUnits(i);
     platform::setStep(1);
     if (const auto change = caliperUnitChange(caliper->units, chosen)) {
         platform::setStep(2);

@@ -35,7 +35,9 @@ class frmCaliperFunctions : public platform::Form,
 
     // What the file's header says of its caliper channel, and the caliper log's depth range.
     std::optional<CaliperChannel> caliper;
+    // The file's depth unit as the window shows it (its word in small letters) and reads it.
     QString CaliperDepthUnits;
+    DepthUnits depthUnits = DepthUnits::Metres;
     float CaliperStartDepth = 0.0f;
     float CaliperEndDepth = 0.0f;
 

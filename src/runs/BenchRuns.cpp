@@ -144,13 +144,13 @@ void passWait() {
 
 void drawTestDisplay(BenchScreen& w, int fields) {
     BenchState& b = benchState();
-    const QString style = w.testStyle().trimmed();
+    const std::optional<BenchTestStyle> style = w.testStyle();
     const bool zoomed = w.testZoomed();
-    if (style == "Graph") {
+    if (style == BenchTestStyle::Graph) {
         b.BenchCount =
             qint16(firstRowShown(b.BenchIndex, testGraphRows(w.testPlotHeight(), zoomed)));
         w.drawtestlogs();
-    } else if (style == "Values") {
+    } else if (style == BenchTestStyle::Values) {
         const int rows = zoomed ? 12 : 19;
         b.BenchCount = qint16(firstRowShown(b.BenchIndex, rows));
         // No sensor chosen: the heading alone.
@@ -158,7 +158,7 @@ void drawTestDisplay(BenchScreen& w, int fields) {
         w.printListing(sensor >= 1 && sensor <= BenchState::Channels
                            ? valuesListing(zoomed, sensor, b.BenchCount, b.BenchIndex)
                            : valuesListing(zoomed, 1, 1, 0));
-    } else if (style == "Full scan") {
+    } else if (style == BenchTestStyle::FullScan) {
         b.BenchCount = qint16(firstRowShown(b.BenchIndex, 19));
         w.printListing(fullScanListing(b.BenchCount, b.BenchIndex, fields));
     }
@@ -172,6 +172,26 @@ QString signedText(float value) {
 }
 
 }  // namespace
+
+QString benchTestStyleCaption(BenchTestStyle style) {
+    switch (style) {
+        case BenchTestStyle::Graph:
+            return QStringLiteral("Graph");
+        case BenchTestStyle::Values:
+            return QStringLiteral("Values");
+        case BenchTestStyle::FullScan:
+            return QStringLiteral("Full scan");
+    }
+    return QString();
+}
+
+std::optional<BenchTestStyle> benchTestStyleOfCaption(const QString& text) {
+    const QString entry = text.trimmed();
+    for (BenchTestStyle style :
+         {BenchTestStyle::Graph, BenchTestStyle::Values, BenchTestStyle::FullScan})
+        if (entry == benchTestStyleCaption(style)) return style;
+    return std::nullopt;
+}
 
 BenchScreen* benchScreen() {
     return installedScreen;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 #include "platform/OneBased.h"
@@ -19,6 +20,15 @@
 #include "state/LinkState.h"
 
 class LinkLamps;
+
+// How the test picture shows the scans: a graph of the sensors, a listing of the chosen sensor's
+// values, or a listing of every field of each scan.
+enum class BenchTestStyle { Graph, Values, FullScan };
+// The style's entry in the workbench's display list: "Graph", "Values", "Full scan".
+QString benchTestStyleCaption(BenchTestStyle style);
+// The style a display-list entry names (outer blanks aside, exact case); none for any other text,
+// as for no entry chosen.
+std::optional<BenchTestStyle> benchTestStyleOfCaption(const QString& text);
 
 // ---- what the bench runs touch on the workbench
 
@@ -58,8 +68,8 @@ class BenchScreen {
     virtual void setTestStopEnabled(bool on) = 0;
     // The two ends of the calibrated scale (`dataLHSvalue`, `dataRHSvalue`).
     virtual void setScaleBoxesEnabled(bool on) = 0;
-    // The display style ("Graph", "Values", "Full scan"), trimmed, and "Zoom display".
-    virtual QString testStyle() const = 0;
+    // The display style chosen (none: no entry chosen), and "Zoom display".
+    virtual std::optional<BenchTestStyle> testStyle() const = 0;
     virtual bool testZoomed() const = 0;
     // The sensors offered (`sensornames`) and the one shown (from 1; 0 none).
     virtual int testSensorCount() const = 0;

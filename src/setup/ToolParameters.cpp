@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "datafiles/CaliperUnits.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
@@ -70,9 +71,8 @@ QString caliperUnits(const ToolRecord& tool) {
 }
 
 UnitsChoice caliperChoice(const QString& units) {
-    if (units == "mms") return {"Current caliper units are Millimetres", 0};
-    if (units == "cms") return {"Current caliper units are Centimetres", 1};
-    if (units == "inches") return {"Current caliper units are Inches", 2};
+    if (const std::optional<CaliperUnits> known = caliperUnitsOfField(units))
+        return {"Current caliper units are " + caliperUnitsCaption(*known), int(*known)};
     return {"Current caliper units are " + units, 0};
 }
 
@@ -146,11 +146,11 @@ void setPowerCommands(ToolRecord& tool, int mode, const QStringList& vek2,
 }
 
 void setCaliperUnits(ToolRecord& tool, int option) {
-    static const QStringList units = {"mms", "cms", "inches"};
-    if (option < 0 || option >= units.size()) return;
+    if (option < int(CaliperUnits::Millimetres) || option > int(CaliperUnits::Inches)) return;
+    const QString units = caliperUnitsField(CaliperUnits(option));
     for (int m = 1; m <= modeCount(tool); ++m) {
         for (int s = 1; s <= tool.SensorCount(m); ++s)
-            if (nameKey(tool.SensorName(m, s)) == "CALIPER") tool.SensorUnits(m, s) = units[option];
+            if (nameKey(tool.SensorName(m, s)) == "CALIPER") tool.SensorUnits(m, s) = units;
     }
 }
 

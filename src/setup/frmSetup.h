@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 
+#include "datafiles/CaliperUnits.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/DetailsPanel.h"
@@ -106,7 +107,9 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     std::array<platform::UpDown, 8> vek4_updown;
     std::array<platform::CommandButton, 2> comupdatepower;
     platform::Label lbcaliper;
-    platform::OptionArray caliperunit{{"Millimetres", "Centimetres", "Inches"}};
+    platform::OptionArray caliperunit{{caliperUnitsCaption(CaliperUnits::Millimetres),
+                                       caliperUnitsCaption(CaliperUnits::Centimetres),
+                                       caliperUnitsCaption(CaliperUnits::Inches)}};
     platform::CommandButton comupdatecaliper{"Update"};
     platform::Label lbtemperature;
     platform::OptionArray temperatureunit{{"Degrees Centigrade", "Degrees Fahrenheit"}};

@@ -58,6 +58,12 @@ TEST(DiagnosticsText, ALogOfMoreThanItsLimitSaysSoOnceAndTakesNoMore) {
     EXPECT_EQ(log, kept);
 }
 
+TEST(DiagnosticsText, TheWinchTestButtonOffersTheOtherState) {
+    const std::pair<WinchTest, const char*> cases[] = {{WinchTest::Stopped, "RUN Winch test"},
+                                                       {WinchTest::Running, "STOP Winch test"}};
+    for (const auto& [state, caption] : cases) EXPECT_EQ(winchTestCaption(state), caption);
+}
+
 class DiagnosticsTest : public LinkTest {
   protected:
     void SetUp() override {

@@ -21,7 +21,7 @@ TEST(CaliperUnits, UnitTextsAreNamedAsTheFunctionsKnowThem) {
 }
 
 TEST(CaliperUnits, AChangeHasAFactorOnlyBetweenTwoOfTheThreeUnits) {
-    using O = CaliperUnitOption;
+    using O = CaliperUnits;
     const struct {
         const char* from;
         O to;
@@ -34,12 +34,21 @@ TEST(CaliperUnits, AChangeHasAFactorOnlyBetweenTwoOfTheThreeUnits) {
         {"MMS", O::Millimetres, 0, ""},          {"FURLONG", O::Inches, 0, ""},
     };
     for (const auto& c : cases) {
-        const auto change = caliperUnitChange(c.from, c.to);
+        const auto change = caliperUnitChange(caliperUnitsOfText(c.from), c.to);
         ASSERT_EQ(change.has_value(), c.factor != 0) << c.from << int(c.to);
         if (!change) continue;
         EXPECT_DOUBLE_EQ(change->factor, c.factor);
-        EXPECT_EQ(change->units, c.units);
+        EXPECT_EQ(caliperUnitsField(change->units), c.units);
     }
+}
+
+TEST(CaliperUnits, TheFileIsInMetresOnlyForTheWordMetresInAnyCase) {
+    const std::pair<const char*, DepthUnits> cases[] = {
+        {"Metres", DepthUnits::Metres},   {"METRES", DepthUnits::Metres},
+        {" metres ", DepthUnits::Metres}, {"Feet  ", DepthUnits::Feet},
+        {"M", DepthUnits::Feet},          {"", DepthUnits::Feet}};
+    for (const auto& [word, units] : cases)
+        EXPECT_EQ(caliperDepthUnitsOf(word), units) << '"' << word << '"';
 }
 
 class CaliperFunctionsTest : public RunFileTest {

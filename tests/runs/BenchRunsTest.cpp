@@ -21,7 +21,7 @@ class RecordingBenchScreen : public BenchScreen {
     void setTestStartEnabled(bool on) override { startEnabled = on; }
     void setTestStopEnabled(bool on) override { stopEnabled = on; }
     void setScaleBoxesEnabled(bool on) override { scaleBoxesEnabled = on; }
-    QString testStyle() const override { return style; }
+    std::optional<BenchTestStyle> testStyle() const override { return style; }
     bool testZoomed() const override { return zoomed; }
     int testSensorCount() const override { return 3; }
     int testSensorShown() const override { return 1; }
@@ -58,7 +58,7 @@ class RecordingBenchScreen : public BenchScreen {
     bool busy = true, closeEnabled = false, startEnabled = false, stopEnabled = true;
     bool scaleBoxesEnabled = false, thresholdStartEnabled = false, thresholdStopEnabled = true;
     int warmUp = 5;
-    QString style = "Graph";
+    std::optional<BenchTestStyle> style = BenchTestStyle::Graph;
     bool zoomed = false;
     int graphs = 0;
     BenchListing listing;
@@ -70,6 +70,21 @@ class RecordingBenchScreen : public BenchScreen {
 };
 
 const QStringList powerDown{"X", "Q", "P", "Q", "ER0", "Q", "Q"};
+
+TEST(BenchTestStyle, EachDisplayEntryNamesItsStyle) {
+    const std::pair<BenchTestStyle, const char*> cases[] = {
+        {BenchTestStyle::Graph, "Graph"},
+        {BenchTestStyle::Values, "Values"},
+        {BenchTestStyle::FullScan, "Full scan"}};
+    for (const auto& [style, entry] : cases) {
+        EXPECT_EQ(benchTestStyleCaption(style), entry);
+        EXPECT_EQ(benchTestStyleOfCaption(entry), style) << entry;
+        EXPECT_EQ(benchTestStyleOfCaption(QString(" %1 ").arg(entry)), style) << entry;
+    }
+    // No entry chosen, or another case: the picture shows nothing.
+    for (const char* other : {"", "graph", "Full Scan", "Fullscan"})
+        EXPECT_FALSE(benchTestStyleOfCaption(other).has_value()) << other;
+}
 
 class BenchRunsTest : public AcquireRunTest {
   protected:
