@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -155,8 +156,8 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
         fi.FileTimeSpan = 0;
         if (layout->scans > 0) {
             const qint64 last = layout->scanOffset(layout->scans);
-            fi.FileFirstDepth = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
-            fi.FileLastDepth = float(double(storedScanDepth(f, last)) * 0.001);
+            fi.FileFirstDepth = storedDepthValue(storedScanDepth(f, layout->dataStart));
+            fi.FileLastDepth = storedDepthValue(storedScanDepth(f, last));
             ScanTrailer trailer;
             const qint64 trailerAt = last + layout->scanLength - ScanTrailer::Size;
             trailer.fromBytes(f.read(trailerAt, ScanTrailer::Size));

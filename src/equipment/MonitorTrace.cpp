@@ -9,6 +9,7 @@
 
 #include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RunFileScreen.h"
@@ -128,7 +129,7 @@ MonitorRunSensors readMonitorRunSensors(const QString& path) {
     // The end depth is the last whole scan's: a scan cut short at the end is not one.
     if (layout->scans >= 1) {
         const auto depthAt = [&](qint64 offset) {
-            return float(double(longAt(readPadded(file, offset, 4).constData())) * 0.001);
+            return storedDepthValue(longAt(readPadded(file, offset, 4).constData()));
         };
         const qint64 last = layout->scanOffset(layout->scans);
         result.depthRange = "File start depth  " + Format(depthAt(layout->dataStart), "####0.00") +

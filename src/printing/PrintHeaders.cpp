@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/Settings.h"
 #include "datafiles/RunFileHelpers.h"
@@ -35,6 +36,19 @@ struct Header {
     Font font(double points, bool bold) { return printFont(lf, points, bold, tppY); }
     void rule(float y) { page.line(M, y, W - M, y); }
 };
+
+// A text at a place on the header, in millimetres.
+struct PlacedText {
+    float x;
+    float y;
+    const char* text;
+};
+
+// Headings in the bold 10-point font; the font selected before is selected again after them.
+void headings(Header& h, std::initializer_list<PlacedText> texts) {
+    SelectedForStep font(h.page.dc, h.font(10, true));
+    for (const PlacedText& t : texts) h.page.text(t.x, t.y, QString::fromLatin1(t.text));
+}
 
 Pen headerPen() {
     return CreatePen(PS_SOLID, printWindow().optthinlines == 1 ? 1 : 2, RGB(0, 0, 0));
@@ -168,12 +182,9 @@ void siteAndHoleBlocks(Header& h) {
         p.text(C2, 59.0f + E, "Operator : " + hole.Operator.trimmed());
         h.rule(65.0f + E);
     }
-    {
-        SelectedForStep font(p.dc, h.font(10, true));
-        p.text(M + 2, 67.0f + E, QStringLiteral("Drilling data"));
-        p.text(C2, 67.0f + E, QStringLiteral("Casing data"));
-        p.text(C3, 67.0f + E, QStringLiteral("Fluid data"));
-    }
+    headings(h, {{M + 2, 67.0f + E, "Drilling data"},
+                 {C2, 67.0f + E, "Casing data"},
+                 {C3, 67.0f + E, "Fluid data"}});
     SelectedForStep font(p.dc, h.font(10, false));
     const float Y0 = 71.0f + E;
     p.text(M + 2, Y0, "Permanent datum : " + CStr(hole.PermanentDatum));
@@ -194,11 +205,7 @@ void siteAndHoleBlocks(Header& h) {
 void toolAndFileBlock(Header& h, const QString& name, float T) {
     PrintPage& p = h.page;
     const float C2 = M + 0.4f * (h.W - 2 * M);
-    {
-        SelectedForStep font(p.dc, h.font(10, true));
-        p.text(M + 2, T + 2, QStringLiteral("Tool data"));
-        p.text(C2, T + 2, QStringLiteral("File information"));
-    }
+    headings(h, {{M + 2, T + 2, "Tool data"}, {C2, T + 2, "File information"}});
     SelectedForStep font(p.dc, h.font(10, false));
     const RunToolRecord& tool = runFileRecords().RunToolRec;
     p.text(M + 2, T + 6, "Type : " + tool.ToolID.str());
@@ -232,15 +239,12 @@ void toolAndFileBlock(Header& h, const QString& name, float T) {
 void channelBlock(Header& h, float T2, int N) {
     PrintPage& p = h.page;
     const PrintState& ps = printState();
-    {
-        SelectedForStep font(p.dc, h.font(10, true));
-        p.text(M + 2, T2 + 2, QStringLiteral("Channel data"));
-        p.text(M + 2, T2 + 6, QStringLiteral("Name "));
-        p.text(M + 50, T2 + 6, QStringLiteral("Sensor offset (m)"));
-        p.text(M + 95, T2 + 6, QStringLiteral("Filter"));
-        p.text(M + 115, T2 + 6, QStringLiteral("Colour"));
-        p.text(M + 135, T2 + 6, QStringLiteral("Line plot style"));
-    }
+    headings(h, {{M + 2, T2 + 2, "Channel data"},
+                 {M + 2, T2 + 6, "Name "},
+                 {M + 50, T2 + 6, "Sensor offset (m)"},
+                 {M + 95, T2 + 6, "Filter"},
+                 {M + 115, T2 + 6, "Colour"},
+                 {M + 135, T2 + 6, "Line plot style"}});
     SelectedForStep font(p.dc, h.font(10, false));
     static const char* const colours[] = {"Black", "Red", "Blue", "Green", "Orange"};
     for (int i = 1; i <= N; ++i) {
@@ -266,16 +270,13 @@ void channelBlock(Header& h, float T2, int N) {
 void calibrationBlock(Header& h, float T3, int N) {
     PrintPage& p = h.page;
     const PrintState& ps = printState();
-    {
-        SelectedForStep font(p.dc, h.font(10, true));
-        p.text(M + 2, T3 + 2, QStringLiteral("Calibration data"));
-        p.text(M + 2, T3 + 6, QStringLiteral("Channel "));
-        p.text(M + 50, T3 + 6, QStringLiteral("Type"));
-        p.text(M + 65, T3 + 6, QStringLiteral("Description"));
-        p.text(M + 105, T3 + 6, QStringLiteral("ID Code"));
-        p.text(M + 135, T3 + 6, QStringLiteral("Date"));
-        p.text(M + 155, T3 + 6, QStringLiteral("User name"));
-    }
+    headings(h, {{M + 2, T3 + 2, "Calibration data"},
+                 {M + 2, T3 + 6, "Channel "},
+                 {M + 50, T3 + 6, "Type"},
+                 {M + 65, T3 + 6, "Description"},
+                 {M + 105, T3 + 6, "ID Code"},
+                 {M + 135, T3 + 6, "Date"},
+                 {M + 155, T3 + 6, "User name"}});
     SelectedForStep font(p.dc, h.font(10, false));
     const RunCalibrationRecord& cal = runFileRecords().RunCalibrationRec;
     for (int i = 1; i <= N; ++i) {
@@ -303,10 +304,7 @@ void calibrationBlock(Header& h, float T3, int N) {
 
 void commentsBlock(Header& h, float T4) {
     PrintPage& p = h.page;
-    {
-        SelectedForStep font(p.dc, h.font(10, true));
-        p.text(M + 2, T4 + 2, QStringLiteral("Comments"));
-    }
+    headings(h, {{M + 2, T4 + 2, "Comments"}});
     SelectedForStep font(p.dc, h.font(10, false));
     const PrintWindowModel& w = printWindow();
     p.text(M + 2, T4 + 6, w.comment[0].trimmed());

@@ -15,6 +15,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/MergedFileHeader.h"
 #include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
@@ -71,9 +72,8 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
         holeHeader.fromBytes(readPadded(f, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
         RunToolRecord tool;
         tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
-        const float first = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
-        const float last =
-            float(double(storedScanDepth(f, layout->scanOffset(layout->scans))) * 0.001);
+        const float first = storedDepthValue(storedScanDepth(f, layout->dataStart));
+        const float last = storedDepthValue(storedScanDepth(f, layout->scanOffset(layout->scans)));
         f.close();
 
         if (toolModeOfField(header.ToolMode) == ToolModeKind::Merged ||

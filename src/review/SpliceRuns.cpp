@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "datafiles/ChannelScanFile.h"
 #include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
@@ -56,7 +57,7 @@ QString runFile(int run) {
 }
 
 float depthOf(const SpliceState& s, int run, qint32 scan) {
-    return float(double(s.SpliceData(run)(1)[size_t(scan - 1)]) * 0.001);
+    return storedDepthValue(s.SpliceData(run)(1)[size_t(scan - 1)]);
 }
 
 void resetSegments(SpliceState& s) {
@@ -136,8 +137,8 @@ void ShowRunDetails(bool onlyOriginal) {
         float first = 0.0f;
         float last = 0.0f;
         if (layout->scans > 0) {
-            first = float(double(storedScanDepth(f, layout->dataStart)) * 0.001);
-            last = float(double(storedScanDepth(f, layout->scanOffset(layout->scans))) * 0.001);
+            first = storedDepthValue(storedScanDepth(f, layout->dataStart));
+            last = storedDepthValue(storedScanDepth(f, layout->scanOffset(layout->scans)));
         }
         s.RunTopDepth[i] = std::min(first, last);
         s.RunBottomDepth[i] = std::max(first, last);

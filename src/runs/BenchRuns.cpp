@@ -208,6 +208,36 @@ BenchScreen& benchScreenInUse() {
     return *installedScreen;
 }
 
+namespace {
+
+// What every bench run works with: the workbench, and the shared states it reads and sets.
+struct BenchRunParts {
+    BenchScreen& w;
+    AppState& app;
+    LinkState& link;
+    DecodedScan& scan;
+    BenchState& b;
+    const EquipmentState& eq;
+};
+
+BenchRunParts benchRunParts() {
+    return {benchScreenInUse(), appState(),   linkState(),
+            decodedScan(),      benchState(), equipmentState()};
+}
+
+// The tool's warm-up on the bench: a line a second counting the seconds down, shown through
+// `show`.
+void countWarmUp(BenchScreen& w, void (BenchScreen::*show)(const QString&)) {
+    const int seconds = w.warmUpSeconds();
+    for (int i = 1; i <= seconds; ++i) {
+        (w.*show)("Warm up - standby " + CStr(seconds - i + 1) + " secs...");
+        Wait(1000);
+        DoEvents();
+    }
+}
+
+}  // namespace
+
 // ---- the test run
 
 void stopBenchTest(BenchScreen& screen) {
@@ -218,12 +248,7 @@ void stopBenchTest(BenchScreen& screen) {
 
 void Vek_AcquireData_Test() {
     const platform::RoutineScope routineScope("VekFunctions-Vek_AcquireData_Test");
-    BenchScreen& w = benchScreenInUse();
-    AppState& app = appState();
-    LinkState& link = linkState();
-    DecodedScan& scan = decodedScan();
-    BenchState& b = benchState();
-    const EquipmentState& eq = equipmentState();
+    auto [w, app, link, scan, b, eq] = benchRunParts();
 
     app.ProgramState = ProgramState::CalibTest;
     Vek_PowerOFF_Reset();
@@ -368,12 +393,7 @@ void Vek_AcquireData_SingleScan(OneBasedBuffer<qint32>& reply, int& bytes, int& 
 int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& channels, int wanted,
                                 OneBased<float, 10>& averages, OneBased<float, 10>& variations) {
     const platform::RoutineScope routineScope("VekFunctions-Vek_AcquireData_Calibration");
-    BenchScreen& w = benchScreenInUse();
-    AppState& app = appState();
-    LinkState& link = linkState();
-    DecodedScan& scan = decodedScan();
-    BenchState& b = benchState();
-    const EquipmentState& eq = equipmentState();
+    auto [w, app, link, scan, b, eq] = benchRunParts();
     sensorCount = std::clamp(sensorCount, 0, 10);
     wanted = std::clamp(wanted, 0, BenchState::MaxReadings);
 
@@ -399,12 +419,7 @@ int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& cha
         ShowDataActivity(w.benchLamps(), true);
         w.showVekCurrent();
         b.CalibToolWarmedUp = true;
-        const int seconds = w.warmUpSeconds();
-        for (int i = 1; i <= seconds; ++i) {
-            w.setWarmUpCaption("Warm up - standby " + CStr(seconds - i + 1) + " secs...");
-            Wait(1000);
-            DoEvents();
-        }
+        countWarmUp(w, &BenchScreen::setWarmUpCaption);
         w.setWarmUpCaption("");
     }
 
@@ -495,12 +510,7 @@ int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& cha
 
 void Vek_AcquireData_Threshhold(int steps, float stepWidth, int sensor, int readMs) {
     const platform::RoutineScope routineScope("VekFunctions-Vek_AcquireData_Threshhold");
-    BenchScreen& w = benchScreenInUse();
-    AppState& app = appState();
-    LinkState& link = linkState();
-    DecodedScan& scan = decodedScan();
-    BenchState& b = benchState();
-    const EquipmentState& eq = equipmentState();
+    auto [w, app, link, scan, b, eq] = benchRunParts();
     steps = std::clamp(steps, 0, BenchState::MaxThresholdSteps);
 
     app.ProgramState = ProgramState::CalibTest;
@@ -514,12 +524,7 @@ void Vek_AcquireData_Threshhold(int steps, float stepWidth, int sensor, int read
     Vek_Command("!30,30");
     sendFormatCommand();
     Vek_Command("TT25");
-    const int seconds = w.warmUpSeconds();
-    for (int i = 1; i <= seconds; ++i) {
-        w.showThresholdText("Warm up - standby " + CStr(seconds - i + 1) + " secs...");
-        Wait(1000);
-        DoEvents();
-    }
+    countWarmUp(w, &BenchScreen::showThresholdText);
 
     platform::setStep(2);
     qint16 fault = 0;

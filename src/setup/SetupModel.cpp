@@ -12,13 +12,7 @@
 
 namespace {
 
-// The hole-detail boxes and the hole's texts they show; two are combo boxes with free text.
-struct HoleBox {
-    platform::TextBox SetupModel::*box = nullptr;
-    platform::ComboBox SetupModel::*combo = nullptr;
-    QString HoleSettings::*text;
-};
-const HoleBox kHoleBoxes[] = {
+const HoleDetailBox kHoleBoxes[] = {
     {&SetupModel::HoleID, nullptr, &HoleSettings::HoleID},
     {&SetupModel::Company, nullptr, &HoleSettings::Company},
     {&SetupModel::Area, nullptr, &HoleSettings::Area},
@@ -39,7 +33,12 @@ const HoleBox kHoleBoxes[] = {
     {nullptr, &SetupModel::FluidType, &HoleSettings::FluidType},
     {&SetupModel::FluidLevel, nullptr, &HoleSettings::FluidLevel},
 };
+
 }  // namespace
+
+std::span<const HoleDetailBox> holeDetailBoxes() {
+    return kHoleBoxes;
+}
 
 const QStringList& SetupModel::inchEntries() {
     static const QStringList entries = {"  1.2 inches ~  3 cms", "  2.0 inches ~  5 cms",
@@ -72,7 +71,7 @@ SetupModel::SetupModel() {
     optVeksearch.onClick = [this](int Index) { optVeksearch_Click(Index); };
 
     // What the operator types goes into the settings at once.
-    for (const HoleBox& h : kHoleBoxes) {
+    for (const HoleDetailBox& h : kHoleBoxes) {
         if (h.box) {
             platform::TextBox& box = this->*h.box;
             box.onChange = [this, &box, text = h.text] {
@@ -107,7 +106,7 @@ SetupModel::SetupModel() {
 void SetupModel::showSettings() {
     showing_ = true;
     const Settings& now = settings();
-    for (const HoleBox& h : kHoleBoxes) {
+    for (const HoleDetailBox& h : kHoleBoxes) {
         if (h.box) {
             (this->*h.box).setText(now.Hole.*h.text);
         } else {

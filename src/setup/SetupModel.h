@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 #include "core/Settings.h"
 #include "platform/Controls.h"
 
@@ -128,6 +130,16 @@ class SetupModel {
     // While the settings are shown the handlers act on nothing: the values are already in force.
     bool showing_ = false;
 };
+
+// A hole-detail box of the setup and the hole's text it shows and sets: a text box, or one of the
+// two combo boxes that take free text.
+struct HoleDetailBox {
+    platform::TextBox SetupModel::*box = nullptr;
+    platform::ComboBox SetupModel::*combo = nullptr;
+    QString HoleSettings::*text = nullptr;
+};
+// The 19 hole-detail boxes, each with its own text, in the window's order.
+std::span<const HoleDetailBox> holeDetailBoxes();
 
 // Empties the 17 hole-detail boxes (not `HoleAzimuth`, `HoleInclination` or the current hole);
 // touches no file.

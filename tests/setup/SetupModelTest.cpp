@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "core/AppState.h"
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
@@ -158,31 +160,17 @@ TEST_F(SetupModelTest, ReviewDrawingFlagsFollowTheirBoxes) {
 // what other routines put in the settings (the stored settings, a replayed file) shows the next
 // time the setup is shown.
 TEST_F(SetupModelTest, HoleDetailsAreTheSettingsBothWays) {
-    const struct {
-        platform::TextBox SetupModel::*box;
-        platform::ComboBox SetupModel::*combo;
-        QString HoleSettings::*text;
-    } boxes[] = {
-        {&SetupModel::HoleID, nullptr, &HoleSettings::HoleID},
-        {&SetupModel::Company, nullptr, &HoleSettings::Company},
-        {&SetupModel::Area, nullptr, &HoleSettings::Area},
-        {&SetupModel::Operator, nullptr, &HoleSettings::Operator},
-        {&SetupModel::DrillerDepth, nullptr, &HoleSettings::DrillerDepth},
-        {&SetupModel::Contractor, nullptr, &HoleSettings::Contractor},
-        {&SetupModel::Prospect, nullptr, &HoleSettings::Prospect},
-        {&SetupModel::HoleDiameter, nullptr, &HoleSettings::HoleDiameter},
-        {&SetupModel::HoleCoordinates, nullptr, &HoleSettings::HoleCoordinates},
-        {&SetupModel::CollarElevation, nullptr, &HoleSettings::CollarElevation},
-        {&SetupModel::PermanentDatum, nullptr, &HoleSettings::PermanentDatum},
-        {&SetupModel::HoleAzimuth, nullptr, &HoleSettings::HoleAzimuth},
-        {&SetupModel::HoleInclination, nullptr, &HoleSettings::HoleInclination},
-        {nullptr, &SetupModel::CasingType, &HoleSettings::CasingType},
-        {&SetupModel::CasingDepth, nullptr, &HoleSettings::CasingDepth},
-        {&SetupModel::CasingDiameter, nullptr, &HoleSettings::CasingDiameter},
-        {&SetupModel::CasingThickness, nullptr, &HoleSettings::CasingThickness},
-        {nullptr, &SetupModel::FluidType, &HoleSettings::FluidType},
-        {&SetupModel::FluidLevel, nullptr, &HoleSettings::FluidLevel},
-    };
+    const std::span<const HoleDetailBox> boxes = holeDetailBoxes();
+    // Every text of the hole but the logging day has a box of its own.
+    ASSERT_EQ(boxes.size(), 19u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE((boxes[i].box == nullptr) != (boxes[i].combo == nullptr)) << i;
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(boxes[i].text == boxes[j].text) << i << " " << j;
+            EXPECT_FALSE(boxes[i].box && boxes[i].box == boxes[j].box) << i << " " << j;
+            EXPECT_FALSE(boxes[i].combo && boxes[i].combo == boxes[j].combo) << i << " " << j;
+        }
+    }
     const auto shown = [&](const auto& b) {
         return b.box ? (s.*b.box).Text() : (s.*b.combo).Text();
     };
@@ -196,6 +184,18 @@ TEST_F(SetupModelTest, HoleDetailsAreTheSettingsBothWays) {
         }
         EXPECT_EQ(settings().Hole.*b.text, typed) << n;
     }
+    // Each box set its own text and no other.
+    n = 0;
+    for (const auto& b : boxes) EXPECT_EQ(settings().Hole.*b.text, QString("typed %1").arg(++n));
+    // Neighbours named alike are not crossed.
+    s.Company.setText("Ridge Drilling");
+    s.Area.setText("North");
+    s.CasingType.setText("PVC");
+    s.FluidType.setText("Water");
+    EXPECT_EQ(settings().Hole.Company, "Ridge Drilling");
+    EXPECT_EQ(settings().Hole.Area, "North");
+    EXPECT_EQ(settings().Hole.CasingType, "PVC");
+    EXPECT_EQ(settings().Hole.FluidType, "Water");
     n = 0;
     for (const auto& b : boxes) settings().Hole.*b.text = QString("set %1").arg(++n);
     EXPECT_EQ(shown(boxes[0]), "typed 1") << "shown when the setup is shown, not before";
