@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/AppState.h"
+#include "core/FeetAndMetres.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "equipment/EquipmentState.h"
@@ -115,7 +116,7 @@ void setupacquirelogparameters(platform::PictureBox& pictlog, const LiveDisplayC
     t.AcqUnits = settings().DepthUnits;
     settings().DepthUnitFactor = 1.0;
     if (settings().DepthUnits == DepthUnits::Feet) {
-        settings().DepthUnitFactor = double(1.0f / 0.3048f);
+        settings().DepthUnitFactor = FeetPerMetreOfSingles;
     }
     t.AcqCasingDepthText = setup.CasingDepth;
     t.AcqLineThickness = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/FeetAndMetres.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/BullseyeDisplay.h"
 #include "display/ReviewDisplayTable.h"
@@ -144,7 +145,7 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
         double offset = 0;
         if (offsets) {
             offset = st.ChanOffset(channel);
-            if (feet) offset /= 0.3048;
+            if (feet) offset /= MetresPerFoot;
         }
         return [&, offset](int scan) {
             return (double(displayDepths[scan - 1]) + offset - tk * 0.001) * pixelsPerUnit + 29;

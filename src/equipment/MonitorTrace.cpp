@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/FeetAndMetres.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
@@ -217,7 +218,8 @@ void LoadMonitorData(int channel, int SmoothLength) {
     const double offset = double(rec.RunToolRec.SensorOffset[channel - 1]) * 0.01;
     // The live display draws in metres: a run logged in feet is brought to them.
     const double metresPerUnit =
-        depthUnitsOfField(rec.HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet ? 0.3048 : 1.0;
+        depthUnitsOfField(rec.HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet ? MetresPerFoot
+                                                                                  : 1.0;
 
     std::vector<float> depths;
     std::vector<float> values;

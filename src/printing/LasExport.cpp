@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/FeetAndMetres.h"
 #include "core/Settings.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
@@ -29,9 +30,6 @@ QString lasFileOf(const QString& runFilePath) {
 }
 
 namespace {
-
-// The international foot exactly: an export states the depths it converts to the last digit.
-constexpr double ExactFeetPerMetre = 1.0 / 0.3048;
 
 // One curve of the file: the depth first, then each ticked entry in list order.
 struct Curve {
@@ -245,7 +243,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     // ---- the grid
     const bool feet = depthUnitsOfField(hole.DepthUnits.str()) == DepthUnits::Feet;
     const QString unit = feet ? QStringLiteral("FT") : QStringLiteral("M");
-    const double unitsPerMetre = feet ? ExactFeetPerMetre : 1.0;
+    const double unitsPerMetre = feet ? FeetPerMetreExact : 1.0;
     if (samplingMethodOfField(hole.SamplingMethod.str()) != SamplingMethod::Depth ||
         !(hole.SamplingStep > 0.0f))
         return refused(QStringLiteral("Not sampled by DEPTH: no export"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FeetAndMetres.h"
 #include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
@@ -115,9 +116,9 @@ void interplogdata(int i) {
     float s = 0.0f;  // depth or time per mm of paper
     const bool time = ps.PrintVertUnits == PrintUnits::Seconds;
     if (ps.PrintVertUnits == PrintUnits::Inches) {
-        a *= 0.3048f;
-        b *= 0.3048f;
-        s = ps.PrintVertScale * 0.3048f / 25.4f;
+        a *= MetresPerFootSingle;
+        b *= MetresPerFootSingle;
+        s = ps.PrintVertScale * MetresPerFootSingle / 25.4f;
     } else if (time) {
         s = ps.PrintVertScale / 10.0f;
     } else {
@@ -138,7 +139,7 @@ void interplogdata(int i) {
     const float offset = float(*offsetNumber);
     const float u =
         depthUnitsOfField(runFileRecords().HoleHeaderRec.DepthUnits.str()) == DepthUnits::Feet
-            ? 0.3048f
+            ? MetresPerFootSingle
             : 1.0f;
     const qint32 scans = store.ScanCount;
     holdPoints(ps.PlotX, scans);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FeetAndMetres.h"
 #include "platform/Numbers.h"
 #include "printing/PrintPage.h"
 #include "printing/PrintWindowModel.h"
@@ -79,7 +80,7 @@ PreviewBoxes previewBoxes(const PrintWindowModel& w, double pageWidth, double pa
 
 double largestDepthLabel(std::optional<PrintUnits> vertUnits, bool metresFile, double lastDepth) {
     if (vertUnits == PrintUnits::Seconds) return 1000.0;
-    if (vertUnits == PrintUnits::Inches && metresFile) return lastDepth / 0.3048;
+    if (vertUnits == PrintUnits::Inches && metresFile) return lastDepth / MetresPerFoot;
     return lastDepth;
 }
 
@@ -97,7 +98,7 @@ TwoPanelPreviewLayout twoPanelPreviewLayout(const PreviewBoxes& b, double labelW
     l.w2 = b.panel2.value_or(0) * l.hf;
     l.vf = unitsMm(b.vertUnits);
     l.lithw = b.lithology.value_or(0) * l.hf;
-    l.uf = b.vertUnits == PrintUnits::Inches && b.metresFile ? 1.0 / 0.3048 : 1.0;
+    l.uf = b.vertUnits == PrintUnits::Inches && b.metresFile ? FeetPerMetreExact : 1.0;
     l.range = rangeOf(b, l.vf, l.uf);
     l.H = gridFoot(l.header, l.range, b.pageHeight);
     // A track set by hand but with no width is sized to its labels.
@@ -117,7 +118,7 @@ SinglePanelPreviewLayout singlePanelPreviewLayout(const PreviewBoxes& b, double 
     l.g = unitsMm(b.vertUnits);
     l.W = b.panel1.value_or(0) * l.f;
     l.L = b.lithology.value_or(0) * l.f;
-    l.u = b.vertUnits == PrintUnits::Inches && b.metresFile ? 1.0 / 0.3048 : 1.0;
+    l.u = b.vertUnits == PrintUnits::Inches && b.metresFile ? FeetPerMetreExact : 1.0;
     l.range = rangeOf(b, l.g, l.u);
     l.T = b.logCount * 8.0 + 10.0;
     l.B = gridFoot(l.T, l.range, b.pageHeight);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FeetAndMetres.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/Clock.h"
@@ -131,17 +132,17 @@ void UpdateDepthTimeRange(int which) {
         if (units == PrintUnits::Cms) {
             length = scale != 0 ? range * 100.0 / scale : 0.0;
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
-            depthRange(fileInFeet() ? 0.3048 : 1.0, " metres.  Total time ");
+            depthRange(fileInFeet() ? MetresPerFoot : 1.0, " metres.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Cms;
         } else if (units == PrintUnits::Inches) {
             length = scale != 0 ? range / scale : 0.0;
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " inches";
-            depthRange(fileInFeet() ? 1.0 : 1.0 / 0.3048, " feet.  Total time ");
+            depthRange(fileInFeet() ? 1.0 : FeetPerMetreExact, " feet.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Inches;
         } else {
             length = scale != 0 ? range / scale : 0.0;
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
-            depthRange(fileInFeet() ? 0.3048 : 1.0, " metres.  Total time ");
+            depthRange(fileInFeet() ? MetresPerFoot : 1.0, " metres.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Cms;
         }
     }
@@ -162,11 +163,11 @@ void InitialiseStartEndValues() {
     const double d = majorSpanOfBoxes(units);
     double s = 0.0, first = 0.0, last = 0.0;
     if (units == PrintUnits::Cms) {
-        s = d * (fileInFeet() ? 1.0 / 0.3048 : 1.0);
+        s = d * (fileInFeet() ? FeetPerMetreExact : 1.0);
         first = ps.PrintDepthStart;
         last = ps.PrintDepthEnd;
     } else if (units == PrintUnits::Inches) {
-        s = d * (fileInFeet() ? 1.0 : 0.3048);
+        s = d * (fileInFeet() ? 1.0 : MetresPerFoot);
         first = ps.PrintDepthStart;
         last = ps.PrintDepthEnd;
     } else if (units == PrintUnits::Seconds) {

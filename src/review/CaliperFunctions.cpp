@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/FeetAndMetres.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "review/LogEditRules.h"
@@ -11,10 +12,8 @@
 
 namespace {
 
-// The rounded constants the hole volume has always been worked out with.
+// The rounded pi the hole volume has always been worked out with.
 constexpr double Pi = 3.14159;
-constexpr double FeetToMetres = 0.3048;
-constexpr double MetresToFeet = 3.28;
 
 }  // namespace
 
@@ -55,7 +54,8 @@ DepthUnits caliperDepthUnitsOf(const QString& fileUnits) {
 }
 
 double caliperOffsetInDepthUnits(float offsetCm, DepthUnits depthUnits) {
-    return double(offsetCm) * (depthUnits == DepthUnits::Metres ? 0.01 : 0.0328);
+    return double(offsetCm) *
+           (depthUnits == DepthUnits::Metres ? 0.01 : FeetPerCentimetreToThreeFigures);
 }
 
 float caliperDepth(qint32 storedThousandths, double offset) {
@@ -93,7 +93,7 @@ std::optional<HoleVolume> holeVolume(const std::vector<CaliperReading>& readings
         refusal = " No caliper reading above the end depth";
         return std::nullopt;
     }
-    const double toMetres = depthUnits == DepthUnits::Metres ? 1.0 : FeetToMetres;
+    const double toMetres = depthUnits == DepthUnits::Metres ? 1.0 : MetresPerFoot;
     HoleVolume v;
     double radiusSum = 0;
     double minRadius = 0, maxRadius = 0;
@@ -130,7 +130,10 @@ QStringList holeVolumeLines(const HoleVolume& v, const QString& unitsText,
     const QString u = unitsText.toLower();
     return {
         "Hole volume is " + Format(v.volume, "###,##0.00") + " cu.metres",
-        "or " + Format(v.volume * MetresToFeet * MetresToFeet * MetresToFeet, "###,##0.00") +
+        "or " +
+            Format(v.volume * FeetPerMetreToThreeFigures * FeetPerMetreToThreeFigures *
+                       FeetPerMetreToThreeFigures,
+                   "###,##0.00") +
             " cu.feet",
         "Average hole diameter is " + Format(v.meanDiameter, "###0.00") + " " + u,
         "Min hole diameter is " + Format(v.minDiameter, "###0.00") + " " + u + " at " +

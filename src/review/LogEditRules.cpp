@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FeetAndMetres.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationRecords.h"
 #include "platform/Format.h"
@@ -87,7 +88,8 @@ QString previouslyChangedText(int count) {
 
 std::optional<qint32> depthShiftUnits(double centimetres, const QString& depthUnits) {
     const bool feet = depthUnits.trimmed().startsWith('F', Qt::CaseInsensitive);
-    const double units = roundHalfEven(feet ? centimetres / 30.48 * 1000.0 : centimetres * 10.0);
+    const double units =
+        roundHalfEven(feet ? centimetres / CentimetresPerFoot * 1000.0 : centimetres * 10.0);
     if (!(std::fabs(units) <= double(std::numeric_limits<qint32>::max()))) return std::nullopt;
     return qint32(units);
 }

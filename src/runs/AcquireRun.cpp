@@ -9,6 +9,7 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
+#include "core/FeetAndMetres.h"
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
@@ -977,7 +978,7 @@ bool logRunSummary() {
                 if (run.AppendToLatestRun) {
                     const bool metres = depthUnitsOfField(units) == DepthUnits::Metres;
                     distance = std::abs(double(a.RunFirstDepth) - a.RunLastDepth) *
-                               (metres ? 1.0 : 1.0 / 0.3048);
+                               (metres ? 1.0 : FeetPerMetreExact);
                 }
                 logBlue("Average logging speed " + Format(distance / run.ElapsedMinutes, "#0.0"));
             }

@@ -8,6 +8,7 @@
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
+#include "core/FeetAndMetres.h"
 #include "core/HoleNotes.h"
 #include "core/SystemDetails.h"
 #include "datafiles/RunFileIO.h"
@@ -64,7 +65,7 @@ qint32 heldScanLong(double value, qint32 noNumber, const char* what) {
 // Long's top, beyond the mark above which readers skip a scan.
 qint32 storedDepth(float metres) {
     double d = double(metres) * 1000.0;
-    if (settings().DepthUnits != DepthUnits::Metres) d /= 0.3048;
+    if (settings().DepthUnits != DepthUnits::Metres) d /= MetresPerFoot;
     return heldScanLong(d, std::numeric_limits<qint32>::max(), "depth");
 }
 

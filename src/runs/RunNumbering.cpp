@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/AppState.h"
+#include "core/FeetAndMetres.h"
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
@@ -96,7 +97,7 @@ void replayLatestRun(qint32 scans, int sensors, bool feet) {
     const float divisor = rec.FileHeaderRec.version() > 1.99f ? 100.0f : 1.0f;
     // Channel values a scan of the file holds: no more are taken from it.
     const int values = std::clamp<int>(sensors + 1, 0, std::max<int>(int(scanLength - 28) / 4, 0));
-    const double metresPerUnit = feet ? 0.3048 : 1.0;
+    const double metresPerUnit = feet ? MetresPerFoot : 1.0;
 
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
@@ -138,7 +139,7 @@ void CheckLatestRunSpecs(bool& ok) {
     decodedScan().LastRecordedDepth = scans == 0 ? -9999.0f
                                       : depthUnitsOfField(fileUnits) == DepthUnits::Metres
                                           ? lastDepth
-                                          : float(double(lastDepth) * 0.3048);
+                                          : float(double(lastDepth) * MetresPerFoot);
     liveRings().RingCount = scans;
 
     if (depthUnitsOfField(fileUnits) != settings().DepthUnits) {
