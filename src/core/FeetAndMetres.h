@@ -1,9 +1,11 @@
 #pragma once
 // The factors between feet and metres, each named once. A foot is 0.3048 m exactly; a few figures
 // have always been worked out with a rounded factor or in Singles, and keep their own factor so
-// that what they show, print and store stays as it was. The setup's depth-unit factor for feet,
-// `FeetPerMetre` (3.28084, six figures), stands with the depth units in core/Settings.h.
+// that what they show, print and store stays as it was.
 
+// Feet in a metre to six figures: the depth unit factor of a setup in feet, as the settings and
+// the figures shown from them have always taken it.
+constexpr double FeetPerMetre = 3.28084;
 // A foot in metres, exactly.
 constexpr double MetresPerFoot = 0.3048;
 // The same as a Single, for the print's depth sums worked in Singles.

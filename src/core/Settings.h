@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "core/FeetAndMetres.h"
+
 // What the program is doing right now: idle, a winch run or a standby, a logging run, a motor
 // tool's run, or the calibration workbench's test.
 enum class ProgramState { Off, Standby, RunWinch, Acquire, Caliper, FluidSampler, CalibTest };
@@ -30,9 +32,6 @@ std::optional<SamplingMethod> samplingMethodOfField(const QString& text);
 
 // The units depths are shown, entered and recorded in.
 enum class DepthUnits { Metres, Feet };
-
-// Feet in a metre: the depth unit factor of a setup in feet.
-constexpr double FeetPerMetre = 3.28084;
 
 // The six-character word the settings store and the run files keep for depth units: "Metres" or
 // "Feet  ".
