@@ -142,6 +142,18 @@ TEST_F(HoleDetailsTest, SwitchingFillsEveryBoxAndClearingKeepsAzimuthAndInclinat
     ASSERT_TRUE(holes::loadHoleDetails(s, "C3"));
     EXPECT_EQ(holes::holeDetailsFromBoxes(s), r);
     EXPECT_EQ(s.TbHole.Tab(), 0);
+    // Each box puts its detail into the settings under the detail's own name, where the stored
+    // settings keep it and the live display and the demonstration read it.
+    const HoleSettings& hole = settings().Hole;
+    const std::pair<const QString*, const char*> held[] = {
+        {&hole.HoleID, "C3"},         {&hole.Company, "C"},         {&hole.Area, "A"},
+        {&hole.Operator, "O"},        {&hole.DrillerDepth, "1"},    {&hole.Contractor, "K"},
+        {&hole.Prospect, "P"},        {&hole.HoleCoordinates, "X"}, {&hole.HoleDiameter, "2"},
+        {&hole.PermanentDatum, "3"},  {&hole.CollarElevation, "4"}, {&hole.CasingType, "PVC"},
+        {&hole.CasingDepth, "5"},     {&hole.CasingDiameter, "6"},  {&hole.CasingThickness, "7"},
+        {&hole.FluidType, "None"},    {&hole.FluidLevel, "8"},      {&hole.HoleAzimuth, "9"},
+        {&hole.HoleInclination, "10"}};
+    for (const auto& [text, value] : held) EXPECT_EQ(*text, QString(value));
 
     clearholedetails(s);
     for (const platform::TextBox* box : {&s.HoleID, &s.Company, &s.Area, &s.Operator,
