@@ -231,6 +231,43 @@ TEST_F(LogEditorTest, ShiftsBeyondTheListedOnesAreAppliedButNotListed) {
     EXPECT_TRUE(historyHasUnlistedEdits(h));
 }
 
+// A file from another logger may hold all 50 entries a history has room for, and a damaged one a
+// count no history holds. A shift on it is applied and counted as an edit not listed; the entries
+// stay as they were and nothing is written past them.
+TEST_F(LogEditorTest, AShiftOnAFullOrDamagedHistoryWritesNothingPastItsEntries) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    const QByteArray recorded = fileBytes(path);
+    const std::vector<qint32> depths = scanColumn(path, 0);
+    const RunFileHeader file = headerOf(path);
+    const qint64 editEntriesAt = runfile::HistoryOffset + 5002;
+    msgbox.answerAllWith(vbOK);
+    for (const qint16 count : {qint16(50), qint16(51), qint16(32767), qint16(-1)}) {
+        SCOPED_TRACE(count);
+        QByteArray bytes = recorded;
+        RunHistoryRecord history = recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset);
+        for (int k = 1; k <= runfile::MaxHistoryEntries; ++k) {
+            HistoryEntry& e = history.Entries[size_t(k - 1)];
+            e.EntryDate = "05-Mar-24";
+            e.EntryTime = "10:30";
+            e.EntryText = QString("SPLICE, run %1 from depth 0 to 10").arg(k, 2, 10, QChar('0'));
+        }
+        history.EntryCount = count;
+        putRecordAt(bytes, runfile::HistoryOffset, history);
+        writeBytes(path, bytes);
+        edit(path);
+
+        ASSERT_EQ(applyBulkShift("25"), RunFileChangeResult::Written);
+        const QByteArray after = fileBytes(path);
+        const std::vector<qint32> shifted = scanColumn(path, 0);
+        for (size_t s = 0; s < depths.size(); ++s) EXPECT_EQ(shifted[s], depths[s] + 250);
+        EXPECT_EQ(historyOf(path).EditEntries, 1);
+        for (qint64 at : differences(bytes, after)) {
+            const bool depth = at >= file.DataStart && (at - file.DataStart) % file.ScanLength < 4;
+            EXPECT_TRUE(depth || at == editEntriesAt) << at;
+        }
+    }
+}
+
 TEST_F(LogEditorTest, ActionsInWords) {
     const struct {
         const char* action;
