@@ -12,6 +12,7 @@
 #include "link/RunPanel.h"
 #include "link/VekFunctions.h"
 #include "platform/Canvas.h"
+#include "platform/Odometer.h"
 #include "platform/PictureBox.h"
 #include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
@@ -174,6 +175,37 @@ TEST_F(WinchRunWindowsTest, ReadyLeavesStandbyAndTheDepthTimerKeepsAHiddenWindow
         EXPECT_TRUE(frmWinchRun::instance().chktoollength.ticked());
         EXPECT_EQ(frmWinchRun::instance().distanceleft.Text(), "67.50");
     }
+}
+
+// Each Run winch measures the speed from its own start: where and when the winch run before last
+// measured count for nothing, even when the tool went 10 m on standby meanwhile.
+TEST_F(WinchRunWindowsTest, ASecondWinchRunMeasuresTheSpeedFromItsOwnStart) {
+    veksim::VekBox& box = found(100.0);
+    setupModel().DrillerDepth.setText("300");
+    modal.expect("frmWinchRun", [this](QDialog& d) {
+        clock().advance(3000);
+        static_cast<frmWinchRun&>(d).comready.Click();
+    });
+    controls(screen).comrunwinch->click();
+    ASSERT_EQ(appState().ProgramState, ProgramState::Standby);
+    box.setWinchSpeed(12.0);
+    clock().advance(50000);
+    box.setWinchSpeed(0.0);
+    clock().advance(5000);
+
+    // Up at 6 m/min from the second start: its first tick takes the reference, the next shows
+    // the mean of no speed and 6, the one after 6.
+    std::vector<double> shown;
+    modal.expect("frmWinchRun", [&](QDialog&) {
+        box.setWinchSpeed(-6.0);
+        for (int tick = 1; tick <= 3; ++tick) {
+            clock().advance(1000);
+            shown.push_back(controls(screen).Odometer[1]->Value());
+        }
+    });
+    controls(screen).comrunwinch->click();
+    EXPECT_EQ(shown, (std::vector<double>{0.0, 3.0, 6.0}));
+    setDepthPoll(false);
 }
 
 // ---- the depth preset
