@@ -231,6 +231,35 @@ TEST_F(AcquireRunTest, AnAppendTimesOnlyItsOwnScansAndCountsTheWholeFileOnTheLab
     }
 }
 
+// An append that moves reports as its speed its own distance, from its first scan on file to its
+// last, over its own minutes.
+TEST_F(AcquireRunTest, AMovingAppendReportsItsOwnDistanceOverItsTime) {
+    veksim::VekBox& first = boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, 20.0);
+    timeSampling(0.5f);
+    stopAfter(first, 10000, [&first] { first.setWinchSpeed(0); });
+    start();
+    const QString path = runState().RunFileName;
+    const size_t before = fileDepths(path).size();
+    ASSERT_GT(before, 0u);
+
+    // The append goes on down at 6 m/min from where the first run ended.
+    screen.dataFileChoice = [] { runState().AppendToLatestRun = true; };
+    veksim::VekBox& second =
+        boxFor("K101", {}, veksim::BoxModel::Vek4, 6.0, fileDepths(path).back());
+    stopAfter(second, 20000, [&second] { second.setWinchSpeed(0); });
+    start();
+
+    const std::vector<double> depths = fileDepths(path);
+    ASSERT_GT(depths.size(), before + 10);
+    const double distance = depths.back() - depths[before];
+    ASSERT_GT(distance, 1.5);
+    ASSERT_GT(runState().ElapsedMinutes, 0.0f);
+    const QString line = loggedTexts().filter("Average logging speed").last();
+    ASSERT_TRUE(line.startsWith("Average logging speed ")) << line.toStdString();
+    EXPECT_NEAR(line.mid(22).toDouble(), distance / runState().ElapsedMinutes, 0.051)
+        << line.toStdString();
+}
+
 TEST_F(AcquireRunTest, AModeNoRunFileHoldsIsRefusedBeforeTheToolIsPowered) {
     veksim::VekBox& box = boxFor("K101");
     equipmentState().CurrentToolRec.SensorCount(1) = 16;
