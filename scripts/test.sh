@@ -6,7 +6,8 @@
 #                            the state every test shares is reset between tests all the same),
 #                            each within TARVIK_TEST_LIMIT seconds (by default 1200): a program
 #                            still running then (a test that hangs) is ended, names the test it
-#                            was in, and fails the run
+#                            was in, and fails the run; one killed (signal 9) before then, by the
+#                            system short of memory say, fails it as killed
 # TARVIK_JOBS sets how many compilers run at once and how many tests (twice that; with --quick,
 # how many test programs); by default one per core.
 # TARVIK_SANITIZE=ON builds into build-san with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -38,10 +39,19 @@ if [ "$mode" = "--quick" ]; then
         echo "$program"
     done | xargs -P "$jobs" -I{} sh -c \
         'log="$1/$(basename "$2").log"
+         started=$(date +%s%3N)
          QT_QPA_PLATFORM=offscreen timeout -k 10 "$3" "$2" --gtest_brief=1 >"$log" 2>&1
-         case $? in
+         status=$?
+         took=$(( $(date +%s%3N) - started ))
+         # 124: the limit ended it. 137: a KILL, sent by the limit 10 s after it asked the program
+         # to end, or from elsewhere before the limit came (the system short of memory, say).
+         if [ "$status" = 137 ] && awk -v t="$took" -v l="$3" "BEGIN { exit !(t < l * 1000) }"
+         then status=killed; fi
+         case $status in
              0) echo "passed: $2" ;;
              124 | 137) echo "FAILED: $2 (still running after its time limit of $3 s)"
+                 touch "$log.failed" ;;
+             killed) echo "FAILED: $2 (killed by signal 9 after $(( took / 1000 )) s, before its time limit of $3 s: something else ended it, e.g. the system for memory)"
                  touch "$log.failed" ;;
              *) echo "FAILED: $2"; touch "$log.failed" ;;
          esac' sh "$logs" {} "$limit"
