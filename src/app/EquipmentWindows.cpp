@@ -17,8 +17,11 @@
 #include "setup/SetupHooks.h"
 #include "setup/frmSetup.h"
 
-void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& settings) {
-    RunPanel& panel = runPanel();
+namespace {
+
+// The run panel's buttons, height and the place of the fluid sampler's button, as the tool that
+// `settings` are for has them.
+void setButtonsForTool(RunPanel& panel, const RunPanelSettings& settings) {
     panel.comstoplogging.visible = settings.comstoploggingVisible;
     panel.comstoplogging.enabled = settings.comstoploggingEnabled;
     panel.comstartlogging.visible = settings.comstartloggingVisible;
@@ -32,15 +35,32 @@ void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& settings) {
     panel.comwatersamplerTop = settings.comwatersamplerTop;
     panel.LoggingframeHeight = settings.LoggingframeHeight;
     panel.directionVisible = settings.directionVisible;
-    panel.changed();
-    DoEvents();
-    panel.LoggingframeVisible = true;
-    panel.direction = settings.direction;
+}
+
+void setCaliperButton(RunPanel& panel, const RunPanelSettings& settings) {
     panel.comcalipercontrol.visible = settings.comcalipercontrolVisible;
     panel.comcalipercontrol.enabled = settings.comcalipercontrolEnabled;
+}
+
+// What the run panel and the status bar say of the run: its direction, sampling, winch, tool
+// and hole.
+void showRunWords(IntroScreen& screen, RunPanel& panel, const RunPanelSettings& settings) {
+    panel.direction = settings.direction;
     panel.Logging_method = settings.Logging_method;
     panel.changed();
     screen.showRunTexts(settings.StatusPanel2, settings.StatusPanel3, settings.holename);
+}
+
+}  // namespace
+
+void showRunPanelOn(IntroScreen& screen, const RunPanelSettings& settings) {
+    RunPanel& panel = runPanel();
+    setButtonsForTool(panel, settings);
+    panel.changed();
+    DoEvents();
+    panel.LoggingframeVisible = true;
+    setCaliperButton(panel, settings);
+    showRunWords(screen, panel, settings);
 }
 
 void installEquipmentWindows() {
@@ -58,10 +78,13 @@ void installEquipmentWindows() {
         runPanel().LoggingframeVisible = false;
         runPanel().changed();
     };
-    screen.showDirectionAndSampling = [](LogDirection direction, const QString& sampling) {
-        runPanel().direction = direction;
-        runPanel().Logging_method = sampling;
-        runPanel().changed();
+    screen.showRunLeftUnanswered = [](const RunPanelSettings& settings, bool anotherTool) {
+        RunPanel& panel = runPanel();
+        if (anotherTool) {
+            setButtonsForTool(panel, settings);
+            setCaliperButton(panel, settings);
+        }
+        showRunWords(IntroScreen::instance(), panel, settings);
     };
     screen.logPictureScaleWidth = [] { return IntroScreen::instance().logPictureScaleWidth(); };
     screen.showDepthSpeed = [] { Vek_ShowDepthSpeed(); };

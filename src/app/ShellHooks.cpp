@@ -190,7 +190,7 @@ std::vector<HookSlot> shellHookSlots() {
 
         HOOK(equipmentScreenHooks, showRunPanel),
         HOOK(equipmentScreenHooks, hideRunPanel),
-        HOOK(equipmentScreenHooks, showDirectionAndSampling),
+        HOOK(equipmentScreenHooks, showRunLeftUnanswered),
         HOOK(equipmentScreenHooks, logPictureScaleWidth),
         HOOK(equipmentScreenHooks, showWinchPanel),
         HOOK(equipmentScreenHooks, showDepthSpeed),

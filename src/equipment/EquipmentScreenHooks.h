@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "core/Settings.h"
 #include "platform/Hooks.h"
 
 struct RunPanelSettings;
@@ -18,10 +17,12 @@ struct EquipmentScreenHooks {
     Hook<void(const RunPanelSettings& panel)> showRunPanel{"equipmentScreenHooks.showRunPanel"};
     // No and "Go to SETUP": the run panel hidden.
     Hook<void()> hideRunPanel{"equipmentScreenHooks.hideRunPanel"};
-    // Escape and the close box: the run panel's direction switch shows `direction`, and its
-    // sampling caption `Logging_method` reads `sampling`.
-    Hook<void(LogDirection direction, const QString& sampling)> showDirectionAndSampling{
-        "equipmentScreenHooks.showDirectionAndSampling"};
+    // Escape and the close box: the run panel's direction switch, its sampling caption, the
+    // status bar's winch and tool panels and the hole label as `panel` says; for `anotherTool`
+    // than the panel was last set up for, its buttons and height too, as Yes sets them. The panel
+    // stays shown or hidden as it was.
+    Hook<void(const RunPanelSettings& panel, bool anotherTool)> showRunLeftUnanswered{
+        "equipmentScreenHooks.showRunLeftUnanswered"};
     // The inner (scale) width of the log picture `pictlog`, which the monitor track takes a share
     // of.
     Hook<double()> logPictureScaleWidth{"equipmentScreenHooks.logPictureScaleWidth"};

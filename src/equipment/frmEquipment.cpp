@@ -44,6 +44,9 @@ struct EquipmentWindowFlow {
     bool running = false;      // showEquipmentWindow is running
     bool showAgain = false;    // the setup window's OK asked for the equipment window
     bool backToSetup = false;  // the equipment window's No or "Go to SETUP"
+    // The tool, by the text the status bar names it by, that Yes or leaving without an answer
+    // last prepared the run and the run panel for.
+    QString preparedTool;
 };
 
 EquipmentWindowFlow& flow() {
@@ -379,13 +382,13 @@ void frmEquipment::comyes_Click() {
     platform::setStep(0);
     EquipmentState& eq = equipmentState();
     const EquipmentScreenHooks& screen = equipmentScreenHooks();
-    eq.ToolModeIndex = optsensors[1].Value() ? 2 : 1;
     platform::setStep(1);
-    getcurrentsensorfactors();
+    prepareTool();
 
     const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
     const RunPanelSettings panel =
         runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
+    flow().preparedTool = panel.StatusPanel3;
     DoEvents();
     screen.showRunPanel(panel);
     RunState& run = runState();
@@ -393,11 +396,6 @@ void frmEquipment::comyes_Click() {
     run.SpeedRefTick = 0;
     eq.LogDirection = panel.direction;
     eq.AllowLogging = setup.allowlogging;
-    platform::setStep(2);
-
-    LinkState& link = linkState();
-    link.CaliperOpen = false;
-    link.CaliperClosed = eq.CurrentToolRec.CaliperArm != 0;
     platform::setStep(3);
 
     platform::setStep(4);
@@ -425,6 +423,15 @@ void frmEquipment::comyes_Click() {
     screen.showWinchPanel();
 }
 
+void frmEquipment::prepareTool() {
+    EquipmentState& eq = equipmentState();
+    eq.ToolModeIndex = optsensors[1].Value() ? 2 : 1;
+    getcurrentsensorfactors();
+    LinkState& link = linkState();
+    link.CaliperOpen = false;
+    link.CaliperClosed = eq.CurrentToolRec.CaliperArm != 0;
+}
+
 void frmEquipment::comno_Click() {
     backToSetup();
 }
@@ -441,16 +448,23 @@ void frmEquipment::backToSetup() {
 }
 
 void frmEquipment::reject() {
-    platform::handleEvent([] {
+    platform::handleEvent([this] {
         // Left without an answer, as Escape and the close box leave it: the run keeps its set-up,
-        // but logs in the direction the setup window holds and this window showed, and at the
-        // sampling the setup window's OK set; the run panel says both, as Start will log them.
+        // but logs in the direction the setup window holds and this window showed, at the
+        // sampling the setup window's OK set, and with the winch and tool this window named. The
+        // run panel and the status bar say so, as Start will log them. A tool other than the one
+        // the run was prepared for is prepared as Yes would (in the mode shown here, the first
+        // unless another was chosen): its run is never decoded, nor its panel laid out, by the
+        // set-up of the tool before.
         EquipmentState& eq = equipmentState();
         const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
-        eq.LogDirection = setup.logdirection;
-        equipmentScreenHooks().showDirectionAndSampling(
-            eq.LogDirection,
-            loggingMethodCaption(setup, settings().LoggingMethod, settings().DepthUnits));
+        const RunPanelSettings panel =
+            runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
+        const bool anotherTool = panel.StatusPanel3 != flow().preparedTool;
+        if (anotherTool) prepareTool();
+        flow().preparedTool = panel.StatusPanel3;
+        eq.LogDirection = panel.direction;
+        equipmentScreenHooks().showRunLeftUnanswered(panel, anotherTool);
         unload();
     });
 }

@@ -105,8 +105,9 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
 
   protected:
     // Escape and the window's close box unload the window without an answer, so that it loads
-    // afresh, with the first mode chosen, when it is shown again; the run's direction and the
-    // run panel's follow the setup window's, which this window showed.
+    // afresh, with the first mode chosen, when it is shown again; the run's direction, winch and
+    // tool, and the run panel's and status bar's, follow the setup window's, which this window
+    // showed.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -114,6 +115,9 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     void buildView();
     // No and "Go to SETUP": back to the setup window.
     void backToSetup();
+    // The current tool made ready for its run: the mode chosen here, the decoding of its
+    // sensors in that mode, and its caliper arm (if any) taken as closed.
+    void prepareTool();
 
     QGroupBox* framesensorsView_ = nullptr;
     QWidget* frwhoopsView_ = nullptr;

@@ -44,6 +44,17 @@ class AcquireEndToEndTest : public ShellTest {
     // The operator's equipment: a gamma tool and a winch of the shipped database, current.
     void ownGammaToolAndWinch() { ownToolAndWinch("K120", "G-17"); }
 
+    // Project "Kestrel" with hole BH1 current, and a box on COM1.
+    void projectHoleAndBox() {
+        AppState& app = appState();
+        app.ProjectRoot = platform::projectsRoot(root());
+        app.Current_project = "Kestrel";
+        QDir().mkpath(app.ProjectRoot + "Kestrel");
+        setupModel().HoleID.setText("BH1");
+        ports.installBox(1, veksim::BoxConfig{});
+        app.VekComms = 1;
+    }
+
     testing_support::BoxPorts ports{clock()};
 };
 
@@ -100,6 +111,65 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
     EXPECT_FALSE(controls(screen).framewinch->isVisibleTo(&screen));
 }
 
+TEST_F(AcquireEndToEndTest, EscapeAfterAToolChangeLeavesTheScreensNamingTheWinchAndToolTheRunUses) {
+    IntroScreen& screen = start();
+    ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K101", "G-1"));
+    const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+    addusertool(factoryIndexOf(factory, "K318"), "S-2");
+    addusertool(factoryIndexOf(factory, "K160"), "C-3");
+    adduserwinch(2, "W-4");
+    frmSetup& setup = frmSetup::instance();
+    loadusertoollist(setup.usertoollist, setupModel().ToolID);
+    loaduserwinchlist(setup.userwinchlist, setupModel().WinchID);
+    loadcurrentttoolwinch();
+
+    projectHoleAndBox();
+
+    // The run prepared for the gamma tool on the first winch: the status bar names both.
+    modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+    setprogrammode(ProgramMode::Acquire);
+    ASSERT_EQ(modal.pending(), 0);
+    const platform::StatusBar& bar = *controls(screen).StatusBar1;
+    ASSERT_TRUE(bar.panelText(3).startsWith("K101")) << bar.panelText(3).toStdString();
+    ASSERT_TRUE(bar.panelText(2).contains("SN-W-3")) << bar.panelText(2).toStdString();
+
+    // Another tool (and the other winch) chosen in the setup, OK, then Escape in the window
+    // that names them: the sonic tool, whose run panel is the gamma tool's, and a caliper tool,
+    // whose run starts from its arm's window.
+    struct Case {
+        const char* code;
+        bool startEnabled;
+        bool caliperShown;
+    };
+    for (const Case& c : {Case{"K318", true, false}, Case{"K160", false, true}}) {
+        SCOPED_TRACE(c.code);
+        modal.expect("frmSetup", [&](QDialog& d) {
+            for (platform::ComboBox* box : {&setupModel().ToolID, &setupModel().WinchID}) {
+                const QString wanted = box == &setupModel().ToolID ? c.code : "W-4";
+                for (int i = 0; i < box->ListCount(); ++i)
+                    if (box->List(i).contains(wanted)) box->setListIndex(i);
+            }
+            static_cast<frmSetup&>(d).cmdclose.Click();
+        });
+        modal.expect("frmEquipment", [&](QDialog& d) {
+            EXPECT_TRUE(static_cast<frmEquipment&>(d).lbwinch.Caption().contains("SN-W-4"));
+            d.reject();
+        });
+        setup.showModal();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_FALSE(frmEquipment::isLoaded());
+
+        EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), c.code);
+        EXPECT_TRUE(bar.panelText(3).startsWith(c.code)) << bar.panelText(3).toStdString();
+        EXPECT_EQ(bar.panelText(3), setupModel().ToolID.Text() + " ");
+        EXPECT_EQ(bar.panelText(2), setupModel().WinchID.Text() + " ");
+        EXPECT_TRUE(bar.panelText(2).contains("SN-W-4")) << bar.panelText(2).toStdString();
+        EXPECT_TRUE(controls(screen).Loggingframe->isVisibleTo(&screen));
+        EXPECT_EQ(controls(screen).comstartlogging->isEnabled(), c.startEnabled);
+        EXPECT_EQ(controls(screen).comcalipercontrol->isVisibleTo(&screen), c.caliperShown);
+    }
+}
+
 TEST_F(AcquireEndToEndTest, StartUpWaitsForTheUpgradeOfAnOldCalibrationFile) {
     CalibrationFileHeader old;
     old.CalFileVersion = "150";
@@ -136,14 +206,8 @@ TEST_F(AcquireEndToEndTest, AfterTheEditorChangesTheListsOkStillFindsTheToolAndW
     setupModel().WinchID.setListIndex(0);
     ASSERT_EQ(equipmentState().CurrentWinchIndex, 1);
 
-    AppState& app = appState();
-    app.ProjectRoot = platform::projectsRoot(root());
-    app.Current_project = "Kestrel";
-    QDir().mkpath(app.ProjectRoot + "Kestrel");
-    setupModel().HoleID.setText("BH1");
-    ports.installBox(1, veksim::BoxConfig{});
-    appState().VekComms = 1;
-    app.ProgramMode = ProgramMode::Acquire;
+    projectHoleAndBox();
+    appState().ProgramMode = ProgramMode::Acquire;
     linkState().VekModel = VekBoxModel::Vek4;
 
     // Each change of the user lists made on the window, then OK.

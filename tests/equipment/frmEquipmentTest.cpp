@@ -60,9 +60,9 @@ ToolRecord dualTool() {
 // What Yes and No asked of the main screen.
 struct ScreenRecorder {
     std::vector<RunPanelSettings> panels;
-    // Shown on the run panel's direction switch and sampling caption, when the window is left
-    // without an answer.
-    std::vector<std::pair<LogDirection, QString>> directions;
+    // The run panel and status bar as the window left them without an answer, and whether for
+    // another tool than the panel was set up for.
+    std::vector<std::pair<RunPanelSettings, bool>> leftUnanswered;
     int hidden = 0;
     int winchPanels = 0;
     int depthShown = 0;
@@ -70,8 +70,8 @@ struct ScreenRecorder {
         EquipmentScreenHooks& h = equipmentScreenHooks();
         h.showRunPanel = [this](const RunPanelSettings& p) { panels.push_back(p); };
         h.hideRunPanel = [this] { ++hidden; };
-        h.showDirectionAndSampling = [this](LogDirection d, const QString& sampling) {
-            directions.emplace_back(d, sampling);
+        h.showRunLeftUnanswered = [this](const RunPanelSettings& p, bool anotherTool) {
+            leftUnanswered.emplace_back(p, anotherTool);
         };
         h.logPictureScaleWidth = [] { return 800.0; };
         h.showWinchPanel = [this] { ++winchPanels; };
@@ -488,7 +488,7 @@ TEST_F(frmEquipmentTest, LeftWithoutAnAnswerTheRunAndItsPanelLogAsTheWindowSaid)
         equipmentState().LogDirection = LogDirection::Down;
         settings().LogDirection = LogDirection::Up;
         setupModel().SamplingStep.setText("10");
-        screen.directions.clear();
+        screen.leftUnanswered.clear();
         showAnd([&](frmEquipment& w) {
             EXPECT_EQ(w.lbdirection.Caption(), "Logging direction : UP");
             EXPECT_EQ(w.lbmodeinterval.Caption(), "Logging by DEPTH at interval of 10 cms");
@@ -497,10 +497,45 @@ TEST_F(frmEquipmentTest, LeftWithoutAnAnswerTheRunAndItsPanelLogAsTheWindowSaid)
         EXPECT_FALSE(frmEquipment::isLoaded());
         EXPECT_TRUE(screen.panels.empty());
         EXPECT_EQ(equipmentState().LogDirection, LogDirection::Up);
-        const std::vector<std::pair<LogDirection, QString>> shown{
-            {LogDirection::Up, "Log by DEPTH, 10 cms"}};
-        EXPECT_EQ(screen.directions, shown);
+        ASSERT_EQ(screen.leftUnanswered.size(), 1u);
+        EXPECT_EQ(screen.leftUnanswered[0].first.direction, LogDirection::Up);
+        EXPECT_EQ(screen.leftUnanswered[0].first.Logging_method, "Log by DEPTH, 10 cms");
         EXPECT_EQ(settings().LogDirection, LogDirection::Up);
+    }
+}
+
+TEST_F(frmEquipmentTest, LeftWithoutAnAnswerAfterAToolChangeTheRunIsPreparedForTheNewTool) {
+    for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
+        SCOPED_TRACE(c.how);
+        // The dual-mode tool accepted in its second mode, whose second sensor is a frequency.
+        chooseEquipment({dualTool()});
+        showAnd([](frmEquipment& w) {
+            w.optsensors[1].setValue(true);
+            w.comyes.Click();
+        });
+        ASSERT_EQ(equipmentState().ToolModeIndex, 2);
+        ASSERT_EQ(equipmentState().SensorFormatType(2), 2);
+
+        // Left unanswered with the same tool, the run keeps the mode Yes chose.
+        screen.leftUnanswered.clear();
+        showAnd([&](frmEquipment& w) { c.leave(w); });
+        EXPECT_EQ(equipmentState().ToolModeIndex, 2);
+        ASSERT_EQ(screen.leftUnanswered.size(), 1u);
+        EXPECT_FALSE(screen.leftUnanswered[0].second);
+
+        // The setup's OK then chose a tool of one mode, counting on every sensor: its run logs
+        // and decodes that mode, and the screens name it.
+        chooseEquipment({k289()});
+        screen.leftUnanswered.clear();
+        showAnd([&](frmEquipment& w) { c.leave(w); });
+        EXPECT_EQ(equipmentState().ToolModeIndex, 1);
+        EXPECT_EQ(equipmentState().SensorFormatType(2), 1);
+        EXPECT_EQ(equipmentState().SensorFormatFactor(2), 1.0f);
+        ASSERT_EQ(screen.leftUnanswered.size(), 1u);
+        EXPECT_TRUE(screen.leftUnanswered[0].second);
+        EXPECT_EQ(screen.leftUnanswered[0].first.StatusPanel3, setupModel().ToolID.Text() + " ");
+        EXPECT_EQ(screen.panels.size(), 1u) << "only Yes shows the run panel";
+        screen.panels.clear();
     }
 }
 
