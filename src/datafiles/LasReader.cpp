@@ -165,8 +165,10 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load) {
         if (kind == LasDataLine::Unreadable || kind == LasDataLine::TooManyValues)
             note(notes.skippedLines, notes.firstSkippedLine, lineNumber);
         if (kind == LasDataLine::Short) note(notes.shortLines, notes.firstShortLine, lineNumber);
-        if (kind == LasDataLine::Values || kind == LasDataLine::Short)
+        if (kind == LasDataLine::Values || kind == LasDataLine::Short) {
             note(notes.tooLargeValues, notes.firstTooLargeLine, lineNumber, facts.tooLarge);
+            note(notes.notNumbers, notes.firstNotNumberLine, lineNumber, facts.notNumbers);
+        }
         if ((kind != LasDataLine::Values && kind != LasDataLine::Short) || !load) continue;
         const qint32 n = ++read;
         if (n % 50 == 0) showProgress(las.LASDataPos - 1 + lines.passed(), las.LASFileLength);
@@ -226,6 +228,13 @@ QStringList LASDataNotesTexts() {
         texts << CStr(n.tooLargeValues) + (one ? " value is" : " values are") +
                      " too large to be held and " + (one ? "is a gap" : "are gaps") +
                      "; the first is on line " + CStr(n.firstTooLargeLine);
+    }
+    if (n.notNumbers > 0) {
+        const bool one = n.notNumbers == 1;
+        texts << CStr(n.notNumbers) +
+                     (one ? " value is not a number and is a gap"
+                          : " values are not numbers and are gaps") +
+                     "; the first is on line " + CStr(n.firstNotNumberLine);
     }
     return texts;
 }
@@ -394,8 +403,15 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
     if (words.size() < inFile && !std::all_of(words.begin(), words.end(), isWholeNumber))
         return LasDataLine::Unreadable;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
-        // A word that is no number counts as 0; a number no Single can hold is no value.
-        const std::optional<float> v = singleValue(words[c - 1]);
+        // A word that is no number ("NaN", "ERR", "-", a time) is no value, nor is a number no
+        // Single can hold: read as its leading number, or as 0, either would draw a trace to a
+        // value the file never held and widen the curve's scale to it.
+        const QString& word = words[c - 1];
+        if (!isWholeNumber(word)) {
+            if (facts) ++facts->notNumbers;
+            continue;
+        }
+        const std::optional<float> v = singleValue(word);
         values(c) = v ? *v : null;
         if (!v && facts) ++facts->tooLarge;
     }

@@ -22,8 +22,14 @@ struct LasDataNotes {
     // Numbers no Single holds (1.0E39): gaps.
     qint32 tooLargeValues = 0;
     qint32 firstTooLargeLine = 0;
+    // Words that are no number, on a line of one word a curve ("NaN", "ERR", "-", a time, two
+    // values run together): gaps.
+    qint32 notNumbers = 0;
+    qint32 firstNotNumberLine = 0;
 
-    bool any() const { return skippedLines > 0 || shortLines > 0 || tooLargeValues > 0; }
+    bool any() const {
+        return skippedLines > 0 || shortLines > 0 || tooLargeValues > 0 || notNumbers > 0;
+    }
 };
 
 struct LasReaderState {
@@ -107,13 +113,14 @@ enum class LasDataLine {
 
 // What reading a data line met besides its values.
 struct LasLineFacts {
-    QString commaWord;  // the value written with a decimal comma
-    int tooLarge = 0;   // numbers no Single holds, among the curves the store takes
+    QString commaWord;   // the value written with a decimal comma
+    int tooLarge = 0;    // numbers no Single holds, among the curves the store takes
+    int notNumbers = 0;  // words that are no number, among the curves the store takes
 };
 
 // The values of one data line for the curves the store takes: separated by blanks or tabs, each
-// read as the number it begins with (0 when none); curves the line has no value for, and numbers
-// no Single holds, get the null value. The line is measured against the file's curves
-// (LASFileCurves).
+// a whole number (sign, digits with at most one point, an exponent); curves the line has no value
+// for, words that are no number and numbers no Single holds get the null value. The line is
+// measured against the file's curves (LASFileCurves).
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
                              LasLineFacts* facts = nullptr);

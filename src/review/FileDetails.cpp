@@ -336,6 +336,7 @@ DetailView lasDetailView(const QString& path, int mode) {
     notice("Data lines left out", n.skippedLines, n.firstSkippedLine);
     notice("Data lines short of values", n.shortLines, n.firstShortLine);
     notice("Values too large to hold", n.tooLargeValues, n.firstTooLargeLine);
+    notice("Values that are not numbers", n.notNumbers, n.firstNotNumberLine);
     v.lines.push_back(line(" "));
     v.lines.push_back(line(" LOG NAME . . . . . . . . . . . UNITS", true));
     for (int c = 1; c <= las.LASCurveCount; ++c)

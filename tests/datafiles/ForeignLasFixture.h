@@ -20,10 +20,12 @@ struct ForeignLas {
     QString company, well, date;
     std::vector<std::vector<float>> scans;
     // What the reader counts and tells: data lines that cannot be split into values, left out;
-    // lines short of values, read with gaps; values too large to hold, read as gaps.
+    // lines short of values, read with gaps; values too large to hold, and words that are no
+    // number, read as gaps.
     int skipped = 0;
     int shortLines = 0;
     int tooLarge = 0;
+    int notNumbers = 0;
 };
 
 inline const QString WrappedWhy =
@@ -121,6 +123,11 @@ inline std::vector<ForeignLas> foreignLasFiles() {
          foreignLas({"1.0 10 20 30", "2.0 1e39 -1E400 31", "3.0 12 1.0E39 32"}),
          {{1, 10, 20, 30}, {2, N, N, 31}, {3, 12, N, 32}});
     files.back().tooLarge = 3;
+    read(
+        "nulls written as words, and a time",
+        foreignLas({"1.0 10 20 30", "2.0 NaN ERR -", "3.0 (null) 00:00:00 32", "4.0 13 1.#INF 33"}),
+        {{1, 10, 20, 30}, {2, N, N, N}, {3, N, N, 32}, {4, 13, N, 33}});
+    files.back().notNumbers = 6;
     read("# in ~A",
          foreignLas({"# depth gamma res sp", "1.0 10 20 30", "  # calibrated", "2.0 11 21 31"}),
          {{1, 10, 20, 30}, {2, 11, 21, 31}});

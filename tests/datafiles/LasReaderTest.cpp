@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 #include "ForeignLasFixture.h"
 #include "LasFixture.h"
 #include "datafiles/LoadedLogStore.h"
@@ -47,7 +49,11 @@ TEST_F(LasReaderTest, ReadsTheHeaderCurvesAndDataLines) {
     }
     EXPECT_EQ(las.LASDataPos, bytes.indexOf("\r\n", bytes.indexOf("~A")) + 3);
 
-    // Nulls leave the range alone; an exponent reads by value, a word as 0.
+    // Nulls leave the range alone; an exponent reads by value; a word that is no number is a gap,
+    // counted with its line.
+    EXPECT_EQ(las.LASNotes.notNumbers, 1);
+    EXPECT_EQ(las.LASNotes.firstNotNumberLine,
+              bytes.left(bytes.indexOf(LasData[1].toLatin1())).count('\n') + 1);
     EXPECT_EQ(las.LASCurveMin(2), 8.25f);
     EXPECT_EQ(las.LASCurveMax(2), 30.0f);
     EXPECT_EQ(las.LASCurveMin(3), -2.0f);
@@ -57,7 +63,7 @@ TEST_F(LasReaderTest, ReadsTheHeaderCurvesAndDataLines) {
     EXPECT_EQ(st.ScanCount, 4);
     EXPECT_EQ(st.LoadedNullValue, -999.0f);
     const float expected[4][3] = {{10.0f, -999.0f, 15.0f},
-                                  {10.1f, 12.5f, 0.0f},
+                                  {10.1f, 12.5f, -999.0f},
                                   {10.2f, 8.25f, 20.0f},
                                   {10.3f, 30.0f, -2.0f}};
     for (int n = 1; n <= 4; ++n)
@@ -152,6 +158,7 @@ TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
             EXPECT_EQ(las.LASNotes.skippedLines, f.skipped) << what;
             EXPECT_EQ(las.LASNotes.shortLines, f.shortLines) << what;
             EXPECT_EQ(las.LASNotes.tooLargeValues, f.tooLarge) << what;
+            EXPECT_EQ(las.LASNotes.notNumbers, f.notNumbers) << what;
             const LoadedLogStore& st = loadedLogStore();
             EXPECT_EQ(st.ScanCount, count) << what;
             EXPECT_EQ(count, qint32(f.scans.size())) << what;
@@ -205,7 +212,9 @@ TEST_F(LasReaderTest, LinesEndAtCrOrLfOrCrLfInTheHeaderAsInTheData) {
         EXPECT_EQ(las.LASCurveName(2), "Gamma");
         EXPECT_EQ(las.LASCurveUnits(3), "ohm-m");
         EXPECT_EQ(las.LASCurveTitle(4), "Empty");
-        EXPECT_FALSE(las.LASNotes.any());
+        // The word on the second data line is told by its line, whatever ends the lines.
+        EXPECT_EQ(LASDataNotesTexts(),
+                  QStringList{"1 value is not a number and is a gap; the first is on line 30"});
         const LoadedLogStore& st = loadedLogStore();
         ASSERT_EQ(st.ScanCount, 4);
         EXPECT_EQ(st.logData(1, 1, 1), 10.0f);
@@ -259,7 +268,7 @@ TEST_F(LasReaderTest, DataLinesThatCannotBeSplitAreLeftOutCountedAndNamedByLine)
               QStringList{"1 data line could not be split into one value for each curve and was "
                           "left out; the first is line " +
                           QString::number(line)});
-    ASSERT_TRUE(LASfileopen(write(lasText(LasData)), 1, count));
+    ASSERT_TRUE(LASfileopen(write(lasText({data[0]})), 1, count));
     EXPECT_FALSE(lasReader().LASNotes.any());
     EXPECT_EQ(LASDataNotesTexts(), QStringList());
 }
@@ -286,7 +295,7 @@ TEST_F(LasReaderTest, ADecimalCommaRefusesTheFileNamingTheLine) {
             EXPECT_EQ(loadedLogStore().ScanCount, 7);
         }
     }
-    // A point is the decimal mark; a word that is no number still reads as 0.
+    // A point is the decimal mark; a word that is no number is a gap.
     qint32 count = 0;
     ASSERT_TRUE(LASfileopen(write(lasText(LasData)), 1, count));
     EXPECT_EQ(count, 4);
@@ -332,4 +341,52 @@ TEST_F(LasReaderTest, GapsAndLinesLeftOutAreToldEachWithItsFirstLine) {
     EXPECT_EQ(st.logData(1, 3, 3), -999.0f);
     EXPECT_EQ(st.logData(1, 3, 2), -999.0f);
     EXPECT_EQ(st.logData(1, 4, 5), -999.0f);
+}
+
+// On a line of one word a curve, a word is read only when it is wholly a number, in any form the
+// reader takes: any other (the nulls and marks other loggers write, a time or a date, two values
+// run together) is a gap, counted with its line, and leaves the curve's range alone.
+TEST_F(LasReaderTest, AWordThatIsNoNumberIsACountedGapAndANumberReadsInFull) {
+    const std::optional<float> gap;
+    const struct {
+        const char* word;
+        std::optional<float> value;
+    } cases[] = {
+        {"NaN", gap},       {"n/a", gap},          {"1.#INF", gap},   {"-1.#IND", gap},
+        {"INF", gap},       {"ERR", gap},          {"-", gap},        {"--", gap},
+        {"(null)", gap},    {"12.50-999.00", gap}, {"00:00:00", gap}, {"01-Jan-20", gap},
+        {"0x1A", gap},      {"1.5E", gap},         {".", gap},        {"17", 17.0f},
+        {"-17", -17.0f},    {"+17", 17.0f},        {"17.25", 17.25f}, {"-17.25", -17.25f},
+        {".5", 0.5f},       {"-.5", -0.5f},        {"17.", 17.0f},    {"007", 7.0f},
+        {"1.5E+01", 15.0f}, {"1.5e-1", 0.15f},     {"2E3", 2000.0f},  {"1.5D+01", 15.0f},
+        {"2d2", 200.0f},    {"+.5E1", 5.0f},       {"-0", 0.0f},      {"1E-50", 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const QStringList data{
+            "       10.00       12.50       15.00     -999.00",
+            "       10.10       13.50       16.00     -999.00",
+            QString("       10.20       %1       17.00     -999.00").arg(c.word),
+            "       10.30       30.00       18.00     -999.00",
+        };
+        const QByteArray bytes = lasText(data);
+        const qint32 line = qint32(bytes.left(bytes.indexOf(data[2].toLatin1())).count('\n')) + 1;
+        qint32 count = 0;
+        ASSERT_TRUE(LASfileopen(write(bytes), 1, count));
+        ASSERT_EQ(count, 4);
+        const LasReaderState& las = lasReader();
+        const LoadedLogStore& st = loadedLogStore();
+        EXPECT_EQ(st.logData(1, 2, 3), c.value.value_or(-999.0f));
+        EXPECT_EQ(st.logDataDisplay(1, 2, 3), c.value.value_or(-999.0f));
+        EXPECT_EQ(st.logData(1, 3, 3), 17.0f);  // the words after it keep their curves
+        EXPECT_EQ(las.LASCurveMin(2), std::min(12.5f, c.value.value_or(12.5f)));
+        EXPECT_EQ(las.LASCurveMax(2), std::max(30.0f, c.value.value_or(30.0f)));
+        EXPECT_EQ(las.LASNotes.skippedLines + las.LASNotes.shortLines, 0);
+        EXPECT_EQ(las.LASNotes.notNumbers, c.value ? 0 : 1);
+        EXPECT_EQ(LASDataNotesTexts(),
+                  c.value ? QStringList()
+                          : QStringList{"1 value is not a number and is a gap; the first is on "
+                                        "line " +
+                                        QString::number(line)});
+    }
 }

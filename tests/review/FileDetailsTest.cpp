@@ -275,17 +275,21 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     writeBytes(projectFile("deep.las"), bytes);
     const DetailView v = lasDetailView(projectFile("deep.las"), 0);
     EXPECT_TRUE(v.readable);
+    // The word among the values is a gap, told by its line.
+    const qsizetype wordLine = bytes.left(bytes.indexOf(LasData[1].toLatin1())).count('\n') + 1;
     EXPECT_EQ(texts(v),
               (QStringList{
                   " Log data - LAS Version 2",
                   "  File length " + Format(double(bytes.size()), "###,###,##0") + " bytes", " ",
                   " Company Acme Drilling", " Hole/Well BH-7", "  Date recorded 16-Mar-2026",
-                  "  File units METRES ", "  Start depth 10  End 10.3  Step 0.1", " ",
-                  " LOG NAME . . . . . . . . . . . UNITS", "  Depth                          M",
-                  "  Natural Gamma                  cps", "  Resistivity                    ohm-m",
-                  "  Empty                          "}));
+                  "  File units METRES ", "  Start depth 10  End 10.3  Step 0.1",
+                  "  Values that are not numbers 1, the first at line " + QString::number(wordLine),
+                  " ", " LOG NAME . . . . . . . . . . . UNITS",
+                  "  Depth                          M", "  Natural Gamma                  cps",
+                  "  Resistivity                    ohm-m", "  Empty                          "}));
     EXPECT_EQ(v.lines[0].colour, "GRN");
     EXPECT_TRUE(v.lines[3].bold);
+    EXPECT_EQ(v.lines[8].colour, "RED");
     // Feet written "FT" is not a unit the view knows; no step is irregular.
     writeBytes(
         projectFile("feet.las"),
@@ -306,7 +310,8 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     EXPECT_EQ(s.lines[8].text,
               "  Data lines left out 2, the first at line " + QString::number(first));
     EXPECT_EQ(s.lines[8].colour, "RED");
-    EXPECT_EQ(texts(s).size(), texts(v).size() + 1);
+    // The line holding the word is among those left out: its word is not told again.
+    EXPECT_EQ(texts(s).size(), texts(v).size());
 }
 
 TEST_F(FileDetailsTest, RuvoViewLineByLine) {

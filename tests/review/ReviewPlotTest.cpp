@@ -181,7 +181,8 @@ TEST_F(ReviewPlotTest, LasFileWithLinesLeftOutSaysSo) {
     EXPECT_EQ(loadedLogStore().ScanCount, 2);
 
     // Gaps the file does not mark are told too, a sentence a kind.
-    const QStringList gaps{"  1.0  10  20  30", "  2.0  11  1E39  31", "  3.0  12"};
+    const QStringList gaps{"  1.0  10  20  30", "  2.0  11  1E39  31", "  3.0  12",
+                           "  4.0  NaN  --  33"};
     const QByteArray gapBytes = lasText(
         gaps, "M",
         {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta", "C.u :  4   Gamma"});
@@ -196,10 +197,12 @@ TEST_F(ReviewPlotTest, LasFileWithLinesLeftOutSaysSo) {
                       lineOf(2) +
                       ".\r\n1 value is too large to be held and is a gap; the first is on "
                       "line " +
-                      lineOf(1) + ".");
+                      lineOf(1) +
+                      ".\r\n2 values are not numbers and are gaps; the first is on line " +
+                      lineOf(3) + ".");
     EXPECT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
     EXPECT_EQ(msgbox.pending(), 0);
-    EXPECT_EQ(loadedLogStore().ScanCount, 3);
+    EXPECT_EQ(loadedLogStore().ScanCount, 4);
 }
 
 TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {

@@ -355,13 +355,14 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         if (las.skipped) expected << notice("Data lines left out", las.skipped);
         if (las.shortLines) expected << notice("Data lines short of values", las.shortLines);
         if (las.tooLarge) expected << notice("Values too large to hold", las.tooLarge);
+        if (las.notNumbers) expected << notice("Values that are not numbers", las.notNumbers);
         ASSERT_EQ(notices.size(), expected.size()) << what << notices.join("|").toStdString();
         for (qsizetype i = 0; i < notices.size(); ++i)
             EXPECT_TRUE(notices[i].startsWith(expected[i])) << what << notices[i].toStdString();
         // A refused file offers nothing to do with it.
         EXPECT_EQ(f.complot->isEnabled(), !las.refused) << what;
         if (las.refused) msgbox.expect(vbOK, problem);
-        if (las.skipped || las.shortLines || las.tooLarge)
+        if (las.skipped || las.shortLines || las.tooLarge || las.notNumbers)
             msgbox.expect(vbOK, "is shown without some of its data: ");
         f.complot_Click();
         EXPECT_EQ(msgbox.pending(), 0) << what;
