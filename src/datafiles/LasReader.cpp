@@ -125,10 +125,10 @@ QString decimalCommaProblem(qint32 line, const QString& word) {
     return "Line " + CStr(line) + " holds \"" + word + "\", a number written with a decimal comma.";
 }
 
-// Walks the data lines of the open file from LASDataPos. With `load`, the values go into the
-// store and the curves' ranges (the store is not touched without it); the walk stops at a line
-// holding a number with a decimal comma.
-DataWalk walkLASdatavalues(QFile& file, float null, bool load) {
+// Walks the data lines of the open file from LASDataPos, the first of them line `firstLine` of the
+// file. With `load`, the values go into the store and the curves' ranges (the store is not touched
+// without it); the walk stops at a line holding a number with a decimal comma.
+DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine) {
     const platform::RoutineScope routineScope("Logdisplay1-scanLASdatavalues");
     LasReaderState& las = lasReader();
     LoadedLogStore& st = loadedLogStore();
@@ -151,7 +151,7 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load) {
     LasReaderState::LineValues values{};
     DataLines lines(file, las.LASDataPos - 1);
     QByteArray line;
-    qint32 lineNumber = lineNumberAt(las.LASDataPos) - 1;
+    qint32 lineNumber = firstLine - 1;
     qint32 read = 0;
     while (lines.next(line)) {
         ++lineNumber;
@@ -199,6 +199,36 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load) {
         screen->setStatusPanel(QString());
     }
     return walk;
+}
+
+// Where the data section starts.
+struct DataMarker {
+    qint64 offset = -1;  // the 0-based offset of its "~A"; -1 when the file has none
+    qint32 line = 0;     // the line number in the file of the line holding it
+};
+
+// The file's first "~A", wherever it stands: parameter and other-information sections before the
+// data are often long. The file is searched window by window, each window starting on the last
+// character of the one before, so a marker across two windows is found as well; the line ends
+// of each window but its last character are counted on the way.
+DataMarker findDataMarker(platform::BinaryFile& file) {
+    const QByteArray& text = lasReader().LASText;
+    DataMarker marker;
+    qint64 from = 0;
+    qint32 lineEnds = 0;
+    for (;;) {
+        readWindow(file, from);
+        const qsizetype at = text.indexOf("~A");
+        if (at >= 0) {
+            marker.offset = from + at;
+            marker.line = lineEnds + qint32(text.left(at).count('\n')) + 1;
+            return marker;
+        }
+        if (text.size() < LasReaderState::WindowLength) return marker;
+        const qsizetype step = text.size() - 1;
+        lineEnds += qint32(text.left(step).count('\n'));
+        from += step;
+    }
 }
 
 }  // namespace
@@ -497,19 +527,21 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     // The data lines are walked once to see that they can be read (and how many cannot) before
     // any goes into the store.
     las.LASNotes = LasDataNotes{};
-    readWindow(file, 0);
-    const qint32 data = findFrom(1, "~A");
-    if (data == 0) return problem("The file has no data section (~A).");
+    const DataMarker data = findDataMarker(file);
+    if (data.offset < 0) return problem("The file has no data section (~A).");
+    readWindow(file, data.offset);
     QString line;
-    GetLASLine(data, line, las.LASDataPos);
+    qint32 next = 0;
+    GetLASLine(1, line, next);
+    las.LASDataPos = qint32(data.offset) + next;
     file.close();
     QFile text(path);
     if (!text.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
-    const DataWalk walk = walkLASdatavalues(text, las.LASNull, false);
+    const DataWalk walk = walkLASdatavalues(text, las.LASNull, false, data.line + 1);
     if (walk.commaLine != 0) return problem(decimalCommaProblem(walk.commaLine, walk.commaWord));
     las.LASNotes = walk.notes;
     if (mode == 1) {
-        walkLASdatavalues(text, las.LASNull, true);
+        walkLASdatavalues(text, las.LASNull, true, data.line + 1);
         count = las.LASScanCount;
     }
     DoEvents();

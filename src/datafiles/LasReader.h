@@ -2,7 +2,8 @@
 // The LAS reader: LAS 2.0 text files of the kind the program's own export writes. It picks the
 // version and the well information out of the header by key, lists the curves of the ~C section
 // and, on request, loads the ~A data lines into the loaded-log store. Headers are read through a
-// window of the file's first characters and data one line at a time; the file is never read whole.
+// window of the file's first characters, the data section is looked for window by window however
+// far into the file it starts, and data is read one line at a time; the file is never read whole.
 
 #include <QByteArray>
 #include <QString>

@@ -390,3 +390,62 @@ TEST_F(LasReaderTest, AWordThatIsNoNumberIsACountedGapAndANumberReadsInFull) {
                                         QString::number(line)});
     }
 }
+
+// A long parameter section puts the data section far into the file: it is found wherever it
+// starts, every data line is read, and a line is named by its number in the file. A file with no
+// data section anywhere is refused.
+TEST_F(LasReaderTest, TheDataSectionIsReadWhereverItStarts) {
+    QStringList data;
+    for (int n = 0; n < 50; ++n)
+        data << QString("  %1.00  %2.50  %3.25  %4")
+                    .arg(10 + n)
+                    .arg(n)
+                    .arg(2 * n)
+                    .arg(n == 37 ? "ERR" : "-999.00");
+    for (const QByteArray lineEnd : {"\r\n", "\n", "\r"})
+        // The marker's "~" the last character of the first 20,000, the marker just past them,
+        // and past the first 60,000.
+        for (const qsizetype at : {19999, 20001, 61234}) {
+            SCOPED_TRACE(lineEnd.size() == 2 ? "CR LF" : lineEnd == "\n" ? "LF" : "CR");
+            SCOPED_TRACE(at);
+            QByteArray bytes = lasText(data).replace("\r\n", lineEnd);
+            QByteArray parameters;
+            for (int p = 1; parameters.size() + 60 < at - bytes.indexOf("~A"); ++p)
+                parameters += QString("PAR%1.M      %2.00 : PARAMETER %1")
+                                  .arg(p, 4, 10, QChar('0'))
+                                  .arg(p)
+                                  .toLatin1() +
+                              lineEnd;
+            parameters +=
+                "#" +
+                QByteArray(at - bytes.indexOf("~A") - parameters.size() - 1 - lineEnd.size(), '-') +
+                lineEnd;
+            bytes.insert(bytes.indexOf("~A"), parameters);
+            ASSERT_EQ(bytes.indexOf("~A"), at);
+            const qint32 wordLine =
+                qint32(bytes.left(bytes.indexOf(data[37].toLatin1())).count(lineEnd.back())) + 1;
+            qint32 count = 0;
+            ASSERT_TRUE(LASfileopen(write(bytes), 1, count));
+            const LasReaderState& las = lasReader();
+            EXPECT_EQ(las.LASCurveCount, 4);
+            ASSERT_EQ(count, 50);
+            const LoadedLogStore& st = loadedLogStore();
+            ASSERT_EQ(st.ScanCount, 50);
+            for (int n = 0; n < 50; ++n) {
+                EXPECT_EQ(st.logData(1, 1, n + 1), float(10 + n)) << n;
+                EXPECT_EQ(st.logData(1, 2, n + 1), float(n) + 0.5f) << n;
+                EXPECT_EQ(st.logData(1, 3, n + 1), float(2 * n) + 0.25f) << n;
+                EXPECT_EQ(st.logData(1, 4, n + 1), -999.0f) << n;
+            }
+            EXPECT_EQ(las.LASCurveMax(3), 98.25f);
+            EXPECT_EQ(las.LASNotes.notNumbers, 1);
+            EXPECT_EQ(las.LASNotes.firstNotNumberLine, wordLine);
+
+            loadedLogStore().ScanCount = 7;
+            msgbox.expect(vbOK, "Problems with LAS file\r\n\r\nThe file has no data section (~A).");
+            EXPECT_FALSE(LASfileopen(write(bytes.replace("~A", "-A")), 1, count));
+            EXPECT_EQ(msgbox.pending(), 0);
+            EXPECT_EQ(count, -1);
+            EXPECT_EQ(loadedLogStore().ScanCount, 7);
+        }
+}
