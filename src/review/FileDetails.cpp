@@ -8,9 +8,11 @@
 #include <QTime>
 
 #include <functional>
+#include <optional>
 
 #include "core/FileHelpers.h"
 #include "core/HoleNotes.h"
+#include "core/Settings.h"
 #include "datafiles/CompanionRecords.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/RunFileHeaderCheck.h"
@@ -175,12 +177,13 @@ DetailView runFileView(platform::BinaryFile& f, const QString& path) {
         return v;
     }
 
-    const QString method = hole.SamplingMethod.str();
+    // The method read as the run-file reader and the settings read it, whatever its padding.
+    const std::optional<SamplingMethod> method = samplingMethodOfField(hole.SamplingMethod.str());
     const QString step = plain(hole.SamplingStep);
-    v.lines.push_back(
-        line(method == "TIME  "   ? "  Data recorded by TIME, interval " + step + " secs"
-             : method == "DEPTH " ? "  Data recorded by DEPTH, interval " + step + " cms"
-                                  : QStringLiteral("  Unknown data recording method ? ")));
+    v.lines.push_back(line(
+        method == SamplingMethod::Time    ? "  Data recorded by TIME, interval " + step + " secs"
+        : method == SamplingMethod::Depth ? "  Data recorded by DEPTH, interval " + step + " cms"
+                                          : QStringLiteral("  Unknown data recording method ? ")));
     // A file whose header the run-file check refuses has no scans to show, and offers nothing
     // that would read it; the panel says why, as the check's message did.
     QString problem;

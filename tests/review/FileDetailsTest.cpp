@@ -97,6 +97,33 @@ TEST_F(FileDetailsTest, KindOriginSamplingVersionAndReadOnlyVariants) {
     }
 }
 
+// The sampling method is read as the run-file reader reads it, outer blanks aside, whichever way
+// the field is padded.
+TEST_F(FileDetailsTest, TheSamplingMethodIsReadWhateverItsPadding) {
+    const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1, 2});
+    const struct {
+        const char* field;
+        const char* line;
+    } cases[] = {
+        {"TIME  ", "  Data recorded by TIME, interval 5 secs"},
+        {"  TIME", "  Data recorded by TIME, interval 5 secs"},
+        {" TIME ", "  Data recorded by TIME, interval 5 secs"},
+        {"DEPTH ", "  Data recorded by DEPTH, interval 5 cms"},
+        {" DEPTH", "  Data recorded by DEPTH, interval 5 cms"},
+        {"time  ", "  Unknown data recording method ? "},
+        {"TIMER ", "  Unknown data recording method ? "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        patchHeader(path,
+                    [&](RunFileHeader&, RunHoleHeader& hole) { hole.SamplingMethod = c.field; });
+        ASSERT_EQ(holeOf(path).SamplingMethod.str(), c.field);
+        const QStringList t = texts(tarvikDetailView(path));
+        ASSERT_GE(t.size(), 10);
+        EXPECT_EQ(t[9], c.line);
+    }
+}
+
 TEST_F(FileDetailsTest, AnEarlyTestVersionShowsTheRedLinesAndStops) {
     const QString path = recordNamedRun("BH1_K305_01.trv", {"Gamma"}, {1, 2});
     setVersion(path, 1, 29);
