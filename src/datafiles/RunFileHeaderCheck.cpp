@@ -94,12 +94,14 @@ std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem
     return layout;
 }
 
+QString refusedRunFileText(const QString& path, const QString& problem) {
+    return "The run file " + QFileInfo(path).fileName() + " cannot be read: " + problem + ".";
+}
+
 std::optional<RunFileLayout> readableRunFile(const QString& path, QString* problem) {
     QString why;
     std::optional<RunFileLayout> layout = runFileLayout(path, &why);
-    if (!layout)
-        MsgBox("The run file " + QFileInfo(path).fileName() + " cannot be read: " + why + ".",
-               vbOKOnly + vbExclamation, "File error");
+    if (!layout) MsgBox(refusedRunFileText(path, why), vbOKOnly + vbExclamation, "File error");
     if (problem) *problem = why;
     return layout;
 }

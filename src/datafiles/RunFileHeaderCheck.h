@@ -33,6 +33,10 @@ struct RunFileLayout {
 // field.
 std::optional<RunFileLayout> runFileLayout(const QString& path, QString* problem = nullptr);
 
+// What the program says of a refused run file, wherever it says it: "The run file NAME cannot be
+// read: " and the reason `runFileLayout` gave, as one sentence.
+QString refusedRunFileText(const QString& path, const QString& problem);
+
 // The same, with one message naming the file and the field when the file is refused; `problem`
 // receives the reason too.
 std::optional<RunFileLayout> readableRunFile(const QString& path, QString* problem = nullptr);

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
@@ -35,23 +36,39 @@ QString batchFolder() {
 namespace {
 
 // The run files of the project folder, in name order; hole companion files and files without
-// the run-file signature are left out, and so is a file that cannot be opened.
-QStringList runFilesOfProject() {
+// the run-file signature are left out, and so is a file that cannot be opened. A run file the
+// reader refuses (its header checked, never its scans) is left out too, with what the reader says
+// of it in `refused`.
+QStringList runFilesOfProject(QStringList* refused = nullptr) {
     QStringList out;
     const QDir folder(batchFolder());
     const QStringList names =
         folder.entryList({QStringLiteral("*.trv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
+        const QString path = folder.filePath(name);
         FileType kind = FileType::Other;
         try {
-            getfilekind(folder.filePath(name), kind);
+            getfilekind(path, kind);
         } catch (const std::exception&) {
             platform::resumeRoutine();
             continue;
         }
-        if (kind == FileType::RunFile) out << name;
+        if (kind != FileType::RunFile) continue;
+        QString problem;
+        if (runFileLayout(path, &problem))
+            out << name;
+        else if (refused)
+            *refused << refusedRunFileText(path, problem);
     }
     return out;
+}
+
+// "NOTE : 2 run files are left out:" and a line for each, as the reader says why.
+QString leftOutNote(const QStringList& refused) {
+    if (refused.isEmpty()) return QString();
+    const QString count = refused.size() == 1 ? QStringLiteral("1 run file is")
+                                              : QString::number(refused.size()) + " run files are";
+    return "NOTE : " + count + " left out:\n" + refused.join(QLatin1Char('\n'));
 }
 
 QStringList texts(const platform::ListRows& rows) {
@@ -106,7 +123,8 @@ void LocateToolsInFiles() {
     BatchExportState& b = batchExportState();
     b.tools.clear();
     b.nextOn = false;
-    for (const QString& name : runFilesOfProject()) {
+    QStringList refused;
+    for (const QString& name : runFilesOfProject(&refused)) {
         QString id, serial, description;
         std::optional<SamplingMethod> method;
         if (!GetToolIDSerial(batchFolder() + name, id, serial, description, method)) continue;
@@ -123,6 +141,7 @@ void LocateToolsInFiles() {
         rows << t.ID + "\\t " + t.Serial + "\\t " + t.Description + "\\t " +
                     QString::number(t.FileCount);
     fill(b.toollist, rows);
+    b.leftOutNote = leftOutNote(refused);
     b.ReloadFileList = true;
     b.ReloadLogList = true;
 }

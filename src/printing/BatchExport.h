@@ -3,9 +3,10 @@
 // project (a tool is its ID and serial number), the chosen tool's depth-sampled files, the files
 // to process in the order they were added, the pages of the wizard with what each button allows,
 // and the export of each file in turn through the LAS export with one log selection, step and
-// number of decimals. Each file is exported with its own channel table and sensor offsets; a file
-// that lacks a ticked log, cannot be read or has fewer than two scans is rejected in its row and
-// the batch goes on.
+// number of decimals. A run file the run-file reader refuses is left out of the tools and files,
+// counted and named with the reader's reason on the tools page. Each file is exported with its own
+// channel table and sensor offsets; a file that lacks a ticked log, is refused by then or has
+// fewer than two scans is rejected in its row and the batch goes on.
 
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,9 @@ struct BatchExportState {
     int currentIN = -1;  // current rows, from 0
     int currentPROC = -1;
     int rejectedTimeFiles = 0;
+    // The run files the reader refuses, left out of the lists: how many and why, each as the
+    // reader says it (empty when none is).
+    QString leftOutNote;
     QString lbavail = QStringLiteral("Available files");
     QString lbtool;
     // What the buttons allow now.
@@ -79,9 +83,11 @@ QString batchFolder();
 bool GetToolIDSerial(const QString& path, QString& id, QString& serial, QString& description,
                      std::optional<SamplingMethod>& method);
 
-// The tools of the project's run files (hole companion files and other files left out).
+// The tools of the project's run files (hole companion files and other files left out; run files
+// the reader refuses are left out too, and said in `leftOutNote`).
 void LocateToolsInFiles();
-// The depth-sampled files of tool `tool` (from 1) in `filesIN`; the others are counted.
+// The depth-sampled files of tool `tool` (from 1) in `filesIN`, none the reader refuses; the
+// others are counted.
 void GetToolFilenames(int tool);
 
 // A row of the tool list was clicked (row from 0).

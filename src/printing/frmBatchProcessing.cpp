@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include "platform/Clock.h"
@@ -25,6 +26,10 @@
 #include "printing/LasExportList.h"
 
 namespace {
+
+// The tool list's height, and its height when the note of files left out stands under it.
+constexpr int ToolListTall = 210;
+constexpr int ToolListShort = 130;
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, bool bold = false) {
     auto* l = new QLabel(text, parent);
@@ -116,10 +121,23 @@ frmBatchProcessing::frmBatchProcessing() : platform::Form("frmBatchProcessing") 
           0, 22, inner, 18);
     captions(page[0], 0, 44,
              {{-2, "ID"}, {50, "Serial no."}, {110, "Description"}, {410, "No. files"}});
-    toollist = list(page[0], "toollist", 0, 62, inner, 210);
+    toollist = list(page[0], "toollist", 0, 62, inner, ToolListTall);
     toollist->setColumnStops({50, 110, 410});
     toollist->bindRows(b.toollist);
     toollist->onClick = [this] { toollist_Click(); };
+    // The note takes the foot of the page from the list; it scrolls when it names many files.
+    leftOutBox = new QScrollArea(page[0]);
+    leftOutBox->setObjectName("leftOutBox");
+    const int noteTop = toollist->y() + ToolListShort + 4;
+    leftOutBox->setGeometry(0, noteTop, inner, pages->height() - noteTop);
+    leftOutBox->setFrameShape(QFrame::NoFrame);
+    leftOutBox->setWidgetResizable(true);
+    lbleftout = new QLabel;
+    lbleftout->setObjectName("lbleftout");
+    lbleftout->setWordWrap(true);
+    lbleftout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    leftOutBox->setWidget(lbleftout);
+    leftOutBox->hide();
 
     // Files.
     placed<QLabel>(lbtool, page[1], "lbtool", 0, 22, inner, 18);
@@ -239,6 +257,10 @@ void frmBatchProcessing::showState() {
     comexport.setEnabled(b.exportOn && !exporting_);
     lbavail.setCaption(b.lbavail);
     lbtool.setCaption(b.lbtool);
+    const bool leftOut = !b.leftOutNote.isEmpty();
+    lbleftout->setText(b.leftOutNote);
+    leftOutBox->setVisible(leftOut);
+    toollist->resize(toollist->width(), leftOut ? ToolListShort : ToolListTall);
     lbreject->setVisible(b.rejectNote);
 }
 

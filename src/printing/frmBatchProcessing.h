@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace platform {
@@ -42,6 +43,9 @@ class frmBatchProcessing : public platform::Form,
     platform::SBList* proclist = nullptr;
     platform::PictureBox* lbexport = nullptr;
     QStackedWidget* pages = nullptr;
+    // Under the tool list, only when there are any: the run files left out and why.
+    QScrollArea* leftOutBox = nullptr;
+    QLabel* lbleftout = nullptr;
     QLabel* lbreject = nullptr;
     QLabel* lbstandby = nullptr;
     platform::Label lbavail{"Available files"};

@@ -1,6 +1,8 @@
 // The batch export over a project of recorded runs: which tools and files it offers, the order
 // it exports in, and what each file's row says.
 
+#include <QtEndian>
+
 #include "LasExportFixture.h"
 #include "datafiles/RunFileFixture.h"
 #include "platform/BinaryFile.h"
@@ -28,6 +30,13 @@ class BatchExportTest : public RunFileTest {
         f.write(runfile::HoleHeaderOffset + 122, word);
     }
     static void sampleByTime(const QString& path) { sampleBy(path, "TIME  "); }
+    // The sensor offset of log S1 (the second channel, after the speed), a Single in centimetres.
+    static constexpr int OffsetS1At = runfile::ToolRecordOffset + 818 + 4;
+    static void offsetS1(const QString& path, float cm) {
+        QByteArray bytes = fileBytes(path);
+        qToLittleEndian(cm, bytes.data() + OffsetS1At);
+        writeBytes(path, bytes);
+    }
     static QStringList rows(const platform::ListRows& list) {
         QStringList out;
         for (const platform::ListRow& r : list.rows()) out << r.display;
@@ -111,12 +120,13 @@ TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsT
     // Only the header records: a run that recorded nothing.
     writeBytes(projectFile("BH3_GAMMA_01.trv"),
                fileBytes(projectFile("BH1_GAMMA_01.trv")).left(26188));
-    // Cut short after its tool record: listed, but it cannot be read for export.
-    writeBytes(projectFile("BH4_GAMMA_01.trv"),
-               fileBytes(projectFile("BH1_GAMMA_01.trv")).left(3164));
-    // The cut file is said in its row alone: no message box stops the batch for it.
+    writeBytes(projectFile("BH4_GAMMA_01.trv"), fileBytes(projectFile("BH1_GAMMA_01.trv")));
     prepare(1, {"BH2_GAMMA_01.trv", "BH3_GAMMA_01.trv", "BH4_GAMMA_01.trv", "BH1_GAMMA_01.trv"},
             {"S1 \\t   CPS\\t   None", "S3 \\t   CPS\\t   None"});
+    // Cut short after its tool record once it was listed: it cannot be read for export. The cut
+    // file is said in its row alone: no message box stops the batch for it.
+    writeBytes(projectFile("BH4_GAMMA_01.trv"),
+               fileBytes(projectFile("BH1_GAMMA_01.trv")).left(3164));
     EXPECT_EQ(
         rows(batchExportState().proclist),
         QStringList({"BH2_GAMMA_01.trv\\t  ......\\t  ", "BH3_GAMMA_01.trv\\t  ......\\t  ",
@@ -199,4 +209,65 @@ TEST_F(BatchExportTest, ACalibratedLogTickedIsRejectedInAFileWhereItWasRecordedU
     EXPECT_TRUE(done[0].startsWith("BH1_GAMMA_01.trv\\t  Done")) << done[0].toStdString();
     EXPECT_EQ(done[1], "BH2_GAMMA_01.trv\\t  Reject\\t Logs differ");
     EXPECT_FALSE(QFile::exists(projectFile("BH2_GAMMA_01.LAS")));
+}
+
+// Run files the reader refuses, among good ones of the same tool: none is counted or offered, so
+// none can be chosen first or after a good file, and the tools page says how many were left out
+// and why, each in the words the reader refuses it with everywhere else.
+TEST_F(BatchExportTest, RunFilesTheReaderRefusesAreLeftOutWithTheirCountAndOwnReasons) {
+    const QByteArray good = fileBytes(record("BH1_GAMMA_02.trv"));
+    record("BH1_GAMMA_04.trv");
+    const auto put16 = [](QByteArray& b, int at, qint16 v) { qToLittleEndian(v, b.data() + at); };
+    const struct {
+        const char* file;
+        std::function<void(QByteArray&)> damage;
+        const char* why;
+    } cases[] = {
+        {"BH1_GAMMA_01.trv",
+         [](QByteArray& b) { qToLittleEndian(20000.0f, b.data() + OffsetS1At); },
+         "its log S1 has a sensor offset of 20000 cm (-10000 to 10000 cm are read)"},
+        {"BH1_GAMMA_03.trv", [&](QByteArray& b) { put16(b, runfile::ToolRecordOffset + 96, 0); },
+         "its Channels is 0 (1 to 16 are read)"},
+        {"BH1_GAMMA_05.trv",
+         [&](QByteArray& b) { put16(b, runfile::CalibrationOffset + 4080 + 4, 21); },
+         "its log S2 has 21 calibration points (0 to 20 are read)"},
+        {"BH1_GAMMA_06.trv", [](QByteArray& b) { b.truncate(20000); },
+         "it is 20000 bytes long, shorter than the 26188 bytes of a run file's header"},
+        // Too short even to name its tool.
+        {"BH1_GAMMA_07.trv", [](QByteArray& b) { b.truncate(2000); },
+         "it is 2000 bytes long, shorter than the 26188 bytes of a run file's header"},
+        // Refused whatever its sampling: not among the time-based logs.
+        {"BH1_GAMMA_08.trv",
+         [](QByteArray& b) {
+             b.replace(runfile::HoleHeaderOffset + 122, 6, "TIME  ");
+             qToLittleEndian(-20000.0f, b.data() + OffsetS1At);
+         },
+         "its log S1 has a sensor offset of -20000 cm (-10000 to 10000 cm are read)"},
+    };
+    QStringList note{"NOTE : 6 run files are left out:"};
+    for (const auto& c : cases) {
+        QByteArray bytes = good;
+        c.damage(bytes);
+        writeBytes(projectFile(c.file), bytes);
+        note << QString("The run file %1 cannot be read: %2.").arg(c.file, c.why);
+    }
+
+    LocateToolsInFiles();
+    const BatchExportState& b = batchExportState();
+    EXPECT_EQ(rows(b.toollist), QStringList{"K120\\t SN42\\t Test tool K120\\t 2"});
+    EXPECT_EQ(b.leftOutNote, note.join('\n'));
+    batchToolClicked(0);
+    comnext_Click();
+    EXPECT_EQ(rows(b.filesIN), QStringList({"BH1_GAMMA_02.trv", "BH1_GAMMA_04.trv"}));
+    EXPECT_EQ(b.lbavail, "Available files");
+    comaddall_Click();
+    comnext_Click();
+    ASSERT_GT(lasExportSettings().ExportLogCount, 0);
+    batchLogClicked(0);
+    comnext_Click();
+    exportBatchFiles(status);
+    EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();
+    for (const QString& row : rows(b.proclist))
+        EXPECT_TRUE(row.contains("\\t  Done\\t ")) << row.toStdString();
+    EXPECT_FALSE(b.rejectNote);
 }

@@ -2,8 +2,10 @@
 // "Export all files", Close.
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QtEndian>
 
 #include "datafiles/RunFileFixture.h"
 #include "platform/SBList.h"
@@ -107,4 +109,54 @@ TEST_F(BatchWizardTest, TheBatchWizardShowsTheFileBeingExportedAtTheTopOfItsList
     EXPECT_GT(w.proclist->verticalScrollBar()->value(), 0);
     EXPECT_EQ(w.proclist->verticalScrollBar()->value(), w.proclist->verticalScrollBar()->maximum());
     EXPECT_TRUE(w.proclist->PlainText(19).contains("Done"));
+}
+
+// A run file the reader refuses beside good ones: the tools page counts only the good ones and
+// says, under the list, which file was left out and why; the wizard goes through with the others
+// and no box stops it.
+TEST_F(BatchWizardTest, TheToolsPageSaysWhichRunFileIsLeftOutAndWhy) {
+    recordRun("BH1_GAMMA_02.trv", {10.0f, 10.05f, 10.1f});
+    recordRun("BH1_GAMMA_03.trv", {20.0f, 20.05f, 20.1f});
+    // First in the folder: the file a user would choose first.
+    QByteArray bytes = fileBytes(projectFile("BH1_GAMMA_02.trv"));
+    qToLittleEndian<float>(20000.0f, bytes.data() + runfile::ToolRecordOffset + 818 + 4);
+    QFile refused(projectFile("BH1_GAMMA_01.trv"));
+    ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
+    refused.write(bytes);
+    refused.close();
+
+    frmBatchProcessing& w = openWizard();
+    w.show();
+    w.Form_Activate();
+    EXPECT_TRUE(w.leftOutBox->isVisible());
+    EXPECT_EQ(w.lbleftout->text(),
+              "NOTE : 1 run file is left out:\nThe run file BH1_GAMMA_01.trv cannot be read: its "
+              "log S1 has a sensor offset of 20000 cm (-10000 to 10000 cm are read).");
+    // The list and the note share the page, one above the other.
+    EXPECT_LT(w.toollist->geometry().bottom(), w.leftOutBox->geometry().top());
+    EXPECT_LE(w.leftOutBox->geometry().bottom(), w.pages->height());
+    ASSERT_EQ(w.toollist->ListCount(), 1);
+    EXPECT_TRUE(w.toollist->PlainText(0).endsWith("\t 2"));
+    w.grab().save(artefactFolder() + "/frmBatchProcessing-left-out.png");
+
+    w.toollist->setListIndex(0);
+    w.comnext.Click();
+    EXPECT_EQ(w.filesIN->ListCount(), 2);
+    w.comaddall.Click();
+    w.comnext.Click();
+    ASSERT_GT(w.listlogs->ListCount(), 0);
+    w.listlogs->setCurrentRow(0);
+    w.listlogs_Click();
+    w.comnext.Click();
+    w.comexport.Click();
+    EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();
+    EXPECT_TRUE(w.proclist->PlainText(0).contains("Done"));
+    EXPECT_TRUE(w.proclist->PlainText(1).contains("Done"));
+    EXPECT_FALSE(w.lbreject->isVisible());
+
+    // Once the file is gone, the next activation lists every file again and shows no note.
+    ASSERT_TRUE(QFile::remove(projectFile("BH1_GAMMA_01.trv")));
+    w.Form_Activate();
+    EXPECT_TRUE(w.leftOutBox->isHidden());
+    EXPECT_EQ(w.toollist->height(), 210);
 }
