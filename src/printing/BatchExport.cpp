@@ -348,8 +348,13 @@ void exportBatchFiles(LasExportStatus& status) {
         const QString path = batchFolder() + name;
         printState().ExportFileName = path;
         const LoadedLogStore& st = loadedLogStore();
-        // The file's row says it cannot be read: no message for each such file.
-        if (!loadWithScans(path, RunFileRefusal::Quiet)) {
+        // A file damaged since it was listed: its row says why the reader refuses it, with no
+        // message for each such file. Having no scans is not its reason, so the note that says
+        // so is not raised for it.
+        QString problem;
+        if (!runFileLayout(path, &problem)) {
+            result(QStringLiteral("Reject"), problem);
+        } else if (!loadWithScans(path, RunFileRefusal::Quiet)) {
             reject(QStringLiteral("Unreadable"));
         } else if (st.ScanCount == 0) {
             reject(QStringLiteral("No scans"));

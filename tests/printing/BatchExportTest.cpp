@@ -139,7 +139,9 @@ TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsT
     ASSERT_EQ(done.size(), 4);
     EXPECT_TRUE(done[0].startsWith("BH2_GAMMA_01.trv\\t  Done\\t ")) << done[0].toStdString();
     EXPECT_EQ(done[1], "BH3_GAMMA_01.trv\\t  Reject\\t No scans");
-    EXPECT_EQ(done[2], "BH4_GAMMA_01.trv\\t  Reject\\t Unreadable");
+    EXPECT_EQ(done[2],
+              "BH4_GAMMA_01.trv\\t  Reject\\t it is 3164 bytes long, shorter than the 26188 bytes "
+              "of a run file's header");
     EXPECT_TRUE(done[3].startsWith("BH1_GAMMA_01.trv\\t  Done\\t "));
     EXPECT_TRUE(batchExportState().rejectNote);
 
@@ -270,4 +272,24 @@ TEST_F(BatchExportTest, RunFilesTheReaderRefusesAreLeftOutWithTheirCountAndOwnRe
     for (const QString& row : rows(b.proclist))
         EXPECT_TRUE(row.contains("\\t  Done\\t ")) << row.toStdString();
     EXPECT_FALSE(b.rejectNote);
+}
+
+// A file that was read well when listed but is refused when its turn comes (it was damaged in
+// between): its row gives the reader's reason, and the note about files without scans stays
+// hidden, for this file has them.
+TEST_F(BatchExportTest, AFileRefusedAtItsTurnIsRejectedWithItsOwnReasonNotForZeroScans) {
+    record("BH1_GAMMA_01.trv");
+    record("BH1_GAMMA_02.trv");
+    prepare(1, {"BH1_GAMMA_01.trv", "BH1_GAMMA_02.trv"}, {"S1 \\t   CPS\\t   None"});
+    offsetS1(projectFile("BH1_GAMMA_02.trv"), 20000.0f);
+    exportBatchFiles(status);
+    EXPECT_TRUE(msgbox.shown().empty()) << msgbox.transcript().toStdString();
+    const QStringList done = rows(batchExportState().proclist);
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_TRUE(done[0].startsWith("BH1_GAMMA_01.trv\\t  Done\\t ")) << done[0].toStdString();
+    EXPECT_EQ(
+        done[1],
+        "BH1_GAMMA_02.trv\\t  Reject\\t its log S1 has a sensor offset of 20000 cm (-10000 to "
+        "10000 cm are read)");
+    EXPECT_FALSE(batchExportState().rejectNote);
 }
