@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -106,6 +107,8 @@ struct DataWalk {
     LasDataNotes notes;    // what was left out or read as gaps
     qint32 commaLine = 0;  // the first line holding a number with a decimal comma
     QString commaWord;
+    // The lowest number among the values the store takes (infinity when there is none).
+    float lowest = std::numeric_limits<float>::infinity();
 };
 
 // Counts one more of a kind of fault, keeping the line of the first.
@@ -169,7 +172,11 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
             note(notes.tooLargeValues, notes.firstTooLargeLine, lineNumber, facts.tooLarge);
             note(notes.notNumbers, notes.firstNotNumberLine, lineNumber, facts.notNumbers);
         }
-        if ((kind != LasDataLine::Values && kind != LasDataLine::Short) || !load) continue;
+        if (kind != LasDataLine::Values && kind != LasDataLine::Short) continue;
+        for (int c = 1; c <= curves; ++c)
+            if (values(c) != null && !std::isnan(values(c)))
+                walk.lowest = std::min(walk.lowest, values(c));
+        if (!load) continue;
         const qint32 n = ++read;
         if (n % 50 == 0) showProgress(las.LASDataPos - 1 + lines.passed(), las.LASFileLength);
         if (n <= LoadedLogStore::MaxScans)
@@ -199,6 +206,15 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
         screen->setStatusPanel(QString());
     }
     return walk;
+}
+
+// What a gap is stored as for a file whose NULL is no number: -999.25, the usual LAS null, when
+// every number of the data lies above it, else the value next below the lowest. No number of the
+// data is then taken for a gap, and a gap stays a value the review can place like any other.
+float nullBelowData(float lowest) {
+    constexpr float usual = -999.25f;
+    if (lowest > usual) return usual;
+    return std::nextafter(lowest, -std::numeric_limits<float>::infinity());
 }
 
 // Where the data section starts.
@@ -510,9 +526,16 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         if (status != 0) return problem();
         if (k.number) {
             if (const QString comma = commaIn(value); !comma.isEmpty()) return problem(comma);
-            number = singleValue(value);
-            if (!number) return problem();
-            *k.number = *number;
+            // A word that is not wholly a number ("NaN", "-", "n/a", none) gives no number: read
+            // as its leading number or as 0, a NULL of "NaN" would make every 0 of the data a gap
+            // and a STRT of "-" a depth of 0.
+            if (isWholeNumber(value.trimmed())) {
+                number = singleValue(value);
+                if (!number) return problem();
+                *k.number = *number;
+            } else {
+                *k.number = std::numeric_limits<float>::quiet_NaN();
+            }
         } else {
             *k.text = wellText(from, k.key, value);
         }
@@ -540,6 +563,9 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     const DataWalk walk = walkLASdatavalues(text, las.LASNull, false, data.line + 1);
     if (walk.commaLine != 0) return problem(decimalCommaProblem(walk.commaLine, walk.commaWord));
     las.LASNotes = walk.notes;
+    // A NULL that is no number marks no number of the data (its words are gaps as any word that
+    // is no number is): gaps are stored as a number the data does not hold.
+    if (std::isnan(las.LASNull)) las.LASNull = nullBelowData(walk.lowest);
     if (mode == 1) {
         walkLASdatavalues(text, las.LASNull, true, data.line + 1);
         count = las.LASScanCount;

@@ -42,10 +42,13 @@ struct LasReaderState {
     qint32 LASFileLength = 0;
     QString LASFileName;  // the file's name
     float LASVersion = 0.0f;
+    // STRT, STOP and STEP: NaN when the file writes a word that is not a number ("NaN", "-").
     float LASStart = 0.0f;
     float LASStop = 0.0f;
     float LASStep = 0.0f;
     QString LASUnits;
+    // What a gap is stored as: NULL's value, or, when NULL is not a number, a number the data
+    // does not hold.
     float LASNull = 0.0f;
     QString LASCompany;
     QString LASWell;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include "datafiles/LoadedLogStore.h"
 #include "platform/Controls.h"
 #include "platform/Format.h"
@@ -25,7 +27,10 @@ QStringList detailLines() {
         lines << " File units ??? ";
     }
     lines << " Casing depth " + st.FileCasingText;
-    const QString step = st.FileStep > 0 ? "Step " + CStr(st.FileStep) : "Step - Irregular";
+    // A LAS file's STEP that is no number is said to be none, not an irregular step.
+    const QString step = std::isnan(st.FileStep) ? QStringLiteral("Step not a number")
+                         : st.FileStep > 0       ? "Step " + CStr(st.FileStep)
+                                                 : QStringLiteral("Step - Irregular");
     lines << " Start depth " + CStr(st.FileDepthMin) + "  End " + CStr(st.FileDepthMax) + "  " +
                  step;
     lines << ""

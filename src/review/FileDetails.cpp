@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -324,10 +325,15 @@ DetailView lasDetailView(const QString& path, int mode) {
     v.lines.push_back(line(units == DepthUnits::Metres ? "  File units METRES "
                            : units == DepthUnits::Feet ? "  File units FEET "
                                                        : "  File units ??? "));
-    const QString step =
-        las.LASStep > 0 ? "Step " + plain(las.LASStep) : QStringLiteral("Step - Irregular");
-    v.lines.push_back(
-        line("  Start depth " + plain(las.LASStart) + "  End " + plain(las.LASStop) + "  " + step));
+    // A depth or step the file writes as a word that is no number is said to be none, not 0.
+    const auto number = [](float value) {
+        return std::isnan(value) ? QStringLiteral("not a number") : plain(value);
+    };
+    const QString step = las.LASStep > 0 || std::isnan(las.LASStep)
+                             ? "Step " + number(las.LASStep)
+                             : QStringLiteral("Step - Irregular");
+    v.lines.push_back(line("  Start depth " + number(las.LASStart) + "  End " +
+                           number(las.LASStop) + "  " + step));
     // What the plot will not show as written: data lines left out, and values read as gaps.
     const LasDataNotes& n = las.LASNotes;
     const auto notice = [&](const QString& what, qint32 count, qint32 first) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "ForeignLasFixture.h"
@@ -448,4 +450,61 @@ TEST_F(LasReaderTest, TheDataSectionIsReadWhereverItStarts) {
             EXPECT_EQ(count, -1);
             EXPECT_EQ(loadedLogStore().ScanCount, 7);
         }
+}
+
+// A NULL that is not wholly a number ("NaN", "-", "n/a", none) marks no number of the data: a 0
+// reads as 0 and counts in the range, the null's own words are gaps counted as words that are no
+// number, and gaps are stored as a number the data does not hold (-999.25 when every number lies
+// above it). A NULL that is a number marks the data's numbers equal to it, a 0 too.
+TEST_F(LasReaderTest, ANullThatIsNoNumberTurnsNoNumberOfTheDataIntoAGap) {
+    const float belowData = std::nextafter(-1500.0f, -std::numeric_limits<float>::infinity());
+    const struct {
+        const char* null;  // as the well block writes it
+        const char* word;  // as the data writes it
+        float stored;      // what a gap is stored as
+        int notNumbers;
+        const char* more = "";
+    } cases[] = {
+        {"NaN", "NaN", -999.25f, 3},
+        {"-", "-", -999.25f, 3},
+        {"n/a", "n/a", -999.25f, 3},
+        {"", "NaN", -999.25f, 3},
+        {"NaN", "NaN", belowData, 3, "4.0 -999.25 -1500 0"},
+        {"-999.25", "-999.25", -999.25f, 0},
+        {"-9999", "-9999", -9999.0f, 0},
+        {"0", "0", 0.0f, 0},
+        {"1E30", "1.0E+30", 1.0E30f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("NULL \"") + c.null + "\", data \"" + c.word + "\"");
+        QStringList data{"1.0 0 20 %1", "2.0 %1 0 30", "3.0 12 %1 0.5"};
+        data.replaceInStrings("%1", c.word);
+        if (*c.more) data << c.more;
+        QStringList lines = foreignLas(data);
+        lines.replaceInStrings("NULL.    -999.25 :", QString("NULL.    %1 :").arg(c.null));
+        qint32 count = 0;
+        ASSERT_TRUE(LASfileopen(write((lines.join("\r\n") + "\r\n").toLatin1()), 1, count));
+        ASSERT_EQ(count, data.size());
+        const LasReaderState& las = lasReader();
+        const LoadedLogStore& st = loadedLogStore();
+        EXPECT_EQ(las.LASNull, c.stored);
+        EXPECT_EQ(st.LoadedNullValue, c.stored);
+        EXPECT_EQ(las.LASNotes.notNumbers, c.notNumbers);
+        for (int curve = 1; curve <= 4; ++curve) {
+            float lo = 0, hi = 0;
+            bool any = false;
+            for (int n = 1; n <= count; ++n) {
+                const QString word = data[n - 1].split(' ')[curve - 1];
+                const bool gap = word == c.word;
+                const float v = gap ? c.stored : word.toFloat();
+                EXPECT_EQ(st.logData(1, curve, n), v) << "scan " << n << " curve " << curve;
+                if (gap) continue;
+                lo = any ? std::min(lo, v) : v;
+                hi = any ? std::max(hi, v) : v;
+                any = true;
+            }
+            EXPECT_EQ(las.LASCurveMin(curve), lo) << "curve " << curve;
+            EXPECT_EQ(las.LASCurveMax(curve), hi) << "curve " << curve;
+        }
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/AppState.h"
 #include "display/LogDetails.h"
 #include "display/ReviewLayout.h"
@@ -163,7 +165,9 @@ TEST_F(ReviewTracksTest, DetailsText) {
         QString stepText;
     };
     for (const Case& c : {Case{"m", 0, " File units ??? ", "Step - Irregular"},
-                          Case{"F", -1, " File units FEET ", "Step - Irregular"}}) {
+                          Case{"F", -1, " File units FEET ", "Step - Irregular"},
+                          Case{"M", std::numeric_limits<float>::quiet_NaN(), " File units METRES ",
+                               "Step not a number"}}) {
         st.FileUnits = depthUnitsOfLetter(c.units);
         st.FileStep = c.step;
         st.FileSize = 0;

@@ -341,6 +341,33 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     EXPECT_EQ(texts(s).size(), texts(v).size());
 }
 
+// A start, stop or step that the well block writes as no number is said to be none, not shown as
+// 0 (a depth range 0 to 0, an irregular step); a number shows as ever.
+TEST_F(FileDetailsTest, LasStartStopOrStepThatIsNoNumberIsSaidToBeNone) {
+    const struct {
+        const char* start;
+        const char* stop;
+        const char* step;
+        const char* shown;
+    } cases[] = {
+        {"NaN", "-", "n/a", "  Start depth not a number  End not a number  Step not a number"},
+        {"10.00", "NaN", "0.10", "  Start depth 10  End not a number  Step 0.1"},
+        {"", "10.30", "-999.25", "  Start depth not a number  End 10.3  Step - Irregular"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        writeBytes(
+            projectFile("words.las"),
+            lasText(LasData)
+                .replace("STRT.M           10.00", QByteArray("STRT.M           ") + c.start)
+                .replace("STOP.M           10.30", QByteArray("STOP.M           ") + c.stop)
+                .replace("STEP.M            0.10", QByteArray("STEP.M            ") + c.step));
+        const DetailView v = lasDetailView(projectFile("words.las"), 0);
+        ASSERT_TRUE(v.readable);
+        EXPECT_EQ(texts(v)[7], QString(c.shown));
+    }
+}
+
 TEST_F(FileDetailsTest, RuvoViewLineByLine) {
     QByteArray bytes = ruvoHeader();
     for (int i = 0; i < 6; ++i) bytes += dataRecord(1000 + 10 * i, 1000, 50, 200);
