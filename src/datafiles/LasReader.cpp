@@ -418,19 +418,25 @@ bool hasDecimalComma(const QString& word) {
     return comma.match(word).hasMatch();
 }
 
+// The blank-separated words of a text.
+QStringList wordsOf(const QString& text) {
+    QStringList words;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && isValueSeparator(text[at])) ++at;
+        const qsizetype start = at;
+        while (at < text.size() && !isValueSeparator(text[at])) ++at;
+        if (at > start) words << text.mid(start, at - start);
+    }
+    return words;
+}
+
 }  // namespace
 
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
                              LasLineFacts* facts) {
     values.v.fill(null);
-    QStringList words;
-    qsizetype at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && isValueSeparator(line[at])) ++at;
-        const qsizetype start = at;
-        while (at < line.size() && !isValueSeparator(line[at])) ++at;
-        if (at > start) words << line.mid(start, at - start);
-    }
+    const QStringList words = wordsOf(line);
     if (words.isEmpty() || words.first().startsWith(QLatin1Char('#'))) return LasDataLine::Blank;
     // "123,42" would read as 123: a value written with a decimal comma is no value of this file.
     for (const QString& w : words)
@@ -526,11 +532,13 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         if (status != 0) return problem();
         if (k.number) {
             if (const QString comma = commaIn(value); !comma.isEmpty()) return problem(comma);
-            // A word that is not wholly a number ("NaN", "-", "n/a", none) gives no number: read
-            // as its leading number or as 0, a NULL of "NaN" would make every 0 of the data a gap
-            // and a STRT of "-" a depth of 0.
-            if (isWholeNumber(value.trimmed())) {
-                number = singleValue(value);
+            // The number is the value's first word; some loggers write a unit or a word after it
+            // ("100.0 M", "0.1 metres"). A first word that is not wholly a number ("NaN", "-",
+            // "n/a", none) gives no number: read as its leading number or as 0, a NULL of "NaN"
+            // would make every 0 of the data a gap and a STRT of "-" a depth of 0.
+            const QString word = wordsOf(value).value(0);
+            if (isWholeNumber(word)) {
+                number = singleValue(word);
                 if (!number) return problem();
                 *k.number = *number;
             } else {

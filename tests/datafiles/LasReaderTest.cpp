@@ -455,7 +455,8 @@ TEST_F(LasReaderTest, TheDataSectionIsReadWhereverItStarts) {
 // A NULL that is not wholly a number ("NaN", "-", "n/a", none) marks no number of the data: a 0
 // reads as 0 and counts in the range, the null's own words are gaps counted as words that are no
 // number, and gaps are stored as a number the data does not hold (-999.25 when every number lies
-// above it). A NULL that is a number marks the data's numbers equal to it, a 0 too.
+// above it). A NULL that is a number marks the data's numbers equal to it, a 0 too, a word written
+// after the number ("-9999 (none)") or not.
 TEST_F(LasReaderTest, ANullThatIsNoNumberTurnsNoNumberOfTheDataIntoAGap) {
     const float belowData = std::nextafter(-1500.0f, -std::numeric_limits<float>::infinity());
     const struct {
@@ -472,6 +473,7 @@ TEST_F(LasReaderTest, ANullThatIsNoNumberTurnsNoNumberOfTheDataIntoAGap) {
         {"NaN", "NaN", belowData, 3, "4.0 -999.25 -1500 0"},
         {"-999.25", "-999.25", -999.25f, 0},
         {"-9999", "-9999", -9999.0f, 0},
+        {"-9999 (none)", "-9999", -9999.0f, 0},
         {"0", "0", 0.0f, 0},
         {"1E30", "1.0E+30", 1.0E30f, 0},
     };

@@ -342,7 +342,8 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
 }
 
 // A start, stop or step that the well block writes as no number is said to be none, not shown as
-// 0 (a depth range 0 to 0, an irregular step); a number shows as ever.
+// 0 (a depth range 0 to 0, an irregular step); a number shows as ever, a unit or word written
+// after it as some loggers do ("100.0 M", "0.1 metres") too.
 TEST_F(FileDetailsTest, LasStartStopOrStepThatIsNoNumberIsSaidToBeNone) {
     const struct {
         const char* start;
@@ -353,15 +354,18 @@ TEST_F(FileDetailsTest, LasStartStopOrStepThatIsNoNumberIsSaidToBeNone) {
         {"NaN", "-", "n/a", "  Start depth not a number  End not a number  Step not a number"},
         {"10.00", "NaN", "0.10", "  Start depth 10  End not a number  Step 0.1"},
         {"", "10.30", "-999.25", "  Start depth not a number  End 10.3  Step - Irregular"},
+        {"100.0 M", "10.30 M", "0.1 metres", "  Start depth 100  End 10.3  Step 0.1"},
+        {"-5\tm below", "10.30 M", "-999.25 M", "  Start depth -5  End 10.3  Step - Irregular"},
+        {"12.5-3", "1.#INF M", "n/a 0.1",
+         "  Start depth not a number  End not a number  Step not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        writeBytes(
-            projectFile("words.las"),
-            lasText(LasData)
-                .replace("STRT.M           10.00", QByteArray("STRT.M           ") + c.start)
-                .replace("STOP.M           10.30", QByteArray("STOP.M           ") + c.stop)
-                .replace("STEP.M            0.10", QByteArray("STEP.M            ") + c.step));
+        writeBytes(projectFile("words.las"),
+                   lasText(LasData)
+                       .replace("STRT.M           10.00", QByteArray("STRT.  ") + c.start)
+                       .replace("STOP.M           10.30", QByteArray("STOP.M           ") + c.stop)
+                       .replace("STEP.M            0.10", QByteArray("STEP. ") + c.step));
         const DetailView v = lasDetailView(projectFile("words.las"), 0);
         ASSERT_TRUE(v.readable);
         EXPECT_EQ(texts(v)[7], QString(c.shown));

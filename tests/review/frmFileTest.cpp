@@ -431,6 +431,8 @@ TEST_F(frmFileTest, ALasHeaderNumberNoSingleHoldsIsAProblemForTheDetailsAndThePl
         {"STRT.M   1.0 :", "STRT.M 1e400 :"},
         {"STEP.M   1.0 :", "STEP.M 4e38 :"},
         {"NULL.    -999.25 :", "NULL. -1E39 :"},
+        // A number a unit follows, as some loggers write it.
+        {"STOP.M   3.0 :", "STOP.M 1e39 M :"},
     };
     for (const auto& [from, to] : cases) {
         writeBytes(projectFile("other.las"), QByteArray(good).replace(from, to));
