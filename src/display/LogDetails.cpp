@@ -35,7 +35,10 @@ QStringList detailLines() {
                  step;
     lines << ""
           << " Log Name . . . . . . . . . . . UNITS . . . Max Value";
-    for (int c = 1; c <= st.ChanCount - 1 && c <= LoadedLogStore::MaxLogs; ++c) {
+    // A run file's channel count takes in its depth log; a LAS file's counts only the curves
+    // after its depth, each of which is listed.
+    const int logs = st.FileOrigin == LoadedFileOrigin::LAS ? st.ChanCount : st.ChanCount - 1;
+    for (int c = 1; c <= logs && c <= LoadedLogStore::MaxLogs; ++c) {
         lines << "  " + st.ChanTitle(c).leftJustified(30, ' ', true) + " " +
                      st.ChanUnits(c).leftJustified(10, ' ', true) + "  " +
                      CStr(st.ChanRawMax(c)).leftJustified(10, ' ', true);

@@ -3,6 +3,7 @@
 #include "../datafiles/RuvoFixture.h"
 #include "ReviewFixture.h"
 #include "datafiles/LoadedLogStore.h"
+#include "display/LogDetails.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Format.h"
 #include "state/DisplayState.h"
@@ -159,6 +160,42 @@ TEST_F(ReviewPlotTest, LasFileShowsItsFirstFourCurvesAfterTheDepth) {
     EXPECT_EQ(st.ScanCount, 2);
     EXPECT_EQ(out.captionSuffix, "    Proj/deep.las");
     EXPECT_EQ(t.DepthTrackWidth, 2 * 6 * 4);  // "2.50"
+}
+
+// The plot's details list every log the plot holds but the depth: a run file's channels as ever,
+// each curve after a LAS file's depth, its last one too.
+TEST_F(ReviewPlotTest, DetailsListEveryLogThePlotHolds) {
+    const auto listed = [] {
+        const QStringList lines = logDetailsText().split("\r\n");
+        QStringList logs;
+        for (qsizetype i = 8; i < lines.size() && !lines[i].isEmpty(); ++i)
+            logs << lines[i].mid(2, 30).trimmed() + " " + lines[i].mid(45).trimmed();
+        return logs;
+    };
+    const QString run = recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, {1, 2});
+    ASSERT_TRUE(plot(run).loaded);
+    const QStringList runLogs = listed();
+    EXPECT_EQ(runLogs.size(), 6);
+    EXPECT_TRUE(runLogs.first().startsWith("Speed ")) << runLogs.join(", ").toStdString();
+    EXPECT_TRUE(runLogs.last().startsWith("Magnetic Marker ")) << runLogs.join(", ").toStdString();
+    // A LAS file of the depth and n curves; curve k reads 10k and 10k + 1. The plot holds the
+    // first 20 curves, the depth among them.
+    for (const int n : {1, 2, 19, 20}) {
+        SCOPED_TRACE(n);
+        QStringList curves{"DEPTH.M :  1   DEPTH"};
+        QString first = "  1.0", second = "  2.0";
+        QStringList shown;
+        for (int k = 1; k <= n; ++k) {
+            curves << QString("C%1.u :  %2   Curve %1").arg(k).arg(k + 1);
+            first += QString("  %1").arg(10 * k);
+            second += QString("  %1").arg(10 * k + 1);
+            if (k < 20) shown << QString("Curve %1 %2").arg(k).arg(10 * k + 1);
+        }
+        const QString path = projectFile("curves.las");
+        writeBytes(path, lasText({first, second}, "M", curves));
+        ASSERT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
+        EXPECT_EQ(listed(), shown);
+    }
 }
 
 // Plot says how many data lines could not be split into numbers, and where the first is.
