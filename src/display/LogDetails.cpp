@@ -35,9 +35,11 @@ QStringList detailLines() {
                  step;
     lines << ""
           << " Log Name . . . . . . . . . . . UNITS . . . Max Value";
-    // A run file's channel count takes in its depth log; a LAS file's counts only the curves
-    // after its depth, each of which is listed.
-    const int logs = st.FileOrigin == LoadedFileOrigin::LAS ? st.ChanCount : st.ChanCount - 1;
+    // A run file's channel count takes in its depth log; a LAS or Ruvo file's counts only the
+    // logs after its depth, each of which is listed.
+    const bool afterDepth =
+        st.FileOrigin == LoadedFileOrigin::LAS || st.FileOrigin == LoadedFileOrigin::Corvan;
+    const int logs = afterDepth ? st.ChanCount : st.ChanCount - 1;
     for (int c = 1; c <= logs && c <= LoadedLogStore::MaxLogs; ++c) {
         lines << "  " + st.ChanTitle(c).leftJustified(30, ' ', true) + " " +
                      st.ChanUnits(c).leftJustified(10, ' ', true) + "  " +

@@ -196,6 +196,14 @@ TEST_F(ReviewPlotTest, DetailsListEveryLogThePlotHolds) {
         ASSERT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
         EXPECT_EQ(listed(), shown);
     }
+    // A Ruvo file of the depth, the speed and two logs lists all three after the depth.
+    QByteArray ruvo = ruvoHeader();
+    for (int i = 0; i < 6; ++i) ruvo += dataRecord(1000 + 10 * i, 1000, 50 + i, 200);
+    writeBytes(projectFile("old.dat"), ruvo);
+    ASSERT_TRUE(plotRuvoFile(projectFile("old.dat"), 1000, textWidth).loaded);
+    QStringList ruvoLogs;
+    for (const QString& log : listed()) ruvoLogs << log.section(' ', 0, -2);
+    EXPECT_EQ(ruvoLogs, (QStringList{"Speed", "NATURAL GAMMA", "caliper arm"}));
 }
 
 // Plot says how many data lines could not be split into numbers, and where the first is.
