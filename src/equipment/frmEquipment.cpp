@@ -451,11 +451,11 @@ void frmEquipment::reject() {
     platform::handleEvent([this] {
         // Left without an answer, as Escape and the close box leave it: the run keeps its set-up,
         // but logs in the direction the setup window holds and this window showed, at the
-        // sampling the setup window's OK set, and with the winch and tool this window named. The
-        // run panel and the status bar say so, as Start will log them. A tool other than the one
-        // the run was prepared for is prepared as Yes would (in the mode shown here, the first
-        // unless another was chosen): its run is never decoded, nor its panel laid out, by the
-        // set-up of the tool before.
+        // sampling the setup window's OK set, past the driller's depth or not as its OK left it,
+        // and with the winch and tool this window named. The run panel and the status bar say
+        // so, as Start will log them. A tool other than the one the run was prepared for is
+        // prepared as Yes would (in the mode shown here, the first unless another was chosen):
+        // its run is never decoded, nor its panel laid out, by the set-up of the tool before.
         EquipmentState& eq = equipmentState();
         const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
         const RunPanelSettings panel =
@@ -464,6 +464,7 @@ void frmEquipment::reject() {
         if (anotherTool) prepareTool();
         flow().preparedTool = panel.StatusPanel3;
         eq.LogDirection = panel.direction;
+        eq.AllowLogging = setup.allowlogging;
         equipmentScreenHooks().showRunLeftUnanswered(panel, anotherTool);
         unload();
     });

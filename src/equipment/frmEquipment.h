@@ -107,7 +107,7 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     // Escape and the window's close box unload the window without an answer, so that it loads
     // afresh, with the first mode chosen, when it is shown again; the run's direction, winch and
     // tool, and the run panel's and status bar's, follow the setup window's, which this window
-    // showed.
+    // showed, and so does whether the run logs past the driller's depth.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -504,6 +504,25 @@ TEST_F(frmEquipmentTest, LeftWithoutAnAnswerTheRunAndItsPanelLogAsTheWindowSaid)
     }
 }
 
+TEST_F(frmEquipmentTest, LeftWithoutAnAnswerTheRunLogsPastTheDrillersDepthAsTheSetupSays) {
+    // A run accepted with logging past the driller's depth allowed or not; the setup window's OK
+    // then said the other.
+    for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
+        for (const bool allowed : {true, false}) {
+            SCOPED_TRACE(std::string(c.how) + (allowed ? ", allowed" : ", not allowed"));
+            chooseEquipment({k289()});
+            settings().AllowLogging = !allowed;
+            showAnd([](frmEquipment& w) { w.comyes.Click(); });
+            ASSERT_EQ(equipmentState().AllowLogging, !allowed);
+
+            settings().AllowLogging = allowed;
+            showAnd([&](frmEquipment& w) { c.leave(w); });
+            EXPECT_EQ(equipmentState().AllowLogging, allowed);
+            screen.panels.clear();
+        }
+    }
+}
+
 TEST_F(frmEquipmentTest, LeftWithoutAnAnswerAfterAToolChangeTheRunIsPreparedForTheNewTool) {
     for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
         SCOPED_TRACE(c.how);
