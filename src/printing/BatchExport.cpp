@@ -341,23 +341,22 @@ void exportBatchFiles(LasExportStatus& status) {
             b.procTop = k;
             fill(b.proclist, rows);
         };
-        const auto reject = [&](const QString& why) {
-            result(QStringLiteral("Reject"), why);
-            b.rejectNote = true;
-        };
+        // Each rejected file's row says why; the note under the list says only that files had
+        // no scans, so no other reason brings it up.
+        const auto reject = [&](const QString& why) { result(QStringLiteral("Reject"), why); };
         const QString path = batchFolder() + name;
         printState().ExportFileName = path;
         const LoadedLogStore& st = loadedLogStore();
         // A file damaged since it was listed: its row says why the reader refuses it, with no
-        // message for each such file. Having no scans is not its reason, so the note that says
-        // so is not raised for it.
+        // message for each such file.
         QString problem;
         if (!runFileLayout(path, &problem)) {
-            result(QStringLiteral("Reject"), problem);
+            reject(problem);
         } else if (!loadWithScans(path, RunFileRefusal::Quiet)) {
             reject(QStringLiteral("Unreadable"));
         } else if (st.ScanCount == 0) {
             reject(QStringLiteral("No scans"));
+            b.rejectNote = true;
         } else if (st.ScanCount < 2) {
             reject(QStringLiteral("Too few scans"));
         } else {

@@ -59,7 +59,7 @@ struct BatchExportState {
     bool exportOn = false;
     // The row of the export list being exported (from 0): the list shows it at its top.
     int procTop = 0;
-    // A file was rejected in an export: the note under the list shows.
+    // A file without scans was rejected in an export: the note under the list shows.
     bool rejectNote = false;
     // The log page's step and decimals go back to "single" and "3" (the log list was rebuilt).
     bool resetLogChoices = false;

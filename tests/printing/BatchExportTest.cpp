@@ -293,3 +293,47 @@ TEST_F(BatchExportTest, AFileRefusedAtItsTurnIsRejectedWithItsOwnReasonNotForZer
         "10000 cm are read)");
     EXPECT_FALSE(batchExportState().rejectNote);
 }
+
+// The note under the export list says files had zero data scans: it shows when a file was
+// rejected for that and for no other reason, each of which its row says in its own words.
+TEST_F(BatchExportTest, TheZeroScansNoteShowsOnlyForAFileWithoutScans) {
+    const QByteArray good = fileBytes(record("BH1_GAMMA_01.trv"));
+    const struct {
+        const char* file;
+        std::function<void(const QString&)> make;
+        const char* row;
+        bool note;
+    } cases[] = {
+        {"BH2_GAMMA_01.trv",
+         [&](const QString& name) { writeBytes(projectFile(name), good.left(26188)); },
+         "Reject\\t No scans", true},
+        {"BH3_GAMMA_01.trv", [&](const QString& name) { recordRun(name, {10.0f}); },
+         "Reject\\t Too few scans", false},
+        {"BH4_GAMMA_01.trv",
+         [&](const QString& name) {
+             giveTool("K120", 2);  // the same tool, without S4
+             record(name);
+             giveTool("K120", 5);
+         },
+         "Reject\\t Logs differ", false},
+        {"BH5_GAMMA_01.trv",
+         [&](const QString& name) {
+             writeBytes(projectFile(name), good);
+             // Where its LAS file would go.
+             ASSERT_TRUE(QDir().mkdir(lasFileOf(projectFile(name))));
+         },
+         "Reject\\t Not written", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.make(c.file);
+        batchExportState() = BatchExportState{};
+        prepare(1, {"BH1_GAMMA_01.trv", c.file}, {"S4 \\t   CPS\\t   None"});
+        exportBatchFiles(status);
+        const QStringList done = rows(batchExportState().proclist);
+        ASSERT_EQ(done.size(), 2);
+        EXPECT_TRUE(done[0].startsWith("BH1_GAMMA_01.trv\\t  Done\\t ")) << done[0].toStdString();
+        EXPECT_EQ(done[1], QString(c.file) + "\\t  " + c.row);
+        EXPECT_EQ(batchExportState().rejectNote, c.note);
+    }
+}
