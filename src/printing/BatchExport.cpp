@@ -82,17 +82,33 @@ void fill(platform::ListRows& rows, const QStringList& lines) {
     for (const QString& line : lines) rows.add({line, QString(), 0});
 }
 
-// Loads a run file with its scans; false when it cannot be read. A quiet load leaves saying
-// why to the caller.
-bool loadWithScans(const QString& path, RunFileRefusal refusal = RunFileRefusal::Say) {
+// Loads a run file with its scans; false when it cannot be read. It says nothing: saying why is
+// the caller's.
+bool loadWithScans(const QString& path) {
     qint32 inFile = 0;
     qint32 loaded = 0;
     try {
-        return Tarvikfileopen(path, 1, inFile, loaded, refusal);
+        return Tarvikfileopen(path, 1, inFile, loaded, RunFileRefusal::Quiet);
     } catch (const std::exception&) {
         platform::resumeRoutine();
         return false;
     }
+}
+
+// "Available files", or with how many of the tool's files were left out as time-based.
+QString availableCaption(int rejected) {
+    return rejected == 0
+               ? QStringLiteral("Available files")
+               : "Available files (rejected " + QString::number(rejected) + " TIME based logs)";
+}
+
+// The first file to process goes from the list, and the rest move up.
+void leaveOutFirstFile() {
+    BatchExportState& b = batchExportState();
+    b.filesPROC.remove(0);
+    const bool more = b.filesPROC.count() > 0;
+    b.currentPROC = more ? 0 : -1;
+    b.removeOn = b.removeAllOn = more;
 }
 
 }  // namespace
@@ -165,10 +181,7 @@ void GetToolFilenames(int tool) {
     fill(b.filesIN, available);
     b.currentIN = available.isEmpty() ? -1 : 0;
     b.addOn = !available.isEmpty();
-    b.lbavail = b.rejectedTimeFiles == 0
-                    ? QStringLiteral("Available files")
-                    : "Available files (rejected " + QString::number(b.rejectedTimeFiles) +
-                          " TIME based logs)";
+    b.lbavail = availableCaption(b.rejectedTimeFiles);
 }
 
 void batchToolClicked(int row) {
@@ -238,25 +251,36 @@ void comremoveall_Click() {
     b.addOn = b.addAllOn = true;
 }
 
-void GetBatchLogList() {
+bool GetBatchLogList() {
     const platform::RoutineScope routineScope("GetBatchLogList");
     BatchExportState& b = batchExportState();
     b.TickedLogCount = 0;
     lasExportList().rows.clear();
     lasExportSettings().ExportLogCount = 0;
-    if (b.filesPROC.count() == 0) return;
-    printState().ExportFileName = batchFolder() + b.filesPROC.at(0).display;
-    if (!loadWithScans(printState().ExportFileName)) return;
+    if (b.filesPROC.count() == 0) return false;
+    const QString path = batchFolder() + b.filesPROC.at(0).display;
+    printState().ExportFileName = path;
+    // Damaged or gone since it was added: the "File error" box says why, as wherever the program
+    // refuses a run file, and the file is no longer offered.
+    if (!readableRunFile(path) || !loadWithScans(path)) {
+        leaveOutFirstFile();
+        return false;
+    }
     float low = 0.0f;
     float high = 0.0f;
     copyRunFileChannels(low, high);
     GetLogList(true);
     if (lasExportSettings().ExportLogCount == 0 &&
         samplingMethodOfField(runFileRecords().HoleHeaderRec.SamplingMethod.str().toUpper()) ==
-            SamplingMethod::Time)
-        return;
+            SamplingMethod::Time) {
+        // Time-based since it was added: left out and counted as the tool's other such files.
+        b.lbavail = availableCaption(++b.rejectedTimeFiles);
+        leaveOutFirstFile();
+        return false;
+    }
     b.ReloadLogList = false;
     b.resetLogChoices = true;
+    return true;
 }
 
 void batchLogClicked(int row) {
@@ -302,8 +326,14 @@ void comnext_Click() {
         case 2:
             if (b.ReloadLogList) {
                 platform::clock().doEvents();
-                GetBatchLogList();
+                const bool built = GetBatchLogList();
                 platform::clock().doEvents();
+                if (!built) {
+                    // No logs to choose from: back on the files page with the files left.
+                    b.PageIndex = 1;
+                    b.nextOn = b.filesPROC.count() > 0;
+                    break;
+                }
             }
             b.nextOn = b.TickedLogCount > 0;
             break;
@@ -352,7 +382,7 @@ void exportBatchFiles(LasExportStatus& status) {
         QString problem;
         if (!runFileLayout(path, &problem)) {
             reject(problem);
-        } else if (!loadWithScans(path, RunFileRefusal::Quiet)) {
+        } else if (!loadWithScans(path)) {
             reject(QStringLiteral("Unreadable"));
         } else if (st.ScanCount == 0) {
             reject(QStringLiteral("No scans"));

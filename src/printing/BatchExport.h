@@ -99,8 +99,10 @@ void comremoveall_Click();
 void comnext_Click();
 void comback_Click();
 
-// Builds the log list from the first file to process.
-void GetBatchLogList();
+// Builds the log list from the first file to process. False when that file gives no logs to
+// choose from - refused (the "File error" box says why) or time-based (counted in `lbavail`) - and
+// it is no longer among the files to process.
+bool GetBatchLogList();
 // A row of the log list was clicked (row from 0): its tick changes.
 void batchLogClicked(int row);
 // Fills the export list from the files to process.

@@ -337,3 +337,66 @@ TEST_F(BatchExportTest, TheZeroScansNoteShowsOnlyForAFileWithoutScans) {
         EXPECT_EQ(batchExportState().rejectNote, c.note);
     }
 }
+
+// The first file to process builds the log list. Damaged, gone or turned time-based after it was
+// added, it gives no logs to tick: the wizard stays on the files page with the others to process,
+// and the file is said as the program says it elsewhere - the "File error" box of a run file it
+// refuses, the count of time-based files left out.
+TEST_F(BatchExportTest, AFirstFileThatGivesNoLogsKeepsTheFilesPageAndSaysWhy) {
+    const auto refused = [](const char* why) {
+        return QString("The run file BH1_GAMMA_01.trv cannot be read: %1.").arg(why);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> damage;
+        QString box;  // empty: none
+        QString lbavail;
+    } cases[] = {
+        {"offset", [](const QString& p) { offsetS1(p, 20000.0f); },
+         refused("its log S1 has a sensor offset of 20000 cm (-10000 to 10000 cm are read)"),
+         "Available files"},
+        {"cut", [](const QString& p) { writeBytes(p, fileBytes(p).left(3164)); },
+         refused("it is 3164 bytes long, shorter than the 26188 bytes of a run file's header"),
+         "Available files"},
+        {"gone", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); },
+         refused("it cannot be opened"), "Available files"},
+        {"time", [](const QString& p) { sampleByTime(p); }, QString(),
+         "Available files (rejected 1 TIME based logs)"},
+    };
+    msgbox.answerAllWith(vbOK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"BH1_GAMMA_01.trv", "BH1_GAMMA_02.trv"}) {
+            QFile::remove(projectFile(name));  // as the case before left it
+            record(name);
+        }
+        batchExportState() = BatchExportState{};
+        const BatchExportState& b = batchExportState();
+        LocateToolsInFiles();
+        batchToolClicked(0);
+        comnext_Click();
+        comaddall_Click();
+        ASSERT_EQ(rows(b.filesPROC), QStringList({"BH1_GAMMA_01.trv", "BH1_GAMMA_02.trv"}));
+        c.damage(projectFile("BH1_GAMMA_01.trv"));
+        const size_t boxes = msgbox.shown().size();
+        comnext_Click();
+
+        EXPECT_EQ(b.PageIndex, 1);
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(msgbox.shown().size(), boxes) << msgbox.transcript().toStdString();
+        } else {
+            ASSERT_EQ(msgbox.shown().size(), boxes + 1) << msgbox.transcript().toStdString();
+            EXPECT_EQ(msgbox.shown().back().prompt, c.box);
+            EXPECT_EQ(msgbox.shown().back().title, "File error");
+        }
+        EXPECT_EQ(b.lbavail, c.lbavail);
+        EXPECT_EQ(rows(b.filesPROC), QStringList{"BH1_GAMMA_02.trv"});
+        EXPECT_EQ(rows(b.filesIN), QStringList{});
+        EXPECT_TRUE(b.nextOn);
+        EXPECT_TRUE(b.removeOn);
+        // Next again: the logs of the file now first.
+        comnext_Click();
+        EXPECT_EQ(b.PageIndex, 2);
+        EXPECT_GT(lasExportSettings().ExportLogCount, 0);
+    }
+}
