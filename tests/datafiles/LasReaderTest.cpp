@@ -405,9 +405,9 @@ TEST_F(LasReaderTest, TheDataSectionIsReadWhereverItStarts) {
                     .arg(2 * n)
                     .arg(n == 37 ? "ERR" : "-999.00");
     for (const QByteArray lineEnd : {"\r\n", "\n", "\r"})
-        // The marker's "~" the last character of the first 20,000, the marker just past them,
-        // and past the first 60,000.
-        for (const qsizetype at : {19999, 20001, 61234}) {
+        // The marker's "~" the last character of the first 20,000, the end of the line before
+        // it the last of them, the marker just past them, and past the first 60,000.
+        for (const qsizetype at : {19999, 20000, 20001, 61234}) {
             SCOPED_TRACE(lineEnd.size() == 2 ? "CR LF" : lineEnd == "\n" ? "LF" : "CR");
             SCOPED_TRACE(at);
             QByteArray bytes = lasText(data).replace("\r\n", lineEnd);
