@@ -223,25 +223,36 @@ struct DataMarker {
     qint32 line = 0;     // the line number in the file of the line holding it
 };
 
-// The file's first "~A", wherever it stands: parameter and other-information sections before the
-// data are often long. The file is searched window by window, each window starting on the last
-// character of the one before, so a marker across two windows is found as well; the line ends
-// of each window but its last character are counted on the way.
+// The file's data section: its first "~A" at the start of a line (blanks before it aside), for a
+// section starts with its "~" there; a "~A" inside a line (a remark, a line of other information,
+// a well's name) starts nothing. It is found wherever it stands: parameter and other-information
+// sections before the data are often long. The file is searched window by window, each window
+// starting on the last character of the one before, so a marker across two windows is found as
+// well; the line ends of each window but its last character are counted on the way.
 DataMarker findDataMarker(platform::BinaryFile& file) {
     const QByteArray& text = lasReader().LASText;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     DataMarker marker;
     qint64 from = 0;
     qint32 lineEnds = 0;
+    // Whether only blanks stand between the start of a line (or of the file) and the window's.
+    bool lineBeforeWindow = true;
+    // Whether only blanks stand in the window between the start of a line and `at`.
+    const auto startsLine = [&](qsizetype at) {
+        while (at > 0 && blank(text[at - 1])) --at;
+        return at == 0 ? lineBeforeWindow : text[at - 1] == '\n';
+    };
     for (;;) {
         readWindow(file, from);
-        const qsizetype at = text.indexOf("~A");
-        if (at >= 0) {
+        for (qsizetype at = text.indexOf("~A"); at >= 0; at = text.indexOf("~A", at + 1)) {
+            if (!startsLine(at)) continue;
             marker.offset = from + at;
             marker.line = lineEnds + qint32(text.left(at).count('\n')) + 1;
             return marker;
         }
         if (text.size() < LasReaderState::WindowLength) return marker;
         const qsizetype step = text.size() - 1;
+        lineBeforeWindow = startsLine(step);
         lineEnds += qint32(text.left(step).count('\n'));
         from += step;
     }

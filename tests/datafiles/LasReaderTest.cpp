@@ -452,6 +452,61 @@ TEST_F(LasReaderTest, TheDataSectionIsReadWhereverItStarts) {
         }
 }
 
+// A section starts with its "~" at the start of a line (blanks before it aside): a "~A" written
+// inside a line - a remark, a line of other information, a well's name, even across the edge
+// between the stretches of the file searched - starts no data section, and the file's header
+// lines are never read as data. A file whose only "~A" stands inside a line has no data section.
+TEST_F(LasReaderTest, AMarkerInsideALineStartsNoDataSection) {
+    const QStringList data{"  10.00  12.50  1.5E+01  -999.00", "  10.10  13.50  16.00  -999.00"};
+    const QByteArray plain = lasText(data);
+    const qsizetype marker = plain.indexOf("~A");
+    const auto before = [&](const QByteArray& lines) {
+        return QByteArray(plain).insert(marker, lines);
+    };
+    // A remark whose "~" is the last of the first 20,000 characters, a blank before it; blanks
+    // from a line's start past the 20,000th character, and then the marker.
+    const QByteArray edge = "#" + QByteArray(20000 - 3 - marker, '-') + " ~A SEE BELOW\r\n";
+    const QByteArray blanks = QByteArray(20000 - marker, ' ') + "~A";
+    ASSERT_EQ(before(edge).indexOf("~A"), 19999);
+    ASSERT_EQ(QByteArray(plain).replace("~A", blanks).indexOf("~A"), 20000);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a remark", before("# the ~A section follows\r\n")},
+        {"other information",
+         before("~Other Information\r\nThe ~A section holds gamma and resistivity.\r\n")},
+        {"a well's name", QByteArray(plain).replace("WELL.   BH-7  ", "WELL.   BH~A7 ")},
+        {"a remark past 20,000 characters",
+         before("~Other\r\n" + QByteArray(1000, '#').replace("#", "# a line of remarks\r\n") +
+                "# then ~A\r\n")},
+        {"across the edge", before(edge)},
+        {"blanks before the marker", QByteArray(plain).replace("~A  ", "  ~A")},
+        {"blanks across the edge", QByteArray(plain).replace("~A", blanks)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qint32 count = 0;
+        ASSERT_TRUE(LASfileopen(write(c.bytes), 1, count));
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(LASDataNotesTexts(), QStringList());
+        const LoadedLogStore& st = loadedLogStore();
+        ASSERT_EQ(st.ScanCount, 2);
+        EXPECT_EQ(st.logData(1, 1, 1), 10.0f);
+        EXPECT_EQ(st.logData(1, 3, 1), 15.0f);
+        EXPECT_EQ(st.logData(1, 2, 2), 13.5f);
+    }
+    for (const QByteArray& inside :
+         {QByteArray("# ~A"), QByteArray("x~A"), QByteArray("#" + QByteArray(20000, '-') + "~A")}) {
+        SCOPED_TRACE(inside.left(20).toStdString());
+        qint32 count = 0;
+        msgbox.expect(vbOK, "Problems with LAS file\r\n\r\nThe file has no data section (~A).");
+        EXPECT_FALSE(LASfileopen(write(QByteArray(plain).replace("~A", inside)), 1, count));
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(count, -1);
+    }
+}
+
 // A NULL that is not wholly a number ("NaN", "-", "n/a", none) marks no number of the data: a 0
 // reads as 0 and counts in the range, the null's own words are gaps counted as words that are no
 // number, and gaps are stored as a number the data does not hold (-999.25 when every number lies
