@@ -491,11 +491,26 @@ void endAsFault(qint16 kind) {
     linkState().VekLastStatus = -1;
 }
 
-void logStatusChange() {
+void endCutShort(const QString& cause) {
+    AcquireRunState& a = acquireRunState();
+    if (a.EndCause.isEmpty()) a.EndCause = cause;
+}
+
+void noteStatusChange() {
     const LinkState& link = linkState();
-    if (link.VekLastStatus != link.VekExpectedStatus && link.VekLastStatus != -1)
-        logRed("Vek status changed during the run : status byte received " +
-               CStr(int(link.VekLastStatus)) + ", expected " + CStr(int(link.VekExpectedStatus)));
+    if (link.VekLastStatus == link.VekExpectedStatus || link.VekLastStatus == -1) return;
+    logRed("Vek status changed during the run : status byte received " +
+           CStr(int(link.VekLastStatus)) + ", expected " + CStr(int(link.VekExpectedStatus)));
+    endCutShort(statusChangeCause(link.VekLastStatus, link.VekExpectedStatus));
+}
+
+void shutDownOnHighCurrent() {
+    const EquipmentState& eq = equipmentState();
+    if (appState().CurrentShutdown && linkState().VekModel == VekBoxModel::Vek4 &&
+        decodedScan().ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2)) {
+        endAsFault(4);
+        endCutShort("the tool current passed its limit and the tool was shut down");
+    }
 }
 
 bool saveScanToRunFile(void (*save)()) {
@@ -512,6 +527,7 @@ bool saveScanToRunFile(void (*save)()) {
         }
         acquireRunState().WriteFailed = true;
         endAsFault(WriteRefusedKind);
+        endCutShort("the disk refused a scan of the run file");
         return false;
     }
     return true;
@@ -626,11 +642,6 @@ void drawDeviationViews() {
     }
 }
 
-void endCutShort(const QString& cause) {
-    AcquireRunState& a = acquireRunState();
-    if (a.EndCause.isEmpty()) a.EndCause = cause;
-}
-
 // Steps 5 to 11 of a pass: one complete scan.
 void handleScan() {
     step(4);
@@ -642,9 +653,7 @@ void handleScan() {
     Vek_GetValues(scan.ScanBytesRead, scan.ScanBuffer);
     if (scan.ScanTimeStep > 0) a.LastScanTick = GetTickCount();
     // A status change ends the run; the log and the end say what the box sent.
-    logStatusChange();
-    if (link.VekLastStatus != link.VekExpectedStatus && link.VekLastStatus != -1)
-        endCutShort(statusChangeCause(link.VekLastStatus, link.VekExpectedStatus));
+    noteStatusChange();
 
     const int sensors = eq.CurrentToolRec.SensorCount(eq.ToolModeIndex);
     if (scan.ScanChannels != sensors && scan.ScanChannels != -1) {
@@ -658,9 +667,7 @@ void handleScan() {
 
     // The gauge shows the newest scan of the batch, once.
     a.CurrentPending = true;
-    if (appState().CurrentShutdown && link.VekModel == VekBoxModel::Vek4 &&
-        scan.ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2))
-        endAsFault(4);
+    shutDownOnHighCurrent();
 
     if (scan.DepthPlausible) {
         Vek_ShowDepthSpeed();
@@ -848,12 +855,7 @@ Batch takeWaitingScans() {
                             : "the box sent scans of another channel count than the tool's");
                     return Batch::Leave;
                 }
-                if (scan.OverflowType == WriteRefusedKind) {
-                    endCutShort("the disk refused a scan of the run file");
-                    return Batch::Leave;
-                }
-                if (scan.OverflowType == 4)
-                    endCutShort("the tool current passed its limit and the tool was shut down");
+                if (scan.OverflowType == WriteRefusedKind) return Batch::Leave;
                 break;
         }
         left -= r.length + 1;
@@ -917,8 +919,7 @@ void endOfRun() {
     step(8);
 
     const bool fileWritten = logRunSummary();
-    const QString cause = acquireRunState().EndCause;
-    if (!cause.isEmpty() && kind != LinkLostKind) logRed("Run ended before Stop : " + cause);
+    logEndCause();
 
     screen().hideBarTool("MB-Bullseye");
     DoEvents();
@@ -931,7 +932,7 @@ void endOfRun() {
     if (kind > 0) {
         screen().setStopEnabled(true);
         ShowVekStatus(mainScreenLamps());
-        if (!cause.isEmpty() && kind != LinkLostKind) tellRunCutShort(cause);
+        tellEndCause();
         if (kind == 1)
             screen().frmBufferOverflow();
         else if (kind == LinkLostKind)
@@ -941,7 +942,7 @@ void endOfRun() {
     } else {
         // A time-out: the box stopped part-way through a scan; the operator is told before the
         // after-run choice, which goes on as after Stop.
-        if (!cause.isEmpty()) tellRunCutShort(cause);
+        tellEndCause();
         const ToolKind& kind = toolKindOf(toolCode());
         // Post-processing works on the run file: a run that recorded nothing has none.
         if (fileWritten && kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
@@ -1051,6 +1052,27 @@ void reportLoopEnd() {
 void reportLinkLost() {
     logRed(boxGoneLine(acquireRunState().BoxSilent));
     setSpeedShown(0);
+}
+
+namespace {
+
+// Why the run ended before Stop, when the end report and a message of its own tell it: a lost
+// link has its own line and message.
+QString causeToTell() {
+    if (decodedScan().OverflowType == LinkLostKind) return {};
+    return acquireRunState().EndCause;
+}
+
+}  // namespace
+
+void logEndCause() {
+    const QString cause = causeToTell();
+    if (!cause.isEmpty()) logRed("Run ended before Stop : " + cause);
+}
+
+void tellEndCause() {
+    const QString cause = causeToTell();
+    if (!cause.isEmpty()) tellRunCutShort(cause);
 }
 
 void tellRunCutShort(const QString& cause) {

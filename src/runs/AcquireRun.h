@@ -211,10 +211,17 @@ void logRunHeader(const QString& hole, const QString& fileId, const QString& too
 bool writeNewRunHeader();
 // Ends the loop as a fault of the given kind.
 void endAsFault(qint16 kind);
-// The red line naming the status byte of a scan whose status is not the idle one.
-void logStatusChange();
+// Notes why the run ends before Stop was pressed, for the end report, the message and the
+// after-run heading; the first cause noted stays.
+void endCutShort(const QString& cause);
+// A scan whose status is not the idle one: the red line naming its status byte, and the run's
+// cause in words (`statusChangeCause`).
+void noteStatusChange();
+// A Vek4 with the current shutdown on whose tool draws more than 1.2 x its maximum: the run ends
+// as kind 4, cut short.
+void shutDownOnHighCurrent();
 // Appends the decoded scan with `save` when recording; a refused write is logged, the partial
-// scan cut off and the run ended as a fault (false).
+// scan cut off and the run ended as a fault (false), cut short.
 bool saveScanToRunFile(void (*save)());
 // The three red lines of a tool-current shutdown; the speed shows 0.
 void reportCurrentShutdown();
@@ -260,6 +267,11 @@ void reportLinkLost();
 // the message that names the cause and the scans kept. The box lamp is left as the box's answer
 // to the power-down coloured it.
 void tellRunCutShort(const QString& cause);
+// The end report's red line "Run ended before Stop : " and the cause, and the message of
+// `tellRunCutShort`, for a run cut short; nothing after Stop, nor for a lost link, which has its
+// own line and message.
+void logEndCause();
+void tellEndCause();
 // After the power-down attempt of a run whose line hung up or whose box no longer answers: the
 // screen of a lost link (lamps and status bar as when it goes between runs) and the message that
 // names the lost link and the file kept.

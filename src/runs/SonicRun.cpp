@@ -133,7 +133,6 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
     const AppState& app = appState();
-    const EquipmentState& eq = equipmentState();
     AcquireRunState& a = acquireRunState();
     ++scan.ScansReceived;
     a.LastScanTick = GetTickCount();
@@ -144,13 +143,11 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
         const qint64 sum = qint64(scan.RunTime) + scan.ScanTimeStep;
         scan.RunTime = qint32(std::min<qint64>(sum, std::numeric_limits<qint32>::max()));
     }
-    // A status change ends the run; the log says what the box sent.
-    logStatusChange();
+    // A status change ends the run; the log and the end say what the box sent.
+    noteStatusChange();
     FilterSonicWaveforms();
     showVekCurrentOnMainScreen();
-    if (app.CurrentShutdown && link.VekModel == VekBoxModel::Vek4 &&
-        float(eq.CurrentToolRec.MaxCurrent * 1.2) < scan.ToolCurrent)
-        endAsFault(4);
+    shutDownOnHighCurrent();
     if (scan.DepthPlausible) {
         Vek_ShowDepthSpeed();
         platform::setStep(4);
@@ -222,18 +219,22 @@ void stopStream() {
 // Steps 10 and 11: the report and the screen after the run.
 void endOfRun() {
     const qint16 kind = decodedScan().OverflowType;
-    if (logRunSummary()) copyNotesAndBackup();
+    const bool fileWritten = logRunSummary();
+    logEndCause();
+    if (fileWritten) copyNotesAndBackup();
     screen().hideBarTool("MB-Sonic");
     sonic().hideSonicPanel();
     if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
     if (kind > 0) {
         screen().setStopEnabled(true);
         ShowVekStatus(mainScreenLamps());
+        tellEndCause();
         if (kind == LinkLostKind)
             tellLinkLost();
         else
             screen().frmEventLog();
     } else {
+        tellEndCause();
         DoEvents();
         Wait(100);
         finishNormalEnd();

@@ -4,11 +4,12 @@
 // record of wiggle traces or colour rows. Start calls `Vek_AcquireData_Sonic` after the sonic
 // set-up window; the whole run happens inside that call.
 //
-// It takes the main run's road for the run file, the header lines, the end report and the normal
-// ending (the shared steps of AcquireRun.h), with its own box set-up ("TO600", "ER56", the power
-// command, "X", "#Sp"), its own stream ("#Sa" to "#Sh": fixed-size frames with no length byte,
-// read once a whole frame waits, one per 40 ms pass) and two faults of its own, the tool-current
-// shutdown and, as in the main run, a line to the box that hung up.
+// It takes the main run's road for the run file, the header lines, the end report and its endings
+// (the shared steps of AcquireRun.h), with its own box set-up ("TO600", "ER56", the power command,
+// "X", "#Sp") and its own stream ("#Sa" to "#Sh": fixed-size frames with no length byte, read
+// once a whole frame waits, one per 40 ms pass). A run the box's status, the tool current or the
+// disk ends before Stop is told as the main run tells it (the cause in the end report, one
+// message, the after-run heading); a line that hung up ends it as a lost link.
 
 #include <QString>
 #include <QtGlobal>

@@ -6,9 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/resource.h>
-#include <csignal>
-
 #include "AcquireRunSupport.h"
 #include "core/HoleNotes.h"
 #include "datafiles/RunFileHelpers.h"
@@ -73,35 +70,6 @@ TEST_F(AcquireRunTest, ARunThatEndsWhileTheWinchMovesLeavesTheSpeedAtZero) {
     // Outside a run the odometer does not read a speed the run last saw.
     EXPECT_EQ(runDisplays().Odometer[1].Value, 0.0);
 }
-
-// A limit on the size of the files this process writes, as a full disk or a quota sets one: the
-// write that would pass it is cut short and refused. Put back when it goes.
-class FileSizeLimit {
-  public:
-    FileSizeLimit() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        lift();
-        std::signal(SIGXFSZ, savedSignal_);
-    }
-    void set(qint64 bytes) {
-        rlimit r = saved_;
-        r.rlim_cur = rlim_t(bytes);
-        setrlimit(RLIMIT_FSIZE, &r);
-        set_ = true;
-    }
-    void lift() {
-        if (set_) setrlimit(RLIMIT_FSIZE, &saved_);
-        set_ = false;
-    }
-
-  private:
-    rlimit saved_{};
-    void (*savedSignal_)(int) = SIG_DFL;
-    bool set_ = false;
-};
 
 struct RefusalCase {
     const char* what;  // as the red line names it

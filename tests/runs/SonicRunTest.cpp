@@ -11,6 +11,7 @@
 #include "link/SonicScan.h"
 #include "platform/SerialPort.h"
 #include "runs/SonicRun.h"
+#include "runs/frmContinue.h"
 #include "runs/frmSonicSetup.h"
 #include "state/DisplayState.h"
 #include "state/LiveRings.h"
@@ -296,8 +297,13 @@ TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
     veksim::VekBox& box = sonicBox(f);
     timeSampling(1.0f);
     forceEndAfter(20000);
+    const QString cause = "the tool current passed its limit and the tool was shut down";
+    msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + cause + ".");
     startSonic();
     EXPECT_FALSE(forced);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(loggedTexts().filter("Run ended before Stop : ").size(), 1);
+    EXPECT_TRUE(loggedTexts().contains("Run ended before Stop : " + cause));
     EXPECT_EQ(decodedScan().OverflowType, 4);
     const QStringList log = loggedTexts();
     // The three lines together, naming the current the box gave (190 mA) and the limit, 1.2 x the
@@ -314,17 +320,79 @@ TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
     EXPECT_EQ(menuStates.last(), MenuState::Enabled);
 }
 
-TEST_F(SonicRunTest, AStatusChangeEndsTheRunAndNamesTheByte) {
+TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile) {
     veksim::Faults f;
-    f.frameStatus = 0x55;
-    sonicBox(f);
+    f.fromFrame = 7;
+    f.frameStatus = 0x93;
+    veksim::VekBox& box = sonicBox(f);
     timeSampling(1.0f);
     forceEndAfter(20000);
+    QString heading;
+    screen.continueChoice = [&heading] {
+        heading = frmContinue::instance().Label1->text();
+        frmContinue::unload();
+    };
+    const QString cause =
+        "the box's status changed: it sent status byte 147 (Vek has not got "
+        "block) where its idle status 145 was expected";
+    msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + cause + ".");
     startSonic();
     EXPECT_FALSE(forced);
+    EXPECT_EQ(msgbox.pending(), 0);
+    ASSERT_EQ(msgbox.shown().size(), 1u);
+
+    // The box sent frames 1 to 7, the seventh with the new status; the run read each, kept all
+    // but the first two, and the file holds every one it kept.
+    std::vector<int> sent;
+    for (const veksim::SentSonicFrame& frame : box.sonicFramesSent()) sent.push_back(frame.number);
+    EXPECT_EQ(sent, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(decodedScan().ScansReceived, 7);
+    EXPECT_EQ(acquireRunState().RunScans, 5);
+    EXPECT_EQ(scansOnFile(sonicFile(1)), 5);
+    EXPECT_TRUE(msgbox.shown()[0].prompt.endsWith(
+        "The run file ABC-001_SON_01.trv keeps the 5 scans of this run received before it ended."))
+        << msgbox.transcript().toStdString();
+
     const QStringList log = loggedTexts();
-    EXPECT_EQ(log.filter("Vek status changed during the run : status byte received 85").size(), 1);
+    EXPECT_EQ(log.filter("Vek status changed during the run : status byte received 147").size(), 1);
+    EXPECT_EQ(log.filter("Run ended before Stop : ").size(), 1);
+    EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    EXPECT_EQ(heading, "LOGGING RUN ENDED BEFORE STOP");
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
+    EXPECT_FALSE(box.toolPowered());
+}
+
+TEST_F(SonicRunTest, AScanTheDiskRefusesEndsTheRunCutShortWithTheScansBeforeItOnFile) {
+    FileSizeLimit limit;
+    veksim::VekBox& box = sonicBox();
+    timeSampling(1.0f);
+    forceEndAfter(30000);
+    const QString path = sonicFile(1);
+    // The disk fills once three scans are on file; the limit goes once the run has seen it.
+    clock().addListener([&limit, path](qint64) {
+        if (acquireRunState().WriteFailed)
+            limit.lift();
+        else if (acquireRunState().RunScans == 3)
+            limit.set(QFileInfo(path).size() + 10);
+    });
+    const QString cause = "the disk refused a scan of the run file";
+    msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + cause + ".");
+    startSonic();
+    limit.lift();
+
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(decodedScan().OverflowType, WriteRefusedKind);
+    EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("The disk refused the scan of the run file " + path));
+    EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
+    // The fourth scan was refused and cut off; the three before it are whole.
+    EXPECT_EQ(scansOnFile(path), 3);
+    EXPECT_TRUE(msgbox.transcript().contains("keeps the 3 scans of this run"))
+        << msgbox.transcript().toStdString();
+    EXPECT_FALSE(box.toolPowered());
 }
 
 TEST_F(SonicRunTest, ABoxThatStopsSendingShowsSpeedZeroSoThatStopWorks) {
