@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -121,10 +122,16 @@ class TermiosBackend : public SerialBackend {
 
     int bytesWaiting() override {
         if (fd_ < 0) return -1;
-        const int held = int(held_.size() - next_);
         int n = 0;
-        if (::ioctl(fd_, FIONREAD, &n) != 0) return held > 0 ? held : -1;
-        if (held + n > 0) return held + n;
+        if (::ioctl(fd_, FIONREAD, &n) != 0) return held() > 0 ? held() : -1;
+        // The driver keeps no more for a reader and counts no more: its bytes are taken into our
+        // own, so that the rest of a longer frame (a sonic frame of 1500 samples, 4524 bytes) can
+        // come and the frame be counted whole.
+        if (n >= DriverFullBytes) {
+            takeFromDriver();
+            if (::ioctl(fd_, FIONREAD, &n) != 0) n = 0;
+        }
+        if (held() + n > 0) return held() + n;
         // Nothing waiting: a line whose other end has gone (the box unplugged, its cable pulled,
         // the simulated box ended) hangs up, and that is an error, not a quiet line.
         pollfd p{fd_, POLLIN, 0};
@@ -137,13 +144,7 @@ class TermiosBackend : public SerialBackend {
     int readByte() override {
         if (fd_ < 0) return -1;
         if (next_ >= held_.size()) {
-            held_.resize(ReadChunkBytes);
-            next_ = 0;
-            ssize_t n;
-            do {
-                n = ::read(fd_, held_.data(), held_.size());
-            } while (n < 0 && errno == EINTR);
-            held_.resize(n > 0 ? size_t(n) : 0);
+            takeFromDriver();
             if (held_.empty()) return -1;
         }
         return held_[next_++];
@@ -180,6 +181,23 @@ class TermiosBackend : public SerialBackend {
   private:
     // More than the terminal driver holds for a reader (4096 bytes): one read empties it.
     static constexpr size_t ReadChunkBytes = 8192;
+    // What the driver counts for a reader when its buffer is full.
+    static constexpr int DriverFullBytes = 4095;
+
+    int held() const { return int(held_.size() - next_); }
+
+    // One read of what the driver holds, after the bytes held and not handed out yet.
+    void takeFromDriver() {
+        held_.erase(held_.begin(), held_.begin() + std::ptrdiff_t(next_));
+        next_ = 0;
+        const size_t kept = held_.size();
+        held_.resize(kept + ReadChunkBytes);
+        ssize_t n;
+        do {
+            n = ::read(fd_, held_.data() + kept, ReadChunkBytes);
+        } while (n < 0 && errno == EINTR);
+        held_.resize(kept + (n > 0 ? size_t(n) : 0));
+    }
 
     QString device_;
     int fd_ = -1;

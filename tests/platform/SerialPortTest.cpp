@@ -319,6 +319,22 @@ TEST_F(SerialPortTest, BytesReadInOneGoAreHandedOutInOrderAndCountedAsWaiting) {
     EXPECT_EQ(ComGetc(5), -1);
 }
 
+// The terminal driver keeps at most 4095 bytes for a reader and counts no more: a frame longer
+// than that (a sonic frame of 1500 samples a waveform is 4524 bytes) is counted whole once it has
+// come, and read in order.
+TEST_F(SerialPortTest, MoreBytesThanTheDriverKeepsAreCountedAndReadInOrder) {
+    ASSERT_EQ(ComOpen("COM", 5, 115200, 8, 1, 1, 8192, 8192), 5);
+    QByteArray sent;
+    for (int i = 0; i < 4524; ++i) sent.append(char(i * 13 + i / 256));
+    peer.send(sent);
+    ASSERT_EQ(waitForBytes(5, 4524), 4524);
+    QByteArray got;
+    for (int i = 0; i < 4524; ++i) got.append(char(ComGetc(5)));
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(ComStatus(5), 0);
+    EXPECT_EQ(ComGetc(5), -1);
+}
+
 namespace {
 
 // A line on the virtual clock whose bytes come at a set time.
