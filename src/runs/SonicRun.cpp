@@ -10,6 +10,7 @@
 #include "equipment/EquipmentState.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
+#include "link/ScanFrame.h"
 #include "link/SonicScan.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -171,20 +172,64 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     }
 }
 
+// The box sends a frame in one go: bytes short of a frame that no byte has joined for as long as
+// the main run waits for the rest of a scan are no frame still on its way. Taken as a frame once
+// the next frame's bytes made up the count, they would put every later frame out of step, its
+// status byte read from another place.
+class PartFrameWatch {
+  public:
+    // After each look at the port: the bytes waiting then, and whether a frame was taken off them.
+    // True once bytes short of a frame have stood for too long.
+    bool stalled(int waiting, bool took, int frameLength) {
+        const quint32 now = GetTickCount();
+        if (took) {
+            waiting -= frameLength;
+            behindFrame_ = true;
+        } else if (waiting == 0) {
+            behindFrame_ = false;
+        }
+        if (took || waiting != standing_) {
+            standing_ = waiting;
+            since_ = now;
+            return false;
+        }
+        return waiting > 0 && now - since_ >= quint32(TimedFrameWaitMs);
+    }
+    // Why the run ends: bytes that came straight behind a whole frame are none of a frame; bytes
+    // after a quiet line were the start of one.
+    QString cause(int frameLength) const {
+        return behindFrame_ ? "the box sent bytes that are not a scan after a scan of " +
+                                  CStr(frameLength) + " bytes"
+                            : QString("the box stopped part-way through a scan");
+    }
+
+  private:
+    int standing_ = 0;
+    quint32 since_ = GetTickCount();
+    bool behindFrame_ = false;
+};
+
 // Step 8: one frame at most per pass, 40 ms a pass.
 void frameLoop() {
     const int port = linkState().VekPort;
     const RunState& run = runState();
     const AcquireRunState& a = acquireRunState();
     OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
+    PartFrameWatch part;
     while (loopGoesOn()) {
         platform::setStep(4);
-        if (takeSonicFrame(port, run.SonicFrameLength, buffer)) {
+        const bool took = takeSonicFrame(port, run.SonicFrameLength, buffer);
+        const int waiting = decodedScan().RxBytesWaiting;
+        if (took) {
             handleFrame(buffer);
-        } else if (decodedScan().RxBytesWaiting < 0) {
+        } else if (waiting < 0) {
             // The line hung up (the box unplugged or switched off): nothing more will come.
             endAsFault(LinkLostKind);
             break;
+        }
+        if (part.stalled(waiting, took, run.SonicFrameLength)) {
+            endCutShort(part.cause(run.SonicFrameLength));
+            linkState().VekLastStatus = -1;
         }
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.

@@ -7,9 +7,10 @@
 // It takes the main run's road for the run file, the header lines, the end report and its endings
 // (the shared steps of AcquireRun.h), with its own box set-up ("TO600", "ER56", the power command,
 // "X", "#Sp") and its own stream ("#Sa" to "#Sh": fixed-size frames with no length byte, read
-// once a whole frame waits, one per 40 ms pass). A run the box's status, the tool current or the
-// disk ends before Stop is told as the main run tells it (the cause in the end report, one
-// message, the after-run heading); a line that hung up ends it as a lost link.
+// once a whole frame waits, one per 40 ms pass). A run the box's status, bytes short of a frame
+// that stop coming, the tool current or the disk ends before Stop is told as the main run tells
+// it (the cause in the end report, one message, the after-run heading); a line that hung up ends
+// it as a lost link.
 
 #include <QString>
 #include <QtGlobal>

@@ -363,6 +363,63 @@ TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile
     EXPECT_FALSE(box.toolPowered());
 }
 
+TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFrameEndTheRunCutShortWithTheFramesBeforeOnFile) {
+    // From the sixth frame on the box drops each frame's last byte, or sends three bytes more
+    // behind it; frame 7 would come a second after frame 6.
+    struct Case {
+        const char* name;
+        void (*set)(veksim::Faults&);
+        QString cause;
+        int received;  // frames the run took whole
+    };
+    const Case cases[] = {
+        {"cut off", [](veksim::Faults& f) { f.missingTail = 1; },
+         "the box stopped part-way through a scan", 5},
+        {"bytes behind", [](veksim::Faults& f) { f.extraAtStart = 3; },
+         "the box sent bytes that are not a scan after a scan of 3024 bytes", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        setSonicScreen(&sonicScreen);
+        eq().CurrentWinchRec.CableLength = 400;
+        veksim::Faults f;
+        f.fromFrame = 6;
+        c.set(f);
+        veksim::VekBox& box = sonicBox(f);
+        timeSampling(1.0f);
+        // Stop comes 20 s into the stream, should the run not end by itself.
+        stopAfter(box, 20000);
+        QString heading;
+        screen.continueChoice = [&heading] {
+            heading = frmContinue::instance().Label1->text();
+            frmContinue::unload();
+        };
+        const size_t before = msgbox.shown().size();
+        msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + c.cause + ".");
+        startSonic();
+
+        EXPECT_EQ(stopPressedAtMs, -1);
+        EXPECT_EQ(msgbox.pending(), 0);
+        ASSERT_EQ(msgbox.shown().size(), before + 1);
+        // The run ended before the box's next frame: no frame was read out of step.
+        EXPECT_EQ(int(box.sonicFramesSent().size()), 6);
+        EXPECT_EQ(decodedScan().ScansReceived, c.received);
+        EXPECT_EQ(scansOnFile(sonicFile(1)), c.received - 2);
+        EXPECT_TRUE(
+            msgbox.shown().back().prompt.endsWith("keeps the " + QString::number(c.received - 2) +
+                                                  " scans of this run received before it ended."))
+            << msgbox.shown().back().prompt.toStdString();
+        const QStringList log = loggedTexts();
+        EXPECT_TRUE(log.filter("Vek status changed").isEmpty());
+        EXPECT_EQ(log.filter("Run ended before Stop : ").size(), 1);
+        EXPECT_TRUE(log.contains("Run ended before Stop : " + c.cause));
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+        EXPECT_EQ(heading, "LOGGING RUN ENDED BEFORE STOP");
+        EXPECT_FALSE(box.toolPowered());
+    }
+}
+
 TEST_F(SonicRunTest, AScanTheDiskRefusesEndsTheRunCutShortWithTheScansBeforeItOnFile) {
     FileSizeLimit limit;
     veksim::VekBox& box = sonicBox();
