@@ -340,6 +340,10 @@ void frmSetup::Form_Activate() {
     // changes it.
     model_.Checktoolcurrent.setValue(appState().CurrentShutdown ? 1 : 0);
 
+    const EquipmentState& eq = equipmentState();
+    shownEquipment_ = {eq.CurrentTool, eq.CurrentWinch,
+                       !eq.CurrentToolRec.ToolID.trimmed().isEmpty(),
+                       !eq.CurrentWinchRec.WinchID.trimmed().isEmpty()};
     clearcurrenttoolwinch();
     setupHooks().clearlogdisplay();
     DoEvents();
@@ -480,11 +484,25 @@ void frmSetup::comcancel_Click() {
     restoreReviewDisplay();
     hideForm();
     if (appState().ProgramMode == ProgramMode::Review) redrawReviewDisplay();
-    // The current tool and winch count as not chosen until the window loads them again; their
-    // list texts stay.
+    putBackShownEquipment();
+}
+
+void frmSetup::putBackShownEquipment() {
+    // A winch or tool chosen here and then cancelled is not taken: the one in force when the
+    // window was shown stays in force, its record loaded again with what was changed in it here,
+    // so that the status bar, the run panel and the next run name the same winch and tool. One
+    // that was not in force counts as not chosen until the window loads it again; its list text
+    // stays, for the next showing to choose.
     EquipmentState& eq = equipmentState();
-    eq.CurrentToolRec.ToolID = "";
-    eq.CurrentWinchRec.WinchID = "";
+    const EquipmentInForce& shown = shownEquipment_;
+    if (shown.toolLoaded) eq.CurrentTool = shown.tool;
+    if (shown.winchLoaded) eq.CurrentWinch = shown.winch;
+    if (shown.toolLoaded || shown.winchLoaded) {
+        clearcurrenttoolwinch();
+        loadcurrentttoolwinch();
+    }
+    if (!shown.toolLoaded) eq.CurrentToolRec.ToolID = "";
+    if (!shown.winchLoaded) eq.CurrentWinchRec.WinchID = "";
 }
 
 void frmSetup::reject() {

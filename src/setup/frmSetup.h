@@ -266,6 +266,16 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     void leaveLoadingState();
     // The window's own part of the shared state copied at OK.
     void keepSettings();
+    // The winch and tool in force when the window was shown: their list texts, and whether their
+    // records were loaded. Cancel leaves them in force.
+    struct EquipmentInForce {
+        QString tool;
+        QString winch;
+        bool toolLoaded = false;
+        bool winchLoaded = false;
+    };
+    EquipmentInForce shownEquipment_;
+    void putBackShownEquipment();
 
     // Where the pages built on the frame take part in its showing, tab changes, OK and Cancel.
     void activateProjectPage();

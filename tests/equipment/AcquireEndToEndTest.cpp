@@ -14,6 +14,7 @@
 #include "app/ProgramModes.h"
 #include "app/ShellTestSupport.h"
 #include "core/AppState.h"
+#include "core/RegistrySettings.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/OldCalibrationRecord.h"
@@ -53,6 +54,39 @@ class AcquireEndToEndTest : public ShellTest {
         setupModel().HoleID.setText("BH1");
         ports.installBox(1, veksim::BoxConfig{});
         app.VekComms = 1;
+    }
+
+    // The gamma tool K101 on the winch W-3, with `others` (code, serial) and the winch W-4 owned
+    // beside them: the run prepared for the gamma tool with Yes, the status bar naming it.
+    void gammaRunPrepared(std::initializer_list<std::pair<const char*, const char*>> others) {
+        ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K101", "G-1"));
+        const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
+        for (const auto& [code, serial] : others)
+            addusertool(factoryIndexOf(factory, code), serial);
+        adduserwinch(2, "W-4");
+        frmSetup& setup = frmSetup::instance();
+        loadusertoollist(setup.usertoollist, setupModel().ToolID);
+        loaduserwinchlist(setup.userwinchlist, setupModel().WinchID);
+        loadcurrentttoolwinch();
+
+        projectHoleAndBox();
+
+        modal.expect("frmEquipment",
+                     [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+        setprogrammode(ProgramMode::Acquire);
+        ASSERT_EQ(modal.pending(), 0);
+        const platform::StatusBar& bar = *controls(IntroScreen::instance()).StatusBar1;
+        ASSERT_TRUE(bar.panelText(3).startsWith("K101")) << bar.panelText(3).toStdString();
+        ASSERT_TRUE(bar.panelText(2).contains("SN-W-3")) << bar.panelText(2).toStdString();
+    }
+
+    // The tool and the winch whose entries hold `tool` and `winch` chosen in the setup's boxes.
+    static void choose(const QString& tool, const QString& winch) {
+        for (platform::ComboBox* box : {&setupModel().ToolID, &setupModel().WinchID}) {
+            const QString wanted = box == &setupModel().ToolID ? tool : winch;
+            for (int i = 0; i < box->ListCount(); ++i)
+                if (box->List(i).contains(wanted)) box->setListIndex(i);
+        }
     }
 
     testing_support::BoxPorts ports{clock()};
@@ -113,25 +147,10 @@ TEST_F(AcquireEndToEndTest, BoxFoundEquipmentAcceptedRunPanelReadyForTheTool) {
 
 TEST_F(AcquireEndToEndTest, EscapeAfterAToolChangeLeavesTheScreensNamingTheWinchAndToolTheRunUses) {
     IntroScreen& screen = start();
-    ASSERT_NO_FATAL_FAILURE(ownToolAndWinch("K101", "G-1"));
-    const ToolDatabase factory = readToolDatabase(factoryDatabasePath());
-    addusertool(factoryIndexOf(factory, "K318"), "S-2");
-    addusertool(factoryIndexOf(factory, "K160"), "C-3");
-    adduserwinch(2, "W-4");
-    frmSetup& setup = frmSetup::instance();
-    loadusertoollist(setup.usertoollist, setupModel().ToolID);
-    loaduserwinchlist(setup.userwinchlist, setupModel().WinchID);
-    loadcurrentttoolwinch();
-
-    projectHoleAndBox();
-
     // The run prepared for the gamma tool on the first winch: the status bar names both.
-    modal.expect("frmEquipment", [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
-    setprogrammode(ProgramMode::Acquire);
-    ASSERT_EQ(modal.pending(), 0);
+    ASSERT_NO_FATAL_FAILURE(gammaRunPrepared({{"K318", "S-2"}, {"K160", "C-3"}}));
+    frmSetup& setup = frmSetup::instance();
     const platform::StatusBar& bar = *controls(screen).StatusBar1;
-    ASSERT_TRUE(bar.panelText(3).startsWith("K101")) << bar.panelText(3).toStdString();
-    ASSERT_TRUE(bar.panelText(2).contains("SN-W-3")) << bar.panelText(2).toStdString();
 
     // Another tool (and the other winch) chosen in the setup, OK, then Escape in the window
     // that names them: the sonic tool, whose run panel is the gamma tool's, and a caliper tool,
@@ -144,11 +163,7 @@ TEST_F(AcquireEndToEndTest, EscapeAfterAToolChangeLeavesTheScreensNamingTheWinch
     for (const Case& c : {Case{"K318", true, false}, Case{"K160", false, true}}) {
         SCOPED_TRACE(c.code);
         modal.expect("frmSetup", [&](QDialog& d) {
-            for (platform::ComboBox* box : {&setupModel().ToolID, &setupModel().WinchID}) {
-                const QString wanted = box == &setupModel().ToolID ? c.code : "W-4";
-                for (int i = 0; i < box->ListCount(); ++i)
-                    if (box->List(i).contains(wanted)) box->setListIndex(i);
-            }
+            choose(c.code, "W-4");
             static_cast<frmSetup&>(d).cmdclose.Click();
         });
         modal.expect("frmEquipment", [&](QDialog& d) {
@@ -167,6 +182,40 @@ TEST_F(AcquireEndToEndTest, EscapeAfterAToolChangeLeavesTheScreensNamingTheWinch
         EXPECT_TRUE(controls(screen).Loggingframe->isVisibleTo(&screen));
         EXPECT_EQ(controls(screen).comstartlogging->isEnabled(), c.startEnabled);
         EXPECT_EQ(controls(screen).comcalipercontrol->isVisibleTo(&screen), c.caliperShown);
+    }
+}
+
+TEST_F(AcquireEndToEndTest, CancelInTheSetupKeepsTheWinchAndToolTheRunWasPreparedFor) {
+    IntroScreen& screen = start();
+    ASSERT_NO_FATAL_FAILURE(gammaRunPrepared({{"K318", "S-2"}}));
+    const platform::StatusBar& bar = *controls(screen).StatusBar1;
+    const QString tool = bar.panelText(3);
+    const QString winch = bar.panelText(2);
+
+    // Cancelled with nothing chosen, and after choosing the sonic tool and the other winch.
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "K318 and W-4 chosen" : "nothing chosen");
+        modal.expect("frmSetup", [&](QDialog& d) {
+            if (pick) choose("K318", "W-4");
+            EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), pick ? "K318" : "K101");
+            static_cast<frmSetup&>(d).comcancel.Click();
+        });
+        frmSetup::instance().showModal();
+        ASSERT_EQ(modal.pending(), 0);
+
+        // The status bar, the settings and the records Start logs and decodes by agree.
+        const EquipmentState& eq = equipmentState();
+        EXPECT_EQ(bar.panelText(3), tool);
+        EXPECT_EQ(bar.panelText(2), winch);
+        EXPECT_EQ(eq.CurrentTool + " ", tool);
+        EXPECT_EQ(eq.CurrentWinch + " ", winch);
+        EXPECT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K101");
+        EXPECT_EQ(listPlainText(userToolEntry(eq.CurrentToolRec)) + " ", tool);
+        EXPECT_EQ(listPlainText(userWinchEntry(eq.CurrentWinchRec)) + " ", winch);
+        saveregsettings();
+        EXPECT_EQ(GetSetting("Tarvik", "WinchTool", "CurrentTool", "") + " ", tool);
+        EXPECT_EQ(GetSetting("Tarvik", "WinchTool", "CurrentWinch", "") + " ", winch);
+        EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
     }
 }
 
