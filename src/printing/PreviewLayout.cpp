@@ -135,14 +135,17 @@ GridRows gridRows(double top, double bottom, std::optional<double> step) {
     GridRows r;
     r.top = top;
     r.floor = bottom;
-    if (!step || !(*step > 0)) return r;
+    // A step too small to move a position off the top (a typed 1e-44) has no rows to step
+    // through: no grid.
+    if (!step || !(*step > 0) || !(top + *step > top)) return r;
     r.step = *step;
     // Positions up to the foot, counted without drawing them (a damaged step of a millionth has
-    // millions): the traces stop below the last of them even where fewer are drawn.
+    // millions): the traces stop below the last of them even where fewer are drawn. Where the
+    // quotient rounds, the count is put right by a step or two.
     double n = std::max(0.0, std::floor((bottom - top) / r.step) + 1);
     if (n < 1e15) {  // where a whole count still moves by one
-        while (n > 0 && top + (n - 1) * r.step > bottom) --n;
-        while (top + n * r.step <= bottom) ++n;
+        for (int k = 0; k < 4 && n > 0 && top + (n - 1) * r.step > bottom; ++k) --n;
+        for (int k = 0; k < 4 && top + n * r.step <= bottom; ++k) ++n;
     }
     r.count = int(std::min(n, double(kMaxGridLines)));
     r.floor = top + n * r.step;

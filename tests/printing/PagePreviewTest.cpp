@@ -18,6 +18,7 @@
 #include "printing/PrintPage.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
+#include "support/Bounded.h"
 #include "support/TarvikTest.h"
 
 using platform::COLORREF;
@@ -259,6 +260,21 @@ TEST(PreviewLayoutTest, GridRowsStopAtTheFootOrAtTheirBoundAndTheFloorIsTheNextP
     EXPECT_EQ(gridColumns(6, 0.5), 13);
     EXPECT_EQ(gridColumns(6, 0), 0);
     EXPECT_EQ(gridColumns(6, 1e-6), kMaxGridLines);  // a damaged division of a millionth
+}
+
+TEST(PreviewLayoutTest, AStepTooSmallToMoveOffTheTopIsNoGridWhateverTheHeight) {
+    // 1.4e-45 is the Single of the bytes 01 00 00 00: top + n x step stays at the top.
+    struct Case {
+        double top, bottom, step;
+    };
+    for (const Case& c : {Case{50, 50, 1.4e-45}, Case{50, 40, 1e-44}, Case{34, 279.4, 1e-43}}) {
+        const testing_support::BoundedOutcome out = testing_support::runBounded(10, [&] {
+            const GridRows rows = gridRows(c.top, c.bottom, c.step);
+            return rows.count == 0 && rows.floor == c.bottom ? 0 : 1;
+        });
+        EXPECT_TRUE(out.finished) << c.top << " " << c.bottom << " " << c.step;
+        EXPECT_EQ(out.code, 0) << c.top << " " << c.bottom << " " << c.step;
+    }
 }
 
 TEST_F(PagePreviewTest, TwoPanelLegendsStackPerPanelWithTheirNamesUnitsAndScaleEnds) {
