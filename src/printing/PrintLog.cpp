@@ -192,7 +192,9 @@ bool printLogJob(bool twoPanels) {
         loadTarviklithology();
     }
     const float W1 = ps.PrintPanelWidth1 * U;
-    const float H = D > 0 ? (ps.PrintRangeEnd - ps.PrintRangeStart) / D : 0.0f;
+    // A range that ends before it starts has no length on the paper, as in the preview: the first
+    // page holds the header and the headings (and is the printout's one page).
+    const float H = D > 0 ? std::max(0.0f, (ps.PrintRangeEnd - ps.PrintRangeStart) / D) : 0.0f;
     // Single panel: the panel from X0, the annotation and lithology column left of it. Two
     // panels: panel 1 from X1, the depth track, the lithology column, panel 2 from X2.
     const auto inPanel1 = [&](int i) { return !twoPanels || ps.PlotLogPanel(i) == 1; };

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QTime>
 
-#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/SystemInfo.h"
+#include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
@@ -113,27 +114,37 @@ void fillRecord(PrintSettingsRecord& r) {
     r.PageNumbers = ps.PrintPageNumbers ? -1 : 0;
 }
 
-// A stored number that is no number (a damaged record or template) is read as the record of a new
-// run file holds it: the window takes no NaN into its boxes, ranges, tracks or scales.
+// A stored number that a page cannot use (no number, infinite, or beyond what a page can place or
+// step through: a damaged record or template) is read as the record of a new run file holds it:
+// the window takes no such number into its boxes, ranges, tracks or scales.
 void numbersOrNewFileValues(PrintSettingsRecord& r) {
     RunFileRecords& rec = runFileRecords();
     const PrintSettingsRecord kept = rec.PrintSettingsRec;
     ClearPrintSettingsRecord();
     const PrintSettingsRecord fresh = rec.PrintSettingsRec;
     rec.PrintSettingsRec = kept;
-    auto number = [](float& stored, float cleared) {
-        if (std::isnan(stored)) stored = cleared;
-    };
-    for (auto field : {&PrintSettingsRecord::RangeStart, &PrintSettingsRecord::RangeEnd,
-                       &PrintSettingsRecord::widthpanel1, &PrintSettingsRecord::widthpanel2,
-                       &PrintSettingsRecord::majorhorizdivn, &PrintSettingsRecord::minorhorizdivn,
-                       &PrintSettingsRecord::vertscale, &PrintSettingsRecord::majorvertdivn,
-                       &PrintSettingsRecord::minorvertdivn, &PrintSettingsRecord::TrackWidth})
-        number(r.*field, fresh.*field);
+    using Field = float PrintSettingsRecord::*;
+    for (const auto& [field, kind] :
+         {std::pair<Field, PageNumber>{&PrintSettingsRecord::RangeStart, PageNumber::Range},
+          {&PrintSettingsRecord::RangeEnd, PageNumber::Range},
+          {&PrintSettingsRecord::widthpanel1, PageNumber::Width},
+          {&PrintSettingsRecord::widthpanel2, PageNumber::Width},
+          {&PrintSettingsRecord::majorhorizdivn, PageNumber::Division},
+          {&PrintSettingsRecord::minorhorizdivn, PageNumber::Division},
+          {&PrintSettingsRecord::vertscale, PageNumber::Scale},
+          {&PrintSettingsRecord::majorvertdivn, PageNumber::Division},
+          {&PrintSettingsRecord::minorvertdivn, PageNumber::Division},
+          {&PrintSettingsRecord::TrackWidth, PageNumber::Width}})
+        if (!pageCanUse(kind, r.*field)) r.*field = fresh.*field;
+    using LogField = float PrintLogRecord::*;
     for (size_t k = 0; k < r.Logs.size(); ++k)
-        for (auto field : {&PrintLogRecord::Left, &PrintLogRecord::Right, &PrintLogRecord::LHS,
-                           &PrintLogRecord::RHS, &PrintLogRecord::SensorOffset})
-            number(r.Logs[k].*field, fresh.Logs[k].*field);
+        for (const auto& [field, kind] :
+             {std::pair<LogField, PageNumber>{&PrintLogRecord::Left, PageNumber::Width},
+              {&PrintLogRecord::Right, PageNumber::Width},
+              {&PrintLogRecord::LHS, PageNumber::Value},
+              {&PrintLogRecord::RHS, PageNumber::Value},
+              {&PrintLogRecord::SensorOffset, PageNumber::Value}})
+            if (!pageCanUse(kind, r.Logs[k].*field)) r.Logs[k].*field = fresh.Logs[k].*field;
 }
 
 void stampNow(PrintSettingsRecord& r, const QString& printer) {

@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <bit>
+#include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -40,6 +43,7 @@
 #include "printing/frmPrintTemplate.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
+#include "support/Bounded.h"
 #include "support/PdfText.h"
 #include "support/PrintServer.h"
 #include "support/ScreenRecorders.h"
@@ -403,6 +407,132 @@ TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAn
             EXPECT_LE(lines, 4u * 2u * 500u + 2u * 500u + 3u * 500u + 6000u)
                 << style << " " << page.toStdString();
         w.comexit->click();
+    }
+}
+
+TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsPages) {
+    // Each case: the record of a sound print (0 to 20 m at 1:100) with one number changed as a
+    // damaged disk or a foreign file holds it, in the run file or in a template loaded onto it.
+    // The window opens with that number as a new file's record holds it (a number at a limit a
+    // page can use as stored), and Print makes the pages of the sound record at most on the
+    // "PDF file" printer, each case in a child process given far more time than a sound file takes.
+    const float tiny = std::bit_cast<float>(quint32(1));  // the bytes 01 00 00 00: 1.4e-45
+    const float inf = std::numeric_limits<float>::infinity();
+    PrintWindowModel& w = printWindow();
+    PrintState& ps = printState();
+    struct Case {
+        const char* what;
+        int style;
+        std::function<void(PrintSettingsRecord&)> damage;
+        std::function<bool()> read;  // the window shows the number as it should
+        bool template_ = false;
+    };
+    const auto sound = [](PrintSettingsRecord&) {};
+    const auto always = [] { return true; };
+    const Case cases[] = {
+        {"a sound record, one panel", 0, sound, always},
+        {"a sound record, two panels", 1, sound, always},
+        {"numbers at the limits a page can use", 1,
+         [&](PrintSettingsRecord& r) { r.majorhorizdivn = 0.01f, r.Logs[1].Right = 1000; },
+         [&] { return w.majorhorizdivn == "0.01" && ps.PlotLogRight(2) == 1000.0f; }},
+        {"a tiny major vertical division, a grid of no height", 0,
+         [&](PrintSettingsRecord& r) { r.majorvertdivn = tiny; },
+         [&] { return w.majorvertdivn == "0"; }},
+        {"a tiny minor vertical division, an empty range", 1,
+         [&](PrintSettingsRecord& r) { r.minorvertdivn = tiny, r.RangeEnd = r.RangeStart; },
+         [&] { return w.minorvertdivn == "0"; }},
+        {"a tiny minor vertical division, a reversed range", 0,
+         [&](PrintSettingsRecord& r) {
+             r.minorvertdivn = 1e-44f, r.RangeStart = 20, r.RangeEnd = 0;
+         },
+         [&] { return w.minorvertdivn == "0"; }},
+        {"the same through Load template", 1,
+         [&](PrintSettingsRecord& r) { r.minorvertdivn = tiny, r.RangeEnd = r.RangeStart; },
+         [&] { return w.minorvertdivn == "0"; }, true},
+        {"a second panel 1e9 cm wide", 1, [&](PrintSettingsRecord& r) { r.widthpanel2 = 1e9f; },
+         [&] { return w.widthpanel2 == "0"; }},
+        {"a first panel a million cm wide", 0,
+         [&](PrintSettingsRecord& r) { r.widthpanel1 = 1e6f; },
+         [&] { return w.widthpanel1 == "0"; }},
+        {"an infinite track edge", 0, [&](PrintSettingsRecord& r) { r.Logs[0].Right = inf; },
+         [&] { return ps.PlotLogRight(1) == 0.0f; }},
+        {"a track edge 1e9 cm left", 1, [&](PrintSettingsRecord& r) { r.Logs[1].Left = -1e9f; },
+         [&] { return ps.PlotLogLeft(2) == 0.0f; }},
+        {"an infinite depth track width", 1, [&](PrintSettingsRecord& r) { r.TrackWidth = inf; },
+         [&] { return w.opttrackauto; }},
+        {"an infinite major horizontal division", 1,
+         [&](PrintSettingsRecord& r) { r.majorhorizdivn = inf; },
+         [&] { return w.majorhorizdivn == "0"; }},
+        {"a vertical scale of a millionth", 0, [&](PrintSettingsRecord& r) { r.vertscale = 1e-6f; },
+         [&] { return w.vertscale == "0"; }},
+        {"a range ending at 1e15 m", 1, [&](PrintSettingsRecord& r) { r.RangeEnd = 1e15f; },
+         [&] { return ps.PrintRangeEnd == 0.0f; }},
+    };
+    QDir().mkpath(platform::programFolder());
+    const QDir printouts(platform::printoutsFolder());
+    std::map<int, int> soundPages;  // by style
+    for (const Case& c : cases) {
+        ClearPrintSettingsRecord();
+        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+        rec.Style = qint16(c.style);
+        rec.vertunits = rec.horizunits = "cms";
+        rec.RangeStart = 0, rec.RangeEnd = 20;
+        rec.widthpanel1 = c.style == 0 ? 16 : 4, rec.widthpanel2 = 10;
+        rec.vertscale = 100, rec.vertannotation = 1;
+        rec.majorhorizdivn = rec.majorvertdivn = 2;
+        rec.minorhorizdivn = rec.minorvertdivn = 0.4f;
+        rec.TrackWidth = 2;
+        rec.LogCount = 2;
+        for (int k = 0; k < 2; ++k) {
+            PrintLogRecord& e = rec.Logs[size_t(k)];
+            e.LogName = k == 0 ? "Gamma" : "Density";
+            e.Units = "API";
+            e.Calibrated = -1;
+            e.Channel = qint16(k + 2);
+            e.Panel = qint16(k + 1);
+            e.Left = 0, e.Right = 4, e.LHS = 0, e.RHS = 100;
+            e.LineStyle = e.LineWidth = e.Colour = e.Wrap = 1;
+            e.Filter = "None";
+        }
+        c.damage(rec);
+        if (c.template_) {
+            rec.PrinterName = "Loaded template";
+            platform::BinaryFile(platform::programFolder() + "/damaged.tpr",
+                                 platform::BinaryFile::Create)
+                .write(0, rec.toBytes());
+            ClearPrintSettingsRecord();
+            platform::BinaryFile f(ps.PrintFileName, platform::BinaryFile::ReadWrite);
+            f.write(runfile::PrintSettingsOffset, runFileRecords().PrintSettingsRec.toBytes());
+        } else {
+            stampFile();
+        }
+        for (const QString& pdf : printouts.entryList({"*.pdf"}, QDir::Files))
+            QFile::remove(printouts.filePath(pdf));
+        const testing_support::BoundedOutcome out = testing_support::runBounded(30, [&] {
+            frmPrint& window = frmPrint::instance();
+            if (c.template_) {
+                modal.expect("frmPrintTemplate", [](QDialog& d) {
+                    auto& t = static_cast<frmPrintTemplate&>(d);
+                    t.listtemplate->setListIndex(0);
+                    t.comload.Click();
+                });
+                window.comloadsettings->click();
+            }
+            if (!c.read()) return 1;
+            window.comprint->click();
+            return ::testing::Test::HasFailure() ? 2 : 0;
+        });
+        EXPECT_TRUE(out.finished) << c.what;
+        EXPECT_EQ(out.code, 0) << c.what;
+        const QStringList pdfs = printouts.entryList({"*.pdf"}, QDir::Files);
+        if (pdfs.size() != 1) {
+            ADD_FAILURE() << c.what << ": " << pdfs.size() << " printouts";
+            continue;
+        }
+        const int pages = testing_support::pdfInfo(printouts.filePath(pdfs[0]), "Pages").toInt();
+        if (!soundPages.contains(c.style)) soundPages[c.style] = pages;
+        EXPECT_GE(pages, 1) << c.what;
+        EXPECT_LE(pages, soundPages[c.style]) << c.what;
     }
 }
 

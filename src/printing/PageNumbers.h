@@ -1,0 +1,54 @@
+#pragma once
+// The numbers of the print settings that a printed page can use. Read from a print settings record
+// or template, a number outside them (a damaged disk, a foreign file) is read as a new run file's
+// record holds it; typed into the print window's grid boxes, it is refused.
+
+#include <limits>
+
+// What a number of the print settings stands for.
+enum class PageNumber {
+    Range,     // an end of the printed range: metres, feet or seconds
+    Scale,     // the vertical scale: n of 1:n, feet per inch or seconds per centimetre
+    Width,     // a panel or depth track width, or a track's edge, in horizontal units
+    Division,  // a grid division on the paper, in its units
+    Value,     // a log's value at a track's edge, a sensor offset
+};
+
+// The limits are Singles, as the record stores the numbers: a number typed at a limit is read back
+// from the record as it was typed.
+struct PageLimits {
+    float least, most;
+};
+
+constexpr PageLimits pageLimits(PageNumber kind) {
+    constexpr float any = std::numeric_limits<float>::max();
+    switch (kind) {
+        // The depth and time labels have room for five whole digits ("99999.9").
+        case PageNumber::Range:
+            return {-100000.0f, 100000.0f};
+        // From 1:1, a foot to the inch, a second to the centimetre (a larger print of the log gives
+        // a page nothing more, and a scale of a millionth would make traces of billions of
+        // points) to 1:100,000, a kilometre of log on a centimetre of paper.
+        case PageNumber::Scale:
+            return {1.0f, 100000.0f};
+        // 1000 units (10 m, or 25.4 m, of paper) are wider than any page, and their device pixels
+        // still fit an int on a printer of 9600 dpi (9.6 million).
+        case PageNumber::Width:
+            return {-1000.0f, 1000.0f};
+        // Grid lines 0.1 mm apart (0.254 mm in inches) are as close as a printer's pen can draw
+        // them apart: a page holds at most ten rows a millimetre, where a division of 1e-45 holds
+        // billions, or none a loop can step to. At most a width, as a division is a length across
+        // the page as well.
+        case PageNumber::Division:
+            return {0.01f, 1000.0f};
+        case PageNumber::Value:
+            break;
+    }
+    return {-any, any};
+}
+
+// No number (NaN) and the infinities are never within the limits.
+constexpr bool pageCanUse(PageNumber kind, double v) {
+    const PageLimits l = pageLimits(kind);
+    return v >= double(l.least) && v <= double(l.most);
+}
