@@ -9,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
@@ -414,30 +415,45 @@ bool comupdategrid_Click() {
     platform::RoutineScope routine("comupdategrid click");
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
-    // Every computation of the range and the layout divides by these: 0 or no number is refused.
-    std::vector<std::pair<const QString*, const char*>> boxes = {
-        {&w.vertscale, "the vertical scale"},
-        {&w.majorvertdivn, "the major vertical division"},
-        {&w.minorvertdivn, "the minor vertical division"},
-        {&w.vertannotation, "the depth annotation"},
-        {&w.majorhorizdivn, "the major horizontal division"},
-        {&w.minorhorizdivn, "the minor horizontal division"},
-        {&w.widthpanel1, "the panel width"}};
-    if (ps.PrintStyle != 0) boxes.push_back({&w.widthpanel2, "the second panel width"});
-    for (const auto& [box, name] : boxes) {
-        const std::optional<double> v = leadingNumber(*box);
-        if (!v || *v <= 0 || (box == &w.vertannotation && roundHalfEven(*v) < 1)) {
-            MsgBox(QStringLiteral("Please enter a number greater than 0 for %1.")
-                       .arg(QLatin1String(name)),
-                   vbExclamation, QStringLiteral("Grid settings"));
-            return false;
-        }
-    }
-    if (roundHalfEven(leadingNumber(w.vertannotation).value_or(0.0)) > 32767.0) {
-        MsgBox(QStringLiteral("Please enter a number from 1 to 32767 for the depth annotation."),
-               vbExclamation, QStringLiteral("Grid settings"));
+    // Every computation of the range and the layout divides by these: 0 or no number is refused,
+    // and so is a number a page cannot use (a division so fine no row steps off the top, a
+    // panel wider than any page's coordinates), as the print settings record would not read it.
+    struct Box {
+        const QString* text;
+        const char* name;
+        std::optional<PageNumber> kind;  // none: a count, not a number on the page
+    };
+    std::vector<Box> boxes = {
+        {&w.vertscale, "the vertical scale", PageNumber::Scale},
+        {&w.majorvertdivn, "the major vertical division", PageNumber::Division},
+        {&w.minorvertdivn, "the minor vertical division", PageNumber::Division},
+        {&w.vertannotation, "the depth annotation", std::nullopt},
+        {&w.majorhorizdivn, "the major horizontal division", PageNumber::Division},
+        {&w.minorhorizdivn, "the minor horizontal division", PageNumber::Division},
+        {&w.widthpanel1, "the panel width", PageNumber::Width}};
+    if (ps.PrintStyle != 0)
+        boxes.push_back({&w.widthpanel2, "the second panel width", PageNumber::Width});
+    auto refuse = [](const QString& text) {
+        MsgBox(text, vbExclamation, QStringLiteral("Grid settings"));
         return false;
+    };
+    for (const Box& box : boxes) {
+        const std::optional<double> v = leadingNumber(*box.text);
+        if (!v || *v <= 0 || (box.text == &w.vertannotation && roundHalfEven(*v) < 1))
+            return refuse(QStringLiteral("Please enter a number greater than 0 for %1.")
+                              .arg(QLatin1String(box.name)));
+        if (!box.kind) continue;
+        const PageLimits limits = pageLimits(*box.kind);
+        if (*v < double(limits.least))
+            return refuse(QStringLiteral("Please enter a number of at least %1 for %2.")
+                              .arg(CStr(limits.least), QLatin1String(box.name)));
+        if (*v > double(limits.most))
+            return refuse(QStringLiteral("Please enter a number of at most %1 for %2.")
+                              .arg(CStr(limits.most), QLatin1String(box.name)));
     }
+    if (roundHalfEven(leadingNumber(w.vertannotation).value_or(0.0)) > 32767.0)
+        return refuse(
+            QStringLiteral("Please enter a number from 1 to 32767 for the depth annotation."));
     readGridBoxes();
     ps.PrintMajorSpan = majorSpanOfBoxes(vertUnitsShown());
     ps.PrintGridStyle = qint16(w.gridlistline.ListIndex + 1);

@@ -226,6 +226,39 @@ TEST_F(PlotLogsTest, PositionUpdatesStoreTheChoicesOfTheSelectedLogOnly) {
     EXPECT_EQ(w.listposition.ListIndex, 1);
 }
 
+TEST_F(PlotLogsTest, TheGridUpdateRefusesANumberAPageCannotUseNamingTheBoxAndTheLimit) {
+    channels(3);
+    ShowInitialPlotLogs();
+    LoadGridLineStyles(-1);
+    ps.PrintStyle = 1;
+    struct Case {
+        QString PrintWindowModel::*box;
+        const char* typed;
+        const char* refusal;  // none: taken
+    };
+    for (const Case& c : {
+             Case{&PrintWindowModel::minorvertdivn, "1e-44",
+                  "Please enter a number of at least 0.01 for the minor vertical division."},
+             Case{&PrintWindowModel::majorhorizdivn, "0.001",
+                  "Please enter a number of at least 0.01 for the major horizontal division."},
+             Case{&PrintWindowModel::widthpanel2, "1e9",
+                  "Please enter a number of at most 1000 for the second panel width."},
+             Case{&PrintWindowModel::vertscale, "0.000001",
+                  "Please enter a number of at least 1 for the vertical scale."},
+             Case{&PrintWindowModel::minorvertdivn, "0.01", nullptr},
+             Case{&PrintWindowModel::widthpanel2, "1000", nullptr},
+             Case{&PrintWindowModel::vertscale, "1", nullptr},
+         }) {
+        SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
+        w.*c.box = c.typed;
+        ps.PrintVertScale = 77;
+        if (c.refusal) msgbox.expect(vbOK, c.refusal);
+        EXPECT_EQ(comupdategrid_Click(), !c.refusal) << c.typed;
+        EXPECT_EQ(ps.PrintVertScale == 77.0f, bool(c.refusal)) << c.typed;
+        EXPECT_EQ(msgbox.pending(), 0) << c.typed;
+    }
+}
+
 TEST_F(PlotLogsTest, TheGridUpdateRefusesZeroOrNoNumberNamingTheBox) {
     channels(3);
     ShowInitialPlotLogs();
