@@ -50,6 +50,24 @@ DashPattern dashFor(int style) {
     }
 }
 
+// The dashes of a grid line from a towards b: dash x ratio long, one every 2 x dash from a, none
+// reaching b. Those wholly before the reach are passed over and no more are taken than the reach
+// has room for, each placed as on the whole line; `draw` gets each dash's two ends.
+template <class Draw>
+void dashes(float a, float b, float dash, float ratio, LineReach reach, Draw draw) {
+    const float length = dash * ratio;
+    if (!(dash > 0.0f)) return;  // no dash: nothing to repeat
+    const double period = 2.0 * double(dash);
+    const double before = std::floor((double(reach.from) - double(a)) / period) - 1;
+    qint64 k = before > 0 ? qint64(std::min(before, 1e15)) : 0;
+    const double room = std::ceil((double(reach.to) - double(reach.from)) / period) + 3;
+    for (double n = 0; n < room; ++n, ++k) {
+        const float start = a + float(k) * 2.0f * dash;
+        if (!(start + length < b) || start > reach.to) break;
+        if (start + length >= reach.from) draw(start, start + length);
+    }
+}
+
 }  // namespace
 
 void filterlogdata(int i) {
@@ -276,35 +294,27 @@ void logpolyline(platform::Canvas& dc, float xScale, float yScale, float xOffset
 }
 
 void drawhorizgridline(platform::Canvas& dc, float sx, float sy, float x1, float y, float x2,
-                       float dash, float ratio) {
+                       float dash, float ratio, LineReach reach) {
     if (ratio > 1.9f) {
         dc.MoveToEx(device(x1, sx), device(y, sy));
         dc.LineTo(device(x2, sx), device(y, sy));
         return;
     }
-    const float length = dash * ratio;
-    if (!(dash > 0.0f)) return;  // no dash: nothing to repeat
-    for (qint64 k = 0;; ++k) {
-        const float start = x1 + float(k) * 2.0f * dash;
-        if (!(start + length < x2)) break;
-        dc.MoveToEx(device(start, sx), device(y, sy));
-        dc.LineTo(device(start + length, sx), device(y, sy));
-    }
+    dashes(x1, x2, dash, ratio, reach, [&](float from, float to) {
+        dc.MoveToEx(device(from, sx), device(y, sy));
+        dc.LineTo(device(to, sx), device(y, sy));
+    });
 }
 
 void drawvertgridline(platform::Canvas& dc, float sx, float sy, float x, float y1, float y2,
-                      float dash, float ratio) {
+                      float dash, float ratio, LineReach reach) {
     if (ratio > 1.9f) {
         dc.MoveToEx(device(x, sx), device(y1, sy));
         dc.LineTo(device(x, sx), device(y2, sy));
         return;
     }
-    const float length = dash * ratio;
-    if (!(dash > 0.0f)) return;
-    for (qint64 k = 0;; ++k) {
-        const float start = y1 + float(k) * 2.0f * dash;
-        if (!(start + length < y2)) break;
-        dc.MoveToEx(device(x, sx), device(start, sy));
-        dc.LineTo(device(x, sx), device(start + length, sy));
-    }
+    dashes(y1, y2, dash, ratio, reach, [&](float from, float to) {
+        dc.MoveToEx(device(x, sx), device(from, sy));
+        dc.LineTo(device(x, sx), device(to, sy));
+    });
 }

@@ -10,6 +10,7 @@
 // counts are 32-bit, so a long trace at a large scale (1:20 over 800 m is 160,000 points) is
 // drawn whole.
 
+#include <limits>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -38,9 +39,16 @@ void applyEdgeRule(int i, float origin, float f, float pageWidth, float panelLow
 void logpolyline(platform::Canvas& dc, float xScale, float yScale, float xOffset, float yOffset,
                  const std::vector<float>& xs, const std::vector<float>& ys, qint32 count,
                  int style);
+// The stretch along a grid line (from `from` to `to`, in its units) that can show on the page.
+struct LineReach {
+    float from = -std::numeric_limits<float>::infinity();
+    float to = std::numeric_limits<float>::infinity();
+};
 // One grid line with the surface's pen: solid when ratio is above 1.9, else dashes dash x ratio
-// long every 2 x dash, none of them reaching the line's end.
+// long every 2 x dash, none of them reaching the line's end. Of the dashes only those within
+// `reach` are drawn, each where it stands on the whole line: a line longer than the page runs to
+// no more dashes than the page holds.
 void drawhorizgridline(platform::Canvas& dc, float sx, float sy, float x1, float y, float x2,
-                       float dash, float ratio);
+                       float dash, float ratio, LineReach reach = {});
 void drawvertgridline(platform::Canvas& dc, float sx, float sy, float x, float y1, float y2,
-                      float dash, float ratio);
+                      float dash, float ratio, LineReach reach = {});

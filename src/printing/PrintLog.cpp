@@ -57,6 +57,20 @@ bool endDocument(PrintJob& job) {
     return true;
 }
 
+// Of `n` lines k = 1, 2 ... every `step` mm from `origin`, those that can show on the page, whose
+// position is within the page's reach from `lo` to `hi` mm (device pixels `perMm` a millimetre),
+// each handed to `draw` with its k. The printer would clip the others; and a step finer than a
+// device pixel (a damaged grid) gets no more lines than the reach has pixels, so no grid stalls
+// the printout.
+void linesOnPage(double n, double origin, double step, double lo, double hi, double perMm,
+                 const std::function<void(double k)>& draw) {
+    if (!(step > 0)) return;
+    const double first = std::max(1.0, std::ceil((lo - origin) / step) + 1);
+    const double last = std::min(n, std::floor((hi - origin) / step) + 1);
+    const double most = std::ceil((hi - lo) * perMm) + 1;
+    for (double j = 0; first + j <= last && j < most; ++j) draw(first + j);
+}
+
 }  // namespace
 
 QString printDocumentFile(const QString& path) {
@@ -275,6 +289,9 @@ bool printLogJob(bool twoPanels) {
                     -10.0f, -6.0f + captionMm);
     const float P = headingRow.panelTop;
     const qint32 NP = qint32(Int(double(H + P) / PH + 1.0));
+    // Lines within 5 mm of the page's edges can still show there (an annotation's half height);
+    // farther ones cannot.
+    const double pageTop = -5.0, pageFoot = PH + 5.0, pageLeft = -5.0, pageRight = PW + 5.0;
 
     // 4. Log headings and 5. track captions, from the first page on.
     auto headings = [&](float shift) {
@@ -301,17 +318,16 @@ bool printLogJob(bool twoPanels) {
                 page.line(x2, y - 3, x2, y + 3);
                 if (minor > 0) {
                     // A tick every minor division along the line, none beyond its end (a track
-                    // that is no whole number of divisions, as when logs share a panel), and no
-                    // more ticks than the heading has device pixels: a damaged record's division
-                    // of a millionth asks for millions.
+                    // that is no whole number of divisions, as when logs share a panel), and only
+                    // those the page can show: a track wider than the page at a fine division
+                    // asks for many more.
                     const double divisions = double((x2 - x1) / minor);
                     const double ticks =
-                        std::min({roundHalfEven(divisions + 1), std::floor(divisions + 1.001),
-                                  std::ceil(double(std::abs(x2 - x1) * pxX)) + 1});
-                    for (qint64 k = 1; k <= ticks; ++k) {
+                        std::min(roundHalfEven(divisions + 1), std::floor(divisions + 1.001));
+                    linesOnPage(ticks, x1, minor, pageLeft, pageRight, pxX, [&](double k) {
                         const float x = x1 + float(k - 1) * minor;
                         page.line(x, y - 0.5f, x, y + 0.5f);
-                    }
+                    });
                 }
                 QString name = ps.PlotLogName(i).trimmed();
                 while (!name.isEmpty() && page.widthMm(name) >= x2 - x1) name.chop(1);
@@ -373,22 +389,6 @@ bool printLogJob(bool twoPanels) {
             auto count = [](double span, double step) {
                 return step > 0 ? roundHalfEven(double(float(span / step)) + 1) : 0.0;
             };
-            // Of `n` lines k = 1, 2 ... every `step` mm from `origin`, those that can show on this
-            // page, whose position is within the page's reach from `lo` to `hi` mm (device pixels
-            // `perMm` a millimetre), each handed to `draw` with its k. The printer would clip the
-            // others; and a step finer than a device pixel (a damaged grid) gets no more lines
-            // than the reach has pixels, so no grid stalls the printout.
-            auto lines = [](double n, double origin, double step, double lo, double hi,
-                            double perMm, const std::function<void(double k)>& draw) {
-                if (!(step > 0)) return;
-                const double first = std::max(1.0, std::ceil((lo - origin) / step) + 1);
-                const double last = std::min(n, std::floor((hi - origin) / step) + 1);
-                const double most = std::ceil((hi - lo) * perMm) + 1;
-                for (double j = 0; first + j <= last && j < most; ++j) draw(first + j);
-            };
-            // Lines within 5 mm of the page's edges can still show there (an annotation's half
-            // height); farther ones cannot.
-            const double pageTop = -5.0, pageFoot = PH + 5.0, pageLeft = -5.0, pageRight = PW + 5.0;
             // The annotation of the major line at y: single panel, right-aligned left of the
             // lithology column with a tick on the panel's edge; two panels, centred in the depth
             // track with a tick on each panel's edge facing it.
@@ -414,28 +414,29 @@ bool printLogJob(bool twoPanels) {
             auto grid = [&](float X, float W, float units, bool annotated) {
                 const float minorH = ps.PrintMinorHorizDivn * U,
                             majorH = ps.PrintMajorHorizDivn * U;
-                lines(count(units, ps.PrintMinorHorizDivn), X, minorH, pageLeft, pageRight, pxX,
-                      [&](double k) {
-                          drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H, 0.5f,
-                                           ratio);
-                      });
-                lines(count(units, ps.PrintMajorHorizDivn), X, majorH, pageLeft, pageRight, pxX,
-                      [&](double k) {
-                          page.line(X + float(k - 1) * majorH, Y, X + float(k - 1) * majorH, Y + H);
-                      });
+                linesOnPage(count(units, ps.PrintMinorHorizDivn), X, minorH, pageLeft, pageRight,
+                            pxX, [&](double k) {
+                                drawvertgridline(dc, pxX, pxY, X + float(k - 1) * minorH, Y, Y + H,
+                                                 0.5f, ratio, {float(pageTop), float(pageFoot)});
+                            });
+                linesOnPage(count(units, ps.PrintMajorHorizDivn), X, majorH, pageLeft, pageRight,
+                            pxX, [&](double k) {
+                                page.line(X + float(k - 1) * majorH, Y, X + float(k - 1) * majorH,
+                                          Y + H);
+                            });
                 const float minorV = ps.PrintMinorVertDivn * V, majorV = ps.PrintMajorVertDivn * V;
-                lines(count(H, minorV), Y, minorV, pageTop, pageFoot, pxY, [&](double k) {
+                linesOnPage(count(H, minorV), Y, minorV, pageTop, pageFoot, pxY, [&](double k) {
                     drawhorizgridline(dc, pxX, pxY, X, Y + float(k - 1) * minorV, X + W, 0.5f,
-                                      ratio);
+                                      ratio, {float(pageLeft), float(pageRight)});
                 });
                 if (!annotated) {
-                    lines(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
+                    linesOnPage(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
                         page.line(X, Y + float(k - 1) * majorV, X + W, Y + float(k - 1) * majorV);
                     });
                     return;
                 }
                 SelectedForStep font(dc, printFont(lf, 10, false, tppY));
-                lines(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
+                linesOnPage(count(H, majorV), Y, majorV, pageTop, pageFoot, pxY, [&](double k) {
                     const float y = Y + float(k - 1) * majorV;
                     page.line(X, y, X + W, y);
                     if (std::fmod(k - 1, double(annotation)) == 0) annotate(k, y);

@@ -579,6 +579,41 @@ TEST_F(PrintLogTest, APanelWithoutLogsKeepsItsGridValuesAndTicksAndAnUnknownWrap
     EXPECT_GT(atEdge, 10);
 }
 
+TEST_F(PrintLogTest, EveryGridDashAndHeadingTickIsDrawnWhereThePageCanShowIt) {
+    // Panel 2 a metre wide, the second log's track across it, dashed minor lines, 500 mm of log
+    // over two pages: a dash a millimetre along each row and down each column, a tick every
+    // 4 mm along the heading. None of them is drawn farther than 5 mm off the 200 x 287 mm page
+    // (10 pixels a millimetre), where a metre of row held a thousand dashes each.
+    ps.PrintPanelWidth1 = 4;
+    ps.PrintPanelWidth2 = 100;
+    ps.PrintTrackWidth = -1;
+    ps.PrintFineGrid = false;
+    ps.PlotLogPanel(1) = 1, ps.PlotLogLeft(1) = 0, ps.PlotLogRight(1) = 4;
+    ps.PlotLogPanel(2) = 2, ps.PlotLogLeft(2) = 0, ps.PlotLogRight(2) = 100;
+    ps.PlotLogRHS(2) = 1000;  // the trace stays on the page
+    ps.PlotLogColour(1) = 3;  // the traces in colour
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_2());
+    std::map<QString, int> shortLines;
+    const auto& calls = record->drawing->calls();
+    for (size_t i = 1; i < calls.size(); ++i) {
+        const DrawCall& from = calls[i - 1];
+        const DrawCall& to = calls[i];
+        // The grid and the headings' ticks are black; a dash or a tick is shorter than 2 mm.
+        if (to.op != "LineTo" || from.op != "MoveToEx" || to.pen.colour != RGB(0, 0, 0) ||
+            std::abs(to.args[0] - from.args[0]) + std::abs(to.args[1] - from.args[1]) >= 20)
+            continue;
+        ++shortLines[to.surface];
+        const bool off =
+            std::max(from.args[0], to.args[0]) < -50 || std::min(from.args[0], to.args[0]) > 2050 ||
+            std::max(from.args[1], to.args[1]) < -50 || std::min(from.args[1], to.args[1]) > 2920;
+        EXPECT_FALSE(off) << to.surface.toStdString() << " " << from.toString().toStdString() << " "
+                          << to.toString().toStdString();
+        if (off) break;
+    }
+    EXPECT_EQ(shortLines.size(), 2u);  // dashes on every page
+}
+
 TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogBegins) {
     // Full header with four logs: A = 145 + 32 + 10 + 10 = 197; the block's 200 mm run past the
     // 287 mm page, so it is drawn at 197 and again at 197 - 287 = -90, and the log starts at 110
