@@ -111,6 +111,25 @@ class PrintLogTest : public TarvikTest {
         measure.SelectObject(c.font);
         return measure.GetTextExtentPoint32(c.text).cx;
     }
+    // The hole's lithology file holding the formations (top, bottom) named "Sand", its column
+    // 2 cm wide on the print of 0 to 100 m.
+    void printLithology(const std::vector<std::pair<float, float>>& formations) {
+        appState().ProgramMode = ProgramMode::Print;
+        QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
+        ASSERT_TRUE(lith.open(QIODevice::WriteOnly));
+        for (auto [top, bottom] : formations) {
+            QByteArray rec(100, ' ');
+            memcpy(rec.data(), &top, 4);
+            memcpy(rec.data() + 4, &bottom, 4);
+            rec.replace(8, 4, "Sand");
+            lith.write(rec);
+        }
+        lith.close();
+        w.optlithology = 1;
+        w.lithologywidth = "2";
+        w.printstartvalue = "0";
+        w.printendvalue = "100";
+    }
     // The y of the first heading: the first move of page 1 below everything the header drew.
     static int firstHeadingY(const TestPrinterRecord& r) {
         int lowest = -1;
@@ -247,27 +266,31 @@ TEST_F(PrintLogTest, AHeadingsScaleTicksStandEveryMinorDivisionAndNoneBeyondItsE
 }
 
 TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
-    appState().ProgramMode = ProgramMode::Print;
-    QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
-    ASSERT_TRUE(lith.open(QIODevice::WriteOnly));
-    for (auto [top, bottom] : {std::pair{10.0f, 20.0f}, std::pair{20.0f, 30.0f}}) {
-        QByteArray rec(100, ' ');
-        memcpy(rec.data(), &top, 4);
-        memcpy(rec.data() + 4, &bottom, 4);
-        rec.replace(8, 4, "Sand");
-        lith.write(rec);
-    }
-    lith.close();
-    w.optlithology = 1;
-    w.lithologywidth = "2";
-    w.printstartvalue = "0";
-    w.printendvalue = "100";
+    printLithology({{10.0f, 20.0f}, {20.0f, 30.0f}});
     auto record = testPrinter(1);
     ASSERT_TRUE(printlog_1());
     std::vector<COLORREF> fills;
     for (const DrawCall& c : record->drawing->calls("FillRect"))
         if (c.surface == "page1") fills.push_back(c.colours.at(0));
     EXPECT_EQ(fills, std::vector<COLORREF>({RGB(230, 230, 230), RGB(200, 200, 200)}));
+}
+
+TEST_F(PrintLogTest, AFormationTurningBackFromDepthsNoPageHoldsIsBoxedWithinTheRange) {
+    // Formations whose bottom stands above their top, the far end at a depth no page holds (a
+    // damaged lithology file): each passes the range's test by its near end. Every box stands
+    // within the 500 mm of the range, below the panel's top at 60 mm (10 pixels a millimetre).
+    printLithology({{4e36f, 10.0f}, {1e15f, 20.0f}, {50.0f, -9e20f}});
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    const auto fills = record->drawing->calls("FillRect");
+    EXPECT_EQ(fills.size(), 3u * 2u);  // on both pages
+    for (const DrawCall& c : fills) {
+        const int shift = c.surface == "page2" ? 2870 : 0;
+        for (int row : {c.args[1], c.args[3]}) {
+            EXPECT_GE(row + shift, 600) << c.toString().toStdString();
+            EXPECT_LE(row + shift, 5600) << c.toString().toStdString();
+        }
+    }
 }
 
 TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted) {
@@ -664,19 +687,7 @@ TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogB
 }
 
 TEST_F(PrintLogTest, TwoPanelsPutTheLithologyColumnBetweenTheTrackAndPanelTwo) {
-    appState().ProgramMode = ProgramMode::Print;
-    QFile lith(appState().ProjectRoot + "Proj/BH1_lithology.trv");
-    ASSERT_TRUE(lith.open(QIODevice::WriteOnly));
-    QByteArray rec(100, ' ');
-    const float top = 10, bottom = 20;
-    memcpy(rec.data(), &top, 4);
-    memcpy(rec.data() + 4, &bottom, 4);
-    lith.write(rec);
-    lith.close();
-    w.optlithology = 1;
-    w.lithologywidth = "2";
-    w.printstartvalue = "0";
-    w.printendvalue = "100";
+    printLithology({{10.0f, 20.0f}});
     // Panels 6 cm, track 2 cm, column 2 cm: margin 20, track 80 to 100, panel 2 from 120 mm.
     ps.PrintPanelWidth1 = ps.PrintPanelWidth2 = 6;
     ps.PrintTrackWidth = 2;
