@@ -1,6 +1,7 @@
 #include "display/ReviewDepthDisplay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/AppState.h"
 #include "core/FeetAndMetres.h"
@@ -41,9 +42,15 @@ void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk,
     for (int i = 1; i <= st.LithCount; ++i) {
         double yt = (double(st.LithTop(i)) - tk * 0.001) * p + 29;
         double yb = (double(st.LithBottom(i)) - tk * 0.001) * p + 29;
+        if (std::isnan(yt) || std::isnan(yb)) continue;  // a depth that is no number has no row
         const COLORREF colour = i % 2 == 0 ? RGB(255, 255, 150) : RGB(215, 150, 255);
         bool filled = false;
+        // Both ends held to the rows drawn: the tests below bound one end of a formation only,
+        // and a depth no row can hold (1e15 m in a damaged file) is no whole number of rows.
+        const double foot = std::max(29.0, double(height));
         auto fillInterval = [&] {
+            yt = std::clamp(yt, 29.0, foot);
+            yb = std::clamp(yb, 29.0, foot);
             f.fill(left, int(roundHalfEven(yt)), left + width, int(roundHalfEven(yb)), colour);
             filled = true;
         };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -250,4 +251,33 @@ TEST_F(ReviewDepthPicturesTest, BeyondAsManyWindowsAsPositionsAPageIsOnePosition
     EXPECT_TRUE(s.scrollEnabled);
     EXPECT_EQ(s.large, 1);
     EXPECT_EQ(s.small, 1);
+}
+
+// A lithology file whose depths no row can hold, as a damaged disk or a foreign file holds it:
+// the plot with its lithology column draws, and each formation's box stands within the rows of
+// the window (29 to the foot), wherever its far end lies.
+TEST_F(ReviewDepthPicturesTest, AFormationReachingDepthsNoRowCanHoldIsBoxedWithinTheWindow) {
+    recordAndPlot(DepthUnits::Metres);
+    struct Case {
+        float top, bottom;
+        bool filled;  // at 154 m (row 300): a formation from its top down to its bottom
+    };
+    // The window shows 100 to 200 m; a formation whose bottom is above its top has no box.
+    for (const Case& c :
+         {Case{120, 1e15f, true}, Case{1e15f, 120, false}, Case{4e36f, 150, false},
+          Case{150, -9e20f, false}, Case{-9e20f, 1e15f, true}, Case{-9e20f, 4e36f, true}}) {
+        QFile::remove(projectFile("BH-7_lithology.trv"));
+        writeLithology({{c.top, c.bottom, "Odd"}});
+        loadTarviklithology();
+        ASSERT_EQ(loadedLogStore().LithCount, 1);
+        TestReviewScreen s(800, 529);
+        draw(s, "review-depth-lithology-far");
+        for (const DrawCall& f : s.recorder->calls("FillRect"))
+            if (f.colours[0] == RGB(215, 150, 255))
+                for (int row : {f.args[1], f.args[3]}) {
+                    EXPECT_GE(row, 29) << c.top << " " << c.bottom;
+                    EXPECT_LE(row, 529) << c.top << " " << c.bottom;
+                }
+        EXPECT_EQ(s.pixel(400, 300) == RGB(215, 150, 255), c.filled) << c.top << " " << c.bottom;
+    }
 }
