@@ -167,6 +167,8 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
         }
         if (kind == LasDataLine::Unreadable || kind == LasDataLine::TooManyValues)
             note(notes.skippedLines, notes.firstSkippedLine, lineNumber);
+        if (kind == LasDataLine::NoDepth)
+            note(notes.depthsNotNumbers, notes.firstDepthNotNumberLine, lineNumber);
         if (kind == LasDataLine::Short) note(notes.shortLines, notes.firstShortLine, lineNumber);
         if (kind == LasDataLine::Values || kind == LasDataLine::Short) {
             note(notes.tooLargeValues, notes.firstTooLargeLine, lineNumber, facts.tooLarge);
@@ -273,6 +275,12 @@ QStringList LASDataNotesTexts() {
                      " could not be split into one value for each curve and " +
                      (one ? "was" : "were") + " left out; the first is line " +
                      CStr(n.firstSkippedLine);
+    }
+    if (n.depthsNotNumbers > 0) {
+        const bool one = n.depthsNotNumbers == 1;
+        texts << CStr(n.depthsNotNumbers) + (one ? " data line has" : " data lines have") +
+                     " a depth that is not a number and " + (one ? "was" : "were") +
+                     " left out; the first is line " + CStr(n.firstDepthNotNumberLine);
     }
     if (n.shortLines > 0) {
         const bool one = n.shortLines == 1;
@@ -465,6 +473,9 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
     // curve cannot be told either.
     if (words.size() < inFile && !std::all_of(words.begin(), words.end(), isWholeNumber))
         return LasDataLine::Unreadable;
+    // A scan is placed by its depth, the first curve: stored with the null for a depth, it would
+    // be drawn at a depth the file never held.
+    if (!isWholeNumber(words.first())) return LasDataLine::NoDepth;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
         // A word that is no number ("NaN", "ERR", "-", a time) is no value, nor is a number no
         // Single can hold: read as its leading number, or as 0, either would draw a trace to a

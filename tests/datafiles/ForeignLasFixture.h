@@ -21,11 +21,12 @@ struct ForeignLas {
     std::vector<std::vector<float>> scans;
     // What the reader counts and tells: data lines that cannot be split into values, left out;
     // lines short of values, read with gaps; values too large to hold, and words that are no
-    // number, read as gaps.
+    // number, read as gaps; lines whose depth is no number, left out.
     int skipped = 0;
     int shortLines = 0;
     int tooLarge = 0;
     int notNumbers = 0;
+    int depthsNotNumbers = 0;
 };
 
 inline const QString WrappedWhy =
@@ -128,6 +129,13 @@ inline std::vector<ForeignLas> foreignLasFiles() {
         foreignLas({"1.0 10 20 30", "2.0 NaN ERR -", "3.0 (null) 00:00:00 32", "4.0 13 1.#INF 33"}),
         {{1, 10, 20, 30}, {2, N, N, N}, {3, N, N, 32}, {4, 13, N, 33}});
     files.back().notNumbers = 6;
+    // A scan cannot be placed without its depth: its line is left out, its words told with it.
+    read("depths that are not numbers",
+         foreignLas({"1.0 10 20 30", "ERR 11 21 31", "3.0 12 NaN 32", "NaN 13 NaN 33", "- 14 24 34",
+                     "6.0 15 25 35"}),
+         {{1, 10, 20, 30}, {3, 12, N, 32}, {6, 15, 25, 35}});
+    files.back().notNumbers = 1;
+    files.back().depthsNotNumbers = 3;
     read("# in ~A",
          foreignLas({"# depth gamma res sp", "1.0 10 20 30", "  # calibrated", "2.0 11 21 31"}),
          {{1, 10, 20, 30}, {2, 11, 21, 31}});

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <vector>
 
+#include "../datafiles/ForeignLasFixture.h"
 #include "core/AppState.h"
+#include "datafiles/LasReader.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"
@@ -195,6 +199,45 @@ TEST_F(ReviewDepthCurvesTest, RowsFarBeyondThePictureAreHeldNearIt) {
         // Four heights of the frame's surface (a tenth taller than the picture, 582) beyond it.
         const int row = offset > 0 ? 582 + 4 * 582 : -4 * 582;
         for (const Point& p : pts) EXPECT_EQ(p.y, row) << p.op.toStdString() << " " << p.x;
+    }
+}
+
+// A LAS line whose depth is no number ("ERR", "NaN", "-") places no scan: the curve runs between
+// the depths the file holds, never from a neighbour to a depth the file does not hold.
+TEST_F(ReviewDepthCurvesTest, ALasLineWithoutADepthDrawsNothing) {
+    QStringList data{"ERR 50 20 30"};
+    for (int i = 1; i <= 8; ++i)
+        data << QString("%1 %2 20 30")
+                    .arg(i == 5 ? QString("NaN") : QString::number(100 + i), i % 2 ? "40" : "60");
+    data << "- 50 20 30";
+    const QString path = root() + "/depths.las";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((foreignLas(data).join("\r\n") + "\r\n").toLatin1());
+    file.close();
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(path, 1, count));
+    // The store as Plot leaves it: the depth range is the first curve's, the gamma in track 1.
+    LoadedLogStore& st = loadedLogStore();
+    st.FileDepthMin = lasReader().LASCurveMin(1);
+    st.FileDepthMax = lasReader().LASCurveMax(1);
+    st.FileLoaded = true;
+    st.FileOrigin = LoadedFileOrigin::LAS;
+    st.FileUnits = DepthUnits::Metres;
+    st.ChanCount = 3;
+    ReviewDisplayTable& t = reviewDisplayTable();
+    t.DisplayLogCount = 1;
+    t.DepthTrackWidth = 60;
+    t.Track(1) = trackFor(1, "GR", 0, 200, 0, 100, 5);
+    appState().ApplySensorOffset = false;
+    drawreviewdepthlogs(screen);
+    // The window's top at 101 m, the first depth: 5 pixels a metre below row 29.
+    const auto row = [](int depth) { return (depth - 101) * 5 + 29; };
+    const std::vector<Point> pts = curve(screen, 5);
+    EXPECT_EQ(pts.size(), 8u);  // a move and a line to each of the 7 scans
+    for (const Point& p : pts) {
+        EXPECT_GE(p.y, row(101)) << p.op.toStdString();
+        EXPECT_LE(p.y, row(108)) << p.op.toStdString();
     }
 }
 

@@ -209,45 +209,59 @@ TEST_F(ReviewPlotTest, DetailsListEveryLogThePlotHolds) {
 // Plot says how many data lines could not be split into numbers, and where the first is.
 TEST_F(ReviewPlotTest, LasFileWithLinesLeftOutSaysSo) {
     const QString path = projectFile("runon.las");
-    const QStringList data{"  1.0  10  20  30", "  2.0  11  21-999", "  3.0  12  22  32"};
-    const QByteArray bytes = lasText(
-        data, "M",
-        {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta", "C.u :  4   Gamma"});
-    writeBytes(path, bytes);
-    const int line = int(bytes.left(bytes.indexOf(data[1].toLatin1())).count('\n')) + 1;
-    msgbox.expect(vbOK,
-                  "The LAS file runon.las is shown without some of its data: 1 data line "
-                  "could not be split into one value for each curve and was left out; the first "
-                  "is line " +
-                      QString::number(line) + ".");
-    const PlotOutcome out = plotLasFile(path, 1000, textWidth);
-    EXPECT_EQ(msgbox.pending(), 0);
-    ASSERT_TRUE(out.loaded);
-    EXPECT_EQ(loadedLogStore().ScanCount, 2);
+    // Writes the data lines as the file; gives the line number in the file of data line i.
+    const auto writeLas = [&](const QStringList& data) {
+        const QByteArray bytes = lasText(
+            data, "M",
+            {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta", "C.u :  4   Gamma"});
+        writeBytes(path, bytes);
+        return [bytes, data](int i) {
+            return QString::number(bytes.left(bytes.indexOf(data[i].toLatin1())).count('\n') + 1);
+        };
+    };
+    // Plots the file, which tells what it shows without; gives the scans the plot holds.
+    const auto plotTelling = [&](const QString& told) {
+        msgbox.expect(vbOK,
+                      "The LAS file runon.las is shown without some of its data: " + told + ".");
+        EXPECT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
+        EXPECT_EQ(msgbox.pending(), 0);
+        return loadedLogStore().ScanCount;
+    };
+    const auto line = writeLas({"  1.0  10  20  30", "  2.0  11  21-999", "  3.0  12  22  32"});
+    EXPECT_EQ(plotTelling("1 data line could not be split into one value for each curve and was "
+                          "left out; the first is line " +
+                          line(1)),
+              2);
 
     // Gaps the file does not mark are told too, a sentence a kind.
-    const QStringList gaps{"  1.0  10  20  30", "  2.0  11  1E39  31", "  3.0  12",
-                           "  4.0  NaN  --  33"};
-    const QByteArray gapBytes = lasText(
-        gaps, "M",
-        {"DEPTH.M :  1   DEPTH", "A.u :  2   Alpha", "B.u :  3   Beta", "C.u :  4   Gamma"});
-    writeBytes(path, gapBytes);
-    const auto lineOf = [&](int i) {
-        return QString::number(gapBytes.left(gapBytes.indexOf(gaps[i].toLatin1())).count('\n') + 1);
-    };
-    msgbox.expect(vbOK,
-                  "The LAS file runon.las is shown without some of its data: 1 data line "
-                  "holds fewer values than curves, and the curves after its last value are "
-                  "gaps; the first is line " +
-                      lineOf(2) +
-                      ".\r\n1 value is too large to be held and is a gap; the first is on "
-                      "line " +
-                      lineOf(1) +
-                      ".\r\n2 values are not numbers and are gaps; the first is on line " +
-                      lineOf(3) + ".");
-    EXPECT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
-    EXPECT_EQ(msgbox.pending(), 0);
-    EXPECT_EQ(loadedLogStore().ScanCount, 4);
+    const auto lineOf =
+        writeLas({"  1.0  10  20  30", "  2.0  11  1E39  31", "  3.0  12", "  4.0  NaN  --  33"});
+    EXPECT_EQ(plotTelling("1 data line holds fewer values than curves, and the curves after its "
+                          "last value are gaps; the first is line " +
+                          lineOf(2) +
+                          ".\r\n1 value is too large to be held and is a gap; the first is on "
+                          "line " +
+                          lineOf(1) +
+                          ".\r\n2 values are not numbers and are gaps; the first is on line " +
+                          lineOf(3)),
+              4);
+
+    // A line whose depth is no number is left out: the plot holds the scans it can place, and
+    // its depths are those the file holds.
+    const auto depthLine = writeLas({"  ERR  10  20  30", "  2.0  11  21  31", "  NaN  12  NaN  32",
+                                     "  4.0  13  NaN  33", "  -  14  24  34"});
+    ASSERT_EQ(plotTelling("3 data lines have a depth that is not a number and were left out; "
+                          "the first is line " +
+                          depthLine(0) +
+                          ".\r\n1 value is not a number and is a gap; the first is on line " +
+                          depthLine(3)),
+              2);
+    const LoadedLogStore& st = loadedLogStore();
+    EXPECT_EQ(st.logData(1, 1, 1), 2.0f);
+    EXPECT_EQ(st.logData(1, 1, 2), 4.0f);
+    EXPECT_EQ(st.logData(1, 2, 2), 13.0f);
+    EXPECT_EQ(st.FileDepthMin, 2.0f);
+    EXPECT_EQ(st.FileDepthMax, 4.0f);
 }
 
 TEST_F(ReviewPlotTest, RuvoFileShowsItsLogsAfterTheSpeed) {
