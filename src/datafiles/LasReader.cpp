@@ -476,13 +476,15 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
     // A scan is placed by its depth, the first curve: stored with the null for a depth, it would
     // be drawn at a depth the file never held.
     if (!isWholeNumber(words.first())) return LasDataLine::NoDepth;
+    const QString& nullWord = lasReader().LASNullWord;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
         // A word that is no number ("NaN", "ERR", "-", a time) is no value, nor is a number no
         // Single can hold: read as its leading number, or as 0, either would draw a trace to a
         // value the file never held and widen the curve's scale to it.
         const QString& word = words[c - 1];
         if (!isWholeNumber(word)) {
-            if (facts) ++facts->notNumbers;
+            // The file's own null word is a gap the file marks: nothing is lost, nothing to tell.
+            if (facts && word != nullWord) ++facts->notNumbers;
             continue;
         }
         const std::optional<float> v = singleValue(word);
@@ -548,6 +550,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
                       {"STEP", &las.LASStep, nullptr},    {"NULL", &las.LASNull, nullptr},
                       {"COMP", nullptr, &las.LASCompany}, {"WELL", nullptr, &las.LASWell},
                       {"DATE", nullptr, &las.LASDate}};
+    las.LASNullWord.clear();
     for (const Key& k : keys) {
         const qint32 from = pos;
         GetLASHeaderValue(pos, k.key, value, unit, status);
@@ -565,6 +568,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
                 *k.number = *number;
             } else {
                 *k.number = std::numeric_limits<float>::quiet_NaN();
+                if (k.number == &las.LASNull) las.LASNullWord = value.trimmed();
             }
         } else {
             *k.text = wellText(from, k.key, value);
@@ -593,7 +597,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     const DataWalk walk = walkLASdatavalues(text, las.LASNull, false, data.line + 1);
     if (walk.commaLine != 0) return problem(decimalCommaProblem(walk.commaLine, walk.commaWord));
     las.LASNotes = walk.notes;
-    // A NULL that is no number marks no number of the data (its words are gaps as any word that
+    // A NULL that is no number marks no number of the data (its words are gaps, as any word that
     // is no number is): gaps are stored as a number the data does not hold.
     if (std::isnan(las.LASNull)) las.LASNull = nullBelowData(walk.lowest);
     if (mode == 1) {

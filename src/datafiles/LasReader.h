@@ -28,7 +28,7 @@ struct LasDataNotes {
     qint32 tooLargeValues = 0;
     qint32 firstTooLargeLine = 0;
     // Words that are no number, on a line of one word a curve ("NaN", "ERR", "-", a time, two
-    // values run together): gaps.
+    // values run together), other than the file's own null word: gaps.
     qint32 notNumbers = 0;
     qint32 firstNotNumberLine = 0;
 
@@ -55,6 +55,10 @@ struct LasReaderState {
     // What a gap is stored as: NULL's value, or, when NULL is not a number, a number the data
     // does not hold.
     float LASNull = 0.0f;
+    // NULL as written, trimmed, when it is not a number ("NaN", "-", "(null)"): a data word
+    // written so, in the same letter case, is a gap the file marks. Empty for a NULL that is a
+    // number.
+    QString LASNullWord;
     QString LASCompany;
     QString LASWell;
     QString LASDate;
@@ -125,13 +129,13 @@ enum class LasDataLine {
 struct LasLineFacts {
     QString commaWord;   // the value written with a decimal comma
     int tooLarge = 0;    // numbers no Single holds, among the curves the store takes
-    int notNumbers = 0;  // words that are no number, among the curves the store takes
+    int notNumbers = 0;  // words that are no number but the null word, among the curves stored
 };
 
 // The values of one data line for the curves the store takes: separated by blanks or tabs, each
 // a whole number (sign, digits with at most one point, an exponent); curves the line has no value
 // for, words that are no number and numbers no Single holds get the null value. The line is
 // measured against the file's curves (LASFileCurves); a line whose depth is no number holds no
-// scan.
+// scan. A word that is the file's null word (LASNullWord) is a gap but not counted.
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
                              LasLineFacts* facts = nullptr);

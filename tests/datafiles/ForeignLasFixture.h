@@ -136,6 +136,11 @@ inline std::vector<ForeignLas> foreignLasFiles() {
          {{1, 10, 20, 30}, {3, 12, N, 32}, {6, 15, 25, 35}});
     files.back().notNumbers = 1;
     files.back().depthsNotNumbers = 3;
+    // The file's own null words mark gaps as it says: nothing to tell.
+    read("NULL written as a word",
+         foreignLas({"1.0 10 NaN 30", "2.0 NaN 21 NaN", "3.0 12 22 NaN"})
+             .replaceInStrings("NULL.    -999.25 :", "NULL.    NaN :"),
+         {{1, 10, N, 30}, {2, N, 21, N}, {3, 12, 22, N}});
     read("# in ~A",
          foreignLas({"# depth gamma res sp", "1.0 10 20 30", "  # calibrated", "2.0 11 21 31"}),
          {{1, 10, 20, 30}, {2, 11, 21, 31}});

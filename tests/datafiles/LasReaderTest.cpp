@@ -516,10 +516,12 @@ TEST_F(LasReaderTest, AMarkerInsideALineStartsNoDataSection) {
 }
 
 // A NULL that is not wholly a number ("NaN", "-", "n/a", none) marks no number of the data: a 0
-// reads as 0 and counts in the range, the null's own words are gaps counted as words that are no
-// number, and gaps are stored as a number the data does not hold (-999.25 when every number lies
-// above it). A NULL that is a number marks the data's numbers equal to it, a 0 too, a word written
-// after the number ("-9999 (none)") or not.
+// reads as 0 and counts in the range, the null's own words are gaps as the file says, not told,
+// other words that are no number are gaps told as such (a word is the null's only when written
+// with the same letters in the same case, as a header key is), and gaps are stored as a number
+// the data does not hold (-999.25 when every number lies above it). A NULL that is a number marks
+// the data's numbers equal to it, a 0 too, a word written after the number ("-9999 (none)") or
+// not.
 TEST_F(LasReaderTest, ANullThatIsNoNumberTurnsNoNumberOfTheDataIntoAGap) {
     const float belowData = std::nextafter(-1500.0f, -std::numeric_limits<float>::infinity());
     const struct {
@@ -529,11 +531,15 @@ TEST_F(LasReaderTest, ANullThatIsNoNumberTurnsNoNumberOfTheDataIntoAGap) {
         int notNumbers;
         const char* more = "";
     } cases[] = {
-        {"NaN", "NaN", -999.25f, 3},
-        {"-", "-", -999.25f, 3},
-        {"n/a", "n/a", -999.25f, 3},
+        {"NaN", "NaN", -999.25f, 0},
+        {"-", "-", -999.25f, 0},
+        {"n/a", "n/a", -999.25f, 0},
+        {"(null)", "(null)", -999.25f, 0},
+        {"NaN", "ERR", -999.25f, 3},
+        {"NaN", "nan", -999.25f, 3},
+        {"-", "--", -999.25f, 3},
         {"", "NaN", -999.25f, 3},
-        {"NaN", "NaN", belowData, 3, "4.0 -999.25 -1500 0"},
+        {"NaN", "NaN", belowData, 0, "4.0 -999.25 -1500 0"},
         {"-999.25", "-999.25", -999.25f, 0},
         {"-9999", "-9999", -9999.0f, 0},
         {"-9999 (none)", "-9999", -9999.0f, 0},
@@ -555,6 +561,7 @@ TEST_F(LasReaderTest, ANullThatIsNoNumberTurnsNoNumberOfTheDataIntoAGap) {
         EXPECT_EQ(las.LASNull, c.stored);
         EXPECT_EQ(st.LoadedNullValue, c.stored);
         EXPECT_EQ(las.LASNotes.notNumbers, c.notNumbers);
+        EXPECT_EQ(las.LASNotes.any(), c.notNumbers > 0);
         for (int curve = 1; curve <= 4; ++curve) {
             float lo = 0, hi = 0;
             bool any = false;
