@@ -23,9 +23,11 @@ struct PageLimits {
 constexpr PageLimits pageLimits(PageNumber kind) {
     constexpr float any = std::numeric_limits<float>::max();
     switch (kind) {
-        // The depth and time labels have room for five whole digits ("99999.9").
+        // Ten million: a time-sampled run's seconds pass 100,000 (30,000 scans 5 s apart are
+        // 150,000 s), and the labels and the reserved annotation width are sized to the number
+        // printed. A range to 1e15 is none a log reaches.
         case PageNumber::Range:
-            return {-100000.0f, 100000.0f};
+            return {-10000000.0f, 10000000.0f};
         // From 1:1, a foot to the inch, a second to the centimetre (a larger print of the log gives
         // a page nothing more, and a scale of a millionth would make traces of billions of
         // points) to 1:100,000, a kilometre of log on a centimetre of paper.

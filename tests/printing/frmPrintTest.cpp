@@ -410,6 +410,26 @@ TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAn
     }
 }
 
+TEST_F(frmPrintTest, ALongTimeSampledRunsRangeComesBackAsPrinted) {
+    // 30,000 scans 5 s apart: 150,000 s of log, printed whole at 5000 s a centimetre (30 cm).
+    PrintState& ps = printState();
+    ps.PrintTimeEnd = 150000;
+    ClearPrintSettingsRecord();
+    PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+    rec.vertunits = "seconds";
+    rec.horizunits = "cms";
+    rec.RangeStart = 0, rec.RangeEnd = 150000;
+    rec.widthpanel1 = 16, rec.widthpanel2 = 10;
+    rec.vertscale = 5000, rec.vertannotation = 1;
+    rec.majorhorizdivn = rec.majorvertdivn = 2;
+    rec.minorhorizdivn = 0.4f, rec.minorvertdivn = 0.5f;
+    stampFile();
+    frmPrint& w = frmPrint::instance();
+    EXPECT_EQ(ps.PrintRangeEnd, 150000.0f);
+    EXPECT_EQ(w.boxes["endindex"]->text(), "15");
+    EXPECT_EQ(w.boxes["printendvalue"]->text(), "150000.0");
+}
+
 TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsPages) {
     // Each case: the record of a sound print (0 to 20 m at 1:100) with one number changed as a
     // damaged disk or a foreign file holds it, in the run file or in a template loaded onto it.
