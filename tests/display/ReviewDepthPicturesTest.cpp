@@ -262,10 +262,12 @@ TEST_F(ReviewDepthPicturesTest, AFormationReachingDepthsNoRowCanHoldIsBoxedWithi
         float top, bottom;
         bool filled;  // at 154 m (row 300): a formation from its top down to its bottom
     };
-    // The window shows 100 to 200 m; a formation whose bottom is above its top has no box.
+    // The window shows 100 to 200 m; a formation whose bottom is above its top has no box, nor
+    // one with a depth that is no number.
     for (const Case& c :
          {Case{120, 1e15f, true}, Case{1e15f, 120, false}, Case{4e36f, 150, false},
-          Case{150, -9e20f, false}, Case{-9e20f, 1e15f, true}, Case{-9e20f, 4e36f, true}}) {
+          Case{150, -9e20f, false}, Case{-9e20f, 1e15f, true}, Case{-9e20f, 4e36f, true},
+          Case{120, NAN, false}, Case{NAN, 180, false}}) {
         QFile::remove(projectFile("BH-7_lithology.trv"));
         writeLithology({{c.top, c.bottom, "Odd"}});
         loadTarviklithology();
