@@ -168,7 +168,7 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
         if (kind == LasDataLine::Unreadable || kind == LasDataLine::TooManyValues)
             note(notes.skippedLines, notes.firstSkippedLine, lineNumber);
         if (kind == LasDataLine::NoDepth)
-            note(notes.depthsNotNumbers, notes.firstDepthNotNumberLine, lineNumber);
+            note(notes.linesWithoutDepth, notes.firstLineWithoutDepth, lineNumber);
         if (kind == LasDataLine::Short) note(notes.shortLines, notes.firstShortLine, lineNumber);
         if (kind == LasDataLine::Values || kind == LasDataLine::Short) {
             note(notes.tooLargeValues, notes.firstTooLargeLine, lineNumber, facts.tooLarge);
@@ -276,11 +276,13 @@ QStringList LASDataNotesTexts() {
                      (one ? "was" : "were") + " left out; the first is line " +
                      CStr(n.firstSkippedLine);
     }
-    if (n.depthsNotNumbers > 0) {
-        const bool one = n.depthsNotNumbers == 1;
-        texts << CStr(n.depthsNotNumbers) + (one ? " data line has" : " data lines have") +
-                     " a depth that is not a number and " + (one ? "was" : "were") +
-                     " left out; the first is line " + CStr(n.firstDepthNotNumberLine);
+    if (n.linesWithoutDepth > 0) {
+        const bool one = n.linesWithoutDepth == 1;
+        texts << CStr(n.linesWithoutDepth) + (one ? " data line has" : " data lines have") +
+                     " no depth (the file's null, a word that is not a number or a number too "
+                     "large to be held) and " +
+                     (one ? "was" : "were") + " left out; the first is line " +
+                     CStr(n.firstLineWithoutDepth);
     }
     if (n.shortLines > 0) {
         const bool one = n.shortLines == 1;
@@ -473,9 +475,12 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
     // curve cannot be told either.
     if (words.size() < inFile && !std::all_of(words.begin(), words.end(), isWholeNumber))
         return LasDataLine::Unreadable;
-    // A scan is placed by its depth, the first curve: stored with the null for a depth, it would
-    // be drawn at a depth the file never held.
+    // A scan is placed by its depth, the first curve: a line whose depth is no number, the null
+    // or a number no Single holds has none, and stored with the null for its depth it would be
+    // drawn at a depth the file never held.
     if (!isWholeNumber(words.first())) return LasDataLine::NoDepth;
+    const std::optional<float> depth = singleValue(words.first());
+    if (!depth || *depth == null) return LasDataLine::NoDepth;
     const QString& nullWord = lasReader().LASNullWord;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
         // A word that is no number ("NaN", "ERR", "-", a time) is no value, nor is a number no

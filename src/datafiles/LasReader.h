@@ -17,10 +17,11 @@ struct LasDataNotes {
     // than the file has curves): left out.
     qint32 skippedLines = 0;
     qint32 firstSkippedLine = 0;
-    // Lines whose depth, the first curve, is no number ("ERR", "NaN", "-"): left out, for a scan
-    // cannot be placed without its depth.
-    qint32 depthsNotNumbers = 0;
-    qint32 firstDepthNotNumberLine = 0;
+    // Lines without a depth, the first curve: a word that is no number ("ERR", "NaN", "-"), the
+    // file's null, or a number no Single holds (1.0E39). Left out, for a scan cannot be placed
+    // without its depth.
+    qint32 linesWithoutDepth = 0;
+    qint32 firstLineWithoutDepth = 0;
     // Lines of numbers only, fewer than the curves: read, the curves after the last value gaps.
     qint32 shortLines = 0;
     qint32 firstShortLine = 0;
@@ -33,7 +34,7 @@ struct LasDataNotes {
     qint32 firstNotNumberLine = 0;
 
     bool any() const {
-        return skippedLines > 0 || depthsNotNumbers > 0 || shortLines > 0 || tooLargeValues > 0 ||
+        return skippedLines > 0 || linesWithoutDepth > 0 || shortLines > 0 || tooLargeValues > 0 ||
                notNumbers > 0;
     }
 };
@@ -121,7 +122,7 @@ enum class LasDataLine {
     Blank,          // empty or a "#" comment
     Unreadable,     // fewer values than curves, one of them not a whole number: cannot be split
     TooManyValues,  // more values than curves (two depth steps on one line): cannot be split
-    NoDepth,        // a value for each curve, the depth (the first) not a number: no scan
+    NoDepth,        // the depth (the first value) no number, the null or too large: no scan
     DecimalComma,   // a value written with a decimal comma ("123,42")
 };
 
@@ -135,7 +136,8 @@ struct LasLineFacts {
 // The values of one data line for the curves the store takes: separated by blanks or tabs, each
 // a whole number (sign, digits with at most one point, an exponent); curves the line has no value
 // for, words that are no number and numbers no Single holds get the null value. The line is
-// measured against the file's curves (LASFileCurves); a line whose depth is no number holds no
-// scan. A word that is the file's null word (LASNullWord) is a gap but not counted.
+// measured against the file's curves (LASFileCurves); a line whose depth is no number, the null
+// or a number no Single holds places no scan. A word that is the file's null word (LASNullWord)
+// is a gap but not counted.
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
                              LasLineFacts* facts = nullptr);

@@ -343,7 +343,7 @@ DetailView lasDetailView(const QString& path, int mode) {
                      "RED"));
     };
     notice("Data lines left out", n.skippedLines, n.firstSkippedLine);
-    notice("Depths that are not numbers", n.depthsNotNumbers, n.firstDepthNotNumberLine);
+    notice("Data lines without a depth", n.linesWithoutDepth, n.firstLineWithoutDepth);
     notice("Data lines short of values", n.shortLines, n.firstShortLine);
     notice("Values too large to hold", n.tooLargeValues, n.firstTooLargeLine);
     notice("Values that are not numbers", n.notNumbers, n.firstNotNumberLine);

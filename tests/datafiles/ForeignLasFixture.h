@@ -21,12 +21,12 @@ struct ForeignLas {
     std::vector<std::vector<float>> scans;
     // What the reader counts and tells: data lines that cannot be split into values, left out;
     // lines short of values, read with gaps; values too large to hold, and words that are no
-    // number, read as gaps; lines whose depth is no number, left out.
+    // number, read as gaps; lines without a depth, left out.
     int skipped = 0;
     int shortLines = 0;
     int tooLarge = 0;
     int notNumbers = 0;
-    int depthsNotNumbers = 0;
+    int withoutDepth = 0;
 };
 
 inline const QString WrappedWhy =
@@ -129,13 +129,15 @@ inline std::vector<ForeignLas> foreignLasFiles() {
         foreignLas({"1.0 10 20 30", "2.0 NaN ERR -", "3.0 (null) 00:00:00 32", "4.0 13 1.#INF 33"}),
         {{1, 10, 20, 30}, {2, N, N, N}, {3, N, N, 32}, {4, 13, N, 33}});
     files.back().notNumbers = 6;
-    // A scan cannot be placed without its depth: its line is left out, its words told with it.
-    read("depths that are not numbers",
+    // A scan cannot be placed without its depth (a word that is no number, the null, a number
+    // too large to hold): its line is left out, its words told with it.
+    read("lines without a depth",
          foreignLas({"1.0 10 20 30", "ERR 11 21 31", "3.0 12 NaN 32", "NaN 13 NaN 33", "- 14 24 34",
-                     "6.0 15 25 35"}),
-         {{1, 10, 20, 30}, {3, 12, N, 32}, {6, 15, 25, 35}});
+                     "6.0 15 25 35", "-999.25 16 26 36", "1E39 17 1E39 37", "-999.250 18",
+                     "9 19 29 39"}),
+         {{1, 10, 20, 30}, {3, 12, N, 32}, {6, 15, 25, 35}, {9, 19, 29, 39}});
     files.back().notNumbers = 1;
-    files.back().depthsNotNumbers = 3;
+    files.back().withoutDepth = 6;
     // The file's own null words mark gaps as it says: nothing to tell.
     read("NULL written as a word",
          foreignLas({"1.0 10 NaN 30", "2.0 NaN 21 NaN", "3.0 12 22 NaN"})

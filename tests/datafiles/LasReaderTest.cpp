@@ -161,7 +161,7 @@ TEST_F(LasReaderTest, FilesFromElsewhereAreReadAsWrittenOrRefused) {
             EXPECT_EQ(las.LASNotes.shortLines, f.shortLines) << what;
             EXPECT_EQ(las.LASNotes.tooLargeValues, f.tooLarge) << what;
             EXPECT_EQ(las.LASNotes.notNumbers, f.notNumbers) << what;
-            EXPECT_EQ(las.LASNotes.depthsNotNumbers, f.depthsNotNumbers) << what;
+            EXPECT_EQ(las.LASNotes.linesWithoutDepth, f.withoutDepth) << what;
             const LoadedLogStore& st = loadedLogStore();
             EXPECT_EQ(st.ScanCount, count) << what;
             EXPECT_EQ(count, qint32(f.scans.size())) << what;
@@ -305,7 +305,7 @@ TEST_F(LasReaderTest, ADecimalCommaRefusesTheFileNamingTheLine) {
 }
 
 // Lines short of values and values too large to hold are read as gaps, and lines with more
-// values than curves, or whose depth is no number, left out; each kind is told with its count and
+// values than curves, or without a depth, left out; each kind is told with its count and
 // its first line.
 TEST_F(LasReaderTest, GapsAndLinesLeftOutAreToldEachWithItsFirstLine) {
     const QStringList data{
@@ -330,14 +330,15 @@ TEST_F(LasReaderTest, GapsAndLinesLeftOutAreToldEachWithItsFirstLine) {
     EXPECT_EQ(n.firstShortLine, lineOf(2));
     EXPECT_EQ(n.tooLargeValues, 3);
     EXPECT_EQ(n.firstTooLargeLine, lineOf(1));
-    EXPECT_EQ(n.depthsNotNumbers, 1);
-    EXPECT_EQ(n.firstDepthNotNumberLine, lineOf(6));
+    EXPECT_EQ(n.linesWithoutDepth, 1);
+    EXPECT_EQ(n.firstLineWithoutDepth, lineOf(6));
     EXPECT_EQ(LASDataNotesTexts(),
               (QStringList{"1 data line could not be split into one value for each curve and was "
                            "left out; the first is line " +
                                QString::number(lineOf(3)),
-                           "1 data line has a depth that is not a number and was left out; the "
-                           "first is line " +
+                           "1 data line has no depth (the file's null, a word that is not a "
+                           "number or a number too large to be held) and was left out; the first "
+                           "is line " +
                                QString::number(lineOf(6)),
                            "2 data lines hold fewer values than curves, and the curves after "
                            "their last value are gaps; the first is line " +

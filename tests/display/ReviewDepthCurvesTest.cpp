@@ -202,13 +202,14 @@ TEST_F(ReviewDepthCurvesTest, RowsFarBeyondThePictureAreHeldNearIt) {
     }
 }
 
-// A LAS line whose depth is no number ("ERR", "NaN", "-") places no scan: the curve runs between
-// the depths the file holds, never from a neighbour to a depth the file does not hold.
+// A LAS line without a depth (a word that is no number, the null, a number too large to hold)
+// places no scan: the curve runs between the depths the file holds, never from a neighbour to a
+// depth the file does not hold.
 TEST_F(ReviewDepthCurvesTest, ALasLineWithoutADepthDrawsNothing) {
+    const QStringList depths{"101", "NaN", "103",  "104", "-999.25",
+                             "106", "107", "1E39", "109", "110"};
     QStringList data{"ERR 50 20 30"};
-    for (int i = 1; i <= 8; ++i)
-        data << QString("%1 %2 20 30")
-                    .arg(i == 5 ? QString("NaN") : QString::number(100 + i), i % 2 ? "40" : "60");
+    for (int i = 0; i < 10; ++i) data << QString("%1 %2 20 30").arg(depths[i], i % 2 ? "60" : "40");
     data << "- 50 20 30";
     const QString path = root() + "/depths.las";
     QFile file(path);
@@ -237,7 +238,7 @@ TEST_F(ReviewDepthCurvesTest, ALasLineWithoutADepthDrawsNothing) {
     EXPECT_EQ(pts.size(), 8u);  // a move and a line to each of the 7 scans
     for (const Point& p : pts) {
         EXPECT_GE(p.y, row(101)) << p.op.toStdString();
-        EXPECT_LE(p.y, row(108)) << p.op.toStdString();
+        EXPECT_LE(p.y, row(110)) << p.op.toStdString();
     }
 }
 

@@ -246,12 +246,14 @@ TEST_F(ReviewPlotTest, LasFileWithLinesLeftOutSaysSo) {
                           lineOf(3)),
               4);
 
-    // A line whose depth is no number is left out: the plot holds the scans it can place, and
-    // its depths are those the file holds.
+    // A line without a depth (a word that is no number, the null, a number too large to hold)
+    // is left out: the plot holds the scans it can place, and its depths are those the file holds.
     const auto depthLine = writeLas({"  ERR  10  20  30", "  2.0  11  21  31", "  NaN  12  NaN  32",
-                                     "  4.0  13  NaN  33", "  -  14  24  34"});
-    ASSERT_EQ(plotTelling("3 data lines have a depth that is not a number and were left out; "
-                          "the first is line " +
+                                     "  4.0  13  NaN  33", "  -  14  24  34",
+                                     "  -999.00  15  25  35", "  1E39  16  26  36"});
+    ASSERT_EQ(plotTelling("5 data lines have no depth (the file's null, a word that is not a "
+                          "number or a number too large to be held) and were left out; the first "
+                          "is line " +
                           depthLine(0) +
                           ".\r\n1 value is not a number and is a gap; the first is on line " +
                           depthLine(3)),

@@ -346,16 +346,14 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         EXPECT_EQ(msgbox.pending(), 0) << what;
         QStringList notices;
         for (const platform::DrawCall& c : recorder->calls("TextOut"))
-            if (c.text.startsWith("  Data lines") || c.text.startsWith("  Depths") ||
-                c.text.startsWith("  Values"))
+            if (c.text.startsWith("  Data lines") || c.text.startsWith("  Values"))
                 notices << c.text;
         const auto notice = [](const char* what, int count) {
             return QString("  %1 %2, the first at line ").arg(what).arg(count);
         };
         QStringList expected;
         if (las.skipped) expected << notice("Data lines left out", las.skipped);
-        if (las.depthsNotNumbers)
-            expected << notice("Depths that are not numbers", las.depthsNotNumbers);
+        if (las.withoutDepth) expected << notice("Data lines without a depth", las.withoutDepth);
         if (las.shortLines) expected << notice("Data lines short of values", las.shortLines);
         if (las.tooLarge) expected << notice("Values too large to hold", las.tooLarge);
         if (las.notNumbers) expected << notice("Values that are not numbers", las.notNumbers);
@@ -365,7 +363,7 @@ TEST_F(frmFileTest, PlotOfALasFileFromElsewhereShowsTheFileOrSaysWhyNot) {
         // A refused file offers nothing to do with it.
         EXPECT_EQ(f.complot->isEnabled(), !las.refused) << what;
         if (las.refused) msgbox.expect(vbOK, problem);
-        if (las.skipped || las.depthsNotNumbers || las.shortLines || las.tooLarge || las.notNumbers)
+        if (las.skipped || las.withoutDepth || las.shortLines || las.tooLarge || las.notNumbers)
             msgbox.expect(vbOK, "is shown without some of its data: ");
         f.complot_Click();
         EXPECT_EQ(msgbox.pending(), 0) << what;
