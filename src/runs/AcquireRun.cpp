@@ -507,10 +507,13 @@ void noteStatusChange() {
 void shutDownOnHighCurrent() {
     const EquipmentState& eq = equipmentState();
     if (appState().CurrentShutdown && linkState().VekModel == VekBoxModel::Vek4 &&
-        decodedScan().ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2)) {
+        decodedScan().ToolCurrent > float(eq.CurrentToolRec.MaxCurrent * 1.2))
         endAsFault(4);
+}
+
+void noteCurrentShutdown() {
+    if (decodedScan().OverflowType == 4)
         endCutShort("the tool current passed its limit and the tool was shut down");
-    }
 }
 
 bool saveScanToRunFile(void (*save)()) {
@@ -856,6 +859,7 @@ Batch takeWaitingScans() {
                     return Batch::Leave;
                 }
                 if (scan.OverflowType == WriteRefusedKind) return Batch::Leave;
+                noteCurrentShutdown();
                 break;
         }
         left -= r.length + 1;

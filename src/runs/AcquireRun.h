@@ -218,8 +218,11 @@ void endCutShort(const QString& cause);
 // cause in words (`statusChangeCause`).
 void noteStatusChange();
 // A Vek4 with the current shutdown on whose tool draws more than 1.2 x its maximum: the run ends
-// as kind 4, cut short.
+// as kind 4.
 void shutDownOnHighCurrent();
+// Once a scan has been handled: a run that ends as kind 4 was cut short by the tool current. A
+// scan the disk then refused ends the run as a refused write, told as such.
+void noteCurrentShutdown();
 // Appends the decoded scan with `save` when recording; a refused write is logged, the partial
 // scan cut off and the run ended as a fault (false), cut short.
 bool saveScanToRunFile(void (*save)());

@@ -222,6 +222,7 @@ void frameLoop() {
         const int waiting = decodedScan().RxBytesWaiting;
         if (took) {
             handleFrame(buffer);
+            noteCurrentShutdown();
         } else if (waiting < 0) {
             // The line hung up (the box unplugged or switched off): nothing more will come.
             endAsFault(LinkLostKind);

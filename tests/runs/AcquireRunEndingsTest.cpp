@@ -152,6 +152,41 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
     }
 }
 
+TEST_F(AcquireRunTest, AScanTheDiskRefusesIsToldAsARefusalEvenWhenItsCurrentIsTooHigh) {
+    // The fifth scan is the first whose current passes the limit, and the disk refuses it: the
+    // run ends as a refused write (the event log, no current lines), and the message says so.
+    FileSizeLimit limit;
+    const QString path = runFile(1);
+    veksim::VekBox& box = boxFor("K101");
+    equipmentState().CurrentToolRec.MaxCurrent = 250;
+    timeSampling(0.5f);
+    stopAfter(box, 6000);
+    auto alive = std::make_shared<bool>(true);
+    clock().addListener([&, alive](qint64) {
+        if (!*alive) return;
+        if (acquireRunState().RunScans == 4 && !acquireRunState().WriteFailed) {
+            limit.set(QFileInfo(path).size() + 10);
+            box.faults().currentMa = 350;
+        }
+        if (acquireRunState().WriteFailed) limit.lift();
+    });
+    const QString cause = "the disk refused a scan of the run file";
+    msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + cause + ".");
+    start();
+    limit.lift();
+    *alive = false;
+
+    EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+    EXPECT_EQ(decodedScan().OverflowType, WriteRefusedKind);
+    EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("The disk refused the scan of the run file " + path));
+    EXPECT_TRUE(log.filter("Tool current was").isEmpty());
+    EXPECT_EQ(log.filter("Run ended before Stop : ").size(), 1);
+    EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
+    EXPECT_EQ(scansOnFile(path), 4);
+}
+
 TEST_F(AcquireRunTest, ARunFileThatAppearsAtTheNameBeforeTheHeaderIsKept) {
     // Another copy of the program, or a copy from another logging computer, puts a run at the
     // chosen name while the tool is being set up: the run ends, and that file stays as it was.
