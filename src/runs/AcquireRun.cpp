@@ -496,6 +496,14 @@ void endCutShort(const QString& cause) {
     if (a.EndCause.isEmpty()) a.EndCause = cause;
 }
 
+QString causePartScan() {
+    return QStringLiteral("the box stopped part-way through a scan");
+}
+
+QString causeBytesAfterScan(int scanLength) {
+    return "the box sent bytes that are not a scan after a scan of " + CStr(scanLength) + " bytes";
+}
+
 void noteStatusChange() {
     const LinkState& link = linkState();
     if (link.VekLastStatus == link.VekExpectedStatus || link.VekLastStatus == -1) return;
@@ -827,8 +835,7 @@ Batch takeWaitingScans() {
                 // announces another length than the run's scans: bytes that are no scan.
                 if (r.expected >= 0 && r.length != r.expected) {
                     takeBytesThatAreNoScan(r);
-                    endCutShort("the box sent bytes that are not a scan after a scan of " +
-                                CStr(r.expected) + " bytes");
+                    endCutShort(causeBytesAfterScan(r.expected));
                 } else {
                     endCutShort("more scans waited at the port than it can hold");
                 }
@@ -845,7 +852,7 @@ Batch takeWaitingScans() {
                 logRed("Time-out waiting for remainder of chars in buffer");
                 logRed("Elapsed waiting time ");
                 linkState().VekLastStatus = -1;
-                endCutShort("the box stopped part-way through a scan");
+                endCutShort(causePartScan());
                 return Batch::Taken;
             case FrameOutcome::Complete:
                 scan.ScanBytesRead = qint16(r.count);

@@ -214,6 +214,9 @@ void endAsFault(qint16 kind);
 // Notes why the run ends before Stop was pressed, for the end report, the message and the
 // after-run heading; the first cause noted stays.
 void endCutShort(const QString& cause);
+// The causes of a run whose box broke off its scans, as the main run and the sonic run tell them.
+QString causePartScan();
+QString causeBytesAfterScan(int scanLength);
 // A scan whose status is not the idle one: the red line naming its status byte, and the run's
 // cause in words (`statusChangeCause`).
 void noteStatusChange();

@@ -198,9 +198,7 @@ class PartFrameWatch {
     // Why the run ends: bytes that came straight behind a whole frame are none of a frame; bytes
     // after a quiet line were the start of one.
     QString cause(int frameLength) const {
-        return behindFrame_ ? "the box sent bytes that are not a scan after a scan of " +
-                                  CStr(frameLength) + " bytes"
-                            : QString("the box stopped part-way through a scan");
+        return behindFrame_ ? causeBytesAfterScan(frameLength) : causePartScan();
     }
 
   private:
