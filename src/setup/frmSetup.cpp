@@ -23,6 +23,7 @@
 #include "display/LogPicture.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
+#include "link/RunPanel.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
@@ -503,6 +504,15 @@ void frmSetup::putBackShownEquipment() {
     }
     if (!shown.toolLoaded) eq.CurrentToolRec.ToolID = "";
     if (!shown.winchLoaded) eq.CurrentWinchRec.WinchID = "";
+    // One removed from the user's lists here is in force no longer: the run prepared for it
+    // cannot start, and the run panel goes as the equipment window's No takes it away.
+    const bool toolGone = shown.toolLoaded && eq.CurrentToolIndex == 0;
+    const bool winchGone = shown.winchLoaded && eq.CurrentWinchIndex == 0;
+    if (toolGone || winchGone) {
+        RunPanel& panel = runPanel();
+        panel.LoggingframeVisible = false;
+        panel.changed();
+    }
 }
 
 void frmSetup::reject() {

@@ -89,6 +89,25 @@ class AcquireEndToEndTest : public ShellTest {
         }
     }
 
+    // The run prepared for the gamma tool; in the setup the user's winch or tool with that serial
+    // number is removed, then Cancel. Whether the run panel still offers the run.
+    bool runPanelAfterRemovingThenCancel(bool winch, const QString& serial) {
+        IntroScreen& screen = start();
+        gammaRunPrepared({{"K318", "S-2"}});
+        EXPECT_TRUE(controls(screen).Loggingframe->isVisibleTo(&screen));
+        modal.expect("frmSetup", [&](QDialog& d) {
+            frmSetup& w = static_cast<frmSetup&>(d);
+            platform::SBList& entries = winch ? w.userwinchlist : w.usertoollist;
+            for (int i = 0; i < entries.ListCount(); ++i)
+                if (entries.SecondValue(i) == serial) entries.setListIndex(i);
+            (winch ? w.comremovewinch : w.comremovetool).Click();
+            w.comcancel.Click();
+        });
+        frmSetup::instance().showModal();
+        EXPECT_EQ(modal.pending(), 0);
+        return controls(screen).Loggingframe->isVisibleTo(&screen);
+    }
+
     testing_support::BoxPorts ports{clock()};
 };
 
@@ -217,6 +236,17 @@ TEST_F(AcquireEndToEndTest, CancelInTheSetupKeepsTheWinchAndToolTheRunWasPrepare
         EXPECT_EQ(GetSetting("Tarvik", "WinchTool", "CurrentWinch", "") + " ", winch);
         EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
     }
+}
+
+// The tool in force, or its winch, removed from the user's lists in the setup, then Cancel: the
+// run prepared for them cannot start (Start logged the sonic tool's leftover record, with no
+// identifier, under the gamma tool's status bar).
+TEST_F(AcquireEndToEndTest, CancelAfterRemovingTheToolInForceLeavesNoRunToStart) {
+    EXPECT_FALSE(runPanelAfterRemovingThenCancel(false, "G-1"));
+}
+
+TEST_F(AcquireEndToEndTest, CancelAfterRemovingTheWinchInForceLeavesNoRunToStart) {
+    EXPECT_FALSE(runPanelAfterRemovingThenCancel(true, "W-3"));
 }
 
 TEST_F(AcquireEndToEndTest, StartUpWaitsForTheUpgradeOfAnOldCalibrationFile) {
