@@ -456,6 +456,13 @@ void frmEquipment::reject() {
         // so, as Start will log them. A tool other than the one the run was prepared for is
         // prepared as Yes would (in the mode shown here, the first unless another was chosen):
         // its run is never decoded, nor its panel laid out, by the set-up of the tool before.
+        // With the warning up there is nothing to log with or into: the run panel goes, as No
+        // takes it away, and no run is left to start.
+        if (frwhoops.Visible()) {
+            equipmentScreenHooks().hideRunPanel();
+            unload();
+            return;
+        }
         EquipmentState& eq = equipmentState();
         const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
         const RunPanelSettings panel =

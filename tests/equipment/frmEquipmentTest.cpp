@@ -479,6 +479,28 @@ TEST_F(frmEquipmentTest, LeftWithEscapeOrItsCloseBoxTheWindowStartsAfreshNextTim
     }
 }
 
+TEST_F(frmEquipmentTest, LeftWithoutAnAnswerUnderTheWarningNoRunIsLeftToStart) {
+    // A run prepared, then the tool taken away (the setup's OK after removing it): the window
+    // warns, and leaving it without an answer takes the run panel away, as No does (it stayed,
+    // and Start logged the record left behind, with no identifier, under a blank status bar).
+    for (const LeaveWithoutAnswer& c : waysToLeaveWithoutAnswer()) {
+        SCOPED_TRACE(c.how);
+        chooseEquipment({k289()});
+        showAnd([](frmEquipment& w) { w.comyes.Click(); });
+        equipmentState().CurrentToolRec = ToolRecord{};
+        screen.hidden = 0;
+        screen.leftUnanswered.clear();
+        showAnd([&](frmEquipment& w) {
+            ASSERT_TRUE(w.frwhoops.Visible());
+            c.leave(w);
+        });
+        EXPECT_FALSE(frmEquipment::isLoaded());
+        EXPECT_EQ(screen.hidden, 1);
+        EXPECT_TRUE(screen.leftUnanswered.empty());
+        screen.panels.clear();
+    }
+}
+
 TEST_F(frmEquipmentTest, LeftWithoutAnAnswerTheRunAndItsPanelLogAsTheWindowSaid) {
     // A run set up logging down every 5 cm; the setup window's OK then chose UP and 10 cm, and
     // this window says so.
