@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -82,49 +81,60 @@ QPoint framePlacedOnScreen(const QRect& frame, const QRect& screen) {
     return {std::max(frame.left(), screen.left()), std::max(frame.top(), screen.top())};
 }
 
-void Form::keepTitleBarOnScreen() {
+namespace {
+std::optional<QPoint> onScreen(QRect frame, const QRect& screen, bool placedByProgram) {
+    if (screen.isEmpty() || framePlacedOnScreen(frame, screen) == frame.topLeft())
+        return std::nullopt;
+    if (!placedByProgram) frame.moveCenter(screen.center());
+    return framePlacedOnScreen(frame, screen);
+}
+}  // namespace
+
+std::optional<QPoint> WindowPlacing::moved(const QRect& frame, const QRect& screen,
+                                           bool placedByProgram) const {
+    if (beingPlaced_ || frame.top() >= screen.top()) return std::nullopt;
+    return onScreen(frame, screen, placedByProgram);
+}
+
+std::optional<QPoint> WindowPlacing::activated(const QRect& frame, const QRect& screen,
+                                               bool placedByProgram) {
+    if (!beingPlaced_) return std::nullopt;
+    beingPlaced_ = false;
+    return onScreen(frame, screen, placedByProgram);
+}
+
+QRect Form::screenArea() const {
     const QScreen* shownOn = screen();
-    if (!isVisible() || !shownOn || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return shownOn ? shownOn->availableGeometry() : QRect();
+}
+
+void Form::standAt(const std::optional<QPoint>& at) {
+    if (!at || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QRect area = shownOn->availableGeometry();
-    QRect frame = frameGeometry();
-    if (framePlacedOnScreen(frame, area) == frame.topLeft()) return;
-    // A window the program places itself keeps its place as far as the screen allows; one it
-    // leaves to be centred is centred, as it would have been, and placed afresh when shown again.
+    // One the window manager placed stays the manager's to place when it is shown again.
     const bool placedByProgram = testAttribute(Qt::WA_Moved);
-    if (!placedByProgram) frame.moveCenter(area.center());
     // A move sets where the frame stands.
-    move(framePlacedOnScreen(frame, area));
+    move(*at);
     if (!placedByProgram) setAttribute(Qt::WA_Moved, false);
 }
 
-// The window manager places a window as it maps it, and learns its frame only then: a window
-// that comes to stand with its title bar above the screen (as one shown again can, depending on
-// when the manager's placing and the window's own position meet) is moved back at once, and
-// checked again once it is active. The manager's placing can still come after that, so a title
-// bar above the screen, which no one can reach, is brought back whenever it happens; past the
-// other edges, where the title bar stays in reach, a window the operator dragged stays put.
 void Form::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    beingPlaced_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (beingPlaced_) keepTitleBarOnScreen();
-    });
+    // Not the dialog's own: it would centre a window the program does not place by giving it a
+    // position, which then goes out with every size the window takes, wherever Qt last heard
+    // the window stood. The window manager places it instead, as it places any dialog.
+    QWidget::showEvent(event);
+    placing_.shown();
 }
 
 void Form::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    const QScreen* shownOn = screen();
-    if (beingPlaced_ || (shownOn && frameGeometry().top() < shownOn->availableGeometry().top()))
-        keepTitleBarOnScreen();
+    standAt(placing_.moved(frameGeometry(), screenArea(), testAttribute(Qt::WA_Moved)));
 }
 
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate && beingPlaced_) {
-        keepTitleBarOnScreen();
-        beingPlaced_ = false;
-    }
+    if (event->type() == QEvent::WindowActivate)
+        standAt(placing_.activated(frameGeometry(), screenArea(), testAttribute(Qt::WA_Moved)));
     return handled;
 }
 

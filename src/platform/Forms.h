@@ -5,14 +5,41 @@
 // Activate handler and then the modal loop (scripted in tests).
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/SharedState.h"
 
 namespace platform {
+
+// Where a window is moved so that the operator can reach its title bar, from what Qt reports of
+// where it stands. The window manager places a window as it is shown, and until it has (the
+// window is active) Qt's reports are not where the window will stand: the manager's new frame
+// stands for a moment at the screen's corner. A position asked for on the strength of that would
+// go out again with every size the window takes (as one whose contents grow while it loads does),
+// and the manager would put the window there, its title bar above the screen. So nothing is asked
+// while the manager places a window; once it is placed, a title bar above or left of the screen
+// is brought onto it, and afterwards only a title bar above the screen: a window the operator
+// drags partly past another edge stays where it is put. A window the program placed keeps its
+// place as far as the screen allows; one the manager placed is centred.
+class WindowPlacing {
+  public:
+    // The window is being shown: the window manager places it.
+    void shown() { beingPlaced_ = true; }
+    // Where the frame is to be moved, if anywhere, when Qt reports it at `frame` on a screen whose
+    // usable area is `screen`.
+    std::optional<QPoint> moved(const QRect& frame, const QRect& screen,
+                                bool placedByProgram) const;
+    // Likewise when the window becomes active: the window manager has placed it.
+    std::optional<QPoint> activated(const QRect& frame, const QRect& screen, bool placedByProgram);
+
+  private:
+    bool beingPlaced_ = false;
+};
 
 class Form : public QDialog {
     Q_OBJECT
@@ -48,8 +75,8 @@ class Form : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // A window opens with its title bar on the screen, wherever the window manager put it, and
-    // its title bar never stands above the screen.
+    // A window opens where the window manager or the program places it, with its title bar on
+    // the screen, and its title bar never stands above the screen.
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
@@ -59,9 +86,10 @@ class Form : public QDialog {
     void setShownBeforeActivate(bool on) { shownBeforeActivate_ = on; }
 
   private:
-    void keepTitleBarOnScreen();
-    // Shown and not yet active: the window manager is placing the window.
-    bool beingPlaced_ = false;
+    // Moves the frame to `at`, when there is somewhere to move it.
+    void standAt(const std::optional<QPoint>& at);
+    QRect screenArea() const;
+    WindowPlacing placing_;
     bool shownBeforeActivate_ = false;
     QString name_;
     int modalDepth_ = 0;

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <optional>
+
 #include "platform/Clock.h"
 #include "platform/Forms.h"
 #include "support/TarvikTest.h"
@@ -24,6 +26,22 @@ class frmSelfUnload : public platform::Form, public platform::DefaultInstance<fr
     bool unloadOnActivate = false;
     int activations = 0;
 };
+
+// The window afresh, 400 x 300, shown (not yet active); `area` is the usable area of its screen.
+frmSelfUnload& shownWindow(QRect& area) {
+    frmSelfUnload& w = frmSelfUnload::instance();
+    w.resize(400, 300);
+    w.show();
+    area = w.screen() ? w.screen()->availableGeometry() : QRect();
+    return w;
+}
+
+// Qt reports the window's frame at `at`, as the window manager put it there.
+void reportFrameAt(QWidget& w, const QPoint& at) {
+    w.windowHandle()->setFramePosition(at);
+    QMoveEvent reported(w.windowHandle()->position(), w.pos());
+    QCoreApplication::sendEvent(w.windowHandle(), &reported);
+}
 }  // namespace
 
 TEST_F(FormsTest, AWindowUnloadedByItsOwnActivateIsNotShownAndIsDestroyedAfterwards) {
@@ -67,6 +85,49 @@ TEST(FormPlacement, ATitleBarOffTheScreenIsBroughtOnIt) {
               QPoint(50, 32));
 }
 
+TEST(WindowPlacing, NothingIsAskedWhileTheWindowManagerPlacesAWindow) {
+    // What Qt reported of Setup (1006 x 631 inside a frame of 1 px with a 20 px title bar) while
+    // openbox placed it on a 1024 x 768 screen: at the corner where the manager's new frame stood
+    // for a moment, before Qt knew the frame and once it did; then where the manager put it. A
+    // position asked for on the strength of the corner goes out again with Setup's next size,
+    // and the manager puts the window there, its title bar above the screen.
+    const QRect screen(0, 0, 1024, 768);
+    for (const bool placedByProgram : {false, true}) {
+        SCOPED_TRACE(placedByProgram);
+        platform::WindowPlacing placing;
+        placing.shown();
+        EXPECT_EQ(placing.moved({0, 0, 1006, 631}, screen, placedByProgram), std::nullopt);
+        EXPECT_EQ(placing.moved({-1, -20, 1008, 652}, screen, placedByProgram), std::nullopt);
+        EXPECT_EQ(placing.activated({8, 56, 1008, 654}, screen, placedByProgram), std::nullopt);
+        // Placed, the window is the operator's: past the left edge it stays, a title bar above
+        // the screen is brought back.
+        EXPECT_EQ(placing.moved({-242, 56, 1008, 654}, screen, placedByProgram), std::nullopt);
+        EXPECT_EQ(placing.moved({-1, -20, 1008, 654}, screen, placedByProgram),
+                  placedByProgram ? QPoint(0, 0) : QPoint(8, 57));
+
+        // Placed with its title bar off the screen, it is brought onto it once active.
+        placing.shown();
+        EXPECT_EQ(placing.activated({-30, -20, 1008, 654}, screen, placedByProgram),
+                  placedByProgram ? QPoint(0, 0) : QPoint(8, 57));
+    }
+}
+
+TEST_F(FormsTest, AWindowTheProgramDoesNotPlaceIsGivenNoPositionWhileTheWindowManagerPlacesIt) {
+    // Given a position, a window asks for it again with every size it takes: the manager places
+    // the window (centred on the main screen), and what Qt reports meanwhile (the manager's new
+    // frame at the screen's corner) moves nothing.
+    const QPoint unplaced = frmSelfUnload::instance().pos();
+    QRect area;
+    frmSelfUnload& w = shownWindow(area);
+    ASSERT_FALSE(w.isActiveWindow());
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_EQ(w.pos(), unplaced);
+    const QPoint corner(area.left() - 1, area.top() - 20);
+    reportFrameAt(w, corner);
+    EXPECT_EQ(w.frameGeometry().topLeft(), corner);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_Moved));
+}
+
 TEST_F(FormsTest, ATitleBarAboveTheScreenMovesOnItAndAWindowTheOperatorMovesStays) {
     // As the window manager may place one it is opening, before the window is active: its title
     // bar above the screen. A window the program placed keeps its place across; one left to be
@@ -75,21 +136,17 @@ TEST_F(FormsTest, ATitleBarAboveTheScreenMovesOnItAndAWindowTheOperatorMovesStay
     // above the screen is brought back.
     for (const bool placedByProgram : {true, false}) {
         SCOPED_TRACE(placedByProgram);
-        frmSelfUnload& w = frmSelfUnload::instance();
-        w.resize(400, 300);
-        w.show();
+        QRect area;
+        frmSelfUnload& w = shownWindow(area);
         ASSERT_FALSE(w.isActiveWindow());
-        ASSERT_NE(w.screen(), nullptr);
-        const QRect area = w.screen()->availableGeometry();
+        ASSERT_FALSE(area.isEmpty());
         const QPoint above(area.left() + 100, area.top() - 20);
         if (placedByProgram) {
             w.move(above);
         } else {
             // The manager's placing reaches the window before it is made active.
             ASSERT_FALSE(w.testAttribute(Qt::WA_Moved));
-            w.windowHandle()->setFramePosition(above);
-            QMoveEvent placed(w.windowHandle()->position(), w.pos());
-            QCoreApplication::sendEvent(w.windowHandle(), &placed);
+            reportFrameAt(w, above);
         }
         DoEvents();
         ASSERT_TRUE(w.isActiveWindow());
