@@ -115,7 +115,18 @@ void Form::standAt(const std::optional<QPoint>& at) {
     const bool placedByProgram = testAttribute(Qt::WA_Moved);
     // A move sets where the frame stands.
     move(*at);
-    if (!placedByProgram) setAttribute(Qt::WA_Moved, false);
+    if (!placedByProgram) {
+        setAttribute(Qt::WA_Moved, false);
+        placeAfresh_ = true;
+    }
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && placeAfresh_ && !isVisible()) {
+        placeAfresh_ = false;
+        destroy();
+    }
+    QDialog::setVisible(visible);
 }
 
 void Form::showEvent(QShowEvent* event) {

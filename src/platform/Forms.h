@@ -73,6 +73,8 @@ class Form : public QDialog {
     // showing ends (used by unloading).
     void destroyWhenFree();
 
+    void setVisible(bool visible) override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     // A window opens where the window manager or the program places it, with its title bar on
@@ -90,6 +92,10 @@ class Form : public QDialog {
     void standAt(const std::optional<QPoint>& at);
     QRect screenArea() const;
     WindowPlacing placing_;
+    // The program moved a window the window manager places: it is given a native window afresh
+    // when it is shown again, which the manager places (a window once given a position keeps
+    // asking for it).
+    bool placeAfresh_ = false;
     bool shownBeforeActivate_ = false;
     QString name_;
     int modalDepth_ = 0;

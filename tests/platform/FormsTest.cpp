@@ -128,6 +128,33 @@ TEST_F(FormsTest, AWindowTheProgramDoesNotPlaceIsGivenNoPositionWhileTheWindowMa
     EXPECT_FALSE(w.testAttribute(Qt::WA_Moved));
 }
 
+TEST_F(FormsTest, AWindowBroughtOnTheScreenIsTheWindowManagersToPlaceWhenShownAgain) {
+    // The program's move keeps the window's title bar in reach, and would stay with the window
+    // as a position it asks for: shown again, it has a native window afresh, which the manager
+    // places. One the program never moved keeps its own.
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged);
+        QRect area;
+        frmSelfUnload& w = shownWindow(area);
+        DoEvents();
+        ASSERT_TRUE(w.isActiveWindow());
+        ASSERT_FALSE(area.isEmpty());
+        if (dragged) {
+            w.windowHandle()->setFramePosition(QPoint(area.left() + 50, area.top() - 20));
+            DoEvents();
+            ASSERT_GE(w.frameGeometry().top(), area.top());
+        }
+        const QPointer<QWindow> native(w.windowHandle());
+        w.hide();
+        w.show();
+        DoEvents();
+        EXPECT_EQ(native.isNull(), dragged);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.testAttribute(Qt::WA_Moved));
+        frmSelfUnload::unload();
+    }
+}
+
 TEST_F(FormsTest, ATitleBarAboveTheScreenMovesOnItAndAWindowTheOperatorMovesStays) {
     // As the window manager may place one it is opening, before the window is active: its title
     // bar above the screen. A window the program placed keeps its place across; one left to be
