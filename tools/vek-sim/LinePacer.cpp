@@ -1,6 +1,5 @@
 #include "LinePacer.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace veksim {
@@ -10,16 +9,13 @@ void LinePacer::add(qint64 dueNs, QByteArray bytes) {
 }
 
 qint64 LinePacer::nextWriteNs() const {
-    return waiting_.empty() ? lineFreeNs_ : std::max(lineFreeNs_, waiting_.front().atNs);
+    return waiting_.empty() ? 0 : waiting_.front().atNs;
 }
 
 QByteArray LinePacer::take(qint64 nowNs) {
-    if (waiting_.empty()) return {};
-    const qint64 starts = nextWriteNs();
-    if (nowNs < starts) return {};
+    if (waiting_.empty() || nowNs < waiting_.front().atNs) return {};
     QByteArray out = std::move(waiting_.front().bytes);
     waiting_.pop_front();
-    lineFreeNs_ = starts + qint64(double(out.size()) * nsPerByte_);
     return out;
 }
 

@@ -130,17 +130,16 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // The box's clock: whole ms since the start. The model is run one ms at a time, each ms on
-    // its own absolute deadline, and what reaches the host in that ms is written when the line
-    // lets it (LinePacer).
+    // its own absolute deadline, and what reaches the host in that ms is written then, or at
+    // once after a late wake-up (LinePacer).
     const std::int64_t originNs = monotonicNs();
     const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timer < 0) {
         std::perror("vek-sim: timer");
         return 1;
     }
-    const double nsPerByte = 10.0e9 / (options.box.baud > 0 ? options.box.baud : 115200);
     std::int64_t modelMs = 0;
-    veksim::LinePacer line(nsPerByte);  // what reached the host's end, not yet written
+    veksim::LinePacer line;  // what reached the host's end, not yet written
     veksim::VekBox box(options.box, 0);
     size_t reported = 0;
     size_t framesReported = 0;
@@ -151,8 +150,8 @@ int main(int argc, char** argv) {
     QByteArray typed;
     double restartSpeed = options.box.winchSpeed;
     while (!stopRequested) {
-        // Next wake-up: the line free for the next waiting write, else the next ms while the
-        // box has anything in hand, else only the host or the operator.
+        // Next wake-up: the next waiting write, else the next ms while the box has anything in
+        // hand, else only the host or the operator.
         const bool busy = box.streaming() || box.busy();
         std::int64_t deadline = INT64_MAX;
         if (busy) deadline = originNs + (modelMs + 1) * 1000000;
