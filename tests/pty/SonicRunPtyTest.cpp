@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "display/SonicDisplay.h"
+#include "link/LinkLamps.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRunSupport.h"
@@ -67,6 +69,12 @@ class SonicRunPtyTest : public AcquireRunWorld {
     void runWith(const std::function<void()>& operatorHand) {
         runWithOperatorHand([this] { startSonic(); }, operatorHand);
     }
+    // The sonic set-up window's choice: `samples` a waveform, gain 3, a shot a second.
+    static void shootEverySecond(int samples) {
+        runState().SonicSampleCount = samples;
+        runState().SonicGain = 3;
+        runState().SonicFiringRate = 1.0f;
+    }
 
     PictureSonicScreen sonic;
 };
@@ -78,9 +86,7 @@ TEST_F(SonicRunPtyTest, ADepthRunWithTheWinchMovingRecordsEveryKeptFrameAsTheBox
     Vek_Locate();
     ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     depthSampling(5.0f);
-    runState().SonicSampleCount = 1250;
-    runState().SonicGain = 3;
-    runState().SonicFiringRate = 1.0f;
+    shootEverySecond(1250);
 
     // Three frames kept while the winch goes down; then the operator stops the winch and
     // presses Stop once the speed shows 0.
@@ -164,6 +170,35 @@ TEST_F(SonicRunPtyTest, ADepthRunWithTheWinchMovingRecordsEveryKeptFrameAsTheBox
     EXPECT_GT(baseline, 20);
 }
 
+TEST_F(SonicRunPtyTest, AStopWhileAFrameIsOnTheSlowLineEndsWithTheToolPoweredDown) {
+    // At 9600 baud a frame of 1000 samples is on the line 3.15 s of every 4 s: the operator
+    // presses Stop 1.5 s after the first frame came in, while the next one is on its way.
+    testing_support::VekSimProcess sim(1, {"--tool", "K318", "--depth", "20", "--quiet"});
+    ASSERT_TRUE(sim.running());
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
+    timeSampling(1.0f);
+    shootEverySecond(1000);
+    QElapsedTimer sinceFirstFrame;
+    runWith([&] {
+        if (!sinceFirstFrame.isValid()) {
+            if (decodedScan().ScansReceived >= 1) sinceFirstFrame.start();
+            return;
+        }
+        if (sinceFirstFrame.elapsed() >= 1500 && screen.stopEnabled)
+            runState().LoggingActive = false;
+    });
+
+    ASSERT_EQ(screen.windows, QStringList{"frmContinue"});
+    EXPECT_EQ(decodedScan().ScansReceived, 1);
+    // The power-down before the run and the one after it.
+    const QStringList log = loggedTexts();
+    EXPECT_EQ(log.filter("Vek powered down OK").size(), 2);
+    EXPECT_TRUE(log.filter("Problems powering down Vek").isEmpty());
+    EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
+    ComClose(1);
+}
+
 TEST_F(SonicRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept) {
     testing_support::VekSimProcess sim(
         1, {"--tool", "K318", "--baud", "115200", "--depth", "20", "--quiet"});
@@ -171,9 +206,7 @@ TEST_F(SonicRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept) 
     Vek_Locate();
     ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     timeSampling(1.0f);
-    runState().SonicSampleCount = 1000;
-    runState().SonicGain = 3;
-    runState().SonicFiringRate = 1.0f;
+    shootEverySecond(1000);
     // The box goes (killed outright) once two frames are on file; nobody presses Stop.
     bool killed = false;
     msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");

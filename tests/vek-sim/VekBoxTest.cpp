@@ -179,6 +179,20 @@ TEST(VekBox, SonicShotsTheLineCannotCarryAreDroppedNotQueued) {
     EXPECT_TRUE(h.box.advanceTo(40000).isEmpty());
 }
 
+TEST(VekBox, AResetCutsTheFrameOnTheLineSoTheNextAnswerComesAtOnce) {
+    // The end of a sonic run at 9600 baud: "#Sh" halts the shots while a frame of 3.15 s is on
+    // the line; the power-down's "X" and status request follow within a second.
+    Host h;
+    h.ask("#Sp,200,100,3,3,1000", 0);
+    h.ask("#Sa", 1000, 0);  // heard at 1005: the first shot at 2005
+    EXPECT_TRUE(h.ask("#Sh", 2500, 250).isEmpty());
+    // "X", heard at 3003: the 958 bytes that left in 998 ms at 960 bytes a second, no more.
+    EXPECT_EQ(h.ask("X", 3000, 250).size(), 958);
+    EXPECT_EQ(h.ask("Q", 4000, 10), bytes({'Q', 0x91}));
+    EXPECT_TRUE(h.box.advanceTo(10000).isEmpty());
+    EXPECT_EQ(h.box.sonicFramesSent().size(), 1u);
+}
+
 TEST(VekBox, DataFramesSentAreToldWithTheirDepthAndTime) {
     BoxConfig c = configOf(BoxModel::Vek2Plus);
     c.startDepth = 10.0;

@@ -35,10 +35,13 @@ QStringList VekBox::commandTexts() const {
 
 // ---- time and the line
 
+int VekBox::lineBaud() const {
+    return config_.baud > 0 ? config_.baud : 115200;
+}
+
 int VekBox::lineMs(int bytes) const {
     // Ten bits a byte (start, eight data, stop).
-    const int baud = config_.baud > 0 ? config_.baud : 115200;
-    return int(std::ceil(bytes * 10000.0 / baud));
+    return int(std::ceil(bytes * 10000.0 / lineBaud()));
 }
 
 void VekBox::hostSends(const QByteArray& bytes, qint64 atMs, int hostBaud) {
@@ -79,7 +82,22 @@ void VekBox::send(const QByteArray& bytes, qint64 leavesMs) {
     if (bytes.isEmpty()) return;
     const qint64 start = std::max(leavesMs, lineFreeMs_);
     lineFreeMs_ = start + lineMs(int(bytes.size()));
-    output_.push_back({lineFreeMs_, bytes});
+    output_.push_back({lineFreeMs_, bytes, start});
+}
+
+void VekBox::stopSending() {
+    std::deque<Chunk> gone;
+    for (const Chunk& c : output_) {
+        if (c.atMs <= nowMs_) {
+            gone.push_back(c);
+        } else if (c.fromMs < nowMs_) {
+            // On the line: the bytes that have left by now, ten bits each, reach the host now.
+            const qint64 left = (nowMs_ - c.fromMs) * lineBaud() / 10000;
+            if (left > 0) gone.push_back({nowMs_, c.bytes.left(qsizetype(left)), c.fromMs});
+        }
+    }
+    output_ = std::move(gone);
+    lineFreeMs_ = std::min(lineFreeMs_, nowMs_);
 }
 
 void VekBox::reply(const QByteArray& bytes) {
@@ -186,6 +204,7 @@ void VekBox::obey(const QString& command) {
     if (c.isEmpty()) return;
     if (c == "X") {
         stream_ = Stream::None;
+        stopSending();
         commandError_ = false;
     } else if (c == "Q") {
         if (config_.faults.unansweredStatus > 0) {

@@ -7,8 +7,10 @@
 // and "y", the depth counter to "D" and presets with "D<count>", single scans to "U", the
 // data-scan stream from "V" and the sonic stream from "#Sa" until "#Sh" or "X". A data-format
 // command ("I" or "i" and a list) sets how each sensor's reading goes out from then on. Bytes take
-// the time a serial line needs for them, one chunk after the other. A host talking at another baud
-// rate than the box's is not understood.
+// the time a serial line needs for them, one chunk after the other. "#Sh" halts the tool's shots
+// and lets the frame on the line end; "X" resets the box, which stops sending at once (the bytes
+// already on their way still reach the host), so that its next answer is not held behind the
+// rest of a frame. A host talking at another baud rate than the box's is not understood.
 //
 // Switches (`Faults`) make it misbehave in the ways the program must survive.
 
@@ -131,7 +133,8 @@ class VekBox {
     int framesSent() const { return frameNumber_; }
     int sonicSampleCount() const { return sonicSamples_; }
     // Every sonic frame sent so far, in order (a frame of a stream gone quiet is not sent, nor
-    // one that came while the line was still busy: the box drops it, and its number is skipped).
+    // one that came while the line was still busy: the box drops it, and its number is skipped;
+    // one that a reset cut short was sent).
     const std::vector<SentSonicFrame>& sonicFramesSent() const { return sonicFrames_; }
     // Every data frame sent so far, in order, on the same terms.
     const std::vector<SentDataFrame>& dataFramesSent() const { return dataFrames_; }
@@ -147,8 +150,9 @@ class VekBox {
   private:
     enum class Stream { None, Data, Sonic };
     struct Chunk {
-        qint64 atMs;
+        qint64 atMs;  // when its last byte has reached the other end
         QByteArray bytes;
+        qint64 fromMs = 0;  // when its first byte left (the box's own chunks)
     };
 
     void simulateTo(qint64 t);
@@ -158,11 +162,14 @@ class VekBox {
     void applyFormatList(const QString& list);
     void reply(const QByteArray& bytes);
     void send(const QByteArray& bytes, qint64 leavesMs);
+    // The reset: what has not left the box by now is never sent.
+    void stopSending();
     void streamTick();
     // Counts the next frame of the stream; false when the stream has gone quiet.
     bool nextFrame(quint16& timeStep, bool& faulty);
     void sendDataFrame();
     void sendSonicFrame();
+    int lineBaud() const;
     int lineMs(int bytes) const;
     double metresPerCount() const;
     double depthAt(qint64 t) const;
