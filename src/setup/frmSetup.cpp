@@ -489,15 +489,16 @@ void frmSetup::comcancel_Click() {
 }
 
 void frmSetup::putBackShownEquipment() {
-    // A winch or tool chosen here and then cancelled is not taken: the one in force when the
-    // window was shown stays in force, its record loaded again with what was changed in it here,
-    // so that the status bar, the run panel and the next run name the same winch and tool. One
-    // that was not in force counts as not chosen until the window loads it again; its list text
-    // stays, for the next showing to choose.
+    // A winch or tool chosen here and then cancelled is not taken: the names in force when the
+    // window was shown stay in force, for the next showing to choose and the settings to keep.
+    // One whose record was loaded then is loaded again, with what was changed in it here, so
+    // that the status bar, the run panel and the next run name the same winch and tool; one
+    // whose record was not loaded (the first showing after start-up) counts as not chosen until
+    // the window loads it.
     EquipmentState& eq = equipmentState();
     const EquipmentInForce& shown = shownEquipment_;
-    if (shown.toolLoaded) eq.CurrentTool = shown.tool;
-    if (shown.winchLoaded) eq.CurrentWinch = shown.winch;
+    eq.CurrentTool = shown.tool;
+    eq.CurrentWinch = shown.winch;
     if (shown.toolLoaded || shown.winchLoaded) {
         clearcurrenttoolwinch();
         loadcurrentttoolwinch();

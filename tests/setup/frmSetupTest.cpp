@@ -570,14 +570,21 @@ TEST_F(frmSetupTest, AToolNoLongerInTheListLeavesTheBoxEmptyAndOkTakesThatEmptyT
     EXPECT_EQ(equipmentState().CurrentToolIndex, 0);
 }
 
-TEST_F(frmSetupTest, ChoosingAToolMakesItCurrentAndCancelLeavesItUnchosen) {
+// The first showing after start-up: the stored tool and winch are in force by name, their records
+// not loaded yet. Another tool and winch chosen, then Cancel: the names in force stay, for the next
+// showing to choose and the settings to keep, and no record counts as chosen.
+TEST_F(frmSetupTest, ChoosingAToolMakesItCurrentAndCancelPutsBackTheNamesInForceUnchosen) {
     writeEquipment();
     getdatabasecriticalversion();
+    SaveSetting("Tarvik", "WinchTool", "CurrentTool", kGamma);
+    SaveSetting("Tarvik", "WinchTool", "CurrentWinch", kElectric);
+    loadregsettings();
+    ASSERT_TRUE(equipmentState().CurrentToolRec.ToolID.trimmed().isEmpty());
     modal.expect("frmSetup", [](QDialog& d) {
         frmSetup& w = setupWindow(d);
-        setupModel().ToolID.setText(kGamma);
-        EXPECT_EQ(equipmentState().CurrentTool, kGamma);
-        EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K101");
+        setupModel().ToolID.setListIndex(0);
+        EXPECT_EQ(equipmentState().CurrentTool, setupModel().ToolID.Text());
+        EXPECT_EQ(equipmentState().CurrentToolRec.ToolID.trimmed(), "K305");
         setupModel().WinchID.setListIndex(0);
         EXPECT_EQ(equipmentState().CurrentWinchRec.WinchID.trimmed(), "W500");
         w.comcancel.Click();
@@ -587,6 +594,10 @@ TEST_F(frmSetupTest, ChoosingAToolMakesItCurrentAndCancelLeavesItUnchosen) {
     EXPECT_EQ(eq.CurrentToolRec.ToolID.str(), QString(8, ' '));
     EXPECT_EQ(eq.CurrentWinchRec.WinchID.str(), QString(8, ' '));
     EXPECT_EQ(eq.CurrentTool, kGamma);
+    EXPECT_EQ(eq.CurrentWinch, kElectric);
+    saveregsettings();
+    EXPECT_EQ(stored("WinchTool", "CurrentTool"), kGamma);
+    EXPECT_EQ(stored("WinchTool", "CurrentWinch"), kElectric);
 }
 
 TEST_F(frmSetupTest, AnOutdatedUserDatabaseUnloadsTheWindowAndShowsTheNotice) {
