@@ -485,10 +485,22 @@ void frmSetup::comcancel_Click() {
     restoreReviewDisplay();
     hideForm();
     if (appState().ProgramMode == ProgramMode::Review) redrawReviewDisplay();
-    putBackShownEquipment();
+    const bool equipmentKept = putBackShownEquipment();
+    // A hole or project chosen here stays in force, and the next run records into it: the main
+    // screen names that hole, as after OK. With the winch or tool in force removed here, or with
+    // no hole or project left to record into, no run is left to start: the run panel goes as the
+    // equipment window's No takes it away.
+    setupHooks().showHoleName(model_.HoleID.Text());
+    const bool nowhereToRecord = settings().Hole.HoleID.trimmed().isEmpty() ||
+                                 appState().Current_project.trimmed().isEmpty();
+    if (!equipmentKept || nowhereToRecord) {
+        RunPanel& panel = runPanel();
+        panel.LoggingframeVisible = false;
+        panel.changed();
+    }
 }
 
-void frmSetup::putBackShownEquipment() {
+bool frmSetup::putBackShownEquipment() {
     // A winch or tool chosen here and then cancelled is not taken: the names in force when the
     // window was shown stay in force, for the next showing to choose and the settings to keep.
     // One whose record was loaded then is loaded again, with what was changed in it here, so
@@ -505,15 +517,10 @@ void frmSetup::putBackShownEquipment() {
     }
     if (!shown.toolLoaded) eq.CurrentToolRec.ToolID = "";
     if (!shown.winchLoaded) eq.CurrentWinchRec.WinchID = "";
-    // One removed from the user's lists here is in force no longer: the run prepared for it
-    // cannot start, and the run panel goes as the equipment window's No takes it away.
+    // One removed from the user's lists here is in force no longer.
     const bool toolGone = shown.toolLoaded && eq.CurrentToolIndex == 0;
     const bool winchGone = shown.winchLoaded && eq.CurrentWinchIndex == 0;
-    if (toolGone || winchGone) {
-        RunPanel& panel = runPanel();
-        panel.LoggingframeVisible = false;
-        panel.changed();
-    }
+    return !toolGone && !winchGone;
 }
 
 void frmSetup::reject() {

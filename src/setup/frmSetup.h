@@ -267,7 +267,8 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     // The window's own part of the shared state copied at OK.
     void keepSettings();
     // The winch and tool in force when the window was shown: their list texts, and whether their
-    // records were loaded. Cancel leaves them in force.
+    // records were loaded. Cancel leaves them in force; false when one of those loaded was removed
+    // from the user's lists meanwhile.
     struct EquipmentInForce {
         QString tool;
         QString winch;
@@ -275,7 +276,7 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
         bool winchLoaded = false;
     };
     EquipmentInForce shownEquipment_;
-    void putBackShownEquipment();
+    bool putBackShownEquipment();
 
     // Where the pages built on the frame take part in its showing, tab changes, OK and Cancel.
     void activateProjectPage();

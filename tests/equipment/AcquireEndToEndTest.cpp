@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 #include "app/ProgramModes.h"
 #include "app/ShellTestSupport.h"
 #include "core/AppState.h"
@@ -27,6 +29,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "platform/StatusBar.h"
+#include "runs/RunFileWriter.h"
 #include "setup/frmSetup.h"
 #include "state/LinkState.h"
 #include "support/BoxPort.h"
@@ -106,6 +109,20 @@ class AcquireEndToEndTest : public ShellTest {
         frmSetup::instance().showModal();
         EXPECT_EQ(modal.pending(), 0);
         return controls(screen).Loggingframe->isVisibleTo(&screen);
+    }
+
+    // The run prepared for the gamma tool in hole BH1 of "Kestrel", the hole label naming it;
+    // `change` made in the setup, then Cancel.
+    void cancelAfter(const std::function<void(frmSetup&)>& change) {
+        ASSERT_NO_FATAL_FAILURE(gammaRunPrepared({}));
+        ASSERT_EQ(controls(IntroScreen::instance()).holename->text(), "BH1");
+        modal.expect("frmSetup", [&](QDialog& d) {
+            frmSetup& w = static_cast<frmSetup&>(d);
+            change(w);
+            w.comcancel.Click();
+        });
+        frmSetup::instance().showModal();
+        ASSERT_EQ(modal.pending(), 0);
     }
 
     testing_support::BoxPorts ports{clock()};
@@ -247,6 +264,38 @@ TEST_F(AcquireEndToEndTest, CancelAfterRemovingTheToolInForceLeavesNoRunToStart)
 
 TEST_F(AcquireEndToEndTest, CancelAfterRemovingTheWinchInForceLeavesNoRunToStart) {
     EXPECT_FALSE(runPanelAfterRemovingThenCancel(true, "W-3"));
+}
+
+// A hole typed in the setup stays in force after Cancel, and the next run records into it: the
+// main screen names it (it kept naming BH1 while Start recorded into BH2).
+TEST_F(AcquireEndToEndTest, CancelAfterAHoleChangeLeavesTheMainScreenNamingTheHoleTheRunUses) {
+    IntroScreen& screen = start();
+    ASSERT_NO_FATAL_FAILURE(cancelAfter([](frmSetup& w) {
+        w.TbSetup.setTab(frmSetup::tabHole);
+        setupModel().HoleID.setText("BH2");
+    }));
+    EXPECT_EQ(controls(screen).holename->text(), "BH2");
+    EXPECT_EQ(runSetupFieldsFromHoleAndSampling().HoleID.trimmed(), "BH2");
+    EXPECT_TRUE(controls(screen).Loggingframe->isVisibleTo(&screen));
+    EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
+}
+
+// Another project made current in the setup stays so after Cancel, with no hole chosen in it:
+// no run is left to start (Start recorded a run with no hole id into the other project, under
+// the label of the hole before).
+TEST_F(AcquireEndToEndTest, CancelAfterAProjectChangeLeavesNoHoleNamedAndNoRunToStart) {
+    IntroScreen& screen = start();
+    QDir().mkpath(platform::projectsRoot(root()) + "Tern");
+    ASSERT_NO_FATAL_FAILURE(cancelAfter([&](frmSetup& w) {
+        w.TbSetup.setTab(frmSetup::tabProject);
+        setupModel().filedrive.setText(root());
+        for (int i = 0; i < w.setup_projectnames.ListCount(); ++i)
+            if (w.setup_projectnames.PlainText(i) == "Tern") w.setup_projectlist.setListIndex(i);
+        w.comselect.Click();
+    }));
+    EXPECT_EQ(appState().Current_project, "Tern");
+    EXPECT_EQ(controls(screen).holename->text().trimmed(), "");
+    EXPECT_FALSE(controls(screen).Loggingframe->isVisibleTo(&screen));
 }
 
 TEST_F(AcquireEndToEndTest, StartUpWaitsForTheUpgradeOfAnOldCalibrationFile) {
