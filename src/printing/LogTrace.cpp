@@ -81,8 +81,11 @@ void filterlogdata(int i) {
     float* values = ps.PlotValues.data();
     for (qint32 s = 0; s < scans; ++s) values[s] = column[s];
     if (ps.PlotLogFilter(i).trimmed() == QLatin1String("None")) return;
-    const qint32 n = qint32(roundHalfEven(Val(ps.PlotLogFilter(i))));
-    if (n < 1 || scans < n) return;
+    // A filter of no point, or of more points than the log has scans (a damaged record's "9E99"
+    // among them), leaves the log as read.
+    const double points = roundHalfEven(Val(ps.PlotLogFilter(i)));
+    if (!(points >= 1 && points <= scans)) return;
+    const qint32 n = qint32(points);
     const qint32 h = n / 2;
     // The running sum takes the values as copied: each new value is the mean of the n values
     // centred on it as they were read, never of means already written. The values a mean

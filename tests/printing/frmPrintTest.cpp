@@ -487,6 +487,9 @@ TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsP
          [&] { return w.vertscale == "0"; }},
         {"a range ending at 1e15 m", 1, [&](PrintSettingsRecord& r) { r.RangeEnd = 1e15f; },
          [&] { return ps.PrintRangeEnd == 0.0f; }},
+        {"a filter of 9E99 points, the log printed as read", 0,
+         [&](PrintSettingsRecord& r) { r.Logs[0].Filter = "9E99"; },
+         [&] { return ps.PlotLogFilter(1) == "9E99"; }},
     };
     QDir().mkpath(platform::programFolder());
     const QDir printouts(platform::printoutsFolder());
