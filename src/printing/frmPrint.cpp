@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -364,7 +366,8 @@ QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*ma
         v->addWidget(b);
     }
     auto step = [this, &model, min, max, change](int by) {
-        int value = int(Val(model)) + by;
+        // A typed index beyond an int's reach (1e30) steps from the int's end.
+        int value = int(std::clamp(Val(model), -2147483647.0, 2147483646.0)) + by;
         if (max) value = std::min(value, max());
         value = std::max(value, min);
         model = QString::number(value);

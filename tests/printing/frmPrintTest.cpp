@@ -231,6 +231,9 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
                 printState().PrintPositionStep * (start + 1), 0.05);
     for (int k = 0; k < start + 3; ++k) w.spins["posnstartindex"].second->click();
     EXPECT_EQ(w.boxes["posnstartindex"]->text(), "0");
+    type(w.boxes["posnstartindex"], "1e30");  // beyond an int: stepped from the int's end
+    w.spins["posnstartindex"].first->click();
+    EXPECT_EQ(w.boxes["posnstartindex"]->text(), "2147483647");
     w.spins["panelnumber"].first->click();
     EXPECT_EQ(w.boxes["panelnumber"]->text(), "1");
 
