@@ -1,7 +1,9 @@
 #pragma once
 // The numbers of the print settings that a printed page can use. Read from a print settings record
 // or template, a number outside them (a damaged disk, a foreign file) is read as a new run file's
-// record holds it; typed into the print window's grid boxes, it is refused.
+// record holds it; typed into a box of the print window, it is refused.
+
+#include <QString>
 
 #include <limits>
 
@@ -54,3 +56,9 @@ constexpr bool pageCanUse(PageNumber kind, double v) {
     const PageLimits l = pageLimits(kind);
     return v >= double(l.least) && v <= double(l.most);
 }
+
+// Refuses a number typed for a box of the print window (`box` names it: "the panel width") that a
+// page cannot use: the operator is told the limit it passes in a box titled `title` ("Please enter
+// a number of at most 1000 for the panel width."). False, telling nothing, when the page can use
+// it.
+bool refusedForThePage(PageNumber kind, double typed, const char* box, const QString& title);

@@ -19,6 +19,8 @@ using platform::RGB;
 
 namespace {
 
+const QString kGridTitle = QStringLiteral("Grid settings");
+
 QString nameAndUnits(int c) {
     const LoadedLogStore& s = loadedLogStore();
     return s.ChanName(c).trimmed() + " (" + s.ChanUnits(c).trimmed() + ")";
@@ -363,12 +365,18 @@ void comupdateposns_Click() {
     PrintState& ps = printState();
     const int i = selectedLog(w.listposition);
     if (i == 0) return;
+    // The positions the index boxes give, refused whole where a page cannot place them.
+    const double left = Val(w.posnstart), right = Val(w.posnend);
+    const QString title = QStringLiteral("Position");
+    if (refusedForThePage(PageNumber::Width, left, "the start position", title) ||
+        refusedForThePage(PageNumber::Width, right, "the end position", title))
+        return;
     ps.PlotLogStyle(i) = qint16(w.listline.ListIndex + 1);
     ps.PlotLogColour(i) = qint16(w.listcolour.ListIndex + 1);
     ps.PlotLogWidth(i) = qint16(w.listwidth.ListIndex + 1);
     ps.PlotLogWrap(i) = qint16(w.listwrap.ListIndex + 1);
-    ps.PlotLogLeft(i) = float(Val(w.posnstart));
-    ps.PlotLogRight(i) = float(Val(w.posnend));
+    ps.PlotLogLeft(i) = float(left);
+    ps.PlotLogRight(i) = float(right);
     ps.PlotLogPanel(i) = CInt(std::clamp(Val(w.panelnumber), 1.0, double(w.spinpanelMax)));
     UpdatePositionList();
     w.listposition.ListIndex = i - 1;
@@ -434,7 +442,7 @@ bool comupdategrid_Click() {
     if (ps.PrintStyle != 0)
         boxes.push_back({&w.widthpanel2, "the second panel width", PageNumber::Width});
     auto refuse = [](const QString& text) {
-        MsgBox(text, vbExclamation, QStringLiteral("Grid settings"));
+        MsgBox(text, vbExclamation, kGridTitle);
         return false;
     };
     for (const Box& box : boxes) {
@@ -442,18 +450,16 @@ bool comupdategrid_Click() {
         if (!v || *v <= 0 || (box.text == &w.vertannotation && roundHalfEven(*v) < 1))
             return refuse(QStringLiteral("Please enter a number greater than 0 for %1.")
                               .arg(QLatin1String(box.name)));
-        if (!box.kind) continue;
-        const PageLimits limits = pageLimits(*box.kind);
-        if (*v < double(limits.least))
-            return refuse(QStringLiteral("Please enter a number of at least %1 for %2.")
-                              .arg(CStr(limits.least), QLatin1String(box.name)));
-        if (*v > double(limits.most))
-            return refuse(QStringLiteral("Please enter a number of at most %1 for %2.")
-                              .arg(CStr(limits.most), QLatin1String(box.name)));
+        if (box.kind && refusedForThePage(*box.kind, *v, box.name, kGridTitle)) return false;
     }
     if (roundHalfEven(leadingNumber(w.vertannotation).value_or(0.0)) > 32767.0)
         return refuse(
             QStringLiteral("Please enter a number from 1 to 32767 for the depth annotation."));
+    // A width set by hand (0 or less sizes the track to its labels, as automatic).
+    if (w.frdepthtrackVisible && !w.opttrackauto &&
+        refusedForThePage(PageNumber::Width, Val(w.depthtrackwidth), "the depth track width",
+                          kGridTitle))
+        return false;
     readGridBoxes();
     ps.PrintMajorSpan = majorSpanOfBoxes(vertUnitsShown());
     ps.PrintGridStyle = qint16(w.gridlistline.ListIndex + 1);

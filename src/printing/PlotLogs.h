@@ -35,11 +35,13 @@ void listcolour_Click();
 void listline_Click();
 void listwrap_Click();
 void gridlistline_Click();
+// Changes nothing when a position is one a page cannot place (the operator is told which).
 void comupdateposns_Click();
 void listfilter_Click();
 void comupdatefilter_Click();
 // Writes each log to be plotted, with its channel, to the event log: for finding faults, not
 // offered in the window.
 void UpdatePlotLogs();
-// False, changing nothing, when a box holds 0 or no number (the operator is told which).
+// False, changing nothing, when a box holds 0, no number or a number a page cannot use (the
+// operator is told which).
 bool comupdategrid_Click();

@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "platform/SharedState.h"
+#include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintLog.h"
 #include "printing/PrintNotes.h"
@@ -23,6 +24,15 @@ namespace {
 
 bool isSonic() {
     return runFileRecords().HoleHeaderRec.ToolType.trimmed() == QLatin1String("SONIC");
+}
+
+// The lithology column's width, read from its box by the preview and the printout while the column
+// is wanted, refused where a page cannot use it.
+bool lithologyWidthRefused() {
+    const PrintWindowModel& w = printWindow();
+    return w.optlithology == 1 &&
+           refusedForThePage(PageNumber::Width, Val(w.lithologywidth), "the lithology width",
+                             QStringLiteral("Lithology"));
 }
 
 }  // namespace
@@ -146,6 +156,7 @@ void combullseye_Click() {
 }
 
 void comupdatelitho_Click() {
+    if (lithologyWidthRefused()) return;
     RefreshPreview();
 }
 
@@ -168,8 +179,19 @@ bool comprint_Click() {
     PrintWindowModel& w = printWindow();
     // One printout at a time: a second Print while one runs is not started.
     if (ps.PrintRunning) return false;
-    ps.PrintTrackWidth =
-        w.frdepthtrackVisible && !w.opttrackauto ? float(Val(w.depthtrackwidth)) : -1.0f;
+    // A typed number a page cannot use is refused before anything is saved or printed, as the
+    // grid's "Update settings" refuses it: the depth track width set by hand, and either end of
+    // the range the index boxes give.
+    const double trackWidth =
+        w.frdepthtrackVisible && !w.opttrackauto ? Val(w.depthtrackwidth) : -1.0;
+    const QString range = QStringLiteral("Range");
+    if (refusedForThePage(PageNumber::Width, trackWidth, "the depth track width",
+                          QStringLiteral("Grid settings")) ||
+        refusedForThePage(PageNumber::Range, ps.PrintRangeStart, "the print start value", range) ||
+        refusedForThePage(PageNumber::Range, ps.PrintRangeEnd, "the end value", range) ||
+        lithologyWidthRefused())
+        return false;
+    ps.PrintTrackWidth = float(trackWidth);
     // Nothing is stamped unless printing starts.
     if (isSonic()) {
         MsgBox(QStringLiteral("Sonic logs cannot be printed."), vbExclamation,

@@ -106,12 +106,48 @@ class frmPrintTest : public TarvikTest {
         platform::BinaryFile f(printState().PrintFileName, platform::BinaryFile::ReadOnly);
         return QString::fromLatin1(f.read(runfile::PrintSettingsOffset, 40)).trimmed();
     }
+    // The record in memory of a page in style `style` with no logs: 0 to 20 m at 1:100, panels of
+    // 16 cm (two panels: 4 and 10 cm), divisions of 2 and 0.4 cm.
+    PrintSettingsRecord& gridRecord(int style) {
+        ClearPrintSettingsRecord();
+        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+        rec.Style = qint16(style);
+        rec.vertunits = rec.horizunits = "cms";
+        rec.RangeStart = 0, rec.RangeEnd = 20;
+        rec.widthpanel1 = style == 0 ? 16 : 4, rec.widthpanel2 = 10;
+        rec.vertscale = 100, rec.vertannotation = 1;
+        rec.majorhorizdivn = rec.majorvertdivn = 2;
+        rec.minorhorizdivn = rec.minorvertdivn = 0.4f;
+        return rec;
+    }
     std::shared_ptr<platform::TestPrinterRecord> record;
 };
 
 // The print window on a machine with no printer of its own: the PDF printer is in use.
 class frmPrintPdfTest : public frmPrintTest {
     bool onTestPrinter() const override { return false; }
+
+  protected:
+    // The record of a sound print in memory, page style `style`: 0 to 20 m at 1:100, Gamma in
+    // panel 1 and Density in panel 2 (one panel: both in it) from 0 to 4 cm, a depth track 2 cm
+    // wide set by hand.
+    PrintSettingsRecord& soundRecord(int style) {
+        PrintSettingsRecord& rec = gridRecord(style);
+        rec.TrackWidth = 2;
+        rec.LogCount = 2;
+        for (int k = 0; k < 2; ++k) {
+            PrintLogRecord& e = rec.Logs[size_t(k)];
+            e.LogName = k == 0 ? "Gamma" : "Density";
+            e.Units = "API";
+            e.Calibrated = -1;
+            e.Channel = qint16(k + 2);
+            e.Panel = qint16(k + 1);
+            e.Left = 0, e.Right = 4, e.LHS = 0, e.RHS = 100;
+            e.LineStyle = e.LineWidth = e.Colour = e.Wrap = 1;
+            e.Filter = "None";
+        }
+        return rec;
+    }
 };
 
 // Keys typed one by one into a box, through its key filter.
@@ -381,13 +417,7 @@ TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAn
     // Divisions of a millionth of a centimetre: millions of grid lines across each panel and down
     // the page, which the window drew for half a minute before it showed.
     for (int style : {0, 1}) {
-        ClearPrintSettingsRecord();
-        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
-        rec.Style = qint16(style);
-        rec.vertunits = rec.horizunits = "cms";
-        rec.RangeStart = 0, rec.RangeEnd = 20;
-        rec.widthpanel1 = style == 0 ? 16 : 4, rec.widthpanel2 = 10;
-        rec.vertscale = 100, rec.vertannotation = 1;
+        PrintSettingsRecord& rec = gridRecord(style);
         rec.majorhorizdivn = rec.minorhorizdivn = 1e-6f;
         rec.majorvertdivn = rec.minorvertdivn = 1e-6f;
         rec.GridStyle = 3;  // solid: one line a call
@@ -498,28 +528,7 @@ TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsP
     const QDir printouts(platform::printoutsFolder());
     std::map<int, int> soundPages;  // by style
     for (const Case& c : cases) {
-        ClearPrintSettingsRecord();
-        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
-        rec.Style = qint16(c.style);
-        rec.vertunits = rec.horizunits = "cms";
-        rec.RangeStart = 0, rec.RangeEnd = 20;
-        rec.widthpanel1 = c.style == 0 ? 16 : 4, rec.widthpanel2 = 10;
-        rec.vertscale = 100, rec.vertannotation = 1;
-        rec.majorhorizdivn = rec.majorvertdivn = 2;
-        rec.minorhorizdivn = rec.minorvertdivn = 0.4f;
-        rec.TrackWidth = 2;
-        rec.LogCount = 2;
-        for (int k = 0; k < 2; ++k) {
-            PrintLogRecord& e = rec.Logs[size_t(k)];
-            e.LogName = k == 0 ? "Gamma" : "Density";
-            e.Units = "API";
-            e.Calibrated = -1;
-            e.Channel = qint16(k + 2);
-            e.Panel = qint16(k + 1);
-            e.Left = 0, e.Right = 4, e.LHS = 0, e.RHS = 100;
-            e.LineStyle = e.LineWidth = e.Colour = e.Wrap = 1;
-            e.Filter = "None";
-        }
+        PrintSettingsRecord& rec = soundRecord(c.style);
         c.damage(rec);
         if (c.template_) {
             rec.PrinterName = "Loaded template";
@@ -559,6 +568,67 @@ TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsP
         if (!soundPages.contains(c.style)) soundPages[c.style] = pages;
         EXPECT_GE(pages, 1) << c.what;
         EXPECT_LE(pages, soundPages[c.style]) << c.what;
+    }
+}
+
+TEST_F(frmPrintPdfTest, ATypedNumberAPageCannotUseIsRefusedByItsBoxAndPrintEnds) {
+    // A file last printed soundly in two panels, its window open; each case one number typed into
+    // one box as the operator types it. The number is refused, naming the box and the limit, by
+    // the "Update settings" that reads it and by Print where the printout reads the box itself,
+    // and nothing of it reaches a page: Print ends with no printout where it refuses, else with
+    // the printout of the sound record, each case in a child process given far more time than a
+    // sound file takes.
+    struct Box {
+        const char* name;
+        const char* limit;               // the most the page can use; the least is its negative
+        const char* what;                // as the refusal names it
+        const char* title;               // of the refusal
+        QPushButton* frmPrint::*update;  // the "Update settings" that reads it, if any
+        bool atPrint;                    // refused by Print as well
+    };
+    const Box boxes[] = {
+        {"depthtrackwidth", "1000", "the depth track width", "Grid settings",
+         &frmPrint::comupdategrid, true},
+        {"startindex", "100000", "the print start value", "Range", nullptr, true},
+        {"endindex", "100000", "the end value", "Range", nullptr, true},
+        {"posnstartindex", "1000", "the start position", "Position", &frmPrint::comupdateposns,
+         false},
+        {"posnendindex", "1000", "the end position", "Position", &frmPrint::comupdateposns, false},
+        {"lithologywidth", "1000", "the lithology width", "Lithology", &frmPrint::comupdatelitho,
+         true},
+    };
+    const QDir printouts(platform::printoutsFolder());
+    for (const Box& box : boxes) {
+        for (const char* typed : {"1e30", "-1e30", "1E39"}) {
+            const QString what = QString("%1 %2").arg(box.name, typed);
+            soundRecord(1);
+            stampFile();
+            for (const QString& pdf : printouts.entryList({"*.pdf"}, QDir::Files))
+                QFile::remove(printouts.filePath(pdf));
+            const testing_support::BoundedOutcome out = testing_support::runBounded(30, [&] {
+                const QString refusal =
+                    QString("Please enter a number of %1%2 for %3.")
+                        .arg(typed[0] == '-' ? "at least -" : "at most ", box.limit, box.what);
+                const int refusals = (box.update ? 1 : 0) + (box.atPrint ? 1 : 0);
+                for (int k = 0; k < refusals; ++k) msgbox.expect(vbOK, refusal);
+                frmPrint& window = frmPrint::instance();
+                clickRow(window.lists["listposition"], 1);  // Density, 0 to 4 cm
+                window.optlithology->click();
+                type(window.boxes[box.name], typed);
+                if (box.update) (window.*box.update)->click();
+                if (printState().PlotLogLeft(2) != 0.0f || printState().PlotLogRight(2) != 4.0f)
+                    return 1;
+                window.comprint->click();
+                if (msgbox.pending() != 0 || int(msgbox.shown().size()) != refusals) return 1;
+                for (const platform::MessageBoxCall& shown : msgbox.shown())
+                    if (shown.title != box.title) return 1;
+                return ::testing::Test::HasFailure() ? 2 : 0;
+            });
+            EXPECT_TRUE(out.finished) << qPrintable(what);
+            EXPECT_EQ(out.code, 0) << qPrintable(what);
+            EXPECT_EQ(printouts.entryList({"*.pdf"}, QDir::Files).size(), box.atPrint ? 0 : 1)
+                << qPrintable(what);
+        }
     }
 }
 
