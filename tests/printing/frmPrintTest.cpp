@@ -589,8 +589,8 @@ TEST_F(frmPrintPdfTest, ATypedNumberAPageCannotUseIsRefusedByItsBoxAndPrintEnds)
     const Box boxes[] = {
         {"depthtrackwidth", "1000", "the depth track width", "Grid settings",
          &frmPrint::comupdategrid, true},
-        {"startindex", "100000", "the print start value", "Range", nullptr, true},
-        {"endindex", "100000", "the end value", "Range", nullptr, true},
+        {"startindex", "10000000", "the print start value", "Range", nullptr, true},
+        {"endindex", "10000000", "the end value", "Range", nullptr, true},
         {"posnstartindex", "1000", "the start position", "Position", &frmPrint::comupdateposns,
          false},
         {"posnendindex", "1000", "the end position", "Position", &frmPrint::comupdateposns, false},
