@@ -180,6 +180,7 @@ std::vector<LithologyRows> lithologyRows(const WindowKeys& keys, int height) {
     const LoadedLogStore& st = loadedLogStore();
     auto y = [&](double d) { return (d - double(keys.topKey) * 0.001) * keys.pixelsPerUnit + 29; };
     for (int i = 1; i <= st.LithCount; ++i) {
+        if (!st.lithInOrder(i)) continue;
         double yt = y(st.LithTop(i));
         double yb = y(st.LithBottom(i));
         bool drawn = false;

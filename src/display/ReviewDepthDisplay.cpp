@@ -40,6 +40,7 @@ void drawTitle(review::Frame& f, int left, int width, const QString& title) {
 void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk, double p) {
     const LoadedLogStore& st = loadedLogStore();
     for (int i = 1; i <= st.LithCount; ++i) {
+        if (!st.lithInOrder(i)) continue;
         double yt = (double(st.LithTop(i)) - tk * 0.001) * p + 29;
         double yb = (double(st.LithBottom(i)) - tk * 0.001) * p + 29;
         if (std::isnan(yt) || std::isnan(yb)) continue;  // a depth that is no number has no row

@@ -122,15 +122,20 @@ void drawLegend(PictureBox& p, int i, double origin, double hf, double y) {
     textAt(p, xr - p.TextWidth(rhs) - 1, y + 1, rhs);
 }
 
-// The formations wholly inside the range, as boxes from xa to xb: pale yellow and lilac by turns,
-// outlined in black.
+// The formations wholly inside the range, as boxes from xa to xb below `top`: pale yellow and
+// lilac by turns, outlined in black. A box running past the picture's foot (a range far longer
+// than the page) stops just beyond it, where its edge does not show.
 void drawLithology(PictureBox& p, const PreviewRange& r, double top, double xa, double xb) {
     const LoadedLogStore& store = loadedLogStore();
     const int count = std::clamp<int>(store.LithCount, 0, LoadedLogStore::MaxFormations);
+    const double foot = std::max(top, p.ScaleTop() + p.ScaleHeight()) + 1.0;
     for (int f = 1; f <= count; ++f) {
-        if (!(store.LithTop(f) >= r.start && store.LithBottom(f) <= r.end)) continue;
-        const double y1 = top + (store.LithTop(f) - r.start) / r.perMm;
-        const double y2 = top + (store.LithBottom(f) - r.start) / r.perMm;
+        if (!store.lithInOrder(f) || !(store.LithTop(f) >= r.start && store.LithBottom(f) <= r.end))
+            continue;
+        const auto row = [&](float depth) {
+            return std::clamp(top + (depth - r.start) / r.perMm, top, foot);
+        };
+        const double y1 = row(store.LithTop(f)), y2 = row(store.LithBottom(f));
         p.Box(xa, y1, xb, y2, f % 2 == 1 ? RGB(255, 255, 150) : RGB(215, 150, 255), true);
         p.Box(xa, y1, xb, y2, kBlack);
     }

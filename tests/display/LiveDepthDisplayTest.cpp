@@ -285,6 +285,33 @@ TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
     EXPECT_NE(name, nullptr) << texts().join("|").toStdString();
 }
 
+TEST_F(LiveDepthDisplayTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxNorName) {
+    // At 10 m the window runs from -1 m down, 5 rows a metre. Each formation alone in the hole's
+    // file: only the sound one, 3 to 8 m, is filled and named.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float top, bottom;
+        bool drawn;
+    };
+    for (const Case& c : {Case{3, 8, true}, Case{8, 3, false}, Case{nan, 5, false},
+                          Case{3, nan, false}, Case{110, -9e20f, false}, Case{4e36f, 12, false}}) {
+        RecordWriter w(100);
+        w.f32(0, c.top);
+        w.f32(4, c.bottom);
+        w.text(8, 30, "F1");
+        platform::BinaryFile(projectFile("BH-7_lithology.trv"), platform::BinaryFile::Create)
+            .write(0, w.bytes());
+        setup.ShowLithology = true;
+        setUp();
+        draw(10);
+        int fills = 0;
+        for (const DrawCall& f : recorder->calls("FillRect"))
+            fills += f.colours[0] == RGB(215, 150, 255) ? 1 : 0;
+        EXPECT_EQ(fills, c.drawn ? 1 : 0) << c.top << " " << c.bottom;
+        EXPECT_EQ(textCall("F1") != nullptr, c.drawn) << c.top << " " << c.bottom;
+    }
+}
+
 TEST_F(LiveDepthDisplayTest, CasingAndToolSketch) {
     setup.CasingDepth = "50";
     setUp();

@@ -262,12 +262,12 @@ TEST_F(ReviewDepthPicturesTest, AFormationReachingDepthsNoRowCanHoldIsBoxedWithi
         float top, bottom;
         bool filled;  // at 154 m (row 300): a formation from its top down to its bottom
     };
-    // The window shows 100 to 200 m; a formation whose bottom is above its top has no box, nor
-    // one with a depth that is no number.
+    // The window shows 100 to 200 m; a formation whose bottom is above its top has no box and no
+    // name, nor one with a depth that is no number.
     for (const Case& c :
          {Case{120, 1e15f, true}, Case{1e15f, 120, false}, Case{4e36f, 150, false},
           Case{150, -9e20f, false}, Case{-9e20f, 1e15f, true}, Case{-9e20f, 4e36f, true},
-          Case{120, NAN, false}, Case{NAN, 180, false}}) {
+          Case{120, NAN, false}, Case{NAN, 180, false}, Case{180, 120, false}}) {
         QFile::remove(projectFile("BH-7_lithology.trv"));
         writeLithology({{c.top, c.bottom, "Odd"}});
         loadTarviklithology();
@@ -281,5 +281,8 @@ TEST_F(ReviewDepthPicturesTest, AFormationReachingDepthsNoRowCanHoldIsBoxedWithi
                     EXPECT_LE(row, 529) << c.top << " " << c.bottom;
                 }
         EXPECT_EQ(s.pixel(400, 300) == RGB(215, 150, 255), c.filled) << c.top << " " << c.bottom;
+        bool named = false;
+        for (const DrawCall& t : s.recorder->calls("TextOut")) named = named || t.text == "Odd";
+        EXPECT_EQ(named, c.filled) << c.top << " " << c.bottom;
     }
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <limits>
 #include <memory>
 
 #include "core/AppState.h"
@@ -438,6 +439,41 @@ TEST_F(PagePreviewTest,
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].args[1], 840);   // 34 + 10 m / 0.2
     EXPECT_EQ(fills[0].args[3], 1341);  // to 134 mm, the corner pixel included
+}
+
+TEST_F(PagePreviewTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxAndALongOneEndsPastTheFoot) {
+    // 1:200 from 100 m (0.2 m a millimetre), the grid from 34 mm down the 2794 pixels of the
+    // picture; each formation alone in the hole's file, with the range ending at `end`.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float top, bottom;
+        const char* end;
+        bool boxed;
+    };
+    for (const Case& c :
+         {Case{110, 120, "150", true}, Case{120, 110, "150", false}, Case{4e36f, 120, "150", false},
+          Case{110, -9e20f, "150", false}, Case{nan, 120, "150", false},
+          Case{110, nan, "150", false}, Case{110, 4e36f, "1e37", true}}) {
+        prepare();
+        for (int k = 0; k < 3; ++k) addLog(1, float(2 * k), float(2 * k + 2));
+        writeLithology({{c.top, c.bottom}});
+        PrintWindowModel& w = printWindow();
+        w.vertscale = "200";
+        w.printendvalue = c.end;
+        w.optlithology = 1;
+        w.lithologywidth = "1";
+        drawn->clear();
+        onePanel();
+        const auto fills = drawn->calls("FillRect"), outlines = drawn->calls("Rectangle");
+        EXPECT_EQ(fills.size(), c.boxed ? 1u : 0u) << c.top << " " << c.bottom;
+        EXPECT_EQ(outlines.size(), c.boxed ? 1u : 0u) << c.top << " " << c.bottom;
+        for (const auto& calls : {fills, outlines})
+            for (const platform::DrawCall& d : calls) {
+                EXPECT_EQ(d.args[1], 840) << c.top << " " << c.bottom;  // 34 + 10 m / 0.2
+                // To 134 mm, or just past the picture's foot, the corner pixel included.
+                EXPECT_EQ(d.args[3], c.bottom < 150 ? 1341 : 2805) << c.top << " " << c.bottom;
+            }
+    }
 }
 
 TEST_F(PagePreviewTest, ATooWidePanelStartsAtTheLabelsWithLightRedEdges) {

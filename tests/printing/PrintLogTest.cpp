@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include <QDir>
@@ -275,22 +276,31 @@ TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
     EXPECT_EQ(fills, std::vector<COLORREF>({RGB(230, 230, 230), RGB(200, 200, 200)}));
 }
 
-TEST_F(PrintLogTest, AFormationTurningBackFromDepthsNoPageHoldsIsBoxedWithinTheRange) {
-    // Formations whose bottom stands above their top, the far end at a depth no page holds (a
-    // damaged lithology file): each passes the range's test by its near end. Every box stands
-    // within the 500 mm of the range, below the panel's top at 60 mm (10 pixels a millimetre).
-    printLithology({{4e36f, 10.0f}, {1e15f, 20.0f}, {50.0f, -9e20f}});
+TEST_F(PrintLogTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxNorName) {
+    // Formations whose bottom stands above their top or that have a depth that is no number (an
+    // end typed above the start; a damaged lithology file, reaching depths no page holds) are
+    // left out. The one sound formation, 20 to 30 m, is boxed and named on both pages as before:
+    // 100 to 150 mm below the panel's top at 60 mm (1:200, 10 pixels a millimetre).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    printLithology({{4e36f, 10.0f},
+                    {1e15f, 20.0f},
+                    {50.0f, -9e20f},
+                    {40.0f, 35.0f},
+                    {nan, 60.0f},
+                    {20.0f, 30.0f},
+                    {70.0f, nan}});
     auto record = testPrinter();
     ASSERT_TRUE(printlog_1());
     const auto fills = record->drawing->calls("FillRect");
-    EXPECT_EQ(fills.size(), 3u * 2u);  // on both pages
+    EXPECT_EQ(fills.size(), 2u);  // one on each page
     for (const DrawCall& c : fills) {
         const int shift = c.surface == "page2" ? 2870 : 0;
-        for (int row : {c.args[1], c.args[3]}) {
-            EXPECT_GE(row + shift, 600) << c.toString().toStdString();
-            EXPECT_LE(row + shift, 5600) << c.toString().toStdString();
-        }
+        EXPECT_EQ(c.args[1] + shift, 1600) << c.toString().toStdString();
+        EXPECT_EQ(c.args[3] + shift, 2100) << c.toString().toStdString();
     }
+    int names = 0;
+    for (const DrawCall& c : record->drawing->calls("TextOut")) names += c.text == "Sand" ? 1 : 0;
+    EXPECT_EQ(names, 2);
 }
 
 TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted) {
