@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
@@ -414,17 +415,20 @@ TEST_F(frmPrintTest, TheSpeedCurrentVoltageAndMarkerKeepTheirOwnUnits) {
 }
 
 TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAndThePrint) {
-    // Divisions of a millionth of a centimetre: millions of grid lines across each panel and down
-    // the page, which the window drew for half a minute before it showed.
+    // Divisions of a hundredth of a centimetre, the finest the window takes: thousands of grid
+    // lines across each panel and down each page of a log four pages long, more than the test
+    // printer's 100 dpi can tell apart.
     for (int style : {0, 1}) {
         PrintSettingsRecord& rec = gridRecord(style);
-        rec.majorhorizdivn = rec.minorhorizdivn = 1e-6f;
-        rec.majorvertdivn = rec.minorvertdivn = 1e-6f;
+        rec.RangeEnd = 100;
+        rec.majorhorizdivn = rec.minorhorizdivn = 0.01f;
+        rec.majorvertdivn = rec.minorvertdivn = 0.01f;
         rec.GridStyle = 3;  // solid: one line a call
         stampFile();
         if (frmPrint::isLoaded()) frmPrint::instance().comexit->click();
         auto drawn = std::make_shared<platform::DrawingRecorder>();
         frmPrint& w = frmPrint::instance();
+        ASSERT_EQ(w.boxes["minorvertdivn"]->text(), "0.01") << style;
         w.picpage->hdc().setRecorder(drawn, "picpage");
         RefreshPreview();
         // Each family of grid lines at most kMaxGridLines; legends and traces besides.
@@ -432,12 +436,17 @@ TEST_F(frmPrintTest, ADamagedRecordsGridOfMillionsOfLinesIsBoundedInThePreviewAn
         record = platform::installTestPrinter();
         w.comprint->click();
         ASSERT_TRUE(record->calls.contains("EndDoc")) << style;
-        // On paper no more lines of each family than the page has device pixels (a tick on each
-        // annotated major line), and the headings' scale ticks likewise; the traces besides.
+        // On paper each family of lines has no more lines on a page than the page has device
+        // pixels, 5 mm beyond its edges included: 100 dpi across 210 mm and down 297 mm. In
+        // each panel the rows and columns, minor and major, and a tick on each annotated row;
+        // the header's rules besides.
+        const size_t across = size_t(std::ceil(210 * 100 / 25.4)) + 1,
+                     down = size_t(std::ceil(297 * 100 / 25.4)) + 1;
         std::map<QString, size_t> perPage;
         for (const platform::DrawCall& c : record->drawing->calls("LineTo")) ++perPage[c.surface];
+        EXPECT_GE(perPage.size(), 4u) << style;
         for (const auto& [page, lines] : perPage)
-            EXPECT_LE(lines, 4u * 2u * 500u + 2u * 500u + 3u * 500u + 6000u)
+            EXPECT_LE(lines, size_t(style + 1) * (2 * across + 3 * down) + 100u)
                 << style << " " << page.toStdString();
         w.comexit->click();
     }
