@@ -69,6 +69,35 @@ std::vector<std::pair<float, float>> defaultTracks(double width, float major, in
     return tracks;
 }
 
+// The start and end indexes that cover the file's whole depth or time range at the major span of
+// the boxes for `units`: the start on or above the first data, the end on or below the last.
+std::pair<qint32, qint32> wholeRangeIndexes(std::optional<PrintUnits> units) {
+    const PrintState& ps = printState();
+    const double d = majorSpanOfBoxes(units);
+    double s = 0.0, first = 0.0, last = 0.0;
+    if (units == PrintUnits::Cms) {
+        s = d * (fileInFeet() ? FeetPerMetreExact : 1.0);
+        first = ps.PrintDepthStart;
+        last = ps.PrintDepthEnd;
+    } else if (units == PrintUnits::Inches) {
+        s = d * (fileInFeet() ? 1.0 : MetresPerFoot);
+        first = ps.PrintDepthStart;
+        last = ps.PrintDepthEnd;
+    } else if (units == PrintUnits::Seconds) {
+        s = d;
+        first = ps.PrintTimeStart;
+        last = ps.PrintTimeEnd;
+    }
+    qint32 i = 0, j = 0;
+    if (s > 0) {
+        i = divisions(first / s);
+        if (i * s > first && i >= 1) --i;
+        j = divisions(last / s);
+        if (j * s < last) ++j;
+    }
+    return {i, j};
+}
+
 }  // namespace
 
 std::optional<PrintUnits> vertUnitsShown() {
@@ -157,36 +186,21 @@ void UpdateDepthTimeRange(int which) {
 
 void InitialiseStartEndValues() {
     platform::RoutineScope routine("initialisestartendvalues");
-    PrintState& ps = printState();
     const std::optional<PrintUnits> units = vertUnitsShown();
     setStartIndex(QStringLiteral("t"));
-    const double d = majorSpanOfBoxes(units);
-    double s = 0.0, first = 0.0, last = 0.0;
-    if (units == PrintUnits::Cms) {
-        s = d * (fileInFeet() ? FeetPerMetreExact : 1.0);
-        first = ps.PrintDepthStart;
-        last = ps.PrintDepthEnd;
-    } else if (units == PrintUnits::Inches) {
-        s = d * (fileInFeet() ? 1.0 : MetresPerFoot);
-        first = ps.PrintDepthStart;
-        last = ps.PrintDepthEnd;
-    } else if (units == PrintUnits::Seconds) {
-        s = d;
-        first = ps.PrintTimeStart;
-        last = ps.PrintTimeEnd;
-    }
-    qint32 i = 0, j = 0;
-    if (s > 0) {
-        i = divisions(first / s);
-        if (i * s > first && i >= 1) --i;
-        j = divisions(last / s);
-        if (j * s < last) ++j;
-    }
+    const auto [i, j] = wholeRangeIndexes(units);
     setStartIndex(QString::number(i));
     platform::setStep(1);
     setEndIndex(QStringLiteral("t"));
     setEndIndex(QString::number(j));
     showDepthUnit(units);
+}
+
+std::pair<float, float> wholeRange() {
+    const std::optional<PrintUnits> units = vertUnitsShown();
+    const float d = majorSpanOfBoxes(units);
+    const auto [i, j] = wholeRangeIndexes(units);
+    return {float(i) * d, float(j) * d};
 }
 
 void SetStartEndValues() {
@@ -201,57 +215,76 @@ void SetStartEndValues() {
     showDepthUnit(ps.PrintVertUnits);
 }
 
+DefaultGridBoxes defaultGridBoxes(std::optional<PrintUnits> horiz, std::optional<PrintUnits> vert,
+                                  bool twoPanels) {
+    DefaultGridBoxes d;
+    if (vert == PrintUnits::Cms)
+        d.vertical = {"100", "2.0", "0.4"};
+    else if (vert == PrintUnits::Inches)
+        d.vertical = {"8", "1.0", "0.2"};
+    else if (vert == PrintUnits::Seconds)
+        d.vertical = {"500", "2.0", "0.5"};
+    const bool cms = horiz == PrintUnits::Cms;
+    d.widthpanel1 = twoPanels ? (cms ? "4" : "2.0") : (cms ? "16" : "6.0");
+    d.widthpanel2 = cms ? "10" : "4.0";
+    d.majorhorizdivn = cms ? "2.0" : "1.0";
+    d.minorhorizdivn = cms ? "0.4" : "0.2";
+    d.depthtrackwidth = cms ? "2.0" : "1.0";
+    return d;
+}
+
+std::vector<DefaultTrack> defaultLayout(int count, bool twoPanels) {
+    const PrintWindowModel& w = printWindow();
+    const float major = float(Val(w.majorhorizdivn));
+    std::vector<DefaultTrack> tracks;
+    if (!twoPanels) {
+        for (const auto& [left, right] : defaultTracks(Val(w.widthpanel1), major, count))
+            tracks.push_back({left, right, 1});
+        return tracks;
+    }
+    if (count >= 1) tracks.push_back({0.0f, float(Val(w.widthpanel1)), 1});
+    for (const auto& [left, right] : defaultTracks(Val(w.widthpanel2), major, count - 1))
+        tracks.push_back({left, right, 2});
+    return tracks;
+}
+
 void SetDefaultValues(std::optional<PrintUnits> horiz, std::optional<PrintUnits> vert) {
     platform::RoutineScope routine("setdefaultvalues");
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
-    if (vert == PrintUnits::Cms) {
-        w.vertscale = "100", w.majorvertdivn = "2.0", w.minorvertdivn = "0.4";
-        w.lbftinchVisible = w.lbsecscmVisible = false;
-    } else if (vert == PrintUnits::Inches) {
-        w.vertscale = "8", w.majorvertdivn = "1.0", w.minorvertdivn = "0.2";
-        w.lbftinchVisible = true, w.lbsecscmVisible = false;
-    } else if (vert == PrintUnits::Seconds) {
-        w.vertscale = "500", w.majorvertdivn = "2.0", w.minorvertdivn = "0.5";
-        w.lbftinchVisible = false, w.lbsecscmVisible = true;
+    const bool twoPanels = ps.PrintStyle != 0;
+    const DefaultGridBoxes d = defaultGridBoxes(horiz, vert, twoPanels);
+    if (d.vertical) {
+        w.vertscale = d.vertical->scale;
+        w.majorvertdivn = d.vertical->major;
+        w.minorvertdivn = d.vertical->minor;
+        w.lbftinchVisible = vert == PrintUnits::Inches;
+        w.lbsecscmVisible = vert == PrintUnits::Seconds;
     }
     platform::setStep(1);
     w.vertannotation = "1";
     ps.PrintMajorSpan = majorSpanOfBoxes(vert);
-    const bool cms = horiz == PrintUnits::Cms;
-    auto layoutLog = [&](int k, float left, float right, int panel) {
-        ps.PlotLogLeft(k) = left;
-        ps.PlotLogRight(k) = right;
-        ps.PlotLogPanel(k) = qint16(panel);
+    if (twoPanels) {
+        platform::setStep(2);
+        w.widthpanel2 = d.widthpanel2;
+    }
+    w.widthpanel1 = d.widthpanel1;
+    w.majorhorizdivn = d.majorhorizdivn;
+    w.minorhorizdivn = d.minorhorizdivn;
+    w.depthtrackwidth = d.depthtrackwidth;
+    // No plot log: nothing to lay out.
+    const int count = std::min<int>(ps.PlotLogCount, kMaxPlotLogs);
+    int k = 0;
+    for (const DefaultTrack& t : defaultLayout(count, twoPanels)) {
+        ++k;
+        ps.PlotLogLeft(k) = t.left;
+        ps.PlotLogRight(k) = t.right;
+        ps.PlotLogPanel(k) = qint16(t.panel);
         ps.PlotLogStyle(k) = 1;
         ps.PlotLogWidth(k) = 1;
         ps.PlotLogColour(k) = 1;
         ps.PlotLogWrap(k) = 1;
         ps.PlotLogFilter(k) = QStringLiteral("None");
-    };
-    // No plot log: nothing to lay out.
-    const int count = std::min<int>(ps.PlotLogCount, kMaxPlotLogs);
-    if (ps.PrintStyle == 0) {
-        w.widthpanel1 = cms ? "16" : "6.0";
-        w.majorhorizdivn = cms ? "2.0" : "1.0";
-        w.minorhorizdivn = cms ? "0.4" : "0.2";
-        w.depthtrackwidth = cms ? "2.0" : "1.0";
-        const float major = float(Val(w.majorhorizdivn));
-        int k = 0;
-        for (const auto& [left, right] : defaultTracks(Val(w.widthpanel1), major, count))
-            layoutLog(++k, left, right, 1);
-    } else {
-        platform::setStep(2);
-        w.widthpanel1 = cms ? "4" : "2.0";
-        w.widthpanel2 = cms ? "10" : "4.0";
-        w.majorhorizdivn = cms ? "2.0" : "1.0";
-        w.minorhorizdivn = cms ? "0.4" : "0.2";
-        w.depthtrackwidth = cms ? "2.0" : "1.0";
-        const float major = float(Val(w.majorhorizdivn));
-        if (count >= 1) layoutLog(1, 0.0f, float(Val(w.widthpanel1)), 1);
-        int k = 1;
-        for (const auto& [left, right] : defaultTracks(Val(w.widthpanel2), major, count - 1))
-            layoutLog(++k, left, right, 2);
     }
     platform::setStep(3);
     readGridBoxes();

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "state/PrintState.h"
 
@@ -25,7 +27,31 @@ void readGridBoxes();
 qint16 vertAnnotationOf(const QString& text);
 void UpdateDepthTimeRange(int which);
 void InitialiseStartEndValues();
+// The start and end (print units) of the file's whole depth or time range in whole major
+// divisions of the boxes, as `InitialiseStartEndValues` puts them.
+std::pair<float, float> wholeRange();
 void SetStartEndValues();
+
+// The grid boxes as `SetDefaultValues` fills them for the units and page style: what the window
+// shows of a file never printed. No vertical boxes for units the list does not hold; the second
+// panel's width is the two-panel style's.
+struct DefaultGridBoxes {
+    struct Vertical {
+        QString scale, major, minor;
+    };
+    std::optional<Vertical> vertical;
+    QString widthpanel1, widthpanel2, majorhorizdivn, minorhorizdivn, depthtrackwidth;
+};
+DefaultGridBoxes defaultGridBoxes(std::optional<PrintUnits> horiz, std::optional<PrintUnits> vert,
+                                  bool twoPanels);
+// The tracks `SetDefaultValues` gives plot logs 1 to `count` from the panel and division boxes:
+// side by side across panel 1, or on two panels log 1 across panel 1 and the others side by side
+// across panel 2.
+struct DefaultTrack {
+    float left = 0, right = 0;
+    int panel = 1;
+};
+std::vector<DefaultTrack> defaultLayout(int count, bool twoPanels);
 void SetDefaultValues(std::optional<PrintUnits> horizUnits, std::optional<PrintUnits> vertUnits);
 void UpdateRangeList();
 void listrange_Click();

@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
@@ -114,15 +119,25 @@ void fillRecord(PrintSettingsRecord& r) {
     r.PageNumbers = ps.PrintPageNumbers ? -1 : 0;
 }
 
-// A stored number that a page cannot use (no number, infinite, or beyond what a page can place or
-// step through: a damaged record or template) is read as the record of a new run file holds it:
-// the window takes no such number into its boxes, ranges, tracks or scales.
-void numbersOrNewFileValues(PrintSettingsRecord& r) {
+// The numbers of a record that a page cannot use (no number, infinite, or beyond what a page can
+// place or step through: a damaged record or template).
+struct Unusable {
+    std::vector<float PrintSettingsRecord::*> fields;
+    std::array<bool, kMaxPlotLogs> track{}, lhs{}, rhs{}, offset{};  // by stored entry
+    bool has(float PrintSettingsRecord::*field) const {
+        return std::find(fields.begin(), fields.end(), field) != fields.end();
+    }
+};
+
+// Finds the numbers of the record that a page cannot use and reads each, meanwhile, as the record
+// of a new run file holds it: no such number reaches the window's boxes, ranges, tracks or scales.
+Unusable unusableNumbers(PrintSettingsRecord& r) {
     RunFileRecords& rec = runFileRecords();
     const PrintSettingsRecord kept = rec.PrintSettingsRec;
     ClearPrintSettingsRecord();
     const PrintSettingsRecord fresh = rec.PrintSettingsRec;
     rec.PrintSettingsRec = kept;
+    Unusable unusable;
     using Field = float PrintSettingsRecord::*;
     for (const auto& [field, kind] :
          {std::pair<Field, PageNumber>{&PrintSettingsRecord::RangeStart, PageNumber::Range},
@@ -135,16 +150,24 @@ void numbersOrNewFileValues(PrintSettingsRecord& r) {
           {&PrintSettingsRecord::majorvertdivn, PageNumber::Division},
           {&PrintSettingsRecord::minorvertdivn, PageNumber::Division},
           {&PrintSettingsRecord::TrackWidth, PageNumber::Width}})
-        if (!pageCanUse(kind, r.*field)) r.*field = fresh.*field;
+        if (!pageCanUse(kind, r.*field)) {
+            r.*field = fresh.*field;
+            unusable.fields.push_back(field);
+        }
     using LogField = float PrintLogRecord::*;
-    for (size_t k = 0; k < r.Logs.size(); ++k)
-        for (const auto& [field, kind] :
-             {std::pair<LogField, PageNumber>{&PrintLogRecord::Left, PageNumber::Width},
-              {&PrintLogRecord::Right, PageNumber::Width},
-              {&PrintLogRecord::LHS, PageNumber::Value},
-              {&PrintLogRecord::RHS, PageNumber::Value},
-              {&PrintLogRecord::SensorOffset, PageNumber::Value}})
-            if (!pageCanUse(kind, r.Logs[k].*field)) r.Logs[k].*field = fresh.Logs[k].*field;
+    for (size_t k = 0; k < r.Logs.size() && k < unusable.track.size(); ++k)
+        for (const auto& [field, kind, flag] :
+             {std::tuple<LogField, PageNumber, bool*>{&PrintLogRecord::Left, PageNumber::Width,
+                                                      &unusable.track[k]},
+              {&PrintLogRecord::Right, PageNumber::Width, &unusable.track[k]},
+              {&PrintLogRecord::LHS, PageNumber::Value, &unusable.lhs[k]},
+              {&PrintLogRecord::RHS, PageNumber::Value, &unusable.rhs[k]},
+              {&PrintLogRecord::SensorOffset, PageNumber::Value, &unusable.offset[k]}})
+            if (!pageCanUse(kind, r.Logs[k].*field)) {
+                r.Logs[k].*field = fresh.Logs[k].*field;
+                *flag = true;
+            }
+    return unusable;
 }
 
 void stampNow(PrintSettingsRecord& r, const QString& printer) {
@@ -168,7 +191,7 @@ bool GetPreviousPlotValues() {
         readRunHeaderRecords(file, 6);
     }
     PrintSettingsRecord& r = rec.PrintSettingsRec;
-    numbersOrNewFileValues(r);
+    const Unusable unusable = unusableNumbers(r);
     const bool settings = !stripped(r.PrinterName).isEmpty();
     if (settings) {
         showStamp(r);
@@ -185,14 +208,34 @@ bool GetPreviousPlotValues() {
         ps.PrintHorizUnits = horizUnitsShown();
         ps.PrintRangeStart = r.RangeStart;
         ps.PrintRangeEnd = r.RangeEnd;
-        w.widthpanel1 = CStr(r.widthpanel1);
-        w.widthpanel2 = CStr(r.widthpanel2);
-        w.majorhorizdivn = CStr(r.majorhorizdivn);
-        w.minorhorizdivn = CStr(r.minorhorizdivn);
-        w.vertscale = CStr(r.vertscale);
+        // A number a page cannot use reads as the window shows it for a file never printed, in
+        // the units and page style shown: the defaults' boxes, the whole range.
+        const DefaultGridBoxes fresh =
+            defaultGridBoxes(horizUnitsShown(), vertUnitsShown(), r.Style != 0);
+        const std::optional<DefaultGridBoxes::Vertical> vertical = fresh.vertical;
+        using Field = float PrintSettingsRecord::*;
+        for (const auto& [box, field, shown] :
+             {std::tuple<QString*, Field, std::optional<QString>>{
+                  &w.widthpanel1, &PrintSettingsRecord::widthpanel1, fresh.widthpanel1},
+              {&w.widthpanel2, &PrintSettingsRecord::widthpanel2, fresh.widthpanel2},
+              {&w.majorhorizdivn, &PrintSettingsRecord::majorhorizdivn, fresh.majorhorizdivn},
+              {&w.minorhorizdivn, &PrintSettingsRecord::minorhorizdivn, fresh.minorhorizdivn},
+              {&w.vertscale, &PrintSettingsRecord::vertscale,
+               vertical ? std::optional(vertical->scale) : std::nullopt},
+              {&w.majorvertdivn, &PrintSettingsRecord::majorvertdivn,
+               vertical ? std::optional(vertical->major) : std::nullopt},
+              {&w.minorvertdivn, &PrintSettingsRecord::minorvertdivn,
+               vertical ? std::optional(vertical->minor) : std::nullopt}}) {
+            if (unusable.has(field) && shown) r.*field = float(Val(*shown));
+            *box = unusable.has(field) && shown ? *shown : CStr(r.*field);
+        }
         w.vertannotation = CStr(int(r.vertannotation));
-        w.majorvertdivn = CStr(r.majorvertdivn);
-        w.minorvertdivn = CStr(r.minorvertdivn);
+        if (unusable.has(&PrintSettingsRecord::RangeStart) ||
+            unusable.has(&PrintSettingsRecord::RangeEnd)) {
+            const auto [start, end] = wholeRange();
+            if (unusable.has(&PrintSettingsRecord::RangeStart)) ps.PrintRangeStart = start;
+            if (unusable.has(&PrintSettingsRecord::RangeEnd)) ps.PrintRangeEnd = end;
+        }
         ps.PrintVertScale = float(Val(w.vertscale));
         ps.PrintPanelWidth1 = r.widthpanel1;
         ps.PrintPanelWidth2 = r.widthpanel2;
@@ -224,6 +267,7 @@ bool GetPreviousPlotValues() {
         const int stored = std::clamp<int>(r.LogCount, 0, kMaxPlotLogs);
         const bool blackOnly = w.listcolour.ListCount() == 1;
         int count = 0;
+        std::vector<int> laidOut;  // logs whose track reads as a new file's
         for (int from = 1; from <= stored; ++from) {
             const PrintLogRecord& e = r.Logs[size_t(from - 1)];
             // A damaged entry naming a channel the store cannot hold would end the printout.
@@ -257,8 +301,28 @@ bool GetPreviousPlotValues() {
             ps.PlotLogFilter(k) = e.Filter.str();
             ps.PlotLogOffset(k) = CStr(e.SensorOffset);
             ps.PlotLogColour(k) = blackOnly ? 1 : choice(e.Colour, 5);
+            // A track, scale end or offset a page cannot use reads as for a file never printed:
+            // the track laid out below, the channel's scale and offset.
+            const size_t entry = size_t(from - 1);
+            if (unusable.track[entry]) laidOut.push_back(k);
+            const LoadedLogStore& store = loadedLogStore();
+            if (channel >= 1) {
+                const bool calibrated = ps.PlotLogCalibrated(k);
+                if (unusable.lhs[entry])
+                    ps.PlotLogLHS(k) =
+                        calibrated ? store.ChanCalLeft(channel) : store.ChanUncalLeft(channel);
+                if (unusable.rhs[entry])
+                    ps.PlotLogRHS(k) =
+                        calibrated ? store.ChanCalRight(channel) : store.ChanUncalRight(channel);
+                if (unusable.offset[entry]) ps.PlotLogOffset(k) = CStr(store.ChanOffset(channel));
+            }
         }
         ps.PlotLogCount = qint16(count);
+        const std::vector<DefaultTrack> layout = defaultLayout(count, ps.PrintStyle != 0);
+        for (int k : laidOut) {
+            ps.PlotLogLeft(k) = layout[size_t(k - 1)].left;
+            ps.PlotLogRight(k) = layout[size_t(k - 1)].right;
+        }
     } else {
         w.vertunits.ListIndex = 0;
         w.horizunits.ListIndex = 0;

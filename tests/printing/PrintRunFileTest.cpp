@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileIO.h"
@@ -14,6 +19,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "printing/PrintEntry.h"
+#include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
 #include "runs/RunFileWriter.h"
 #include "state/DecodedScan.h"
@@ -171,5 +177,77 @@ TEST_F(PrintRunFileTest, AMainScreenHookNotInstalledIsAFaultNamingIt) {
             EXPECT_EQ(fault.number(), platform::errApplicationDefined);
             EXPECT_EQ(fault.description(), "printEntryHooks." + name + " not installed");
         }
+    }
+}
+
+// A run file as the run-file writer leaves it, opened for print: the window shows the defaults
+// and the whole file. Its print record written back as the window leaves it, with numbers a page
+// cannot use put in as a damaged disk holds them, opens again as the file did then; a sound
+// number beside them reads as stored.
+TEST_F(PrintRunFileTest, ANumberOfItsPrintRecordAPageCannotUseReadsAsTheNewFileShowedIt) {
+    giveTool("K120", 2);
+    std::vector<float> depths;
+    for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);  // 2 to 22 m
+    const QString path = recordRun("BH-7_GAMMA_01.trv", depths);
+    // The boxes of the grid, the range and the tracks, as the window shows them.
+    auto shown = [this] {
+        const PrintWindowModel& w = printWindow();
+        QStringList s = {w.vertscale,       w.majorvertdivn,  w.minorvertdivn, w.widthpanel1,
+                         w.majorhorizdivn,  w.minorhorizdivn, w.startindex,    w.endindex,
+                         w.printstartvalue, w.printendvalue};
+        for (int k = 1; k <= ps.PlotLogCount; ++k)
+            s << QString("%1-%2").arg(ps.PlotLogLeft(k)).arg(ps.PlotLogRight(k));
+        return s;
+    };
+    QStringList first;
+    inWindow = [&] {
+        first = shown();
+        SavePrintSettings(0);
+    };
+    doprintlog(path);
+    ASSERT_EQ(first, QStringList({"100", "2.0", "0.4", "16", "2.0", "0.4", "1", "11", "2.0", "22.0",
+                                  "0-4", "4-8", "8-12"}));
+    ASSERT_EQ(storedPrinter(path), "PDF file");
+
+    const float tiny = std::bit_cast<float>(quint32(1));  // the bytes 01 00 00 00: 1.4e-45
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::function<void(PrintSettingsRecord&)> damage;
+        QStringList expected;
+    };
+    // The sound numbers as stored: 1:200 (4 m a major division), the start at 4 m, the major
+    // horizontal division 2; the damaged end at the whole file's, 24 m.
+    QStringList keptScale = first;
+    keptScale[0] = "200", keptScale[4] = "2";
+    keptScale[6] = "1", keptScale[7] = "6", keptScale[8] = "4.0", keptScale[9] = "24.0";
+    const Case cases[] = {
+        {[&](PrintSettingsRecord& r) {
+             r.vertscale = inf, r.majorvertdivn = tiny, r.minorvertdivn = 1e-44f;
+             r.widthpanel1 = 1e9f, r.majorhorizdivn = std::nanf(""), r.minorhorizdivn = 1e-6f;
+             r.RangeStart = -1e15f, r.RangeEnd = 1e15f;
+             r.Logs[0].Left = -inf, r.Logs[1].Right = 1e9f;
+         },
+         first},
+        {[&](PrintSettingsRecord& r) {
+             r.vertscale = 200, r.majorvertdivn = tiny, r.RangeEnd = 1e15f;
+         },
+         keptScale},
+    };
+    for (const Case& c : cases) {
+        {
+            platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+            readRunHeaderRecords(f, 6);
+            PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
+            r.vertscale = 100, r.majorvertdivn = 2, r.minorvertdivn = 0.4f;
+            r.widthpanel1 = 16, r.majorhorizdivn = 2, r.minorhorizdivn = 0.4f;
+            r.RangeStart = 4, r.RangeEnd = 20;
+            r.Logs[0].Left = 0, r.Logs[1].Right = 8;
+            c.damage(r);
+            f.write(runfile::PrintSettingsOffset, r.toBytes());
+        }
+        QStringList again;
+        inWindow = [&] { again = shown(); };
+        doprintlog(path);
+        EXPECT_EQ(again, c.expected);
     }
 }

@@ -4,13 +4,16 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QFile>
 #include <QRegularExpression>
 
+#include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "printing/LogTrace.h"
@@ -468,27 +471,39 @@ TEST_F(PrintSettingsTest, AStoredLogWhoseChannelTheStoreCannotHoldIsLeftOut) {
     }
 }
 
-TEST_F(PrintSettingsTest, AStoredNumberThatIsNoNumberReadsAsInANewFilesRecord) {
+TEST_F(PrintSettingsTest, AStoredNumberThatIsNoNumberReadsAsTheWindowShowsAFileNeverPrinted) {
     // 0xFFFFFFFF on disk: a NaN.
     float nan = 0;
     const quint32 bits = 0xFFFFFFFFu;
     memcpy(&nan, &bits, 4);
     ASSERT_TRUE(std::isnan(nan));
     LoadLineColours(-1);
+    // A file in metres from 0 to 100 m; its channels 2 to 6 with their scales and offsets.
+    ps.PrintDepthStart = 0;
+    ps.PrintDepthEnd = 100;
+    LoadedLogStore& store = loadedLogStore();
+    for (int c = 2; c <= 6; ++c) {
+        store.ChanCalLeft(c) = float(c), store.ChanCalRight(c) = float(10 * c);
+        store.ChanUncalLeft(c) = float(-c), store.ChanUncalRight(c) = float(100 * c);
+        store.ChanOffset(c) = 0.25f * float(c);
+    }
 
-    // The range alone: the start and end indexes come out 0, as for a range of 0 to 0.
+    // The range alone: the whole file, in whole major divisions of 5 ft (5 ft to the inch, major
+    // division 1 inch): 0 to 66 x 5 ft.
     printedRecord();
     rec.RangeStart = rec.RangeEnd = nan;
     const QString path = writeFile();
     ASSERT_TRUE(GetPreviousPlotValues());
     EXPECT_EQ(ps.PrintRangeStart, 0.0f);
-    EXPECT_EQ(ps.PrintRangeEnd, 0.0f);
+    EXPECT_EQ(ps.PrintRangeEnd, 330.0f);
     EXPECT_EQ(w.startindex, "0");
-    EXPECT_EQ(w.endindex, "0");
-    EXPECT_EQ(w.printstartvalue, "0.0");
+    EXPECT_EQ(w.endindex, "66");
+    EXPECT_EQ(w.printendvalue, "330.0");
 
-    // Every other number of the record: each reads as a new file's record holds it, 0 but for the
-    // depth track's width, automatic (-1).
+    // Every other number of the record: each reads as the window shows a file never printed in
+    // the record's units ("inches" down, "cms" across) and style (two panels): the defaults'
+    // boxes, the depth track's width automatic, the tracks laid out as the defaults lay them, and
+    // each log's scale and offset its channel's.
     printedRecord();
     for (float* f : {&rec.widthpanel1, &rec.widthpanel2, &rec.majorhorizdivn, &rec.minorhorizdivn,
                      &rec.vertscale, &rec.majorvertdivn, &rec.minorvertdivn, &rec.TrackWidth})
@@ -496,29 +511,33 @@ TEST_F(PrintSettingsTest, AStoredNumberThatIsNoNumberReadsAsInANewFilesRecord) {
     for (PrintLogRecord& e : rec.Logs) e.Left = e.Right = e.LHS = e.RHS = e.SensorOffset = nan;
     writeFile();
     ASSERT_TRUE(GetPreviousPlotValues());
-    for (const QString* box : {&w.widthpanel1, &w.widthpanel2, &w.majorhorizdivn, &w.minorhorizdivn,
-                               &w.vertscale, &w.majorvertdivn, &w.minorvertdivn})
-        EXPECT_EQ(*box, "0");
-    for (float v : {ps.PrintPanelWidth1, ps.PrintPanelWidth2, ps.PrintMajorHorizDivn,
-                    ps.PrintMinorHorizDivn, ps.PrintVertScale, ps.PrintMajorVertDivn,
-                    ps.PrintMinorVertDivn, ps.PrintPositionStep, ps.PrintMajorSpan})
-        EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(QStringList({w.widthpanel1, w.widthpanel2, w.majorhorizdivn, w.minorhorizdivn,
+                           w.vertscale, w.majorvertdivn, w.minorvertdivn}),
+              QStringList({"4", "10", "2.0", "0.4", "8", "1.0", "0.2"}));
+    EXPECT_EQ(std::vector<float>({ps.PrintPanelWidth1, ps.PrintPanelWidth2, ps.PrintMajorHorizDivn,
+                                  ps.PrintMinorHorizDivn, ps.PrintVertScale, ps.PrintMajorVertDivn,
+                                  ps.PrintMinorVertDivn, ps.PrintPositionStep, ps.PrintMajorSpan}),
+              std::vector<float>({4, 10, 2, 0.4f, 8, 1, 0.2f, 0.4f, 8}));
     EXPECT_EQ(ps.PrintTrackWidth, -1.0f);
     EXPECT_TRUE(w.opttrackauto);
     ASSERT_EQ(ps.PlotLogCount, 5);
+    // Log 1 across panel 1; the other four share panel 2's five divisions, one each.
+    const float lefts[] = {0, 0, 2, 4, 6}, rights[] = {4, 2, 4, 6, 8};
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(ps.PlotLogLeft(k), 0.0f) << k;
-        EXPECT_EQ(ps.PlotLogRight(k), 0.0f) << k;
-        EXPECT_EQ(ps.PlotLogLHS(k), 0.0f) << k;
-        EXPECT_EQ(ps.PlotLogRHS(k), 0.0f) << k;
-        EXPECT_EQ(ps.PlotLogOffset(k), "0") << k;
+        const int c = k + 1;
+        const bool calibrated = k != 2;  // the second log is plotted in counts
+        EXPECT_EQ(ps.PlotLogLeft(k), lefts[k - 1]) << k;
+        EXPECT_EQ(ps.PlotLogRight(k), rights[k - 1]) << k;
+        EXPECT_EQ(ps.PlotLogLHS(k), calibrated ? float(c) : float(-c)) << k;
+        EXPECT_EQ(ps.PlotLogRHS(k), calibrated ? float(10 * c) : float(100 * c)) << k;
+        EXPECT_EQ(ps.PlotLogOffset(k), CStr(0.25f * float(c))) << k;
     }
-    EXPECT_EQ(w.listposition.DisplayText(0), "Log1 (API) \\t    2\\t  0.0\\t  0.0");
+    EXPECT_EQ(w.listposition.DisplayText(0), "Log1 (API) \\t    2\\t  0.0\\t  4.0");
     // Saved, the record holds those values: no NaN goes back into the file.
     ASSERT_TRUE(SavePrintSettings(-1));
     platform::BinaryFile f(path, platform::BinaryFile::ReadOnly);
     readRunHeaderRecords(f, 6);
-    EXPECT_EQ(rec.widthpanel1, 0.0f);
+    EXPECT_EQ(rec.widthpanel1, 4.0f);
     EXPECT_EQ(rec.TrackWidth, -1.0f);
-    EXPECT_EQ(rec.Logs[0].SensorOffset, 0.0f);
+    EXPECT_EQ(rec.Logs[0].SensorOffset, 0.5f);
 }

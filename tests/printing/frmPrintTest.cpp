@@ -475,13 +475,14 @@ TEST_F(frmPrintTest, ALongTimeSampledRunsRangeComesBackAsPrinted) {
 TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsPages) {
     // Each case: the record of a sound print (0 to 20 m at 1:100) with one number changed as a
     // damaged disk or a foreign file holds it, in the run file or in a template loaded onto it.
-    // The window opens with that number as a new file's record holds it (a number at a limit a
+    // The window opens with that number as it shows a file never printed (a number at a limit a
     // page can use as stored), and Print makes the pages of the sound record at most on the
     // "PDF file" printer, each case in a child process given far more time than a sound file takes.
     const float tiny = std::bit_cast<float>(quint32(1));  // the bytes 01 00 00 00: 1.4e-45
     const float inf = std::numeric_limits<float>::infinity();
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
+    ps.PrintDepthEnd = 20;  // the whole file is the sound record's range
     struct Case {
         const char* what;
         int style;
@@ -499,36 +500,36 @@ TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsP
          [&] { return w.majorhorizdivn == "0.01" && ps.PlotLogRight(2) == 1000.0f; }},
         {"a tiny major vertical division, a grid of no height", 0,
          [&](PrintSettingsRecord& r) { r.majorvertdivn = tiny; },
-         [&] { return w.majorvertdivn == "0"; }},
+         [&] { return w.majorvertdivn == "2.0"; }},
         {"a tiny minor vertical division, an empty range", 1,
          [&](PrintSettingsRecord& r) { r.minorvertdivn = tiny, r.RangeEnd = r.RangeStart; },
-         [&] { return w.minorvertdivn == "0"; }},
+         [&] { return w.minorvertdivn == "0.4"; }},
         {"a tiny minor vertical division, a reversed range", 0,
          [&](PrintSettingsRecord& r) {
              r.minorvertdivn = 1e-44f, r.RangeStart = 20, r.RangeEnd = 0;
          },
-         [&] { return w.minorvertdivn == "0"; }},
+         [&] { return w.minorvertdivn == "0.4"; }},
         {"the same through Load template", 1,
          [&](PrintSettingsRecord& r) { r.minorvertdivn = tiny, r.RangeEnd = r.RangeStart; },
-         [&] { return w.minorvertdivn == "0"; }, true},
+         [&] { return w.minorvertdivn == "0.4"; }, true},
         {"a second panel 1e9 cm wide", 1, [&](PrintSettingsRecord& r) { r.widthpanel2 = 1e9f; },
-         [&] { return w.widthpanel2 == "0"; }},
+         [&] { return w.widthpanel2 == "10"; }},
         {"a first panel a million cm wide", 0,
          [&](PrintSettingsRecord& r) { r.widthpanel1 = 1e6f; },
-         [&] { return w.widthpanel1 == "0"; }},
+         [&] { return w.widthpanel1 == "16"; }},
         {"an infinite track edge", 0, [&](PrintSettingsRecord& r) { r.Logs[0].Right = inf; },
-         [&] { return ps.PlotLogRight(1) == 0.0f; }},
+         [&] { return ps.PlotLogLeft(1) == 0.0f && ps.PlotLogRight(1) == 8.0f; }},
         {"a track edge 1e9 cm left", 1, [&](PrintSettingsRecord& r) { r.Logs[1].Left = -1e9f; },
-         [&] { return ps.PlotLogLeft(2) == 0.0f; }},
+         [&] { return ps.PlotLogLeft(2) == 0.0f && ps.PlotLogRight(2) == 10.0f; }},
         {"an infinite depth track width", 1, [&](PrintSettingsRecord& r) { r.TrackWidth = inf; },
          [&] { return w.opttrackauto; }},
         {"an infinite major horizontal division", 1,
          [&](PrintSettingsRecord& r) { r.majorhorizdivn = inf; },
-         [&] { return w.majorhorizdivn == "0"; }},
+         [&] { return w.majorhorizdivn == "2.0"; }},
         {"a vertical scale of a millionth", 0, [&](PrintSettingsRecord& r) { r.vertscale = 1e-6f; },
-         [&] { return w.vertscale == "0"; }},
+         [&] { return w.vertscale == "100"; }},
         {"a range ending at 1e15 m", 1, [&](PrintSettingsRecord& r) { r.RangeEnd = 1e15f; },
-         [&] { return ps.PrintRangeEnd == 0.0f; }},
+         [&] { return ps.PrintRangeEnd == 20.0f; }},
         {"a filter of 9E99 points, the log printed as read", 0,
          [&](PrintSettingsRecord& r) { r.Logs[0].Filter = "9E99"; },
          [&] { return ps.PlotLogFilter(1) == "9E99"; }},
