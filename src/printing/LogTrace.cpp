@@ -128,7 +128,7 @@ void applyEdgeRule(int i, float origin, float f, float pageWidth, float panelLow
     }
 }
 
-void interplogdata(int i) {
+void interplogdata(int i, float reach) {
     platform::RoutineScope routine("Logprintexport_interplogdata");
     PrintState& ps = printState();
     const LoadedLogStore& store = loadedLogStore();
@@ -191,8 +191,10 @@ void interplogdata(int i) {
     const float* py = ps.PlotY.data();
     const float* px = ps.PlotX.data();
     const float last = py[m - 1];
-    // Points the resampling makes: one every step from the first point to before the last.
-    const qint64 estimate = qint64((double(last) - double(py[0])) / kTraceStep) + 2;
+    // Points the resampling makes: one every step from the first point to before the last, or
+    // to the first beyond the reach.
+    const double end = std::min(double(last), double(reach) + kTraceStep);
+    const qint64 estimate = qint64(std::max(0.0, (end - double(py[0])) / kTraceStep)) + 2;
     holdPoints(ps.TraceX, qint32(std::min<qint64>(estimate, INT32_MAX)));
     holdPoints(ps.TraceY, qint32(std::min<qint64>(estimate, INT32_MAX)));
     ps.TraceX[0] = px[0];
@@ -210,6 +212,7 @@ void interplogdata(int i) {
         ps.TraceX[size_t(r)] =
             px[j - 1] + (px[j] - px[j - 1]) * (q - py[j - 1]) / (py[j] - py[j - 1]);
         ++r;
+        if (q > reach) break;
         q += kTraceStep;
     }
     ps.PlotPointCount = r;

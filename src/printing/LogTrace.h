@@ -22,9 +22,11 @@ enum PlotLineStyle : int { Solid = 1, SmallDot = 2, LargeDot = 3, Dash = 4, Long
 // running-mean filter ("None" or an odd number of points).
 void filterlogdata(int i);
 // PlotX/PlotY = the page position of every scan inside the printed range; TraceX/TraceY and
-// PlotPointCount = that trace resampled every 0.25 mm of paper. A log that has no horizontal
-// scale (LHS equal to RHS) or no number for its sensor offset gives no points.
-void interplogdata(int i);
+// PlotPointCount = that trace resampled every 0.25 mm of paper, down to the first point more
+// than `reach` mm below the range's start (a preview wants no more of it than its page shows). A
+// log that has no horizontal scale (LHS equal to RHS) or no number for its sensor offset gives no
+// points.
+void interplogdata(int i, float reach = std::numeric_limits<float>::infinity());
 // Keeps TraceX(1 .. PlotPointCount) between the page positions low and high (the trace's x is
 // taken from `origin`): truncate 1 holds a point beyond an edge on it, wrap 1 shifts it and all
 // later points by the width between the edges. Other flag values are off.

@@ -30,11 +30,12 @@ constexpr PageLimits pageLimits(PageNumber kind) {
         // printed. A range to 1e15 is none a log reaches.
         case PageNumber::Range:
             return {-10000000.0f, 10000000.0f};
-        // From 1:1, a foot to the inch, a second to the centimetre (a larger print of the log gives
-        // a page nothing more, and a scale of a millionth would make traces of billions of
-        // points) to 1:100,000, a kilometre of log on a centimetre of paper.
+        // From 0.01 (a hundredth of a second to the centimetre sets the scans of the finest time
+        // sampling, a hundredth of a second, a centimetre apart) to 1:100,000, a kilometre of log
+        // on a centimetre of paper. A scale of a millionth, which no log asks for, is none; the
+        // length a scale gives the printout is bounded where the log is printed.
         case PageNumber::Scale:
-            return {1.0f, 100000.0f};
+            return {0.01f, 100000.0f};
         // 1000 units (10 m, or 25.4 m, of paper) are wider than any page, and their device pixels
         // still fit an int on a printer of 9600 dpi (9.6 million).
         case PageNumber::Width:

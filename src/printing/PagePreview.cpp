@@ -143,11 +143,12 @@ void drawLithology(PictureBox& p, const PreviewRange& r, double top, double xa, 
 
 // Plot log i's trace from `origin`, below `top`, in its colour and width: its points above the
 // top are passed over, and it stops at the first point at or below the floor. A log without a
-// horizontal scale has no trace.
+// horizontal scale has no trace. However long the range on paper (a fine scale, a long run), the
+// trace is prepared no further than a millimetre past the floor.
 void drawTrace(PictureBox& p, int i, double origin, double hf, double pageWidth, double panelLow,
                double panelHigh, double top, double floor) {
     filterlogdata(i);
-    interplogdata(i);
+    interplogdata(i, float(floor - top + 1.0));
     const PrintState& ps = printState();
     const qint32 n = ps.PlotPointCount;
     if (n <= 0) return;

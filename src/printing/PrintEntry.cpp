@@ -199,6 +199,18 @@ bool comprint_Click() {
         printsonic_1();
         return false;
     }
+    // A printout longer than a printout may be is not started: the operator is told how long.
+    if (const double length = printedLengthMm(); length > kMostPrintedMm) {
+        const bool inches = ps.PrintVertUnits == PrintUnits::Inches;
+        const double perUnit = inches ? 25.4 : 10.0;
+        const QString units = printUnitsText(inches ? PrintUnits::Inches : PrintUnits::Cms);
+        MsgBox("This log would be " + Format(length / perUnit, "0") + " " + units +
+                   " long, more than the " + Format(kMostPrintedMm / perUnit, "0") + " " + units +
+                   " a printout can take.\r\n\r\nPlease choose a larger vertical scale or a "
+                   "shorter range.",
+               vbExclamation, QStringLiteral("Print length warning"));
+        return false;
+    }
     if (ps.PrintLengthWarning &&
         MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " +
                    printUnitsText(ps.PrintLengthUnits) +

@@ -190,12 +190,7 @@ bool printLogJob(bool twoPanels) {
     {
         SelectedForStep pen(dc, basePen);
         SelectedForStep font(dc, printFont(lf, 20, true, tppY));
-        if (ps.PrintVertUnits == PrintUnits::Inches)
-            D = ps.PrintVertScale / 25.4f;
-        else if (ps.PrintVertUnits == PrintUnits::Seconds)
-            D = ps.PrintVertScale / 10.0f;
-        else
-            D = ps.PrintVertScale / 1000.0f;
+        D = printedPerMm();
         V = ps.PrintVertUnits == PrintUnits::Inches ? 25.4f : 10.0f;
         R = page.widthMm(Format(ps.PrintRangeEnd, "###0.00"));
     }
@@ -511,7 +506,28 @@ bool printLogJob(bool twoPanels) {
     return endDocument(*job);
 }
 
+// Millimetres of paper in the unit the vertical scale counts in: n of 1:n is n metres in 1000 mm,
+// feet per inch n feet in 25.4 mm, seconds per centimetre n seconds in 10 mm.
+float scaleMm() {
+    const PrintState& ps = printState();
+    return ps.PrintVertUnits == PrintUnits::Inches    ? 25.4f
+           : ps.PrintVertUnits == PrintUnits::Seconds ? 10.0f
+                                                      : 1000.0f;
+}
+
 }  // namespace
+
+float printedPerMm() {
+    return printState().PrintVertScale / scaleMm();
+}
+
+double printedLengthMm() {
+    const PrintState& ps = printState();
+    // The scale as the window shows it, the Single's shortest decimal (0.01, not 0.0099999998).
+    const double perMm = Val(CStr(ps.PrintVertScale)) / double(scaleMm());
+    if (!(perMm > 0)) return 0.0;
+    return std::max(0.0, (double(ps.PrintRangeEnd) - double(ps.PrintRangeStart)) / perMm);
+}
 
 bool printlog_1() {
     return printLogJob(false);

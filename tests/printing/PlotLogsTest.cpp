@@ -244,10 +244,11 @@ TEST_F(PlotLogsTest, TheGridUpdateRefusesANumberAPageCannotUseNamingTheBoxAndThe
              Case{&PrintWindowModel::widthpanel2, "1e9",
                   "Please enter a number of at most 1000 for the second panel width."},
              Case{&PrintWindowModel::vertscale, "0.000001",
-                  "Please enter a number of at least 1 for the vertical scale."},
+                  "Please enter a number of at least 0.01 for the vertical scale."},
              Case{&PrintWindowModel::minorvertdivn, "0.01", nullptr},
              Case{&PrintWindowModel::widthpanel2, "1000", nullptr},
-             Case{&PrintWindowModel::vertscale, "1", nullptr},
+             Case{&PrintWindowModel::vertscale, "0.01", nullptr},
+             Case{&PrintWindowModel::vertscale, "0.5", nullptr},
          }) {
         SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
         w.*c.box = c.typed;

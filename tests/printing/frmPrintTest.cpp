@@ -472,6 +472,93 @@ TEST_F(frmPrintTest, ALongTimeSampledRunsRangeComesBackAsPrinted) {
     EXPECT_EQ(w.boxes["printendvalue"]->text(), "150000.0");
 }
 
+TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageAndItsLength) {
+    // A time-sampled run of 101 scans, half a second apart (50 s) or 5000 s apart (500,000 s),
+    // its gamma log plotted across the panel. Each preview and print in a child process given
+    // far more time than a sound file takes.
+    LoadedLogStore& store = loadedLogStore();
+    PrintState& ps = printState();
+    frmPrint* window = nullptr;
+    auto open = [&](float step, float scale) {
+        for (int n = 1; n <= 101; ++n) store.ScanTimeSteps(n) = qint32(step * 10000);
+        ps.PrintTimeEnd = 100 * step;
+        ClearPrintSettingsRecord();
+        PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+        rec.vertunits = "seconds";
+        rec.horizunits = "cms";
+        rec.RangeStart = 0, rec.RangeEnd = ps.PrintTimeEnd;
+        rec.widthpanel1 = 16, rec.widthpanel2 = 10;
+        rec.vertscale = scale, rec.vertannotation = 1;
+        rec.majorhorizdivn = rec.majorvertdivn = 2;
+        rec.minorhorizdivn = 0.4f, rec.minorvertdivn = 0.5f;
+        rec.LogCount = 1;
+        PrintLogRecord& e = rec.Logs[0];
+        e.LogName = "Gamma", e.Units = "API", e.Calibrated = -1, e.Channel = 2, e.Panel = 1;
+        e.Left = 0, e.Right = 16, e.LHS = 0, e.RHS = 40;
+        e.LineStyle = e.LineWidth = e.Colour = e.Wrap = 1;
+        e.Filter = "None";
+        stampFile();
+        if (frmPrint::isLoaded()) frmPrint::instance().comexit->click();
+        window = &frmPrint::instance();
+    };
+    // Print in a child: the pages made, or -1 when the printout never started.
+    auto printed = [&](const std::function<void()>& before) {
+        const testing_support::BoundedOutcome out = testing_support::runBounded(30, [&] {
+            if (before) before();
+            window->comprint->click();
+            if (::testing::Test::HasFailure() || msgbox.pending() != 0) return 255;
+            return record->calls.contains("EndDoc") ? int(record->calls.count("StartPage"))
+                   : record->calls.isEmpty()        ? 254
+                                                    : 253;
+        });
+        EXPECT_TRUE(out.finished);
+        return out.code;
+    };
+
+    // Half a second a centimetre, as the record holds it: 50 s are a metre of paper.
+    open(0.5f, 0.5f);
+    EXPECT_EQ(window->boxes["vertscale"]->text(), "0.5");
+    EXPECT_EQ(ps.PrintVertScale, 0.5f);
+    const testing_support::BoundedOutcome preview = testing_support::runBounded(10, [&] {
+        RefreshPreview();
+        return 0;
+    });
+    EXPECT_TRUE(preview.finished);
+    EXPECT_EQ(preview.code, 0);
+    EXPECT_GE(printed({}), 4);  // the header's page and a metre of log
+
+    // A tenth, typed: 5 m of paper, printed after the length warning.
+    const int pages = printed([&] {
+        type(window->boxes["vertscale"], "0.1");
+        window->comupdategrid->click();
+        if (ps.PrintVertScale != 0.1f) ADD_FAILURE() << ps.PrintVertScale;
+        msgbox.expect(vbYes,
+                      "You are about to print a log that is 500 cms long.\r\n\r\n Are you sure "
+                      "you wish to proceed ??");
+    });
+    EXPECT_GE(pages, 18);
+    EXPECT_LE(pages, 20);
+
+    // A hundredth over the long run: 500 km of paper. The preview prepares the trace of its page
+    // alone; Print tells the length and prints nothing.
+    open(5000, 500);
+    EXPECT_EQ(printed([&] {
+                  type(window->boxes["vertscale"], "0.01");
+                  window->comupdategrid->click();
+                  if (ps.PrintVertScale != 0.01f) ADD_FAILURE() << ps.PrintVertScale;
+                  msgbox.expect(vbOK,
+                                "This log would be 50000000 cms long, more than the 100000 cms a "
+                                "printout can take.\r\n\r\nPlease choose a larger vertical "
+                                "scale or a shorter range.");
+              }),
+              254);
+
+    // A millionth in the record reads as a file never printed shows the scale of its units.
+    open(0.5f, 1e-6f);
+    EXPECT_EQ(window->boxes["vertscale"]->text(), "500");
+    window->comexit->click();
+}
+
 TEST_F(frmPrintPdfTest, ANumberAPageCannotUseReadsAsANewFilesAndTheLogPrintsItsPages) {
     // Each case: the record of a sound print (0 to 20 m at 1:100) with one number changed as a
     // damaged disk or a foreign file holds it, in the run file or in a template loaded onto it.
