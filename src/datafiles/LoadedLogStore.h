@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <optional>
@@ -130,10 +131,12 @@ struct LoadedLogStore {
     qint16 LithCount = 0;
     PerFormation<float> LithTop{}, LithBottom{};
     PerFormation<QString> LithName;  // 30 characters as stored
-    // Formation i (from 1) has rows to stand on: both its depths are numbers and its bottom is not
-    // above its top. Any other (an end typed above the start, a damaged file) states no stretch
-    // of the hole, and every view of the logs leaves it out, its box and its name.
-    bool lithInOrder(int i) const { return LithTop(i) <= LithBottom(i); }
+    // Formation i (from 1) has rows to stand on: both its depths are numbers. One that has not (a
+    // damaged file) states no stretch of the hole, and every view of the logs leaves it out, its
+    // box and its name. An end typed above the start is drawn as it was entered.
+    bool lithHasDepths(int i) const {
+        return !std::isnan(LithTop(i)) && !std::isnan(LithBottom(i));
+    }
     // Width in pixels of the lithology track of the review display: 75 when the hole has a
     // lithology file, else 0. The live display's is the live display table's `AcqLithWidth`.
     qint32 DisplayLithCount = 0;

@@ -180,7 +180,7 @@ std::vector<LithologyRows> lithologyRows(const WindowKeys& keys, int height) {
     const LoadedLogStore& st = loadedLogStore();
     auto y = [&](double d) { return (d - double(keys.topKey) * 0.001) * keys.pixelsPerUnit + 29; };
     for (int i = 1; i <= st.LithCount; ++i) {
-        if (!st.lithInOrder(i)) continue;
+        if (!st.lithHasDepths(i)) continue;
         double yt = y(st.LithTop(i));
         double yb = y(st.LithBottom(i));
         bool drawn = false;
@@ -195,7 +195,12 @@ std::vector<LithologyRows> lithologyRows(const WindowKeys& keys, int height) {
             yb = height;
             drawn = true;
         }
-        if (drawn) rows.push_back({i, px(yt), px(yb)});
+        // Both ends held to the rows drawn: the tests above bound one end of a formation only, and
+        // an end typed above the start, or a depth no row can hold (1e15 m in a damaged file),
+        // leaves the other anywhere.
+        const double foot = std::max(29.0, double(height));
+        if (drawn)
+            rows.push_back({i, px(std::clamp(yt, 29.0, foot)), px(std::clamp(yb, 29.0, foot))});
     }
     return rows;
 }

@@ -1,7 +1,6 @@
 #include "display/ReviewDepthDisplay.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/AppState.h"
 #include "core/FeetAndMetres.h"
@@ -40,14 +39,14 @@ void drawTitle(review::Frame& f, int left, int width, const QString& title) {
 void drawLithology(review::Frame& f, int left, int width, int height, qint32 tk, double p) {
     const LoadedLogStore& st = loadedLogStore();
     for (int i = 1; i <= st.LithCount; ++i) {
-        if (!st.lithInOrder(i)) continue;
+        if (!st.lithHasDepths(i)) continue;
         double yt = (double(st.LithTop(i)) - tk * 0.001) * p + 29;
         double yb = (double(st.LithBottom(i)) - tk * 0.001) * p + 29;
-        if (std::isnan(yt) || std::isnan(yb)) continue;  // a depth that is no number has no row
         const COLORREF colour = i % 2 == 0 ? RGB(255, 255, 150) : RGB(215, 150, 255);
         bool filled = false;
         // Both ends held to the rows drawn: the tests below bound one end of a formation only,
-        // and a depth no row can hold (1e15 m in a damaged file) is no whole number of rows.
+        // and an end typed above the start, or a depth no row can hold (1e15 m in a damaged
+        // file), leaves the other anywhere.
         const double foot = std::max(29.0, double(height));
         auto fillInterval = [&] {
             yt = std::clamp(yt, 29.0, foot);

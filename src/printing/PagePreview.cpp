@@ -130,8 +130,7 @@ void drawLithology(PictureBox& p, const PreviewRange& r, double top, double xa, 
     const int count = std::clamp<int>(store.LithCount, 0, LoadedLogStore::MaxFormations);
     const double foot = std::max(top, p.ScaleTop() + p.ScaleHeight()) + 1.0;
     for (int f = 1; f <= count; ++f) {
-        if (!store.lithInOrder(f) || !(store.LithTop(f) >= r.start && store.LithBottom(f) <= r.end))
-            continue;
+        if (!(store.LithTop(f) >= r.start && store.LithBottom(f) <= r.end)) continue;
         const auto row = [&](float depth) {
             return std::clamp(top + (depth - r.start) / r.perMm, top, foot);
         };

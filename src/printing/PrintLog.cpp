@@ -453,12 +453,15 @@ bool printLogJob(bool twoPanels) {
             const bool colour = printer.ColorMode == 2;
             for (int j = 1; j <= std::clamp<int>(store.LithCount, 0, LoadedLogStore::MaxFormations);
                  ++j) {
-                // Both ends within the range.
-                if (!store.lithInOrder(j) ||
-                    !(store.LithTop(j) >= first && store.LithBottom(j) <= last))
-                    continue;
-                const float top = Y + (store.LithTop(j) - ps.PrintRangeStart) / D;
-                const float bottom = Y + (store.LithBottom(j) - ps.PrintRangeStart) / D;
+                if (!(store.LithTop(j) >= first && store.LithBottom(j) <= last)) continue;
+                // Both ends within the range, where every formation drawn lies unless its bottom
+                // stands above its top: an end typed above the start, or a damaged file's, one
+                // end far beyond any page.
+                const auto inRange = [&](float depth) {
+                    return std::min(std::max(depth, first), last);
+                };
+                const float top = Y + (inRange(store.LithTop(j)) - ps.PrintRangeStart) / D;
+                const float bottom = Y + (inRange(store.LithBottom(j)) - ps.PrintRangeStart) / D;
                 const COLORREF fill = j % 2 == 1
                                           ? (colour ? RGB(255, 255, 150) : RGB(230, 230, 230))
                                           : (colour ? RGB(215, 150, 255) : RGB(200, 200, 200));

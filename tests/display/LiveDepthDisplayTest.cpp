@@ -285,16 +285,20 @@ TEST_F(LiveDepthDisplayTest, FormationsFillTheLithologyTrack) {
     EXPECT_NE(name, nullptr) << texts().join("|").toStdString();
 }
 
-TEST_F(LiveDepthDisplayTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxNorName) {
-    // At 10 m the window runs from -1 m down, 5 rows a metre. Each formation alone in the hole's
-    // file: only the sound one, 3 to 8 m, is filled and named.
+TEST_F(LiveDepthDisplayTest, AFormationIsDrawnAsEnteredWithinTheWindowAndNoneWithoutADepth) {
+    // At 10 m the window runs from -1 m down, 5 rows a metre, to the picture's foot at row 629.
+    // Each formation alone in the hole's file. One entered from 8 to 3 m is named at its start,
+    // as entered, over no box; one with a depth that is no number (a damaged file) is left out;
+    // a depth no row can hold (a damaged file) stands at the window's edge.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float top, bottom;
-        bool drawn;
+        bool boxed, named;
     };
-    for (const Case& c : {Case{3, 8, true}, Case{8, 3, false}, Case{nan, 5, false},
-                          Case{3, nan, false}, Case{110, -9e20f, false}, Case{4e36f, 12, false}}) {
+    for (const Case& c :
+         {Case{3, 8, true, true}, Case{8, 3, false, true}, Case{nan, 5, false, false},
+          Case{3, nan, false, false}, Case{110, -9e20f, false, true}, Case{4e36f, 12, false, true},
+          Case{-9e20f, 4e36f, true, true}}) {
         RecordWriter w(100);
         w.f32(0, c.top);
         w.f32(4, c.bottom);
@@ -304,11 +308,21 @@ TEST_F(LiveDepthDisplayTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxNorName) 
         setup.ShowLithology = true;
         setUp();
         draw(10);
-        int fills = 0;
-        for (const DrawCall& f : recorder->calls("FillRect"))
-            fills += f.colours[0] == RGB(215, 150, 255) ? 1 : 0;
-        EXPECT_EQ(fills, c.drawn ? 1 : 0) << c.top << " " << c.bottom;
-        EXPECT_EQ(textCall("F1") != nullptr, c.drawn) << c.top << " " << c.bottom;
+        int boxes = 0;
+        for (const DrawCall& f : recorder->calls("FillRect")) {
+            if (f.colours[0] != RGB(215, 150, 255)) continue;
+            boxes += f.args[1] < f.args[3] ? 1 : 0;
+            for (int row : {f.args[1], f.args[3]}) {
+                EXPECT_GE(row, 29) << c.top << " " << c.bottom;
+                EXPECT_LE(row, 629) << c.top << " " << c.bottom;
+            }
+        }
+        EXPECT_EQ(boxes, c.boxed ? 1 : 0) << c.top << " " << c.bottom;
+        const DrawCall* name = textCall("F1");
+        EXPECT_EQ(name != nullptr, c.named) << c.top << " " << c.bottom;
+        if (name) {
+            EXPECT_LE(name->args[1], 631) << c.top << " " << c.bottom;
+        }
     }
 }
 

@@ -261,13 +261,16 @@ TEST_F(ReviewDepthPicturesTest, AFormationReachingDepthsNoRowCanHoldIsBoxedWithi
     struct Case {
         float top, bottom;
         bool filled;  // at 154 m (row 300): a formation from its top down to its bottom
+        bool named;
     };
-    // The window shows 100 to 200 m; a formation whose bottom is above its top has no box and no
-    // name, nor one with a depth that is no number.
-    for (const Case& c :
-         {Case{120, 1e15f, true}, Case{1e15f, 120, false}, Case{4e36f, 150, false},
-          Case{150, -9e20f, false}, Case{-9e20f, 1e15f, true}, Case{-9e20f, 4e36f, true},
-          Case{120, NAN, false}, Case{NAN, 180, false}, Case{180, 120, false}}) {
+    // The window shows 100 to 200 m. A formation whose bottom is above its top has no box but is
+    // named at its top, as entered (one whose top no row holds at the window's foot, where no
+    // name shows); one with a depth that is no number has neither.
+    for (const Case& c : {Case{120, 1e15f, true, true}, Case{1e15f, 120, false, true},
+                          Case{4e36f, 150, false, true}, Case{150, -9e20f, false, true},
+                          Case{-9e20f, 1e15f, true, true}, Case{-9e20f, 4e36f, true, true},
+                          Case{120, NAN, false, false}, Case{NAN, 180, false, false},
+                          Case{180, 120, false, true}}) {
         QFile::remove(projectFile("BH-7_lithology.trv"));
         writeLithology({{c.top, c.bottom, "Odd"}});
         loadTarviklithology();
@@ -282,7 +285,11 @@ TEST_F(ReviewDepthPicturesTest, AFormationReachingDepthsNoRowCanHoldIsBoxedWithi
                 }
         EXPECT_EQ(s.pixel(400, 300) == RGB(215, 150, 255), c.filled) << c.top << " " << c.bottom;
         bool named = false;
-        for (const DrawCall& t : s.recorder->calls("TextOut")) named = named || t.text == "Odd";
-        EXPECT_EQ(named, c.filled) << c.top << " " << c.bottom;
+        for (const DrawCall& t : s.recorder->calls("TextOut"))
+            if (t.text == "Odd") {
+                named = true;
+                EXPECT_LE(t.args[1], 531) << c.top << " " << c.bottom;
+            }
+        EXPECT_EQ(named, c.named) << c.top << " " << c.bottom;
     }
 }

@@ -441,19 +441,22 @@ TEST_F(PagePreviewTest,
     EXPECT_EQ(fills[0].args[3], 1341);  // to 134 mm, the corner pixel included
 }
 
-TEST_F(PagePreviewTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxAndALongOneEndsPastTheFoot) {
+TEST_F(PagePreviewTest, AFormationIsBoxedAsEnteredWithinThePictureAndNoneWithoutADepth) {
     // 1:200 from 100 m (0.2 m a millimetre), the grid from 34 mm down the 2794 pixels of the
-    // picture; each formation alone in the hole's file, with the range ending at `end`.
+    // picture; each formation alone in the hole's file, with the range ending at `end`. One
+    // entered from its bottom up is boxed between its depths as entered; one reaching a depth no
+    // page holds (a damaged file) stops at the grid's top or just past the picture's foot; one
+    // with a depth that is no number has no box.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float top, bottom;
         const char* end;
-        bool boxed;
+        int from, to;  // the box's rows, the corner pixel included; 0 for none
     };
-    for (const Case& c :
-         {Case{110, 120, "150", true}, Case{120, 110, "150", false}, Case{4e36f, 120, "150", false},
-          Case{110, -9e20f, "150", false}, Case{nan, 120, "150", false},
-          Case{110, nan, "150", false}, Case{110, 4e36f, "1e37", true}}) {
+    for (const Case& c : {Case{110, 120, "150", 840, 1341}, Case{120, 110, "150", 840, 1341},
+                          Case{4e36f, 120, "150", 1340, 2805}, Case{110, -9e20f, "150", 340, 841},
+                          Case{nan, 120, "150", 0, 0}, Case{110, nan, "150", 0, 0},
+                          Case{110, 4e36f, "1e37", 840, 2805}}) {
         prepare();
         for (int k = 0; k < 3; ++k) addLog(1, float(2 * k), float(2 * k + 2));
         writeLithology({{c.top, c.bottom}});
@@ -465,13 +468,13 @@ TEST_F(PagePreviewTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxAndALongOneEnd
         drawn->clear();
         onePanel();
         const auto fills = drawn->calls("FillRect"), outlines = drawn->calls("Rectangle");
-        EXPECT_EQ(fills.size(), c.boxed ? 1u : 0u) << c.top << " " << c.bottom;
-        EXPECT_EQ(outlines.size(), c.boxed ? 1u : 0u) << c.top << " " << c.bottom;
+        const size_t boxes = c.from != 0 ? 1u : 0u;
+        EXPECT_EQ(fills.size(), boxes) << c.top << " " << c.bottom;
+        EXPECT_EQ(outlines.size(), boxes) << c.top << " " << c.bottom;
         for (const auto& calls : {fills, outlines})
             for (const platform::DrawCall& d : calls) {
-                EXPECT_EQ(d.args[1], 840) << c.top << " " << c.bottom;  // 34 + 10 m / 0.2
-                // To 134 mm, or just past the picture's foot, the corner pixel included.
-                EXPECT_EQ(d.args[3], c.bottom < 150 ? 1341 : 2805) << c.top << " " << c.bottom;
+                EXPECT_EQ(d.args[1], c.from) << c.top << " " << c.bottom;
+                EXPECT_EQ(d.args[3], c.to) << c.top << " " << c.bottom;
             }
     }
 }

@@ -276,11 +276,11 @@ TEST_F(PrintLogTest, OnAMonochromePrinterTheLithologyBoxesAreGrey) {
     EXPECT_EQ(fills, std::vector<COLORREF>({RGB(230, 230, 230), RGB(200, 200, 200)}));
 }
 
-TEST_F(PrintLogTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxNorName) {
-    // Formations whose bottom stands above their top or that have a depth that is no number (an
-    // end typed above the start; a damaged lithology file, reaching depths no page holds) are
-    // left out. The one sound formation, 20 to 30 m, is boxed and named on both pages as before:
-    // 100 to 150 mm below the panel's top at 60 mm (1:200, 10 pixels a millimetre).
+TEST_F(PrintLogTest, AFormationIsBoxedAsEnteredWithinTheRangeAndNoneWithoutADepth) {
+    // The range is 0 to 100 m at 1:200, the panel's top at 60 mm (10 pixels a millimetre), over
+    // two pages. A formation entered from its bottom up (40 to 35 m) is boxed between its depths
+    // as entered; one turning back from a depth no page holds (a damaged file) is boxed within
+    // the range; one with a depth that is no number is left out, box and name.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     printLithology({{4e36f, 10.0f},
                     {1e15f, 20.0f},
@@ -291,16 +291,18 @@ TEST_F(PrintLogTest, AFormationWhoseBottomIsAboveItsTopHasNoBoxNorName) {
                     {70.0f, nan}});
     auto record = testPrinter();
     ASSERT_TRUE(printlog_1());
-    const auto fills = record->drawing->calls("FillRect");
-    EXPECT_EQ(fills.size(), 2u);  // one on each page
-    for (const DrawCall& c : fills) {
+    std::map<QString, std::vector<std::pair<int, int>>> rows;
+    for (const DrawCall& c : record->drawing->calls("FillRect")) {
         const int shift = c.surface == "page2" ? 2870 : 0;
-        EXPECT_EQ(c.args[1] + shift, 1600) << c.toString().toStdString();
-        EXPECT_EQ(c.args[3] + shift, 2100) << c.toString().toStdString();
+        rows[c.surface].push_back({c.args[1] + shift, c.args[3] + shift});
     }
+    const std::vector<std::pair<int, int>> expected = {
+        {5600, 1100}, {5600, 1600}, {3100, 600}, {2600, 2350}, {1600, 2100}};
+    EXPECT_EQ(rows["page1"], expected);
+    EXPECT_EQ(rows["page2"], expected);
     int names = 0;
     for (const DrawCall& c : record->drawing->calls("TextOut")) names += c.text == "Sand" ? 1 : 0;
-    EXPECT_EQ(names, 2);
+    EXPECT_EQ(names, 10);
 }
 
 TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted) {
