@@ -1,5 +1,7 @@
 #include "printing/PrintEntry.h"
 
+#include <cmath>
+
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
@@ -199,12 +201,13 @@ bool comprint_Click() {
         printsonic_1();
         return false;
     }
-    // A printout longer than a printout may be is not started: the operator is told how long.
+    // A printout longer than a printout may be is not started: the operator is told how long, the
+    // length rounded up, so that it never reads as the limit itself.
     if (const double length = printedLengthMm(); length > kMostPrintedMm) {
         const bool inches = ps.PrintVertUnits == PrintUnits::Inches;
         const double perUnit = inches ? 25.4 : 10.0;
         const QString units = printUnitsText(inches ? PrintUnits::Inches : PrintUnits::Cms);
-        MsgBox("This log would be " + Format(length / perUnit, "0") + " " + units +
+        MsgBox("This log would be " + Format(std::ceil(length / perUnit), "0") + " " + units +
                    " long, more than the " + Format(kMostPrintedMm / perUnit, "0") + " " + units +
                    " a printout can take.\r\n\r\nPlease choose a larger vertical scale or a "
                    "shorter range.",

@@ -553,6 +553,21 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
               }),
               254);
 
+    // Five seconds a centimetre with major divisions of 0.3 cm, to the 333,334th: 100000.2 cm of
+    // paper, told rounded up, never as the limit itself.
+    open(5000, 500);
+    EXPECT_EQ(printed([&] {
+                  type(window->boxes["vertscale"], "5");
+                  type(window->boxes["majorvertdivn"], "0.3");
+                  type(window->boxes["minorvertdivn"], "0.1");
+                  window->comupdategrid->click();
+                  type(window->boxes["endindex"], "333334");
+                  msgbox.expect(vbOK,
+                                "This log would be 100001 cms long, more than the 100000 "
+                                "cms a printout can take.");
+              }),
+              254);
+
     // A millionth in the record reads as a file never printed shows the scale of its units.
     open(0.5f, 1e-6f);
     EXPECT_EQ(window->boxes["vertscale"]->text(), "500");
