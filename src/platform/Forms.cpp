@@ -90,10 +90,9 @@ std::optional<QPoint> onScreen(QRect frame, const QRect& screen, bool placedByPr
 }
 }  // namespace
 
-std::optional<QPoint> WindowPlacing::moved(const QRect& frame, const QRect& screen,
-                                           bool placedByProgram) const {
+std::optional<QPoint> WindowPlacing::moved(const QRect& frame, const QRect& screen) const {
     if (beingPlaced_ || frame.top() >= screen.top()) return std::nullopt;
-    return onScreen(frame, screen, placedByProgram);
+    return QPoint(frame.left(), screen.top());
 }
 
 std::optional<QPoint> WindowPlacing::activated(const QRect& frame, const QRect& screen,
@@ -139,7 +138,7 @@ void Form::showEvent(QShowEvent* event) {
 
 void Form::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    standAt(placing_.moved(frameGeometry(), screenArea(), testAttribute(Qt::WA_Moved)));
+    standAt(placing_.moved(frameGeometry(), screenArea()));
 }
 
 bool Form::event(QEvent* event) {

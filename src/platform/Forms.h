@@ -23,17 +23,17 @@ namespace platform {
 // go out again with every size the window takes (as one whose contents grow while it loads does),
 // and the manager would put the window there, its title bar above the screen. So nothing is asked
 // while the manager places a window; once it is placed, a title bar above or left of the screen
-// is brought onto it, and afterwards only a title bar above the screen: a window the operator
-// drags partly past another edge stays where it is put. A window the program placed keeps its
-// place as far as the screen allows; one the manager placed is centred.
+// is brought onto it (a window the program placed keeps its place as far as the screen allows;
+// one the manager placed is centred). Afterwards the window is the operator's: one dragged
+// partly past an edge stays where it is put, and a title bar above the screen comes down just
+// far enough to be reached again.
 class WindowPlacing {
   public:
     // The window is being shown: the window manager places it.
     void shown() { beingPlaced_ = true; }
     // Where the frame is to be moved, if anywhere, when Qt reports it at `frame` on a screen whose
     // usable area is `screen`.
-    std::optional<QPoint> moved(const QRect& frame, const QRect& screen,
-                                bool placedByProgram) const;
+    std::optional<QPoint> moved(const QRect& frame, const QRect& screen) const;
     // Likewise when the window becomes active: the window manager has placed it.
     std::optional<QPoint> activated(const QRect& frame, const QRect& screen, bool placedByProgram);
 

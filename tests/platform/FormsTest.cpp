@@ -96,14 +96,14 @@ TEST(WindowPlacing, NothingIsAskedWhileTheWindowManagerPlacesAWindow) {
         SCOPED_TRACE(placedByProgram);
         platform::WindowPlacing placing;
         placing.shown();
-        EXPECT_EQ(placing.moved({0, 0, 1006, 631}, screen, placedByProgram), std::nullopt);
-        EXPECT_EQ(placing.moved({-1, -20, 1008, 652}, screen, placedByProgram), std::nullopt);
+        EXPECT_EQ(placing.moved({0, 0, 1006, 631}, screen), std::nullopt);
+        EXPECT_EQ(placing.moved({-1, -20, 1008, 652}, screen), std::nullopt);
         EXPECT_EQ(placing.activated({8, 56, 1008, 654}, screen, placedByProgram), std::nullopt);
         // Placed, the window is the operator's: past the left edge it stays, a title bar above
-        // the screen is brought back.
-        EXPECT_EQ(placing.moved({-242, 56, 1008, 654}, screen, placedByProgram), std::nullopt);
-        EXPECT_EQ(placing.moved({-1, -20, 1008, 654}, screen, placedByProgram),
-                  placedByProgram ? QPoint(0, 0) : QPoint(8, 57));
+        // the screen comes down just far enough to be reached.
+        EXPECT_EQ(placing.moved({-242, 56, 1008, 654}, screen), std::nullopt);
+        EXPECT_EQ(placing.moved({100, -50, 1008, 654}, screen), QPoint(100, 0));
+        EXPECT_EQ(placing.moved({-200, -10, 1008, 654}, screen), QPoint(-200, 0));
 
         // Placed with its title bar off the screen, it is brought onto it once active.
         placing.shown();
@@ -160,7 +160,7 @@ TEST_F(FormsTest, ATitleBarAboveTheScreenMovesOnItAndAWindowTheOperatorMovesStay
     // bar above the screen. A window the program placed keeps its place across; one left to be
     // centred is centred. Once the window is active, where it stands is the operator's: dragged
     // partly past the left edge, its title bar still in reach, it stays there; only a title bar
-    // above the screen is brought back.
+    // above the screen comes down, just far enough to be reached.
     for (const bool placedByProgram : {true, false}) {
         SCOPED_TRACE(placedByProgram);
         QRect area;
@@ -188,12 +188,11 @@ TEST_F(FormsTest, ATitleBarAboveTheScreenMovesOnItAndAWindowTheOperatorMovesStay
         DoEvents();
         EXPECT_EQ(w.frameGeometry().topLeft(), dragged);
 
-        // The manager's placing can come after the window is active: a title bar above the
-        // screen is no one's to reach, and is brought back as on opening.
-        w.windowHandle()->setFramePosition(QPoint(area.left() - 1, area.top() - 20));
+        // Dragged (or placed by the manager after the window is active) with its title bar
+        // above the screen: it comes down to the screen's top, where it was put across.
+        w.windowHandle()->setFramePosition(QPoint(area.left() + 200, area.top() - 20));
         DoEvents();
-        EXPECT_EQ(w.frameGeometry().topLeft(),
-                  placedByProgram ? area.topLeft() : centred.topLeft());
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(area.left() + 200, area.top()));
         frmSelfUnload::unload();
     }
 }
