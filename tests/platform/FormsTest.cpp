@@ -104,6 +104,8 @@ TEST(WindowPlacing, NothingIsAskedWhileTheWindowManagerPlacesAWindow) {
         EXPECT_EQ(placing.moved({-242, 56, 1008, 654}, screen), std::nullopt);
         EXPECT_EQ(placing.moved({100, -50, 1008, 654}, screen), QPoint(100, 0));
         EXPECT_EQ(placing.moved({-200, -10, 1008, 654}, screen), QPoint(-200, 0));
+        // Below a panel across the screen's top, to the panel's foot.
+        EXPECT_EQ(placing.moved({100, 10, 1008, 654}, {0, 32, 1024, 736}), QPoint(100, 32));
 
         // Placed with its title bar off the screen, it is brought onto it once active.
         placing.shown();
