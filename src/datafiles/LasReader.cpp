@@ -202,6 +202,7 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
     st.LoadedNullValue = null;
     st.LoadedRunTool.clear();
     st.LoadedRunChannels = 0;
+    st.LogsNotLoaded = std::max(0, las.LASFileCurves - LasReaderState::MaxLoadedCurves);
     st.displayFollowsLogData();
     if (screen) {
         screen->setProgress(0);
@@ -219,26 +220,36 @@ float nullBelowData(float lowest) {
     return std::nextafter(lowest, -std::numeric_limits<float>::infinity());
 }
 
-// Where the data section starts.
-struct DataMarker {
-    qint64 offset = -1;  // the 0-based offset of its "~A"; -1 when the file has none
+// Where a section starts.
+struct SectionMarker {
+    qint64 offset = -1;  // the 0-based offset of its "~"; -1 when the file has none
     qint32 line = 0;     // the line number in the file of the line holding it
 };
 
-// The file's data section: its first "~A" at the start of a line (blanks before it aside), for a
-// section starts with its "~" there; a "~A" inside a line (a remark, a line of other information,
-// a well's name) starts nothing. It is found wherever it stands: parameter and other-information
-// sections before the data are often long. The file is searched window by window, each window
-// starting on the last character of the one before, so a marker across two windows is found as
-// well; the line ends of each window but its last character are counted on the way.
-DataMarker findDataMarker(platform::BinaryFile& file) {
+// Where a search for a section marker starts: an offset in the file, the line ends before it, and
+// whether only blanks stand between the start of its line (or of the file) and it.
+struct SearchStart {
+    qint64 offset = 0;
+    qint32 lineEnds = 0;
+    bool atLineStart = true;
+};
+
+// The first marker of a section ("~A", "~C") from `start` that starts a line (blanks before it
+// aside), for a section starts with its "~" there; a marker inside a line (a remark, a line of
+// other information, a well's name or a date's description) starts nothing. It is found wherever
+// it stands: parameter and other-information sections are often long. The file is searched window
+// by window, each window starting on the last character of the one before, so a marker across two
+// windows is found as well; the line ends of each window but its last character are counted on
+// the way.
+SectionMarker findSectionMarker(platform::BinaryFile& file, const QByteArray& what,
+                                SearchStart start = {}) {
     const QByteArray& text = lasReader().LASText;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    DataMarker marker;
-    qint64 from = 0;
-    qint32 lineEnds = 0;
+    SectionMarker marker;
+    qint64 from = start.offset;
+    qint32 lineEnds = start.lineEnds;
     // Whether only blanks stand between the start of a line (or of the file) and the window's.
-    bool lineBeforeWindow = true;
+    bool lineBeforeWindow = start.atLineStart;
     // Whether only blanks stand in the window between the start of a line and `at`.
     const auto startsLine = [&](qsizetype at) {
         while (at > 0 && blank(text[at - 1])) --at;
@@ -246,7 +257,7 @@ DataMarker findDataMarker(platform::BinaryFile& file) {
     };
     for (;;) {
         readWindow(file, from);
-        for (qsizetype at = text.indexOf("~A"); at >= 0; at = text.indexOf("~A", at + 1)) {
+        for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + 1)) {
             if (!startsLine(at)) continue;
             marker.offset = from + at;
             marker.line = lineEnds + qint32(text.left(at).count('\n')) + 1;
@@ -269,6 +280,13 @@ LasReaderState& lasReader() {
 QStringList LASDataNotesTexts() {
     const LasDataNotes& n = lasReader().LASNotes;
     QStringList texts;
+    if (n.curvesLeftOut > 0) {
+        const bool one = n.curvesLeftOut == 1;
+        texts << CStr(n.curvesLeftOut) + (one ? " curve" : " curves") + " past the 20th " +
+                     (one ? "was" : "were") + " left out; the first is " +
+                     lasReader().LASCurveName(LasReaderState::MaxLoadedCurves + 1) + ", on line " +
+                     CStr(n.firstCurveLeftOutLine);
+    }
     if (n.skippedLines > 0) {
         const bool one = n.skippedLines == 1;
         texts << CStr(n.skippedLines) + (one ? " data line" : " data lines") +
@@ -402,12 +420,15 @@ void getLAScurvedata() {
     QString line;
     qint32 pos = 1;
     GetLASLine(pos, line, pos);  // the ~C line
+    las.LASFirstCurveLeftOutAt = 0;
     while (pos < sectionEnd) {
+        const qint32 linePos = pos;
         GetLASLine(pos, line, pos);
         if (line.startsWith(QLatin1Char('#'))) continue;
         const qsizetype dot = line.indexOf(QLatin1Char('.'));
         if (dot < 0) continue;
-        ++las.LASFileCurves;
+        if (++las.LASFileCurves == LasReaderState::MaxLoadedCurves + 1)
+            las.LASFirstCurveLeftOutAt = linePos;
         if (las.LASCurveCount >= LasReaderState::MaxCurves) continue;
         const int c = ++las.LASCurveCount;
         las.LASCurveName(c) = line.left(dot).trimmed();
@@ -580,16 +601,23 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         }
         if (k.number == &las.LASStep) las.LASUnits = unit.trimmed();
     }
-    const qint32 curves = findFrom(pos, "~C");
-    if (curves == 0) return problem();
-    readWindow(file, curves - 1);
+    // The curve section follows the date, wherever it starts: a long parameter section may stand
+    // before it. A "~C" inside a line (in the date's own description) starts nothing.
+    const SectionMarker curves =
+        findSectionMarker(file, "~C", {pos, qint32(las.LASText.left(pos).count('\n')), false});
+    if (curves.offset < 0)
+        return problem("The file has no curve section (~C) after its well section (~W).");
+    readWindow(file, curves.offset);
     getLAScurvedata();
+    const qint32 firstCurveLeftOutLine =
+        las.LASFirstCurveLeftOutAt > 0 ? curves.line + lineNumberAt(las.LASFirstCurveLeftOutAt) - 1
+                                       : 0;
     DoEvents();
 
     // The data lines are walked once to see that they can be read (and how many cannot) before
     // any goes into the store.
     las.LASNotes = LasDataNotes{};
-    const DataMarker data = findDataMarker(file);
+    const SectionMarker data = findSectionMarker(file, "~A");
     if (data.offset < 0) return problem("The file has no data section (~A).");
     readWindow(file, data.offset);
     QString line;
@@ -602,6 +630,8 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     const DataWalk walk = walkLASdatavalues(text, las.LASNull, false, data.line + 1);
     if (walk.commaLine != 0) return problem(decimalCommaProblem(walk.commaLine, walk.commaWord));
     las.LASNotes = walk.notes;
+    las.LASNotes.curvesLeftOut = std::max(0, las.LASFileCurves - LasReaderState::MaxLoadedCurves);
+    las.LASNotes.firstCurveLeftOutLine = firstCurveLeftOutLine;
     // A NULL that is no number marks no number of the data (its words are gaps, as any word that
     // is no number is): gaps are stored as a number the data does not hold.
     if (std::isnan(las.LASNull)) las.LASNull = nullBelowData(walk.lowest);

@@ -2,16 +2,18 @@
 // The LAS reader: LAS 2.0 text files of the kind the program's own export writes. It picks the
 // version and the well information out of the header by key, lists the curves of the ~C section
 // and, on request, loads the ~A data lines into the loaded-log store. Headers are read through a
-// window of the file's first characters, the data section is looked for window by window however
-// far into the file it starts, and data is read one line at a time; the file is never read whole.
+// window of the file's first characters, the curve and data sections are looked for window by
+// window however far into the file they start, and data is read one line at a time; the file is
+// never read whole.
 
 #include <QByteArray>
 #include <QString>
 
 #include "platform/OneBased.h"
 
-// What a LAS file's data lines held that the store does not show as written: lines left out, and
-// values read as gaps. Each kind is counted with the file's line number of its first.
+// What of a LAS file the store does not show as written: curves past those it holds, data lines
+// left out, and values read as gaps. Each kind is counted with the file's line number of its
+// first.
 struct LasDataNotes {
     // Lines that cannot be split into one value a curve (values run together, or more values
     // than the file has curves): left out.
@@ -32,10 +34,14 @@ struct LasDataNotes {
     // values run together), other than the file's own null word: gaps.
     qint32 notNumbers = 0;
     qint32 firstNotNumberLine = 0;
+    // Curves of the ~C section past the 20th: listed, but no value of theirs is loaded (the line
+    // is that of the 21st curve).
+    qint32 curvesLeftOut = 0;
+    qint32 firstCurveLeftOutLine = 0;
 
     bool any() const {
         return skippedLines > 0 || linesWithoutDepth > 0 || shortLines > 0 || tooLargeValues > 0 ||
-               notNumbers > 0;
+               notNumbers > 0 || curvesLeftOut > 0;
     }
 };
 
@@ -72,6 +78,9 @@ struct LasReaderState {
     qint16 LASCurveCount = 0;
     // Curves the ~C section holds, also those past the 50 listed: the values a data line holds.
     qint32 LASFileCurves = 0;
+    // The window position of the line of the first curve past those loaded (the 21st); 0 when
+    // the file has no more than 20.
+    qint32 LASFirstCurveLeftOutAt = 0;
     PerCurve<QString> LASCurveName, LASCurveUnits, LASCurveTitle;
     PerCurve<float> LASCurveMin{}, LASCurveMax{};
     // Whether curve i met a value other than the null value (its range began).
@@ -86,9 +95,10 @@ LasReaderState& lasReader();
 
 // Reads the header and curves of a LAS file; with mode 1 also its data lines into the store, and
 // count receives the lines read (else -1). Lines end at CR, LF or CR LF. In either mode the data
-// lines are looked over and what they hold that is not shown as written is counted (LASNotes). A
-// missing header key or marker, a header number no Single holds, or one written with a decimal
-// comma, a wrapped file, a file without a data section, or a data value written with a decimal
+// lines are looked over and what they hold that is not shown as written is counted, with the
+// curves past the 20th (LASNotes). A missing header key or marker, a header number no Single
+// holds, or one written with a decimal comma, a wrapped file, a file without a curve section
+// after its date or without a data section, or a data value written with a decimal
 // comma shows "Problems with LAS file" (with the reason, where there is more to say than a
 // missing key) and gives false; the values read before it stay, and the store is not touched. A
 // file that cannot be opened faults.

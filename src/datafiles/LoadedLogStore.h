@@ -126,6 +126,9 @@ struct LoadedLogStore {
     // from the shared run records, which every look at another run file's header rewrites.
     QString LoadedRunTool;
     qint16 LoadedRunChannels = 0;
+    // Logs of the loaded file past those the store holds (a LAS file's curves past the 20th), as
+    // its loader found them: none are loaded, and the details say how many.
+    qint32 LogsNotLoaded = 0;
 
     // The lithology of the current hole.
     qint16 LithCount = 0;

@@ -171,6 +171,7 @@ bool Tarvikfileopen(const QString& path, int mode, qint32& scansA, qint32& scans
         LoadedLogStore& st = loadedLogStore();
         st.LoadedRunTool = rec.RunToolRec.ToolID.trimmed();
         st.LoadedRunChannels = rec.RunToolRec.Channels;
+        st.LogsNotLoaded = 0;
         scansA = loadedLogStore().ScanCount;
         scansB = loadedLogStore().ScanCount;
     }

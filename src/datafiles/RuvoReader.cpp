@@ -256,6 +256,7 @@ void scanTRVdatavalues(int mode, QFile& file, qint64 position, int words, float 
     st.LoadedNullValue = null;
     st.LoadedRunTool.clear();
     st.LoadedRunChannels = 0;
+    st.LogsNotLoaded = 0;
     if (scans > 0) {
         r.RuvoStartDepth = column(1)[0];
         r.RuvoEndDepth = column(1)[scans - 1];

@@ -47,6 +47,8 @@ QStringList detailLines() {
     }
     lines << ""
           << " Number data scans on file " + CStr(st.ScanCount);
+    // The store holds 20 logs: a file with more is shown without the rest, and says so.
+    if (st.LogsNotLoaded > 0) lines << " Curves past the 20th left out " + CStr(st.LogsNotLoaded);
     return lines;
 }
 

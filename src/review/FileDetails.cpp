@@ -334,7 +334,8 @@ DetailView lasDetailView(const QString& path, int mode) {
                              : QStringLiteral("Step - Irregular");
     v.lines.push_back(line("  Start depth " + number(las.LASStart) + "  End " +
                            number(las.LASStop) + "  " + step));
-    // What the plot will not show as written: data lines left out, and values read as gaps.
+    // What the plot will not show as written: curves past those it holds, data lines left out,
+    // and values read as gaps.
     const LasDataNotes& n = las.LASNotes;
     const auto notice = [&](const QString& what, qint32 count, qint32 first) {
         if (count > 0)
@@ -342,6 +343,7 @@ DetailView lasDetailView(const QString& path, int mode) {
                 line("  " + what + " " + CStr(count) + ", the first at line " + CStr(first), false,
                      "RED"));
     };
+    notice("Curves past the 20th left out", n.curvesLeftOut, n.firstCurveLeftOutLine);
     notice("Data lines left out", n.skippedLines, n.firstSkippedLine);
     notice("Data lines without a depth", n.linesWithoutDepth, n.firstLineWithoutDepth);
     notice("Data lines short of values", n.shortLines, n.firstShortLine);

@@ -20,6 +20,22 @@ class LasReaderTest : public TarvikTest {
         f.write(bytes);
         return path;
     }
+    // The file with parameter lines (under `heading`, when one is given) inserted before the
+    // first `marker`, so that the marker starts at `at`; the lines end in `lineEnd`.
+    static QByteArray parametersBefore(QByteArray bytes, const QByteArray& marker, qsizetype at,
+                                       const QByteArray& lineEnd, const QByteArray& heading = {}) {
+        const qsizetype from = bytes.indexOf(marker);
+        QByteArray parameters = heading.isEmpty() ? QByteArray() : heading + lineEnd;
+        for (int p = 1; parameters.size() + 60 < at - from; ++p)
+            parameters += QString("PAR%1.M      %2.00 : PARAMETER %1")
+                              .arg(p, 4, 10, QChar('0'))
+                              .arg(p)
+                              .toLatin1() +
+                          lineEnd;
+        parameters +=
+            "#" + QByteArray(at - from - parameters.size() - 1 - lineEnd.size(), '-') + lineEnd;
+        return bytes.insert(from, parameters);
+    }
 };
 
 TEST_F(LasReaderTest, ReadsTheHeaderCurvesAndDataLines) {
@@ -98,7 +114,6 @@ TEST_F(LasReaderTest, AMissingKeyOrMarkerIsAProblemWithTheFile) {
                                  .replace((DateLine + "\r\n").toLatin1(), "")
                                  .replace("STRT.", (DateLine + "\r\nSTRT.").toLatin1())},
         {"no ~W", QByteArray(good).replace("~Well", "-Well")},
-        {"no ~C", QByteArray(good).replace("~CURVE", "-CURVE")},
     };
     for (const Case& c : cases) {
         loadedLogStore().ScanCount = 7;
@@ -419,19 +434,8 @@ TEST_F(LasReaderTest, TheDataSectionIsReadWhereverItStarts) {
         for (const qsizetype at : {19999, 20000, 20001, 61234}) {
             SCOPED_TRACE(lineEnd.size() == 2 ? "CR LF" : lineEnd == "\n" ? "LF" : "CR");
             SCOPED_TRACE(at);
-            QByteArray bytes = lasText(data).replace("\r\n", lineEnd);
-            QByteArray parameters;
-            for (int p = 1; parameters.size() + 60 < at - bytes.indexOf("~A"); ++p)
-                parameters += QString("PAR%1.M      %2.00 : PARAMETER %1")
-                                  .arg(p, 4, 10, QChar('0'))
-                                  .arg(p)
-                                  .toLatin1() +
-                              lineEnd;
-            parameters +=
-                "#" +
-                QByteArray(at - bytes.indexOf("~A") - parameters.size() - 1 - lineEnd.size(), '-') +
-                lineEnd;
-            bytes.insert(bytes.indexOf("~A"), parameters);
+            QByteArray bytes =
+                parametersBefore(lasText(data).replace("\r\n", lineEnd), "~A", at, lineEnd);
             ASSERT_EQ(bytes.indexOf("~A"), at);
             const qint32 wordLine =
                 qint32(bytes.left(bytes.indexOf(data[37].toLatin1())).count(lineEnd.back())) + 1;
@@ -513,6 +517,102 @@ TEST_F(LasReaderTest, AMarkerInsideALineStartsNoDataSection) {
         EXPECT_FALSE(LASfileopen(write(QByteArray(plain).replace("~A", inside)), 1, count));
         EXPECT_EQ(msgbox.pending(), 0);
         EXPECT_EQ(count, -1);
+    }
+}
+
+// The curve section is the first "~C" after the date that starts a line (blanks before it aside),
+// however far into the file: a "~C" inside a line - the date's own description, a remark, even
+// across the edge between the stretches of the file searched - starts nothing, and a long
+// parameter section before the curves hides none of them. The lines are named by their lines in
+// the file. A file whose only "~C" stands inside a line has no curve section, and says so.
+TEST_F(LasReaderTest, TheCurveSectionIsTheFirstLineStartingWithItsMarker) {
+    const QStringList data{"  10.00  12.50  1.5E+01  -999.00", "  10.10  13.50  ERR  -999.00"};
+    const QByteArray plain = lasText(data);
+    const qsizetype marker = plain.indexOf("~CURVE");
+    // The search for the section runs from the date's colon in stretches of 20,000 characters:
+    // the first stretch's last character.
+    const auto searchEdge = [](const QByteArray& bytes) {
+        return bytes.indexOf(":LOG DATE") + 20000;
+    };
+    // The file with the marker's "~" at `at`, written `marker` there.
+    const auto markerAt = [&](qsizetype at, const QByteArray& written) {
+        return QByteArray(plain).replace("~CURVE", QByteArray(at - marker, ' ') + written);
+    };
+    struct Case {
+        std::string what;
+        QByteArray bytes;
+        qsizetype at = -1;  // where the marker's "~" stands, when the case places it
+    };
+    const qsizetype edge = searchEdge(plain);
+    // A remark whose "~" is the last of the first 20,000 characters, a blank before it.
+    const QByteArray remark = "#" + QByteArray(20000 - 3 - marker, '-') + " ~C SEE BELOW\r\n";
+    std::vector<Case> cases{
+        {"a date's description",
+         QByteArray(plain).replace(":LOG DATE", ":LOG DATE, TIMES AS IN ~CURVE NOTES")},
+        {"a remark", QByteArray(plain).insert(marker, "# the ~C section follows\r\n")},
+        {"a remark to the first 20,000 characters", QByteArray(plain).insert(marker, remark)},
+        {"blanks before the marker", markerAt(marker + 2, "~CURVE"), marker + 2},
+        {"blanks across a stretch's end", markerAt(edge + 1, "~CURVE"), edge + 1},
+    };
+    // The marker's "~" the last character of the first 20,000, the end of the line before it the
+    // last of them, the marker just past them, the last of the first stretch searched and past
+    // it, and past the first 60,000.
+    for (const QByteArray lineEnd : {"\r\n", "\n", "\r"}) {
+        const qsizetype end = searchEdge(QByteArray(plain).replace("\r\n", lineEnd));
+        for (const qsizetype at :
+             {qsizetype(19999), qsizetype(20000), qsizetype(20001), end, end + 1, qsizetype(61234)})
+            cases.push_back({"a parameter section to " + std::to_string(at) +
+                                 (lineEnd.size() == 2 ? " (CR LF)"
+                                  : lineEnd == "\n"   ? " (LF)"
+                                                      : " (CR)"),
+                             parametersBefore(QByteArray(plain).replace("\r\n", lineEnd), "~CURVE",
+                                              at, lineEnd, "~Parameter Information"),
+                             at});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.at >= 0) {
+            ASSERT_EQ(c.bytes.indexOf("~C"), c.at);
+        }
+        qint32 count = 0;
+        ASSERT_TRUE(LASfileopen(write(c.bytes), 1, count));
+        const LasReaderState& las = lasReader();
+        ASSERT_EQ(las.LASCurveCount, 4);
+        EXPECT_EQ(las.LASCurveName(1), "Depth");
+        EXPECT_EQ(las.LASCurveTitle(2), "Natural Gamma");
+        EXPECT_EQ(las.LASCurveUnits(3), "ohm-m");
+        EXPECT_EQ(las.LASCurveName(4), "Empty");
+        EXPECT_EQ(count, 2);
+        const LoadedLogStore& st = loadedLogStore();
+        ASSERT_EQ(st.ScanCount, 2);
+        EXPECT_EQ(st.logData(1, 1, 2), 10.1f);
+        EXPECT_EQ(st.logData(1, 2, 2), 13.5f);
+        EXPECT_EQ(st.logData(1, 3, 1), 15.0f);
+        // The one word that is no number is told by its line in the file.
+        const char lineEnd = c.bytes.contains('\n') ? '\n' : '\r';
+        EXPECT_EQ(
+            LASDataNotesTexts(),
+            QStringList("1 value is not a number and is a gap; the first is on line " +
+                        QString::number(c.bytes.left(c.bytes.indexOf("ERR")).count(lineEnd) + 1)));
+    }
+    // No marker, or one inside a line only: in a remark, after a word, and across a stretch's end.
+    for (const QByteArray& bytes :
+         {QByteArray(plain).replace("~CURVE", "-CURVE"),
+          QByteArray(plain).replace("~CURVE", "# ~CURVE"),
+          QByteArray(plain).replace("~CURVE", "x~CURVE"),
+          QByteArray(plain).replace("~CURVE",
+                                    "#" + QByteArray(edge - marker - 1, '-') + "~CURVE")}) {
+        SCOPED_TRACE(bytes.mid(marker, 20).toStdString());
+        loadedLogStore().ScanCount = 7;
+        qint32 count = 0;
+        msgbox.expect(vbOK, "Problems with LAS file");
+        EXPECT_FALSE(LASfileopen(write(bytes), 1, count));
+        ASSERT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(msgbox.shown().back().prompt,
+                  "Problems with LAS file\r\n\r\nThe file has no curve section (~C) after its "
+                  "well section (~W).");
+        EXPECT_EQ(count, -1);
+        EXPECT_EQ(loadedLogStore().ScanCount, 7);
     }
 }
 

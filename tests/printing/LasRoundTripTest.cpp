@@ -7,6 +7,7 @@
 #include "LasExportFixture.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/RunFileFixture.h"
+#include "printing/LasExportList.h"
 #include "review/ReviewPlot.h"
 #include "state/PrintState.h"
 
@@ -102,4 +103,44 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
         plotLasFile(out.path, 1000, [](const QString& t) { return 6 * int(t.size()); });
     ASSERT_TRUE(plot.loaded);
     EXPECT_EQ(plot.lists.logavailable_list, QStringList({"S1", "S2"}));
+}
+
+// The export of every log of a calibrated 8-sensor run writes more curves than the store holds:
+// plotted, the file says which it leaves out (the voltage and the magnetic marker), where it lost
+// them without a word.
+TEST_F(LasRoundTripTest, AnExportOfEveryLogOfAnEightSensorRunIsPlottedSayingWhatIsLeftOut) {
+    giveTool("K120", 8);
+    for (int s = 1; s <= 8; ++s) {
+        equipmentState().CurrentCalibration.FitOrder(1, s) = 1;
+        equipmentState().CurrentCalibration.Coefficients(1, s, 1) = 10;
+        equipmentState().CurrentCalibration.Coefficients(1, s, 2) = 2;
+    }
+    const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f, 10.1f, 10.15f});
+    ASSERT_TRUE(prepareExport(path));
+    GetLogList();
+    tickAllLogs(true);
+    LasExportSettings& s = lasExportSettings();
+    s.ExportStart = 10.0f;
+    s.ExportStop = 10.2f;
+    RecordedStatus status;
+    const LasExportOutcome out = exportLASfile(status);
+    ASSERT_TRUE(out.written) << out.message.toStdString();
+    const QByteArray bytes = platform::readWholeFile(out.path);
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(out.path, 0, count));
+    ASSERT_EQ(lasReader().LASCurveCount, 22);
+    EXPECT_EQ(lasReader().LASCurveName(21), "Voltage");
+    EXPECT_EQ(lasReader().LASCurveName(22), "Magnetic_Marker");
+
+    msgbox.expect(vbOK);
+    const PlotOutcome plot =
+        plotLasFile(out.path, 1000, [](const QString& t) { return 6 * int(t.size()); });
+    ASSERT_TRUE(plot.loaded);
+    EXPECT_EQ(plot.lists.logavailable_list.size(), 19);
+    ASSERT_EQ(msgbox.shown().size(), 1u);
+    const qsizetype voltage = bytes.indexOf("\r\nVoltage") + 2;
+    EXPECT_EQ(msgbox.shown().back().prompt,
+              "The LAS file BH-7_GAMMA_01.LAS is shown without some of its data: 2 curves past "
+              "the 20th were left out; the first is Voltage, on line " +
+                  QString::number(bytes.left(voltage).count('\n') + 1) + ".");
 }

@@ -6,6 +6,7 @@
 #include "display/LogDetails.h"
 #include "display/ReviewDisplayTable.h"
 #include "platform/Format.h"
+#include "review/FileDetails.h"
 #include "state/DisplayState.h"
 #include "state/PrintState.h"
 
@@ -193,7 +194,10 @@ TEST_F(ReviewPlotTest, DetailsListEveryLogThePlotHolds) {
         }
         const QString path = projectFile("curves.las");
         writeBytes(path, lasText({first, second}, "M", curves));
+        // The 21st curve is left out, and said to be.
+        if (n == 20) msgbox.expect(vbOK, "1 curve past the 20th was left out");
         ASSERT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
+        EXPECT_EQ(msgbox.pending(), 0);
         EXPECT_EQ(listed(), shown);
     }
     // A Ruvo file of the depth, the speed and two logs lists all three after the depth.
@@ -204,6 +208,67 @@ TEST_F(ReviewPlotTest, DetailsListEveryLogThePlotHolds) {
     QStringList ruvoLogs;
     for (const QString& log : listed()) ruvoLogs << log.section(' ', 0, -2);
     EXPECT_EQ(ruvoLogs, (QStringList{"Speed", "NATURAL GAMMA", "caliper arm"}));
+}
+
+// The store holds 20 curves of a LAS file: the rest are listed in the file manager's details, and
+// how many are left out, with the line of the first, is said there, by Plot and in the plot's
+// details; the plot offers the 19 after the depth.
+TEST_F(ReviewPlotTest, CurvesPastTheTwentiethAreToldLeftOut) {
+    for (const int n : {21, 25, 55}) {
+        SCOPED_TRACE(n);
+        QStringList curves{"DEPTH.M :  1   DEPTH"};
+        QString first = "  1.0", second = "  2.0";
+        QStringList offered;
+        for (int k = 1; k < n; ++k) {
+            curves << QString("C%1.u :  %2   Curve %1").arg(k).arg(k + 1);
+            first += QString("  %1").arg(10 * k);
+            second += QString("  %1").arg(10 * k + 1);
+            if (k < 20) offered << QString("Curve %1").arg(k);
+        }
+        const QString path = projectFile("curves.las");
+        const QByteArray bytes = lasText({first, second}, "M", curves);
+        writeBytes(path, bytes);
+        const QString line = QString::number(bytes.left(bytes.indexOf("C20.u")).count('\n') + 1);
+        const QString left = QString::number(n - 20);
+
+        const DetailView details = lasDetailView(path, 0);
+        QStringList panel;
+        for (const FileDetailLine& l : details.lines) panel << l.text;
+        EXPECT_EQ(panel.filter("  Curve ").size(), std::min(n, 50) - 1);
+        ASSERT_GT(details.lines.size(), 8u);
+        EXPECT_EQ(details.lines[8].text,
+                  "  Curves past the 20th left out " + left + ", the first at line " + line);
+        EXPECT_EQ(details.lines[8].colour, "RED");
+
+        msgbox.expect(vbOK);
+        const PlotOutcome out = plotLasFile(path, 1000, textWidth);
+        ASSERT_TRUE(out.loaded);
+        ASSERT_EQ(msgbox.shown().size(), size_t(1));
+        EXPECT_EQ(msgbox.shown().back().prompt,
+                  "The LAS file curves.las is shown without some of its data: " + left +
+                      (n == 21 ? " curve past the 20th was" : " curves past the 20th were") +
+                      " left out; the first is C20, on line " + line + ".");
+        EXPECT_EQ(out.lists.logavailable_list, offered);
+        EXPECT_EQ(loadedLogStore().logData(1, 20, 2), 191.0f);
+        EXPECT_TRUE(
+            logDetailsText().endsWith(" Number data scans on file 2\r\n"
+                                      " Curves past the 20th left out " +
+                                      left + "\r\n"));
+        msgbox = {};
+    }
+    // Twenty curves are all loaded: nothing is said.
+    const QString path = projectFile("twenty.las");
+    QStringList curves{"DEPTH.M :  1   DEPTH"};
+    QString values = "  1.0";
+    for (int k = 1; k < 20; ++k) {
+        curves << QString("C%1.u :  %2   Curve %1").arg(k).arg(k + 1);
+        values += "  7";
+    }
+    writeBytes(path, lasText({values}, "M", curves));
+    ASSERT_TRUE(plotLasFile(path, 1000, textWidth).loaded);
+    EXPECT_TRUE(msgbox.shown().empty());
+    EXPECT_TRUE(logDetailsText().endsWith(" Number data scans on file 1\r\n"));
+    EXPECT_EQ(lasDetailView(path, 0).lines[8].text, " ");
 }
 
 // Plot says how many data lines could not be split into numbers, and where the first is.
