@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "datafiles/LasReader.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
 #include "datafiles/RuvoReader.h"
@@ -269,6 +270,16 @@ PlotOutcome reviewRunFile(const QString& path, int pictureWidth,
     st.DisplayLithCount = 0;
 
     platform::setStep(4);
+    // A sonic run holds waveforms, which the review does not draw (nor does the review after the
+    // run offer them): its scans read as a run of channels would give depths of millions of
+    // metres over empty tracks. It is refused, saying why.
+    if (const std::optional<RunFileLayout> layout = runFileLayout(path); layout && layout->sonic) {
+        MsgBox("The run file " + QFileInfo(path).fileName() +
+                   " cannot be plotted: it holds the waveforms of a sonic run, which the review "
+                   "does not draw.",
+               vbOKOnly + vbExclamation, "Tarvik");
+        return out;
+    }
     if (!loadRunFile(path)) return out;
     const RunFileReaderState& r = runFileReader();
     out.captionSuffix = reviewCaption(r.FileName);

@@ -31,6 +31,7 @@ struct PlotOutcome {
 // review display table and the track layout. pictureWidth is the log picture's drawing width in
 // pixels; textWidth measures a text in the log picture's font (Arial, 8 points); showLithology
 // is the setup window's "Show lithology if available". With no log to show no track is laid out.
+// A sonic run file, whose waveforms the review does not draw, is refused with a message.
 PlotOutcome plotRunFile(const QString& path, int pictureWidth,
                         const std::function<int(const QString&)>& textWidth, bool showLithology);
 

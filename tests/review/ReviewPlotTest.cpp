@@ -82,6 +82,39 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
     EXPECT_FALSE(displayState().BullseyeAutoDepth);
 }
 
+// The review draws no sonic waveforms (the review after a sonic run is not offered either): Plot
+// refuses a sonic run file saying why and loads nothing, where it read the waveform scans as
+// scans of channels and drew empty tracks against depths of millions of metres.
+TEST_F(ReviewPlotTest, ASonicRunFileIsRefusedSayingWhy) {
+    giveTool("K318", 6);
+    runState().SonicSampleCount = 100;
+    const QString path = projectFile("BH1_SONIC_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    for (const float depth : {20.0f, 20.5f, 21.0f}) {
+        linkState().CurrentDepth = depth;
+        decodedScan().ScanTimeStep = 5000;
+        decodedScan().RunTime += 5000;
+        Vek_SaveSonicScan();
+    }
+    const QString why =
+        "The run file BH1_SONIC_01.trv cannot be plotted: it holds the waveforms "
+        "of a sonic run, which the review does not draw.";
+    const auto refused = [&](const PlotOutcome& out) {
+        EXPECT_FALSE(out.loaded);
+        EXPECT_EQ(loadedLogStore().ScanCount, 7);
+        EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
+        ASSERT_FALSE(msgbox.shown().empty());
+        EXPECT_EQ(msgbox.shown().back().prompt, why);
+        EXPECT_EQ(msgbox.pending(), 0);
+    };
+    loadedLogStore().ScanCount = 7;  // what an earlier file left loaded
+    msgbox.expect(vbOK);
+    refused(plot(path));
+    msgbox.expect(vbOK);
+    refused(reviewRunJustLogged(path, 1000, textWidth, false));
+}
+
 TEST_F(ReviewPlotTest, OneLogTakesHalfTheFreeWidthAndNoLogLaysOutNoTrack) {
     plot(recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {1, 2}));
     const ReviewDisplayTable& t = reviewDisplayTable();
