@@ -10,11 +10,15 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/IntroScreen.h"
 #include "app/IntroScreenControls.h"
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "platform/KeyFilter.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
@@ -28,18 +32,66 @@ template <class T>
 T* bull(IntroScreen& s, const char* name) {
     return platform::namedChild<T>(*controls(s).framebullseye, name);
 }
+
+// The panel's number boxes, what each stands for and its name in a refusal.
+struct BullseyeBox {
+    const char* name;
+    BoxNumber kind;
+    const char* caption;
+};
+constexpr BullseyeBox kBoxes[] = {
+    {"bull_circlesize", BoxNumber::CircleSize, "the circle size"},
+    {"bull_startdepth", BoxNumber::Depth, "the start depth"},
+    {"bull_enddepth", BoxNumber::Depth, "the end depth"},
+    {"bull_depthsize", BoxNumber::Depth, "the depth size"},
+};
+BoxNumber kindOf(const char* name) {
+    for (const BullseyeBox& b : kBoxes)
+        if (qstrcmp(b.name, name) == 0) return b.kind;
+    return BoxNumber::Depth;
+}
+
+// The text of a box as last applied, which the plan keeps drawing with until Apply takes another.
+const char* const kApplied = "appliedText";
+void keepApplied(QLineEdit* box) {
+    box->setProperty(kApplied, box->text());
+}
+
 double valueOf(IntroScreen& s, const char* name) {
-    return Val(bull<QLineEdit>(s, name)->text());
+    return usableBoxNumber(kindOf(name), bullseyeBoxText(s, name)).value_or(0.0);
+}
+
+// Whether every box the plan takes holds a number it can use; the first that does not is refused
+// with a message naming it.
+bool boxesUsable(IntroScreen& s, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const BullseyeBox* b =
+            std::find_if(std::begin(kBoxes), std::end(kBoxes),
+                         [&](const BullseyeBox& x) { return qstrcmp(x.name, name) == 0; });
+        if (!boxNumber(b->kind, bull<QLineEdit>(s, name)->text(), QLatin1String(b->caption),
+                       QStringLiteral("Bullseye")))
+            return false;
+    }
+    for (const char* name : names) keepApplied(bull<QLineEdit>(s, name));
+    return true;
 }
 
 }  // namespace
+
+QString bullseyeBoxText(IntroScreen& s, const char* name) {
+    QLineEdit* box = bull<QLineEdit>(s, name);
+    if (usableBoxNumber(kindOf(name), box->text())) return box->text();
+    return box->property(kApplied).toString();
+}
 
 void resetBullseyePanel(IntroScreen& s, bool review) {
     for (const auto& [name, text] : {std::pair{"bull_circlesize", "0.5"},
                                      {"bull_startdepth", "0"},
                                      {"bull_enddepth", "20"},
-                                     {"bull_depthsize", "20"}})
+                                     {"bull_depthsize", "20"}}) {
         bull<QLineEdit>(s, name)->setText(text);
+        keepApplied(bull<QLineEdit>(s, name));
+    }
     bull<QComboBox>(s, "bull_direction")->setCurrentIndex(0);
     // Automatic depth off, so the window's start and end boxes show again in place of its length.
     auto* autoDepth = bull<QCheckBox>(s, "bull_autodepth");
@@ -73,9 +125,12 @@ void bull_autodepth_Click(IntroScreen& s) {
 
 void cmdapplybull_Click(IntroScreen& s) {
     if (appState().ProgramMode == ProgramMode::Review) {
+        if (!boxesUsable(s, {"bull_circlesize", "bull_startdepth", "bull_enddepth"})) return;
         introScreenHooks().drawbullseyereviewlogs();
         return;
     }
+    if (!boxesUsable(s, {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"}))
+        return;
     DisplayState& d = displayState();
     d.BullseyeCircleSize = float(valueOf(s, "bull_circlesize"));
     d.BullseyeStartDepth = float(valueOf(s, "bull_startdepth"));

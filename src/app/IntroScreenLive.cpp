@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/IntroScreen.h"
+#include "app/IntroScreenBullseyeSonic.h"
 #include "app/IntroScreenControls.h"
 #include "display/BullseyeDisplay.h"
 #include "display/GaugesView.h"
@@ -46,9 +47,9 @@ class IntroBullseyeScreen : public BullseyeScreen {
   public:
     explicit IntroBullseyeScreen(IntroScreen& s) : s_(s) {}
     platform::PictureBox& pictlog() override { return *controls(s_).pictlog; }
-    QString circleSizeText() override { return box("bull_circlesize"); }
-    QString startDepthText() override { return box("bull_startdepth"); }
-    QString endDepthText() override { return box("bull_enddepth"); }
+    QString circleSizeText() override { return bullseyeBoxText(s_, "bull_circlesize"); }
+    QString startDepthText() override { return bullseyeBoxText(s_, "bull_startdepth"); }
+    QString endDepthText() override { return bullseyeBoxText(s_, "bull_enddepth"); }
     QString directionText() override {
         return platform::namedChild<QComboBox>(*controls(s_).framebullseye, "bull_direction")
             ->currentText();
@@ -62,9 +63,6 @@ class IntroBullseyeScreen : public BullseyeScreen {
     void yield() override { DoEvents(); }
 
   private:
-    QString box(const char* name) {
-        return platform::namedChild<QLineEdit>(*controls(s_).framebullseye, name)->text();
-    }
     IntroScreen& s_;
 };
 

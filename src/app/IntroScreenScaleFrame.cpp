@@ -19,6 +19,7 @@
 #include "app/IntroScreenHooks.h"
 #include "app/LogViewControls.h"
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "display/ReviewTracks.h"
 #include "equipment/MonitorTrace.h"
 #include "platform/Clock.h"
@@ -180,19 +181,31 @@ void openLiveScaleFrame(IntroScreen& screen, double x, bool acquiring) {
 
 void comapplyscale_Click(IntroScreen& screen) {
     const platform::RoutineScope routineScope("comapplyscale click");
-    const double min = Val(box(screen, "newscaleminimum")->text());
-    const double max = Val(box(screen, "newscalemaximum")->text());
     const LogViewState& st = logViewState();
+    // Every box the log takes its look from, refused whole where one holds no number it can use:
+    // the log keeps the look it has.
+    const QString title = QStringLiteral("Log characteristics");
+    auto number = [&](BoxNumber kind, const char* name, const char* caption) {
+        return boxNumber(kind, box(screen, name)->text(), QLatin1String(caption), title);
+    };
+    const std::optional<double> min = number(BoxNumber::ScaleEnd, "newscaleminimum", "the minimum");
+    if (!min) return;
+    const std::optional<double> max = number(BoxNumber::ScaleEnd, "newscalemaximum", "the maximum");
+    if (!max) return;
     if (st.MonitorTraceSelected) {
-        if (std::abs(max - min) > 0) {
-            monitorTraceState().MonitorLeft = float(min);
-            monitorTraceState().MonitorRight = float(max);
+        if (std::abs(*max - *min) > 0) {
+            monitorTraceState().MonitorLeft = float(*min);
+            monitorTraceState().MonitorRight = float(*max);
         }
     } else if (st.SelectedLiveLog >= 1) {
-        applyLiveScale(liveDisplayTable(), st.SelectedLiveLog, min, max,
-                       !option(screen, "optstyle", 0)->isChecked(),
-                       Val(box(screen, "newlinethickness")->text()),
-                       Val(box(screen, "newcolournumber")->text()));
+        const std::optional<double> thickness =
+            number(BoxNumber::LineWidth, "newlinethickness", "the line thickness");
+        if (!thickness) return;
+        const std::optional<double> colour =
+            number(BoxNumber::ColourNumber, "newcolournumber", "the log colour");
+        if (!colour) return;
+        applyLiveScale(liveDisplayTable(), st.SelectedLiveLog, *min, *max,
+                       !option(screen, "optstyle", 0)->isChecked(), *thickness, *colour);
     }
     if (appState().ProgramMode == ProgramMode::Acquire) redrawLiveWhenStanding(screen);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/BoxNumbers.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -13,9 +14,8 @@
 namespace {
 // The most waveform samples a sonic scan holds.
 constexpr int MaxSonicSamples = 2000;
-// The farthest a sensor can sit from its tool's depth reference, centimetres (100 m): no tool is
-// longer, and the displays, the editor and the export move each log by its offset.
-constexpr float MaxSensorOffset = 10000.0f;
+// The farthest a sensor can sit from its tool's depth reference, as the setup takes it.
+constexpr float MaxSensorOffset = float(MaxSensorOffsetCm);
 
 // A channel as the file's lists name it: "log S1", or "channel 2" when it has no name (blanks,
 // or the NULs of a field no writer set).

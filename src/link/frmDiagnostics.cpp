@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "link/Diagnostics.h"
 #include "link/ScanFrame.h"
@@ -597,7 +598,10 @@ int frmDiagnostics::Diag_CommsStatus() {
 
 void frmDiagnostics::cominitdepth_Click() {
     const platform::RoutineScope routineScope("Cominitdepth click");
-    const double typed = Val(initdepth.Text());
+    const std::optional<double> depth =
+        boxNumber(BoxNumber::Depth, initdepth.Text(), "the depth setup value", "Diagnostics");
+    if (!depth) return;
+    const double typed = *depth;
     const std::optional<qint32> preset = diagPresetCount(typed, settings().DepthUnitFactor);
     if (!preset) {
         logstatus("Depth preset not sent to Vek - depth beyond the Vek depth counter", true, "RED");

@@ -1,7 +1,17 @@
 #include "platform/KeyFilter.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
 
@@ -11,17 +21,90 @@ namespace {
 
 class KeyFilter : public QObject {
   public:
-    KeyFilter(QObject* parent, void (*filter)(int&)) : QObject(parent), filter_(filter) {}
+    KeyFilter(QWidget* box, void (*filter)(int&))
+        : QObject(box), box_(qobject_cast<QLineEdit*>(box)), filter_(filter) {}
+
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() != 1) return false;
-        int key = text[0].unicode();
-        filter_(key);
-        return key == 0;
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (box_ && key->matches(QKeySequence::Paste)) {
+                    paste(QClipboard::Clipboard);
+                    return true;
+                }
+                const QString text = key->text();
+                if (text.size() != 1) return false;
+                int code = text[0].unicode();
+                filter_(code);
+                return code == 0;
+            }
+            case QEvent::ContextMenu:
+                if (!box_) return false;
+                showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+                return true;
+            case QEvent::Drop: {
+                if (!box_) return false;
+                auto* drop = static_cast<QDropEvent*>(event);
+                if (!box_->isReadOnly() && drop->mimeData()->hasText()) {
+                    box_->setCursorPosition(box_->cursorPositionAt(drop->position().toPoint()));
+                    box_->insert(filtered(drop->mimeData()->text()));
+                    box_->setFocus();
+                }
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+                return true;
+            }
+            case QEvent::MouseButtonRelease: {
+                // The middle button pastes the selection of another window.
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (!box_ || mouse->button() != Qt::MiddleButton ||
+                    !QApplication::clipboard()->supportsSelection())
+                    return false;
+                box_->setCursorPosition(box_->cursorPositionAt(mouse->position().toPoint()));
+                paste(QClipboard::Selection);
+                return true;
+            }
+            default:
+                return false;
+        }
     }
 
   private:
+    // A pasted or dropped text as its characters typed one by one: those the filter refuses are
+    // left out, as they would be typed. Control characters are no keys a paste types.
+    QString filtered(const QString& text) const {
+        QString kept;
+        for (QChar c : text) {
+            if (c.unicode() < 32) continue;
+            int code = c.unicode();
+            filter_(code);
+            if (code != 0) kept += QChar(code);
+        }
+        return kept;
+    }
+
+    void paste(QClipboard::Mode mode) {
+        if (box_->isReadOnly()) return;
+        box_->insert(filtered(QApplication::clipboard()->text(mode)));
+    }
+
+    // The box's own menu, its Paste going through the filter.
+    void showMenu(const QPoint& at) {
+        QMenu* menu = box_->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The menu's Paste is the entry that shows the paste key.
+        const QString pasteKey =
+            QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (pasteKey.isEmpty() || action->text().section(QLatin1Char('\t'), 1) != pasteKey)
+                continue;
+            action->disconnect();
+            connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+        }
+        menu->popup(at);
+    }
+
+    QLineEdit* box_;
     void (*filter_)(int&);
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/DecimalText.h"
 #include "platform/ErrorTrap.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -177,6 +178,42 @@ std::optional<double> doubleValue(const QString& text) {
     double value = 0.0;
     if (readLeading(text, value) == Leading::TooLarge) return std::nullopt;
     return value;
+}
+
+TypedNumber readTypedNumber(const QString& text) {
+    const QString t = text.trimmed();
+    // The forms `Val` reads, with no blank inside and nothing after the number.
+    static const auto isDigit = [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    };
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        if (isDigit(t[i])) {
+            digits = true;
+        } else if (t[i] == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return {};
+    if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+        bool exponentDigits = false;
+        for (; i < n && isDigit(t[i]); ++i) exponentDigits = true;
+        if (!exponentDigits) return {};
+    }
+    if (i != n) return {};
+    double value = 0.0;
+    if (readLeading(t, value) == Leading::TooLarge)
+        return {
+            t.startsWith(QLatin1Char('-')) ? TypedNumber::BelowDouble : TypedNumber::AboveDouble,
+            0.0};
+    return {TypedNumber::Number, value};
 }
 
 bool fitsSingle(double value) {

@@ -1,11 +1,10 @@
 #include "runs/frmDepthChange.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
@@ -35,12 +34,6 @@ void place(QWidget* w, int left, int top, int width, int height) {
 float odometerDepthOf(const OdometerDisplay& odometer) {
     const float shown = float(odometer.Value);
     return odometer.BackColour == statuscolour::negativeDepthCyan ? -shown : shown;
-}
-
-std::optional<double> newDepthOf(const QString& entry) {
-    static const QRegularExpression number(R"(^\s*[+-]?(\d|\.\d))");
-    if (!number.match(entry).hasMatch()) return std::nullopt;
-    return leadingNumber(entry);  // nothing beyond a Double
 }
 
 std::optional<qint32> presetCentimetres(double depth, double depthUnitFactor) {
@@ -106,10 +99,11 @@ void frmDepthChange::Form_Unload(int& cancel) {
 }
 
 void frmDepthChange::comupdate_Click() {
-    const std::optional<double> depth = newDepthOf(newdepth.Text());
+    // An entry that is not wholly a number would preset the counter to another depth ("3,5" to
+    // 3.00 m), and every later depth would be as far off: the operator corrects it.
+    const std::optional<double> depth =
+        boxNumber(BoxNumber::Depth, newdepth.Text(), "the new depth", kTitle);
     if (!depth) {
-        // An entry that is no number would preset the counter to 0: the operator corrects it.
-        MsgBox("Enter the new depth as a number.", vbOKOnly + vbExclamation, kTitle);
         newdepthBox->setFocus();
         return;
     }

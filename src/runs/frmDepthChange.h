@@ -43,9 +43,6 @@ class frmDepthChange : public platform::Form, public platform::DefaultInstance<f
 // The depth the odometer shows, with its sign: it shows magnitudes only, a depth above the zero
 // point on the negative-depth cyan.
 float odometerDepthOf(const OdometerDisplay& odometer);
-// The new depth the entry gives, or none when it does not start with a number ("", "abc") or
-// with one beyond a Double.
-std::optional<double> newDepthOf(const QString& entry);
 // The preset in centimetres for a depth in the displayed unit (halves to even); none when no
 // Long holds it.
 std::optional<qint32> presetCentimetres(double depth, double depthUnitFactor);

@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+#include "core/BoxNumbers.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -9,10 +10,6 @@
 #include "platform/Utilities.h"
 #include "platform/WindowKeys.h"
 #include "state/RunState.h"
-
-float declinationFromText(const QString& text) {
-    return float(Val(text));
-}
 
 frmDeviation::frmDeviation() : platform::Form("frmDeviation") {
     setWindowTitle("  Deviation tool");
@@ -56,6 +53,11 @@ void frmDeviation::declination_KeyPress(int& KeyAscii) {
 }
 
 void frmDeviation::comcontinue_Click() {
-    runState().MagneticDeclination = declinationFromText(declination.Text());
+    // A declination that is no angle ("1.2.3", a paste of hundreds of digits) would turn every
+    // easting and northing of the run: the operator corrects it.
+    const std::optional<double> degrees =
+        boxNumber(BoxNumber::Declination, declination.Text(), "the declination", "Deviation tool");
+    if (!degrees) return;
+    runState().MagneticDeclination = float(*degrees);
     unload();
 }

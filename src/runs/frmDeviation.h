@@ -27,6 +27,3 @@ class frmDeviation : public platform::Form, public platform::DefaultInstance<frm
     QLineEdit* declinationBox;
     QPushButton* comcontinue;
 };
-
-// The declination a text gives: its leading number ("1.2.3" is 1.2; empty or no number is 0).
-float declinationFromText(const QString& text);

@@ -94,6 +94,7 @@ void showHoleDetails(SetupModel& s, const HoleDetailsRecord& r) {
     s.CasingType.setText(r.CasingType.trimmed());
     s.FluidType.setText(r.FluidType.trimmed());
     for (const NumberField& n : kNumbers) (s.*n.box).setText(CStr(r.*n.field));
+    s.noteShownNumbers();
 }
 
 QString missingForHoleFile(const QString& drive, const QString& project, const QString& hole) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileRecords.h"
@@ -113,8 +114,16 @@ void applyLogParams(LogParamsControls& w) {
     const RoutineScope routineScope("comapply click", "Log Params");
     ReviewTrack* t = selectedTrack();
     if (!t) return;
-    const float left = float(Val(w.logdisp_LHSvalue.Text()));
-    const float right = float(Val(w.logdisp_RHSvalue.Text()));
+    // Both ends or neither: the track keeps the scale it has.
+    const QString title = QStringLiteral("Log characteristics");
+    const std::optional<double> lhs =
+        boxNumber(BoxNumber::ScaleEnd, w.logdisp_LHSvalue.Text(), "the LHS value", title);
+    if (!lhs) return;
+    const std::optional<double> rhs =
+        boxNumber(BoxNumber::ScaleEnd, w.logdisp_RHSvalue.Text(), "the RHS value", title);
+    if (!rhs) return;
+    const float left = float(*lhs);
+    const float right = float(*rhs);
     if (t->DispCalibrated) {
         t->ChanCalLeftSet = left;
         t->ChanCalRightSet = right;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewTracks.h"
@@ -13,6 +14,7 @@
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
+#include "platform/TypedNumber.h"
 #include "setup/LogReviewControls.h"
 #include "state/LiveDisplayTable.h"
 
@@ -173,6 +175,23 @@ void setup_logscaling() {
     }
 }
 
+bool reviewRangesUsable() {
+    LogReviewControls& t = tab();
+    // Under auto scale OK puts each log's own extremes into the boxes.
+    if (t.logdisp_autoscale.ticked()) return true;
+    const int count = std::min(displayedCount(), int(LogReviewControls::Places));
+    for (int i = 1; i <= count; ++i) {
+        const size_t r = size_t(i - 1);
+        for (const auto& [box, side] :
+             {std::pair{&t.logdisp_LHSvalue[r], "LHS"}, std::pair{&t.logdisp_RHSvalue[r], "RHS"}}) {
+            const QString name = QStringLiteral("the %1 value of log %2").arg(side).arg(i);
+            if (!boxNumber(BoxNumber::ScaleEnd, box->Text(), name, "Error", vbCritical))
+                return false;
+        }
+    }
+    return true;
+}
+
 void log_savesettings() {
     const platform::RoutineScope routineScope("log_savesettings");
     setStep(0);
@@ -198,8 +217,9 @@ void log_savesettings() {
         const ReviewTrack& e = t.WorkList(i);
         ReviewTrack& d = table.Track(i);
         d = e;
-        d.DispLeftValue = float(Val(t.logdisp_LHSvalue[size_t(i - 1)].Text()));
-        d.DispRightValue = float(Val(t.logdisp_RHSvalue[size_t(i - 1)].Text()));
+        // Numbers reviewRangesUsable took.
+        d.DispLeftValue = float(readTypedNumber(t.logdisp_LHSvalue[size_t(i - 1)].Text()).value);
+        d.DispRightValue = float(readTypedNumber(t.logdisp_RHSvalue[size_t(i - 1)].Text()).value);
         d.DispPlotType = qint16(std::max(t.logdisp_plottype[size_t(i - 1)]->ListIndex(), 0));
     }
     const int back = backColourChosen();

@@ -31,6 +31,9 @@ void Movelogposition(int track, int step);
 void move_flasher(int p);
 // The auto-scale note, and whether the range boxes can be typed into.
 void setup_logscaling();
+// OK, first: whether every range box OK reads holds a number a track's scale can take; the first
+// that does not is refused with a message naming it, and the table is left as it is.
+bool reviewRangesUsable();
 // OK: the working list into the review display table, with the ranges and plot types the boxes
 // hold and the background chosen.
 void log_savesettings();

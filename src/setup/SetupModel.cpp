@@ -34,7 +34,30 @@ const HoleDetailBox kHoleBoxes[] = {
     {&SetupModel::FluidLevel, nullptr, &HoleSettings::FluidLevel},
 };
 
+// The tab of the window and the page of the tab each number box lies on.
+constexpr int kHoleTab = 1, kWinchToolTab = 2;
+const SetupNumberBox kNumberBoxes[] = {
+    {&SetupModel::DrillerDepth, BoxNumber::HoleDepth, "the drillers hole depth", kHoleTab, 0},
+    {&SetupModel::HoleDiameter, BoxNumber::HoleMeasure, "the hole diameter", kHoleTab, 1},
+    {&SetupModel::CollarElevation, BoxNumber::HoleDepth, "the collar elevation", kHoleTab, 1},
+    {&SetupModel::PermanentDatum, BoxNumber::HoleDepth, "the permanent datum", kHoleTab, 1},
+    {&SetupModel::HoleAzimuth, BoxNumber::HoleMeasure, "the azimuth", kHoleTab, 1},
+    {&SetupModel::HoleInclination, BoxNumber::HoleMeasure, "the inclination", kHoleTab, 1},
+    {&SetupModel::CasingDepth, BoxNumber::HoleDepth, "the casing depth", kHoleTab, 2},
+    {&SetupModel::CasingDiameter, BoxNumber::HoleMeasure, "the casing diameter", kHoleTab, 2},
+    {&SetupModel::CasingThickness, BoxNumber::HoleMeasure, "the casing thickness", kHoleTab, 2},
+    {&SetupModel::FluidLevel, BoxNumber::HoleDepth, "the fluid level", kHoleTab, 2},
+    {&SetupModel::SamplingStep, BoxNumber::TimeStep, "the sampling interval", kWinchToolTab, 0},
+    {&SetupModel::WarningDistance, BoxNumber::Distance, "the warning distance", kWinchToolTab, 0},
+    {&SetupModel::PercentDepthOffset, BoxNumber::DepthPercent, "the depth % offset", kWinchToolTab,
+     0},
+};
+
 }  // namespace
+
+std::span<const SetupNumberBox> setupNumberBoxes() {
+    return kNumberBoxes;
+}
 
 std::span<const HoleDetailBox> holeDetailBoxes() {
     return kHoleBoxes;
@@ -77,6 +100,7 @@ SetupModel::SetupModel() {
             box.onChange = [this, &box, text = h.text] {
                 if (!showing_) settings().Hole.*text = box.Text();
             };
+            keepNumbers(box, box.onChange);
         } else {
             platform::ComboBox& combo = this->*h.combo;
             combo.onChange = [this, &combo, text = h.text] {
@@ -84,9 +108,11 @@ SetupModel::SetupModel() {
             };
         }
     }
-    SamplingStep.onChange = [this] {
+    keepNumbers(SamplingStep, [this] {
         if (!showing_) settings().SamplingStep = SamplingStep.Text();
-    };
+    });
+    keepNumbers(WarningDistance, WarningDistance.onChange);
+    keepNumbers(PercentDepthOffset, {});
     winchscalefactor.onChange = [this] {
         if (!showing_) settings().WinchScaleFactor = winchscalefactor.Text();
     };
@@ -101,6 +127,43 @@ SetupModel::SetupModel() {
     if (filedrive.ListCount() > 0) filedrive.setListIndex(0);
 
     showSettings();
+}
+
+void SetupModel::keepNumbers(platform::TextBox& box, const std::function<void()>& take) {
+    // Only a number box takes this: a hole box of text takes its text as it is.
+    bool number = false;
+    for (const SetupNumberBox& n : kNumberBoxes) number = number || &(this->*n.box) == &box;
+    if (!number) return;
+    box.onChange = [this, &box, take] {
+        if (take && usableBoxNumber(kindOf(box), box.Text())) take();
+    };
+}
+
+BoxNumber SetupModel::kindOf(const platform::TextBox& box) const {
+    if (&box == &SamplingStep)
+        return sampledBy() == ::SamplingMethod::Time ? BoxNumber::TimeStep : BoxNumber::DepthStep;
+    for (const SetupNumberBox& n : kNumberBoxes)
+        if (&(this->*n.box) == &box) return n.kind;
+    return BoxNumber::Depth;
+}
+
+platform::TextBox* SetupModel::refuseUnusableNumber(int tab) {
+    for (const SetupNumberBox& n : kNumberBoxes) {
+        if (tab >= 0 && n.tab != tab) continue;
+        platform::TextBox& box = this->*n.box;
+        if (boxNumber(kindOf(box), box.Text(), QLatin1String(n.name), "Error", vbCritical))
+            continue;
+        box.setText(shown_.value(&box));
+        return &box;
+    }
+    return nullptr;
+}
+
+void SetupModel::putBackUnusableNumbers() {
+    for (const SetupNumberBox& n : kNumberBoxes) {
+        platform::TextBox& box = this->*n.box;
+        if (!usableBoxNumber(kindOf(box), box.Text())) box.setText(shown_.value(&box));
+    }
 }
 
 void SetupModel::showSettings() {
@@ -137,7 +200,12 @@ void SetupModel::showSettings() {
     if (drive >= 0 && drive != filedrive.ListIndex()) filedrive.setListIndex(drive);
     const int option = searchOption(app.VekComms);
     if (option >= 0) optVeksearch[option].setValue(true);
+    noteShownNumbers();
     showing_ = false;
+}
+
+void SetupModel::noteShownNumbers() {
+    for (const SetupNumberBox& n : kNumberBoxes) shown_[&(this->*n.box)] = (this->*n.box).Text();
 }
 
 void SetupModel::showWinchControls() {
@@ -163,6 +231,7 @@ void clearholedetails(SetupModel& s) {
         box->setText("");
     s.FluidType.setText("");
     s.FluidLevel.setText("");
+    s.noteShownNumbers();
 }
 
 namespace {
@@ -215,6 +284,8 @@ void SetupModel::optmetres_Click() {
         SamplingStep.setText("0.5");
         lbintunits.setCaption("seconds");
     }
+    // The step it puts in the box is the one OK falls back on.
+    shown_[&SamplingStep] = SamplingStep.Text();
 }
 
 void SetupModel::optfeet_Click() {
@@ -230,6 +301,8 @@ void SetupModel::optfeet_Click() {
         SamplingStep.setText("0.5");
         lbintunits.setCaption("seconds");
     }
+    // The step it puts in the box is the one OK falls back on.
+    shown_[&SamplingStep] = SamplingStep.Text();
 }
 
 void SetupModel::SamplingMethod_Click() {
@@ -247,6 +320,8 @@ void SetupModel::SamplingMethod_Click() {
         lbintunits.setCaption("cms");
         loginches_Click();
     }
+    // The step it puts in the box is the one OK falls back on.
+    shown_[&SamplingStep] = SamplingStep.Text();
 }
 
 void SetupModel::setup_logdirection_Click() {
@@ -257,13 +332,18 @@ void SetupModel::setup_logdirection_Click() {
 
 void SetupModel::WarningDistance_Change() {
     if (showing_) return;
-    settings().WarningDistance = Val(WarningDistance.Text());
+    // On every keystroke: a text it cannot take ("1E4", on the way to "1E400") leaves the
+    // distance in force; OK refuses it.
+    if (const auto distance = usableBoxNumber(BoxNumber::Distance, WarningDistance.Text()))
+        settings().WarningDistance = *distance;
 }
 
 void SetupModel::loginches_Click() {
     if (showing_) return;
     settings().LogInches = loginches.ListIndex();
     SamplingStep.setText(inchStep(loginches.ListIndex()));
+    // The step it puts in the box is the one OK falls back on.
+    shown_[&SamplingStep] = SamplingStep.Text();
 }
 
 void SetupModel::optdisplayTIME_Click() {

@@ -12,8 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
+#include <functional>
 #include <span>
 
+#include "core/BoxNumbers.h"
 #include "core/Settings.h"
 #include "platform/Controls.h"
 
@@ -99,6 +103,24 @@ class SetupModel {
         {"Search on ports COM1 and COM2", "Search on ports COM3 and COM4", "Only search COM1",
          "Only search COM2", "Only search COM3", "Only search COM4"}};
 
+    // ---- The number boxes. What the operator types into one is taken at once only when the box
+    // can take it. OK refuses a text it cannot take, naming the box, and the box shows the number
+    // it showed when the window was shown again, which is then in force; Cancel, which leaves what
+    // was typed in force, does the same without a word. No run sees a number it cannot use.
+
+    // What the number box `box` stands for now (the step box: by the sampling shown).
+    BoxNumber kindOf(const platform::TextBox& box) const;
+    // The first number box whose text it cannot take: the operator is told, the box shows its
+    // number as shown again, and the box is given. Nothing when every box can take its text.
+    // `tab`: only the boxes on that tab of the window.
+    platform::TextBox* refuseUnusableNumber(int tab = -1);
+    // Every number box that holds a text it cannot take shows its number as shown again, without
+    // a word.
+    void putBackUnusableNumbers();
+    // The number boxes' texts as they are now are the ones OK and Cancel fall back on: the
+    // settings or a hole's details were just put into them.
+    void noteShownNumbers();
+
     // ---- Handlers of the acquisition options. They act on the shared state at once.
     void optmetres_Click();
     void optfeet_Click();
@@ -129,7 +151,21 @@ class SetupModel {
   private:
     // While the settings are shown the handlers act on nothing: the values are already in force.
     bool showing_ = false;
+    // Each number box's text when the settings were last shown.
+    QHash<const platform::TextBox*, QString> shown_;
+    void keepNumbers(platform::TextBox& box, const std::function<void()>& take);
 };
+
+// A number box of the setup: its control, its name in a refusal ("the warning distance"), and
+// where it lies (a tab of the window, and a page of the Hole or Winch-Tool tab).
+struct SetupNumberBox {
+    platform::TextBox SetupModel::*box = nullptr;
+    BoxNumber kind = BoxNumber::Depth;  // the step box's: by the sampling shown
+    const char* name = "";
+    int tab = 0;
+    int page = 0;
+};
+std::span<const SetupNumberBox> setupNumberBoxes();
 
 // A hole-detail box of the setup and the hole's text it shows and sets: a text box, or one of the
 // two combo boxes that take free text.

@@ -119,18 +119,8 @@ std::optional<double> typedNumber(const QString& text) {
     }
 }
 
-std::optional<float> sensorOffsetOf(const QString& text) {
-    const std::optional<double> v = typedNumber(text);
-    if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
-    return float(*v);
-}
-
-QString offsetTooLargeText() {
-    return "A sensor offset of that size cannot be kept.  Correct entry and try again.";
-}
-
-void setSensorOffset(ToolRecord& tool, int key, const QString& text) {
-    tool.SensorOffset(keyMode(key), keySensor(key)) = sensorOffsetOf(text).value_or(0.0f);
+void setSensorOffset(ToolRecord& tool, int key, float offset) {
+    tool.SensorOffset(keyMode(key), keySensor(key)) = offset;
 }
 
 void setThresholdLevel(ToolRecord& tool, int mode, const QString& level) {

@@ -69,12 +69,8 @@ QString thresholdSpin(const QString& level, bool up);
 // with Overflow: an entry the program refuses with a message rather than ends on.
 std::optional<double> typedNumber(const QString& text);
 
-// The offset a typed text gives: the number it starts with (0 when none), in cm; nothing when
-// that number is beyond a Single, which the record's field cannot hold.
-std::optional<float> sensorOffsetOf(const QString& text);
-QString offsetTooLargeText();
-// The offset of the sensor a key names, from a text sensorOffsetOf accepts.
-void setSensorOffset(ToolRecord& tool, int key, const QString& text);
+// The offset of the sensor a key names, in cm.
+void setSensorOffset(ToolRecord& tool, int key, float offset);
 // The threshold command of a mode: the level, or "level,level" when the stored command holds a
 // comma.
 void setThresholdLevel(ToolRecord& tool, int mode, const QString& level);

@@ -31,6 +31,7 @@
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
+#include "setup/LogReviewTab.h"
 #include "setup/SetupHooks.h"
 #include "state/LinkState.h"
 
@@ -453,6 +454,8 @@ void frmSetup::cmdclose_Click() {
     platform::setStep(0);
     SetupHooks& hooks = setupHooks();
 
+    // A number no run can use stays out of the settings: the window stays, showing the box.
+    if (!takeTypedNumbers()) return;
     keepReviewDisplay();
     keepSettings();
     hideForm();
@@ -480,7 +483,24 @@ void frmSetup::cmdclose_Click() {
     DoEvents();
 }
 
+bool frmSetup::takeTypedNumbers() {
+    if (!reviewRangesUsable()) {
+        TbSetup.setTab(tabLogReview);
+        model_.TbLogDisplay.setTab(1);  // "Range"
+        return false;
+    }
+    platform::TextBox* refused = model_.refuseUnusableNumber();
+    if (!refused) return true;
+    for (const SetupNumberBox& n : setupNumberBoxes()) {
+        if (&(model_.*n.box) != refused) continue;
+        TbSetup.setTab(n.tab);
+        (n.tab == tabHole ? model_.TbHole : model_.WTTab).setTab(n.page);
+    }
+    return false;
+}
+
 void frmSetup::comcancel_Click() {
+    model_.putBackUnusableNumbers();
     stopReviewMarker();
     restoreReviewDisplay();
     hideForm();

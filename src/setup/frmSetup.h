@@ -266,6 +266,9 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     void leaveLoadingState();
     // The window's own part of the shared state copied at OK.
     void keepSettings();
+    // The number boxes' texts, each refused with a message where no run can use it: the window
+    // then shows the box's tab, and OK goes no further.
+    bool takeTypedNumbers();
     // The winch and tool in force when the window was shown: their list texts, and whether their
     // records were loaded. Cancel leaves them in force; false when one of those loaded was removed
     // from the user's lists meanwhile.

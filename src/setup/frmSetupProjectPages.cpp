@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "core/FileHelpers.h"
 #include "core/RegistrySettings.h"
 
@@ -288,6 +289,12 @@ void frmSetup::comsavehole_Click() {
 
 void frmSetup::SaveHoleDetails() {
     const platform::RoutineScope routineScope("saveholedetails");
+    // The hole's file keeps no number a run cannot use, as OK keeps none.
+    if (platform::TextBox* refused = model_.refuseUnusableNumber(tabHole)) {
+        for (const SetupNumberBox& n : setupNumberBoxes())
+            if (&(model_.*n.box) == refused) model_.TbHole.setTab(n.page);
+        return;
+    }
     holes::saveHoleDetails(model_);
 }
 
@@ -404,22 +411,15 @@ void frmSetup::comaddformation_Click() {
         MsgBox(lithology::fullListText(), vbExclamation | vbOKOnly, "Lithology entry error");
         return;
     }
-    double start = 0;
-    double end = 0;
-    std::optional<QString> problem;
-    try {
-        start = Val(formstartdepth.Text());
-        end = Val(formenddepth.Text());
-        problem = lithology::depthProblem(start, end);
-    } catch (const platform::RuntimeFault&) {
-        problem = lithology::depthProblem(HUGE_VAL, 0);
-    }
-    if (problem) {
-        MsgBox(*problem, vbExclamation | vbOKOnly, "Lithology entry error");
-        return;
-    }
+    const QString title = "Lithology entry error";
+    const std::optional<double> start =
+        boxNumber(BoxNumber::HoleDepth, formstartdepth.Text(), "the start depth", title);
+    if (!start) return;
+    const std::optional<double> end =
+        boxNumber(BoxNumber::HoleDepth, formenddepth.Text(), "the end depth", title);
+    if (!end) return;
     const lithology::FormationEntry e =
-        lithology::formationEntry(start, end, formname.Text().trimmed());
+        lithology::formationEntry(*start, *end, formname.Text().trimmed());
     formationlist.AddItem(e.display, e.data, e.key);
     lithologyUnsaved_ = true;
     formname.setText("");

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/BoxNumbers.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
@@ -442,12 +443,11 @@ void frmSetup::comupdateoffset_Click() {
     const int s = sensorlist.ListIndex();
     if (s < 0) return;  // no sensor chosen: no offset to change
     const int key = sensorlist.ItemData(s);
-    const QString text = newvalue.Text();
-    if (!sensorOffsetOf(text)) {
-        MsgBox(offsetTooLargeText(), vbOKOnly | vbCritical, "Error");
-        return;
-    }
-    if (!changeUserTool(p, [&](ToolRecord& t) { setSensorOffset(t, key, text); })) return;
+    // Only an offset the run-file reader reads back: a run recorded with another draws no trace.
+    const std::optional<double> offset = boxNumber(BoxNumber::SensorOffset, newvalue.Text(),
+                                                   "the sensor offset", "Error", vbCritical);
+    if (!offset) return;
+    if (!changeUserTool(p, [&](ToolRecord& t) { setSensorOffset(t, key, float(*offset)); })) return;
     reloadAfterToolUpdate(p, s);
 }
 

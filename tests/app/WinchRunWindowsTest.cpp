@@ -270,20 +270,20 @@ TEST_F(WinchRunWindowsTest, UpdatePresetsTheBoxCounterInQuarterCentimetres) {
 
 TEST_F(WinchRunWindowsTest, AnEntryWithoutANumberIsRefusedAndTheWindowStays) {
     veksim::VekBox& box = found();
-    for (const QString entry : {"", "abc", " -"}) {
+    for (const QString entry : {"", "abc", " -", "3,5", "12 m"}) {
         frmDepthChange& w = frmDepthChange::instance();
         w.newdepth.setText(entry);
-        msgbox.expect(vbOK, "Enter the new depth as a number.");
+        msgbox.expect(vbOK, "Please enter a number from -100000 to 100000 for the new depth.");
         w.comupdate.Click();
         EXPECT_TRUE(frmDepthChange::isLoaded()) << entry.toStdString();
     }
-    // A number beyond a Double is no number; one whose count no Long holds is beyond the counter.
+    // A depth beyond any hole's, a Double's range too, is refused as well.
     frmDepthChange& w = frmDepthChange::instance();
     w.newdepth.setText("1e400");
-    msgbox.expect(vbOK, "Enter the new depth as a number.");
+    msgbox.expect(vbOK, "Please enter a number of at most 100000 for the new depth.");
     w.comupdate.Click();
-    w.newdepth.setText("1e9");
-    msgbox.expect(vbOK, "The depth 1e9 is beyond the Vek depth counter.");
+    w.newdepth.setText("-1e9");
+    msgbox.expect(vbOK, "Please enter a number of at least -100000 for the new depth.");
     w.comupdate.Click();
     EXPECT_TRUE(frmDepthChange::isLoaded());
     EXPECT_TRUE(box.commandTexts().isEmpty());

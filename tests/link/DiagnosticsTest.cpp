@@ -14,8 +14,10 @@
 #include "link/ScanFrame.h"
 #include "link/frmDiagnostics.h"
 #include "platform/Clock.h"
+#include "platform/Numbers.h"
 #include "state/DecodedScan.h"
 #include "state/RunState.h"
+#include "support/NumberBoxCases.h"
 
 using veksim::BoxModel;
 
@@ -342,10 +344,10 @@ TEST_F(DiagnosticsTest, ADepthPresetMustReadBackTheCountSent) {
     w.cominitdepth_Click();
     EXPECT_EQ(listed(w).last(), "Unable to set depth - is winch running ??");
 
-    // A depth whose count no Long holds is never sent, and ends nothing.
+    // A depth beyond the box's counter is never sent, and ends nothing.
     b.faults().unansweredDepth = 0;
     b.clearCommands();
-    w.initdepth.setText("1e9");
+    w.initdepth.setText("100000");
     w.cominitdepth_Click();
     const QStringList lines = listed(w);
     EXPECT_EQ(lines.at(lines.size() - 2),
@@ -442,3 +444,17 @@ TEST_F(DiagnosticsTest, TheCloseBoxClosesAsCloseDoes) {
 }
 
 }  // namespace
+
+TEST_F(DiagnosticsTest, TheDepthSetupValueRefusesWhatNoDepthCanBe) {
+    box();
+    frmDiagnostics* w = nullptr;
+    const NumberBox boxes[] = {
+        {"Diagnostics", "Depth setup value", "for the depth setup value.", "12.5", "12.5",
+         [&] {
+             if (!w) w = &found();
+         },
+         [&](const QString& text) { w->initdepth.setText(text); }, [&] { w->cominitdepth_Click(); },
+         [&] { return CStr(w->odometerValue()); }},
+    };
+    for (const NumberBox& b : boxes) checkNumberBox(msgbox, b);
+}

@@ -7,6 +7,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
+#include "platform/TypedNumber.h"
 #include "support/TarvikTest.h"
 
 class NumbersTest : public TarvikTest {};
@@ -161,4 +162,30 @@ TEST_F(NumbersTest, HeldIntegerKeepsTypedAndStoredNumbersWithinAnInteger) {
     EXPECT_EQ(heldInteger(QString("1e9")), 32767);
     EXPECT_EQ(heldInteger(QString("1e400")), 0);
     EXPECT_EQ(heldInteger(QString("abc")), 0);
+}
+
+TEST_F(NumbersTest, ATypedNumberIsTakenWholeOrNotAtAll) {
+    using R = TypedNumber;
+    const struct {
+        const char* text;
+        TypedNumber::Reading reading;
+        double value;
+    } cases[] = {
+        {"12", R::Number, 12},       {" -3.25 ", R::Number, -3.25}, {"+.5", R::Number, 0.5},
+        {"5.", R::Number, 5},        {"1E3", R::Number, 1000},      {"2.5d-1", R::Number, 0.25},
+        {"1e-400", R::Number, 0},    {"1E400", R::AboveDouble, 0},  {"-1E400", R::BelowDouble, 0},
+        {"3,5", R::NotANumber, 0},   {"12 m", R::NotANumber, 0},    {"nan", R::NotANumber, 0},
+        {"inf", R::NotANumber, 0},   {"1 2", R::NotANumber, 0},     {"", R::NotANumber, 0},
+        {"-", R::NotANumber, 0},     {".", R::NotANumber, 0},       {"1E", R::NotANumber, 0},
+        {"1.2.3", R::NotANumber, 0}, {"0x10", R::NotANumber, 0},    {"--1", R::NotANumber, 0},
+    };
+    for (const auto& c : cases) {
+        const TypedNumber t = readTypedNumber(c.text);
+        EXPECT_EQ(t.reading, c.reading) << c.text;
+        EXPECT_EQ(t.value, c.value) << c.text;
+        // A number taken whole is the one Val reads.
+        if (t.reading == R::Number) {
+            EXPECT_EQ(t.value, Val(c.text)) << c.text;
+        }
+    }
 }

@@ -1,15 +1,17 @@
 #include <QLineEdit>
 
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 #include "runs/frmDeviation.h"
 #include "state/RunState.h"
+#include "support/NumberBoxCases.h"
 #include "support/TarvikTest.h"
 
 class RunWindowsTest : public TarvikTest {};
 
-TEST_F(RunWindowsTest, DeclinationIsTheLeadingNumberOfTheText) {
+TEST_F(RunWindowsTest, DeclinationIsTheNumberTyped) {
     const std::pair<const char*, float> cases[] = {
-        {"12.5", 12.5f}, {"-3", -3.0f}, {"1.2.3", 1.2f}, {"", 0.0f}, {"0.0", 0.0f}};
+        {"12.5", 12.5f}, {"-3", -3.0f}, {"", 0.0f}, {"0.0", 0.0f}};
     for (const auto& [text, degrees] : cases) {
         frmDeviation& w = frmDeviation::instance();
         EXPECT_EQ(w.declination.Text(), "0.0");  // every showing starts from the design text
@@ -32,8 +34,34 @@ TEST_F(RunWindowsTest, DeclinationBoxTakesOnlyNumbersWithTheCaretAtTheEnd) {
         for (char c : {'-', '1', 'x', '.', 'E', '5', '\b'}) w.declination.KeyPress(c);
         w.comcontinue->click();
     });
+    runState().MagneticDeclination = 7.0f;
+    msgbox.expect(vbOK, "Please enter a number from -360 to 360 for the declination.");
     w.showModal();
     EXPECT_EQ(beeps, 2);                                    // the two letters
-    EXPECT_FLOAT_EQ(runState().MagneticDeclination, 0.0f);  // "0.0-1." reads 0
+    EXPECT_FLOAT_EQ(runState().MagneticDeclination, 7.0f);  // "0.0-1." is no number
     platform::setBeepHandler([] {});
+}
+
+TEST_F(RunWindowsTest, TheDeclinationRefusesWhatNoAngleCanBe) {
+    QString typed;
+    const NumberBox boxes[] = {
+        {"Deviation tool",
+         "Declination",
+         "for the declination.",
+         "-12.25",
+         "-12.25",
+         [] { runState().MagneticDeclination = 3.0f; },
+         [&](const QString& text) { typed = text; },
+         [&] {
+             // The window stays after a refusal; the script hides it.
+             modal.expect("frmDeviation", [&](QDialog&) {
+                 frmDeviation::instance().declination.setText(typed);
+                 frmDeviation::instance().comcontinue->click();
+             });
+             frmDeviation::instance().showModal();
+         },
+         [] { return CStr(runState().MagneticDeclination); },
+         {"361"}},
+    };
+    for (const NumberBox& b : boxes) checkNumberBox(msgbox, b);
 }

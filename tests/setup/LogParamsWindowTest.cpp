@@ -142,17 +142,17 @@ TEST_F(LogParamsWindowTest, TheStyleSwitchesUnitsAndPairsAndApplyKeepsThePairSho
     EXPECT_EQ(track().DispRightValue, 150.0f);
 
     // Apply on the calibrated track: the calibrated pair only, and the setup window's boxes of
-    // the place as typed; a text that is no number applies 0.
-    w.logdisp_LHSvalue.setText("5 API");
-    w.logdisp_RHSvalue.setText("x");
+    // the place as typed.
+    w.logdisp_LHSvalue.setText("5");
+    w.logdisp_RHSvalue.setText("0");
     w.comapply.Click();
     EXPECT_EQ(track().ChanCalLeftSet, 5.0f);
     EXPECT_EQ(track().ChanCalRightSet, 0.0f);
     EXPECT_EQ(track().DispLeftValue, 5.0f);
     EXPECT_EQ(track().ChanUncalLeftSet, 0.0f);
     EXPECT_EQ(track().ChanUncalRightSet, 500.0f);
-    EXPECT_EQ(logReviewControls().logdisp_LHSvalue[1].Text(), "5 API");
-    EXPECT_EQ(logReviewControls().logdisp_RHSvalue[1].Text(), "x");
+    EXPECT_EQ(logReviewControls().logdisp_LHSvalue[1].Text(), "5");
+    EXPECT_EQ(logReviewControls().logdisp_RHSvalue[1].Text(), "0");
     // The count pair waits for a later switch.
     w.optstyle[0].setValue(true);
     EXPECT_EQ(track().DispRightValue, 500.0f);

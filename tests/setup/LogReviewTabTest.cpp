@@ -306,8 +306,8 @@ TEST_F(LogReviewTabTest, OkCommitsTheWorkingListWithTheBoxesAndTheBackground) {
     LogReviewControls& c = logReviewControls();
     c.logavailable_list.setListIndex(4);
     logdisp_addlog_Click(kArea);
-    c.logdisp_LHSvalue[3].setText("12.5 cps");
-    c.logdisp_RHSvalue[3].setText("none");
+    c.logdisp_LHSvalue[3].setText("12.5");
+    c.logdisp_RHSvalue[3].setText("0");
     c.logdisp_plottype[3]->setListIndex(2);
     c.logdisp_backcolour[1].setValue(true);
     ReviewTrack kept;

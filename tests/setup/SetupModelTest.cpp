@@ -174,9 +174,16 @@ TEST_F(SetupModelTest, HoleDetailsAreTheSettingsBothWays) {
     const auto shown = [&](const auto& b) {
         return b.box ? (s.*b.box).Text() : (s.*b.combo).Text();
     };
+    // A number box takes a number (a text that is no number leaves the one in force: OK refuses
+    // it), every other box its text.
+    const auto typedInto = [](const auto& b, int n) {
+        for (const SetupNumberBox& number : setupNumberBoxes())
+            if (b.box && number.box == b.box) return QString::number(n) + ".5";
+        return QString("typed %1").arg(n);
+    };
     int n = 0;
     for (const auto& b : boxes) {
-        const QString typed = QString("typed %1").arg(++n);
+        const QString typed = typedInto(b, ++n);
         if (b.box) {
             (s.*b.box).setText(typed);
         } else {
@@ -186,7 +193,13 @@ TEST_F(SetupModelTest, HoleDetailsAreTheSettingsBothWays) {
     }
     // Each box set its own text and no other.
     n = 0;
-    for (const auto& b : boxes) EXPECT_EQ(settings().Hole.*b.text, QString("typed %1").arg(++n));
+    for (const auto& b : boxes) {
+        EXPECT_EQ(settings().Hole.*b.text, typedInto(b, n + 1));
+        ++n;
+    }
+    const QString driller = settings().Hole.DrillerDepth;
+    s.DrillerDepth.setText("12 m");
+    EXPECT_EQ(settings().Hole.DrillerDepth, driller);
     // Neighbours named alike are not crossed.
     s.Company.setText("Ridge Drilling");
     s.Area.setText("North");

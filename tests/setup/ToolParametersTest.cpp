@@ -147,9 +147,9 @@ TEST_F(ToolParametersTest, EachUpdateChangesOnlyItsFieldsBytesInTheUserDatabase)
         int low, high;  // changed bytes within the record, or low < 0 for none
     };
     const Case cases[] = {
-        {"offset 12.5 of key 101", [](ToolRecord& t) { setSensorOffset(t, 101, "12.75"); }, 1582,
+        {"offset 12.5 of key 101", [](ToolRecord& t) { setSensorOffset(t, 101, 12.75f); }, 1582,
          1585},
-        {"offset of key 201", [](ToolRecord& t) { setSensorOffset(t, 201, "7 cm"); }, 1586, 1589},
+        {"offset of key 201", [](ToolRecord& t) { setSensorOffset(t, 201, 7.0f); }, 1586, 1589},
         {"threshold of mode 2", [](ToolRecord& t) { setThresholdLevel(t, 2, "15"); }, 3332, 3341},
         {"power of mode 2",
          [](ToolRecord& t) {
@@ -182,16 +182,10 @@ TEST_F(ToolParametersTest, UpdatedFieldsReadBackAsTheRulesSay) {
     writeUser({singleModeTool(), dualModeTool()}, {});
     auto stored = [] { return readToolDatabase(userDatabasePath()).tools; };
 
-    const std::pair<const char*, float> offsets[] = {
-        {"12.5", 12.5f}, {"7 cm", 7}, {"x", 0}, {"-2", -2}};
-    for (const auto& [text, value] : offsets) {
-        ASSERT_TRUE(changeUserTool(0, [&](ToolRecord& t) { setSensorOffset(t, 102, text); }));
-        EXPECT_EQ(stored()[0].SensorOffset(1, 2), value) << text;
+    for (const float value : {12.5f, 7.0f, 0.0f, -2.0f}) {
+        ASSERT_TRUE(changeUserTool(0, [&](ToolRecord& t) { setSensorOffset(t, 102, value); }));
+        EXPECT_EQ(stored()[0].SensorOffset(1, 2), value);
     }
-    // Offsets the Single field cannot hold are refused before anything is written.
-    for (const char* text : {"1e39", "-4e38", "1e400"})
-        EXPECT_FALSE(sensorOffsetOf(text).has_value()) << text;
-    EXPECT_EQ(sensorOffsetOf("3e38"), 3e38f);
 
     ASSERT_TRUE(changeUserTool(1, [](ToolRecord& t) {
         setThresholdLevel(t, 1, "15");

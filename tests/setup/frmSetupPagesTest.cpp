@@ -214,9 +214,11 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     msgbox.expect(vbOK, "50 formations");
     add("F", "1", "2");
     EXPECT_EQ(w.formationlist.ListCount(), 50);
-    msgbox.expect(vbOK, "cannot be kept");
+    msgbox.expect(vbOK, "Please enter a number of at most 100000 for the start depth.");
     w.formationlist.RemoveItem(0);
     add("Huge", "1E+39", "2");
+    msgbox.expect(vbOK, "Please enter a number from -100000 to 100000 for the end depth.");
+    add("Comma", "1", "3,5");
     EXPECT_EQ(w.formationlist.ListCount(), 49);
 }
 

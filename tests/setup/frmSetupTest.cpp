@@ -274,13 +274,13 @@ TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
     loadregsettings();
     frmSetup::instance();
     setupModel().SamplingMethod.setText("DEPTH");
-    setupModel().SamplingStep.setText("2.5 cm");
+    setupModel().SamplingStep.setText("2.5");
     setupModel().HoleID.setText("BH-3");
     showAndPress(&frmSetup::cmdclose);
     EXPECT_EQ(settings().LoggingMethod, SamplingMethod::Depth);
     EXPECT_FLOAT_EQ(settings().SamplingInterval, 2.5f);
     EXPECT_EQ(stored("WinchTool", "SamplingMethod"), "DEPTH");
-    EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "2.5 cm");
+    EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "2.5");
     EXPECT_EQ(stored("Hole", "HoleID"), "BH-3");
     EXPECT_TRUE(called("clearlogdisplay"));
     EXPECT_TRUE(called("setunitlabels 1"));
@@ -289,10 +289,22 @@ TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
     EXPECT_TRUE(called("holename BH-3"));
 }
 
-TEST_F(frmSetupTest, AStepThatIsNoNumberGivesAZeroInterval) {
-    setupModel().SamplingStep.setText("fast");
-    showAndPress(&frmSetup::cmdclose);
-    EXPECT_EQ(settings().SamplingInterval, 0.0f);
+TEST_F(frmSetupTest, AStepThatIsNoNumberIsRefusedAndTheWindowStaysOnItsTab) {
+    settings().SamplingInterval = 0.5f;
+    modal.expect("frmSetup", [this](QDialog& d) {
+        frmSetup& w = setupWindow(d);
+        w.TbSetup.setTab(frmSetup::tabHole);
+        setupModel().SamplingStep.setText("fast");
+        msgbox.expect(vbOK, "Please enter a number from 0.01 to 99999 for the sampling interval.");
+        w.cmdclose.Click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.TbSetup.Tab(), frmSetup::tabWinchTool);
+        EXPECT_EQ(setupModel().WTTab.Tab(), 0);
+        EXPECT_EQ(setupModel().SamplingStep.Text(), "0.5");  // as shown
+    });
+    frmSetup::instance().showModal();
+    EXPECT_EQ(settings().SamplingInterval, 0.5f);
+    EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "<missing>");
 }
 
 TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged) {

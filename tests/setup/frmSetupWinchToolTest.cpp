@@ -293,7 +293,7 @@ TEST_F(WinchToolPages, UpdatesWriteTheShownToolAndShowItAsStored) {
 
     // Key 201: the first sensor of mode 2.
     w.sensorlist.setListIndex(3);
-    w.newvalue.setText("7 cm");
+    w.newvalue.setText("7");
     QByteArray before = fileBytes(userDatabasePath());
     w.comupdateoffset.Click();
     QByteArray after = fileBytes(userDatabasePath());
@@ -328,7 +328,7 @@ TEST_F(WinchToolPages, UpdatesWriteTheShownToolAndShowItAsStored) {
     // Another tool's update leaves the current tool as it was.
     const QByteArray current = eq.CurrentToolRec.toBytes();
     w.paramtoollist.setListIndex(0);
-    w.newvalue.setText("x");
+    w.newvalue.setText("0");
     w.comupdateoffset.Click();
     EXPECT_EQ(readToolDatabase(userDatabasePath()).tools[0].SensorOffset(1, 1), 0.0f);
     EXPECT_EQ(eq.CurrentTool, "K273    Caliper - temperature  SN-D-1");
@@ -360,9 +360,9 @@ TEST_F(WinchToolPages, AnOffsetTheRecordCannotHoldIsRefused) {
     ASSERT_GT(w.sensorlist.ListCount(), 0);
     w.sensorlist.setListIndex(0);
     const QByteArray before = fileBytes(userDatabasePath());
-    for (const char* text : {"1e39", "1e400"}) {
+    for (const char* text : {"1e39", "1e400", "10001"}) {
         w.newvalue.setText(text);
-        msgbox.expect(vbOK, "A sensor offset of that size cannot be kept.");
+        msgbox.expect(vbOK, "Please enter a number of at most 10000 for the sensor offset.");
         w.comupdateoffset.Click();
         EXPECT_EQ(fileBytes(userDatabasePath()), before) << text;
     }

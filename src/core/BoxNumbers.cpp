@@ -1,0 +1,48 @@
+#include "core/BoxNumbers.h"
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+#include "platform/TypedNumber.h"
+
+namespace {
+
+// A limit as the operator would type it: a whole number in full ("10000000", not "1E+07").
+QString limitText(double limit) {
+    if (limit == std::trunc(limit) && std::fabs(limit) < 1e15)
+        return QString::number(qint64(limit));
+    return CStr(limit);
+}
+
+}  // namespace
+
+QString boxRefusal(BoxNumber kind, const QString& text, const QString& box) {
+    const BoxLimits l = boxLimits(kind);
+    if (l.emptyIsZero && text.trimmed().isEmpty()) return QString();
+    const TypedNumber typed = readTypedNumber(text);
+    const bool above =
+        typed.reading == TypedNumber::AboveDouble ||
+        (typed.reading == TypedNumber::Number && typed.value > l.most);
+    const bool below =
+        typed.reading == TypedNumber::BelowDouble ||
+        (typed.reading == TypedNumber::Number && typed.value < l.least);
+    if (above) return QStringLiteral("Please enter a number of at most %1 for %2.").arg(limitText(l.most), box);
+    if (below) return QStringLiteral("Please enter a number of at least %1 for %2.").arg(limitText(l.least), box);
+    if (typed.reading == TypedNumber::Number) return QString();
+    return QStringLiteral("Please enter a number from %1 to %2 for %3.")
+        .arg(limitText(l.least), limitText(l.most), box);
+}
+
+std::optional<double> usableBoxNumber(BoxNumber kind, const QString& text) {
+    if (!boxRefusal(kind, text, QString()).isEmpty()) return std::nullopt;
+    if (text.trimmed().isEmpty()) return 0.0;  // a box whose kind reads an empty text as 0
+    return readTypedNumber(text).value;
+}
+
+std::optional<double> boxNumber(BoxNumber kind, const QString& text, const QString& box,
+                                const QString& title, int icon) {
+    const QString refusal = boxRefusal(kind, text, box);
+    if (refusal.isEmpty()) return usableBoxNumber(kind, text);
+    MsgBox(refusal, vbOKOnly | icon, title);
+    return std::nullopt;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The numbers the operator types into the boxes of the program's windows, read one way: a box's
+// text is taken only when it is wholly a number (`readTypedNumber`) within the limits of what the
+// box's value stands for, listed here once. Any other text is refused with a message naming the
+// box and what it takes ("Please enter a number of at most 10000 for the sensor offset."), the
+// value in force is kept, and the program goes on. A number within the limits is read exactly as
+// `Val` reads it, so a sound entry gives the value, the settings and the file bytes it always
+// gave.
+//
+// The print window's page numbers keep their own limits (printing/PageNumbers.h).
+
+#include <QString>
+
+#include <optional>
+
+#include "platform/MsgBox.h"
+
+// The farthest a sensor can sit from its tool's depth reference, centimetres (100 m): no tool is
+// longer, and the displays, the editor and the export move each log by its offset. The run-file
+// reader reads no other offsets, so the setup takes no other.
+inline constexpr double MaxSensorOffsetCm = 10000.0;
+
+// What a number typed into a box stands for.
+enum class BoxNumber {
+    Depth,         // a depth typed in display units: a depth preset, a plan's start or end depth
+    Distance,      // a distance along the hole in display units: the warning distance
+    HoleDepth,     // a depth or height of the hole's details (driller's depth, a formation's top)
+    HoleMeasure,   // a diameter, thickness or angle of the hole's details
+    DepthStep,     // the sampling step of a depth-sampled run, centimetres
+    TimeStep,      // the sampling step of a time-sampled run, seconds
+    DepthPercent,  // the share of the live plot's height kept free below the current depth, %
+    SensorOffset,  // a sensor's offset from its tool's depth reference, centimetres
+    ScaleEnd,      // a log's value at either edge of its track
+    CircleSize,    // the offset the outer ring of a hole's plan stands for, metres
+    LineWidth,     // the width of a log's line, pixels
+    ColourNumber,  // a log's colour, as the colour band numbers it
+    Declination,   // the magnetic declination, degrees east of true north
+};
+
+struct BoxLimits {
+    double least, most;
+    // An empty box reads as 0 (a hole's detail not known is left blank).
+    bool emptyIsZero = false;
+};
+
+constexpr BoxLimits boxLimits(BoxNumber kind) {
+    switch (kind) {
+        // 100 km: the deepest hole ever drilled is 12 km; a depth preset of 100 km in centimetres
+        // still fits the counts the box is sent, and the live track rows of such a depth an int.
+        case BoxNumber::Depth:
+            return {-100000.0, 100000.0};
+        // As far as a depth can be from another.
+        case BoxNumber::Distance:
+            return {-100000.0, 100000.0};
+        // As a depth; the run file's hole header holds it as a Single, which keeps these exactly.
+        case BoxNumber::HoleDepth:
+            return {-100000.0, 100000.0, true};
+        // No hole is 100 m wide, nor any casing as thick, in millimetres or inches; an angle in
+        // degrees stays far inside it too.
+        case BoxNumber::HoleMeasure:
+            return {-100000.0, 100000.0, true};
+        // A Vek2Plus counts whole centimetres ("TD+1" is its finest step; "TD+0" asks for
+        // nothing); 100 m between two scans is more than any log wants.
+        case BoxNumber::DepthStep:
+            return {1.0, 10000.0};
+        // The box takes the step in hundredths of a second, "TT1" the finest; "TT" carries at
+        // most seven digits ("TT9999900"), where 1000000 s would be sent as "TT1E+08".
+        case BoxNumber::TimeStep:
+            return {0.01, 99999.0};
+        // A share of the plot: outside it the current depth is drawn off the picture.
+        case BoxNumber::DepthPercent:
+            return {0.0, 100.0};
+        case BoxNumber::SensorOffset:
+            return {-MaxSensorOffsetCm, MaxSensorOffsetCm};
+        // A thousand million: far beyond any count rate or calibrated value a sensor gives, and
+        // the track's labels still show it in full.
+        case BoxNumber::ScaleEnd:
+            return {-1.0e9, 1.0e9};
+        // A ring of a centimetre up to 100 km from the collar: a ring of no size puts every point
+        // of the path off the plan.
+        case BoxNumber::CircleSize:
+            return {0.01, 100000.0};
+        // A hundred pixels cover a whole track; 0, or a box left empty, draws the thinnest line.
+        case BoxNumber::LineWidth:
+            return {0.0, 100.0, true};
+        // The fifteen colours of the colour band; 0, or a box left empty, is the first.
+        case BoxNumber::ColourNumber:
+            return {0.0, 15.0, true};
+        // A whole turn either way; a box left empty is no declination.
+        case BoxNumber::Declination:
+            return {-360.0, 360.0, true};
+    }
+    return {0.0, 0.0};
+}
+
+// The message that refuses `text` for a box of kind `kind` named `box` ("the warning distance"),
+// or an empty text when the box takes it: "Please enter a number of at most 10000 for the sensor
+// offset." (or "at least"), and for a text that is no number "Please enter a number from -10000
+// to 10000 for the sensor offset.".
+QString boxRefusal(BoxNumber kind, const QString& text, const QString& box);
+
+// The number a box's text holds for its kind, or nothing when the box cannot take it.
+std::optional<double> usableBoxNumber(BoxNumber kind, const QString& text);
+
+// The same, telling the operator why when the box cannot take it: a message box titled `title`
+// (the window's own) with `icon`. The caller keeps the value in force.
+std::optional<double> boxNumber(BoxNumber kind, const QString& text, const QString& box,
+                                const QString& title, int icon = vbExclamation);
