@@ -7,13 +7,16 @@
 
 #include <limits>
 
+#include "core/BoxNumbers.h"
+
 // What a number of the print settings stands for.
 enum class PageNumber {
     Range,     // an end of the printed range: metres, feet or seconds
     Scale,     // the vertical scale: n of 1:n, feet per inch or seconds per centimetre
     Width,     // a panel or depth track width, or a track's edge, in horizontal units
     Division,  // a grid division on the paper, in its units
-    Value,     // a log's value at a track's edge, a sensor offset
+    Value,     // a log's value at a track's edge
+    Offset,    // a log's sensor offset, in metres
 };
 
 // The limits are Singles, as the record stores the numbers: a number typed at a limit is read back
@@ -46,6 +49,11 @@ constexpr PageLimits pageLimits(PageNumber kind) {
         // the page as well.
         case PageNumber::Division:
             return {0.01f, 1000.0f};
+        // As far either way of the tool's reference as a run file's channel may hold it (the
+        // reader refuses a run file whose channel is offset farther): an offset of 1e38 moves
+        // every value of the log off any page and prints across the header's columns.
+        case PageNumber::Offset:
+            return {float(-MaxSensorOffsetCm / 100.0), float(MaxSensorOffsetCm / 100.0)};
         case PageNumber::Value:
             break;
     }

@@ -201,6 +201,14 @@ bool comprint_Click() {
         printsonic_1();
         return false;
     }
+    // A range that ends where it starts, or before, would print a page of headings and no log.
+    if (w.optNOTprintlogs != 1 && !(ps.PrintRangeEnd > ps.PrintRangeStart)) {
+        MsgBox("Please enter an end index greater than the start index: the range from " +
+                   w.printstartvalue + " to " + w.printendvalue + " " + w.lbdepth.Caption +
+                   " holds no log.",
+               vbExclamation, range);
+        return false;
+    }
     // A printout longer than a printout may be is not started: the operator is told how long, the
     // length rounded up, so that it never reads as the limit itself.
     if (const double length = printedLengthMm(); length > kMostPrintedMm) {

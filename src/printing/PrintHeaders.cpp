@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -87,6 +88,69 @@ QString scaleText() {
     return QString();
 }
 
+// The company logo's size and place in the band: 20 mm high, or 40 mm wide and centred down the
+// band when that is wider.
+struct CompanyLogoBox {
+    float w = 0, h = 0, offset = 0;
+};
+CompanyLogoBox companyLogoBox(const QImage& company) {
+    const float ca = float(company.width()) / float(company.height());
+    CompanyLogoBox b{20.0f * ca, 20.0f, 0.0f};
+    if (b.w > 40.0f) b.w = 40.0f, b.h = 40.0f / ca, b.offset = (20.0f - b.h) / 2.0f;
+    return b;
+}
+
+// The room the logos keep at the band's sides (mm): the program's logo's width and 2 mm on the
+// left; the company logo's width and 2 mm on the right, or a 20 mm logo's room when there is none.
+struct BandSides {
+    float L = 0, R = 0;
+};
+BandSides bandSides(const QImage& left, const QImage& company) {
+    BandSides s;
+    s.L = 20.0f * float(left.width()) / float(left.height()) + 2.0f;
+    s.R = company.isNull() ? 22.0f : companyLogoBox(company).w + 2.0f;
+    return s;
+}
+
+// The names line by line, as wide as the page's selected font makes them.
+QStringList nameLines(const PrintPage& p, float W, const BandSides& sides) {
+    const PrintState& ps = printState();
+    const int N = std::clamp<int>(ps.PlotLogCount, 0, kMaxPlotLogs);
+    QStringList names;
+    for (int i = 1; i <= N; ++i) names << ps.PlotLogName(i).trimmed().toUpper();
+    const QString all = names.join(", ");
+    if (!(p.widthMm(all) > 107.0f)) return {all};
+    // The first line takes names until it reaches 107 mm; the name that brought it there goes
+    // to the next line.
+    QString first;
+    int k = 0;
+    while (p.widthMm(first) < 107.0f && k < N) {
+        first += (k == 0 ? QString() : QStringLiteral(", ")) + names[k];
+        ++k;
+    }
+    if (p.widthMm(first) >= 107.0f) {
+        --k;
+        first = names.mid(0, k).join(", ");
+    }
+    // Each later line takes names while it stays within the frame, centred between the logos as
+    // it is: no name runs off the page, however many logs are printed. A line takes one name at
+    // least.
+    const float most = W - 20.0f - std::fabs(sides.L - sides.R);
+    QStringList lines = {first};
+    QString line;
+    for (; k < N; ++k) {
+        const QString longer = line.isEmpty() ? names[k] : line + ", " + names[k];
+        if (!line.isEmpty() && p.widthMm(longer) > most) {
+            lines << line;
+            line = names[k];
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines;
+}
+
 // The title band from the strip's top t down to t + 24 + E: the logos, the rule under the band,
 // the hole line, the logging-date line with the scale and the printed logs' names, each line
 // centred between the logos.
@@ -104,17 +168,14 @@ void titleBand(Header& h, float t) {
     }
     const float a = float(left.width()) / float(left.height());
     copyLogo(h, left, 12.0f, t + 2.0f, 20.0f * a, 20.0f);
-    const float L = 20.0f * a + 2.0f;
 
-    float R = 22.0f;
     const QImage company = companyLogo();
     if (!company.isNull()) {
-        const float ca = float(company.width()) / float(company.height());
-        float w = 20.0f * ca, hh = 20.0f, offset = 0.0f;
-        if (w > 40.0f) w = 40.0f, hh = 40.0f / ca, offset = (20.0f - hh) / 2.0f;
-        copyLogo(h, company, h.W - 12.0f - w, t + 2.0f + offset, w, hh);
-        R = w + 2.0f;
+        const CompanyLogoBox b = companyLogoBox(company);
+        copyLogo(h, company, h.W - 12.0f - b.w, t + 2.0f + b.offset, b.w, b.h);
     }
+    const BandSides sides = bandSides(left, company);
+    const float L = sides.L, R = sides.R;
 
     h.rule(t + 24.0f + E);
 
@@ -140,27 +201,8 @@ void titleBand(Header& h, float t) {
     if (printWindow().optNOTprintlogs == 1) return;
     SelectedForStep font(p.dc, h.font(12, true));
     const float y3 = y2 + 6.0f;
-    const int N = std::clamp<int>(ps.PlotLogCount, 0, kMaxPlotLogs);
-    QStringList names;
-    for (int i = 1; i <= N; ++i) names << ps.PlotLogName(i).trimmed().toUpper();
-    if (E == 0.0f) {
-        centred(y3, names.join(", "));
-        return;
-    }
-    // Two lines: the first takes names until it reaches 107 mm, the name that reached it too.
-    QString first;
-    int k = 0;
-    while (p.widthMm(first) < 107.0f && k < N) {
-        first += (k == 0 ? QString() : QStringLiteral(", ")) + names[k];
-        ++k;
-    }
-    // The name that brought the line to 107 mm goes to the second line.
-    if (p.widthMm(first) >= 107.0f) {
-        --k;
-        first = names.mid(0, k).join(", ");
-    }
-    centred(y3, first);
-    centred(y3 + 5.0f, names.mid(k).join(", "));
+    const QStringList lines = nameLines(p, h.W, sides);
+    for (qsizetype n = 0; n < lines.size(); ++n) centred(y3 + 5.0f * float(n), lines[n]);
 }
 
 void siteAndHoleBlocks(Header& h) {
@@ -319,6 +361,10 @@ Header headerOn(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift
 }
 
 }  // namespace
+
+QStringList titleBandNameLines(const PrintPage& page, float pageWidth) {
+    return nameLines(page, pageWidth, bandSides(programLogo(), companyLogo()));
+}
 
 void printlogheadersmall(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift) {
     RoutineScope routine("Logprintexport_printlogheadersmall");

@@ -6,6 +6,7 @@
 // two comment lines.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/GdiObjects.h"
 
@@ -13,6 +14,14 @@ namespace platform {
 class Canvas;
 struct PrinterInfo;
 }  // namespace platform
+struct PrintPage;
+
+// The printed logs' names as the title band prints them, one text a line, measured in the font
+// `page` has selected (the band's 12-point bold) on a page `pageWidth` mm wide: one line when they
+// take 107 mm or less; else a first line of the names that stay below 107 mm, and the others on
+// as many lines as keep each within the header's frame. The band is 5 mm taller a line past the
+// first.
+QStringList titleBandNameLines(const PrintPage& page, float pageWidth);
 
 // A shift moves every y by that many mm: a later page draws with it what ran past the first
 // page's foot.

@@ -158,10 +158,8 @@ bool printLogJob(bool twoPanels) {
     lf.lfFaceName = QStringLiteral("Arial");
     const int N = std::clamp<int>(ps.PlotLogCount, 0, kMaxPlotLogs);
     if (w.optNOTprintlogs != 1) {
-        QStringList names;
-        for (int i = 1; i <= N; ++i) names << ps.PlotLogName(i).trimmed().toUpper();
         SelectedForStep font(dc, printFont(lf, 12, true, tppY));
-        ps.HeaderExtraHeight = page.widthMm(names.join(", ")) > 107.0f ? 5.0f : 0.0f;
+        ps.HeaderExtraHeight = 5.0f * float(titleBandNameLines(page, PW).size() - 1);
     } else {
         // No names in the header: no second line of them, whatever the last printout had.
         ps.HeaderExtraHeight = 0.0f;

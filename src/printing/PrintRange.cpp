@@ -203,16 +203,25 @@ std::pair<float, float> wholeRange() {
     return {float(i) * d, float(j) * d};
 }
 
+namespace {
+// An end of a stored range in whole major divisions of the boxes for the print's units.
+qint32 storedIndex(float end) {
+    const double d = majorSpanOfBoxes(printState().PrintVertUnits);
+    return d > 0 ? divisions(end / d) : 0;
+}
+}  // namespace
+
 void SetStartEndValues() {
     platform::RoutineScope routine("setstartendvalues");
     PrintState& ps = printState();
-    const double d = majorSpanOfBoxes(ps.PrintVertUnits);
-    const qint32 i = d > 0 ? divisions(ps.PrintRangeStart / d) : 0;
-    setStartIndex(QString::number(i));
+    setStartIndex(QString::number(storedIndex(ps.PrintRangeStart)));
     platform::setStep(1);
-    const qint32 j = d > 0 ? divisions(ps.PrintRangeEnd / d) : 0;
-    setEndIndex(QString::number(j));
+    setEndIndex(QString::number(storedIndex(ps.PrintRangeEnd)));
     showDepthUnit(ps.PrintVertUnits);
+}
+
+bool storedRangeHasLength(float start, float end) {
+    return storedIndex(end) > storedIndex(start);
 }
 
 DefaultGridBoxes defaultGridBoxes(std::optional<PrintUnits> horiz, std::optional<PrintUnits> vert,

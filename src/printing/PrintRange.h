@@ -31,6 +31,10 @@ void InitialiseStartEndValues();
 // divisions of the boxes, as `InitialiseStartEndValues` puts them.
 std::pair<float, float> wholeRange();
 void SetStartEndValues();
+// Whether a stored range from `start` to `end` (print units), brought to whole major divisions of
+// the boxes as `SetStartEndValues` brings it, keeps any length: one that ends before it starts, or
+// within the major division it starts in, prints no log.
+bool storedRangeHasLength(float start, float end);
 
 // The grid boxes as `SetDefaultValues` fills them for the units and page style: what the window
 // shows of a file never printed. No vertical boxes for units the list does not hold; the second

@@ -162,7 +162,7 @@ Unusable unusableNumbers(PrintSettingsRecord& r) {
               {&PrintLogRecord::Right, PageNumber::Width, &unusable.track[k]},
               {&PrintLogRecord::LHS, PageNumber::Value, &unusable.lhs[k]},
               {&PrintLogRecord::RHS, PageNumber::Value, &unusable.rhs[k]},
-              {&PrintLogRecord::SensorOffset, PageNumber::Value, &unusable.offset[k]}})
+              {&PrintLogRecord::SensorOffset, PageNumber::Offset, &unusable.offset[k]}})
             if (!pageCanUse(kind, r.Logs[k].*field)) {
                 r.Logs[k].*field = fresh.Logs[k].*field;
                 *flag = true;
@@ -236,6 +236,10 @@ bool GetPreviousPlotValues() {
             if (unusable.has(&PrintSettingsRecord::RangeStart)) ps.PrintRangeStart = start;
             if (unusable.has(&PrintSettingsRecord::RangeEnd)) ps.PrintRangeEnd = end;
         }
+        // A range that ends before it starts, or within one major division, prints a page of
+        // headings and no log: it reads as the whole file, as the range of a file never printed.
+        if (!storedRangeHasLength(ps.PrintRangeStart, ps.PrintRangeEnd))
+            std::tie(ps.PrintRangeStart, ps.PrintRangeEnd) = wholeRange();
         ps.PrintVertScale = float(Val(w.vertscale));
         ps.PrintPanelWidth1 = r.widthpanel1;
         ps.PrintPanelWidth2 = r.widthpanel2;

@@ -372,7 +372,8 @@ TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
     for (const DrawCall& c : record->drawing->calls("TextOut"))
         EXPECT_FALSE(c.surface == "page2" && c.text == "Comments");
 
-    // Twenty logs whose names take two lines: the frame reaches 320 mm, past the 287 mm page.
+    // Twenty logs whose names take five lines (four past the first, 20 mm): the frame reaches
+    // 335 mm, past the 287 mm page.
     ps.PlotLogCount = 20;
     for (int i = 1; i <= 20; ++i) {
         ps.PlotLogName(i) = QString("RESISTIVITY %1").arg(i);
@@ -385,19 +386,19 @@ TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
     }
     record = testPrinter();
     ASSERT_TRUE(printlog_1());
-    ASSERT_EQ(ps.HeaderExtraHeight, 5.0f);
+    ASSERT_EQ(ps.HeaderExtraHeight, 20.0f);
     const QStringList page2 = record->drawing->lines("page2");
-    // The frame's foot at 320 - 287 = 33 mm on page 2; the comments above it.
-    EXPECT_TRUE(page2.contains("LineTo(1900, 330)"));
-    EXPECT_TRUE(page2.contains("LineTo(100, 330)"));
+    // The frame's foot at 335 - 287 = 48 mm on page 2; the comments above it.
+    EXPECT_TRUE(page2.contains("LineTo(1900, 480)"));
+    EXPECT_TRUE(page2.contains("LineTo(100, 480)"));
     bool comments = false, firstHeading = false;
     for (const DrawCall& c : record->drawing->calls("TextOut")) {
         if (c.surface != "page2") continue;
         comments = comments || c.text == "Comments";
-        // The first heading's line 10 mm below the header and its 10 mm gap: at 330 - 287 =
-        // 43 mm, its name just above it.
+        // The first heading's line 10 mm below the header and its 10 mm gap: at 345 - 287 =
+        // 58 mm, its name just above it.
         firstHeading =
-            firstHeading || (c.text == "RESISTIVITY 1" && c.args[1] < 420 && c.args[1] > 360);
+            firstHeading || (c.text == "RESISTIVITY 1" && c.args[1] < 570 && c.args[1] > 510);
     }
     EXPECT_TRUE(comments);
     EXPECT_TRUE(firstHeading);

@@ -18,7 +18,9 @@
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
+#include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
+#include "printing/PrintRange.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintWindowModel.h"
 #include "runs/RunFileWriter.h"
@@ -249,5 +251,166 @@ TEST_F(PrintRunFileTest, ANumberOfItsPrintRecordAPageCannotUseReadsAsTheNewFileS
         inWindow = [&] { again = shown(); };
         doprintlog(path);
         EXPECT_EQ(again, c.expected);
+    }
+}
+
+namespace {
+
+// A recorded run of 2 to 22 m, its print record written once as the window leaves it and then
+// changed by `change`, as a damaged disk or another program leaves it.
+class PrintRecordTest : public PrintRunFileTest {
+  protected:
+    QString path;
+    void SetUp() override {
+        PrintRunFileTest::SetUp();
+        giveTool("K120", 2);
+        std::vector<float> depths;
+        for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);
+        path = recordRun("BH-7_GAMMA_01.trv", depths);
+        inWindow = [] { SavePrintSettings(0); };
+        doprintlog(path);
+        inWindow = nullptr;
+    }
+    void storeRecord(const std::function<void(PrintSettingsRecord&)>& change) {
+        platform::BinaryFile f(path, platform::BinaryFile::ReadWrite);
+        readRunHeaderRecords(f, 6);
+        change(runFileRecords().PrintSettingsRec);
+        f.write(runfile::PrintSettingsOffset, runFileRecords().PrintSettingsRec.toBytes());
+    }
+    QString pdf() const { return root() + "/Printouts/Tarvik - BH-7_GAMMA_01.pdf"; }
+};
+
+}  // namespace
+
+// The eight logs of the ELK tool take three lines of names in the header's title band (the
+// second ran off both edges of the page): each line within the frame, every name, in order.
+TEST_F(PrintRecordTest, EveryLogNameOfTheHeaderStandsWithinItsFrame) {
+    const QStringList elk = {"LF IN-PHASE",   "LF QUADRATURE",      "HF IN-PHASE",
+                             "HF QUADRATURE", "LF QUAD. COMPONENT", "HF QUAD. COMPONENT",
+                             "RESISTIVITY",   "LOG PERMEABILITY"};
+    giveTool("K327", 8);
+    for (int s = 1; s <= 8; ++s) equipmentState().CurrentToolRec.SensorName(1, s) = elk[s - 1];
+    std::vector<float> depths;
+    for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);
+    path = recordRun("BH-7_ELK_01.trv", depths);
+    bool printed = false;
+    inWindow = [&] {
+        // The eight sensors; the tool current is not printed.
+        PrintWindowModel& w = printWindow();
+        ASSERT_EQ(w.listlogreqd.ListCount(), 9);
+        w.listlogreqd.ListIndex = 8;
+        comremovelog_Click();
+        printed = comprint_Click();
+    };
+    doprintlog(path);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(ps.HeaderExtraHeight, 10.0f);
+    const QString file = root() + "/Printouts/Tarvik - BH-7_ELK_01.pdf";
+    const auto words = testing_support::pdfWords(file);
+    QFile::remove(artefactFolder() + "/print_elk_names_page1.png");
+    EXPECT_TRUE(testing_support::pdfPageToPng(file, 1, 80,
+                                              artefactFolder() + "/print_elk_names_page1.png"));
+    // The names lie between the logging-date line and the company's line below the band.
+    const auto logged = testing_support::pdfWordsNamed(words, "Logged");
+    const auto company = testing_support::pdfWordsNamed(words, "Company");
+    ASSERT_FALSE(logged.empty());
+    ASSERT_FALSE(company.empty());
+    QStringList band;
+    for (const testing_support::PdfWord& word : words) {
+        if (word.page != 1 || word.yMin <= logged[0].yMax || word.yMax >= company[0].yMin) continue;
+        band << word.text;
+        // The frame runs 10 mm in from the printable area's sides, 5 mm in from the paper's.
+        EXPECT_GE(word.xMin, 15.0 - 0.5) << word.text.toStdString();
+        EXPECT_LE(word.xMax, 210.0 - 15.0 + 0.5) << word.text.toStdString();
+    }
+    // Each line ends at a name and the next begins with the next name.
+    EXPECT_EQ(band.join(' ').remove(','), elk.join(' '));
+}
+
+// A stored range that ends before it starts, or within the major division it starts in, printed
+// a page of headings and no log, while the window told a negative length. It reads as the whole
+// file does; typed in the index boxes, Print refuses it with its reason.
+TEST_F(PrintRecordTest, ARangeThatHoldsNoLogReadsAsTheWholeFileOrIsRefused) {
+    struct Case {
+        const char* what;
+        float start, end;
+        QStringList shown;
+        const char* lastMark;  // the range's last depth beside the log
+        size_t marks;          // and in the header's range on file (2 to 22 m)
+    };
+    const QStringList whole = {"1", "11", "2.0", "22.0", "Plot length will be 20.0 cms"};
+    for (const Case& c : {Case{"reversed", 20, 4, whole, "22.00", 2},
+                          Case{"within one division", 10.2f, 10.8f, whole, "22.00", 2},
+                          Case{"from ten million down", 1e7f, 46, whole, "22.00", 2},
+                          Case{"sound",
+                               4,
+                               12,
+                               {"2", "6", "4.0", "12.0", "Plot length will be 8.0 cms"},
+                               "12.00",
+                               1}}) {
+        storeRecord([&](PrintSettingsRecord& r) { r.RangeStart = c.start, r.RangeEnd = c.end; });
+        QFile::remove(pdf());
+        QStringList shown;
+        bool printed = false;
+        inWindow = [&] {
+            const PrintWindowModel& w = printWindow();
+            shown = {w.startindex, w.endindex, w.printstartvalue, w.printendvalue,
+                     w.lbprintlength.Caption};
+            printed = comprint_Click();
+        };
+        doprintlog(path);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        ASSERT_TRUE(printed) << c.what;
+        const auto words = testing_support::pdfWords(pdf());
+        EXPECT_EQ(testing_support::pdfWordsNamed(words, c.lastMark).size(), c.marks) << c.what;
+    }
+
+    QFile::remove(pdf());
+    bool printed = true;
+    inWindow = [&] {
+        PrintWindowModel& w = printWindow();
+        w.startindex = "6";
+        UpdateDepthTimeRange(1);
+        w.endindex = "2";
+        UpdateDepthTimeRange(2);
+        msgbox.expect(vbOK,
+                      "Please enter an end index greater than the start index: the range from "
+                      "12.0 to 4.0 metres holds no log.");
+        printed = comprint_Click();
+    };
+    doprintlog(path);
+    EXPECT_FALSE(printed);
+    EXPECT_FALSE(QFileInfo::exists(pdf()));
+}
+
+// A stored sensor offset no run file's channel can hold (beyond 100 m) printed its digits across
+// the header's Filter and Colour columns over an empty track. It reads as the channel's offset; a
+// sound one as stored.
+TEST_F(PrintRecordTest, ASensorOffsetNoChannelCanHoldReadsAsTheChannelsOwn) {
+    struct Case {
+        float stored;
+        const char* shown;
+    };
+    // S1 sits 10 cm from the tool's reference.
+    for (const Case& c : {Case{3.4e38f, "0.10"}, Case{-3.4e38f, "0.10"}, Case{100.5f, "0.10"},
+                          Case{-2.5f, "-2.50"}}) {
+        storeRecord([&](PrintSettingsRecord& r) { r.Logs[0].SensorOffset = c.stored; });
+        QFile::remove(pdf());
+        bool printed = false;
+        inWindow = [&] { printed = comprint_Click(); };
+        doprintlog(path);
+        ASSERT_TRUE(printed) << c.stored;
+        const auto words = testing_support::pdfWords(pdf());
+        // The channel table: the log's name, then its offset.
+        const auto s1 = testing_support::pdfWordsNamed(words, "S1");
+        ASSERT_FALSE(s1.empty());
+        QString offset;
+        for (const testing_support::PdfWord& word : words)
+            if (word.page == 1 && offset.isEmpty() && std::abs(word.yMin - s1[0].yMin) < 0.5 &&
+                word.xMin > s1[0].xMax)
+                offset = word.text;
+        EXPECT_EQ(offset, c.shown) << c.stored;
+        for (const testing_support::PdfWord& word : words)
+            EXPECT_FALSE(word.text.startsWith("34028")) << c.stored;
     }
 }
