@@ -166,6 +166,47 @@ TEST_F(PrintLogTest, TheHeadingsStandBelowTheHeaderItsGapAndTenMillimetres) {
     EXPECT_EQ(firstHeadingY(*record), 1860);
 }
 
+// The log is as long on the paper as its range at the vertical scale: 1:200 puts 50 m on 25 cm,
+// 8 feet to the inch puts 80 ft on 10 inches (254 mm), 500 seconds to the centimetre puts 12,500 s
+// on 25 cm. The panel's lines run that long, and the last page ends where it does.
+TEST_F(PrintLogTest, TheLogIsAsLongOnThePaperAsItsRangeAtTheScale) {
+    struct Case {
+        PrintUnits units;
+        float scale, end, majorDivision;
+        int panelPixels;
+    };
+    for (const Case& c :
+         {Case{PrintUnits::Cms, 200, 50, 2, 2500}, Case{PrintUnits::Inches, 8, 80, 1, 2540},
+          Case{PrintUnits::Seconds, 500, 12500, 2, 2500}}) {
+        const std::string units = printUnitsText(c.units).toStdString();
+        ps.PrintVertUnits = c.units;
+        ps.PrintVertScale = c.scale;
+        ps.PrintRangeEnd = c.end;
+        ps.PrintMajorVertDivn = c.majorDivision;
+        ps.PrintMinorVertDivn = c.majorDivision / 5;
+        auto record = testPrinter();
+        ASSERT_TRUE(printlog_1()) << units;
+        // The longest line down the page: the panel's edges and its grid's lines from the
+        // panel's top to its foot.
+        int longest = 0, top = 0;
+        const QStringList lines = record->drawing->lines("page1");
+        const QRegularExpression point("\\((-?\\d+), (-?\\d+)\\)");
+        for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+            const auto from = point.match(lines[k]), to = point.match(lines[k + 1]);
+            if (!lines[k].startsWith("MoveToEx") || !lines[k + 1].startsWith("LineTo") ||
+                from.captured(1) != to.captured(1))
+                continue;
+            const int y1 = from.captured(2).toInt(), y2 = to.captured(2).toInt();
+            if (y2 - y1 > longest) longest = y2 - y1, top = y1;
+        }
+        EXPECT_EQ(longest, c.panelPixels) << units;
+        // The small header's strip, its gap and the two headings: the panel's top 60 mm down.
+        EXPECT_EQ(top, 600) << units;
+        // The strip runs on to a second page, which ends the printout.
+        EXPECT_EQ(record->calls.count("StartPage"), 2) << units;
+    }
+}
+
 TEST_F(PrintLogTest, HeadingsShowNameUnitsAndEndValuesInTheShortNumberForm) {
     ps.PlotLogLHS(1) = 0.5f;
     ps.PlotLogRHS(1) = -2;
