@@ -20,14 +20,16 @@ QString boxRefusal(BoxNumber kind, const QString& text, const QString& box) {
     const BoxLimits l = boxLimits(kind);
     if (l.emptyIsZero && text.trimmed().isEmpty()) return QString();
     const TypedNumber typed = readTypedNumber(text);
-    const bool above =
-        typed.reading == TypedNumber::AboveDouble ||
-        (typed.reading == TypedNumber::Number && typed.value > l.most);
-    const bool below =
-        typed.reading == TypedNumber::BelowDouble ||
-        (typed.reading == TypedNumber::Number && typed.value < l.least);
-    if (above) return QStringLiteral("Please enter a number of at most %1 for %2.").arg(limitText(l.most), box);
-    if (below) return QStringLiteral("Please enter a number of at least %1 for %2.").arg(limitText(l.least), box);
+    const bool above = typed.reading == TypedNumber::AboveDouble ||
+                       (typed.reading == TypedNumber::Number && typed.value > l.most);
+    const bool below = typed.reading == TypedNumber::BelowDouble ||
+                       (typed.reading == TypedNumber::Number && typed.value < l.least);
+    if (above)
+        return QStringLiteral("Please enter a number of at most %1 for %2.")
+            .arg(limitText(l.most), box);
+    if (below)
+        return QStringLiteral("Please enter a number of at least %1 for %2.")
+            .arg(limitText(l.least), box);
     if (typed.reading == TypedNumber::Number) return QString();
     return QStringLiteral("Please enter a number from %1 to %2 for %3.")
         .arg(limitText(l.least), limitText(l.most), box);

@@ -65,7 +65,8 @@ TEST_F(KeyFilterTest, APasteOrADropIsFilteredAsTyping) {
         const char* how;
         std::function<void(QLineEdit&, const QString&)> give;
     } ways[] = {
-        {"Ctrl+V", [](QLineEdit& b, const QString&) { keyPaste(b, Qt::Key_V, Qt::ControlModifier); }},
+        {"Ctrl+V",
+         [](QLineEdit& b, const QString&) { keyPaste(b, Qt::Key_V, Qt::ControlModifier); }},
         {"Shift+Insert",
          [](QLineEdit& b, const QString&) { keyPaste(b, Qt::Key_Insert, Qt::ShiftModifier); }},
         {"the box's menu", [](QLineEdit& b, const QString&) { menuPaste(b); }},

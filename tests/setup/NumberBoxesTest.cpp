@@ -119,19 +119,19 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
     const NumberBox boxes[] = {
         setupBox(
             "Winch-Tool", "Warning distance", &SetupModel::WarningDistance, "4.5", "4.5",
-            [] { settings().WarningDistance = 3.0; }, [] { return CStr(settings().WarningDistance); },
-            {"1E6"}),
+            [] { settings().WarningDistance = 3.0; },
+            [] { return CStr(settings().WarningDistance); }, {"1E6"}),
         setupBox("Winch-Tool (time sampling)", "Sampling interval", &SetupModel::SamplingStep,
                  "2.25", "2.25 2.25 TIME", timeSampling, step, {"1000000", "0", "0.001", "-1"}),
-        setupBox(
-            "Winch-Tool (depth sampling)", "Sampling interval", &SetupModel::SamplingStep, "10",
-            "10 10 DEPTH",
-            [] {
-                settings().SamplingMethodShown = settings().LoggingMethod = SamplingMethod::Depth;
-                settings().SamplingStep = "5";
-                settings().SamplingInterval = 5.0f;
-            },
-            step, {"0.5", "20000"}),
+        setupBox("Winch-Tool (depth sampling)", "Sampling interval", &SetupModel::SamplingStep,
+                 "10", "10 10 DEPTH",
+                 [] {
+                     settings().SamplingMethodShown = settings().LoggingMethod =
+                         SamplingMethod::Depth;
+                     settings().SamplingStep = "5";
+                     settings().SamplingInterval = 5.0f;
+                 },
+                 step, {"0.5", "20000"}),
         setupBox(
             "Winch-Tool", "Depth % offset", &SetupModel::PercentDepthOffset, "25", "25",
             [] { setupModel().PercentDepthOffset.setText("40"); },
@@ -158,13 +158,8 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
          [] { frmSetup::instance().comupdateoffset.Click(); },
          [] { return CStr(readToolDatabase(userDatabasePath()).tools[0].SensorOffset(1, 1)); },
          {"10000.5", "-1E+20"}},
-        {"Setup > Log review > Range",
-         "LHS value of log 1",
-         "for the LHS value of log 1.",
-         "-2.5",
-         "-2.5 150",
-         reviewTrack,
-         [this](const QString& text) { typed = text; },
+        {"Setup > Log review > Range", "LHS value of log 1", "for the LHS value of log 1.", "-2.5",
+         "-2.5 150", reviewTrack, [this](const QString& text) { typed = text; },
          [this] {
              // The window's showing fills the boxes from the table: the text is typed after it.
              modal.expect("frmSetup", [this](QDialog&) {
@@ -174,19 +169,14 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
              frmSetup::instance().showModal();
          },
          reviewRange},
-        {"Log characteristics",
-         "RHS value",
-         "for the RHS value.",
-         "140.5",
-         "0 140.5",
+        {"Log characteristics", "RHS value", "for the RHS value.", "140.5", "0 140.5",
          [&] {
              reviewTrack();
              loadLogParams(params);
              activateLogParams(params);
          },
          [&](const QString& text) { params.logdisp_RHSvalue.setText(text); },
-         [&] { params.comapply.Click(); },
-         reviewRange},
+         [&] { params.comapply.Click(); }, reviewRange},
     };
     for (const NumberBox& b : boxes) checkNumberBox(msgbox, b);
 }
