@@ -57,6 +57,29 @@ TEST_F(LinkLampsTest, BoxLampFlashesBlackThenShowsTheStatus) {
     EXPECT_EQ(workbench.colour(Lamp::Status_Vek), lampRed());
 }
 
+// Green only for the idle status of the box the search found: another box's idle status, an
+// error status or a status byte of 0 is red, as no status at all is.
+TEST_F(LinkLampsTest, BoxLampIsGreenOnlyForTheStatusOfTheBoxFound) {
+    struct Case {
+        int expected;
+        int last;
+        QColor lamp;
+    } cases[] = {
+        {145, 145, lampGreen()}, {129, 129, lampGreen()}, {145, 129, lampRed()},
+        {129, 145, lampRed()},   {145, 0x93, lampRed()},  {145, 0, lampRed()},
+        {145, -1, lampRed()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.expected << " expected, " << c.last << " last");
+        linkState().VekExpectedStatus = c.expected;
+        linkState().VekLastStatus = c.last;
+        ShowVekStatus(workbench);
+        EXPECT_EQ(workbench.colour(Lamp::Status_Vek), c.lamp);
+        ShowVekStatus(mainScreenLamps());
+        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), c.lamp);
+    }
+}
+
 TEST_F(LinkLampsTest, CommsLampFollowsCtsOnTheFirstTwoPortsOnly) {
     struct Case {
         int port;
