@@ -16,6 +16,7 @@
 #include "platform/SerialPort.h"
 #include "state/DecodedScan.h"
 #include "state/LinkState.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -417,6 +418,11 @@ int Vek_Locate() {
     setProgress(0);
     showinformationOnMainScreen("", "");
     setHourglass(false);
+    // The box found now may be another, at another depth: its speed is measured from its own
+    // depths only, never from one the box before gave.
+    RunState& run = runState();
+    run.SpeedRefTick = 0;
+    run.LastPollTick = 0;
     return 0;
 }
 

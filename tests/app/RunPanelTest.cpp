@@ -597,6 +597,37 @@ TEST_F(WinchRunTest, ASecondWinchRunSendsNoPowerDownAndTheTimerPollsTheDepth) {
     setDepthPoll(false);
 }
 
+// The box searched again with the winch standing: the one polled at 3.33 m gone, another found
+// at 0 m. No speed is worked from a depth of each (the odometer read 6.4 m/min, the 3.33 m
+// between the two boxes taken for the winch's travel).
+TEST_F(WinchRunTest, ASpeedIsNeverWorkedAcrossTwoBoxes) {
+    veksim::BoxConfig first;
+    first.startDepth = 3.33;
+    ports.installBox(1, first);
+    appState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekPort, 1);
+    equipmentState().CurrentWinchRec.DepthFactor = 1.0;
+    controls(screen).comrunwinch->click();
+    const platform::Odometer& speed = *controls(screen).Odometer[1];
+    for (int tick = 0; tick < 3; ++tick) clock().advance(1000);
+    ASSERT_NEAR(controls(screen).Odometer[0]->Value(), 3.33, 0.01);
+    ASSERT_EQ(speed.Value(), 0);
+
+    ports.hangUp(1);
+    clock().advance(1000);
+    ports.installBox(1, veksim::BoxConfig{});
+    Vek_Locate();
+    ASSERT_NE(linkState().VekModel, VekBoxModel::None);
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        clock().advance(1000);
+        EXPECT_NEAR(controls(screen).Odometer[0]->Value(), 0.0, 0.01);
+        EXPECT_EQ(speed.Value(), 0);
+    }
+    setDepthPoll(false);
+}
+
 TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
     veksim::VekBox& box = ports.installBox(1);
     appState().VekComms = 1;
