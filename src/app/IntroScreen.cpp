@@ -233,6 +233,7 @@ IntroScreen::IntroScreen() : platform::Form("IntroScreen"), LoggingTime({}, 5000
     setup.showEquipment = [] { introScreenHooks().frmEquipment(); };
     setup.showCalibTest = [] { introScreenHooks().frmCalibTest(); };
     setup.showHoleName = [this](const QString& hole) { holename->setText(hole); };
+    setup.showWinchAndTool = [this] { showEquipmentInForce(); };
     setup.systemTestScreen = [test = std::make_shared<IntroSystemTestScreen>(
                                   *this)]() -> SystemTestScreen& { return *test; };
 }

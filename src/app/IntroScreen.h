@@ -147,6 +147,8 @@ class IntroScreen : public platform::Form,
     // The status bar's second and third panels and the hole's name over the side frame, as a
     // prepared run shows them.
     void showRunTexts(const QString& panel2, const QString& panel3, const QString& hole);
+    // The same texts for the winch, tool and hole the setup holds in force now.
+    void showEquipmentInForce();
     double logPictureScaleWidth() const;
     // Centres the winch panel over the log picture.
     void centreWinchPanel();

@@ -12,6 +12,8 @@
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/BullseyeDisplay.h"
+#include "equipment/EquipmentState.h"
+#include "equipment/EquipmentSummary.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/GdiObjects.h"
@@ -152,6 +154,13 @@ void IntroScreen::showRunTexts(const QString& panel2, const QString& panel3, con
     StatusBar1->setPanelText(2, panel2);
     StatusBar1->setPanelText(3, panel3);
     holename->setText(hole);
+}
+
+void IntroScreen::showEquipmentInForce() {
+    const RunPanelSettings texts =
+        runPanelFor(equipmentState().CurrentToolRec, preRunSetupFromHoleAndEquipment(),
+                    settings().LoggingMethod, settings().DepthUnits);
+    showRunTexts(texts.StatusPanel2, texts.StatusPanel3, texts.holename);
 }
 
 double IntroScreen::logPictureScaleWidth() const {

@@ -10,7 +10,6 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
-#include "equipment/EquipmentSummary.h"
 #include "link/BoxWatch.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
@@ -67,15 +66,6 @@ void openSetupOn(int tab) {
     frmSetup& setup = frmSetup::instance();
     setup.TbSetup.setTab(tab);
     setup.showModal();
-}
-
-// The status bar's winch and tool panels and the hole label as the setup has them: after a
-// demonstration they named the replayed run's.
-void showSetupEquipment(IntroScreen& screen) {
-    const RunPanelSettings texts =
-        runPanelFor(equipmentState().CurrentToolRec, preRunSetupFromHoleAndEquipment(),
-                    settings().LoggingMethod, settings().DepthUnits);
-    screen.showRunTexts(texts.StatusPanel2, texts.StatusPanel3, texts.holename);
 }
 
 void reviewMode(IntroScreen& screen) {
@@ -234,7 +224,8 @@ void setprogrammode(ProgramMode mode) {
         runState().DemoMode = false;
         if (putBackHoleAfterDemo()) {
             setunitlabels(1);
-            showSetupEquipment(screen);
+            // The status bar's winch and tool and the hole label named the replayed run's.
+            screen.showEquipmentInForce();
         }
     }
     switch (mode) {

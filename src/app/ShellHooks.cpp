@@ -181,6 +181,7 @@ std::vector<HookSlot> shellHookSlots() {
         HOOK(setupHooks, showOldDatabase),
         HOOK(setupHooks, systemTestScreen),
         HOOK(setupHooks, showHoleName),
+        HOOK(setupHooks, showWinchAndTool),
 
         HOOK(calibTestHooks, hideSplash),
         HOOK(calibTestHooks, review),
@@ -257,7 +258,7 @@ std::vector<HookSlot> shellHookSlots() {
     };
     static_assert(hookCount<IntroScreenHooks>() == 24 && hookCount<LiveLogHooks>() == 3 &&
                       hookCount<LinkScreenHooks>() == 4 && hookCount<RunPanelHooks>() == 3 &&
-                      hookCount<SetupHooks>() == 9 && hookCount<CalibTestHooks>() == 5 &&
+                      hookCount<SetupHooks>() == 10 && hookCount<CalibTestHooks>() == 5 &&
                       hookCount<EquipmentScreenHooks>() == 11 &&
                       hookCount<FileManagerHooks>() == 19 && hookCount<LogPictureHooks>() == 2 &&
                       hookCount<RunStatusHooks>() == 1 && hookCount<MotorGaugeHooks>() == 2 &&

@@ -31,6 +31,9 @@ struct SetupHooks {
     Hook<SystemTestScreen&()> systemTestScreen{"setupHooks.systemTestScreen"};
     // The main screen's hole label.
     Hook<void(const QString&)> showHoleName{"setupHooks.showHoleName"};
+    // The status bar's winch and tool, naming those in force now (at OK, in every mode: the
+    // workbench and the next run use them whether or not a run is prepared).
+    Hook<void()> showWinchAndTool{"setupHooks.showWinchAndTool"};
 };
 
 SetupHooks& setupHooks();

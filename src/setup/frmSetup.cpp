@@ -463,6 +463,7 @@ void frmSetup::cmdclose_Click() {
 
     hooks.setunitlabels(1);
     hooks.clearLogPicture();
+    hooks.showWinchAndTool();
 
     const ProgramMode mode = appState().ProgramMode;
     const bool boxFound = linkState().VekModel != VekBoxModel::None;

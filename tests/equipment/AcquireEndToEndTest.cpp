@@ -255,6 +255,29 @@ TEST_F(AcquireEndToEndTest, CancelInTheSetupKeepsTheWinchAndToolTheRunWasPrepare
     }
 }
 
+// Outside logging mode the winch and tool chosen in the setup are in force at OK, with no run
+// prepared: the workbench and the next run use them, and the status bar names them (it kept
+// naming those of the run prepared before).
+TEST_F(AcquireEndToEndTest, OkInReviewLeavesTheStatusBarNamingTheWinchAndToolInForce) {
+    IntroScreen& screen = start();
+    ASSERT_NO_FATAL_FAILURE(gammaRunPrepared({{"K318", "S-2"}}));
+    setprogrammode(ProgramMode::Review);
+    modal.expect("frmSetup", [&](QDialog& d) {
+        choose("K318", "W-4");
+        static_cast<frmSetup&>(d).cmdclose.Click();
+    });
+    frmSetup::instance().showModal();
+    ASSERT_EQ(modal.pending(), 0);
+
+    const platform::StatusBar& bar = *controls(screen).StatusBar1;
+    const EquipmentState& eq = equipmentState();
+    EXPECT_EQ(eq.CurrentToolRec.ToolID.trimmed(), "K318");
+    EXPECT_EQ(bar.panelText(3), listPlainText(userToolEntry(eq.CurrentToolRec)) + " ");
+    EXPECT_EQ(bar.panelText(2), listPlainText(userWinchEntry(eq.CurrentWinchRec)) + " ");
+    EXPECT_TRUE(bar.panelText(3).startsWith("K318")) << bar.panelText(3).toStdString();
+    EXPECT_TRUE(bar.panelText(2).contains("SN-W-4")) << bar.panelText(2).toStdString();
+}
+
 // The tool in force, or its winch, removed from the user's lists in the setup, then Cancel: the
 // run prepared for them cannot start (Start logged the sonic tool's leftover record, with no
 // identifier, under the gamma tool's status bar).

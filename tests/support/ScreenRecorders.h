@@ -30,6 +30,7 @@ inline void recordSetupHooks(QStringList& calls) {
     h.showCalibTest = [&calls] { calls << "frmCalibTest"; };
     h.showOldDatabase = [&calls] { calls << "showOldDatabase"; };
     h.showHoleName = [&calls](const QString& s) { calls << "holename " + s; };
+    h.showWinchAndTool = [&calls] { calls << "showWinchAndTool"; };
 }
 
 // The file manager's repaints of the main screen's review, beyond its caption and status lines.
