@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
 #include "equipment/EquipmentScreenHooks.h"
@@ -39,14 +41,27 @@
 
 namespace {
 
+// A tool as the operator owns it: its model, its name and its serial number. Its record may be
+// read again, and its texts in the lists and the status bar are made from these.
+struct ToolInForce {
+    QString code;
+    QString description;
+    QString serial;
+    bool operator==(const ToolInForce&) const = default;
+};
+
+ToolInForce toolInForce(const ToolRecord& tool) {
+    return {tool.ToolID.trimmed(), tool.Description.trimmed(), tool.SerialNumber.trimmed()};
+}
+
 // The alternation of the equipment window and the setup window in acquire mode.
 struct EquipmentWindowFlow {
     bool running = false;      // showEquipmentWindow is running
     bool showAgain = false;    // the setup window's OK asked for the equipment window
     bool backToSetup = false;  // the equipment window's No or "Go to SETUP"
-    // The tool, by the text the status bar names it by, that Yes or leaving without an answer
-    // last prepared the run and the run panel for.
-    QString preparedTool;
+    // The tool that Yes or leaving without an answer last prepared the run and the run panel
+    // for; none before the first.
+    std::optional<ToolInForce> preparedTool;
 };
 
 EquipmentWindowFlow& flow() {
@@ -380,22 +395,16 @@ void frmEquipment::optsensors_Click(int Index) {
 void frmEquipment::comyes_Click() {
     const platform::RoutineScope routineScope("comyes click");
     platform::setStep(0);
-    EquipmentState& eq = equipmentState();
     const EquipmentScreenHooks& screen = equipmentScreenHooks();
     platform::setStep(1);
     prepareTool();
 
-    const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
-    const RunPanelSettings panel =
-        runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
-    flow().preparedTool = panel.StatusPanel3;
+    const RunPanelSettings panel = takeRunFromSetup();
     DoEvents();
     screen.showRunPanel(panel);
     RunState& run = runState();
     run.LastPollTick = 0;
     run.SpeedRefTick = 0;
-    eq.LogDirection = panel.direction;
-    eq.AllowLogging = setup.allowlogging;
     platform::setStep(3);
 
     platform::setStep(4);
@@ -432,6 +441,15 @@ void frmEquipment::prepareTool() {
     link.CaliperClosed = eq.CurrentToolRec.CaliperArm != 0;
 }
 
+RunPanelSettings frmEquipment::takeRunFromSetup() {
+    EquipmentState& eq = equipmentState();
+    const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
+    eq.LogDirection = setup.logdirection;
+    eq.AllowLogging = setup.allowlogging;
+    flow().preparedTool = toolInForce(eq.CurrentToolRec);
+    return runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
+}
+
 void frmEquipment::comno_Click() {
     backToSetup();
 }
@@ -463,16 +481,10 @@ void frmEquipment::reject() {
             unload();
             return;
         }
-        EquipmentState& eq = equipmentState();
-        const PreRunSetup setup = preRunSetupFromHoleAndEquipment();
-        const RunPanelSettings panel =
-            runPanelFor(eq.CurrentToolRec, setup, settings().LoggingMethod, settings().DepthUnits);
-        const bool anotherTool = panel.StatusPanel3 != flow().preparedTool;
+        const bool anotherTool =
+            flow().preparedTool != toolInForce(equipmentState().CurrentToolRec);
         if (anotherTool) prepareTool();
-        flow().preparedTool = panel.StatusPanel3;
-        eq.LogDirection = panel.direction;
-        eq.AllowLogging = setup.allowlogging;
-        equipmentScreenHooks().showRunLeftUnanswered(panel, anotherTool);
+        equipmentScreenHooks().showRunLeftUnanswered(takeRunFromSetup(), anotherTool);
         unload();
     });
 }

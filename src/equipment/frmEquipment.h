@@ -21,6 +21,7 @@ class QCloseEvent;
 class QGroupBox;
 class QScrollBar;
 class QWidget;
+struct RunPanelSettings;
 
 namespace platform {
 class PictureBox;
@@ -118,6 +119,10 @@ class frmEquipment : public platform::Form, public platform::DefaultInstance<frm
     // The current tool made ready for its run: the mode chosen here, the decoding of its
     // sensors in that mode, and its caliper arm (if any) taken as closed.
     void prepareTool();
+    // What Yes and leaving without an answer both take from the setup for the run: its direction
+    // and whether it logs past the driller's depth, the current tool remembered as the one the run
+    // is prepared for, and the run panel and status bar texts for it.
+    RunPanelSettings takeRunFromSetup();
 
     QGroupBox* framesensorsView_ = nullptr;
     QWidget* frwhoopsView_ = nullptr;

@@ -557,12 +557,15 @@ TEST_F(frmEquipmentTest, LeftWithoutAnAnswerAfterAToolChangeTheRunIsPreparedForT
         ASSERT_EQ(equipmentState().ToolModeIndex, 2);
         ASSERT_EQ(equipmentState().SensorFormatType(2), 2);
 
-        // Left unanswered with the same tool, the run keeps the mode Yes chose.
+        // Left unanswered with the same tool, the run keeps the mode Yes chose, and the run
+        // panel and status bar read as Yes left them.
         screen.leftUnanswered.clear();
         showAnd([&](frmEquipment& w) { c.leave(w); });
         EXPECT_EQ(equipmentState().ToolModeIndex, 2);
         ASSERT_EQ(screen.leftUnanswered.size(), 1u);
         EXPECT_FALSE(screen.leftUnanswered[0].second);
+        ASSERT_EQ(screen.panels.size(), 1u);
+        EXPECT_EQ(screen.leftUnanswered[0].first, screen.panels[0]);
 
         // The setup's OK then chose a tool of one mode, counting on every sensor: its run logs
         // and decodes that mode, and the screens name it.
