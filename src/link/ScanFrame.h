@@ -12,6 +12,13 @@
 // run catches up with them. A frame that is complete when the wait ends is complete, even on the
 // last look. Bytes beyond the caller's buffer are read off the port but not stored, and the frame
 // is reported too long.
+//
+// With a backlog the count alone cannot tell a whole frame from a short one that the next frame's
+// first bytes made up to its length: what follows the frame does. The scans of one run all have
+// one length, so the byte behind a whole frame is the next frame's length byte, read at once to
+// confirm it and held for the next read; a frame whose rest came late and with nothing behind it
+// is whole once the line stays quiet for a moment, as it does between two frames (the rest of a
+// frame that made up a short one would follow at the line's pace).
 
 #include <QtGlobal>
 
@@ -29,6 +36,9 @@ enum class FrameOutcome {
     OverflowWhileWaiting,  // a look brought more than were missing and allowed behind
     TimeOut,               // the rest did not arrive in time
     TooLong,               // the frame is longer than the buffer; its bytes were read, not kept
+    // Complete by its count, but the byte behind it is no length byte of the run's scans: it may
+    // be a short frame made up by what came next, so it is no scan to keep.
+    NoScanBehind,
 };
 
 struct FrameRead {
@@ -36,9 +46,9 @@ struct FrameRead {
     int length = 0;   // L, the length byte
     int waiting = 0;  // bytes waiting at the last poll (the one that failed, for the reports)
     int count = 0;    // bytes of the frame read after the length byte
-    // The length the frame had to announce, when bytes left behind the frame before it said so
-    // (-1: any). A frame that announced another is no scan: an overflow at start.
-    int expected = -1;
+    // NoScanBehind: the byte that stood where the next length byte should (`waiting` then counts
+    // it and the bytes behind it).
+    int behind = -1;
 };
 
 constexpr int TimedFrameWaitMs = 200;
@@ -48,12 +58,17 @@ constexpr int PolledFrameSleepMs = 20;
 // loops' own buffers 50.
 constexpr int PolledFrameBufferBytes = 50;
 
-// The backlog a caller lets wait at the port, the frame being read included. The scans of one
-// run all have one length, so bytes left behind a frame must begin with that length again: junk
-// behind a frame is still an overflow, found by the next read.
+// How long the line must stay quiet behind a frame whose rest came late for the frame to count as
+// whole. The bytes of one frame follow each other at the line's pace (a millisecond apart at 9600
+// baud, a serial adapter passing them on in chunks of up to 16 ms); the next scan comes a sampling
+// interval later.
+constexpr int QuietBehindFrameMs = 20;
+
+// The backlog a caller lets wait at the port, the frame being read included, and what a read
+// confirming the frame before took of it.
 struct FrameQueue {
     int backlogBytes = 0;  // bytes that may wait at the port, this frame's among them
-    int nextLength = -1;   // the length the next frame must announce; -1: nothing was left behind
+    int heldLength = -1;   // the next frame's length byte, read behind the last frame; -1: none
 };
 
 // What the terminal driver holds for a reader (the Linux line discipline's buffer, 4096 bytes):
@@ -67,6 +82,7 @@ constexpr int PortBufferBytes = 4096;
 constexpr int MainRunBacklogBytes = PortBufferBytes - 256;
 
 // Reads one frame from the box's port (`linkState().VekPort`) into buffer(1..). With a queue, up
-// to `backlogBytes` may wait, this frame's included; without, any byte more is an overflow.
+// to `backlogBytes` may wait, this frame's included, and a complete frame is confirmed by what
+// follows it; without, any byte more is an overflow.
 FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer,
                         FrameQueue* queue = nullptr);

@@ -531,6 +531,7 @@ void frmDiagnostics::Diag_StartDataAcquisition() {
             case FrameOutcome::OverflowWhileWaiting:
             // A frame longer than the window's buffer is an overflow too.
             case FrameOutcome::TooLong:
+            case FrameOutcome::NoScanBehind:
                 overflow = true;
                 break;
         }

@@ -731,8 +731,8 @@ void drawAcceptedViews() {
 void drawWhenTheLineIsQuiet() {
     AcquireRunState& a = acquireRunState();
     if (!a.RedrawPending) return;
-    if (ComStatus(linkState().VekPort) > 0 &&
-        GetTickCount() - a.RedrawPendingSince < quint32(RedrawMaxDelayMs)) {
+    const bool nextScanArriving = ComStatus(linkState().VekPort) > 0 || a.Queue.heldLength >= 0;
+    if (nextScanArriving && GetTickCount() - a.RedrawPendingSince < quint32(RedrawMaxDelayMs)) {
         ++a.RedrawsSkipped;
         return;
     }
@@ -768,15 +768,16 @@ void noteBacklog(int waiting) {
     a.BacklogLeast = waiting;
 }
 
-// Bytes that are no scan stood where the next scan of the run should begin. The report names the
-// run's scan length, not the byte taken for a length, and reads that byte after the last scan.
+// Bytes that are no scan stood where the next scan of the run should begin, behind a frame of the
+// run's length that is therefore not kept (it may be a short scan the bytes made up). The report
+// reads that frame's bytes, then the byte that was no length byte.
 void takeBytesThatAreNoScan(const FrameRead& r) {
     DecodedScan& scan = decodedScan();
     scan.RxNotAScan = true;
-    scan.RxScanLength = qint16(r.expected);
+    scan.ScanBytesRead = qint16(std::min(r.count, DecodedScan::ScanBufferSize));
     if (scan.ScanBytesRead < DecodedScan::ScanBufferSize) {
         ++scan.ScanBytesRead;
-        scan.ScanBuffer(scan.ScanBytesRead) = r.length;
+        scan.ScanBuffer(scan.ScanBytesRead) = r.behind;
     }
 }
 
@@ -800,9 +801,13 @@ Batch takeWaitingScans() {
         // As at a port too full, the new length byte is read and what waits behind it is kept
         // for the report.
         const int port = linkState().VekPort;
-        const int waiting = ComStatus(port);
+        const int held = std::exchange(a.Queue.heldLength, -1);
+        const int waiting = ComStatus(port) + (held >= 0 ? 1 : 0);
         scan.RxBytesWaiting = qint16(std::clamp(waiting, 0, 32767));
-        if (waiting > 0) scan.RxScanLength = qint16(ComGetc(port));
+        if (held >= 0)
+            scan.RxScanLength = qint16(held);
+        else if (waiting > 0)
+            scan.RxScanLength = qint16(ComGetc(port));
         endCutShort("the scans came faster than the program could take them");
         endAsFault(1);
         return Batch::Leave;
@@ -831,14 +836,12 @@ Batch takeWaitingScans() {
                 break;
             case FrameOutcome::OverflowAtStart:
                 // Nothing of the new scan was stored: the buffer still holds the last whole one.
-                // Either the port is near full, or what stands where the next scan should begin
-                // announces another length than the run's scans: bytes that are no scan.
-                if (r.expected >= 0 && r.length != r.expected) {
-                    takeBytesThatAreNoScan(r);
-                    endCutShort(causeBytesAfterScan(r.expected));
-                } else {
-                    endCutShort("more scans waited at the port than it can hold");
-                }
+                endCutShort("more scans waited at the port than it can hold");
+                endAsFault(1);
+                return Batch::Leave;
+            case FrameOutcome::NoScanBehind:
+                takeBytesThatAreNoScan(r);
+                endCutShort(causeBytesAfterScan(r.length));
                 endAsFault(1);
                 return Batch::Leave;
             case FrameOutcome::OverflowWhileWaiting:
@@ -1048,13 +1051,18 @@ void reportLoopEnd() {
         logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
                CStr(int(scan.RxBytesWaiting) - 1) + " chars");
         setSpeedShown(0);
-        // The bytes waiting now follow the kept ones, as far as the buffer reaches; the drain
-        // discards the rest.
-        const int waiting = ComStatus(port);
-        for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i) {
+        // The bytes waiting now follow the kept ones, as far as the buffer reaches, the next
+        // scan's length byte first when it was read already; the drain discards the rest.
+        const auto keep = [&scan](int byte) {
+            if (scan.ScanBytesRead >= DecodedScan::ScanBufferSize) return;
             ++scan.ScanBytesRead;
-            scan.ScanBuffer(scan.ScanBytesRead) = ComGetc(port);
-        }
+            scan.ScanBuffer(scan.ScanBytesRead) = byte;
+        };
+        const int held = std::exchange(acquireRunState().Queue.heldLength, -1);
+        if (held >= 0) keep(held);
+        const int waiting = ComStatus(port);
+        for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i)
+            keep(ComGetc(port));
     }
     if (kind == 4) reportCurrentShutdown();
     if (kind == LinkLostKind) reportLinkLost();

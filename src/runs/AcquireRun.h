@@ -125,7 +125,8 @@ struct AcquireRunState {
     quint32 RedrawPendingSince = 0;
     qint32 RedrawsSkipped = 0;
     // Scans the box sent while the program was held up wait on the port, up to
-    // MainRunBacklogBytes; the next must announce the same length.
+    // MainRunBacklogBytes; a scan is kept only once what follows it shows it whole, and the next
+    // scan's length byte read to show it is held here.
     FrameQueue Queue{MainRunBacklogBytes};
     // The status displays of the batch of scans just taken (the tool current, the progress bar):
     // drawn once, with the newest scan.

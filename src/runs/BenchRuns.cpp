@@ -58,6 +58,8 @@ BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faul
             return BenchRead::Complete;
         case FrameOutcome::OverflowAtStart:
         case FrameOutcome::TooLong:
+        // A reading followed by bytes that are no scan may itself be short: it is not taken.
+        case FrameOutcome::NoScanBehind:
             faultKind = 1;
             link.VekLastStatus = -1;
             return BenchRead::Fault;

@@ -1,7 +1,9 @@
 // Taking length-framed scans off the port: what each poll finds decides the outcome.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "link/ScanFrame.h"
 #include "platform/SerialPort.h"
@@ -12,16 +14,18 @@
 namespace {
 
 // A line whose bytes arrive as a script says: so many more bytes have arrived by t ms after the
-// port opened. The bytes are the length byte, then 1, 2, 3, ... Looking at the line costs no
-// time: a reader that waits must sleep or block on the line. The looks are counted.
+// port opened. The bytes are the length byte, then 1, 2, 3, ..., or those given. Looking at the
+// line costs no time: a reader that waits must sleep or block on the line. The looks are counted.
 class TimedScript : public platform::SerialBackend {
   public:
-    TimedScript(platform::VirtualClock& clock, int length, std::map<int, int> arrivals, int& looks)
+    TimedScript(platform::VirtualClock& clock, int length, std::map<int, int> arrivals, int& looks,
+                std::vector<int> bytes = {})
         : clock_(clock),
           length_(length),
           arrivals_(std::move(arrivals)),
           looks_(looks),
-          opened_(clock.elapsedMs()) {}
+          opened_(clock.elapsedMs()),
+          bytes_(std::move(bytes)) {}
     bool open(int) override { return true; }
     void close() override {}
     bool write(const QByteArray&) override { return true; }
@@ -31,6 +35,7 @@ class TimedScript : public platform::SerialBackend {
     }
     int readByte() override {
         if (read_ >= arrived()) return -1;
+        if (!bytes_.empty()) return bytes_[size_t(read_++)];
         return read_++ == 0 ? length_ : read_ - 1;
     }
     void flush() override { read_ = arrived(); }
@@ -49,8 +54,20 @@ class TimedScript : public platform::SerialBackend {
     std::map<int, int> arrivals_;
     int& looks_;
     qint64 opened_;
+    std::vector<int> bytes_;
     int read_ = 0;
 };
+
+// The bytes of a line of frames: each its length byte, then that many bytes counting up from
+// `first` (so that frames can be told apart).
+std::vector<int> frames(std::initializer_list<std::pair<int, int>> lengthAndFirst) {
+    std::vector<int> out;
+    for (const auto& [length, first] : lengthAndFirst) {
+        out.push_back(length);
+        for (int k = 0; k < length; ++k) out.push_back((first + k) % 256);
+    }
+    return out;
+}
 
 struct FrameCase {
     const char* what;
@@ -61,6 +78,8 @@ struct FrameCase {
     int count;
     int waiting;
     int backlog = 0;  // bytes allowed to wait, the frame's own included (0: no backlog)
+    // The bytes of the line (empty: the length byte, then 1, 2, 3, ...).
+    std::vector<int> bytes = {};
 };
 
 class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<FrameCase> {
@@ -69,9 +88,9 @@ class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<Fr
         platform::setSerialBackendFactory({});
         TarvikTest::TearDown();
     }
-    void playOnComPort(int length, std::map<int, int> arrivals) {
-        platform::setSerialBackendFactory([this, length, arrivals](int, const QString&) {
-            return std::make_unique<TimedScript>(clock(), length, arrivals, looks);
+    void playOnComPort(int length, std::map<int, int> arrivals, std::vector<int> bytes = {}) {
+        platform::setSerialBackendFactory([this, length, arrivals, bytes](int, const QString&) {
+            return std::make_unique<TimedScript>(clock(), length, arrivals, looks, bytes);
         });
         ASSERT_EQ(ComOpen("COM", 2, 115200, 8, 1, 1, 8192, 8192), 2);
         linkState().VekPort = 2;
@@ -82,7 +101,7 @@ class ScanFrameTest : public TarvikTest, public ::testing::WithParamInterface<Fr
 
 TEST_P(ScanFrameTest, Outcome) {
     const FrameCase& c = GetParam();
-    playOnComPort(c.length, c.arrivals);
+    playOnComPort(c.length, c.arrivals, c.bytes);
     OneBasedBuffer<qint32> buffer(c.wait == FrameWait::Timed ? 1000 : 50, -7);
     FrameQueue queue{c.backlog};
     const FrameRead r = ReadScanFrame(c.wait, buffer, c.backlog > 0 ? &queue : nullptr);
@@ -120,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::Complete,
                   20,
                   42,
-                  42},
+                  42,
+                  frames({{20, 1}, {20, 1}})},
         FrameCase{"one byte more than a scan queued",
                   FrameWait::Timed,
                   20,
@@ -136,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                   FrameOutcome::Complete,
                   20,
                   31,
-                  42},
+                  42,
+                  frames({{20, 1}, {20, 1}})},
         FrameCase{"the rest comes with more than a scan behind it",
                   FrameWait::Timed,
                   20,
@@ -216,19 +237,97 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::NamedByWhat());
 
 TEST_F(ScanFrameTest, BytesLeftBehindAFrameMustBeginTheNextScanOfTheSameLength) {
-    // Three bytes behind a frame of 20: the first of them would announce a frame of 21.
+    // Three bytes behind a frame of 20: the first of them would announce a frame of 21. The frame
+    // before them is not taken: it may be a short one that they made up.
     playOnComPort(20, {{0, 24}});
     OneBasedBuffer<qint32> buffer(1000, -7);
     FrameQueue queue{42};
     const FrameRead first = ReadScanFrame(FrameWait::Timed, buffer, &queue);
-    ASSERT_EQ(first.outcome, FrameOutcome::Complete);
+    EXPECT_EQ(first.outcome, FrameOutcome::NoScanBehind);
     EXPECT_EQ(first.count, 20);
-    EXPECT_EQ(queue.nextLength, 20);
-    const FrameRead second = ReadScanFrame(FrameWait::Timed, buffer, &queue);
-    EXPECT_EQ(second.outcome, FrameOutcome::OverflowAtStart);
-    EXPECT_EQ(second.length, 21);
-    EXPECT_EQ(second.waiting, 3);
-    EXPECT_EQ(queue.nextLength, -1);
+    EXPECT_EQ(first.behind, 21);
+    EXPECT_EQ(first.waiting, 3);
+    EXPECT_EQ(queue.heldLength, -1);
+}
+
+// A short scan made up to its length by the next frame's first bytes is no scan: what follows it
+// tells, however the next frame's bytes come. A whole scan of the same line is taken, the length
+// byte behind it held for the next read.
+TEST_F(ScanFrameTest, AShortScanMadeUpByTheNextFrameIsToldByWhatFollowsIt) {
+    struct LineCase {
+        const char* what;
+        std::vector<int> bytes;
+        std::map<int, int> arrivals;
+        FrameOutcome outcome;
+        int behind;  // the byte taken for the next length (NoScanBehind)
+        int held;    // the length byte held for the next read
+    };
+    // A scan of 14 bytes one short (its last byte lost), then whole ones 120 ms apart.
+    std::vector<int> shortThenWhole = frames({{14, 100}, {14, 200}, {14, 300}});
+    shortThenWhole.erase(shortThenWhole.begin() + 14);
+    const LineCase cases[] = {
+        {"the next frame comes whole",
+         shortThenWhole,
+         {{0, 14}, {120, 15}},
+         FrameOutcome::NoScanBehind,
+         200,
+         -1},
+        {"the next frame's length byte alone, its rest 1 ms later",
+         shortThenWhole,
+         {{0, 14}, {120, 1}, {121, 14}},
+         FrameOutcome::NoScanBehind,
+         200,
+         -1},
+        {"both waiting when the program looks",
+         shortThenWhole,
+         {{0, 29}},
+         FrameOutcome::NoScanBehind,
+         200,
+         -1},
+        {"a whole scan split, the line quiet behind it",
+         frames({{14, 100}, {14, 200}}),
+         {{0, 8}, {30, 7}, {120, 15}},
+         FrameOutcome::Complete,
+         -1,
+         -1},
+        {"a whole scan split, the next one right behind it",
+         frames({{14, 100}, {14, 200}}),
+         {{0, 8}, {30, 7}, {31, 15}},
+         FrameOutcome::Complete,
+         -1,
+         14},
+        {"whole scans waiting back to back",
+         frames({{14, 100}, {14, 200}}),
+         {{0, 30}},
+         FrameOutcome::Complete,
+         -1,
+         14},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        playOnComPort(14, c.arrivals, c.bytes);
+        OneBasedBuffer<qint32> buffer(1000, -7);
+        FrameQueue queue{MainRunBacklogBytes};
+        const FrameRead r = ReadScanFrame(FrameWait::Timed, buffer, &queue);
+        ASSERT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.count, 14);
+        EXPECT_EQ(r.behind, c.behind);
+        EXPECT_EQ(queue.heldLength, c.held);
+        if (c.outcome == FrameOutcome::NoScanBehind) {
+            // The report counts the bytes behind the frame, the one taken for a length first.
+            EXPECT_EQ(r.waiting, 14);
+            continue;
+        }
+        // The scan taken is the first frame's, byte for byte.
+        for (int k = 1; k <= 14; ++k) ASSERT_EQ(buffer(k), 99 + k) << k;
+        clock().elapse(200);
+        const FrameRead next = ReadScanFrame(FrameWait::Timed, buffer, &queue);
+        EXPECT_EQ(next.outcome, FrameOutcome::Complete);
+        EXPECT_EQ(next.length, 14);
+        EXPECT_EQ(next.count, 14);
+        EXPECT_EQ(buffer(1), 200);
+        EXPECT_EQ(buffer(14), 213);
+    }
 }
 
 TEST_F(ScanFrameTest, AFrameWithABacklogLooksAtTheLineNoMoreOftenThanWithout) {
@@ -239,7 +338,7 @@ TEST_F(ScanFrameTest, AFrameWithABacklogLooksAtTheLineNoMoreOftenThanWithout) {
     playOnComPort(20, {{0, 21}});
     EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
     EXPECT_EQ(looks, 1);
-    EXPECT_EQ(queue.nextLength, -1);
+    EXPECT_EQ(queue.heldLength, -1);
 
     // The rest of the frame arrives a millisecond later, first alone, then with the next scan's
     // first bytes behind it: the bytes behind cost no look of their own.
@@ -248,10 +347,10 @@ TEST_F(ScanFrameTest, AFrameWithABacklogLooksAtTheLineNoMoreOftenThanWithout) {
     const int looksAlone = looks;
     EXPECT_GE(looksAlone, 2);
     queue = FrameQueue{MainRunBacklogBytes};
-    playOnComPort(20, {{0, 11}, {1, 15}});
+    playOnComPort(20, {{0, 11}, {1, 15}}, frames({{20, 1}, {20, 1}}));
     EXPECT_EQ(ReadScanFrame(FrameWait::Timed, buffer, &queue).outcome, FrameOutcome::Complete);
-    EXPECT_EQ(queue.nextLength, 20);
-    EXPECT_EQ(looks, looksAlone);
+    EXPECT_EQ(queue.heldLength, 20);
+    EXPECT_LE(looks, looksAlone);
 }
 
 TEST_F(ScanFrameTest, PolledWaitSleeps20msAfterEveryLookAndTimedWaitGivesUpAt200ms) {

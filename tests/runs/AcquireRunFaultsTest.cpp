@@ -219,6 +219,60 @@ TEST_F(AcquireRunTest, BytesThatAreNoScanAreReportedAgainstTheRunsScanLength) {
     }
 }
 
+// A scan that arrives short is made up to its length by the next frames' first bytes, which come
+// within the wait for its rest (10 m/min by 2 cm: a frame every 120 ms). It is not kept: the run
+// ends on the bytes behind it, and every scan on file is one the box sent, as it sent it.
+TEST_F(AcquireRunTest, AShortScanMadeUpByTheNextFrameIsNeverOnFile) {
+    constexpr int shortFrame = 30;
+    // Every frame from the thirtieth on is short; one short of eight bytes is made up by two of
+    // the next frames, which the box sends within the wait when the winch goes faster.
+    const struct {
+        int tail;
+        double speed;  // metres a minute
+    } cases[] = {{1, 10.0}, {8, 20.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        prepare();
+        veksim::Faults faults;
+        faults.fromFrame = shortFrame;
+        faults.missingTail = c.tail;
+        veksim::VekBox& box = boxFor("K101", faults, veksim::BoxModel::Vek4, c.speed, 20.0);
+        depthSampling(2.0f);
+        stopAfter(box, 20000);
+        const size_t before = msgbox.shown().size();
+        msgbox.expect(vbOK, "the box sent bytes that are not a scan after a scan of 14 bytes");
+        start();
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(stopPressedAtMs, -1);
+        EXPECT_EQ(decodedScan().OverflowType, 1);
+        EXPECT_EQ(screen.windows, QStringList{"frmBufferOverflow"});
+
+        // The file holds the frames the box sent before the short one, from the first recorded
+        // (the third decoded arms the depth step), each at the depth the box sent.
+        const std::vector<double> depths = fileDepths(runFile(1));
+        std::vector<double> sent;
+        for (const veksim::SentDataFrame& f : box.dataFramesSent())
+            if (f.number >= 4 && f.number < shortFrame) sent.push_back(f.depthCount * 0.0025);
+        ASSERT_EQ(depths.size(), sent.size());
+        for (size_t i = 0; i < sent.size(); ++i) ASSERT_NEAR(depths[i], sent[i], 0.0006) << i;
+        // Each with the current and voltage the box sent: those of the first.
+        const auto layout = readableRunFile(runFile(1));
+        ASSERT_TRUE(layout);
+        const QByteArray all = platform::readWholeFile(runFile(1));
+        const qint64 trailer = 8 + 4 * qint64(layout->channels);
+        const QByteArray first = all.mid(layout->scanOffset(1) + trailer, 4);
+        for (qint64 n = 1; n <= layout->scans; ++n)
+            ASSERT_EQ(all.mid(layout->scanOffset(n) + trailer, 4), first) << "scan " << n;
+        // The message counts the scans on file.
+        EXPECT_EQ(acquireRunState().RunScans, qint32(sent.size()));
+        ASSERT_EQ(msgbox.shown().size(), before + 1);
+        EXPECT_TRUE(
+            msgbox.shown().back().prompt.endsWith("keeps the " + QString::number(sent.size()) +
+                                                  " scans of this run received before it ended."))
+            << msgbox.transcript().toStdString();
+    }
+}
+
 TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     veksim::VekBox& box = boxFor("K101");
     timeSampling(0.5f);
