@@ -138,14 +138,17 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     ++scan.ScansReceived;
     a.LastScanTick = GetTickCount();
     Vek_GetSonicValues(buffer);
+    // A status change ends the run; the log and the end say what the box sent. The frame is not
+    // shown, kept or drawn: either the box changed its status, or the frame was read out of step
+    // with the box and its status, depth, current and waveforms came from the wrong places.
+    noteStatusChange();
+    if (link.VekLastStatus != link.VekExpectedStatus) return;
     if (scan.DepthPlausible) {
         // The run's time goes on by each decoded frame's step, so that the file's scans carry the
         // time elapsed and its time span is the run's.
         const qint64 sum = qint64(scan.RunTime) + scan.ScanTimeStep;
         scan.RunTime = qint32(std::min<qint64>(sum, std::numeric_limits<qint32>::max()));
     }
-    // A status change ends the run; the log and the end say what the box sent.
-    noteStatusChange();
     FilterSonicWaveforms();
     showVekCurrentOnMainScreen();
     shutDownOnHighCurrent();

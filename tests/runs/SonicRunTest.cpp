@@ -342,15 +342,16 @@ TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile
     ASSERT_EQ(msgbox.shown().size(), 1u);
 
     // The box sent frames 1 to 7, the seventh with the new status; the run read each, kept all
-    // but the first two, and the file holds every one it kept.
+    // but the first two and the seventh, and the file holds every one it kept.
     std::vector<int> sent;
     for (const veksim::SentSonicFrame& frame : box.sonicFramesSent()) sent.push_back(frame.number);
     EXPECT_EQ(sent, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(decodedScan().ScansReceived, 7);
-    EXPECT_EQ(acquireRunState().RunScans, 5);
-    EXPECT_EQ(scansOnFile(sonicFile(1)), 5);
+    EXPECT_EQ(acquireRunState().RunScans, 4);
+    EXPECT_EQ(scansOnFile(sonicFile(1)), 4);
+    EXPECT_EQ(sonicScreen.rows.size(), 4);
     EXPECT_TRUE(msgbox.shown()[0].prompt.endsWith(
-        "The run file ABC-001_SON_01.trv keeps the 5 scans of this run received before it ended."))
+        "The run file ABC-001_SON_01.trv keeps the 4 scans of this run received before it ended."))
         << msgbox.transcript().toStdString();
 
     const QStringList log = loggedTexts();
@@ -418,6 +419,48 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFrameEndTheRunCutShortWithTheFram
         EXPECT_EQ(heading, "LOGGING RUN ENDED BEFORE STOP");
         EXPECT_FALSE(box.toolPowered());
     }
+}
+
+// Three bytes that are no frame come behind the fifth frame while the program is held up (the
+// screen busy for 3.5 s from the third frame's row on): the frames wait back to back, and the frame
+// read after the fifth begins with those bytes. Its status byte comes from another place: it is not
+// kept, and the run ends on the status it gave. Every scan on file is a frame the box sent, as it
+// sent it.
+TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
+    veksim::Faults f;
+    f.fromFrame = 5;
+    f.extraAtStart = 3;
+    veksim::VekBox& box = sonicBox(f, 6.0);
+    timeSampling(1.0f);
+    sonicScreen.afterDraw = [this] {
+        if (sonicScreen.rows.size() == 1) clock().elapse(3500);
+    };
+    forceEndAfter(30000);
+    msgbox.expect(vbOK, "the box's status changed: it sent status byte 0 where its idle status");
+    startSonic();
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(
+        loggedTexts().contains("Run ended before Stop : the box's status changed: it sent "
+                               "status byte 0 where its idle status 145 was expected"));
+
+    // Frames 3 to 5 are on file, each with the depth, time step and current the box sent.
+    const auto layout = readableRunFile(sonicFile(1));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->scans, 3);
+    const QByteArray all = platform::readWholeFile(sonicFile(1));
+    for (qint64 n = 1; n <= layout->scans; ++n) {
+        SCOPED_TRACE(n);
+        const veksim::SentSonicFrame& sent = box.sonicFramesSent()[size_t(n + 1)];
+        ASSERT_EQ(sent.number, n + 2);
+        RecordReader r(all.mid(layout->scanOffset(n), int(layout->scanLength)));
+        EXPECT_NEAR(r.i32(0) * 0.001, sent.depthCount * 0.0025, 0.0006);
+        EXPECT_EQ(r.i32(4), sent.timeStep);
+        EXPECT_NEAR(r.i16(int(layout->scanLength) - 20), box.config().tool.currentMa, 0.5);
+    }
+    EXPECT_TRUE(msgbox.shown().back().prompt.endsWith(
+        "keeps the 3 scans of this run received before it ended."))
+        << msgbox.transcript().toStdString();
 }
 
 TEST_F(SonicRunTest, AScanTheDiskRefusesEndsTheRunCutShortWithTheScansBeforeItOnFile) {
