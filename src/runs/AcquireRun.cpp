@@ -573,12 +573,10 @@ void refresh() {
         splitMinutes(run.RemainingMinutes, run.RemainingHours, run.RemainingMinutesPart);
 }
 
-// A time run's box that has fallen silent: a warning in the status bar and the data lamp idle,
-// until scans come again.
-void watchTimeRunSilence() {
+}  // namespace
+
+void watchSilence(int limit) {
     AcquireRunState& a = acquireRunState();
-    if (depthRun()) return;
-    const int limit = timeRunSilenceWarningMs(settings().SamplingInterval);
     const bool silent = GetTickCount() - a.LastScanTick >= quint32(limit);
     if (silent == a.SilenceShown) return;
     a.SilenceShown = silent;
@@ -595,13 +593,15 @@ void watchTimeRunSilence() {
     bar.changed();
 }
 
-void endTimeRunSilence() {
+void endSilenceWarning() {
     AcquireRunState& a = acquireRunState();
     if (!a.SilenceShown) return;
     a.SilenceShown = false;
     linkScreen().StatusText = a.StatusTextBeforeSilence;
     linkScreen().changed();
 }
+
+namespace {
 
 // The deviation tool's trace after an accepted scan.
 void addBullseyePoint() {
@@ -887,7 +887,8 @@ void readScansUntilTheRunEnds() {
         if (batch == Batch::Lost) break;
         drawWhenTheLineIsQuiet();
         refresh();
-        watchTimeRunSilence();
+        // A depth run's box is silent while the winch stands; a time run's sends on.
+        if (!depthRun()) watchSilence(timeRunSilenceWarningMs(settings().SamplingInterval));
         // The one yield of a pass. With nothing on the line the loop sleeps until bytes arrive,
         // a window event or timer is due (Stop among them), or the next refresh is near.
         if (batch == Batch::Empty)
@@ -921,7 +922,7 @@ void endOfRun() {
     const int port = linkState().VekPort;
     const qint16 kind = scan.OverflowType;
 
-    endTimeRunSilence();
+    endSilenceWarning();
     reportLoopEnd();
     step(8);
     if (ComStatus(port) > 0) Com_Flush(port, 1);

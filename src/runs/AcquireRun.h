@@ -230,6 +230,11 @@ void noteCurrentShutdown();
 // Appends the decoded scan with `save` when recording; a refused write is logged, the partial
 // scan cut off and the run ended as a fault (false), cut short.
 bool saveScanToRunFile(void (*save)());
+// A box silent for `limitMs` since its last scan: a warning in the status bar (over the time
+// texts), the data lamp idle and a red line in the event log, until scans come again.
+void watchSilence(int limitMs);
+// The status bar's text before the warning back, at the end of a run.
+void endSilenceWarning();
 // The three red lines of a tool-current shutdown; the speed shows 0.
 void reportCurrentShutdown();
 // The three red lines alone (the bench runs have no speed).

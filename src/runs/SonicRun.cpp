@@ -243,6 +243,9 @@ void frameLoop() {
             }
             screen().setStopEnabled(true);
         }
+        // The tool shoots on its own clock, whatever the sampling: a stream silent for three
+        // shots has stopped, and the operator is told as in a time run.
+        watchSilence(timeRunSilenceWarningMs(run.SonicFiringRate));
         Wait(40);
         if (!run.LoggingActive) Vek_ShowDepthSpeed();
         DoEvents();
@@ -331,6 +334,7 @@ void Vek_AcquireData_Sonic() {
             frameLoop();
         }
     }
+    endSilenceWarning();
     // Named while the current that ended the run is still the one read: the power-down zeroes it.
     if (decodedScan().OverflowType == 4) reportCurrentShutdown();
     if (decodedScan().OverflowType == LinkLostKind) reportLinkLost();

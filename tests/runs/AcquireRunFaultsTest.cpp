@@ -452,33 +452,16 @@ TEST_F(AcquireRunTest, ASilentBoxInATimeRunIsShownUntilScansComeAgain) {
     veksim::VekBox& box = boxFor("K101", faults);
     timeSampling(1.0f);
     linkScreen().StatusText = " Vek4 on COM1";
-    // Watches the status bar; once the warning shows, the stream comes back.
-    auto warnedAt = std::make_shared<qint64>(-1);
-    auto lastScanAt = std::make_shared<qint64>(-1);
-    auto cleared = std::make_shared<bool>(false);
-    auto scansBefore = std::make_shared<qint32>(0);
-    clock().addListener([&box, warnedAt, lastScanAt, cleared, scansBefore](qint64 now) {
-        const qint32 scans = decodedScan().ScansReceived;
-        if (*warnedAt < 0) {
-            if (scans != *scansBefore) *lastScanAt = now;
-            *scansBefore = scans;
-            if (linkScreen().StatusText.startsWith(" No data from the Vek for 3 s")) {
-                *warnedAt = now;
-                EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
-                box.faults().streamStops = false;
-            }
-        } else if (!*cleared && linkScreen().StatusText == " Vek4 on COM1") {
-            *cleared = scans > *scansBefore;
-        }
-    });
+    // Once the warning shows, the stream comes back.
+    const auto seen = watchForSilence(box, " No data from the Vek for 3 s", " Vek4 on COM1");
     stopAfter(box, 20000);
     start();
 
-    ASSERT_GE(*warnedAt, 0) << "no warning";
+    ASSERT_GE(seen->warnedAt, 0) << "no warning";
     // Three sampling intervals after the last scan, not before.
-    EXPECT_GE(*warnedAt - *lastScanAt, 2900);
-    EXPECT_LE(*warnedAt - *lastScanAt, 3700);
-    EXPECT_TRUE(*cleared);
+    EXPECT_GE(seen->warnedAt - seen->lastScanAt, 2900);
+    EXPECT_LE(seen->warnedAt - seen->lastScanAt, 3700);
+    EXPECT_TRUE(seen->cleared);
     EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1");
     EXPECT_EQ(decodedScan().OverflowType, 0);
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});

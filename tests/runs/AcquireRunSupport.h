@@ -316,5 +316,40 @@ class AcquireRunTest : public AcquireRunWorld {
             });
     }
 
+    // What a watch of the status bar saw of a box that fell silent (times on the test clock).
+    struct SilenceSeen {
+        qint64 warnedAt = -1;    // the warning showed (the data lamp idle with it)
+        qint64 lastScanAt = -1;  // the last scan before it
+        bool cleared = false;    // the bar's text came back with the next scans
+    };
+    // Watches the status bar of a run whose box falls silent: once a text starting with
+    // `warning` shows, the box sends again; the bar showed `before` until then.
+    std::shared_ptr<SilenceSeen> watchForSilence(veksim::VekBox& box, const QString& warning,
+                                                 const QString& before) {
+        // A watch of an earlier run of the same case stays quiet.
+        if (silenceToken) *silenceToken = false;
+        silenceToken = std::make_shared<bool>(true);
+        auto seen = std::make_shared<SilenceSeen>();
+        auto scansBefore = std::make_shared<qint32>(0);
+        clock().addListener(
+            [&box, seen, scansBefore, warning, before, token = silenceToken](qint64 now) {
+                if (!*token) return;
+                const qint32 scans = decodedScan().ScansReceived;
+                if (seen->warnedAt < 0) {
+                    if (scans != *scansBefore) seen->lastScanAt = now;
+                    *scansBefore = scans;
+                    if (linkScreen().StatusText.startsWith(warning)) {
+                        seen->warnedAt = now;
+                        EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Data), lampGrey());
+                        box.faults().streamStops = false;
+                    }
+                } else if (!seen->cleared && linkScreen().StatusText == before) {
+                    seen->cleared = scans > *scansBefore;
+                }
+            });
+        return seen;
+    }
+
     testing_support::BoxPorts ports{clock()};
+    std::shared_ptr<bool> silenceToken;
 };

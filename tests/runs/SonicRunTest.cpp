@@ -513,6 +513,41 @@ TEST_F(SonicRunTest, ABoxThatStopsSendingShowsSpeedZeroSoThatStopWorks) {
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 
+// The tool shoots every firing interval however the run is sampled: a stream silent for three
+// shots is told as a time run's silent box is, until frames come again.
+TEST_F(SonicRunTest, AStreamThatStopsIsShownUntilFramesComeAgain) {
+    for (const bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "depth" : "time");
+        prepare();
+        setSonicScreen(&sonicScreen);
+        eq().CurrentWinchRec.CableLength = 400;
+        veksim::Faults faults;
+        faults.streamStops = true;
+        faults.fromFrame = 5;
+        veksim::VekBox& box = sonicBox(faults, depth ? 6.0 : 0.0);
+        if (depth)
+            depthSampling(5.0f);
+        else
+            timeSampling(0.5f);
+        linkScreen().StatusText = " Vek4 on COM1";
+        const qsizetype logBefore = loggedTexts().size();
+        // Once the warning shows, the stream comes back.
+        const auto seen = watchForSilence(
+            box, " No data from the Vek for 3 s - check the cable and the box", " Vek4 on COM1");
+        stopAfter(box, 20000, [&box] { box.setWinchSpeed(0); });
+        startSonic();
+
+        ASSERT_GE(seen->warnedAt, 0) << "no warning";
+        // Three shots of a second after the last frame (not three sampling intervals), not before.
+        EXPECT_GE(seen->warnedAt - seen->lastScanAt, 2900);
+        EXPECT_LE(seen->warnedAt - seen->lastScanAt, 3200);
+        EXPECT_TRUE(seen->cleared);
+        EXPECT_EQ(loggedTexts().mid(logBefore).filter("No data from the Vek for 3 s").size(), 1);
+        EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1");
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    }
+}
+
 TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     sonicBox();
     timeSampling(1.0f);
