@@ -9,6 +9,18 @@
 
 #include "core/BoxNumbers.h"
 
+// The most paper a printout may take: a kilometre (100,000 cm), over three thousand pages and
+// more than a box of fan-fold paper. Each page draws every log's whole trace, a point every
+// 0.25 mm, four million of them a log at this length; at a fine scale a long run asks for more
+// (150,000 s at 0.01 s a centimetre is 150 km of paper), which no printout is made of.
+constexpr double kMostPrintedMm = 1.0e6;
+
+// The most lines one family of grid lines (minor or major, across or down) draws on the page
+// preview: more than any grid asks for (2000 on a 287 mm page are 0.14 mm apart, finer than the
+// preview's pixels), and a damaged record's division of a millionth cannot stall the preview.
+// The printout draws no more than the page has device pixels.
+constexpr int kMaxGridLines = 2000;
+
 // What a number of the print settings stands for.
 enum class PageNumber {
     Range,     // an end of the printed range: metres, feet or seconds

@@ -5,6 +5,7 @@
 
 #include "core/FeetAndMetres.h"
 #include "platform/Numbers.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintPage.h"
 #include "printing/PrintWindowModel.h"
 

@@ -19,11 +19,6 @@ float printedPerMm();
 // How long the printed range is on paper (mm): 0 for a range that ends before it starts, or for
 // no scale.
 double printedLengthMm();
-// The most paper a printout may take: a kilometre (100,000 cm), over three thousand pages and
-// more than a box of fan-fold paper. Each page draws every log's whole trace, a point every
-// 0.25 mm, four million of them a log at this length; at a fine scale a long run asks for more
-// (150,000 s at 0.01 s a centimetre is 150 km of paper), which no printout is made of.
-constexpr double kMostPrintedMm = 1.0e6;
 
 // Prints the single-panel log. False when nothing or not all of it reached the printer: the
 // operator has been told why.

@@ -11,12 +11,6 @@
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 
-// The most lines one family of grid lines (minor or major, across or down) draws on the page
-// preview: more than any grid asks for (2000 on a 287 mm page are 0.14 mm apart, finer than the
-// preview's pixels), and a damaged record's division of a millionth cannot stall the preview.
-// The printout draws no more than the page has device pixels.
-constexpr int kMaxGridLines = 2000;
-
 // A device pixel, held a thousand million pixels out (2.6 km of paper at 9600 dpi): nothing a
 // page shows moves, while a point no int holds (a track edge typed 1e30 cm out) stands there, and
 // the canvas still has room to add to it. No number is pixel 0.
