@@ -409,10 +409,14 @@ void exportBatchFiles(LasExportStatus& status) {
                           st.ChanUnits(i).trimmed().compare(settings.ExportLogUnits(e).trimmed(),
                                                             Qt::CaseInsensitive) == 0)))
                         found = i;
-                if (!found)
+                if (!found) {
                     all = false;
-                else
+                } else {
                     settings.ExportLogChannel(e) = qint16(found + 1);
+                    // Under this file's own units, as its export alone gives them: a run in feet
+                    // has its speed in feet a minute whatever the batch's first file holds.
+                    settings.ExportLogUnits(e) = lasEntryUnits(found, calibrated);
+                }
             }
             const float first = st.logData(1, 1, 1);
             const float last = st.logData(1, 1, st.ScanCount);

@@ -47,16 +47,16 @@ void fillEntries() {
     const auto own = [&](int i) { return st.ChanUnits(i).trimmed(); };
     for (int i = 2; i <= n - 3; ++i) {
         const bool calibrated = st.ChanCalibrated(i);
-        if (calibrated) appendEntry(i, st.ChanUnits(i), own(i), true);
+        if (calibrated) appendEntry(i, lasEntryUnits(i, true), own(i), true);
         // The counts row of a calibrated sensor says so beside its calibrated row; a sensor with
         // no calibration has this row alone, in "CPS" as everywhere else it is shown.
         if (!deviation)
-            appendEntry(i, QStringLiteral("CPS"),
+            appendEntry(i, lasEntryUnits(i, false),
                         calibrated ? QStringLiteral("counts/sec") : QStringLiteral("CPS"), false);
     }
-    if (n >= 2) appendEntry(1, st.ChanUnits(1), own(1), false);
+    if (n >= 2) appendEntry(1, lasEntryUnits(1, false), own(1), false);
     for (int i = std::max(n - 2, 2); i <= n - 1; ++i)
-        appendEntry(i, st.ChanUnits(i), own(i), false);
+        appendEntry(i, lasEntryUnits(i, false), own(i), false);
 }
 
 void showRows(bool batch) {
@@ -70,6 +70,12 @@ void showRows(bool batch) {
 }
 
 }  // namespace
+
+QString lasEntryUnits(int i, bool calibrated) {
+    const LoadedLogStore& st = loadedLogStore();
+    const bool sensor = i >= 2 && i <= st.ChanCount - 3;
+    return sensor && !calibrated ? QStringLiteral("CPS") : st.ChanUnits(i);
+}
 
 QString lasLogRowText(int k, bool batch) {
     const LasExportSettings& s = lasExportSettings();

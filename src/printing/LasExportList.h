@@ -30,6 +30,9 @@ LasExportList& lasExportList();
 void GetLogList(bool batch = false);
 // No entries and no rows: a file the window cannot export offers nothing to tick.
 void clearLogList();
+// The units an entry of channel-table entry i exports under, as the loaded file's own list gives
+// them: a sensor's (or the current's) counts in "CPS", anything else in its channel's units.
+QString lasEntryUnits(int i, bool calibrated);
 // Rebuilds the rows from the entries' current ticks and filters.
 void UpdateLoglist(bool batch = false);
 // The text of row k (from 1): name, units and filter ("None", or "3 pt") in columns.

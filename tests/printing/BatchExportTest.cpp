@@ -1,9 +1,11 @@
 // The batch export over a project of recorded runs: which tools and files it offers, the order
 // it exports in, and what each file's row says.
 
+#include <QCryptographicHash>
 #include <QtEndian>
 
 #include "LasExportFixture.h"
+#include "core/Settings.h"
 #include "datafiles/RunFileFixture.h"
 #include "platform/BinaryFile.h"
 #include "printing/BatchExport.h"
@@ -152,6 +154,17 @@ TEST_F(BatchExportTest, ExportsInAddingOrderGoesOnPastAFileWithoutScansAndShowsT
     EXPECT_TRUE(up.contains("~A     Depth          S1          S3\r\n"));
     EXPECT_TRUE(QFile::exists(projectFile("BH1_GAMMA_01.LAS")));
     EXPECT_FALSE(QFile::exists(projectFile("BH3_GAMMA_01.LAS")));
+    // Runs logged in metres export to the bytes they always have.
+    for (const auto& [name, sha] :
+         {std::pair{"BH2_GAMMA_01.LAS",
+                    "0ff4dbbe0ad66c59de9002cc15713d316a8101949c27bfaa4a5a7a31c583f323"},
+          std::pair{"BH1_GAMMA_01.LAS",
+                    "583119d7528f12ca7e1e7601dc5149b16c69e1a42796ae8c7ab0403f71d1f8a8"}})
+        EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(fileBytes(projectFile(name)),
+                                                               QCryptographicHash::Sha256)
+                                          .toHex()),
+                  sha)
+            << name;
 }
 
 TEST_F(BatchExportTest, AFileLackingATickedLogIsRejectedAndADeviationFileHasNoCountsRows) {
@@ -211,6 +224,37 @@ TEST_F(BatchExportTest, ACalibratedLogTickedIsRejectedInAFileWhereItWasRecordedU
     EXPECT_TRUE(done[0].startsWith("BH1_GAMMA_01.trv\\t  Done")) << done[0].toStdString();
     EXPECT_EQ(done[1], "BH2_GAMMA_01.trv\\t  Reject\\t Logs differ");
     EXPECT_FALSE(QFile::exists(projectFile("BH2_GAMMA_01.LAS")));
+}
+
+// A run logged in feet after one logged in metres is exported under its own units, speed in feet
+// a minute included: its file is the one it gets exported first or alone.
+TEST_F(BatchExportTest, EachFileIsExportedUnderItsOwnUnits) {
+    screen.speed = 12.5;
+    record("BH1_GAMMA_01.trv");
+    settings().DepthUnits = DepthUnits::Feet;
+    record("BH2_GAMMA_01.trv");
+    const QStringList logs = {"S1 \\t   CPS\\t   None", "Speed \\t   M/min\\t   None",
+                              "Speed \\t   FT/Min\\t   None"};
+    prepare(1, {"BH2_GAMMA_01.trv"}, logs);
+    ASSERT_EQ(tickedLogCount(), 2);
+    exportBatchFiles(status);
+    const QString las = projectFile("BH2_GAMMA_01.LAS");
+    const QByteArray alone = fileBytes(las);
+    EXPECT_TRUE(alone.contains("\r\nSpeed.FT/Min ")) << alone.toStdString();
+    EXPECT_TRUE(alone.contains("STRT.FT ")) << alone.toStdString();
+    QFile::remove(las);
+
+    batchExportState() = BatchExportState{};  // the wizard opened again
+    prepare(1, {"BH1_GAMMA_01.trv", "BH2_GAMMA_01.trv"}, logs);
+    ASSERT_EQ(tickedLogCount(), 2);
+    exportBatchFiles(status);
+    EXPECT_EQ(fileBytes(las), alone);
+    const QByteArray metres = fileBytes(projectFile("BH1_GAMMA_01.LAS"));
+    EXPECT_TRUE(metres.contains("\r\nSpeed.M/min "));
+    // The run logged in metres exports to the bytes it always has.
+    EXPECT_EQ(
+        QString::fromLatin1(QCryptographicHash::hash(metres, QCryptographicHash::Sha256).toHex()),
+        "760570b564ce038e6c88351315de8e636d4f5cbed1835403e7ea0f37cd894132");
 }
 
 // Run files the reader refuses, among good ones of the same tool: none is counted or offered, so
