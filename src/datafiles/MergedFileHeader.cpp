@@ -66,6 +66,12 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
         refuseGrid("The depth interval of the merge must be more than 0 cms.");
         return std::nullopt;
     }
+    // A grid running upwards holds no scan, or one at the top: no merge of the runs between.
+    if (*bottom < *top) {
+        refuseGrid("The bottom depth of the merge, " + merge.mergeMAXdepth.trimmed() +
+                   " m, is above its top depth, " + merge.mergeMINdepth.trimmed() + " m.");
+        return std::nullopt;
+    }
 
     // Scan count, depths and times are worked in doubles and 64 bits, and each is checked
     // against its 32-bit field before it is used.

@@ -37,8 +37,9 @@ struct MergeGrid {
 
 // The grid of the merge page, or nothing, after a message naming the limit, when a box does not
 // begin with a number the file can hold, the step is not above 0 or is below the file's
-// thousandth of a metre, or the scan count, a depth or the last elapsed time does not fit its
-// field, or there are more scans than a loaded log holds.
+// thousandth of a metre, the bottom depth is above the top (no grid to fill), or the scan count, a
+// depth or the last elapsed time does not fit its field, or there are more scans than a loaded
+// log holds.
 std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge);
 
 // Writes scans 1 to grid.scans of blank data at offset dataStart of an open file: each holds its

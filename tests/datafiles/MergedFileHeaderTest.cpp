@@ -209,6 +209,9 @@ TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFil
          "ends at 2010 m, out of range: a run file holds depths from "
          "-2147483.648 m to 1999.999 m"},
         {{"0", "10", "0.04"}, "at least 0.1 cms"},
+        // A bottom above the top: no scan to merge into, or one at the top only.
+        {{"20.2", "3", "5"}, "The bottom depth of the merge, 3 m, is above its top depth, 20.2 m."},
+        {{"11", "10.97", "10"}, "bottom depth of the merge, 10.97 m, is above its top depth, 11 m"},
         // A step no depth of the file holds, however few scans the grid has.
         {{"10", "10", "214748365"},
          "depth interval of the merge, 214748365 cms, is out of range: it must be at most "

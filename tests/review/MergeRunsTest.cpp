@@ -41,6 +41,15 @@ class MergeRunsTest : public ReviewTest {
     static void tick(std::initializer_list<int> entries) {
         for (int r : entries) mergeList().MergeRunSelected[size_t(r - 1)] = 1;
     }
+    // The file manager on its merge page.
+    static frmFile& mergePage() {
+        appState().Project_drive = "";
+        frmFile& f = frmFile::instance();
+        f.Form_Activate();
+        f.TBSelect->setCurrentIndex(2);
+        f.TBSelect_Click(2);
+        return f;
+    }
 };
 
 TEST_F(MergeRunsTest, ListsEveryLogOfTheHolesDepthRunsOnly) {
@@ -124,10 +133,12 @@ TEST_F(MergeRunsTest, TheGridCountRoundsApartFromTheBlankScans) {
     ASSERT_TRUE(out.written);
     const qint32 blank = holeOf(out.path).NullValue;
     EXPECT_EQ(channel(out.path, 2), (std::vector<qint32>{230, 250, 270, blank}));
-    // A maximum an interval below the minimum: the header alone, still a written merge.
+    // A maximum an interval below the minimum gives no grid: refused, and no file is begun.
+    msgbox.expect(vbOK, "The bottom depth of the merge, 10.8 m, is above its top depth, 11 m.");
     const MergeOutcome none = mergeTickedRuns(projectDir(), "BH1", {"11", "10.8", "10"});
-    EXPECT_TRUE(none.written);
-    EXPECT_EQ(none.length, runfile::DataStart);
+    EXPECT_FALSE(none.written);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_02.trv")));
 }
 
 // An interval whose step in thousandths no Long holds is refused before a merged file is begun;
@@ -211,11 +222,7 @@ TEST_F(MergeRunsTest, ATickedRunWhoseChannelsAndScanLengthDisagreeIsRefused) {
 
 TEST_F(MergeRunsTest, ThePageTicksRowsAndMergesWhenTwoOrMoreAreTicked) {
     makeHole();
-    appState().Project_drive = "";
-    frmFile& f = frmFile::instance();
-    f.Form_Activate();
-    f.TBSelect->setCurrentIndex(2);
-    f.TBSelect_Click(2);
+    frmFile& f = mergePage();
     ASSERT_EQ(f.listmerge->ListCount(), 4);
     EXPECT_FALSE(f.commerge->isEnabled());
     f.show();
@@ -286,4 +293,22 @@ TEST_F(MergeRunsTest, LongLogNamesAndToolDescriptionsKeepToTheirColumns) {
                                {5, "MAX"},
                                {6, "Interval    (cms)"}});
     f.grab().save(artefactFolder() + "/frmFile-merge-long-names.png");
+}
+
+// A bottom depth above the top on the page is refused with its reason: no file is written, the
+// page says nothing was created and the file list gains nothing.
+TEST_F(MergeRunsTest, ThePageRefusesABottomAboveTheTop) {
+    makeHole();
+    frmFile& f = mergePage();
+    f.comselectall_Click();
+    f.mergeMINdepth->setText("20.2");
+    f.mergeMAXdepth->setText("3");
+    const int listed = f.entryCount();
+    msgbox.expect(vbOK, "The bottom depth of the merge, 3 m, is above its top depth, 20.2 m.");
+    f.commerge_Click();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(f.mergeReport().isEmpty());
+    EXPECT_TRUE(f.picmerge->isHidden());
+    EXPECT_EQ(f.entryCount(), listed);
+    EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
 }
