@@ -5,12 +5,15 @@
 
 #include <limits>
 
+#include "core/FeetAndMetres.h"
 #include "core/HoleNotes.h"
+#include "core/Settings.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Numbers.h"
 
 std::optional<RunFileDepthRange> runFileDepthRange(const QString& path) {
     const std::optional<RunFileLayout> layout = readableRunFile(path);
@@ -33,6 +36,14 @@ float storedDepthValue(qint32 thousandths) {
     // In double first: a Single 0.001 is not a thousandth, and 100000 x 0.001f gives 100.0000076
     // where the file holds 100.000.
     return float(double(thousandths) * 0.001);
+}
+
+bool depthsInFeet(const QString& depthUnits) {
+    return depthUnitsOfField(depthUnits) != DepthUnits::Metres;
+}
+
+qint64 metreThousandthsOfFeet(qint64 feetThousandths) {
+    return qint64(roundHalfEven(double(feetThousandths) * MetresPerFoot));
 }
 
 bool checkfiledepthrange(const QString& path, qint32& scans, float& firstDepth, float& lastDepth,

@@ -23,6 +23,15 @@ std::optional<RunFileDepthRange> runFileDepthRange(const QString& path);
 // Single to the depth, as the text of the depth with three decimals reads.
 float storedDepthValue(qint32 thousandths);
 
+// Whether a run file's depths are thousandths of a foot: they are for any depth unit but
+// "Metres".
+bool depthsInFeet(const QString& depthUnits);
+
+// A depth held in thousandths of a foot as a run file in metres holds the same depth: in
+// thousandths of a metre, to the nearest (halves to even). A depth whole to the millimetre that
+// was stored in feet comes back as it was.
+qint64 metreThousandthsOfFeet(qint64 feetThousandths);
+
 // Reads records 1 and 2 of a run file into the shared records and gives the number of whole scans
 // in the file, the depths of the first and of the last whole scan (storedDepthValue, in the
 // file's unit) and the file's depth unit without outer blanks. A partial scan at the end is not

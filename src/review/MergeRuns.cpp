@@ -72,8 +72,15 @@ void locateMergeRuns(const QString& folder, const QString& hole) {
         holeHeader.fromBytes(readPadded(f, runfile::HoleHeaderOffset, runfile::HoleHeaderSize));
         RunToolRecord tool;
         tool.fromBytes(readPadded(f, runfile::ToolRecordOffset, runfile::ToolRecordSize));
-        const float first = storedDepthValue(storedScanDepth(f, layout->dataStart));
-        const float last = storedDepthValue(storedScanDepth(f, layout->scanOffset(layout->scans)));
+        // The list and the merge work in metres: a run logged in feet offers its depths as a run
+        // logged in metres would hold them.
+        const bool feet = depthsInFeet(holeHeader.DepthUnits.str());
+        const auto metres = [&](qint64 at) {
+            const qint32 stored = storedScanDepth(f, at);
+            return storedDepthValue(feet ? qint32(metreThousandthsOfFeet(stored)) : stored);
+        };
+        const float first = metres(layout->dataStart);
+        const float last = metres(layout->scanOffset(layout->scans));
         f.close();
 
         if (toolModeOfField(header.ToolMode) == ToolModeKind::Merged ||
@@ -196,6 +203,16 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
         const float* depth = store.logDataColumn(1, 1);
         const float* value = store.logDataColumn(1, log);
         const qint32 scans = store.ScanCount;
+        // The grid is in metres: a run logged in feet is laid on it at its depths in metres, each
+        // as a run logged in metres holds it.
+        std::vector<float> inMetres;
+        if (depthsInFeet(runFileRecords().HoleHeaderRec.DepthUnits.str())) {
+            inMetres.resize(size_t(std::max(scans, 0)));
+            for (size_t s = 0; s < inMetres.size(); ++s)
+                inMetres[s] = storedDepthValue(qint32(
+                    metreThousandthsOfFeet(qint64(roundHalfEven(double(depth[s]) * 1000.0)))));
+            depth = inMetres.data();
+        }
         const float null = store.LoadedNullValue;
 
         qint32 j = 1;

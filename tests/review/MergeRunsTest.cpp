@@ -6,7 +6,9 @@
 #include <QtEndian>
 
 #include "ReviewFixture.h"
+#include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileReader.h"
 #include "platform/Format.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -102,8 +104,12 @@ TEST_F(MergeRunsTest, InterpolatesEachTickedLogOntoTheGridOfANewRun) {
     makeHole();
     locateMergeRuns(projectDir(), "BH1");
     tick({1, 4});  // Gamma of run 1, Density of run 2 (logged upwards)
+    clock().setNow(QDateTime(QDate(2026, 4, 1), QTime(14, 5, 0)));
     const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"10.0", "12.0", "50"});
     ASSERT_TRUE(out.written);
+    // Runs logged in metres merge to the bytes they always have.
+    EXPECT_EQ(sha256Of(out.path),
+              "6077f00efa71897469df2c78ea4ae874b20c7a74512f1827d167dc3cc78f536a");
     EXPECT_EQ(out.path, projectFile("BH1_mergedlog_01.trv"));
     EXPECT_EQ(out.length, QFileInfo(out.path).size());
     const qint32 blank = holeOf(out.path).NullValue;
@@ -139,6 +145,68 @@ TEST_F(MergeRunsTest, TheGridCountRoundsApartFromTheBlankScans) {
     EXPECT_FALSE(none.written);
     EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_02.trv")));
+}
+
+// Runs logged in feet are merged at their depths in metres, alone or with runs logged in metres:
+// the list and the boxes show metres, and the merged file, in metres, holds what the same runs
+// logged in metres give, read back by the program's own reader.
+TEST_F(MergeRunsTest, RunsLoggedInFeetAreMergedAtTheirDepthsInMetres) {
+    std::vector<float> down;
+    for (int i = 0; i <= 30; ++i) down.push_back(10.0f + 0.5f * float(i));  // 10 to 25 m
+    const std::vector<float> up(down.rbegin(), down.rend());
+    const struct {
+        const char* hole;
+        DepthUnits first, second;
+    } cases[] = {{"BHM", DepthUnits::Metres, DepthUnits::Metres},
+                 {"BHF", DepthUnits::Feet, DepthUnits::Feet},
+                 {"BHX", DepthUnits::Metres, DepthUnits::Feet},
+                 {"BHY", DepthUnits::Feet, DepthUnits::Metres}};
+    std::vector<qint32> depths, gamma, density;  // of the runs logged in metres
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hole);
+        const QString hole = c.hole;
+        settings().DepthUnits = c.first;
+        recordNamedRun(hole + "_K120_01.trv", {"Gamma", "Density"}, down);
+        settings().DepthUnits = c.second;
+        recordNamedRun(hole + "_K120_02.trv", {"Gamma", "Density"}, up);
+        locateMergeRuns(projectDir(), hole);
+        const MergeList& m = mergeList();
+        ASSERT_EQ(m.MergeRunCount, 4);
+        EXPECT_EQ(m.MergeRunMinDepth, std::vector<float>(4, 10.0f));
+        EXPECT_EQ(m.MergeRunMaxDepth, std::vector<float>(4, 25.0f));
+        EXPECT_TRUE(mergeRowText(4).endsWith("\\t   10\\t   25\\t       5"))
+            << mergeRowText(4).toStdString();
+        tick({1, 4});  // Gamma logged down, Density logged up
+        MergeFields fields;
+        ASSERT_TRUE(SetMergeParameters(fields));
+        EXPECT_EQ(fields.mergeMINdepth, "10.0");
+        EXPECT_EQ(fields.mergeMAXdepth, "25.0");
+        fields.mergeinterval = "25";
+        const MergeOutcome out = mergeTickedRuns(projectDir(), hole, fields);
+        ASSERT_TRUE(out.written);
+
+        qint32 inFile = 0;
+        qint32 loaded = 0;
+        ASSERT_TRUE(Tarvikfileopen(out.path, 1, inFile, loaded));
+        const LoadedLogStore& st = loadedLogStore();
+        EXPECT_EQ(holeOf(out.path).DepthUnits.trimmed(), "Metres");
+        ASSERT_EQ(st.ScanCount, 61);
+        EXPECT_EQ(st.logData(1, 1, 1), 10.0f);
+        EXPECT_EQ(st.logData(1, 1, 61), 25.0f);
+        // At 12 m (grid scan 9): Gamma of the run's fifth scan, 1.5 + 4; Density of the upward
+        // run's 27th, 3 + 26.
+        EXPECT_EQ(st.logData(1, 3, 9), 5.5f);
+        EXPECT_EQ(st.logData(1, 4, 9), 29.0f);
+        if (depths.empty()) {
+            depths = scanColumn(out.path, 0);
+            gamma = channel(out.path, 2);
+            density = channel(out.path, 3);
+            continue;
+        }
+        EXPECT_EQ(scanColumn(out.path, 0), depths);
+        EXPECT_EQ(channel(out.path, 2), gamma);
+        EXPECT_EQ(channel(out.path, 3), density);
+    }
 }
 
 // An interval whose step in thousandths no Long holds is refused before a merged file is begun;

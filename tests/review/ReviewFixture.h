@@ -3,6 +3,7 @@
 // written by an early test version), the hole companion files, a LAS file, a Ruvo file, a run-file
 // name without the signature, a cut-short run file and a file of no known kind.
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QtEndian>
 
@@ -69,6 +70,11 @@ class ReviewTest : public RunFileTest {
              at += h.ScanLength)
             out.push_back(qFromLittleEndian<qint32>(bytes.constData() + at + offset));
         return out;
+    }
+    // The SHA-256 of a file's bytes, in hex: what a run of metres has always been written as.
+    static QString sha256Of(const QString& path) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256).toHex());
     }
     // Rewrites a run file's version in its header.
     static void setVersion(const QString& path, int major, int minor) {
