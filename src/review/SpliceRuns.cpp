@@ -60,6 +60,13 @@ float depthOf(const SpliceState& s, int run, qint32 scan) {
     return storedDepthValue(s.SpliceData(run)(1)[size_t(scan - 1)]);
 }
 
+// The depth units of run 1 and run 2, "Metres and Feet" or the other way round.
+QString differingUnits() {
+    const SpliceState& s = spliceState();
+    return s.HoleRunUnits[size_t(s.SpliceRunA - 1)].trimmed() + " and " +
+           s.HoleRunUnits[size_t(s.SpliceRunB - 1)].trimmed();
+}
+
 void resetSegments(SpliceState& s) {
     s.SegRun = {};
     s.SegStartScan = {};
@@ -84,6 +91,7 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
     s.RunTopDepth.clear();
     s.RunBottomDepth.clear();
     s.HoleRunKind.clear();
+    s.HoleRunUnits.clear();
     s.tools.clear();
     const QString wanted = hole.trimmed();
     for (const QString& name : folderFiles(folder, QStringLiteral("*.TRV"))) {
@@ -107,6 +115,7 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole) {
         s.RunTopDepth.push_back(0.0f);
         s.RunBottomDepth.push_back(0.0f);
         s.HoleRunKind.push_back(runFileKindOfField(h.hole.FileKind));
+        s.HoleRunUnits.push_back(h.hole.DepthUnits.str());
     }
     for (const QString& description : s.HoleRunTool) {
         auto same =
@@ -144,6 +153,7 @@ void ShowRunDetails(bool onlyOriginal) {
         s.RunBottomDepth[i] = std::max(first, last);
         const RunFileKind kind = runFileKindOfField(h.hole.FileKind);
         s.HoleRunKind[i] = kind;
+        s.HoleRunUnits[i] = h.hole.DepthUnits.str();
         if (onlyOriginal && kind == RunFileKind::Spliced) continue;
         QString text = kind == RunFileKind::Spliced ? QStringLiteral("[2") : QString();
         text += h.hole.Loggingday.trimmed() + ", " + h.hole.Loggingdate.trimmed();
@@ -187,6 +197,7 @@ void selectRunLine(int i) {
     }
     s.SpliceOverlap = s.SpliceOverlapB = s.SpliceOverlapA = 0;
     s.overlapLength = 0.0f;
+    s.unitsDiffer = false;
     if (s.SpliceRunCount < 2) {
         s.SpliceRunA = s.SpliceRunB = 0;
         return;
@@ -194,6 +205,11 @@ void selectRunLine(int i) {
     platform::setStep(3);
     s.SpliceRunA = qint16(s.runLines[size_t(sel(1))].entry);
     s.SpliceRunB = qint16(s.runLines[size_t(sel(2))].entry);
+    // Depths in feet and in metres are no measure of each other: such runs are not compared, and
+    // a spliced run holds its depths in one unit.
+    s.unitsDiffer = depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunA - 1)]) !=
+                    depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunB - 1)]);
+    if (s.unitsDiffer) return;
     const float ta = s.RunTopDepth[size_t(s.SpliceRunA - 1)];
     const float ba = s.RunBottomDepth[size_t(s.SpliceRunA - 1)];
     const float tb = s.RunTopDepth[size_t(s.SpliceRunB - 1)];
@@ -224,6 +240,11 @@ QString overlapText(bool& bold) {
     const SpliceState& s = spliceState();
     bold = false;
     if (s.SpliceRunCount < 2) return QString();
+    if (s.unitsDiffer) {
+        bold = true;
+        return "These runs are in different depth units (" + differingUnits() +
+               ") and cannot be spliced";
+    }
     if (s.SpliceOverlapA >= 1)
         return "Runs PARTIALLY overlap by " + Format(s.overlapLength, "####0.000") + " metres";
     if (s.SpliceOverlap > 0) {
@@ -296,6 +317,13 @@ bool LoadSpliceData(const QString& path, int run) {
                vbOKOnly + vbExclamation, "Splice");
         return false;
     }
+    const bool feet = depthsInFeet(h.hole.DepthUnits.str());
+    if (run == 2 && feet != s.inFeet(1)) {
+        MsgBox("The selected runs are in different depth units and cannot be spliced.",
+               vbOKOnly + vbExclamation, "Splice");
+        return false;
+    }
+    s.inFeet(run) = feet;
     s.SpliceNullValue = h.hole.NullValue;
     s.SpliceChannel = qint16(channels);
     platform::setStep(1);

@@ -27,6 +27,7 @@ struct SpliceState {
     std::vector<float> RunTopDepth;        // shallower of the first and last scan depth
     std::vector<float> RunBottomDepth;     // deeper of the two
     std::vector<RunFileKind> HoleRunKind;  // as FileKind says
+    std::vector<QString> HoleRunUnits;     // DepthUnits, as stored
 
     // Tool list: each description once, in order of first appearance, with its runs.
     struct ToolLine {
@@ -53,12 +54,15 @@ struct SpliceState {
     qint16 SpliceOverlapB = 0;  // 1 run 1 within run 2; 2 run 2 within run 1
     qint16 SpliceOverlapA = 0;  // 1 run 1 the upper of a partial overlap; 2 run 2
     float overlapLength = 0.0f;
+    // The two runs' depths are in different units: there is no overlap to tell and no splice.
+    bool unitsDiffer = false;
 
     // ---- the two runs' scans (run 1 and 2), in increasing depth: column 1 the depth as stored,
     // column k (2 to SpliceChannel + 1) channel k as stored, scan n at [n - 1]
     OneBased<OneBased<std::vector<qint32>, MaxChannels>, 2> SpliceData;
     OneBased<qint32, 2> SpliceScans{};
     OneBased<bool, 2> reversed{};  // the run's file holds its scans deepest first
+    OneBased<bool, 2> inFeet{};    // the run's depths are thousandths of a foot
     qint16 SpliceChannel = 0;
     // Scale ends of data channel i (1 to SpliceChannel), the run's channel i + 1.
     OneBased<float, MaxChannels> SpliceScaleLeft{}, SpliceScaleRight{};
@@ -107,10 +111,12 @@ void LocateDrillHoleRuns(const QString& folder, const QString& hole);
 void ShowRunDetails(bool onlyOriginal);
 
 // The run-list line at index i clicked: toggles the selection, forgets the splice points, the
-// segments and the chosen output file, and with two runs chosen classifies their overlap.
+// segments and the chosen output file, and with two runs chosen classifies their overlap; two runs
+// logged in different depth units are not compared (unitsDiffer).
 void selectRunLine(int i);
 
-// The overlap text for the panel and whether it is bold; empty with fewer than two runs.
+// The overlap text for the panel and whether it is bold; empty with fewer than two runs. Runs in
+// different depth units get the reason they are not spliced.
 QString overlapText(bool& bold);
 
 // The plotted depth range: both runs whole (complete), the overlap or the gap widened by 15 %
@@ -123,7 +129,7 @@ float spliceGridInterval(float span);
 
 // Loads the scans of a run file into slot run (1 or 2). False, after a message, for a file the
 // run-file check refuses, one with more scans than a slot holds, or a second run whose channels
-// differ from the first's.
+// or depth units differ from the first's.
 bool LoadSpliceData(const QString& path, int run);
 
 // The segments of the spliced log from the splice points (nothing while point 1 is not above 0).

@@ -384,8 +384,10 @@ void frmFile::runlist_Click() {
         f.setBold(bold);
         lboverlap->setFont(f);
         picoverlap->show();
-        SetSpliceOptions(true);
-        complotsplice->setEnabled(true);
+        // Runs in different depth units show why they are not spliced, and their details (each
+        // run's depth units) but no plot.
+        SetSpliceOptions(!s.unitsDiffer);
+        complotsplice->setEnabled(!s.unitsDiffer);
         comdetails->setEnabled(true);
         const bool differ =
             s.HoleRunStep[size_t(s.SpliceRunA - 1)] != s.HoleRunStep[size_t(s.SpliceRunB - 1)];

@@ -11,8 +11,14 @@
 #include <QTimer>
 #include "ReviewFixture.h"
 
+#include "core/FeetAndMetres.h"
+#include "core/Settings.h"
+#include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileHelpers.h"
+#include "datafiles/RunFileReader.h"
 #include "platform/Canvas.h"
 #include "platform/Format.h"
+#include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -222,6 +228,8 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
 
     const QStringList printed = writeSplicedRun(inputs(3));
     const QString out = projectFile("BH1_K120_03.trv");
+    // Runs logged in metres splice to the bytes they always have.
+    EXPECT_EQ(sha256Of(out), "a89b5585db4797f8aa2481997bed880c73a51d10d03933199ca00e1f2e60d135");
     EXPECT_EQ(printed,
               (QStringList{"", "    Reading first file....DONE", "    Reading second file....DONE",
                            "    Averaging data values at splice points ...DONE",
@@ -416,7 +424,93 @@ TEST_F(SpliceRunsTest, YesRefusesARunDamagedOrReplacedSinceThePlot) {
     EXPECT_TRUE(fileBytes(out) == written);
 }
 
-class SplicePageTest : public SpliceRunsTest {};
+// Runs in the same depth unit splice as they always have, the spliced run's depths in that unit;
+// runs in different units are not compared or spliced, and say why.
+TEST_F(SpliceRunsTest, RunsInDifferentDepthUnitsAreRefusedAndRunsInFeetSpliceInFeet) {
+    const struct {
+        const char* hole;
+        DepthUnits first, second;
+        QString text;
+    } cases[] = {
+        {"BHM", DepthUnits::Metres, DepthUnits::Metres, "Runs PARTIALLY overlap by 2.000 metres"},
+        {"BHF", DepthUnits::Feet, DepthUnits::Feet, "Runs PARTIALLY overlap by 6.561 metres"},
+        {"BHX", DepthUnits::Metres, DepthUnits::Feet,
+         "These runs are in different depth units (Metres and Feet) and cannot be spliced"},
+        {"BHY", DepthUnits::Feet, DepthUnits::Metres,
+         "These runs are in different depth units (Feet and Metres) and cannot be spliced"},
+    };
+    std::vector<qint32> gamma;  // of the runs spliced in metres
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hole);
+        spliceState() = SpliceState{};
+        const QString hole = c.hole;
+        settings().DepthUnits = c.first;
+        recordNamedRun(hole + "_K120_01.trv", {"Gamma"}, metres(0, 5));
+        settings().DepthUnits = c.second;
+        recordNamedRun(hole + "_K120_02.trv", {"Gamma"}, metres(3, 9));
+        LocateDrillHoleRuns(projectDir(), hole);
+        ShowRunDetails(false);
+        choose({1, 2});
+        const SpliceState& s = spliceState();
+        bool bold = false;
+        EXPECT_EQ(overlapText(bold), c.text);
+        if (c.first != c.second) {
+            EXPECT_TRUE(bold);
+            EXPECT_TRUE(s.unitsDiffer);
+            EXPECT_EQ(s.SpliceOverlap + s.SpliceOverlapA + s.SpliceOverlapB, 0);
+            // Plotted all the same, the second run is refused with the reason.
+            ASSERT_TRUE(LoadSpliceData(s.HoleRunFile[size_t(s.SpliceRunA - 1)], 1));
+            msgbox.expect(vbOK,
+                          "The selected runs are in different depth units and cannot be spliced.");
+            EXPECT_FALSE(LoadSpliceData(s.HoleRunFile[size_t(s.SpliceRunB - 1)], 2));
+            EXPECT_EQ(msgbox.pending(), 0);
+            continue;
+        }
+        EXPECT_FALSE(s.unitsDiffer);
+        plot();
+        // A point at 4 m, in the runs' own unit, on a plot of 0 to 10 m.
+        const double unit = c.first == DepthUnits::Feet ? MetresPerFoot : 1.0;
+        SpliceState& w = spliceState();
+        w.SpliceTop = 0;
+        w.SpliceBottom = float(10 / unit);
+        w.SpliceMarkerDepth = 40;
+        setSplicePoint(100);
+        std::vector<ProcedureLine> lines;
+        ASSERT_TRUE(spliceProcedure(true, 3, lines));
+        ASSERT_FALSE(writeSplicedRun(inputs(3)).isEmpty());
+        const QString out = s.SpliceFileName;
+        // Read back by the program's reader: the depths of both runs in the runs' unit.
+        qint32 inFile = 0;
+        qint32 loaded = 0;
+        ASSERT_TRUE(Tarvikfileopen(out, 1, inFile, loaded));
+        const LoadedLogStore& st = loadedLogStore();
+        ASSERT_EQ(st.ScanCount, 10);
+        EXPECT_EQ(holeOf(out).DepthUnits.trimmed(), depthUnitsField(c.first).trimmed());
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(st.logData(1, 1, n),
+                      storedDepthValue(qint32(roundHalfEven(double(n - 1) * 1000.0 / unit))))
+                << n;
+        if (gamma.empty())
+            gamma = scanColumn(out, 12);
+        else
+            EXPECT_EQ(scanColumn(out, 12), gamma);
+    }
+}
+
+class SplicePageTest : public SpliceRunsTest {
+  protected:
+    // The file manager on its splice page with runs 1 and 2 of the hole chosen.
+    static frmFile& twoRunsChosen() {
+        appState().Project_drive = "";
+        frmFile& f = frmFile::instance();
+        f.Form_Activate();
+        f.TBSelect_Click(1);
+        f.DrillHoles_Click();
+        f.runlist->setListIndex(0);
+        f.runlist->setListIndex(1);
+        return f;
+    }
+};
 
 TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, metres(0, 5));
@@ -492,13 +586,7 @@ TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {
     tool.SerialNumber = "SN43";
     bytes.replace(runfile::ToolRecordOffset, runfile::ToolRecordSize, tool.toBytes());
     writeBytes(projectFile("BH1_K120_02.trv"), bytes);
-    appState().Project_drive = "";
-    frmFile& f = frmFile::instance();
-    f.Form_Activate();
-    f.TBSelect_Click(1);
-    f.DrillHoles_Click();
-    f.runlist->setListIndex(0);
-    f.runlist->setListIndex(1);
+    frmFile& f = twoRunsChosen();
     msgbox.expect(vbNo, "do NOT match");
     f.complotsplice_Click();
     EXPECT_TRUE(spliceState().SpliceReload);
@@ -514,6 +602,29 @@ TEST_F(SplicePageTest, DifferentToolsAskBeforeThePlot) {
     EXPECT_FALSE(details.contains("     NOTE : Runs do NOT have the same"));
     f.cmdclosedetails_Click();
     EXPECT_TRUE(f.picdetails->isHidden());
+}
+
+// Two runs in different depth units show why they are not spliced, in bold, and offer their
+// details (each run's depth units) but no plot.
+TEST_F(SplicePageTest, RunsInDifferentDepthUnitsSayWhyAndOfferNoPlot) {
+    recordNamedRun("BH1_K120_01.trv", {"Gamma"}, metres(0, 5));
+    settings().DepthUnits = DepthUnits::Feet;
+    recordNamedRun("BH1_K120_02.trv", {"Gamma"}, metres(3, 9));
+    frmFile& f = twoRunsChosen();
+    EXPECT_FALSE(f.picoverlap->isHidden());
+    EXPECT_EQ(f.lboverlap->text(),
+              "These runs are in different depth units (Metres and Feet) and cannot be spliced");
+    EXPECT_TRUE(f.lboverlap->font().bold());
+    for (QWidget* w : std::initializer_list<QWidget*>{f.complotsplice, f.comsetsplicept,
+                                                      f.optcomplete, f.optoverlap, f.chkoffset})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    ASSERT_TRUE(f.comdetails->isEnabled());
+    f.comdetails_Click();
+    QStringList details;
+    for (const ProcedureLine& l : LoadRunDetails()) details << l.text;
+    EXPECT_TRUE(details.contains("    Depth units Metres"));
+    EXPECT_TRUE(details.contains("    Depth units Feet  "));
+    f.cmdclosedetails_Click();
 }
 
 // Entering the tab lists the tools and runs of the hole it shows as chosen, the first one, and
