@@ -35,6 +35,7 @@ enum class BoxNumber {
     LineWidth,     // the width of a log's line, pixels
     ColourNumber,  // a log's colour, as the colour band numbers it
     Declination,   // the magnetic declination, degrees east of true north
+    GridStep,      // the depth step of a merged file's grid, centimetres
 };
 
 struct BoxLimits {
@@ -89,6 +90,10 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // A whole turn either way; a box left empty is no declination.
         case BoxNumber::Declination:
             return {-360.0, 360.0, true};
+        // A merged file holds its depths in whole millimetres, so a finer step moves nowhere; the
+        // step is itself a depth of the file, which holds none from 2000 m on.
+        case BoxNumber::GridStep:
+            return {0.1, 199999.9};
     }
     return {0.0, 0.0};
 }

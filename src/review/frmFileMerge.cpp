@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/BoxNumbers.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/ListHeadings.h"
@@ -172,6 +173,17 @@ void frmFile::comdelectall_Click() {
 }
 
 void frmFile::commerge_Click() {
+    // Each box is taken only when it is wholly a number the merge can use; otherwise it is
+    // refused, naming it, before anything is written.
+    const struct {
+        QLineEdit* box;
+        BoxNumber kind;
+        const char* name;
+    } boxes[] = {{mergeMINdepth, BoxNumber::Depth, "the minimum depth"},
+                 {mergeMAXdepth, BoxNumber::Depth, "the maximum depth"},
+                 {mergeinterval, BoxNumber::GridStep, "the interval"}};
+    for (const auto& b : boxes)
+        if (!boxNumber(b.kind, b.box->text(), QLatin1String(b.name), "Data error")) return;
     const MergeFields fields{mergeMINdepth->text(), mergeMAXdepth->text(), mergeinterval->text()};
     const MergeOutcome out =
         mergeTickedRuns(projectFolderPath(), DrillHolesMerge->currentText(), fields);

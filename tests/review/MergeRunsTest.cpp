@@ -10,9 +10,11 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Format.h"
+#include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "review/frmFile.h"
+#include "support/NumberBoxCases.h"
 
 class MergeRunsTest : public ReviewTest {
   protected:
@@ -379,4 +381,62 @@ TEST_F(MergeRunsTest, ThePageRefusesABottomAboveTheTop) {
     EXPECT_TRUE(f.picmerge->isHidden());
     EXPECT_EQ(f.entryCount(), listed);
     EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
+}
+
+// The merge page's three boxes, typed into and merged as the operator does: a text the merge
+// cannot use is refused naming the box, and nothing is written; a sound number merges as always.
+TEST_F(MergeRunsTest, TheMergeBoxesTakeOnlyNumbersTheMergeCanUse) {
+    makeHole();
+    frmFile& f = mergePage();
+    const QString merged = projectFile("BH1_mergedlog_01.trv");
+    const auto open = [&] {
+        QFile::remove(merged);
+        f.comselectall_Click();
+        f.mergeMINdepth->setText("10.0");
+        f.mergeMAXdepth->setText("12.0");
+        f.mergeinterval->setText("50");
+    };
+    // The merged file's first and last depth (thousandths of a metre) and its scans, or "none".
+    const auto value = [&]() -> QString {
+        if (!QFileInfo::exists(merged)) return "none";
+        const std::vector<qint32> depths = scanColumn(merged, 0);
+        if (depths.empty()) return "no scans";
+        return CStr(depths.front()) + " to " + CStr(depths.back()) + ", " +
+               CStr(qint64(depths.size())) + " scans";
+    };
+    const auto merge = [&] { f.commerge_Click(); };
+    const auto into = [](QLineEdit* box) { return [box](const QString& t) { box->setText(t); }; };
+    const NumberBox boxes[] = {
+        {"File manager > Merge logs",
+         "Minimum depth",
+         "for the minimum depth.",
+         "10.5",
+         "10500 to 12000, 4 scans",
+         open,
+         into(f.mergeMINdepth),
+         merge,
+         value,
+         {"100001"}},
+        {"File manager > Merge logs",
+         "Maximum depth",
+         "for the maximum depth.",
+         "11.5",
+         "10000 to 11500, 4 scans",
+         open,
+         into(f.mergeMAXdepth),
+         merge,
+         value,
+         {"-100001"}},
+        {"File manager > Merge logs",
+         "Interval",
+         "for the interval.",
+         "25",
+         "10000 to 12000, 9 scans",
+         open,
+         into(f.mergeinterval),
+         merge,
+         value,
+         {"0", "0.05", "200000"}},
+    };
+    for (const NumberBox& b : boxes) checkNumberBox(msgbox, b);
 }
