@@ -18,6 +18,7 @@
 #include "Vek4DecodeBench.h"
 #include "VekFrames.h"
 #include "display/SonicDisplay.h"
+#include "link/ScanFrame.h"
 #include "link/SonicScan.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
@@ -25,6 +26,7 @@
 #include "runs/RunFileWriter.h"
 #include "runs/SonicRun.h"
 #include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/LiveRings.h"
 #include "state/RunState.h"
 #include "support/RunWorld.h"
@@ -80,6 +82,7 @@ struct Scene {
             return std::make_unique<testing_support::HandLine>(line);
         });
         ComOpen("COM", Port, 115200, 8, 1, 1, 8192, 8192);
+        linkState().VekPort = Port;
 
         // The log picture with the sonic panel at its foot and a full record above it.
         picture.resize(Width, Height);
@@ -98,7 +101,8 @@ struct Scene {
     // The frame arrives; the run takes it off the port and decodes and filters it.
     void takeAndDecode() {
         for (char c : frame) line.push_back(static_cast<unsigned char>(c));
-        if (!takeSonicFrame(Port, runState().SonicFrameLength, buffer)) std::abort();
+        FixedFrameReader frames(runState().SonicFrameLength);
+        if (frames.read(buffer).outcome != FrameOutcome::Complete) std::abort();
         ++decodedScan().ScansReceived;
         Vek_GetSonicValues(buffer);
         FilterSonicWaveforms();

@@ -97,3 +97,34 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer, FrameQue
         r.outcome = FrameOutcome::Complete;
     return r;
 }
+
+FixedFrameReader::FixedFrameReader(int frameLength)
+    : length_(frameLength), since_(GetTickCount()) {}
+
+FrameRead FixedFrameReader::read(OneBasedBuffer<qint32>& buffer) {
+    const int port = linkState().VekPort;
+    FrameRead r;
+    r.length = length_;
+    r.waiting = ComStatus(port);
+    if (r.waiting < 0) return r;
+    const bool took = length_ > 0 && r.waiting >= length_;
+    int left = r.waiting;
+    if (took) {
+        if (buffer.size() < length_) buffer = OneBasedBuffer<qint32>(length_);
+        readBytes(port, length_, buffer, r.count);
+        r.outcome = FrameOutcome::Complete;
+        left -= length_;
+        behindFrame_ = true;
+    } else if (left == 0) {
+        behindFrame_ = false;
+    }
+    const quint32 now = GetTickCount();
+    if (took || left != standing_) {
+        standing_ = left;
+        since_ = now;
+    } else if (left > 0 && now - since_ >= quint32(TimedFrameWaitMs)) {
+        r.count = left;
+        r.outcome = behindFrame_ ? FrameOutcome::NoScanBehind : FrameOutcome::TimeOut;
+    }
+    return r;
+}

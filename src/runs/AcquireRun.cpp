@@ -317,18 +317,6 @@ SetUpTalk::SetUpTalk() {
     acquireRunState().BoxSilent = false;
 }
 
-RunEndTalk::RunEndTalk() {
-    LinkState& link = linkState();
-    const bool boxGone = decodedScan().OverflowType == LinkLostKind;
-    link.LineLost = boxGone && !acquireRunState().BoxSilent;
-    link.QuietWhenSilent = boxGone;
-}
-
-RunEndTalk::~RunEndTalk() {
-    linkState().LineLost = false;
-    linkState().QuietWhenSilent = false;
-}
-
 SetUpTalk::~SetUpTalk() {
     linkState().QuietWhenSilent = false;
 }
@@ -369,16 +357,15 @@ void dropRunFileWithoutScans() {
     run.RunFileName.clear();
 }
 
-}  // namespace
-
+// Before the end of a run the box left (its line hung up, or it did not answer the set-up): a
+// new run file that got no scan goes, so that it is never listed, spliced, numbered or replayed,
+// and Start is refused until a search finds the box again. Nothing for any other run.
 void forgetRunOfGoneBox() {
     if (decodedScan().OverflowType != LinkLostKind) return;
     dropRunFileWithoutScans();
     // Start is refused until a search finds the box again.
     boxWatch().BoxLost = true;
 }
-
-namespace {
 
 // Step 5: the box and the tool. False when the box did not answer: the run then ends at once, as
 // one whose link was lost, having sent nothing more.
@@ -479,12 +466,12 @@ constexpr int IdleWaitMs = 100;
 // The longest a picture waits for a quiet line before it is drawn anyway.
 constexpr int RedrawMaxDelayMs = 250;
 
-bool loopGoesOn() {
+}  // namespace
+
+bool runGoesOn() {
     const LinkState& link = linkState();
     return runState().LoggingActive && link.VekLastStatus == link.VekExpectedStatus;
 }
-
-}  // namespace
 
 void endAsFault(qint16 kind) {
     decodedScan().OverflowType = kind;
@@ -496,12 +483,12 @@ void endCutShort(const QString& cause) {
     if (a.EndCause.isEmpty()) a.EndCause = cause;
 }
 
-QString causePartScan() {
-    return QStringLiteral("the box stopped part-way through a scan");
-}
-
-QString causeBytesAfterScan(int scanLength) {
-    return "the box sent bytes that are not a scan after a scan of " + CStr(scanLength) + " bytes";
+void endOnBrokenFrame(const FrameRead& r) {
+    endCutShort(r.outcome == FrameOutcome::NoScanBehind
+                    ? "the box sent bytes that are not a scan after a scan of " + CStr(r.length) +
+                          " bytes"
+                    : QStringLiteral("the box stopped part-way through a scan"));
+    linkState().VekLastStatus = -1;
 }
 
 void noteStatusChange() {
@@ -524,7 +511,12 @@ void noteCurrentShutdown() {
         endCutShort("the tool current passed its limit and the tool was shut down");
 }
 
-bool saveScanToRunFile(void (*save)()) {
+bool keepScan(void (*save)()) {
+    AcquireRunState& a = acquireRunState();
+    const float depth = linkState().CurrentDepth;
+    if (a.RunScans == 0) a.RunFirstDepth = depth;
+    a.RunLastDepth = depth;
+    ++a.RunScans;
     if (!runState().RecordData) return true;
     try {
         save();
@@ -593,14 +585,6 @@ void watchSilence(int limit) {
     bar.changed();
 }
 
-void endSilenceWarning() {
-    AcquireRunState& a = acquireRunState();
-    if (!a.SilenceShown) return;
-    a.SilenceShown = false;
-    linkScreen().StatusText = a.StatusTextBeforeSilence;
-    linkScreen().changed();
-}
-
 namespace {
 
 // The deviation tool's trace after an accepted scan.
@@ -663,7 +647,9 @@ void handleScan() {
     ++scan.ScansReceived;
     Vek_GetValues(scan.ScanBytesRead, scan.ScanBuffer);
     if (scan.ScanTimeStep > 0) a.LastScanTick = GetTickCount();
-    // A status change ends the run; the log and the end say what the box sent.
+    // A status change ends the run; the log and the end say what the box sent. Unlike a sonic
+    // frame, which has no length byte, the scan goes on to be kept: its length byte showed it
+    // read in step with the box.
     noteStatusChange();
 
     const int sensors = eq.CurrentToolRec.SensorCount(eq.ToolModeIndex);
@@ -689,11 +675,7 @@ void handleScan() {
     if (!(scan.DepthInRange && scan.ScanToRecord)) return;
     step(5);
     ringAddScan();
-    const float depth = link.CurrentDepth;
-    if (a.RunScans == 0) a.RunFirstDepth = depth;
-    a.RunLastDepth = depth;
-    ++a.RunScans;
-    if (!saveScanToRunFile(&Vek_SaveScan)) return;
+    if (!keepScan(&Vek_SaveScan)) return;
     if (toolKindOf(toolCode()).deviation) addBullseyePoint();
     // The scan is in the rings and the file: its picture follows at the end of the pass.
     if (!a.RedrawPending) a.RedrawPendingSince = GetTickCount();
@@ -814,7 +796,7 @@ Batch takeWaitingScans() {
     }
     int left = -1;  // bytes of the batch not taken yet
     bool took = false;
-    while (loopGoesOn()) {
+    while (runGoesOn()) {
         const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer, &a.Queue);
         if (left < 0) {
             left = std::max(r.waiting, 0);
@@ -841,7 +823,7 @@ Batch takeWaitingScans() {
                 return Batch::Leave;
             case FrameOutcome::NoScanBehind:
                 takeBytesThatAreNoScan(r);
-                endCutShort(causeBytesAfterScan(r.length));
+                endOnBrokenFrame(r);
                 endAsFault(1);
                 return Batch::Leave;
             case FrameOutcome::OverflowWhileWaiting:
@@ -854,8 +836,7 @@ Batch takeWaitingScans() {
                 scan.ScanBytesRead = qint16(r.count);
                 logRed("Time-out waiting for remainder of chars in buffer");
                 logRed("Elapsed waiting time ");
-                linkState().VekLastStatus = -1;
-                endCutShort(causePartScan());
+                endOnBrokenFrame(r);
                 return Batch::Taken;
             case FrameOutcome::Complete:
                 scan.ScanBytesRead = qint16(r.count);
@@ -880,7 +861,7 @@ Batch takeWaitingScans() {
 
 // Reads and keeps scans until the run ends, by Stop or by a fault.
 void readScansUntilTheRunEnds() {
-    while (loopGoesOn()) {
+    while (runGoesOn()) {
         const Batch batch = takeWaitingScans();
         showBatchStatus();
         if (batch == Batch::Leave) return;
@@ -892,7 +873,7 @@ void readScansUntilTheRunEnds() {
         // The one yield of a pass. With nothing on the line the loop sleeps until bytes arrive,
         // a window event or timer is due (Stop among them), or the next refresh is near.
         if (batch == Batch::Empty)
-            ComWaitInput(linkState().VekPort, IdleWaitMs, [] { return !loopGoesOn(); });
+            ComWaitInput(linkState().VekPort, IdleWaitMs, [] { return !runGoesOn(); });
         else
             DoEvents();
     }
@@ -916,58 +897,79 @@ namespace {
 
 // ---- the end of the run
 
-void endOfRun() {
+// The talk with the box at the end of a run, for its lifetime. On a line that hung up nothing is
+// sent (the power-down logs that the line is gone). A box that stopped answering on a line still
+// open is sent its power-down all the same, since the tool may still be powered, but without a
+// message per command: the run's end tells the operator once.
+class RunEndTalk {
+  public:
+    RunEndTalk() {
+        LinkState& link = linkState();
+        const bool boxGone = decodedScan().OverflowType == LinkLostKind;
+        link.LineLost = boxGone && !acquireRunState().BoxSilent;
+        link.QuietWhenSilent = boxGone;
+    }
+    ~RunEndTalk() {
+        linkState().LineLost = false;
+        linkState().QuietWhenSilent = false;
+    }
+    RunEndTalk(const RunEndTalk&) = delete;
+    RunEndTalk& operator=(const RunEndTalk&) = delete;
+};
+
+// The status bar's text from before a silence warning back.
+void endSilenceWarning() {
+    AcquireRunState& a = acquireRunState();
+    if (!a.SilenceShown) return;
+    a.SilenceShown = false;
+    linkScreen().StatusText = a.StatusTextBeforeSilence;
+    linkScreen().changed();
+}
+
+// The main run's report of the frame that ended its loop without Stop.
+void reportFrameFault() {
     DecodedScan& scan = decodedScan();
-    const RunState& run = runState();
     const int port = linkState().VekPort;
     const qint16 kind = scan.OverflowType;
-
-    endSilenceWarning();
-    reportLoopEnd();
-    step(8);
-    if (ComStatus(port) > 0) Com_Flush(port, 1);
-    screen().setLoggingTimeEnabled(false);
-    {
-        const RunEndTalk talk;
-        Vek_PowerOFF_Reset();
+    if ((kind == 0 || kind == 1) && runState().LoggingActive) {
+        logRed("Buffer overflow type " + CStr(int(kind)) + " acquiring Vek data");
+        logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
+               CStr(int(scan.RxBytesWaiting) - 1) + " chars");
+        setSpeedShown(0);
+        // The bytes waiting now follow the kept ones, as far as the buffer reaches, the next
+        // scan's length byte first when it was read already; the drain discards the rest.
+        const auto keep = [&scan](int byte) {
+            if (scan.ScanBytesRead >= DecodedScan::ScanBufferSize) return;
+            ++scan.ScanBytesRead;
+            scan.ScanBuffer(scan.ScanBytesRead) = byte;
+        };
+        const int held = std::exchange(acquireRunState().Queue.heldLength, -1);
+        if (held >= 0) keep(held);
+        const int waiting = ComStatus(port);
+        for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i)
+            keep(ComGetc(port));
     }
-    step(8);
+}
 
-    const bool fileWritten = logRunSummary();
-    logEndCause();
+// The three red lines of a tool-current shutdown; the speed shows 0.
+void reportCurrentShutdown() {
+    logCurrentShutdownLines();
+    setSpeedShown(0);
+}
 
-    screen().hideBarTool("MB-Bullseye");
-    DoEvents();
-    Wait(50);
-    drawLiveLogs();
+// The red line naming the port whose line hung up or whose box no longer answers; the speed
+// shows 0.
+void reportLinkLost() {
+    logRed(boxGoneLine(acquireRunState().BoxSilent));
+    setSpeedShown(0);
+}
 
-    if (fileWritten) copyNotesAndBackup();
-    if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
-
-    if (kind > 0) {
-        screen().setStopEnabled(true);
-        ShowVekStatus(mainScreenLamps());
-        tellEndCause();
-        if (kind == 1)
-            screen().frmBufferOverflow();
-        else if (kind == LinkLostKind)
-            tellLinkLost();
-        else
-            screen().frmEventLog();
-    } else {
-        // A time-out: the box stopped part-way through a scan; the operator is told before the
-        // after-run choice, which goes on as after Stop.
-        tellEndCause();
-        const ToolKind& kind = toolKindOf(toolCode());
-        // Post-processing works on the run file: a run that recorded nothing has none.
-        if (fileWritten && kind.ealPostProcessing) screen().frmEAL(run.RunFileName);
-        if (fileWritten && kind.elk) screen().frmELK(run.RunFileName);
-        DoEvents();
-        Wait(100);
-        drawLiveLogs();
-        finishNormalEnd();
-    }
-    setmenustateFromLink(MenuState::Enabled);
+// The fault reports both runs make before the power-down, while the current that ended the run
+// is still the one read (the power-down zeroes it).
+void reportRunFault() {
+    const qint16 kind = decodedScan().OverflowType;
+    if (kind == 4) reportCurrentShutdown();
+    if (kind == LinkLostKind) reportLinkLost();
 }
 
 }  // namespace
@@ -1025,6 +1027,10 @@ void copyNotesAndBackup() {
     }
 }
 
+namespace {
+
+// After a normal end: Stop off, the winch controls back, state "OFF", the caliper window for a
+// caliper tool (Start stays off) or Start on, then the after-run choice.
 void finishNormalEnd() {
     screen().setStopEnabled(false);
     screen().showWinchControlsAfterRun();
@@ -1043,39 +1049,6 @@ void finishNormalEnd() {
     screen().frmContinue();
 }
 
-void reportLoopEnd() {
-    DecodedScan& scan = decodedScan();
-    const int port = linkState().VekPort;
-    const qint16 kind = scan.OverflowType;
-    if ((kind == 0 || kind == 1) && runState().LoggingActive) {
-        logRed("Buffer overflow type " + CStr(int(kind)) + " acquiring Vek data");
-        logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
-               CStr(int(scan.RxBytesWaiting) - 1) + " chars");
-        setSpeedShown(0);
-        // The bytes waiting now follow the kept ones, as far as the buffer reaches, the next
-        // scan's length byte first when it was read already; the drain discards the rest.
-        const auto keep = [&scan](int byte) {
-            if (scan.ScanBytesRead >= DecodedScan::ScanBufferSize) return;
-            ++scan.ScanBytesRead;
-            scan.ScanBuffer(scan.ScanBytesRead) = byte;
-        };
-        const int held = std::exchange(acquireRunState().Queue.heldLength, -1);
-        if (held >= 0) keep(held);
-        const int waiting = ComStatus(port);
-        for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i)
-            keep(ComGetc(port));
-    }
-    if (kind == 4) reportCurrentShutdown();
-    if (kind == LinkLostKind) reportLinkLost();
-}
-
-void reportLinkLost() {
-    logRed(boxGoneLine(acquireRunState().BoxSilent));
-    setSpeedShown(0);
-}
-
-namespace {
-
 // Why the run ended before Stop, when the end report and a message of its own tell it: a lost
 // link has its own line and message.
 QString causeToTell() {
@@ -1083,18 +1056,9 @@ QString causeToTell() {
     return acquireRunState().EndCause;
 }
 
-}  // namespace
-
-void logEndCause() {
-    const QString cause = causeToTell();
-    if (!cause.isEmpty()) logRed("Run ended before Stop : " + cause);
-}
-
-void tellEndCause() {
-    const QString cause = causeToTell();
-    if (!cause.isEmpty()) tellRunCutShort(cause);
-}
-
+// A run that ended before Stop (the box, the line or the disk failed it): the data lamp idle and
+// the message that names the cause and the scans kept. The box lamp is left as the box's answer
+// to the power-down coloured it.
 void tellRunCutShort(const QString& cause) {
     // No scans come. The box lamp shows what the box answered to the power-down.
     ShowDataActivity(mainScreenLamps(), false);
@@ -1113,6 +1077,22 @@ void tellRunCutShort(const QString& cause) {
            decodedScan().OverflowType == 0 ? "Communications error" : "Data error");
 }
 
+// The end report's red line "Run ended before Stop : " and the cause, and the message of
+// `tellRunCutShort`, for a run cut short; nothing after Stop, nor for a lost link, which has its
+// own line and message.
+void logEndCause() {
+    const QString cause = causeToTell();
+    if (!cause.isEmpty()) logRed("Run ended before Stop : " + cause);
+}
+
+void tellEndCause() {
+    const QString cause = causeToTell();
+    if (!cause.isEmpty()) tellRunCutShort(cause);
+}
+
+// After the power-down attempt of a run whose line hung up or whose box no longer answers: the
+// screen of a lost link (lamps and status bar as when it goes between runs) and the message that
+// names the lost link and the file kept.
 void tellLinkLost() {
     // The lamps and the status bar no longer say the box is there, as when the link goes between
     // runs.
@@ -1127,6 +1107,29 @@ void tellLinkLost() {
     MsgBox(text, vbOKOnly + vbCritical, "Communications error");
 }
 
+// The tool quietened and powered down, with whatever the port still holds discarded.
+void powerDownAtRunEnd(const RunEnding& ending) {
+    LinkState& link = linkState();
+    const int port = link.VekPort;
+    const RunEndTalk talk;
+    if (!ending.stopCommand.isEmpty()) {
+        link.CheckStatusAfterCommand = false;
+        if (!link.LineLost) Vek_Command(ending.stopCommand);
+    }
+    step(8);
+    if (ComStatus(port) > 0) Com_Flush(port, 1);
+    screen().setLoggingTimeEnabled(false);
+    Vek_PowerOFF_Reset();
+    link.CheckStatusAfterCommand = true;
+}
+
+}  // namespace
+
+void reportLoopEnd() {
+    reportFrameFault();
+    reportRunFault();
+}
+
 void logCurrentShutdownLines() {
     logRed("Tool current was " + CStr(decodedScan().ToolCurrent) + " ma");
     logRed("Exceeds factory recommended maximum of " +
@@ -1134,9 +1137,56 @@ void logCurrentShutdownLines() {
     logRed("Tool shut down.");
 }
 
-void reportCurrentShutdown() {
-    logCurrentShutdownLines();
-    setSpeedShown(0);
+void endRun(const RunEnding& ending) {
+    const RunState& run = runState();
+    const qint16 kind = decodedScan().OverflowType;
+
+    if (ending.forgetsGoneBoxFirst) forgetRunOfGoneBox();
+    endSilenceWarning();
+    if (ending.reportsFrames) reportFrameFault();
+    reportRunFault();
+    if (!ending.forgetsGoneBoxFirst) forgetRunOfGoneBox();
+    powerDownAtRunEnd(ending);
+    step(8);
+
+    const bool fileWritten = logRunSummary();
+    logEndCause();
+
+    screen().hideBarTool(ending.barTool);
+    if (ending.hidePanel) ending.hidePanel();
+    if (ending.drawLogs) {
+        DoEvents();
+        Wait(50);
+        ending.drawLogs();
+    }
+
+    if (fileWritten) copyNotesAndBackup();
+    if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
+
+    if (kind > 0) {
+        screen().setStopEnabled(true);
+        ShowVekStatus(mainScreenLamps());
+        tellEndCause();
+        if (kind == 1)
+            screen().frmBufferOverflow();
+        else if (kind == LinkLostKind)
+            tellLinkLost();
+        else
+            screen().frmEventLog();
+    } else {
+        // A run cut short by the box (a time-out, a status change): the operator is told before
+        // the after-run choice, which goes on as after Stop.
+        tellEndCause();
+        const ToolKind& tool = toolKindOf(toolCode());
+        // Post-processing works on the run file: a run that recorded nothing has none.
+        if (fileWritten && tool.ealPostProcessing) screen().frmEAL(run.RunFileName);
+        if (fileWritten && tool.elk) screen().frmELK(run.RunFileName);
+        DoEvents();
+        Wait(100);
+        if (ending.drawLogs) ending.drawLogs();
+        finishNormalEnd();
+    }
+    setmenustateFromLink(MenuState::Enabled);
 }
 
 AcquireScreen* acquireScreen() {
@@ -1180,8 +1230,12 @@ void Vek_AcquireData_Pulse() {
     } else {
         acquireScanLoop();
     }
-    forgetRunOfGoneBox();
-    endOfRun();
+    RunEnding ending;
+    ending.barTool = "MB-Bullseye";
+    ending.reportsFrames = true;
+    ending.forgetsGoneBoxFirst = true;
+    ending.drawLogs = &drawLiveLogs;
+    endRun(ending);
 }
 
 // ---------------------------------------------------------------------------------------------

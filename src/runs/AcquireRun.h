@@ -186,12 +186,15 @@ void Vek_AcquireData_Pulse();
 // Its second phase alone: passes over the frames waiting at `VekPort` until `LoggingActive` is
 // cleared or the box's status is no longer the idle one.
 void acquireScanLoop();
-// The first steps of the end: the fault report of a loop that ended without Stop (with the bytes
-// still waiting added to `ScanBuffer` for the overflow report), or the tool-current report.
+// The first steps of its end: the fault report of a loop that ended without Stop (with the bytes
+// still waiting added to `ScanBuffer` for the overflow report), the tool-current report, the line
+// naming a lost link.
 void reportLoopEnd();
 
 // ---- its steps that the sonic run shares
 
+// A run's loop goes on while Stop has not been pressed and the box's last status is its idle one.
+bool runGoesOn();
 // The run's start values: the scan, frame and ring state empty, the loop going, Stop usable.
 void resetRunStart();
 // The fluid tools' view at the start of a run: the logs shown, "MB-Fluid" offering "Gauges"
@@ -215,9 +218,13 @@ void endAsFault(qint16 kind);
 // Notes why the run ends before Stop was pressed, for the end report, the message and the
 // after-run heading; the first cause noted stays.
 void endCutShort(const QString& cause);
-// The causes of a run whose box broke off its scans, as the main run and the sonic run tell them.
-QString causePartScan();
-QString causeBytesAfterScan(int scanLength);
+// A frame the box broke off ends the loop cut short, told in the words both runs use: its rest
+// never came (`FrameOutcome::TimeOut`: "the box stopped part-way through a scan"), or bytes that
+// are no frame stood behind a whole one (`FrameOutcome::NoScanBehind`: "the box sent bytes that
+// are not a scan after a scan of N bytes"). The main run logs its time-out lines before, and ends
+// bytes that are no scan as kind 1 with the overflow report; the sonic run has no fault kind for
+// either.
+void endOnBrokenFrame(const FrameRead& r);
 // A scan whose status is not the idle one: the red line naming its status byte, and the run's
 // cause in words (`statusChangeCause`).
 void noteStatusChange();
@@ -227,17 +234,14 @@ void shutDownOnHighCurrent();
 // Once a scan has been handled: a run that ends as kind 4 was cut short by the tool current. A
 // scan the disk then refused ends the run as a refused write, told as such.
 void noteCurrentShutdown();
-// Appends the decoded scan with `save` when recording; a refused write is logged, the partial
+// Keeps the decoded scan: counted with its depth (the end report's range and speed, the scans the
+// message names) and appended with `save` when recording; a refused write is logged, the partial
 // scan cut off and the run ended as a fault (false), cut short.
-bool saveScanToRunFile(void (*save)());
+bool keepScan(void (*save)());
 // A box silent for `limitMs` since its last scan: a warning in the status bar (over the time
 // texts), the data lamp idle and a red line in the event log, until scans come again.
 void watchSilence(int limitMs);
-// The status bar's text before the warning back, at the end of a run.
-void endSilenceWarning();
-// The three red lines of a tool-current shutdown; the speed shows 0.
-void reportCurrentShutdown();
-// The three red lines alone (the bench runs have no speed).
+// The three red lines of a tool-current shutdown alone (the bench runs have no speed).
 void logCurrentShutdownLines();
 // The set-up's talk with the box (step 5). An error the box answers to a command is shown for
 // that command as ever; a box that answers nothing is not told command by command: the set-up
@@ -257,46 +261,40 @@ class SetUpTalk {
   private:
     bool silent_ = false;
 };
-// Before the end of a run the box left (its line hung up, or it did not answer the set-up): a
-// new run file that got no scan goes, so that it is never listed, spliced, numbered or replayed,
-// and Start is refused until a search finds the box again. Nothing for any other run.
-void forgetRunOfGoneBox();
-// The talk with the box at the end of a run, for its lifetime. On a line that hung up nothing is
-// sent (the power-down logs that the line is gone). A box that stopped answering on a line still
-// open is sent its power-down all the same, since the tool may still be powered, but without a
-// message per command: the run's end tells the operator once.
-class RunEndTalk {
-  public:
-    RunEndTalk();
-    ~RunEndTalk();
-    RunEndTalk(const RunEndTalk&) = delete;
-    RunEndTalk& operator=(const RunEndTalk&) = delete;
+
+// Where the ends of the main run and the sonic run differ; `endRun` is the rest, theirs both.
+struct RunEnding {
+    // The tool of the band "mainbuttons" the run showed, hidden at its end: "MB-Bullseye" (for
+    // every tool of the main run) or "MB-Sonic".
+    QString barTool;
+    // The main run reports the frame that ended its loop (kinds 0 and 1: the bytes expected and
+    // received, and the bytes still waiting kept for the overflow report); the sonic run reads no
+    // length byte and has no such report.
+    bool reportsFrames = false;
+    // The main run takes a gone box's empty run file away before its reports, the sonic run after
+    // them (the event log has the lines in that order).
+    bool forgetsGoneBoxFirst = false;
+    // The sonic tool stops shooting with its own command ("#Sh") before the power-down, and both
+    // go without the status check; the main run's stream stops with the power-down's "X".
+    QString stopCommand;
+    // The sonic run's panel over the foot of the log picture, hidden.
+    void (*hidePanel)() = nullptr;
+    // The main run's live logs, drawn again after the toolbar changed and after a normal end's
+    // post-processing; the sonic run's record of waveforms stays as it was drawn.
+    void (*drawLogs)() = nullptr;
 };
-// The red line naming the port whose line hung up or whose box no longer answers; the speed
-// shows 0.
-void reportLinkLost();
-// A run that ended before Stop (the box, the line or the disk failed it): the data lamp idle and
-// the message that names the cause and the scans kept. The box lamp is left as the box's answer
-// to the power-down coloured it.
-void tellRunCutShort(const QString& cause);
-// The end report's red line "Run ended before Stop : " and the cause, and the message of
-// `tellRunCutShort`, for a run cut short; nothing after Stop, nor for a lost link, which has its
-// own line and message.
-void logEndCause();
-void tellEndCause();
-// After the power-down attempt of a run whose line hung up or whose box no longer answers: the
-// screen of a lost link (lamps and status bar as when it goes between runs) and the message that
-// names the lost link and the file kept.
-void tellLinkLost();
-// The end report: the elapsed minutes, then the file's depth range and speed (or its note that no
+// The end of a run once its loop is over, whatever ended it: the loop's reports, the tool
+// quietened and powered down, the summary and the cause in the event log, the run file completed
+// (notes and backup), the screen given back, and the window that fits the way the run ended (the
+// overflow report, the event log, the lost link's message, or the message of a run cut short and
+// the after-run choice).
+void endRun(const RunEnding& ending);
+// Its end report: the elapsed minutes, then the file's depth range and speed (or its note that no
 // scan reached it), or the depth range tripped when not recording. True when a run file was
 // written.
 bool logRunSummary();
 // The hole's notes copied into the run file and the run file backed up.
 void copyNotesAndBackup();
-// After a normal end: Stop off, the winch controls back, state "OFF", the caliper window for a
-// caliper tool (Start stays off) or Start on, then the after-run choice.
-void finishNormalEnd();
 
 // ---- its rules, each a plain calculation
 

@@ -124,11 +124,6 @@ void startStream() {
     acquireRunState().LastScanTick = GetTickCount();
 }
 
-bool loopGoesOn() {
-    const LinkState& link = linkState();
-    return runState().LoggingActive && link.VekLastStatus == link.VekExpectedStatus;
-}
-
 // One frame off the port: decoded, filtered, shown, kept and drawn.
 void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& scan = decodedScan();
@@ -159,11 +154,7 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     }
     if (scan.DepthInRange && scan.ScanToRecord) {
         ringAddDepthAndTime();
-        const float depth = link.CurrentDepth;
-        if (a.RunScans == 0) a.RunFirstDepth = depth;
-        a.RunLastDepth = depth;
-        ++a.RunScans;
-        if (!saveScanToRunFile(&Vek_SaveSonicScan)) return;
+        if (!keepScan(&Vek_SaveSonicScan)) return;
         Vek_ShowLoggingProgress();
     }
     if (scan.ScanToRecord) {
@@ -175,63 +166,26 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     }
 }
 
-// The box sends a frame in one go: bytes short of a frame that no byte has joined for as long as
-// the main run waits for the rest of a scan are no frame still on its way. Taken as a frame once
-// the next frame's bytes made up the count, they would put every later frame out of step, its
-// status byte read from another place.
-class PartFrameWatch {
-  public:
-    // After each look at the port: the bytes waiting then, and whether a frame was taken off them.
-    // True once bytes short of a frame have stood for too long.
-    bool stalled(int waiting, bool took, int frameLength) {
-        const quint32 now = GetTickCount();
-        if (took) {
-            waiting -= frameLength;
-            behindFrame_ = true;
-        } else if (waiting == 0) {
-            behindFrame_ = false;
-        }
-        if (took || waiting != standing_) {
-            standing_ = waiting;
-            since_ = now;
-            return false;
-        }
-        return waiting > 0 && now - since_ >= quint32(TimedFrameWaitMs);
-    }
-    // Why the run ends: bytes that came straight behind a whole frame are none of a frame; bytes
-    // after a quiet line were the start of one.
-    QString cause(int frameLength) const {
-        return behindFrame_ ? causeBytesAfterScan(frameLength) : causePartScan();
-    }
-
-  private:
-    int standing_ = 0;
-    quint32 since_ = GetTickCount();
-    bool behindFrame_ = false;
-};
-
 // Step 8: one frame at most per pass, 40 ms a pass.
 void frameLoop() {
-    const int port = linkState().VekPort;
     const RunState& run = runState();
     const AcquireRunState& a = acquireRunState();
     OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
-    PartFrameWatch part;
-    while (loopGoesOn()) {
+    FixedFrameReader frames(run.SonicFrameLength);
+    while (runGoesOn()) {
         platform::setStep(4);
-        const bool took = takeSonicFrame(port, run.SonicFrameLength, buffer);
-        const int waiting = decodedScan().RxBytesWaiting;
-        if (took) {
+        const FrameRead r = frames.read(buffer);
+        decodedScan().RxBytesWaiting =
+            qint16(std::min(r.waiting, int(std::numeric_limits<qint16>::max())));
+        if (r.outcome == FrameOutcome::Complete) {
             handleFrame(buffer);
             noteCurrentShutdown();
-        } else if (waiting < 0) {
+        } else if (r.waiting < 0) {
             // The line hung up (the box unplugged or switched off): nothing more will come.
             endAsFault(LinkLostKind);
             break;
-        }
-        if (part.stalled(waiting, took, run.SonicFrameLength)) {
-            endCutShort(part.cause(run.SonicFrameLength));
-            linkState().VekLastStatus = -1;
+        } else if (r.outcome != FrameOutcome::NoData) {
+            endOnBrokenFrame(r);
         }
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.
@@ -250,46 +204,6 @@ void frameLoop() {
         if (!run.LoggingActive) Vek_ShowDepthSpeed();
         DoEvents();
     }
-}
-
-// Step 9: the tool stops shooting and is powered down.
-void stopStream() {
-    LinkState& link = linkState();
-    const int port = link.VekPort;
-    const RunEndTalk talk;
-    link.CheckStatusAfterCommand = false;
-    if (!link.LineLost) Vek_Command("#Sh");
-    if (ComStatus(port) > 0) Com_Flush(port, 1);
-    platform::setStep(8);
-    screen().setLoggingTimeEnabled(false);
-    Vek_PowerOFF_Reset();
-    link.CheckStatusAfterCommand = true;
-}
-
-// Steps 10 and 11: the report and the screen after the run.
-void endOfRun() {
-    const qint16 kind = decodedScan().OverflowType;
-    const bool fileWritten = logRunSummary();
-    logEndCause();
-    if (fileWritten) copyNotesAndBackup();
-    screen().hideBarTool("MB-Sonic");
-    sonic().hideSonicPanel();
-    if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
-    if (kind > 0) {
-        screen().setStopEnabled(true);
-        ShowVekStatus(mainScreenLamps());
-        tellEndCause();
-        if (kind == LinkLostKind)
-            tellLinkLost();
-        else
-            screen().frmEventLog();
-    } else {
-        tellEndCause();
-        DoEvents();
-        Wait(100);
-        finishNormalEnd();
-    }
-    setmenustateFromLink(MenuState::Enabled);
 }
 
 }  // namespace
@@ -334,13 +248,12 @@ void Vek_AcquireData_Sonic() {
             frameLoop();
         }
     }
-    endSilenceWarning();
-    // Named while the current that ended the run is still the one read: the power-down zeroes it.
-    if (decodedScan().OverflowType == 4) reportCurrentShutdown();
-    if (decodedScan().OverflowType == LinkLostKind) reportLinkLost();
-    forgetRunOfGoneBox();
-    stopStream();
-    endOfRun();
+    // Steps 9 to 11.
+    RunEnding ending;
+    ending.barTool = "MB-Sonic";
+    ending.stopCommand = "#Sh";
+    ending.hidePanel = [] { sonic().hideSonicPanel(); };
+    endRun(ending);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,15 +271,4 @@ int sonicFrameLength(int samples) {
 
 int sonicPowerSlot(int cableLength) {
     return cableLength <= 500 ? 1 : 2;
-}
-
-bool takeSonicFrame(int port, int frameLength, OneBasedBuffer<qint32>& buffer) {
-    DecodedScan& scan = decodedScan();
-    const int waiting = ComStatus(port);
-    scan.RxBytesWaiting = qint16(std::min(waiting, int(std::numeric_limits<qint16>::max())));
-    if (frameLength <= 0 || waiting < frameLength) return false;
-    const int length = std::min(frameLength, SonicFrameBufferBytes);
-    if (buffer.size() < length) buffer = OneBasedBuffer<qint32>(length);
-    for (int k = 1; k <= length; ++k) buffer(k) = ComGetc(port);
-    return true;
 }

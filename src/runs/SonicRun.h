@@ -4,18 +4,16 @@
 // record of wiggle traces or colour rows. Start calls `Vek_AcquireData_Sonic` after the sonic
 // set-up window; the whole run happens inside that call.
 //
-// It takes the main run's road for the run file, the header lines, the end report and its endings
-// (the shared steps of AcquireRun.h), with its own box set-up ("TO600", "ER56", the power command,
-// "X", "#Sp") and its own stream ("#Sa" to "#Sh": fixed-size frames with no length byte, read
-// once a whole frame waits, one per 40 ms pass). A run the box's status, bytes short of a frame
-// that stop coming, the tool current or the disk ends before Stop is told as the main run tells
-// it (the cause in the end report, one message, the after-run heading); a line that hung up ends
-// it as a lost link.
+// It takes the main run's road for the run file, the header lines and its end (the shared steps of
+// AcquireRun.h, `endRun` with the sonic run's differences), with its own box set-up ("TO600",
+// "ER56", the power command, "X", "#Sp") and its own stream ("#Sa" to "#Sh": fixed-size frames
+// with no length byte, read by `FixedFrameReader` once a whole frame waits, one per 40 ms pass).
+// A run the box's status, bytes short of a frame that stop coming, the tool current or the disk
+// ends before Stop is told as the main run tells it (the cause in the end report, one message,
+// the after-run heading); a line that hung up ends it as a lost link.
 
 #include <QString>
 #include <QtGlobal>
-
-#include "platform/OneBasedBuffer.h"
 
 // What the sonic run shows beyond the main run's screen (AcquireRun.h): the sonic panel over the
 // foot of the log picture and the two live views. The shell installs it with the main screen;
@@ -48,7 +46,3 @@ QString sonicSetupCommand(float firingRate, int gain, int samples);
 int sonicFrameLength(int samples);
 // The Vek4 power-command slot of the sonic tool: 1 up to 500 m of cable, else 2.
 int sonicPowerSlot(int cableLength);
-// Reads one whole frame off the port into elements 1..frameLength of `buffer` when at least that
-// many bytes wait (the count is kept in `RxBytesWaiting`); bytes beyond it stay for the next
-// pass. False, with nothing read, while the frame is not all there.
-bool takeSonicFrame(int port, int frameLength, OneBasedBuffer<qint32>& buffer);

@@ -8,6 +8,7 @@
 #include "core/EventLog.h"
 #include "datafiles/RunFileReader.h"
 #include "link/BoxWatch.h"
+#include "link/ScanFrame.h"
 #include "link/SonicScan.h"
 #include "platform/SerialPort.h"
 #include "runs/SonicRun.h"
@@ -186,7 +187,8 @@ TEST_F(SonicRunTest, AFrameIsTakenOnlyWhenAllOfItWaitsAndWhatFollowsStays) {
         Wait(1500);  // one frame has come, the next comes at 2 s
         const int port = linkState().VekPort;
         OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes, -1);
-        EXPECT_EQ(takeSonicFrame(port, 3024, buffer), c.taken);
+        FixedFrameReader frames(3024);
+        EXPECT_EQ(frames.read(buffer).outcome == FrameOutcome::Complete, c.taken);
         EXPECT_EQ(ComStatus(port), c.left);
         if (c.taken) {
             EXPECT_NE(buffer(3024), -1);
