@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 
 int calGraphLeftMargin(double rmax) {
@@ -11,13 +12,6 @@ int calGraphLeftMargin(double rmax) {
     if (rmax > 999) return 45;
     if (rmax > 99) return 40;
     return 34;
-}
-
-int graphPixel(double coordinate) {
-    constexpr double low = std::numeric_limits<qint32>::min();
-    constexpr double high = std::numeric_limits<qint32>::max();
-    if (std::isnan(coordinate)) return 0;
-    return int(roundHalfEven(std::clamp(coordinate, low, high)));
 }
 
 CalGraphFrame::CalGraphFrame(int width, int height, double maxCounts, double rmin, double rmax)
@@ -37,15 +31,15 @@ double CalGraphFrame::y(double value) const {
 }
 
 int CalGraphFrame::countTickX(int k) const {
-    return graphPixel(L + 0.2 * k * (W - L - CalGraphRightMarginPixels));
+    return platform::heldPixel(L + 0.2 * k * (W - L - CalGraphRightMarginPixels));
 }
 
 int CalGraphFrame::realTickY(int k) const {
-    return graphPixel((H - 30) - 0.2 * k * (H - 40));
+    return platform::heldPixel((H - 30) - 0.2 * k * (H - 40));
 }
 
 int CalGraphFrame::legendX() const {
-    return graphPixel(L + 7 + 0.2 * (W - L - CalGraphRightMarginPixels));
+    return platform::heldPixel(L + 7 + 0.2 * (W - L - CalGraphRightMarginPixels));
 }
 
 QString countTickLabel(int k, double maxCounts) {

@@ -15,9 +15,6 @@ constexpr int CalGraphRightMarginPixels = 15;
 // The left margin for a real-value axis whose top is rmax: room for its widest label.
 int calGraphLeftMargin(double rmax);
 
-// A whole pixel of a coordinate: the nearest, halves to even, kept within 32 bits.
-int graphPixel(double coordinate);
-
 // The plot of a W x H picture: x from L to W - 15, y from 10 (top) to H - 30 (bottom), counts
 // 0 .. M across, real values Rmin .. Rmin + R up.
 struct CalGraphFrame {

@@ -9,6 +9,7 @@
 #include "equipment/PolyCalibration.h"
 #include "platform/Canvas.h"
 #include "platform/ErrorTrap.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 
 using namespace platform;
@@ -26,7 +27,7 @@ struct GraphPainter {
 
     Canvas& dc() { return frame.dc(); }
     QPoint at(double counts, double value) const {
-        return {graphPixel(g.x(counts)), graphPixel(g.y(value))};
+        return {heldPixel(g.x(counts)), heldPixel(g.y(value))};
     }
     // A mark of five strokes, from x - half to x + half on each row, ends included.
     void mark(int x, int y, int half, int rows) {
@@ -104,11 +105,11 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
         dc.LineTo(xk, 10);
         dc.LineTo(xk, H - 30);
         const QString label = countTickLabel(k, g.M);
-        frame.text(graphPixel(L + 0.2 * k * (W - L - 15) - frame.textSize(label).cx / 2.0), H - 28,
+        frame.text(heldPixel(L + 0.2 * k * (W - L - 15) - frame.textSize(label).cx / 2.0), H - 28,
                    label);
     }
     const QString countTitle = "Count rate (cps)";
-    frame.text(graphPixel(L + (W - 15 - frame.textSize(countTitle).cx) / 2.0), H - 28 + h,
+    frame.text(heldPixel(L + (W - 15 - frame.textSize(countTitle).cx) / 2.0), H - 28 + h,
                countTitle);
 
     // Real-value axis: the left axis tick by tick, each tick's grid line across, its label.
@@ -125,7 +126,7 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
         const QString label = realTickLabel(k, g.Rmin, g.R);
         const SIZE size = frame.textSize(label);
         topLabelLeft = L - size.cx - 3;
-        frame.text(topLabelLeft, graphPixel(yk - size.cy / 2.0), label);
+        frame.text(topLabelLeft, heldPixel(yk - size.cy / 2.0), label);
     }
     // Its title reads upwards, centred on the plot's height, in the band left of the top label.
     {
@@ -134,7 +135,7 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
         LOGFONT lf = dc.currentFont().lf;
         lf.lfEscapement = 900;
         const Font flat = dc.SelectObject(CreateFontIndirect(lf));
-        frame.text(topLabelLeft - h, graphPixel((H - 30) - (H - 40 - w) / 2.0), title);
+        frame.text(topLabelLeft - h, heldPixel((H - 30) - (H - 40 - w) / 2.0), title);
         dc.SelectObject(flat);
     }
     frame.usePen(1, Black);
@@ -199,10 +200,10 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
     frame.usePen(1, LightMagenta);
     for (const double end : {cmin, cmax}) {
         if (end == cmax) setStep(5);
-        const int y = graphPixel(g.y(f(end)));
+        const int y = heldPixel(g.y(f(end)));
         frame.line(L, y, L + 6, y);
         const QString label = endValueLabel(f(end));
-        frame.text(L + 8, graphPixel(y - frame.textSize(label).cy / 2.0), label);
+        frame.text(L + 8, heldPixel(y - frame.textSize(label).cy / 2.0), label);
     }
 
     frame.usePen(2, Black);

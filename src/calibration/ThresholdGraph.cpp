@@ -4,6 +4,7 @@
 
 #include "display/DisplayFrame.h"
 #include "platform/ErrorTrap.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "runs/BenchState.h"
 
@@ -14,13 +15,6 @@ namespace {
 const COLORREF Black = RGB(0, 0, 0);
 const COLORREF White = RGB(255, 255, 255);
 const COLORREF LightMagenta = RGB(255, 0, 255);
-
-// A pixel of the graph. A reading far beyond the full scale (the box counts up to 65535 a time
-// step) lies far off the graph: it is held a million pixels out, where a line to it still leaves
-// the graph the same way, instead of a coordinate no Long holds.
-int px(double v) {
-    return int(CLng(std::clamp(v, -1e6, 1e6)));
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ void drawthreshholdgraph(Canvas& pictthresh, int width, int height, const QStrin
 
     const int yb = SH - 30;
     for (int i = 0; i <= 10; ++i) {
-        const int x = px(float(34 + float(SW - 46) * i / 10.0f));
+        const int x = heldPixel(float(34 + float(SW - 46) * i / 10.0f));
         if (i == 0) dc.MoveToEx(x, yb);
         f.usePen(1, Black);
         dc.LineTo(x, yb);
@@ -63,7 +57,7 @@ void drawthreshholdgraph(Canvas& pictthresh, int width, int height, const QStrin
         dc.MoveToEx(x, yb);
     }
     for (int i = 0; i <= 10; ++i) {
-        const int y = px(float(float(SH - 30) - float(SH - 40) * i / 10.0f));
+        const int y = heldPixel(float(float(SH - 30) - float(SH - 40) * i / 10.0f));
         if (i == 0) dc.MoveToEx(34, y);
         f.usePen(1, Black);
         dc.LineTo(34, y);
@@ -80,13 +74,13 @@ void drawthreshholdgraph(Canvas& pictthresh, int width, int height, const QStrin
     f.line(34, yb, SW - 12, yb);
     const QString title = "Threshhold value %";
     const SIZE titleSize = f.textSize(title);
-    f.text(px(34 + (SW - 12 - titleSize.cx) * 0.5), yb + 2 + titleSize.cy, title);
+    f.text(heldPixel(34 + (SW - 12 - titleSize.cx) * 0.5), yb + 2 + titleSize.cy, title);
 
     const BenchState& b = benchState();
     f.useBrush(White);
     for (int j = 1; j <= steps && j <= BenchState::MaxThresholdSteps; ++j) {
-        const int x = px(thresholdX(SW, b.ThresholdSteps(j)));
-        const int y = px(thresholdY(SH, b.ThresholdValues(j), L));
+        const int x = heldPixel(thresholdX(SW, b.ThresholdSteps(j)));
+        const int y = heldPixel(thresholdY(SH, b.ThresholdValues(j), L));
         if (j == 1) dc.MoveToEx(x, y);
         f.usePen(1, Black);
         dc.LineTo(x, y);

@@ -17,6 +17,7 @@
 #include "equipment/ToolKinds.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
@@ -30,7 +31,7 @@ using platform::QBColor;
 namespace {
 
 int R(double value) {
-    return bullseyePixel(value);
+    return platform::heldPixel(value);
 }
 
 // A font of the picture's texts ("Arial", 11 pixels) in force until the scope ends.

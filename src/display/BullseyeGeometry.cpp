@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double Held = double(1 << 30);
-
 int R(double value) {
     return int(roundHalfEven(value));
 }
@@ -40,11 +38,6 @@ BullseyeLayout bullseyeReviewLayout(float width, float height) {
 
 BullseyeLayout bullseyeLiveLayout(float width, float height) {
     return layout(width, height, 0, 5, 30, 0.75);
-}
-
-int bullseyePixel(double value) {
-    if (std::isnan(value)) return 0;
-    return R(std::clamp(value, -Held, Held));
 }
 
 BullseyePlace planPlace(const BullseyeLayout& l, float S, float E, float N) {

@@ -32,10 +32,6 @@ struct BullseyeLayout {
 BullseyeLayout bullseyeReviewLayout(float width, float height);
 BullseyeLayout bullseyeLiveLayout(float width, float height);
 
-// A coordinate worked out with fractions as a whole pixel, halves to even, held to +-2^30 (a
-// coordinate that is not a number gives 0).
-int bullseyePixel(double value);
-
 // A point of the path: E metres east and N north of the collar, S metres per ring step.
 struct BullseyePlace {
     bool placed = false;  // false: nothing to draw (ring size 0, or an unknown direction)

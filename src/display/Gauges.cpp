@@ -6,10 +6,12 @@
 #include "core/AppState.h"
 #include "platform/Canvas.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 
 using platform::Canvas;
 using platform::COLORREF;
+using platform::heldPixel;
 using platform::QBColor;
 
 namespace {
@@ -17,11 +19,6 @@ namespace {
 constexpr COLORREF Amber = platform::RGB(250, 200, 50);
 // Degrees to radians, as the dial has always worked it out.
 constexpr float Radians = 3.14159f / 180.0f;
-
-int px(double v) {
-    if (std::isnan(v)) return 0;
-    return int(roundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
-}
 
 // The point at angle a (degrees) and distance d from the centre.
 struct Ray {
@@ -53,8 +50,8 @@ class Selected {
 };
 
 void line(Canvas& dc, double x1, double y1, double x2, double y2) {
-    dc.MoveToEx(px(x1), px(y1));
-    dc.LineTo(px(x2), px(y2));
+    dc.MoveToEx(heldPixel(x1), heldPixel(y1));
+    dc.LineTo(heldPixel(x2), heldPixel(y2));
 }
 
 // A stroke of the bar in a solid pen of the width and colour.
@@ -72,8 +69,8 @@ QString valueLine(float value, const QString& units, bool calibrated) {
 // the room a part of an instrument may paint in (text and wide pens reach a little beyond the
 // points they are given).
 QRect around(double x0, double y0, double x1, double y1, int margin) {
-    const int l = px(std::min(x0, x1)) - margin, r = px(std::max(x0, x1)) + margin;
-    const int t = px(std::min(y0, y1)) - margin, b = px(std::max(y0, y1)) + margin;
+    const int l = heldPixel(std::min(x0, x1)) - margin, r = heldPixel(std::max(x0, x1)) + margin;
+    const int t = heldPixel(std::min(y0, y1)) - margin, b = heldPixel(std::max(y0, y1)) + margin;
     return QRect(QPoint(l, t), QPoint(r, b));
 }
 
@@ -90,7 +87,7 @@ QRect gaugeTexts(Canvas& dc, const platform::LOGFONT& font, double x, double top
     Selected<platform::Font> f(dc, platform::CreateFontIndirect(font));
     auto put = [&](double y, const QString& text) {
         const platform::SIZE size = dc.GetTextExtentPoint32(text);
-        const int tx = px(x - size.cx * 0.5), ty = px(y);
+        const int tx = heldPixel(x - size.cx * 0.5), ty = heldPixel(y);
         dc.TextOut(tx, ty, text);
         return std::make_pair(size, textRoom(tx, ty, size));
     };
@@ -115,8 +112,8 @@ double dialNeedleAngle(float value, int start, int end) {
 QRect drawdialface(Canvas& dc, int cx, int cy, float r, int start, int end,
                    platform::LOGFONT& font) {
     const Ray ray{double(cx), double(cy)};
-    const int L = px(cx - double(r)), T = px(cy - double(r));
-    const int R = px(cx + double(r)), B = px(cy + double(r));
+    const int L = heldPixel(cx - double(r)), T = heldPixel(cy - double(r));
+    const int R = heldPixel(cx + double(r)), B = heldPixel(cy + double(r));
     {
         Selected<platform::Brush> brush(dc, platform::CreateSolidBrush(QBColor(0)));
         dc.SetArcDirection(platform::AD_CLOCKWISE);
@@ -153,7 +150,8 @@ QRect drawdialface(Canvas& dc, int cx, int cy, float r, int start, int end,
             const platform::SIZE size = dc.GetTextExtentPoint32(label);
             const double out =
                 1.1 * r + 0.6 * std::sqrt(double(size.cx) * size.cx + double(size.cy) * size.cy);
-            const int x = px(ray.x(a, out) - 0.5 * size.cx), y = px(ray.y(a, out) - 0.4 * size.cy);
+            const int x = heldPixel(ray.x(a, out) - 0.5 * size.cx),
+                      y = heldPixel(ray.y(a, out) - 0.4 * size.cy);
             dc.TextOut(x, y, label);
             room |= textRoom(x, y, size);
         }
@@ -172,14 +170,15 @@ QRect drawdialreading(Canvas& dc, int cx, int cy, float r, int start, int end, f
         const double qx = cx + 0.1 * r * s, qy = cy - 0.1 * r * c;
         Selected<platform::Brush> brush(dc, platform::CreateSolidBrush(QBColor(11)));
         Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, 1, QBColor(0)));
-        dc.Polygon({QPoint(px(ray.x(a, r)), px(ray.y(a, r))),
-                    QPoint(px(qx - 0.07 * r * c), px(qy - 0.07 * r * s)),
-                    QPoint(px(qx + 0.07 * r * c), px(qy + 0.07 * r * s))});
+        dc.Polygon({QPoint(heldPixel(ray.x(a, r)), heldPixel(ray.y(a, r))),
+                    QPoint(heldPixel(qx - 0.07 * r * c), heldPixel(qy - 0.07 * r * s)),
+                    QPoint(heldPixel(qx + 0.07 * r * c), heldPixel(qy + 0.07 * r * s))});
     }
     {
         Selected<platform::Brush> brush(dc, platform::CreateSolidBrush(QBColor(0)));
         Selected<platform::Pen> pen(dc, platform::CreatePen(platform::PS_SOLID, 1, QBColor(0)));
-        dc.Ellipse(px(cx - 0.03 * r), px(cy - 0.03 * r), px(cx + 0.03 * r), px(cy + 0.03 * r));
+        dc.Ellipse(heldPixel(cx - 0.03 * r), heldPixel(cy - 0.03 * r), heldPixel(cx + 0.03 * r),
+                   heldPixel(cy + 0.03 * r));
     }
     // The needle and the hub lie within r of the centre.
     const QRect room = around(cx - double(r), cy - double(r), cx + double(r), cy + double(r), 3);
@@ -215,10 +214,11 @@ QRect drawbarface(Canvas& dc, int x, int y, float length, int start, int end,
             line(dc, x - 12, yk, x + 11, yk);
             const QString label = Format(start + (double(end) - start) * k * 0.1 + 0.0001, "##0.0");
             const platform::SIZE size = dc.GetTextExtentPoint32(label);
-            const int ty = px(yk - 0.5 * size.cy);
-            dc.TextOut(px(double(x) - size.cx - 15), ty, label);
+            const int ty = heldPixel(yk - 0.5 * size.cy);
+            dc.TextOut(heldPixel(double(x) - size.cx - 15), ty, label);
             dc.TextOut(x + 13, ty, label);
-            room |= textRoom(px(double(x) - size.cx - 15), ty, size) | textRoom(x + 13, ty, size);
+            room |= textRoom(heldPixel(double(x) - size.cx - 15), ty, size) |
+                    textRoom(x + 13, ty, size);
         }
     }
     barStroke(dc, 10, QBColor(11), x, y, x, y - double(length));

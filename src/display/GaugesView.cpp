@@ -14,6 +14,7 @@
 #include "display/Gauges.h"
 #include "display/LiveDepthDisplay.h"
 #include "platform/ErrorTrap.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
@@ -29,8 +30,7 @@ int px(double v) {
 // A scale end of a gauge as a whole number. The ends come from the tools database or the scale
 // frame as typed: one beyond a billion is held there, so that the ends and their span stay ints.
 int scaleEnd(float v) {
-    if (std::isnan(v)) return 0;
-    return int(roundHalfEven(std::clamp(double(v), -1e9, 1e9)));
+    return platform::heldPixel(double(v));
 }
 
 // The newest value of a live log: calibrated or raw as the log is shown, 0 before the first scan.

@@ -21,6 +21,7 @@
 #include "equipment/MonitorTrace.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/RowRunPath.h"
@@ -32,6 +33,7 @@
 #include "state/LiveRings.h"
 
 using platform::COLORREF;
+using platform::heldPixel;
 using platform::QBColor;
 using platform::RGB;
 
@@ -40,17 +42,6 @@ namespace {
 constexpr COLORREF Orange = RGB(250, 150, 90);
 constexpr COLORREF PaleYellow = RGB(255, 255, 150);
 constexpr COLORREF Lavender = RGB(215, 150, 255);
-
-// Whole pixels, halves to even. Values far outside any picture (a wild reading) are held to a
-// range the surface can take before they become whole numbers.
-int px(double v) {
-    v = std::isnan(v) ? 0.0 : v;
-    // Halves to even (roundHalfEven's rule), here inline: a frame places tens of thousands of
-    // points. Adding and taking away 1.5 * 2^52 leaves the nearest whole number, halves to even,
-    // for anything under 2^51.
-    constexpr double Round = 6755399441055744.0;
-    return int((std::clamp(v, -1.0e6, 1.0e6) + Round) - Round);
-}
 
 enum class Column { Depth, Marker, Lithology, Log };
 
@@ -200,7 +191,8 @@ std::vector<LithologyRows> lithologyRows(const WindowKeys& keys, int height) {
         // leaves the other anywhere.
         const double foot = std::max(29.0, double(height));
         if (drawn)
-            rows.push_back({i, px(std::clamp(yt, 29.0, foot)), px(std::clamp(yb, 29.0, foot))});
+            rows.push_back(
+                {i, heldPixel(std::clamp(yt, 29.0, foot)), heldPixel(std::clamp(yb, 29.0, foot))});
     }
     return rows;
 }
@@ -437,8 +429,8 @@ void drawLogCurve(Call& c, const Position& p) {
     const double factor = c.factor, ppu = c.keys.pixelsPerUnit;
     const float* const times = liveRings().LiveRaw.data();
     auto rowOf = [&](const float* cell, int slot) {
-        return c.time ? px((double(times[cellIndex(2, slot)]) * 0.0001 - top) * ppu + 29)
-                      : px(((double(cell[0]) + offset) - top) * factor * ppu + 29);
+        return c.time ? heldPixel((double(times[cellIndex(2, slot)]) * 0.0001 - top) * ppu + 29)
+                      : heldPixel(((double(cell[0]) + offset) - top) * factor * ppu + 29);
     };
     if (clamped) {
         // Every point placed first, in a loop of its own with no path to build, then the path.
@@ -450,7 +442,7 @@ void drawLogCurve(Call& c, const Position& p) {
         auto place = [&](float v) {
             double x = (double(v) - left) / vpp + L;
             x = std::isnan(x) ? xmin : x;
-            return px(std::clamp(std::clamp(x, -1.0e9, 1.0e9), xmin, xmax));
+            return heldPixel(std::clamp(std::clamp(x, -1.0e9, 1.0e9), xmin, xmax));
         };
         if (mergesRows(dc) && k >= 1 && k <= LiveDisplayTable::MaxLogs) {
             KeptXs& kept = keptCurveXs().logs[size_t(k)];
@@ -495,7 +487,7 @@ void drawLogCurve(Call& c, const Position& p) {
                 s += turns * turn;
                 if (hasPoint) path.add(L, lastY);
             }
-            path.add(px(x), y);
+            path.add(heldPixel(x), y);
             hasPoint = true;
             lastY = y;
         });
@@ -524,10 +516,11 @@ void drawLogCurve(Call& c, const Position& p) {
     const platform::SIZE size = f.textSize(text);
     f.useBrush(QBColor(15));
     f.usePen(2, outline);
-    dc.Rectangle(px(L + W - 60), px(yc - size.cy - 3), px(L + W - 1), px(yc - 1));
+    dc.Rectangle(heldPixel(L + W - 60), heldPixel(yc - size.cy - 3), heldPixel(L + W - 1),
+                 heldPixel(yc - 1));
     f.dropBrush();
     f.dropPen();
-    f.text(px(L + W - size.cx - 5), px(yc - size.cy - 2), text);
+    f.text(heldPixel(L + W - size.cx - 5), heldPixel(yc - size.cy - 2), text);
 }
 
 void drawMarkerCurve(Call& c, const Position& p) {
@@ -545,8 +538,8 @@ void drawMarkerCurve(Call& c, const Position& p) {
     platform::RowRunPath path(rest, mergesRows(dc));
     const float* const raw = rings.LiveRaw.data();
     walkSlotCells(c, rings.LiveRawFiltered, [&](const float* cell, int slot) {
-        const int x = px(double(raw[cellIndex(auxRow, slot)]) / vpp + p.left);
-        const int y = px(c.yOfMetres(double(cell[0]) - bridle));
+        const int x = heldPixel(double(raw[cellIndex(auxRow, slot)]) / vpp + p.left);
+        const int y = heldPixel(c.yOfMetres(double(cell[0]) - bridle));
         path.add(x, y);
     });
     drawPath(dc, path, rest);
@@ -574,14 +567,14 @@ void drawMonitorTrace(Call& c) {
         const double top = double(c.keys.topKey) * 0.001 / c.factor;
         const double factor = c.factor, ppu = c.keys.pixelsPerUnit;
         auto place = [&](float value) {
-            return px((double(std::min(value, m.MonitorRight)) - left) / vpp);
+            return heldPixel((double(std::min(value, m.MonitorRight)) - left) / vpp);
         };
         KeptXs* kept = mergesRows(dc) ? &keptCurveXs().monitor : nullptr;
         if (kept) kept->serve({left, vpp, double(m.MonitorRight), 0, 0}, MonitorPoints::MaxPoints);
         for (int j = a - 1; j < b; ++j) {
             const int x = kept ? kept->x(size_t(j), values[j], place) : place(values[j]);
             // As yOfMetres.
-            const int y = px((double(depths[j]) - top) * factor * ppu + 29);
+            const int y = heldPixel((double(depths[j]) - top) * factor * ppu + 29);
             path.add(x, y);
         }
     }
@@ -616,7 +609,7 @@ void drawCasing(Call& c) {
     double yc = c.yOfDisplay(casing);
     if (yc > 29) {
         yc = std::min(yc, double(c.height + 15));
-        const int y = px(yc);
+        const int y = heldPixel(yc);
         dc.LineTo(c.depthLeft + 1, y);
         dc.MoveToEx(c.depthLeft + c.depthWidth - 3, 29);
         dc.LineTo(c.depthLeft + c.depthWidth - 3, y);
@@ -624,7 +617,7 @@ void drawCasing(Call& c) {
         const QString label = "CASING";
         const int height = f.textSize(label).cy;
         f.text(f.centredX(c.depthLeft, c.depthWidth, label),
-               casingLabelTop(c, px(yc - height), height), label);
+               casingLabelTop(c, heldPixel(yc - height), height), label);
     }
     f.dropPen();
 }
@@ -639,29 +632,29 @@ void drawToolSketch(Call& c) {
     const double xc = c.depthLeft + c.tick * 0.5;
     const double yTop = c.yOfMetres(depth + (corrected ? tool.BridleLength * 0.01 : 0.0));
     const double yBot = c.yOfMetres(depth + (double(tool.ToolLength) + tool.BridleLength) * 0.01);
-    const int h = px(yBot - yTop);
-    auto X = [&](int dx) { return px(xc + dx); };
-    const int top = px(yTop), bot = px(yBot);
+    const int h = heldPixel(yBot - yTop);
+    auto X = [&](int dx) { return heldPixel(xc + dx); };
+    const int top = heldPixel(yTop), bot = heldPixel(yBot);
     f.usePen(1, QBColor(0));
     dc.MoveToEx(X(0), top);
-    dc.LineTo(X(0), px(yBot - 1));
+    dc.LineTo(X(0), heldPixel(yBot - 1));
     dc.LineTo(X(1), bot);
     dc.LineTo(X(2), bot);
     dc.LineTo(X(3), bot);
-    dc.LineTo(X(4), px(yBot - 1));
+    dc.LineTo(X(4), heldPixel(yBot - 1));
     dc.LineTo(X(4), top);
     dc.LineTo(X(0), top);
-    for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), top, X(dx), px(yTop + 3));
-    f.line(X(2), 29, X(2), px(yTop + 1));
+    for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), top, X(dx), heldPixel(yTop + 3));
+    f.line(X(2), 29, X(2), heldPixel(yTop + 1));
     f.usePen(1, f.faceColour());
-    for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(yTop + 3), X(dx), bot);
+    for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), heldPixel(yTop + 3), X(dx), bot);
     if (corrected) {
         f.usePen(1, Orange);
-        const int yDepth = px(c.yOfMetres(depth));
-        for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(yTop - 1), X(dx), yDepth);
+        const int yDepth = heldPixel(c.yOfMetres(depth));
+        for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), heldPixel(yTop - 1), X(dx), yDepth);
         f.usePen(1, QBColor(4));
         const double ye = c.yOfMetres(depth + tool.BridleElectrode * 0.01);
-        for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(ye - 2), X(dx), px(ye + 2));
+        for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), heldPixel(ye - 2), X(dx), heldPixel(ye + 2));
     }
     if (h > 19) {
         f.usePen(1, QBColor(13));
@@ -670,7 +663,8 @@ void drawToolSketch(Call& c) {
             double offset = tool.SensorOffset(eq.ToolModeIndex, s);
             if (!corrected) offset -= tool.BridleLength;
             const double ys = c.yOfMetres(depth + offset * 0.01);
-            for (int dx = 1; dx <= 3; ++dx) f.line(X(dx), px(ys - 2), X(dx), px(ys + 2));
+            for (int dx = 1; dx <= 3; ++dx)
+                f.line(X(dx), heldPixel(ys - 2), X(dx), heldPixel(ys + 2));
         }
     }
     f.dropPen();
@@ -678,7 +672,7 @@ void drawToolSketch(Call& c) {
 
 void drawDepthLine(Call& c, double y, int colour) {
     c.frame.usePen(2, QBColor(colour));
-    c.frame.line(0, px(y), c.width, px(y));
+    c.frame.line(0, heldPixel(y), c.width, heldPixel(y));
     c.frame.dropPen();
 }
 
@@ -854,8 +848,8 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     if (t.AcqLogCount <= 0) return;
     platform::PictureBox& picture = screen.pictlog();
     const int scale = logScaleNumber(screen.logScaleText());
-    const int width = px(picture.ScaleWidth());
-    const int height = px(picture.ScaleHeight());
+    const int width = heldPixel(picture.ScaleWidth());
+    const int height = heldPixel(picture.ScaleHeight());
     screen.setBoundary(30, height);
     screen.disableScroll();
     const float span = float((height - 29) * 0.001 * scale);
@@ -920,8 +914,8 @@ void drawacquiretimelogs(LiveDepthScreen& screen) {
     LiveDisplayTable& t = liveDisplayTable();
     if (t.AcqLogCount <= 0) return;
     platform::PictureBox& picture = screen.pictlog();
-    const int width = px(picture.ScaleWidth());
-    const int height = px(picture.ScaleHeight());
+    const int width = heldPixel(picture.ScaleWidth());
+    const int height = heldPixel(picture.ScaleHeight());
     const QString scaleText = screen.logScaleText();
     screen.setBoundary(30, height);
     screen.disableScroll();

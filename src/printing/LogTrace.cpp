@@ -8,6 +8,7 @@
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/ErrorTrap.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "state/PrintState.h"
 
@@ -21,13 +22,10 @@ void holdPoints(std::vector<float>& a, qint32 count) {
     if (qint64(a.size()) < count) a.resize(size_t(count));
 }
 
-// Device units of a point. A value far off the page (a calibrated 1e30, not truncated or wrapped)
-// is held a million units out, where a line to it still leaves the page the same way, instead of
-// a unit no int holds.
+// Device units of a point: one far off the page (a calibrated 1e30, not truncated or wrapped) is
+// held far out, as every drawing holds it.
 int device(float mm, float scale) {
-    const double units = double(mm * scale);
-    if (std::isnan(units)) return 0;
-    return int(roundHalfEven(std::clamp(units, -1e6, 1e6)));
+    return platform::heldPixel(double(mm * scale));
 }
 
 struct DashPattern {

@@ -13,6 +13,7 @@
 #include "display/BullseyeGeometry.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "printing/PrintPage.h"
@@ -117,8 +118,7 @@ bool printbullseye(PrintJob& job, LOGFONT& lf, float& ytop) {
             std::vector<QPoint> points;
             points.reserve(path.size());
             for (const QPointF& m : path)
-                points.emplace_back(bullseyePixel((cx + m.x()) * pxX),
-                                    bullseyePixel((cy + m.y()) * pxY));
+                points.emplace_back(heldPixel((cx + m.x()) * pxX), heldPixel((cy + m.y()) * pxY));
             dc.MoveToEx(points.front().x(), points.front().y());
             dc.PolylineTo(points);
         }

@@ -326,7 +326,7 @@ bool printLogJob(bool twoPanels) {
                 while (!name.isEmpty() && page.widthMm(name) >= x2 - x1) name.chop(1);
                 const SIZE nameSize = dc.GetTextExtentPoint32(name);
                 if (!name.isEmpty())
-                    dc.TextOut(heldDevicePixel(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0)),
+                    dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX - nameSize.cx / 2.0)),
                                page.y(y - 1) - nameSize.cy, name);
                 const QString lhs = Str(ps.PlotLogLHS(i)), rhs = Str(ps.PlotLogRHS(i));
                 const auto width = [&dc](const QString& t) {
@@ -336,7 +336,7 @@ bool printLogJob(bool twoPanels) {
                 const QString units = unitsClearOfScaleValues(
                     headingUnits(i), double(x1 * pxX), double(x2 * pxX), lhsX + width(lhs), rhsX,
                     width(QStringLiteral(" ")), width);
-                dc.TextOut(heldDevicePixel(double((x1 + x2) / 2 * pxX) - width(units) / 2.0),
+                dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX) - width(units) / 2.0),
                            page.y(y + 1), units);
                 dc.TextOut(lhsX, page.y(y + 1), lhs);
                 dc.TextOut(rhsX, page.y(y + 1), rhs);
@@ -358,9 +358,8 @@ bool printLogJob(bool twoPanels) {
             } else {
                 dc.TextOut(page.x(X0 - 2.5f) - cw, page.y(P - 10), caption);
                 const float centre = X0 - 2.5f - float(cw) / pxX / 2;
-                dc.TextOut(
-                    heldDevicePixel(double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0)),
-                    page.y(P - 6), unit);
+                dc.TextOut(heldPixel(double(centre * pxX - dc.GetTextExtentPoint32(unit).cx / 2.0)),
+                           page.y(P - 6), unit);
             }
         }
         page.shift = 0.0f;
@@ -391,7 +390,7 @@ bool printLogJob(bool twoPanels) {
                                                              (cms ? 0.01f : 1.0f);
                 const QString text = Format(value, "###0.00");
                 const SIZE size = dc.GetTextExtentPoint32(text);
-                const int top = heldDevicePixel(double(y * pxY - size.cy / 2.0));
+                const int top = heldPixel(double(y * pxY - size.cy / 2.0));
                 if (!twoPanels) {
                     dc.TextOut(page.x(X0 - L - 3) - size.cx, top, text);
                     page.line(X0, y, X0 - 1, y);

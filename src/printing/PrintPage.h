@@ -4,20 +4,10 @@
 
 #include <QString>
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/Canvas.h"
 #include "platform/GdiObjects.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
-
-// A device pixel, held a thousand million pixels out (2.6 km of paper at 9600 dpi): nothing a
-// page shows moves, while a point no int holds (a track edge typed 1e30 cm out) stands there, and
-// the canvas still has room to add to it. No number is pixel 0.
-inline int heldDevicePixel(double units) {
-    if (std::isnan(units)) return 0;
-    return int(roundHalfEven(std::clamp(units, -1e9, 1e9)));
-}
 
 // The page's drawing in millimetres (pxX, pxY device pixels per millimetre); every y moves by
 // shift mm (a later page draws what ran past the first page's foot).
@@ -25,8 +15,8 @@ struct PrintPage {
     platform::Canvas& dc;
     float pxX, pxY;
     float shift = 0.0f;
-    int x(float mm) const { return heldDevicePixel(double(mm * pxX)); }
-    int y(float mm) const { return heldDevicePixel(double((mm + shift) * pxY)); }
+    int x(float mm) const { return platform::heldPixel(double(mm * pxX)); }
+    int y(float mm) const { return platform::heldPixel(double((mm + shift) * pxY)); }
     void line(float x1, float y1, float x2, float y2) {
         dc.MoveToEx(x(x1), y(y1));
         dc.LineTo(x(x2), y(y2));

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
+#include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
@@ -69,8 +70,8 @@ void draw(DisplayFrame& f, const SpliceView& view) {
             if (y < 0 || y > H) continue;
             const double x = (double(v) * s.valueScale(run) - s.SpliceScaleLeft(i)) / u +
                              s.SpliceTrackLeft(i) + shift;
-            const int xi = CLng(std::clamp(x, -1e6, 1e6));
-            const int yi = CLng(y);
+            const int xi = platform::heldPixel(x);
+            const int yi = platform::heldPixel(y);
             if (lifted) f.dc().MoveToEx(xi, yi);
             f.dc().LineTo(xi, yi);
             lifted = false;

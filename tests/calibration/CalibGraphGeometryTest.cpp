@@ -1,6 +1,7 @@
 // Where the calibration graph puts things, and the arithmetic of its controls.
 
 #include "calibration/CalibGraphGeometry.h"
+#include "platform/HeldPixel.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST(CalibGraphGeometry, TicksAndPointsOfA500By300Graph) {
         EXPECT_EQ(f.realTickY(k), ys[size_t(k)]) << k;
     }
     EXPECT_DOUBLE_EQ(f.x(250), 262.5);
-    EXPECT_EQ(graphPixel(f.x(250)), 262);  // halves to even
+    EXPECT_EQ(platform::heldPixel(f.x(250)), 262);  // halves to even
     EXPECT_EQ(f.legendX(), 136);
     EXPECT_TRUE(f.scaled());
     EXPECT_FALSE(CalGraphFrame(500, 300, 0, 0, 100).scaled());
@@ -44,8 +45,8 @@ TEST(CalibGraphGeometry, AxisLabels) {
 }
 
 TEST(CalibGraphGeometry, CoordinatesFarOutsideStayWithin32Bits) {
-    EXPECT_EQ(graphPixel(1e30), 2147483647);
-    EXPECT_EQ(graphPixel(-1e30), -2147483648);
+    EXPECT_EQ(platform::heldPixel(1e30), int(platform::kFarthestPixel));
+    EXPECT_EQ(platform::heldPixel(-1e30), -int(platform::kFarthestPixel));
 }
 
 TEST(CalibGraphGeometry, ThePointerTakesTheMaxMarkerWhenBothAreNear) {

@@ -7,6 +7,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/DrawingRecorder.h"
+#include "platform/HeldPixel.h"
 #include "runs/BenchState.h"
 #include "support/TarvikTest.h"
 
@@ -100,5 +101,16 @@ TEST_F(ThresholdGraphTest, AReadingFarBeyondTheScaleIsHeldOffTheGraph) {
     step(1, 10, 50);
     step(2, 20, 6.5e8f);
     draw("1", 2);
-    EXPECT_TRUE(blackLineTo(int(std::lround(thresholdX(500, 20))), -1000000));
+    EXPECT_TRUE(blackLineTo(int(std::lround(thresholdX(500, 20))), -int(kFarthestPixel)));
+}
+
+// A full scale typed so small that it is no Single (1e-50 is read as 0) makes a reading of 0 no
+// number: the graph is drawn, that point at pixel 0 and the next one held far above the graph,
+// where the program stopped on an overflow.
+TEST_F(ThresholdGraphTest, AFullScaleOfNoSingleDrawsTheGraph) {
+    step(1, 10, 0);
+    step(2, 20, 50);
+    EXPECT_NO_THROW(draw("1e-50", 2));
+    EXPECT_TRUE(blackLineTo(int(std::lround(thresholdX(500, 10))), 0));
+    EXPECT_TRUE(blackLineTo(int(std::lround(thresholdX(500, 20))), -int(kFarthestPixel)));
 }

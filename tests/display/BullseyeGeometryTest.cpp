@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "display/BullseyeGeometry.h"
+#include "platform/HeldPixel.h"
 
 namespace {
 
 QString at(const BullseyePlace& p) {
     if (!p.placed) return "none";
-    return QString("%1,%2").arg(bullseyePixel(p.x)).arg(bullseyePixel(p.y));
+    return QString("%1,%2").arg(platform::heldPixel(p.x)).arg(platform::heldPixel(p.y));
 }
 
 // Depths first, first + step, ... (count of them).
@@ -69,17 +70,18 @@ TEST(BullseyeGeometryTest, PlacesOfAPointOnThePlanAndTheTopDisc) {
     }
 }
 
-TEST(BullseyeGeometryTest, FarPointsAreHeldToThirtyBitPixels) {
+TEST(BullseyeGeometryTest, FarPointsAreHeldAsEveryDrawingHoldsThem) {
     const BullseyeLayout r = bullseyeReviewLayout(800, 529);
     const BullseyePlace p = planPlace(r, 1e-30f, 5, -5);
     ASSERT_TRUE(p.placed);
-    EXPECT_EQ(bullseyePixel(p.x), 1 << 30);
-    EXPECT_EQ(bullseyePixel(p.y), 1 << 30);
-    EXPECT_EQ(bullseyePixel(-1e300), -(1 << 30));
-    EXPECT_EQ(bullseyePixel(std::numeric_limits<double>::infinity()), 1 << 30);
-    EXPECT_EQ(bullseyePixel(std::nan("")), 0);
-    EXPECT_EQ(bullseyePixel(2.5), 2);
-    EXPECT_EQ(bullseyePixel(-0.5), 0);
+    EXPECT_EQ(platform::heldPixel(p.x), int(platform::kFarthestPixel));
+    EXPECT_EQ(platform::heldPixel(p.y), int(platform::kFarthestPixel));
+    EXPECT_EQ(platform::heldPixel(-1e300), -int(platform::kFarthestPixel));
+    EXPECT_EQ(platform::heldPixel(std::numeric_limits<double>::infinity()),
+              int(platform::kFarthestPixel));
+    EXPECT_EQ(platform::heldPixel(std::nan("")), 0);
+    EXPECT_EQ(platform::heldPixel(2.5), 2);
+    EXPECT_EQ(platform::heldPixel(-0.5), 0);
 }
 
 TEST(BullseyeGeometryTest, DepthDropsLinearlyFromTheTopDiscToTheBottomDisc) {

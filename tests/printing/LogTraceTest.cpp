@@ -239,12 +239,13 @@ TEST_F(LogTraceTest, ASolidTraceIsOneMoveAndALineToEveryPointRoundedHalvesToEven
     Recorded other;
     logpolyline(other.canvas, 1, 1, 0, 0, xs, ys, 5, 9);  // an unknown style draws solid
     EXPECT_EQ(other.recorder->lines(), r.recorder->lines());
-    // A point far off the page (a calibrated 1e30, neither truncated nor wrapped) is held a
-    // million device units out, not turned into a unit no int holds.
+    // A point far off the page (a calibrated 1e30, neither truncated nor wrapped) is held as far
+    // out as the rest of the page's drawing holds it, not turned into a unit no int holds.
     Recorded far;
     logpolyline(far.canvas, 10, 10, 0, 0, {1, 1e30f, -1e30f}, {0, 1, 2}, 3, Solid);
-    EXPECT_EQ(far.recorder->lines(), QStringList({"MoveToEx(10, 0)", "LineTo(10, 0)",
-                                                  "LineTo(1000000, 10)", "LineTo(-1000000, 20)"}));
+    EXPECT_EQ(far.recorder->lines(),
+              QStringList({"MoveToEx(10, 0)", "LineTo(10, 0)", "LineTo(1000000000, 10)",
+                           "LineTo(-1000000000, 20)"}));
 }
 
 TEST_F(LogTraceTest, ADashedTraceOfThreePointsDrawsNothingButItsFirstMove) {

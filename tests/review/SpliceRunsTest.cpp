@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+
+#include <cmath>
+#include <memory>
 #include "ReviewFixture.h"
 
 #include "core/FeetAndMetres.h"
@@ -17,11 +20,13 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Canvas.h"
+#include "platform/DrawingRecorder.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "review/SpliceDisplay.h"
 #include "review/frmFile.h"
 
 class SpliceRunsTest : public ReviewTest {
@@ -303,6 +308,23 @@ TEST_F(SpliceRunsTest, APointOutsideTheOverlapIsSetOnlyWhenTheOperatorSaysSo) {
     EXPECT_FLOAT_EQ(s.SplicePointsA(1), 2.0f);
     EXPECT_FLOAT_EQ(s.SplicePointsA(2), 4.0f);
     EXPECT_EQ(msgbox.pending(), 0);
+}
+
+// A tool record whose scale is no number (a damaged tool header) draws its logs at the plot's left
+// edge, where the program stopped on an overflow.
+TEST_F(SpliceRunsTest, ALogScaleOfNoNumberIsDrawnAtTheLeftEdge) {
+    plotTwoRunsWithAPointAt4m();
+    spliceState().SpliceScaleLeft(1) = std::nanf("");
+    spliceState().SplicePointDepth = 40;  // 400 pixels for the 10 m plotted, as the page sets it
+    platform::Canvas picture(600, 400);
+    auto recorder = std::make_shared<platform::DrawingRecorder>();
+    picture.setRecorder(recorder, "picsplice");
+    EXPECT_NO_THROW(drawsplicelogs(picture, 600, 400, SpliceView{}));
+    int atTheEdge = 0;
+    for (const auto& c : recorder->calls("LineTo"))
+        if (c.pen.colour == platform::QBColor(12) && c.args.size() == 2 && c.args[0] == 0)
+            ++atTheEdge;
+    EXPECT_GT(atTheEdge, 0);
 }
 
 TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
