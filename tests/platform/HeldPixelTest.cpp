@@ -20,10 +20,10 @@ TEST(HeldPixel, RoundsHalvesToEvenAndHoldsWhatNoSurfaceReaches) {
         double value;
         int pixel;
     } const cases[] = {
-        {2.5, 2},       {3.5, 4},          {-2.5, -2},           {-0.5, 0},     {0.49999999, 0},
-        {262.5, 262},   {1e6 + 0.5, 1000000}, {1e9 - 0.5, far},  {1e9 + 0.6, far},
-        {1e30, far},    {-1e300, -far},    {inf, far},           {-inf, -far},
-        {std::nan(""), 0},
+        {2.5, 2},         {3.5, 4},          {-2.5, -2},           {-0.5, 0},
+        {0.49999999, 0},  {262.5, 262},      {1e6 + 0.5, 1000000}, {1e9 - 0.5, far},
+        {1e9 + 0.6, far}, {1e30, far},       {-1e300, -far},       {inf, far},
+        {-inf, -far},     {std::nan(""), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(heldPixel(c.value), c.pixel) << c.value;
     // Room in an int to add a surface's width to the farthest pixel.
