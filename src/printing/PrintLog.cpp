@@ -521,12 +521,23 @@ float printedPerMm() {
     return printState().PrintVertScale / scaleMm();
 }
 
+double printedLength(double range, double scale, std::optional<PrintUnits> units) {
+    if (scale == 0) return 0.0;
+    return units == PrintUnits::Cms ? range * 100.0 / scale : range / scale;
+}
+
+double printedLengthUnitMm(std::optional<PrintUnits> units) {
+    return units == PrintUnits::Inches ? 25.4 : 10.0;
+}
+
 double printedLengthMm() {
     const PrintState& ps = printState();
     // The scale as the window shows it, the Single's shortest decimal (0.01, not 0.0099999998).
-    const double perMm = Val(CStr(ps.PrintVertScale)) / double(scaleMm());
-    if (!(perMm > 0)) return 0.0;
-    return std::max(0.0, (double(ps.PrintRangeEnd) - double(ps.PrintRangeStart)) / perMm);
+    const double scale = Val(CStr(ps.PrintVertScale));
+    if (!(scale > 0)) return 0.0;
+    const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
+    return std::max(0.0, printedLength(range, scale, ps.PrintVertUnits) *
+                             printedLengthUnitMm(ps.PrintVertUnits));
 }
 
 bool printlog_1() {

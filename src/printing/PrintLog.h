@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+#include "state/PrintState.h"
 
 // The printed file's name for the document: its path below the project folder, less its
 // extension (the file's name alone for a file outside it).
@@ -16,6 +19,13 @@ QString printDocumentFile(const QString& path);
 // The depth (metres for "cms", feet for "inches") or time that a millimetre of the printout
 // covers at the print's vertical scale and units.
 float printedPerMm();
+// How long `range` (metres, feet or seconds) prints at `scale` in the vertical `units`, in the
+// unit the window shows the plot length in: centimetres at 1:n and at seconds per centimetre,
+// inches at feet per inch. Negative for a range that ends before it starts, 0 for a scale of 0.
+// The window, the printout and the choice of a scale that fits a page all measure it here.
+double printedLength(double range, double scale, std::optional<PrintUnits> units);
+// Millimetres of paper in that unit: 25.4 for inches, 10 for centimetres.
+double printedLengthUnitMm(std::optional<PrintUnits> units);
 // How long the printed range is on paper (mm): 0 for a range that ends before it starts, or for
 // no scale.
 double printedLengthMm();

@@ -12,6 +12,7 @@
 #include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 #include "printing/PlotLogs.h"
+#include "printing/PrintLog.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
 
@@ -159,17 +160,17 @@ void UpdateDepthTimeRange(int which) {
     // A scale of 0 has no length to show; the grid update refuses it.
     if (units) {
         if (units == PrintUnits::Cms) {
-            length = scale != 0 ? range * 100.0 / scale : 0.0;
+            length = printedLength(range, scale, units);
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
             depthRange(fileInFeet() ? MetresPerFoot : 1.0, " metres.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Cms;
         } else if (units == PrintUnits::Inches) {
-            length = scale != 0 ? range / scale : 0.0;
+            length = printedLength(range, scale, units);
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " inches";
             depthRange(fileInFeet() ? 1.0 : FeetPerMetreExact, " feet.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Inches;
         } else {
-            length = scale != 0 ? range / scale : 0.0;
+            length = printedLength(range, scale, units);
             w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
             depthRange(fileInFeet() ? MetresPerFoot : 1.0, " metres.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Cms;
@@ -396,19 +397,16 @@ void optprintpage_Click(float pageHeightMm) {
         w.vertscale = CStr(scale);
         ps.PrintMajorSpan = majorSpanOfBoxes(units);
     };
-    auto unitsPerMm = [&]() -> double {
-        if (units == PrintUnits::Inches) return ps.PrintVertScale / 25.4;
-        if (units == PrintUnits::Seconds) return ps.PrintVertScale / 10.0;
-        return ps.PrintVertScale / 1000.0;
-    };
     setScale(20.0f);
     double height = 9999.0;
     for (int pass = 1; pass <= 100 && height > pageHeightMm; ++pass) {
         InitialiseStartEndValues();
         ps.PrintRangeEnd = float(Val(w.printendvalue));
         ps.PrintRangeStart = float(Val(w.printstartvalue));
-        height = (double(ps.PrintRangeEnd) - ps.PrintRangeStart) / unitsPerMm() + 49.0 +
-                 8.0 * ps.PlotLogCount;
+        height = printedLength(double(ps.PrintRangeEnd) - ps.PrintRangeStart, ps.PrintVertScale,
+                               units.value_or(PrintUnits::Cms)) *
+                     printedLengthUnitMm(units) +
+                 49.0 + 8.0 * ps.PlotLogCount;
         setScale(ps.PrintVertScale + 20.0f);
     }
     platform::setStep(2);
