@@ -102,6 +102,8 @@ void frmFile::buildSplicePage(QWidget* page) {
     picoverlap->setObjectName("picoverlap");
     auto* ol = new QVBoxLayout(picoverlap);
     lboverlap = new QLabel("These logs overlap by ", picoverlap);
+    // The longest text (runs in different depth units) takes two lines, not a wider window.
+    lboverlap->setWordWrap(true);
     lbsamplerate1 = new QLabel("NOTE :", picoverlap);
     lbsamplerate2 = new QLabel("These logs have differing sample rates", picoverlap);
     ol->addWidget(lboverlap);

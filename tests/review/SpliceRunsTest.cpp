@@ -636,6 +636,8 @@ TEST_F(SplicePageTest, RunsInDifferentDepthUnitsSayWhyAndOfferNoPlot) {
     EXPECT_FALSE(f.picoverlap->isHidden());
     EXPECT_EQ(f.lboverlap->text(),
               "These runs are in different depth units (Metres and Feet) and cannot be spliced");
+    // Told within the window: a 1024-pixel screen still shows all of it.
+    EXPECT_LE(f.minimumSizeHint().width(), 1024);
     EXPECT_TRUE(f.lboverlap->font().bold());
     for (QWidget* w : std::initializer_list<QWidget*>{f.complotsplice, f.comsetsplicept,
                                                       f.optcomplete, f.optoverlap, f.chkoffset})
