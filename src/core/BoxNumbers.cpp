@@ -17,7 +17,10 @@ QString limitText(double limit) {
 }  // namespace
 
 QString boxRefusal(BoxNumber kind, const QString& text, const QString& box) {
-    const BoxLimits l = boxLimits(kind);
+    return numberRefusal(boxLimits(kind), text, box);
+}
+
+QString numberRefusal(const BoxLimits& l, const QString& text, const QString& box) {
     if (l.emptyIsZero && text.trimmed().isEmpty()) return QString();
     const TypedNumber typed = readTypedNumber(text);
     const bool above = typed.reading == TypedNumber::AboveDouble ||

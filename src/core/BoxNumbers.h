@@ -104,6 +104,10 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
 // to 10000 for the sensor offset.".
 QString boxRefusal(BoxNumber kind, const QString& text, const QString& box);
 
+// The same refusal for a box that takes the numbers within `limits`: for a window whose limits are
+// kept with its own numbers (the print window's page numbers).
+QString numberRefusal(const BoxLimits& limits, const QString& text, const QString& box);
+
 // The number a box's text holds for its kind, or nothing when the box cannot take it.
 std::optional<double> usableBoxNumber(BoxNumber kind, const QString& text);
 

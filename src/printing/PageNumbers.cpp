@@ -4,6 +4,7 @@
 
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -14,7 +15,40 @@ QString limitText(float limit) {
     return CStr(limit);
 }
 
+// The numbers a box takes: the limits of its value, for an index box those of the index, whole
+// counts of divisions.
+BoxLimits boxTakes(PageNumber kind, double per) {
+    const PageLimits page = pageLimits(kind);
+    if (!(per > 0.0) || !std::isfinite(per)) per = 1.0;
+    auto index = [per](float single) {
+        // The limit as it is written (0.01, not the Single nearest it).
+        const double limit = Val(CStr(single));
+        if (per == 1.0) return limit;
+        const double l = limit / per, whole = std::round(l);
+        return std::fabs(l - whole) <= 1e-6 * std::fabs(l) ? whole : std::trunc(l);
+    };
+    return {index(page.least), index(page.most),
+            kind == PageNumber::Width || kind == PageNumber::Range};
+}
+
 }  // namespace
+
+std::optional<double> usablePageBoxNumber(PageNumber kind, const QString& text, double per) {
+    if (!numberRefusal(boxTakes(kind, per), text, QString()).isEmpty()) return std::nullopt;
+    return text.trimmed().isEmpty() ? 0.0 : readTypedNumber(text).value;
+}
+
+std::optional<double> pageBoxNumber(PageNumber kind, const QString& text, const QString& box,
+                                    const QString& title, double per) {
+    const QString refusal = numberRefusal(boxTakes(kind, per), text, box);
+    if (refusal.isEmpty()) return usablePageBoxNumber(kind, text, per);
+    MsgBox(refusal, vbExclamation, title);
+    return std::nullopt;
+}
+
+double pageBoxValue(PageNumber kind, const QString& text, double inForce) {
+    return usablePageBoxNumber(kind, text).value_or(inForce);
+}
 
 bool refusedForThePage(PageNumber kind, double typed, const char* box, const QString& title) {
     if (pageCanUse(kind, typed)) return false;

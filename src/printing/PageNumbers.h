@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <limits>
+#include <optional>
 
 #include "core/BoxNumbers.h"
 
@@ -23,12 +24,16 @@ constexpr int kMaxGridLines = 2000;
 
 // What a number of the print settings stands for.
 enum class PageNumber {
-    Range,     // an end of the printed range: metres, feet or seconds
-    Scale,     // the vertical scale: n of 1:n, feet per inch or seconds per centimetre
-    Width,     // a panel or depth track width, or a track's edge, in horizontal units
-    Division,  // a grid division on the paper, in its units
-    Value,     // a log's value at a track's edge
-    Offset,    // a log's sensor offset, in metres
+    Range,       // an end of the printed range: metres, feet or seconds
+    Scale,       // the vertical scale: n of 1:n, feet per inch or seconds per centimetre
+    Width,       // a panel or depth track width, or a track's edge, in horizontal units
+    Division,    // a grid division on the paper, in its units
+    Value,       // a log's value at a track's edge
+    Offset,      // a log's sensor offset, in metres
+    Annotation,  // the depth annotation: a depth printed every so many major divisions
+    Panel,       // the panel a log is printed in
+    Filter,      // a log's filter length, in points
+    CircleSize,  // the offset the bullseye plot's outer ring stands for, metres
 };
 
 // The limits are Singles, as the record stores the numbers: a number typed at a limit is read back
@@ -66,6 +71,20 @@ constexpr PageLimits pageLimits(PageNumber kind) {
         // every value of the log off any page and prints across the header's columns.
         case PageNumber::Offset:
             return {float(-MaxSensorOffsetCm / 100.0), float(MaxSensorOffsetCm / 100.0)};
+        // The record keeps it as an Integer; a depth is printed at most at every major division.
+        case PageNumber::Annotation:
+            return {1.0f, 32767.0f};
+        // The first panel, or the second of the two-panel style.
+        case PageNumber::Panel:
+            return {1.0f, 2.0f};
+        // A length of 1 or less filters nothing (the box shows 0 for a log with no filter), as
+        // far below as above; the record keeps the length in four characters, and a longer
+        // filter smooths a log past reading.
+        case PageNumber::Filter:
+            return {-99.0f, 99.0f};
+        // A ring of 0 draws the rings with no path; at most as far as the main screen's plan.
+        case PageNumber::CircleSize:
+            return {0.0f, float(boxLimits(BoxNumber::CircleSize).most)};
         case PageNumber::Value:
             break;
     }
@@ -83,3 +102,18 @@ constexpr bool pageCanUse(PageNumber kind, double v) {
 // a number of at most 1000 for the panel width."). False, telling nothing, when the page can use
 // it.
 bool refusedForThePage(PageNumber kind, double typed, const char* box, const QString& title);
+
+// A number typed into a box of the print window, read whole (`readTypedNumber`), or nothing when
+// a page cannot use it. An index box takes a count of divisions `per` units of the value long,
+// the value `per` times the index within the limits. An empty width or index box reads as 0, as
+// it always did (no lithology column, an automatic depth track).
+std::optional<double> usablePageBoxNumber(PageNumber kind, const QString& text, double per = 1.0);
+// The same, telling the operator what the box (`box`: "the depth track width") takes in a
+// message box titled `title`: "Please enter a number of at most 1000 for the depth track width.",
+// and for a text that is no number "Please enter a number from -1000 to 1000 for the depth track
+// width.". The caller keeps the value in force.
+std::optional<double> pageBoxNumber(PageNumber kind, const QString& text, const QString& box,
+                                    const QString& title, double per = 1.0);
+// The number of a box while a page can use it, else `inForce`: the value the record, the range
+// and the printout take from a box typed into and not applied.
+double pageBoxValue(PageNumber kind, const QString& text, double inForce);

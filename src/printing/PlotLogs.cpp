@@ -324,14 +324,19 @@ void listposition_Click() {
     listwrap_Click();
 }
 
+// An index no page can place leaves the position shown; "Update settings" refuses it.
 void posnstartindex_Change() {
     PrintWindowModel& w = printWindow();
-    w.posnstart = Format(printState().PrintPositionStep * Val(w.posnstartindex), "#0.0");
+    const float step = printState().PrintPositionStep;
+    if (const auto index = usablePageBoxNumber(PageNumber::Width, w.posnstartindex, step))
+        w.posnstart = Format(step * *index, "#0.0");
 }
 
 void posnendindex_Change() {
     PrintWindowModel& w = printWindow();
-    w.posnend = Format(printState().PrintPositionStep * Val(w.posnendindex), "#0.0");
+    const float step = printState().PrintPositionStep;
+    if (const auto index = usablePageBoxNumber(PageNumber::Width, w.posnendindex, step))
+        w.posnend = Format(step * *index, "#0.0");
 }
 
 void listwidth_Click() {
@@ -366,8 +371,17 @@ void comupdateposns_Click() {
     const int i = selectedLog(w.listposition);
     if (i == 0) return;
     // The positions the index boxes give, refused whole where a page cannot place them.
-    const double left = Val(w.posnstart), right = Val(w.posnend);
     const QString title = QStringLiteral("Position");
+    const float step = ps.PrintPositionStep;
+    const std::optional<double> panel =
+        pageBoxNumber(PageNumber::Panel, w.panelnumber, QStringLiteral("the panel"), title);
+    if (!panel ||
+        !pageBoxNumber(PageNumber::Width, w.posnstartindex, QStringLiteral("the start index"),
+                       title, step) ||
+        !pageBoxNumber(PageNumber::Width, w.posnendindex, QStringLiteral("the end index"), title,
+                       step))
+        return;
+    const double left = Val(w.posnstart), right = Val(w.posnend);
     if (refusedForThePage(PageNumber::Width, left, "the start position", title) ||
         refusedForThePage(PageNumber::Width, right, "the end position", title))
         return;
@@ -377,7 +391,7 @@ void comupdateposns_Click() {
     ps.PlotLogWrap(i) = qint16(w.listwrap.ListIndex + 1);
     ps.PlotLogLeft(i) = float(left);
     ps.PlotLogRight(i) = float(right);
-    ps.PlotLogPanel(i) = CInt(std::clamp(Val(w.panelnumber), 1.0, double(w.spinpanelMax)));
+    ps.PlotLogPanel(i) = CInt(std::clamp(*panel, 1.0, double(w.spinpanelMax)));
     UpdatePositionList();
     w.listposition.ListIndex = i - 1;
     RefreshPreview();
@@ -396,20 +410,13 @@ void comupdatefilter_Click() {
     PrintState& ps = printState();
     const int i = selectedLog(w.listfilter);
     if (i == 0) return;
-    const std::optional<double> number = leadingNumber(w.filterlevel);
-    if (!number) {
-        MsgBox(QStringLiteral("The filter length must be a number of points."), vbExclamation,
-               QStringLiteral("Filter"));
-        return;
-    }
+    const std::optional<double> number =
+        pageBoxNumber(PageNumber::Filter, w.filterlevel, QStringLiteral("the filter length"),
+                      QStringLiteral("Filter"));
+    if (!number) return;
     if (*number <= 1) {
         ps.PlotLogFilter(i) = QStringLiteral("None");
     } else {
-        if (*number > 99) {
-            MsgBox(QStringLiteral("The filter length can be at most 99 points."), vbExclamation,
-                   QStringLiteral("Filter"));
-            return;
-        }
         qint32 n = CLng(*number);
         if (n % 2 == 0) ++n;
         ps.PlotLogFilter(i) = QStringLiteral("  ") + QString::number(n);
@@ -429,13 +436,13 @@ bool comupdategrid_Click() {
     struct Box {
         const QString* text;
         const char* name;
-        std::optional<PageNumber> kind;  // none: a count, not a number on the page
+        PageNumber kind;
     };
     std::vector<Box> boxes = {
         {&w.vertscale, "the vertical scale", PageNumber::Scale},
         {&w.majorvertdivn, "the major vertical division", PageNumber::Division},
         {&w.minorvertdivn, "the minor vertical division", PageNumber::Division},
-        {&w.vertannotation, "the depth annotation", std::nullopt},
+        {&w.vertannotation, "the depth annotation", PageNumber::Annotation},
         {&w.majorhorizdivn, "the major horizontal division", PageNumber::Division},
         {&w.minorhorizdivn, "the minor horizontal division", PageNumber::Division},
         {&w.widthpanel1, "the panel width", PageNumber::Width}};
@@ -446,25 +453,30 @@ bool comupdategrid_Click() {
         return false;
     };
     for (const Box& box : boxes) {
-        const std::optional<double> v = leadingNumber(*box.text);
-        if (!v || *v <= 0 || (box.text == &w.vertannotation && roundHalfEven(*v) < 1))
+        const std::optional<double> v =
+            pageBoxNumber(box.kind, *box.text, QLatin1String(box.name), kGridTitle);
+        if (!v) return false;
+        if (*v <= 0)
             return refuse(QStringLiteral("Please enter a number greater than 0 for %1.")
                               .arg(QLatin1String(box.name)));
-        if (box.kind && refusedForThePage(*box.kind, *v, box.name, kGridTitle)) return false;
     }
-    if (roundHalfEven(leadingNumber(w.vertannotation).value_or(0.0)) > 32767.0)
-        return refuse(
-            QStringLiteral("Please enter a number from 1 to 32767 for the depth annotation."));
-    // A width set by hand (0 or less sizes the track to its labels, as automatic).
-    if (w.frdepthtrackVisible && !w.opttrackauto &&
-        refusedForThePage(PageNumber::Width, Val(w.depthtrackwidth), "the depth track width",
-                          kGridTitle))
-        return false;
+    // A width set by hand (0 or less sizes the track to its labels, as automatic); hidden with
+    // the single panel, a text the page cannot use keeps the width in force.
+    double trackWidth = -1.0;
+    if (!w.opttrackauto && !w.frdepthtrackVisible) {
+        trackWidth = pageBoxValue(PageNumber::Width, w.depthtrackwidth, ps.PrintTrackWidth);
+    } else if (!w.opttrackauto) {
+        const std::optional<double> typed =
+            pageBoxNumber(PageNumber::Width, w.depthtrackwidth,
+                          QStringLiteral("the depth track width"), kGridTitle);
+        if (!typed) return false;
+        trackWidth = *typed;
+    }
     readGridBoxes();
     ps.PrintMajorSpan = majorSpanOfBoxes(vertUnitsShown());
     ps.PrintGridStyle = qint16(w.gridlistline.ListIndex + 1);
     ps.PrintFineGrid = w.chkfinegrid == 1;
-    ps.PrintTrackWidth = w.opttrackauto ? -1.0f : float(Val(w.depthtrackwidth));
+    ps.PrintTrackWidth = float(trackWidth);
     SetStartEndValues();
     RefreshPreview();
     return true;

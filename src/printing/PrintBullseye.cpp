@@ -16,6 +16,7 @@
 #include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintPage.h"
 #include "printing/PrintWindowModel.h"
 
@@ -54,7 +55,7 @@ bool printbullseye(PrintJob& job, LOGFONT& lf, float& ytop) {
     const float pxY = float(1440.0 / (printer.TwipsPerPixelY() * 25.4));
     const double tppY = printer.TwipsPerPixelY();
     const int p = w.optthinlines == 1 ? 1 : 2;
-    const float cs = float(Val(w.deviation_circlesize));
+    const float cs = float(pageBoxValue(PageNumber::CircleSize, w.deviation_circlesize, 0.0));
     const float cx = W / 2;
 
     // The path in mm about the collar, worked out once for both passes. A ring size of 0 (or a box

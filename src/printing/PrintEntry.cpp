@@ -33,8 +33,15 @@ bool isSonic() {
 bool lithologyWidthRefused() {
     const PrintWindowModel& w = printWindow();
     return w.optlithology == 1 &&
-           refusedForThePage(PageNumber::Width, Val(w.lithologywidth), "the lithology width",
-                             QStringLiteral("Lithology"));
+           !pageBoxNumber(PageNumber::Width, w.lithologywidth,
+                          QStringLiteral("the lithology width"), QStringLiteral("Lithology"));
+}
+
+// The bullseye plot's circle size, read from its box by the plan's preview and printout, refused
+// where the plan cannot use it.
+bool circleSizeRefused() {
+    return !pageBoxNumber(PageNumber::CircleSize, printWindow().deviation_circlesize,
+                          QStringLiteral("the circle size"), QStringLiteral("Bullseye plot"));
 }
 
 }  // namespace
@@ -147,6 +154,7 @@ void combullseye_Click() {
     PrintWindowModel& w = printWindow();
     AppState& app = appState();
     if (!app.ShowMagnetics) {
+        if (circleSizeRefused()) return;
         if (w.drawBullseye) w.drawBullseye();
         app.ShowMagnetics = true;
         w.combullseyeCaption = QStringLiteral("Back to logs");
@@ -182,18 +190,24 @@ bool comprint_Click() {
     // One printout at a time: a second Print while one runs is not started.
     if (ps.PrintRunning) return false;
     // A typed number a page cannot use is refused before anything is saved or printed, as the
-    // grid's "Update settings" refuses it: the depth track width set by hand, and either end of
-    // the range the index boxes give.
-    const double trackWidth =
-        w.frdepthtrackVisible && !w.opttrackauto ? Val(w.depthtrackwidth) : -1.0;
+    // grid's "Update settings" refuses it: the depth track width set by hand, the index boxes and
+    // either end of the range they give, and the boxes the printout reads itself.
+    std::optional<double> trackWidth = -1.0;
+    if (w.frdepthtrackVisible && !w.opttrackauto)
+        trackWidth =
+            pageBoxNumber(PageNumber::Width, w.depthtrackwidth,
+                          QStringLiteral("the depth track width"), QStringLiteral("Grid settings"));
     const QString range = QStringLiteral("Range");
-    if (refusedForThePage(PageNumber::Width, trackWidth, "the depth track width",
-                          QStringLiteral("Grid settings")) ||
+    if (!trackWidth ||
+        !pageBoxNumber(PageNumber::Range, w.startindex, QStringLiteral("the start index"), range,
+                       ps.PrintMajorSpan) ||
+        !pageBoxNumber(PageNumber::Range, w.endindex, QStringLiteral("the end index"), range,
+                       ps.PrintMajorSpan) ||
         refusedForThePage(PageNumber::Range, ps.PrintRangeStart, "the print start value", range) ||
         refusedForThePage(PageNumber::Range, ps.PrintRangeEnd, "the end value", range) ||
-        lithologyWidthRefused())
+        lithologyWidthRefused() || (w.includebullseye == 1 && circleSizeRefused()))
         return false;
-    ps.PrintTrackWidth = float(trackWidth);
+    ps.PrintTrackWidth = float(*trackWidth);
     // Nothing is stamped unless printing starts.
     if (isSonic()) {
         MsgBox(QStringLiteral("Sonic logs cannot be printed."), vbExclamation,

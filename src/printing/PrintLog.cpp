@@ -19,6 +19,7 @@
 #include "platform/SharedState.h"
 #include "printing/LogHeading.h"
 #include "printing/LogTrace.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintBullseye.h"
 #include "printing/PrintHeaders.h"
 #include "printing/PrintPage.h"
@@ -195,7 +196,7 @@ bool printLogJob(bool twoPanels) {
     const float U = ps.PrintHorizUnits == PrintUnits::Inches ? 25.4f : 10.0f;
     float L = 0.0f;
     if (w.optlithology == 1) {
-        L = U * float(Val(w.lithologywidth));
+        L = U * float(pageBoxValue(PageNumber::Width, w.lithologywidth, 0.0));
         loadTarviklithology();
     }
     const float W1 = ps.PrintPanelWidth1 * U;

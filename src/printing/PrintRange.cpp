@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
+#include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintLog.h"
 #include "printing/PrintWindowModel.h"
@@ -113,7 +114,10 @@ std::optional<PrintUnits> horizUnitsShown() {
 
 float majorSpanOfBoxes(std::optional<PrintUnits> vertUnits) {
     const PrintWindowModel& w = printWindow();
-    const float d = float(Val(w.vertscale) * Val(w.majorvertdivn));
+    const PrintState& ps = printState();
+    const float d =
+        float(pageBoxValue(PageNumber::Scale, w.vertscale, ps.PrintVertScale) *
+              pageBoxValue(PageNumber::Division, w.majorvertdivn, ps.PrintMajorVertDivn));
     return vertUnits == PrintUnits::Cms ? d * 0.01f : d;
 }
 
@@ -124,32 +128,39 @@ qint16 vertAnnotationOf(const QString& text) {
 void readGridBoxes() {
     const PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
-    ps.PrintPanelWidth1 = float(Val(w.widthpanel1));
-    ps.PrintPanelWidth2 = float(Val(w.widthpanel2));
-    ps.PrintPositionStep = float(Val(w.minorhorizdivn));
+    // A box the page cannot use keeps the value in force.
+    auto take = [](float& inForce, PageNumber kind, const QString& box) {
+        inForce = float(pageBoxValue(kind, box, inForce));
+    };
+    take(ps.PrintPanelWidth1, PageNumber::Width, w.widthpanel1);
+    take(ps.PrintPanelWidth2, PageNumber::Width, w.widthpanel2);
+    take(ps.PrintPositionStep, PageNumber::Division, w.minorhorizdivn);
     ps.PrintVertUnits = vertUnitsShown();
     ps.PrintHorizUnits = horizUnitsShown();
-    ps.PrintVertScale = float(Val(w.vertscale));
+    take(ps.PrintVertScale, PageNumber::Scale, w.vertscale);
     ps.PrintVertAnnotation = vertAnnotationOf(w.vertannotation);
-    ps.PrintMinorVertDivn = float(Val(w.minorvertdivn));
-    ps.PrintMajorVertDivn = float(Val(w.majorvertdivn));
-    ps.PrintMinorHorizDivn = float(Val(w.minorhorizdivn));
-    ps.PrintMajorHorizDivn = float(Val(w.majorhorizdivn));
+    take(ps.PrintMinorVertDivn, PageNumber::Division, w.minorvertdivn);
+    take(ps.PrintMajorVertDivn, PageNumber::Division, w.majorvertdivn);
+    take(ps.PrintMinorHorizDivn, PageNumber::Division, w.minorhorizdivn);
+    take(ps.PrintMajorHorizDivn, PageNumber::Division, w.majorhorizdivn);
 }
 
 void UpdateDepthTimeRange(int which) {
     platform::RoutineScope routine("updatedepthtimerange");
     PrintWindowModel& w = printWindow();
     PrintState& ps = printState();
-    if (which != 2) {
-        w.printstartvalue = Format(ps.PrintMajorSpan * Val(w.startindex), "###0.0");
+    // An index no range can be keeps the end in force; Print refuses it.
+    const std::optional<double> index = usablePageBoxNumber(
+        PageNumber::Range, which != 2 ? w.startindex : w.endindex, ps.PrintMajorSpan);
+    if (index && which != 2) {
+        w.printstartvalue = Format(ps.PrintMajorSpan * *index, "###0.0");
         ps.PrintRangeStart = float(Val(w.printstartvalue));
-    } else {
-        w.printendvalue = Format(ps.PrintMajorSpan * Val(w.endindex), "###0.0");
+    } else if (index) {
+        w.printendvalue = Format(ps.PrintMajorSpan * *index, "###0.0");
         ps.PrintRangeEnd = float(Val(w.printendvalue));
     }
     const std::optional<PrintUnits> units = vertUnitsShown();
-    const double scale = Val(w.vertscale);
+    const double scale = pageBoxValue(PageNumber::Scale, w.vertscale, ps.PrintVertScale);
     const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
     double length = 0.0;
     auto depthRange = [&](double f, const char* unit) {
@@ -334,8 +345,15 @@ void comupdaterange_Click() {
     // Nothing selected: nothing to update.
     if (index < 0 || index >= kMaxPlotLogs) return;
     const int i = index + 1;
-    ps.PlotLogLHS(i) = float(Val(w.LHSvalue));
-    ps.PlotLogRHS(i) = float(Val(w.RHSvalue));
+    const QString title = QStringLiteral("Range");
+    const std::optional<double> lhs =
+        boxNumber(BoxNumber::ScaleEnd, w.LHSvalue, QStringLiteral("the LHS value"), title);
+    if (!lhs) return;
+    const std::optional<double> rhs =
+        boxNumber(BoxNumber::ScaleEnd, w.RHSvalue, QStringLiteral("the RHS value"), title);
+    if (!rhs) return;
+    ps.PlotLogLHS(i) = float(*lhs);
+    ps.PlotLogRHS(i) = float(*rhs);
     if (ps.PlotLogLHS(i) == ps.PlotLogRHS(i)) ps.PlotLogRHS(i) = ps.PlotLogLHS(i) + 1.0f;
     UpdateRangeList();
     w.listrange.ListIndex = index;

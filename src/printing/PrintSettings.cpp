@@ -74,14 +74,19 @@ void fillRecord(PrintSettingsRecord& r) {
     r.Style = ps.PrintStyle;
     r.vertunits = printUnitsText(vertUnitsShown());
     r.horizunits = printUnitsText(horizUnitsShown());
-    r.widthpanel1 = float(Val(w.widthpanel1));
-    r.widthpanel2 = float(Val(w.widthpanel2));
-    r.majorhorizdivn = float(Val(w.majorhorizdivn));
-    r.minorhorizdivn = float(Val(w.minorhorizdivn));
-    r.vertscale = float(Val(w.vertscale));
+    // A box typed into and not applied is stored as it reads, or as the value in force where a
+    // page cannot use its text.
+    auto box = [](PageNumber kind, const QString& text, float inForce) {
+        return float(pageBoxValue(kind, text, inForce));
+    };
+    r.widthpanel1 = box(PageNumber::Width, w.widthpanel1, ps.PrintPanelWidth1);
+    r.widthpanel2 = box(PageNumber::Width, w.widthpanel2, ps.PrintPanelWidth2);
+    r.majorhorizdivn = box(PageNumber::Division, w.majorhorizdivn, ps.PrintMajorHorizDivn);
+    r.minorhorizdivn = box(PageNumber::Division, w.minorhorizdivn, ps.PrintMinorHorizDivn);
+    r.vertscale = box(PageNumber::Scale, w.vertscale, ps.PrintVertScale);
     r.vertannotation = vertAnnotationOf(w.vertannotation);
-    r.majorvertdivn = float(Val(w.majorvertdivn));
-    r.minorvertdivn = float(Val(w.minorvertdivn));
+    r.majorvertdivn = box(PageNumber::Division, w.majorvertdivn, ps.PrintMajorVertDivn);
+    r.minorvertdivn = box(PageNumber::Division, w.minorvertdivn, ps.PrintMinorVertDivn);
     platform::setStep(1);
     r.FineGrid = ps.PrintFineGrid ? -1 : 0;
     r.GridStyle = ps.PrintGridStyle;

@@ -20,6 +20,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
+#include "platform/TypedNumber.h"
 #include "platform/WindowKeys.h"
 #include "printing/BullseyePreview.h"
 #include "printing/PagePreview.h"
@@ -366,8 +367,14 @@ QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*ma
         v->addWidget(b);
     }
     auto step = [this, &model, min, max, change](int by) {
-        // A typed index beyond an int's reach (1e30) steps from the int's end.
-        int value = int(std::clamp(Val(model), -2147483647.0, 2147483646.0)) + by;
+        // A typed index beyond an int's reach (1e30, or beyond a Double) steps from the int's end;
+        // a text that is no number whole steps from the number it begins with.
+        const TypedNumber typed = readTypedNumber(model);
+        const double from = typed.reading == TypedNumber::AboveDouble ? 2147483646.0
+                            : typed.reading == TypedNumber::BelowDouble
+                                ? -2147483647.0
+                                : doubleValue(model).value_or(0.0);
+        int value = int(std::clamp(from, -2147483647.0, 2147483646.0)) + by;
         if (max) value = std::min(value, max());
         value = std::max(value, min);
         model = QString::number(value);

@@ -171,7 +171,7 @@ TEST_F(PlotLogsTest, FilterLengthsAreOddAndAtMost99) {
     msgbox.expect(vbOK, "at most 99");
     w.filterlevel = "101";
     comupdatefilter_Click();
-    msgbox.expect(vbOK, "number of points");
+    msgbox.expect(vbOK, "from -99 to 99 for the filter length");
     w.filterlevel = "many";
     comupdatefilter_Click();
     EXPECT_EQ(ps.PlotLogFilter(1), "  99");
@@ -281,7 +281,7 @@ TEST_F(PlotLogsTest, TheGridUpdateRefusesZeroOrNoNumberNamingTheBox) {
     // An annotation no Integer holds is refused too; kept by a save unrefused, it is held in range.
     SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     w.vertannotation = "99999";
-    msgbox.expect(vbOK, "from 1 to 32767 for the depth annotation");
+    msgbox.expect(vbOK, "at most 32767 for the depth annotation");
     EXPECT_FALSE(comupdategrid_Click());
     EXPECT_EQ(vertAnnotationOf("99999"), 32767);
     EXPECT_EQ(vertAnnotationOf("1e400"), 0);

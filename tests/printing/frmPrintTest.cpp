@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/Printer.h"
@@ -45,6 +47,7 @@
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
 #include "support/Bounded.h"
+#include "support/NumberBoxCases.h"
 #include "support/PdfText.h"
 #include "support/PrintServer.h"
 #include "support/ScreenRecorders.h"
@@ -121,14 +124,6 @@ class frmPrintTest : public TarvikTest {
         rec.minorhorizdivn = rec.minorvertdivn = 0.4f;
         return rec;
     }
-    std::shared_ptr<platform::TestPrinterRecord> record;
-};
-
-// The print window on a machine with no printer of its own: the PDF printer is in use.
-class frmPrintPdfTest : public frmPrintTest {
-    bool onTestPrinter() const override { return false; }
-
-  protected:
     // The record of a sound print in memory, page style `style`: 0 to 20 m at 1:100, Gamma in
     // panel 1 and Density in panel 2 (one panel: both in it) from 0 to 4 cm, a depth track 2 cm
     // wide set by hand.
@@ -149,6 +144,12 @@ class frmPrintPdfTest : public frmPrintTest {
         }
         return rec;
     }
+    std::shared_ptr<platform::TestPrinterRecord> record;
+};
+
+// The print window on a machine with no printer of its own: the PDF printer is in use.
+class frmPrintPdfTest : public frmPrintTest {
+    bool onTestPrinter() const override { return false; }
 };
 
 // Keys typed one by one into a box, through its key filter.
@@ -701,11 +702,12 @@ TEST_F(frmPrintPdfTest, ATypedNumberAPageCannotUseIsRefusedByItsBoxAndPrintEnds)
     const Box boxes[] = {
         {"depthtrackwidth", "1000", "the depth track width", "Grid settings",
          &frmPrint::comupdategrid, true},
-        {"startindex", "10000000", "the print start value", "Range", nullptr, true},
-        {"endindex", "10000000", "the end value", "Range", nullptr, true},
-        {"posnstartindex", "1000", "the start position", "Position", &frmPrint::comupdateposns,
-         false},
-        {"posnendindex", "1000", "the end position", "Position", &frmPrint::comupdateposns, false},
+        // An index box takes as many major divisions (2 m) or minor horizontal ones (0.4 cm) as
+        // the page can use.
+        {"startindex", "5000000", "the start index", "Range", nullptr, true},
+        {"endindex", "5000000", "the end index", "Range", nullptr, true},
+        {"posnstartindex", "2500", "the start index", "Position", &frmPrint::comupdateposns, false},
+        {"posnendindex", "2500", "the end index", "Position", &frmPrint::comupdateposns, false},
         {"lithologywidth", "1000", "the lithology width", "Lithology", &frmPrint::comupdatelitho,
          true},
     };
@@ -1034,4 +1036,219 @@ TEST_F(frmPrintTest, TheChoiceListsShowEveryRowWholeAndTheListsTheirLastColumn) 
     for (const QGroupBox* box : w.findChildren<QGroupBox*>()) frames << box->title();
     EXPECT_TRUE(frames.contains("Depth - Time")) << frames.join(" | ").toStdString();
     EXPECT_TRUE(frames.contains("Filter smoothing")) << frames.join(" | ").toStdString();
+}
+
+namespace {
+
+// Every number box of the print window, typed into and applied as the operator does: a text no
+// page can use is refused naming the box, and the value in force stays; a sound number gives the
+// value it always gave.
+class PrintNumberBoxes : public frmPrintTest {
+  protected:
+    // The window opened afresh on the file as last printed soundly in two panels (`soundRecord`):
+    // a major division of 2 m, a minor horizontal one of 0.4 cm.
+    frmPrint& open() {
+        frmPrint::unload();
+        soundRecord(1);
+        stampFile();
+        printed = record->calls.count("EndDoc");
+        return frmPrint::instance();
+    }
+    static frmPrint& window() { return frmPrint::instance(); }
+    // Printouts made since the window was opened.
+    QString printouts() const {
+        return QString::number(record->calls.count("EndDoc") - printed) + " printed";
+    }
+    qsizetype printed = 0;
+};
+
+}  // namespace
+
+TEST_F(PrintNumberBoxes, EveryBoxRefusesWhatAPageCannotUseAndTakesASoundNumberAsBefore) {
+    auto typeInto = [](const char* name) {
+        return [name](const QString& text) { type(window().boxes[name], text); };
+    };
+    auto click = [](QPushButton* frmPrint::*button) {
+        return [button] { (window().*button)->click(); };
+    };
+    const PrintState& ps = printState();
+    auto grid = [&ps] {
+        return CStr(ps.PrintVertScale) + " " + CStr(ps.PrintMajorVertDivn) + " " +
+               CStr(ps.PrintMinorVertDivn) + " " + CStr(int(ps.PrintVertAnnotation)) + " " +
+               CStr(ps.PrintMajorHorizDivn) + " " + CStr(ps.PrintMinorHorizDivn) + " " +
+               CStr(ps.PrintPanelWidth1) + " " + CStr(ps.PrintPanelWidth2) + " " +
+               CStr(ps.PrintTrackWidth);
+    };
+    auto gridBox = [&](const char* box, const char* name, const char* names, const char* sound,
+                       const char* soundValue, QStringList alsoRefused = {}) {
+        return NumberBox{"Print a log > Grid",
+                         name,
+                         names,
+                         sound,
+                         soundValue,
+                         [this] { open(); },
+                         typeInto(box),
+                         click(&frmPrint::comupdategrid),
+                         grid,
+                         alsoRefused};
+    };
+    // Density, the second log, chosen in the tab's list.
+    auto density = [this](const char* list) {
+        return [this, list] { clickRow(open().lists[list], 1); };
+    };
+    auto position = [&ps] {
+        return CStr(ps.PlotLogLeft(2)) + " " + CStr(ps.PlotLogRight(2)) + " " +
+               CStr(int(ps.PlotLogPanel(2)));
+    };
+    auto scale = [&ps] { return CStr(ps.PlotLogLHS(2)) + " " + CStr(ps.PlotLogRHS(2)); };
+    auto range = [&ps] { return CStr(ps.PrintRangeStart) + " " + CStr(ps.PrintRangeEnd); };
+    auto print = click(&frmPrint::comprint);
+    const NumberBox boxes[] = {
+        gridBox("vertscale", "Vertical scale", "for the vertical scale.", "200",
+                "200 2 0.4 1 2 0.4 4 10 2", {"0", "100001"}),
+        gridBox("majorvertdivn", "Major vertical division", "for the major vertical division.", "5",
+                "100 5 0.4 1 2 0.4 4 10 2", {"0.001"}),
+        gridBox("minorvertdivn", "Minor vertical division", "for the minor vertical division.", "1",
+                "100 2 1 1 2 0.4 4 10 2"),
+        gridBox("vertannotation", "Annotate every", "for the depth annotation.", "3",
+                "100 2 0.4 3 2 0.4 4 10 2", {"0", "32768"}),
+        gridBox("majorhorizdivn", "Major horizontal division", "for the major horizontal division.",
+                "1", "100 2 0.4 1 1 0.4 4 10 2"),
+        gridBox("minorhorizdivn", "Minor horizontal division", "for the minor horizontal division.",
+                "0.5", "100 2 0.4 1 2 0.5 4 10 2"),
+        gridBox("widthpanel1", "Small panel", "for the panel width.", "5",
+                "100 2 0.4 1 2 0.4 5 10 2", {"-3", "1001"}),
+        gridBox("widthpanel2", "Second panel", "for the second panel width.", "12",
+                "100 2 0.4 1 2 0.4 4 12 2"),
+        gridBox("depthtrackwidth", "Depth track width, Manual", "for the depth track width.", "3",
+                "100 2 0.4 1 2 0.4 4 10 3", {"1001"}),
+        {"Print a log > Position",
+         "Start",
+         "for the start index.",
+         "5",
+         "2 4 2",
+         density("listposition"),
+         typeInto("posnstartindex"),
+         click(&frmPrint::comupdateposns),
+         position,
+         {"2501"}},
+        {"Print a log > Position",
+         "End",
+         "for the end index.",
+         "20",
+         "0 8 2",
+         density("listposition"),
+         typeInto("posnendindex"),
+         click(&frmPrint::comupdateposns),
+         position,
+         {"-2501"}},
+        {"Print a log > Position",
+         "Panel",
+         "for the panel.",
+         "1",
+         "0 4 1",
+         density("listposition"),
+         typeInto("panelnumber"),
+         click(&frmPrint::comupdateposns),
+         position,
+         {"0", "3"}},
+        {"Print a log > Range",
+         "LHS value",
+         "for the LHS value.",
+         "-50",
+         "-50 100",
+         density("listrange"),
+         typeInto("LHSvalue"),
+         click(&frmPrint::comupdaterange),
+         scale,
+         {"2E9"}},
+        {"Print a log > Range", "RHS value", "for the RHS value.", "500", "0 500",
+         density("listrange"), typeInto("RHSvalue"), click(&frmPrint::comupdaterange), scale},
+        {"Print a log > Range > Depth - Time",
+         "Start index",
+         "for the start index.",
+         "2",
+         "4 20",
+         [this] { open(); },
+         typeInto("startindex"),
+         print,
+         range,
+         {"5000001"}},
+        {"Print a log > Range > Depth - Time",
+         "End index",
+         "for the end index.",
+         "5",
+         "0 10",
+         [this] { open(); },
+         typeInto("endindex"),
+         print,
+         range,
+         {"-5000001"}},
+        {"Print a log > Filter",
+         "Filter length (no. points)",
+         "for the filter length.",
+         "4",
+         "  5",
+         [this] { clickRow(open().lists["listfilter"], 0); },
+         typeInto("filterlevel"),
+         click(&frmPrint::comupdatefilter),
+         [&ps] { return ps.PlotLogFilter(1); },
+         {"100", "-100"}},
+        // The printout reads the width from its box: nothing is printed with a refused one.
+        {"Print a log > Other",
+         "Show lithology on plot if available - width of",
+         "for the lithology width.",
+         "1.5",
+         "1 printed",
+         [this] { open().optlithology->click(); },
+         typeInto("lithologywidth"),
+         print,
+         [this] { return printouts(); },
+         {"1001"}},
+        // The plan is drawn from the box's text: a refused one leaves the logs shown.
+        {"Print a log > Other > Deviation tool",
+         "Bullseye plot circle size (metres)",
+         "for the circle size.",
+         "25",
+         "Back to logs",
+         [this] { open(); },
+         typeInto("deviation_circlesize"),
+         click(&frmPrint::combullseye),
+         [] { return printWindow().combullseyeCaption; },
+         {"-1"}},
+    };
+    for (const NumberBox& b : boxes) checkNumberBox(msgbox, b);
+}
+
+TEST_F(PrintNumberBoxes, ABoxTypedIntoAndNotAppliedIsSavedAsTheValueInForce) {
+    // An option saves the settings at once, a template takes them too: a grid box holding a text
+    // no page can use keeps the value in force on file, a sound number is saved as typed.
+    frmPrint& w = open();
+    type(w.boxes["vertscale"], "1E400");
+    type(w.boxes["widthpanel1"], "3,5");
+    type(w.boxes["majorhorizdivn"], "1");
+    w.optpagenumbers->click();
+    platform::BinaryFile f(printState().PrintFileName, platform::BinaryFile::ReadOnly);
+    readRunHeaderRecords(f, 6);
+    const PrintSettingsRecord& rec = runFileRecords().PrintSettingsRec;
+    EXPECT_EQ(rec.vertscale, 100.0f);
+    EXPECT_EQ(rec.widthpanel1, 4.0f);
+    EXPECT_EQ(rec.majorhorizdivn, 1.0f);
+    EXPECT_EQ(rec.PageNumbers, -1);
+}
+
+TEST_F(PrintNumberBoxes, APasteIntoAGridBoxPassesItsKeyFilter) {
+    frmPrint& w = open();
+    QLineEdit* divn = w.boxes["majorvertdivn"];
+    divn->clear();
+    QApplication::clipboard()->setText("1E400");
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(divn, &paste);
+    EXPECT_EQ(divn->text(), "1400");
+    QLineEdit* every = w.boxes["vertannotation"];
+    every->clear();
+    QApplication::clipboard()->setText("2.5E3");
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+    QApplication::sendEvent(every, &insert);
+    EXPECT_EQ(every->text(), "253");
 }
