@@ -537,8 +537,12 @@ double printedLengthMm() {
     const double scale = Val(CStr(ps.PrintVertScale));
     if (!(scale > 0)) return 0.0;
     const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
-    return std::max(0.0, printedLength(range, scale, ps.PrintVertUnits) *
-                             printedLengthUnitMm(ps.PrintVertUnits));
+    double mm =
+        printedLength(range, scale, ps.PrintVertUnits) * printedLengthUnitMm(ps.PrintVertUnits);
+    // Measured to the micrometre: a decimal scale (1:18.9) leaves the sum a hair off the true
+    // length, which must not make a log of exactly a kilometre of paper read as longer.
+    if (mm < 1e12) mm = std::round(mm * 1000.0) / 1000.0;
+    return std::max(0.0, mm);
 }
 
 bool printlog_1() {

@@ -21,6 +21,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "printing/PageNumbers.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintLog.h"
@@ -204,6 +205,26 @@ TEST_F(PrintLogTest, TheLogIsAsLongOnThePaperAsItsRangeAtTheScale) {
         EXPECT_EQ(top, 600) << units;
         // The strip runs on to a second page, which ends the printout.
         EXPECT_EQ(record->calls.count("StartPage"), 2) << units;
+    }
+}
+
+TEST_F(PrintLogTest, ALogOfExactlyTheLongestPrintoutIsMeasuredAsNoLonger) {
+    // Ranges at decimal scales (1:n, centimetres) whose exact length is the longest printout, and
+    // one a few millimetres longer.
+    struct Case {
+        float scale, end;
+        bool longer;
+    };
+    for (const Case& c : {Case{18.9f, 18900, false}, Case{35, 35000, false}, Case{0.7f, 700, false},
+                          Case{18.9f, 18900.1f, true}}) {
+        ps.PrintVertUnits = PrintUnits::Cms;
+        ps.PrintVertScale = c.scale;
+        ps.PrintRangeStart = 0;
+        ps.PrintRangeEnd = c.end;
+        if (!c.longer) {
+            EXPECT_EQ(printedLengthMm(), kMostPrintedMm) << c.scale;
+        }
+        EXPECT_EQ(printedLengthMm() > kMostPrintedMm, c.longer) << c.scale << " " << c.end;
     }
 }
 
