@@ -10,10 +10,11 @@
 #include "app/frmERROR.h"
 #include "core/ErrorExit.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Paths.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::EventTrap app(argc, argv);
     QApplication::setApplicationName("Tarvik");
     std::setlocale(LC_NUMERIC, "C");
     if (!platform::ensureProgramFolder()) {

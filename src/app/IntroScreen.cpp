@@ -71,6 +71,7 @@
 #include "platform/ControlBarView.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/NamedChild.h"
@@ -307,15 +308,12 @@ void IntroScreen::buildView() {
     Command1->hide();
     Command3 = namedButton(this, "Command3", "Command3");
     Command3->hide();
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { Command1_Click(); }); });
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { Command3_Click(); }); });
+    platform::onEvent(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    platform::onEvent(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
     // F1 anywhere on the main screen opens the help.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [this] { platform::handleEvent([this] { showHelp(); }); });
+    platform::onEvent(help, &QShortcut::activated, this, [this] { showHelp(); });
 
     platform::noDefaultButtons(this);
 }
@@ -792,7 +790,8 @@ void IntroScreen::showHelp() {
 void IntroScreen::keyPressEvent(QKeyEvent* event) {
     // The main screen is not left with Escape; an open notepad is, as with its Cancel.
     if (event->key() == Qt::Key_Escape) {
-        if (notepadOpen(*this)) comcancelnotes_Click(*this);
+        if (notepadOpen(*this))
+            platform::handleEvent("Form keypress", [this] { comcancelnotes_Click(*this); });
         return;
     }
     platform::Form::keyPressEvent(event);

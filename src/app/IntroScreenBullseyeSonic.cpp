@@ -19,6 +19,7 @@
 #include "app/LogViewControls.h"
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
+#include "platform/Events.h"
 #include "platform/KeyFilter.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
@@ -186,10 +187,10 @@ void installBullseyeAndSonic(IntroScreen& screen) {
     for (const char* name :
          {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
         platform::filterKeysOf(bull<QLineEdit>(screen, name), numerickeyfilter);
-    QObject::connect(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
-    QObject::connect(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });
-    QObject::connect(direction, qOverload<int>(&QComboBox::activated), f,
-                     [s] { bull_direction_Click(*s); });
+    platform::onEvent(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
+    platform::onEvent(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });
+    platform::onEvent(direction, qOverload<int>(&QComboBox::activated), f,
+                      [s] { bull_direction_Click(*s); });
 
     // The sonic display's amplitudes.
     auto* sonic = new QFrame(controls(screen).pictlog);
@@ -209,8 +210,8 @@ void installBullseyeAndSonic(IntroScreen& screen) {
             b->setObjectName(QString(nearSpin ? "spin_near" : "spin_far") + (up ? "_up" : "_down"));
             b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
             sg->addWidget(b, row, col++);
-            QObject::connect(b, &QToolButton::clicked, sonic,
-                             [s, nearSpin, up] { spin_Click(*s, nearSpin, up); });
+            platform::onEvent(b, &QToolButton::clicked, sonic,
+                              [s, nearSpin, up] { spin_Click(*s, nearSpin, up); });
         }
         ++row;
     }

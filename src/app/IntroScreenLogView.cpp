@@ -14,6 +14,7 @@
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/NamedChild.h"
 #include "platform/PictureBox.h"
 
@@ -136,14 +137,14 @@ void installLogViewControls(IntroScreen& screen) {
     controls(screen).pictlog->MouseUp = [s](int b, int sh, double x, double y) {
         pictlog_MouseUp(*s, b, sh, x, y);
     };
-    QObject::connect(controls(screen).Log_VScroll, &QScrollBar::valueChanged,
-                     controls(screen).pictlog, [s] { Log_VScroll_Change(*s); });
+    platform::onEvent(controls(screen).Log_VScroll, &QScrollBar::valueChanged,
+                      controls(screen).pictlog, [s] { Log_VScroll_Change(*s); });
     for (int i = 0; i < int(controls(screen).movelog.size()); ++i) {
         const auto arrows = controls(screen).movelog[size_t(i)]->findChildren<QToolButton*>();
         for (QToolButton* b : arrows) {
             const int direction = b->arrowType() == Qt::LeftArrow ? -1 : 1;
-            QObject::connect(b, &QToolButton::clicked, controls(screen).pictlog,
-                             [s, i, direction] { movelog_Click(*s, i, direction); });
+            platform::onEvent(b, &QToolButton::clicked, controls(screen).pictlog,
+                              [s, i, direction] { movelog_Click(*s, i, direction); });
         }
     }
 }

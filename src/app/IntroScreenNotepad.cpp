@@ -22,6 +22,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/GdiObjects.h"
 #include "platform/MsgBox.h"
 #include "platform/NamedChild.h"
@@ -77,7 +78,10 @@ class NotesKeyFilter : public QObject {
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return false;
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text.isEmpty()) return false;
-        return !Txtnotes_KeyPress(screen_, text);
+        bool typed = true;
+        platform::handleEvent("Txtnotes keypress",
+                              [&] { typed = Txtnotes_KeyPress(screen_, text); });
+        return !typed;
     }
 
   private:
@@ -303,13 +307,13 @@ void installNotepad(IntroScreen& screen) {
     picnotes->hide();
 
     IntroScreen* s = &screen;
-    QObject::connect(comnotes, &QPushButton::clicked, frame, [s] { comnotes_Click(*s); });
-    QObject::connect(update, &QPushButton::clicked, frame, [s] { comupdatenotes_Click(*s); });
-    QObject::connect(cancel, &QPushButton::clicked, frame, [s] { comcancelnotes_Click(*s); });
-    QObject::connect(controls(screen).comprintnotes, &QPushButton::clicked, frame,
-                     [s] { comprintnotes_Click(*s); });
-    QObject::connect(controls(screen).notesholenames, qOverload<int>(&QComboBox::activated), frame,
-                     [s] { notesholenames_Click(*s); });
+    platform::onEvent(comnotes, &QPushButton::clicked, frame, [s] { comnotes_Click(*s); });
+    platform::onEvent(update, &QPushButton::clicked, frame, [s] { comupdatenotes_Click(*s); });
+    platform::onEvent(cancel, &QPushButton::clicked, frame, [s] { comcancelnotes_Click(*s); });
+    platform::onEvent(controls(screen).comprintnotes, &QPushButton::clicked, frame,
+                      [s] { comprintnotes_Click(*s); });
+    platform::onEvent(controls(screen).notesholenames, qOverload<int>(&QComboBox::activated), frame,
+                      [s] { notesholenames_Click(*s); });
     controls(screen).Txtnotes->installEventFilter(new NotesKeyFilter(screen));
 
     IntroScreenHooks& h = introScreenHooks();

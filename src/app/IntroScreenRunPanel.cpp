@@ -31,6 +31,7 @@
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
 #include "platform/HeldInteger.h"
@@ -156,9 +157,7 @@ void IntroScreen::buildRunPanel() {
 
 void IntroScreen::installRunPanel() {
     auto click = [this](QPushButton* b, void (IntroScreen::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            platform::handleEvent([this, handler] { (this->*handler)(); });
-        });
+        platform::onEvent(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
     click(comstartlogging, &IntroScreen::comstartlogging_Click);
     click(comstoplogging, &IntroScreen::comstoplogging_Click);
@@ -167,11 +166,9 @@ void IntroScreen::installRunPanel() {
     click(comcontrolwinch, &IntroScreen::comcontrolwinch_Click);
     click(comcalipercontrol, &IntroScreen::comcalipercontrol_Click);
     click(comwatersampler, &IntroScreen::comwatersampler_Click);
-    connect(chkrecording, &QCheckBox::clicked, this, [this](bool ticked) {
-        platform::handleEvent([this, ticked] {
-            runPanel().chkrecording = ticked;
-            chkrecording_Click();
-        });
+    platform::onEvent(chkrecording, &QCheckBox::clicked, this, [this](bool ticked) {
+        runPanel().chkrecording = ticked;
+        chkrecording_Click();
     });
     for (int i = 0; i < 2; ++i)
         Odometer[size_t(i)]->DblClick = [this, i] {

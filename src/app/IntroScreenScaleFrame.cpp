@@ -24,6 +24,7 @@
 #include "equipment/MonitorTrace.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
@@ -61,8 +62,10 @@ class ColourBand : public QLabel {
                        platform::paletteColour(n));
     }
     void mousePressEvent(QMouseEvent* e) override {
-        logdisp_colourbox_MouseDown(screen_, e->button() == Qt::LeftButton ? 1 : 2,
-                                    e->position().x());
+        const int button = e->button() == Qt::LeftButton ? 1 : 2;
+        const double x = e->position().x();
+        platform::handleEvent("logdisp_colourbox mousedown",
+                              [&] { logdisp_colourbox_MouseDown(screen_, button, x); });
     }
 
   private:
@@ -120,7 +123,7 @@ QGroupBox* optionGroup(QWidget* parent, const QString& title, const char* frameN
         auto* b = new QRadioButton(captions[i], group);
         b->setObjectName(QString("%1%2").arg(prefix).arg(i));
         layout->addWidget(b);
-        QObject::connect(b, &QRadioButton::clicked, group, [onClick, i] { onClick(i); });
+        platform::onEvent(b, &QRadioButton::clicked, group, [onClick, i] { onClick(i); });
     }
     return group;
 }
@@ -329,9 +332,9 @@ void installScaleFrame(IntroScreen& screen) {
     g->addWidget(vertical, row++, 0, 1, 2);
     outer->insertWidget(1, panel);
 
-    QObject::connect(apply, &QPushButton::clicked, frame, [s] { comapplyscale_Click(*s); });
-    QObject::connect(close, &QPushButton::clicked, frame, [s] { cmdclosescale_Click(*s); });
-    QObject::connect(decrease, &QPushButton::clicked, frame, [s] { comdecrease_Click(*s); });
-    QObject::connect(increase, &QPushButton::clicked, frame, [s] { comincrease_Click(*s); });
-    QObject::connect(spin, &QSpinBox::valueChanged, frame, [s] { newthickspin_Change(*s); });
+    platform::onEvent(apply, &QPushButton::clicked, frame, [s] { comapplyscale_Click(*s); });
+    platform::onEvent(close, &QPushButton::clicked, frame, [s] { cmdclosescale_Click(*s); });
+    platform::onEvent(decrease, &QPushButton::clicked, frame, [s] { comdecrease_Click(*s); });
+    platform::onEvent(increase, &QPushButton::clicked, frame, [s] { comincrease_Click(*s); });
+    platform::onEvent(spin, &QSpinBox::valueChanged, frame, [s] { newthickspin_Change(*s); });
 }

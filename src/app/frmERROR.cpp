@@ -11,6 +11,7 @@
 #include "core/EventLog.h"
 #include "core/Version.h"
 #include "platform/Clock.h"
+#include "platform/Events.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/WindowKeys.h"
@@ -53,8 +54,7 @@ frmERROR::frmERROR() : platform::Form("frmERROR") {
     grid->addWidget(Image2, 0, 2, 5, 1, Qt::AlignTop);
     grid->addWidget(picinfo, 5, 0, 1, 3);
     grid->addWidget(cmdclose, 6, 0, 1, 3, Qt::AlignHCenter);
-    connect(cmdclose, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::onEvent(cmdclose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
     platform::setKeyButtons(*this, "cmdclose", "cmdclose");
 }
 

@@ -7,6 +7,7 @@
 #include "display/LogPicture.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
 
@@ -25,8 +26,7 @@ frmEventLog::frmEventLog() : platform::Form("frmEventLog") {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(eventlog);
     layout->addWidget(cmdclose, 0, Qt::AlignHCenter);
-    connect(cmdclose, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::onEvent(cmdclose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
     platform::setKeyButtons(*this, "cmdclose", "cmdclose");
 }
 

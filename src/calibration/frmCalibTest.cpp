@@ -23,6 +23,7 @@
 #include "platform/CursorClip.h"
 #include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/ListRows.h"
 #include "platform/Palette.h"
 #include "platform/PictureBox.h"
@@ -502,8 +503,8 @@ void frmCalibTest::buildView() {
     historyDetails.filedet->setFontName("Courier New");
     historyDetails.filedetscroll = new QScrollBar(Qt::Vertical, tabs);
     historyDetails.filedetscroll->setObjectName("filedetscroll");
-    connect(historyDetails.filedetscroll, &QScrollBar::valueChanged, this,
-            [this](int v) { historyDetails.filedet->move(0, -v); });
+    platform::onEvent(historyDetails.filedetscroll, &QScrollBar::valueChanged, this,
+                      [this](int v) { historyDetails.filedet->move(0, -v); });
     historyDetails.filedetscroll->setFixedHeight(300);
     detailsRow->addWidget(historyDetails.picport, 0, Qt::AlignTop);
     detailsRow->addWidget(historyDetails.filedetscroll, 0, Qt::AlignTop);

@@ -30,6 +30,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -223,8 +224,8 @@ void frmEquipment::buildView() {
         filedetscroll = new QScrollBar(Qt::Vertical, page);
         filedetscroll->setObjectName("filedetscroll");
         filedetscroll->setEnabled(false);
-        connect(filedetscroll, &QScrollBar::valueChanged, this,
-                [this] { platform::handleEvent([this] { filedetscroll_Change(); }); });
+        platform::onEvent(filedetscroll, &QScrollBar::valueChanged, this,
+                          [this] { filedetscroll_Change(); });
         row->addWidget(picport, 1);
         row->addWidget(filedetscroll);
         platform::tabPage(tabs, 2)->addLayout(row);

@@ -3,6 +3,7 @@
 #include <QStyle>
 
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
 
@@ -40,10 +41,8 @@ frmNoVekFound::frmNoVekFound() : platform::Form("frmNoVekFound") {
     comclose->setObjectName("comclose");
     comclose->setGeometry(platform::twipsToPixelsX(3060), platform::twipsToPixelsY(2880),
                           platform::twipsToPixelsX(1455), platform::twipsToPixelsY(495));
-    connect(comretry, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { comretry_Click(); }); });
-    connect(comclose, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { comclose_Click(); }); });
+    platform::onEvent(comretry, &QPushButton::clicked, this, [this] { comretry_Click(); });
+    platform::onEvent(comclose, &QPushButton::clicked, this, [this] { comclose_Click(); });
     platform::setKeyButtons(*this, "comretry", "comclose");
 }
 

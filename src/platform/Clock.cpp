@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/LineWait.h"
 
 namespace platform {
@@ -226,7 +227,7 @@ Timer::~Timer() {
 QTimer* Timer::qtTimer() {
     if (!qtTimer_) {
         qtTimer_ = std::make_unique<QTimer>();
-        QObject::connect(qtTimer_.get(), &QTimer::timeout, [this] { tick(); });
+        onEvent(qtTimer_.get(), &QTimer::timeout, qtTimer_.get(), [this] { tick(); });
     }
     return qtTimer_.get();
 }

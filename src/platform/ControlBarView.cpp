@@ -14,6 +14,7 @@
 
 #include "platform/ControlBar.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/SystemInfo.h"
 
 namespace platform {
@@ -86,7 +87,7 @@ void paint(ViewState& s) {
 }
 
 void sendClick(ControlBar& bar, const QString& name) {
-    handleEvent([&] { bar.click(name); });
+    bar.click(name);
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ ControlBarView bindControlBar(ControlBar& bar, QWidget* parent, const QString& m
             menu->setObjectName(popup->Key());
             menu->setToolTipsVisible(true);
             // Its commands show as they are when it opens.
-            QObject::connect(menu, &QMenu::aboutToShow, menu, [state] { paint(*state); });
+            onEvent(menu, &QMenu::aboutToShow, menu, [state] { paint(*state); });
             for (const auto& tool : popup->tools()) {
                 if (tool->kind() == BarTool::Separator) {
                     menu->addSeparator();
@@ -123,7 +124,7 @@ ControlBarView bindControlBar(ControlBar& bar, QWidget* parent, const QString& m
                 QAction* a = menu->addAction(tool->Caption());
                 a->setObjectName(tool->Name());
                 const QString name = tool->Name();
-                QObject::connect(a, &QAction::triggered, a, [&bar, name] { sendClick(bar, name); });
+                onEvent(a, &QAction::triggered, a, [&bar, name] { sendClick(bar, name); });
                 state->actions[tool.get()] = a;
             }
         }
@@ -149,16 +150,14 @@ ControlBarView bindControlBar(ControlBar& bar, QWidget* parent, const QString& m
                     combo->setMinimumContentsLength(6);
                     state->actions[tool.get()] = view.toolRow->addWidget(combo);
                     state->combos[tool.get()] = combo;
-                    QObject::connect(combo, &QComboBox::activated, combo, [&bar, name](int index) {
-                        handleEvent([&] { bar.pick(name, index); });
-                    });
+                    onEvent(combo, &QComboBox::activated, combo,
+                            [&bar, name](int index) { bar.pick(name, index); });
                     break;
                 }
                 default: {
                     QAction* a = view.toolRow->addAction(tool->Caption());
                     a->setObjectName(name);
-                    QObject::connect(a, &QAction::triggered, a,
-                                     [&bar, name] { sendClick(bar, name); });
+                    onEvent(a, &QAction::triggered, a, [&bar, name] { sendClick(bar, name); });
                     state->actions[tool.get()] = a;
                     // Picture-only tools show no caption.
                     if (tool->Caption().isEmpty())

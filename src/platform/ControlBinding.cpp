@@ -19,6 +19,7 @@
 
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 
 namespace platform {
 
@@ -79,7 +80,7 @@ class KeyPressFilter : public QObject {
         if (code == 0) return false;
         box_.setSelStart(edit_->cursorPosition());
         bool consumed = true;
-        handleEvent([&] { consumed = box_.KeyPress(code); });
+        handleEvent(eventRoutineName(edit_, "keyPress"), [&] { consumed = box_.KeyPress(code); });
         edit_->setCursorPosition(box_.SelStart());
         // Enter and Escape that the box's handler leaves alone still reach the window.
         return consumed || (code != 13 && code != 27);
@@ -96,10 +97,10 @@ void bindControl(TextBox& box, QLineEdit* widget) {
     install(box, widget, [&box](QLineEdit* w) {
         if (w->text() != box.Text()) w->setText(box.Text());
     });
-    QObject::connect(widget, &QLineEdit::textEdited, widget, [&box, widget](const QString& text) {
+    onEvent(widget, &QLineEdit::textEdited, widget, [&box, widget](const QString& text) {
         // A paste or a drop reaches a box with a key rule as typed keys (Controls.h).
         if (box.onKeyPress) {
-            handleEvent([&] { box.operatorEdit(text); });
+            box.operatorEdit(text);
             const QSignalBlocker block(widget);
             if (widget->text() != box.Text()) widget->setText(box.Text());
             widget->setCursorPosition(box.SelStart());
@@ -110,7 +111,7 @@ void bindControl(TextBox& box, QLineEdit* widget) {
             widget->setText(box.Text());
             return;
         }
-        handleEvent([&] { box.setText(text); });
+        box.setText(text);
     });
 }
 
@@ -131,8 +132,8 @@ QWidget* upDownWidget(UpDown& control, QWidget* parent, const char* name) {
         b->setObjectName(arrow == Qt::UpArrow ? "up" : "down");
         b->setAutoRepeat(true);
         column->addWidget(b);
-        QObject::connect(b, &QToolButton::clicked, w, [&control, arrow] {
-            handleEvent([&] { arrow == Qt::UpArrow ? control.UpClick() : control.DownClick(); });
+        onEvent(b, &QToolButton::clicked, w, [&control, arrow] {
+            arrow == Qt::UpArrow ? control.UpClick() : control.DownClick();
         });
     }
     install(control, w, [](QWidget*) {});
@@ -143,8 +144,8 @@ void bindControl(TextBox& box, QPlainTextEdit* widget) {
     install(box, widget, [&box](QPlainTextEdit* w) {
         if (w->toPlainText() != box.Text()) w->setPlainText(box.Text());
     });
-    QObject::connect(widget, &QPlainTextEdit::textChanged, widget,
-                     [&box, widget] { handleEvent([&] { box.setText(widget->toPlainText()); }); });
+    onEvent(widget, &QPlainTextEdit::textChanged, widget,
+            [&box, widget] { box.setText(widget->toPlainText()); });
 }
 
 void bindControl(Label& label, QLabel* widget) {
@@ -164,8 +165,7 @@ void bindControl(Label& label, QLabel* widget) {
 
 void bindControl(CommandButton& button, QPushButton* widget) {
     install(button, widget, [&button](QPushButton* w) { w->setText(button.Caption()); });
-    QObject::connect(widget, &QPushButton::clicked, widget,
-                     [&button] { handleEvent([&] { button.Click(); }); });
+    onEvent(widget, &QPushButton::clicked, widget, [&button] { button.Click(); });
 }
 
 void bindControl(CheckBox& box, QCheckBox* widget) {
@@ -176,8 +176,8 @@ void bindControl(CheckBox& box, QCheckBox* widget) {
                          : box.Value() == 2 ? Qt::PartiallyChecked
                                             : Qt::Unchecked);
     });
-    QObject::connect(widget, &QCheckBox::clicked, widget,
-                     [&box](bool checked) { handleEvent([&] { box.setValue(checked ? 1 : 0); }); });
+    onEvent(widget, &QCheckBox::clicked, widget,
+            [&box](bool checked) { box.setValue(checked ? 1 : 0); });
 }
 
 void bindControl(OptionButton& option, QRadioButton* widget) {
@@ -187,8 +187,8 @@ void bindControl(OptionButton& option, QRadioButton* widget) {
         w->setText(option.Caption());
         w->setChecked(option.Value());
     });
-    QObject::connect(widget, &QRadioButton::clicked, widget, [&option, widget] {
-        handleEvent([&] { option.setValue(true); });
+    onEvent(widget, &QRadioButton::clicked, widget, [&option, widget] {
+        option.setValue(true);
         const QSignalBlocker block(widget);
         widget->setChecked(option.Value());
     });
@@ -208,11 +208,11 @@ void bindControl(ComboBox& combo, QComboBox* widget) {
         w->setCurrentIndex(combo.ListIndex());
         if (w->isEditable() && w->currentText() != combo.Text()) w->setEditText(combo.Text());
     });
-    QObject::connect(widget, &QComboBox::activated, widget,
-                     [&combo](int index) { handleEvent([&] { combo.setListIndex(index); }); });
+    onEvent(widget, &QComboBox::activated, widget,
+            [&combo](int index) { combo.setListIndex(index); });
     if (widget->isEditable()) {
-        QObject::connect(widget, &QComboBox::editTextChanged, widget,
-                         [&combo](const QString& t) { handleEvent([&] { combo.setText(t); }); });
+        onEvent(widget, &QComboBox::editTextChanged, widget,
+                [&combo](const QString& t) { combo.setText(t); });
     }
 }
 
@@ -225,9 +225,9 @@ void bindControl(TabStrip& strip, QTabWidget* widget) {
         }
         if (strip.Tab() < w->count()) w->setCurrentIndex(strip.Tab());
     });
-    QObject::connect(widget, &QTabWidget::currentChanged, widget, [&strip, widget](int index) {
+    onEvent(widget, &QTabWidget::currentChanged, widget, [&strip, widget](int index) {
         if (index < 0 || index >= strip.Tabs()) return;
-        handleEvent([&] { strip.setTab(index); });
+        strip.setTab(index);
         const QSignalBlocker block(widget);
         widget->setCurrentIndex(strip.Tab());
     });

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/Events.h"
 #include "platform/SharedState.h"
 
 namespace {
@@ -25,7 +26,7 @@ class PointerConfinement : public QObject {
   public:
     PointerConfinement(QWidget& control, const QRect& area) : control_(&control), area_(area) {
         QCoreApplication::instance()->installEventFilter(this);
-        connect(&poll_, &QTimer::timeout, this, [this] { keepInside(); });
+        platform::onEvent(&poll_, &QTimer::timeout, this, [this] { keepInside(); });
         poll_.start(10);
         keepInside();
     }
@@ -89,7 +90,7 @@ void PointerConfinement::end() {
     QCoreApplication::instance()->removeEventFilter(this);
     // Not deleted inside its own event: it goes once the event loop is back (unless a new
     // confinement took its place meanwhile).
-    QTimer::singleShot(0, this, [this] {
+    platform::afterThisEvent(this, [this] {
         CursorClipState& s = state();
         if (s.confinement.get() != this) return;
         s.confinement.release()->deleteLater();

@@ -179,19 +179,41 @@ void errorExit(const RuntimeFault& fault) {
     EndProgram(1);
 }
 
+void faultAtEventEdge(const std::exception& e) {
+    RuntimeFault fault = faultFrom(e);
+    if (errorContext().ErrorTrapping) errorExit(fault);
+    releasecursorclip();
+    MsgBox(QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
+           vbOKOnly | vbCritical);
+    EndProgram(1);
+}
+
 void handleEvent(const std::function<void()>& work) {
     try {
         work();
     } catch (const ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
-        RuntimeFault fault = faultFrom(e);
-        if (errorContext().ErrorTrapping) errorExit(fault);
-        releasecursorclip();
-        MsgBox(
-            QString("Run-time error '%1':\r\n\r\n%2").arg(fault.number()).arg(fault.description()),
-            vbOKOnly | vbCritical);
-        EndProgram(1);
+        faultAtEventEdge(e);
+    }
+}
+
+void handleEvent(const QString& routine, const std::function<void()>& work) {
+    try {
+        // Left as the fault found it when one passes out, so the report names where it was raised.
+        QString formAfter;
+        {
+            const RoutineScope scope(routine);
+            work();
+            formAfter = errorContext().FormContext;
+        }
+        // The window a handler loaded or unloaded stays the form context after it, as it does
+        // after a window's own event: only the handler's name is its own.
+        errorContext().FormContext = formAfter;
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        faultAtEventEdge(e);
     }
 }
 

@@ -140,5 +140,10 @@ void setErrorExitHandler(std::function<void(const RuntimeFault&)> handler);
 // off, the default course: a message box with the description, then the end of the program.
 // ProgramEnded always passes through.
 void handleEvent(const std::function<void()>& work);
+// The same for a handler of its own name (its control and event, "comok click"): the error report
+// names it when the fault was raised in its own code or in a routine of no name of its own.
+void handleEvent(const QString& routine, const std::function<void()>& work);
+// Where a fault caught at the edge of an event goes (as in handleEvent). Does not return.
+[[noreturn]] void faultAtEventEdge(const std::exception& e);
 
 }  // namespace platform

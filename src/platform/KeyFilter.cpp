@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include "platform/Events.h"
+
 namespace platform {
 
 namespace {
@@ -99,7 +101,7 @@ class KeyFilter : public QObject {
             if (pasteKey.isEmpty() || action->text().section(QLatin1Char('\t'), 1) != pasteKey)
                 continue;
             action->disconnect();
-            connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+            onEvent(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
         }
         menu->popup(at);
     }

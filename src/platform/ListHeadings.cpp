@@ -2,12 +2,13 @@
 
 #include <QLabel>
 
+#include "platform/Events.h"
 #include "platform/SBList.h"
 
 namespace platform {
 
 ListHeadings::ListHeadings(SBList& list, QWidget* parent) : QWidget(parent), list_(list) {
-    connect(&list, &SBList::columnsChanged, this, [this] { place(); });
+    onEvent(&list, &SBList::columnsChanged, this, [this] { place(); });
 }
 
 QLabel* ListHeadings::add(int column, const QString& caption, int line, int shift) {

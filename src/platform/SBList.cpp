@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 
+#include "platform/Events.h"
 #include "platform/Palette.h"
 
 namespace platform {
@@ -131,10 +132,10 @@ SBList::SBList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new ColumnDelegate(this));
     verticalScrollBar()->setStyle(listScrollBarStyle());
     horizontalScrollBar()->setStyle(listScrollBarStyle());
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+    onEvent(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
         if (onClick) onClick();
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+    onEvent(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
         if (onDblClick) onDblClick();
     });
     listenToRows();

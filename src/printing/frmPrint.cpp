@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "platform/Events.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -107,8 +108,8 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* st = new QVBoxLayout(style);
         st->addWidget(addList("gridlistline", m.gridlistline, &gridlistline_Click));
         chkfinegrid = new QCheckBox(QStringLiteral("Use thinnest possible grid lines"));
-        connect(chkfinegrid, &QCheckBox::clicked, this,
-                [](bool on) { printWindow().chkfinegrid = on ? 1 : 0; });
+        platform::onEvent(chkfinegrid, &QCheckBox::clicked, this,
+                          [](bool on) { printWindow().chkfinegrid = on ? 1 : 0; });
         st->addWidget(chkfinegrid);
         st->addStretch();
         g->addWidget(style, 0, 1, 2, 1);
@@ -118,11 +119,11 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* dg = new QGridLayout(frdepthtrack);
         opttrackauto = new QRadioButton(QStringLiteral("Auto size"));
         opttrackmanual = new QRadioButton(QStringLiteral("Manual"));
-        connect(opttrackauto, &QRadioButton::clicked, this, [this] {
+        platform::onEvent(opttrackauto, &QRadioButton::clicked, this, [this] {
             opttrackauto_Click();
             refresh();
         });
-        connect(opttrackmanual, &QRadioButton::clicked, this, [this] {
+        platform::onEvent(opttrackmanual, &QRadioButton::clicked, this, [this] {
             opttrackmanual_Click();
             refresh();
             // The caret stands after the width, ready for the operator to change it.
@@ -137,7 +138,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         dg->addWidget(addLabel("lbhorizunit(4)", m.lbhorizunit[4]), 1, 2);
         g->addWidget(frdepthtrack, 2, 1);
         comupdategrid = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdategrid, &QPushButton::clicked, this, [this] {
+        platform::onEvent(comupdategrid, &QPushButton::clicked, this, [this] {
             comupdategrid_Click();
             refresh();
         });
@@ -154,11 +155,11 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         auto* buttons = new QVBoxLayout;
         comaddlog = new QPushButton(QStringLiteral("Add log"));
         comremovelog = new QPushButton(QStringLiteral("Remove log"));
-        connect(comaddlog, &QPushButton::clicked, this, [this] {
+        platform::onEvent(comaddlog, &QPushButton::clicked, this, [this] {
             comaddlog_Click();
             refresh();
         });
-        connect(comremovelog, &QPushButton::clicked, this, [this] {
+        platform::onEvent(comremovelog, &QPushButton::clicked, this, [this] {
             comremovelog_Click();
             refresh();
         });
@@ -189,11 +190,11 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         f->addWidget(addSpin("posnendindex", m.posnendindex, 0, nullptr, &posnendindex_Change), 2,
                      2);
         f->addWidget(addBox("posnend", m.posnend), 2, 3);
-        connect(boxes["posnstartindex"], &QLineEdit::textEdited, this, [this] {
+        platform::onEvent(boxes["posnstartindex"], &QLineEdit::textEdited, this, [this] {
             posnstartindex_Change();
             refresh();
         });
-        connect(boxes["posnendindex"], &QLineEdit::textEdited, this, [this] {
+        platform::onEvent(boxes["posnendindex"], &QLineEdit::textEdited, this, [this] {
             posnendindex_Change();
             refresh();
         });
@@ -215,7 +216,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         addPointer("pointlinestyle", lists["listline"], m.pointlinestyle, 5);
         addPointer("pointlinewrap", lists["listwrap"], m.pointlinewrap, 4);
         comupdateposns = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdateposns, &QPushButton::clicked, this, [this] {
+        platform::onEvent(comupdateposns, &QPushButton::clicked, this, [this] {
             comupdateposns_Click();
             refresh();
         });
@@ -233,7 +234,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         f->addRow(QStringLiteral("LHS value"), addBox("LHSvalue", m.LHSvalue));
         f->addRow(QStringLiteral("RHS value"), addBox("RHSvalue", m.RHSvalue));
         comupdaterange = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdaterange, &QPushButton::clicked, this, [this] {
+        platform::onEvent(comupdaterange, &QPushButton::clicked, this, [this] {
             comupdaterange_Click();
             refresh();
         });
@@ -253,11 +254,11 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         f->addRow(depthTime);
         g->addLayout(f, 1, 1);
         g->setRowStretch(4, 1);
-        connect(boxes["startindex"], &QLineEdit::textEdited, this, [this] {
+        platform::onEvent(boxes["startindex"], &QLineEdit::textEdited, this, [this] {
             UpdateDepthTimeRange(1);
             refresh();
         });
-        connect(boxes["endindex"], &QLineEdit::textEdited, this, [this] {
+        platform::onEvent(boxes["endindex"], &QLineEdit::textEdited, this, [this] {
             UpdateDepthTimeRange(2);
             refresh();
         });
@@ -280,7 +281,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
         note->setWordWrap(true);
         sg->addWidget(note, 1, 0, 1, 2);
         comupdatefilter = new QPushButton(QStringLiteral("Update settings"));
-        connect(comupdatefilter, &QPushButton::clicked, this, [this] {
+        platform::onEvent(comupdatefilter, &QPushButton::clicked, this, [this] {
             comupdatefilter_Click();
             refresh();
         });
@@ -296,7 +297,7 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     widenToLastColumn(lists["listposition"], 277, QStringLiteral("  999.9"));
     widenToLastColumn(lists["listrange"], 265, QStringLiteral("-10000.0"));
     widenToLastColumn(lists["listfilter"], 240, QStringLiteral("None"));
-    connect(TbPrint, &QTabWidget::currentChanged, this, [this](int index) {
+    platform::onEvent(TbPrint, &QTabWidget::currentChanged, this, [this](int index) {
         TbPrint_Click(index);
         refresh();
     });
@@ -306,8 +307,8 @@ frmPrint::frmPrint() : Form(QStringLiteral("frmPrint")) {
     buttons->addStretch();
     comprint = new QPushButton(QStringLiteral("Print"));
     comexit = new QPushButton(QStringLiteral("Close"));
-    connect(comprint, &QPushButton::clicked, this, [this] { comprint_Click(); });
-    connect(comexit, &QPushButton::clicked, this, [this] { comexit_Click(); });
+    platform::onEvent(comprint, &QPushButton::clicked, this, [this] { comprint_Click(); });
+    platform::onEvent(comexit, &QPushButton::clicked, this, [this] { comexit_Click(); });
     buttons->addWidget(comprint);
     buttons->addWidget(comexit);
     top->addLayout(buttons);
@@ -332,7 +333,8 @@ platform::SBList* frmPrint::addList(const QString& name, PrintList& model, void 
 
 QLineEdit* frmPrint::addBox(const QString& name, QString& model) {
     auto* box = new QLineEdit(this);
-    connect(box, &QLineEdit::textEdited, this, [&model](const QString& text) { model = text; });
+    platform::onEvent(box, &QLineEdit::textEdited, this,
+                      [&model](const QString& text) { model = text; });
     boxes[name] = box;
     boxModels_[name] = &model;
     return box;
@@ -381,8 +383,8 @@ QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*ma
         if (change) change();
         refresh();
     };
-    connect(up, &QToolButton::clicked, this, [step] { step(1); });
-    connect(down, &QToolButton::clicked, this, [step] { step(-1); });
+    platform::onEvent(up, &QToolButton::clicked, this, [step] { step(1); });
+    platform::onEvent(down, &QToolButton::clicked, this, [step] { step(-1); });
     spins[box] = {up, down};
     return spin;
 }

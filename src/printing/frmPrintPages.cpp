@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/Events.h"
 #include "platform/KeyFilter.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
@@ -103,7 +104,7 @@ void frmPrint::addPrintersPage() {
     props->addWidget(picprop);
     g->addWidget(frprdefault, 1, 1);
     comselectprinter = new QPushButton(QStringLiteral("Make selected PRINTER the default printer"));
-    connect(comselectprinter, &QPushButton::clicked, this, [this] {
+    platform::onEvent(comselectprinter, &QPushButton::clicked, this, [this] {
         comselectprinter_Click();
         refresh();
     });
@@ -141,7 +142,7 @@ void frmPrint::addStylePage() {
 QCheckBox* frmPrint::addOption(QWidget* parent, const QString& caption, int& model,
                                void (*click)()) {
     auto* box = new QCheckBox(caption, parent);
-    connect(box, &QCheckBox::clicked, this, [this, &model, click](bool on) {
+    platform::onEvent(box, &QCheckBox::clicked, this, [this, &model, click](bool on) {
         model = on ? 1 : 0;
         if (click) click();
         refresh();
@@ -177,7 +178,7 @@ void frmPrint::addOtherPage() {
     width->setFixedWidth(50);
     o->addWidget(width, 2, 1);
     comupdatelitho = new QPushButton(QStringLiteral("Update settings"), options);
-    connect(comupdatelitho, &QPushButton::clicked, this, [this] {
+    platform::onEvent(comupdatelitho, &QPushButton::clicked, this, [this] {
         comupdatelitho_Click();
         refresh();
     });
@@ -203,7 +204,7 @@ void frmPrint::addOtherPage() {
         addOption(frame_deviation, QStringLiteral("Include bullseye plot when printing logs"),
                   m.includebullseye, nullptr);
     combullseye = new QPushButton(frame_deviation);
-    connect(combullseye, &QPushButton::clicked, this, [this] {
+    platform::onEvent(combullseye, &QPushButton::clicked, this, [this] {
         // The plan of a long run takes a moment to draw: the pointer says so meanwhile.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         combullseye_Click();
@@ -272,8 +273,10 @@ void frmPrint::addTemplateButtons(QHBoxLayout* row) {
         new QPushButton(QStringLiteral("Save current settings        as a template"), this);
     comloadsettings =
         new QPushButton(QStringLiteral("      Load template                 settings"), this);
-    connect(comsavesettings, &QPushButton::clicked, this, [this] { comsavesettings_Click(); });
-    connect(comloadsettings, &QPushButton::clicked, this, [this] { comloadsettings_Click(); });
+    platform::onEvent(comsavesettings, &QPushButton::clicked, this,
+                      [this] { comsavesettings_Click(); });
+    platform::onEvent(comloadsettings, &QPushButton::clicked, this,
+                      [this] { comloadsettings_Click(); });
     row->addWidget(comsavesettings);
     row->addWidget(comloadsettings);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/GdiObjects.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemInfo.h"
@@ -24,8 +25,7 @@ QPushButton* windowButton(QWidget* parent, const QString& name, const QString& c
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(where);
-    QObject::connect(button, &QPushButton::clicked, parent,
-                     [click] { platform::handleEvent(click); });
+    platform::onEvent(button, &QPushButton::clicked, parent, [click] { click(); });
     return button;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -164,9 +165,9 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     Log_VScroll->setObjectName("Log_VScroll");
     Log_VScroll->setGeometry(432, 40, 18, 520);
     Log_VScroll->setRange(0, editDisplay().controls.scrollMax);
-    connect(Log_VScroll, &QScrollBar::valueChanged, this, [this](int v) {
+    platform::onEvent(Log_VScroll, &QScrollBar::valueChanged, this, [this](int v) {
         editDisplay().controls.scrollValue = v;
-        platform::handleEvent([this] { Log_VScroll_Change(); });
+        Log_VScroll_Change();
     });
     labelAt(page, "Zoom", 470, 44, 50);
     placed<QPushButton>(zoomup, page, "zoomup", 520, 40, 36, 28);
@@ -285,8 +286,8 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     details.filedetscroll = new QScrollBar(Qt::Vertical, stored);
     details.filedetscroll->setObjectName("filedetscroll");
     details.filedetscroll->setGeometry(828, 28, 18, 380);
-    connect(details.filedetscroll, &QScrollBar::valueChanged, this,
-            [this](int v) { details.filedet->move(0, -v); });
+    platform::onEvent(details.filedetscroll, &QScrollBar::valueChanged, this,
+                      [this](int v) { details.filedet->move(0, -v); });
     placed<QPushButton>(comchangecalib, stored, "comchangecalib", 620, 424, 200, 32);
     placed<QLabel>(lbchangecalib, stored, "lbchangecalib", 10, 430, 560, 20);
     histsensors.onClick = [this] { histsensors_Click(); };

@@ -24,6 +24,7 @@
 #include "display/ReviewDisplayTable.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -182,27 +183,32 @@ void frmFile::buildView() {
     buildMergePage(mergePage);
     pages->addWidget(mergePage);
     top->addWidget(pages);
-    connect(TBSelect, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
+    platform::onEvent(TBSelect, &QTabBar::currentChanged, pages,
+                      [this](int index) { pages->setCurrentIndex(index); });
 
     // ---- handlers
     filelist->onClick = [this] { filelist_Click(); };
-    connect(FileHoles, qOverload<int>(&QComboBox::activated), this, [this] { FileHoles_Click(); });
-    connect(show_tarvik, &QRadioButton::clicked, this, [this] { show_tarvik_Click(); });
-    connect(show_all, &QRadioButton::clicked, this, [this] { show_all_Click(); });
-    connect(sortalph, &QRadioButton::clicked, this, [this] { sortalph_Click(); });
-    connect(sortdate, &QRadioButton::clicked, this, [this] { sortdate_Click(); });
-    connect(corvan_detail, &QCheckBox::clicked, this, [this] { corvan_detail_Click(); });
-    connect(TBSelect, &QTabBar::tabBarClicked, this, [this](int tab) { TBSelect_Click(tab); });
-    connect(filedetscroll, &QScrollBar::valueChanged, this, [this] { filedetscroll_Change(); });
-    connect(complot, &QPushButton::clicked, this, [this] { complot_Click(); });
-    connect(comedit, &QPushButton::clicked, this, [this] { comedit_Click(); });
-    connect(comprint, &QPushButton::clicked, this, [this] { comprint_Click(); });
-    connect(comexport, &QPushButton::clicked, this, [this] { comexport_Click(); });
-    connect(comconvert, &QPushButton::clicked, this, [this] { comconvert_Click(); });
-    connect(comcaliper, &QPushButton::clicked, this, [this] { comcaliper_Click(); });
-    connect(comELK, &QPushButton::clicked, this, [this] { comELK_Click(); });
+    platform::onEvent(FileHoles, qOverload<int>(&QComboBox::activated), this,
+                      [this] { FileHoles_Click(); });
+    platform::onEvent(show_tarvik, &QRadioButton::clicked, this, [this] { show_tarvik_Click(); });
+    platform::onEvent(show_all, &QRadioButton::clicked, this, [this] { show_all_Click(); });
+    platform::onEvent(sortalph, &QRadioButton::clicked, this, [this] { sortalph_Click(); });
+    platform::onEvent(sortdate, &QRadioButton::clicked, this, [this] { sortdate_Click(); });
+    platform::onEvent(corvan_detail, &QCheckBox::clicked, this, [this] { corvan_detail_Click(); });
+    platform::onEvent(TBSelect, &QTabBar::tabBarClicked, this,
+                      [this](int tab) { TBSelect_Click(tab); });
+    platform::onEvent(filedetscroll, &QScrollBar::valueChanged, this,
+                      [this] { filedetscroll_Change(); });
+    platform::onEvent(complot, &QPushButton::clicked, this, [this] { complot_Click(); });
+    platform::onEvent(comedit, &QPushButton::clicked, this, [this] { comedit_Click(); });
+    platform::onEvent(comprint, &QPushButton::clicked, this, [this] { comprint_Click(); });
+    platform::onEvent(comexport, &QPushButton::clicked, this, [this] { comexport_Click(); });
+    platform::onEvent(comconvert, &QPushButton::clicked, this, [this] { comconvert_Click(); });
+    platform::onEvent(comcaliper, &QPushButton::clicked, this, [this] { comcaliper_Click(); });
+    platform::onEvent(comELK, &QPushButton::clicked, this, [this] { comELK_Click(); });
     for (int i = 0; i < 3; ++i)
-        connect(cmdclose[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdclose_Click(i); });
+        platform::onEvent(cmdclose[size_t(i)], &QPushButton::clicked, this,
+                          [this, i] { cmdclose_Click(i); });
 
     // Starting choices of each opening.
     show_tarvik->setChecked(true);

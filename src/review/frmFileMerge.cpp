@@ -13,6 +13,7 @@
 
 #include "core/BoxNumbers.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Format.h"
 #include "platform/ListHeadings.h"
 #include "platform/Numbers.h"
@@ -104,12 +105,12 @@ void frmFile::buildMergePage(QWidget* page) {
     layout->addWidget(cmdclose[2]);
     commerge->setEnabled(false);
 
-    connect(DrillHolesMerge, qOverload<int>(&QComboBox::activated), this,
-            [this] { DrillHolesMerge_Click(); });
+    platform::onEvent(DrillHolesMerge, qOverload<int>(&QComboBox::activated), this,
+                      [this] { DrillHolesMerge_Click(); });
     listmerge->onClick = [this] { listmerge_Click(); };
-    connect(comselectall, &QPushButton::clicked, this, [this] { comselectall_Click(); });
-    connect(comdelectall, &QPushButton::clicked, this, [this] { comdelectall_Click(); });
-    connect(commerge, &QPushButton::clicked, this, [this] { commerge_Click(); });
+    platform::onEvent(comselectall, &QPushButton::clicked, this, [this] { comselectall_Click(); });
+    platform::onEvent(comdelectall, &QPushButton::clicked, this, [this] { comdelectall_Click(); });
+    platform::onEvent(commerge, &QPushButton::clicked, this, [this] { commerge_Click(); });
 }
 
 void frmFile::showMergeTick(int r) {

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/CursorClip.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
 #include "platform/ListHeadings.h"
@@ -252,26 +253,33 @@ void frmFile::buildSplicePage(QWidget* page) {
     picoverlap->hide();
     showSwapColour();
 
-    connect(DrillHoles, qOverload<int>(&QComboBox::activated), this,
-            [this] { DrillHoles_Click(); });
+    platform::onEvent(DrillHoles, qOverload<int>(&QComboBox::activated), this,
+                      [this] { DrillHoles_Click(); });
     tooldesc->onClick = [this] { tooldesc_Click(); };
     runlist->onClick = [this] { runlist_Click(); };
-    connect(chkrundisplay, &QCheckBox::clicked, this, [this] { chkrundisplay_Click(); });
-    connect(comdetails, &QPushButton::clicked, this, [this] { comdetails_Click(); });
-    connect(cmdclosedetails, &QPushButton::clicked, this, [this] { cmdclosedetails_Click(); });
-    connect(optcomplete, &QRadioButton::clicked, this, [this] { complotsplice_Click(); });
-    connect(optoverlap, &QRadioButton::clicked, this, [this] { complotsplice_Click(); });
-    connect(chkoffset, &QCheckBox::clicked, this, [this] { complotsplice_Click(); });
-    connect(complotsplice, &QPushButton::clicked, this, [this] { complotsplice_Click(); });
-    connect(comsetsplicept, &QPushButton::clicked, this, [this] { comsetsplicept_Click(); });
-    connect(comclearsplicept, &QPushButton::clicked, this, [this] { comclearsplicept_Click(); });
-    connect(comswaplog, &QPushButton::clicked, this, [this] { comswaplog_Click(); });
-    connect(comspliceoption, &QPushButton::clicked, this, [this] { comspliceoption_Click(); });
-    connect(cmdcloseoption, &QPushButton::clicked, this, [this] { cmdcloseoption_Click(); });
-    connect(comsplice, &QPushButton::clicked, this, [this] { comsplice_Click(); });
-    connect(comproceedYES, &QPushButton::clicked, this, [this] { comproceedYES_Click(); });
-    connect(comproceedNO, &QPushButton::clicked, this, [this] { comproceedNO_Click(); });
-    connect(PtScroll, &QScrollBar::valueChanged, this, [this] { PtScroll_Change(); });
+    platform::onEvent(chkrundisplay, &QCheckBox::clicked, this, [this] { chkrundisplay_Click(); });
+    platform::onEvent(comdetails, &QPushButton::clicked, this, [this] { comdetails_Click(); });
+    platform::onEvent(cmdclosedetails, &QPushButton::clicked, this,
+                      [this] { cmdclosedetails_Click(); });
+    platform::onEvent(optcomplete, &QRadioButton::clicked, this, [this] { complotsplice_Click(); });
+    platform::onEvent(optoverlap, &QRadioButton::clicked, this, [this] { complotsplice_Click(); });
+    platform::onEvent(chkoffset, &QCheckBox::clicked, this, [this] { complotsplice_Click(); });
+    platform::onEvent(complotsplice, &QPushButton::clicked, this,
+                      [this] { complotsplice_Click(); });
+    platform::onEvent(comsetsplicept, &QPushButton::clicked, this,
+                      [this] { comsetsplicept_Click(); });
+    platform::onEvent(comclearsplicept, &QPushButton::clicked, this,
+                      [this] { comclearsplicept_Click(); });
+    platform::onEvent(comswaplog, &QPushButton::clicked, this, [this] { comswaplog_Click(); });
+    platform::onEvent(comspliceoption, &QPushButton::clicked, this,
+                      [this] { comspliceoption_Click(); });
+    platform::onEvent(cmdcloseoption, &QPushButton::clicked, this,
+                      [this] { cmdcloseoption_Click(); });
+    platform::onEvent(comsplice, &QPushButton::clicked, this, [this] { comsplice_Click(); });
+    platform::onEvent(comproceedYES, &QPushButton::clicked, this,
+                      [this] { comproceedYES_Click(); });
+    platform::onEvent(comproceedNO, &QPushButton::clicked, this, [this] { comproceedNO_Click(); });
+    platform::onEvent(PtScroll, &QScrollBar::valueChanged, this, [this] { PtScroll_Change(); });
     picsplice->MouseDown = [this](int b, int sh, double x, double y) {
         picsplice_MouseDown(b, sh, x, y);
     };

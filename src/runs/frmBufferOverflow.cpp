@@ -7,6 +7,7 @@
 #include "core/Version.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -66,8 +67,7 @@ frmBufferOverflow::frmBufferOverflow() : platform::Form("frmBufferOverflow") {
     cmdclose->setObjectName("cmdclose");
     cmdclose->setGeometry(platform::twipsToPixelsX(3000), platform::twipsToPixelsY(5580),
                           platform::twipsToPixelsX(1575), platform::twipsToPixelsY(495));
-    connect(cmdclose, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::onEvent(cmdclose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
     platform::setKeyButtons(*this, "cmdclose", "cmdclose");
 }
 

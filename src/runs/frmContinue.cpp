@@ -10,6 +10,7 @@
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
 #include "runs/AcquireRun.h"
@@ -72,9 +73,7 @@ frmContinue::frmContinue() : platform::Form("frmContinue") {
         b->setObjectName(name);
         platform::placeTwips(b, 480, top, 3600, 495);
         top += 660;
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            platform::handleEvent([this, handler] { (this->*handler)(); });
-        });
+        platform::onEvent(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
     button(comrunwinch, "comrunwinch", "Run the winch to leave the hole",
            &frmContinue::comrunwinch_Click);

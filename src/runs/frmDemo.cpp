@@ -8,6 +8,7 @@
 #include "link/RunPanel.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/GdiObjects.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
@@ -70,10 +71,8 @@ frmDemo::frmDemo() : platform::Form("frmDemo") {
     place(comcancel, 6720, 5520, 1560, 495);
 
     filelist->onClick = [this] { platform::handleEvent([this] { filelist_Click(); }); };
-    connect(comstartdemo, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { comstartdemo_Click(); }); });
-    connect(comcancel, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { comcancel_Click(); }); });
+    platform::onEvent(comstartdemo, &QPushButton::clicked, this, [this] { comstartdemo_Click(); });
+    platform::onEvent(comcancel, &QPushButton::clicked, this, [this] { comcancel_Click(); });
     platform::setKeyButtons(*this, "comstartdemo", "comcancel");
 }
 

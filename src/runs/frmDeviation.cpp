@@ -5,6 +5,7 @@
 #include "core/BoxNumbers.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
 #include "platform/Utilities.h"
@@ -37,8 +38,7 @@ frmDeviation::frmDeviation() : platform::Form("frmDeviation") {
     comcontinue = new QPushButton("Continue", this);
     comcontinue->setObjectName("comcontinue");
     place(comcontinue, 1860, 1920, 1695, 495);
-    connect(comcontinue, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { comcontinue_Click(); }); });
+    platform::onEvent(comcontinue, &QPushButton::clicked, this, [this] { comcontinue_Click(); });
     platform::setKeyButtons(*this, "comcontinue", "");
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/Numbers.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
@@ -39,8 +40,7 @@ frmSonicSetup::frmSonicSetup() : platform::Form("frmSonicSetup") {
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
     place(cmdOK, 1860, 2600, 1695, 495);
-    connect(cmdOK, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { cmdOK_Click(); }); });
+    platform::onEvent(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     platform::setKeyButtons(*this, "cmdOK", "");
 }
 

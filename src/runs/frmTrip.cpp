@@ -7,6 +7,7 @@
 #include "link/RunPanel.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
 #include "runs/AfterRunHooks.h"
@@ -27,8 +28,7 @@ frmTrip::frmTrip() : platform::Form("frmTrip") {
     cmdclose = new QPushButton("Close", this);
     cmdclose->setObjectName("cmdclose");
     platform::placeTwips(cmdclose, 1680, 1440, 1695, 495);
-    connect(cmdclose, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { cmdclose_Click(); }); });
+    platform::onEvent(cmdclose, &QPushButton::clicked, this, [this] { cmdclose_Click(); });
     platform::setEscapeRejects(*this);
 }
 

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowKeys.h"
@@ -42,10 +43,8 @@ frmDrive::frmDrive() : platform::Form("frmDrive") {
     buttons->addWidget(comok);
     buttons->addWidget(comcancel);
     layout->addLayout(buttons);
-    connect(comok, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { comOK_Click(); }); });
-    connect(comcancel, &QPushButton::clicked, this,
-            [this] { platform::handleEvent([this] { comcancel_Click(); }); });
+    platform::onEvent(comok, &QPushButton::clicked, this, [this] { comOK_Click(); });
+    platform::onEvent(comcancel, &QPushButton::clicked, this, [this] { comcancel_Click(); });
     platform::setKeyButtons(*this, "comok", "comcancel");
 }
 

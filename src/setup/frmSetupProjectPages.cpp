@@ -19,6 +19,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -115,9 +116,8 @@ void frmSetup::buildHolePageParts(QTabWidget* hole, QVBoxLayout* page, QWidget* 
     platform::tabPage(hole, 3)->addWidget(
         new QLabel("Click on desired date to change logging date", hole->widget(3)));
     platform::tabPage(hole, 3)->addWidget(calendar);
-    QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [this](const QDate& d) {
-        platform::handleEvent([&] { setup_monthview_DateClick(d); });
-    });
+    platform::onEvent(calendar, &QCalendarWidget::clicked, calendar,
+                      [this](const QDate& d) { setup_monthview_DateClick(d); });
 
     platform::tabPage(hole, 4)->addWidget(
         new QLabel("Select a hole from the list and click button below to switch to that hole.",

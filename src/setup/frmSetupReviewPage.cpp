@@ -24,6 +24,7 @@
 #include "display/LiveDisplaySetup.h"
 #include "platform/ControlBinding.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/GdiObjects.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -66,21 +67,18 @@ void bindList(platform::ComboBox& list, QListWidget* w, std::function<void()> do
     // The operator's moves of the highlighted row (a click, the arrow keys, a drag, a typed
     // letter) are the selection the tab acts on; a click on the row already highlighted selects
     // it again, as a click does.
-    QObject::connect(w, &QListWidget::currentRowChanged, w, [&list](int row) {
-        if (row >= 0) platform::handleEvent([&] { list.setListIndex(row); });
+    platform::onEvent(w, &QListWidget::currentRowChanged, w, [&list](int row) {
+        if (row >= 0) list.setListIndex(row);
     });
-    QObject::connect(w, &QListWidget::itemClicked, w, [&list, w](QListWidgetItem* item) {
-        platform::handleEvent([&] { list.setListIndex(w->row(item)); });
-    });
+    platform::onEvent(w, &QListWidget::itemClicked, w,
+                      [&list, w](QListWidgetItem* item) { list.setListIndex(w->row(item)); });
     if (doubleClick) {
         // The entry double-clicked is the one acted on, selected first as a click would.
-        QObject::connect(w, &QListWidget::itemDoubleClicked, w,
-                         [&list, w, doubleClick](QListWidgetItem* item) {
-                             platform::handleEvent([&] {
-                                 list.setListIndex(w->row(item));
-                                 doubleClick();
-                             });
-                         });
+        platform::onEvent(w, &QListWidget::itemDoubleClicked, w,
+                          [&list, w, doubleClick](QListWidgetItem* item) {
+                              list.setListIndex(w->row(item));
+                              doubleClick();
+                          });
     }
 }
 

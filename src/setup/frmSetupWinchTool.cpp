@@ -24,6 +24,7 @@
 #include "platform/ControlBinding.h"
 #include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Events.h"
 #include "platform/MsgBox.h"
 #include "platform/NamedChild.h"
 #include "platform/Numbers.h"
@@ -582,8 +583,8 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         filedetscroll = new QScrollBar(Qt::Vertical, frame);
         filedetscroll->setObjectName("filedetscroll");
         filedetscroll->setEnabled(false);
-        connect(filedetscroll, &QScrollBar::valueChanged, this,
-                [this] { platform::handleEvent([this] { filedetscroll_Change(); }); });
+        platform::onEvent(filedetscroll, &QScrollBar::valueChanged, this,
+                          [this] { filedetscroll_Change(); });
         frameRow->addWidget(picport, 1);
         frameRow->addWidget(filedetscroll);
         auto* frameColumn = new QVBoxLayout(frame);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Events.h"
 #include "platform/GdiObjects.h"
 #include "support/TarvikTest.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
     std::signal(SIGTERM, endedByTimeLimit);
-    QApplication app(argc, argv);
+    platform::EventTrap app(argc, argv);
     platform::useWindowsFace();
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();

@@ -1,0 +1,129 @@
+// Every handler the program connects runs as an event of its own: the sources connect a signal
+// or a deferred call nowhere but through the platform's one way (platform/Events.h), which traps
+// a fault at the edge of the event. A handler connected past it would let a fault out into Qt,
+// which ends the process with no error window and no errors file. Reads the real source tree; a
+// break names the file and the line.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include "support/BuildPaths.h"
+
+namespace {
+
+// The code of a file with its comments and the contents of its texts blanked out (lines kept),
+// so that prose or a message that mentions a connection does not count as one.
+QString codeOf(const QString& text) {
+    QString out = text;
+    enum { Code, Line, Block, Text, Char } state = Code;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        const QChar next = i + 1 < out.size() ? out[i + 1] : QChar();
+        switch (state) {
+            case Code:
+                if (c == '/' && next == '/') {
+                    state = Line;
+                    out[i] = ' ';
+                } else if (c == '/' && next == '*') {
+                    state = Block;
+                    out[i] = ' ';
+                } else if (c == '"') {
+                    state = Text;
+                } else if (c == '\'') {
+                    state = Char;
+                }
+                break;
+            case Line:
+                if (c == '\n')
+                    state = Code;
+                else
+                    out[i] = ' ';
+                break;
+            case Block:
+                if (c == '*' && next == '/') {
+                    out[i] = out[i + 1] = ' ';
+                    ++i;
+                    state = Code;
+                } else if (c != '\n') {
+                    out[i] = ' ';
+                }
+                break;
+            case Text:
+            case Char:
+                if (c == '\\') {
+                    out[i] = ' ';
+                    if (i + 1 < out.size() && out[i + 1] != '\n') out[++i] = ' ';
+                } else if (c == (state == Text ? '"' : '\'')) {
+                    state = Code;
+                } else if (c != '\n') {
+                    out[i] = ' ';
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+// The lines (from 1) of a file's code that connect a handler past the event trap.
+std::vector<int> untrappedConnections(const QString& text) {
+    static const QRegularExpression call(R"((?<![\w])(connect|singleShot|invokeMethod)\s*\()");
+    const QString code = codeOf(text);
+    std::vector<int> lines;
+    for (auto m = call.globalMatch(code); m.hasNext();)
+        lines.push_back(int(code.left(m.next().capturedStart()).count('\n')) + 1);
+    return lines;
+}
+
+// The platform's one way of connecting handlers is the only place that may call Qt's own.
+bool isTheOneWay(const QString& path) {
+    return path == "platform/Events.h" || path == "platform/Events.cpp";
+}
+
+}  // namespace
+
+TEST(EventHandlers, EveryHandlerIsConnectedThroughTheEventTrap) {
+    const QString src = testing_support::sourceDir() + "/src";
+    int files = 0;
+    QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString full = it.next();
+        const QString path = QDir(src).relativeFilePath(full);
+        QFile f(full);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << full.toStdString();
+        ++files;
+        if (isTheOneWay(path)) continue;
+        for (int line : untrappedConnections(QString::fromUtf8(f.readAll())))
+            ADD_FAILURE() << "src/" << path.toStdString() << ":" << line
+                          << " connects a handler past the event trap: use platform::onEvent "
+                             "or platform::afterThisEvent";
+    }
+    EXPECT_GT(files, 50) << "source tree not found under " << src.toStdString();
+}
+
+// The check itself, on made-up code, so that a rule that never fires is seen.
+TEST(EventHandlers, TheCheckFindsAConnectionPastTheTrapAndNothingElse) {
+    struct Case {
+        const char* code;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"connect(b, &QPushButton::clicked, this, [this] { go(); });", {1}},
+        {"x();\n  QObject::connect(b, &QPushButton::clicked, f, [s] { go(*s); });", {2}},
+        {"QTimer::singleShot(0, this, [this] { go(); });", {1}},
+        {"QMetaObject::invokeMethod(w, \"go\");", {1}},
+        {"platform::onEvent(b, &QPushButton::clicked, this, [this] { go(); });", {}},
+        {"platform::afterThisEvent(this, [this] { go(); });", {}},
+        {"b->disconnect();\nreconnect(port);", {}},
+        {"// connect(b, &QPushButton::clicked, this, go)\nok();", {}},
+        {"/* QObject::connect(a, b, c, d);\n singleShot(0, f) */ ok();", {}},
+        {"MsgBox(\"Could not connect( to the box\");", {}},
+        {"MsgBox(\"a \\\" connect(\");\nconnect(b, s, c, h);", {2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(untrappedConnections(QString::fromUtf8(c.code)), c.lines) << c.code;
+}
