@@ -15,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/WindowKeys.h"
+#include "runs/FaultEnd.h"
 
 namespace {
 QLabel* label(QWidget* parent, const char* name) {
@@ -89,5 +90,6 @@ void frmERROR::cmdclose_Click() {
 }
 
 ErrorExitWindow errorExitWindow() {
-    return {[] { frmERROR::instance().showModal(); }, [] { closeprogram(); }};
+    return {[] { endPoweredWorkOnFault(); }, [] { frmERROR::instance().showModal(); },
+            [] { closeprogram(); }};
 }

@@ -20,6 +20,22 @@ ErrorExitState& state() {
     platform::setErrorExitHandler({});
     platform::errorExit(fault);
 }
+// Ends what the fault left running. The report is the fault's whatever happens here: a fault on
+// the way is the fault's sequel and is not reported in its place.
+void endWhatRuns(const std::function<void()>& end) {
+    const platform::ErrorContext atFault = platform::errorContext();
+    try {
+        end();
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+    platform::ErrorContext& c = platform::errorContext();
+    c.RoutineName = atFault.RoutineName;
+    c.FormContext = atFault.FormContext;
+    c.RoutineStep = atFault.RoutineStep;
+}
+
 }  // namespace
 
 platform::RuntimeFault faultBeingHandled() {
@@ -41,6 +57,7 @@ void showerrorandexit() {
         const ErrorExitWindow& window = state().window;
         if (!window.showReport || !window.closeDown) plainExit(faultBeingHandled());
         Beep();
+        if (window.endWhatRuns) endWhatRuns(window.endWhatRuns);
         window.showReport();
         window.closeDown();
         // A close-down that came back has not ended the program; the platform ends it.

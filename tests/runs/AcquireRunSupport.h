@@ -12,6 +12,7 @@
 
 #include "ToolFromDatabase.h"
 #include "core/AppState.h"
+#include "core/ErrorExit.h"
 #include "core/FileHelpers.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
@@ -26,6 +27,7 @@
 #include "platform/RecordCodec.h"
 #include "platform/SharedState.h"
 #include "runs/AcquireRun.h"
+#include "runs/FaultEnd.h"
 #include "runs/LiveLogHooks.h"
 #include "runs/RunStatusDisplays.h"
 #include "runs/SonicRun.h"
@@ -131,6 +133,14 @@ inline void expectEndedAsLostLink(const RecordingAcquireScreen& screen, const QS
     EXPECT_FALSE(linkState().LineLost);
     EXPECT_EQ(linkScreen().StatusPicture, "VeknotOK");
     EXPECT_EQ(linkScreen().StatusText, " Link to the Vek on COM1 lost ");
+}
+
+// The common error exit as the shell installs it, but for its window: what the fault left
+// running ended first, then `atWindow` where the error window would show, then the program's end.
+inline void installFaultEndWithoutWindow(std::function<void()> atWindow) {
+    installErrorExit(
+        {[] { endPoweredWorkOnFault(); }, std::move(atWindow), [] { platform::EndProgram(0); }});
+    platform::errorContext().ErrorTrapping = true;
 }
 
 // A limit on the size of the files this process writes, as a full disk or a quota sets one: the

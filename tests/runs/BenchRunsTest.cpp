@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AcquireRunSupport.h"
+#include "platform/Numbers.h"
 #include "runs/BenchRuns.h"
 #include "runs/BenchState.h"
 
@@ -143,6 +144,29 @@ TEST_F(BenchRunsTest, TheTestRunPowersTheToolStreamsAndLeavesTheWorkbenchIdle) {
     EXPECT_NEAR(b.BenchData(1, 1, 3), 1212.0f, 0.5f);
     EXPECT_NEAR(b.BenchData(2, 1, 4), 792.0f, 0.5f);
     EXPECT_EQ(bench.graphs, 6);
+}
+
+// A fault in a handler that runs during the bench test: before the error window the stream stops
+// and the tool is powered down, and the log says where and why the test ended.
+TEST_F(BenchRunsTest, AFaultDuringTheTestRunPowersTheToolDownBeforeTheErrorWindow) {
+    veksim::VekBox& box = k210();
+    QStringList sentBeforeTheWindow;
+    installFaultEndWithoutWindow([&] { sentBeforeTheWindow = box.commandTexts(); });
+    bench.afterScan = [this] {
+        if (benchState().BenchIndex < 4) return;
+        bench.afterScan = nullptr;
+        platform::handleEvent("dataLHSvalue change", [] { (void)Val("1E400"); });
+    };
+
+    EXPECT_EQ(expectProgramEnd([] { Vek_AcquireData_Test(); }), 0);
+
+    const qsizetype streaming = sentBeforeTheWindow.lastIndexOf("V");
+    ASSERT_GE(streaming, 0);
+    EXPECT_EQ(sentBeforeTheWindow.mid(streaming + 2), powerDown);
+    EXPECT_FALSE(box.toolPowered());
+    EXPECT_TRUE(
+        loggedTexts().contains("Run ended before Stop : a program fault in "
+                               "dataLHSvalue change at level 0: error 6 Overflow"));
 }
 
 TEST_F(BenchRunsTest, TheDataLampRestsAfterATestRunWhateverTheScansLeftIt) {

@@ -10,6 +10,7 @@
 #include "link/BoxWatch.h"
 #include "link/ScanFrame.h"
 #include "link/SonicScan.h"
+#include "platform/Numbers.h"
 #include "platform/SerialPort.h"
 #include "runs/SonicRun.h"
 #include "runs/frmContinue.h"
@@ -274,6 +275,38 @@ TEST_F(SonicRunTest, TheEndReportFollowsRecordingAndWhatReachedTheFile) {
         EXPECT_TRUE(loggedTexts().mid(before).contains("NOTE : No data scans written to file."));
         EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
     }
+}
+
+// A fault in a handler that runs while the tool shoots: before the error window the shots stop
+// and the tool is powered down as Stop does it, the log says where and why the run ended, and the
+// frames recorded stay on file.
+TEST_F(SonicRunTest, AFaultDuringTheRunStopsTheShotsAndPowersTheToolDownBeforeTheErrorWindow) {
+    veksim::VekBox& box = sonicBox();
+    timeSampling(1.0f);
+    QStringList sentBeforeTheWindow;
+    installFaultEndWithoutWindow([&] { sentBeforeTheWindow = box.commandTexts(); });
+    sonicScreen.afterDraw = [this] {
+        if (acquireRunState().RunScans < 3) return;
+        sonicScreen.afterDraw = nullptr;
+        platform::handleEvent("nearamplitude change", [] { (void)CInt(1e9); });
+    };
+    forceEndAfter(60000);
+
+    EXPECT_EQ(expectProgramEnd([this] { startSonic(); }), 0);
+
+    EXPECT_FALSE(forced);
+    const qsizetype shooting = sentBeforeTheWindow.lastIndexOf("#Sa");
+    ASSERT_GE(shooting, 0);
+    EXPECT_EQ(sentBeforeTheWindow.mid(shooting + 1), (QStringList{"#Sh", "X", "P", "ER0", "Q"}));
+    EXPECT_FALSE(box.toolPowered());
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(
+        log.contains("Run ended before Stop : a program fault in nearamplitude change at "
+                     "level 0: error 6 Overflow"))
+        << log.join("\n").toStdString();
+    // Every frame kept before the fault is on file.
+    EXPECT_GE(acquireRunState().RunScans, 3);
+    EXPECT_EQ(scansOnFile(sonicFile(1)), acquireRunState().RunScans);
 }
 
 TEST_F(SonicRunTest, TheToolbarsSwitchChangesTheViewOfTheNextRows) {
