@@ -53,28 +53,30 @@ bool heldDuringDemo(const StoredValue& v) {
 }
 
 // The 17 hole-detail values, in the order they are loaded and saved, named like the setup's boxes.
+// A number among them is kept in the run file as a Single.
 struct HoleField {
     const char* key;
     QString HoleSettings::*text;
+    bool number = false;
 };
 const HoleField kHoleFields[] = {
     {"Company", &HoleSettings::Company},
     {"Area", &HoleSettings::Area},
     {"Operator", &HoleSettings::Operator},
-    {"DrillerDepth", &HoleSettings::DrillerDepth},
+    {"DrillerDepth", &HoleSettings::DrillerDepth, true},
     {"Contractor", &HoleSettings::Contractor},
     {"Prospect", &HoleSettings::Prospect},
     {"HoleID", &HoleSettings::HoleID},
     {"HoleCoordinates", &HoleSettings::HoleCoordinates},
-    {"HoleDiameter", &HoleSettings::HoleDiameter},
-    {"PermanentDatum", &HoleSettings::PermanentDatum},
-    {"CollarElevation", &HoleSettings::CollarElevation},
+    {"HoleDiameter", &HoleSettings::HoleDiameter, true},
+    {"PermanentDatum", &HoleSettings::PermanentDatum, true},
+    {"CollarElevation", &HoleSettings::CollarElevation, true},
     {"CasingType", &HoleSettings::CasingType},
-    {"CasingDepth", &HoleSettings::CasingDepth},
-    {"CasingDiameter", &HoleSettings::CasingDiameter},
-    {"CasingThickness", &HoleSettings::CasingThickness},
+    {"CasingDepth", &HoleSettings::CasingDepth, true},
+    {"CasingDiameter", &HoleSettings::CasingDiameter, true},
+    {"CasingThickness", &HoleSettings::CasingThickness, true},
     {"FluidType", &HoleSettings::FluidType},
-    {"FluidLevel", &HoleSettings::FluidLevel},
+    {"FluidLevel", &HoleSettings::FluidLevel, true},
 };
 
 const qint16 kSearchCodes[] = {12, 34, 1, 2, 3, 4};
@@ -87,6 +89,21 @@ QString unreadable(const char* section, const char* key, const QString& value,
                   .arg(section, key, value, dflt),
               true, "RED");
     return dflt;
+}
+
+// Which numbers a stored text must hold: the number it begins with is kept as a Double, or as a
+// Single.
+enum class NumberKind { Double, Single };
+
+// A stored number's text, as stored when its number can be kept as the key's value; else (a
+// number beyond the value's range, which no conversion of it survives) the key's default.
+QString storedNumber(const QString& section, const QString& key, const QString& dflt,
+                     NumberKind kind) {
+    const QString text = GetSetting(kApp, section, key, dflt);
+    const bool held =
+        kind == NumberKind::Single ? singleValue(text).has_value() : doubleValue(text).has_value();
+    if (held) return text;
+    return unreadable(qPrintable(section), qPrintable(key), text, dflt);
 }
 
 // A stored whole number: the text as a number, rounded halves to even, within 16 bits.
@@ -184,9 +201,12 @@ void loadregsettings() {
 
     // Hole. The hole id names the hole's files: the stored default blank must not lead them.
     for (const HoleField& f : kHoleFields) {
-        now.Hole.*f.text = (f.text == &HoleSettings::HoleID)
-                               ? storedName("Hole", f.key, " ").trimmed()
-                               : get("Hole", f.key, " ");
+        if (f.text == &HoleSettings::HoleID)
+            now.Hole.*f.text = storedName("Hole", f.key, " ").trimmed();
+        else if (f.number)
+            now.Hole.*f.text = storedNumber("Hole", f.key, " ", NumberKind::Single);
+        else
+            now.Hole.*f.text = get("Hole", f.key, " ");
     }
     app.CurrentHole = now.Hole.HoleID;
 
@@ -200,7 +220,7 @@ void loadregsettings() {
     now.LogInches = storedWhole("WinchTool", "LogInches", "1", -1, 3);
     now.SamplingMethodShown = *samplingMethodOfField(
         storedChoice("WinchTool", "SamplingMethod", "TIME", {"DEPTH", "TIME"}));
-    now.SamplingStep = get("WinchTool", "SamplingInterval", "0.5");
+    now.SamplingStep = storedNumber("WinchTool", "SamplingInterval", "0.5", NumberKind::Single);
     // Depth sampling in feet always starts on the 2 inch step, whatever step was stored.
     if (now.DepthUnits == DepthUnits::Feet && now.SamplingMethodShown == SamplingMethod::Depth) {
         now.LogInches = 1;
@@ -313,7 +333,12 @@ const ElkField kElkFields[] = {
 }  // namespace
 
 void loadelksettings(ElkSettingsBoxes& boxes) {
-    for (const ElkField& f : kElkFields) (boxes.*f.box).setText(get("ELK tool", f.key, f.dflt));
+    for (const ElkField& f : kElkFields)
+        (boxes.*f.box).setText(storedNumberText("ELK tool", f.key, f.dflt));
+}
+
+QString storedNumberText(const QString& section, const QString& key, const QString& dflt) {
+    return storedNumber(section, key, dflt, NumberKind::Double);
 }
 
 void saveelksettings(const ElkSettingsBoxes& boxes) {

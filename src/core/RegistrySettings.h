@@ -53,6 +53,11 @@ struct ElkSettingsBoxes {
         psiinterface, corr, numavg1, numavgcond;
 };
 
-// Copies the "ELK tool" section into the boxes, and the boxes back into it, texts as they are.
+// A stored number's text ("Tarvik"/section/key), as stored, or the key's default (with a red line
+// in the event log) when the number it holds is beyond a Double's range.
+QString storedNumberText(const QString& section, const QString& key, const QString& dflt);
+
+// Copies the "ELK tool" section into the boxes, and the boxes back into it, texts as they are (a
+// number beyond a Double's range reads as the key's default).
 void loadelksettings(ElkSettingsBoxes& boxes);
 void saveelksettings(const ElkSettingsBoxes& boxes);

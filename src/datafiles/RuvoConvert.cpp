@@ -397,6 +397,39 @@ void ruvo_unpacksonicwaveforms(const QByteArray& record, std::vector<qint16>& wa
         }
 }
 
+namespace {
+// Whether a log of the Ruvo file carries a field calibration, converted into the run file's
+// calibration record.
+bool hasFieldCalibration(const RuvoReaderState& r, int log) {
+    const QString code = r.RuvoChanCode(log).trimmed();
+    return log >= 3 && (code == "C3ARM" || code == "C1ARM" || code == "V2SPPR");
+}
+}  // namespace
+
+std::optional<QString> fieldCalibrationProblem() {
+    const RuvoReaderState& r = ruvoReader();
+    for (int log = 3; log <= r.RuvoLogCount; ++log) {
+        if (!hasFieldCalibration(r, log)) continue;
+        const QString code = r.RuvoChanCode(log).trimmed();
+        // The point values are kept as Singles, the counts (rounded, 0 beyond a Long) and the
+        // scales as Doubles.
+        const struct {
+            QString text;
+            bool single;
+        } numbers[] = {{r.RuvoChanField1(log), true},  {r.RuvoChanField2(log), false},
+                       {r.RuvoChanField3(log), true},  {r.RuvoChanField4(log), false},
+                       {r.RuvoChanScaleA(log), false}, {r.RuvoChanScaleB(log), false}};
+        for (const auto& n : numbers) {
+            const bool held =
+                n.single ? singleValue(n.text).has_value() : doubleValue(n.text).has_value();
+            if (!held)
+                return "its " + code + " calibration number " + n.text.trimmed() +
+                       (n.single ? " is a number no Single holds" : " is a number no Double holds");
+        }
+    }
+    return std::nullopt;
+}
+
 void setupcalibration() {
     const platform::RoutineScope routineScope("Logdisplay2_setupcalibration");
     const RuvoReaderState& r = ruvoReader();
@@ -409,8 +442,7 @@ void setupcalibration() {
         const size_t i = size_t(c - 1);
         const int log = c + 1;
         const QString code = r.RuvoChanCode(log).trimmed();
-        const bool field = c >= 2 && (code == "C3ARM" || code == "C1ARM" || code == "V2SPPR");
-        if (!field) {
+        if (!hasFieldCalibration(r, log)) {
             cal.CalSource[i] = "None";
             cal.CalReference[i] = "";
             cal.CalReferenceAtLogging[i] = "";
@@ -488,6 +520,11 @@ void ruvoconvert(const QString& path) {
                    " logs besides the depth and the speed; a run file holds " +
                    CStr(runfile::MaxRunSensors) + ". Nothing was converted.",
                vbOKOnly + vbExclamation, MsgTitle);
+        return;
+    }
+    if (const std::optional<QString> problem = fieldCalibrationProblem()) {
+        MsgBox(name + " cannot be converted: " + *problem + ".", vbOKOnly + vbExclamation,
+               MsgTitle);
         return;
     }
     const QString target = ruvoRunFilePath();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 struct RuvoConvertState {
@@ -44,6 +45,9 @@ void ruvo_unpacksonicwaveforms(const QByteArray& record, std::vector<qint16>& wa
 // Fills the calibration record of the channels from the reader's channel table: the arm and
 // spring-pressure channels get their two-point field calibration, every other channel none.
 void setupcalibration();
+// Why the field calibration of a channel cannot be converted (a number its value cannot be kept
+// as: "its C3ARM calibration number 1E400 is a number no Single holds"), or nothing.
+std::optional<QString> fieldCalibrationProblem();
 
 // Fill the shared header records for an ordinary or a sonic log of the Ruvo file at `path` (its
 // header, and for an ordinary log its data, already read) and give the run file's path in

@@ -103,7 +103,12 @@ void readToolRecord(const QByteArray& text) {
                 r.RuvoLogName(c) = name.contains(QLatin1String("CALIPER"), Qt::CaseInsensitive)
                                        ? QStringLiteral("Caliper")
                                        : name;
-                r.RuvoChanOffset(c) = float(Val(latin(e.mid(21, 4))));
+                const QString offset = latin(e.mid(21, 4));
+                if (const std::optional<float> number = singleValue(offset))
+                    r.RuvoChanOffset(c) = *number;
+                else
+                    r.RuvoProblem = "its " + name + " offset " + offset.trimmed() +
+                                    " is a number no Single holds";
                 r.RuvoChanCode(c) = latin(e.mid(25, 6));
                 r.RuvoChanMode(c) = latin(e.mid(31, 3));
                 DecodeRuvoChannelCode(r.RuvoChanMode(c), r.RuvoChanType(c), r.RuvoChanFactor(c));

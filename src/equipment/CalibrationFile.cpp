@@ -23,7 +23,7 @@ std::optional<double> calibrationFileVersion() {
     if (file.length() == 0) return std::nullopt;
     // A header cut short reads as if zero-filled.
     const QByteArray bytes = file.readUpTo(0, CalibrationFileHeader::Size);
-    return Val(CalibrationFileHeader::fromBytes(bytes).CalFileVersion);
+    return boundedValue(CalibrationFileHeader::fromBytes(bytes).CalFileVersion);
 }
 
 int calibrationRecordCount(qint64 length) {

@@ -189,15 +189,15 @@ void getdatabasecriticalversion() {
     {
         platform::BinaryFile file(factory, platform::BinaryFile::ReadOnly);
         const ToolDatabaseHeader h = readDatabaseHeader(file);
-        eq.CriticalDBVersion = float(Val(h.CriticalVersion));
-        eq.FactoryDBVersion = float(Val(h.DatabaseVersion));
+        eq.CriticalDBVersion = boundedSingle(h.CriticalVersion);
+        eq.FactoryDBVersion = boundedSingle(h.DatabaseVersion);
         eq.FactoryDBDate = h.DatabaseDate;
         eq.FactoryDBHeaderRead = true;
     }
     const QString user = userDatabasePath();
     if (fileExists(user)) {
         platform::BinaryFile file(user, platform::BinaryFile::ReadOnly);
-        eq.UserDBVersion = float(Val(readDatabaseHeader(file).DatabaseVersion));
+        eq.UserDBVersion = boundedSingle(readDatabaseHeader(file).DatabaseVersion);
     } else {
         eq.UserDBVersion = 1000.0f;
     }
@@ -536,8 +536,18 @@ void getcurrentsensorfactors() {
                 eq.SensorFormatType(s) = 1;
                 eq.SensorFormatFactor(s) = 1.0f;
             } else if (upper >= QLatin1Char('F') && upper <= QLatin1Char('J')) {
-                eq.SensorFormatType(s) = 2;
-                eq.SensorFormatFactor(s) = float(Val(field.mid(1)));
+                if (const std::optional<float> factor = singleValue(field.mid(1))) {
+                    eq.SensorFormatType(s) = 2;
+                    eq.SensorFormatFactor(s) = *factor;
+                } else {
+                    // A damaged list: the sensor gives no value rather than a frequency from a
+                    // factor that cannot be kept.
+                    eq.SensorFormatType(s) = 4;
+                    logstatus("Sensor format " + field.trimmed() + " of tool " +
+                                  tool.ToolID.trimmed() +
+                                  " is not used: its factor is a number no Single holds",
+                              false, "RED");
+                }
             } else if (c >= QLatin1Char('P') && c <= QLatin1Char('S')) {
                 eq.SensorFormatType(s) = 3;
                 eq.SensorFormatFactor(s) = 1.0f;

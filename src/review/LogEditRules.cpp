@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/FeetAndMetres.h"
 #include "datafiles/lumbra_file.h"
@@ -23,9 +24,11 @@ const RunFileHeader headerOf(const QByteArray& bytes) {
     return recordAt<RunFileHeader>(bytes, 0);
 }
 
-QString upOrDown(const QString& number) {
-    const double v = Val(number);
-    return (v <= 0 ? "UP by " : "DOWN by ") + CStr(std::fabs(v)) + " cms";
+// Nothing for a number beyond a Double's range: the entry is one the history cannot read.
+std::optional<QString> upOrDown(const QString& number) {
+    const std::optional<double> v = doubleValue(number);
+    if (!v) return std::nullopt;
+    return (*v <= 0 ? "UP by " : "DOWN by ") + CStr(std::fabs(*v)) + " cms";
 }
 
 }  // namespace
@@ -218,10 +221,15 @@ QString interpretaction(const QString& action) {
     const QString f1 = GetDelimitedField(action, 1);
     const QString f2 = GetDelimitedField(action, 2);
     const QString kind = f1.trimmed();
-    if (kind == "SHIFT")
-        return "Shifted " + f2.trimmed().toUpper() + " channel " +
-               upOrDown(GetDelimitedField(action, 3));
-    if (kind == "BULKSHIFT") return "Shifted ALL channels " + upOrDown(f2);
+    if (kind == "SHIFT") {
+        const QString f3 = GetDelimitedField(action, 3);
+        if (const std::optional<QString> by = upOrDown(f3))
+            return "Shifted " + f2.trimmed().toUpper() + " channel " + *by;
+        return f1 + " " + f2 + " " + f3;
+    }
+    if (kind == "BULKSHIFT") {
+        if (const std::optional<QString> by = upOrDown(f2)) return "Shifted ALL channels " + *by;
+    }
     return f1 + " " + f2;
 }
 

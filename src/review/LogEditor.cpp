@@ -276,10 +276,13 @@ void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& s
     const QString kind = GetDelimitedField(action, 1).trimmed();
     LogEditorState& ed = logEditorState();
     auto negated = [](const QString& number) {
-        const double v = -Val(number);
+        const double v = -*doubleValue(number);
         return (v >= 0 ? " " : "") + CStr(v);
     };
-    if (kind == "BULKSHIFT" || kind == "SHIFT") {
+    // An entry whose shift is a number beyond a Double's range is one the history cannot read:
+    // it cannot be undone.
+    const QString shift = GetDelimitedField(action, kind == "BULKSHIFT" ? 2 : 3);
+    if ((kind == "BULKSHIFT" || kind == "SHIFT") && doubleValue(shift)) {
         platform::setStep(kind == "BULKSHIFT" ? 1 : 2);
         if (!confirmed("This operation will UNDO the previous change made to the file",
                        "Check UNDO action"))

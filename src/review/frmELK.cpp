@@ -10,6 +10,7 @@
 
 #include <iterator>
 
+#include "core/RegistrySettings.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
@@ -201,7 +202,7 @@ void frmELK::cmdclose_Click() {
 
 void loadelksettings(frmELK& form) {
     for (size_t i = 0; i < std::size(Boxes); ++i)
-        form.boxes[i]->setText(GetSetting("Tarvik", Section, Boxes[i].key, Boxes[i].byDefault));
+        form.boxes[i]->setText(storedNumberText(Section, Boxes[i].key, Boxes[i].byDefault));
 }
 
 void saveelksettings(const frmELK& form) {

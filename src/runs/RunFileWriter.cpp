@@ -153,6 +153,46 @@ bool checkRunSensorLimit(int sensors) {
     return false;
 }
 
+namespace {
+
+// The hole's numbers a run file keeps, each as a Single of the hole header, named as the setup
+// window's boxes are.
+struct HoleNumber {
+    const char* name;
+    QString RunSetupFields::*text;
+    float RunHoleHeader::*field;
+};
+const HoleNumber kHoleNumbers[] = {
+    {"sampling interval", &RunSetupFields::SamplingStep, &RunHoleHeader::SamplingStep},
+    {"drillers hole depth", &RunSetupFields::DrillerDepth, &RunHoleHeader::DrillerDepth},
+    {"hole diameter", &RunSetupFields::HoleDiameter, &RunHoleHeader::HoleDiameter},
+    {"hole azimuth", &RunSetupFields::HoleAzimuth, &RunHoleHeader::HoleAzimuth},
+    {"hole inclination", &RunSetupFields::HoleInclination, &RunHoleHeader::HoleInclination},
+    {"permanent datum", &RunSetupFields::PermanentDatum, &RunHoleHeader::PermanentDatum},
+    {"collar elevation", &RunSetupFields::CollarElevation, &RunHoleHeader::CollarElevation},
+    {"casing depth", &RunSetupFields::CasingDepth, &RunHoleHeader::CasingDepth},
+    {"casing diameter", &RunSetupFields::CasingDiameter, &RunHoleHeader::CasingDiameter},
+    {"casing thickness", &RunSetupFields::CasingThickness, &RunHoleHeader::CasingThickness},
+    {"fluid level", &RunSetupFields::FluidLevel, &RunHoleHeader::FluidLevel},
+};
+
+// A hole number no Single holds is the setup's, not the disk's: the operator is told which, and
+// no file is written.
+bool holeNumbersFit(const RunSetupFields& setup) {
+    for (const HoleNumber& n : kHoleNumbers) {
+        const QString& text = setup.*n.text;
+        if (singleValue(text)) continue;
+        MsgBox("The " + QString(n.name) + " of the hole, " + text.trimmed() +
+                   ", is a number a run file cannot hold." + "\r\n" +
+                   "No run file was written. Please correct it in the setup window.",
+               vbOKOnly + vbCritical, "Data error");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     EquipmentState& eq = equipmentState();
     const int m = eq.ToolModeIndex;
@@ -160,6 +200,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     ToolRecord& tool = eq.CurrentToolRec;
     const int sensors = tool.SensorCount(m);
     if (!checkRunSensorLimit(sensors)) return false;
+    if (!holeNumbersFit(setup)) return false;
 
     const QString path = runState().RunFileName;
     if (!path.isEmpty() && QFileInfo(path).size() > 0) {
@@ -213,17 +254,7 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup) {
     hole.Loggingdate = setup.Loggingdate;
     hole.LoggingTime = Format(Now(), "hh:mm am/pm");
     hole.DepthUnits = depthUnitsField(settings().DepthUnits);
-    hole.SamplingStep = float(Val(setup.SamplingStep));
-    hole.DrillerDepth = float(Val(setup.DrillerDepth));
-    hole.HoleDiameter = float(Val(setup.HoleDiameter));
-    hole.HoleAzimuth = float(Val(setup.HoleAzimuth));
-    hole.HoleInclination = float(Val(setup.HoleInclination));
-    hole.PermanentDatum = float(Val(setup.PermanentDatum));
-    hole.CollarElevation = float(Val(setup.CollarElevation));
-    hole.CasingDepth = float(Val(setup.CasingDepth));
-    hole.CasingDiameter = float(Val(setup.CasingDiameter));
-    hole.CasingThickness = float(Val(setup.CasingThickness));
-    hole.FluidLevel = float(Val(setup.FluidLevel));
+    for (const HoleNumber& n : kHoleNumbers) hole.*n.field = *singleValue(setup.*n.text);
     hole.NullValue = -1;
     hole.FileKind = runFileKindField(RunFileKind::Original);
 

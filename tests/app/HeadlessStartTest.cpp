@@ -23,18 +23,23 @@ QString eventLogText(const QString& root) {
     return {};
 }
 
+// The program started with no screen on a data root, its settings kept in the root's "config".
+void startOn(QProcess& program, const QString& root) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TARVIK_ROOT", root);
+    // The settings of this start stay in the temporary folder.
+    env.insert("XDG_CONFIG_HOME", root + "/config");
+    program.setProcessEnvironment(env);
+    program.setProgram(testing_support::buildDir() + QStringLiteral("/tarvik"));
+    program.start();
+}
+
 TEST(HeadlessStart, WritesTheEventLogAndWaitsInReviewMode) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TARVIK_ROOT", root.path());
-    // The settings of this start stay in the temporary folder.
-    env.insert("XDG_CONFIG_HOME", root.path() + "/config");
-    program.setProcessEnvironment(env);
-    program.setProgram(testing_support::buildDir() + QStringLiteral("/tarvik"));
-    program.start();
+    startOn(program, root.path());
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
     // The start-up's last header line is the memory line; give a slow machine time.
@@ -87,3 +92,94 @@ TEST(HeadlessStart, StopsWithAClearMessageWhenTheProgramFolderCannotBeMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data root prepared before the start, as a damaged disk or another program can leave it.
+struct DamagedStart {
+    const char* name;
+    // The settings file's lines (section and key as the store writes them), if any.
+    const char* settings;
+    // A file of the program folder and the text written over it at an offset.
+    const char* file;
+    qint64 offset;
+    const char* text;
+};
+
+// Copies a shipped file into the program folder (as the first start would) and writes `text` over
+// it at `offset`; the calibration file, which ships with none, is made as a header alone.
+bool damageProgramFile(const QString& program, const DamagedStart& c) {
+    const QString path = program + "/" + c.file;
+    const QString shipped = testing_support::buildDir() + "/data/program/";
+    if (QString(c.file) == "UserTools-Winches.dat") {
+        if (!QFile::copy(shipped + "CorvanTools-Winches.dat", path)) return false;
+    } else if (QString(c.file) == "Corvan-Calibrations.dat") {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        QByteArray header(128, '\0');
+        header.replace(0, 30, QByteArray("201       31-Aug-2002         "));
+        f.write(header);
+    } else if (!QFile::copy(shipped + c.file, path)) {
+        return false;
+    }
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(c.offset)) return false;
+    return f.write(QByteArray(c.text).leftJustified(10, ' ')) == 10;
+}
+
+}  // namespace
+
+// A number no Double holds in the settings, in a tools database's header or in the calibration
+// file's header no longer stops the program at its start: it starts, writes its start lines and
+// waits, with no fault reported. A damaged setting reads as its default and says so.
+TEST(HeadlessStart, StartsWithANumberNoDoubleHoldsInASettingOrAFileVersion) {
+    const DamagedStart cases[] = {
+        {"sampling interval", "[Tarvik]\nWinchTool\\SamplingInterval=1E400\n", nullptr, 0, nullptr},
+        {"hole diameter", "[Tarvik]\nHole\\HoleDiameter=-1E400\n", nullptr, 0, nullptr},
+        {"factory version", nullptr, "CorvanTools-Winches.dat", 0, "1E400"},
+        {"factory critical version", nullptr, "CorvanTools-Winches.dat", 54, "1E400"},
+        {"user version", nullptr, "UserTools-Winches.dat", 0, "1E400"},
+        {"calibration version", nullptr, "Corvan-Calibrations.dat", 0, "1E400"},
+    };
+    for (const DamagedStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        if (c.settings) {
+            ASSERT_TRUE(QDir().mkpath(root.path() + "/config/Tarvik"));
+            QFile ini(root.path() + "/config/Tarvik/Tarvik.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.settings);
+        }
+        if (c.file) {
+            ASSERT_TRUE(QDir().mkpath(root.path() + "/Program"));
+            ASSERT_TRUE(damageProgramFile(root.path() + "/Program", c));
+        }
+        QProcess program;
+        startOn(program, root.path());
+        ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+
+        // The start-up's last header line is the memory line; a fault on the way writes its report
+        // to the errors file and waits in the error window.
+        const QString errors = root.path() + "/Tarvik_RunHistory/Tarvik_Errors.txt";
+        QString log;
+        for (int i = 0; i < 600 && !log.contains(" mbytes") && !QFile::exists(errors); ++i) {
+            if (program.waitForFinished(50)) break;
+            log = eventLogText(root.path());
+        }
+        EXPECT_FALSE(QFile::exists(errors)) << "the start-up faulted";
+        EXPECT_TRUE(log.contains(" mbytes")) << log.toStdString();
+        // A damaged setting is told in the log, as the settings are read after the header lines.
+        for (int i = 0; c.settings && i < 200 && !log.contains(" could not be used"); ++i) {
+            if (program.waitForFinished(50)) break;
+            log = eventLogText(root.path());
+        }
+        if (c.settings) {
+            EXPECT_TRUE(log.contains(" could not be used (\"")) << log.toStdString();
+        }
+        EXPECT_FALSE(program.waitForFinished(500)) << "the program ended";
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}

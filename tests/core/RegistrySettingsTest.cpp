@@ -269,6 +269,14 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         {"Project", "Current_project", "a/b"},
         {"Hole", "HoleID", "..\\BH-1"},
         {"Hole", "HoleID", "BH/1"},
+        // Numbers beyond what their value holds: no Double, or no Single for a value the run
+        // file keeps as one.
+        {"WinchTool", "SamplingInterval", "1E400"},
+        {"WinchTool", "SamplingInterval", "-1E39"},
+        {"Hole", "HoleDiameter", "-1E400"},
+        {"Hole", "DrillerDepth", "99999999999999999999999999999999999999999"},
+        {"Hole", "CasingDepth", "1E39"},
+        {"Hole", "FluidLevel", "1E400 m"},
     };
     platform::errorContext().ErrorTrapping = true;
     for (const auto& c : cases) {
@@ -306,7 +314,27 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         EXPECT_EQ(m.setup_logdirection.Text(), "DOWN");
         EXPECT_EQ(appState().Current_project, "");
         EXPECT_EQ(appState().CurrentHole, "");
+        EXPECT_EQ(m.SamplingStep.Text(), "0.5");
+        EXPECT_EQ(settings().SamplingInterval, 0.5f);
+        for (const QString& number : {settings().Hole.HoleDiameter, settings().Hole.DrillerDepth,
+                                      settings().Hole.CasingDepth, settings().Hole.FluidLevel})
+            EXPECT_EQ(number.trimmed(), "");
     }
+}
+
+TEST_F(RegistrySettingsTest, AnElkParameterBeyondADoubleReadsAsItsDefault) {
+    store("ELK tool", "Pore fluid modulus", "1E400");
+    store("ELK tool", "Tortuosity", "1E300");
+    QFile::remove(eventLogFilePath(Now()));
+    ElkSettingsBoxes boxes;
+    loadelksettings(boxes);
+    EXPECT_EQ(boxes.Kf.Text(), "2.20E+09");
+    // A number a Double holds stays as stored.
+    EXPECT_EQ(boxes.tortuosity.Text(), "1E300");
+    EXPECT_TRUE(
+        eventLog().contains("Setting ELK tool/Pore fluid modulus could not be used "
+                            "(\"1E400\") - default \"2.20E+09\" taken"))
+        << eventLog().toStdString();
 }
 
 TEST_F(RegistrySettingsTest, WholeNumbersRoundHalvesToEven) {

@@ -220,6 +220,42 @@ TEST_F(RuvoConvertTest, MoreLogsThanARunFileHoldsAreRefusedBeforeWriting) {
     EXPECT_TRUE(readableRunFile(projectFile("H1_K101_01.trv")));
 }
 
+// A field calibration holding a number its value cannot be kept as is refused with its reason
+// before anything is written; the same number in a channel with no field calibration is left
+// alone.
+TEST_F(RuvoConvertTest, AFieldCalibrationNumberNoSingleOrDoubleHoldsIsRefusedBeforeWriting) {
+    ruvoConvertState().PointReduction = 1;
+    const struct {
+        const char* code;
+        const char* fields;
+        const char* scale;
+        const char* problem;  // nullptr: converted
+    } cases[] = {
+        {"C3ARM", "1E400100  50   2100 ", "0.5",
+         "its C3ARM calibration number 1E400 is a number no Single holds"},
+        {"C3ARM", "0    1E40050   2100 ", "0.5",
+         "its C3ARM calibration number 1E400 is a number no Double holds"},
+        {"V2SPPR", "0    100  1E39 2100 ", "0.5",
+         "its V2SPPR calibration number 1E39 is a number no Single holds"},
+        {"C1ARM", "0    100  50   2100 ", "1E400",
+         "its C1ARM calibration number 1E400 is a number no Double holds"},
+        {"CH", "1E4001E4001E4001E400", "1E400", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QDir(projectDir()).removeRecursively();
+        QDir().mkpath(projectDir());
+        QByteArray bytes =
+            ruvoFileHeader("bh 12/a", {{"GAMMA"}, {"CALIPER", c.code, c.fields, "mm", c.scale}}, 2);
+        for (int k = 1; k <= 10; ++k) bytes += dataRecord(1000 + 5 * k, 1000, {10 * k, 2000 + k});
+        if (c.problem)
+            msgbox.expect(vbOK, "G101.DAT cannot be converted: " + QString(c.problem) + ".");
+        ruvoconvert(writeRuvo(bytes));
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(QFileInfo::exists(converted()), c.problem == nullptr);
+    }
+}
+
 TEST_F(RuvoConvertTest, SonicRecordsBecomeWaveformScans) {
     // An ordinary conversion first leaves its ranges in the reader.
     ruvoConvertState().PointReduction = 1;

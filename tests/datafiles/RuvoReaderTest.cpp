@@ -155,6 +155,8 @@ TEST_F(RuvoReaderTest, NumbersNoSingleHoldsRefuseTheHeaderOrLeaveTheChannelWitho
     } cases[] = {
         {"12.5m", "1e400", "its CASE-DTH is a number no Single holds"},
         {"12.5m", "-1e39", "its CASE-DTH is a number no Single holds"},
+        {"NATURAL GAMMA       12  ", "NATURAL GAMMA       9E99",
+         "its NATURAL GAMMA offset 9E99 is a number no Single holds"},
         {"API   2       ", "API   1e400   ", nullptr},
         {"API   2       ", "API   1e300   ", nullptr},
         {"API   2       5       ", "API   2       -1e40   ", nullptr},

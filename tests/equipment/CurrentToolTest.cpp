@@ -279,6 +279,8 @@ TEST_F(CurrentTool, SensorFormatsFromTheModesFormatList) {
         {"K101", "e1;F;J7", 4, {1, 2, 2, 4}, {1, 0, 7, -1}},  // a fourth field is missing
         {"K273", "A1", 6, {2, 2, 2, 2, 1, 2}, {21, 21, 21, 21, 1, 21}},
         {"K284", "A1,P1,Q1,R1,S1,S2", 6, {1, 3, 3, 3, 1, 1}, {1, 1, 1, 1, 1, 1}},
+        // A factor no Single holds is refused: the sensor gives no value.
+        {"K101", "A1,F1E400,G1E39,H2", 4, {1, 4, 4, 2}, {1, -1, -1, 2}},
     };
     for (const auto& c : cases) {
         for (int s = 1; s <= 20; ++s) {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProgressBar>
 
+#include <limits>
+
 #include "app/EquipmentWindows.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentFixtures.h"
@@ -121,4 +123,25 @@ TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowClosesOnlyThroughOk) {
     });
     w.showModal();
     EXPECT_EQ(calibrationFileVersion(), 201.0);
+}
+
+// A calibration file's version no Double holds reads as the largest Double of its sign, so the
+// start-up's check sees the layout its size says, and the program starts.
+TEST_F(OldFileWindowsTest, ACalibrationVersionBeyondADoubleReadsAsTheLargestNumberOfItsSign) {
+    const double most = std::numeric_limits<double>::max();
+    const struct {
+        const char* version;
+        double expected;
+    } cases[] = {{"1E400", most}, {"-1E400", -most}, {"201", 201.0}};
+    QDir().mkpath(platform::programFolder());
+    for (const auto& c : cases) {
+        CalibrationFileHeader h;
+        h.CalFileVersion = c.version;
+        h.CalFileDate = "31-Aug-2002";
+        QFile f(calibrationFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(h.toBytes());
+        f.close();
+        EXPECT_EQ(calibrationFileVersion(), c.expected) << c.version;
+    }
 }

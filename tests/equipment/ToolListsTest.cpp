@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 
+#include <limits>
+
 #include "platform/Controls.h"
 
 #include "EquipmentFixtures.h"
@@ -69,6 +71,37 @@ TEST_F(ToolLists, VersionsOfBothDatabases) {
         EXPECT_FLOAT_EQ(eq.CriticalDBVersion, float(Val(c.critical)));
         EXPECT_EQ(eq.FactoryDBDate, "14-Mar-2024         ");
         EXPECT_EQ(userdatabaseoutdated(), c.outdated) << c.userVersion << " / " << c.critical;
+    }
+}
+
+// A version no Double holds reads as a number of the largest size of its sign, as a Single: the
+// program starts, and the versions compare as such a number does.
+TEST_F(ToolLists, AVersionBeyondADoubleReadsAsTheLargestNumberOfItsSign) {
+    const float most = std::numeric_limits<float>::max();
+    struct Case {
+        const char* factory;
+        const char* critical;
+        const char* user;
+        float expectedFactory, expectedCritical, expectedUser;
+        bool outdated;
+    };
+    const Case cases[] = {
+        {"1E400", "1.00", "1.05", most, 1.0f, 1.05f, false},
+        {"2.05", "1E400", "1.05", 2.05f, most, 1.05f, true},
+        {"2.05", "1.00", "1E400", 2.05f, 1.0f, most, false},
+        {"2.05", "1.00", "-1E400", 2.05f, 1.0f, -most, true},
+        {"2.05", "1.00", "1E39", 2.05f, 1.0f, most, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.factory) + " " + c.critical + " " + c.user);
+        platform::resetAllState();
+        writeFactory({}, {}, header(c.factory, c.critical));
+        writeUser({}, {}, header(c.user, "9"));
+        getdatabasecriticalversion();
+        EXPECT_EQ(eq.FactoryDBVersion, c.expectedFactory);
+        EXPECT_EQ(eq.CriticalDBVersion, c.expectedCritical);
+        EXPECT_EQ(eq.UserDBVersion, c.expectedUser);
+        EXPECT_EQ(userdatabaseoutdated(), c.outdated);
     }
 }
 

@@ -279,8 +279,27 @@ TEST_F(LogEditorTest, ActionsInWords) {
         {"BULKSHIFT,2.5", "Shifted ALL channels DOWN by 2.5 cms"},
         {"BULKSHIFT;-10", "Shifted ALL channels UP by 10 cms"},
         {"SPLICE, run 01 from depth 0 to 10", "SPLICE  run 01 from depth 0 to 10"},
+        // A shift no Double holds is an entry the history cannot read: shown as it stands.
+        {"BULKSHIFT,1E400", "BULKSHIFT 1E400"},
+        {"SHIFT,GAMMA,-1E400", "SHIFT GAMMA -1E400"},
     };
     for (const auto& c : cases) EXPECT_EQ(interpretaction(c.action), c.words) << c.action;
+}
+
+TEST_F(LogEditorTest, AnEntryTheHistoryCannotReadCannotBeUndone) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    QByteArray bytes = fileBytes(path);
+    RunHistoryRecord h = historyOf(path);
+    addHistoryEntry(h, QDateTime::currentDateTime(), "BULKSHIFT,1E400");
+    addHistoryEntry(h, QDateTime::currentDateTime(), "SHIFT,S1,1E400");
+    putRecordAt(bytes, runfile::HistoryOffset, h);
+    writeBytes(path, bytes);
+    msgbox.expect(vbOK, "This action (BULKSHIFT) cannot be undone.");
+    msgbox.expect(vbOK, "This action (SHIFT) cannot be undone.");
+    undoHistoryEntry(1, {"S1"}, {2});
+    undoHistoryEntry(2, {"S1"}, {2});
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(fileBytes(path), bytes);
 }
 
 TEST_F(LogEditorTest, SensorShiftMovesOneSensorByWholeSteps) {

@@ -349,6 +349,34 @@ TEST_F(RunFileWriterTest, RefusesAModeWithMoreSensorsThanARunHolds) {
     EXPECT_EQ(toolOf(projectFile("BH-7_GAMMA_01.trv")).Channels, 16);
 }
 
+// A hole number the run file cannot hold is the setup's to correct, not the disk's fault: the
+// operator is told which, and no file is made.
+TEST_F(RunFileWriterTest, RefusesAHoleNumberNoSingleHoldsNamingIt) {
+    giveTool("K998", 2);
+    runState().RunFileName = projectFile("BH-7_GAMMA_01.trv");
+    const struct {
+        QString RunSetupFields::*field;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {&RunSetupFields::HoleDiameter, "1E400", "The hole diameter of the hole, 1E400, is"},
+        {&RunSetupFields::CasingDepth, "-1E39", "The casing depth of the hole, -1E39, is"},
+        {&RunSetupFields::SamplingStep, "1E400 s", "The sampling interval of the hole, 1E400 s,"},
+    };
+    for (const auto& c : cases) {
+        RunSetupFields setup = setupFields();
+        setup.*c.field = c.text;
+        msgbox.expect(vbOK, c.named);
+        EXPECT_FALSE(Vek_SetupFileHeader(setup)) << c.text;
+        EXPECT_TRUE(msgbox.shown().back().prompt.contains("a number a run file cannot hold"));
+        EXPECT_FALSE(QFileInfo::exists(projectFile("BH-7_GAMMA_01.trv")));
+    }
+    // The largest a Single holds is kept.
+    RunSetupFields setup = setupFields();
+    setup.HoleDiameter = "3.4E38";
+    EXPECT_TRUE(Vek_SetupFileHeader(setup));
+}
+
 TEST_F(RunFileWriterTest, NeverWritesAHeaderOverAFileThatHoldsScans) {
     const QString path = recordRun("BH-7_GAMMA_01.trv", {1.0f, 2.0f, 3.0f});
     const QByteArray before = fileBytes(path);
