@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "core/Settings.h"
 #include "platform/ErrorTrap.h"
@@ -104,6 +105,19 @@ QString storedNumber(const QString& section, const QString& key, const QString& 
         kind == NumberKind::Single ? singleValue(text).has_value() : doubleValue(text).has_value();
     if (held) return text;
     return unreadable(qPrintable(section), qPrintable(key), text, dflt);
+}
+
+// The stored sampling step: as stored unless it is larger than the setup's box takes for the
+// stored method (or no Double holds it), then the key's default. A step the box command cannot
+// carry (a time step of 1000000 s went out as "TT1E+08") failed every later run.
+QString storedStep(SamplingMethod method) {
+    const char* dflt = "0.5";
+    const QString text = GetSetting(kApp, "WinchTool", "SamplingInterval", dflt);
+    const BoxLimits limits =
+        boxLimits(method == SamplingMethod::Time ? BoxNumber::TimeStep : BoxNumber::DepthStep);
+    const std::optional<double> step = doubleValue(text);
+    if (step && std::fabs(*step) <= limits.most) return text;
+    return unreadable("WinchTool", "SamplingInterval", text, dflt);
 }
 
 // A stored whole number: the text as a number, rounded halves to even, within 16 bits.
@@ -220,7 +234,7 @@ void loadregsettings() {
     now.LogInches = storedWhole("WinchTool", "LogInches", "1", -1, 3);
     now.SamplingMethodShown = *samplingMethodOfField(
         storedChoice("WinchTool", "SamplingMethod", "TIME", {"DEPTH", "TIME"}));
-    now.SamplingStep = storedNumber("WinchTool", "SamplingInterval", "0.5", NumberKind::Single);
+    now.SamplingStep = storedStep(now.SamplingMethodShown);
     // Depth sampling in feet always starts on the 2 inch step, whatever step was stored.
     if (now.DepthUnits == DepthUnits::Feet && now.SamplingMethodShown == SamplingMethod::Depth) {
         now.LogInches = 1;

@@ -273,6 +273,8 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         // file keeps as one.
         {"WinchTool", "SamplingInterval", "1E400"},
         {"WinchTool", "SamplingInterval", "-1E39"},
+        // A time step the box command cannot carry.
+        {"WinchTool", "SamplingInterval", "1000000"},
         {"Hole", "HoleDiameter", "-1E400"},
         {"Hole", "DrillerDepth", "99999999999999999999999999999999999999999"},
         {"Hole", "CasingDepth", "1E39"},
