@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
+#include "runs/BenchState.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
 
@@ -31,7 +32,13 @@ void endPoweredWorkOnFault() {
     LinkState& link = linkState();
     const AcquireRunState& acquire = acquireRunState();
     const bool loggingRun = acquire.RunGoing || acquire.StartUnderWay;
-    if (!run.LoggingActive && !loggingRun && !link.ToolPowerOn) return;
+    // The bench powers the tool without the run's flag: the threshold sweep, and a calibration
+    // reading, which leaves the tool powered for the next one.
+    const BenchState& bench = benchState();
+    const bool benchPowered = bench.ThresholdRunning || bench.CalibToolWarmedUp;
+    if (!run.LoggingActive && !loggingRun && !link.ToolPowerOn && !benchPowered &&
+        !Vek_StreamUnderWay())
+        return;
 
     // The loop the fault interrupted never resumes; what it was waiting for is given up.
     run.LoggingActive = false;

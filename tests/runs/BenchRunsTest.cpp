@@ -169,6 +169,49 @@ TEST_F(BenchRunsTest, AFaultDuringTheTestRunPowersTheToolDownBeforeTheErrorWindo
                                "dataLHSvalue change at level 0: error 6 Overflow"));
 }
 
+// The threshold sweep streams with the tool powered, and a calibration reading leaves the tool
+// powered for the next one: a fault in a handler then powers it down before the error window too.
+class BenchFaultTest : public BenchRunsTest {
+  protected:
+    static void fault() {
+        platform::handleEvent("comOK click", [] { (void)Val("1E400"); });
+    }
+    void expectPowerDownBeforeTheWindow(const std::function<void()>& run) {
+        veksim::VekBox& box = k210();
+        QStringList sentBeforeTheWindow;
+        installFaultEndWithoutWindow([&] { sentBeforeTheWindow = box.commandTexts(); });
+
+        EXPECT_EQ(expectProgramEnd(run), 0);
+
+        EXPECT_EQ(sentBeforeTheWindow.mid(sentBeforeTheWindow.size() - 7), powerDown)
+            << sentBeforeTheWindow.join(' ').toStdString();
+        EXPECT_FALSE(box.toolPowered());
+        EXPECT_TRUE(loggedTexts().contains(
+            "Run ended before Stop : a program fault in comOK click at level 0: error 6 Overflow"));
+    }
+    OneBased<qint16, 10> channels;
+    OneBased<float, 10> averages;
+    OneBased<float, 10> variations;
+};
+
+TEST_F(BenchFaultTest, AFaultDuringTheThresholdSweepPowersTheToolDown) {
+    bench.afterStep = [this](int j) {
+        if (j < 2) return;
+        bench.afterStep = nullptr;
+        fault();
+    };
+    benchState().ThresholdRunning = true;
+    expectPowerDownBeforeTheWindow([] { Vek_AcquireData_Threshhold(11, 25.4f, 1, 500); });
+}
+
+TEST_F(BenchFaultTest, AFaultWhileAReadingLeavesTheToolPoweredPowersItDown) {
+    channels(1) = 1;
+    expectPowerDownBeforeTheWindow([this] {
+        Vek_AcquireData_Calibration(1, channels, 10, averages, variations);
+        fault();
+    });
+}
+
 TEST_F(BenchRunsTest, TheDataLampRestsAfterATestRunWhateverTheScansLeftIt) {
     // Each scan blinks the lamp: an odd number of them leaves it green.
     for (const int scans : {5, 6}) {
