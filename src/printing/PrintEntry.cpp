@@ -229,7 +229,10 @@ bool comprint_Click() {
         const bool inches = ps.PrintVertUnits == PrintUnits::Inches;
         const double perUnit = inches ? 25.4 : 10.0;
         const QString units = printUnitsText(inches ? PrintUnits::Inches : PrintUnits::Cms);
-        MsgBox("This log would be " + Format(std::ceil(length / perUnit), "0") + " " + units +
+        // Rounded up from its length to a millionth of the unit: a log of a whole number of
+        // inches reads as that number, not one more for the last bit of millimetres over 25.4.
+        const double told = std::round(length / perUnit * 1e6) / 1e6;
+        MsgBox("This log would be " + Format(std::ceil(told), "0") + " " + units +
                    " long, more than the " + Format(kMostPrintedMm / perUnit, "0") + " " + units +
                    " a printout can take.\r\n\r\nPlease choose a larger vertical scale or a "
                    "shorter range.",

@@ -86,6 +86,30 @@ TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
     EXPECT_EQ(storedPrinter(), "Test printer");
 }
 
+TEST_F(PrintEntryTest, ALogLongerThanAPrintoutIsToldItsLengthRoundedUpInTheScalesUnit) {
+    // 19948.5 ft at half a foot an inch is 39897 inches exactly; 414 m at 1:0.3 is 138000 cms.
+    struct Case {
+        PrintUnits units;
+        float scale, end;
+        const char* told;
+    };
+    for (const Case& c :
+         {Case{PrintUnits::Inches, 0.5f, 19948.5f,
+               "would be 39897 inches long, more than the 39370"},
+          Case{PrintUnits::Inches, 0.5f, 19948.6f, "would be 39898 inches long"},
+          Case{PrintUnits::Cms, 0.3f, 414, "would be 138000 cms long, more than the 100000"}}) {
+        ps.PrintVertUnits = c.units;
+        ps.PrintVertScale = c.scale;
+        ps.PrintRangeEnd = c.end;
+        msgbox.expect(vbOK, c.told);
+        EXPECT_FALSE(comprint_Click()) << c.told;
+        ASSERT_FALSE(msgbox.shown().empty());
+        EXPECT_EQ(msgbox.shown().back().title, "Print length warning");
+    }
+    EXPECT_EQ(storedPrinter(), "Office laser");
+    EXPECT_TRUE(printer->calls.isEmpty());
+}
+
 TEST_F(PrintEntryTest, SonicFilesAndASecondPrintAreRefusedWithoutAStamp) {
     runFileRecords().HoleHeaderRec.ToolType = "SONIC";
     msgbox.expect(vbOK, "Sonic logs cannot be printed.");
