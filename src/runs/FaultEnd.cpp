@@ -1,5 +1,6 @@
 #include "runs/FaultEnd.h"
 
+#include "core/AppState.h"
 #include "core/ErrorExit.h"
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
@@ -32,10 +33,12 @@ void endPoweredWorkOnFault() {
     LinkState& link = linkState();
     const AcquireRunState& acquire = acquireRunState();
     const bool loggingRun = acquire.RunGoing || acquire.StartUnderWay;
-    // The bench powers the tool without the run's flag: the threshold sweep, and a calibration
-    // reading, which leaves the tool powered for the next one.
+    // The workbench powers the tool without the run's flag: the threshold sweep, and a calibration
+    // reading, which leaves the tool powered for the next one. Its flags outlive the workbench,
+    // which powers the tool down as it closes.
     const BenchState& bench = benchState();
-    const bool benchPowered = bench.ThresholdRunning || bench.CalibToolWarmedUp;
+    const bool benchPowered = appState().ProgramMode == ProgramMode::CalibTest &&
+                              (bench.ThresholdRunning || bench.CalibToolWarmedUp);
     if (!run.LoggingActive && !loggingRun && !link.ToolPowerOn && !benchPowered &&
         !Vek_StreamUnderWay())
         return;

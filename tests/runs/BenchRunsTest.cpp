@@ -173,6 +173,10 @@ TEST_F(BenchRunsTest, AFaultDuringTheTestRunPowersTheToolDownBeforeTheErrorWindo
 // powered for the next one: a fault in a handler then powers it down before the error window too.
 class BenchFaultTest : public BenchRunsTest {
   protected:
+    void SetUp() override {
+        BenchRunsTest::SetUp();
+        appState().ProgramMode = ProgramMode::CalibTest;
+    }
     static void fault() {
         platform::handleEvent("comOK click", [] { (void)Val("1E400"); });
     }
@@ -210,6 +214,24 @@ TEST_F(BenchFaultTest, AFaultWhileAReadingLeavesTheToolPoweredPowersItDown) {
         Vek_AcquireData_Calibration(1, channels, 10, averages, variations);
         fault();
     });
+}
+
+// The workbench powered the tool down as it closed; a later fault outside it sends nothing.
+TEST_F(BenchFaultTest, AFaultAfterTheWorkbenchClosedLeavesTheBoxAlone) {
+    veksim::VekBox& box = k210();
+    installFaultEndWithoutWindow([] {});
+    channels(1) = 1;
+    Vek_AcquireData_Calibration(1, channels, 10, averages, variations);
+    ASSERT_TRUE(benchState().CalibToolWarmedUp);
+    Vek_PowerOFF_Reset();
+    appState().ProgramMode = ProgramMode::Review;
+    box.clearCommands();
+
+    EXPECT_EQ(expectProgramEnd([] { fault(); }), 0);
+
+    EXPECT_TRUE(box.commandTexts().isEmpty()) << box.commandTexts().join(' ').toStdString();
+    for (const QString& line : loggedTexts())
+        EXPECT_FALSE(line.startsWith("Run ended before Stop")) << line.toStdString();
 }
 
 TEST_F(BenchRunsTest, TheDataLampRestsAfterATestRunWhateverTheScansLeftIt) {
