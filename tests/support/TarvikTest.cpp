@@ -123,9 +123,9 @@ void TestClock::limitRun() {
 void TarvikTest::SetUp() {
     ASSERT_TRUE(root_.isValid());
     savedRoot_ = qgetenv("TARVIK_ROOT");
-    qputenv("TARVIK_ROOT", root_.path().toLocal8Bit());
+    qputenv("TARVIK_ROOT", rootPath_.toLocal8Bit());
     platform::resetAllState();
-    platform::setSettingsFile(root_.path() + "/settings.ini");
+    platform::setSettingsFile(rootPath_ + "/settings.ini");
     platform::setClock(&clock_);
     platform::setMessageBoxHandler(
         [this](const platform::MessageBoxCall& c) { return msgbox.answer(c); });
@@ -146,8 +146,8 @@ void TarvikTest::TearDown() {
         std::error_code ec;
         std::filesystem::remove_all(to, ec);
         std::filesystem::create_directories(to, ec);
-        std::filesystem::copy(root_.path().toStdString(), to,
-                              std::filesystem::copy_options::recursive, ec);
+        std::filesystem::copy(rootPath_.toStdString(), to, std::filesystem::copy_options::recursive,
+                              ec);
     }
     EXPECT_EQ(msgbox.pending(), 0) << "message boxes expected but never shown";
     EXPECT_EQ(modal.pending(), 0) << "modal windows expected but never shown";

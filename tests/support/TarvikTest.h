@@ -1,6 +1,7 @@
 #pragma once
 // The shared test harness. Every test case derived from TarvikTest gets:
-// - a fresh temporary data root ($TARVIK_ROOT) and settings file;
+// - a fresh temporary data root ($TARVIK_ROOT) and settings file (a copy of the test program made
+//   for one bounded call works in the root of the test that made it, support/Bounded.h);
 // - the virtual clock (time moves only when the program sleeps or yields), which ends a run that
 //   goes on too long and fails the test;
 // - scripted message boxes (`msgbox`) and modal windows (`modal`): a box or window that no
@@ -22,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
+#include "support/Bounded.h"
 
 namespace testing_support {
 
@@ -101,7 +103,7 @@ class TarvikTest : public ::testing::Test {
     void TearDown() override;
 
     // The temporary data root of this case.
-    QString root() const { return root_.path(); }
+    QString root() const { return rootPath_; }
     TestClock& clock() { return clock_; }
 
     MsgBoxScript msgbox;
@@ -109,6 +111,7 @@ class TarvikTest : public ::testing::Test {
 
   private:
     QTemporaryDir root_;
+    QString rootPath_ = boundedCallRoot().isEmpty() ? root_.path() : boundedCallRoot();
     TestClock clock_;
     QByteArray savedRoot_;
 };

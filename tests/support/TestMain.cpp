@@ -1,6 +1,6 @@
 // Entry of every test program: an offscreen application, fonts that measure the same on every
-// machine, a fixed C locale for number texts, a print system of the tests' own, and the name of
-// the test a time limit ended.
+// machine, a fixed C locale for number texts, a print system of the tests' own, the name of the
+// test a time limit ended, and the part of a copy started for a bounded call (support/Bounded.h).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 #include "platform/Events.h"
 #include "platform/GdiObjects.h"
+#include "support/Bounded.h"
 #include "support/TarvikTest.h"
 
 namespace {
@@ -28,6 +29,7 @@ class RunningTest : public ::testing::EmptyTestEventListener {
         std::snprintf(runningLine, sizeof runningLine,
                       "[  FAILED  ] %s.%s: the time limit ended the program while it ran\n",
                       test.test_suite_name(), test.name());
+        testing_support::startBoundedCalls();
     }
 };
 
@@ -42,6 +44,8 @@ void endedByTimeLimit(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A copy of this program started for one bounded call of a test runs that test alone.
+    testing_support::takeBoundedCallPart();
     // Each line of the tests' report goes out as it is written, so that a program ended from
     // outside (the time limit, a crash) leaves every failure it found in the log.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
