@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BoxNumbers.h"
 #include "datafiles/lumbra_file.h"
 #include "platform/Numbers.h"
 
 using platform::ListRow;
 
 // ---- points grid rows
-
-namespace {
-
-// The largest count rate a grid row can hold: its hundredths fill a Long.
-constexpr double MaxPointCounts = 21474836.0;
-
-}  // namespace
 
 ListRow calibPointRow(float realValue, const QString& units, float counts) {
     ListRow row;
@@ -37,21 +31,29 @@ double rowCounts(const ListRow& row) {
 
 // ---- the point in hand
 
-std::optional<double> wholeNumberText(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 TypedCounts typedCounts(const QString& text, int sensorCount) {
     TypedCounts out;
-    for (int s = 1; s <= sensorCount; ++s) {
+    const int sensors = std::min(sensorCount, MaxCalibSensors);
+    const int fields = int(text.count(QLatin1Char(',')) + text.count(QLatin1Char(';'))) + 1;
+    for (int s = 1; s <= fields; ++s) {
         const QString field = GetDelimitedField(text, s);
         if (field.trimmed().isEmpty()) continue;  // a missing count reads as 0
-        const auto value = wholeNumberText(field);
+        if (s > sensors) {
+            // "3,5" for one sensor is three and a half with a decimal comma, not two counts.
+            out.badField = s;
+            out.refusal = sensors == 1 ? QStringLiteral("Please enter one number for the counts.")
+                                       : QStringLiteral(
+                                             "Please enter at most %1 numbers, separated by "
+                                             "\",\", for the counts.")
+                                             .arg(sensors);
+            return out;
+        }
+        const QString name =
+            sensors == 1 ? QStringLiteral("the counts") : "count " + CStr(s) + " of the counts";
+        const auto value = usableBoxNumber(BoxNumber::CountRate, field);
         if (!value) {
             out.badField = s;
+            out.refusal = boxRefusal(BoxNumber::CountRate, field, name);
             return out;
         }
         out.counts(s) = float(*value);
@@ -67,24 +69,12 @@ QString acceptRefusal(const QString& realText, const QString& countsText, bool r
         return "A calibration can hold at most " + CStr(MaxCalibPoints) + " points.";
     if (gamma && rows >= 2)
         return "A gamma calibration takes two readings only: save it or remove a point.";
-    const auto real = wholeNumberText(realText);
-    if (!real) return "The real value \"" + realText.trimmed() + "\" is not a number.";
-    // The point keeps its real value in single precision.
-    if (!std::isfinite(float(*real)))
-        return "The real value \"" + realText.trimmed() + "\" is too large.";
+    const QString real = boxRefusal(BoxNumber::RealValue, realText, "the real value");
+    if (!real.isEmpty()) return real;
     if (!reading) {
         if (countsText.trimmed().isEmpty())
             return "This point has no counts yet: take a reading or type the counts.";
-        const TypedCounts typed = typedCounts(countsText, sensorCount);
-        if (typed.badField > 0)
-            return "The counts \"" + countsText.trimmed() + "\" are not numbers: count " +
-                   CStr(typed.badField) + " is not a number.";
-        // A grid row keeps the count rate in hundredths of a Long: a slip of extra digits
-        // would otherwise stop the program when the row is made.
-        for (int s = 1; s <= std::min(sensorCount, MaxCalibSensors); ++s)
-            if (std::fabs(double(typed.counts(s))) > MaxPointCounts)
-                return "The counts \"" + countsText.trimmed() + "\" are too large: count " +
-                       CStr(s) + " lies beyond " + CStr(qint64(MaxPointCounts)) + " cps.";
+        return typedCounts(countsText, sensorCount).refusal;
     }
     return {};
 }

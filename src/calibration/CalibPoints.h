@@ -25,16 +25,14 @@ double rowCounts(const platform::ListRow& row);
 
 // ---- the point in hand
 
-// A text that is one number and nothing else (blanks around it allowed); none for "2,65", "",
-// "12 cps", or a number beyond a Double.
-std::optional<double> wholeNumberText(const QString& text);
-
 // The counts typed for a point: field s (separated by "," or ";") is sensor s's count rate, a
-// missing or empty field 0. None, with the number of the first field that is no number, when one
-// is not.
+// missing or empty field 0. A field that is no count rate a grid keeps, or a field beyond the
+// sensors that is not blank, is refused: `badField` names it and `refusal` says why, naming it
+// ("the counts", or "count 2 of the counts" for a group).
 struct TypedCounts {
     OneBased<float, MaxCalibSensors> counts;
     int badField = 0;  // 0: every field read
+    QString refusal;
 };
 TypedCounts typedCounts(const QString& text, int sensorCount);
 

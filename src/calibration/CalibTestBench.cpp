@@ -7,6 +7,7 @@
 #include "calibration/CalibState.h"
 #include "calibration/CalibTestControls.h"
 #include "calibration/ThresholdGraph.h"
+#include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "datafiles/lumbra_file.h"
 #include "display/TestPlot.h"
@@ -222,6 +223,11 @@ bool CalibTestControls::benchRunRefused() {
 
 void CalibTestControls::comstart_Click() {
     if (benchRunRefused()) return;
+    // The calibrated track's ends, read at every scan while the boxes are closed to typing.
+    const QString title = "Test or calibrate current tool";
+    if (!boxNumber(BoxNumber::ScaleEnd, dataLHSvalue.Text(), "the calibrated from value", title) ||
+        !boxNumber(BoxNumber::ScaleEnd, dataRHSvalue.Text(), "the calibrated to value", title))
+        return;
     const BenchRunMark running(*this);
     clearTestPlot(true);
     setBusyPointer(true);
@@ -253,6 +259,10 @@ void CalibTestControls::comstartcal_Click() {
         refuse("Choose the sensor or sensor group to calibrate first.");
         return;
     }
+    // The point's value is known before the tool is powered for it.
+    const std::optional<double> real =
+        boxNumber(BoxNumber::RealValue, realvalue.Text(), "the real value", "Calibration point");
+    if (!real) return;
     const BenchRunMark running(*this);
     for (CommandButton* b : {&cmdclose, &comaccept, &comoptions, &comremove, &comstartcal})
         b->setEnabled(false);
@@ -295,7 +305,10 @@ void CalibTestControls::comstartcal_Click() {
         cs.CalibAverageCounts(s) = averages(s);
         b.CalibVariations(s) = variations(s);
     }
-    cs.CalibRealValue = float(Val(realvalue.Text()));
+    // The box stays open to typing while the reading runs; what it cannot take leaves the
+    // value the reading was started at.
+    cs.CalibRealValue =
+        float(usableBoxNumber(BoxNumber::RealValue, realvalue.Text()).value_or(*real));
     // A reading that took no scan is no point: the result stays empty and cannot be accepted.
     pointRead = taken > 0;
     if (pointRead) {

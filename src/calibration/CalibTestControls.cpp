@@ -8,6 +8,7 @@
 #include "calibration/CalibSensorLists.h"
 #include "calibration/CalibState.h"
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/PolyCalibration.h"
@@ -114,7 +115,7 @@ void CalibTestControls::wireEvents() {
     cmdclose.onClick = [this] { cmdclose_Click(); };
     polymaxcount.onClick = [this] { drawGraph(); };
     polyorder.onClick = [this] { drawGraph(); };
-    comredraw.onClick = [this] { drawGraph(); };
+    comredraw.onClick = [this] { comredraw_Click(); };
     updownMIN.onDownClick = [this] { updownMIN_DownClick(); };
     updownMIN.onUpClick = [this] { updownMIN_UpClick(); };
     updownMAX.onDownClick = [this] { updownMAX_DownClick(); };
@@ -464,11 +465,15 @@ void CalibTestControls::countsvalue_KeyPress(int& KeyAscii) {
         return;
     }
     offerAccept();
-    // A group's counts are typed as one list, member by member; a missing one reads 0.
+    // A group's counts are typed as one list, member by member; a missing one reads 0. A text
+    // being typed is no point yet: what no grid can keep reads 0 here, and Accept refuses it.
     CalibState& state = calibState();
     for (int s = 1; s <= std::min<int>(state.CalibSensorCount, MaxCalibSensors); ++s)
-        state.CalibAverageCounts(s) = float(Val(GetDelimitedField(countsvalue.Text(), s)));
-    state.CalibRealValue = float(Val(realvalue.Text()));
+        state.CalibAverageCounts(s) =
+            float(usableBoxNumber(BoxNumber::CountRate, GetDelimitedField(countsvalue.Text(), s))
+                      .value_or(0.0));
+    state.CalibRealValue =
+        float(usableBoxNumber(BoxNumber::RealValue, realvalue.Text()).value_or(0.0));
     pointRead = false;
 }
 
@@ -509,7 +514,7 @@ void CalibTestControls::comaccept_Click() {
         for (int s = 1; s <= state.CalibSensorCount; ++s)
             state.CalibAverageCounts(s) = typed.counts(s);
     }
-    state.CalibRealValue = float(*wholeNumberText(realvalue.Text()));
+    state.CalibRealValue = float(*usableBoxNumber(BoxNumber::RealValue, realvalue.Text()));
 
     timerfinal.setEnabled(false);
     setFinalResultLook(15, finalresultCentred);
@@ -590,6 +595,8 @@ void CalibTestControls::SetupMinMaxValues() {
 }
 
 void CalibTestControls::comsavecalib_Click() {
+    // The record keeps the valid count range the boxes hold.
+    if (graphBoxRefused(2, "Calibration error")) return;
     CalibState& state = calibState();
     comsavecalib.setEnabled(false);
     comsavecalib.setVisible(false);
@@ -667,17 +674,33 @@ CalibGraphInputs CalibTestControls::graphInputs() const {
                         : sensornamescal.Text().trimmed();
     in.units = lbunits.Caption().trimmed();
     in.polymaxcount = polymaxcount.Text();
-    in.realminvalue = realminvalue.Text();
-    in.realmaxvalue = realmaxvalue.Text();
+    in.realminvalue = graphBoxes_[0].drawn;
+    in.realmaxvalue = graphBoxes_[1].drawn;
     in.polyorderIndex = std::max(0, polyorder.ListIndex());
-    in.minvalidcounts = minvalidcounts.Text();
-    in.maxvalidcounts = maxvalidcounts.Text();
+    in.minvalidcounts = graphBoxes_[2].drawn;
+    in.maxvalidcounts = graphBoxes_[3].drawn;
     in.showFactory = chkfactory.Value() == 1;
     if (calibhistoryIndex >= 0) in.historyRecord = calibhistory.at(calibhistoryIndex).key;
     return in;
 }
 
+CalibTestControls::GraphBox& CalibTestControls::graphBox(const platform::TextBox& box) {
+    for (GraphBox& g : graphBoxes_)
+        if (g.box == &box) return g;
+    platform::raiseFault(platform::errSubscript);
+}
+
+bool CalibTestControls::graphBoxRefused(int first, const QString& title) {
+    for (size_t i = size_t(first); i < graphBoxes_.size(); ++i) {
+        const GraphBox& g = graphBoxes_[i];
+        if (!boxNumber(g.kind, g.box->Text(), g.name, title)) return true;
+    }
+    return false;
+}
+
 void CalibTestControls::drawGraph() {
+    for (GraphBox& g : graphBoxes_)
+        if (usableBoxNumber(g.kind, g.box->Text())) g.drawn = g.box->Text();
     drawcalibrationgraph(*picpoly, PicpolyWidth, PicpolyHeight, graphInputs(), CalibSensorIndex);
 }
 
@@ -694,12 +717,20 @@ void CalibTestControls::picpoly_MouseMove(int Button, int X) {
     const qint16 c = dragCount(X, state.CalGraphLeftMargin, state.CalGraphRightMargin, PicpolyWidth,
                                Val(polymaxcount.Text()));
     platform::TextBox& box = state.CalGraphDragMarker == 1 ? minvalidcounts : maxvalidcounts;
-    if (Val(box.Text()) == c) return;
+    const std::optional<double> now = usableBoxNumber(BoxNumber::ValidCounts, box.Text());
+    if (now && *now == c) return;
     box.setText(CStr(int(c)));
     drawGraph();
 }
 
+void CalibTestControls::comredraw_Click() {
+    if (graphBoxRefused(0, "Test or calibrate current tool")) return;
+    drawGraph();
+}
+
 void CalibTestControls::stepValidCounts(platform::TextBox& box, bool up) {
+    const GraphBox& g = graphBox(box);
+    if (!boxNumber(g.kind, box.Text(), g.name, "Test or calibrate current tool")) return;
     box.setText(spinnerStep(box.Text(), up));
     drawGraph();
 }

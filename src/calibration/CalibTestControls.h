@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "calibration/CalibHistoryTab.h"
 #include "calibration/CalibrationGraph.h"
 #include "calibration/ToolLayoutPage.h"
+#include "core/BoxNumbers.h"
 #include "link/LinkLamps.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -314,6 +316,7 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     // ---- the graph
     void drawGraph();
     CalibGraphInputs graphInputs() const;
+    void comredraw_Click();
     void picpoly_MouseMove(int Button, int X);
     void updownMIN_DownClick();
     void updownMIN_UpClick();
@@ -336,6 +339,24 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     void offerAccept();
     void showGroupCaption();
     void stepValidCounts(platform::TextBox& box, bool up);
+    // The graph's number boxes, each with the text the graph last took from it: a redraw takes
+    // a box's text only when the graph can use it, and draws with the text it last took
+    // otherwise; Redraw, the spinners and the save refuse such a text with a message.
+    struct GraphBox {
+        platform::TextBox* box;
+        BoxNumber kind;
+        QString name;
+        QString drawn;
+    };
+    std::array<GraphBox, 4> graphBoxes_{
+        {{&realminvalue, BoxNumber::RealValue, "the real value minimum", {}},
+         {&realmaxvalue, BoxNumber::RealValue, "the real value maximum", {}},
+         {&minvalidcounts, BoxNumber::ValidCounts, "the MIN valid counts", {}},
+         {&maxvalidcounts, BoxNumber::ValidCounts, "the MAX valid counts", {}}}};
+    GraphBox& graphBox(const platform::TextBox& box);
+    // The first of the graph's boxes (from `first`) that cannot be taken, told to the operator;
+    // false when every one can.
+    bool graphBoxRefused(int first, const QString& title);
     platform::Canvas ownPicpoly_{PicpolyWidth, PicpolyHeight};
     // The pictures the model draws on until the window gives its own.
     std::unique_ptr<platform::PictureBox> ownPictlog_;

@@ -20,6 +20,10 @@
 // reader reads no other offsets, so the setup takes no other.
 inline constexpr double MaxSensorOffsetCm = 10000.0;
 
+// The largest value a Long of hundredths holds: a run file keeps a log's values so, and a
+// calibration's points grid its count rates.
+inline constexpr double MaxHundredthsValue = 21474836.0;
+
 // What a number typed into a box stands for.
 enum class BoxNumber {
     Depth,         // a depth typed in display units: a depth preset, a plan's start or end depth
@@ -36,6 +40,10 @@ enum class BoxNumber {
     ColourNumber,  // a log's colour, as the colour band numbers it
     Declination,   // the magnetic declination, degrees east of true north
     GridStep,      // the depth step of a merged file's grid, centimetres
+    RealValue,     // a calibration point's known value, or an end of the calibration graph's
+                   // value axis, in the sensor's units
+    CountRate,     // a count rate typed for a calibration point, counts per second
+    ValidCounts,   // an end of the count range a calibration is valid over, counts per second
 };
 
 struct BoxLimits {
@@ -94,6 +102,16 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // step is itself a depth of the file, which holds none from 2000 m on.
         case BoxNumber::GridStep:
             return {0.1, 199999.9};
+        // As a scale end: beyond any density, temperature or API value a sensor is calibrated
+        // to, and the graph's labels still show it in full.
+        case BoxNumber::RealValue:
+            return {-1.0e9, 1.0e9};
+        // A points grid keeps a count rate in hundredths of a Long.
+        case BoxNumber::CountRate:
+            return {-MaxHundredthsValue, MaxHundredthsValue};
+        // The calibration record keeps the valid range as two Integers.
+        case BoxNumber::ValidCounts:
+            return {-32768.0, 32767.0};
     }
     return {0.0, 0.0};
 }

@@ -187,9 +187,10 @@ TEST_F(CalibTestControlsTest, PointsAreTypedAcceptedAndRemovedFromEveryGrid) {
     EXPECT_FALSE(w->username.Enabled());
     EXPECT_TRUE(w->realvalue.Text().isEmpty());
 
-    msgbox.expect(vbOK, "is not a number");
+    msgbox.expect(vbOK, "for the real value.");
     point(*w, "2,0", "1500,900");
-    EXPECT_EQ(msgbox.shown().back().prompt, "The real value \"2,0\" is not a number.");
+    EXPECT_EQ(msgbox.shown().back().prompt,
+              "Please enter a number from -1000000000 to 1000000000 for the real value.");
     EXPECT_EQ(w->grid(1).rows.count(), 1);
     w->realvalue.setText("");
     w->countsvalue.setText("");

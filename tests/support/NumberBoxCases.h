@@ -38,6 +38,12 @@ struct NumberBox {
     std::function<QString()> value;
     // Texts refused besides the common ones (this box's own limits).
     QStringList alsoRefused = {};
+    // Of the common texts, those this box takes as a number (its value may be as large as a
+    // Double holds): applied with no refusal, no fault and no program end.
+    QStringList taken = {};
+    // For a window that shows its refusals on itself rather than in a message box: the refusal
+    // it shows now, empty when none.
+    std::function<QString()> shownRefusal = {};
 };
 
 // Texts that no number box takes: beyond a Double, beyond a Single, beyond every box's limits,
@@ -64,24 +70,40 @@ inline void applyAsTheOperator(const NumberBox& b, const QString& text) {
 inline void checkNumberBox(MsgBoxScript& msgbox, const NumberBox& b) {
     SCOPED_TRACE((b.window + " > " + b.box).toStdString());
     QStringList refused = unusableNumberTexts();
+    for (const QString& text : b.taken) refused.removeAll(text);
     refused += b.alsoRefused;
     for (const QString& text : refused) {
         b.open();
         const QString before = b.value();
         const size_t shown = msgbox.shown().size();
-        msgbox.expect(vbOK, b.refusalNames);
+        if (!b.shownRefusal) msgbox.expect(vbOK, b.refusalNames);
         b.type(text);
         applyAsTheOperator(b, text);
-        ASSERT_EQ(msgbox.shown().size(), shown + 1)
-            << "no refusal of " << text.toStdString() << ": " << msgbox.transcript().toStdString();
+        if (b.shownRefusal) {
+            EXPECT_EQ(msgbox.shown().size(), shown) << msgbox.transcript().toStdString();
+            EXPECT_TRUE(b.shownRefusal().contains(b.refusalNames))
+                << "no refusal of " << text.toStdString() << ": " << b.shownRefusal().toStdString();
+        } else {
+            ASSERT_EQ(msgbox.shown().size(), shown + 1)
+                << "no refusal of " << text.toStdString() << ": "
+                << msgbox.transcript().toStdString();
+        }
         EXPECT_EQ(msgbox.pending(), 0) << text.toStdString();
         EXPECT_EQ(b.value(), before) << "the value in force changed with " << text.toStdString();
     }
-    b.open();
-    const size_t shown = msgbox.shown().size();
-    b.type(b.sound);
-    applyAsTheOperator(b, b.sound);
-    EXPECT_EQ(msgbox.shown().size(), shown) << msgbox.transcript().toStdString();
+    auto takenWithoutAWord = [&](const QString& text) {
+        b.open();
+        const size_t shown = msgbox.shown().size();
+        b.type(text);
+        applyAsTheOperator(b, text);
+        EXPECT_EQ(msgbox.shown().size(), shown)
+            << text.toStdString() << ": " << msgbox.transcript().toStdString();
+        if (b.shownRefusal) {
+            EXPECT_EQ(b.shownRefusal(), QString()) << text.toStdString();
+        }
+    };
+    for (const QString& text : b.taken) takenWithoutAWord(text);
+    takenWithoutAWord(b.sound);
     EXPECT_EQ(b.value(), b.soundValue) << "with " << b.sound.toStdString();
 }
 
