@@ -44,6 +44,12 @@ enum class BoxNumber {
                    // value axis, in the sensor's units
     CountRate,     // a count rate typed for a calibration point, counts per second
     ValidCounts,   // an end of the count range a calibration is valid over, counts per second
+    LogValue,      // a value of a log, typed into the log editor
+    DepthShift,    // a shift of a run's depths in the log editor, centimetres
+    SpikeFactor,   // how many times its neighbours, or its trace's average, a spike stands out
+    ElkParameter,  // a quantity the ELK processing works with: a frequency, gain, modulus, charge
+    IonCount,      // the ions in a cubic metre of the pore fluid, for the ELK processing
+    PointCount,    // the number of scans the ELK processing averages its conductivity over
 };
 
 struct BoxLimits {
@@ -112,6 +118,30 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // The calibration record keeps the valid range as two Integers.
         case BoxNumber::ValidCounts:
             return {-32768.0, 32767.0};
+        // The run file keeps the value in hundredths of a Long.
+        case BoxNumber::LogValue:
+            return {-MaxHundredthsValue, MaxHundredthsValue};
+        // 100 km either way, as far as a depth can be from another; the shifted depths, in
+        // thousandths of a metre or of a foot, are still within the run file's Longs. An empty
+        // box shifts nothing.
+        case BoxNumber::DepthShift:
+            return {-1.0e7, 1.0e7, true};
+        // A thousand million: no trace of a run file has values so far apart (they are at most
+        // 21474836), and the products the search compares stay Singles. An empty box is 0.
+        case BoxNumber::SpikeFactor:
+            return {-1.0e9, 1.0e9, true};
+        // Far beyond any quantity of the sonde, the fluid or the rock (a source pressure is some
+        // 1E+07 Pa, a modulus 1E+10 Pa, the electron's charge 1.6E-19 C): a digit too many
+        // stands out, and the processing's products of four of them still fit a Double.
+        case BoxNumber::ElkParameter:
+            return {-1.0e15, 1.0e15};
+        // A fluid of a mole a litre holds some 6E+26 ions a cubic metre; the processing's
+        // products with it still fit a Double.
+        case BoxNumber::IonCount:
+            return {-1.0e30, 1.0e30};
+        // At least one scan; the processing counts them in an Integer.
+        case BoxNumber::PointCount:
+            return {1.0, 32767.0};
     }
     return {0.0, 0.0};
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/BoxNumbers.h"
 #include "core/FeetAndMetres.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationRecords.h"
@@ -388,33 +389,39 @@ HeaderBoxes headerBoxesOf(const RunHoleHeader& h) {
     return b;
 }
 
-bool applyHeaderBoxes(RunHoleHeader& hole, const HeaderBoxes& b, QString& badBox) {
+bool applyHeaderBoxes(RunHoleHeader& hole, const HeaderBoxes& b, QString& refusal) {
     struct NumberBox {
         const QString* text;
         float* field;
         const char* caption;
+        BoxNumber kind;
     };
     RunHoleHeader h = hole;
+    // As the setup's boxes of the same hole details take them.
     const NumberBox numbers[] = {
-        {&b.PermanentDatum, &h.PermanentDatum, "Permanent datum"},
-        {&b.CollarElevation, &h.CollarElevation, "Collar elevation"},
-        {&b.HoleDiameter, &h.HoleDiameter, "Hole diameter"},
-        {&b.HoleAzimuth, &h.HoleAzimuth, "Hole azimuth"},
-        {&b.HoleInclination, &h.HoleInclination, "Hole inclination"},
-        {&b.DrillerDepth, &h.DrillerDepth, "Drillers hole depth"},
-        {&b.CasingDepth, &h.CasingDepth, "Casing depth"},
-        {&b.CasingDiameter, &h.CasingDiameter, "Casing diameter"},
-        {&b.CasingThickness, &h.CasingThickness, "Casing thickness"},
-        {&b.FluidLevel, &h.FluidLevel, "Fluid level"},
+        {&b.PermanentDatum, &h.PermanentDatum, "Permanent datum", BoxNumber::HoleDepth},
+        {&b.CollarElevation, &h.CollarElevation, "Collar elevation", BoxNumber::HoleDepth},
+        {&b.HoleDiameter, &h.HoleDiameter, "Hole diameter", BoxNumber::HoleMeasure},
+        {&b.HoleAzimuth, &h.HoleAzimuth, "Hole azimuth", BoxNumber::HoleMeasure},
+        {&b.HoleInclination, &h.HoleInclination, "Hole inclination", BoxNumber::HoleMeasure},
+        {&b.DrillerDepth, &h.DrillerDepth, "Drillers hole depth", BoxNumber::HoleDepth},
+        {&b.CasingDepth, &h.CasingDepth, "Casing depth", BoxNumber::HoleDepth},
+        {&b.CasingDiameter, &h.CasingDiameter, "Casing diameter", BoxNumber::HoleMeasure},
+        {&b.CasingThickness, &h.CasingThickness, "Casing thickness", BoxNumber::HoleMeasure},
+        {&b.FluidLevel, &h.FluidLevel, "Fluid level", BoxNumber::HoleDepth},
     };
     for (const NumberBox& box : numbers) {
-        bool ok = false;
-        const double value = QLocale::c().toDouble(box.text->trimmed(), &ok);
-        if (!ok || !fitsSingle(value)) {
-            badBox = box.caption;
+        // The file's header holds a number in every field: an empty box is none.
+        if (box.text->trimmed().isEmpty()) {
+            refusal = QString("The box \"") + box.caption + "\" does not hold a number.";
             return false;
         }
-        *box.field = float(value);
+        const std::optional<double> value = usableBoxNumber(box.kind, *box.text);
+        if (!value) {
+            refusal = boxRefusal(box.kind, *box.text, "the " + QString(box.caption).toLower());
+            return false;
+        }
+        *box.field = float(*value);
     }
     h.Company = b.Company;
     h.Contractor = b.Contractor;

@@ -164,9 +164,10 @@ struct HeaderBoxes {
 };
 // The boxes filled from a hole header.
 HeaderBoxes headerBoxesOf(const RunHoleHeader& hole);
-// Puts the boxes (all but the hole name) into the header. A number box whose text is not a
-// number leaves the header alone and gives the box's caption in `badBox`.
-bool applyHeaderBoxes(RunHoleHeader& hole, const HeaderBoxes& boxes, QString& badBox);
+// Puts the boxes (all but the hole name) into the header. A number box that is empty or holds
+// no hole detail the setup's box would take leaves the header alone and gives the refusal,
+// naming the box, in `refusal`.
+bool applyHeaderBoxes(RunHoleHeader& hole, const HeaderBoxes& boxes, QString& refusal);
 
 // ---- calibrations
 

@@ -324,11 +324,10 @@ RunFileChangeResult updateHeader(const HeaderBoxes& boxes, bool& holeNameBack) {
     holeNameBack = false;
     LogEditorState& ed = logEditorState();
     RunHoleHeader checked;
-    QString badBox;
-    if (!applyHeaderBoxes(checked, boxes, badBox)) {
-        MsgBox("The box \"" + badBox + "\" does not hold a number." + "\r\n\r\n" +
-                   "The header was not changed.",
-               vbOKOnly | vbExclamation, "Data error");
+    QString refusal;
+    if (!applyHeaderBoxes(checked, boxes, refusal)) {
+        MsgBox(refusal + "\r\n\r\n" + "The header was not changed.", vbOKOnly | vbExclamation,
+               "Data error");
         return RunFileChangeResult::Refused;
     }
     const QString oldHole = fileRecord<RunHoleHeader>(runfile::HoleHeaderOffset).HoleID.trimmed();

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 
+#include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
@@ -163,7 +164,18 @@ void frmCaliperFunctions::ShowCurrentCaliperDetails() {
 void frmCaliperFunctions::showVolumeRefusal(const QString& line) {
     picvol->Cls();
     picvol->Print(" Input data error...");
-    picvol->Print(line);
+    // A line wider than the picture goes on the next, broken between words.
+    const double width = picvol->ScaleWidth() - 10;
+    QString rest = line;
+    while (picvol->TextWidth(rest) > width) {
+        qsizetype cut = rest.lastIndexOf(QLatin1Char(' '));
+        while (cut > 1 && picvol->TextWidth(rest.left(cut)) > width)
+            cut = rest.lastIndexOf(QLatin1Char(' '), cut - 1);
+        if (cut <= 1) break;
+        picvol->Print(rest.left(cut));
+        rest = " " + rest.mid(cut + 1);
+    }
+    picvol->Print(rest);
 }
 
 void frmCaliperFunctions::comcalc_Click() {
@@ -173,15 +185,26 @@ void frmCaliperFunctions::comcalc_Click() {
     picvol->setFontBold(false);
     if (!caliper) return;
     platform::setStep(1);
-    // The depths as typed, held as the range is (single precision): a start less than the log's
-    // first depth is refused, as is an end greater than its last.
-    const float start = float(Val(startdepth->text()));
+    // The depths as typed, held as the range is (single precision): a text that is no depth is
+    // refused, as are a start less than the log's first depth and an end greater than its last.
+    const std::optional<double> typedStart = usableBoxNumber(BoxNumber::Depth, startdepth->text());
+    if (!typedStart) {
+        showVolumeRefusal(" " +
+                          boxRefusal(BoxNumber::Depth, startdepth->text(), "the start depth"));
+        return;
+    }
+    const float start = float(*typedStart);
     if (start < CaliperStartDepth) {
         showVolumeRefusal(" Start depth is less than caliper minimum depth");
         return;
     }
     platform::setStep(2);
-    const float end = float(Val(enddepth->text()));
+    const std::optional<double> typedEnd = usableBoxNumber(BoxNumber::Depth, enddepth->text());
+    if (!typedEnd) {
+        showVolumeRefusal(" " + boxRefusal(BoxNumber::Depth, enddepth->text(), "the end depth"));
+        return;
+    }
+    const float end = float(*typedEnd);
     if (end > CaliperEndDepth) {
         showVolumeRefusal(" End depth is greater than caliper maximum depth");
         return;

@@ -10,6 +10,7 @@
 
 #include <iterator>
 
+#include "core/BoxNumbers.h"
 #include "core/RegistrySettings.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -30,6 +31,7 @@ struct ElkBox {
     const char* key;
     const char* byDefault;
     double ElkParameters::*field;  // none: kept, but the maths do not use it
+    BoxNumber kind = BoxNumber::ElkParameter;
 };
 
 const ElkBox Boxes[] = {
@@ -49,7 +51,8 @@ const ElkBox Boxes[] = {
     {"zeta", 1, "Zeta potential", "Zeta potential", "0.06", &ElkParameters::zeta},
     {"Boltzman", 1, "Boltzman's constant", "Boltzmans constant", "1.38E-23", &ElkParameters::kB},
     {"KelvinTemp", 1, "Kelvin Temperature", "Kelvin Temp", "283", &ElkParameters::T},
-    {"Ionic", 1, "Ionic concentration", "Ionic concentration", "2.00E+13", &ElkParameters::n},
+    {"Ionic", 1, "Ionic concentration", "Ionic concentration", "2.00E+13", &ElkParameters::n,
+     BoxNumber::IonCount},
     {"echarge", 1, "Charge on electron", "Charge on electron", "1.60E-19", &ElkParameters::e},
     {"tortuosity", 1, "Tortuosity", "Tortuosity", "3", &ElkParameters::tortuosity},
     {"Ks", 1, "Modulus of solid", "Modulus of solid", "3.80E+10", &ElkParameters::Ks},
@@ -63,8 +66,13 @@ const ElkBox Boxes[] = {
     {"numavg1", 2, "Points to average for component summing", "Pts avg component sum", "10",
      nullptr},
     {"numavgcond", 2, "Points to average for conductivity readings", "Pts avg conductivity sum",
-     "13", &ElkParameters::N},
+     "13", &ElkParameters::N, BoxNumber::PointCount},
 };
+
+// The box as its refusal names it: "the sonde low frequency".
+QString boxName(const ElkBox& b) {
+    return "the " + QString(b.label).section(" (", 0, 0).toLower();
+}
 
 // What each tab's values do, with a small picture of it, at the tab's foot.
 const char* const TabNotes[] = {
@@ -172,7 +180,8 @@ QLineEdit& frmELK::box(const QString& name) const {
 ElkParameters frmELK::parameters() const {
     ElkParameters p;
     for (size_t i = 0; i < std::size(Boxes); ++i)
-        if (Boxes[i].field) p.*Boxes[i].field = Val(boxes[i]->text());
+        if (Boxes[i].field)
+            p.*Boxes[i].field = usableBoxNumber(Boxes[i].kind, boxes[i]->text()).value_or(0.0);
     return p;
 }
 
@@ -190,6 +199,14 @@ void frmELK::Form_Unload(int& cancel) {
 
 void frmELK::comprocess_Click() {
     const platform::RoutineScope routine("comprocess_click");
+    // Every box is read before anything is kept or processed: a text no parameter can be leaves
+    // the stored parameters and the file as they were.
+    for (size_t i = 0; i < std::size(Boxes); ++i) {
+        if (usableBoxNumber(Boxes[i].kind, boxes[i]->text())) continue;
+        TbParameters->setCurrentIndex(Boxes[i].tab);
+        boxNumber(Boxes[i].kind, boxes[i]->text(), boxName(Boxes[i]), "ELK processing");
+        return;
+    }
     saveelksettings(*this);
     processWithProgress(*picmessage, [this](PostProcessCount& count) {
         return processElkFile(ELKFileName, parameters(), count);

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
@@ -545,8 +546,12 @@ void frmEdit::closeEvent(QCloseEvent* event) {
 
 void frmEdit::redraw() {
     EditDisplayControls& c = editDisplay().controls;
-    c.countscaleMIN = countscaleMIN.Text();
-    c.countscaleMAX = countscaleMAX.Text();
+    // The scale is the boxes' while the track can use it; a text it cannot stays unused until
+    // "Replot the log" refuses it, and the trace keeps the scale it was drawn to.
+    if (usableBoxNumber(BoxNumber::ScaleEnd, countscaleMIN.Text()))
+        c.countscaleMIN = countscaleMIN.Text();
+    if (usableBoxNumber(BoxNumber::ScaleEnd, countscaleMAX.Text()))
+        c.countscaleMAX = countscaleMAX.Text();
     c.scrollMax = Log_VScroll->maximum();
     draw_editlogs(*screen_);
     const QSignalBlocker quiet(Log_VScroll);
@@ -650,6 +655,9 @@ void frmEdit::pictlog_MouseDown(int button, int shift, double x, double y) {
 }
 
 void frmEdit::comreplot_Click() {
+    if (!boxNumber(BoxNumber::ScaleEnd, countscaleMIN.Text(), "the scale MIN", "Data error") ||
+        !boxNumber(BoxNumber::ScaleEnd, countscaleMAX.Text(), "the scale MAX", "Data error"))
+        return;
     redraw();
 }
 
@@ -659,11 +667,9 @@ void frmEdit::changecounts_Click() {
     LoadedLogStore& st = loadedLogStore();
     const EditDisplayState& d = editDisplay();
     if (d.EditScan < 1 || d.EditScan > st.ScanCount || d.EditChannel < 1) return;
-    const std::optional<double> value = leadingNumber(newvalue.Text());
-    if (!value || !fitsSingle(*value)) {
-        MsgBox("Enter the new value as a number.", vbOKOnly | vbExclamation, "Data error");
-        return;
-    }
+    const std::optional<double> value =
+        boxNumber(BoxNumber::LogValue, newvalue.Text(), "the new value", "Data error");
+    if (!value) return;
     // A value the file cannot hold is turned away here, before the trace and the proposal
     // work with it.
     if (!storedEditValue(float(*value))) {
@@ -704,7 +710,13 @@ void frmEdit::comspike_Click() {
     if (d.EditChannel < 1) return;
     LogEditorState& ed = logEditorState();
     const bool adjacent = optspikeadjacent.Value();
-    const float factor = float(Val(adjacent ? adjfactor.Text() : avgfactor.Text()));
+    const std::optional<double> typed =
+        adjacent ? boxNumber(BoxNumber::SpikeFactor, adjfactor.Text(),
+                             "the factor of adjacent samples", "Data error")
+                 : boxNumber(BoxNumber::SpikeFactor, avgfactor.Text(),
+                             "the factor of the trace's average", "Data error");
+    if (!typed) return;
+    const float factor = float(*typed);
     const SpikeSearchStep step =
         nextSpike(st.logDataColumn(2, d.EditChannel + 1), st.ScanCount, adjacent ? 1 : 2, factor,
                   ed.EditSpikeScan, ed.EditSpikeSkip);
@@ -778,11 +790,13 @@ void frmEdit::shiftSensors(QStringList& names, QList<int>& channels) const {
 }
 
 void frmEdit::comapplybulk_Click() {
+    if (!boxNumber(BoxNumber::DepthShift, bulkshift.Text(), "the bulk shift", "Error")) return;
     if (!unsavedValuesSettled()) return;
     if (applyBulkShift(bulkshift.Text()) == RunFileChangeResult::Written) bulkshift.setText("0");
 }
 
 void frmEdit::comapplysensor_Click() {
+    if (!boxNumber(BoxNumber::DepthShift, sensorshift.Text(), "the sensor shift", "Error")) return;
     if (!unsavedValuesSettled()) return;
     const int index = shiftsensors.ListIndex();
     const int c = channelAt(shiftChannels_, index);

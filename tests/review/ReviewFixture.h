@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/RecordCodec.h"
 #include "platform/SBList.h"
 #include "review/FileManagerHooks.h"
+#include "review/frmFile.h"
 #include "support/ScreenRecorders.h"
 
 #include <QLabel>
@@ -38,6 +40,15 @@ class ReviewTest : public RunFileTest {
     }
     // The file manager's repaints of the review picture, by hook name.
     QStringList reviewScreen;
+    // The file manager shown with every file listed, the file of this name chosen.
+    static frmFile& fileManagerOn(const QString& name) {
+        frmFile& f = frmFile::instance();
+        f.Form_Activate();
+        f.show_all_Click();
+        for (int row = 0; row < f.entryCount(); ++row)
+            if (QFileInfo(f.entry(row).path).fileName() == name) f.filelist->setListIndex(row);
+        return f;
+    }
     static void writeBytes(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

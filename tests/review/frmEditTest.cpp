@@ -43,12 +43,7 @@ class frmEditTest : public ReviewTest {
     }
     // Opens the editor from the file manager on the file, with `act` as the operator.
     void editFromFileManager(const std::function<void(frmEdit&)>& act) {
-        frmFile& f = frmFile::instance();
-        f.Form_Activate();
-        f.show_all_Click();
-        for (int row = 0; row < f.entryCount(); ++row)
-            if (QFileInfo(f.entry(row).path).fileName() == "BH-7_K305_01.trv")
-                f.filelist->setListIndex(row);
+        frmFile& f = fileManagerOn("BH-7_K305_01.trv");
         modal.expect("frmEdit", [&](QDialog& d) { act(static_cast<frmEdit&>(d)); });
         f.comedit_Click();
     }
@@ -140,7 +135,7 @@ TEST_F(frmEditTest, UnsavedValuesAreNeverDroppedUnasked) {
 
         // A value that is not a number is refused.
         w.newvalue.setText("abc");
-        msgbox.expect(vbOK, "Enter the new value as a number.");
+        msgbox.expect(vbOK, "Please enter a number from -21474836 to 21474836 for the new value.");
         w.changecounts.Click();
         EXPECT_EQ(unsavedEdits(3), 0);
 
@@ -208,7 +203,7 @@ TEST_F(frmEditTest, AValueTheFileCannotHoldIsTurnedAway) {
         // Stored times 100, 3e7 would pass a Long; 3e9 would not even fit the proposal's sum.
         for (const char* typed : {"3e7", "3e9"}) {
             w.newvalue.setText(typed);
-            msgbox.expect(vbOK, "is too large to be stored in the file.");
+            msgbox.expect(vbOK, "Please enter a number of at most 21474836 for the new value.");
             w.changecounts.Click();
             EXPECT_EQ(unsavedEdits(2), 0) << typed;
         }
