@@ -47,6 +47,8 @@ enum class BoxNumber {
     LogValue,      // a value of a log, typed into the log editor
     DepthShift,    // a shift of a run's depths in the log editor, centimetres
     SpikeFactor,   // how many times its neighbours, or its trace's average, a spike stands out
+    DepthFactor,   // a winch's depth scale factor, taken without its sign
+    CableLength,   // the cable on a winch, metres, taken without its sign
     ElkParameter,  // a quantity the ELK processing works with: a frequency, gain, modulus, charge
     IonCount,      // the ions in a cubic metre of the pore fluid, for the ELK processing
     PointCount,    // the number of scans the ELK processing averages its conductivity over
@@ -130,6 +132,13 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // 21474836), and the products the search compares stay Singles. An empty box is 0.
         case BoxNumber::SpikeFactor:
             return {-1.0e9, 1.0e9, true};
+        // A worn wheel reads a few per cent off, another maker's wheel a few times; at a hundred
+        // the box's depth counter would reach 2000 km of cable.
+        case BoxNumber::DepthFactor:
+            return {-100.0, 100.0};
+        // The winch record keeps the length as an Integer.
+        case BoxNumber::CableLength:
+            return {-32767.0, 32767.0};
         // Far beyond any quantity of the sonde, the fluid or the rock (a source pressure is some
         // 1E+07 Pa, a modulus 1E+10 Pa, the electron's charge 1.6E-19 C): a digit too many
         // stands out, and the processing's products of four of them still fit a Double.

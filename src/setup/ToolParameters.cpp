@@ -110,15 +110,6 @@ QString thresholdSpin(const QString& level, bool up) {
     return CStr(n);
 }
 
-std::optional<double> typedNumber(const QString& text) {
-    try {
-        return Val(text);
-    } catch (const platform::RuntimeFault& fault) {
-        if (fault.number() != platform::errOverflow) throw;
-        return std::nullopt;
-    }
-}
-
 void setSensorOffset(ToolRecord& tool, int key, float offset) {
     tool.SensorOffset(keyMode(key), keySensor(key)) = offset;
 }

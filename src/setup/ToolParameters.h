@@ -65,10 +65,6 @@ QString thresholdSpin(const QString& level, bool up);
 
 // ---- Record changes of the Update buttons
 
-// Val's number of a typed text (0 when it begins with none), or nothing where Val would fault
-// with Overflow: an entry the program refuses with a message rather than ends on.
-std::optional<double> typedNumber(const QString& text);
-
 // The offset of the sensor a key names, in cm.
 void setSensorOffset(ToolRecord& tool, int key, float offset);
 // The threshold command of a mode: the level, or "level,level" when the stored command holds a

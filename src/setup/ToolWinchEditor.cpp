@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/BoxNumbers.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"
@@ -160,16 +161,13 @@ bool changeCurrentWinch(const std::function<bool(WinchRecord&)>& change) {
 }  // namespace
 
 void updatewinchdepthfactor(const QString& text) {
-    const std::optional<double> typed = typedNumber(text);
-    const double factor = std::fabs(typed.value_or(0));
+    double factor = 0;
     const bool written = changeCurrentWinch([&](WinchRecord& w) {
-        if (!typed) {
-            MsgBox(
-                "A depth scale factor of that size cannot be kept.  Correct entry and try "
-                "again.",
-                vbOKOnly | vbCritical, "Error");
-            return false;
-        }
+        // The factor is taken without its sign: -1.02 is 1.02.
+        const std::optional<double> typed = boxNumber(
+            BoxNumber::DepthFactor, text, "the depth scaling factor", "Error", vbCritical);
+        if (!typed) return false;
+        factor = std::fabs(*typed);
         if (factor == 0) {
             MsgBox(
                 "A depth scale factor of 0 would make every depth read 0.  Correct entry and "
@@ -188,16 +186,13 @@ void updatewinchdepthfactor(const QString& text) {
 }
 
 void updatewinchcablelength(const QString& text) {
-    const std::optional<double> typed = typedNumber(text);
-    const double length = roundHalfEven(std::fabs(typed.value_or(0)));
+    double length = 0;
     const bool written = changeCurrentWinch([&](WinchRecord& w) {
-        if (!typed || length > 32767) {
-            MsgBox("New winch cable length of " + (typed ? CStr(length) : text.trimmed()) +
-                       " metres is more than the winch record can hold.  Correct entry and try "
-                       "again.",
-                   vbOKOnly | vbCritical, "Error");
-            return false;
-        }
+        // The length is taken without its sign and to the whole metre: -60 is 60.
+        const std::optional<double> typed =
+            boxNumber(BoxNumber::CableLength, text, "the winch cable length", "Error", vbCritical);
+        if (!typed) return false;
+        length = roundHalfEven(std::fabs(*typed));
         if (length < 50 || length > 2000) {
             const int answer =
                 MsgBox("New winch cable length of " + CStr(length) +

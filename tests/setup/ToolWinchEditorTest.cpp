@@ -180,10 +180,11 @@ TEST_F(WinchUpdates, CableLengthsInRangeAreStoredAndOthersAsked) {
         const char* asked;
     };
     const Case cases[] = {
-        {"50", 50, 0, nullptr},     {"2000", 2000, 0, nullptr},      {"2000.5", 2000, 0, nullptr},
-        {"49.5", 50, 0, nullptr},   {"-60", 60, 0, nullptr},         {" 1 2 0 0", 1200, 0, nullptr},
-        {"49", -1, vbCancel, "49"}, {"2001", -1, vbCancel, "2001"},  {"abc", -1, vbCancel, "0"},
-        {"49", 49, vbOK, "49"},     {"32767", 32767, vbOK, "32767"},
+        {"50", 50, 0, nullptr},       {"2000", 2000, 0, nullptr},
+        {"2000.5", 2000, 0, nullptr}, {"49.5", 50, 0, nullptr},
+        {"-60", 60, 0, nullptr},      {" 1200 ", 1200, 0, nullptr},
+        {"49", -1, vbCancel, "49"},   {"2001", -1, vbCancel, "2001"},
+        {"49", 49, vbOK, "49"},       {"32767", 32767, vbOK, "32767"},
     };
     for (const auto& c : cases) {
         prepare();
@@ -215,14 +216,22 @@ TEST_F(WinchUpdates, CableLengthsInRangeAreStoredAndOthersAsked) {
 
 TEST_F(WinchUpdates, ACableLengthTheRecordCannotHoldIsRefused) {
     const QByteArray before = fileBytes(userDatabasePath());
-    msgbox.expect(vbOK, "New winch cable length of 32768 metres");
+    msgbox.expect(vbOK, "Please enter a number of at most 32767 for the winch cable length.");
     updatewinchcablelength("32767.6");
     EXPECT_EQ(msgbox.shown().back().title, "Error");
-    msgbox.expect(vbOK, "New winch cable length of 100000 metres");
+    EXPECT_EQ(msgbox.shown().back().buttons, vbOKOnly | vbCritical);
+    msgbox.expect(vbOK, "of at most 32767 for the winch cable length.");
     updatewinchcablelength("1e5");
     // Beyond even a Double: the same refusal, never the error exit.
-    msgbox.expect(vbOK, "New winch cable length of 1e400 metres is more than");
+    msgbox.expect(vbOK, "of at most 32767 for the winch cable length.");
     updatewinchcablelength(" 1e400");
+    // No number, or more than one: refused, not read as 0 or as the first.
+    for (const char* text : {"abc", " 1 2 0 0", "3,5"}) {
+        msgbox.expect(vbOK,
+                      "Please enter a number from -32767 to 32767 for the winch cable length.");
+        updatewinchcablelength(text);
+    }
+    EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_EQ(fileBytes(userDatabasePath()), before);
 }
 
@@ -239,13 +248,18 @@ TEST_F(WinchUpdates, DepthFactorIsStoredAtItsPlaceAndZeroIsRefused) {
     EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
     EXPECT_EQ(setupModel().winchscalefactor.Text(), "1.02");
 
-    for (const char* zero : {"0", "abc", "", " -0.0"}) {
+    for (const char* zero : {"0", " -0.0"}) {
         msgbox.expect(vbOK, "A depth scale factor of 0");
         updatewinchdepthfactor(zero);
         EXPECT_EQ(fileBytes(userDatabasePath()), after) << zero;
     }
+    for (const char* none : {"abc", "", "3,5"}) {
+        msgbox.expect(vbOK, "Please enter a number from -100 to 100 for the depth scaling factor.");
+        updatewinchdepthfactor(none);
+        EXPECT_EQ(fileBytes(userDatabasePath()), after) << none;
+    }
     EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
-    msgbox.expect(vbOK, "A depth scale factor of that size cannot be kept.");
+    msgbox.expect(vbOK, "Please enter a number of at least -100 for the depth scaling factor.");
     updatewinchdepthfactor("-1e400");
     EXPECT_EQ(fileBytes(userDatabasePath()), after);
     EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
