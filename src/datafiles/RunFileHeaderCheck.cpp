@@ -105,3 +105,15 @@ std::optional<RunFileLayout> readableRunFile(const QString& path, QString* probl
     if (problem) *problem = why;
     return layout;
 }
+
+QString sonicRunText(const QString& path, const QString& done, const QString& which) {
+    return "The run file " + QFileInfo(path).fileName() + " cannot be " + done +
+           ": it holds the waveforms of a sonic run, " + which + ".";
+}
+
+bool refusedAsSonicRun(const QString& path, const QString& done, const QString& which) {
+    const std::optional<RunFileLayout> layout = runFileLayout(path);
+    if (!layout || !layout->sonic) return false;
+    MsgBox(sonicRunText(path, done, which), vbOKOnly + vbExclamation, "Tarvik");
+    return true;
+}

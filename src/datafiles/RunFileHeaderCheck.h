@@ -40,3 +40,13 @@ QString refusedRunFileText(const QString& path, const QString& problem);
 // The same, with one message naming the file and the field when the file is refused; `problem`
 // receives the reason too.
 std::optional<RunFileLayout> readableRunFile(const QString& path, QString* problem = nullptr);
+
+// A sonic run holds waveforms, not scans of channels: read as logs they give depths and values
+// the run never had, and written back as logs they overwrite its waveforms. Where a window takes
+// a run file's scans as logs it refuses a sonic run, saying "The run file NAME cannot be " +
+// `done` + ": it holds the waveforms of a sonic run, " + `which` + ".".
+QString sonicRunText(const QString& path, const QString& done, const QString& which);
+
+// Whether the file is a sonic run (a file the check refuses is not: its reader says why); when it
+// is, that message is shown.
+bool refusedAsSonicRun(const QString& path, const QString& done, const QString& which);

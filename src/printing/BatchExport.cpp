@@ -38,7 +38,7 @@ namespace {
 // The run files of the project folder, in name order; hole companion files and files without
 // the run-file signature are left out, and so is a file that cannot be opened. A run file the
 // reader refuses (its header checked, never its scans) is left out too, with what the reader says
-// of it in `refused`.
+// of it in `refused`, and so is a sonic run, saying why.
 QStringList runFilesOfProject(QStringList* refused = nullptr) {
     QStringList out;
     const QDir folder(batchFolder());
@@ -55,10 +55,17 @@ QStringList runFilesOfProject(QStringList* refused = nullptr) {
         }
         if (kind != FileType::RunFile) continue;
         QString problem;
-        if (runFileLayout(path, &problem))
+        const std::optional<RunFileLayout> layout = runFileLayout(path, &problem);
+        // A sonic run's waveforms read as logs would be written as curves of depths and values
+        // the run never had.
+        if (layout && layout->sonic) {
+            if (refused)
+                *refused << sonicRunText(path, "exported", "which the LAS export does not write");
+        } else if (layout) {
             out << name;
-        else if (refused)
+        } else if (refused) {
             *refused << refusedRunFileText(path, problem);
+        }
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "datafiles/LoadedLogStore.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RunFileRecords.h"
@@ -70,6 +71,9 @@ RunFileChangeResult rereadRecords(RunFileChangeResult result) {
 }  // namespace
 
 bool loadFileForEditing(const QString& path) {
+    // Its waveforms read as logs would show as traces the run never had, and an edit saved would
+    // be written over them.
+    if (refusedAsSonicRun(path, "edited", "which the editor does not read")) return false;
     qint32 inFile = 0;
     qint32 loaded = 0;
     if (!Tarvikfileopen(path, 1, inFile, loaded)) return false;

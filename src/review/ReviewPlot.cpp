@@ -273,13 +273,7 @@ PlotOutcome reviewRunFile(const QString& path, int pictureWidth,
     // A sonic run holds waveforms, which the review does not draw (nor does the review after the
     // run offer them): its scans read as a run of channels would give depths of millions of
     // metres over empty tracks. It is refused, saying why.
-    if (const std::optional<RunFileLayout> layout = runFileLayout(path); layout && layout->sonic) {
-        MsgBox("The run file " + QFileInfo(path).fileName() +
-                   " cannot be plotted: it holds the waveforms of a sonic run, which the review "
-                   "does not draw.",
-               vbOKOnly + vbExclamation, "Tarvik");
-        return out;
-    }
+    if (refusedAsSonicRun(path, "plotted", "which the review does not draw")) return out;
     if (!loadRunFile(path)) return out;
     const RunFileReaderState& r = runFileReader();
     out.captionSuffix = reviewCaption(r.FileName);
@@ -333,6 +327,9 @@ bool prepareExport(const QString& path) {
     const platform::RoutineScope routineScope("comexport click");
     LoadedLogStore& st = loadedLogStore();
     st.FileLoaded = false;
+    // Its waveforms read as logs would be written as curves of depths and values the run never
+    // had.
+    if (refusedAsSonicRun(path, "exported", "which the LAS export does not write")) return false;
     if (!loadRunFile(path)) return false;
     PrintState& ps = printState();
     ps.ExportFileName = path;

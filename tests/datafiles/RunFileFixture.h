@@ -159,6 +159,25 @@ class RunFileTest : public TarvikTest {
         return path;
     }
 
+    // A sonic run of the two-receiver tool (K318, 100 samples a waveform), one frame at each
+    // depth, 0.5 s apart, sampled as setupFields() says.
+    QString recordSonicRun(const QString& name, const std::vector<float>& depths) {
+        giveTool("K318", 6);
+        runState().SonicSampleCount = 100;
+        const QString path = projectFile(name);
+        runState().RunFileName = path;
+        EXPECT_TRUE(Vek_SetupFileHeader(setupFields()));
+        DecodedScan& scan = decodedScan();
+        scan.RunTime = 0;
+        for (const float depth : depths) {
+            linkState().CurrentDepth = depth;
+            scan.ScanTimeStep = 5000;
+            scan.RunTime += 5000;
+            Vek_SaveSonicScan();
+        }
+        return path;
+    }
+
     static QByteArray fileBytes(const QString& path) { return platform::readWholeFile(path); }
 
     template <class R>

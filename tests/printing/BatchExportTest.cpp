@@ -318,6 +318,24 @@ TEST_F(BatchExportTest, RunFilesTheReaderRefusesAreLeftOutWithTheirCountAndOwnRe
     EXPECT_FALSE(b.rejectNote);
 }
 
+// A sonic run is no file of the batch, by depth or by time: its waveforms read as logs were
+// exported as curves of depths and values the run never had. The tools page leaves it out, its
+// tool too when it has no other file, and says why.
+TEST_F(BatchExportTest, ASonicRunIsLeftOutSayingWhy) {
+    record("BH1_GAMMA_01.trv");
+    recordSonicRun("BH1_SON_01.trv", {10.0f, 10.05f, 10.1f});
+    sampleByTime(recordSonicRun("BH1_SON_02.trv", {10.0f, 10.05f}));
+    LocateToolsInFiles();
+    const BatchExportState& b = batchExportState();
+    EXPECT_EQ(rows(b.toollist), QStringList{"K120\\t SN42\\t Test tool K120\\t 1"});
+    EXPECT_EQ(b.leftOutNote,
+              "NOTE : 2 run files are left out:\n"
+              "The run file BH1_SON_01.trv cannot be exported: it holds the waveforms of a sonic "
+              "run, which the LAS export does not write.\n"
+              "The run file BH1_SON_02.trv cannot be exported: it holds the waveforms of a sonic "
+              "run, which the LAS export does not write.");
+}
+
 // A file that was read well when listed but is refused when its turn comes (it was damaged in
 // between): its row gives the reader's reason, and the note about files without scans stays
 // hidden, for this file has them.

@@ -125,19 +125,8 @@ TEST_F(PrintRunFileTest, ADepthRunIsReadWholeAndPrintedToThePdfPrinter) {
 }
 
 TEST_F(PrintRunFileTest, ASonicRunLoadsNoScansTakesItsRangeAscendingAndIsNotPrinted) {
-    giveTool("K318", 6);
-    runState().SonicSampleCount = 100;
-    const QString path = projectFile("BH-7_SONIC_01.trv");
-    runState().RunFileName = path;
-    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
-    DecodedScan& scan = decodedScan();
-    scan.RunTime = 0;
-    for (float depth : {30.0f, 25.0f, 20.0f}) {  // logged upwards
-        linkState().CurrentDepth = depth;
-        scan.ScanTimeStep = 5000;
-        scan.RunTime += 5000;
-        Vek_SaveSonicScan();
-    }
+    // Logged upwards.
+    const QString path = recordSonicRun("BH-7_SONIC_01.trv", {30.0f, 25.0f, 20.0f});
     loadedLogStore().ScanCount = 7;  // what an earlier file left loaded
     bool printed = true;
     inWindow = [&] {

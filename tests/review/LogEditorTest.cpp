@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QtEndian>
+#include <functional>
 
 #include "ReviewFixture.h"
 #include "datafiles/LoadedLogStore.h"
@@ -12,6 +13,8 @@
 #include "review/FileDetails.h"
 #include "review/LogEditRules.h"
 #include "review/LogEditor.h"
+#include "review/ReviewPlot.h"
+#include "state/PrintState.h"
 
 namespace {
 
@@ -591,6 +594,43 @@ TEST_F(LogEditorTest, AFileThatCannotBeWrittenIsRefusedByNameAndKept) {
     EXPECT_EQ(result, RunFileChangeResult::Refused);
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(unsavedEdits(2), 1);  // the value stays to be saved
+}
+
+// Edit and Export read a run file's scans as logs, as Plot does: each refuses a sonic run file
+// saying why, loads nothing and leaves the file as it was, where both read its waveform frames as
+// scans of channels (traces against depths the run never reached, edits written into the frames,
+// a LAS file of curves the run never had).
+TEST_F(LogEditorTest, EditAndExportRefuseASonicRunFileSayingWhy) {
+    const QString path = recordSonicRun("BH1_SON_01.trv", {20.0f, 20.05f, 20.1f});
+    const QByteArray bytes = fileBytes(path);
+    const struct {
+        const char* what;
+        std::function<bool()> open;
+        QString why;
+    } cases[] = {
+        {"Edit", [&] { return loadFileForEditing(path); },
+         "The run file BH1_SON_01.trv cannot be edited: it holds the waveforms of a sonic run, "
+         "which the editor does not read."},
+        {"Export", [&] { return prepareExport(path); },
+         "The run file BH1_SON_01.trv cannot be exported: it holds the waveforms of a sonic run, "
+         "which the LAS export does not write."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What an earlier file left loaded and chosen for export.
+        loadedLogStore().ScanCount = 7;
+        printState().ExportFileName = projectFile("BH1_K120_01.trv");
+        msgbox = {};
+        msgbox.expect(vbOK);
+        EXPECT_FALSE(c.open());
+        EXPECT_EQ(msgbox.shown().size(), 1u);
+        if (!msgbox.shown().empty()) {
+            EXPECT_EQ(msgbox.shown().back().prompt, c.why);
+        }
+        EXPECT_EQ(loadedLogStore().ScanCount, 7);
+        EXPECT_EQ(printState().ExportFileName, projectFile("BH1_K120_01.trv"));
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
 }
 
 }  // namespace

@@ -86,17 +86,7 @@ TEST_F(ReviewPlotTest, RunFileShowsItsFirstThreeLogsAfterTheSpeed) {
 // refuses a sonic run file saying why and loads nothing, where it read the waveform scans as
 // scans of channels and drew empty tracks against depths of millions of metres.
 TEST_F(ReviewPlotTest, ASonicRunFileIsRefusedSayingWhy) {
-    giveTool("K318", 6);
-    runState().SonicSampleCount = 100;
-    const QString path = projectFile("BH1_SONIC_01.trv");
-    runState().RunFileName = path;
-    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
-    for (const float depth : {20.0f, 20.5f, 21.0f}) {
-        linkState().CurrentDepth = depth;
-        decodedScan().ScanTimeStep = 5000;
-        decodedScan().RunTime += 5000;
-        Vek_SaveSonicScan();
-    }
+    const QString path = recordSonicRun("BH1_SONIC_01.trv", {20.0f, 20.5f, 21.0f});
     const QString why =
         "The run file BH1_SONIC_01.trv cannot be plotted: it holds the waveforms "
         "of a sonic run, which the review does not draw.";
