@@ -103,6 +103,9 @@ class FixedFrameReader {
     // `NoScanBehind` when they came straight behind a whole frame. `length` is the frame length,
     // `count` the bytes read or standing.
     FrameRead read(OneBasedBuffer<qint32>& buffer);
+    // When the last bytes came, as seen by the looks (the reader's start before any came). A
+    // frame of thousands of samples on a slow line comes in over seconds, byte after byte.
+    quint32 lastArrival() const { return since_; }
 
   private:
     int length_;

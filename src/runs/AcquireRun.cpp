@@ -567,9 +567,9 @@ void refresh() {
 
 }  // namespace
 
-void watchSilence(int limit) {
+void watchSilence(int limit, quint32 heardTick) {
     AcquireRunState& a = acquireRunState();
-    const bool silent = GetTickCount() - a.LastScanTick >= quint32(limit);
+    const bool silent = GetTickCount() - heardTick >= quint32(limit);
     if (silent == a.SilenceShown) return;
     a.SilenceShown = silent;
     LinkScreen& bar = linkScreen();
@@ -869,7 +869,9 @@ void readScansUntilTheRunEnds() {
         drawWhenTheLineIsQuiet();
         refresh();
         // A depth run's box is silent while the winch stands; a time run's sends on.
-        if (!depthRun()) watchSilence(timeRunSilenceWarningMs(settings().SamplingInterval));
+        if (!depthRun())
+            watchSilence(timeRunSilenceWarningMs(settings().SamplingInterval),
+                         acquireRunState().LastScanTick);
         // The one yield of a pass. With nothing on the line the loop sleeps until bytes arrive,
         // a window event or timer is due (Stop among them), or the next refresh is near.
         if (batch == Batch::Empty)

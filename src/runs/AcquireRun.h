@@ -238,9 +238,10 @@ void noteCurrentShutdown();
 // message names) and appended with `save` when recording; a refused write is logged, the partial
 // scan cut off and the run ended as a fault (false), cut short.
 bool keepScan(void (*save)());
-// A box silent for `limitMs` since its last scan: a warning in the status bar (over the time
-// texts), the data lamp idle and a red line in the event log, until scans come again.
-void watchSilence(int limitMs);
+// A box silent for `limitMs` since it was last heard at `heardTick`: a warning in the status bar
+// (over the time texts), the data lamp idle and a red line in the event log, until it is heard
+// again.
+void watchSilence(int limitMs, quint32 heardTick);
 // The three red lines of a tool-current shutdown alone (the bench runs have no speed).
 void logCurrentShutdownLines();
 // The set-up's talk with the box (step 5). An error the box answers to a command is shown for

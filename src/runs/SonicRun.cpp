@@ -198,8 +198,9 @@ void frameLoop() {
             screen().setStopEnabled(true);
         }
         // The tool shoots on its own clock, whatever the sampling: a stream silent for three
-        // shots has stopped, and the operator is told as in a time run.
-        watchSilence(timeRunSilenceWarningMs(run.SonicFiringRate));
+        // shots has stopped, and the operator is told as in a time run. Silent means no byte: on
+        // a 9600-baud line a frame takes longer than three shots to come in whole.
+        watchSilence(timeRunSilenceWarningMs(run.SonicFiringRate), frames.lastArrival());
         Wait(40);
         if (!run.LoggingActive) Vek_ShowDepthSpeed();
         DoEvents();

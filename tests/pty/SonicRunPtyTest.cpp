@@ -199,6 +199,33 @@ TEST_F(SonicRunPtyTest, AStopWhileAFrameIsOnTheSlowLineEndsWithTheToolPoweredDow
     ComClose(1);
 }
 
+TEST_F(SonicRunPtyTest, AFrameOnTheSlowLineForLongerThanThreeShotsIsNoSilence) {
+    // At 9600 baud a frame of 1000 samples takes 3.15 s on the line and a whole one comes every
+    // 4 s, three shots and more after the one before: its bytes come all the while, and nothing
+    // may say that no data comes.
+    testing_support::VekSimProcess sim(1, {"--tool", "K318", "--depth", "20", "--quiet"});
+    ASSERT_TRUE(sim.running());
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
+    timeSampling(1.0f);
+    shootEverySecond(1000);
+    const QString bar = linkScreen().StatusText;
+    QStringList shown;
+    runWith([&] {
+        if (shown.isEmpty() || shown.last() != linkScreen().StatusText)
+            shown << linkScreen().StatusText;
+        // Stopped once a third frame is in: two gaps of 4 s between whole frames.
+        if (decodedScan().ScansReceived >= 3 && screen.stopEnabled)
+            runState().LoggingActive = false;
+    });
+
+    ASSERT_EQ(screen.windows, QStringList{"frmContinue"});
+    EXPECT_EQ(decodedScan().ScansReceived, 3);
+    EXPECT_EQ(shown, QStringList{bar});
+    EXPECT_TRUE(loggedTexts().filter("No data from the Vek").isEmpty());
+    ComClose(1);
+}
+
 TEST_F(SonicRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept) {
     testing_support::VekSimProcess sim(
         1, {"--tool", "K318", "--baud", "115200", "--depth", "20", "--quiet"});

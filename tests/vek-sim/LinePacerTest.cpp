@@ -79,17 +79,23 @@ TEST(LinePacer, ASonicFrameTakesItsLineTimeOnceFromTheBoxToTheHost) {
     box.hostSends("#Sp,200,100,3,3,1000\n", 0, 9600);
     box.hostSends("#Sa\n", 100, 9600);  // heard at 105 ms: the first shot at 1105 ms
     playTo(4300);
-    ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0].bytes.size(), 3024);
-    EXPECT_EQ(writes[0].atMs, 1105 + 3150);
+    // The frame reaches the host piece by piece while it is on the line: the first 64 bytes
+    // 67 ms after the shot, the last byte 3.15 s after it.
+    ASSERT_GT(writes.size(), 1u);
+    QByteArray frame;
+    for (const Write& w : writes) frame += w.bytes;
+    EXPECT_EQ(frame.size(), 3024);
+    EXPECT_EQ(writes.front().atMs, 1105 + 67);
+    EXPECT_EQ(writes.back().atMs, 1105 + 3150);
+    const size_t frameWrites = writes.size();
     // The stream halted and the status asked in the pause before the next shot: the reply comes
     // as the box sends it, not a frame's line time after the frame.
     box.hostSends("#Sh\n", 4300, 9600);
     box.hostSends("Q\n", 4400, 9600);
     playTo(4500);
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[1].bytes, bytes({'Q', 0x91}));
-    EXPECT_LE(writes[1].atMs, 4400 + 10);
+    ASSERT_EQ(writes.size(), frameWrites + 1);
+    EXPECT_EQ(writes.back().bytes, bytes({'Q', 0x91}));
+    EXPECT_LE(writes.back().atMs, 4400 + 10);
 }
 
 }  // namespace

@@ -185,9 +185,14 @@ TEST(VekBox, AResetCutsTheFrameOnTheLineSoTheNextAnswerComesAtOnce) {
     Host h;
     h.ask("#Sp,200,100,3,3,1000", 0);
     h.ask("#Sa", 1000, 0);  // heard at 1005: the first shot at 2005
-    EXPECT_TRUE(h.ask("#Sh", 2500, 250).isEmpty());
-    // "X", heard at 3003: the 958 bytes that left in 998 ms at 960 bytes a second, no more.
-    EXPECT_EQ(h.ask("X", 3000, 250).size(), 958);
+    // The frame's bytes reach the host piece by piece; "X", heard at 3003, cuts it: the 958 bytes
+    // that left in 998 ms at 960 bytes a second, no more.
+    QByteArray frame = h.box.advanceTo(2500);
+    h.box.hostSends("#Sh\n", 2500, 9600);
+    frame += h.box.advanceTo(3000);
+    h.box.hostSends("X\n", 3000, 9600);
+    frame += h.box.advanceTo(3250);
+    EXPECT_EQ(frame.size(), 958);
     EXPECT_EQ(h.ask("Q", 4000, 10), bytes({'Q', 0x91}));
     EXPECT_TRUE(h.box.advanceTo(10000).isEmpty());
     EXPECT_EQ(h.box.sonicFramesSent().size(), 1u);

@@ -92,7 +92,7 @@ void VekBox::stopSending() {
             gone.push_back(c);
         } else if (c.fromMs < nowMs_) {
             // On the line: the bytes that have left by now, ten bits each, reach the host now.
-            const qint64 left = (nowMs_ - c.fromMs) * lineBaud() / 10000;
+            const qint64 left = (nowMs_ - c.fromMs) * lineBaud() / 10000 - c.before;
             if (left > 0) gone.push_back({nowMs_, c.bytes.left(qsizetype(left)), c.fromMs});
         }
     }
@@ -383,7 +383,16 @@ void VekBox::sendSonicFrame() {
     QByteArray frame = sonicFrame(s);
     if (faulty && f.missingTail > 0) frame.chop(std::min<qsizetype>(f.missingTail, frame.size()));
     if (faulty) frame += QByteArray(f.extraAtStart, kJunk);
-    send(frame, nowMs_);
+    // A frame of thousands of bytes reaches the host piece by piece while it is on the line (at
+    // 9600 baud over three seconds), not all at once when its last byte has left; each piece
+    // arrives when its own last byte has, the frame taking its line time once.
+    constexpr qsizetype Piece = 64;
+    const qint64 start = std::max(nowMs_, lineFreeMs_);
+    for (qsizetype at = 0; at < frame.size(); at += Piece) {
+        const QByteArray piece = frame.mid(at, Piece);
+        output_.push_back({start + lineMs(int(at + piece.size())), piece, start, at});
+    }
+    lineFreeMs_ = start + lineMs(int(frame.size()));
 }
 
 }  // namespace veksim

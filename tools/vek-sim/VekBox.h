@@ -153,6 +153,8 @@ class VekBox {
         qint64 atMs;  // when its last byte has reached the other end
         QByteArray bytes;
         qint64 fromMs = 0;  // when its first byte left (the box's own chunks)
+        // A piece of a longer frame: the frame's bytes ahead of it (`fromMs` is the frame's).
+        qint64 before = 0;
     };
 
     void simulateTo(qint64 t);
