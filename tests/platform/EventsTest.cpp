@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/ErrorTrap.h"
 #include "platform/Events.h"
 #include "support/TarvikTest.h"
@@ -43,6 +47,11 @@ class EventsTest : public TarvikTest {
 }  // namespace
 
 TEST_F(EventsTest, AFaultInAHandlerReachesTheErrorExitNamingTheHandler) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The program's end leaves each click part-way, as only the error exit does in use: the
+    // guards Qt took for the buttons and their handlers are never given back.
+    __lsan::ScopedDisabler qtsPartClicks;
+#endif
     QWidget window;
     window.setObjectName("frmTest");
     auto* apply = new QPushButton(&window);
@@ -121,6 +130,13 @@ TEST_F(EventsTest, AFaultLeftOutOfAnEventFunctionReachesTheErrorExit) {
     w.resize(50, 50);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(expectProgramEnd([&] { QApplication::sendEvent(&w, &press); }), 0);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The fault leaves Qt's delivery of the press part-way, as only the error exit's end of
+        // the program does in use: what Qt had taken for the press is never given back.
+        __lsan::ScopedDisabler qtsPartDelivery;
+#endif
+        EXPECT_EQ(expectProgramEnd([&] { QApplication::sendEvent(&w, &press); }), 0);
+    }
     EXPECT_EQ(number, errOverflow);
 }
