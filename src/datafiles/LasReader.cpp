@@ -415,16 +415,19 @@ void getLAScurvedata() {
     // A curve without any value shows the range 0 to 0, never that of the file read before.
     las.LASCurveMin.v.fill(0.0f);
     las.LASCurveMax.v.fill(0.0f);
-    qint32 sectionEnd = findFrom(2, "~");
-    if (sectionEnd == 0) sectionEnd = qint32(las.LASText.size()) + 1;
     QString line;
     qint32 pos = 1;
     GetLASLine(pos, line, pos);  // the ~C line
     las.LASFirstCurveLeftOutAt = 0;
-    while (pos < sectionEnd) {
+    // The section runs to the next line that starts with a "~" (blanks before it aside), as every
+    // section starts: a "~" inside a line, in a curve's description ("~approx. 5%") or a remark,
+    // ends nothing.
+    while (pos <= las.LASText.size()) {
         const qint32 linePos = pos;
         GetLASLine(pos, line, pos);
-        if (line.startsWith(QLatin1Char('#'))) continue;
+        const QString opening = line.trimmed();
+        if (opening.startsWith(QLatin1Char('~'))) break;
+        if (opening.startsWith(QLatin1Char('#'))) continue;
         const qsizetype dot = line.indexOf(QLatin1Char('.'));
         if (dot < 0) continue;
         if (++las.LASFileCurves == LasReaderState::MaxLoadedCurves + 1)

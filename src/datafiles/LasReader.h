@@ -122,7 +122,8 @@ void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString&
 // it.
 void GetLASLine(qint32 pos, QString& line, qint32& next);
 
-// Lists the curves of the window, which begins with the ~C line.
+// Lists the curves of the window, which begins with the ~C line, up to the next line that starts
+// with "~"; lines starting with "#" are remarks.
 void getLAScurvedata();
 
 // What a data line is.

@@ -681,3 +681,93 @@ TEST_F(LasReaderTest, ANullThatIsNoNumberTurnsNoNumberOfTheDataIntoAGap) {
         }
     }
 }
+
+// A curve section ends only at a line that starts with "~": a "~" in a curve's description, or in
+// a remark between the curves, ends nothing, and every curve and data line is read. The values are
+// those of the data lines as LAS 2.0 gives them, the null's a gap.
+TEST_F(LasReaderTest, ATildeInsideTheCurveSectionEndsNothing) {
+    const QStringList head{
+        "~VERSION INFORMATION",
+        " VERS.                 2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
+        " WRAP.                  NO : ONE LINE PER DEPTH STEP",
+        "~WELL INFORMATION",
+        "#MNEM.UNIT       DATA        DESCRIPTION",
+        " STRT.M       100.0000 : START DEPTH",
+        " STOP.M       102.2500 : STOP DEPTH",
+        " STEP.M         0.2500 : STEP",
+        " NULL.       -999.2500 : NULL VALUE",
+        " COMP.   ACME          : COMPANY",
+        " WELL.   BH-12         : WELL",
+        " DATE.   03-Feb-2027   : LOG DATE",
+        "~CURVE INFORMATION",
+        "#MNEM.UNIT        API CODE    CURVE DESCRIPTION",
+    };
+    const QStringList tail{
+        "~PARAMETER INFORMATION",
+        " BHT .DEGC     35.5 : BOTTOM HOLE TEMPERATURE",
+        "~A  DEPT     GR      CV03     RHOB    NPHI",
+        "100.00   45.10   4.80   2.310   0.312",
+        "100.25   47.35   5.10   2.305   0.318",
+        "100.50   -999.25 5.30   2.298   0.325",
+        "100.75   52.00   4.95   2.302   -999.25",
+        "101.00   55.75   5.00   2.315   0.301",
+        "101.25   60.20   4.70   2.320   0.296",
+        "101.50   58.45   4.85   2.1E0   0.299",
+        "101.75   50.05   5.25   2.330   0.305",
+        "102.00   48.80   5.05   2.327   0.310",
+        "102.25   46.60   4.90   2.319   0.314",
+    };
+    const struct {
+        const char* what;
+        QStringList curves;
+        QStringList titles;
+    } cases[] = {
+        {"a description holding a \"~\"",
+         {" DEPT.M                    :  1  DEPTH", " GR  .GAPI                 :  2  GAMMA RAY",
+          " CV03.%                    :  3  CV03 ~approx. 5%",
+          " RHOB.G/C3                 :  4  DENSITY",
+          " NPHI.V/V                  :  5  NEUTRON POROSITY"},
+         {"DEPTH", "GAMMA RAY", "CV03 ~approx. 5%", "DENSITY", "NEUTRON POROSITY"}},
+        {"a remark holding a \"~\"",
+         {" DEPT.M                    :  1  DEPTH", " GR  .GAPI                 :  2  GAMMA RAY",
+          "# curves 3 ~ 5", " CV03.%                    :  3  CALCITE", "   # a remark.with a dot",
+          " RHOB.G/C3                 :  4  DENSITY",
+          " NPHI.V/V                  :  5  NEUTRON POROSITY"},
+         {"DEPTH", "GAMMA RAY", "CALCITE", "DENSITY", "NEUTRON POROSITY"}},
+    };
+    const QStringList names{"DEPT", "GR", "CV03", "RHOB", "NPHI"};
+    const QStringList units{"M", "GAPI", "%", "G/C3", "V/V"};
+    const float n = LasNull;
+    const float expected[10][5] = {
+        {100.00f, 45.10f, 4.80f, 2.310f, 0.312f}, {100.25f, 47.35f, 5.10f, 2.305f, 0.318f},
+        {100.50f, n, 5.30f, 2.298f, 0.325f},      {100.75f, 52.00f, 4.95f, 2.302f, n},
+        {101.00f, 55.75f, 5.00f, 2.315f, 0.301f}, {101.25f, 60.20f, 4.70f, 2.320f, 0.296f},
+        {101.50f, 58.45f, 4.85f, 2.1f, 0.299f},   {101.75f, 50.05f, 5.25f, 2.330f, 0.305f},
+        {102.00f, 48.80f, 5.05f, 2.327f, 0.310f}, {102.25f, 46.60f, 4.90f, 2.319f, 0.314f},
+    };
+    for (const auto& c : cases)
+        for (const QString lineEnd : {"\r\n", "\n"}) {
+            SCOPED_TRACE(c.what + std::string(lineEnd == "\n" ? " (LF)" : ""));
+            const QStringList lines = head + c.curves + tail;
+            qint32 count = 0;
+            ASSERT_TRUE(LASfileopen(write((lines.join(lineEnd) + lineEnd).toLatin1()), 1, count));
+            const LasReaderState& las = lasReader();
+            ASSERT_EQ(las.LASCurveCount, 5);
+            for (int k = 1; k <= 5; ++k) {
+                EXPECT_EQ(las.LASCurveName(k), names[k - 1]);
+                EXPECT_EQ(las.LASCurveUnits(k), units[k - 1]);
+                EXPECT_EQ(las.LASCurveTitle(k), c.titles[k - 1]);
+            }
+            EXPECT_EQ(LASDataNotesTexts(), QStringList());
+            ASSERT_EQ(count, 10);
+            const LoadedLogStore& st = loadedLogStore();
+            ASSERT_EQ(st.ScanCount, 10);
+            for (int s = 1; s <= 10; ++s)
+                for (int k = 1; k <= 5; ++k)
+                    EXPECT_EQ(st.logData(1, k, s), expected[s - 1][k - 1]) << s << " " << k;
+            EXPECT_EQ(las.LASCurveMin(2), 45.10f);
+            EXPECT_EQ(las.LASCurveMax(2), 60.20f);
+            EXPECT_EQ(las.LASCurveMin(4), 2.1f);
+            EXPECT_EQ(las.LASCurveMax(5), 0.325f);
+        }
+}
