@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "core/FeetAndMetres.h"
@@ -81,6 +82,9 @@ QString v12(const QString& text) {
     return text.size() >= 12 ? text : QString(12 - text.size(), QLatin1Char(' ')) + text;
 }
 
+// The most decimals a step, and so a depth, is written with.
+constexpr int MaxStepDecimals = 4;
+
 // The step as written: the fewest decimals (2 to 4) that keep it within 1 %; 0 when even 4 give 0.
 struct GridStep {
     double step = 0.0;
@@ -89,7 +93,7 @@ struct GridStep {
 
 GridStep gridStep(double exact) {
     GridStep g;
-    for (int d = 2; d <= 4; ++d) {
+    for (int d = 2; d <= MaxStepDecimals; ++d) {
         const double scale = std::pow(10.0, d);
         g.step = std::round(exact * scale) / scale;
         g.decimals = d;
@@ -159,6 +163,15 @@ QString apartFromNull(double value, double nullValue, int decimals) {
     const double unit = std::pow(10.0, -(decimals + 1));
     const bool up = value != nullValue ? value > nullValue : nullValue < 0.0;
     return FormatFixed(nullValue + (up ? unit : -unit), decimals + 1);
+}
+
+// The places of a Single's decimal number (130.315f has 3, 20.0f none).
+int decimalPlaces(float value) {
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const std::string_view digits(text, size_t(written.ptr - text));
+    const size_t point = digits.find('.');
+    return point == std::string_view::npos ? 0 : int(digits.size() - point - 1);
 }
 
 LasExportOutcome refused(const QString& why) {
@@ -273,25 +286,30 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     if (curves.size() < 2) return refused(QStringLiteral("No logs ticked for export"));
     giveMnemonics(curves);
 
-    // The grid runs from the start, rounded up to a whole number of steps, to the end extended
-    // by the largest sensor offset, so every log covers the chosen range. A row on the end
-    // itself is written: the end offered is the deepest scan, and a whole run must keep it.
+    // The grid runs from the start asked, in whole steps, to the end extended by the largest
+    // sensor offset, so every log covers the chosen range. A row on the end itself is written:
+    // the end offered is the deepest scan, and a whole run must keep it.
     platform::setStep(1);
     double largestOffset = 0.0;
     for (size_t k = 1; k < curves.size(); ++k)
         largestOffset = std::max(largestOffset, curves[k].offset);
     const double stop = decimalOf(settings.ExportStop) + largestOffset;
-    const double first = std::ceil(decimalOf(settings.ExportStart) / grid.step - 1e-6);
-    const double last = std::floor(stop / grid.step + 1e-6);
-    if (last - first + 1.0 > MaxLasExportRows)
-        return refused(QStringLiteral("Over 200,000 depths: choose a larger step"));
-    if (last < first) return refused(QStringLiteral("No output depth between start and end"));
-    // Each depth is the decimal number written for it, so a depth on the grid and a scan at
-    // the same depth are one number.
-    const double scale = std::pow(10.0, grid.decimals);
+    // Depths are written to the step's places, or to the start's where it is given finer (a
+    // scan's depth, in thousandths), up to the finest step written.
+    const int places =
+        std::min(std::max(grid.decimals, decimalPlaces(settings.ExportStart)), MaxStepDecimals);
+    // Each depth is counted in units of its last place, so it is the decimal number written for
+    // it however long the file: a depth on the grid and a scan at the same depth are one number.
+    const double scale = std::pow(10.0, places);
     const double stepUnits = std::round(grid.step * scale);
-    std::vector<double> depths(size_t(last - first + 1.0));
-    for (size_t r = 0; r < depths.size(); ++r) depths[r] = (first + double(r)) * stepUnits / scale;
+    const double startUnits = std::round(decimalOf(settings.ExportStart) * scale);
+    const double last = std::floor((stop * scale - startUnits) / stepUnits + 1e-6);
+    if (last + 1.0 > MaxLasExportRows)
+        return refused(QStringLiteral("Over 200,000 depths: choose a larger step"));
+    if (last < 0.0) return refused(QStringLiteral("No output depth between start and end"));
+    std::vector<double> depths(size_t(last + 1.0));
+    for (size_t r = 0; r < depths.size(); ++r)
+        depths[r] = (startUnits + double(r) * stepUnits) / scale;
 
     const float nullValue = float(hole.NullValue);
     std::vector<double> scanDepths(size_t(store.ScanCount));
@@ -342,10 +360,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     line(QStringLiteral("~Well Information Section"));
     line(QStringLiteral("#MNEM.UNIT      VALUE/NAME      DESCRIPTION"));
     line(QStringLiteral("#--------     --------------   ---------------------"));
-    line("STRT." + unit + pad + v12(FormatFixed(depths.front(), grid.decimals)) + gap +
-         ":START DEPTH");
-    line("STOP." + unit + pad + v12(FormatFixed(depths.back(), grid.decimals)) + gap +
-         ":STOP DEPTH");
+    line("STRT." + unit + pad + v12(FormatFixed(depths.front(), places)) + gap + ":START DEPTH");
+    line("STOP." + unit + pad + v12(FormatFixed(depths.back(), places)) + gap + ":STOP DEPTH");
     line("STEP." + unit + pad + v12(FormatFixed(grid.step, grid.decimals)) + gap + ":STEP");
     line("NULL." + QString(6, QLatin1Char(' ')) + v12(FormatFixed(nullValue, 2)) + gap + ":NULL");
     well(QStringLiteral("COMP"), hole.Company.str(), QStringLiteral("COMPANY"));
@@ -403,19 +419,19 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     status.printAt(3, 1, QStringLiteral(" Write"));
     status.printAt(3, 13, QStringLiteral(" data to file"));
     yield();
-    // Decimals of each column ("#######0.00" and the like): the depth's those of the step,
+    // Decimals of each column ("#######0.00" and the like): the depth's those of its grid,
     // calibrated values the chosen ones, values as read 2.
     std::vector<int> decimals;
     std::vector<QString> nullTexts;
     for (const Curve& c : curves) {
-        decimals.push_back(c.log == 1     ? grid.decimals
+        decimals.push_back(c.log == 1     ? places
                            : c.calibrated ? std::clamp<int>(settings.ExportDecimals, 2, 5)
                                           : 2);
         nullTexts.push_back(field12(FormatFixed(nullValue, decimals.back())));
     }
     const size_t rows = depths.size();
     for (size_t r = 0; r < rows; ++r) {
-        QString row = field12(FormatFixed(depths[r], grid.decimals));
+        QString row = field12(FormatFixed(depths[r], places));
         for (size_t k = 1; k < curves.size(); ++k) {
             const double v = curves[k].values[r];
             if (std::isnan(v)) {

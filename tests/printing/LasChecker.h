@@ -144,8 +144,8 @@ inline QStringList check(const QByteArray& bytes) {
     if (strt->unit != curves.first().unit || step->unit != strt->unit || stop->unit != strt->unit)
         problems << "the depth units differ";
     const auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-6; };
-    if (dz != 0.0 && !whole(start / dz)) problems << "STRT is not a whole number of steps";
-    if (dz != 0.0 && !whole(end / dz)) problems << "STOP is not a whole number of steps";
+    if (dz != 0.0 && !whole((end - start) / dz))
+        problems << "STOP is not a whole number of steps from STRT";
     if (p.rows.isEmpty()) problems << "no data";
     for (int r = 0; r < p.rows.size(); ++r) {
         const QList<double>& row = p.rows[r];

@@ -119,11 +119,12 @@ TEST_F(LasExportTest, FeetAtEverySecondStepAreWholeStepsOfTheStepWritten) {
     range(10.0f, 12.0f, 2);
     const QStringList lines = exportLines();
     EXPECT_TRUE(lines.contains("STEP.FT             0.33         :STEP"));
-    EXPECT_TRUE(lines.contains("STRT.FT            10.23         :START DEPTH"));
+    EXPECT_TRUE(lines.contains("STRT.FT            10.00         :START DEPTH"));
     EXPECT_TRUE(lines.contains("Depth.FT" + blanks(30) + " :  1   Depth"));
-    EXPECT_EQ(dataOf(lines), QStringList({"       10.23      102.30", "       10.56      105.60",
-                                          "       10.89      108.90", "       11.22      112.20",
-                                          "       11.55      115.50", "       11.88      118.80"}));
+    EXPECT_EQ(dataOf(lines), QStringList({"       10.00      100.00", "       10.33      103.30",
+                                          "       10.66      106.60", "       10.99      109.90",
+                                          "       11.32      113.20", "       11.65      116.50",
+                                          "       11.98      119.80"}));
 }
 
 TEST_F(LasExportTest, HalfAMetreOffsetExtendsTheGridAndRowsPastTheLastScanHaveNoValue) {
@@ -246,7 +247,8 @@ TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
          "No logs ticked for export"},
         {"too many rows", [](LasExportTest& t) { t.range(0.0f, 10001.0f); },
          "Over 200,000 depths: choose a larger step"},
-        {"no grid depth", [](LasExportTest& t) { t.range(10.01f, 10.02f); },
+        // A start finer than the places a depth is written with rounds past the end.
+        {"no grid depth", [](LasExportTest& t) { t.range(10.00006f, 10.00007f); },
          "No output depth between start and end"},
     };
     for (const Case& c : cases) {
@@ -314,8 +316,8 @@ TEST_F(LasExportTest, OffsetsInMetresShiftAFeetFileByTheirLengthInFeet) {
     range(12.0f, 12.5f, 2);
     const QStringList data = dataOf(exportLines());
     // The grid reaches two feet past the end; each row reads the log two feet above it.
-    EXPECT_EQ(columns(data.first()), QStringList({"12.21", "102.10"}));
-    EXPECT_EQ(columns(data.last()), QStringList({"14.19", "121.90"}));
+    EXPECT_EQ(columns(data.first()), QStringList({"12.00", "100.00"}));
+    EXPECT_EQ(columns(data.last()), QStringList({"14.31", "123.10"}));
 }
 
 TEST_F(LasExportTest, ARunningMeanOverARowWithoutValueKeepsTheRowsOwnValue) {
@@ -329,4 +331,84 @@ TEST_F(LasExportTest, ARunningMeanOverARowWithoutValueKeepsTheRowsOwnValue) {
     // the null keep their own values rather than a mean with the null value in it (16.33, 36.33).
     EXPECT_EQ(gamma, QStringList({"10.00", "20.00", "30.00", "-1.00", "50.00", "60.00", "70.00",
                                   "80.00", "90.00", "100.00", "110.00", "-1.00"}));
+}
+
+// The grid starts at the start asked and goes on in whole steps of the step written, each depth
+// the decimal number written for it, however long the file: the rows and STRT are the start the
+// window shows, to the places of the step or of the start where it is given finer. Scans lie every
+// `scanStep` from `scansFrom` with values ten times their depth, so each row shows it read at its
+// own depth.
+TEST_F(LasExportTest, TheGridStartsWhereAskedInWholeStepsEachDepthExact) {
+    struct Export {
+        const char* units;
+        float samplingStep;
+        int stepChoice;
+        float start, stop;
+    };
+    struct Scans {
+        double from, to, step;
+    };
+    struct Case {
+        const char* what;
+        Export asked;
+        Scans scans;
+        QStringList header;  // STRT, STOP and STEP as written
+        QStringList rows;    // the first two and the last
+        int count;
+    };
+    const Case cases[] = {
+        {"3 ft steps from 80 ft",
+         {"Feet", 4.572f, 5, 80.0f, 140.0f},
+         {80.0, 140.0, 0.15},
+         {"80.00", "140.00", "3.00"},
+         {"       80.00      800.00", "       83.00      830.00", "      140.00     1400.00"},
+         21},
+        {"from 20 ft in 0.33 ft steps",
+         {"Feet", 5.0f, 2, 20.0f, 22.0f},
+         {10.0, 30.0, 0.1},
+         {"20.00", "21.98", "0.33"},
+         {"       20.00      200.00", "       20.33      203.30", "       21.98      219.80"},
+         7},
+        {"from a scan's depth in thousandths",
+         {"Feet", 5.0f, 2, 130.315f, 131.0f},
+         {130.0, 132.0, 0.005},
+         {"130.315", "130.975", "0.33"},
+         {"     130.315     1303.15", "     130.645     1306.45", "     130.975     1309.75"},
+         3},
+        {"metres between whole steps",
+         {"Metres", 5.0f, 1, 10.02f, 10.3f},
+         {10.0, 10.5, 0.01},
+         {"10.02", "10.27", "0.05"},
+         {"       10.02      100.20", "       10.07      100.70", "       10.27      102.70"},
+         6},
+        // 100,000 rows of 0.033 ft: added up as numbers held in binary, the depths would drift off
+        // their printed places long before the end.
+        {"a long file",
+         {"Feet", 1.0f, 1, 0.5f, 3300.47f},
+         {0.0, 3400.0, 1.0},
+         {"0.500", "3300.467", "0.033"},
+         {"       0.500        5.00", "       0.533        5.33", "    3300.467    33004.67"},
+         100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lasExportSettings() = LasExportSettings{};
+        hole.DepthUnits = c.asked.units;
+        hole.SamplingStep = c.asked.samplingStep;
+        scansEvery(c.scans.from, c.scans.to, c.scans.step);
+        values(2, [&](int n) { return 10.0 * (c.scans.from + (n - 1) * c.scans.step); });
+        tick("Gamma", "CPS", 2);
+        range(c.asked.start, c.asked.stop, c.asked.stepChoice);
+        const QStringList lines = exportLines();
+        const QString unit = c.asked.units == QString("Feet") ? "FT" : "M";
+        const QStringList keys{"STRT", "STOP", "STEP"};
+        const QStringList says{":START DEPTH", ":STOP DEPTH", ":STEP"};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(lines.contains(keys[k] + "." + unit + blanks(5) +
+                                       c.header[k].rightJustified(12) + blanks(9) + says[k]))
+                << keys[k].toStdString();
+        const QStringList data = dataOf(lines);
+        ASSERT_EQ(data.size(), c.count);
+        EXPECT_EQ(QStringList({data[0], data[1], data.last()}), c.rows);
+    }
 }
