@@ -185,7 +185,8 @@ DataWalk walkLASdatavalues(QFile& file, float null, bool load, qint32 firstLine)
             for (int c = 1; c <= curves; ++c) column(c)[n - 1] = values(c);
         for (int c = 1; c <= curves; ++c) {
             const float v = values(c);
-            if (v == null) continue;
+            // A scan's depth is never a gap, even where it is the null's number.
+            if (v == null && c > 1) continue;
             if (!las.LASCurveHasRange(c)) {
                 las.LASCurveHasRange(c) = true;
                 las.LASCurveMin(c) = v;
@@ -476,6 +477,23 @@ QStringList wordsOf(const QString& text) {
     return words;
 }
 
+// Whether a depth lies on the well block's grid: STRT and whole STEPs from it to STOP (to a
+// hundredth of a step, as Singles hold them). A file whose STRT, STOP or STEP is no number, or
+// whose STEP is 0 (depths at irregular spacing), has no grid.
+bool onWellGrid(float depth) {
+    const LasReaderState& las = lasReader();
+    const double start = las.LASStart;
+    const double step = las.LASStep;
+    if (!std::isfinite(start) || !std::isfinite(las.LASStop) || !std::isfinite(step) || step == 0.0)
+        return false;
+    const double steps = (double(depth) - start) / step;
+    const double last = (double(las.LASStop) - start) / step;
+    constexpr double slack = 0.01;
+    // Whichever way STEP's sign points: some files write it unsigned for depths going up.
+    return steps >= std::min(0.0, last) - slack && steps <= std::max(0.0, last) + slack &&
+           std::abs(steps - std::round(steps)) <= slack;
+}
+
 }  // namespace
 
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
@@ -501,10 +519,12 @@ LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::Li
         return LasDataLine::Unreadable;
     // A scan is placed by its depth, the first curve: a line whose depth is no number, the null
     // or a number no Single holds has none, and stored with the null for its depth it would be
-    // drawn at a depth the file never held.
+    // drawn at a depth the file never held. A depth on the well block's grid is a depth the file
+    // holds, though, even where it is the null's number (a NULL of 999.25 in a file from 999.5
+    // up in steps of 0.25).
     if (!isWholeNumber(words.first())) return LasDataLine::NoDepth;
     const std::optional<float> depth = singleValue(words.first());
-    if (!depth || *depth == null) return LasDataLine::NoDepth;
+    if (!depth || (*depth == null && !onWellGrid(*depth))) return LasDataLine::NoDepth;
     const QString& nullWord = lasReader().LASNullWord;
     for (int c = 1; c <= std::min<int>(curves, int(words.size())); ++c) {
         // A word that is no number ("NaN", "ERR", "-", a time) is no value, nor is a number no

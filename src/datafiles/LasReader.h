@@ -148,7 +148,8 @@ struct LasLineFacts {
 // a whole number (sign, digits with at most one point, an exponent); curves the line has no value
 // for, words that are no number and numbers no Single holds get the null value. The line is
 // measured against the file's curves (LASFileCurves); a line whose depth is no number, the null
-// or a number no Single holds places no scan. A word that is the file's null word (LASNullWord)
+// (unless it lies on the well block's grid: STRT and whole STEPs from it up to STOP) or a number
+// no Single holds places no scan. A word that is the file's null word (LASNullWord)
 // is a gap but not counted.
 LasDataLine ParseLASDataLine(const QString& line, float null, LasReaderState::LineValues& values,
                              LasLineFacts* facts = nullptr);

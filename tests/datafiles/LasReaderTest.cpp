@@ -771,3 +771,87 @@ TEST_F(LasReaderTest, ATildeInsideTheCurveSectionEndsNothing) {
             EXPECT_EQ(las.LASCurveMax(5), 0.325f);
         }
 }
+
+// A data line whose depth is the NULL's number is a depth of the file when it lies on the well
+// block's grid (STRT and whole STEPs to STOP): it is read, its other values as any line's, and it
+// counts in the depth's range. A depth that is the null off the grid has no depth and is left out.
+TEST_F(LasReaderTest, ADepthOnTheGridIsReadEvenWhereItIsTheNull) {
+    const auto file = [](const QString& strt, const QString& step) {
+        const QStringList lines{
+            "~VERSION INFORMATION",
+            " VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0",
+            " WRAP.   NO  : ONE LINE PER DEPTH STEP",
+            "~WELL INFORMATION",
+            " STRT.M   " + strt + " : START DEPTH",
+            " STOP.M   998.5 : STOP DEPTH",
+            " STEP.M   " + step + " : STEP",
+            " NULL.    999.25 : NULL VALUE",
+            " COMP.   ACME : COMPANY",
+            " WELL.   BH-3 : WELL",
+            " DATE.   04-Feb-2027 : LOG DATE",
+            "~CURVE INFORMATION",
+            " DEPT.M   : 1 DEPTH",
+            " GR  .API : 2 GAMMA RAY",
+            "~A  DEPT  GR",
+            "999.50  61.5",
+            "999.25  62.0",
+            "999.00  999.25",
+            "998.75  64.5",
+            "998.50  65.0",
+        };
+        return (lines.join("\r\n") + "\r\n").toLatin1();
+    };
+    // The file's gamma values, the null's among them, on depths 999.5 to 998.5.
+    const QByteArray top = "999.50  61.5\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::vector<float> depths, gamma;
+        int leftOut;
+    } cases[] = {
+        {"on the grid",
+         file("999.5", "-0.25"),
+         {999.5f, 999.25f, 999.0f, 998.75f, 998.5f},
+         {61.5f, 62.0f, 999.25f, 64.5f, 65.0f},
+         0},
+        {"on the grid, STEP unsigned",
+         file("999.5", "0.25"),
+         {999.5f, 999.25f, 999.0f, 998.75f, 998.5f},
+         {61.5f, 62.0f, 999.25f, 64.5f, 65.0f},
+         0},
+        {"on the grid, the file's first depth",
+         file("999.25", "-0.25").replace(top, ""),
+         {999.25f, 999.0f, 998.75f, 998.5f},
+         {62.0f, 999.25f, 64.5f, 65.0f},
+         0},
+        {"off the grid",
+         file("999.5", "-0.5"),
+         {999.5f, 999.0f, 998.75f, 998.5f},
+         {61.5f, 999.25f, 64.5f, 65.0f},
+         1},
+        {"no grid",
+         file("999.5", "0"),
+         {999.5f, 999.0f, 998.75f, 998.5f},
+         {61.5f, 999.25f, 64.5f, 65.0f},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qint32 count = 0;
+        ASSERT_TRUE(LASfileopen(write(c.bytes), 1, count));
+        const LasReaderState& las = lasReader();
+        EXPECT_EQ(las.LASNull, 999.25f);
+        EXPECT_EQ(las.LASNotes.linesWithoutDepth, c.leftOut);
+        ASSERT_EQ(count, qint32(c.depths.size()));
+        const LoadedLogStore& st = loadedLogStore();
+        for (int n = 1; n <= count; ++n) {
+            EXPECT_EQ(st.logData(1, 1, n), c.depths[size_t(n - 1)]) << n;
+            EXPECT_EQ(st.logData(1, 2, n), c.gamma[size_t(n - 1)]) << n;
+        }
+        // The depth's range holds every scan's depth, the gamma's no gap.
+        EXPECT_EQ(las.LASCurveMin(1), 998.5f);
+        EXPECT_EQ(las.LASCurveMax(1), c.depths.front());
+        EXPECT_EQ(las.LASCurveMin(2), c.gamma.front());
+        EXPECT_EQ(las.LASCurveMax(2), 65.0f);
+    }
+}
