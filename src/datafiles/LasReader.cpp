@@ -573,11 +573,16 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         const QString word = value.trimmed();
         return hasDecimalComma(word) ? decimalCommaProblem(lineNumberAt(pos), word) : QString();
     };
+    // A header number no Single holds is named by its line and key, as a data value is.
+    const auto tooLarge = [&](const QString& key, const QString& word) {
+        return problem("Line " + CStr(lineNumberAt(pos)) + " holds " + key + " \"" + word +
+                       "\", a number too large to be held.");
+    };
     GetLASHeaderValue(pos, "VERS", value, unit, status);
     if (status != 0) return problem();
     if (const QString comma = commaIn(value); !comma.isEmpty()) return problem(comma);
     std::optional<float> number = singleValue(value);
-    if (!number) return problem();
+    if (!number) return tooLarge(QStringLiteral("VERS"), value.trimmed());
     las.LASVersion = *number;
     // A wrapped file spreads one depth's values over several lines, which are read one line a
     // scan: refused rather than read into the wrong curves.
@@ -613,7 +618,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
             const QString word = wordsOf(value).value(0);
             if (isWholeNumber(word)) {
                 number = singleValue(word);
-                if (!number) return problem();
+                if (!number) return tooLarge(QString::fromLatin1(k.key), word);
                 *k.number = *number;
             } else {
                 *k.number = std::numeric_limits<float>::quiet_NaN();

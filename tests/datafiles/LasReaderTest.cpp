@@ -855,3 +855,48 @@ TEST_F(LasReaderTest, ADepthOnTheGridIsReadEvenWhereItIsTheNull) {
         EXPECT_EQ(las.LASCurveMax(2), 65.0f);
     }
 }
+
+// A header number no Single holds refuses the file naming its line and key, as a data value is
+// named by its line; a word that is no number where a depth or step stands is read as none.
+TEST_F(LasReaderTest, AHeaderNumberNoSingleHoldsIsNamedByItsLineAndKey) {
+    const QByteArray good = lasText(LasData);
+    const struct {
+        const char* from;
+        const char* to;
+        const char* told;  // after "Problems with LAS file"; none when the file is read
+    } cases[] = {
+        {"STOP.M           10.30", "STOP.M           1E400",
+         "Line 8 holds STOP \"1E400\", a number too large to be held."},
+        {"STEP.M            0.10", "STEP.M            4e38 M",
+         "Line 9 holds STEP \"4e38\", a number too large to be held."},
+        {"STRT.M           10.00", "STRT.M          -1E39",
+         "Line 7 holds STRT \"-1E39\", a number too large to be held."},
+        {"NULL.            -999.00", "NULL.           1.0E+39",
+         "Line 10 holds NULL \"1.0E+39\", a number too large to be held."},
+        {"VERS.           2.0 ", "VERS.           2E40 ",
+         "Line 2 holds VERS \"2E40\", a number too large to be held."},
+        {"STOP.M           10.30", "STOP.M           abc", nullptr},
+        {"STEP.M            0.10", "STEP.M            abc", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const QByteArray bytes = QByteArray(good).replace(c.from, c.to);
+        ASSERT_NE(bytes, good);
+        loadedLogStore().ScanCount = 7;
+        if (c.told) msgbox.expect(vbOK, "Problems with LAS file");
+        qint32 count = 0;
+        const bool read = LASfileopen(write(bytes), 1, count);
+        ASSERT_EQ(msgbox.pending(), 0);
+        if (!c.told) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(count, 4);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(msgbox.shown().back().prompt, QString("Problems with LAS file\r\n\r\n") + c.told);
+        EXPECT_EQ(count, -1);
+        EXPECT_EQ(loadedLogStore().ScanCount, 7);
+    }
+    // A word where STOP or STEP stands is said to be none.
+    EXPECT_TRUE(std::isnan(lasReader().LASStep));
+}
