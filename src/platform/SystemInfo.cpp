@@ -22,7 +22,19 @@
 
 namespace platform {
 
+namespace {
+std::optional<MachineFacts>& machineOverride() {
+    static std::optional<MachineFacts> o;
+    return o;
+}
+}  // namespace
+
+void setMachineFacts(std::optional<MachineFacts> facts) {
+    machineOverride() = std::move(facts);
+}
+
 QString operatingSystemText() {
+    if (machineOverride()) return machineOverride()->operatingSystem;
     return QSysInfo::prettyProductName() + ", " + QSysInfo::kernelType().replace(0, 1, "L") + " " +
            QSysInfo::kernelVersion();
 }
@@ -80,6 +92,7 @@ void setScreenSaverState(std::optional<std::optional<ScreenSaverState>> state) {
 }
 
 quint64 totalMemoryBytes() {
+    if (machineOverride()) return machineOverride()->totalMemoryBytes;
     return meminfoField("MemTotal:");
 }
 quint64 availableMemoryBytes() {

@@ -14,6 +14,14 @@ QString operatingSystemText();
 // Installed and available memory in bytes.
 quint64 totalMemoryBytes();
 quint64 availableMemoryBytes();
+// Tests name the machine once, so that a file recording the computer it was written on (a run
+// file's hole header, the errors file) holds the same bytes on every machine (empty: ask the
+// system again).
+struct MachineFacts {
+    QString operatingSystem;
+    quint64 totalMemoryBytes = 0;
+};
+void setMachineFacts(std::optional<MachineFacts> facts);
 
 struct ScreenFacts {
     int widthPx = 1024;

@@ -111,7 +111,7 @@ TEST_F(MergeRunsTest, InterpolatesEachTickedLogOntoTheGridOfANewRun) {
     ASSERT_TRUE(out.written);
     // Runs logged in metres merge to the bytes they always have.
     EXPECT_EQ(sha256Of(out.path),
-              "6077f00efa71897469df2c78ea4ae874b20c7a74512f1827d167dc3cc78f536a");
+              "dc15aab81caa385d7aa975f1da93c7d82052d8af1924a6a75e63d9c90c19bfd9");
     EXPECT_EQ(out.path, projectFile("BH1_mergedlog_01.trv"));
     EXPECT_EQ(out.length, QFileInfo(out.path).size());
     const qint32 blank = holeOf(out.path).NullValue;

@@ -1,6 +1,7 @@
 // Entry of every test program: an offscreen application, fonts that measure the same on every
-// machine, a fixed C locale for number texts, a print system of the tests' own, the name of the
-// test a time limit ended, and the part of a copy started for a bounded call (support/Bounded.h).
+// machine, one named machine for the files that record the computer, a fixed C locale for number
+// texts, a print system of the tests' own, the name of the test a time limit ended, and the part
+// of a copy started for a bounded call (support/Bounded.h).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/Events.h"
 #include "platform/GdiObjects.h"
+#include "platform/SystemInfo.h"
 #include "support/Bounded.h"
 #include "support/TarvikTest.h"
 
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, endedByTimeLimit);
     platform::EventTrap app(argc, argv);
     platform::useWindowsFace();
+    // A run file's hole header records the computer it was written on: every test writes the same
+    // one, so a file's bytes compared with those it always had do not change with the machine.
+    platform::setMachineFacts(
+        platform::MachineFacts{"Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64", 8ULL << 30});
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }
