@@ -36,6 +36,8 @@ void Main() {
 }
 
 void checkcalibrationdatabase() {
+    // A damaged file is told and left as it is: its version never sends it to the upgrade.
+    if (!calibrationFileUsable()) return;
     const std::optional<double> version = calibrationFileVersion();
     if (version && *version < 200) introScreenHooks().frmOLDCalibrations();
 }

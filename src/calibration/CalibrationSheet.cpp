@@ -140,6 +140,11 @@ bool printselectedcalibration(const QImage& logo, int& recordNumber, UnmarkedShe
                " could not be found: nothing has been printed.");
         return false;
     }
+    if (const std::optional<QString> problem = calibrationFileProblem()) {
+        refuse("The calibration file " + calibrationFilePath() + " cannot be used: " + *problem +
+               ". Nothing has been printed.");
+        return false;
+    }
     CalibrationRecord r;
     {
         platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
@@ -303,7 +308,7 @@ std::vector<int> calibrationRecordsOf(const QString& tool, const QString& serial
                                       const QString& sensor, int limit, bool& more) {
     more = false;
     std::vector<int> found;
-    if (!calibrationFileExists()) return found;
+    if (!calibrationFileUsable()) return found;
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
     for (int k = 1; k <= int(records.size()); ++k) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "equipment/DamagedFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -17,13 +18,44 @@ bool calibrationFileExists() {
     return QFileInfo(calibrationFilePath()).isFile();
 }
 
-std::optional<double> calibrationFileVersion() {
+namespace {
+
+const EquipmentFileKind& calibrationFileKind() {
+    static const EquipmentFileKind kind{
+        "The calibration file", "Calibration error",
+        "No calibration it holds is used; when a calibration is next saved or the history "
+        "shown, a new file is started and this one is kept beside it under another name."};
+    return kind;
+}
+
+// The version text of the file's header; none when the file is missing or empty.
+std::optional<QString> calibrationVersionText() {
     if (!calibrationFileExists()) return std::nullopt;
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     if (file.length() == 0) return std::nullopt;
     // A header cut short reads as if zero-filled.
     const QByteArray bytes = file.readUpTo(0, CalibrationFileHeader::Size);
-    return boundedValue(CalibrationFileHeader::fromBytes(bytes).CalFileVersion);
+    return CalibrationFileHeader::fromBytes(bytes).CalFileVersion.str();
+}
+
+}  // namespace
+
+std::optional<QString> calibrationFileProblem() {
+    const std::optional<QString> version = calibrationVersionText();
+    if (!version) return std::nullopt;
+    return versionProblem("version", *version);
+}
+
+bool calibrationFileUsable() {
+    return calibrationFileExists() &&
+           usableUnlessDamaged(calibrationFileKind(), calibrationFilePath(),
+                               calibrationFileProblem());
+}
+
+std::optional<double> calibrationFileVersion() {
+    const std::optional<QString> version = calibrationVersionText();
+    if (!version || versionProblem("version", *version)) return std::nullopt;
+    return Val(*version);
 }
 
 int calibrationRecordCount(qint64 length) {
@@ -115,7 +147,12 @@ void createcalibrationhistoryfile() {
     file.write(0, freshCalibrationHeader().toBytes());
 }
 
+void keepDamagedCalibrationFile() {
+    if (calibrationFileProblem()) keepDamagedFile(calibrationFileKind(), calibrationFilePath());
+}
+
 void ensurecalibrationfile() {
+    keepDamagedCalibrationFile();
     if (calibrationFileExists()) {
         platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
         if (file.length() >= CalibrationFileHeader::Size) return;

@@ -19,8 +19,13 @@ class BinaryFile;
 QString calibrationFilePath();
 bool calibrationFileExists();
 
+// Why the file cannot be used, when it is there and not empty: a version that is no version
+// number (DamagedFiles.h). Nothing when it can.
+std::optional<QString> calibrationFileProblem();
+// The file is there and may be read. A damaged one counts as missing, and is told.
+bool calibrationFileUsable();
 // The numeric value of the file's version text, read at start-up to find files of the older
-// layout (below 200); none when the file is missing or empty.
+// layout (below 200); none when the file is missing, empty or damaged.
 std::optional<double> calibrationFileVersion();
 
 // Whole records in a file of `length` bytes.
@@ -47,6 +52,10 @@ CalibrationFileHeader freshCalibrationHeader();
 // Writes a fresh header ("201", "31-Aug-2002", spare zero) at the start of the file, making the
 // file when it is missing.
 void createcalibrationhistoryfile();
-// Creates the file when it is missing, and gives a fresh header to a file too short to hold one
-// (its creation cut short): records behind a blank header would be taken for the older layout.
+// Keeps a damaged file beside itself under a name that says so (DamagedFiles.h), and tells it, so
+// that a new file can be started in its place. Nothing for a sound or missing file.
+void keepDamagedCalibrationFile();
+// Creates the file when it is missing (a damaged one kept first, as above), and gives a fresh
+// header to a file too short to hold one (its creation cut short): records behind a blank header
+// would be taken for the older layout.
 void ensurecalibrationfile();

@@ -4,6 +4,7 @@
 // tools-and-winches databases, the calibration history's selections, and what the setup window's
 // winch controls must show.
 
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -90,6 +91,10 @@ struct EquipmentState {
     qint16 FactoryCalCountLow = 0;
     qint16 FactoryCalCountHigh = 0;
     FixedText<12> FactoryCalDate;
+
+    // The damaged equipment files the operator has been told of, by path, with the reason told:
+    // each is told once while it stays damaged for that reason (DamagedFiles.h).
+    QMap<QString, QString> DamagedFilesTold;
 };
 
 EquipmentState& equipmentState();

@@ -93,6 +93,8 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
     // an interruption leaves the history as it was or as it is after the save, never a group in
     // part or two records in force for one sensor.
     const QString path = calibrationFilePath();
+    // A damaged history is kept as it is under another name; the save starts a new one.
+    keepDamagedCalibrationFile();
     QByteArray history;
     if (calibrationFileExists()) history = platform::readWholeFile(path);
     int existing = 0;
@@ -205,7 +207,7 @@ void loadcalibrationhistorydata(QString& caption, const QString& tool, const QSt
 QList<DetailLine> showcalibsensordata(int record) {
     const platform::RoutineScope routineScope("PolyCalibration_showcalibsensordata");
     QList<DetailLine> lines;
-    if (!calibrationFileExists()) return lines;
+    if (!calibrationFileUsable()) return lines;
     CalibrationRecord r;
     {
         platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
@@ -247,7 +249,7 @@ void getselectedpreviouscalibdata(const QString& sensor, const platform::SBList&
 
 void getselectedpreviouscalibdata(const QString& sensor, int chosen) {
     const platform::RoutineScope routineScope("PolyCalibration_getselectedpreviouscalibdata");
-    if (!calibrationFileExists()) return;
+    if (!calibrationFileUsable()) return;
     if (chosen == 0) return;
     EquipmentState& eq = equipmentState();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
@@ -273,7 +275,7 @@ void getselectedpreviouscalibdata(const QString& sensor, int chosen) {
 
 void getlatestfactorycalibdata(const QString& sensor) {
     const platform::RoutineScope routineScope("PolyCalibration_getlatestfactorycalibdata");
-    if (!calibrationFileExists()) return;
+    if (!calibrationFileUsable()) return;
     EquipmentState& eq = equipmentState();
     const QString toolId = eq.CurrentToolRec.ToolID.trimmed();
     const QString serial = eq.CurrentToolRec.SerialNumber.trimmed();

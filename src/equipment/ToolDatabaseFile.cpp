@@ -1,9 +1,12 @@
 #include "equipment/ToolDatabaseFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "equipment/DamagedFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 
 QString factoryDatabasePath() {
@@ -32,6 +35,62 @@ void writeToolRecord(platform::BinaryFile& file, int i, const ToolRecord& tool) 
 
 void writeWinchRecord(platform::BinaryFile& file, int toolCount, int j, const WinchRecord& winch) {
     file.write(winchRecordOffset(toolCount, j), winch.toBytes());
+}
+
+namespace {
+
+bool isFactoryDatabase(const QString& path) {
+    return path == factoryDatabasePath();
+}
+
+const EquipmentFileKind& databaseKind(const QString& path) {
+    static const EquipmentFileKind factory{
+        "The Tools and Winches database", "Database error",
+        "No tool or winch can be added, and no user database is found out of date, until it "
+        "is replaced by the one supplied with the program."};
+    static const EquipmentFileKind user{
+        "Your tools and winches database", "Database error",
+        "Your tools and winches are not listed; when a tool or winch is next added, a new "
+        "database is started and this one is kept beside it under another name."};
+    return isFactoryDatabase(path) ? factory : user;
+}
+
+}  // namespace
+
+std::optional<QString> toolDatabaseProblem(const QString& path) {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
+    const qint64 length = file.length();
+    if (length < ToolDatabaseHeader::Size)
+        return "it is shorter than its header (" + CStr(length) + " bytes)";
+    const ToolDatabaseHeader h = readDatabaseHeader(file);
+    if (auto problem = versionProblem("version", h.DatabaseVersion.str())) return problem;
+    // Only the factory database's critical version is used.
+    if (isFactoryDatabase(path)) {
+        if (auto problem = versionProblem("critical version", h.CriticalVersion.str()))
+            return problem;
+    }
+    const auto counted = [](int n, const QString& one, const QString& many) {
+        return CStr(n) + " " + (n == 1 ? one : many);
+    };
+    const QString counts = "its header counts " + counted(h.ToolCount, "tool", "tools") + " and " +
+                           counted(h.WinchCount, "winch", "winches");
+    if (h.ToolCount < 0 || h.WinchCount < 0) return counts + ", and a count cannot be below 0";
+    const qint64 needed = winchRecordOffset(h.ToolCount, h.WinchCount + 1);
+    if (needed != length)
+        return counts + " (" + CStr(needed) + " bytes), but the file holds " + CStr(length) +
+               " bytes";
+    return std::nullopt;
+}
+
+bool toolDatabaseUsable(const QString& path) {
+    return QFileInfo(path).isFile() &&
+           usableUnlessDamaged(databaseKind(path), path, toolDatabaseProblem(path));
+}
+
+void keepDamagedUserDatabase() {
+    const QString path = userDatabasePath();
+    if (toolDatabaseProblem(path)) keepDamagedFile(databaseKind(path), path);
 }
 
 ToolDatabase readToolDatabase(const QString& path) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "equipment/ToolDatabaseRecords.h"
@@ -31,6 +32,16 @@ WinchRecord readWinchRecord(platform::BinaryFile& file, int toolCount, int j);
 // Rewrites one record in place (the file open for writing).
 void writeToolRecord(platform::BinaryFile& file, int i, const ToolRecord& tool);
 void writeWinchRecord(platform::BinaryFile& file, int toolCount, int j, const WinchRecord& winch);
+
+// Why a database cannot be used, when it is there: shorter than its header, a version that is no
+// version number (DamagedFiles.h) or, of the factory database, a critical version that is none,
+// a count below 0, or counts that disagree with the file's length. Nothing when it can.
+std::optional<QString> toolDatabaseProblem(const QString& path);
+// The database is there and may be used. A damaged one counts as missing, and is told.
+bool toolDatabaseUsable(const QString& path);
+// Keeps a damaged user database beside itself under a name that says so, and tells it, so that
+// a new one can be started in its place. Nothing for a sound or missing one.
+void keepDamagedUserDatabase();
 
 // The header and every record, in file order, as the header's counts say.
 ToolDatabase readToolDatabase(const QString& path);

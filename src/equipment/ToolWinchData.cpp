@@ -10,6 +10,7 @@
 #include "core/EventLog.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationFile.h"
+#include "equipment/DamagedFiles.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"
@@ -30,9 +31,11 @@ bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
-// The user database as it stands, or a new one that starts with the factory header of the day.
+// The user database as it stands, or a new one that starts with the factory header of the day. A
+// damaged one is kept as it is under another name first, and the new one takes its place.
 ToolDatabase userDatabaseOrNew(const ToolDatabaseHeader& factoryHeader) {
-    if (fileExists(userDatabasePath())) return readToolDatabase(userDatabasePath());
+    if (toolDatabaseUsable(userDatabasePath())) return readToolDatabase(userDatabasePath());
+    keepDamagedUserDatabase();
     ToolDatabase user;
     user.header = factoryHeader;
     return user;
@@ -137,7 +140,7 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
         return table;
     }
 
-    if (calibrationFileExists()) {
+    if (calibrationFileUsable()) {
         platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
         const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
         const QString serial = tool.SerialNumber.trimmed();
@@ -186,18 +189,25 @@ void getdatabasecriticalversion() {
                vbCritical, "Database error");
         return;
     }
+    // A damaged factory database is told and then taken as missing: its versions, which are no
+    // version numbers, find no user database out of date.
+    if (!toolDatabaseUsable(factory)) {
+        eq.FactoryDBHeaderRead = false;
+        return;
+    }
     {
         platform::BinaryFile file(factory, platform::BinaryFile::ReadOnly);
         const ToolDatabaseHeader h = readDatabaseHeader(file);
-        eq.CriticalDBVersion = boundedSingle(h.CriticalVersion);
-        eq.FactoryDBVersion = boundedSingle(h.DatabaseVersion);
+        eq.CriticalDBVersion = versionNumber(h.CriticalVersion).value_or(0.0f);
+        eq.FactoryDBVersion = versionNumber(h.DatabaseVersion).value_or(0.0f);
         eq.FactoryDBDate = h.DatabaseDate;
         eq.FactoryDBHeaderRead = true;
     }
+    // A damaged user database is told, left as it is and gone on without, as a missing one is.
     const QString user = userDatabasePath();
-    if (fileExists(user)) {
+    if (toolDatabaseUsable(user)) {
         platform::BinaryFile file(user, platform::BinaryFile::ReadOnly);
-        eq.UserDBVersion = boundedSingle(readDatabaseHeader(file).DatabaseVersion);
+        eq.UserDBVersion = versionNumber(readDatabaseHeader(file).DatabaseVersion).value_or(0.0f);
     } else {
         eq.UserDBVersion = 1000.0f;
     }
@@ -205,9 +215,11 @@ void getdatabasecriticalversion() {
 
 bool userdatabaseoutdated() {
     const EquipmentState& eq = equipmentState();
-    // Without a user file there is nothing outdated to delete, whatever the critical version.
+    // Without a user file there is nothing outdated to delete, whatever the critical version; nor
+    // is there when either file is damaged: a damaged file decides nothing.
     return eq.FactoryDBHeaderRead && fileExists(userDatabasePath()) &&
-           !(eq.UserDBVersion > eq.CriticalDBVersion);
+           !(eq.UserDBVersion > eq.CriticalDBVersion) &&
+           toolDatabaseUsable(factoryDatabasePath()) && toolDatabaseUsable(userDatabasePath());
 }
 
 // ---- list entries
@@ -251,7 +263,7 @@ QString listPlainText(const QString& display) {
 void loadcorvantoollist(platform::SBList& list, platform::ComboBox& combo, QString& heading) {
     Q_UNUSED(combo);
     const platform::RoutineScope routineScope("ToolWinchData_loadcorvantoollist");
-    if (!fileExists(factoryDatabasePath())) return;
+    if (!toolDatabaseUsable(factoryDatabasePath())) return;
     platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
     const ToolDatabaseHeader h = readDatabaseHeader(file);
     heading = "CORVAN Winch and Tool database version " + h.DatabaseVersion.trimmed() + "  date " +
@@ -268,7 +280,7 @@ void loadcorvantoollist(platform::SBList& list, platform::ComboBox& combo, QStri
 void loadcorvanwinchlist(platform::SBList& list, platform::ComboBox& combo) {
     Q_UNUSED(combo);
     const platform::RoutineScope routineScope("ToolWinchData_loadcorvanwinchlist");
-    if (!fileExists(factoryDatabasePath())) return;
+    if (!toolDatabaseUsable(factoryDatabasePath())) return;
     platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
     const ToolDatabaseHeader h = readDatabaseHeader(file);
     list.Clear();
@@ -284,7 +296,7 @@ void loadcorvanwinchlist(platform::SBList& list, platform::ComboBox& combo) {
 void loadusertoollist(platform::SBList& list, platform::ComboBox& combo) {
     const platform::RoutineScope routineScope("ToolWinchData_loadusertoollist");
     clearcurrenttoolwinch();
-    if (!fileExists(userDatabasePath())) return;
+    if (!toolDatabaseUsable(userDatabasePath())) return;
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     list.Clear();
     list.setColumnPosition(50);
@@ -302,7 +314,7 @@ void loadusertoollist(platform::SBList& list, platform::ComboBox& combo) {
 void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
     const platform::RoutineScope routineScope("ToolWinchData_loaduserwinchlist");
     clearcurrenttoolwinch();
-    if (!fileExists(userDatabasePath())) return;
+    if (!toolDatabaseUsable(userDatabasePath())) return;
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     list.Clear();
     QStringList texts;
@@ -325,9 +337,9 @@ void loaduserwinchlist(platform::SBList& list, platform::ComboBox& combo) {
 
 void updatecorvantoollist() {
     const platform::RoutineScope routineScope("ToolWinchData_updatecorvantoollist");
-    if (!fileExists(factoryDatabasePath())) return;
+    if (!toolDatabaseUsable(factoryDatabasePath())) return;
     QStringList userCodes;
-    if (fileExists(userDatabasePath())) {
+    if (toolDatabaseUsable(userDatabasePath())) {
         for (const auto& t : readToolDatabase(userDatabasePath()).tools)
             userCodes << t.ToolID.str();
     }
@@ -342,9 +354,9 @@ void updatecorvantoollist() {
 
 void updatecorvanwinchlist() {
     const platform::RoutineScope routineScope("ToolWinchData_updatecorvanwinchlist");
-    if (!fileExists(factoryDatabasePath())) return;
+    if (!toolDatabaseUsable(factoryDatabasePath())) return;
     QStringList userCodes;
-    if (fileExists(userDatabasePath())) {
+    if (toolDatabaseUsable(userDatabasePath())) {
         for (const auto& w : readToolDatabase(userDatabasePath()).winches)
             userCodes << w.WinchID.str();
     }
@@ -361,7 +373,7 @@ void updatecorvanwinchlist() {
 void checkserialnumber(const QString& serial, bool& ok) {
     const platform::RoutineScope routineScope("ToolWinchData_checkserialnumber");
     ok = true;
-    if (!fileExists(userDatabasePath())) return;
+    if (!toolDatabaseUsable(userDatabasePath())) return;
     // Compared as the add would store it, so two serial numbers that would be stored alike are
     // never both accepted (removal works by serial number).
     const QString wanted = storedSerial(serial);
@@ -374,7 +386,7 @@ void checkserialnumber(const QString& serial, bool& ok) {
 
 void addusertool(int index, const QString& serial) {
     const platform::RoutineScope routineScope("ToolWinchData_addusertool");
-    if (!fileExists(factoryDatabasePath())) return;
+    if (!toolDatabaseUsable(factoryDatabasePath())) return;
     ToolDatabaseHeader factoryHeader;
     ToolRecord tool;
     {
@@ -392,7 +404,7 @@ void addusertool(int index, const QString& serial) {
 
 void adduserwinch(int index, const QString& serial) {
     const platform::RoutineScope routineScope("ToolWinchData_adduserwinch");
-    if (!fileExists(factoryDatabasePath())) return;
+    if (!toolDatabaseUsable(factoryDatabasePath())) return;
     ToolDatabaseHeader factoryHeader;
     WinchRecord winch;
     {
@@ -410,7 +422,7 @@ void adduserwinch(int index, const QString& serial) {
 
 void removeusertool(const QString& serial) {
     const platform::RoutineScope routineScope("ToolWinchData_removeusertool");
-    if (!fileExists(userDatabasePath())) return;
+    if (!toolDatabaseUsable(userDatabasePath())) return;
     ToolDatabase db = readToolDatabase(userDatabasePath());
     const auto removed = std::erase_if(db.tools, [&](const ToolRecord& t) {
         return t.SerialNumber.trimmed() == serial.trimmed();
@@ -421,7 +433,7 @@ void removeusertool(const QString& serial) {
 
 void removeuserwinch(const QString& serial) {
     const platform::RoutineScope routineScope("ToolWinchData_removeuserwinch");
-    if (!fileExists(userDatabasePath())) return;
+    if (!toolDatabaseUsable(userDatabasePath())) return;
     ToolDatabase db = readToolDatabase(userDatabasePath());
     const auto removed = std::erase_if(db.winches, [&](const WinchRecord& w) {
         return w.SerialNumber.trimmed() == serial.trimmed();
@@ -462,7 +474,7 @@ void loadcurrentttoolwinch() {
     splitListText(eq.CurrentWinch, winchCode, winchSerial);
     eq.CurrentToolIndex = 0;
     eq.CurrentWinchIndex = 0;
-    if (!fileExists(userDatabasePath())) return;
+    if (!toolDatabaseUsable(userDatabasePath())) return;
 
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     platform::setStep(1);
@@ -583,7 +595,7 @@ void updatecurrenttoolscales(const QString& kind, int sensor, float left, float 
         applyTo(eq.CurrentToolRec);
         return;
     }
-    if (!fileExists(userDatabasePath())) return;
+    if (!toolDatabaseUsable(userDatabasePath())) return;
     applyTo(eq.CurrentToolRec);
     if (eq.CurrentToolIndex < 1) return;  // no user tool is current: no record to change
     // Only the two scale ends change in the stored record: the record in memory may carry
@@ -605,7 +617,7 @@ namespace {
 
 // The history's tool list, one entry per tool of the user's database; none without that file.
 std::optional<QStringList> histUserToolEntries() {
-    if (!fileExists(userDatabasePath())) return std::nullopt;
+    if (!toolDatabaseUsable(userDatabasePath())) return std::nullopt;
     QStringList entries;
     for (const auto& t : readToolDatabase(userDatabasePath()).tools)
         entries << t.ToolID.trimmed() + "  " + t.Description.trimmed() + "  SN-" +
@@ -643,7 +655,7 @@ namespace {
 // The sensors of user tool `number` (from 1), both modes of a dual-mode tool; CalHistToolID and
 // CalHistSerial become its own. Nothing when the user tools file is missing.
 std::vector<platform::ListRow> histSensorRows(int number) {
-    if (!fileExists(userDatabasePath())) return {};
+    if (!toolDatabaseUsable(userDatabasePath())) return {};
     platform::BinaryFile file(userDatabasePath(), platform::BinaryFile::ReadOnly);
     readDatabaseHeader(file);
     const ToolRecord tool = readToolRecord(file, number);
@@ -661,7 +673,7 @@ std::vector<platform::ListRow> histSensorRows(int number) {
 
 std::vector<platform::ListRow> histCalibrationRows(const QString& sensor, const QString& units,
                                                    const QString& tool, const QString& serial) {
-    if (!calibrationFileExists()) return {};
+    if (!calibrationFileUsable()) return {};
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     readCalibrationHeader(file);
     const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
@@ -718,7 +730,7 @@ QString calibrationListingPath() {
 
 void listcalibrationfile() {
     QStringList lines;
-    if (calibrationFileExists()) {
+    if (calibrationFileUsable()) {
         platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
         readCalibrationHeader(file);
         const std::vector<CalibrationRecord> records = readCalibrationRecords(file);

@@ -1,6 +1,5 @@
 #include "platform/Numbers.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -225,19 +224,6 @@ std::optional<float> singleValue(const QString& text) {
     const std::optional<double> value = doubleValue(text);
     if (!value || !fitsSingle(*value)) return std::nullopt;
     return float(*value);
-}
-
-double boundedValue(const QString& text) {
-    double value = 0.0;
-    if (readLeading(text, value) != Leading::TooLarge) return value;
-    // The sign is the text's first non-blank character.
-    return text.trimmed().startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::max()
-                                                       : std::numeric_limits<double>::max();
-}
-
-float boundedSingle(const QString& text) {
-    const double most = std::numeric_limits<float>::max();
-    return float(std::clamp(boundedValue(text), -most, most));
 }
 
 QString Str(int value) {

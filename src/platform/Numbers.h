@@ -43,12 +43,6 @@ bool fitsSingle(double value);
 // Single's range: for numbers from files and boxes that must be refused rather than overflow.
 std::optional<float> singleValue(const QString& text);
 
-// The number a text begins with (0 when none); beyond a Double's range, the largest Double of its
-// sign, and as a Single beyond a Single's, the largest Single: for a number of a file that is only
-// compared, such as a format's version, which a damaged file must not make unreadable.
-double boundedValue(const QString& text);
-float boundedSingle(const QString& text);
-
 QString Str(int value);
 QString Str(qint64 value);
 QString Str(float value);

@@ -1,7 +1,5 @@
 #include "setup/ToolParameters.h"
 
-#include <QFileInfo>
-
 #include <cmath>
 #include <limits>
 
@@ -149,7 +147,7 @@ void setTemperatureUnits(ToolRecord& tool, int option) {
 
 bool changeUserTool(int position, const std::function<void(ToolRecord&)>& change) {
     const QString path = userDatabasePath();
-    if (!QFileInfo(path).isFile()) return false;
+    if (!toolDatabaseUsable(path)) return false;
     ToolDatabase db = readToolDatabase(path);
     if (position < 0 || position >= int(db.tools.size())) return false;
     change(db.tools[size_t(position)]);

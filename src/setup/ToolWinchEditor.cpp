@@ -1,6 +1,5 @@
 #include "setup/ToolWinchEditor.h"
 
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -20,10 +19,6 @@
 
 namespace {
 constexpr qint16 True = -1;
-
-bool fileExists(const QString& path) {
-    return QFileInfo(path).isFile();
-}
 }  // namespace
 
 // ---- Serial-number entry
@@ -109,7 +104,7 @@ QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {
 void showtooldetails(const DetailsPanel& panel, int toolNumber) {
     const platform::RoutineScope routineScope("showtooldetails");
     platform::setStep(0);
-    if (!fileExists(factoryDatabasePath())) return;
+    if (!toolDatabaseUsable(factoryDatabasePath())) return;
     ToolRecord tool;
     {
         platform::BinaryFile file(factoryDatabasePath(), platform::BinaryFile::ReadOnly);
@@ -135,7 +130,7 @@ namespace {
 // is told so).
 bool changeCurrentWinch(const std::function<bool(WinchRecord&)>& change) {
     const QString path = userDatabasePath();
-    if (!fileExists(path)) return false;
+    if (!toolDatabaseUsable(path)) return false;
     EquipmentState& eq = equipmentState();
     ToolDatabase db = readToolDatabase(path);
     const QString id = eq.CurrentWinchRec.WinchID.trimmed();

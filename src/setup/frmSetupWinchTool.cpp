@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -317,7 +316,7 @@ void frmSetup::paramtoollist_Click() {
     const platform::RoutineScope routineScope("paramtoollist click");
     platform::setStep(0);
     const QString path = userDatabasePath();
-    if (!QFileInfo(path).isFile()) return;
+    if (!toolDatabaseUsable(path)) return;
     const int p = paramtoollist.ListIndex();
     const ToolDatabase db = readToolDatabase(path);
     if (p < 0 || p >= int(db.tools.size())) return;

@@ -104,10 +104,13 @@ struct DamagedStart {
     const char* file;
     qint64 offset;
     const char* text;
+    // What the event log says of a damaged file (the message box the program then shows waits
+    // for an operator, who is not there).
+    const char* told;
 };
 
 // Copies a shipped file into the program folder (as the first start would) and writes `text` over
-// it at `offset`; the calibration file, which ships with none, is made as a header alone.
+// it at `offset`; the calibration file, which ships with none, is made as a header and a record.
 bool damageProgramFile(const QString& program, const DamagedStart& c) {
     const QString path = program + "/" + c.file;
     const QString shipped = testing_support::buildDir() + "/data/program/";
@@ -116,7 +119,7 @@ bool damageProgramFile(const QString& program, const DamagedStart& c) {
     } else if (QString(c.file) == "Corvan-Calibrations.dat") {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return false;
-        QByteArray header(128, '\0');
+        QByteArray header(128 + 600, '\0');
         header.replace(0, 30, QByteArray("201       31-Aug-2002         "));
         f.write(header);
     } else if (!QFile::copy(shipped + c.file, path)) {
@@ -128,19 +131,33 @@ bool damageProgramFile(const QString& program, const DamagedStart& c) {
     return f.write(QByteArray(c.text).leftJustified(10, ' ')) == 10;
 }
 
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace
 
-// A number no Double holds in the settings, in a tools database's header or in the calibration
-// file's header no longer stops the program at its start: it starts, writes its start lines and
-// waits, with no fault reported. A damaged setting reads as its default and says so.
+// A number no Double holds in the settings, or a number that is no version in a tools database's
+// header or in the calibration file's header, no longer stops the program at its start: it
+// starts, tells why and waits, with no fault reported and every file as it was. A damaged setting
+// reads as its default and says so.
 TEST(HeadlessStart, StartsWithANumberNoDoubleHoldsInASettingOrAFileVersion) {
     const DamagedStart cases[] = {
-        {"sampling interval", "[Tarvik]\nWinchTool\\SamplingInterval=1E400\n", nullptr, 0, nullptr},
-        {"hole diameter", "[Tarvik]\nHole\\HoleDiameter=-1E400\n", nullptr, 0, nullptr},
-        {"factory version", nullptr, "CorvanTools-Winches.dat", 0, "1E400"},
-        {"factory critical version", nullptr, "CorvanTools-Winches.dat", 54, "1E400"},
-        {"user version", nullptr, "UserTools-Winches.dat", 0, "1E400"},
-        {"calibration version", nullptr, "Corvan-Calibrations.dat", 0, "1E400"},
+        {"sampling interval", "[Tarvik]\nWinchTool\\SamplingInterval=1E400\n", nullptr, 0, nullptr,
+         nullptr},
+        {"hole diameter", "[Tarvik]\nHole\\HoleDiameter=-1E400\n", nullptr, 0, nullptr, nullptr},
+        {"factory version", nullptr, "CorvanTools-Winches.dat", 0, "1E400",
+         "CorvanTools-Winches.dat cannot be used: its version \"1E400\" is not a version number"},
+        {"factory critical version", nullptr, "CorvanTools-Winches.dat", 54, "1E400",
+         "CorvanTools-Winches.dat cannot be used: its critical version \"1E400\" is not a version "
+         "number"},
+        {"user version", nullptr, "UserTools-Winches.dat", 0, "1E400",
+         "UserTools-Winches.dat cannot be used: its version \"1E400\" is not a version number"},
+        {"calibration version", nullptr, "Corvan-Calibrations.dat", 0, "-1E400",
+         "Corvan-Calibrations.dat cannot be used: its version \"-1E400\" is not a version number"},
+        {"calibration version nan", nullptr, "Corvan-Calibrations.dat", 0, "nan",
+         "Corvan-Calibrations.dat cannot be used: its version \"nan\" is not a version number"},
     };
     for (const DamagedStart& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,24 +169,28 @@ TEST(HeadlessStart, StartsWithANumberNoDoubleHoldsInASettingOrAFileVersion) {
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write(c.settings);
         }
+        QByteArray damaged;
         if (c.file) {
             ASSERT_TRUE(QDir().mkpath(root.path() + "/Program"));
             ASSERT_TRUE(damageProgramFile(root.path() + "/Program", c));
+            damaged = bytesOf(root.path() + "/Program/" + c.file);
         }
         QProcess program;
         startOn(program, root.path());
         ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
-        // The start-up's last header line is the memory line; a fault on the way writes its report
-        // to the errors file and waits in the error window.
+        // The start-up's last header line is the memory line, and a damaged file is told in the
+        // log as the program shows its message; a fault on the way writes its report to the
+        // errors file and waits in the error window.
         const QString errors = root.path() + "/Tarvik_RunHistory/Tarvik_Errors.txt";
+        const QString awaited = c.told ? QString(c.told) : QStringLiteral(" mbytes");
         QString log;
-        for (int i = 0; i < 600 && !log.contains(" mbytes") && !QFile::exists(errors); ++i) {
+        for (int i = 0; i < 600 && !log.contains(awaited) && !QFile::exists(errors); ++i) {
             if (program.waitForFinished(50)) break;
             log = eventLogText(root.path());
         }
         EXPECT_FALSE(QFile::exists(errors)) << "the start-up faulted";
-        EXPECT_TRUE(log.contains(" mbytes")) << log.toStdString();
+        EXPECT_TRUE(log.contains(awaited)) << log.toStdString();
         // A damaged setting is told in the log, as the settings are read after the header lines.
         for (int i = 0; c.settings && i < 200 && !log.contains(" could not be used"); ++i) {
             if (program.waitForFinished(50)) break;
@@ -179,6 +200,9 @@ TEST(HeadlessStart, StartsWithANumberNoDoubleHoldsInASettingOrAFileVersion) {
             EXPECT_TRUE(log.contains(" could not be used (\"")) << log.toStdString();
         }
         EXPECT_FALSE(program.waitForFinished(500)) << "the program ended";
+        if (c.file) {
+            EXPECT_EQ(bytesOf(root.path() + "/Program/" + c.file), damaged);
+        }
         program.kill();
         program.waitForFinished(5000);
     }

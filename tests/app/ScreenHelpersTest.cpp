@@ -214,7 +214,7 @@ TEST_F(ScreenHelpersTest, OldCalibrationFileOpensTheUpgradeWindow) {
     struct Case {
         const char* version;  // nullptr: no file
         bool opens;
-    } cases[] = {{nullptr, false}, {"199.9", true}, {"200", false}, {"", true}, {"201", false}};
+    } cases[] = {{nullptr, false}, {"199.9", true}, {"200", false}, {"0", true}, {"201", false}};
     for (const Case& c : cases) {
         QFile::remove(calibrationFilePath());
         if (c.version) {
@@ -232,6 +232,52 @@ TEST_F(ScreenHelpersTest, OldCalibrationFileOpensTheUpgradeWindow) {
     opened = 0;
     checkcalibrationdatabase();
     EXPECT_EQ(opened, 0);
+}
+
+// A version that is no version number never takes the file for the older layout: the upgrade,
+// which would rewrite every record, is not offered; the operator is told which file and why, once,
+// and the file keeps every byte.
+TEST_F(ScreenHelpersTest, ADamagedCalibrationVersionIsToldAndNeverOffersTheUpgrade) {
+    int opened = 0;
+    introScreenHooks().frmOLDCalibrations = [&] { ++opened; };
+    const struct {
+        const char* version;
+        const char* why;
+    } cases[] = {
+        {"-1E400", "its version \"-1E400\" is not a version number"},
+        {"-1E39", "its version \"-1E39\" is not a version number"},
+        {"nan", "its version \"nan\" is not a version number"},
+        {"", "its version is blank"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        CalibrationFileHeader header;
+        header.CalFileVersion = c.version;
+        header.CalFileDate = "31-Aug-2002";
+        CalibrationRecord record;
+        record.ToolID = "K120";
+        record.CalPoints = 1;
+        record.PointCounts(1) = 50.5f;
+        {
+            platform::BinaryFile f(calibrationFilePath(), platform::BinaryFile::Create);
+            f.write(0, header.toBytes() + record.toBytes() + record.toBytes());
+        }
+        const QByteArray before = platform::readWholeFile(calibrationFilePath());
+        msgbox.expect(vbOK, "The calibration file Corvan-Calibrations.dat cannot be used: " +
+                                QString(c.why) + ".");
+        checkcalibrationdatabase();
+        checkcalibrationdatabase();  // told once
+        EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+        EXPECT_EQ(int(msgbox.shown().size()), int(&c - cases) + 1)
+            << msgbox.transcript().toStdString();
+        EXPECT_EQ(msgbox.shown().back().title, "Calibration error");
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(platform::readWholeFile(calibrationFilePath()), before);
+        EXPECT_TRUE(loggedTexts().contains("The calibration file " + calibrationFilePath() +
+                                           " cannot be used: " + c.why +
+                                           ". The file is left as it is."))
+            << loggedTexts().join(" | ").toStdString();
+    }
 }
 
 }  // namespace

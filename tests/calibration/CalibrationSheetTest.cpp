@@ -263,6 +263,28 @@ TEST_F(CalibrationSheetTest, NothingIsPrintedNorMarkedWithoutTheFileTheRecordOrT
     EXPECT_EQ(msgbox.pending(), 0);
 }
 
+// A calibration file whose version is no version number is damaged: no sheet is printed from it,
+// nor is a mark written into it, and no history printout lists its records.
+TEST_F(CalibrationSheetTest, NothingIsPrintedNorMarkedFromADamagedCalibrationFile) {
+    fixtures::writeCalibrations({sheetRecord({{200, 0.5}, {1000, 2.3}})});
+    {
+        platform::BinaryFile f(calibrationFilePath(), platform::BinaryFile::ReadWrite);
+        f.write(0, QByteArray("nan       "));
+    }
+    const QByteArray before = calibrationBytes();
+    auto rec = installTestPrinter();
+    msgbox.expect(vbOK, "The calibration file " + calibrationFilePath() +
+                            " cannot be used: its version \"nan\" is not a version number. "
+                            "Nothing has been printed.");
+    EXPECT_FALSE(printed(1));
+    EXPECT_TRUE(rec->calls.isEmpty());
+    msgbox.expect(vbOK, "The calibration file Corvan-Calibrations.dat cannot be used");
+    bool more = true;
+    EXPECT_TRUE(calibrationRecordsOf("K210", "D-77", "", 1000, more).empty());
+    EXPECT_FALSE(more);
+    EXPECT_EQ(calibrationBytes(), before);
+}
+
 TEST_F(CalibrationSheetTest, AHistoryPrintoutListsAtMostFiveHundredRecords) {
     std::vector<CalibrationRecord> records(501, sheetRecord({{200, 0.5}, {1000, 2.3}}));
     records.push_back(fixtures::calibration("K210", "D-77", "GAMMA", "API", 1.0));

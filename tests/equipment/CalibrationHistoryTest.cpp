@@ -10,7 +10,9 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/PolyCalibration.h"
 #include "equipment/ToolWinchData.h"
+#include "platform/MsgBox.h"
 #include "platform/SBList.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 using namespace fixtures;
@@ -427,4 +429,67 @@ TEST_F(CalibrationHistory, TheVersionReadAtStartUp) {
     QFile::remove(calibrationFilePath());
     createcalibrationhistoryfile();
     EXPECT_EQ(calibrationFileVersion(), 201.0);
+}
+
+// A file whose version is no version number is damaged: nothing of it is read (the tool's
+// sensors go uncalibrated, the lists stay empty), and the history shown or a calibration saved
+// starts a new file only once the damaged one is kept beside it, byte for byte, under a name
+// that says so and never over a copy kept before.
+TEST_F(CalibrationHistory, ADamagedFileIsReadAsNoneAndKeptBesideTheNewOne) {
+    writeUser({tool("K120", "Temp", {{"TEMPERATURE", "Deg C"}}, "T-1")}, {});
+    eq.CurrentTool = "K120    Temp  SN-T-1";
+    bench.CalibSensorCount = 1;
+    const QString kept = calibrationFilePath() + ".damaged-14-Mar-2024";
+    const struct {
+        const char* version;
+        bool save;  // the new file comes from a save, else from showing the history
+        QString keptAs;
+    } cases[] = {{"-1E400", false, kept},
+                 {"-1E39", true, kept + "-2"},
+                 {"nan", false, kept + "-3"},
+                 {"1E400", true, kept + "-4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 3.0)});
+        {
+            platform::BinaryFile f(calibrationFilePath(), platform::BinaryFile::ReadWrite);
+            f.write(0, QByteArray(c.version).leftJustified(10, ' '));
+        }
+        const QByteArray damaged = fileBytes(calibrationFilePath());
+        msgbox.expect(vbOK,
+                      "The calibration file Corvan-Calibrations.dat cannot be used: its "
+                      "version \"" +
+                          QString(c.version) + "\" is not a version number.");
+        loadcurrentttoolwinch();
+        EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+        EXPECT_EQ(eq.CurrentCalibration.CalSource(1, 1), "None");
+        showhistsensorcalibrations("TEMPERATURE", "Deg C", "K120", "T-1", list);
+        EXPECT_EQ(list.ListCount(), 0);
+        EXPECT_TRUE(showcalibsensordata(1).isEmpty());
+        eq.FactoryCalPoints = 7;
+        getlatestfactorycalibdata("TEMPERATURE");
+        EXPECT_EQ(eq.FactoryCalPoints, 7);
+        listcalibrationfile();
+        EXPECT_EQ(fileBytes(calibrationListingPath()), QByteArray());
+        EXPECT_EQ(fileBytes(calibrationFilePath()), damaged);
+
+        msgbox.expect(vbOK, "The damaged file Corvan-Calibrations.dat is kept as " +
+                                QFileInfo(c.keptAs).fileName() +
+                                ", and a new one is started in its place.");
+        if (c.save) {
+            ASSERT_TRUE(save({"TEMPERATURE"}));
+        } else {
+            QString caption;
+            loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list.rows(), tick());
+            EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (no records)");
+        }
+        EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+        EXPECT_EQ(fileBytes(c.keptAs), damaged);
+        EXPECT_EQ(calibrationFileVersion(), 201.0);
+        EXPECT_EQ(readCalibrations().size(), c.save ? 1u : 0u);
+        EXPECT_TRUE(loggedTexts().contains("The damaged file " + calibrationFilePath() +
+                                           " is kept as " + QFileInfo(c.keptAs).fileName() +
+                                           ", and a new one is started in its place."))
+            << loggedTexts().join(" | ").toStdString();
+    }
 }

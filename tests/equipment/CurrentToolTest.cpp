@@ -359,15 +359,21 @@ TEST_F(CurrentTool, ScaleUpdateInADemoOrWithoutACurrentToolWritesNothing) {
     EXPECT_EQ(eq.CurrentToolRec.CpsMax(1, 1), 7.f);  // no user file: nothing changes
 }
 
-TEST_F(CurrentTool, AFileFaultEndsInTheErrorExitWithTheRoutineName) {
+// A user database shorter than its header holds no counts to read its records by: it is damaged,
+// told and left as it is, and the program goes on without it rather than ending at the read.
+TEST_F(CurrentTool, AUserDatabaseShorterThanItsHeaderIsToldAndLeftAsItIs) {
     QDir().mkpath(platform::programFolder());
     QFile f(userDatabasePath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(10, '\0'));  // shorter than its header
     f.close();
     eq.CurrentTool = "K101    Gamma  SN-G-1";
-    EXPECT_EQ(faultNumberOf([] { loadcurrentttoolwinch(); }), platform::errInputPastEnd);
-    EXPECT_EQ(platform::errorContext().RoutineName, "ToolWinchData_loadcurrentttoolwinch");
+    msgbox.expect(vbOK,
+                  "UserTools-Winches.dat cannot be used: it is shorter than its header (10 "
+                  "bytes).");
+    EXPECT_EQ(faultNumberOf([] { loadcurrentttoolwinch(); }), 0);
+    EXPECT_EQ(eq.CurrentToolIndex, 0);
+    EXPECT_EQ(fileBytes(userDatabasePath()), QByteArray(10, '\0'));
 }
 
 // The winch texts reach the settings model as the equipment routines set them, with no setup

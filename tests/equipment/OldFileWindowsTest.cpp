@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QProgressBar>
 
-#include <limits>
+#include <optional>
 
 #include "app/EquipmentWindows.h"
 #include "equipment/CalibrationFile.h"
@@ -125,14 +125,23 @@ TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowClosesOnlyThroughOk) {
     EXPECT_EQ(calibrationFileVersion(), 201.0);
 }
 
-// A calibration file's version no Double holds reads as the largest Double of its sign, so the
-// start-up's check sees the layout its size says, and the program starts.
-TEST_F(OldFileWindowsTest, ACalibrationVersionBeyondADoubleReadsAsTheLargestNumberOfItsSign) {
-    const double most = std::numeric_limits<double>::max();
+// A calibration file's version that is no version number reads as none, with the reason: the
+// start-up's check neither takes the file for the older layout nor for the current one.
+TEST_F(OldFileWindowsTest, ACalibrationVersionThatIsNoVersionNumberReadsAsNone) {
     const struct {
         const char* version;
-        double expected;
-    } cases[] = {{"1E400", most}, {"-1E400", -most}, {"201", 201.0}};
+        std::optional<double> expected;
+        const char* why;
+    } cases[] = {
+        {"1E400", std::nullopt, "its version \"1E400\" is not a version number"},
+        {"-1E400", std::nullopt, "its version \"-1E400\" is not a version number"},
+        {"-1E39", std::nullopt, "its version \"-1E39\" is not a version number"},
+        {"nan", std::nullopt, "its version \"nan\" is not a version number"},
+        {"", std::nullopt, "its version is blank"},
+        {"150abc", 150.0, nullptr},
+        {" 2 01", 201.0, nullptr},
+        {"1e-400", 0.0, nullptr},
+    };
     QDir().mkpath(platform::programFolder());
     for (const auto& c : cases) {
         CalibrationFileHeader h;
@@ -143,5 +152,14 @@ TEST_F(OldFileWindowsTest, ACalibrationVersionBeyondADoubleReadsAsTheLargestNumb
         f.write(h.toBytes());
         f.close();
         EXPECT_EQ(calibrationFileVersion(), c.expected) << c.version;
+        EXPECT_EQ(calibrationFileProblem(),
+                  c.why ? std::optional<QString>(c.why) : std::optional<QString>())
+            << c.version;
     }
+    // A header of zeros, as a disk can leave it, has no version either.
+    QFile f(calibrationFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(600 + 128, '\0'));
+    f.close();
+    EXPECT_EQ(calibrationFileProblem(), "its version is blank");
 }

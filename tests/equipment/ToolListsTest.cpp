@@ -3,17 +3,19 @@
 
 #include <QComboBox>
 
-#include <limits>
-
 #include "platform/Controls.h"
 
 #include "EquipmentFixtures.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SBList.h"
 #include "platform/SharedState.h"
 #include "setup/SetupModel.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 using namespace fixtures;
@@ -58,7 +60,7 @@ TEST_F(ToolLists, VersionsOfBothDatabases) {
         {"1.0", "1.0", 1.0f, true},  // equal is not greater
         {"1.0", "0.9", 1.0f, false},
         {"1.05   ", "1.00", 1.05f, false},
-        {"", "0", 0.0f, true},  // a blank version reads 0
+        {"0", "0", 0.0f, true},
     };
     for (const auto& c : cases) {
         platform::resetAllState();
@@ -74,35 +76,151 @@ TEST_F(ToolLists, VersionsOfBothDatabases) {
     }
 }
 
-// A version no Double holds reads as a number of the largest size of its sign, as a Single: the
-// program starts, and the versions compare as such a number does.
-TEST_F(ToolLists, AVersionBeyondADoubleReadsAsTheLargestNumberOfItsSign) {
-    const float most = std::numeric_limits<float>::max();
+// A version that is no version number marks its database damaged: the operator is told which file
+// and why, once, in a message and in the event log; the file keeps every byte; and the program
+// goes on as without it, so no user database is found out of date (the notice would delete it).
+TEST_F(ToolLists, AVersionThatIsNoVersionNumberMarksItsDatabaseDamaged) {
     struct Case {
         const char* factory;
         const char* critical;
         const char* user;
-        float expectedFactory, expectedCritical, expectedUser;
-        bool outdated;
+        bool factoryDamaged;
+        const char* why;
     };
     const Case cases[] = {
-        {"1E400", "1.00", "1.05", most, 1.0f, 1.05f, false},
-        {"2.05", "1E400", "1.05", 2.05f, most, 1.05f, true},
-        {"2.05", "1.00", "1E400", 2.05f, 1.0f, most, false},
-        {"2.05", "1.00", "-1E400", 2.05f, 1.0f, -most, true},
-        {"2.05", "1.00", "1E39", 2.05f, 1.0f, most, false},
+        {"2.05", "1E400", "1.05", true, "its critical version \"1E400\" is not a version number"},
+        {"2.05", "nan", "1.05", true, "its critical version \"nan\" is not a version number"},
+        {"1E400", "1.00", "1.05", true, "its version \"1E400\" is not a version number"},
+        {"2.05", "1.00", "-1E400", false, "its version \"-1E400\" is not a version number"},
+        {"2.05", "1.00", "1E39", false, "its version \"1E39\" is not a version number"},
+        {"2.05", "1.00", "-1E39", false, "its version \"-1E39\" is not a version number"},
+        {"2.05", "1.00", "nan", false, "its version \"nan\" is not a version number"},
+        {"2.05", "1.00", "", false, "its version is blank"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.factory) + " " + c.critical + " " + c.user);
         platform::resetAllState();
-        writeFactory({}, {}, header(c.factory, c.critical));
-        writeUser({}, {}, header(c.user, "9"));
+        writeFactory({tool("K101", "Natural gamma", {})}, {}, header(c.factory, c.critical));
+        writeUser({tool("K101", "Natural gamma", {}, "G-1")}, {}, header(c.user, "9"));
+        const QByteArray factoryBytes = fileBytes(factoryDatabasePath());
+        const QByteArray userBytes = fileBytes(userDatabasePath());
+        const QString path = c.factoryDamaged ? factoryDatabasePath() : userDatabasePath();
+        const QString name = QFileInfo(path).fileName();
+        const int shown = int(msgbox.shown().size());
+        msgbox.expect(vbOK, c.why);
         getdatabasecriticalversion();
-        EXPECT_EQ(eq.FactoryDBVersion, c.expectedFactory);
-        EXPECT_EQ(eq.CriticalDBVersion, c.expectedCritical);
-        EXPECT_EQ(eq.UserDBVersion, c.expectedUser);
-        EXPECT_EQ(userdatabaseoutdated(), c.outdated);
+        ASSERT_EQ(int(msgbox.shown().size()), shown + 1) << msgbox.transcript().toStdString();
+        const platform::MessageBoxCall& box = msgbox.shown().back();
+        EXPECT_EQ(box.title, "Database error");
+        EXPECT_TRUE(
+            box.prompt.startsWith(QString(c.factoryDamaged ? "The Tools and Winches database "
+                                                           : "Your tools and winches database ") +
+                                  name + " cannot be used: " + c.why + ".\r\n\r\n" + path +
+                                  "\r\n\r\nThe file is left as it is. "))
+            << box.prompt.toStdString();
+        EXPECT_TRUE(loggedTexts().contains(
+            QString(c.factoryDamaged ? "The Tools and Winches database "
+                                     : "Your tools and winches database ") +
+            path + " cannot be used: " + c.why + ". The file is left as it is."))
+            << loggedTexts().join(" | ").toStdString();
+        EXPECT_EQ(loggedLines().back().colour, 2);
+
+        EXPECT_FALSE(userdatabaseoutdated());
+        if (c.factoryDamaged) {
+            EXPECT_FALSE(eq.FactoryDBHeaderRead);
+        } else {
+            EXPECT_EQ(eq.UserDBVersion, 1000.0f);
+            EXPECT_EQ(eq.CriticalDBVersion, 1.0f);
+        }
+        // Told once while it stays so; the lists, the marks and the checks leave it as it is.
+        getdatabasecriticalversion();
+        QString heading = "kept";
+        loadcorvantoollist(list, combo, heading);
+        loadusertoollist(list, combo);
+        updatecorvantoollist();
+        updatecorvanwinchlist();
+        if (!c.factoryDamaged) removeusertool("G-1");
+        EXPECT_EQ(int(msgbox.shown().size()), shown + 1) << msgbox.transcript().toStdString();
+        EXPECT_EQ(fileBytes(factoryDatabasePath()), factoryBytes);
+        EXPECT_EQ(fileBytes(userDatabasePath()), userBytes);
     }
+}
+
+// Counts that no file of that length holds mark the database damaged as a bad version does; such
+// counts would place every record wrongly, and the next add or remove would write them back.
+TEST_F(ToolLists, CountsThatDisagreeWithTheFileMarkItsDatabaseDamaged) {
+    struct Case {
+        const char* name;
+        qint16 tools;
+        qint16 winches;
+        int extraBytes;  // beyond the records, or cut from them when negative
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a count below 0", -1, 1, 0,
+         "its header counts -1 tools and 1 winch, and a count cannot be below 0"},
+        {"too many tools", 3, 1, 0,
+         "its header counts 3 tools and 1 winch (13152 bytes), but the file holds 5152 bytes"},
+        {"a tail", 1, 1, 10,
+         "its header counts 1 tool and 1 winch (5152 bytes), but the file holds 5162 bytes"},
+        {"a record cut short", 1, 1, -24,
+         "its header counts 1 tool and 1 winch (5152 bytes), but the file holds 5128 bytes"},
+        {"no whole header", 0, 0, -5100, "it is shorter than its header (52 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::resetAllState();
+        QFile::remove(userDatabasePath());
+        addusertool(3, "G-1");
+        adduserwinch(1, "W-1");
+        QByteArray bytes = fileBytes(userDatabasePath());
+        bytes[30] = char(c.tools & 0xFF);
+        bytes[31] = char((c.tools >> 8) & 0xFF);
+        bytes[32] = char(c.winches & 0xFF);
+        bytes[33] = char((c.winches >> 8) & 0xFF);
+        if (c.extraBytes > 0) bytes += QByteArray(c.extraBytes, 'x');
+        if (c.extraBytes < 0) bytes.chop(-c.extraBytes);
+        {
+            QFile f(userDatabasePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        EXPECT_EQ(toolDatabaseProblem(userDatabasePath()), c.why);
+        msgbox.expect(vbOK, c.why);
+        loaduserwinchlist(list, combo);
+        EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+        removeuserwinch("W-1");
+        EXPECT_EQ(fileBytes(userDatabasePath()), bytes);
+    }
+    EXPECT_EQ(toolDatabaseProblem(factoryDatabasePath()), std::nullopt);
+}
+
+// A new user database takes the place of a damaged one only once that one is kept beside it,
+// under its own name with ".damaged-" and the day, never over a copy kept earlier; both are told.
+TEST_F(ToolLists, AddingToADamagedUserDatabaseKeepsItBesideTheNewOne) {
+    const QString day = Format(Now(), "dd-mmm-yyyy");
+    const QString kept = userDatabasePath() + ".damaged-" + day;
+    for (const QString& keptAs : {kept, kept + "-2"}) {
+        SCOPED_TRACE(keptAs.toStdString());
+        writeUser({tool("K305", "Deviation - magnetics", {}, "D-1")}, {}, header("nan"));
+        const QByteArray damaged = fileBytes(userDatabasePath());
+        msgbox.expect(vbOK, "its version \"nan\" is not a version number");
+        msgbox.expect(vbOK, "The damaged file UserTools-Winches.dat is kept as " +
+                                QFileInfo(keptAs).fileName() +
+                                ", and a new one is started in its place.");
+        addusertool(3, "G-1");
+        EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+        EXPECT_EQ(fileBytes(keptAs), damaged);
+        EXPECT_TRUE(loggedTexts().contains("The damaged file " + userDatabasePath() +
+                                           " is kept as " + QFileInfo(keptAs).fileName() +
+                                           ", and a new one is started in its place."))
+            << loggedTexts().join(" | ").toStdString();
+        const ToolDatabase user = readToolDatabase(userDatabasePath());
+        EXPECT_EQ(user.header.DatabaseVersion.trimmed(), "1.05");
+        ASSERT_EQ(user.tools.size(), 1u);
+        EXPECT_EQ(user.tools[0].SerialNumber.trimmed(), "G-1");
+    }
+    EXPECT_EQ(fileBytes(kept).size(), fileBytes(kept + "-2").size());
 }
 
 TEST_F(ToolLists, MissingFactoryFileIsReportedAndNeverCallsTheUserDatabaseOutdated) {

@@ -94,29 +94,6 @@ TEST_F(NumbersTest, ValReadsTheLeadingNumber) {
     EXPECT_EQ(leadingNumber("inf"), std::nullopt);
 }
 
-TEST_F(NumbersTest, ABoundedValueHoldsANumberBeyondItsTypeAtTheLargestOfItsSign) {
-    const double most = std::numeric_limits<double>::max();
-    const float mostSingle = std::numeric_limits<float>::max();
-    const struct {
-        const char* text;
-        double value;
-        float single;
-    } cases[] = {
-        {"201", 201, 201},
-        {"1.05   ", 1.05, 1.05f},
-        {"abc", 0, 0},
-        {"1E400", most, mostSingle},
-        {"  -1E400", -most, -mostSingle},
-        {"1E39", 1e39, mostSingle},
-        {"-1e39x", -1e39, -mostSingle},
-        {"1e-400", 0, 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(boundedValue(c.text), c.value) << c.text;
-        EXPECT_EQ(boundedSingle(c.text), c.single) << c.text;
-    }
-}
-
 TEST_F(NumbersTest, ShortNumberFormsOfDoubles) {
     struct Case {
         double value;

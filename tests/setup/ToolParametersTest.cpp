@@ -227,6 +227,12 @@ TEST_F(ToolParametersTest, NoDatabaseNoToolThereOrAReadOnlyFileWritesNothing) {
     bool ran = false;
     auto change = [&](ToolRecord&) { ran = true; };
     EXPECT_FALSE(changeUserTool(0, change));  // no user database
+    // A damaged user database: told, and never written.
+    writeUser({singleModeTool()}, {}, header("nan"));
+    const QByteArray damaged = fileBytes(userDatabasePath());
+    msgbox.expect(vbOK, "its version \"nan\" is not a version number");
+    EXPECT_FALSE(changeUserTool(0, change));
+    EXPECT_EQ(fileBytes(userDatabasePath()), damaged);
     writeUser({singleModeTool()}, {});
     const QByteArray before = fileBytes(userDatabasePath());
     for (int position : {-1, 1, 7}) EXPECT_FALSE(changeUserTool(position, change)) << position;

@@ -286,6 +286,18 @@ TEST_F(WinchUpdates, AfterARemovalTheUpdateFindsTheCurrentWinchByIdentityOrRefus
     updatewinchcablelength("100");
     EXPECT_EQ(fileBytes(userDatabasePath()), bytes);
 
+    // A damaged user database: told, and never written.
+    {
+        QFile f(userDatabasePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("nan       ");
+    }
+    const QByteArray damaged = fileBytes(userDatabasePath());
+    msgbox.expect(vbOK, "its version \"nan\" is not a version number");
+    updatewinchcablelength("49");
+    updatewinchdepthfactor("2");
+    EXPECT_EQ(fileBytes(userDatabasePath()), damaged);
+
     // No user database: nothing at all.
     QFile::remove(userDatabasePath());
     updatewinchcablelength("49");

@@ -1,0 +1,87 @@
+#include "equipment/DamagedFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "core/EventLog.h"
+#include "equipment/EquipmentState.h"
+#include "platform/Clock.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Format.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// A field's text as the operator is shown it: without the padding, a zero-filled field as blank.
+QString shownField(const QString& text) {
+    QString shown = text;
+    shown.remove(QChar(0));
+    return shown.trimmed();
+}
+
+}  // namespace
+
+std::optional<float> versionNumber(const QString& text) {
+    const std::optional<double> value = leadingNumber(text);
+    if (!value || !fitsSingle(*value)) return std::nullopt;
+    return float(*value);
+}
+
+std::optional<QString> versionProblem(const QString& field, const QString& text) {
+    if (versionNumber(text)) return std::nullopt;
+    const QString shown = shownField(text);
+    if (shown.isEmpty()) return "its " + field + " is blank";
+    return "its " + field + " \"" + shown + "\" is not a version number";
+}
+
+bool usableUnlessDamaged(const EquipmentFileKind& kind, const QString& path,
+                         const std::optional<QString>& problem) {
+    QMap<QString, QString>& told = equipmentState().DamagedFilesTold;
+    if (!problem) {
+        told.remove(path);
+        return true;
+    }
+    if (told.value(path) == *problem) return false;
+    told.insert(path, *problem);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    logstatus(kind.what + " " + shownPath + " cannot be used: " + *problem +
+                  ". The file is left as it is.",
+              false, "RED");
+    MsgBox(QStringList{kind.what + " " + QFileInfo(path).fileName() +
+                           " cannot be used: " + *problem + ".",
+                       "", shownPath, "", "The file is left as it is. " + kind.without}
+               .join("\r\n"),
+           vbOKOnly + vbExclamation, kind.title);
+    return false;
+}
+
+QString keptDamagedFileName(const QString& path) {
+    const QFileInfo info(path);
+    const QString stem = info.fileName() + ".damaged-" + Format(Now(), "dd-mmm-yyyy");
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(info.dir().filePath(name)) ||
+                    QFileInfo(info.dir().filePath(name)).isSymLink();
+         ++n)
+        name = stem + "-" + CStr(n);
+    return name;
+}
+
+void keepDamagedFile(const EquipmentFileKind& kind, const QString& path) {
+    const QFileInfo info(path);
+    const QString kept = keptDamagedFileName(path);
+    // A rename never replaces a file of the new name: a copy kept earlier stays.
+    if (!QFile::rename(path, info.dir().filePath(kept)))
+        platform::raiseFault(
+            platform::errPathFileAccess,
+            "The damaged file " + QDir::toNativeSeparators(path) + " could not be kept as " + kept);
+    equipmentState().DamagedFilesTold.remove(path);
+    logstatus("The damaged file " + QDir::toNativeSeparators(path) + " is kept as " + kept +
+                  ", and a new one is started in its place.",
+              false, "BLK");
+    MsgBox("The damaged file " + info.fileName() + " is kept as " + kept +
+               ", and a new one is started in its place.",
+           vbOKOnly + vbInformation, kind.title);
+}
