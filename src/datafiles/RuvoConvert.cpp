@@ -1,6 +1,7 @@
 #include "datafiles/RuvoConvert.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/EventLog.h"
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
@@ -222,10 +224,12 @@ qint32 addElapsed(qint64& elapsed, qint64 step) {
 }
 
 // Writes the header records then every block of scans into a temporary file beside `filename`,
-// and puts it in place only once it is whole.
+// and puts it in place only once it is whole. A run file it replaces (an earlier conversion, or
+// one the operator agreed to replace) is named in the event log.
 class RunFileOut {
   public:
-    explicit RunFileOut(const QString& filename) : file_(filename) {
+    RunFileOut(const QString& filename, const QString& ruvoPath)
+        : file_(filename), replacing_(QFileInfo::exists(filename)), ruvoPath_(ruvoPath) {
         if (!file_.open(QIODevice::WriteOnly)) platform::raiseFault(platform::errPathFileAccess);
         put(runHeaderBytes());
     }
@@ -234,10 +238,17 @@ class RunFileOut {
     }
     void commit() {
         if (!file_.commit()) platform::raiseFault(platform::errDeviceIO);
+        if (replacing_)
+            logstatus("The run file " + QDir::toNativeSeparators(file_.fileName()) +
+                          " was replaced by the conversion of " + QFileInfo(ruvoPath_).fileName() +
+                          ".",
+                      false, "BLK");
     }
 
   private:
     QSaveFile file_;
+    bool replacing_;
+    QString ruvoPath_;
 };
 
 void progress(int percent) {
@@ -258,7 +269,7 @@ void convertOrdinary(const QString& path) {
     ScanTrailer trailer = clearedTrailer();
     const int channels = runFileRecords().RunToolRec.Channels;
     const qint32 null = storedLong(ruvoReader().RuvoNullValue, 0);
-    RunFileOut out(filename);
+    RunFileOut out(filename, path);
     platform::setStep(4);
     const LoadedLogStore& st = loadedLogStore();
     const int reduction = std::max<int>(ruvoConvertState().PointReduction, 1);
@@ -298,7 +309,7 @@ void convertSonic(const QString& path, qint32 records) {
     ruvo_setupsonicfileheader(path, filename, RuvoSonicSamples);
     platform::setStep(3);
     ScanTrailer trailer = clearedTrailer();
-    RunFileOut out(filename);
+    RunFileOut out(filename, path);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errFileNotFound);
     in.seek(qint64(ruvoReader().RuvoHeaderCount) * RuvoReaderState::RecordLength);

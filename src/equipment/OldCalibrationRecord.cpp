@@ -1,5 +1,8 @@
 #include "equipment/OldCalibrationRecord.h"
 
+#include <QDir>
+
+#include "core/EventLog.h"
 #include "equipment/CalibrationFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
@@ -28,6 +31,7 @@ void upgradeCalibrationFile(const QString& path, const std::function<void(int, i
     const QByteArray old = platform::readWholeFile(path);
     CalibrationFileHeader header =
         CalibrationFileHeader::fromBytes(old.left(CalibrationFileHeader::Size));
+    const QString oldVersion = header.CalFileVersion.trimmed();
     header.CalFileVersion = "201";
 
     const int n = calibrationRecordCount(old.size());
@@ -41,4 +45,8 @@ void upgradeCalibrationFile(const QString& path, const std::function<void(int, i
     // Bytes beyond the records the program counts (less than a record) are kept.
     if (old.size() > upgraded.size()) upgraded += old.mid(upgraded.size());
     platform::replaceFileAtomically(path, upgraded);
+    logstatus("The calibration file " + QDir::toNativeSeparators(path) +
+                  " was converted from version " + oldVersion + " to version 201 (" + CStr(n) +
+                  (n == 1 ? " record)." : " records)."),
+              false, "BLK");
 }

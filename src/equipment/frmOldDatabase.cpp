@@ -1,5 +1,6 @@
 #include "equipment/frmOldDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/EventLog.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
@@ -61,7 +63,14 @@ void frmOldDatabase::Form_Load() {
 
 void frmOldDatabase::comOK_Click() {
     const QString user = userDatabasePath();
-    QFile::remove(user);
+    const EquipmentState& eq = equipmentState();
+    const QString why = "(version " + CStr(eq.UserDBVersion) +
+                        ") was deleted: it was out of date for the Tools and Winches database "
+                        "version " +
+                        CStr(eq.FactoryDBVersion) + ".";
+    if (QFile::remove(user))
+        logstatus("Your tools and winches database " + QDir::toNativeSeparators(user) + " " + why,
+                  false, "BLK");
     DoEvents();
     getdatabasecriticalversion();
     unload();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/EventLog.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
@@ -141,5 +142,7 @@ bool deleteTemplate(const QString& name) {
              " cannot be deleted.");
         return false;
     }
+    logstatus("The print template " + name.trimmed() + " (" + shown(tpr) + ") was deleted.", false,
+              "BLK");
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/EventLog.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
@@ -95,7 +96,14 @@ RunFileChangeResult changeRunFile(LoadedRunFile& file, const RunFileBytesChange&
     if (!newPath.isEmpty()) {
         // The new file is whole: only now does the old name go. A stop before this line leaves
         // both files whole, the old one unchanged.
-        QFile::remove(file.path);
+        if (QFile::remove(file.path))
+            logstatus("The run file " + nativeName(file.path) + " was renamed " +
+                          QFileInfo(newPath).fileName() + ".",
+                      false, "BLK");
+        else
+            logstatus("The run file " + nativeName(file.path) + " was written as " +
+                          QFileInfo(newPath).fileName() + ", but could not be removed.",
+                      false, "RED");
         file.path = newPath;
     }
     file.length = bytes.size();

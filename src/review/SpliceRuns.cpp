@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/EventLog.h"
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
 #include "datafiles/ChannelScanFile.h"
@@ -588,7 +589,10 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
     if (QFileInfo::exists(s.SpliceFileName)) {
         printed << "   NOTE : Deleting current splice file...."
                 << "    Updating spliced file with above procedures.";
-        QFile::remove(s.SpliceFileName);
+        if (QFile::remove(s.SpliceFileName))
+            logstatus("The splice file " + QDir::toNativeSeparators(s.SpliceFileName) +
+                          " was deleted, to be written again by this splice.",
+                      false, "BLK");
     }
     platform::setStep(1);
     QByteArray header;

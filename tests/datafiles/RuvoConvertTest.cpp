@@ -11,6 +11,7 @@
 #include "datafiles/RuvoReader.h"
 #include "datafiles/frmRuvoConvert.h"
 #include "platform/RecordLayout.h"
+#include "support/LoggedLines.h"
 
 namespace {
 
@@ -176,10 +177,15 @@ TEST_F(RuvoConvertTest, ReplacesAConversionUnaskedAndAsksBeforeAnyOtherRun) {
     ruvoConvertState().PointReduction = 1;
     const QString ruvo = ordinaryRuvo();
     ruvoconvert(ruvo);
+    EXPECT_TRUE(loggedTexts().filter(" was replaced ").isEmpty()) << "a new file replaces none";
     ruvoConvertState().PointReduction = 2;
     ruvoconvert(ruvo);  // no question: the file is a conversion
     EXPECT_EQ(QFileInfo(converted()).size(), runfile::DataStart + 50 * 40);
     EXPECT_TRUE(msgbox.shown().empty());
+    // Whatever replaces a run file says so in the event log.
+    const QString replaced = "The run file " + converted() + " was replaced by the conversion of " +
+                             QFileInfo(ruvo).fileName() + ".";
+    EXPECT_EQ(loggedTexts().filter(" was replaced "), QStringList{replaced});
 
     // A recorded run 01 of that name.
     const QByteArray recorded = QByteArray(runfile::DataStart + 40, 'R');
@@ -196,9 +202,11 @@ TEST_F(RuvoConvertTest, ReplacesAConversionUnaskedAndAsksBeforeAnyOtherRun) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), recorded);
     f.close();
+    EXPECT_EQ(loggedTexts().filter(" was replaced ").size(), 1) << "a No replaces nothing";
     msgbox.expect(vbYes);
     ruvoconvert(ruvo);
     EXPECT_EQ(QFileInfo(converted()).size(), runfile::DataStart + 50 * 40);
+    EXPECT_EQ(loggedTexts().filter(" was replaced "), (QStringList{replaced, replaced}));
 }
 
 TEST_F(RuvoConvertTest, MoreLogsThanARunFileHoldsAreRefusedBeforeWriting) {

@@ -19,6 +19,7 @@
 #include "equipment/frmOLDCalibrations.h"
 #include "equipment/frmOldDatabase.h"
 #include "platform/BinaryFile.h"
+#include "support/LoggedLines.h"
 #include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
 
@@ -82,6 +83,10 @@ TEST_F(OldFileWindowsTest, OkDeletesTheUserDatabaseAndOpensTheSetupWindow) {
     frmOldDatabase::instance().comOK.Click();
     EXPECT_TRUE(setupShown);
     EXPECT_FALSE(QFile::exists(userDatabasePath()));
+    EXPECT_TRUE(loggedTexts().contains("Your tools and winches database " + userDatabasePath() +
+                                       " (version 1.5) was deleted: it was out of date for the "
+                                       "Tools and Winches database version 2."))
+        << loggedTexts().join(" | ").toStdString();
     EXPECT_EQ(equipmentState().UserDBVersion, 1000.0f);
     EXPECT_FALSE(userdatabaseoutdated());
 }
@@ -103,6 +108,10 @@ TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowConvertsTheFileOnOk) {
 
     EXPECT_EQ(QFileInfo(calibrationFilePath()).size(), length);
     EXPECT_EQ(calibrationFileVersion(), 201.0);
+    EXPECT_TRUE(loggedTexts().contains("The calibration file " + calibrationFilePath() +
+                                       " was converted from version 150 to version 201 (3 "
+                                       "records)."))
+        << loggedTexts().join(" | ").toStdString();
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     const std::vector<CalibrationRecord> records = readCalibrationRecords(file);
     ASSERT_EQ(records.size(), 3u);

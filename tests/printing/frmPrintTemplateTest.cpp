@@ -16,6 +16,7 @@
 #include "printing/frmPrintTemplate.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
+#include "support/LoggedLines.h"
 #include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
 
@@ -341,6 +342,9 @@ TEST_F(frmPrintTemplateTest, ATemplateWithAnUpperCaseExtensionIsUsedLikeAnyOther
     choose(w, "HOUSE");
     w.comsave.Click();
     EXPECT_EQ(templateNames(), QStringList({"HOUSE"})) << "updated in place, not saved beside it";
+    const QString tpr = templateFile("HOUSE");
     EXPECT_TRUE(deleteTemplate("HOUSE"));
     EXPECT_TRUE(templateNames().isEmpty());
+    EXPECT_EQ(loggedTexts().filter("template"),
+              QStringList{"The print template HOUSE (" + tpr + ") was deleted."});
 }

@@ -15,6 +15,7 @@
 #include "review/LogEditor.h"
 #include "review/ReviewPlot.h"
 #include "state/PrintState.h"
+#include "support/LoggedLines.h"
 
 namespace {
 
@@ -486,6 +487,8 @@ TEST_F(LogEditorTest, HeaderChangesWithoutAndWithARename) {
     ASSERT_EQ(updateHeader(boxes, back), RunFileChangeResult::Written);
     const QString renamed = projectFile("BH2_K305_01.trv");
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(loggedTexts().filter(" was renamed "),
+              QStringList{"The run file " + path + " was renamed BH2_K305_01.trv."});
     EXPECT_EQ(holeOf(renamed).HoleID.trimmed(), "BH2");
     EXPECT_EQ(fileManagerState().EditFileName, renamed);
 

@@ -28,6 +28,7 @@
 #include "platform/SBList.h"
 #include "review/SpliceDisplay.h"
 #include "review/frmFile.h"
+#include "support/LoggedLines.h"
 
 class SpliceRunsTest : public ReviewTest {
   protected:
@@ -261,8 +262,12 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     EXPECT_TRUE(history.Entries[2].EntryText.trimmed().isEmpty());
 
     // With one scan averaged the scans are copied; a second YES rewrites the same file.
+    EXPECT_TRUE(loggedTexts().filter("splice file").isEmpty());
     const QStringList again = writeSplicedRun(inputs(1));
     EXPECT_EQ(again[1], "   NOTE : Deleting current splice file....");
+    EXPECT_EQ(loggedTexts().filter("splice file"),
+              QStringList{"The splice file " + out +
+                          " was deleted, to be written again by this splice."});
     EXPECT_EQ(scanColumn(out, 12),
               (std::vector<qint32>{150, 250, 350, 450, 550, 350, 450, 550, 650, 750}));
 }
