@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -451,17 +450,69 @@ bool isValueSeparator(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
+// Every word of every data line is looked at twice, so these are read by hand: a pattern
+// matcher made most of the time a long file takes to read.
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// From `at`: past a sign, if any.
+qsizetype pastSign(const QString& text, qsizetype at) {
+    return at < text.size() && (text[at] == QLatin1Char('+') || text[at] == QLatin1Char('-'))
+               ? at + 1
+               : at;
+}
+
+// From `at`: past the digits there, counting them.
+qsizetype pastDigits(const QString& text, qsizetype at, qsizetype& digits) {
+    const qsizetype from = at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    digits = at - from;
+    return at;
+}
+
+// From the start: past a sign, digits and a point with digits ("12", "12.", "12.5", ".5"); -1 when
+// the text does not start so.
+qsizetype pastMantissa(const QString& text) {
+    qsizetype whole = 0;
+    qsizetype at = pastDigits(text, pastSign(text, 0), whole);
+    if (at < text.size() && text[at] == QLatin1Char('.')) {
+        qsizetype fraction = 0;
+        at = pastDigits(text, at + 1, fraction);
+        return whole + fraction > 0 ? at : -1;
+    }
+    return whole > 0 ? at : -1;
+}
+
 // Whether the whole text is one number (sign, digits with at most one point, an exponent).
 bool isWholeNumber(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eEdD][+-]?[0-9]+)?$"));
-    return number.match(text).hasMatch();
+    qsizetype at = pastMantissa(text);
+    if (at < 0) return false;
+    const auto exponent = [](QChar c) {
+        return c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
+               c == QLatin1Char('D');
+    };
+    if (at < text.size() && exponent(text[at])) {
+        qsizetype digits = 0;
+        at = pastDigits(text, pastSign(text, at + 1), digits);
+        if (digits == 0) return false;
+    }
+    return at == text.size();
 }
 
 // Whether a word is a number written with a decimal comma: digits, a comma, digits.
 bool hasDecimalComma(const QString& word) {
-    static const QRegularExpression comma(QStringLiteral("^[+-]?[0-9]*[.]?[0-9]+,[0-9]"));
-    return comma.match(word).hasMatch();
+    qsizetype whole = 0;
+    qsizetype at = pastDigits(word, pastSign(word, 0), whole);
+    if (at < word.size() && word[at] == QLatin1Char('.')) {
+        qsizetype fraction = 0;
+        at = pastDigits(word, at + 1, fraction);
+        if (fraction == 0) return false;
+    } else if (whole == 0) {
+        return false;
+    }
+    return at + 1 < word.size() && word[at] == QLatin1Char(',') && isDigit(word[at + 1]);
 }
 
 // The blank-separated words of a text.
