@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -323,12 +325,65 @@ QString Format(float value, const QString& pattern) {
 
 QString FormatFixed(double value, int decimals) {
     if (!std::isfinite(value)) return CStr(value);
-    DecimalText d = DecimalText::of(value, 15);
-    d.roundToDecimals(decimals);
-    std::string out = d.negative && !d.isZero() ? "-" : "";
-    const std::string whole = d.integerDigits();
-    out += whole.empty() ? "0" : whole;
-    if (decimals > 0) out += "." + d.fractionDigits(decimals);
+    // As DecimalText::of(value, 15) rounded to the decimals, worked in place: an export writes a
+    // million of these, and the digit strings of the general form cost most of its time.
+    char scientific[64];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific, 14);
+    const char* at = scientific;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    // The significant digits, with room for a carry in front; the point stands after `point`.
+    char digits[24];
+    int count = 1;
+    for (; *at != 'e'; ++at)
+        if (*at != '.') digits[count++] = *at;
+    int point = 0;
+    std::from_chars(at[1] == '+' ? at + 2 : at + 1, written.ptr, point);
+    ++point;
+    char* first = digits + 1;
+    int size = count - 1;
+    const int keep = point + decimals;
+    if (keep < size) {
+        if (keep < 0) {
+            size = 0;  // the first digit lies more than one place past the cut
+        } else {
+            const bool up = first[keep] >= '5';
+            size = keep;
+            if (up) {
+                int k = keep - 1;
+                while (k >= 0 && first[k] == '9') first[k--] = '0';
+                if (k >= 0) {
+                    ++first[k];
+                } else {
+                    *--first = '1';
+                    ++size;
+                    ++point;
+                }
+            }
+        }
+    }
+    const bool zero = std::all_of(first, first + size, [](char c) { return c == '0'; });
+    if (zero) {
+        size = 0;
+        point = 0;
+    }
+    std::string out;
+    out.reserve(size_t(std::max(point, 1) + std::max(decimals, 0) + 2));
+    if (negative && !zero) out += '-';
+    if (point <= 0 || size == 0) {
+        out += '0';
+    } else {
+        out.append(first, size_t(std::min(point, size)));
+        out.append(size_t(std::max(point - size, 0)), '0');
+    }
+    if (decimals > 0) {
+        out += '.';
+        for (int i = 0; i < decimals; ++i) {
+            const int index = point + i;
+            out += index >= 0 && index < size ? first[index] : '0';
+        }
+    }
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
