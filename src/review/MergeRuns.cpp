@@ -34,6 +34,9 @@ int MergeList::tickedCount() const {
 namespace {
 // Grid scans read and written back at a time while a log is merged.
 constexpr qint64 MergeBlockScans = 1024;
+// A thousandth of a foot and a thousandth of a metre in tenths of a micrometre, both whole.
+constexpr double TenthMicrometresPerFootKey = 3048.0;
+constexpr double TenthMicrometresPerMetreKey = 10000.0;
 }  // namespace
 
 MergeList& mergeList() {
@@ -145,6 +148,55 @@ MergeInputs mergeInputsOf(const MergeFields& fields) {
 namespace {
 // The largest hundredths of a value a scan's Long holds (either sign).
 constexpr double LongLimit = double(std::numeric_limits<qint32>::max());
+
+// Lays one log of a run on the grid, as channel n + 1 of the grid's scans: at each grid depth d
+// the value u1 + (d - z1) x (u2 - u1) / (z2 - z1) between the scans around it. `Depth` is the
+// arithmetic: a run in metres is worked in Singles, as its depths are held; a run in feet at its
+// true depths in metres. The grid starts at `d`, then `gridDepth` gives each depth from the grid's
+// accumulator (thousandths of a metre).
+template <typename Depth, typename GridDepth>
+void layLogOnGrid(ChannelScanFile& grid, qint64 gridCount, int n, const Depth* depth,
+                  const float* value, qint32 scans, float null, Depth d, qint64 firstKey,
+                  qint64 stepKey, GridDepth gridDepth, qint64& unstorable) {
+    qint32 j = 1;
+    qint64 accumulator = firstKey;
+    // The grid's scans are filled a block at a time: each read, given this log's values as
+    // channel n + 1, and written back where it was.
+    for (qint64 first = 1; first <= gridCount; first += MergeBlockScans) {
+        const qint64 count = std::min(MergeBlockScans, gridCount - first + 1);
+        std::vector<ChannelScanRecord> block = grid.read(first, count);
+        for (qint64 g = first; g < first + count; ++g) {
+            while (j < scans && depth[j - 1] < d) ++j;
+            if (j >= 2 && j < scans) {
+                const Depth z1 = depth[j - 2];
+                const Depth z2 = depth[j - 1];
+                const float u1 = value[j - 2];
+                const float u2 = value[j - 1];
+                // A grid depth on a scan takes that scan's value, whatever the scan above holds
+                // (two scans at one depth give the deeper one's, not a division by 0). Between
+                // two scans, a scan without data is no end of a line to draw: the blank stays.
+                std::optional<Depth> v;
+                if (d == z2 || z2 == z1) {
+                    if (u2 != null) v = Depth(u2);
+                } else if (u1 != null && u2 != null) {
+                    v = Depth(u1) + (d - z1) * (Depth(u2) - Depth(u1)) / (z2 - z1);
+                }
+                if (v) {
+                    // A value whose hundredths no Long holds (an old file's raw counts) leaves
+                    // the blank, and is counted for the report.
+                    const double stored = roundHalfEven(double(*v * Depth(100)));
+                    if (std::isfinite(stored) && std::fabs(stored) <= LongLimit)
+                        block[size_t(g - first)].channel(n + 1) = qint32(stored);
+                    else
+                        ++unstorable;
+                }
+            }
+            accumulator += stepKey;
+            d = gridDepth(accumulator);
+        }
+        grid.write(first, block);
+    }
+}
 }  // namespace
 
 MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
@@ -203,51 +255,24 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
         const float* depth = store.logDataColumn(1, 1);
         const float* value = store.logDataColumn(1, log);
         const qint32 scans = store.ScanCount;
-        // The grid is in metres: a run logged in feet is laid on it at its depths in metres, each
-        // as a run logged in metres holds it.
-        std::vector<float> inMetres;
-        if (depthsInFeet(runFileRecords().HoleHeaderRec.DepthUnits.str())) {
-            inMetres.resize(size_t(std::max(scans, 0)));
-            for (size_t s = 0; s < inMetres.size(); ++s)
-                inMetres[s] = storedDepthValue(qint32(
-                    metreThousandthsOfFeet(qint64(roundHalfEven(double(depth[s]) * 1000.0)))));
-            depth = inMetres.data();
-        }
         const float null = store.LoadedNullValue;
-
-        qint32 j = 1;
-        float d = float(minimum);
-        qint64 accumulator = blank->first;
-        // The grid's scans are filled a block at a time: each read, given this log's values
-        // as channel n + 1, and written back where it was.
-        for (qint64 first = 1; first <= gridCount; first += MergeBlockScans) {
-            const qint64 count = std::min(MergeBlockScans, gridCount - first + 1);
-            std::vector<ChannelScanRecord> block = grid.read(first, count);
-            for (qint64 g = first; g < first + count; ++g) {
-                while (j < scans && depth[j - 1] < d) ++j;
-                if (j >= 2 && j < scans) {
-                    const float z1 = depth[j - 2];
-                    const float z2 = depth[j - 1];
-                    const float u1 = value[j - 2];
-                    const float u2 = value[j - 1];
-                    // A scan without data is no end of a line to draw between: the blank stays.
-                    if (u1 != null && u2 != null) {
-                        // Two scans at one depth give the deeper scan's value, not a division by 0.
-                        const float v = z2 == z1 ? u2 : u1 + (d - z1) * (u2 - u1) / (z2 - z1);
-                        // A value whose hundredths no Long holds (an old file's raw counts)
-                        // leaves the blank, and is counted for the report.
-                        const double stored = roundHalfEven(double(v * 100.0f));
-                        if (std::isfinite(stored) && std::fabs(stored) <= LongLimit)
-                            block[size_t(g - first)].channel(n + 1) = qint32(stored);
-                        else
-                            ++out.unstorable;
-                    }
-                }
-                accumulator += depthStep;
-                d = float(double(float(accumulator)) * 0.001);
-            }
-            grid.write(first, block);
+        if (!depthsInFeet(runFileRecords().HoleHeaderRec.DepthUnits.str())) {
+            layLogOnGrid(
+                grid, gridCount, n, depth, value, scans, null, float(minimum), blank->first,
+                depthStep, [](qint64 key) { return float(double(float(key)) * 0.001); },
+                out.unstorable);
+            continue;
         }
+        // The grid is in metres: a run logged in feet is laid on it at its true depths, in
+        // tenths of a micrometre (a thousandth of a foot is 3048 of them, a thousandth of a
+        // metre 10,000), where a scan and a grid depth at the same depth are one number.
+        std::vector<double> inMetres(size_t(std::max(scans, 0)));
+        for (size_t s = 0; s < inMetres.size(); ++s)
+            inMetres[s] = roundHalfEven(double(depth[s]) * 1000.0) * TenthMicrometresPerFootKey;
+        layLogOnGrid(
+            grid, gridCount, n, inMetres.data(), value, scans, null,
+            std::round(minimum * TenthMicrometresPerMetreKey * 1000.0), blank->first, depthStep,
+            [](qint64 key) { return double(key) * TenthMicrometresPerMetreKey; }, out.unstorable);
     }
     merged.close();
     out.written = true;

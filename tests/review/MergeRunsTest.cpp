@@ -151,10 +151,11 @@ TEST_F(MergeRunsTest, TheGridCountRoundsApartFromTheBlankScans) {
 
 // Runs logged in feet are merged at their depths in metres, alone or with runs logged in metres:
 // the list and the boxes show metres, and the merged file, in metres, holds what the same runs
-// logged in metres give, read back by the program's own reader.
+// logged in metres give, read back by the program's own reader. The runs' depths are every 1.25 ft
+// (0.381 m), whole in thousandths of either unit, so the runs lie at the same true depths.
 TEST_F(MergeRunsTest, RunsLoggedInFeetAreMergedAtTheirDepthsInMetres) {
     std::vector<float> down;
-    for (int i = 0; i <= 30; ++i) down.push_back(10.0f + 0.5f * float(i));  // 10 to 25 m
+    for (int i = 0; i <= 40; ++i) down.push_back(float((9906 + 381 * i) / 1000.0));  // to 25.146
     const std::vector<float> up(down.rbegin(), down.rend());
     const struct {
         const char* hole;
@@ -174,16 +175,17 @@ TEST_F(MergeRunsTest, RunsLoggedInFeetAreMergedAtTheirDepthsInMetres) {
         locateMergeRuns(projectDir(), hole);
         const MergeList& m = mergeList();
         ASSERT_EQ(m.MergeRunCount, 4);
-        EXPECT_EQ(m.MergeRunMinDepth, std::vector<float>(4, 10.0f));
-        EXPECT_EQ(m.MergeRunMaxDepth, std::vector<float>(4, 25.0f));
-        EXPECT_TRUE(mergeRowText(4).endsWith("\\t   10\\t   25\\t       5"))
+        EXPECT_EQ(m.MergeRunMinDepth, std::vector<float>(4, 9.906f));
+        EXPECT_EQ(m.MergeRunMaxDepth, std::vector<float>(4, 25.146f));
+        EXPECT_TRUE(mergeRowText(4).endsWith("\\t   9.906\\t   25.146\\t       5"))
             << mergeRowText(4).toStdString();
         tick({1, 4});  // Gamma logged down, Density logged up
         MergeFields fields;
         ASSERT_TRUE(SetMergeParameters(fields));
-        EXPECT_EQ(fields.mergeMINdepth, "10.0");
-        EXPECT_EQ(fields.mergeMAXdepth, "25.0");
-        fields.mergeinterval = "25";
+        EXPECT_EQ(fields.mergeMINdepth, "9.9");
+        EXPECT_EQ(fields.mergeMAXdepth, "25.1");
+        // Three grid depths to each scan: one on it, two between it and the next.
+        fields = {"9.906", "25.146", "12.7"};
         const MergeOutcome out = mergeTickedRuns(projectDir(), hole, fields);
         ASSERT_TRUE(out.written);
 
@@ -192,13 +194,15 @@ TEST_F(MergeRunsTest, RunsLoggedInFeetAreMergedAtTheirDepthsInMetres) {
         ASSERT_TRUE(Tarvikfileopen(out.path, 1, inFile, loaded));
         const LoadedLogStore& st = loadedLogStore();
         EXPECT_EQ(holeOf(out.path).DepthUnits.trimmed(), "Metres");
-        ASSERT_EQ(st.ScanCount, 61);
-        EXPECT_EQ(st.logData(1, 1, 1), 10.0f);
-        EXPECT_EQ(st.logData(1, 1, 61), 25.0f);
-        // At 12 m (grid scan 9): Gamma of the run's fifth scan, 1.5 + 4; Density of the upward
-        // run's 27th, 3 + 26.
-        EXPECT_EQ(st.logData(1, 3, 9), 5.5f);
-        EXPECT_EQ(st.logData(1, 4, 9), 29.0f);
+        ASSERT_EQ(st.ScanCount, 121);
+        EXPECT_EQ(st.logData(1, 1, 1), 9.906f);
+        EXPECT_EQ(st.logData(1, 1, 121), 25.146f);
+        // At 10.287 m (grid scan 4): Gamma of the run's second scan, 1.5 + 1; Density of the
+        // upward run's 40th, 3 + 39. A third of the way to the next scan (grid scan 5), Gamma
+        // 2.5 + 1/3.
+        EXPECT_EQ(st.logData(1, 3, 4), 2.5f);
+        EXPECT_EQ(st.logData(1, 4, 4), 42.0f);
+        EXPECT_EQ(channel(out.path, 2).at(4), 283);
         if (depths.empty()) {
             depths = scanColumn(out.path, 0);
             gamma = channel(out.path, 2);
@@ -209,6 +213,32 @@ TEST_F(MergeRunsTest, RunsLoggedInFeetAreMergedAtTheirDepthsInMetres) {
         EXPECT_EQ(channel(out.path, 2), gamma);
         EXPECT_EQ(channel(out.path, 3), density);
     }
+}
+
+// A run logged in feet is interpolated at its scans' true depths in metres, not at each depth
+// rounded to the millimetre first (which put 9.99744 m at 9.997 and 10.0584 m at 10.058, and a
+// steep log 0.7 off); a grid depth on one of its scans takes that scan's value.
+TEST_F(MergeRunsTest, ARunLoggedInFeetIsInterpolatedAtItsTrueDepths) {
+    settings().DepthUnits = DepthUnits::Feet;
+    const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {9, 9.5, 10, 10.5, 11, 12});
+    const qint32 blank = holeOf(path).NullValue;
+    // Thousandths of a foot and Gamma in hundredths: 9.525 m, 9.906 m, 9.99744 m, 10.0584 m,
+    // 10.11936 m and 10.18032 m; the first scan without data.
+    const std::pair<qint32, qint32> scans[] = {{31250, blank}, {32500, 777},   {32800, 0},
+                                               {33000, 10000}, {33200, 20000}, {33400, 30000}};
+    QByteArray bytes = fileBytes(path);
+    const RunFileHeader h = headerOf(path);
+    for (int s = 0; s < 6; ++s) {
+        char* scan = bytes.data() + h.DataStart + s * h.ScanLength;
+        qToLittleEndian<qint32>(scans[s].first, scan);
+        qToLittleEndian<qint32>(scans[s].second, scan + 12);
+    }
+    writeBytes(path, bytes);
+    locateMergeRuns(projectDir(), "BH1");
+    tick({1});
+    const MergeOutcome out = mergeTickedRuns(projectDir(), "BH1", {"9.906", "10.106", "5"});
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(channel(out.path, 2), (std::vector<qint32>{777, 352, 1404, 9606, 17808}));
 }
 
 // An interval whose step in thousandths no Long holds is refused before a merged file is begun;
@@ -252,6 +282,8 @@ TEST_F(MergeRunsTest, AValueTooLargeForTheMergedFileLeavesTheBlankAndIsCounted) 
     EXPECT_EQ(merged[2], blank);
 }
 
+// A scan without data is no end of an interpolation; a grid depth on the scan after it takes that
+// scan's value, as on any scan.
 TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
     const QString path = recordNamedRun("BH1_K120_01.trv", {"Gamma"}, {10, 10.5, 11, 11.5, 12});
     // Scan 3 of Gamma holds the null value.
@@ -267,7 +299,7 @@ TEST_F(MergeRunsTest, AScanWithoutDataIsNoEndOfAnInterpolation) {
     ASSERT_TRUE(out.written);
     const qint32 blank = holeOf(out.path).NullValue;
     EXPECT_EQ(channel(out.path, 2),
-              (std::vector<qint32>{blank, 200, 250, blank, blank, blank, blank, blank, blank}));
+              (std::vector<qint32>{blank, 200, 250, blank, blank, blank, 450, blank, blank}));
 }
 
 // A ticked run replaced by a damaged copy after the listing (its tool record names more channels
