@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FeetAndMetres.h"
 #include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileHeaderCheck.h"
+#include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
@@ -26,6 +28,11 @@ constexpr qint64 LongMin = std::numeric_limits<qint32>::min();
 constexpr qint64 BlankTimeStep = 5000;  // half a second, in 0.0001 s
 // The scans of one block write: about 64 KB whatever the channels.
 constexpr int BlockBytes = 64 * 1024;
+// The hole details that are depths or heights of the hole, held in the run's depth unit (the
+// diameters, the casing's thickness and the hole's angles are not).
+constexpr float RunHoleHeader::*HoleLengths[] = {
+    &RunHoleHeader::PermanentDatum, &RunHoleHeader::CollarElevation, &RunHoleHeader::DrillerDepth,
+    &RunHoleHeader::CasingDepth, &RunHoleHeader::FluidLevel};
 
 void refuseGrid(const QString& text) {
     MsgBox(text, vbOKOnly + vbExclamation, "Data error");
@@ -300,6 +307,10 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
 
     const QDateTime now = Now();
     RunHoleHeader& hole = rec.HoleHeaderRec;
+    // The merged file is in metres: a last run logged in feet gives its hole's depths in metres.
+    if (depthsInFeet(hole.DepthUnits.str()))
+        for (float RunHoleHeader::*length : HoleLengths)
+            hole.*length = float(double(hole.*length) * MetresPerFoot);
     hole.Loggingday = Format(now, "dddd");
     hole.Loggingdate = Format(now, "dd-mmm-yyyy");
     hole.LoggingTime = Format(now, "hh:mm am/pm");

@@ -117,6 +117,52 @@ TEST_F(MergedFileHeaderTest, TwoTickedRunsGiveThreeChannelsAndTwoHistoryEntries)
               "");
 }
 
+// The merged file is in metres: the hole's depths and heights taken from a last run logged in feet
+// are written in metres (the driller's depth of 120.5 ft as 36.7284 m); its diameters and angles
+// are no lengths along the hole and stay as they were, as does every detail of a run in metres.
+TEST_F(MergedFileHeaderTest, TheHoleDepthsOfARunInFeetAreWrittenInMetres) {
+    const struct {
+        DepthUnits units;
+        float datum, collar, driller, casing;
+    } cases[] = {{DepthUnits::Feet, 0.4572f, 106.68f, 36.7284f, 3.6576f},
+                 {DepthUnits::Metres, 1.5f, 350.0f, 120.5f, 12.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.units));
+        settings().DepthUnits = c.units;
+        const QString run = projectFile("Hole7_GAMMA_01.trv");
+        QFile::remove(run);
+        recordRun("Hole7_GAMMA_01.trv", {1.0f, 2.0f});
+        RunHoleHeader given = holeOf(run);
+        given.FluidLevel = 40.0f;
+        platform::BinaryFile(run, platform::BinaryFile::ReadWrite)
+            .write(runfile::HoleHeaderOffset, given.toBytes());
+        MergeInputs m;
+        m.mergeMINdepth = "0";
+        m.mergeMAXdepth = "1";
+        m.mergeinterval = "5";
+        m.MergeRunCount = 1;
+        m.MergeRunFile = {run};
+        m.MergeRunSelected = {1};
+        m.MergeRunChannels = {2};
+        m.MergeRunLogs = {"S1"};
+        const QString merged = projectFile("Hole7_mergedlog_01.trv");
+        QFile::remove(merged);
+        ASSERT_TRUE(merge_setupfileheader(m, merged));
+        const RunHoleHeader hole = holeOf(merged);
+        EXPECT_EQ(hole.DepthUnits.str(), "Metres");
+        EXPECT_EQ(hole.PermanentDatum, c.datum);
+        EXPECT_EQ(hole.CollarElevation, c.collar);
+        EXPECT_EQ(hole.DrillerDepth, c.driller);
+        EXPECT_EQ(hole.CasingDepth, c.casing);
+        EXPECT_EQ(hole.FluidLevel, c.units == DepthUnits::Feet ? 12.192f : 40.0f);
+        EXPECT_EQ(hole.HoleDiameter, 96.0f);
+        EXPECT_EQ(hole.CasingDiameter, 110.0f);
+        EXPECT_EQ(hole.CasingThickness, 5.0f);
+        EXPECT_EQ(hole.HoleAzimuth, 270.0f);
+        EXPECT_EQ(hole.HoleInclination, -60.0f);
+    }
+}
+
 TEST_F(MergedFileHeaderTest, BlankScansFillTheDepthGrid) {
     MergeInputs m = twoRuns();
     struct Case {
