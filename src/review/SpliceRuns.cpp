@@ -68,6 +68,11 @@ QString differingUnits() {
            s.HoleRunUnits[size_t(s.SpliceRunB - 1)].trimmed();
 }
 
+// "ft" for depths in feet, "m" for depths in metres.
+QString depthUnitAbbreviation(bool feet) {
+    return feet ? QStringLiteral("ft") : QStringLiteral("m");
+}
+
 void resetSegments(SpliceState& s) {
     s.SegRun = {};
     s.SegStartScan = {};
@@ -136,6 +141,7 @@ void ShowRunDetails(bool onlyOriginal) {
     s.runLines.clear();
     s.SpliceRunCount = 0;
     s.SpliceSelection = {{-1, -1}};
+    std::vector<bool> inFeet;  // of each listed line
     for (int r = 1; r <= s.HoleRunCount; ++r) {
         const size_t i = size_t(r - 1);
         const QString& path = s.HoleRunFile[i];
@@ -164,7 +170,16 @@ void ShowRunDetails(bool onlyOriginal) {
         const QDate date =
             QLocale::c().toDate(h.hole.Loggingdate.trimmed(), QStringLiteral("dd-MMM-yyyy"));
         s.runLines.push_back({text, date.isValid() ? date.toString("yyyyMMdd") : QString(), r});
+        inFeet.push_back(depthsInFeet(s.HoleRunUnits[i]));
     }
+    // The headings name the unit of the listed depths; with runs of both units listed, each line
+    // names its own.
+    const bool anyFeet = std::find(inFeet.begin(), inFeet.end(), true) != inFeet.end();
+    const bool anyMetres = std::find(inFeet.begin(), inFeet.end(), false) != inFeet.end();
+    s.runListUnit = anyFeet && anyMetres ? QString() : depthUnitAbbreviation(anyFeet);
+    if (s.runListUnit.isEmpty())
+        for (size_t k = 0; k < s.runLines.size(); ++k)
+            s.runLines[k].text += " " + depthUnitAbbreviation(inFeet[k]);
 }
 
 void selectRunLine(int i) {
@@ -246,14 +261,18 @@ QString overlapText(bool& bold) {
         return "These runs are in different depth units (" + differingUnits() +
                ") and cannot be spliced";
     }
+    // The length is in the runs' own depth unit, which both share.
+    const QString unit = depthsInFeet(s.HoleRunUnits[size_t(s.SpliceRunA - 1)])
+                             ? QStringLiteral(" feet")
+                             : QStringLiteral(" metres");
     if (s.SpliceOverlapA >= 1)
-        return "Runs PARTIALLY overlap by " + Format(s.overlapLength, "####0.000") + " metres";
+        return "Runs PARTIALLY overlap by " + Format(s.overlapLength, "####0.000") + unit;
     if (s.SpliceOverlap > 0) {
         bold = true;
         return QStringLiteral("These runs do NOT overlap");
     }
     if (s.SpliceOverlapB > 0)
-        return "Runs FULLY overlap by " + Format(s.overlapLength, "####0.000") + " metres";
+        return "Runs FULLY overlap by " + Format(s.overlapLength, "####0.000") + unit;
     return QString();
 }
 

@@ -44,6 +44,9 @@ struct SpliceState {
         int entry = 0;
     };
     std::vector<RunLine> runLines;
+    // The depth unit of the listed runs' start and end depths, as the list's headings name it:
+    // "m" or "ft"; empty when runs of both are listed, each line then naming its own.
+    QString runListUnit = QStringLiteral("m");
 
     // ---- selection and overlap
     qint16 SpliceRunCount = 0;
@@ -107,7 +110,7 @@ SpliceState& spliceState();
 void LocateDrillHoleRuns(const QString& folder, const QString& hole);
 
 // Reads each run's step and depth range and builds the run list (the runs of kind "SPLICED" left
-// out when onlyOriginal); the selection is forgotten.
+// out when onlyOriginal) with the unit of its depths; the selection is forgotten.
 void ShowRunDetails(bool onlyOriginal);
 
 // The run-list line at index i clicked: toggles the selection, forgets the splice points, the
@@ -115,8 +118,9 @@ void ShowRunDetails(bool onlyOriginal);
 // logged in different depth units are not compared (unitsDiffer).
 void selectRunLine(int i);
 
-// The overlap text for the panel and whether it is bold; empty with fewer than two runs. Runs in
-// different depth units get the reason they are not spliced.
+// The overlap text for the panel and whether it is bold; empty with fewer than two runs. The
+// overlap is told in the runs' depth unit; runs in different depth units get the reason they are
+// not spliced.
 QString overlapText(bool& bold);
 
 // The plotted depth range: both runs whole (complete), the overlap or the gap widened by 15 %

@@ -137,6 +137,9 @@ class frmFile : public platform::Form, public platform::DefaultInstance<frmFile>
     platform::SBList* tooldesc = nullptr;
     platform::SBList* runlist = nullptr;
     platform::ListHeadings* runHeadings = nullptr;
+    // The start and end depth headings, naming the listed runs' depth unit.
+    QLabel* runStartHeading = nullptr;
+    QLabel* runEndHeading = nullptr;
     QCheckBox* chkrundisplay = nullptr;
     QFrame* picoverlap = nullptr;
     QLabel* lboverlap = nullptr;

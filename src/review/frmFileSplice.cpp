@@ -92,8 +92,8 @@ void frmFile::buildSplicePage(QWidget* page) {
     runHeadings->setObjectName("runHeadings");
     runHeadings->add(0, "Date");
     runHeadings->add(1, "Time");
-    runHeadings->add(2, "Start (m)");
-    runHeadings->add(3, "End (m)");
+    runStartHeading = runHeadings->add(2, "Start (m)");
+    runEndHeading = runHeadings->add(3, "End (m)");
     left->addWidget(runHeadings);
     left->addWidget(runlist, 1);
     chkrundisplay = new QCheckBox("Show only ORIGINAL runs", page);
@@ -336,6 +336,11 @@ void frmFile::tooldesc_Click() {
     runlist->Clear();
     for (const SpliceState::RunLine& l : spliceState().runLines)
         runlist->AddItem(listText(l.text), l.sortKey, l.entry);
+    const QString unit = spliceState().runListUnit;
+    const QString inUnit = unit.isEmpty() ? QString() : " (" + unit + ")";
+    runStartHeading->setText("Start" + inUnit);
+    runEndHeading->setText("End" + inUnit);
+    runHeadings->place();
     SetSpliceOptions(false);
 }
 

@@ -451,8 +451,9 @@ TEST_F(SpliceRunsTest, YesRefusesARunDamagedOrReplacedSinceThePlot) {
     EXPECT_TRUE(fileBytes(out) == written);
 }
 
-// Runs in the same depth unit splice as they always have, the spliced run's depths in that unit;
-// runs in different units are not compared or spliced, and say why.
+// Runs in the same depth unit splice as they always have, the spliced run's depths in that unit,
+// and their overlap is told in that unit; runs in different units are not compared or spliced,
+// and say why.
 TEST_F(SpliceRunsTest, RunsInDifferentDepthUnitsAreRefusedAndRunsInFeetSpliceInFeet) {
     const struct {
         const char* hole;
@@ -460,7 +461,7 @@ TEST_F(SpliceRunsTest, RunsInDifferentDepthUnitsAreRefusedAndRunsInFeetSpliceInF
         QString text;
     } cases[] = {
         {"BHM", DepthUnits::Metres, DepthUnits::Metres, "Runs PARTIALLY overlap by 2.000 metres"},
-        {"BHF", DepthUnits::Feet, DepthUnits::Feet, "Runs PARTIALLY overlap by 6.561 metres"},
+        {"BHF", DepthUnits::Feet, DepthUnits::Feet, "Runs PARTIALLY overlap by 6.561 feet"},
         {"BHX", DepthUnits::Metres, DepthUnits::Feet,
          "These runs are in different depth units (Metres and Feet) and cannot be spliced"},
         {"BHY", DepthUnits::Feet, DepthUnits::Metres,
@@ -657,10 +658,17 @@ TEST_F(SplicePageTest, RunsInDifferentDepthUnitsSayWhyAndOfferNoPlot) {
 }
 
 // Entering the tab lists the tools and runs of the hole it shows as chosen, the first one, and
-// each run's date, time, start and end depth stand under their headings.
+// each run's date, time, start and end depth stand under their headings. The headings name the
+// unit of the depths listed: feet for runs logged in feet; with runs of both units, each line
+// names its own.
 TEST_F(SplicePageTest, TheFirstHolesRunsAreListedUnderTheirHeadings) {
     recordNamedRun("BH1_K120_01.trv", {"Gamma", "SP"}, metres(0.2f, 5));
     recordNamedRun("BH1_K120_02.trv", {"Gamma", "SP"}, metres(123, 119, -1));
+    settings().DepthUnits = DepthUnits::Feet;
+    recordNamedRun("BH2_K120_01.trv", {"Gamma", "SP"}, metres(0.2f, 5));
+    recordNamedRun("BH3_K120_02.trv", {"Gamma", "SP"}, metres(123, 119, -1));
+    settings().DepthUnits = DepthUnits::Metres;
+    recordNamedRun("BH3_K120_01.trv", {"Gamma", "SP"}, metres(0.2f, 5));
     appState().Project_drive = "";
     frmFile& f = frmFile::instance();
     f.show();
@@ -668,16 +676,32 @@ TEST_F(SplicePageTest, TheFirstHolesRunsAreListedUnderTheirHeadings) {
     f.TBSelect->setCurrentIndex(1);
     f.TBSelect_Click(1);
     EXPECT_EQ(f.DrillHoles->currentText(), "BH1");
-    ASSERT_EQ(f.tooldesc->ListCount(), 1);
-    ASSERT_EQ(f.runlist->ListCount(), 2);
-    f.runlist->setListIndex(0);
-    f.runlist->setListIndex(1);  // both runs marked
-    QApplication::processEvents();
-    const QStringList first = f.runlist->PlainText(0).split('\t');
-    ASSERT_EQ(first.size(), 4);
-    EXPECT_EQ(first[2].trimmed(), "0.200");
-    expectValuesUnderHeadings(*f.runlist, *f.runHeadings,
-                              {{0, "Date"}, {1, "Time"}, {2, "Start (m)"}, {3, "End (m)"}});
+    const struct {
+        const char* hole;
+        int runs;
+        QString start, end;
+        const char* firstStart;  // the first line's start depth
+        const char* firstEnd;    // its end depth, as the line ends
+        const char* secondEnd;   // the second line's
+    } cases[] = {{"BH1", 2, "Start (m)", "End (m)", "0.200", "4.200", "123.000"},
+                 {"BH2", 1, "Start (ft)", "End (ft)", "0.656", "13.780", ""},
+                 {"BH3", 2, "Start", "End", "0.200", "4.200 m", "403.543 ft"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hole);
+        f.DrillHoles->setCurrentText(c.hole);
+        f.DrillHoles_Click();
+        ASSERT_EQ(f.tooldesc->ListCount(), 1);
+        ASSERT_EQ(f.runlist->ListCount(), c.runs);
+        for (int i = 0; i < c.runs; ++i) f.runlist->setListIndex(i);  // the runs marked
+        QApplication::processEvents();
+        const QStringList first = f.runlist->PlainText(0).split('\t');
+        ASSERT_EQ(first.size(), 4);
+        EXPECT_EQ(first[2].trimmed(), c.firstStart);
+        EXPECT_EQ(first[3].trimmed(), c.firstEnd);
+        EXPECT_EQ(f.runlist->PlainText(1).split('\t').value(3).trimmed(), c.secondEnd);
+        expectValuesUnderHeadings(*f.runlist, *f.runHeadings,
+                                  {{0, "Date"}, {1, "Time"}, {2, c.start}, {3, c.end}});
+    }
 }
 
 class SpliceNoticeTest : public SplicePageTest {
