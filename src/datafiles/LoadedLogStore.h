@@ -16,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/FeetAndMetres.h"
 #include "core/Settings.h"
 #include "platform/OneBased.h"
 
@@ -129,6 +130,13 @@ struct LoadedLogStore {
     // Logs of the loaded file past those the store holds (a LAS file's curves past the 20th), as
     // its loader found them: none are loaded, and the details say how many.
     qint32 LogsNotLoaded = 0;
+
+    // Log k's sensor offset in the loaded file's depth unit, where its values lie below the scans'
+    // depths: ChanOffset in feet for a file in feet.
+    double chanOffsetInFileUnit(int k) const {
+        const double offset = ChanOffset(k);
+        return FileUnits == DepthUnits::Feet ? offset / MetresPerFoot : offset;
+    }
 
     // The lithology of the current hole.
     qint16 LithCount = 0;

@@ -137,7 +137,8 @@ void draw_editlogs(EditScreen& screen) {
     for (int i = 1; i <= st.ChanCount && i < LoadedLogStore::MaxLogs; ++i)
         if (st.ChanName(i).trimmed() == track.DispName.trimmed()) e = qint16(i);
     ed.EditChannel = e;
-    const float offset = e > 0 ? st.ChanOffset(e) : 0.0f;
+    // The sensor's offset in the file's unit, as the review places the log: a feet file's in feet.
+    const float offset = e > 0 ? float(st.chanOffsetInFileUnit(e)) : 0.0f;
     if (ed.EditScan > st.ScanCount) ed.EditScan = 0;
     const float* depths = st.logDataColumn(2, 1);
     const float* values = st.logDataColumn(2, e + 1);

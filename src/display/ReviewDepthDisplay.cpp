@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/AppState.h"
-#include "core/FeetAndMetres.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/BullseyeDisplay.h"
 #include "display/ReviewDisplayTable.h"
@@ -146,14 +145,9 @@ void drawreviewdepthlogs(ReviewScreen& screen) {
 
     // Curves. Sensor offsets are kept in metres; a feet file's depths take them in feet.
     const float* displayDepths = st.logDataDisplayColumn(1, 1);
-    const bool feet = st.FileUnits == DepthUnits::Feet;
     const bool offsets = appState().ApplySensorOffset;
     review::drawLogCurves(f, start, range, [&](int channel) {
-        double offset = 0;
-        if (offsets) {
-            offset = st.ChanOffset(channel);
-            if (feet) offset /= MetresPerFoot;
-        }
+        const double offset = offsets ? st.chanOffsetInFileUnit(channel) : 0.0;
         return [&, offset](int scan) {
             return (double(displayDepths[scan - 1]) + offset - tk * 0.001) * pixelsPerUnit + 29;
         };

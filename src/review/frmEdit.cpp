@@ -648,7 +648,7 @@ void frmEdit::pictlog_MouseDown(int button, int shift, double x, double y) {
     EditDisplayState& d = editDisplay();
     if (st.ScanCount == 0 || d.EditPixelsPerUnit == 0) return;
     const float depth = float((y - 29) / d.EditPixelsPerUnit + d.EditWindowTop);
-    const float offset = d.EditChannel > 0 ? st.ChanOffset(d.EditChannel) : 0.0f;
+    const float offset = d.EditChannel > 0 ? float(st.chanOffsetInFileUnit(d.EditChannel)) : 0.0f;
     d.EditScan = nearestScan(st.logDataColumn(2, 1), 1, st.ScanCount, offset, depth);
     redraw();
     logEditorState().EditSpikeScan = 0;
@@ -748,7 +748,7 @@ void frmEdit::showstatistics() {
         return;
     }
     const TraceStatistics t = tracestatistics(st.logDataColumn(2, e + 1), st.logDataColumn(2, 1),
-                                              st.ScanCount, st.ChanOffset(e));
+                                              st.ScanCount, float(st.chanOffsetInFileUnit(e)));
     platform::setStep(1);
     lbaverage.setCaption("Average value = " + Format(t.average, "###,##0"));
     platform::setStep(2);

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "ReviewFixture.h"
+#include "core/FeetAndMetres.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/EditDisplay.h"
 #include "display/ReviewDisplayTable.h"
@@ -50,6 +51,33 @@ class frmEditTest : public ReviewTest {
     QString path;
     QStringList offered;
 };
+
+// A run logged in feet lists each scan at its depth in feet plus the sensor's offset in feet, where
+// the review and the printout place the log (S1 is 10 cm below the tool's reference: 0.328 ft);
+// a click picks the scan shown nearest, and the statistics' depths are those the list shows.
+TEST_F(frmEditTest, ARunInFeetListsItsScansWithTheOffsetInFeet) {
+    settings().DepthUnits = DepthUnits::Feet;
+    std::vector<float> depths;  // 33.808 ft on, every half foot
+    for (int i = 0; i < 40; ++i) depths.push_back(float((33.808 + 0.5 * i) * MetresPerFoot));
+    recordRun("BH-8_K305_01.trv", depths);
+    frmFile& f = fileManagerOn("BH-8_K305_01.trv");
+    modal.expect("frmEdit", [&](QDialog& d) {
+        auto& w = static_cast<frmEdit&>(d);
+        w.tbMain.setTab(1);
+        const EditDisplayState& ed = editDisplay();
+        // A click at 34.7 ft: the second scan, shown at 34.636 ft, is the nearest.
+        w.pictlog_MouseDown(1, 0, 100, (34.7 - ed.EditWindowTop) * ed.EditPixelsPerUnit + 29);
+        EXPECT_EQ(ed.EditScan, 2);
+        EXPECT_TRUE(w.datavalues->PlainText(1).startsWith("34.64    "))
+            << w.datavalues->PlainText(1).toStdString();
+        w.tbMain.setTab(6);
+        EXPECT_EQ(w.lbmindepth.Caption(), "at depth 34.14");
+        EXPECT_EQ(w.lbmaxdepth.Caption(), "at depth 53.64");
+        w.cmdclose.Click();
+    });
+    f.comedit_Click();
+    EXPECT_EQ(modal.pending(), 0);
+}
 
 TEST_F(frmEditTest, AnOperatorsEditsEndInTheFile) {
     const std::vector<qint32> depths = scanColumn(path, 0);
