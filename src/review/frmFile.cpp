@@ -478,7 +478,12 @@ void frmFile::comexport_Click() {
     h.clearLogPicture();
     DoEvents();
     showinformation("Reading data file ..", "");
-    if (!prepareExport(path)) return;
+    if (!prepareExport(path)) {
+        // Nothing was read: the notice goes, and the main screen is left as a refused Plot
+        // leaves it.
+        clearlogdisplay();
+        return;
+    }
     setmaincaption(reviewCaption(runFileReader().FileName));
     DoEvents();
     h.frmLASexport();

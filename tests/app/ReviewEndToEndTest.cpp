@@ -237,6 +237,42 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
 
 // "File-batch" through its four pages: the project's one tool, all its files, its gamma log,
 // "Export all files", Close.
+// Plot, Export and Edit of a sonic run file are refused with their reason; the main screen is then
+// left as clear as after any file manager command, not saying "Reading data file .." of a file
+// that is not read.
+TEST_F(ReviewEndToEndTest, ARefusedSonicRunLeavesNoReadingNoticeOnTheMainScreen) {
+    recordSonicRun("BH1_SON_01.trv", {20.0f, 20.05f, 20.1f});
+    IntroScreen& screen = start();
+    const auto noticeGone = [&screen] {
+        const QImage picture = controls(screen).pictlog->Image();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != picture.pixel(0, 0)) return false;
+        return controls(screen).img_information->isHidden();
+    };
+    const struct {
+        QPushButton* frmFile::*button;
+        const char* done;
+    } commands[] = {{&frmFile::complot, "plotted"},
+                    {&frmFile::comexport, "exported"},
+                    {&frmFile::comedit, "edited"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.done);
+        modal.expect("frmFile", [&](QDialog& d) {
+            auto& f = static_cast<frmFile&>(d);
+            for (int row = 0; row < f.entryCount(); ++row)
+                if (f.entry(row).path.endsWith("BH1_SON_01.trv")) f.filelist->setListIndex(row);
+            ASSERT_TRUE((f.*c.button)->isEnabled());
+            (f.*c.button)->click();
+        });
+        msgbox.expect(vbOK, QString("BH1_SON_01.trv cannot be ") + c.done);
+        controls(screen).controlbar.click("MB-Open");
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_TRUE(noticeGone());
+    }
+}
+
 TEST_F(ReviewEndToEndTest, BatchExportFromTheToolbar) {
     makeProject();
     IntroScreen& screen = start();
