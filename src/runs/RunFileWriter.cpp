@@ -99,7 +99,8 @@ void appendScan(const QByteArray& scan) {
 void showScanWritten(float metres) {
     liveRings().LastScanDepth = float(roundHalfEven(double(metres) * 100.0) / 100.0);
     if (RunFileScreen* screen = runFileScreen()) {
-        screen->setLastValidDepth(Format(double(metres), "#,##0.00"));
+        // In the run's unit, as the depth odometer beside it reads.
+        screen->setLastValidDepth(Format(double(metres) * settings().DepthUnitFactor, "#,##0.00"));
         screen->setScansOnFile(CStr(qint64(liveRings().RingCount)));
     }
 }

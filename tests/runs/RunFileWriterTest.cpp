@@ -142,6 +142,36 @@ TEST_F(RunFileWriterTest, FeetRunsStoreThousandthsOfAFootAndNameTheSpeedUnit) {
     EXPECT_EQ(holeOf(path).DepthUnits.str(), "Feet  ");
 }
 
+// The run panel's last depth reads in the run's unit, as the depth odometer beside it does; the
+// depth kept for the end report stays in metres.
+TEST_F(RunFileWriterTest, TheRunPanelsLastDepthReadsInTheRunsUnit) {
+    const struct {
+        DepthUnits units;
+        double factor;
+        float metres;
+        const char* shown;
+    } cases[] = {
+        {DepthUnits::Metres, 1.0, 13.35f, "13.35"},
+        {DepthUnits::Feet, FeetPerMetre, 13.35f, "43.80"},
+        {DepthUnits::Feet, FeetPerMetre, 1234.567f, "4,050.42"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        settings().DepthUnits = c.units;
+        settings().DepthUnitFactor = c.factor;
+        const QString path = projectFile(QString("BH-7_GAMMA_%1.trv").arg(++n, 2, 10, QChar('0')));
+        runState().RunFileName = path;
+        ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+        screen.lastValidDepth = "planted";
+        linkState().CurrentDepth = c.metres;
+        Vek_SaveScan();
+        EXPECT_EQ(screen.lastValidDepth, c.shown);
+        EXPECT_FLOAT_EQ(liveRings().LastScanDepth,
+                        float(roundHalfEven(double(c.metres) * 100.0) / 100.0));
+    }
+}
+
 TEST_F(RunFileWriterTest, AScanRecordHoldsDepthTimeSpeedChannelsAndTrailer) {
     const QString path = projectFile("BH-7_GAMMA_01.trv");
     runState().RunFileName = path;
