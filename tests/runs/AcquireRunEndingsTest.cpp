@@ -239,4 +239,30 @@ TEST_F(AcquireRunTest, TheSummaryGivesTheRunsTimeRangeAndSpeedWordForWord) {
     EXPECT_TRUE(log.filter("No data scans").isEmpty());
 }
 
+// A file holding one scan is a file with scans: its summary gives the range of that scan, and
+// never says that no scan was written.
+TEST_F(AcquireRunTest, TheSummaryOfARunWithOneScanOnFileGivesItsDepth) {
+    boxFor("K101");
+    timeSampling(0.5f);
+    // Stop is pressed as soon as the first scan is on file, before the box sends the next.
+    auto alive = std::make_shared<bool>(true);
+    clock().awaiting("the run's first scan on file");
+    clock().addListener([alive](qint64) {
+        if (*alive && acquireRunState().RunScans >= 1) runState().LoggingActive = false;
+    });
+    start();
+    *alive = false;
+    qint32 scans = 0;
+    float first = 0;
+    float last = 0;
+    QString units;
+    ASSERT_TRUE(checkfiledepthrange(runFile(1), scans, first, last, units));
+    ASSERT_EQ(scans, 1);
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.contains("Depth range on file " + Format(double(first), "###0.00") + " to " +
+                             Format(double(first), "###0.00")))
+        << log.filter("Depth range").join("|").toStdString();
+    EXPECT_TRUE(log.filter("No data scans").isEmpty());
+}
+
 }  // namespace
