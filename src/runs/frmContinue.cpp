@@ -1,6 +1,7 @@
 #include "runs/frmContinue.h"
 
 #include "core/AppState.h"
+#include "datafiles/RunFileHeaderCheck.h"
 #include "display/LogPicture.h"
 #include "display/ReviewDisplayTable.h"
 #include "equipment/EquipmentState.h"
@@ -39,6 +40,9 @@ void caliperToolWaits() {
     panel.comcalipercontrol.visible = true;
     panel.changed();
 }
+
+// The note under the review choice: three lines of the window's text.
+constexpr int kNoteHeight = 720;
 
 void leaveWindow(bool pause) {
     frmContinue::unload();
@@ -82,6 +86,12 @@ frmContinue::frmContinue() : platform::Form("frmContinue") {
     button(comnewtool, "comnewtool", "Run a different tool", &frmContinue::comnewtool_Click);
     button(comreview, "comreview", "Review the data file just logged",
            &frmContinue::comreview_Click);
+    lbnoreview = new QLabel(this);
+    lbnoreview->setObjectName("lbnoreview");
+    lbnoreview->setWordWrap(true);
+    lbnoreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    platform::placeTwips(lbnoreview, 120, top, 4320, kNoteHeight);
+    lbnoreview->hide();
 }
 
 void frmContinue::Form_Load() {
@@ -89,9 +99,18 @@ void frmContinue::Form_Load() {
     // operator has just been told why it ended.
     Label1->setText(acquireRunState().EndCause.isEmpty() ? "LOGGING RUN COMPLETE"
                                                          : "LOGGING RUN ENDED BEFORE STOP");
-    // Nothing to review when the run wrote no file, nor after a sonic run.
-    comreview->setEnabled(
-        afterRunReviewOffered(runState().RunFileName, equipmentState().CurrentToolRec.ToolID));
+    // Nothing to review when the run wrote no file, nor after a sonic run. The sonic run's file
+    // is there, so the window says why it is not offered, as Plot in the file manager does.
+    const QString runFile = runState().RunFileName;
+    const QString tool = equipmentState().CurrentToolRec.ToolID;
+    comreview->setEnabled(afterRunReviewOffered(runFile, tool));
+    const bool sonicFile = !runFile.trimmed().isEmpty() && toolKindOf(tool.trimmed()).sonic;
+    lbnoreview->setText(sonicFile
+                            ? sonicRunText(runFile, "reviewed", "which the review does not draw")
+                            : QString());
+    lbnoreview->setVisible(sonicFile);
+    setFixedSize(platform::twipsToPixelsX(4560),
+                 platform::twipsToPixelsY(sonicFile ? 4440 + kNoteHeight : 4440));
 }
 
 void frmContinue::comclear_Click() {

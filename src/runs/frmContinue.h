@@ -34,6 +34,8 @@ class frmContinue : public platform::Form, public platform::DefaultInstance<frmC
     QPushButton* comrelog;
     QPushButton* comnewtool;
     QPushButton* comreview;
+    // Below the review choice when a sonic run greys it: why it cannot be reviewed.
+    QLabel* lbnoreview;
 };
 
 // Shows the after-run choice modally; whatever was chosen (or nothing, by the close box), the

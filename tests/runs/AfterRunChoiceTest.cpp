@@ -113,18 +113,31 @@ TEST_F(AfterRunChoiceTest, FiveSensorRunDrawsTheFirstThreeSensorsInPaletteColour
 }
 
 TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileOfANonSonicRun) {
+    // When a sonic run greys the choice, the window says why, as Plot in the file manager does.
     struct Case {
         const char* file;
         const char* tool;
         bool offered;
-    } cases[] = {{"/p/BH1_K120_01.trv", "K120", true},
-                 {"", "K120", false},
-                 {"/p/BH1_K318_01.trv", "K318", false}};
+        const char* note;
+    } cases[] = {{"/p/BH1_K120_01.trv", "K120", true, ""},
+                 {"", "K120", false, ""},
+                 {"/p/BH1_K318_01.trv", "K318", false,
+                  "The run file BH1_K318_01.trv cannot be reviewed: it holds the waveforms of a "
+                  "sonic run, which the review does not draw."}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
         EXPECT_EQ(afterRunReviewOffered(c.file, c.tool), c.offered) << c.file << c.tool;
         runState().RunFileName = c.file;
         equipmentState().CurrentToolRec.ToolID = c.tool;
-        EXPECT_EQ(frmContinue::instance().comreview->isEnabled(), c.offered);
+        frmContinue& w = frmContinue::instance();
+        EXPECT_EQ(w.comreview->isEnabled(), c.offered);
+        EXPECT_EQ(w.lbnoreview->isVisibleTo(&w), QString(c.note) != "");
+        EXPECT_EQ(w.lbnoreview->text(), c.note);
+        // The note lies inside the window, below the choice it explains.
+        if (w.lbnoreview->isVisibleTo(&w)) {
+            EXPECT_GE(w.lbnoreview->geometry().top(), w.comreview->geometry().bottom());
+            EXPECT_LE(w.lbnoreview->geometry().bottom(), w.height());
+        }
         frmContinue::unload();
     }
 }
