@@ -80,10 +80,13 @@ void installEquipmentWindows() {
     };
     screen.showRunLeftUnanswered = [](const RunPanelSettings& settings, bool anotherTool) {
         RunPanel& panel = runPanel();
-        if (anotherTool) {
+        // A panel taken away meanwhile (the window was opened on the way into logging mode) comes
+        // back laid out for the tool, as Yes lays it out: the run is there to start.
+        if (anotherTool || !panel.LoggingframeVisible) {
             setButtonsForTool(panel, settings);
             setCaliperButton(panel, settings);
         }
+        panel.LoggingframeVisible = true;
         showRunWords(IntroScreen::instance(), panel, settings);
     };
     screen.logPictureScaleWidth = [] { return IntroScreen::instance().logPictureScaleWidth(); };

@@ -19,8 +19,9 @@ struct EquipmentScreenHooks {
     Hook<void()> hideRunPanel{"equipmentScreenHooks.hideRunPanel"};
     // Escape and the close box: the run panel's direction switch, its sampling caption, the
     // status bar's winch and tool panels and the hole label as `panel` says; for `anotherTool`
-    // than the panel was last set up for, its buttons and height too, as Yes sets them. The panel
-    // stays shown or hidden as it was.
+    // than the panel was last set up for, or for a panel hidden meanwhile (the window opened on
+    // the way into logging mode), its buttons and height too, as Yes sets them. The panel is
+    // then shown: the run is there to start.
     Hook<void(const RunPanelSettings& panel, bool anotherTool)> showRunLeftUnanswered{
         "equipmentScreenHooks.showRunLeftUnanswered"};
     // The inner (scale) width of the log picture `pictlog`, which the monitor track takes a share

@@ -125,6 +125,38 @@ class AcquireEndToEndTest : public ShellTest {
         ASSERT_EQ(modal.pending(), 0);
     }
 
+    // Logging chosen from review shows the equipment window; left with Escape, the run it names
+    // is there to start, as after Yes: the run panel shows, laid out for the tool `code` (a
+    // caliper tool's run starts from its arm's window), whether a run was prepared with Yes
+    // before the visit to review or not.
+    void escapeOnTheWayFromReview(const char* code, bool preparedBefore, bool startEnabled,
+                                  bool caliperShown) {
+        IntroScreen& screen = start();
+        ASSERT_NO_FATAL_FAILURE(ownToolAndWinch(code, "T-1"));
+        projectHoleAndBox();
+        if (preparedBefore) {
+            modal.expect("frmEquipment",
+                         [](QDialog& d) { static_cast<frmEquipment&>(d).comyes.Click(); });
+            setprogrammode(ProgramMode::Acquire);
+            ASSERT_EQ(modal.pending(), 0);
+            ASSERT_TRUE(controls(screen).Loggingframe->isVisibleTo(&screen));
+        }
+        setprogrammode(ProgramMode::Review);
+        ASSERT_FALSE(controls(screen).Loggingframe->isVisibleTo(&screen));
+
+        modal.expect("frmEquipment", [](QDialog& d) { d.reject(); });
+        setprogrammode(ProgramMode::Acquire);
+        ASSERT_EQ(modal.pending(), 0);
+        EXPECT_FALSE(frmEquipment::isLoaded());
+        EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);
+        EXPECT_TRUE(controls(screen).Loggingframe->isVisibleTo(&screen));
+        EXPECT_TRUE(controls(screen).comstartlogging->isVisibleTo(&screen));
+        EXPECT_EQ(controls(screen).comstartlogging->isEnabled(), startEnabled);
+        EXPECT_EQ(controls(screen).comcalipercontrol->isVisibleTo(&screen), caliperShown);
+        EXPECT_FALSE(controls(screen).comstoplogging->isEnabled());
+        EXPECT_EQ(controls(screen).holename->text(), "BH1");
+    }
+
     testing_support::BoxPorts ports{clock()};
 };
 
@@ -253,6 +285,18 @@ TEST_F(AcquireEndToEndTest, CancelInTheSetupKeepsTheWinchAndToolTheRunWasPrepare
         EXPECT_EQ(GetSetting("Tarvik", "WinchTool", "CurrentWinch", "") + " ", winch);
         EXPECT_TRUE(controls(screen).comstartlogging->isEnabled());
     }
+}
+
+TEST_F(AcquireEndToEndTest, EscapeOnTheWayFromReviewShowsTheRunPanelOfTheRunPreparedBefore) {
+    escapeOnTheWayFromReview("K101", true, true, false);
+}
+
+TEST_F(AcquireEndToEndTest, EscapeOnTheWayFromReviewShowsTheRunPanelWithNoRunPreparedBefore) {
+    escapeOnTheWayFromReview("K101", false, true, false);
+}
+
+TEST_F(AcquireEndToEndTest, EscapeOnTheWayFromReviewLaysTheRunPanelOutForACaliperTool) {
+    escapeOnTheWayFromReview("K160", true, false, true);
 }
 
 // Outside logging mode the winch and tool chosen in the setup are in force at OK, with no run
