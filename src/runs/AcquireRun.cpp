@@ -1092,6 +1092,12 @@ void tellEndCause() {
     if (!cause.isEmpty()) tellRunCutShort(cause);
 }
 
+// Whether the box went before its first scan came: the set-up or the start of the stream found
+// it gone, and no run was shown.
+bool linkLostBeforeRunBegan() {
+    return decodedScan().OverflowType == LinkLostKind && decodedScan().ScansReceived == 0;
+}
+
 // After the power-down attempt of a run whose line hung up or whose box no longer answers: the
 // screen of a lost link (lamps and status bar as when it goes between runs) and the message that
 // names the lost link and the file kept.
@@ -1101,12 +1107,32 @@ void tellLinkLost() {
     showLinkLost();
     const RunState& run = runState();
     const QString port = CStr(int(linkState().VekPort));
-    QString text = "The link to the Vek on COM" + port + " was lost during the run.";
-    if (run.RecordData && !run.RunFileName.isEmpty())
+    const bool before = linkLostBeforeRunBegan();
+    QString text = "The link to the Vek on COM" + port +
+                   (before ? " was lost before the run began." : " was lost during the run.");
+    if (!before && run.RecordData && !run.RunFileName.isEmpty())
         text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() +
                 " keeps every scan received.";
     text += "\r\nCheck the cable and the box, then search for the Vek again.";
     MsgBox(text, vbOKOnly + vbCritical, "Communications error");
+}
+
+// A run whose box went before it began leaves the screen as Start found it: the banner and
+// whatever the run drew gone, nothing to stop, the winch controls back, state "OFF", and Start
+// on (it refuses a run until a search finds the box again), or the caliper button for a caliper
+// tool, whose run starts from its arm's window.
+void backToReadyAfterLinkLost() {
+    screen().hideBanner();
+    screen().clearLogPicture();
+    screen().setStopEnabled(false);
+    screen().showWinchControlsAfterRun();
+    appState().ProgramState = ProgramState::Off;
+    if (equipmentState().CurrentToolRec.CaliperArm != 0) {
+        screen().setStartEnabled(false);
+        screen().showCaliperButton();
+    } else {
+        screen().setStartEnabled(true);
+    }
 }
 
 // The tool quietened and powered down, with whatever the port still holds discarded.
@@ -1165,7 +1191,12 @@ void endRun(const RunEnding& ending) {
     if (fileWritten) copyNotesAndBackup();
     if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
 
-    if (kind > 0) {
+    if (linkLostBeforeRunBegan()) {
+        // The message stands over the screen as the operator will find it.
+        ShowVekStatus(mainScreenLamps());
+        backToReadyAfterLinkLost();
+        tellLinkLost();
+    } else if (kind > 0) {
         screen().setStopEnabled(true);
         ShowVekStatus(mainScreenLamps());
         tellEndCause();

@@ -171,7 +171,7 @@ TEST_F(AcquireRunPtyTest, ABoxGoneBeforeTheFirstScanLeavesNoRunFileAndOneMessage
         depthSampling(5.0f);
         bool killed = false;
         const size_t shownBefore = msgbox.shown().size();
-        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost before the run began.");
         runWith([&] {
             if (killed || !sim.commands(0).mid(found).contains(killedAt)) return;
             killed = true;
@@ -183,6 +183,7 @@ TEST_F(AcquireRunPtyTest, ABoxGoneBeforeTheFirstScanLeavesNoRunFileAndOneMessage
         EXPECT_EQ(msgbox.shown().size(), shownBefore + 1) << msgbox.transcript().toStdString();
         EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
         EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
+        expectReadyAfterLinkLostBeforeRun(screen, msgbox.shown().back().prompt);
         EXPECT_TRUE(QDir(projectFolder()).entryList({"*.trv"}, QDir::Files).isEmpty());
         ComClose(1);
     }

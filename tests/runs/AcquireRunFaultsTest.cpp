@@ -343,10 +343,12 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
             box.faults().silent = true;
         }
         clock().awaiting("the run's own end on the lost link");
-        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost before the run began.");
         start();
 
         EXPECT_EQ(msgbox.pending(), 0);
+        ASSERT_FALSE(msgbox.shown().empty());
+        expectReadyAfterLinkLostBeforeRun(screen, msgbox.shown().back().prompt);
         EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
         EXPECT_EQ(acquireRunState().RunScans, 0);
         // No window but the choice of the run file.
@@ -404,7 +406,10 @@ TEST_F(AcquireRunTest, ALinkLostInARunLooksOnEveryLampAsOneLostBetweenRuns) {
             box.faults().unansweredStatus = 1000;
         }
         stopAfter(box, 30000);
-        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        // A box silent from the set-up on is lost before the run began.
+        msgbox.expect(vbOK, c.hangUp
+                                ? "The link to the Vek on COM1 was lost during the run."
+                                : "The link to the Vek on COM1 was lost before the run began.");
         start();
         EXPECT_EQ(msgbox.pending(), 0);
         ASSERT_EQ(decodedScan().OverflowType, LinkLostKind);

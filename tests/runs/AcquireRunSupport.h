@@ -68,8 +68,8 @@ class RecordingAcquireScreen : public AcquireScreen {
     void hideBarTool(const QString& key) override { tools.push_back(key + " hidden"); }
     void activateBands() override {}
     QString logScaleText() const override { return "1:200"; }
-    void hideBanner() override {}
-    void clearLogPicture() override {}
+    void hideBanner() override { bannerHidden = true; }
+    void clearLogPicture() override { logPictureCleared = true; }
     void setLoggingTimeEnabled(bool on) override { loggingTime = on; }
     void showClock() override {}
     void changeacquirelogparameters(const QString& set) override { logSets.push_back(set); }
@@ -101,7 +101,24 @@ class RecordingAcquireScreen : public AcquireScreen {
     QStringList tools;
     QStringList logSets;
     int bullseyeDraws = 0;
+    bool bannerHidden = false;
+    bool logPictureCleared = false;
 };
+
+// A run whose box went before its first scan, as it leaves the screen: the message says so,
+// names no file, and the screen is back as Start found it (banner and picture cleared, nothing to
+// stop, Start on, state "OFF").
+inline void expectReadyAfterLinkLostBeforeRun(const RecordingAcquireScreen& screen,
+                                              const QString& message) {
+    EXPECT_TRUE(message.startsWith("The link to the Vek on COM1 was lost before the run began."))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("run file")) << message.toStdString();
+    EXPECT_TRUE(screen.bannerHidden);
+    EXPECT_TRUE(screen.logPictureCleared);
+    EXPECT_FALSE(screen.stopEnabled);
+    EXPECT_TRUE(screen.startEnabled);
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
+}
 
 // A run whose line to the box hung up, as it leaves things: no window but the one message, the
 // red line naming the port, one line that the power-down found the line gone, the run file holding

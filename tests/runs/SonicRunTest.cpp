@@ -628,10 +628,12 @@ TEST_F(SonicRunTest, ABoxGoneBeforeTheFirstFrameLeavesNoRunFileAndOneMessage) {
             box.faults().silent = true;
         }
         forceEndAfter(30000);
-        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost during the run.");
+        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost before the run began.");
         startSonic();
 
         EXPECT_EQ(msgbox.pending(), 0);
+        ASSERT_FALSE(msgbox.shown().empty());
+        expectReadyAfterLinkLostBeforeRun(screen, msgbox.shown().back().prompt);
         EXPECT_FALSE(forced);
         EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
         EXPECT_EQ(acquireRunState().RunScans, 0);
