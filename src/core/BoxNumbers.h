@@ -26,12 +26,14 @@ inline constexpr double MaxHundredthsValue = 21474836.0;
 
 // What a number typed into a box stands for.
 enum class BoxNumber {
-    Depth,         // a depth typed in display units: a depth preset, a plan's start or end depth
-    Distance,      // a distance along the hole in display units: the warning distance
-    HoleDepth,     // a depth or height of the hole's details (driller's depth, a formation's top)
-    HoleMeasure,   // a diameter, thickness or angle of the hole's details
-    DepthStep,     // the sampling step of a depth-sampled run, centimetres
-    TimeStep,      // the sampling step of a time-sampled run, seconds
+    Depth,        // a depth typed in display units: a depth preset, a plan's start or end depth
+    Distance,     // a distance along the hole in display units: the warning distance
+    HoleDepth,    // a depth or height of the hole's details (driller's depth, a formation's top)
+    HoleMeasure,  // a diameter, thickness or angle of the hole's details
+    DepthStep,    // the sampling step of a depth-sampled run, centimetres, on a box that
+                  // counts quarter centimetres (a Vek4), or while no box is known
+    WholeCentimetreStep,  // the same on a box that counts whole centimetres (a Vek2Plus)
+    TimeStep,             // the sampling step of a time-sampled run, seconds
     DepthPercent,  // the share of the live plot's height kept free below the current depth, %
     SensorOffset,  // a sensor's offset from its tool's depth reference, centimetres
     ScaleEnd,      // a log's value at either edge of its track
@@ -76,9 +78,14 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // degrees stays far inside it too.
         case BoxNumber::HoleMeasure:
             return {-100000.0, 100000.0, true};
-        // A Vek2Plus counts whole centimetres ("TD+1" is its finest step; "TD+0" asks for
-        // nothing); 100 m between two scans is more than any log wants.
+        // The box is sent the step in the counts of its depth counter, "TD+1" the finest ("TD+0"
+        // asks for nothing): a Vek4 counts quarter centimetres, and no box finer, so a step is
+        // taken down to 0.25 cm while the box is not known. 100 m between two scans is more than
+        // any log wants.
         case BoxNumber::DepthStep:
+            return {0.25, 10000.0};
+        // A Vek2Plus counts whole centimetres.
+        case BoxNumber::WholeCentimetreStep:
             return {1.0, 10000.0};
         // The box takes the step in hundredths of a second, "TT1" the finest; "TT" carries at
         // most seven digits ("TT9999900"), where 1000000 s would be sent as "TT1E+08".

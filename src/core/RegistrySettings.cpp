@@ -97,26 +97,30 @@ QString unreadable(const char* section, const char* key, const QString& value,
 enum class NumberKind { Double, Single };
 
 // A stored number's text, as stored when its number can be kept as the key's value; else (a
-// number beyond the value's range, which no conversion of it survives) the key's default.
+// number beyond the value's range, which no conversion of it survives, or a text that holds no
+// number at all, such as "nan" or "inf", which would be read as 0) the key's default. A blank
+// text is a value not known, as the hole's boxes leave it.
 QString storedNumber(const QString& section, const QString& key, const QString& dflt,
                      NumberKind kind) {
     const QString text = GetSetting(kApp, section, key, dflt);
+    const bool number = text.trimmed().isEmpty() || leadingNumber(text).has_value();
     const bool held =
         kind == NumberKind::Single ? singleValue(text).has_value() : doubleValue(text).has_value();
-    if (held) return text;
+    if (number && held) return text;
     return unreadable(qPrintable(section), qPrintable(key), text, dflt);
 }
 
-// The stored sampling step: as stored unless it is larger than the setup's box takes for the
-// stored method (or no Double holds it), then the key's default. A step the box command cannot
-// carry (a time step of 1000000 s went out as "TT1E+08") failed every later run.
+// The stored sampling step: as stored when the setup's box takes it for the stored method, else
+// the key's default. A step the box command cannot carry failed every later run (a time step of
+// 1000000 s went out as "TT1E+08"), and one of no time or no depth ("0", "-0.5", "nan", "3,5")
+// went out as "TT0", "TT-50" or "TD+0". The box is not known yet: a depth step is taken as fine
+// as any box counts, and Start refuses one finer than the box found.
 QString storedStep(SamplingMethod method) {
     const char* dflt = "0.5";
     const QString text = GetSetting(kApp, "WinchTool", "SamplingInterval", dflt);
-    const BoxLimits limits =
-        boxLimits(method == SamplingMethod::Time ? BoxNumber::TimeStep : BoxNumber::DepthStep);
-    const std::optional<double> step = doubleValue(text);
-    if (step && std::fabs(*step) <= limits.most) return text;
+    const BoxNumber kind =
+        method == SamplingMethod::Time ? BoxNumber::TimeStep : BoxNumber::DepthStep;
+    if (usableBoxNumber(kind, text)) return text;
     return unreadable("WinchTool", "SamplingInterval", text, dflt);
 }
 

@@ -1,5 +1,7 @@
 #include "runs/StartRules.h"
 
+#include "core/BoxNumbers.h"
+#include "core/Settings.h"
 #include "equipment/ToolKinds.h"
 #include "link/BoxWatch.h"
 #include "link/RunPanel.h"
@@ -26,6 +28,19 @@ bool startRunChecks(const ToolKind& kind) {
         MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
                vbExclamation + vbOKOnly, "Sonic tool compatability");
         return false;
+    }
+    // A depth step finer than this box counts (kept from a day with another box) would be sent
+    // as another step, or as none, than the run file says.
+    if (!run.DemoMode && settings().LoggingMethod == SamplingMethod::Depth) {
+        const double finest = boxLimits(depthStepNumber(link.VekModel)).least;
+        if (!(double(settings().SamplingInterval) >= finest)) {
+            MsgBox("The sampling interval of " + CStr(settings().SamplingInterval) +
+                       " cms is finer than the " + vekModelName(link) +
+                       " can sample: the run cannot start.\r\nChoose an interval of at least " +
+                       CStr(finest) + " cms on the Winch-Tool tab of SETUP.",
+                   vbExclamation + vbOKOnly, "Sampling interval");
+            return false;
+        }
     }
 
     platform::setStep(2);

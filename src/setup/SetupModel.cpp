@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
 #include "platform/SystemInfo.h"
+#include "state/LinkState.h"
 
 #include <memory>
 
@@ -141,7 +142,8 @@ void SetupModel::keepNumbers(platform::TextBox& box, const std::function<void()>
 
 BoxNumber SetupModel::kindOf(const platform::TextBox& box) const {
     if (&box == &SamplingStep)
-        return sampledBy() == ::SamplingMethod::Time ? BoxNumber::TimeStep : BoxNumber::DepthStep;
+        return sampledBy() == ::SamplingMethod::Time ? BoxNumber::TimeStep
+                                                     : depthStepNumber(linkState().VekModel);
     for (const SetupNumberBox& n : kNumberBoxes)
         if (&(this->*n.box) == &box) return n.kind;
     return BoxNumber::Depth;

@@ -1,9 +1,15 @@
 #include "state/LinkState.h"
 
+#include "core/BoxNumbers.h"
 #include "platform/SharedState.h"
 
 LinkState& linkState() {
     return platform::ownedState<LinkState>();
+}
+
+BoxNumber depthStepNumber(VekBoxModel model) {
+    // Every box but the Vek2Plus is sent the step times 4.
+    return model == VekBoxModel::Vek2Plus ? BoxNumber::WholeCentimetreStep : BoxNumber::DepthStep;
 }
 
 VekBoxModel vekBoxModelOf(const QString& name) {

@@ -58,6 +58,12 @@ struct LinkState {
 
 LinkState& linkState();
 
+// What the sampling step of a depth-sampled run may be on the box of `model`: the box is sent
+// the step in its own counts, whole centimetres on a Vek2Plus, quarter centimetres on a Vek4 (and
+// taken so while no box is known).
+enum class BoxNumber;
+BoxNumber depthStepNumber(VekBoxModel model);
+
 // The box model's name, as the event log, the status bar and the run file show it.
 QString vekModelName(const LinkState& link);
 // Takes the model from a name (a replayed run file's box).

@@ -10,6 +10,7 @@
 #include "equipment/EquipmentState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SharedState.h"
@@ -204,6 +205,29 @@ TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
     }
 }
 
+// A stored depth step the setup's box would refuse reads as the default, with the red line; the
+// box is not known at start-up, so a step as fine as a Vek4 counts (a quarter centimetre) is kept.
+TEST_F(RegistrySettingsTest, AStoredDepthStepTheSetupWouldRefuseReadsAsTheDefault) {
+    const struct {
+        const char* stored;
+        const char* kept;
+    } cases[] = {{"0", "0.5"},     {"-0.5", "0.5"},    {"nan", "0.5"},
+                 {"3,5", "0.5"},   {"0.2", "0.5"},     {"20000", "0.5"},
+                 {"0.25", "0.25"}, {"10000", "10000"}, {" 2.5 ", " 2.5 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QFile::remove(eventLogFilePath(Now()));
+        store("WinchTool", "SamplingMethod", "DEPTH");
+        store("WinchTool", "SamplingInterval", c.stored);
+        loadregsettings();
+        s.showSettings();
+        EXPECT_EQ(settings().SamplingStep, c.kept);
+        EXPECT_FLOAT_EQ(settings().SamplingInterval, float(Val(c.kept)));
+        EXPECT_EQ(eventLog().contains("WinchTool/SamplingInterval"),
+                  QString(c.kept) != QString(c.stored));
+    }
+}
+
 TEST_F(RegistrySettingsTest, MetresWithDepthSamplingKeepsTheStoredStep) {
     store("WinchTool", "SamplingMethod", "DEPTH");
     store("WinchTool", "SamplingInterval", "2.5");
@@ -273,8 +297,17 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         // file keeps as one.
         {"WinchTool", "SamplingInterval", "1E400"},
         {"WinchTool", "SamplingInterval", "-1E39"},
-        // A time step the box command cannot carry.
+        // A time step the box command cannot carry, or none the setup's box would take.
         {"WinchTool", "SamplingInterval", "1000000"},
+        {"WinchTool", "SamplingInterval", "0"},
+        {"WinchTool", "SamplingInterval", "-0.5"},
+        {"WinchTool", "SamplingInterval", "nan"},
+        {"WinchTool", "SamplingInterval", "3,5"},
+        {"WinchTool", "SamplingInterval", "0.001"},
+        // Texts that hold no number, which would be read as 0.
+        {"Hole", "DrillerDepth", "nan"},
+        {"Hole", "CasingDepth", "inf"},
+        {"Hole", "FluidLevel", "-inf"},
         {"Hole", "HoleDiameter", "-1E400"},
         {"Hole", "DrillerDepth", "99999999999999999999999999999999999999999"},
         {"Hole", "CasingDepth", "1E39"},
@@ -327,10 +360,18 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
 TEST_F(RegistrySettingsTest, AnElkParameterBeyondADoubleReadsAsItsDefault) {
     store("ELK tool", "Pore fluid modulus", "1E400");
     store("ELK tool", "Tortuosity", "1E300");
+    store("ELK tool", "Zeta potential", "nan");
+    store("ELK tool", "Kelvin Temp", "inf");
     QFile::remove(eventLogFilePath(Now()));
     ElkSettingsBoxes boxes;
     loadelksettings(boxes);
     EXPECT_EQ(boxes.Kf.Text(), "2.20E+09");
+    // A text of no number is not read as 0.
+    EXPECT_EQ(boxes.zeta.Text(), "0.06");
+    EXPECT_EQ(boxes.KelvinTemp.Text(), "283");
+    EXPECT_TRUE(eventLog().contains("Setting ELK tool/Zeta potential could not be used (\"nan\")"))
+        << eventLog().toStdString();
+    EXPECT_TRUE(eventLog().contains("Setting ELK tool/Kelvin Temp could not be used (\"inf\")"));
     // A number a Double holds stays as stored.
     EXPECT_EQ(boxes.tortuosity.Text(), "1E300");
     EXPECT_TRUE(

@@ -1,6 +1,7 @@
 // Start's rules, with no screen: which runs are refused, when the recording question is asked, how
 // a demonstration's passes are counted, and which run routine starts.
 
+#include "core/Settings.h"
 #include "equipment/ToolKinds.h"
 #include "link/RunPanel.h"
 #include "runs/StartRules.h"
@@ -48,6 +49,47 @@ TEST_F(StartRulesTest, EachCaseStartsOrNotAsItsToolBoxModeAndAnswerSay) {
                   c.asked || c.box == VekBoxModel::Vek2Plus ? 1u : 0u);
         // A demonstration counts each pass Start is pressed for, answered or not.
         EXPECT_EQ(runState().DemoRunCount, c.passesBefore + (c.demo ? 1 : 0));
+    }
+}
+
+// The box is sent a depth step in the counts of its depth counter: whole centimetres on a
+// Vek2Plus, quarters on a Vek4. A step kept from another box that this one cannot be sent is
+// refused at Start, with what the box takes; a time step, or a demonstration, is not the box's.
+TEST_F(StartRulesTest, ADepthStepFinerThanTheBoxCountsIsRefused) {
+    const struct {
+        VekBoxModel box;
+        SamplingMethod method;
+        float step;
+        bool demo;
+        const char* refusal;  // empty: the run starts
+    } cases[] = {
+        {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 1.0f, false, ""},
+        {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 0.5f, false,
+         "The sampling interval of 0.5 cms is finer than the Vek2Plus can sample: the run cannot "
+         "start.\r\nChoose an interval of at least 1 cms on the Winch-Tool tab of SETUP."},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 0.25f, false, ""},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 0.2f, false,
+         "The sampling interval of 0.2 cms is finer than the Vek4 can sample: the run cannot "
+         "start.\r\nChoose an interval of at least 0.25 cms on the Winch-Tool tab of SETUP."},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 0.0f, false, "of 0 cms is finer"},
+        {VekBoxModel::Vek2Plus, SamplingMethod::Time, 0.5f, false, ""},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 0.2f, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(int(c.box)).arg(c.step).toStdString());
+        linkState().VekModel = c.box;
+        settings().LoggingMethod = c.method;
+        settings().SamplingInterval = c.step;
+        runState().DemoMode = c.demo;
+        runPanel().chkrecording = true;
+        const size_t before = msgbox.shown().size();
+        const bool refused = QString(c.refusal) != "";
+        if (refused) msgbox.expect(vbOK, c.refusal);
+        EXPECT_EQ(startRunChecks(toolKindOf(QString("GAMMA"))), !refused);
+        EXPECT_EQ(msgbox.shown().size() - before, refused ? 1u : 0u);
+        if (refused && QString(c.refusal).startsWith("The")) {
+            EXPECT_EQ(msgbox.shown().back().prompt, c.refusal);
+        }
     }
 }
 

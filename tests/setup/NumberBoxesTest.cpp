@@ -17,6 +17,7 @@
 #include "setup/LogReviewTab.h"
 #include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
+#include "state/LinkState.h"
 #include "support/NumberBoxCases.h"
 #include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
@@ -77,6 +78,11 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
         settings().SamplingStep = "0.5";
         settings().SamplingInterval = 0.5f;
     };
+    auto depthSampling = [] {
+        settings().SamplingMethodShown = settings().LoggingMethod = SamplingMethod::Depth;
+        settings().SamplingStep = "5";
+        settings().SamplingInterval = 5.0f;
+    };
     auto step = [] {
         return settings().SamplingStep + " " + CStr(settings().SamplingInterval) + " " +
                samplingMethodField(settings().LoggingMethod);
@@ -123,15 +129,29 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
             [] { return CStr(settings().WarningDistance); }, {"1E6"}),
         setupBox("Winch-Tool (time sampling)", "Sampling interval", &SetupModel::SamplingStep,
                  "2.25", "2.25 2.25 TIME", timeSampling, step, {"1000000", "0", "0.001", "-1"}),
-        setupBox("Winch-Tool (depth sampling)", "Sampling interval", &SetupModel::SamplingStep,
-                 "10", "10 10 DEPTH",
-                 [] {
-                     settings().SamplingMethodShown = settings().LoggingMethod =
-                         SamplingMethod::Depth;
-                     settings().SamplingStep = "5";
-                     settings().SamplingInterval = 5.0f;
+        // A Vek2Plus counts whole centimetres, a Vek4 quarters (and no box finer, so a step is
+        // taken as fine as that while the box is not known).
+        setupBox("Winch-Tool (depth sampling, Vek2Plus)", "Sampling interval",
+                 &SetupModel::SamplingStep, "10", "10 10 DEPTH",
+                 [depthSampling] {
+                     depthSampling();
+                     linkState().VekModel = VekBoxModel::Vek2Plus;
                  },
-                 step, {"0.5", "20000"}),
+                 step, {"0.5", "0.25", "20000"}),
+        setupBox("Winch-Tool (depth sampling, Vek4)", "Sampling interval",
+                 &SetupModel::SamplingStep, "0.25", "0.25 0.25 DEPTH",
+                 [depthSampling] {
+                     depthSampling();
+                     linkState().VekModel = VekBoxModel::Vek4;
+                 },
+                 step, {"0.2", "0", "-0.25", "20000"}),
+        setupBox("Winch-Tool (depth sampling, no box known)", "Sampling interval",
+                 &SetupModel::SamplingStep, "0.75", "0.75 0.75 DEPTH",
+                 [depthSampling] {
+                     depthSampling();
+                     linkState().VekModel = VekBoxModel::None;
+                 },
+                 step, {"0.2", "20000"}),
         setupBox(
             "Winch-Tool", "Depth % offset", &SetupModel::PercentDepthOffset, "25", "25",
             [] { setupModel().PercentDepthOffset.setText("40"); },
