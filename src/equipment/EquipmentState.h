@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "core/Settings.h"
 #include "equipment/CalibrationRecords.h"
@@ -46,6 +47,16 @@ struct EquipmentState {
     qint16 CurrentToolIndex = 0;   // record number in the user database, 0 when none
     qint16 CurrentWinchIndex = 0;  // the same for the winch
     qint16 ToolModeIndex = 1;      // current mode, 1 or 2
+    // A value of the current winch's stored record that the winch options would refuse (a depth
+    // factor of 0, beyond 100 either way or of no number; a cable length beyond the Integer the
+    // options take): never in force. The record in force holds 0 in its place, so that no depth
+    // is decoded with it (a depth factor of 0 reads as none) and no power band is chosen by it;
+    // Start refuses a run with the winch. The stored value is kept here to show for mending.
+    std::optional<double> RefusedDepthFactor;
+    std::optional<qint16> RefusedCableLength;
+    // The refusal last told to the operator: a winch is told of once for each value, not at each
+    // showing of the setup window.
+    QString WinchRefusalTold;
     SensorCalibrationTable CurrentCalibration;
 
     // Data type (1-5) and scale factor of each sensor of the current mode, for the scan decoder.

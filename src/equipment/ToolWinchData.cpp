@@ -5,8 +5,10 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include <cmath>
 #include <optional>
 
+#include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "datafiles/lumbra_file.h"
 #include "equipment/CalibrationFile.h"
@@ -464,7 +466,70 @@ void clearcurrenttoolwinch() {
     w.Spare70 = 0;
     w.CableLength = 0;
     w.DepthFactor = 0.0;
+    eq.RefusedDepthFactor.reset();
+    eq.RefusedCableLength.reset();
 }
+
+bool depthFactorUsable(double factor) {
+    const BoxLimits limits = boxLimits(BoxNumber::DepthFactor);
+    return std::isfinite(factor) && factor != 0 && factor >= limits.least && factor <= limits.most;
+}
+
+bool cableLengthUsable(qint16 length) {
+    const BoxLimits limits = boxLimits(BoxNumber::CableLength);
+    return length >= limits.least && length <= limits.most;
+}
+
+QString winchRefusalText() {
+    const EquipmentState& eq = equipmentState();
+    if (!eq.RefusedDepthFactor && !eq.RefusedCableLength) return {};
+    const QString winch = listPlainText(userWinchEntry(eq.CurrentWinchRec));
+    QStringList lines;
+    if (eq.RefusedDepthFactor)
+        lines << "The depth scale factor of the winch " + winch + " is " +
+                     CStr(*eq.RefusedDepthFactor) +
+                     ", which no winch reads depths with: no depth is read with it.";
+    if (eq.RefusedCableLength)
+        lines << "The cable length of the winch " + winch + " is " +
+                     CStr(int(*eq.RefusedCableLength)) +
+                     " metres, which no winch has: the tool's power is not chosen by it.";
+    lines << "The winch cannot log until this is corrected under \"Update winch parameters\" on "
+             "the Options page of the Winch-Tool tab in SETUP.";
+    return lines.join("\r\n");
+}
+
+namespace {
+// A winch whose stored record the winch options would refuse is loaded with 0 in place of each
+// refused value, and the operator is told once (message and event log) which value and why.
+void holdBackRefusedWinchValues() {
+    EquipmentState& eq = equipmentState();
+    WinchRecord& w = eq.CurrentWinchRec;
+    eq.RefusedDepthFactor.reset();
+    eq.RefusedCableLength.reset();
+    if (eq.CurrentWinchIndex > 0 && !depthFactorUsable(w.DepthFactor)) {
+        eq.RefusedDepthFactor = w.DepthFactor;
+        w.DepthFactor = 0.0;
+    }
+    if (eq.CurrentWinchIndex > 0 && !cableLengthUsable(w.CableLength)) {
+        eq.RefusedCableLength = w.CableLength;
+        w.CableLength = 0;
+    }
+    const QString told = winchRefusalText();
+    if (told == eq.WinchRefusalTold) return;
+    eq.WinchRefusalTold = told;
+    if (told.isEmpty()) return;
+    const QString winch = listPlainText(userWinchEntry(w));
+    if (eq.RefusedDepthFactor)
+        logstatus("Winch " + winch + " : depth scale factor " + CStr(*eq.RefusedDepthFactor) +
+                      " could not be used - no depth is read with this winch",
+                  true, "RED");
+    if (eq.RefusedCableLength)
+        logstatus("Winch " + winch + " : cable length " + CStr(int(*eq.RefusedCableLength)) +
+                      " could not be used",
+                  true, "RED");
+    MsgBox(told, vbOKOnly | vbCritical, "Error");
+}
+}  // namespace
 
 void loadcurrentttoolwinch() {
     const platform::RoutineScope routineScope("ToolWinchData_loadcurrentttoolwinch");
@@ -496,6 +561,8 @@ void loadcurrentttoolwinch() {
         }
     }
 
+    holdBackRefusedWinchValues();
+
     if (eq.CurrentToolIndex > 0) {
         platform::setStep(2);
         eq.CurrentCalibration = buildCalibrationTable(eq.CurrentToolRec);
@@ -513,10 +580,13 @@ void showwinchoptions() {
     wc.comupdatedepthscalingEnabled = found;
     wc.comupdatewinchEnabled = found;
     if (found) {
-        showWinchDepthFactor(CStr(eq.CurrentWinchRec.DepthFactor));
+        // A refused value shows as stored, for the operator to mend.
+        const double factor = eq.RefusedDepthFactor.value_or(eq.CurrentWinchRec.DepthFactor);
+        showWinchDepthFactor(CStr(factor));
         wc.lbwinchname = "Current winch : " + eq.CurrentWinchRec.Description.trimmed();
-        wc.newcablelength = CStr(int(eq.CurrentWinchRec.CableLength));
-        wc.newscalefactor = CStr(eq.CurrentWinchRec.DepthFactor);
+        wc.newcablelength =
+            CStr(int(eq.RefusedCableLength.value_or(eq.CurrentWinchRec.CableLength)));
+        wc.newscalefactor = CStr(factor);
     } else {
         wc.lbwinchname = "Current winch : -- none selected --";
         wc.newcablelength.clear();

@@ -81,8 +81,16 @@ void clearcurrenttoolwinch();
 // window's winch controls (EquipmentState::WinchControls).
 void loadcurrentttoolwinch();
 // The winch options refresh: the setup window's winch controls (EquipmentState::WinchControls)
-// show CurrentWinchRec when CurrentWinchIndex names one, and "-- none selected --" otherwise.
+// show CurrentWinchRec when CurrentWinchIndex names one (a refused value as it is stored, for
+// mending), and "-- none selected --" otherwise.
 void showwinchoptions();
+// Whether the winch options would take a stored depth factor or cable length: a factor is a
+// number within their limits and not 0, a length within the Integer they take.
+bool depthFactorUsable(double factor);
+bool cableLengthUsable(qint16 length);
+// What the operator is told of the current winch's refused values: why each is not used and
+// where to mend it; empty when the winch has none refused.
+QString winchRefusalText();
 // SensorFormatType and SensorFormatFactor for ToolModeIndex from the mode's format list.
 void getcurrentsensorfactors();
 // Stores new display-scale ends of a sensor of the current mode ("UNCAL": CpsMin/CpsMax,

@@ -3,6 +3,7 @@
 #include "core/BoxNumbers.h"
 #include "core/Settings.h"
 #include "equipment/ToolKinds.h"
+#include "equipment/ToolWinchData.h"
 #include "link/BoxWatch.h"
 #include "link/RunPanel.h"
 #include "platform/ErrorTrap.h"
@@ -28,6 +29,15 @@ bool startRunChecks(const ToolKind& kind) {
         MsgBox("The SONIC tool will only operate with\r\na Vek4 control box.",
                vbExclamation + vbOKOnly, "Sonic tool compatability");
         return false;
+    }
+    // A winch whose stored depth factor or cable length is not in force: the run would read no
+    // depth with it.
+    if (!run.DemoMode) {
+        const QString refused = winchRefusalText();
+        if (!refused.isEmpty()) {
+            MsgBox(refused, vbCritical + vbOKOnly, "Error");
+            return false;
+        }
     }
     // A depth step finer than this box counts (kept from a day with another box) would be sent
     // as another step, or as none, than the run file says.

@@ -8,9 +8,10 @@
 struct ToolKind;
 
 // Refuses a run the box cannot serve (a box that has gone since it was found, the sonic tool on a
-// Vek2Plus, a depth step finer than the box counts, each with its message), counts a
-// demonstration's pass, and asks about recording off before a real run or a demonstration's first
-// pass. Returns false when the run does not start: refused, or the operator answered No.
+// Vek2Plus, a winch whose stored depth factor or cable length is not in force, a depth step finer
+// than the box counts, each with its message), counts a demonstration's pass, and asks about
+// recording off before a real run or a demonstration's first pass. Returns false when the run does
+// not start: refused, or the operator answered No.
 bool startRunChecks(const ToolKind& kind);
 
 // The run routine Start hands over to: a demonstration replays the run (never the sonic tool's),

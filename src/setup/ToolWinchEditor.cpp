@@ -10,6 +10,7 @@
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolKinds.h"
+#include "equipment/ToolWinchData.h"
 #include "platform/BinaryFile.h"
 #include "platform/DetailsPanel.h"
 #include "platform/ErrorTrap.h"
@@ -176,6 +177,9 @@ void updatewinchdepthfactor(const QString& text) {
     if (!written) return;
     EquipmentState& eq = equipmentState();
     eq.CurrentWinchRec.DepthFactor = factor;
+    // A factor mended here is in force from now on.
+    eq.RefusedDepthFactor.reset();
+    eq.WinchRefusalTold = winchRefusalText();
     showWinchDepthFactor(CStr(factor));
     eq.WinchControls.changed();
 }
@@ -198,5 +202,9 @@ void updatewinchcablelength(const QString& text) {
         w.CableLength = qint16(length);
         return true;
     });
-    if (written) equipmentState().CurrentWinchRec.CableLength = qint16(length);
+    if (!written) return;
+    EquipmentState& eq = equipmentState();
+    eq.CurrentWinchRec.CableLength = qint16(length);
+    eq.RefusedCableLength.reset();
+    eq.WinchRefusalTold = winchRefusalText();
 }

@@ -3,13 +3,17 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include "EquipmentFixtures.h"
 
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolWinchData.h"
+#include "link/ScanDecoder.h"
 #include "platform/BinaryFile.h"
+#include "platform/Numbers.h"
 #include "platform/SBList.h"
+#include "platform/SharedState.h"
 #include "setup/SetupModel.h"
 #include "state/RunState.h"
 #include "support/LoggedLines.h"
@@ -262,6 +266,88 @@ TEST_F(CurrentTool, WinchControlsShowTheCurrentWinchOrNone) {
     EXPECT_EQ(wc.newscalefactor, "");
     EXPECT_FALSE(wc.comupdatedepthscalingEnabled);
     EXPECT_FALSE(wc.comupdatewinchEnabled);
+}
+
+// A depth factor or cable length the winch options would refuse is never taken into force: the
+// winch is loaded with 0 in its place (no depth is decoded with it), the operator is told once,
+// naming the winch and the value, the event log says so, and the winch options show the value as
+// stored for mending. A sound record works as before.
+TEST_F(CurrentTool, AStoredWinchValueTheOptionsWouldRefuseIsNeverInForce) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double factor;
+        qint16 cable;
+        const char* factorTold;  // empty: in force
+        const char* cableTold;
+    } cases[] = {
+        {1E300, 500, "1E+300", ""}, {-1E300, 500, "-1E+300", ""}, {1E30, 500, "1E+30", ""},
+        {nan, 500, "NaN", ""},      {inf, 500, "INF", ""},        {0, 500, "0", ""},
+        {150, 500, "150", ""},      {1.0, -32768, "", "-32768"},  {0, -32768, "0", "-32768"},
+        {1.0025, 500, "", ""},      {-2, 2000, "", ""},           {100, 32767, "", ""},
+        {1E-30, 0, "", ""},
+    };
+    const QString name = "W500  Minilog 500 m winch  SN-M-1";
+    for (const auto& c : cases) {
+        platform::resetAllState();
+        SCOPED_TRACE(QString("%1 %2").arg(c.factor).arg(c.cable).toStdString());
+        writeUser({}, {winch("W500", "Minilog 500 m winch", "M-1", c.factor, c.cable)});
+        const bool factorRefused = QString(c.factorTold) != "";
+        const bool cableRefused = QString(c.cableTold) != "";
+        const size_t shown = msgbox.shown().size();
+        if (factorRefused || cableRefused) msgbox.expect(vbOK, "The ");
+        choose("", name);
+        EXPECT_EQ(msgbox.pending(), 0);
+        ASSERT_EQ(eq.CurrentWinchIndex, 1);
+        EXPECT_EQ(eq.CurrentWinchRec.WinchID.trimmed(), "W500");
+        const QStringList log = testing_support::loggedTexts();
+        if (factorRefused || cableRefused) {
+            ASSERT_EQ(msgbox.shown().size(), shown + 1);
+            const QString told = msgbox.shown().back().prompt;
+            EXPECT_EQ(msgbox.shown().back().title, "Error");
+            EXPECT_EQ(told.contains("The depth scale factor of the winch " + name + " is " +
+                                    c.factorTold + ", which no winch reads depths with"),
+                      factorRefused)
+                << told.toStdString();
+            EXPECT_EQ(told.contains("The cable length of the winch " + name + " is " + c.cableTold +
+                                    " metres"),
+                      cableRefused)
+                << told.toStdString();
+            EXPECT_TRUE(told.contains("Options page of the Winch-Tool tab in SETUP"));
+            EXPECT_EQ(winchRefusalText(), told);
+        } else {
+            EXPECT_EQ(msgbox.shown().size(), shown);
+            EXPECT_EQ(winchRefusalText(), "");
+        }
+        EXPECT_EQ(log.contains("Winch " + name + " : depth scale factor " + c.factorTold +
+                               " could not be used - no depth is read with this winch"),
+                  factorRefused)
+            << log.join("|").toStdString();
+        EXPECT_EQ(
+            log.contains("Winch " + name + " : cable length " + c.cableTold + " could not be used"),
+            cableRefused);
+        // Not in force: no depth is decoded with a refused factor, nor a power band chosen by a
+        // refused length.
+        EXPECT_EQ(eq.RefusedDepthFactor.has_value(), factorRefused);
+        EXPECT_EQ(eq.RefusedCableLength.has_value(), cableRefused);
+        EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, factorRefused ? 0.0 : c.factor);
+        EXPECT_EQ(eq.CurrentWinchRec.CableLength, cableRefused ? 0 : c.cable);
+        EXPECT_EQ(scandecode::depthMetres(2000),
+                  factorRefused ? 0.0f : float(double(float(2000)) * 0.01 * c.factor));
+        // Shown as stored, for mending.
+        const SetupWinchControls& wc = eq.WinchControls;
+        EXPECT_EQ(wc.newscalefactor, CStr(c.factor));
+        EXPECT_EQ(wc.newcablelength, CStr(int(c.cable)));
+        EXPECT_EQ(settings().WinchScaleFactor, CStr(c.factor));
+        EXPECT_TRUE(wc.comupdatedepthscalingEnabled);
+        EXPECT_TRUE(wc.comupdatewinchEnabled);
+
+        // Loaded again (each showing of the setup window): told no more, still not in force.
+        choose("", name);
+        EXPECT_EQ(msgbox.shown().size(), shown + (factorRefused || cableRefused ? 1 : 0));
+        EXPECT_EQ(testing_support::loggedTexts().size(), log.size());
+        EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, factorRefused ? 0.0 : c.factor);
+    }
 }
 
 TEST_F(CurrentTool, SensorFormatsFromTheModesFormatList) {

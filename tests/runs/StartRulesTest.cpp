@@ -2,6 +2,7 @@
 // a demonstration's passes are counted, and which run routine starts.
 
 #include "core/Settings.h"
+#include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "link/RunPanel.h"
 #include "runs/StartRules.h"
@@ -91,6 +92,39 @@ TEST_F(StartRulesTest, ADepthStepFinerThanTheBoxCountsIsRefused) {
             EXPECT_EQ(msgbox.shown().back().prompt, c.refusal);
         }
     }
+}
+
+// A winch whose stored depth factor or cable length is not in force logs no run: Start says
+// which value and where to mend it. A demonstration reads no depth from the box.
+TEST_F(StartRulesTest, AWinchWithARefusedStoredValueLogsNoRun) {
+    EquipmentState& eq = equipmentState();
+    eq.CurrentWinchRec.WinchID = "W500";
+    eq.CurrentWinchRec.Description = "Minilog 500 m winch";
+    eq.CurrentWinchRec.SerialNumber = "M-1";
+    eq.CurrentWinchRec.DepthFactor = 0;
+    eq.RefusedDepthFactor = 1E300;
+    runPanel().chkrecording = true;
+    msgbox.expect(vbOK,
+                  "The depth scale factor of the winch W500  Minilog 500 m winch  SN-M-1 is "
+                  "1E+300, which no winch reads depths with");
+    EXPECT_FALSE(startRunChecks(toolKindOf(QString("GAMMA"))));
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(msgbox.shown().back().prompt.contains("Options page of the Winch-Tool tab"));
+
+    runState().DemoMode = true;
+    EXPECT_TRUE(startRunChecks(toolKindOf(QString("GAMMA"))));
+
+    runState().DemoMode = false;
+    eq.RefusedDepthFactor.reset();
+    eq.RefusedCableLength = -32768;
+    msgbox.expect(vbOK,
+                  "The cable length of the winch W500  Minilog 500 m winch  SN-M-1 is "
+                  "-32768 metres");
+    EXPECT_FALSE(startRunChecks(toolKindOf(QString("GAMMA"))));
+    EXPECT_EQ(msgbox.pending(), 0);
+
+    eq.RefusedCableLength.reset();
+    EXPECT_TRUE(startRunChecks(toolKindOf(QString("GAMMA"))));
 }
 
 TEST_F(StartRulesTest, ADemonstrationReplaysEveryToolButTheSonicOne) {

@@ -265,6 +265,41 @@ TEST_F(WinchUpdates, DepthFactorIsStoredAtItsPlaceAndZeroIsRefused) {
     EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
 }
 
+// A winch loaded with a stored factor and cable length the options refuse is mended here: each
+// value typed in is stored and in force from then on, and the winch logs again.
+TEST_F(WinchUpdates, ARefusedStoredFactorAndCableLengthAreMendedInTheOptions) {
+    writeUser({singleModeTool()}, {winch("W500", "Minilog 500 m winch", "W-1", 1E300, -32768)});
+    msgbox.expect(vbOK,
+                  "The depth scale factor of the winch W500  Minilog 500 m winch  SN-W-1 is "
+                  "1E+300");
+    choose("W500  Minilog 500 m winch  SN-W-1");
+    EquipmentState& eq = equipmentState();
+    ASSERT_EQ(eq.CurrentWinchIndex, 1);
+    ASSERT_EQ(eq.CurrentWinchRec.DepthFactor, 0.0);
+    EXPECT_EQ(eq.WinchControls.newscalefactor, "1E+300");
+
+    updatewinchdepthfactor("1.02");
+    EXPECT_EQ(readToolDatabase(userDatabasePath()).winches[0].DepthFactor, 1.02);
+    EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
+    EXPECT_FALSE(eq.RefusedDepthFactor);
+    // The length is still refused, and still told at Start.
+    EXPECT_TRUE(winchRefusalText().startsWith("The cable length of the winch"));
+    EXPECT_EQ(eq.CurrentWinchRec.CableLength, 0);
+
+    updatewinchcablelength("750");
+    EXPECT_EQ(readToolDatabase(userDatabasePath()).winches[0].CableLength, 750);
+    EXPECT_EQ(eq.CurrentWinchRec.CableLength, 750);
+    EXPECT_EQ(winchRefusalText(), "");
+
+    // Loaded again: nothing to tell, both in force.
+    choose("W500  Minilog 500 m winch  SN-W-1");
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(msgbox.shown().size(), 1u);
+    EXPECT_EQ(eq.CurrentWinchRec.DepthFactor, 1.02);
+    EXPECT_EQ(eq.CurrentWinchRec.CableLength, 750);
+    EXPECT_EQ(eq.WinchControls.newscalefactor, "1.02");
+}
+
 TEST_F(WinchUpdates, AfterARemovalTheUpdateFindsTheCurrentWinchByIdentityOrRefuses) {
     removeuserwinch("W-1");  // the current winch moves up to place 2; the index still says 3
     ASSERT_EQ(equipmentState().CurrentWinchIndex, 3);
