@@ -10,6 +10,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
+#include "printing/PageNumbers.h"
 #include "state/PrintState.h"
 
 namespace {
@@ -137,13 +138,13 @@ void interplogdata(int i, float reach) {
     if (ps.PrintVertUnits == PrintUnits::Inches) {
         a *= MetresPerFootSingle;
         b *= MetresPerFootSingle;
-        s = ps.PrintVertScale * MetresPerFootSingle / 25.4f;
+        s = ps.PrintVertScale * MetresPerFootSingle / paperUnitMmSingle(PrintUnits::Inches);
     } else if (time) {
-        s = ps.PrintVertScale / 10.0f;
+        s = ps.PrintVertScale / paperUnitMmSingle(PrintUnits::Seconds);
     } else {
         s = ps.PrintVertScale / 1000.0f;
     }
-    const float f = ps.PrintHorizUnits == PrintUnits::Inches ? 25.4f : 10.0f;
+    const float f = paperUnitMmSingle(ps.PrintHorizUnits);
     const float span = ps.PlotLogRHS(i) - ps.PlotLogLHS(i);
     const std::optional<double> offsetNumber = leadingNumber(ps.PlotLogOffset(i));
     // A log with no horizontal scale, or whose offset is no number, has no place on the page: it

@@ -9,6 +9,25 @@
 #include <optional>
 
 #include "core/BoxNumbers.h"
+#include "state/PrintState.h"
+
+// Millimetres of paper in the unit the print's widths, divisions and scales count in: an inch when
+// it counts in inches, else a centimetre (seconds per centimetre count in centimetres too).
+constexpr double kMmPerInch = 25.4;
+constexpr double kMmPerCm = 10.0;
+constexpr double paperUnitMm(std::optional<PrintUnits> units) {
+    return units == PrintUnits::Inches ? kMmPerInch : kMmPerCm;
+}
+// The same as a Single, for the page's sums worked in Singles.
+constexpr float paperUnitMmSingle(std::optional<PrintUnits> units) {
+    return float(paperUnitMm(units));
+}
+static_assert(paperUnitMmSingle(PrintUnits::Inches) == 25.4f);
+
+// Device pixels in a millimetre of a page whose pixels are `twipsPerPixel` twips (1440 an inch).
+inline float devicePixelsPerMm(double twipsPerPixel) {
+    return float(1440.0 / (twipsPerPixel * kMmPerInch));
+}
 
 // The most paper a printout may take: a kilometre (100,000 cm), over three thousand pages and
 // more than a box of fan-fold paper. Each page draws every log's whole trace, a point every

@@ -23,10 +23,6 @@ std::optional<double> finite(const QString& text) {
     return n;
 }
 
-double unitsMm(std::optional<PrintUnits> units) {
-    return units == PrintUnits::Inches ? 25.4 : 10.0;
-}
-
 // The range in the file's units and the depth (or time) a millimetre of paper covers.
 std::optional<PreviewRange> rangeOf(const PreviewBoxes& b, double vf, double uf) {
     if (!b.scale || !b.start || !b.end) return std::nullopt;
@@ -94,10 +90,10 @@ double PreviewRange::label(std::optional<PrintUnits> vertUnits, double unitFacto
 TwoPanelPreviewLayout twoPanelPreviewLayout(const PreviewBoxes& b, double labelWidth) {
     TwoPanelPreviewLayout l;
     l.header = 10.0 + 8.0 * b.logCount;
-    l.hf = unitsMm(b.horizUnits);
+    l.hf = paperUnitMm(b.horizUnits);
     l.w1 = b.panel1.value_or(0) * l.hf;
     l.w2 = b.panel2.value_or(0) * l.hf;
-    l.vf = unitsMm(b.vertUnits);
+    l.vf = paperUnitMm(b.vertUnits);
     l.lithw = b.lithology.value_or(0) * l.hf;
     l.uf = b.vertUnits == PrintUnits::Inches && b.metresFile ? FeetPerMetreExact : 1.0;
     l.range = rangeOf(b, l.vf, l.uf);
@@ -115,8 +111,8 @@ TwoPanelPreviewLayout twoPanelPreviewLayout(const PreviewBoxes& b, double labelW
 
 SinglePanelPreviewLayout singlePanelPreviewLayout(const PreviewBoxes& b, double labelWidth) {
     SinglePanelPreviewLayout l;
-    l.f = unitsMm(b.horizUnits);
-    l.g = unitsMm(b.vertUnits);
+    l.f = paperUnitMm(b.horizUnits);
+    l.g = paperUnitMm(b.vertUnits);
     l.W = b.panel1.value_or(0) * l.f;
     l.L = b.lithology.value_or(0) * l.f;
     l.u = b.vertUnits == PrintUnits::Inches && b.metresFile ? FeetPerMetreExact : 1.0;

@@ -51,8 +51,8 @@ bool printbullseye(PrintJob& job, LOGFONT& lf, float& ytop) {
     const PrinterInfo& printer = job.printer();
     Canvas& dc = job.canvas();
     const float W = float(printer.pageWidthMm), H = float(printer.pageHeightMm);
-    const float pxX = float(1440.0 / (printer.TwipsPerPixelX() * 25.4));
-    const float pxY = float(1440.0 / (printer.TwipsPerPixelY() * 25.4));
+    const float pxX = devicePixelsPerMm(printer.TwipsPerPixelX());
+    const float pxY = devicePixelsPerMm(printer.TwipsPerPixelY());
     const double tppY = printer.TwipsPerPixelY();
     const int p = w.optthinlines == 1 ? 1 : 2;
     const float cs = float(pageBoxValue(PageNumber::CircleSize, w.deviation_circlesize, 0.0));

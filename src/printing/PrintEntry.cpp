@@ -227,7 +227,7 @@ bool comprint_Click() {
     // length rounded up, so that it never reads as the limit itself.
     if (const double length = printedLengthMm(); length > kMostPrintedMm) {
         const bool inches = ps.PrintVertUnits == PrintUnits::Inches;
-        const double perUnit = inches ? 25.4 : 10.0;
+        const double perUnit = paperUnitMm(ps.PrintVertUnits);
         const QString units = printUnitsText(inches ? PrintUnits::Inches : PrintUnits::Cms);
         // Rounded up from its length to a millionth of the unit: a log of a whole number of
         // inches reads as that number, not one more for the last bit of millimetres over 25.4.
@@ -286,8 +286,8 @@ void showprinterproperties() {
         w.picprop << " Print resolution " + QString::number(p.PrintQuality) + " dpi";
     else if (p.PrintQuality >= -4)
         w.picprop << QString::fromLatin1(qualities[-p.PrintQuality - 1]);
-    w.picprop << " Page size " + Format(p.pageWidthMm / 25.4, "#0.00") + " x " +
-                     Format(p.pageHeightMm / 25.4, "#0.00") + " inch";
+    w.picprop << " Page size " + Format(p.pageWidthMm / kMmPerInch, "#0.00") + " x " +
+                     Format(p.pageHeightMm / kMmPerInch, "#0.00") + " inch";
     ps.PrintPageWidth = float(p.pageWidthMm);
     ps.PrintPageHeight = float(p.pageHeightMm);
 }

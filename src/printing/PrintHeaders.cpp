@@ -18,6 +18,7 @@
 #include "platform/Printer.h"
 #include "platform/Utilities.h"
 #include "printing/LogTrace.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintPage.h"
 #include "printing/PrintWindowModel.h"
 #include "printing/ProgramLogo.h"
@@ -354,8 +355,8 @@ void commentsBlock(Header& h, float T4) {
 }
 
 Header headerOn(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift) {
-    const float pxX = float(1440.0 / (printer.TwipsPerPixelX() * 25.4));
-    const float pxY = float(1440.0 / (printer.TwipsPerPixelY() * 25.4));
+    const float pxX = devicePixelsPerMm(printer.TwipsPerPixelX());
+    const float pxY = devicePixelsPerMm(printer.TwipsPerPixelY());
     return Header{PrintPage{dc, pxX, pxY, shift}, float(printer.pageWidthMm),
                   printer.TwipsPerPixelY(), lf};
 }

@@ -141,8 +141,8 @@ bool printLogJob(bool twoPanels) {
 
     // 1. Set-up.
     const float PW = float(printer.pageWidthMm), PH = float(printer.pageHeightMm);
-    const float pxX = float(1440.0 / (printer.TwipsPerPixelX() * 25.4));
-    const float pxY = float(1440.0 / (printer.TwipsPerPixelY() * 25.4));
+    const float pxX = devicePixelsPerMm(printer.TwipsPerPixelX());
+    const float pxY = devicePixelsPerMm(printer.TwipsPerPixelY());
     const double tppY = printer.TwipsPerPixelY();
     const QString F = printDocumentFile(ps.PrintFileName);
     std::unique_ptr<PrintJob> job = CreateDC(printer);
@@ -190,10 +190,10 @@ bool printLogJob(bool twoPanels) {
         SelectedForStep pen(dc, basePen);
         SelectedForStep font(dc, printFont(lf, 20, true, tppY));
         D = printedPerMm();
-        V = ps.PrintVertUnits == PrintUnits::Inches ? 25.4f : 10.0f;
+        V = paperUnitMmSingle(ps.PrintVertUnits);
         R = page.widthMm(Format(ps.PrintRangeEnd, "###0.00"));
     }
-    const float U = ps.PrintHorizUnits == PrintUnits::Inches ? 25.4f : 10.0f;
+    const float U = paperUnitMmSingle(ps.PrintHorizUnits);
     float L = 0.0f;
     if (w.optlithology == 1) {
         L = U * float(pageBoxValue(PageNumber::Width, w.lithologywidth, 0.0));
@@ -508,12 +508,12 @@ bool printLogJob(bool twoPanels) {
 }
 
 // Millimetres of paper in the unit the vertical scale counts in: n of 1:n is n metres in 1000 mm,
-// feet per inch n feet in 25.4 mm, seconds per centimetre n seconds in 10 mm.
+// feet per inch n feet in an inch, seconds per centimetre n seconds in a centimetre.
 float scaleMm() {
     const PrintState& ps = printState();
-    return ps.PrintVertUnits == PrintUnits::Inches    ? 25.4f
-           : ps.PrintVertUnits == PrintUnits::Seconds ? 10.0f
-                                                      : 1000.0f;
+    return ps.PrintVertUnits == PrintUnits::Inches || ps.PrintVertUnits == PrintUnits::Seconds
+               ? paperUnitMmSingle(ps.PrintVertUnits)
+               : 1000.0f;
 }
 
 }  // namespace
@@ -527,18 +527,13 @@ double printedLength(double range, double scale, std::optional<PrintUnits> units
     return units == PrintUnits::Cms ? range * 100.0 / scale : range / scale;
 }
 
-double printedLengthUnitMm(std::optional<PrintUnits> units) {
-    return units == PrintUnits::Inches ? 25.4 : 10.0;
-}
-
 double printedLengthMm() {
     const PrintState& ps = printState();
     // The scale as the window shows it, the Single's shortest decimal (0.01, not 0.0099999998).
     const double scale = Val(CStr(ps.PrintVertScale));
     if (!(scale > 0)) return 0.0;
     const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
-    double mm =
-        printedLength(range, scale, ps.PrintVertUnits) * printedLengthUnitMm(ps.PrintVertUnits);
+    double mm = printedLength(range, scale, ps.PrintVertUnits) * paperUnitMm(ps.PrintVertUnits);
     // Measured to the micrometre: a decimal scale (1:18.9) leaves the sum a hair off the true
     // length, which must not make a log of exactly a kilometre of paper read as longer.
     if (mm < 1e12) mm = std::round(mm * 1000.0) / 1000.0;

@@ -24,8 +24,6 @@ float printedPerMm();
 // inches at feet per inch. Negative for a range that ends before it starts, 0 for a scale of 0.
 // The window, the printout and the choice of a scale that fits a page all measure it here.
 double printedLength(double range, double scale, std::optional<PrintUnits> units);
-// Millimetres of paper in that unit: 25.4 for inches, 10 for centimetres.
-double printedLengthUnitMm(std::optional<PrintUnits> units);
 // How long the printed range is on paper (mm): 0 for a range that ends before it starts, or for
 // no scale.
 double printedLengthMm();

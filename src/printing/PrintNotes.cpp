@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Printer.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintPage.h"
 #include "printing/PrintedFile.h"
 #include "printing/ProgramLogo.h"
@@ -30,10 +31,10 @@ constexpr float kLineStep = 4.0f;
 constexpr float kBodyLeft = 30.0f;
 
 float pxX(const PrinterInfo& printer) {
-    return float(1440.0 / (printer.TwipsPerPixelX() * 25.4));
+    return devicePixelsPerMm(printer.TwipsPerPixelX());
 }
 float pxY(const PrinterInfo& printer) {
-    return float(1440.0 / (printer.TwipsPerPixelY() * 25.4));
+    return devicePixelsPerMm(printer.TwipsPerPixelY());
 }
 
 qint16 toInteger(double v) {

@@ -423,7 +423,7 @@ void optprintpage_Click(float pageHeightMm) {
         ps.PrintRangeStart = float(Val(w.printstartvalue));
         height = printedLength(double(ps.PrintRangeEnd) - ps.PrintRangeStart, ps.PrintVertScale,
                                units.value_or(PrintUnits::Cms)) *
-                     printedLengthUnitMm(units) +
+                     paperUnitMm(units) +
                  49.0 + 8.0 * ps.PlotLogCount;
         setScale(ps.PrintVertScale + 20.0f);
     }
