@@ -47,7 +47,8 @@ const EquipmentFileKind& databaseKind(const QString& path) {
     static const EquipmentFileKind factory{
         "The Tools and Winches database", "Database error",
         "No tool or winch can be added, and no user database is found out of date, until it "
-        "is replaced by the one supplied with the program."};
+        "is replaced by the one supplied with the program: rename it or move it away, and the "
+        "program puts the one supplied in its place when it next starts."};
     static const EquipmentFileKind user{
         "Your tools and winches database", "Database error",
         "Your tools and winches are not listed; when a tool or winch is next added, a new "

@@ -72,7 +72,40 @@ class DamagedFilesStart : public ShellTest, public ::testing::WithParamInterface
     QString code;
 };
 
+class DamagedFactoryDatabase : public ShellTest {};
+
 }  // namespace
+
+// Without the Tools and Winches database no tool can be added, so the message says how to get the
+// one supplied with the program back; done, the next start puts it in place and tools can be added
+// again, the damaged file kept under the name the operator gave it.
+TEST_F(DamagedFactoryDatabase, TheMessageSaysHowToReplaceItAndTheNextStartDoesSo) {
+    const QString factory = factoryDatabasePath();
+    {
+        platform::BinaryFile f(factory, platform::BinaryFile::ReadWrite);
+        f.write(54, text10("1E400"));
+    }
+    const QByteArray damaged = fixtures::fileBytes(factory);
+    msgbox.expect(vbOK,
+                  "until it is replaced by the one supplied with the program: rename it or move "
+                  "it away, and the program puts the one supplied in its place when it next "
+                  "starts.");
+    start();
+    ASSERT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+
+    const QString movedTo = factory + ".old";
+    ASSERT_TRUE(QFile::rename(factory, movedTo));
+    // The next start.
+    ASSERT_TRUE(platform::ensureProgramFolder());
+    getdatabasecriticalversion();
+    EXPECT_EQ(msgbox.shown().size(), 1u) << msgbox.transcript().toStdString();
+    EXPECT_TRUE(equipmentState().FactoryDBHeaderRead);
+    EXPECT_EQ(fixtures::fileBytes(factory),
+              fixtures::fileBytes(platform::shippedProgramFiles() + "/CorvanTools-Winches.dat"));
+    EXPECT_EQ(fixtures::fileBytes(movedTo), damaged);
+    addusertool(1, "G-101");
+    EXPECT_EQ(readToolDatabase(userDatabasePath()).tools.size(), 1u);
+}
 
 TEST_P(DamagedFilesStart, TheProgramStartsTellsWhyKeepsTheFilesAndStaysUsable) {
     const DamagedCase& c = GetParam();
