@@ -42,7 +42,9 @@ std::optional<QString> calibrationVersionText() {
 
 std::optional<QString> calibrationFileProblem() {
     const std::optional<QString> version = calibrationVersionText();
-    if (!version) return std::nullopt;
+    // A version never written (blanks, or the zeros of a field never filled) is version 0: the
+    // older layout, which the upgrade converts. Only a text there that is no version is damage.
+    if (!version || shownField(*version).isEmpty()) return std::nullopt;
     return versionProblem("version", *version);
 }
 
@@ -54,7 +56,9 @@ bool calibrationFileUsable() {
 
 std::optional<double> calibrationFileVersion() {
     const std::optional<QString> version = calibrationVersionText();
-    if (!version || versionProblem("version", *version)) return std::nullopt;
+    if (!version) return std::nullopt;
+    if (shownField(*version).isEmpty()) return 0.0;
+    if (versionProblem("version", *version)) return std::nullopt;
     return Val(*version);
 }
 

@@ -20,12 +20,12 @@ QString calibrationFilePath();
 bool calibrationFileExists();
 
 // Why the file cannot be used, when it is there and not empty: a version that is no version
-// number (DamagedFiles.h). Nothing when it can.
+// number (DamagedFiles.h). Nothing when it can; a version never written (a blank field) is 0.
 std::optional<QString> calibrationFileProblem();
 // The file is there and may be read. A damaged one counts as missing, and is told.
 bool calibrationFileUsable();
 // The numeric value of the file's version text, read at start-up to find files of the older
-// layout (below 200); none when the file is missing, empty or damaged.
+// layout (below 200), 0 for a blank one; none when the file is missing, empty or damaged.
 std::optional<double> calibrationFileVersion();
 
 // Whole records in a file of `length` bytes.

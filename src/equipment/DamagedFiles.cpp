@@ -13,16 +13,11 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 
-namespace {
-
-// A field's text as the operator is shown it: without the padding, a zero-filled field as blank.
 QString shownField(const QString& text) {
     QString shown = text;
     shown.remove(QChar(0));
     return shown.trimmed();
 }
-
-}  // namespace
 
 std::optional<float> versionNumber(const QString& text) {
     const std::optional<double> value = leadingNumber(text);

@@ -17,6 +17,8 @@ std::optional<float> versionNumber(const QString& text);
 // Why a version field is no usable version, naming the field as the operator reads it
 // ("its critical version \"1E400\" is not a version number"); nothing when it is one.
 std::optional<QString> versionProblem(const QString& field, const QString& text);
+// A field's text as the operator is shown it: without the padding, a zero-filled field as blank.
+QString shownField(const QString& text);
 
 // How a kind of equipment file is named to the operator.
 struct EquipmentFileKind {

@@ -4,6 +4,7 @@
 
 #include "core/EventLog.h"
 #include "equipment/CalibrationFile.h"
+#include "equipment/DamagedFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
@@ -31,7 +32,7 @@ void upgradeCalibrationFile(const QString& path, const std::function<void(int, i
     const QByteArray old = platform::readWholeFile(path);
     CalibrationFileHeader header =
         CalibrationFileHeader::fromBytes(old.left(CalibrationFileHeader::Size));
-    const QString oldVersion = header.CalFileVersion.trimmed();
+    const QString oldVersion = shownField(header.CalFileVersion);
     header.CalFileVersion = "201";
 
     const int n = calibrationRecordCount(old.size());
@@ -45,8 +46,9 @@ void upgradeCalibrationFile(const QString& path, const std::function<void(int, i
     // Bytes beyond the records the program counts (less than a record) are kept.
     if (old.size() > upgraded.size()) upgraded += old.mid(upgraded.size());
     platform::replaceFileAtomically(path, upgraded);
-    logstatus("The calibration file " + QDir::toNativeSeparators(path) +
-                  " was converted from version " + oldVersion + " to version 201 (" + CStr(n) +
-                  (n == 1 ? " record)." : " records)."),
+    const QString from =
+        oldVersion.isEmpty() ? QStringLiteral("a file without a version") : "version " + oldVersion;
+    logstatus("The calibration file " + QDir::toNativeSeparators(path) + " was converted from " +
+                  from + " to version 201 (" + CStr(n) + (n == 1 ? " record)." : " records)."),
               false, "BLK");
 }

@@ -214,7 +214,9 @@ TEST_F(ScreenHelpersTest, OldCalibrationFileOpensTheUpgradeWindow) {
     struct Case {
         const char* version;  // nullptr: no file
         bool opens;
-    } cases[] = {{nullptr, false}, {"199.9", true}, {"200", false}, {"0", true}, {"201", false}};
+    } cases[] = {{nullptr, false}, {"199.9", true}, {"200", false},
+                 {"0", true},      {"", true},  // a version never written: the older layout
+                 {"201", false}};
     for (const Case& c : cases) {
         QFile::remove(calibrationFilePath());
         if (c.version) {
@@ -247,7 +249,6 @@ TEST_F(ScreenHelpersTest, ADamagedCalibrationVersionIsToldAndNeverOffersTheUpgra
         {"-1E400", "its version \"-1E400\" is not a version number"},
         {"-1E39", "its version \"-1E39\" is not a version number"},
         {"nan", "its version \"nan\" is not a version number"},
-        {"", "its version is blank"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);

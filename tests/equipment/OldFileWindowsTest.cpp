@@ -37,13 +37,13 @@ class OldFileWindowsTest : public TarvikTest {
         getdatabasecriticalversion();
     }
 
-    // An old calibration file of `records` records.
-    void writeOldCalibrations(int records) {
+    // An old calibration file of `records` records, its version field holding `version`.
+    void writeOldCalibrations(int records, const QByteArray& version = "150") {
         QDir().mkpath(platform::programFolder());
         CalibrationFileHeader h;
-        h.CalFileVersion = "150";
         h.CalFileDate = "12-Mar-1999";
         QByteArray bytes = h.toBytes();
+        bytes.replace(0, 10, version.leftJustified(10, ' '));
         for (int k = 1; k <= records; ++k) {
             OldCalibrationRecord r;
             r.Fields.ToolID = "K120";
@@ -118,6 +118,22 @@ TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowConvertsTheFileOnOk) {
     EXPECT_EQ(records[2].PointCounts(1), 300.0f);
 }
 
+// A file of the older layout whose version was never written (its field zero-filled) is
+// converted as any other, every count kept, and the event log says from what.
+TEST_F(OldFileWindowsTest, CalibrationUpgradeConvertsAFileWithoutAVersion) {
+    writeOldCalibrations(2, QByteArray(10, '\0'));
+    ASSERT_EQ(calibrationFileVersion(), 0.0);
+    frmOLDCalibrations::instance().comOK.Click();
+    EXPECT_TRUE(loggedTexts().contains("The calibration file " + calibrationFilePath() +
+                                       " was converted from a file without a version to version "
+                                       "201 (2 records)."))
+        << loggedTexts().join(" | ").toStdString();
+    const std::vector<CalibrationRecord> records = fixtures::readCalibrations();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].PointCounts(1), 100.0f);
+    EXPECT_EQ(records[1].PointCounts(1), 200.0f);
+}
+
 TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowClosesOnlyThroughOk) {
     writeOldCalibrations(1);
     frmOLDCalibrations& w = frmOLDCalibrations::instance();
@@ -135,7 +151,8 @@ TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowClosesOnlyThroughOk) {
 }
 
 // A calibration file's version that is no version number reads as none, with the reason: the
-// start-up's check neither takes the file for the older layout nor for the current one.
+// start-up's check neither takes the file for the older layout nor for the current one. A version
+// never written (blanks, or zeros) is version 0, the older layout.
 TEST_F(OldFileWindowsTest, ACalibrationVersionThatIsNoVersionNumberReadsAsNone) {
     const struct {
         const char* version;
@@ -146,7 +163,7 @@ TEST_F(OldFileWindowsTest, ACalibrationVersionThatIsNoVersionNumberReadsAsNone) 
         {"-1E400", std::nullopt, "its version \"-1E400\" is not a version number"},
         {"-1E39", std::nullopt, "its version \"-1E39\" is not a version number"},
         {"nan", std::nullopt, "its version \"nan\" is not a version number"},
-        {"", std::nullopt, "its version is blank"},
+        {"", 0.0, nullptr},
         {"150abc", 150.0, nullptr},
         {" 2 01", 201.0, nullptr},
         {"1e-400", 0.0, nullptr},
@@ -165,10 +182,10 @@ TEST_F(OldFileWindowsTest, ACalibrationVersionThatIsNoVersionNumberReadsAsNone) 
                   c.why ? std::optional<QString>(c.why) : std::optional<QString>())
             << c.version;
     }
-    // A header of zeros, as a disk can leave it, has no version either.
     QFile f(calibrationFilePath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(600 + 128, '\0'));
     f.close();
-    EXPECT_EQ(calibrationFileProblem(), "its version is blank");
+    EXPECT_EQ(calibrationFileVersion(), 0.0);
+    EXPECT_EQ(calibrationFileProblem(), std::nullopt);
 }
