@@ -374,6 +374,8 @@ TEST_F(LasReaderTest, GapsAndLinesLeftOutAreToldEachWithItsFirstLine) {
 // run together) is a gap, counted with its line, and leaves the curve's range alone.
 TEST_F(LasReaderTest, AWordThatIsNoNumberIsACountedGapAndANumberReadsInFull) {
     const std::optional<float> gap;
+    // The edges of a number's form among them: a second point, a sign or an exponent without
+    // digits and a comma that is no decimal comma are gaps; a point before the exponent is read.
     const struct {
         const char* word;
         std::optional<float> value;
@@ -386,6 +388,10 @@ TEST_F(LasReaderTest, AWordThatIsNoNumberIsACountedGapAndANumberReadsInFull) {
         {".5", 0.5f},       {"-.5", -0.5f},        {"17.", 17.0f},    {"007", 7.0f},
         {"1.5E+01", 15.0f}, {"1.5e-1", 0.15f},     {"2E3", 2000.0f},  {"1.5D+01", 15.0f},
         {"2d2", 200.0f},    {"+.5E1", 5.0f},       {"-0", 0.0f},      {"1E-50", 0.0f},
+        {"10.20.30", gap},  {"1.5e+", gap},        {"1e", gap},       {"2.5E-", gap},
+        {"+", gap},         {"E5", gap},           {".E5", gap},      {"1.5E2.5", gap},
+        {"+-1.5", gap},     {",25", gap},          {"12.,25", gap},   {"12,", gap},
+        {"1.5E2,5", gap},   {"1.E5", 100000.0f},   {"25.E-1", 2.5f},  {"-5.E-1", -0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);

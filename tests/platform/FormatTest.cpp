@@ -115,10 +115,11 @@ TEST_F(FormatTest, NumberPatterns) {
 TEST_F(FormatTest, FixedDecimalsGiveTheTextOfTheirPattern) {
     std::vector<double> values{0.0,     -0.004,       0.005,   -0.005, 12.345,       2.675, 152.37,
                                -999.25, 123456.12345, 9.99995, 1e-7,   -1234567.891, 0.5};
-    // Carries through every digit, the last of fifteen digits, far past the point both ways, and
-    // a sweep of values as a long export writes them.
-    for (const double v : {99.995, -9999.9999999, 0.00049999, 0.0005, 999999999.999995,
-                           123456789012345678.0, 1e300, -1e-300, 4.35, 1.0000000000000049})
+    // Carries through every digit, the last of fifteen digits, far past the point both ways, a
+    // negative zero (never "-0.00"), and a sweep of values as a long export writes them.
+    for (const double v :
+         {99.995, -9999.9999999, 0.00049999, 0.0005, 999999999.999995, 123456789012345678.0, 1e300,
+          -1e-300, 4.35, 1.0000000000000049, -0.0, -1e308, 5e-324})
         values.push_back(v);
     for (int n = 0; n < 400; ++n)
         values.push_back((n % 2 ? -1 : 1) * (n * 1234.5678 / 97 + n % 7 * 0.0005));
