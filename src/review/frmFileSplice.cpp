@@ -86,7 +86,16 @@ void frmFile::buildSplicePage(QWidget* page) {
     runlist->setColumnStops({145, 210, 265});
     runlist->setStopsHoldText(true);  // the longest day names
     runlist->setPictureSpace(true);   // the markers of the chosen runs
-    runlist->setMinimumWidth(runlist->columnLeft(3) + 70);
+    // Room for depths of four figures, each followed by its unit as a list of runs of both depth
+    // units shows it ("  1999.999 ft"), the end column moved on by as wide a start depth.
+    const QFontMetrics digits(runlist->font());
+    const int endLeft = std::max(runlist->columnLeft(3),
+                                 runlist->columnLeft(2) + digits.horizontalAdvance("  1999.999") +
+                                     digits.horizontalAdvance(' '));
+    const int endWidth = std::max(digits.horizontalAdvance("  1999.999 m"),
+                                  digits.horizontalAdvance("  1999.999 ft"));
+    runlist->setMinimumWidth(
+        std::max(runlist->columnLeft(3) + 70, endLeft + endWidth + 2 * runlist->frameWidth() + 1));
     // The heading's words stand over their columns: date, time, start and end depth.
     runHeadings = new platform::ListHeadings(*runlist, page);
     runHeadings->setObjectName("runHeadings");
@@ -120,7 +129,10 @@ void frmFile::buildSplicePage(QWidget* page) {
     auto* middle = new QVBoxLayout;
     middle->addWidget(
         new QLabel("    Left Click to zoom in on a depth, right Click to zoom out.", page));
+    // The scroll bar against the plot it scrolls: the run list takes the room, the window still
+    // fits a screen 1024 pixels wide.
     auto* plotRow = new QHBoxLayout;
+    plotRow->setSpacing(0);
     picsplice = new platform::PictureBox(page);
     picsplice->setObjectName("picsplice");
     picsplice->setFixedSize(PlotWidth, PlotHeight);

@@ -667,8 +667,10 @@ TEST_F(SplicePageTest, TheFirstHolesRunsAreListedUnderTheirHeadings) {
     settings().DepthUnits = DepthUnits::Feet;
     recordNamedRun("BH2_K120_01.trv", {"Gamma", "SP"}, metres(0.2f, 5));
     recordNamedRun("BH3_K120_02.trv", {"Gamma", "SP"}, metres(123, 119, -1));
+    recordNamedRun("BH4_K120_02.trv", {"Gamma", "SP"}, metres(600, 609));
     settings().DepthUnits = DepthUnits::Metres;
     recordNamedRun("BH3_K120_01.trv", {"Gamma", "SP"}, metres(0.2f, 5));
+    recordNamedRun("BH4_K120_01.trv", {"Gamma", "SP"}, metres(1995, 1999));
     appState().Project_drive = "";
     frmFile& f = frmFile::instance();
     f.show();
@@ -685,7 +687,9 @@ TEST_F(SplicePageTest, TheFirstHolesRunsAreListedUnderTheirHeadings) {
         const char* secondEnd;   // the second line's
     } cases[] = {{"BH1", 2, "Start (m)", "End (m)", "0.200", "4.200", "123.000"},
                  {"BH2", 1, "Start (ft)", "End (ft)", "0.656", "13.780", ""},
-                 {"BH3", 2, "Start", "End", "0.200", "4.200 m", "403.543 ft"}};
+                 {"BH3", 2, "Start", "End", "0.200", "4.200 m", "403.543 ft"},
+                 // Depths of four figures: each line's unit is in the list's width.
+                 {"BH4", 2, "Start", "End", "1995.000", "1999.000 m", "1998.031 ft"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hole);
         f.DrillHoles->setCurrentText(c.hole);
