@@ -235,8 +235,6 @@ TEST_F(ReviewEndToEndTest, ExportARunToLasFromTheFileManager) {
     EXPECT_EQ(shown, QStringList({"LogASC"}));
 }
 
-// "File-batch" through its four pages: the project's one tool, all its files, its gamma log,
-// "Export all files", Close.
 // Plot, Export and Edit of a sonic run file are refused with their reason; the main screen is then
 // left as clear as after any file manager command, not saying "Reading data file .." of a file
 // that is not read.
@@ -273,6 +271,8 @@ TEST_F(ReviewEndToEndTest, ARefusedSonicRunLeavesNoReadingNoticeOnTheMainScreen)
     }
 }
 
+// "File-batch" through its four pages: the project's one tool, all its files, its gamma log,
+// "Export all files", Close.
 TEST_F(ReviewEndToEndTest, BatchExportFromTheToolbar) {
     makeProject();
     IntroScreen& screen = start();
