@@ -17,9 +17,9 @@
 namespace {
 
 // The lines (from 1) of a file whose code, its line comments left out, spells a paper factor:
-// the 25.4 millimetres of an inch or the 1440 twips of one.
+// the 25.4 millimetres of an inch or the 1440 twips of one, as a double or a Single.
 std::vector<int> paperFactorLines(const QString& text) {
-    static const QRegularExpression factor(R"((?<![\w.])(25\.4f?|1440(\.0)?)(?![\w.]))");
+    static const QRegularExpression factor(R"((?<![\w.])(25\.4|1440(\.0*)?)[fF]?(?![\w.]))");
     std::vector<int> lines;
     const QStringList all = text.split('\n');
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -59,6 +59,7 @@ TEST(PaperFactors, TheCheckFindsAFactorInCodeAndNotInACommentOrAnotherNumber) {
         {"const float U = inches ? 25.4f : 10.0f;", {1}},
         {"x();\nreturn float(1440.0 / (t * 25.4));", {2}},
         {"w / 1440 * k;", {1}},
+        {"const float px = 1440.0f / (t * kMmPerInch);", {1}},
         {"// over 25.4 mm\nok();", {}},
         {"f(125.4, 25.45, 14400, 0.1440);", {}},
         {"paperUnitMm(units); // not 25.4", {}},
