@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "equipment/CalibrationFile.h"
+#include "equipment/DamagedFiles.h"
 #include "equipment/OldCalibrationRecord.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
@@ -68,8 +69,9 @@ void frmOLDCalibrations::Form_Load() {
     const CalibrationFileHeader header =
         CalibrationFileHeader::fromBytes(file.readUpTo(0, CalibrationFileHeader::Size));
     file.close();
+    // A version never written shows as blank, not as the zeros the field holds.
     lbfilename.setCaption("Your file : Corvan-Calibrations.dat  (version " +
-                          header.CalFileVersion.trimmed() + ")");
+                          shownField(header.CalFileVersion) + ")");
     lbdirectory.setCaption("stored in directory " + platform::programFolder());
     lbversion.setCaption("The new Corvan Calibrations file version is 201");
 }

@@ -123,7 +123,9 @@ TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowConvertsTheFileOnOk) {
 TEST_F(OldFileWindowsTest, CalibrationUpgradeConvertsAFileWithoutAVersion) {
     writeOldCalibrations(2, QByteArray(10, '\0'));
     ASSERT_EQ(calibrationFileVersion(), 0.0);
-    frmOLDCalibrations::instance().comOK.Click();
+    frmOLDCalibrations& w = frmOLDCalibrations::instance();
+    EXPECT_EQ(w.lbfilename.Caption(), "Your file : Corvan-Calibrations.dat  (version )");
+    w.comOK.Click();
     EXPECT_TRUE(loggedTexts().contains("The calibration file " + calibrationFilePath() +
                                        " was converted from a file without a version to version "
                                        "201 (2 records)."))
