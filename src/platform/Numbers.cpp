@@ -102,6 +102,40 @@ namespace {
 
 enum class Leading { Number, None, TooLarge };
 
+// Whether a number no Double holds (`number` as readLeading gathers it: a sign, digits with at
+// most one point, an "e" and a signed exponent) lies beyond the largest Double rather than nearer
+// zero than the smallest. Told by its value, whatever way it is written: "1" with 400 zeros and
+// "e-10" is about 1E+390, "0." with 400 zeros and "1" about 1E-401.
+bool beyondDouble(const std::string& number) {
+    const size_t e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    // The decimal exponent of the first digit that is not 0: 0 for "1", 3 for "1000", -1 for
+    // ".1". Held far beyond any Double's, so that the exponent's own digits cannot overflow it.
+    constexpr long long Far = 1000000000000LL;
+    long long magnitude = 0;
+    bool significant = false, point = false;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            point = true;
+        } else if (c >= '1' && c <= '9' && !significant) {
+            significant = true;
+            if (point) --magnitude;
+        } else if (c >= '0' && c <= '9') {
+            if (significant && !point) ++magnitude;
+            if (!significant && point) --magnitude;
+        }
+    }
+    if (!significant) return false;  // zero, however it is written
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        for (size_t i = e + 1; i < number.size(); ++i)
+            if (number[i] >= '0' && number[i] <= '9')
+                exponent = std::min(Far, exponent * 10 + (number[i] - '0'));
+        if (number.find('-', e) != std::string::npos) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
+}
+
 // The number a text begins with, blanks skipped wherever they stand.
 Leading readLeading(const QString& text, double& value) {
     value = 0.0;
@@ -155,7 +189,7 @@ Leading readLeading(const QString& text, double& value) {
     if (res.ec == std::errc::result_out_of_range) {
         // Too small reads as zero; too large has no Double.
         value = 0.0;
-        if (number.find("e-") == std::string::npos) return Leading::TooLarge;
+        if (beyondDouble(number)) return Leading::TooLarge;
     }
     return Leading::Number;
 }

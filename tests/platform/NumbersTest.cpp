@@ -189,3 +189,37 @@ TEST_F(NumbersTest, ATypedNumberIsTakenWholeOrNotAtAll) {
         }
     }
 }
+
+TEST_F(NumbersTest, ANumberOfHundredsOfDigitsIsReadByItsValueNotByHowItIsWritten) {
+    using R = TypedNumber;
+    const QString zeros(400, QLatin1Char('0'));
+    const struct {
+        QString text;
+        TypedNumber::Reading reading;
+        double value;
+    } cases[] = {
+        {"1" + zeros + "e-10", R::AboveDouble, 0},  // about 1E+390
+        {"-1" + zeros + "e-10", R::BelowDouble, 0},
+        {"0." + zeros + "1", R::Number, 0},  // about 1E-401
+        {"-0." + zeros + "1", R::Number, 0},
+        {"0." + zeros + "1e500", R::Number, 1e99},
+        {"1" + zeros + "e-300", R::Number, 1e100},
+        {zeros + ".5", R::Number, 0.5},
+        {"0." + zeros + "e99999999999999999999999", R::Number, 0},
+        {"1e-99999999999999999999999", R::Number, 0},
+        {"1e99999999999999999999999", R::AboveDouble, 0},
+        {"1.0e308", R::Number, 1e308},
+        {"10e308", R::AboveDouble, 0},
+    };
+    for (const auto& c : cases) {
+        const TypedNumber t = readTypedNumber(c.text);
+        EXPECT_EQ(t.reading, c.reading) << c.text.toStdString();
+        EXPECT_EQ(t.value, c.value) << c.text.toStdString();
+        // Val reads a stored text the same way: no Double holds the first, the second is 0.
+        if (t.reading == R::Number)
+            EXPECT_EQ(Val(c.text), c.value) << c.text.toStdString();
+        else
+            EXPECT_EQ(faultNumberOf([&] { Val(c.text); }), platform::errOverflow)
+                << c.text.toStdString();
+    }
+}
