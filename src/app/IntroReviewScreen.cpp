@@ -44,11 +44,11 @@ QString IntroReviewScreen::logScaleText() const {
 }
 
 QString IntroReviewScreen::depthChannelText() const {
-    return setupModel().logdisp_depthchannel.Text();
+    return setupModel().numberInForce(setupModel().logdisp_depthchannel);
 }
 
 QString IntroReviewScreen::lineThickText() const {
-    return setupModel().logdisp_linethick.Text();
+    return setupModel().numberInForce(setupModel().logdisp_linethick);
 }
 
 int IntroReviewScreen::scrollValue() const {

@@ -54,6 +54,7 @@ enum class BoxNumber {
     ElkParameter,  // a quantity the ELK processing works with: a frequency, gain, modulus, charge
     IonCount,      // the ions in a cubic metre of the pore fluid, for the ELK processing
     PointCount,    // the number of scans the ELK processing averages its conductivity over
+    DepthColumn,   // the place of the depth column among the review's columns, 1 the leftmost
 };
 
 struct BoxLimits {
@@ -158,6 +159,10 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // At least one scan; the processing counts them in an Integer.
         case BoxNumber::PointCount:
             return {1.0, 32767.0};
+        // The review draws at most six logs beside the depth column (and the lithology column
+        // after it), so the depth column stands at one of the first seven places.
+        case BoxNumber::DepthColumn:
+            return {1.0, 7.0};
     }
     return {0.0, 0.0};
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/ReviewDisplayTable.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewScreen.h"
 #include "display/TrackScales.h"
 #include "platform/ErrorTrap.h"
-#include "platform/HeldInteger.h"
 #include "platform/Numbers.h"
 
 using namespace platform;
@@ -24,13 +24,16 @@ bool startRedraw(ReviewScreen& screen, RedrawStart& out) {
     app.ConfirmExit = true;
     app.ReviewLogsShown = true;
     screen.yield();
-    // Boxes of the setup window, typed or from the settings store: held to an Integer.
-    out.columnPos = heldInteger(screen.depthChannelText());
+    // The setup window's Posn and line thickness, whole: a text they cannot take (typed, not yet
+    // refused by the window's OK) draws as the window first shows them.
+    out.columnPos =
+        CInt(usableBoxNumber(BoxNumber::DepthColumn, screen.depthChannelText()).value_or(2.0));
     out.s = logScaleNumber(screen.logScaleText());
     out.width = screen.pictureScaleWidth();
     out.height = screen.pictureScaleHeight();
     screen.setLineBoundary(30, out.height);
-    out.lineWidth = heldInteger(screen.lineThickText());
+    out.lineWidth =
+        CInt(usableBoxNumber(BoxNumber::LineWidth, screen.lineThickText()).value_or(1.0));
     return true;
 }
 

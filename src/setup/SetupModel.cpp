@@ -36,7 +36,7 @@ const HoleDetailBox kHoleBoxes[] = {
 };
 
 // The tab of the window and the page of the tab each number box lies on.
-constexpr int kHoleTab = 1, kWinchToolTab = 2;
+constexpr int kHoleTab = 1, kWinchToolTab = 2, kLogReviewTab = 4;
 const SetupNumberBox kNumberBoxes[] = {
     {&SetupModel::DrillerDepth, BoxNumber::HoleDepth, "the drillers hole depth", kHoleTab, 0},
     {&SetupModel::HoleDiameter, BoxNumber::HoleMeasure, "the hole diameter", kHoleTab, 1},
@@ -52,6 +52,9 @@ const SetupNumberBox kNumberBoxes[] = {
     {&SetupModel::WarningDistance, BoxNumber::Distance, "the warning distance", kWinchToolTab, 0},
     {&SetupModel::PercentDepthOffset, BoxNumber::DepthPercent, "the depth % offset", kWinchToolTab,
      0},
+    {&SetupModel::logdisp_depthchannel, BoxNumber::DepthColumn, "the depth column position",
+     kLogReviewTab, 0},
+    {&SetupModel::logdisp_linethick, BoxNumber::LineWidth, "the line thickness", kLogReviewTab, 0},
 };
 
 }  // namespace
@@ -159,6 +162,10 @@ platform::TextBox* SetupModel::refuseUnusableNumber(int tab) {
         return &box;
     }
     return nullptr;
+}
+
+QString SetupModel::numberInForce(const platform::TextBox& box) const {
+    return usableBoxNumber(kindOf(box), box.Text()) ? box.Text() : shown_.value(&box, box.Text());
 }
 
 void SetupModel::putBackUnusableNumbers() {

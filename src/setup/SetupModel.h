@@ -117,6 +117,9 @@ class SetupModel {
     // Every number box that holds a text it cannot take shows its number as shown again, without
     // a word.
     void putBackUnusableNumbers();
+    // The text of a number box as far as it is in force: its own while the box can take it, else
+    // the one it showed when the window was shown, which OK or Cancel will put back.
+    QString numberInForce(const platform::TextBox& box) const;
     // The number boxes' texts as they are now are the ones OK and Cancel fall back on: the
     // settings or a hole's details were just put into them.
     void noteShownNumbers();

@@ -495,7 +495,8 @@ bool frmSetup::takeTypedNumbers() {
     for (const SetupNumberBox& n : setupNumberBoxes()) {
         if (&(model_.*n.box) != refused) continue;
         TbSetup.setTab(n.tab);
-        (n.tab == tabHole ? model_.TbHole : model_.WTTab).setTab(n.page);
+        if (n.tab == tabHole || n.tab == tabWinchTool)
+            (n.tab == tabHole ? model_.TbHole : model_.WTTab).setTab(n.page);
     }
     return false;
 }

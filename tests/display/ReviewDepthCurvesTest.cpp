@@ -291,7 +291,7 @@ TEST_F(ReviewDepthCurvesTest, PublishesTheLayoutAndClearsTheHit) {
     reviewLayout().TrackHit = 3;
     loadedLogStore().DisplayLithCount = 75;
     loadedLogStore().FileOrigin = LoadedFileOrigin::LAS;
-    screen.depthChannel = "9";  // beyond the columns: held to the last place that leaves room
+    screen.depthChannel = "7";  // beyond the columns: held to the last place that leaves room
     drawreviewdepthlogs(screen);
     const ReviewLayout& l = reviewLayout();
     EXPECT_EQ(l.TrackHit, 0);
@@ -307,6 +307,34 @@ TEST_F(ReviewDepthCurvesTest, PublishesTheLayoutAndClearsTheHit) {
     EXPECT_FALSE(screen.printOn);
     EXPECT_FALSE(screen.splash);
     EXPECT_EQ(screen.boundaryY2, 529);
+}
+
+TEST_F(ReviewDepthCurvesTest, PosnAndLineThicknessDrawOnlyANumberTheirBoxesTake) {
+    // A text the setup's boxes refuse at OK draws as the window first shows them: the depth
+    // column second, the curve one pixel wide. "99999" drew a pen that blackened the picture.
+    const struct {
+        const char* posn;
+        const char* thickness;
+        int depthPlace, pen;
+    } cases[] = {
+        {"1", "3", 1, 3},         {" 2.5 ", "4", 2, 4},   {"99999", "99999", 2, 1},
+        {"1E400", "1E400", 2, 1}, {"3,5", "3,5", 2, 1},   {"0", "-1", 2, 1},
+        {"", "", 2, 0},           {"nan", "100", 2, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.posn) + " / " + c.thickness);
+        loadOneLog({50});
+        screen.depthChannel = c.posn;
+        screen.lineThick = c.thickness;
+        screen.recorder->clear();
+        drawreviewdepthlogs(screen);
+        EXPECT_EQ(reviewLayout().DepthTrackPos, c.depthPlace);
+        const DrawCall* line = nullptr;
+        for (const DrawCall& d : screen.recorder->calls())
+            if (d.op == "LineTo" && d.pen.colour == QBColor(4)) line = &d;
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->pen.width, c.pen);
+    }
 }
 
 TEST_F(ReviewDepthCurvesTest, NothingWithoutAFileOrATrack) {

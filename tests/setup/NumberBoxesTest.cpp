@@ -157,6 +157,16 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
             [] { setupModel().PercentDepthOffset.setText("40"); },
             [] { return setupModel().PercentDepthOffset.Text(); }, {"101", "-5"}),
         setupBox(
+            "Log review", "Depth column position", &SetupModel::logdisp_depthchannel, "3", "3",
+            [] { setupModel().logdisp_depthchannel.setText("2"); },
+            [] { return setupModel().numberInForce(setupModel().logdisp_depthchannel); },
+            {"99999", "8", "0", ""}),
+        setupBox(
+            "Log review", "Line thickness", &SetupModel::logdisp_linethick, "4", "4",
+            [] { setupModel().logdisp_linethick.setText("1"); },
+            [] { return setupModel().numberInForce(setupModel().logdisp_linethick); },
+            {"99999", "101", "-1"}),
+        setupBox(
             "Hole", "Drillers hole depth", &SetupModel::DrillerDepth, "250.5", "250.5",
             [] { settings().Hole.DrillerDepth = "100"; },
             [] { return holeText(&HoleSettings::DrillerDepth); }),
