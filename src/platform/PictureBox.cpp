@@ -173,6 +173,22 @@ double PictureBox::TextHeight(const QString& text) {
     return surface_.GetTextExtentPoint32(text).cy / pixelsPerUnitY();
 }
 
+QStringList PictureBox::linesWithin(const QString& text, double width,
+                                    const QString& continuation) {
+    QStringList lines;
+    QString rest = text;
+    while (TextWidth(rest) > width) {
+        qsizetype cut = rest.lastIndexOf(QLatin1Char(' '));
+        while (cut > 1 && TextWidth(rest.left(cut)) > width)
+            cut = rest.lastIndexOf(QLatin1Char(' '), cut - 1);
+        if (cut <= 1) break;
+        lines << rest.left(cut);
+        rest = continuation + rest.mid(cut + 1);
+    }
+    lines << rest;
+    return lines;
+}
+
 void PictureBox::Line(double x1, double y1, double x2, double y2, COLORREF colour) {
     syncSize();
     const Pen previous = surface_.SelectObject(CreatePen(PS_SOLID, drawWidth_, colourOr(colour)));

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -80,6 +81,9 @@ class PictureBox : public QWidget {
     // Width and height of the text in the current font, in the scale.
     double TextWidth(const QString& text);
     double TextHeight(const QString& text);
+    // `text` as lines each no wider than `width`, broken between words, every line after the
+    // first beginning with `continuation`; a word wider than `width` is left whole.
+    QStringList linesWithin(const QString& text, double width, const QString& continuation = {});
     // A line from (x1, y1) towards (x2, y2), which becomes the current position.
     void Line(double x1, double y1, double x2, double y2, COLORREF colour = CLR_INVALID);
     // A line from the current position.

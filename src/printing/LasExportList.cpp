@@ -1,5 +1,6 @@
 #include "printing/LasExportList.h"
 
+#include "core/BoxNumbers.h"
 #include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileRecords.h"
@@ -147,9 +148,13 @@ void clickLogRow(int row, int x, int button) {
 
 QString readExportEntries(const QString& start, const QString& end, int stepIndex,
                           const QString& decimals) {
-    const std::optional<double> from = leadingNumber(start);
-    const std::optional<double> to = leadingNumber(end);
-    if (!from || !to) return QStringLiteral("Start and end depths must be numbers");
+    // Each box's number whole: "3,5" is no depth, where 3 was exported from.
+    QString refusal = boxRefusal(BoxNumber::Depth, start, QStringLiteral("the start depth"));
+    if (refusal.isEmpty())
+        refusal = boxRefusal(BoxNumber::Depth, end, QStringLiteral("the end depth"));
+    if (!refusal.isEmpty()) return refusal;
+    const std::optional<double> from = usableBoxNumber(BoxNumber::Depth, start);
+    const std::optional<double> to = usableBoxNumber(BoxNumber::Depth, end);
     LasExportSettings& s = lasExportSettings();
     s.ExportStart = float(*from);
     s.ExportStop = float(*to);

@@ -50,9 +50,9 @@ inline constexpr int LasFilterColumn = 350;
 // (to none); elsewhere a left click ticks or unticks the row.
 void clickLogRow(int row, int x, int button);
 
-// Reads the window's entries into the export settings: the depth range (each must begin with a
-// number), the step choice (its list position from 0) and the decimals. Gives the reason when
-// they cannot be exported, else an empty text.
+// Reads the window's entries into the export settings: the depth range (each box wholly a depth,
+// `readTypedNumber`), the step choice (its list position from 0) and the decimals. Gives the
+// reason when they cannot be exported (the box's refusal, naming it), else an empty text.
 QString readExportEntries(const QString& start, const QString& end, int stepIndex,
                           const QString& decimals);
 

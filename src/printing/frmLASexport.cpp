@@ -243,7 +243,12 @@ void frmLASexport::comexport_Click() {
                                               datastep.ListIndex(), numdecplaces.Text());
     if (!refusal.isEmpty()) {
         status.clear();
-        status.printAt(3, 1, refusal);
+        // Broken between words to fit the status line.
+        int y = 1;
+        for (const QString& line : lbexport->linesWithin(refusal, lbexport->ScaleWidth() - 6)) {
+            status.printAt(3, y, line);
+            y = int(lbexport->CurrentY());
+        }
         lbexport->show();
         return;
     }

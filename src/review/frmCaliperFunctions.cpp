@@ -165,17 +165,8 @@ void frmCaliperFunctions::showVolumeRefusal(const QString& line) {
     picvol->Cls();
     picvol->Print(" Input data error...");
     // A line wider than the picture goes on the next, broken between words.
-    const double width = picvol->ScaleWidth() - 10;
-    QString rest = line;
-    while (picvol->TextWidth(rest) > width) {
-        qsizetype cut = rest.lastIndexOf(QLatin1Char(' '));
-        while (cut > 1 && picvol->TextWidth(rest.left(cut)) > width)
-            cut = rest.lastIndexOf(QLatin1Char(' '), cut - 1);
-        if (cut <= 1) break;
-        picvol->Print(rest.left(cut));
-        rest = " " + rest.mid(cut + 1);
-    }
-    picvol->Print(rest);
+    for (const QString& part : picvol->linesWithin(line, picvol->ScaleWidth() - 10, " "))
+        picvol->Print(part);
 }
 
 void frmCaliperFunctions::comcalc_Click() {

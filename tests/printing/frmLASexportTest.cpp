@@ -5,11 +5,13 @@
 #include "LasExportFixture.h"
 #include "link/LinkScreen.h"
 #include "platform/BinaryFile.h"
+#include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "printing/LasExportList.h"
 #include "printing/frmLASexport.h"
 #include "state/PrintState.h"
+#include "support/NumberBoxCases.h"
 
 namespace {
 
@@ -251,17 +253,56 @@ TEST_F(LasExportWindowTest, ExportsTheTickedLogsAndThenClearsTheTicks) {
 TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
     frmLASexport& w = open();
     w.listlogs_Click(0, 100, vbLeftButton);
-    struct Case {
-        QString start, end, said;
+    // What the status line says, its lines joined.
+    auto said = [&w] {
+        QStringList lines;
+        for (const QString& line : w.lbexportText) lines << line.section(':', 1);
+        return lines.join(' ');
     };
-    for (const Case& c :
-         std::vector<Case>{{"abc", "20", "Start and end depths must be numbers"},
-                           {"10", "", "Start and end depths must be numbers"},
-                           {"20", "10", "Start depth must be less than end depth"}}) {
-        w.startdepth.setText(c.start);
-        w.enddepth.setText(c.end);
-        w.comexport.Click();
-        EXPECT_EQ(w.lbexportText, QStringList({"3,1:" + c.said}));
-        EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
-    }
+    // Each depth box as the shared cases drive it: Export refuses a text that is not wholly a
+    // depth ("3,5" exported from 3.00), naming the box on the status line; the file is not
+    // written. A sound depth exports from the depth typed.
+    auto box = [&](const char* name, platform::TextBox& typedInto, float LasExportSettings::*read) {
+        return NumberBox{"LAS export",
+                         name,
+                         "for the " + QString(name).toLower() + ".",
+                         "12.5",
+                         "12.5 written",
+                         [&w, this] {
+                             QFile::remove(lasFileOf(runFile));
+                             w.startdepth.setText("10");
+                             w.enddepth.setText("20");
+                             lasExportSettings().ExportStart = lasExportSettings().ExportStop = 0;
+                             if (tickedLogCount() == 0) w.listlogs_Click(0, 100, vbLeftButton);
+                         },
+                         [&typedInto](const QString& text) { typedInto.setText(text); },
+                         [&w] { w.comexport.Click(); },
+                         [read, this] {
+                             return CStr(lasExportSettings().*read) + " " +
+                                    (QFile::exists(lasFileOf(runFile)) ? "written" : "none");
+                         },
+                         {"", "16,5", "1" + QString(400, '0') + "e-10"},
+                         {},
+                         [&] { return said().startsWith("Please") ? said() : QString(); }};
+    };
+    const NumberBox boxes[] = {box("Start depth", w.startdepth, &LasExportSettings::ExportStart),
+                               box("End depth", w.enddepth, &LasExportSettings::ExportStop)};
+    for (const NumberBox& b : boxes) checkNumberBox(msgbox, b);
+
+    // The whole refusal, broken between words to fit the status line.
+    w.startdepth.setText("3,5");
+    w.enddepth.setText("20");
+    w.comexport.Click();
+    EXPECT_EQ(said(), "Please enter a number from -100000 to 100000 for the start depth.");
+    ASSERT_FALSE(w.lbexportText.isEmpty());
+    EXPECT_TRUE(w.lbexportText[0].startsWith("3,1:"));
+    for (const QString& line : w.lbexportText)
+        EXPECT_LE(w.lbexport->TextWidth(line.section(':', 1)), w.lbexport->ScaleWidth() - 6);
+    // A range the export cannot write says why.
+    QFile::remove(lasFileOf(runFile));
+    w.startdepth.setText("20");
+    w.enddepth.setText("10");
+    w.comexport.Click();
+    EXPECT_EQ(w.lbexportText, QStringList({"3,1:Start depth must be less than end depth"}));
+    EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
 }
