@@ -39,15 +39,24 @@ QString numberRefusal(const BoxLimits& l, const QString& text, const QString& bo
 }
 
 std::optional<double> usableBoxNumber(BoxNumber kind, const QString& text) {
-    if (!boxRefusal(kind, text, QString()).isEmpty()) return std::nullopt;
+    return usableBoxNumber(boxLimits(kind), text);
+}
+
+std::optional<double> usableBoxNumber(const BoxLimits& limits, const QString& text) {
+    if (!numberRefusal(limits, text, QString()).isEmpty()) return std::nullopt;
     if (text.trimmed().isEmpty()) return 0.0;  // a box whose kind reads an empty text as 0
     return readTypedNumber(text).value;
 }
 
 std::optional<double> boxNumber(BoxNumber kind, const QString& text, const QString& box,
                                 const QString& title, int icon) {
-    const QString refusal = boxRefusal(kind, text, box);
-    if (refusal.isEmpty()) return usableBoxNumber(kind, text);
+    return boxNumber(boxLimits(kind), text, box, title, icon);
+}
+
+std::optional<double> boxNumber(const BoxLimits& limits, const QString& text, const QString& box,
+                                const QString& title, int icon) {
+    const QString refusal = numberRefusal(limits, text, box);
+    if (refusal.isEmpty()) return usableBoxNumber(limits, text);
     MsgBox(refusal, vbOKOnly | icon, title);
     return std::nullopt;
 }

@@ -20,8 +20,8 @@
 // reader reads no other offsets, so the setup takes no other.
 inline constexpr double MaxSensorOffsetCm = 10000.0;
 
-// The largest value a Long of hundredths holds: a run file keeps a log's values so, and a
-// calibration's points grid its count rates.
+// The largest value a Long of hundredths holds: a calibration's points grid keeps its count rates
+// so.
 inline constexpr double MaxHundredthsValue = 21474836.0;
 
 // What a number typed into a box stands for.
@@ -46,7 +46,6 @@ enum class BoxNumber {
                    // value axis, in the sensor's units
     CountRate,     // a count rate typed for a calibration point, counts per second
     ValidCounts,   // an end of the count range a calibration is valid over, counts per second
-    LogValue,      // a value of a log, typed into the log editor
     DepthShift,    // a shift of a run's depths in the log editor, centimetres
     SpikeFactor,   // how many times its neighbours, or its trace's average, a spike stands out
     DepthFactor,   // a winch's depth scale factor, taken without its sign
@@ -128,9 +127,6 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // The calibration record keeps the valid range as two Integers.
         case BoxNumber::ValidCounts:
             return {-32768.0, 32767.0};
-        // The run file keeps the value in hundredths of a Long.
-        case BoxNumber::LogValue:
-            return {-MaxHundredthsValue, MaxHundredthsValue};
         // 100 km either way, as far as a depth can be from another; the shifted depths, in
         // thousandths of a metre or of a foot, are still within the run file's Longs. An empty
         // box shifts nothing.
@@ -179,8 +175,12 @@ QString numberRefusal(const BoxLimits& limits, const QString& text, const QStrin
 
 // The number a box's text holds for its kind, or nothing when the box cannot take it.
 std::optional<double> usableBoxNumber(BoxNumber kind, const QString& text);
+// The same for a box that takes the numbers within `limits`.
+std::optional<double> usableBoxNumber(const BoxLimits& limits, const QString& text);
 
 // The same, telling the operator why when the box cannot take it: a message box titled `title`
 // (the window's own) with `icon`. The caller keeps the value in force.
 std::optional<double> boxNumber(BoxNumber kind, const QString& text, const QString& box,
+                                const QString& title, int icon = vbExclamation);
+std::optional<double> boxNumber(const BoxLimits& limits, const QString& text, const QString& box,
                                 const QString& title, int icon = vbExclamation);

@@ -70,6 +70,19 @@ std::optional<qint32> storedChannelValue(float value, float version, float loade
     return qint32(whole);
 }
 
+BoxLimits storableValues(float version) {
+    const float none = std::numeric_limits<float>::quiet_NaN();  // no value is the null
+    const double scale = version > 1.99f ? 100.0 : 1.0;
+    // From the Long's end down (or up) to the first Single whose stored Long fits: a few steps.
+    auto within = [&](double end) {
+        float v = float(end / scale);
+        while (!storedChannelValue(v, version, none, 0)) v = std::nextafter(v, 0.0f);
+        return double(v);
+    };
+    return {within(double(std::numeric_limits<qint32>::min())),
+            within(double(std::numeric_limits<qint32>::max()))};
+}
+
 qint16 writeChannelEdits(QByteArray& bytes, int c, const std::vector<ChannelEdit>& edits) {
     RunToolRecord tool = recordAt<RunToolRecord>(bytes, runfile::ToolRecordOffset);
     qint16& count = tool.EditedScans[size_t(c - 1)];

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/BoxNumbers.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/RecordLayout.h"
 
@@ -48,6 +49,11 @@ qint64 scanChannelOffset(int c);
 // Nothing when the stored number would not fit a Long.
 std::optional<qint32> storedChannelValue(float value, float version, float loadedNull,
                                          qint32 fileNull);
+// The values a run file of this version can store for a log as the editor holds them (Singles):
+// from the least to the most whose Long fits, times 100 above version 1.99 (-21474836 to
+// 21474834), whole at 1.99 or below (-2147483648 to 2147483520, the Single nearest below a
+// Long's end).
+BoxLimits storableValues(float version);
 
 // One changed value of a scan: the scan's file position of its channel 1 (counted from 1, as the
 // loaded-log store keeps it) and the Long to store.

@@ -667,17 +667,10 @@ void frmEdit::changecounts_Click() {
     LoadedLogStore& st = loadedLogStore();
     const EditDisplayState& d = editDisplay();
     if (d.EditScan < 1 || d.EditScan > st.ScanCount || d.EditChannel < 1) return;
-    const std::optional<double> value =
-        boxNumber(BoxNumber::LogValue, newvalue.Text(), "the new value", "Data error");
+    // Only a value the file can store: a version 1.99 file keeps it whole, a later one times 100.
+    const std::optional<double> value = boxNumber(storableValues(logEditorState().File.version),
+                                                  newvalue.Text(), "the new value", "Data error");
     if (!value) return;
-    // A value the file cannot hold is turned away here, before the trace and the proposal
-    // work with it.
-    if (!storedEditValue(float(*value))) {
-        MsgBox("The value " + CStr(*value) + " is too large to be stored in the file." +
-                   "\r\n\r\n" + "Nothing was changed.",
-               vbOKOnly | vbExclamation, "Data error");
-        return;
-    }
     st.setLogData(2, d.EditChannel + 1, d.EditScan, float(*value));
     redraw();
     comsave.setEnabled(true);

@@ -163,7 +163,7 @@ TEST_F(frmEditTest, UnsavedValuesAreNeverDroppedUnasked) {
 
         // A value that is not a number is refused.
         w.newvalue.setText("abc");
-        msgbox.expect(vbOK, "Please enter a number from -21474836 to 21474836 for the new value.");
+        msgbox.expect(vbOK, "Please enter a number from -21474836 to 21474834 for the new value.");
         w.changecounts.Click();
         EXPECT_EQ(unsavedEdits(3), 0);
 
@@ -231,7 +231,7 @@ TEST_F(frmEditTest, AValueTheFileCannotHoldIsTurnedAway) {
         // Stored times 100, 3e7 would pass a Long; 3e9 would not even fit the proposal's sum.
         for (const char* typed : {"3e7", "3e9"}) {
             w.newvalue.setText(typed);
-            msgbox.expect(vbOK, "Please enter a number of at most 21474836 for the new value.");
+            msgbox.expect(vbOK, "Please enter a number of at most 21474834 for the new value.");
             w.changecounts.Click();
             EXPECT_EQ(unsavedEdits(2), 0) << typed;
         }
@@ -241,6 +241,47 @@ TEST_F(frmEditTest, AValueTheFileCannotHoldIsTurnedAway) {
         w.cmdclose.Click();
     });
     EXPECT_FALSE(frmEdit::isLoaded());
+}
+
+// The New value box takes what the file's format stores, and a value it takes is saved: a file of
+// version 1.99 or older keeps a value whole in its Long, a later one times 100.
+TEST_F(frmEditTest, TheNewValueTakesWhatTheFilesFormatStores) {
+    const struct {
+        int minor;  // of version 1 or 2
+        const char* typed;
+        qint32 stored;        // in the file after SAVE changes
+        const char* refusal;  // empty: taken
+    } cases[] = {
+        {231, "21474834", 2147483392, ""},  // the nearest Single, times 100
+        {231, "-21474836", -2147483647 - 1, ""},
+        {231, "21474836", 0, "Please enter a number of at most 21474834 for the new value."},
+        {231, "-21474838", 0, "Please enter a number of at least -21474836 for the new value."},
+        {99, "21474837", 21474836, ""},  // the nearest Single, halves to even
+        {99, "30000000", 30000000, ""},
+        {99, "2147483520", 2147483520, ""},
+        {99, "-2147483648", -2147483647 - 1, ""},
+        {99, "2147483647", 0, "Please enter a number of at most 2147483520 for the new value."},
+        {99, "abc", 0, "Please enter a number from -2147483648 to 2147483520 for the new value."},
+    };
+    const QByteArray recorded = fileBytes(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        writeBytes(path, recorded);
+        setVersion(path, c.minor == 99 ? 1 : 2, c.minor == 99 ? 99 : 31);
+        const qint32 before = scanColumn(path, 4 + 4 * 2)[4];
+        editFromFileManager([&](frmEdit& w) {
+            w.tbMain.setTab(1);
+            editDisplay().EditScan = 5;
+            w.newvalue.setText(c.typed);
+            if (*c.refusal) msgbox.expect(vbOK, c.refusal);
+            w.changecounts.Click();
+            EXPECT_EQ(msgbox.pending(), 0);
+            EXPECT_EQ(unsavedEdits(2), *c.refusal ? 0 : 1);
+            if (!*c.refusal) w.comsave.Click();
+            w.cmdclose.Click();
+        });
+        EXPECT_EQ(scanColumn(path, 4 + 4 * 2)[4], *c.refusal ? before : c.stored);
+    }
 }
 
 TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
