@@ -183,10 +183,11 @@ void installBullseyeAndSonic(IntroScreen& screen) {
     auto* apply = new QPushButton("Apply", f);
     apply->setObjectName("cmdapplybull");
     grid->addWidget(apply, 5, 0, 1, 2);
-    // The bullseye boxes take digits, minus, point and backspace only.
-    for (const char* name :
-         {"bull_circlesize", "bull_startdepth", "bull_enddepth", "bull_depthsize"})
-        platform::filterKeysOf(bull<QLineEdit>(screen, name), numerickeyfilter);
+    // The bullseye boxes take digits, minus, point and backspace only; a paste those keys would
+    // not type is refused whole.
+    for (const BullseyeBox& b : kBoxes)
+        platform::filterKeysOf(bull<QLineEdit>(screen, b.name), numerickeyfilter,
+                               pasteRefuser(b.kind, b.caption, QStringLiteral("Bullseye")));
     platform::onEvent(autoDepth, &QCheckBox::clicked, f, [s] { bull_autodepth_Click(*s); });
     platform::onEvent(apply, &QPushButton::clicked, f, [s] { cmdapplybull_Click(*s); });
     platform::onEvent(direction, qOverload<int>(&QComboBox::activated), f,

@@ -38,6 +38,21 @@ QString numberRefusal(const BoxLimits& l, const QString& text, const QString& bo
         .arg(limitText(l.least), limitText(l.most), box);
 }
 
+QString pasteRefusal(const BoxLimits& limits, const QString& pasted, const QString& box) {
+    const QString refusal = numberRefusal(limits, pasted, box);
+    if (!refusal.isEmpty()) return refusal;
+    BoxLimits any = limits;
+    any.emptyIsZero = false;
+    return numberRefusal(any, QString(), box);  // no number: what the box takes
+}
+
+std::function<void(const QString&)> pasteRefuser(BoxNumber kind, const QString& box,
+                                                 const QString& title, int icon) {
+    return [kind, box, title, icon](const QString& pasted) {
+        MsgBox(pasteRefusal(boxLimits(kind), pasted, box), vbOKOnly | icon, title);
+    };
+}
+
 std::optional<double> usableBoxNumber(BoxNumber kind, const QString& text) {
     return usableBoxNumber(boxLimits(kind), text);
 }

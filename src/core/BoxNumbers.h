@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "platform/MsgBox.h"
@@ -129,13 +130,14 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
             return {-32768.0, 32767.0};
         // 100 km either way, as far as a depth can be from another; the shifted depths, in
         // thousandths of a metre or of a foot, are still within the run file's Longs. An empty
-        // box shifts nothing.
+        // box is no shift: the operator would be asked to shift the file by nothing.
         case BoxNumber::DepthShift:
-            return {-1.0e7, 1.0e7, true};
-        // A thousand million: no trace of a run file has values so far apart (they are at most
-        // 21474836), and the products the search compares stay Singles. An empty box is 0.
+            return {-1.0e7, 1.0e7};
+        // A thousand million: a spike stands out far less from its neighbours, and the products
+        // the search compares stay Singles. An empty box is no factor: read as 0 it would flag
+        // every value of the trace.
         case BoxNumber::SpikeFactor:
-            return {-1.0e9, 1.0e9, true};
+            return {-1.0e9, 1.0e9};
         // A worn wheel reads a few per cent off, another maker's wheel a few times; at a hundred
         // the box's depth counter would reach 2000 km of cable.
         case BoxNumber::DepthFactor:
@@ -172,6 +174,17 @@ QString boxRefusal(BoxNumber kind, const QString& text, const QString& box);
 // The same refusal for a box that takes the numbers within `limits`: for a window whose limits are
 // kept with its own numbers (the print window's page numbers).
 QString numberRefusal(const BoxLimits& limits, const QString& text, const QString& box);
+
+// The message that refuses a paste or a drop into a box whose key filter would change it ("3,5"
+// would type "35"): the box's refusal of the text it would have made, or, where that is a number
+// the box takes ("1E3" typed is "13"), what the box takes ("Please enter a number from -10000 to
+// 10000 for the sensor offset.").
+QString pasteRefusal(const BoxLimits& limits, const QString& pasted, const QString& box);
+// What tells the operator so, for a box of kind `kind`: a message box titled `title` with `icon`,
+// as `boxNumber` tells a refusal (for `TextBox::onPasteRefused` and `filterKeysOf`).
+std::function<void(const QString& pasted)> pasteRefuser(BoxNumber kind, const QString& box,
+                                                        const QString& title,
+                                                        int icon = vbExclamation);
 
 // The number a box's text holds for its kind, or nothing when the box cannot take it.
 std::optional<double> usableBoxNumber(BoxNumber kind, const QString& text);

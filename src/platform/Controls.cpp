@@ -81,6 +81,25 @@ void TextBox::operatorEdit(const QString& edited) {
         setText(edited);
         return;
     }
+    if (onPasteRefused) {
+        // The filter judges each character as typed, until the first it would change; a change
+        // it would type as it comes is taken whole, over the text it replaced.
+        QString keys = added;
+        keys.removeIf([](QChar k) { return k.unicode() < 32; });
+        QString pasted = edited.left(head) + keys + edited.mid(head + added.size());
+        for (QChar c : keys) {
+            int key = c.unicode();
+            onKeyPress(key);
+            if (key == c.unicode()) continue;
+            changed();  // the view shows the box's own text again
+            onPasteRefused(pasted);
+            return;
+        }
+        selStart_ = head + int(keys.size());
+        setText(pasted);
+        changed();
+        return;
+    }
     selStart_ = head;
     for (QChar c : added)
         if (c.unicode() >= 32) KeyPress(c.unicode());

@@ -81,11 +81,16 @@ class TextBox : public Control {
     // the change adds reach KeyPress one by one at the place they were added, as if typed there
     // (control characters, which a paste cannot type, are left out), so the box's key rule holds
     // for them too; text the change replaced stays, as it does under a typed key the handler
-    // consumes. A change that only removes text is taken as it is.
+    // consumes. A change that only removes text is taken as it is. A number box whose KeyPress
+    // is a key filter (`onPasteRefused` set) takes such a change only as it comes: one whose
+    // characters the filter would change ("3,5" would type "35", "1E400" "1400") is refused
+    // whole, the box keeping its text, and `onPasteRefused` is given the text the change would
+    // have made, to tell the operator what the box takes.
     void operatorEdit(const QString& edited);
 
     std::function<void()> onChange;
     std::function<void(int& KeyAscii)> onKeyPress;
+    std::function<void(const QString& pasted)> onPasteRefused;
 
   private:
     QString text_;

@@ -23,8 +23,11 @@ namespace {
 
 class KeyFilter : public QObject {
   public:
-    KeyFilter(QWidget* box, void (*filter)(int&))
-        : QObject(box), box_(qobject_cast<QLineEdit*>(box)), filter_(filter) {}
+    KeyFilter(QWidget* box, void (*filter)(int&), std::function<void(const QString&)> refuse)
+        : QObject(box),
+          box_(qobject_cast<QLineEdit*>(box)),
+          filter_(filter),
+          refuse_(std::move(refuse)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
@@ -49,7 +52,7 @@ class KeyFilter : public QObject {
                 auto* drop = static_cast<QDropEvent*>(event);
                 if (!box_->isReadOnly() && drop->mimeData()->hasText()) {
                     box_->setCursorPosition(box_->cursorPositionAt(drop->position().toPoint()));
-                    box_->insert(filtered(drop->mimeData()->text()));
+                    insert(drop->mimeData()->text());
                     box_->setFocus();
                 }
                 drop->setDropAction(Qt::CopyAction);
@@ -87,7 +90,27 @@ class KeyFilter : public QObject {
 
     void paste(QClipboard::Mode mode) {
         if (box_->isReadOnly()) return;
-        box_->insert(filtered(QApplication::clipboard()->text(mode)));
+        insert(QApplication::clipboard()->text(mode));
+    }
+
+    // A text given the box at its caret (over its selection): through the filter as typed, or,
+    // for a number box, whole or not at all.
+    void insert(const QString& text) {
+        QString keys = text;
+        keys.removeIf([](QChar c) { return c.unicode() < 32; });
+        const QString kept = filtered(keys);
+        if (!refuse_ || kept == keys) {
+            box_->insert(kept);
+            return;
+        }
+        QString pasted = box_->text();
+        int at = box_->cursorPosition();
+        if (box_->hasSelectedText()) {
+            at = box_->selectionStart();
+            pasted.remove(at, box_->selectedText().size());
+        }
+        pasted.insert(at, keys);
+        refuse_(pasted);
     }
 
     // The box's own menu, its Paste going through the filter.
@@ -108,12 +131,14 @@ class KeyFilter : public QObject {
 
     QLineEdit* box_;
     void (*filter_)(int&);
+    std::function<void(const QString&)> refuse_;
 };
 
 }  // namespace
 
-void filterKeysOf(QWidget* box, void (*filter)(int& key)) {
-    box->installEventFilter(new KeyFilter(box, filter));
+void filterKeysOf(QWidget* box, void (*filter)(int& key),
+                  std::function<void(const QString& pasted)> refuse) {
+    box->installEventFilter(new KeyFilter(box, filter, std::move(refuse)));
 }
 
 }  // namespace platform

@@ -46,6 +46,13 @@ std::optional<double> pageBoxNumber(PageNumber kind, const QString& text, const 
     return std::nullopt;
 }
 
+std::function<void(const QString&)> pagePasteRefuser(PageNumber kind, const QString& box,
+                                                     const QString& title) {
+    return [kind, box, title](const QString& pasted) {
+        MsgBox(pasteRefusal(boxTakes(kind, 1.0), pasted, box), vbExclamation, title);
+    };
+}
+
 double pageBoxValue(PageNumber kind, const QString& text, double inForce) {
     return usablePageBoxNumber(kind, text).value_or(inForce);
 }

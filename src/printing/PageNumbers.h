@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -133,6 +134,10 @@ std::optional<double> usablePageBoxNumber(PageNumber kind, const QString& text, 
 // width.". The caller keeps the value in force.
 std::optional<double> pageBoxNumber(PageNumber kind, const QString& text, const QString& box,
                                     const QString& title, double per = 1.0);
+// What refuses a paste or a drop into a box of the print window whose key filter would change it
+// (`pasteRefusal`): a message box titled `title`, as `pageBoxNumber` tells a refusal.
+std::function<void(const QString& pasted)> pagePasteRefuser(PageNumber kind, const QString& box,
+                                                            const QString& title);
 // The number of a box while a page can use it, else `inForce`: the value the record, the range
 // and the printout take from a box typed into and not applied.
 double pageBoxValue(PageNumber kind, const QString& text, double inForce);

@@ -18,6 +18,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SBList.h"
 #include "platform/Utilities.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintEntry.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
@@ -235,12 +236,26 @@ void frmPrint::addOtherPage() {
     piccorvan->setPicture(programLogo());
     piccorvan->hide();
 
-    // Boxes of numbers take only the keys of a number.
-    for (const char* name : {"depthtrackwidth", "widthpanel1", "widthpanel2", "majorhorizdivn",
-                             "minorhorizdivn", "majorvertdivn", "minorvertdivn"})
-        if (boxes.count(name)) platform::filterKeysOf(boxes[name], numerickeyfilter);
-    if (boxes.count("vertannotation"))
-        platform::filterKeysOf(boxes["vertannotation"], integerkeyfilter);
+    // Boxes of numbers take only the keys of a number; a paste those keys would not type is
+    // refused whole, as Update settings refuses the box.
+    const struct {
+        const char* control;
+        PageNumber kind;
+        const char* name;
+    } numberBoxes[] = {{"depthtrackwidth", PageNumber::Width, "the depth track width"},
+                       {"widthpanel1", PageNumber::Width, "the panel width"},
+                       {"widthpanel2", PageNumber::Width, "the second panel width"},
+                       {"majorhorizdivn", PageNumber::Division, "the major horizontal division"},
+                       {"minorhorizdivn", PageNumber::Division, "the minor horizontal division"},
+                       {"majorvertdivn", PageNumber::Division, "the major vertical division"},
+                       {"minorvertdivn", PageNumber::Division, "the minor vertical division"},
+                       {"vertannotation", PageNumber::Annotation, "the depth annotation"}};
+    for (const auto& b : numberBoxes)
+        if (boxes.count(b.control))
+            platform::filterKeysOf(
+                boxes[b.control],
+                b.kind == PageNumber::Annotation ? integerkeyfilter : numerickeyfilter,
+                pagePasteRefuser(b.kind, b.name, QStringLiteral("Grid settings")));
 }
 
 void frmPrint::refreshPages() {

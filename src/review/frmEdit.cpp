@@ -147,9 +147,24 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
         holename.setSelStart(int(holename.Text().size()));
         key = 0;
     };
-    for (platform::TextBox* b : {&CasingDepth, &CasingDiameter, &CasingThickness, &CollarElevation,
-                                 &DrillerDepth, &FluidLevel, &HoleDiameter, &PermanentDatum})
-        b->onKeyPress = [](int& key) { numerickeyfilter(key); };
+    // The header's number boxes take the keys of a number; a paste the keys would not type is
+    // refused whole, as the header's Update refuses its text.
+    const struct {
+        platform::TextBox* box;
+        BoxNumber kind;
+        const char* name;
+    } numberBoxes[] = {{&CasingDepth, BoxNumber::HoleDepth, "the casing depth"},
+                       {&CasingDiameter, BoxNumber::HoleMeasure, "the casing diameter"},
+                       {&CasingThickness, BoxNumber::HoleMeasure, "the casing thickness"},
+                       {&CollarElevation, BoxNumber::HoleDepth, "the collar elevation"},
+                       {&DrillerDepth, BoxNumber::HoleDepth, "the drillers hole depth"},
+                       {&FluidLevel, BoxNumber::HoleDepth, "the fluid level"},
+                       {&HoleDiameter, BoxNumber::HoleMeasure, "the hole diameter"},
+                       {&PermanentDatum, BoxNumber::HoleDepth, "the permanent datum"}};
+    for (const auto& b : numberBoxes) {
+        b.box->onKeyPress = [](int& key) { numerickeyfilter(key); };
+        b.box->onPasteRefused = pasteRefuser(b.kind, b.name, "Data error");
+    }
     comupdateheader.onClick = [this] { comupdateheader_Click(); };
 
     // ---- Trace data
@@ -229,6 +244,8 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     lbstatus.setVisible(false);
     bulkshift.onKeyPress = [](int& key) { numerickeyfilter(key); };
     sensorshift.onKeyPress = [](int& key) { numerickeyfilter(key); };
+    bulkshift.onPasteRefused = pasteRefuser(BoxNumber::DepthShift, "the bulk shift", "Error");
+    sensorshift.onPasteRefused = pasteRefuser(BoxNumber::DepthShift, "the sensor shift", "Error");
     comapplybulk.onClick = [this] { comapplybulk_Click(); };
     comapplysensor.onClick = [this] { comapplysensor_Click(); };
 
@@ -328,6 +345,10 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     platform::OptionButton::group({&optspikeadjacent, &optspikeavg});
     adjfactor.onKeyPress = [](int& key) { integerkeyfilter(key); };
     avgfactor.onKeyPress = [](int& key) { integerkeyfilter(key); };
+    adjfactor.onPasteRefused =
+        pasteRefuser(BoxNumber::SpikeFactor, "the factor of adjacent samples", "Data error");
+    avgfactor.onPasteRefused =
+        pasteRefuser(BoxNumber::SpikeFactor, "the factor of the trace's average", "Data error");
     QGroupBox* stats = frameAt(page, " Statistics ", 10, 116, 860, 440);
     placed<QLabel>(lbaverage, stats, "lbaverage", 12, 26, 300, 20);
     placed<QLabel>(lbminvalue, stats, "lbminvalue", 12, 56, 300, 20);

@@ -35,6 +35,8 @@ frmDeviation::frmDeviation() : platform::Form("frmDeviation") {
     place(declinationBox, 3120, 1260, 1095, 345);
     platform::bindControl(declination, declinationBox);
     declination.onKeyPress = [this](int& key) { declination_KeyPress(key); };
+    declination.onPasteRefused =
+        pasteRefuser(BoxNumber::Declination, "the declination", "Deviation tool");
     comcontinue = new QPushButton("Continue", this);
     comcontinue->setObjectName("comcontinue");
     place(comcontinue, 1860, 1920, 1695, 495);

@@ -412,11 +412,12 @@ void frmSetup::comaddformation_Click() {
         return;
     }
     const QString title = "Lithology entry error";
+    // A depth left empty is no depth: read as 0 it would put the formation at the collar.
     const std::optional<double> start =
-        boxNumber(BoxNumber::HoleDepth, formstartdepth.Text(), "the start depth", title);
+        boxNumber(BoxNumber::Depth, formstartdepth.Text(), "the start depth", title);
     if (!start) return;
     const std::optional<double> end =
-        boxNumber(BoxNumber::HoleDepth, formenddepth.Text(), "the end depth", title);
+        boxNumber(BoxNumber::Depth, formenddepth.Text(), "the end depth", title);
     if (!end) return;
     const lithology::FormationEntry e =
         lithology::formationEntry(*start, *end, formname.Text().trimmed());

@@ -80,10 +80,11 @@ class MainScreenNumberBoxes : public ShellTest {
         return CStr(d.BullseyeCircleSize) + " " + CStr(d.BullseyeStartDepth) + " " +
                CStr(d.BullseyeEndDepth);
     }
-    // The text pasted with Ctrl+V into the panel's box, as the operator pastes it.
+    // The text pasted with Ctrl+V over the whole text of the panel's box, as the operator pastes
+    // it.
     void paste(const char* name, const QString& text) {
         QLineEdit* b = box(name);
-        b->clear();
+        b->selectAll();
         QApplication::clipboard()->setText(text);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
         QApplication::sendEvent(b, &press);
@@ -158,15 +159,43 @@ TEST_F(MainScreenNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumbe
     for (const NumberBox& b : boxes) checkNumberBox(msgbox, b);
 }
 
-TEST_F(MainScreenNumberBoxes, APasteIntoTheBullseyeBoxesIsFilteredAsTyping) {
-    // What the filter lets through of "1E400" is "1400", a number the panel takes.
+TEST_F(MainScreenNumberBoxes, APasteTheBullseyeBoxesKeysWouldNotTypeIsRefused) {
+    // The keys would have typed "1400" of "1E400" and "35" of "3,5", numbers the panel takes and
+    // Apply would have drawn with: the paste is refused whole, naming the box, and the box keeps
+    // its number.
     bullseyePanel(true);
-    for (const char* name : {"bull_circlesize", "bull_startdepth"}) {
-        paste(name, "1E400");
-        EXPECT_EQ(box(name)->text(), "1400") << name;
-        paste(name, "-3,5 m");
-        EXPECT_EQ(box(name)->text(), "-35") << name;
+    const struct {
+        const char* name;
+        const char* pasted;
+        const char* refusal;
+    } cases[] = {
+        {"bull_circlesize", "1E400",
+         "Please enter a number of at most 100000 for the circle size."},
+        {"bull_circlesize", "3,5",
+         "Please enter a number from 0.01 to 100000 for the circle size."},
+        {"bull_startdepth", "-3,5 m",
+         "Please enter a number from -100000 to 100000 for the start depth."},
+        // A number the panel takes, which the keys would have typed as 13.
+        {"bull_startdepth", "1E3",
+         "Please enter a number from -100000 to 100000 for the start "
+         "depth."},
+    };
+    for (const auto& c : cases) {
+        const QString before = box(c.name)->text();
+        msgbox.expect(vbOK, c.refusal);
+        paste(c.name, c.pasted);
+        EXPECT_EQ(msgbox.pending(), 0) << c.pasted;
+        ASSERT_FALSE(msgbox.shown().empty());
+        EXPECT_EQ(msgbox.shown().back().title, "Bullseye");
+        EXPECT_EQ(box(c.name)->text(), before) << c.pasted;
     }
+    cmdapplybull_Click(*screen);
+    EXPECT_EQ(plan(), "0.5 0 20");
+    // What the keys type as it stands is taken, as typed.
+    const size_t shown = msgbox.shown().size();
+    paste("bull_circlesize", "2.5");
+    EXPECT_EQ(box("bull_circlesize")->text(), "2.5");
+    EXPECT_EQ(msgbox.shown().size(), shown);
     // Typed past the filter ("1E400" set from elsewhere), the plan draws with the ring it had
     // until Apply takes another.
     box("bull_circlesize")->setText("1E400");

@@ -15,6 +15,8 @@
 
 #include "platform/ControlBinding.h"
 #include "platform/Controls.h"
+#include "platform/MsgBox.h"
+#include "platform/Utilities.h"
 #include "support/TarvikTest.h"
 
 using namespace platform;
@@ -257,6 +259,45 @@ TEST_F(ControlsTest, AnEditThatIsNoKeyReachesTheKeyRuleAsTypedKeys) {
     TextBox plain("ab");
     plain.operatorEdit("a-!b");
     EXPECT_EQ(plain.Text(), "a-!b");
+}
+
+TEST_F(ControlsTest, ANumberBoxRefusesWholeAnEditItsKeyFilterWouldChange) {
+    struct Case {
+        const char* before;
+        const char* edited;
+        const char* after;
+        const char* refused;  // what the refusal is given; empty: taken
+    } cases[] = {
+        {"2", "23,5", "2", "23,5"},        // pasted at the end
+        {"2", "1E4002", "2", "1E4002"},    // pasted before the text
+        {"2.5", "212 m", "2.5", "212 m"},  // pasted over a selection
+        {"2", "2-3.5", "2-3.5", ""},       // typed as it stands
+        {"2", "2\t7\r\n", "27", ""},       // control characters are no keys
+        {"2.5", "2", "2", ""},             // a cut only removes
+    };
+    for (const Case& c : cases) {
+        TextBox box(c.before);
+        int beeps = 0;
+        platform::setBeepHandler([&] { ++beeps; });
+        box.onKeyPress = [](int& key) { numerickeyfilter(key); };
+        QStringList refused;
+        box.onPasteRefused = [&](const QString& pasted) { refused << pasted; };
+        box.operatorEdit(c.edited);
+        EXPECT_EQ(box.Text(), c.after) << c.before << " -> " << c.edited;
+        EXPECT_EQ(refused, *c.refused ? QStringList{c.refused} : QStringList())
+            << c.before << " -> " << c.edited;
+        EXPECT_LE(beeps, 1);
+        platform::setBeepHandler([] {});
+    }
+    // Typing keeps the key filter as it is: a key it refuses is left out, no refusal.
+    TextBox box("2");
+    box.setSelStart(1);
+    box.onKeyPress = [](int& key) { numerickeyfilter(key); };
+    int refusals = 0;
+    box.onPasteRefused = [&](const QString&) { ++refusals; };
+    for (char c : {'E', '5', ','}) box.KeyPress(c);
+    EXPECT_EQ(box.Text(), "25");
+    EXPECT_EQ(refusals, 0);
 }
 
 TEST_F(ControlsTest, PasteAndDropInALineEditGoThroughTheBoxKeyRule) {

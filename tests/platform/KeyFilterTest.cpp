@@ -1,5 +1,6 @@
 // A box with a key filter takes a pasted or dropped text as if its characters were typed: those
-// the filter refuses never reach the box, whichever way the text comes.
+// the filter refuses never reach the box, whichever way the text comes. A number box refuses such
+// a text whole instead, and keeps its own.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QMimeData>
 
 #include <functional>
+#include <vector>
 
 #include "platform/KeyFilter.h"
 #include "platform/Utilities.h"
@@ -58,13 +60,13 @@ void drop(QLineEdit& box, const QString& text) {
     ADD_FAILURE() << "no filter took the drop";
 }
 
-}  // namespace
-
-TEST_F(KeyFilterTest, APasteOrADropIsFilteredAsTyping) {
-    const struct {
-        const char* how;
-        std::function<void(QLineEdit&, const QString&)> give;
-    } ways[] = {
+// Every way a text reaches a box other than by its keys.
+struct PasteWay {
+    const char* how;
+    std::function<void(QLineEdit&, const QString&)> give;
+};
+const std::vector<PasteWay>& pasteWays() {
+    static const std::vector<PasteWay> ways = {
         {"Ctrl+V",
          [](QLineEdit& b, const QString&) { keyPaste(b, Qt::Key_V, Qt::ControlModifier); }},
         {"Shift+Insert",
@@ -72,7 +74,13 @@ TEST_F(KeyFilterTest, APasteOrADropIsFilteredAsTyping) {
         {"the box's menu", [](QLineEdit& b, const QString&) { menuPaste(b); }},
         {"a drop", [](QLineEdit& b, const QString& text) { drop(b, text); }},
     };
-    for (const auto& way : ways) {
+    return ways;
+}
+
+}  // namespace
+
+TEST_F(KeyFilterTest, APasteOrADropIsFilteredAsTyping) {
+    for (const PasteWay& way : pasteWays()) {
         QLineEdit box;
         box.resize(200, 24);
         platform::filterKeysOf(&box, numerickeyfilter);
@@ -88,4 +96,38 @@ TEST_F(KeyFilterTest, APasteOrADropIsFilteredAsTyping) {
     QApplication::clipboard()->setText("-3.5");
     keyPaste(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box.text(), "-35");
+}
+
+TEST_F(KeyFilterTest, ANumberBoxRefusesWholeAPasteOrADropItsFilterWouldChange) {
+    for (const PasteWay& way : pasteWays()) {
+        SCOPED_TRACE(way.how);
+        QLineEdit box;
+        box.resize(200, 24);
+        QStringList refused;
+        platform::filterKeysOf(&box, numerickeyfilter,
+                               [&](const QString& pasted) { refused << pasted; });
+        box.setText("2");
+        box.end(false);
+        for (const char* text : {"3,5", "1E400", " 7"}) {
+            QApplication::clipboard()->setText(text);
+            way.give(box, text);
+        }
+        EXPECT_EQ(box.text(), "2");
+        EXPECT_EQ(refused, QStringList({"23,5", "21E400", "2 7"}));
+        // What the keys type as it stands is taken; a line end copied with it is no key.
+        QApplication::clipboard()->setText("-3.5\r\n");
+        way.give(box, "-3.5\r\n");
+        EXPECT_EQ(box.text(), "2-3.5");
+        EXPECT_EQ(refused.size(), 3);
+    }
+    // Over a selection, the text refused is the one the paste would have left.
+    QLineEdit box;
+    QStringList refused;
+    platform::filterKeysOf(&box, integerkeyfilter, [&](const QString& p) { refused << p; });
+    box.setText("1234");
+    box.setSelection(1, 2);
+    QApplication::clipboard()->setText("2.5");
+    keyPaste(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), "1234");
+    EXPECT_EQ(refused, QStringList{"12.54"});
 }

@@ -1237,18 +1237,32 @@ TEST_F(PrintNumberBoxes, ABoxTypedIntoAndNotAppliedIsSavedAsTheValueInForce) {
     EXPECT_EQ(rec.PageNumbers, -1);
 }
 
-TEST_F(PrintNumberBoxes, APasteIntoAGridBoxPassesItsKeyFilter) {
+TEST_F(PrintNumberBoxes, APasteAGridBoxsKeysWouldNotTypeIsRefused) {
+    // The keys would have typed "1400" of "1E400" and "253" of "2.5E3": the paste is refused
+    // whole, naming the box, and the box keeps its number.
     frmPrint& w = open();
     QLineEdit* divn = w.boxes["majorvertdivn"];
-    divn->clear();
+    const QString division = divn->text();
+    divn->selectAll();
     QApplication::clipboard()->setText("1E400");
+    msgbox.expect(vbOK, "Please enter a number of at most 1000 for the major vertical division.");
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(divn, &paste);
-    EXPECT_EQ(divn->text(), "1400");
+    EXPECT_EQ(divn->text(), division);
+    ASSERT_FALSE(msgbox.shown().empty());
+    EXPECT_EQ(msgbox.shown().back().title, "Grid settings");
     QLineEdit* every = w.boxes["vertannotation"];
-    every->clear();
+    const QString annotation = every->text();
+    every->selectAll();
     QApplication::clipboard()->setText("2.5E3");
+    msgbox.expect(vbOK, "Please enter a number from 1 to 32767 for the depth annotation.");
     QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
     QApplication::sendEvent(every, &insert);
-    EXPECT_EQ(every->text(), "253");
+    EXPECT_EQ(every->text(), annotation);
+    EXPECT_EQ(msgbox.pending(), 0);
+    // What the keys type as it stands is taken.
+    every->selectAll();
+    QApplication::clipboard()->setText("3");
+    QApplication::sendEvent(every, &insert);
+    EXPECT_EQ(every->text(), "3");
 }

@@ -243,6 +243,33 @@ TEST_F(frmEditTest, AValueTheFileCannotHoldIsTurnedAway) {
     EXPECT_FALSE(frmEdit::isLoaded());
 }
 
+// An empty shift is refused before the operator is asked to shift the file by it; a pasted
+// "2,5", which the keys would have typed as 25, is refused as it comes.
+TEST_F(frmEditTest, AnEmptyShiftIsRefusedBeforeTheQuestion) {
+    const QByteArray before = fileBytes(path);
+    editFromFileManager([&](frmEdit& w) {
+        w.tbMain.setTab(2);
+        msgbox.expect(vbOK, "Please enter a number from -10000000 to 10000000 for the bulk shift.");
+        w.bulkshift.operatorEdit("02,5");
+        EXPECT_EQ(w.bulkshift.Text(), "0");
+        msgbox.expect(vbOK, "for the factor of adjacent samples.");
+        w.adjfactor.operatorEdit("3.5");
+        EXPECT_EQ(w.adjfactor.Text(), "3");
+        ASSERT_TRUE(logEditorState().EditRecordHistory);
+        w.bulkshift.setText("");
+        msgbox.expect(vbOK, "Please enter a number from -10000000 to 10000000 for the bulk shift.");
+        w.comapplybulk.Click();
+        w.shiftsensors.setListIndex(0);
+        w.sensorshift.setText(" ");
+        msgbox.expect(vbOK,
+                      "Please enter a number from -10000000 to 10000000 for the sensor shift.");
+        w.comapplysensor.Click();
+        EXPECT_EQ(msgbox.shown().size(), 4u) << msgbox.transcript().toStdString();
+        w.cmdclose.Click();
+    });
+    EXPECT_EQ(fileBytes(path), before);
+}
+
 // The New value box takes what the file's format stores, and a value it takes is saved: a file of
 // version 1.99 or older keeps a value whole in its Long, a later one times 100.
 TEST_F(frmEditTest, TheNewValueTakesWhatTheFilesFormatStores) {

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/MsgBox.h"
@@ -40,6 +43,33 @@ TEST_F(RunWindowsTest, DeclinationBoxTakesOnlyNumbersWithTheCaretAtTheEnd) {
     EXPECT_EQ(beeps, 2);                                    // the two letters
     EXPECT_FLOAT_EQ(runState().MagneticDeclination, 7.0f);  // "0.0-1." is no number
     platform::setBeepHandler([] {});
+}
+
+TEST_F(RunWindowsTest, APasteTheDeclinationsKeysWouldNotTypeIsRefused) {
+    frmDeviation& w = frmDeviation::instance();
+    modal.expect("frmDeviation", [&](QDialog& d) {
+        auto* line = d.findChild<QLineEdit*>("declination");
+        ASSERT_NE(line, nullptr);
+        line->end(false);
+        // After the design text the keys would have made "0.01400" of "1E400".
+        QApplication::clipboard()->setText("1E400");
+        msgbox.expect(vbOK, "Please enter a number of at most 360 for the declination.");
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(line, &paste);
+        EXPECT_EQ(w.declination.Text(), "0.0");
+        EXPECT_EQ(line->text(), "0.0");
+        ASSERT_FALSE(msgbox.shown().empty());
+        EXPECT_EQ(msgbox.shown().back().title, "Deviation tool");
+        // A number pasted over the text is taken as typed.
+        line->selectAll();
+        QApplication::clipboard()->setText("-12.5");
+        QApplication::sendEvent(line, &paste);
+        EXPECT_EQ(w.declination.Text(), "-12.5");
+        w.comcontinue->click();
+    });
+    w.showModal();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_FLOAT_EQ(runState().MagneticDeclination, -12.5f);
 }
 
 TEST_F(RunWindowsTest, TheDeclinationRefusesWhatNoAngleCanBe) {

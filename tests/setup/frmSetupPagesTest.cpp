@@ -173,7 +173,15 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     EXPECT_TRUE(w.comaddformation.Enabled());
     w.comaddformation.Click();
     add("Sand, clay", "0.5", "1");
-    add("", "", "");
+    // A depth left empty is refused naming its box, and nothing is added.
+    msgbox.expect(vbOK, "Please enter a number from -100000 to 100000 for the end depth.");
+    add("Sand", "10", "");
+    msgbox.expect(vbOK, "Please enter a number from -100000 to 100000 for the start depth.");
+    add("Sand", " ", "10");
+    EXPECT_EQ(msgbox.shown().back().title, "Lithology entry error");
+    EXPECT_EQ(w.formationlist.ListCount(), 2);
+    EXPECT_EQ(w.formenddepth.Text(), "10");  // what was typed stays to be put right
+    add("", "0", "0");
     ASSERT_EQ(w.formationlist.ListCount(), 3);
     EXPECT_EQ(w.formationlist.PlainText(0), "12.3 - 15.0      Sandstone");
     EXPECT_EQ(w.formationlist.SecondValue(0), "12.3,15.0,Sandstone");
