@@ -223,16 +223,13 @@ bool comprint_Click() {
                vbExclamation, range);
         return false;
     }
-    // A printout longer than a printout may be is not started: the operator is told how long, the
-    // length rounded up, so that it never reads as the limit itself.
+    // A printout longer than a printout may be is not started: the operator is told how long, as
+    // the window's "Plot length will be" tells it, never as the limit itself.
     if (const double length = printedLengthMm(); length > kMostPrintedMm) {
         const bool inches = ps.PrintVertUnits == PrintUnits::Inches;
         const double perUnit = paperUnitMm(ps.PrintVertUnits);
         const QString units = printUnitsText(inches ? PrintUnits::Inches : PrintUnits::Cms);
-        // Rounded up from its length to a millionth of the unit: a log of a whole number of
-        // inches reads as that number, not one more for the last bit of millimetres over 25.4.
-        const double told = std::round(length / perUnit * 1e6) / 1e6;
-        MsgBox("This log would be " + Format(std::ceil(told), "0") + " " + units +
+        MsgBox("This log would be " + printedLengthFigure(length, ps.PrintVertUnits) + " " + units +
                    " long, more than the " + Format(kMostPrintedMm / perUnit, "0") + " " + units +
                    " a printout can take.\r\n\r\nPlease choose a larger vertical scale or a "
                    "shorter range.",

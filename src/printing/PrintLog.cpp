@@ -530,14 +530,27 @@ double printedLength(double range, double scale, std::optional<PrintUnits> units
 double printedLengthMm() {
     const PrintState& ps = printState();
     // The scale as the window shows it, the Single's shortest decimal (0.01, not 0.0099999998).
-    const double scale = Val(CStr(ps.PrintVertScale));
+    return std::max(0.0, printedLengthMm(printedRange(ps.PrintRangeStart, ps.PrintRangeEnd),
+                                         Val(CStr(ps.PrintVertScale)), ps.PrintVertUnits));
+}
+
+double printedLengthMm(double range, double scale, std::optional<PrintUnits> units) {
     if (!(scale > 0)) return 0.0;
-    const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
-    double mm = printedLength(range, scale, ps.PrintVertUnits) * paperUnitMm(ps.PrintVertUnits);
+    const double mm = printedLength(range, scale, units) * paperUnitMm(units);
     // Measured to the micrometre: a decimal scale (1:18.9) leaves the sum a hair off the true
     // length, which must not make a log of exactly a kilometre of paper read as longer.
-    if (mm < 1e12) mm = std::round(mm * 1000.0) / 1000.0;
-    return std::max(0.0, mm);
+    return std::fabs(mm) < 1e12 ? std::round(mm * 1000.0) / 1000.0 : mm;
+}
+
+double printedRange(float start, float end) {
+    return Val(CStr(end)) - Val(CStr(start));
+}
+
+QString printedLengthFigure(double mm, std::optional<PrintUnits> units) {
+    const double unit = paperUnitMm(units);
+    const QString figure = Format(mm / unit, "##0.0");
+    if (!(mm > kMostPrintedMm) || Val(figure) * unit > kMostPrintedMm) return figure;
+    return Format(std::ceil(mm / unit * 10.0) / 10.0, "##0.0");
 }
 
 bool printlog_1() {

@@ -161,7 +161,10 @@ void UpdateDepthTimeRange(int which) {
     }
     const std::optional<PrintUnits> units = vertUnitsShown();
     const double scale = pageBoxValue(PageNumber::Scale, w.vertscale, ps.PrintVertScale);
-    const double range = double(ps.PrintRangeEnd) - double(ps.PrintRangeStart);
+    // Measured as the printout measures it, so that its refusal tells the figure shown here.
+    const double mm =
+        printedLengthMm(printedRange(ps.PrintRangeStart, ps.PrintRangeEnd), scale, units);
+    const QString figure = printedLengthFigure(mm, units);
     double length = 0.0;
     auto depthRange = [&](double f, const char* unit) {
         w.lbdepthrange.Caption = "Depth range  " + Format(ps.PrintDepthStart * f, "###0.0") +
@@ -170,19 +173,17 @@ void UpdateDepthTimeRange(int which) {
     };
     // A scale of 0 has no length to show; the grid update refuses it.
     if (units) {
+        length = mm / paperUnitMm(units);
         if (units == PrintUnits::Cms) {
-            length = printedLength(range, scale, units);
-            w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
+            w.lbprintlength.Caption = "Plot length will be " + figure + " cms";
             depthRange(fileInFeet() ? MetresPerFoot : 1.0, " metres.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Cms;
         } else if (units == PrintUnits::Inches) {
-            length = printedLength(range, scale, units);
-            w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " inches";
+            w.lbprintlength.Caption = "Plot length will be " + figure + " inches";
             depthRange(fileInFeet() ? 1.0 : FeetPerMetreExact, " feet.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Inches;
         } else {
-            length = printedLength(range, scale, units);
-            w.lbprintlength.Caption = "Plot length will be " + Format(length, "##0.0") + " cms";
+            w.lbprintlength.Caption = "Plot length will be " + figure + " cms";
             depthRange(fileInFeet() ? MetresPerFoot : 1.0, " metres.  Total time ");
             ps.PrintLengthUnits = PrintUnits::Cms;
         }

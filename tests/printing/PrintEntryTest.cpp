@@ -86,20 +86,25 @@ TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
     EXPECT_EQ(storedPrinter(), "Test printer");
 }
 
-TEST_F(PrintEntryTest, ALogLongerThanAPrintoutIsToldItsLengthRoundedUpInTheScalesUnit) {
-    // 19948.5 ft at half a foot an inch is 39897 inches exactly; 414 m at 1:0.3 is 138000 cms.
+TEST_F(PrintEntryTest, ALogLongerThanAPrintoutIsToldItsLengthAsTheWindowShowsIt) {
+    // 19948.5 ft at half a foot an inch is 39897 inches exactly; 414 m at 1:0.3 is 138000 cms;
+    // 10.0 to 1010.2 m at 1:1 is 100020 cms, not the 100020.0012 cms of the Singles' ends.
     struct Case {
         PrintUnits units;
-        float scale, end;
+        float scale, start, end;
         const char* told;
     };
     for (const Case& c :
-         {Case{PrintUnits::Inches, 0.5f, 19948.5f,
-               "would be 39897 inches long, more than the 39370"},
-          Case{PrintUnits::Inches, 0.5f, 19948.6f, "would be 39898 inches long"},
-          Case{PrintUnits::Cms, 0.3f, 414, "would be 138000 cms long, more than the 100000"}}) {
+         {Case{PrintUnits::Inches, 0.5f, 0, 19948.5f,
+               "would be 39897.0 inches long, more than the 39370"},
+          Case{PrintUnits::Inches, 0.5f, 0, 19948.6f, "would be 39897.2 inches long"},
+          Case{PrintUnits::Cms, 0.3f, 0, 414, "would be 138000.0 cms long, more than the 100000"},
+          Case{PrintUnits::Cms, 1, 10, 1010.2f, "would be 100020.0 cms long"},
+          // 100000.03 cms: a hair over, never told as the limit itself.
+          Case{PrintUnits::Cms, 3, 0, 3000.001f, "would be 100000.1 cms long"}}) {
         ps.PrintVertUnits = c.units;
         ps.PrintVertScale = c.scale;
+        ps.PrintRangeStart = c.start;
         ps.PrintRangeEnd = c.end;
         msgbox.expect(vbOK, c.told);
         EXPECT_FALSE(comprint_Click()) << c.told;

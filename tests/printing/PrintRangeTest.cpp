@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "datafiles/RunFileRecords.h"
 #include "platform/Numbers.h"
+#include "printing/PrintLog.h"
 #include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "state/PrintState.h"
@@ -64,6 +67,24 @@ TEST_F(PrintRangeTest, TheRangeIsWholeMajorDivisionsAndItsLengthWarnsAbove200Cm)
         w.endindex = "1";
         UpdateDepthTimeRange(2);
         EXPECT_EQ(ps.PrintLengthWarning, warns) << end;
+    }
+}
+
+TEST_F(PrintRangeTest, ThePlotLengthIsTheFigureAPrintoutsRefusalTells) {
+    // 10.0 to 1010.2 m at 1:1 (the Singles' ends 1000.2000122 m apart) is 100020 cm.
+    file(0, 5000);
+    for (const auto& [scale, start, end, shown] :
+         {std::tuple{"1", 10.0f, 1010.2f, "Plot length will be 100020.0 cms"},
+          std::tuple{"100", 0.0f, 20.0f, "Plot length will be 20.0 cms"}}) {
+        w.vertscale = scale;
+        ps.PrintVertScale = float(Val(scale));
+        ps.PrintRangeStart = start;
+        ps.PrintMajorSpan = end;
+        w.endindex = "1";
+        UpdateDepthTimeRange(2);
+        EXPECT_EQ(w.lbprintlength.Caption, shown);
+        EXPECT_EQ(printedLengthFigure(printedLengthMm(), PrintUnits::Cms) + " cms",
+                  QString(shown).mid(20));
     }
 }
 

@@ -548,14 +548,14 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
                   window->comupdategrid->click();
                   if (ps.PrintVertScale != 0.01f) ADD_FAILURE() << ps.PrintVertScale;
                   msgbox.expect(vbOK,
-                                "This log would be 50000000 cms long, more than the 100000 cms a "
+                                "This log would be 50000000.0 cms long, more than the 100000 cms a "
                                 "printout can take.\r\n\r\nPlease choose a larger vertical "
                                 "scale or a shorter range.");
               }),
               254);
 
     // Five seconds a centimetre with major divisions of 0.3 cm, to the 333,334th: 100000.2 cm of
-    // paper, told rounded up, never as the limit itself.
+    // paper, told as the window shows it.
     open(5000, 500);
     EXPECT_EQ(printed([&] {
                   type(window->boxes["vertscale"], "5");
@@ -564,7 +564,7 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
                   window->comupdategrid->click();
                   type(window->boxes["endindex"], "333334");
                   msgbox.expect(vbOK,
-                                "This log would be 100001 cms long, more than the 100000 "
+                                "This log would be 100000.2 cms long, more than the 100000 "
                                 "cms a printout can take.");
               }),
               254);
