@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/HeldPixel.h"
+
 namespace platform {
 
 PrinterObject::PrinterObject(const QString& documentName)
@@ -34,11 +36,11 @@ Canvas* PrinterObject::page() {
 }
 
 int PrinterObject::px(double mm) const {
-    return int(std::lround(std::clamp(mm / 25.4 * printer_.dpiX, -1e9, 1e9)));
+    return heldPixel(mm / 25.4 * printer_.dpiX);
 }
 
 int PrinterObject::py(double mm) const {
-    return int(std::lround(std::clamp(mm / 25.4 * printer_.dpiY, -1e9, 1e9)));
+    return heldPixel(mm / 25.4 * printer_.dpiY);
 }
 
 void PrinterObject::setFontName(const QString& face) {

@@ -1,6 +1,8 @@
 // The run time's printer object over the test printer: millimetres to the page's pixels, the
 // text position after a printed line, and a printer that refuses the document.
 
+#include <cmath>
+
 #include "platform/DrawingRecorder.h"
 #include "platform/GdiObjects.h"
 #include "platform/PrinterObject.h"
@@ -45,6 +47,24 @@ TEST_F(PrinterObjectTest, DrawsInMillimetresOnOneNamedDocument) {
     EXPECT_EQ(texts[0].font.lf.lfFaceName, "Comic Sans MS");
     EXPECT_EQ(texts[0].font.lf.lfHeight, -22);  // 16 points at 100 dpi
     EXPECT_EQ(installedFaceFor("Comic Sans MS"), "Comic Neue");
+}
+
+TEST_F(PrinterObjectTest, MillimetresBecomePixelsByThePictureRule) {
+    // As every picture places its points (heldPixel): the nearest pixel, halves to even; a point
+    // no page reaches held a thousand million pixels out; no number at pixel 0.
+    const auto rec = installTestPrinter();  // 100 dpi
+    PrinterObject printer("Sheet");
+    printer.Line(0.635, 1.651, 2.159, 3.175);  // 2.5, 6.5, 8.5 and 12.5 pixels
+    printer.Line(std::nan(""), -1e30, 1e30, std::nan(""));
+    ASSERT_TRUE(printer.EndDoc());
+    const auto moves = rec->drawing->calls("MoveToEx");
+    const auto lines = rec->drawing->calls("LineTo");
+    ASSERT_EQ(moves.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(moves[0].args, (std::vector<int>{2, 6}));
+    EXPECT_EQ(lines[0].args, (std::vector<int>{8, 12}));
+    EXPECT_EQ(moves[1].args, (std::vector<int>{0, -1000000000}));
+    EXPECT_EQ(lines[1].args, (std::vector<int>{1000000000, 0}));
 }
 
 TEST_F(PrinterObjectTest, ARefusedDocumentDrawsNothingAndEndsFalseSayingWhy) {
