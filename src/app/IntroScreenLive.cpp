@@ -28,7 +28,9 @@ class IntroLiveScreen : public LiveDepthScreen {
     QString logScaleText() override {
         return controls(s_).controlbar.Bands("mainbuttons").Tools("Log-scale").Text();
     }
-    QString percentDepthOffsetText() override { return setupModel().PercentDepthOffset.Text(); }
+    QString percentDepthOffsetText() override {
+        return setupModel().numberInForce(setupModel().PercentDepthOffset);
+    }
     void hideBullseyeFrame() override {
         if (controls(s_).framebullseye) controls(s_).framebullseye->setVisible(false);
     }

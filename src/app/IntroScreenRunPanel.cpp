@@ -19,6 +19,7 @@
 #include "app/ProgramModes.h"
 #include "app/ScreenHelpers.h"
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
@@ -34,7 +35,6 @@
 #include "platform/Events.h"
 #include "platform/Format.h"
 #include "platform/GdiObjects.h"
-#include "platform/HeldInteger.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Odometer.h"
@@ -297,7 +297,11 @@ bool IntroScreen::startLoggingSequence() {
     run.SpeedRefTick = 0;
     run.LastPollTick = 0;
     setupacquirelogparameters();
-    liveDisplayTable().AcqLineThickness = heldInteger(lineThicknessText(*this));
+    // The scale frame's line thickness as its Apply takes it: a text it would refuse leaves the
+    // thickness in force.
+    if (const std::optional<double> thickness =
+            usableBoxNumber(BoxNumber::LineWidth, lineThicknessText(*this)))
+        liveDisplayTable().AcqLineThickness = CInt(*thickness);
 
     platform::setStep(7);
     showinformation("START WINCH WHEN THIS", "MESSAGE DISAPPEARS");

@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
+#include "platform/TypedNumber.h"
 
 int calGraphLeftMargin(double rmax) {
     if (rmax > 9999) return 49;
@@ -75,7 +76,8 @@ qint16 dragCount(int x, int leftMargin, int rightMargin, int width, double maxCo
 }
 
 QString spinnerStep(const QString& text, bool up) {
-    const float v = float(Val(text));
+    // The box's text wholly a number, as its spinner takes it (0 for none).
+    const float v = float(readTypedNumber(text).value);
     float s = 0.02f * v;
     if (s < 1) s = 1;
     const float result = up ? v + s : v - s;

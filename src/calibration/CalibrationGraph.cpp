@@ -11,6 +11,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
+#include "platform/TypedNumber.h"
 
 using namespace platform;
 
@@ -79,8 +80,11 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
     const int n = in.points;
     if (n == 0) return;
     CalibState& state = calibState();
-    const CalGraphFrame g(width, height, Val(in.polymaxcount), Val(in.realminvalue),
-                          Val(in.realmaxvalue));
+    // The graph's boxes as their buttons took them, each wholly a number; the count scale is an
+    // entry of its list.
+    const CalGraphFrame g(width, height, Val(in.polymaxcount),
+                          readTypedNumber(in.realminvalue).value,
+                          readTypedNumber(in.realmaxvalue).value);
     const int W = width;
     const int H = height;
     const int L = g.L;
@@ -185,8 +189,8 @@ void drawcalibrationgraph(Canvas& picpoly, int width, int height, const CalibGra
     auto f = [&](double c) { return evaluatepolynomial(coefficients, order, c); };
 
     // The valid range's box; its sides are the markers the operator drags.
-    const double cmin = Val(in.minvalidcounts);
-    const double cmax = Val(in.maxvalidcounts);
+    const double cmin = readTypedNumber(in.minvalidcounts).value;
+    const double cmax = readTypedNumber(in.maxvalidcounts).value;
     frame.usePen(1, DarkGrey, PS_DOT);
     const QPoint start = painter.at(cmin, f(cmin));
     dc.MoveToEx(start.x(), start.y());

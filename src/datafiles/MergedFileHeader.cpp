@@ -20,6 +20,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/RecordLayout.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -38,12 +39,12 @@ void refuseGrid(const QString& text) {
     MsgBox(text, vbOKOnly + vbExclamation, "Data error");
 }
 
-// The number a merge box begins with, or nothing after a message.
+// The number a merge box holds, read whole as the merge page reads it, or nothing after a message.
 std::optional<double> boxNumber(const QString& text, const QString& what) {
-    const std::optional<double> value = leadingNumber(text);
-    if (!value || !std::isfinite(*value))
-        refuseGrid("The " + what + " of the merge, \"" + text + "\", is not a number.");
-    return value;
+    const TypedNumber typed = readTypedNumber(text);
+    if (typed.reading == TypedNumber::Number) return typed.value;
+    refuseGrid("The " + what + " of the merge, \"" + text + "\", is not a number.");
+    return std::nullopt;
 }
 
 QString metres(qint64 thousandths) {
@@ -316,7 +317,7 @@ bool merge_setupfileheader(const MergeInputs& merge, const QString& mergedPath) 
     hole.LoggingTime = Format(now, "hh:mm am/pm");
     hole.DepthUnits = depthUnitsField(DepthUnits::Metres);
     hole.SamplingMethod = samplingMethodField(SamplingMethod::Depth);
-    hole.SamplingStep = float(Val(merge.mergeinterval));
+    hole.SamplingStep = float(readTypedNumber(merge.mergeinterval).value);
     hole.FileKind = runFileKindField(RunFileKind::Merged);
     hole.ToolType = "";
 

@@ -21,6 +21,7 @@
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
 #include "platform/SharedState.h"
+#include "platform/TypedNumber.h"
 #include "state/DisplayState.h"
 #include "state/LiveDisplayTable.h"
 #include "state/LiveRings.h"
@@ -587,9 +588,11 @@ void drawbullseyereviewlogs(BullseyeScreen& screen) {
     DisplayFrame frame(picture, FrameLook{platform::RGB(255, 255, 255), 400});
     if (!frame) return;
     DisplayState& ds = displayState();
-    ds.BullseyeCircleSize = float(Val(screen.circleSizeText()));
-    ds.BullseyeStartDepth = float(Val(screen.startDepthText()));
-    ds.BullseyeEndDepth = float(Val(screen.endDepthText()));
+    // The panel's boxes as its Apply took them (the screen gives the text last applied for one it
+    // would refuse), each wholly a number; the plan draws whatever ring it is given.
+    ds.BullseyeCircleSize = float(readTypedNumber(screen.circleSizeText()).value);
+    ds.BullseyeStartDepth = float(readTypedNumber(screen.startDepthText()).value);
+    ds.BullseyeEndDepth = float(readTypedNumber(screen.endDepthText()).value);
     const float S = ds.BullseyeCircleSize;
     const float Ds = ds.BullseyeStartDepth;
     const float De = ds.BullseyeEndDepth;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayFrame.h"
 #include "display/ReviewDisplayTable.h"
@@ -119,8 +120,11 @@ void draw_editlogs(EditScreen& screen) {
     const int height = screen.pictureScaleHeight();
 
     const int z = ed.EditZoom == 0 ? 40 : ed.EditZoom;
-    track.DispRightValue = float(Val(c.countscaleMAX));
-    track.DispLeftValue = float(Val(c.countscaleMIN));
+    // The editor's Scale boxes as Replot takes them; a text it would refuse keeps the scale.
+    track.DispRightValue =
+        float(usableBoxNumber(BoxNumber::ScaleEnd, c.countscaleMAX).value_or(track.DispRightValue));
+    track.DispLeftValue =
+        float(usableBoxNumber(BoxNumber::ScaleEnd, c.countscaleMIN).value_or(track.DispLeftValue));
 
     const float length = editWindowLength(height, z);
     const EditScrollSteps steps = editScrollSteps(st.FileDepthMax, length, c.scrollMax);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "datafiles/LoadedLogStore.h"
 #include "display/DisplayFrame.h"
 #include "display/LiveWindowIndexes.h"
@@ -44,6 +45,12 @@ constexpr COLORREF PaleYellow = RGB(255, 255, 150);
 constexpr COLORREF Lavender = RGB(215, 150, 255);
 
 enum class Column { Depth, Marker, Lithology, Log };
+
+// The setup's depth % offset as its OK takes it; a text it would refuse (typed, the window not yet
+// closed) draws with the setup's first 40.
+double depthPercentOf(const QString& text) {
+    return usableBoxNumber(BoxNumber::DepthPercent, text).value_or(40.0);
+}
 
 struct Position {
     Column kind = Column::Log;
@@ -853,7 +860,7 @@ void drawacquiredepthlogs(LiveDepthScreen& screen) {
     screen.setBoundary(30, height);
     screen.disableScroll();
     const float span = float((height - 29) * 0.001 * scale);
-    const double percent = Val(screen.percentDepthOffsetText());
+    const double percent = depthPercentOf(screen.percentDepthOffsetText());
     const float factor = float(settings().DepthUnitFactor);
     const float depth = linkState().CurrentDepth;
     float top = (equipmentState().LogDirection == LogDirection::Up)
@@ -920,7 +927,7 @@ void drawacquiretimelogs(LiveDepthScreen& screen) {
     screen.setBoundary(30, height);
     screen.disableScroll();
     const LiveTimeWindow window = liveTimeWindow(
-        scaleText, height, Val(screen.percentDepthOffsetText()), decodedScan().RunTime);
+        scaleText, height, depthPercentOf(screen.percentDepthOffsetText()), decodedScan().RunTime);
 
     const LayerChoice layer = chooseLayer(picture, window.keys, width, height, true);
     DisplayFrame frame(picture, layer.look);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/BoxNumbers.h"
 #include "display/DisplayFrame.h"
 #include "equipment/EquipmentState.h"
 #include "platform/ErrorTrap.h"
@@ -80,8 +81,9 @@ void drawtestlogs(Canvas& pictlog, int width, int height, const TestPlotInputs& 
     double rhs = 0;
     if (calibrated) {
         units = eq.CurrentToolRec.SensorUnits(mode, s).trimmed();
-        lhs = Val(in.lhs);
-        rhs = Val(in.rhs);
+        // The bench's Calibrated from and to as Start takes them (a run starts only with both).
+        lhs = usableBoxNumber(BoxNumber::ScaleEnd, in.lhs).value_or(0.0);
+        rhs = usableBoxNumber(BoxNumber::ScaleEnd, in.rhs).value_or(0.0);
     }
 
     const int W = width;

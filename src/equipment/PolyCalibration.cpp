@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/BoxNumbers.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
@@ -75,9 +76,14 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
     const int points = bench.caliblistRows;
 
     // Everything is checked before the file is touched, so a refused save changes nothing.
-    const double countMin = roundHalfEven(Val(bench.minvalidcounts));
-    const double countMax = roundHalfEven(Val(bench.maxvalidcounts));
-    if (!fitsInteger(countMin) || !fitsInteger(countMax)) {
+    // The valid-count boxes as the save's button takes them.
+    const std::optional<double> typedMin =
+        usableBoxNumber(BoxNumber::ValidCounts, bench.minvalidcounts);
+    const std::optional<double> typedMax =
+        usableBoxNumber(BoxNumber::ValidCounts, bench.maxvalidcounts);
+    const double countMin = roundHalfEven(typedMin.value_or(0.0));
+    const double countMax = roundHalfEven(typedMax.value_or(0.0));
+    if (!typedMin || !typedMax || !fitsInteger(countMin) || !fitsInteger(countMax)) {
         MsgBox(QStringList{"The valid counts range must lie between -32768 and 32767.",
                            "The calibration has not been saved."}
                    .join("\r\n"),

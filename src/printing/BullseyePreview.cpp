@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/PictureBox.h"
+#include "printing/PageNumbers.h"
 #include "printing/PrintBullseye.h"
 #include "printing/PrintWindowModel.h"
 
@@ -31,7 +32,7 @@ void drawpreviewbullseye(const PrintWindowModel& w, platform::PictureBox& p) {
     p.setFontName(QStringLiteral("Arial"));
     p.setFontSize(5);
     // No ring size, or 0: the rings and texts without a path.
-    const double R = leadingNumber(w.deviation_circlesize).value_or(0);
+    const double R = pageBoxValue(PageNumber::CircleSize, w.deviation_circlesize, 0.0);
     const bool scaled = R != 0 && std::isfinite(R);
     const double cx = (p.ScaleWidth() - kDiameter) * 0.5 + kDiameter / 2, cy = 100;
     for (int n = 1; n <= 5; ++n) p.Circle(cx, cy, n * kDiameter * 0.1);

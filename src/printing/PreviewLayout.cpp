@@ -11,11 +11,14 @@
 
 namespace {
 
-std::optional<double> positive(const QString& text) {
-    const std::optional<double> n = leadingNumber(text);
-    if (!n || !(*n > 0) || !std::isfinite(*n)) return std::nullopt;
+// A box of the window as a page takes it, when above 0.
+std::optional<double> positive(PageNumber kind, const QString& text) {
+    const std::optional<double> n = usablePageBoxNumber(kind, text);
+    if (!n || !(*n > 0)) return std::nullopt;
     return n;
 }
+
+// A number the window wrote (the range's ends, shown and not typed).
 
 std::optional<double> finite(const QString& text) {
     const std::optional<double> n = leadingNumber(text);
@@ -57,16 +60,17 @@ PreviewBoxes previewBoxes(const PrintWindowModel& w, double pageWidth, double pa
     b.vertUnits = printUnitsOf(w.vertunits.PlainText(w.vertunits.ListIndex));
     b.horizUnits = printUnitsOf(w.horizunits.PlainText(w.horizunits.ListIndex));
     b.metresFile = metresFile;
-    b.panel1 = positive(w.widthpanel1);
-    b.panel2 = positive(w.widthpanel2);
-    if (w.optlithology == 1) b.lithology = positive(w.lithologywidth);
-    if (!w.opttrackauto) b.trackWidth = positive(w.depthtrackwidth);
-    b.scale = positive(w.vertscale);
-    b.majorHoriz = positive(w.majorhorizdivn);
-    b.minorHoriz = positive(w.minorhorizdivn);
-    b.majorVert = positive(w.majorvertdivn);
-    b.minorVert = positive(w.minorvertdivn);
-    if (const std::optional<double> a = finite(w.vertannotation)) {
+    b.panel1 = positive(PageNumber::Width, w.widthpanel1);
+    b.panel2 = positive(PageNumber::Width, w.widthpanel2);
+    if (w.optlithology == 1) b.lithology = positive(PageNumber::Width, w.lithologywidth);
+    if (!w.opttrackauto) b.trackWidth = positive(PageNumber::Width, w.depthtrackwidth);
+    b.scale = positive(PageNumber::Scale, w.vertscale);
+    b.majorHoriz = positive(PageNumber::Division, w.majorhorizdivn);
+    b.minorHoriz = positive(PageNumber::Division, w.minorhorizdivn);
+    b.majorVert = positive(PageNumber::Division, w.majorvertdivn);
+    b.minorVert = positive(PageNumber::Division, w.minorvertdivn);
+    if (const std::optional<double> a =
+            usablePageBoxNumber(PageNumber::Annotation, w.vertannotation)) {
         const double n = roundHalfEven(*a);
         if (n >= 1 && n <= 32767) b.annotation = int(n);
     }

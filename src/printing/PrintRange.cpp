@@ -121,8 +121,8 @@ float majorSpanOfBoxes(std::optional<PrintUnits> vertUnits) {
     return vertUnits == PrintUnits::Cms ? d * 0.01f : d;
 }
 
-qint16 vertAnnotationOf(const QString& text) {
-    return heldInteger(text);
+qint16 vertAnnotationOf(const QString& text, qint16 inForce) {
+    return CInt(pageBoxValue(PageNumber::Annotation, text, inForce));
 }
 
 void readGridBoxes() {
@@ -138,7 +138,7 @@ void readGridBoxes() {
     ps.PrintVertUnits = vertUnitsShown();
     ps.PrintHorizUnits = horizUnitsShown();
     take(ps.PrintVertScale, PageNumber::Scale, w.vertscale);
-    ps.PrintVertAnnotation = vertAnnotationOf(w.vertannotation);
+    ps.PrintVertAnnotation = vertAnnotationOf(w.vertannotation, ps.PrintVertAnnotation);
     take(ps.PrintMinorVertDivn, PageNumber::Division, w.minorvertdivn);
     take(ps.PrintMajorVertDivn, PageNumber::Division, w.majorvertdivn);
     take(ps.PrintMinorHorizDivn, PageNumber::Division, w.minorhorizdivn);
@@ -257,15 +257,20 @@ DefaultGridBoxes defaultGridBoxes(std::optional<PrintUnits> horiz, std::optional
 
 std::vector<DefaultTrack> defaultLayout(int count, bool twoPanels) {
     const PrintWindowModel& w = printWindow();
-    const float major = float(Val(w.majorhorizdivn));
+    const PrintState& ps = printState();
+    // The boxes as a page takes them; a text it cannot use lays out with the value in force.
+    const float major =
+        float(pageBoxValue(PageNumber::Division, w.majorhorizdivn, ps.PrintMajorHorizDivn));
+    const double panel1 = pageBoxValue(PageNumber::Width, w.widthpanel1, ps.PrintPanelWidth1);
+    const double panel2 = pageBoxValue(PageNumber::Width, w.widthpanel2, ps.PrintPanelWidth2);
     std::vector<DefaultTrack> tracks;
     if (!twoPanels) {
-        for (const auto& [left, right] : defaultTracks(Val(w.widthpanel1), major, count))
+        for (const auto& [left, right] : defaultTracks(panel1, major, count))
             tracks.push_back({left, right, 1});
         return tracks;
     }
-    if (count >= 1) tracks.push_back({0.0f, float(Val(w.widthpanel1)), 1});
-    for (const auto& [left, right] : defaultTracks(Val(w.widthpanel2), major, count - 1))
+    if (count >= 1) tracks.push_back({0.0f, float(panel1), 1});
+    for (const auto& [left, right] : defaultTracks(panel2, major, count - 1))
         tracks.push_back({left, right, 2});
     return tracks;
 }

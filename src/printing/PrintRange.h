@@ -22,9 +22,9 @@ std::optional<PrintUnits> horizUnitsShown();
 
 // The print settings take the grid, scale and panel boxes' values and the units shown.
 void readGridBoxes();
-// The depth annotation box as the Integer the print settings keep it in, held within an
-// Integer's range whatever is typed or pasted (the grid update refuses more than 32767).
-qint16 vertAnnotationOf(const QString& text);
+// The depth annotation box as the Integer the print settings keep it in, as a page takes it: a
+// text a page cannot use (the grid update refuses it) gives the annotation in force.
+qint16 vertAnnotationOf(const QString& text, qint16 inForce);
 void UpdateDepthTimeRange(int which);
 void InitialiseStartEndValues();
 // The start and end (print units) of the file's whole depth or time range in whole major

@@ -84,7 +84,7 @@ void fillRecord(PrintSettingsRecord& r) {
     r.majorhorizdivn = box(PageNumber::Division, w.majorhorizdivn, ps.PrintMajorHorizDivn);
     r.minorhorizdivn = box(PageNumber::Division, w.minorhorizdivn, ps.PrintMinorHorizDivn);
     r.vertscale = box(PageNumber::Scale, w.vertscale, ps.PrintVertScale);
-    r.vertannotation = vertAnnotationOf(w.vertannotation);
+    r.vertannotation = vertAnnotationOf(w.vertannotation, ps.PrintVertAnnotation);
     r.majorvertdivn = box(PageNumber::Division, w.majorvertdivn, ps.PrintMajorVertDivn);
     r.minorvertdivn = box(PageNumber::Division, w.minorvertdivn, ps.PrintMinorVertDivn);
     platform::setStep(1);

@@ -370,12 +370,11 @@ QWidget* frmPrint::addSpin(const QString& box, QString& model, int min, int (*ma
     }
     auto step = [this, &model, min, max, change](int by) {
         // A typed index beyond an int's reach (1e30, or beyond a Double) steps from the int's end;
-        // a text that is no number whole steps from the number it begins with.
+        // a text that is no number whole ("3,5", "12 m") steps from 0, as an empty box does.
         const TypedNumber typed = readTypedNumber(model);
-        const double from = typed.reading == TypedNumber::AboveDouble ? 2147483646.0
-                            : typed.reading == TypedNumber::BelowDouble
-                                ? -2147483647.0
-                                : doubleValue(model).value_or(0.0);
+        const double from = typed.reading == TypedNumber::AboveDouble   ? 2147483646.0
+                            : typed.reading == TypedNumber::BelowDouble ? -2147483647.0
+                                                                        : typed.value;
         int value = int(std::clamp(from, -2147483647.0, 2147483646.0)) + by;
         if (max) value = std::min(value, max());
         value = std::max(value, min);

@@ -20,6 +20,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
+#include "platform/TypedNumber.h"
 #include "review/FileDetails.h"
 
 LogEditorState& logEditorState() {
@@ -172,6 +173,13 @@ void undoTraceEdits() {
 
 namespace {
 
+// A shift as its box's Apply takes it, or as an undo gives it from the history: wholly a number.
+std::optional<double> shiftNumber(const QString& typed) {
+    const TypedNumber t = readTypedNumber(typed);
+    if (t.reading != TypedNumber::Number) return std::nullopt;
+    return t.value;
+}
+
 // The history entry taken out by an undo, the entry of an operator's shift put in.
 void bookShift(QByteArray& bytes, int undoEntry, const QString& action) {
     if (undoEntry == 0 && !logEditorState().EditRecordHistory) return;
@@ -200,7 +208,7 @@ RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
                    "Check bulk shift"))
         return RunFileChangeResult::Unchanged;
     // A number beyond a Double, or a shift no Long holds, is refused before the file is opened.
-    const std::optional<double> cm = doubleValue(typed);
+    const std::optional<double> cm = shiftNumber(typed);
     if (cm && *cm == 0) return RunFileChangeResult::Unchanged;
     const std::optional<qint32> units = cm ? depthShiftUnits(*cm, depthUnits()) : std::nullopt;
     if (!units) return refuseShift(typed);
@@ -225,7 +233,7 @@ RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString
                                                sensor.trimmed() + " by " + typed + " cms",
                                            "Check sensor shift"))
         return RunFileChangeResult::Unchanged;
-    const std::optional<double> cm = doubleValue(typed);
+    const std::optional<double> cm = shiftNumber(typed);
     const std::optional<qint32> units = cm ? depthShiftUnits(*cm, depthUnits()) : std::nullopt;
     if (!units) return refuseShift(typed);
     const qint32 delta = *units;

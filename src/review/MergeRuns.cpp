@@ -24,6 +24,7 @@
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/SharedState.h"
+#include "platform/TypedNumber.h"
 #include "review/ProjectFiles.h"
 #include "runs/RunNumbering.h"
 
@@ -220,10 +221,11 @@ MergeOutcome mergeTickedRuns(const QString& folder, const QString& hole,
 
     // The grid's step and first depth in thousandths, as the blank scans took them (each within
     // a Long); the count as the fields give it, at most the blank scans.
-    const double interval = Val(fields.mergeinterval);
+    // The fields as the grid took them, each wholly a number.
+    const double interval = readTypedNumber(fields.mergeinterval).value;
     const qint64 depthStep = blank->increment;
-    const double minimum = Val(fields.mergeMINdepth);
-    const double maximum = Val(fields.mergeMAXdepth);
+    const double minimum = readTypedNumber(fields.mergeMINdepth).value;
+    const double maximum = readTypedNumber(fields.mergeMAXdepth).value;
     const double fieldCount = roundHalfEven((maximum - minimum) / (interval * 0.01)) + 1;
     qint64 gridCount = std::isfinite(fieldCount) && fieldCount < double(blank->scans)
                            ? qint64(fieldCount)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "core/FileHelpers.h"
 #include "platform/BinaryFile.h"
 #include "platform/Controls.h"
@@ -38,17 +39,10 @@ const NumberField kNumbers[] = {
     {&SetupModel::HoleInclination, &HoleDetailsRecord::HoleInclination},
 };
 
-// A number typed into a box, as a Single: the number the text begins with; beyond a Single's
-// range it is the largest Single of its sign rather than an overflow.
-float boxNumber(const QString& text) {
-    double v = 0;
-    try {
-        v = Val(text);
-    } catch (const platform::RuntimeFault&) {
-        v = text.trimmed().startsWith('-') ? -HUGE_VAL : HUGE_VAL;
-    }
-    const double most = std::numeric_limits<float>::max();
-    return float(std::clamp(v, -most, most));
+// A hole-detail box's number as the Hole tab takes it (its Save refuses a text it cannot take
+// first): the number the box showed for one it cannot take.
+float boxNumber(const SetupModel& s, const platform::TextBox& box) {
+    return float(usableBoxNumber(s.kindOf(box), s.numberInForce(box)).value_or(0.0));
 }
 }  // namespace
 
@@ -80,7 +74,7 @@ HoleDetailsRecord holeDetailsFromBoxes(const SetupModel& s) {
     r.HoleCoordinates = s.HoleCoordinates.Text();
     r.CasingType = s.CasingType.Text();
     r.FluidType = s.FluidType.Text();
-    for (const NumberField& n : kNumbers) r.*n.field = boxNumber((s.*n.box).Text());
+    for (const NumberField& n : kNumbers) r.*n.field = boxNumber(s, s.*n.box);
     return r;
 }
 

@@ -29,7 +29,7 @@ class CalibrationHistory : public TarvikTest {
         bench.CalibSensorCount = 3;
         bench.caliblistRows = 3;
         bench.polyorderIndex = 1;  // "2nd"
-        bench.minvalidcounts = " -50 cps";
+        bench.minvalidcounts = " -50 ";
         bench.maxvalidcounts = "1234.5";
         bench.username = "A. Operator";
         bench.location = "Perth workshop";
@@ -238,7 +238,7 @@ TEST_F(CalibrationHistory, TheFactoryQuestionIsAskedUntilTheAnswerIsNo) {
 TEST_F(CalibrationHistory, ACountRangeTheRecordCannotHoldRefusesTheWholeSave) {
     writeCalibrations({calibration("K120", "T-1", "A", "uS/cm", 1.0)});
     const QByteArray before = fileBytes(calibrationFilePath());
-    for (const char* text : {"40000", "-32769"}) {
+    for (const char* text : {"40000", "-32769", "3,5", "1E400"}) {
         bench.maxvalidcounts = text;
         msgbox.expect(vbOK, "The valid counts range must lie between -32768 and 32767.");
         EXPECT_FALSE(save({"A", "B", "C"})) << text;

@@ -278,14 +278,16 @@ TEST_F(PlotLogsTest, TheGridUpdateRefusesZeroOrNoNumberNamingTheBox) {
             EXPECT_EQ(ps.PrintVertScale, 77.0f);
         }
     }
-    // An annotation no Integer holds is refused too; kept by a save unrefused, it is held in range.
+    // An annotation no Integer holds is refused too; kept by a save unrefused, it reads as the
+    // annotation in force.
     SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     w.vertannotation = "99999";
     msgbox.expect(vbOK, "at most 32767 for the depth annotation");
     EXPECT_FALSE(comupdategrid_Click());
-    EXPECT_EQ(vertAnnotationOf("99999"), 32767);
-    EXPECT_EQ(vertAnnotationOf("1e400"), 0);
-    EXPECT_EQ(vertAnnotationOf("5"), 5);
+    EXPECT_EQ(vertAnnotationOf("99999", 4), 4);
+    EXPECT_EQ(vertAnnotationOf("1e400", 4), 4);
+    EXPECT_EQ(vertAnnotationOf("3,5", 4), 4);
+    EXPECT_EQ(vertAnnotationOf("5", 4), 5);
     SetDefaultValues(PrintUnits::Cms, PrintUnits::Cms);
     w.vertscale = "200";
     w.gridlistline.ListIndex = 2;

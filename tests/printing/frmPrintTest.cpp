@@ -272,6 +272,9 @@ TEST_F(frmPrintTest, UnitLabelsSpinButtonsPointersAndTheDepthTrackFollowTheSetti
     type(w.boxes["posnstartindex"], "1e30");  // beyond an int: stepped from the int's end
     w.spins["posnstartindex"].first->click();
     EXPECT_EQ(w.boxes["posnstartindex"]->text(), "2147483647");
+    type(w.boxes["posnstartindex"], "12,5");  // no number whole: stepped from 0, not from 12
+    w.spins["posnstartindex"].first->click();
+    EXPECT_EQ(w.boxes["posnstartindex"]->text(), "1");
     w.spins["panelnumber"].first->click();
     EXPECT_EQ(w.boxes["panelnumber"]->text(), "1");
 

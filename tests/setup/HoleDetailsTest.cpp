@@ -80,14 +80,14 @@ TEST_F(HoleDetailsTest, TheHoleIdTakesOnlyUpperCaseLettersDigitsAndDashesAtItsEn
 TEST_F(HoleDetailsTest, DetailsAreSavedAsTypedAndComeBackInGeneralForm) {
     s.HoleID.setText("BH-1");
     s.Company.setText("  Corvan Drilling");
-    s.DrillerDepth.setText("12.5 m");
-    s.HoleDiameter.setText("m12");
+    s.DrillerDepth.setText("12.5");
+    s.HoleDiameter.setText("m12");  // no number: the box's number as shown, none
     s.PermanentDatum.setText("");
     s.CollarElevation.setText("-3.25");
     s.CasingType.setText(QString("Steel, slotted, 50 mm bore"));  // 26 characters
     s.FluidType.setText("Water");
     s.HoleAzimuth.setText("270");
-    s.HoleInclination.setText("1E+300");  // beyond a Single: kept as its largest
+    s.HoleInclination.setText("1E+300");  // beyond the box: the number it showed
     ASSERT_TRUE(holes::saveHoleDetails(s));
 
     const QByteArray bytes = platform::readWholeFile(detailsFile("BH-1"));
@@ -99,7 +99,7 @@ TEST_F(HoleDetailsTest, DetailsAreSavedAsTypedAndComeBackInGeneralForm) {
     EXPECT_EQ(r.HoleDiameter, 0.0f);
     EXPECT_EQ(r.PermanentDatum, 0.0f);
     EXPECT_EQ(r.CasingType.str(), "Steel, slotted, 50 m");
-    EXPECT_EQ(r.HoleInclination, std::numeric_limits<float>::max());
+    EXPECT_EQ(r.HoleInclination, 0.0f);
 
     SetupModel other;
     ASSERT_TRUE(holes::loadHoleDetails(other, " BH-1 "));
