@@ -10,7 +10,7 @@ packages=(
     libxss-dev
     fonts-liberation fonts-comic-neue fontconfig
     poppler-utils cups-daemon cups-client
-    clang-format
+    clang-format clang-14
 )
 
 missing=()

@@ -36,8 +36,6 @@ using platform::boundWidget;
 
 namespace {
 
-const char* const NotInThisVersion = "Not available in this version";
-
 // A frame of the workbench as a plain box (a panel laid over a grid, or a group of controls).
 QGroupBox* panel(platform::Frame& frame, QWidget* parent, const char* name,
                  const QString& text = {}) {
@@ -104,13 +102,6 @@ struct ChoiceGrid {
     QGridLayout* grid = new QGridLayout;
     int row = 0;
 };
-
-template <class W, class C>
-W* notYet(C& control, QWidget* parent, const char* name) {
-    W* w = boundWidget<W>(control, parent, name);
-    w->setToolTip(NotInThisVersion);
-    return w;
-}
 
 }  // namespace
 

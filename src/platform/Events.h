@@ -31,6 +31,16 @@ namespace platform {
 // none) and the event in lower case, as a window's handlers are named ("comok click").
 QString eventRoutineName(const QObject* control, const QByteArray& signalName);
 
+// Calls `handler` with the signal's arguments, or with none when it takes none. The call it does
+// not make depends on the handler's type as a parameter here, so no compiler looks into it.
+template <class Handler, class... Args>
+void callHandler(Handler& handler, Args&&... args) {
+    if constexpr (std::is_invocable_v<Handler&, Args...>)
+        handler(std::forward<Args>(args)...);
+    else
+        handler();
+}
+
 // Connects `handler` to `signal` of `sender` for as long as `context` lives. The handler takes all
 // the signal's arguments or none.
 template <class Sender, class Signal, class Handler>
@@ -41,12 +51,8 @@ QMetaObject::Connection onEvent(Sender* sender, Signal signal, const QObject* co
     return QObject::connect(
         sender, signal, context,
         [control, signalName, handler = std::move(handler)](auto&&... args) mutable {
-            handleEvent(eventRoutineName(control.data(), signalName), [&] {
-                if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
-                    handler(std::forward<decltype(args)>(args)...);
-                else
-                    handler();
-            });
+            handleEvent(eventRoutineName(control.data(), signalName),
+                        [&] { callHandler(handler, std::forward<decltype(args)>(args)...); });
         });
 }
 

@@ -89,7 +89,7 @@ TEST_F(ReviewNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsB
         auto valueOfScanFive = [] {
             return CStr(loadedLogStore().logData(2, editDisplay().EditChannel + 1, 5));
         };
-        auto spikes = [&w](platform::OptionButton& method) {
+        auto spikes = [](platform::OptionButton& method) {
             return [&method] {
                 method.setValue(true);
                 logEditorState().EditSpikeScan = 0;

@@ -15,7 +15,10 @@ class RunWindowsTest : public TarvikTest {};
 TEST_F(RunWindowsTest, DeclinationIsTheNumberTyped) {
     const std::pair<const char*, float> cases[] = {
         {"12.5", 12.5f}, {"-3", -3.0f}, {"", 0.0f}, {"0.0", 0.0f}};
-    for (const auto& [text, degrees] : cases) {
+    for (const auto& c : cases) {
+        // Named apart from the case: clang 14 captures no structured binding in a lambda.
+        const char* text = c.first;
+        const float degrees = c.second;
         frmDeviation& w = frmDeviation::instance();
         EXPECT_EQ(w.declination.Text(), "0.0");  // every showing starts from the design text
         modal.expect("frmDeviation", [&](QDialog&) {

@@ -8,7 +8,7 @@
 namespace testing_support {
 
 VekSimProcess::VekSimProcess(int port, const QStringList& options)
-    : port_(port), varName_("TARVIK_COM" + QByteArray::number(port)) {
+    : varName_("TARVIK_COM" + QByteArray::number(port)) {
     hadValue_ = qEnvironmentVariableIsSet(varName_.constData());
     savedValue_ = qgetenv(varName_.constData());
     process_.setProgram(vekSimProgram());

@@ -52,7 +52,6 @@ class VekSimProcess {
   private:
     void readOutput(int waitMs);
 
-    int port_;
     QByteArray varName_;
     QByteArray savedValue_;
     bool hadValue_ = false;
