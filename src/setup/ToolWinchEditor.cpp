@@ -180,6 +180,9 @@ void updatewinchdepthfactor(const QString& text) {
     // A factor mended here is in force from now on.
     eq.RefusedDepthFactor.reset();
     eq.WinchRefusalTold = winchRefusalText();
+    // The box keeps what was typed: the refresh below must not bring back the factor it was
+    // filled with (a refused one shown for mending would look as if it were still stored).
+    eq.WinchControls.newscalefactor = text;
     showWinchDepthFactor(CStr(factor));
     eq.WinchControls.changed();
 }
@@ -207,4 +210,7 @@ void updatewinchcablelength(const QString& text) {
     eq.CurrentWinchRec.CableLength = qint16(length);
     eq.RefusedCableLength.reset();
     eq.WinchRefusalTold = winchRefusalText();
+    // As for the factor: a later refresh of the winch options shows the length typed, not the
+    // one the box was filled with.
+    eq.WinchControls.newcablelength = text;
 }

@@ -300,6 +300,34 @@ TEST_F(WinchUpdates, ARefusedStoredFactorAndCableLengthAreMendedInTheOptions) {
     EXPECT_EQ(eq.WinchControls.newscalefactor, "1.02");
 }
 
+// A value typed into the winch options stays in its box once it is stored: the box never goes
+// back to the refused value it was shown for mending (or to the value in force before), so the
+// operator does not see the damaged value come back over the one just stored.
+TEST_F(WinchUpdates, TheWinchOptionsKeepTheValuesTypedInOnceStored) {
+    writeUser({singleModeTool()}, {winch("W500", "Minilog 500 m winch", "W-1", 1E300, -32768)});
+    msgbox.expect(vbOK, "The depth scale factor of the winch W500");
+    choose("W500  Minilog 500 m winch  SN-W-1");
+    SetupModel& s = setupModel();
+    ASSERT_EQ(s.newscalefactor.Text(), "1E+300");
+    ASSERT_EQ(s.newcablelength.Text(), "-32768");
+
+    s.newcablelength.setText("750");
+    updatewinchcablelength(s.newcablelength.Text());
+    s.newscalefactor.setText("1.02");
+    updatewinchdepthfactor(s.newscalefactor.Text());
+    EXPECT_EQ(winchRefusalText(), "");
+    EXPECT_EQ(s.newscalefactor.Text(), "1.02");
+    EXPECT_EQ(s.newcablelength.Text(), "750");
+    EXPECT_EQ(s.winchscalefactor.Text(), "1.02");
+
+    // A sound winch's factor typed in stays too, where the box went back to the one before.
+    s.newscalefactor.setText("1.05");
+    updatewinchdepthfactor(s.newscalefactor.Text());
+    EXPECT_EQ(s.newscalefactor.Text(), "1.05");
+    EXPECT_EQ(equipmentState().CurrentWinchRec.DepthFactor, 1.05);
+    EXPECT_EQ(msgbox.pending(), 0);
+}
+
 TEST_F(WinchUpdates, AfterARemovalTheUpdateFindsTheCurrentWinchByIdentityOrRefuses) {
     removeuserwinch("W-1");  // the current winch moves up to place 2; the index still says 3
     ASSERT_EQ(equipmentState().CurrentWinchIndex, 3);
