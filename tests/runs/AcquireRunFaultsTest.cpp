@@ -382,6 +382,23 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
     }
 }
 
+// A caliper tool's run starts from its arm's window: a box gone before the first scan leaves
+// the caliper button to start from, as a fresh run panel for the tool does, and Start off.
+TEST_F(AcquireRunTest, ACaliperToolsBoxGoneBeforeTheFirstScanLeavesItsArmsButton) {
+    veksim::VekBox& box = boxFor("K160");
+    timeSampling(0.5f);
+    box.faults().silent = true;
+    clock().awaiting("the run's own end on the lost link");
+    msgbox.expect(vbOK, "The link to the Vek on COM1 was lost before the run began.");
+    start();
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+    EXPECT_TRUE(screen.caliperShown);
+    EXPECT_FALSE(screen.startEnabled);
+    EXPECT_FALSE(screen.stopEnabled);
+    EXPECT_EQ(appState().ProgramState, ProgramState::Off);
+}
+
 TEST_F(AcquireRunTest, ALinkLostInARunLooksOnEveryLampAsOneLostBetweenRuns) {
     // A box that stops answering on a line still up (its CTS asserted, as a hung box's is), or
     // whose line hangs up mid-run: the lamps and the status bar end as the watch between runs

@@ -47,6 +47,7 @@ class RecordingAcquireScreen : public AcquireScreen {
   public:
     bool startEnabled = false;
     bool stopEnabled = false;
+    bool caliperShown = false;  // the caliper tool's button, which its run starts from
     bool loggingTime = false;
     QStringList windows;  // modal windows shown, in order
     QString lastRunLabel, depthRangeLabel;
@@ -75,7 +76,7 @@ class RecordingAcquireScreen : public AcquireScreen {
     void changeacquirelogparameters(const QString& set) override { logSets.push_back(set); }
     void drawbullseyelogs() override { ++bullseyeDraws; }
     void showWinchControlsAfterRun() override {}
-    void showCaliperButton() override {}
+    void showCaliperButton() override { caliperShown = true; }
     void frmDataFileExists(const QString& last, const QString& range) override {
         windows << "frmDataFileExists";
         lastRunLabel = last;
