@@ -107,24 +107,17 @@ FrameRead FixedFrameReader::read(OneBasedBuffer<qint32>& buffer) {
     r.length = length_;
     r.waiting = ComStatus(port);
     if (r.waiting < 0) return r;
-    const bool took = length_ > 0 && r.waiting >= length_;
     int left = r.waiting;
-    if (took) {
+    if (length_ > 0 && r.waiting >= length_) {
         if (buffer.size() < length_) buffer = OneBasedBuffer<qint32>(length_);
         readBytes(port, length_, buffer, r.count);
         r.outcome = FrameOutcome::Complete;
         left -= length_;
-        behindFrame_ = true;
-    } else if (left == 0) {
-        behindFrame_ = false;
+        standing_ = -1;  // what stays is counted from this look on
     }
-    const quint32 now = GetTickCount();
-    if (took || left != standing_) {
+    if (left != standing_) {
         standing_ = left;
-        since_ = now;
-    } else if (left > 0 && now - since_ >= quint32(TimedFrameWaitMs)) {
-        r.count = left;
-        r.outcome = behindFrame_ ? FrameOutcome::NoScanBehind : FrameOutcome::TimeOut;
+        since_ = GetTickCount();
     }
     return r;
 }

@@ -89,19 +89,15 @@ FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer,
 
 // Frames of one fixed length with no length byte (the sonic tool's): a frame is taken only once
 // all of it waits, and the reader never waits on the line for the rest (its caller looks again
-// next pass). The box sends a frame in one go, so bytes short of a frame that no byte has joined
-// for `TimedFrameWaitMs` are no frame still on its way: the bound of the timed wait above, counted
-// from the last byte that came, since there is no length byte to count from (a sonic frame takes
-// over 3 s on a 9600-baud line).
+// next pass). Bytes short of a frame are a frame still on its way however long they stand: a busy
+// computer's line can pause inside a frame (a sonic frame takes over 3 s on a 9600-baud line), and
+// the caller tells a line gone quiet by `lastArrival`, as it tells a stream that stopped.
 class FixedFrameReader {
   public:
     explicit FixedFrameReader(int frameLength);
     // One look at the port: `Complete` with a whole frame in buffer(1..length) (the buffer grown
-    // to hold it) and the bytes behind it left on the port; `NoData` while no whole frame waits
-    // (`waiting` below 0: the line hung up); or bytes short of a frame that stood too long:
-    // `TimeOut` when they came after a quiet line (the box stopped part-way through a frame),
-    // `NoScanBehind` when they came straight behind a whole frame. `length` is the frame length,
-    // `count` the bytes read or standing.
+    // to hold it) and the bytes behind it left on the port; else `NoData` (`waiting` below 0: the
+    // line hung up). `length` is the frame length, `count` the bytes read.
     FrameRead read(OneBasedBuffer<qint32>& buffer);
     // When the last bytes came, as seen by the looks (the reader's start before any came). A
     // frame of thousands of samples on a slow line comes in over seconds, byte after byte.
@@ -109,7 +105,6 @@ class FixedFrameReader {
 
   private:
     int length_;
-    int standing_ = 0;          // bytes short of a frame at the last look
-    quint32 since_;             // since when they have stood so
-    bool behindFrame_ = false;  // they came straight behind a whole frame
+    int standing_ = 0;  // bytes short of a frame at the last look (-1: a frame was just taken)
+    quint32 since_;     // since when they have stood so
 };

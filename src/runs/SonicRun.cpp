@@ -184,8 +184,6 @@ void frameLoop() {
             // The line hung up (the box unplugged or switched off): nothing more will come.
             endAsFault(LinkLostKind);
             break;
-        } else if (r.outcome != FrameOutcome::NoData) {
-            endOnBrokenFrame(r);
         }
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.

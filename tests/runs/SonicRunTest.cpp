@@ -399,21 +399,42 @@ TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile
     EXPECT_FALSE(box.toolPowered());
 }
 
-TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFrameEndTheRunCutShortWithTheFramesBeforeOnFile) {
+// The `scans` scans on file, each with the depth, time step and current of a frame the box sent,
+// in order from the `first` it sent.
+void expectSentFramesOnFile(const QString& path, const veksim::VekBox& box, int first,
+                            qint64 scans) {
+    const auto layout = readableRunFile(path);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->scans, scans);
+    const QByteArray all = platform::readWholeFile(path);
+    for (qint64 n = 1; n <= layout->scans; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_GE(box.sonicFramesSent().size(), size_t(first + n - 1));
+        const veksim::SentSonicFrame& sent = box.sonicFramesSent()[size_t(first + n - 2)];
+        RecordReader r(all.mid(layout->scanOffset(n), int(layout->scanLength)));
+        EXPECT_NEAR(r.i32(0) * 0.001, sent.depthCount * 0.0025, 0.0006);
+        EXPECT_EQ(r.i32(4), sent.timeStep);
+        EXPECT_NEAR(r.i16(int(layout->scanLength) - 20), box.config().tool.currentMa, 0.5);
+    }
+}
+
+TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNeverOnFile) {
     // From the sixth frame on the box drops each frame's last byte, or sends three bytes more
-    // behind it; frame 7 would come a second after frame 6.
+    // behind it; the seventh comes a second after the sixth. Bytes short of a frame are a frame
+    // on its way, and the run waits for them; the seventh frame's bytes make up the sixth (its
+    // last byte is one of the ten the run does not decode: the scan keeps what the box sent for
+    // it), or follow the three bytes. The seventh is then read out of step: as any frame read out
+    // of step it is not kept, and the run ends on the status byte it gave.
     struct Case {
         const char* name;
         void (*set)(veksim::Faults&);
-        QString cause;
-        int received;  // frames the run took whole
     };
     const Case cases[] = {
-        {"cut off", [](veksim::Faults& f) { f.missingTail = 1; },
-         "the box stopped part-way through a scan", 5},
-        {"bytes behind", [](veksim::Faults& f) { f.extraAtStart = 3; },
-         "the box sent bytes that are not a scan after a scan of 3024 bytes", 6},
+        {"cut off", [](veksim::Faults& f) { f.missingTail = 1; }},
+        {"bytes behind", [](veksim::Faults& f) { f.extraAtStart = 3; }},
     };
+    const QString cause =
+        "the box's status changed: it sent status byte 0 where its idle status 145 was expected";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
@@ -426,33 +447,58 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFrameEndTheRunCutShortWithTheFram
         timeSampling(1.0f);
         // Stop comes 20 s into the stream, should the run not end by itself.
         stopAfter(box, 20000);
-        QString heading;
-        screen.continueChoice = [&heading] {
-            heading = frmContinue::instance().Label1->text();
-            frmContinue::unload();
-        };
-        const size_t before = msgbox.shown().size();
-        msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + c.cause + ".");
+        msgbox.expect(vbOK, "The logging run ended before Stop was pressed: " + cause + ".");
         startSonic();
 
         EXPECT_EQ(stopPressedAtMs, -1);
         EXPECT_EQ(msgbox.pending(), 0);
-        ASSERT_EQ(msgbox.shown().size(), before + 1);
-        // The run ended before the box's next frame: no frame was read out of step.
-        EXPECT_EQ(int(box.sonicFramesSent().size()), 6);
-        EXPECT_EQ(decodedScan().ScansReceived, c.received);
-        EXPECT_EQ(scansOnFile(sonicFile(1)), c.received - 2);
-        EXPECT_TRUE(
-            msgbox.shown().back().prompt.endsWith("keeps the " + QString::number(c.received - 2) +
-                                                  " scans of this run received before it ended."))
+        EXPECT_EQ(decodedScan().ScansReceived, 7);
+        // Frames 3 to 6 are on file, as the box sent them; the seventh is not.
+        expectSentFramesOnFile(sonicFile(1), box, 3, 4);
+        EXPECT_TRUE(msgbox.shown().back().prompt.endsWith(
+            "keeps the 4 scans of this run received before it ended."))
             << msgbox.shown().back().prompt.toStdString();
         const QStringList log = loggedTexts();
-        EXPECT_TRUE(log.filter("Vek status changed").isEmpty());
-        EXPECT_EQ(log.filter("Run ended before Stop : ").size(), 1);
-        EXPECT_TRUE(log.contains("Run ended before Stop : " + c.cause));
+        EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
         EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
-        EXPECT_EQ(heading, "LOGGING RUN ENDED BEFORE STOP");
         EXPECT_FALSE(box.toolPowered());
+    }
+}
+
+// A busy computer's line stands still inside a frame: from the fifth frame on, each frame's second
+// half comes a second after its first, or four seconds. The run waits for the rest, and a line
+// silent for three shots is told as a stream that stopped is, until bytes come again; the frame
+// that then comes whole is kept, and the run goes on to Stop.
+TEST_F(SonicRunTest, AFrameWhoseBytesStopMidFrameIsKeptOnceTheRestComes) {
+    for (const int pauseMs : {1000, 4000}) {
+        SCOPED_TRACE(pauseMs);
+        prepare();
+        setSonicScreen(&sonicScreen);
+        eq().CurrentWinchRec.CableLength = 400;
+        veksim::Faults f;
+        f.fromFrame = 5;
+        f.splitGapMs = pauseMs;
+        veksim::VekBox& box = sonicBox(f);
+        timeSampling(1.0f);
+        linkScreen().StatusText = " Vek4 on COM1";
+        const auto seen = watchForSilence(
+            box, " No data from the Vek for 3 s - check the cable and the box", " Vek4 on COM1");
+        stopAfter(box, 16000);
+        startSonic();
+
+        EXPECT_GE(stopPressedAtMs, 0);
+        EXPECT_TRUE(acquireRunState().EndCause.isEmpty())
+            << acquireRunState().EndCause.toStdString();
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+        // Frames past the fifth came, each after its pause, and each is on file as sent.
+        const qint32 received = decodedScan().ScansReceived;
+        ASSERT_GE(received, 6);
+        expectSentFramesOnFile(sonicFile(1), box, 3, received - 2);
+        EXPECT_EQ(seen->warnedAt >= 0, pauseMs > 3000);
+        if (seen->warnedAt >= 0) {
+            EXPECT_TRUE(seen->cleared);
+        }
+        EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1");
     }
 }
 

@@ -385,14 +385,22 @@ void VekBox::sendSonicFrame() {
     if (faulty) frame += QByteArray(f.extraAtStart, kJunk);
     // A frame of thousands of bytes reaches the host piece by piece while it is on the line (at
     // 9600 baud over three seconds), not all at once when its last byte has left; each piece
-    // arrives when its own last byte has, the frame taking its line time once.
+    // arrives when its own last byte has, the frame taking its line time once. A split frame's
+    // second half follows its first after the gap, the line standing meanwhile.
     constexpr qsizetype Piece = 64;
     const qint64 start = std::max(nowMs_, lineFreeMs_);
-    for (qsizetype at = 0; at < frame.size(); at += Piece) {
-        const QByteArray piece = frame.mid(at, Piece);
-        output_.push_back({start + lineMs(int(at + piece.size())), piece, start, at});
-    }
-    lineFreeMs_ = start + lineMs(int(frame.size()));
+    const qint64 gap = faulty ? f.splitGapMs : 0;
+    const qsizetype half = gap > 0 ? frame.size() / 2 : frame.size();
+    const auto sendPieces = [&](qsizetype from, qsizetype to, qint64 after) {
+        for (qsizetype at = from; at < to; at += Piece) {
+            const QByteArray piece = frame.mid(at, std::min(Piece, to - at));
+            output_.push_back(
+                {start + after + lineMs(int(at + piece.size())), piece, start + after, at});
+        }
+    };
+    sendPieces(0, half, 0);
+    sendPieces(half, frame.size(), gap);
+    lineFreeMs_ = start + gap + lineMs(int(frame.size()));
 }
 
 }  // namespace veksim
