@@ -28,7 +28,7 @@
 #include "display/LiveDepthDisplay.h"
 #include "display/LiveDisplaySetup.h"
 #include "link/LinkScreen.h"
-#include "link/ScanFrame.h"
+#include "link/ScanStream.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
@@ -82,6 +82,7 @@ struct Run {
     testing_support::QuietAcquireScreen acquireScreen;
     platform::PictureBox current, voltage;
     ScanArrivals arrivals;
+    ScanStream stream;
     bool redraw = true;
 
     Run() {
@@ -144,7 +145,14 @@ struct Run {
             t = now;
         };
         DecodedScan& d = decodedScan();
-        const FrameRead r = ReadScanFrame(FrameWait::Timed, d.ScanBuffer);
+        // The stream takes a scan once the next frame's start is behind it: the first look finds
+        // the first frame alone.
+        stream.look();
+        StreamRead r = stream.take(d.ScanBuffer);
+        if (r.outcome != StreamOutcome::Scan) {
+            stream.look();
+            r = stream.take(d.ScanBuffer);
+        }
         lap(0);
         Vek_GetValues(r.count, d.ScanBuffer);
         lap(1);

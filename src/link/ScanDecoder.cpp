@@ -153,6 +153,29 @@ qint32 depthCount(qint32 b1, qint32 b2, qint32 b3) {
     return n;
 }
 
+bool scanLengthOfTheBox(int N) {
+    const auto channelsFit = [N](int trailer) { return N >= trailer && (N - trailer) % 2 == 0; };
+    switch (linkState().VekModel) {
+        case VekBoxModel::Vek2Plus:
+            return N == 0 || channelsFit(7);
+        case VekBoxModel::Vek4:
+            return N == 0 || channelsFit(12);
+        default:
+            return true;
+    }
+}
+
+int statusByteNumber(int N) {
+    switch (linkState().VekModel) {
+        case VekBoxModel::Vek2Plus:
+            return N - 1;
+        case VekBoxModel::Vek4:
+            return N - 6;
+        default:
+            return 0;
+    }
+}
+
 float depthMetres(qint32 count) {
     return float(double(float(count)) * 0.01 * equipmentState().CurrentWinchRec.DepthFactor *
                  linkState().DepthCountScale);
@@ -229,13 +252,13 @@ void Vek_GetValues(int N, const OneBasedBuffer<qint32>& buffer) {
 
     const ScanBytes at{buffer};
     if (link.VekModel == VekBoxModel::Vek2Plus) {
-        link.VekLastStatus = at(N - 1);
+        link.VekLastStatus = at(scandecode::statusByteNumber(N));
         s.ToolCurrent = float(at(N));
         s.ToolVoltage = 0;
         s.ScanAux = 0;
         s.ScanChannels = channelCount(N, 7);
     } else if (link.VekModel == VekBoxModel::Vek4) {
-        link.VekLastStatus = at(N - 6);
+        link.VekLastStatus = at(scandecode::statusByteNumber(N));
         s.ScanAux = at.word(N - 5);
         s.ToolVoltage = scandecode::twelveBitMeasure(at.word(N - 3), 2048, 0.0485);
         s.ToolCurrent = scandecode::twelveBitMeasure(at.word(N - 1), 2048, 0.55);
@@ -338,7 +361,7 @@ void GetUcmdValues(int N, const OneBasedBuffer<qint32>& buffer) {
     const ScanBytes at{buffer};
     const auto measure = scandecode::singleScanMeasure;
     if (link.VekModel == VekBoxModel::Vek2Plus) {
-        link.VekLastStatus = at(N - 1);
+        link.VekLastStatus = at(scandecode::statusByteNumber(N));
         s.ToolCurrent = float(at(N));
         s.ToolVoltage = 0;
     } else if (link.VekModel == VekBoxModel::Vek4) {

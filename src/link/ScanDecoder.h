@@ -43,6 +43,12 @@ namespace scandecode {
 
 // A 24-bit two's-complement depth count from three bytes, high byte first.
 qint32 depthCount(qint32 b1, qint32 b2, qint32 b3);
+// Whether N can be the length byte of a data scan of the link's box: 2C + 7 on a Vek2Plus, 2C + 12
+// on a Vek4 (C channels, none or more), or 0 (a scan of no bytes); any N for no box.
+bool scanLengthOfTheBox(int N);
+// The byte number of the status byte in a data scan of N bytes from the link's box (L-1 on a
+// Vek2Plus, L-6 on a Vek4; below 1 when the scan is too short to hold one), 0 for no box.
+int statusByteNumber(int N);
 // Metres of a box depth count: count x 0.01 x the winch's depth factor x the box's count scale.
 float depthMetres(qint32 count);
 // A tool current or voltage word of a data scan or sonic frame: a 12-bit value (above `limit`

@@ -1,15 +1,16 @@
 #pragma once
-// Taking one length-framed scan off the box's serial port. The box sends a length byte L, then L
-// bytes. A loop pass calls ReadScanFrame; when bytes are waiting it reads the length byte and what
-// has arrived, then waits for the rest: the main logging run blocks on the line for up to 200 ms
-// (timed wait, nothing runs meanwhile), the other loops poll up to 150 times with a 20 ms sleep
-// after each (polled wait).
+// Taking one length-framed scan off the box's serial port, for the workbench, motor and
+// diagnostics loops (the main logging run reads its scans through `ScanStream`). The box sends a
+// length byte L, then L bytes. A loop pass calls ReadScanFrame; when bytes are waiting it reads the
+// length byte and what has arrived, then waits for the rest: blocking on the line for up to 200 ms
+// (timed wait, nothing runs meanwhile), or polling up to 150 times with a 20 ms sleep after each
+// (polled wait).
 //
 // The reader keeps count of the bytes still missing, so a frame never takes a byte of the next
 // one. More bytes than the frame needs are an overflow, unless the caller lets a backlog wait
-// behind it: the main run does, because the box keeps sending while the program is held up (a
-// slow draw, the screen busy, another program on every core); the scans wait on the port and the
-// run catches up with them. A frame that is complete when the wait ends is complete, even on the
+// behind it: the workbench's test run and calibration readings do, because the box keeps sending
+// while the program is held up (a message box, a slow draw); the scans wait on the port and the
+// loop catches up with them. A frame that is complete when the wait ends is complete, even on the
 // last look. Bytes beyond the caller's buffer are read off the port but not stored, and the frame
 // is reported too long.
 //
@@ -17,8 +18,7 @@
 // first bytes made up to its length: what follows the frame does. The scans of one run all have
 // one length, so the byte behind a whole frame is the next frame's length byte, read at once to
 // confirm it and held for the next read; a frame whose rest came late and with nothing behind it
-// is whole once the line stays quiet for a moment, as it does between two frames (the rest of a
-// frame that made up a short one would follow at the line's pace).
+// is taken once the line stays quiet for a moment, as it does between two frames.
 
 #include <QtGlobal>
 

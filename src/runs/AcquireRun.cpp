@@ -21,7 +21,7 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/ScanDecoder.h"
-#include "link/ScanFrame.h"
+#include "link/ScanStream.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -123,7 +123,7 @@ void resetRunStart() {
     a.RedrawPending = false;
     a.RedrawPendingSince = 0;
     a.RedrawsSkipped = 0;
-    a.Queue = FrameQueue{MainRunBacklogBytes};
+    a.Stream = ScanStream{MainRunBacklogBytes};
     a.CurrentPending = a.ProgressPending = false;
     a.LongestBacklog = 0;
     a.BacklogWindowOpen = false;
@@ -483,13 +483,20 @@ void endCutShort(const QString& cause) {
     if (a.EndCause.isEmpty()) a.EndCause = cause;
 }
 
-void endOnBrokenFrame(const FrameRead& r) {
-    endCutShort(r.outcome == FrameOutcome::NoScanBehind
-                    ? "the box sent bytes that are not a scan after a scan of " + CStr(r.length) +
+namespace {
+
+// A frame the box broke off ends the loop cut short: "the box stopped part-way through a scan"
+// (`StreamOutcome::Cut`), or, when bytes that are no frame stood behind one of `length` bytes,
+// "the box sent bytes that are not a scan after a scan of N bytes" (`StreamOutcome::NotAScan`).
+void endOnBrokenFrame(StreamOutcome outcome, int length) {
+    endCutShort(outcome == StreamOutcome::NotAScan
+                    ? "the box sent bytes that are not a scan after a scan of " + CStr(length) +
                           " bytes"
                     : QStringLiteral("the box stopped part-way through a scan"));
     linkState().VekLastStatus = -1;
 }
+
+}  // namespace
 
 void noteStatusChange() {
     const LinkState& link = linkState();
@@ -713,7 +720,7 @@ void drawAcceptedViews() {
 void drawWhenTheLineIsQuiet() {
     AcquireRunState& a = acquireRunState();
     if (!a.RedrawPending) return;
-    const bool nextScanArriving = ComStatus(linkState().VekPort) > 0 || a.Queue.heldLength >= 0;
+    const bool nextScanArriving = ComStatus(linkState().VekPort) > 0 || a.Stream.frameArriving();
     if (nextScanArriving && GetTickCount() - a.RedrawPendingSince < quint32(RedrawMaxDelayMs)) {
         ++a.RedrawsSkipped;
         return;
@@ -753,7 +760,7 @@ void noteBacklog(int waiting) {
 // Bytes that are no scan stood where the next scan of the run should begin, behind a frame of the
 // run's length that is therefore not kept (it may be a short scan the bytes made up). The report
 // reads that frame's bytes, then the byte that was no length byte.
-void takeBytesThatAreNoScan(const FrameRead& r) {
+void takeBytesThatAreNoScan(const StreamRead& r) {
     DecodedScan& scan = decodedScan();
     scan.RxNotAScan = true;
     scan.ScanBytesRead = qint16(std::min(r.count, DecodedScan::ScanBufferSize));
@@ -763,18 +770,104 @@ void takeBytesThatAreNoScan(const FrameRead& r) {
     }
 }
 
+// What a frame taken off the stream did to the run.
+enum class Took {
+    Scan,   // a scan handled; the loop goes on unless it ended the run (a status change)
+    Ended,  // the run ends: a frame broken off
+    Leave,  // a fault that leaves the loop at once
+};
+
+Took handleRead(const StreamRead& r) {
+    DecodedScan& scan = decodedScan();
+    scan.RxBytesWaiting = qint16(std::clamp(r.waiting, 0, 32767));
+    scan.RxScanLength = qint16(r.length);
+    switch (r.outcome) {
+        case StreamOutcome::Nothing:
+            break;
+        case StreamOutcome::TooMany:
+            if (r.awaited) {
+                // The bytes came while the scan's rest was awaited: more than a scan holds.
+                scan.ScanBytesRead = qint16(r.count);
+                endCutShort("the box sent more bytes than a scan holds");
+                endAsFault(2);
+                return Took::Leave;
+            }
+            // Nothing of the new scan was stored: the buffer still holds the last whole one.
+            endCutShort("more scans waited at the port than it can hold");
+            endAsFault(1);
+            return Took::Leave;
+        case StreamOutcome::NotAScan:
+            takeBytesThatAreNoScan(r);
+            endOnBrokenFrame(r.outcome, r.length);
+            endAsFault(1);
+            return Took::Leave;
+        case StreamOutcome::Cut:
+            // The frame's rest never came: the box sent the next frame, or nothing more.
+            scan.ScanBytesRead = qint16(r.count);
+            logRed("Time-out waiting for remainder of chars in buffer");
+            logRed("Elapsed waiting time ");
+            endOnBrokenFrame(r.outcome, r.length);
+            return Took::Ended;
+        case StreamOutcome::Scan:
+            scan.ScanBytesRead = qint16(r.count);
+            handleScan();
+            if (scan.OverflowType == 3) {
+                // A scan of no bytes is one the decoder cannot decipher: it gives no channel.
+                endCutShort(r.count < 1
+                                ? "the box sent a scan that could not be deciphered"
+                                : "the box sent scans of another channel count than the tool's");
+                return Took::Leave;
+            }
+            if (scan.OverflowType == WriteRefusedKind) return Took::Leave;
+            noteCurrentShutdown();
+            break;
+    }
+    return Took::Scan;
+}
+
+// Whether the box is still taken to send in step: no fault and no status change so far (Stop may
+// have been pressed).
+bool boxInStep() {
+    const LinkState& link = linkState();
+    return decodedScan().OverflowType == 0 && link.VekLastStatus == link.VekExpectedStatus;
+}
+
+// The stream is over (Stop, or the line hung up): the scans its bytes still show whole are taken,
+// the last frame among them when the bytes end where it ends. A frame the box stopped part-way
+// through is told when `tellPart` (not after a hang-up, which has its own message).
+void takeLastScans(bool tellPart) {
+    AcquireRunState& a = acquireRunState();
+    DecodedScan& scan = decodedScan();
+    while (boxInStep()) {
+        const StreamRead r = a.Stream.take(scan.ScanBuffer);
+        if (r.outcome == StreamOutcome::Nothing) break;
+        if (handleRead(r) != Took::Scan) return;
+    }
+    while (boxInStep()) {
+        const StreamRead r = a.Stream.takeLast(scan.ScanBuffer, tellPart);
+        if (r.outcome == StreamOutcome::Nothing) break;
+        if (r.outcome == StreamOutcome::NotAScan) {
+            // Told, but no overflow: nothing more was coming.
+            endOnBrokenFrame(r.outcome, r.length);
+            return;
+        }
+        if (handleRead(r) != Took::Scan) return;
+    }
+}
+
 enum class Batch {
     Empty,  // nothing was waiting
-    Taken,  // scans were taken (or a time-out or status change ended the loop)
+    Taken,  // scans were taken (or a broken-off frame or status change ended the loop)
     Leave,  // a fault that leaves the loop at once
     Lost,   // the line hung up
 };
 
-// One pass: every whole scan that was waiting when the pass began, in order, each decoded,
-// checked, kept in the rings and written to the run file as a pass of its own would (a scan whose
-// rest is still on its way is awaited as ever). The pictures and status displays follow once, for
-// the newest scan. A program held up for a while (a slow draw, the screen busy) so catches up
-// with everything the port kept meanwhile.
+// One pass: the bytes waiting are read, and every scan they show whole is taken in order, each
+// decoded, checked, kept in the rings and written to the run file as a pass of its own would (a
+// frame whose rest is still on its way, or which waits for the next frame's start, is taken by a
+// later pass). The pictures and status displays follow once, for the newest scan. A program held
+// up for a while (a slow draw, the screen busy) so catches up with everything the port kept
+// meanwhile.
 Batch takeWaitingScans() {
     DecodedScan& scan = decodedScan();
     AcquireRunState& a = acquireRunState();
@@ -782,79 +875,31 @@ Batch takeWaitingScans() {
         // The backlog grew second after second: the box sends faster than the program keeps.
         // As at a port too full, the new length byte is read and what waits behind it is kept
         // for the report.
-        const int port = linkState().VekPort;
-        const int held = std::exchange(a.Queue.heldLength, -1);
-        const int waiting = ComStatus(port) + (held >= 0 ? 1 : 0);
-        scan.RxBytesWaiting = qint16(std::clamp(waiting, 0, 32767));
-        if (held >= 0)
-            scan.RxScanLength = qint16(held);
-        else if (waiting > 0)
-            scan.RxScanLength = qint16(ComGetc(port));
+        const StreamRead r = a.Stream.giveUp();
+        scan.RxBytesWaiting = qint16(std::clamp(r.waiting, 0, 32767));
+        if (r.waiting > 0) scan.RxScanLength = qint16(r.length);
         endCutShort("the scans came faster than the program could take them");
         endAsFault(1);
         return Batch::Leave;
     }
-    int left = -1;  // bytes of the batch not taken yet
+    const int held = a.Stream.held();
+    const int waiting = a.Stream.look();
+    // What the port kept since the last pass: the backlog of a program held up (the stream's
+    // own bytes, a frame waiting for what follows it, are none).
+    noteBacklog(waiting < 0 ? waiting : waiting - held);
+    if (waiting < 0) {
+        // A line that hung up (the box unplugged or switched off) brings nothing more: the run
+        // ends with what it has, the last scan among it when it came whole.
+        takeLastScans(false);
+        endAsFault(LinkLostKind);
+        return Batch::Lost;
+    }
     bool took = false;
     while (runGoesOn()) {
-        const FrameRead r = ReadScanFrame(FrameWait::Timed, scan.ScanBuffer, &a.Queue);
-        if (left < 0) {
-            left = std::max(r.waiting, 0);
-            noteBacklog(r.waiting);
-        }
-        // A line that hung up (the box unplugged or switched off) brings nothing more: the run
-        // ends with what it has.
-        if (r.waiting < 0 &&
-            (r.outcome == FrameOutcome::NoData || r.outcome == FrameOutcome::TimeOut)) {
-            endAsFault(LinkLostKind);
-            return Batch::Lost;
-        }
-        if (r.outcome == FrameOutcome::NoData) break;
+        const StreamRead r = a.Stream.take(scan.ScanBuffer);
+        if (r.outcome == StreamOutcome::Nothing) break;
         took = true;
-        scan.RxBytesWaiting = qint16(r.waiting);
-        scan.RxScanLength = qint16(r.length);
-        switch (r.outcome) {
-            case FrameOutcome::NoData:
-                break;
-            case FrameOutcome::OverflowAtStart:
-                // Nothing of the new scan was stored: the buffer still holds the last whole one.
-                endCutShort("more scans waited at the port than it can hold");
-                endAsFault(1);
-                return Batch::Leave;
-            case FrameOutcome::NoScanBehind:
-                takeBytesThatAreNoScan(r);
-                endOnBrokenFrame(r);
-                endAsFault(1);
-                return Batch::Leave;
-            case FrameOutcome::OverflowWhileWaiting:
-            case FrameOutcome::TooLong:
-                scan.ScanBytesRead = qint16(r.count);
-                endCutShort("the box sent more bytes than a scan holds");
-                endAsFault(2);
-                return Batch::Leave;
-            case FrameOutcome::TimeOut:
-                scan.ScanBytesRead = qint16(r.count);
-                logRed("Time-out waiting for remainder of chars in buffer");
-                logRed("Elapsed waiting time ");
-                endOnBrokenFrame(r);
-                return Batch::Taken;
-            case FrameOutcome::Complete:
-                scan.ScanBytesRead = qint16(r.count);
-                handleScan();
-                if (scan.OverflowType == 3) {
-                    // A scan of no bytes is one the decoder cannot decipher: it gives no channel.
-                    endCutShort(
-                        r.count < 1
-                            ? "the box sent a scan that could not be deciphered"
-                            : "the box sent scans of another channel count than the tool's");
-                    return Batch::Leave;
-                }
-                if (scan.OverflowType == WriteRefusedKind) return Batch::Leave;
-                noteCurrentShutdown();
-                break;
-        }
-        left -= r.length + 1;
-        if (left <= 0) break;
+        if (handleRead(r) == Took::Leave) return Batch::Leave;
     }
     return took ? Batch::Taken : Batch::Empty;
 }
@@ -868,10 +913,14 @@ void readScansUntilTheRunEnds() {
         if (batch == Batch::Lost) break;
         drawWhenTheLineIsQuiet();
         refresh();
-        // A depth run's box is silent while the winch stands; a time run's sends on.
-        if (!depthRun())
+        // A depth run's box is silent while the winch stands; a time run's sends on. Silent
+        // means no byte: a scan is taken only once the next one begins to come.
+        if (!depthRun()) {
+            const AcquireRunState& a = acquireRunState();
+            const quint32 heard = a.Stream.lastArrival();
             watchSilence(timeRunSilenceWarningMs(settings().SamplingInterval),
-                         acquireRunState().LastScanTick);
+                         qint32(heard - a.LastScanTick) > 0 ? heard : a.LastScanTick);
+        }
         // The one yield of a pass. With nothing on the line the loop sleeps until bytes arrive,
         // a window event or timer is due (Stop among them), or the next refresh is near.
         if (batch == Batch::Empty)
@@ -885,6 +934,12 @@ void readScansUntilTheRunEnds() {
 
 void acquireScanLoop() {
     readScansUntilTheRunEnds();
+    // Stopped by the operator: the last scans are those the bytes read show whole, the last frame
+    // among them when nothing follows it (a depth run's box is silent while the winch stands).
+    if (!runState().LoggingActive && boxInStep()) {
+        if (acquireRunState().Stream.look() >= 0) takeLastScans(true);
+        showBatchStatus();
+    }
     // A draw put off in the last passes (Stop or a fault came while the box's next scan was
     // arriving) is made now: the gauges and the deviation views are drawn nowhere else at the end
     // of a run, so the last scans would stay off the screen.
@@ -938,15 +993,14 @@ void reportFrameFault() {
         logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
                CStr(int(scan.RxBytesWaiting) - 1) + " chars");
         setSpeedShown(0);
-        // The bytes waiting now follow the kept ones, as far as the buffer reaches, the next
-        // scan's length byte first when it was read already; the drain discards the rest.
+        // The bytes read and not taken, then those waiting now, follow the kept ones, as far as
+        // the buffer reaches; the drain discards the rest.
         const auto keep = [&scan](int byte) {
             if (scan.ScanBytesRead >= DecodedScan::ScanBufferSize) return;
             ++scan.ScanBytesRead;
             scan.ScanBuffer(scan.ScanBytesRead) = byte;
         };
-        const int held = std::exchange(acquireRunState().Queue.heldLength, -1);
-        if (held >= 0) keep(held);
+        for (const int byte : acquireRunState().Stream.takeHeld()) keep(byte);
         const int waiting = ComStatus(port);
         for (int i = 0; i < waiting && scan.ScanBytesRead < DecodedScan::ScanBufferSize; ++i)
             keep(ComGetc(port));

@@ -4,9 +4,11 @@
 // call, in three phases:
 //   1. preparation: the run state reset, the run file chosen and named, the run's header lines in
 //      the event log, the box and tool set up, the stream started ("V");
-//   2. the scan loop: each pass takes every whole scan waiting off the port (`ReadScanFrame`,
-//      timed, into `ScanBuffer`), each decoded, checked, added to the live rings and appended to
-//      the run file; the newest is drawn; one yield per pass;
+//   2. the scan loop: each pass reads what waits at the port (`ScanStream`) and takes every scan
+//      its bytes show whole (into `ScanBuffer`), each decoded, checked, added to the live rings
+//      and appended to the run file; the newest is drawn; one yield per pass. A scan is shown
+//      whole by the start of the next frame behind it, so it is taken when the box's next frame
+//      begins to come, or when the run ends;
 //   3. the end: the fault report, the tool powered down, the summary, the run file completed, and
 //      the window that fits the way the run ended.
 //
@@ -21,7 +23,7 @@
 
 #include "core/Settings.h"
 #include "datafiles/RunFileRecords.h"
-#include "link/ScanFrame.h"
+#include "link/ScanStream.h"
 #include "platform/OneBased.h"
 #include "state/LinkState.h"
 
@@ -124,10 +126,10 @@ struct AcquireRunState {
     bool RedrawPending = false;
     quint32 RedrawPendingSince = 0;
     qint32 RedrawsSkipped = 0;
-    // Scans the box sent while the program was held up wait on the port, up to
-    // MainRunBacklogBytes; a scan is kept only once what follows it shows it whole, and the next
-    // scan's length byte read to show it is held here.
-    FrameQueue Queue{MainRunBacklogBytes};
+    // The bytes read off the box's line and not yet taken: scans the box sent while the program
+    // was held up, up to MainRunBacklogBytes, and the last frame, which waits for the start of
+    // the next to show it whole.
+    ScanStream Stream{MainRunBacklogBytes};
     // The status displays of the batch of scans just taken (the tool current, the progress bar):
     // drawn once, with the newest scan.
     bool CurrentPending = false;
@@ -218,13 +220,6 @@ void endAsFault(qint16 kind);
 // Notes why the run ends before Stop was pressed, for the end report, the message and the
 // after-run heading; the first cause noted stays.
 void endCutShort(const QString& cause);
-// A frame the box broke off ends the loop cut short, told in the words both runs use: its rest
-// never came (`FrameOutcome::TimeOut`: "the box stopped part-way through a scan"), or bytes that
-// are no frame stood behind a whole one (`FrameOutcome::NoScanBehind`: "the box sent bytes that
-// are not a scan after a scan of N bytes"). The main run logs its time-out lines before, and ends
-// bytes that are no scan as kind 1 with the overflow report; the sonic run has no fault kind for
-// either.
-void endOnBrokenFrame(const FrameRead& r);
 // A scan whose status is not the idle one: the red line naming its status byte, and the run's
 // cause in words (`statusChangeCause`).
 void noteStatusChange();

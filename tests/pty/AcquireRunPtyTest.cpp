@@ -154,6 +154,44 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
     ComClose(1);
 }
 
+// A box that drops the last ten bytes of every scan from the fortieth on, at 9600 baud, its winch
+// going down at 13 m/min with a scan every 2 cm: the pieces of the next two frames make up each
+// short scan to its length, the next frame's length byte right behind. Every scan on file is one
+// the box sent, at the depth it sent; the run ends on the first short one as a scan the box stopped
+// part-way through, and no status or current is read from bytes out of step.
+TEST_F(AcquireRunPtyTest, EveryScanOnFileIsOneTheBoxSentWhenItDropsEachScansTail) {
+    testing_support::VekSimProcess sim(
+        1, {"--tool", "K101", "--depth", "20", "--speed", "13", "--quiet", "--frames", "--fault",
+            "missing-tail=10", "--fault-from", "40"});
+    ASSERT_TRUE(sim.running());
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
+    depthSampling(2.0f);
+    msgbox.expect(vbOK, "the box stopped part-way through a scan.\r\nThe run file ");
+    // Should the run not end by itself, it is ended long after the fortieth frame.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    runWith([&] {
+        if (sinceStart.elapsed() > 60000) runState().LoggingActive = false;
+    });
+
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_TRUE(runState().LoggingActive) << "the run did not end by itself";
+    EXPECT_EQ(acquireRunState().EndCause, "the box stopped part-way through a scan");
+    // Frames 4 to 39 are on file (the first three start the run), each at its depth.
+    std::vector<double> sent;
+    for (const veksim::SentDataFrame& f : sim.dataFrames())
+        if (f.number >= 4 && f.number < 40) sent.push_back(f.depthCount * 0.0025);
+    ASSERT_EQ(sent.size(), 36u);
+    const std::vector<double> depths = fileDepths(runFile(1));
+    ASSERT_EQ(depths.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) EXPECT_NEAR(depths[i], sent[i], 0.0006) << i;
+    const QStringList log = loggedTexts();
+    EXPECT_TRUE(log.filter("Vek status changed").isEmpty());
+    EXPECT_TRUE(log.filter("Tool current was").isEmpty());
+    ComClose(1);
+}
+
 TEST_F(AcquireRunPtyTest, ABoxGoneBeforeTheFirstScanLeavesNoRunFileAndOneMessage) {
     // The box killed once it has the set-up's first command, or once the stream was asked for
     // with the winch standing (a depth run's box sends nothing then).

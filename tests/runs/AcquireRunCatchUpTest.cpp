@@ -140,10 +140,12 @@ TEST_F(AcquireRunCatchUpTest, AProgramHeldUpCatchesUpAndWritesWhatAScanByScanRun
                 SCOPED_TRACE(n + 1);
                 ASSERT_EQ(records[size_t(n)], unheld[size_t(n)]);
             }
-            // The next picture came soon and shows the scans that waited at the port.
+            // The next picture came soon and shows the scans that waited at the port (but the
+            // first three, which are not kept, and the last, or the last two, the one on its
+            // way and the one waiting for the start of the next).
             ASSERT_FALSE(drawsAfter.empty());
             EXPECT_LE(drawsAfter.front().first - stallEndMs, 300);
-            EXPECT_GE(drawsAfter.front().second, sentByStallEnd - 3 - 1);
+            EXPECT_GE(drawsAfter.front().second, sentByStallEnd - 3 - 2);
         }
     }
 }

@@ -219,9 +219,9 @@ TEST_F(AcquireRunTest, BytesThatAreNoScanAreReportedAgainstTheRunsScanLength) {
     }
 }
 
-// A scan that arrives short is made up to its length by the next frames' first bytes, which come
-// within the wait for its rest (10 m/min by 2 cm: a frame every 120 ms). It is not kept: the run
-// ends on the bytes behind it, and every scan on file is one the box sent, as it sent it.
+// A scan that arrives short is made up to its length by the next frames' first bytes (10 m/min by
+// 2 cm: a frame every 120 ms). It is not kept: the run ends on it as a scan the box broke off (the
+// next frame's start is inside it), and every scan on file is one the box sent, as it sent it.
 TEST_F(AcquireRunTest, AShortScanMadeUpByTheNextFrameIsNeverOnFile) {
     constexpr int shortFrame = 30;
     // Every frame from the thirtieth on is short; one short of eight bytes is made up by two of
@@ -240,12 +240,12 @@ TEST_F(AcquireRunTest, AShortScanMadeUpByTheNextFrameIsNeverOnFile) {
         depthSampling(2.0f);
         stopAfter(box, 20000);
         const size_t before = msgbox.shown().size();
-        msgbox.expect(vbOK, "the box sent bytes that are not a scan after a scan of 14 bytes");
+        msgbox.expect(vbOK, "the box stopped part-way through a scan");
         start();
         EXPECT_EQ(msgbox.pending(), 0);
         EXPECT_EQ(stopPressedAtMs, -1);
-        EXPECT_EQ(decodedScan().OverflowType, 1);
-        EXPECT_EQ(screen.windows, QStringList{"frmBufferOverflow"});
+        EXPECT_EQ(decodedScan().OverflowType, 0);
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 
         // The file holds the frames the box sent before the short one, from the first recorded
         // (the third decoded arms the depth step), each at the depth the box sent.

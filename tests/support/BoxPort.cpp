@@ -145,6 +145,12 @@ void BoxPorts::hangUp(int port) {
     impl_->lines.at(port).hungUp = true;
 }
 
+void BoxPorts::lineBrings(int port, const QByteArray& bytes) {
+    impl_->sync();
+    auto& line = impl_->lines.at(port);
+    if (line.open && !line.hungUp) line.received += bytes;
+}
+
 veksim::VekBox& BoxPorts::box(int port) {
     return *impl_->lines.at(port).box;
 }

@@ -32,6 +32,9 @@ class BoxPorts {
     // The box on COM `port` pulled off its line now: what had arrived can still be read, then
     // the line reports an error; nothing more goes out or comes in, CTS is low.
     void hangUp(int port);
+    // Bytes that reach COM `port` now, as if down the line beside the box's own (a stream a test
+    // lays down itself); lost on a closed port or a hung-up line.
+    void lineBrings(int port, const QByteArray& bytes);
 
     veksim::VekBox& box(int port);
     // The baud rates COM `port` was opened at, in order.

@@ -61,6 +61,9 @@ void VekSimProcess::readOutput(int waitMs) {
         if (f.size() == 7 && f[0] == "sonic" && f[1] == "frame" && f[3] == "depth" &&
             f[5] == "step")
             sonicFrames_.push_back({f[2].toInt(), f[4].toInt(), quint16(f[6].toUInt())});
+        // "frame <n> depth <count> time <ms>"
+        if (f.size() == 6 && f[0] == "frame" && f[2] == "depth" && f[4] == "time")
+            dataFrames_.push_back({f[1].toInt(), f[3].toInt(), f[5].toLongLong()});
     }
 }
 
@@ -72,6 +75,11 @@ QStringList VekSimProcess::commands(int waitMs) {
 std::vector<veksim::SentSonicFrame> VekSimProcess::sonicFrames(int waitMs) {
     readOutput(waitMs);
     return sonicFrames_;
+}
+
+std::vector<veksim::SentDataFrame> VekSimProcess::dataFrames(int waitMs) {
+    readOutput(waitMs);
+    return dataFrames_;
 }
 
 QStringList VekSimProcess::motorLines(int waitMs) {

@@ -28,6 +28,9 @@ class VekSimProcess {
     // The sonic frames the box has sent so far, as it told them (waits up to `waitMs` for
     // output to come in).
     std::vector<veksim::SentSonicFrame> sonicFrames(int waitMs = 200);
+    // The data frames the box has sent so far, as it told them with --frames (waits up to
+    // `waitMs` for output to come in).
+    std::vector<veksim::SentDataFrame> dataFrames(int waitMs = 200);
     // Waits until the box has received `count` commands in all, up to `waitMs`.
     bool waitForCommands(int count, int waitMs = 20000);
     // Waits until the box has received `command`, up to `waitMs`.
@@ -60,6 +63,7 @@ class VekSimProcess {
     QStringList commands_;
     QStringList motorLines_;
     std::vector<veksim::SentSonicFrame> sonicFrames_;
+    std::vector<veksim::SentDataFrame> dataFrames_;
     int winchChanges_ = 0;
     int countChanges_ = 0;
     QByteArray pending_;

@@ -1,0 +1,286 @@
+#include "link/ScanStream.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "link/ScanDecoder.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+#include "state/LinkState.h"
+
+namespace {
+
+// How far from the scans' depth the start of a frame found inside another may lie, in the box's
+// counts: the next frames of a box that broke one off lie a few of the steps the scans took
+// further on, and at most 4096 counts (ten metres on a Vek4 with a true winch, forty on a
+// Vek2Plus) before two scans show a step. The window is kept that narrow because the depth of a
+// hole near the collar reads as small counts, as a channel's bytes do.
+constexpr qint32 StartSlackCounts = 4096;
+// A frame behind a scan, or a frame whose status changed, whose depth is further than this from
+// the scan before it (160 m on a Vek4) came from elsewhere.
+constexpr qint32 OwnDepthSlackCounts = 65535;
+
+}  // namespace
+
+ScanStream::ScanStream(int backlogBytes)
+    : backlogBytes_(backlogBytes), lastArrival_(GetTickCount()) {}
+
+int ScanStream::look() {
+    const int port = linkState().VekPort;
+    const int n = ComStatus(port);
+    if (n < 0) return -1;
+    if (n > 0) lastArrival_ = GetTickCount();
+    if (held() + n > backlogBytes_) {
+        tooMany_ = true;
+        return held() + n;
+    }
+    bytes_.reserve(bytes_.size() + size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const int byte = ComGetc(port);
+        if (byte < 0 || byte > 255) break;
+        bytes_.push_back(byte);
+    }
+    return held();
+}
+
+StreamRead ScanStream::take(OneBasedBuffer<qint32>& buffer) {
+    if (tooMany_) return giveUp(&buffer);
+    return takeFront(buffer, false, false);
+}
+
+StreamRead ScanStream::takeLast(OneBasedBuffer<qint32>& buffer, bool tellPart) {
+    if (tooMany_) return {};
+    return takeFront(buffer, true, tellPart);
+}
+
+StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver, bool tellPart) {
+    StreamRead r;
+    const int n = held();
+    if (n == 0) return r;
+    const int length = at(0);
+    const int next = length + 1;
+    r.length = length;
+    r.waiting = n;
+    // The frame's bytes as they were read into the buffer, and whatever else `outcome` says.
+    const auto give = [&](StreamOutcome outcome, int count, int dropped) {
+        const int kept = std::min({length, n - 1, buffer.size()});
+        for (int k = 1; k <= kept; ++k) buffer(k) = at(k);
+        r.outcome = outcome;
+        r.count = std::min(count, kept);
+        if (outcome == StreamOutcome::NotAScan) {
+            r.behind = at(next);
+            r.waiting = n - next;
+        }
+        drop(dropped);
+        return r;
+    };
+
+    switch (whatFollows(length, streamOver)) {
+        case Verdict::Undecided:
+            return r;
+        case Verdict::Whole:
+            if (!inStep(length)) {
+                // A frame made up of the pieces of broken-off frames: the box sent the bytes
+                // before the next frame's start inside it.
+                const int start = frameStartInside(length, false, false);
+                return give(StreamOutcome::Cut, start > 0 ? start - 1 : length,
+                            start > 0 ? start : next);
+            }
+            noteTaken(length);
+            return give(StreamOutcome::Scan, length, next);
+        case Verdict::Broken:
+            break;
+    }
+
+    if (streamOver && !tellPart) return r;
+    // A frame of the run's length starts inside this one: the box broke it off there. One that
+    // may start near the end of what was read is awaited, or, once the stream is over, taken for
+    // the start of a frame the box broke off in turn.
+    if (const int start = n > next ? frameStartInside(length, true, streamOver) : 0; start != 0) {
+        if (start < 0 && !streamOver) return r;
+        return give(StreamOutcome::Cut, std::abs(start) - 1, std::abs(start));
+    }
+    if (!streamOver) return give(StreamOutcome::NotAScan, length, next + 1);
+    // The stream ended part-way through the frame, or behind it with bytes that begin no whole
+    // frame. A box that stopped leaves the line quiet; bytes still coming were cut off by the
+    // run's end, and nothing is told of them.
+    if (GetTickCount() - lastArrival_ < quint32(TimedFrameWaitMs)) return r;
+    return give(n < next ? StreamOutcome::Cut : StreamOutcome::NotAScan, length, n);
+}
+
+// The start of a frame behind the front frame is its length byte, the frame's own, whose frame
+// holds the idle status or a depth near the front frame's, or was broken off before its depth (a
+// byte of the frame's length found behind a frame broken off is one of the next frame's bytes, at
+// a one-in-256 chance, and its status byte or its depth another); or the length of another scan
+// of the box whose frame holds the idle status and a depth near the front frame's and is followed
+// by either length byte (bytes that are no frame, read as one, end where a frame of the run could,
+// and hold its status byte where a scan of their length would, at a one-in-(L + 1) chance, but
+// seldom a depth near the scans').
+ScanStream::Verdict ScanStream::whatFollows(int length, bool streamOver) const {
+    const int n = held();
+    const int next = length + 1;
+    if (n < next) return streamOver ? Verdict::Broken : Verdict::Undecided;
+    if (n == next) return streamOver ? Verdict::Whole : Verdict::Undecided;
+    if (at(next) == length) return sameLengthFollows(length, streamOver);
+    // A frame of the run starts inside this one, its bytes behind it: broken off there.
+    if (frameStartInside(length, true, false) > 0) return Verdict::Broken;
+    if (!scandecode::scanLengthOfTheBox(at(next))) return Verdict::Broken;
+    return otherLengthFollows(length, streamOver);
+}
+
+ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) const {
+    const int n = held();
+    const int next = length + 1;
+    const int k = scandecode::statusByteNumber(length);
+    if (k < 1 || length < 3 || !boxKnown()) return Verdict::Whole;
+    if (n > next + k && at(next + k) == linkState().VekExpectedStatus) return Verdict::Whole;
+    // Its status byte, and its depth or the start of one more frame inside its first bytes, read.
+    if (n <= next + std::max(k, 6)) return streamOver ? Verdict::Whole : Verdict::Undecided;
+    // Its status changed: its depth shows it the next scan.
+    if (depthFollows(length, next, OwnDepthSlackCounts)) return Verdict::Whole;
+    // The box broke it off at once: cut to its length byte alone, the next frame's right behind
+    // it, or another start within its depth.
+    if (at(next + 1) == length) return Verdict::Whole;
+    const qint32 own = depthAt(1);
+    for (int j = next + 2; j <= next + 3; ++j)
+        if (at(j) == length && nearDepth(depthAt(j + 1), own, true)) return Verdict::Whole;
+    return Verdict::Broken;
+}
+
+ScanStream::Verdict ScanStream::otherLengthFollows(int length, bool streamOver) const {
+    const int n = held();
+    const int next = length + 1;
+    const int other = at(next);
+    const int after = next + 1 + other;
+    // Its depth comes first: bytes that are no frame are told without waiting for the rest.
+    if (n >= next + 4 && other >= 3 && !depthFollows(length, next, slack())) return Verdict::Broken;
+    if (n < after) return streamOver ? Verdict::Broken : Verdict::Undecided;
+    if (!idleStatusAt(next, other)) return Verdict::Broken;
+    if (n == after) return streamOver ? Verdict::Whole : Verdict::Undecided;
+    return at(after) == other || at(after) == length ? Verdict::Whole : Verdict::Broken;
+}
+
+bool ScanStream::inStep(int length) const {
+    if (!boxKnown()) return true;
+    const int k = scandecode::statusByteNumber(length);
+    const int status = k >= 1 && k <= length ? at(k) : 0;
+    if (status == linkState().VekExpectedStatus) return true;
+    // The status changed, or the status byte came from the pieces of other frames.
+    if (length >= 3 && lastDepthKnown_ &&
+        std::abs(qint64(depthAt(1)) - lastDepth_) > OwnDepthSlackCounts)
+        return false;
+    return frameStartInside(length, false, false) == 0;
+}
+
+bool ScanStream::idleStatusAt(int start, int length) const {
+    if (length == 0 || !boxKnown()) return true;  // a scan of no bytes: the decoder tells it
+    const int k = scandecode::statusByteNumber(length);
+    return k >= 1 && k <= length && at(start + k) == linkState().VekExpectedStatus;
+}
+
+bool ScanStream::depthFollows(int length, int start, qint64 within) const {
+    if (length < 3) return true;
+    return std::abs(qint64(depthAt(start + 1)) - depthAt(1)) <= within;
+}
+
+int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) const {
+    const int last = lookBeyond ? held() - 1 : length;
+    // The frame's own depth, when the start found lies behind it.
+    const bool ownKnown = length >= 3;
+    const qint32 own = ownKnown ? depthAt(1) : 0;
+    for (int j = 1; j <= length && j <= last; ++j) {
+        if (at(j) != length) continue;
+        if (j + 3 <= last) {
+            if (nearDepth(depthAt(j + 1), own, ownKnown && j >= 4)) return j;
+            continue;
+        }
+        // The depth of a start found near the end of what was read has yet to come; once the
+        // stream is over, its first two bytes must lie near the scans' (its last is any).
+        if (!lookBeyond) return 0;
+        if (!streamOver) return -j;
+        if (j + 2 <= last) {
+            const qint32 low = scandecode::depthCount(at(j + 1), at(j + 2), 0);
+            const qint32 high = scandecode::depthCount(at(j + 1), at(j + 2), 255);
+            if (nearDepth(low, own, ownKnown && j >= 4) || nearDepth(high, own, ownKnown && j >= 4))
+                return j;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+bool ScanStream::nearDepth(qint32 depth, qint32 own, bool ownKnown) const {
+    const auto near = [this, depth](qint32 to) { return std::abs(qint64(depth) - to) <= slack(); };
+    return (lastDepthKnown_ && near(lastDepth_)) || (ownKnown && near(own));
+}
+
+qint64 ScanStream::slack() const {
+    if (widestStep_ < 0) return StartSlackCounts;
+    return std::clamp<qint64>(4 * widestStep_ + 64, 64, StartSlackCounts);
+}
+
+qint32 ScanStream::depthAt(int k) const {
+    return scandecode::depthCount(at(k), at(k + 1), at(k + 2));
+}
+
+bool ScanStream::boxKnown() const {
+    const VekBoxModel model = linkState().VekModel;
+    return model == VekBoxModel::Vek2Plus || model == VekBoxModel::Vek4;
+}
+
+void ScanStream::noteTaken(int length) {
+    if (length < 3) return;
+    const qint32 depth = depthAt(1);
+    if (lastDepthKnown_) widestStep_ = std::max(widestStep_, std::abs(qint64(depth) - lastDepth_));
+    lastDepth_ = depth;
+    lastDepthKnown_ = true;
+}
+
+StreamRead ScanStream::giveUp(OneBasedBuffer<qint32>* buffer) {
+    StreamRead r;
+    r.outcome = StreamOutcome::TooMany;
+    const int port = linkState().VekPort;
+    const int atPort = std::max(ComStatus(port), 0);
+    if (held() > 0) {
+        r.length = at(0);
+        r.waiting = held() + atPort;
+        if (held() - 1 < r.length) {
+            r.awaited = true;
+            if (buffer) {
+                r.count = std::min(held() - 1, buffer->size());
+                for (int k = 1; k <= r.count; ++k) (*buffer)(k) = at(k);
+            }
+        }
+        drop(1);
+    } else if (atPort > 0) {
+        r.length = ComGetc(port);
+        r.waiting = atPort;
+    }
+    tooMany_ = false;
+    return r;
+}
+
+std::vector<int> ScanStream::takeHeld() {
+    std::vector<int> out(bytes_.begin() + std::ptrdiff_t(head_), bytes_.end());
+    bytes_.clear();
+    head_ = 0;
+    return out;
+}
+
+bool ScanStream::frameArriving() const {
+    const int n = held();
+    int k = 0;
+    while (k < n) k += at(k) + 1;
+    return k != n;
+}
+
+void ScanStream::drop(int n) {
+    head_ = std::min(bytes_.size(), head_ + size_t(std::max(n, 0)));
+    if (head_ == bytes_.size()) {
+        bytes_.clear();
+        head_ = 0;
+    } else if (head_ >= size_t(PortBufferBytes)) {
+        bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(head_));
+        head_ = 0;
+    }
+}

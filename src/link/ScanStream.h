@@ -1,0 +1,138 @@
+#pragma once
+// The main logging run's scans off the box's line, each taken only once its bytes show it to be
+// one frame the box sent whole.
+//
+// The box sends a scan as a length byte L and L bytes. Two things happen on a real line, and
+// neither may end a sound run or put on file what the box did not send:
+//   - A busy computer reads late: the bytes of a scan come in pieces, with pauses between them, or
+//     behind a backlog of other scans. When and in what pieces bytes are read says nothing about
+//     where a frame ends, so the reader never looks at the clock to judge a frame, and it waits
+//     for the rest of a frame as long as that takes.
+//   - A box can break a frame off at any byte and go on with the next one: the frame's length byte
+//     then takes the next frames' bytes for its rest, and everything after it is read out of step.
+// So the reader keeps the bytes it has read in step (from the stream's first length byte on) and
+// takes the frame at their front as a scan only when:
+//   1. what follows it is the start of a frame: a length byte of its own length whose frame holds
+//      the idle status (or, a status changed, a depth near the frame's), or of another length a
+//      scan of the box can have whose frame holds the idle status and a depth near the frame's and
+//      is followed by a length byte of either (a scan of another channel count, which the run
+//      then tells as such), or nothing at all once the stream is over (the run ends), the bytes
+//      ending where the frame ends; and
+//   2. its status byte is the box's idle status, or, when it is not, nothing in the frame shows a
+//      frame broken off: its depth lies near the scans' before it, and no byte of it is the length
+//      byte of the frame followed by such a depth (the next frame's start). A box that breaks off
+//      frames so that the pieces of the next ones make up exactly the missing bytes leaves the
+//      frame followed by a true frame start; the made-up frame's status byte then comes from those
+//      pieces, and their start is inside it.
+// A frame therefore waits at the front until the byte behind it has come. A frame that cannot be
+// shown whole is no scan: it ends the stream as broken off (a frame of the run's length starts
+// inside it, or the stream ended part-way through it), or as bytes that are no scan behind it.
+//
+// What no reader can tell from the bytes: a frame broken off within the bytes behind its status
+// byte whose missing bytes the next frame, broken off to exactly that many, makes up (the two are
+// byte for byte one whole frame with another auxiliary word, voltage or current), and bytes behind
+// a broken-off frame that happen to be the frame's length byte with a frame start behind them.
+
+#include <QtGlobal>
+
+#include <vector>
+
+#include "link/ScanFrame.h"
+#include "platform/OneBasedBuffer.h"
+
+enum class StreamOutcome {
+    Nothing,   // no scan shown whole: nothing read, a frame on its way, or one waiting for what
+               // follows it
+    Scan,      // a scan shown whole, in buffer(1..length)
+    Cut,       // the box broke the frame off part-way: its bytes are not a scan
+    NotAScan,  // bytes that are no frame stand behind the frame: it may be a short one they made up
+    TooMany,   // more bytes waited than the backlog allows
+};
+
+struct StreamRead {
+    StreamOutcome outcome = StreamOutcome::Nothing;
+    int length = 0;   // the frame's length byte
+    int count = 0;    // its bytes put in the buffer (Cut: those the box sent of it, when known)
+    int waiting = 0;  // bytes read or waiting and not taken before this frame, its own included
+    // NotAScan: the byte that stood where the next length byte should (taken off the stream).
+    int behind = -1;
+    // TooMany: the bytes came while the frame's rest was on its way (`count` of it put in the
+    // buffer).
+    bool awaited = false;
+};
+
+class ScanStream {
+  public:
+    explicit ScanStream(int backlogBytes = MainRunBacklogBytes);
+
+    // One look at the box's port (`linkState().VekPort`): the bytes waiting are read on behind
+    // those held. Returns the bytes held then, or -1 when the line has hung up. When more would be
+    // held than the backlog allows, nothing is read and the next `take` gives `TooMany`.
+    int look();
+    // The frame at the front of what has been read, when what was read decides it.
+    StreamRead take(OneBasedBuffer<qint32>& buffer);
+    // The stream is over (Stop, a line that hung up): after `take` has taken what it decides, the
+    // frame at the front with nothing more to come. A frame the bytes end with is whole (with the
+    // status check of a scan). When `tellPart` and no byte has come for TimedFrameWaitMs, a part
+    // frame is `Cut` (the box stopped part-way) and a frame followed by bytes that begin no whole
+    // frame `NotAScan`; otherwise they are dropped untold (bytes still on their way when the run
+    // was stopped).
+    StreamRead takeLast(OneBasedBuffer<qint32>& buffer, bool tellPart);
+    // Gives up the stream for the overflow report: the front frame's length byte (read off the
+    // port when none is held), and the bytes read or waiting, its own among them; a front frame
+    // still on its way goes into `buffer` when given.
+    StreamRead giveUp(OneBasedBuffer<qint32>* buffer = nullptr);
+
+    // The bytes read and not taken, in order; the stream then holds none.
+    std::vector<int> takeHeld();
+    int held() const { return int(bytes_.size() - head_); }
+    // Whether a frame is on its way: the bytes held do not end where a frame ends.
+    bool frameArriving() const;
+    // When a look last found bytes (the start before any came).
+    quint32 lastArrival() const { return lastArrival_; }
+
+  private:
+    // What the bytes held say of the frame at the front.
+    enum class Verdict { Undecided, Whole, Broken };
+
+    int at(int k) const { return bytes_[head_ + size_t(k)]; }
+    // The box's depth count in the three bytes from byte `k` of what is held.
+    qint32 depthAt(int k) const;
+    bool boxKnown() const;
+    StreamRead takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver, bool tellPart);
+    // Whether the front frame of `length` is followed by the start of a frame (or, the stream
+    // over, by nothing).
+    Verdict whatFollows(int length, bool streamOver) const;
+    // The frame behind it has its length: whether it is the next scan in step.
+    Verdict sameLengthFollows(int length, bool streamOver) const;
+    // The frame behind it has another length a scan of the box can have.
+    Verdict otherLengthFollows(int length, bool streamOver) const;
+    // Whether the frame at the front, whole by what follows it, shows no frame broken off: its
+    // status is the idle one, or its depth and its bytes show no other frame's.
+    bool inStep(int length) const;
+    // Whether the frame of `length` whose length byte is held at `start` holds the idle status.
+    bool idleStatusAt(int start, int length) const;
+    // Whether that frame holds a depth `within` counts of the front frame's (of `length`).
+    bool depthFollows(int length, int start, qint64 within) const;
+    // The byte number inside the front frame at which a frame of its length starts, its depth
+    // near the scans' (0: none); with `lookBeyond` the bytes after the frame count too, and a
+    // start whose depth has not all been read yet is given negated until the stream is over.
+    int frameStartInside(int length, bool lookBeyond, bool streamOver) const;
+    // Whether a depth lies near the last scan's, or near `own` when `ownKnown`.
+    bool nearDepth(qint32 depth, qint32 own, bool ownKnown) const;
+    // How far from the scans' depth the next frames may lie, in the box's counts.
+    qint64 slack() const;
+    void noteTaken(int length);
+    void drop(int n);
+
+    int backlogBytes_;
+    std::vector<int> bytes_;
+    size_t head_ = 0;
+    bool tooMany_ = false;
+    quint32 lastArrival_;
+    // The depth count of the last scan taken, when one with a depth was.
+    qint32 lastDepth_ = 0;
+    bool lastDepthKnown_ = false;
+    // The widest step between two scans taken one after the other (-1: none yet).
+    qint64 widestStep_ = -1;
+};

@@ -1,0 +1,390 @@
+// Every scan the main logging run keeps is one frame the box sent whole. Streams of the run's
+// frames, whole, broken off at any byte, with bytes that are no frame behind them, or of another
+// channel count, reach the port in chunks with pauses between them, as a busy computer reads them,
+// at any pace of the box from 4 ms to seconds between frames: every scan on file is a whole frame
+// of the stream, with all its values; every whole frame before the first broken one is on file;
+// and the end names the first broken frame's cause.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "AcquireRunSupport.h"
+#include "VekFrames.h"
+#include "platform/RecordCodec.h"
+
+namespace {
+
+enum class Broken { None, Cut, Extra, OtherCount };
+
+// A stream the box sends: the bytes each frame put on the line and when it began to leave the box,
+// the scan each was made of, and which of them the line carried whole.
+struct LineStream {
+    veksim::BoxModel model = veksim::BoxModel::Vek4;
+    int channels = 1;
+    int baud = 9600;
+    std::vector<QByteArray> frames;
+    std::vector<qint64> startMs;
+    std::vector<veksim::DataScan> scans;
+    std::vector<bool> whole;
+    int firstBroken = -1;  // from 0; -1: every frame whole
+    Broken broken = Broken::None;
+};
+
+// A chunk of bytes reaching the port at a time (ms after the stream began).
+struct Chunk {
+    qint64 atMs;
+    QByteArray bytes;
+};
+
+constexpr int StartCount = 8000;  // 20 m, in a Vek4's quarter centimetres
+
+int lengthOf(veksim::BoxModel model, int channels) {
+    return 2 * channels + (model == veksim::BoxModel::Vek2Plus ? 7 : 12);
+}
+
+// Builds the streams: each frame's own depth (2 cm below the one before), time step, channel
+// counts, auxiliary word, voltage and current, so that any byte of a frame taken from another
+// shows in the values on file.
+class StreamBuilder {
+  public:
+    StreamBuilder(veksim::BoxModel model, int channels, int baud, unsigned seed) : rng_(seed) {
+        s_.model = model;
+        s_.channels = channels;
+        s_.baud = baud;
+    }
+    std::mt19937& rng() { return rng_; }
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    int length() const { return lengthOf(s_.model, s_.channels); }
+
+    veksim::DataScan scan(int channels, qint64 paceMs) {
+        const bool vek4 = s_.model == veksim::BoxModel::Vek4;
+        veksim::DataScan d;
+        d.depthCount = StartCount / (vek4 ? 1 : 4) + (vek4 ? 8 : 2) * int(s_.frames.size());
+        d.timeStep = quint16(std::clamp<qint64>(paceMs * 10 + pick(0, 9), 1, 65535));
+        for (int c = 0; c < channels; ++c) d.channels.push_back(quint16(pick(0, 3000)));
+        d.status = vek4 ? 0x91 : 0x81;
+        d.aux = quint16(vek4 ? pick(0, 65535) : 0);
+        d.voltage = quint16(vek4 ? pick(500, 1500) : 0);
+        d.current = quint16(vek4 ? pick(20, 600) : pick(10, 200));
+        return d;
+    }
+
+    // The next frame, `paceMs` after the one before began (or when the line is free), as `kind`
+    // makes it: `cutTo` bytes of it (its length byte first), or `extra` bytes behind it.
+    void add(qint64 paceMs, Broken kind = Broken::None, int cutTo = 0, int extra = 0) {
+        const int channels = kind == Broken::OtherCount ? s_.channels + 1 : s_.channels;
+        const veksim::DataScan d = scan(channels, paceMs);
+        QByteArray bytes = veksim::dataScanFrame(s_.model, d);
+        if (kind == Broken::Cut) bytes.truncate(cutTo);
+        // Bytes behind a frame that begin with the scans' length byte are, byte for byte, a frame
+        // the box broke off, and a 0 a scan of no bytes.
+        if (kind == Broken::Extra)
+            for (int i = 0; i < extra; ++i) {
+                int byte = pick(0, 255);
+                while (i == 0 && (byte == length() || byte == 0)) byte = pick(0, 255);
+                bytes.append(char(byte));
+            }
+        qint64 start = 0;
+        if (!s_.frames.empty()) {
+            const qint64 lineFree =
+                s_.startMs.back() + byteMs(s_.frames.back().size()) + 1;  // the line is busy
+            start = std::max(s_.startMs.back() + paceMs, lineFree);
+        }
+        if (kind != Broken::None && s_.firstBroken < 0) {
+            s_.firstBroken = int(s_.frames.size());
+            s_.broken = kind;
+        }
+        s_.frames.push_back(bytes);
+        s_.startMs.push_back(start);
+        s_.scans.push_back(d);
+        s_.whole.push_back(kind == Broken::None);
+    }
+    qint64 byteMs(qint64 bytes) const { return bytes * 10000 / s_.baud; }
+
+    // The stream cut into chunks reaching the port: each `chunk` bytes at most, when its last
+    // byte has come down the line, then `pause` more (never before the chunk before it).
+    std::vector<Chunk> chunks(const std::function<int()>& chunk,
+                              const std::function<qint64()>& pause) {
+        std::vector<Chunk> out;
+        QByteArray all;
+        std::vector<qint64> at;  // when each byte has come down the line
+        for (size_t f = 0; f < s_.frames.size(); ++f)
+            for (qsizetype k = 0; k < s_.frames[f].size(); ++k) {
+                all.append(s_.frames[f][k]);
+                at.push_back(s_.startMs[f] + byteMs(k + 1));
+            }
+        qint64 last = 0;
+        for (qsizetype k = 0; k < all.size();) {
+            const qsizetype n = std::min<qsizetype>(std::max(chunk(), 1), all.size() - k);
+            last = std::max(last, at[size_t(k + n - 1)] + pause());
+            out.push_back({last, all.mid(k, n)});
+            k += n;
+        }
+        return out;
+    }
+
+    // Each frame as it comes down the line, in pieces of `piece` bytes at most, each reaching the
+    // port when its last byte has come.
+    std::vector<Chunk> piecesAsTheyCome(int piece) const {
+        std::vector<Chunk> out;
+        for (size_t f = 0; f < s_.frames.size(); ++f)
+            for (qsizetype k = 0; k < s_.frames[f].size(); k += piece) {
+                const QByteArray bytes = s_.frames[f].mid(k, piece);
+                out.push_back({s_.startMs[f] + byteMs(k + bytes.size()), bytes});
+            }
+        return out;
+    }
+
+    LineStream take() { return std::move(s_); }
+    const LineStream& stream() const { return s_; }
+
+  private:
+    std::mt19937 rng_;
+    LineStream s_;
+};
+
+QString causeOf(const LineStream& s) {
+    switch (s.broken) {
+        case Broken::None:
+            return {};
+        case Broken::Cut:
+            return "the box stopped part-way through a scan";
+        case Broken::Extra:
+            return "the box sent bytes that are not a scan after a scan of " +
+                   QString::number(lengthOf(s.model, s.channels)) + " bytes";
+        case Broken::OtherCount:
+            return "the box sent scans of another channel count than the tool's";
+    }
+    return {};
+}
+
+class AcquireRunWholeScansTest : public AcquireRunTest {
+  protected:
+    // What the line plays for the run under way. One listener of the test clock serves every run
+    // of a test: a listener stays on the clock, and one per run would slow every step.
+    struct Playing {
+        veksim::VekBox* box = nullptr;
+        std::vector<Chunk> chunks;
+        size_t next = 0;
+        qint64 began = -1;
+        qint64 stopAtMs = 0;  // Stop, once usable, this long into the stream
+    };
+
+    void SetUp() override {
+        AcquireRunTest::SetUp();
+        clock().addListener([this](qint64 now) {
+            Playing& p = playing;
+            if (!p.box) return;
+            if (p.began < 0) {
+                if (!p.box->streaming()) return;
+                p.began = now;
+            }
+            // The line brings the box's bytes while the run reads them.
+            while (p.next < p.chunks.size() && p.chunks[p.next].atMs <= now - p.began &&
+                   acquireRunState().RunGoing && runGoesOn())
+                ports.lineBrings(1, p.chunks[p.next++].bytes);
+            // The operator's Stop.
+            if (now - p.began >= p.stopAtMs && screen.stopEnabled && runState().LoggingActive)
+                runState().LoggingActive = false;
+        });
+    }
+
+    // Runs a depth run whose box lays `chunks` on the line from the start of its stream (its winch
+    // stands: it sends no scan of its own), Stop pressed once it is usable after them.
+    void run(const LineStream& s, const std::vector<Chunk>& chunks) {
+        prepare();
+        veksim::VekBox& box = boxFor("K101", {}, s.model, 0.0, 20.0);
+        equipmentState().CurrentToolRec.SensorCount(1) = qint16(s.channels);
+        equipmentState().CurrentToolRec.MaxCurrent = 1000;  // no current shuts the tool down
+        depthSampling(2.0f);
+        playing = Playing{&box, chunks, 0, -1, chunks.empty() ? 0 : chunks.back().atMs + 3000};
+        clock().awaiting("the stream laid on the line, then Stop");
+        const QString cause = causeOf(s);
+        if (!cause.isEmpty()) msgbox.expect(vbOK, cause);
+        start();
+        playing.box = nullptr;
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(acquireRunState().EndCause, cause);
+    }
+
+    Playing playing;
+
+    // Every scan on file is a whole frame of the stream with its values, in order: those before
+    // the first broken frame from the fourth (the first two are not decoded, the third is the
+    // depth run's start); the first broken frame's own bytes when they are whole.
+    void expectWholeFramesOnFile(const LineStream& s) {
+        const auto layout = readableRunFile(runFile(1));
+        ASSERT_TRUE(layout);
+        const QByteArray all = platform::readWholeFile(runFile(1));
+        const int end = s.firstBroken < 0 ? int(s.frames.size()) : s.firstBroken;
+        const qint64 expected = std::max(end - 3, 0);
+        ASSERT_TRUE(layout->scans == expected ||
+                    (layout->scans == expected + 1 && s.broken == Broken::Extra))
+            << layout->scans << " scans on file, " << expected << " expected";
+        const bool vek4 = s.model == veksim::BoxModel::Vek4;
+        const qint64 trailer = 8 + 4 * qint64(layout->channels);
+        for (qint64 n = 1; n <= layout->scans; ++n) {
+            SCOPED_TRACE(n);
+            const veksim::DataScan& d = s.scans[size_t(n + 2)];
+            RecordReader r(all.mid(layout->scanOffset(n), int(layout->scanLength)));
+            const double metres = d.depthCount * (vek4 ? 0.0025 : 0.01);
+            ASSERT_NEAR(r.i32(0), metres * 1000.0, 1.0);
+            ASSERT_EQ(r.i32(4), d.timeStep);
+            RecordReader t(all.mid(layout->scanOffset(n) + trailer, 6));
+            if (vek4) {
+                ASSERT_NEAR(t.i16(0), d.current * 0.55, 0.51);
+                ASSERT_NEAR(t.i16(2), d.voltage * 0.0485, 0.51);
+                ASSERT_EQ(quint16(t.i16(4)), d.aux);
+            } else {
+                ASSERT_EQ(t.i16(0), d.current);
+            }
+        }
+    }
+};
+
+// A stream of the property's kinds from a seed: a few whole frames, then the first broken frame,
+// then what the box sends after it: nothing, whole frames, or frames broken the same way.
+LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks) {
+    std::mt19937 pickModel(seed);
+    const bool vek4 = pickModel() % 2 == 0;
+    const int baud = pickModel() % 2 == 0 ? 9600 : 115200;
+    const int channels = 1 + int(pickModel() % 3);
+    StreamBuilder b(vek4 ? veksim::BoxModel::Vek4 : veksim::BoxModel::Vek2Plus, channels, baud,
+                    seed);
+    // The box's pace: a scan every 4 to 20 ms, a tenth to a third of a second, or seconds.
+    const int paceKind = b.pick(0, 2);
+    const auto pace = [&b, paceKind] {
+        return qint64(paceKind == 0   ? b.pick(4, 20)
+                      : paceKind == 1 ? b.pick(80, 350)
+                                      : b.pick(600, 2500));
+    };
+    const int L = b.length();
+    const int whole = b.pick(4, 14);
+    for (int i = 0; i < whole; ++i) b.add(pace());
+    const Broken kind = Broken(b.pick(0, 3));
+    const int cutTo = b.pick(1, L);
+    const int extra = b.pick(1, 20);
+    const int then = b.pick(0, 2);
+    const int after = kind == Broken::None ? b.pick(0, 6) : then == 0 ? 0 : b.pick(1, 8);
+    for (int i = kind == Broken::None ? 0 : -1; i < after; ++i) {
+        // The first broken frame, then whole frames or the same fault again.
+        const Broken k = i < 0 || then == 2 ? kind : Broken::None;
+        b.add(pace(), k, cutTo, extra);
+    }
+    // Chunks of up to 1, 16 or 64 bytes; most come as they arrive, some after a pause of up to
+    // 30 ms, and a few after a pause of up to 1.5 s (the program held up).
+    const int chunkMax = std::array<int, 3>{1, 16, 64}[size_t(b.pick(0, 2))];
+    chunks = b.chunks([&b, chunkMax] { return b.pick(1, chunkMax); },
+                      [&b] {
+                          const int p = b.pick(0, 99);
+                          return qint64(p < 80 ? 0 : p < 95 ? b.pick(1, 30) : b.pick(100, 1500));
+                      });
+    return b.take();
+}
+
+TEST_F(AcquireRunWholeScansTest,
+       EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndNamesTheFirstBrokenOne) {
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::vector<Chunk> chunks;
+        const LineStream s = randomStream(seed, chunks);
+        run(s, chunks);
+        expectWholeFramesOnFile(s);
+        if (HasFatalFailure() || HasNonfatalFailure()) break;
+    }
+}
+
+// The three ways of breaking frames off measured in the field, and a program running behind a box
+// that turns to another channel count.
+TEST_F(AcquireRunWholeScansTest, FramesBrokenOffAsMeasuredAreNeverOnFile) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<Chunk>(StreamBuilder&)> build;
+    };
+    // Each frame as it comes down the line, in the pieces of a serial adapter.
+    const auto asItComes = [](StreamBuilder& b) { return b.piecesAsTheyCome(16); };
+    const Case cases[] = {
+        // Frame 40 on lack their last ten bytes, a frame every 92 ms (13 m/min, 2 cm).
+        {"missing-tail=10 from frame 40, 9600 baud",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i < 40; ++i) b.add(92);
+             for (int i = 40; i < 60; ++i) b.add(92, Broken::Cut, 15 - 10);
+             return asItComes(b);
+         }},
+        {"missing-tail=10 from frame 40, 115200 baud",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i < 40; ++i) b.add(92);
+             for (int i = 40; i < 60; ++i) b.add(92, Broken::Cut, 15 - 10);
+             return asItComes(b);
+         }},
+        // Vek2Plus scans of 13 bytes, each cut to its first 7, 100 ms apart.
+        {"Vek2Plus scans cut to 7 bytes",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i <= 8; ++i) b.add(100);
+             for (int i = 0; i < 12; ++i) b.add(100, Broken::Cut, 7);
+             return asItComes(b);
+         }},
+        // A Vek4 scan of 22 bytes cut by 8, the next cut by 15, then 400 ms of quiet; then
+        // whole frames, or nothing more.
+        {"Vek4 cut by 8, then by 15, then whole frames",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i <= 8; ++i) b.add(100);
+             b.add(100, Broken::Cut, 23 - 8);
+             b.add(100, Broken::Cut, 23 - 15);
+             for (int i = 0; i < 6; ++i) b.add(i == 0 ? 500 : 100);
+             return asItComes(b);
+         }},
+        {"Vek4 cut by 8, then by 15, then nothing",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i <= 8; ++i) b.add(100);
+             b.add(100, Broken::Cut, 23 - 8);
+             b.add(100, Broken::Cut, 23 - 15);
+             return asItComes(b);
+         }},
+        // Frame 51 on carry a channel more (4 m/min, 2 cm: a frame every 300 ms), read four
+        // frames at a time by a program running behind.
+        {"wrong-channels from frame 51, four frames behind",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i <= 50; ++i) b.add(300);
+             for (int i = 0; i < 8; ++i) b.add(300, Broken::OtherCount);
+             std::vector<Chunk> out;
+             const LineStream& s = b.stream();
+             for (size_t f = 0; f < s.frames.size(); f += 4) {
+                 Chunk c{s.startMs[std::min(f + 3, s.frames.size() - 1)] + 5, {}};
+                 for (size_t g = f; g < std::min(f + 4, s.frames.size()); ++g)
+                     c.bytes += s.frames[g];
+                 out.push_back(c);
+             }
+             return out;
+         }},
+    };
+    const struct {
+        veksim::BoxModel model;
+        int channels, baud;
+    } lines[] = {
+        {veksim::BoxModel::Vek4, 1, 9600},     {veksim::BoxModel::Vek4, 1, 115200},
+        {veksim::BoxModel::Vek2Plus, 3, 9600}, {veksim::BoxModel::Vek4, 5, 9600},
+        {veksim::BoxModel::Vek4, 5, 9600},     {veksim::BoxModel::Vek4, 1, 115200},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        StreamBuilder b(lines[i].model, lines[i].channels, lines[i].baud, unsigned(i + 1));
+        const std::vector<Chunk> chunks = cases[i].build(b);
+        const LineStream s = b.take();
+        run(s, chunks);
+        expectWholeFramesOnFile(s);
+        if (s.broken == Broken::OtherCount) {
+            EXPECT_TRUE(loggedTexts().contains("Unexpected number channels of data from Vek = 2"));
+        }
+        // No status was read from bytes out of step.
+        EXPECT_TRUE(loggedTexts().filter("Vek status changed").isEmpty());
+        EXPECT_TRUE(loggedTexts().filter("Tool current was").isEmpty());
+    }
+}
+
+}  // namespace
