@@ -485,14 +485,20 @@ QString winchRefusalText() {
     if (!eq.RefusedDepthFactor && !eq.RefusedCableLength) return {};
     const QString winch = listPlainText(userWinchEntry(eq.CurrentWinchRec));
     QStringList lines;
+    // Each value is told with what the winch options take in its place, so the operator knows
+    // what to type there.
+    const BoxLimits factor = boxLimits(BoxNumber::DepthFactor);
+    const BoxLimits cable = boxLimits(BoxNumber::CableLength);
     if (eq.RefusedDepthFactor)
         lines << "The depth scale factor of the winch " + winch + " is " +
-                     CStr(*eq.RefusedDepthFactor) +
-                     ", which no winch reads depths with: no depth is read with it.";
+                     CStr(*eq.RefusedDepthFactor) + ", where a winch takes a number from " +
+                     CStr(factor.least) + " to " + CStr(factor.most) +
+                     " other than 0: no depth is read with it.";
     if (eq.RefusedCableLength)
         lines << "The cable length of the winch " + winch + " is " +
                      CStr(int(*eq.RefusedCableLength)) +
-                     " metres, which no winch has: the tool's power is not chosen by it.";
+                     " metres, where a winch takes a number from " + CStr(cable.least) + " to " +
+                     CStr(cable.most) + ": the tool's power is not chosen by it.";
     lines << "The winch cannot log until this is corrected under \"Update winch parameters\" on "
              "the Options page of the Winch-Tool tab in SETUP.";
     return lines.join("\r\n");

@@ -306,11 +306,12 @@ TEST_F(CurrentTool, AStoredWinchValueTheOptionsWouldRefuseIsNeverInForce) {
             const QString told = msgbox.shown().back().prompt;
             EXPECT_EQ(msgbox.shown().back().title, "Error");
             EXPECT_EQ(told.contains("The depth scale factor of the winch " + name + " is " +
-                                    c.factorTold + ", which no winch reads depths with"),
+                                    c.factorTold +
+                                    ", where a winch takes a number from -100 to 100 other than 0"),
                       factorRefused)
                 << told.toStdString();
             EXPECT_EQ(told.contains("The cable length of the winch " + name + " is " + c.cableTold +
-                                    " metres"),
+                                    " metres, where a winch takes a number from -32767 to 32767"),
                       cableRefused)
                 << told.toStdString();
             EXPECT_TRUE(told.contains("Options page of the Winch-Tool tab in SETUP"));

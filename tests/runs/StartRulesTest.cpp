@@ -106,7 +106,7 @@ TEST_F(StartRulesTest, AWinchWithARefusedStoredValueLogsNoRun) {
     runPanel().chkrecording = true;
     msgbox.expect(vbOK,
                   "The depth scale factor of the winch W500  Minilog 500 m winch  SN-M-1 is "
-                  "1E+300, which no winch reads depths with");
+                  "1E+300, where a winch takes a number from -100 to 100 other than 0");
     EXPECT_FALSE(startRunChecks(toolKindOf(QString("GAMMA"))));
     EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_TRUE(msgbox.shown().back().prompt.contains("Options page of the Winch-Tool tab"));
