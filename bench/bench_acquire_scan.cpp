@@ -180,21 +180,27 @@ void BM_AcquireScanLoop(benchmark::State& state) {
     Run& r = run();
     r.redraw = state.range(0) != 0;
     int passes = 0;
-    // The operator's Stop after a number of scans (the display hook runs once a scan).
+    int passesOfLoop = 0;
+    bool tookEach = true;
+    // The operator's Stop after a number of scans (the display hook runs once a scan). Stop then
+    // takes the last scan, which waited for the next frame's start, and draws it.
     liveLogHooks().drawacquiretimelogs = {};
     const auto draw = liveLogHooks().drawacquiredepthlogs;
     liveLogHooks().drawacquiredepthlogs = [&] {
         draw();
-        if (++passes % PassesPerLoop == 0) runState().LoggingActive = false;
+        ++passes;
+        if (++passesOfLoop == PassesPerLoop) runState().LoggingActive = false;
     };
     r.arrivals.afterEachPass = true;
     for (auto _ : state) {
         runState().LoggingActive = true;
+        passesOfLoop = 0;
         acquireScanLoop();
+        tookEach = tookEach && passesOfLoop >= PassesPerLoop;
     }
     r.arrivals.afterEachPass = false;
     liveLogHooks().drawacquiredepthlogs = draw;
-    if (decodedScan().OverflowType != 0 || passes != int(state.iterations()) * PassesPerLoop)
+    if (decodedScan().OverflowType != 0 || !tookEach)
         state.SkipWithError("the loop did not take one whole scan a pass");
     state.counters["of_scan"] = benchmark::Counter(
         double(passes) * ScanInterval, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
