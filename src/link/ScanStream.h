@@ -24,14 +24,16 @@
 //      frames so that the pieces of the next ones make up exactly the missing bytes leaves the
 //      frame followed by a true frame start; the made-up frame's status byte then comes from those
 //      pieces, and their start is inside it.
-// A frame therefore waits at the front until the byte behind it has come. A frame that cannot be
-// shown whole is no scan: it ends the stream as broken off (a frame of the run's length starts
-// inside it, or the stream ended part-way through it), or as bytes that are no scan behind it.
+// A frame therefore waits at the front until the next frame has come as far as its status byte
+// (or the run ends). A frame that cannot be shown whole is no scan: it ends the stream as broken
+// off (a frame of the run's length starts inside it, or the stream ended part-way through it), or
+// as bytes that are no scan behind it.
 //
 // What no reader can tell from the bytes: a frame broken off within the bytes behind its status
 // byte whose missing bytes the next frame, broken off to exactly that many, makes up (the two are
 // byte for byte one whole frame with another auxiliary word, voltage or current), and bytes behind
-// a broken-off frame that happen to be the frame's length byte with a frame start behind them.
+// a broken-off frame that happen to read as a frame's start: the frame's length byte, with the
+// idle status or a near depth where that frame would hold them.
 
 #include <QtGlobal>
 
