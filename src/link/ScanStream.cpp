@@ -78,16 +78,18 @@ StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver
     switch (whatFollows(length, streamOver)) {
         case Verdict::Undecided:
             return r;
-        case Verdict::Whole:
-            if (!inStep(length)) {
+        case Verdict::Whole: {
+            const int start = brokenAt(length, streamOver);
+            if (start < 0) return r;
+            if (start > 0) {
                 // A frame made up of the pieces of broken-off frames: the box sent the bytes
                 // before the next frame's start inside it.
-                const int start = frameStartInside(length, false, false);
-                return give(StreamOutcome::Cut, start > 0 ? start - 1 : length,
-                            start > 0 ? start : next);
+                return give(StreamOutcome::Cut, start <= length ? start - 1 : length,
+                            start <= length ? start : next);
             }
             noteTaken(length);
             return give(StreamOutcome::Scan, length, next);
+        }
         case Verdict::Broken:
             break;
     }
@@ -122,10 +124,20 @@ ScanStream::Verdict ScanStream::whatFollows(int length, bool streamOver) const {
     if (n < next) return streamOver ? Verdict::Broken : Verdict::Undecided;
     if (n == next) return streamOver ? Verdict::Whole : Verdict::Undecided;
     if (at(next) == length) return sameLengthFollows(length, streamOver);
-    // A frame of the run starts inside this one, its bytes behind it: broken off there.
-    if (frameStartInside(length, true, false) > 0) return Verdict::Broken;
-    if (!scandecode::scanLengthOfTheBox(at(next))) return Verdict::Broken;
-    return otherLengthFollows(length, streamOver);
+    // A frame of another length of the box, its status the idle one, its depth near this one's and
+    // a length byte behind it, shows this one whole, whatever its own bytes happen to read as; one
+    // on its way is awaited.
+    const bool otherLength = scandecode::scanLengthOfTheBox(at(next));
+    const bool withDepth = at(next) >= 3;
+    if (otherLength && withDepth)
+        if (const Verdict other = otherLengthFollows(length, streamOver); other != Verdict::Broken)
+            return other;
+    // A frame of the run starts inside this one, its bytes behind it: broken off there. One whose
+    // depth has yet to come is awaited: the bytes behind it may read as a frame too short to hold
+    // a depth (a 0, the high byte of a shallow depth, then the frame's length, its middle byte).
+    if (const int start = frameStartInside(length, true, streamOver); start != 0)
+        return start > 0 ? Verdict::Broken : Verdict::Undecided;
+    return otherLength && !withDepth ? otherLengthFollows(length, streamOver) : Verdict::Broken;
 }
 
 ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) const {
@@ -137,14 +149,31 @@ ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) c
     // Its status byte, and its depth or the start of one more frame inside its first bytes, read.
     if (n <= next + std::max(k, 6)) return streamOver ? Verdict::Whole : Verdict::Undecided;
     // Its status changed: its depth shows it the next scan.
-    if (depthFollows(length, next, OwnDepthSlackCounts)) return Verdict::Whole;
+    if (depthFollows(length, next, slack())) return Verdict::Whole;
     // The box broke it off at once: cut to its length byte alone, the next frame's right behind
-    // it, or another start within its depth.
+    // it, or another start within its depth, the bytes before it the head of a depth near this
+    // frame's (the frame at that start whole, or broken off alike).
     if (at(next + 1) == length) return Verdict::Whole;
     const qint32 own = depthAt(1);
     for (int j = next + 2; j <= next + 3; ++j)
-        if (at(j) == length && nearDepth(depthAt(j + 1), own, true)) return Verdict::Whole;
+        if (at(j) == length &&
+            (nearDepth(depthAt(j + 1), own, true) || depthHeadNear(next + 1, j - next - 1)))
+            return Verdict::Whole;
     return Verdict::Broken;
+}
+
+bool ScanStream::depthHeadNear(int from, int count) const {
+    // The depths the head can begin: its bytes, then the rest of the three anything.
+    qint32 low = 0, high = 0;
+    for (int i = 0; i < 3; ++i) {
+        low = low * 256 + (i < count ? at(from + i) : 0);
+        high = high * 256 + (i < count ? at(from + i) : 255);
+    }
+    if (low >= 8388608) low -= 16777216;
+    if (high >= 8388608) high -= 16777216;
+    const qint64 within = slack();
+    const auto meets = [&](qint64 to) { return low <= to + within && high >= to - within; };
+    return (lastDepthKnown_ && meets(lastDepth_)) || meets(depthAt(1));
 }
 
 ScanStream::Verdict ScanStream::otherLengthFollows(int length, bool streamOver) const {
@@ -160,16 +189,33 @@ ScanStream::Verdict ScanStream::otherLengthFollows(int length, bool streamOver) 
     return at(after) == other || at(after) == length ? Verdict::Whole : Verdict::Broken;
 }
 
-bool ScanStream::inStep(int length) const {
-    if (!boxKnown()) return true;
+int ScanStream::brokenAt(int length, bool streamOver) const {
+    if (!boxKnown()) return 0;
     const int k = scandecode::statusByteNumber(length);
     const int status = k >= 1 && k <= length ? at(k) : 0;
-    if (status == linkState().VekExpectedStatus) return true;
+    if (status == linkState().VekExpectedStatus) {
+        const int start = piecedEvenly(length);
+        return start;
+    }
     // The status changed, or the status byte came from the pieces of other frames.
     if (length >= 3 && lastDepthKnown_ &&
         std::abs(qint64(depthAt(1)) - lastDepth_) > OwnDepthSlackCounts)
-        return false;
-    return frameStartInside(length, false, false) == 0;
+        return length + 1;
+    // A start in its last bytes has its depth behind it.
+    return frameStartInside(length, true, streamOver);
+}
+
+int ScanStream::piecedEvenly(int length) const {
+    // The next frame's depth lies a step or so from this one's. Until two scans have shown a step,
+    // the narrowest window: a frame whose bytes read so by chance must not end a sound run.
+    const qint64 within = widestStep_ < 0 ? 64 : slack();
+    for (int j = 2; j + 3 <= length; ++j) {
+        if ((length + 1) % j != 0) continue;
+        bool starts = true;
+        for (int m = j; m <= length && starts; m += j) starts = at(m) == length;
+        if (starts && std::abs(qint64(depthAt(j + 1)) - depthAt(1)) <= within) return j;
+    }
+    return 0;
 }
 
 bool ScanStream::idleStatusAt(int start, int length) const {

@@ -18,12 +18,17 @@
 //      is followed by a length byte of either (a scan of another channel count, which the run
 //      then tells as such), or nothing at all once the stream is over (the run ends), the bytes
 //      ending where the frame ends; and
-//   2. its status byte is the box's idle status, or, when it is not, nothing in the frame shows a
-//      frame broken off: its depth lies near the scans' before it, and no byte of it is the length
-//      byte of the frame followed by such a depth (the next frame's start). A box that breaks off
-//      frames so that the pieces of the next ones make up exactly the missing bytes leaves the
-//      frame followed by a true frame start; the made-up frame's status byte then comes from those
-//      pieces, and their start is inside it.
+//   2. nothing in the frame shows a frame broken off. A box that breaks off frames so that the
+//      heads of the next ones make up exactly the missing bytes leaves the frame followed by a true
+//      frame start; the made-up frame's status byte then comes from those heads (the idle status's
+//      value too, at times: the low byte of a depth), and their starts stand inside it every so
+//      many bytes. So a frame of the idle status holds no such even starts, the first followed by
+//      a depth near its own; and a frame whose status changed lies near the scans before it, and
+//      no byte of it (its last ones read with what follows) is the length byte of a frame
+//      followed by such a depth.
+// A frame of another length behind the frame shows it whole only when it holds a depth near it
+// and the idle status, with a length byte behind; one too short to hold a depth (a 0 and the
+// length byte, which a shallow depth's first bytes can read as) only when no frame starts inside.
 // A frame therefore waits at the front until the next frame has come as far as its status byte
 // (or the run ends). A frame that cannot be shown whole is no scan: it ends the stream as broken
 // off (a frame of the run's length starts inside it, or the stream ended part-way through it), or
@@ -109,11 +114,24 @@ class ScanStream {
     Verdict sameLengthFollows(int length, bool streamOver) const;
     // The frame behind it has another length a scan of the box can have.
     Verdict otherLengthFollows(int length, bool streamOver) const;
-    // Whether the frame at the front, whole by what follows it, shows no frame broken off: its
-    // status is the idle one, or its depth and its bytes show no other frame's.
-    bool inStep(int length) const;
+    // Whether the frame at the front, whole by what follows it, shows a frame broken off: 0 when
+    // its status is the idle one and it is no frame made up evenly of others' heads, or its depth
+    // and its bytes show no other frame's; otherwise the byte at which the next frame starts
+    // inside it (length + 1: its depth came from elsewhere), or, negated, a start whose depth has
+    // yet to come.
+    int brokenAt(int length, bool streamOver) const;
+    // Whether the frame at the front is made up of the heads of frames the box broke off at one
+    // length that fills it exactly (so that a frame whole by what follows it comes behind): the
+    // next frames' length bytes stand every so many bytes inside it, the first followed by a
+    // depth near its own, and its status byte is one of their bytes, the idle status's value at
+    // times (the low byte of a depth, one time in 256). A frame the box sent whole holds such
+    // starts only where its bytes happen to read so at each of those places.
+    // The byte at which the first such start stands (0: none).
+    int piecedEvenly(int length) const;
     // Whether the frame of `length` whose length byte is held at `start` holds the idle status.
     bool idleStatusAt(int start, int length) const;
+    // Whether the `count` bytes held from `from` (0 to 2) can begin a depth near the scans'.
+    bool depthHeadNear(int from, int count) const;
     // Whether that frame holds a depth `within` counts of the front frame's (of `length`).
     bool depthFollows(int length, int start, qint64 within) const;
     // The byte number inside the front frame at which a frame of its length starts, its depth

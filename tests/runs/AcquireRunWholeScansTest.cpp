@@ -27,6 +27,7 @@ struct LineStream {
     veksim::BoxModel model = veksim::BoxModel::Vek4;
     int channels = 1;
     int baud = 9600;
+    int startCount = 8000;  // the first frame's depth, in a Vek4's quarter centimetres
     std::vector<QByteArray> frames;
     std::vector<qint64> startMs;
     std::vector<veksim::DataScan> scans;
@@ -41,8 +42,6 @@ struct Chunk {
     QByteArray bytes;
 };
 
-constexpr int StartCount = 8000;  // 20 m, in a Vek4's quarter centimetres
-
 int lengthOf(veksim::BoxModel model, int channels) {
     return 2 * channels + (model == veksim::BoxModel::Vek2Plus ? 7 : 12);
 }
@@ -52,7 +51,11 @@ int lengthOf(veksim::BoxModel model, int channels) {
 // shows in the values on file.
 class StreamBuilder {
   public:
-    StreamBuilder(veksim::BoxModel model, int channels, int baud, unsigned seed) : rng_(seed) {
+    // `startCount`: the first frame's depth, in a Vek4's quarter centimetres (8000: 20 m).
+    StreamBuilder(veksim::BoxModel model, int channels, int baud, unsigned seed,
+                  int startCount = 8000)
+        : rng_(seed), startCount_(startCount) {
+        s_.startCount = startCount;
         s_.model = model;
         s_.channels = channels;
         s_.baud = baud;
@@ -64,7 +67,7 @@ class StreamBuilder {
     veksim::DataScan scan(int channels, qint64 paceMs) {
         const bool vek4 = s_.model == veksim::BoxModel::Vek4;
         veksim::DataScan d;
-        d.depthCount = StartCount / (vek4 ? 1 : 4) + (vek4 ? 8 : 2) * int(s_.frames.size());
+        d.depthCount = startCount_ / (vek4 ? 1 : 4) + (vek4 ? 8 : 2) * int(s_.frames.size());
         d.timeStep = quint16(std::clamp<qint64>(paceMs * 10 + pick(0, 9), 1, 65535));
         for (int c = 0; c < channels; ++c) d.channels.push_back(quint16(pick(0, 3000)));
         d.status = vek4 ? 0x91 : 0x81;
@@ -145,6 +148,7 @@ class StreamBuilder {
 
   private:
     std::mt19937 rng_;
+    int startCount_;
     LineStream s_;
 };
 
@@ -198,7 +202,8 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
     // stands: it sends no scan of its own), Stop pressed once it is usable after them.
     void run(const LineStream& s, const std::vector<Chunk>& chunks) {
         prepare();
-        veksim::VekBox& box = boxFor("K101", {}, s.model, 0.0, 20.0);
+        // The box stands where the stream's first frame lies.
+        veksim::VekBox& box = boxFor("K101", {}, s.model, 0.0, s.startCount * 0.0025);
         equipmentState().CurrentToolRec.SensorCount(1) = qint16(s.channels);
         equipmentState().CurrentToolRec.MaxCurrent = 1000;  // no current shuts the tool down
         depthSampling(2.0f);
@@ -254,8 +259,10 @@ LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks) {
     const bool vek4 = pickModel() % 2 == 0;
     const int baud = pickModel() % 2 == 0 ? 9600 : 115200;
     const int channels = 1 + int(pickModel() % 3);
+    // From 20 m to some 25 m down: the depths' low bytes take every value.
+    const int startCount = 8000 + int(pickModel() % 2048);
     StreamBuilder b(vek4 ? veksim::BoxModel::Vek4 : veksim::BoxModel::Vek2Plus, channels, baud,
-                    seed);
+                    seed, startCount);
     // The box's pace: a scan every 4 to 20 ms, a tenth to a third of a second, or seconds.
     const int paceKind = b.pick(0, 2);
     const auto pace = [&b, paceKind] {
@@ -296,6 +303,59 @@ TEST_F(AcquireRunWholeScansTest,
         run(s, chunks);
         expectWholeFramesOnFile(s);
         if (HasFatalFailure() || HasNonfatalFailure()) break;
+    }
+}
+
+// Streams of the property's kinds whose bytes happen to read so that a rule less careful goes
+// wrong, each found among its seeds.
+TEST_F(AcquireRunWholeScansTest, StreamsWhoseBytesHappenToReadAsAFrameStartAreReadTrue) {
+    const struct {
+        unsigned seed;
+        const char* what;
+    } cases[] = {
+        {738,
+         "Vek2Plus scans broken off before their current at 25 m: the next frame's length "
+         "byte makes the current up, and its depth's bytes, 00 09, read as a scan of no "
+         "bytes and a length byte"},
+        {9331,
+         "Vek2Plus scans broken off before their status as the run ends: the next frame's "
+         "length byte stands as the status, its start in the frame's last bytes"},
+        {15252,
+         "Vek4 scans broken off before their current, the next frame's depth's low byte "
+         "its length byte: the frame read behind the made-up one holds a depth 60 m off"},
+        {123, "Vek4 scans broken off to their length byte and the high byte of their depth"},
+        {12275,
+         "a whole Vek4 scan whose voltage and current read as a frame start, before the "
+         "box turns to another channel count"},
+        {2109,
+         "whole Vek2Plus scans whose time step and channel bytes read as a frame start "
+         "near the first depth"},
+        {5999, "a whole Vek2Plus scan whose channel bytes read as a frame start 4.6 m off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.what);
+        std::vector<Chunk> chunks;
+        const LineStream s = randomStream(c.seed, chunks);
+        run(s, chunks);
+        expectWholeFramesOnFile(s);
+    }
+}
+
+// A box breaking its frames off so that the heads of the next ones fill each exactly: a Vek4
+// scan of 15 bytes cut to 5 is made up of its own head and the next two, and what follows it is
+// the start of a frame. Its status byte is then the low byte of the next frame's depth, the idle
+// status's value at some depth: at every low byte, no such frame is on file.
+TEST_F(AcquireRunWholeScansTest, AFrameMadeUpOfTheHeadsOfOthersIsNeverOnFileWhateverItsBytes) {
+    for (int start = 8000; start < 8000 + 256; ++start) {
+        SCOPED_TRACE(testing::Message() << "first depth count " << start);
+        StreamBuilder b(veksim::BoxModel::Vek4, 1, 9600, 7, start);
+        for (int i = 1; i < 40; ++i) b.add(92);
+        for (int i = 40; i < 60; ++i) b.add(92, Broken::Cut, 15 - 10);
+        const std::vector<Chunk> chunks = b.piecesAsTheyCome(16);
+        const LineStream s = b.take();
+        run(s, chunks);
+        expectWholeFramesOnFile(s);
+        if (HasFailure()) break;
     }
 }
 
