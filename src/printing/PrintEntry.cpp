@@ -229,8 +229,11 @@ bool comprint_Click() {
         const bool inches = ps.PrintVertUnits == PrintUnits::Inches;
         const double perUnit = paperUnitMm(ps.PrintVertUnits);
         const QString units = printUnitsText(inches ? PrintUnits::Inches : PrintUnits::Cms);
-        MsgBox("This log would be " + printedLengthFigure(length, ps.PrintVertUnits) + " " + units +
-                   " long, more than the " + Format(kMostPrintedMm / perUnit, "0") + " " + units +
+        MsgBox("This log would be " +
+                   printedLengthFigure(printedRange(ps.PrintRangeStart, ps.PrintRangeEnd),
+                                       Val(CStr(ps.PrintVertScale)), ps.PrintVertUnits) +
+                   " " + units + " long, more than the " + Format(kMostPrintedMm / perUnit, "0") +
+                   " " + units +
                    " a printout can take.\r\n\r\nPlease choose a larger vertical scale or a "
                    "shorter range.",
                vbExclamation, QStringLiteral("Print length warning"));

@@ -543,14 +543,15 @@ double printedLengthMm(double range, double scale, std::optional<PrintUnits> uni
 }
 
 double printedRange(float start, float end) {
-    return Val(CStr(end)) - Val(CStr(start));
+    return double(end) - double(start);
 }
 
-QString printedLengthFigure(double mm, std::optional<PrintUnits> units) {
-    const double unit = paperUnitMm(units);
-    const QString figure = Format(mm / unit, "##0.0");
-    if (!(mm > kMostPrintedMm) || Val(figure) * unit > kMostPrintedMm) return figure;
-    return Format(std::ceil(mm / unit * 10.0) / 10.0, "##0.0");
+QString printedLengthFigure(double range, double scale, std::optional<PrintUnits> units) {
+    const double length = printedLength(range, scale, units);
+    const QString figure = Format(length, "##0.0");
+    const double mm = printedLengthMm(range, scale, units);
+    if (!(mm > kMostPrintedMm) || Val(figure) * paperUnitMm(units) > kMostPrintedMm) return figure;
+    return Format(std::ceil(length * 10.0) / 10.0, "##0.0");
 }
 
 bool printlog_1() {

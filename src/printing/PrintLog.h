@@ -30,14 +30,13 @@ double printedLengthMm();
 // The same for `range` at `scale`, measured to the micrometre: negative for a range that ends
 // before it starts.
 double printedLengthMm(double range, double scale, std::optional<PrintUnits> units);
-// The printed range as the window shows its ends (the Singles' shortest decimals): 1010.2 less
-// 10.0 is 1000.2, not the 1000.2000122 of the Singles themselves.
+// The printed range between its ends as the print settings keep them (Singles).
 double printedRange(float start, float end);
 // The one figure the window's "Plot length will be" and the printout's refusal of more paper
-// than a printout takes tell for a plot `mm` long: its length in the units, to the tenth
+// than a printout takes tell for `range` at `scale`: its length in the units, to the tenth
 // ("100020.0"). A plot longer than a printout takes never reads as that length or less: its
 // tenth is then rounded up ("100000.1").
-QString printedLengthFigure(double mm, std::optional<PrintUnits> units);
+QString printedLengthFigure(double range, double scale, std::optional<PrintUnits> units);
 
 // Prints the single-panel log. False when nothing or not all of it reached the printer: the
 // operator has been told why.

@@ -162,9 +162,8 @@ void UpdateDepthTimeRange(int which) {
     const std::optional<PrintUnits> units = vertUnitsShown();
     const double scale = pageBoxValue(PageNumber::Scale, w.vertscale, ps.PrintVertScale);
     // Measured as the printout measures it, so that its refusal tells the figure shown here.
-    const double mm =
-        printedLengthMm(printedRange(ps.PrintRangeStart, ps.PrintRangeEnd), scale, units);
-    const QString figure = printedLengthFigure(mm, units);
+    const double range = printedRange(ps.PrintRangeStart, ps.PrintRangeEnd);
+    const QString figure = printedLengthFigure(range, scale, units);
     double length = 0.0;
     auto depthRange = [&](double f, const char* unit) {
         w.lbdepthrange.Caption = "Depth range  " + Format(ps.PrintDepthStart * f, "###0.0") +
@@ -173,7 +172,7 @@ void UpdateDepthTimeRange(int which) {
     };
     // A scale of 0 has no length to show; the grid update refuses it.
     if (units) {
-        length = mm / paperUnitMm(units);
+        length = printedLength(range, scale, units);
         if (units == PrintUnits::Cms) {
             w.lbprintlength.Caption = "Plot length will be " + figure + " cms";
             depthRange(fileInFeet() ? MetresPerFoot : 1.0, " metres.  Total time ");

@@ -71,11 +71,13 @@ TEST_F(PrintRangeTest, TheRangeIsWholeMajorDivisionsAndItsLengthWarnsAbove200Cm)
 }
 
 TEST_F(PrintRangeTest, ThePlotLengthIsTheFigureAPrintoutsRefusalTells) {
-    // 10.0 to 1010.2 m at 1:1 (the Singles' ends 1000.2000122 m apart) is 100020 cm.
+    // 10.0 to 1010.2 m at 1:1 (the Singles' ends 1000.2000122 m apart) is 100020 cm. The window
+    // shows each length as it always did: 0.7 m at 1:40 (the Single 0.69999999 m) is 1.7 cm.
     file(0, 5000);
     for (const auto& [scale, start, end, shown] :
          {std::tuple{"1", 10.0f, 1010.2f, "Plot length will be 100020.0 cms"},
-          std::tuple{"100", 0.0f, 20.0f, "Plot length will be 20.0 cms"}}) {
+          std::tuple{"100", 0.0f, 20.0f, "Plot length will be 20.0 cms"},
+          std::tuple{"40", 0.0f, 0.7f, "Plot length will be 1.7 cms"}}) {
         w.vertscale = scale;
         ps.PrintVertScale = float(Val(scale));
         ps.PrintRangeStart = start;
@@ -83,7 +85,9 @@ TEST_F(PrintRangeTest, ThePlotLengthIsTheFigureAPrintoutsRefusalTells) {
         w.endindex = "1";
         UpdateDepthTimeRange(2);
         EXPECT_EQ(w.lbprintlength.Caption, shown);
-        EXPECT_EQ(printedLengthFigure(printedLengthMm(), PrintUnits::Cms) + " cms",
+        EXPECT_EQ(printedLengthFigure(printedRange(ps.PrintRangeStart, ps.PrintRangeEnd),
+                                      ps.PrintVertScale, PrintUnits::Cms) +
+                      " cms",
                   QString(shown).mid(20));
     }
 }
