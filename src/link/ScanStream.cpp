@@ -209,11 +209,35 @@ int ScanStream::piecedEvenly(int length) const {
     // The next frame's depth lies a step or so from this one's. Until two scans have shown a step,
     // the narrowest window: a frame whose bytes read so by chance must not end a sound run.
     const qint64 within = widestStep_ < 0 ? 64 : slack();
+    const qint32 own = depthAt(1);
+    // The heads came in order: the second one's depth lies between this frame's and that of the
+    // frame read behind it, which lies at least two frames on, further than any step between two
+    // scans (or all three at one depth, the winch at rest); with nothing behind (the run's end),
+    // it lies a step on from this frame's as this one from the scan before. A whole scan whose
+    // bytes read as such a start by chance seldom lies so: the frame behind it is the next scan, a
+    // step on. On a Vek2Plus a single byte, the length byte, stands where the second head would
+    // begin, so that a tool counting few sends such a whole scan every few hundred, its depth near
+    // the bytes of its count.
+    const int next = length + 1;
+    const bool atTheEnd = held() == next && lastDepthKnown_;
+    const bool behindKnown =
+        atTheEnd || (held() >= next + 4 && depthFollows(length, next, slack()));
+    const qint64 behind = atTheEnd      ? 2 * qint64(own) - lastDepth_
+                          : behindKnown ? depthAt(next + 1)
+                                        : 0;
+    const auto inOrder = [&](qint64 second) {
+        if (!behindKnown) return true;
+        if (second == own && behind == own) return true;
+        const bool between = (own < second && second < behind) || (behind < second && second < own);
+        return between && (atTheEnd || std::abs(behind - own) > widestStep_);
+    };
     for (int j = 2; j + 3 <= length; ++j) {
-        if ((length + 1) % j != 0) continue;
+        if (next % j != 0) continue;
         bool starts = true;
         for (int m = j; m <= length && starts; m += j) starts = at(m) == length;
-        if (starts && std::abs(qint64(depthAt(j + 1)) - depthAt(1)) <= within) return j;
+        if (!starts) continue;
+        const qint64 second = depthAt(j + 1);
+        if (std::abs(second - own) <= within && inOrder(second)) return j;
     }
     return 0;
 }

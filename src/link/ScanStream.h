@@ -23,9 +23,10 @@
 //      frame start; the made-up frame's status byte then comes from those heads (the idle status's
 //      value too, at times: the low byte of a depth), and their starts stand inside it every so
 //      many bytes. So a frame of the idle status holds no such even starts, the first followed by
-//      a depth near its own; and a frame whose status changed lies near the scans before it, and
-//      no byte of it (its last ones read with what follows) is the length byte of a frame
-//      followed by such a depth.
+//      a depth near its own that lies, as heads sent in order do, between its own and that of the
+//      frame behind, two frames on or more; and a frame whose status changed lies near the scans
+//      before it, and no byte of it (its last ones read with what follows) is the length byte of a
+//      frame followed by such a depth.
 // A frame of another length behind the frame shows it whole only when it holds a depth near it
 // and the idle status, with a length byte behind; one too short to hold a depth (a 0 and the
 // length byte, which a shallow depth's first bytes can read as) only when no frame starts inside.
@@ -123,10 +124,10 @@ class ScanStream {
     // Whether the frame at the front is made up of the heads of frames the box broke off at one
     // length that fills it exactly (so that a frame whole by what follows it comes behind): the
     // next frames' length bytes stand every so many bytes inside it, the first followed by a
-    // depth near its own, and its status byte is one of their bytes, the idle status's value at
-    // times (the low byte of a depth, one time in 256). A frame the box sent whole holds such
-    // starts only where its bytes happen to read so at each of those places.
-    // The byte at which the first such start stands (0: none).
+    // depth near its own and in order with the frame behind, and its status byte is one of their
+    // bytes, the idle status's value at times (the low byte of a depth, one time in 256). A frame
+    // the box sent whole holds such starts only where its bytes happen to read so at each of those
+    // places. The byte at which the first such start stands (0: none).
     int piecedEvenly(int length) const;
     // Whether the frame of `length` whose length byte is held at `start` holds the idle status.
     bool idleStatusAt(int start, int length) const;

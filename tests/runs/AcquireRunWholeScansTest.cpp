@@ -74,8 +74,11 @@ class StreamBuilder {
         d.aux = quint16(vek4 ? pick(0, 65535) : 0);
         d.voltage = quint16(vek4 ? pick(500, 1500) : 0);
         d.current = quint16(vek4 ? pick(20, 600) : pick(10, 200));
+        if (shape) shape(d);
         return d;
     }
+    // Sets bytes of each scan that a case needs to read so.
+    std::function<void(veksim::DataScan&)> shape;
 
     // The next frame, `paceMs` after the one before began (or when the line is free), as `kind`
     // makes it: `cutTo` bytes of it (its length byte first), or `extra` bytes behind it.
@@ -356,6 +359,43 @@ TEST_F(AcquireRunWholeScansTest, AFrameMadeUpOfTheHeadsOfOthersIsNeverOnFileWhat
         run(s, chunks);
         expectWholeFramesOnFile(s);
         if (HasFailure()) break;
+    }
+}
+
+// A tool counting few (a gamma tool at a few tens of counts a scan) sends whole scans whose bytes
+// read as the heads of two frames the box broke off: the time step's low byte is the scan's length
+// byte, and the count and the status behind it read as a depth a little off the scan's own. The
+// scan behind, one step on, shows each whole: every scan is on file and the run goes on.
+TEST_F(AcquireRunWholeScansTest, WholeScansWhoseBytesReadAsTheHeadsOfBrokenFramesAreKept) {
+    const struct {
+        const char* what;
+        veksim::BoxModel model;
+        int startCount;  // a Vek4's quarter centimetres
+        std::function<void(veksim::DataScan&)> shape;
+    } cases[] = {
+        {"Vek2Plus at 49 m counting 19: 09 00 13 81 at its time step's low byte, 49.93 m",
+         veksim::BoxModel::Vek2Plus, 19600,
+         [](veksim::DataScan& d) {
+             d.timeStep = quint16((d.timeStep & 0xff00) | 9);
+             d.channels[0] = 19;
+         }},
+        {"Vek4 at 20 m counting 31, its auxiliary word's low byte 14: 0e 00 1f 91, 20.2 m",
+         veksim::BoxModel::Vek4, 8000,
+         [](veksim::DataScan& d) {
+             d.timeStep = quint16((d.timeStep & 0xff00) | 14);
+             d.channels[0] = 31;
+             d.aux = quint16((d.aux & 0xff00) | 14);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamBuilder b(c.model, 1, 9600, 5, c.startCount);
+        b.shape = c.shape;
+        for (int i = 0; i < 60; ++i) b.add(92);
+        const std::vector<Chunk> chunks = b.piecesAsTheyCome(16);
+        const LineStream s = b.take();
+        run(s, chunks);
+        expectWholeFramesOnFile(s);
     }
 }
 
