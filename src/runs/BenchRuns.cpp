@@ -7,6 +7,7 @@
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
 #include "link/LinkLamps.h"
+#include "link/PolledScans.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanFrame.h"
 #include "link/VekFunctions.h"
@@ -42,13 +43,15 @@ void logRed(const QString& text) {
 // What became of one bench scan reading.
 enum class BenchRead { Nothing, Complete, Fault, TimeOut };
 
-// Takes one framed scan off the port into `buffer`. A frame longer than the buffer, or more bytes
-// waiting than the frame and the caller's backlog hold, is fault kind 1; more arriving than were
-// missing and allowed behind, kind 2. Either fault and a time-out set the box's last status to -1.
+// Takes one scan of the run's stream off the port into `buffer`, once it is shown whole (a frame
+// the box broke off is a time-out: its rest never came). A frame longer than the buffer, or more
+// bytes waiting than the backlog holds, is fault kind 1; as many arriving while a scan's rest was
+// awaited, kind 2. Either fault and a time-out set the box's last status to -1. `streamOver`: the
+// box has stopped sending, and the scan the bytes end with is taken.
 BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faultKind,
-                        FrameQueue* queue = nullptr) {
+                        PolledScans& scans, bool streamOver = false) {
     LinkState& link = linkState();
-    const FrameRead r = ReadScanFrame(FrameWait::Polled, buffer, queue);
+    const FrameRead r = scans.read(buffer, streamOver);
     bytes = 0;
     switch (r.outcome) {
         case FrameOutcome::NoData:
@@ -73,14 +76,6 @@ BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faul
     logRed("Time-out waiting for Vek data");
     link.VekLastStatus = -1;
     return BenchRead::TimeOut;
-}
-
-// The test run and a calibration reading let scans wait at the port as the main run does: the
-// operator's window can hold the loop for a while (a message box of the workbench, a slow draw)
-// while the box streams on, and the loop takes one waiting scan a pass until it has caught up.
-// More than the main run allows is an overrun still.
-FrameQueue benchRunQueue() {
-    return FrameQueue{MainRunBacklogBytes, -1};
 }
 
 void flushWaiting() {
@@ -279,10 +274,10 @@ void Vek_AcquireData_Test() {
 
     platform::setStep(2);
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
-    FrameQueue queue = benchRunQueue();
+    PolledScans scans;
     while (runState().LoggingActive && idleStatus()) {
         int bytes = 0;
-        const BenchRead read = readBenchScan(buffer, bytes, fault, &queue);
+        const BenchRead read = readBenchScan(buffer, bytes, fault, scans);
         if (read == BenchRead::Fault) break;
         if (read == BenchRead::Complete) {
             ++scan.ScansReceived;
@@ -449,22 +444,25 @@ int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& cha
         variations(s) = 0;
     }
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
-    FrameQueue queue = benchRunQueue();
+    PolledScans scans;
     int quietPasses = 0;
     while (scan.ScansReceived < wanted + 2) {
         int bytes = 0;
-        const BenchRead read = readBenchScan(buffer, bytes, fault, &queue);
+        // A box that stops sending ends the reading with the scans it gave, the last of them
+        // taken once nothing has followed it for the passes.
+        const bool silent = quietPasses >= SilentPassLimit;
+        const BenchRead read = readBenchScan(buffer, bytes, fault, scans, silent);
         if (read == BenchRead::Fault) break;
         if (read != BenchRead::Complete) {
-            // A box that stops sending ends the reading with the scans it gave.
-            if (++quietPasses >= SilentPassLimit) {
-                logRed("Time-out waiting for Vek data");
+            if (silent) {
+                if (read == BenchRead::Nothing) logRed("Time-out waiting for Vek data");
                 break;
             }
+            ++quietPasses;
             passWait();
             continue;
         }
-        quietPasses = 0;
+        if (!silent) quietPasses = 0;
         ++scan.ScansReceived;
         Vek_GetValues(bytes, buffer);
         if (link.VekLastStatus < 0) break;
@@ -546,13 +544,16 @@ void Vek_AcquireData_Threshhold(int steps, float stepWidth, int sensor, int read
         b.BenchIndex = 0;
         double sum = 0;
         int count = 0;
+        PolledScans scans;
         Vek_Command("V");
         const int wanted = thresholdScansWanted(readMs);
         int passes = 0;
         while (scan.ScansReceived < wanted && passes < SilentPassLimit) {
             ++passes;
             int bytes = 0;
-            const BenchRead read = readBenchScan(buffer, bytes, fault);
+            // The step's last pass takes the scan the bytes end with: no later pass would.
+            const BenchRead read =
+                readBenchScan(buffer, bytes, fault, scans, passes == SilentPassLimit);
             if (read == BenchRead::Fault) {
                 failed = true;
                 break;

@@ -264,8 +264,10 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
     atLimit.currentMa = 96;
     veksim::Faults longFrame;
     longFrame.channelDelta = 20;  // a length byte of 58
-    veksim::Faults shortFrame;
-    shortFrame.splitGapMs = 4000;  // its rest comes after the reading gave up
+    veksim::Faults lateRest;
+    lateRest.splitGapMs = 4000;  // each scan's rest comes 4 s after its first half
+    veksim::Faults cutFrames;
+    cutFrames.missingTail = 10;  // the box breaks each scan off 10 bytes short
     const Case cases[] = {
         {"over current", overCurrent, 80, veksim::BoxModel::Vek4, "Tool current was 500 ma", true,
          false},
@@ -274,8 +276,9 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
          false},
         {"a length byte above 50", longFrame, 80, veksim::BoxModel::Vek4,
          "Buffer overflow acquiring Vek data", true, true},
-        {"a scan cut short", shortFrame, 80, veksim::BoxModel::Vek4,
-         "Time-out waiting for Vek data", false, false},
+        {"a scan whose rest comes late", lateRest, 80, veksim::BoxModel::Vek4, "", false, false},
+        {"scans cut short", cutFrames, 80, veksim::BoxModel::Vek4, "Time-out waiting for Vek data",
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,9 +289,9 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
         equipmentState().CurrentToolRec.MaxCurrent = qint16(c.maxCurrent);
         const size_t boxesBefore = msgbox.shown().size();
         if (c.dataError) msgbox.expect(vbOK, "buffer overrun");
-        // The rest of the cut scan reaches the line while the tool is being powered down, so
+        // The rest of a split scan reaches the line while the tool is being powered down, so
         // the power-down's own status check may complain; that is the link's business.
-        if (QString(c.name) == "a scan cut short") msgbox.answerAllWith(vbOK);
+        if (QString(c.name) == "a scan whose rest comes late") msgbox.answerAllWith(vbOK);
         // A run that faults ends by itself; one that does not is stopped after 6 scans.
         testRun(6);
         const QStringList logged = loggedTexts();
@@ -425,6 +428,72 @@ TEST_F(BenchRunsTest, AReadingFromABoxThatFallsSilentEndsWithTheReadingsTaken) {
     EXPECT_NEAR(averages(1), 1200 * (1.01 + 0.99 + 1.01) / 3, 0.01);
     EXPECT_TRUE(bench.closeEnabled);
     EXPECT_EQ(appState().ProgramState, ProgramState::Standby);
+}
+
+// From the fifth scan on the box breaks each scan off, so that the heads of the next ones could
+// make up its missing bytes: on a Vek4 each 10 bytes short, on a Vek2Plus each cut to its first 7
+// bytes. A bench reading takes only the scans the box sent whole: the test run shows the four
+// before the first cut one and ends on it; a calibration reading averages the two of them it
+// decodes, as the box sent them.
+TEST_F(BenchRunsTest, AReadingNeverTakesAScanMadeUpOfScansTheBoxBrokeOff) {
+    struct Case {
+        const char* name;
+        veksim::BoxModel model;
+        int missingTail;
+    };
+    const Case cases[] = {{"Vek4, each 10 bytes short", veksim::BoxModel::Vek4, 10},
+                          {"Vek2Plus, each cut to 7 bytes", veksim::BoxModel::Vek2Plus, 7}};
+    const float counts[] = {1200, 800, 4400};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        veksim::Faults cut;
+        cut.fromFrame = 5;
+        cut.missingTail = c.missingTail;
+        prepare();
+        setBenchScreen(&bench);
+        bench = RecordingBenchScreen{};
+        k210(cut, c.model);
+        testRun(8);
+        EXPECT_EQ(benchState().BenchIndex, 4);
+        for (int row = 3; row <= 4; ++row)
+            for (int s = 1; s <= 3; ++s)
+                EXPECT_NEAR(benchState().BenchData(s, 1, row), counts[s - 1], counts[s - 1] * 0.011)
+                    << row << " " << s;
+        EXPECT_TRUE(loggedTexts().contains("Time-out waiting for Vek data"));
+
+        prepare();
+        setBenchScreen(&bench);
+        bench = RecordingBenchScreen{};
+        k210(cut, c.model);
+        OneBased<qint16, 10> channels;
+        for (int s = 1; s <= 3; ++s) channels(s) = qint16(s);
+        OneBased<float, 10> averages;
+        OneBased<float, 10> variations;
+        EXPECT_EQ(Vek_AcquireData_Calibration(3, channels, 10, averages, variations), 2);
+        for (int s = 1; s <= 3; ++s) {
+            EXPECT_FLOAT_EQ(averages(s), counts[s - 1]) << s;
+            EXPECT_NEAR(variations(s), 1.0, 1e-4) << s;
+        }
+        EXPECT_TRUE(bench.closeEnabled);
+    }
+}
+
+// The line stands still inside every scan: each one's rest comes 4 s after its first half, longer
+// than a reading once waited for it. A calibration reading takes every scan whole and averages
+// them all.
+TEST_F(BenchRunsTest, AReadingWaitsForTheRestOfAScanHoweverLongTheLinePauses) {
+    veksim::Faults late;
+    late.splitGapMs = 4000;
+    k210(late);
+    OneBased<qint16, 10> channels;
+    channels(1) = 2;
+    OneBased<float, 10> averages;
+    OneBased<float, 10> variations;
+    EXPECT_EQ(Vek_AcquireData_Calibration(1, channels, 10, averages, variations), 10);
+    EXPECT_FLOAT_EQ(averages(1), 800);
+    EXPECT_NEAR(variations(1), 1.0, 1e-4);
+    EXPECT_FALSE(loggedTexts().contains("Time-out waiting for Vek data"));
+    EXPECT_EQ(bench.progress, "10 of 10");
 }
 
 TEST_F(BenchRunsTest, ThresholdStepsCoverTheBoxsRange) {

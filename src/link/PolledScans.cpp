@@ -1,0 +1,31 @@
+#include "link/PolledScans.h"
+
+FrameRead PolledScans::read(OneBasedBuffer<qint32>& buffer, bool streamOver) {
+    StreamRead s = stream_.take(buffer);
+    if (s.outcome == StreamOutcome::Nothing && stream_.look() > 0) s = stream_.take(buffer);
+    if (s.outcome == StreamOutcome::Nothing && streamOver) s = stream_.takeLast(buffer, true);
+    FrameRead r;
+    r.length = s.length;
+    r.waiting = s.waiting;
+    r.count = s.count;
+    switch (s.outcome) {
+        case StreamOutcome::Nothing:
+            r.outcome = FrameOutcome::NoData;
+            break;
+        case StreamOutcome::Scan:
+            r.outcome = s.length > buffer.size() ? FrameOutcome::TooLong : FrameOutcome::Complete;
+            break;
+        case StreamOutcome::NotAScan:
+            r.outcome = FrameOutcome::NoScanBehind;
+            r.behind = s.behind;
+            break;
+        case StreamOutcome::TooMany:
+            r.outcome =
+                s.awaited ? FrameOutcome::OverflowWhileWaiting : FrameOutcome::OverflowAtStart;
+            break;
+        case StreamOutcome::Cut:
+            r.outcome = FrameOutcome::TimeOut;
+            break;
+    }
+    return r;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The scans of the workbench, motor and diagnostics loops, each taken off the box's line only once
+// its bytes show it to be one frame the box sent whole, by the logging run's rule (`ScanStream`):
+// a frame the box broke off is never read as a scan, whatever the heads of the next frames make up
+// of it, and the rest of a frame is awaited however long the line pauses, the loop going on
+// meanwhile. A frame is therefore taken once the next one has begun to come (or the stream is
+// over). A loop takes one scan a pass; scans may wait at the port as in the logging run, since
+// the operator's window can hold the loop for a while (a message box, a slow draw) while the box
+// streams on, and the loop then takes one waiting scan a pass until it has caught up.
+
+#include <QtGlobal>
+
+#include "link/ScanFrame.h"
+#include "link/ScanStream.h"
+#include "platform/OneBasedBuffer.h"
+
+class PolledScans {
+  public:
+    // One scan into buffer(1..), `count` its bytes: `Complete`. Else `NoData` (no scan shown
+    // whole yet); `TooLong` (a frame longer than the buffer); `OverflowAtStart` (more waited than
+    // the logging run lets wait) or `OverflowWhileWaiting` (as much came while a frame's rest was
+    // on its way); `NoScanBehind` (bytes that are no frame behind a frame, which may be a short
+    // one they made up: it is not taken); `TimeOut` (the box broke the frame off: its rest never
+    // came). `streamOver`: the box has stopped sending, so the frame the bytes end with is a scan,
+    // and one they end part-way through is a `TimeOut` once the line has stood TimedFrameWaitMs.
+    FrameRead read(OneBasedBuffer<qint32>& buffer, bool streamOver = false);
+    // When a look last found bytes (the start before any came).
+    quint32 lastArrival() const { return stream_.lastArrival(); }
+
+  private:
+    ScanStream stream_{MainRunBacklogBytes};
+};
