@@ -5,6 +5,7 @@
 #include "equipment/EquipmentState.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
+#include "link/PolledScans.h"
 #include "link/RunPanel.h"
 #include "link/ScanDecoder.h"
 #include "link/ScanFrame.h"
@@ -188,6 +189,12 @@ QStringList startCommands(MotorTool tool, MotorAction action) {
     return caliperCommands(action, model, power);
 }
 
+// When the box was last heard of: its last scan, or a byte since. A scan is taken once the next
+// frame begins to come, and a line that pauses inside a frame has not gone quiet.
+quint32 lastHeard(quint32 lastScan, quint32 lastByte) {
+    return qint32(lastByte - lastScan) > 0 ? lastByte : lastScan;
+}
+
 void logRed(const QString& text) {
     logstatus(text, true, "RED");
 }
@@ -233,13 +240,17 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     // quiet) leaves the movement unknown, as does a stop before the stream began.
     bool boxEnded = stoppedInSetUp;
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+    PolledScans scans;
     while (run.LoggingActive && !stoppedInSetUp) {
         if (link.VekLastStatus != link.VekExpectedStatus) {
             boxEnded = true;
             break;
         }
-        const FrameRead r = ReadScanFrame(FrameWait::Polled, buffer);
+        const FrameRead r = scans.read(buffer);
+        // Bytes that are no frame behind a frame (which may be a short one they made up) are an
+        // overflow, as more bytes than a scan holds were.
         if (r.outcome == FrameOutcome::OverflowAtStart || r.outcome == FrameOutcome::TooLong ||
+            r.outcome == FrameOutcome::NoScanBehind ||
             r.outcome == FrameOutcome::OverflowWhileWaiting) {
             errorKind = r.outcome == FrameOutcome::OverflowWhileWaiting ? 2 : 1;
             link.VekLastStatus = -1;
@@ -263,7 +274,8 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
                     tool == MotorTool::Caliper ? int(graphBox.ScaleWidth()) : graph.startWidth();
                 graph.addSecond(graphBox, t, scan.ToolCurrent, view.maximumCurrent(), width);
             }
-        } else if (GetTickCount() - lastScanTick >= quint32(MotorRunSilenceMs)) {
+        } else if (GetTickCount() - lastHeard(lastScanTick, scans.lastArrival()) >=
+                   quint32(MotorRunSilenceMs)) {
             logRed("No scan from the Vek for 2 seconds: the tool has been powered down");
             boxEnded = true;
             break;

@@ -87,9 +87,9 @@ constexpr int MotorRunSilenceMs = 2000;
 QString motorNotConfirmedText(MotorAction action);
 
 // One motor run: powers the tool for the movement, streams scans and shows the tool current on
-// the graph until the operator clears `LoggingActive`, or the box fails (time-out, overflow, a
-// frame too long, a status other than idle, no scan for `MotorRunSilenceMs`). Then powers the
-// tool down and shows the outcome. The caliper sets `CaliperOpen`/`CaliperClosed` only when the
-// operator ended the run.
+// the graph until the operator clears `LoggingActive`, or the box fails (a frame broken off,
+// overflow, a frame too long, a status other than idle, nothing from the box for
+// `MotorRunSilenceMs`). Then powers the tool down and shows the outcome. The caliper sets
+// `CaliperOpen`/`CaliperClosed` only when the operator ended the run.
 void Vek_Monitor_Caliper(MotorAction action, MotorRunView& view);
 void Vek_Monitor_WaterSampler(MotorAction action, MotorRunView& view);

@@ -1,18 +1,18 @@
 #pragma once
-// Taking one length-framed scan off the box's serial port, for the workbench, motor and
-// diagnostics loops (the main logging run reads its scans through `ScanStream`). The box sends a
-// length byte L, then L bytes. A loop pass calls ReadScanFrame; when bytes are waiting it reads the
-// length byte and what has arrived, then waits for the rest: blocking on the line for up to 200 ms
-// (timed wait, nothing runs meanwhile), or polling up to 150 times with a 20 ms sleep after each
-// (polled wait).
+// Taking one length-framed scan off the box's serial port by its count (no loop of the program
+// reads so any more: the main logging run reads its scans through `ScanStream`, the workbench,
+// motor and diagnostics loops through `PolledScans`, so that a frame the box broke off is never
+// made up into a scan by the next frames' bytes). The box sends a length byte L, then L bytes. A
+// loop pass calls ReadScanFrame; when bytes are waiting it reads the length byte and what has
+// arrived, then waits for the rest: blocking on the line for up to 200 ms (timed wait, nothing runs
+// meanwhile), or polling up to 150 times with a 20 ms sleep after each (polled wait).
 //
 // The reader keeps count of the bytes still missing, so a frame never takes a byte of the next
 // one. More bytes than the frame needs are an overflow, unless the caller lets a backlog wait
-// behind it: the workbench's test run and calibration readings do, because the box keeps sending
-// while the program is held up (a message box, a slow draw); the scans wait on the port and the
-// loop catches up with them. A frame that is complete when the wait ends is complete, even on the
-// last look. Bytes beyond the caller's buffer are read off the port but not stored, and the frame
-// is reported too long.
+// behind it, since the box keeps sending while the program is held up (a message box, a slow
+// draw); the scans wait on the port and the loop catches up with them. A frame that is complete
+// when the wait ends is complete, even on the last look. Bytes beyond the caller's buffer are read
+// off the port but not stored, and the frame is reported too long.
 //
 // With a backlog the count alone cannot tell a whole frame from a short one that the next frame's
 // first bytes made up to its length: what follows the frame does. The scans of one run all have
@@ -25,8 +25,8 @@
 #include "platform/OneBasedBuffer.h"
 
 enum class FrameWait {
-    Timed,   // blocking on the line for up to 200 ms: the main logging run
-    Polled,  // up to 150 polls, 20 ms apart: bench, motor and diagnostics loops
+    Timed,   // blocking on the line for up to 200 ms
+    Polled,  // up to 150 polls, 20 ms apart
 };
 
 enum class FrameOutcome {

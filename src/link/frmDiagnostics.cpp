@@ -16,6 +16,7 @@
 #include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "link/Diagnostics.h"
+#include "link/PolledScans.h"
 #include "link/ScanFrame.h"
 #include "link/VekFunctions.h"
 #include "platform/ControlBinding.h"
@@ -510,9 +511,10 @@ void frmDiagnostics::Diag_StartDataAcquisition() {
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
     int scans = 0;
     bool overflow = false;
+    PolledScans frames;
     FrameRead r;
     while (run.LoggingActive && link.VekLastStatus == link.VekExpectedStatus) {
-        r = ReadScanFrame(FrameWait::Polled, buffer);
+        r = frames.read(buffer);
         switch (r.outcome) {
             case FrameOutcome::NoData:
                 break;

@@ -216,7 +216,8 @@ TEST_F(DiagnosticsTest, ABatchSendsWhatFollowsAVOnlyWhenItsScansHaveStopped) {
     }
     EXPECT_TRUE(w.comsend.Enabled());
     b.clearCommands();
-    stopAfter(w, 3000);
+    // A scan is shown once the next begins to come.
+    stopAfter(w, 4000);
     w.comsend_Click();
     const QStringList sent = b.commandTexts();
     ASSERT_FALSE(sent.isEmpty());
@@ -287,6 +288,10 @@ TEST_F(DiagnosticsTest, FramingFaultsEndTheLoop) {
         // Scans 4 s apart: the rest of a short one is waited for 3 s.
         {"missing tail", BoxModel::Vek4, 1, [](veksim::Faults& f) { f.missingTail = 1; },
          "Time-out waiting for Vek data", "TT400"},
+        // Each scan from the third broken off half-way: the next one's head makes up exactly
+        // the missing bytes, and is never logged as a scan.
+        {"scans broken off half-way", BoxModel::Vek2Plus, 1,
+         [](veksim::Faults& f) { f.missingTail = 5; }, "Time-out waiting for Vek data"},
         // A Vek4 scan of 21 channels is 54 bytes: more than the window's buffer.
         {"too long", BoxModel::Vek4, 21, [](veksim::Faults&) {},
          "Too many characters in buffer : exit code 1"},

@@ -72,7 +72,8 @@ TEST_F(MotorRunLoopTest, OpeningTheArmPowersTheToolForItsCableAndEndsAtTheOperat
     EXPECT_EQ(std::vector<int>(view.pictures.begin(), view.pictures.begin() + 5),
               (std::vector<int>{1, 1, 2, 3, 1}));
     EXPECT_EQ(view.pictures.back(), 3);
-    EXPECT_EQ(view.caption, "Graph of tool current  3 secs ");  // two scans a second
+    // Two scans a second, each shown once the next begins to come.
+    EXPECT_EQ(view.caption, "Graph of tool current  4 secs ");
     EXPECT_TRUE(view.confirmed);
     EXPECT_TRUE(linkState().CaliperOpen);
     EXPECT_FALSE(linkState().CaliperClosed);
@@ -164,7 +165,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
     veksim::Faults status;
     status.frameStatus = 137;
     veksim::Faults cut;
-    cut.splitGapMs = 4000;
+    cut.missingTail = 10;
     veksim::Faults longFrame;
     longFrame.channelDelta = 20;  // a length byte of 58: more than the 50 bytes a frame may have
     veksim::Faults overflow;
@@ -208,12 +209,35 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
     }
 }
 
-// The box breaks off a scan and the run waits for its rest; the operator, seeing the graph stand
-// still, presses the stop button meanwhile. The press is served only once the wait has given up,
-// but the box's failure still decides: the arm's movement is not confirmed.
+// From the fifth scan on a Vek2Plus breaks each scan off half-way, so that the head of the next
+// makes up exactly the missing bytes. No scan made up so reaches the current the operator
+// watches: the run shows the four whole ones, then ends as the box failing.
+TEST_F(MotorRunLoopTest, AScanMadeUpOfScansTheBoxBrokeOffIsNeverShown) {
+    veksim::Faults cut;
+    cut.currentMa = 40;
+    cut.fromFrame = 5;
+    cut.missingTail = 5;  // of the 10 bytes of a one-channel scan
+    boxFor("K160", cut, veksim::BoxModel::Vek2Plus);
+    msgbox.answerAllWith(vbOK);
+    std::vector<float> currents;
+    view.afterScan = [this, &currents] {
+        currents.push_back(decodedScan().ToolCurrent);
+        if (view.scans >= 20) runState().LoggingActive = false;
+    };
+    Vek_Monitor_Caliper(MotorAction::Open, view);
+    // The first two scans are not decoded.
+    ASSERT_EQ(currents.size(), 4u);
+    EXPECT_EQ(currents[2], 40.0f);
+    EXPECT_EQ(currents[3], 40.0f);
+    EXPECT_TRUE(loggedTexts().contains("Time-out waiting for Vek data"));
+    EXPECT_FALSE(view.confirmed);
+}
+
+// The box breaks off a scan; the operator, seeing the graph stand still, presses the stop button
+// as the run tells it. The box's failure still decides: the arm's movement is not confirmed.
 TEST_F(MotorRunLoopTest, AStopPressedWhileTheBoxFailsDoesNotConfirmTheMovement) {
     veksim::Faults cut;
-    cut.splitGapMs = 4000;
+    cut.missingTail = 10;
     boxFor("K160", cut);
     msgbox.answerAllWith(vbOK);
     linkState().CaliperOpen = false;

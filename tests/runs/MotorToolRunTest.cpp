@@ -68,10 +68,11 @@ TEST_F(MotorToolRunTest, TheCurrentRisesAtTheEndStopAndTheNextRunStartsWhereTheA
         std::find_if(seen->begin(), seen->end(), [](const Seen& s) { return s.current > 0; });
     ASSERT_NE(firstReading, seen->end());
     EXPECT_NEAR(firstReading->current, motor.runningMa, 1);
-    // The stall shows on the next scan, half a second at most after the arm met its end stop.
+    // The stall shows on the next scan, which is shown once the scan after it begins to come: a
+    // second at most after the arm met its end stop.
     const qint64 stallSeen = seen->front().atMs + runningMs(*seen);
     EXPECT_GE(stallSeen, told[1].atMs);
-    EXPECT_LE(stallSeen, told[1].atMs + 600);
+    EXPECT_LE(stallSeen, told[1].atMs + 1100);
     EXPECT_NEAR(seen->back().current, motor.stallMa, 1);
     EXPECT_FALSE(box.toolPowered());
     EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
