@@ -1,7 +1,9 @@
 #include "runs/SonicRun.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -10,6 +12,7 @@
 #include "equipment/EquipmentState.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
+#include "link/ScanDecoder.h"
 #include "link/ScanFrame.h"
 #include "link/SonicScan.h"
 #include "link/VekFunctions.h"
@@ -124,8 +127,23 @@ void startStream() {
     acquireRunState().LastScanTick = GetTickCount();
 }
 
-// One frame off the port: decoded, filtered, shown, kept and drawn.
-void handleFrame(const OneBasedBuffer<qint32>& buffer) {
+// A frame whose status byte is not the idle one, not shown read in step: its status is not known,
+// and the run ends on frames out of step, naming no status.
+void endOutOfStep() {
+    logstatus(
+        "Sonic frame read out of step with the Vek : its depth and time step do not "
+        "follow the frame before",
+        true, "RED");
+    endCutShort(
+        "the box's frames came out of step with the program (a byte lost or added on "
+        "the line)");
+    linkState().VekLastStatus = -1;
+}
+
+// One frame off the port: decoded, filtered, shown, kept and drawn. `before`: the frame read
+// before it, when one was.
+void handleFrame(const OneBasedBuffer<qint32>& buffer,
+                 const std::optional<SonicFrameMarks>& before) {
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
     const AppState& app = appState();
@@ -133,9 +151,16 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     ++scan.ScansReceived;
     a.LastScanTick = GetTickCount();
     Vek_GetSonicValues(buffer);
-    // A status change ends the run; the log and the end say what the box sent. The frame is not
-    // shown, kept or drawn: either the box changed its status, or the frame was read out of step
-    // with the box and its status, depth, current and waveforms came from the wrong places.
+    // A status change ends the run. The frame is not shown, kept or drawn: either the box changed
+    // its status, or the frame was read out of step with the box and its status, depth, current
+    // and waveforms came from the wrong places. The log and the end name the status only of a
+    // frame shown read in step.
+    if (link.VekLastStatus != link.VekExpectedStatus &&
+        !(before &&
+          sonicFrameShownInStep(sonicFrameMarks(buffer, runState().SonicSampleCount), *before))) {
+        endOutOfStep();
+        return;
+    }
     noteStatusChange();
     if (link.VekLastStatus != link.VekExpectedStatus) return;
     if (scan.DepthPlausible) {
@@ -172,13 +197,15 @@ void frameLoop() {
     const AcquireRunState& a = acquireRunState();
     OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
     FixedFrameReader frames(run.SonicFrameLength);
+    std::optional<SonicFrameMarks> before;
     while (runGoesOn()) {
         platform::setStep(4);
         const FrameRead r = frames.read(buffer);
         decodedScan().RxBytesWaiting =
             qint16(std::min(r.waiting, int(std::numeric_limits<qint16>::max())));
         if (r.outcome == FrameOutcome::Complete) {
-            handleFrame(buffer);
+            handleFrame(buffer, before);
+            before = sonicFrameMarks(buffer, run.SonicSampleCount);
             noteCurrentShutdown();
         } else if (r.waiting < 0) {
             // The line hung up (the box unplugged or switched off): nothing more will come.
@@ -270,4 +297,16 @@ int sonicFrameLength(int samples) {
 
 int sonicPowerSlot(int cableLength) {
     return cableLength <= 500 ? 1 : 2;
+}
+
+SonicFrameMarks sonicFrameMarks(const OneBasedBuffer<qint32>& frame, int samples) {
+    const int p = 3 * samples;
+    const auto at = [&frame](int k) { return frame.byteOrZero(k); };
+    return {scandecode::depthCount(at(p + 1), at(p + 2), at(p + 3)), at(p + 4) * 256 + at(p + 5)};
+}
+
+bool sonicFrameShownInStep(const SonicFrameMarks& frame, const SonicFrameMarks& before) {
+    return std::abs(qint64(frame.depth) - before.depth) <= SonicInStepDepthCounts &&
+           before.timeStep > 0 && 3 * frame.timeStep >= 2 * before.timeStep &&
+           2 * frame.timeStep <= 3 * before.timeStep;
 }

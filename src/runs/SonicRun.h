@@ -15,6 +15,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/OneBasedBuffer.h"
+
 // What the sonic run shows beyond the main run's screen (AcquireRun.h): the sonic panel over the
 // foot of the log picture and the two live views. The shell installs it with the main screen;
 // tests install a recorder.
@@ -46,3 +48,22 @@ QString sonicSetupCommand(float firingRate, int gain, int samples);
 int sonicFrameLength(int samples);
 // The Vek4 power-command slot of the sonic tool: 1 up to 500 m of cable, else 2.
 int sonicPowerSlot(int cableLength);
+
+// What a frame read off the line holds where the box puts its depth count and time step: each
+// shot's follow the shot before's, since the tool shoots on its own clock.
+struct SonicFrameMarks {
+    qint32 depth = 0;
+    qint64 timeStep = 0;
+};
+SonicFrameMarks sonicFrameMarks(const OneBasedBuffer<qint32>& frame, int samples);
+// How far a frame's depth may lie from the frame before's, in the box's counts, for the two to be
+// read in step: ten metres of a Vek4, where one shot of the fastest winch moves the tool a metre
+// or two.
+constexpr qint64 SonicInStepDepthCounts = 4096;
+// Whether a frame is shown read in step with the box by the frame read before it: its depth lies
+// within SonicInStepDepthCounts of that frame's and its time step within two thirds to three
+// halves of that frame's (a slow line that drops shots passes on every third or fourth). A frame
+// read a byte or more off takes those fields from its neighbours' bytes (a waveform's last samples,
+// the depth's own bytes, the voltage), and its status byte from the unused word or the ten bytes
+// behind it; a status it shows is not known to be the box's.
+bool sonicFrameShownInStep(const SonicFrameMarks& frame, const SonicFrameMarks& before);

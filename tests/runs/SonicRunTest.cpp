@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AcquireRunSupport.h"
+#include "VekFrames.h"
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "datafiles/RunFileReader.h"
@@ -94,6 +95,41 @@ QStringList setUpCommands(const veksim::VekBox& box) {
     const int from = 7;  // "X", "Q", "P", "Q", "ER0", "Q", "Q"
     const int to = int(sent.indexOf("#Sa"));
     return to > from ? sent.mid(from, to - from + 1) : QStringList{};
+}
+
+// Of the frames read off a stream of three shots, a byte or more early or late, only the one read
+// in step is shown in step by the frame before it: read off, its depth and time step come from a
+// waveform's last samples, the depth's own bytes, the voltage or the next frame's first samples.
+// At the collar and at 20 m, for shots a second and two seconds apart, the winch standing or
+// moving a centimetre a shot.
+TEST(SonicFrameStep, OnlyAFrameReadInStepIsShownInStep) {
+    const int samples = 1000;
+    const int length = sonicFrameLength(samples);
+    for (const qint32 depth : {0, 8000})
+        for (const quint16 step : {quint16(10000), quint16(20000)})
+            for (const qint32 moved : {0, 4}) {
+                SCOPED_TRACE(testing::Message() << depth << " " << step << " " << moved);
+                QByteArray line;
+                for (int shot = 0; shot < 3; ++shot) {
+                    veksim::SonicScan s;
+                    veksim::sonicShotWaveforms(samples, s.near, s.far);
+                    s.depthCount = depth + shot * moved;
+                    s.timeStep = step;
+                    s.voltage = 1237;  // 60 V
+                    s.current = 109;   // 60 mA
+                    line += veksim::sonicFrame(s);
+                }
+                const auto marksAt = [&](int from) {
+                    OneBasedBuffer<qint32> frame(length);
+                    for (int k = 1; k <= length; ++k)
+                        frame(k) = quint8(line[qsizetype(from + k - 1)]);
+                    return sonicFrameMarks(frame, samples);
+                };
+                const SonicFrameMarks before = marksAt(0);
+                for (int off = -24; off <= 24; ++off)
+                    EXPECT_EQ(sonicFrameShownInStep(marksAt(length + off), before), off == 0)
+                        << off;
+            }
 }
 
 TEST_F(SonicRunTest, SetUpCommandsFollowTheSamplingCableAndTheChosenParameters) {
@@ -424,7 +460,8 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
     // on its way, and the run waits for them; the seventh frame's bytes make up the sixth (its
     // last byte is one of the ten the run does not decode: the scan keeps what the box sent for
     // it), or follow the three bytes. The seventh is then read out of step: as any frame read out
-    // of step it is not kept, and the run ends on the status byte it gave.
+    // of step it is not kept, and the run ends on frames out of step, naming no status: the byte
+    // read for it (0) is one of the unused word's or of the ten behind the status.
     struct Case {
         const char* name;
         void (*set)(veksim::Faults&);
@@ -434,7 +471,8 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
         {"bytes behind", [](veksim::Faults& f) { f.extraAtStart = 3; }},
     };
     const QString cause =
-        "the box's status changed: it sent status byte 0 where its idle status 145 was expected";
+        "the box's frames came out of step with the program (a byte lost or "
+        "added on the line)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
@@ -460,6 +498,10 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
             << msgbox.shown().back().prompt.toStdString();
         const QStringList log = loggedTexts();
         EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
+        EXPECT_TRUE(
+            log.contains("Sonic frame read out of step with the Vek : its depth and time "
+                         "step do not follow the frame before"));
+        EXPECT_TRUE(log.filter("Vek status changed").isEmpty());
         EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
         EXPECT_FALSE(box.toolPowered());
     }
@@ -505,8 +547,8 @@ TEST_F(SonicRunTest, AFrameWhoseBytesStopMidFrameIsKeptOnceTheRestComes) {
 // Three bytes that are no frame come behind the fifth frame while the program is held up (the
 // screen busy for 3.5 s from the third frame's row on): the frames wait back to back, and the frame
 // read after the fifth begins with those bytes. Its status byte comes from another place: it is not
-// kept, and the run ends on the status it gave. Every scan on file is a frame the box sent, as it
-// sent it.
+// kept, and the run ends on frames out of step, naming no status. Every scan on file is a frame the
+// box sent, as it sent it.
 TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
     veksim::Faults f;
     f.fromFrame = 5;
@@ -517,13 +559,14 @@ TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
         if (sonicScreen.rows.size() == 1) clock().elapse(3500);
     };
     forceEndAfter(30000);
-    msgbox.expect(vbOK, "the box's status changed: it sent status byte 0 where its idle status");
+    msgbox.expect(vbOK, "the box's frames came out of step with the program");
     startSonic();
     EXPECT_FALSE(forced);
     EXPECT_EQ(msgbox.pending(), 0);
-    EXPECT_TRUE(
-        loggedTexts().contains("Run ended before Stop : the box's status changed: it sent "
-                               "status byte 0 where its idle status 145 was expected"));
+    EXPECT_TRUE(loggedTexts().contains(
+        "Run ended before Stop : the box's frames came out of step with the program (a byte "
+        "lost or added on the line)"));
+    EXPECT_TRUE(loggedTexts().filter("status byte").isEmpty());
 
     // Frames 3 to 5 are on file, each with the depth, time step and current the box sent.
     const auto layout = readableRunFile(sonicFile(1));
