@@ -262,6 +262,7 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) c
         if (at(j) != length) continue;
         if (j + 3 <= last) {
             if (nearDepth(depthAt(j + 1), own, ownKnown && j >= 4)) return j;
+            if (headCutShortAt(j, length)) return j;
             continue;
         }
         // The depth of a start found near the end of what was read has yet to come; once the
@@ -277,6 +278,10 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) c
         return 0;
     }
     return 0;
+}
+
+bool ScanStream::headCutShortAt(int j, int length) const {
+    return at(j + 3) == length && depthHeadNear(j + 1, 2);
 }
 
 bool ScanStream::nearDepth(qint32 depth, qint32 own, bool ownKnown) const {

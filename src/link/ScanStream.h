@@ -26,7 +26,8 @@
 //      a depth near its own that lies, as heads sent in order do, between its own and that of the
 //      frame behind, two frames on or more; and a frame whose status changed lies near the scans
 //      before it, and no byte of it (its last ones read with what follows) is the length byte of a
-//      frame followed by such a depth.
+//      frame followed by such a depth (or by its first two bytes and the next length byte: a frame
+//      broken off within its depth).
 // A frame of another length behind the frame shows it whole only when it holds a depth near it
 // and the idle status, with a length byte behind; one too short to hold a depth (a 0 and the
 // length byte, which a shallow depth's first bytes can read as) only when no frame starts inside.
@@ -136,9 +137,14 @@ class ScanStream {
     // Whether that frame holds a depth `within` counts of the front frame's (of `length`).
     bool depthFollows(int length, int start, qint64 within) const;
     // The byte number inside the front frame at which a frame of its length starts, its depth
-    // near the scans' (0: none); with `lookBeyond` the bytes after the frame count too, and a
-    // start whose depth has not all been read yet is given negated until the stream is over.
+    // near the scans' or broken off after two bytes of such a depth (0: none); with `lookBeyond`
+    // the bytes after the frame count too, and a start whose depth has not all been read yet is
+    // given negated until the stream is over.
     int frameStartInside(int length, bool lookBeyond, bool streamOver) const;
+    // Whether the length byte held at `j` begins a frame the box broke off after two bytes of its
+    // depth, the next frame's length byte right behind them: those two bytes begin a depth near
+    // the scans'.
+    bool headCutShortAt(int j, int length) const;
     // Whether a depth lies near the last scan's, or near `own` when `ownKnown`.
     bool nearDepth(qint32 depth, qint32 own, bool ownKnown) const;
     // How far from the scans' depth the next frames may lie, in the box's counts.

@@ -446,6 +446,15 @@ TEST_F(AcquireRunWholeScansTest, FramesBrokenOffAsMeasuredAreNeverOnFile) {
              b.add(100, Broken::Cut, 23 - 15);
              return asItComes(b);
          }},
+        // Vek2Plus scans cut to their first 4, 3 and 3 bytes, a length byte and the head of a
+        // depth each, then one cut by its current: their heads make up a scan whose status is
+        // the high byte of a depth.
+        {"Vek2Plus scans cut to the heads of their depths",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i <= 8; ++i) b.add(100);
+             for (const int cutTo : {4, 3, 3, 9, 4, 3, 3, 9}) b.add(100, Broken::Cut, cutTo);
+             return asItComes(b);
+         }},
         // Frame 51 on carry a channel more (4 m/min, 2 cm: a frame every 300 ms), read four
         // frames at a time by a program running behind.
         {"wrong-channels from frame 51, four frames behind",
@@ -469,7 +478,8 @@ TEST_F(AcquireRunWholeScansTest, FramesBrokenOffAsMeasuredAreNeverOnFile) {
     } lines[] = {
         {veksim::BoxModel::Vek4, 1, 9600},     {veksim::BoxModel::Vek4, 1, 115200},
         {veksim::BoxModel::Vek2Plus, 3, 9600}, {veksim::BoxModel::Vek4, 5, 9600},
-        {veksim::BoxModel::Vek4, 5, 9600},     {veksim::BoxModel::Vek4, 1, 115200},
+        {veksim::BoxModel::Vek4, 5, 9600},     {veksim::BoxModel::Vek2Plus, 1, 9600},
+        {veksim::BoxModel::Vek4, 1, 115200},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
