@@ -106,16 +106,19 @@ void MotorCurrentGraph::addSecond(platform::PictureBox& graph, int t, double cur
     }
 }
 
-QString motorNotConfirmedText(MotorAction action) {
+QString motorNotConfirmedText(MotorAction action, MotorRunFailure failure) {
+    const QString why = failure == MotorRunFailure::BrokenScan
+                            ? QStringLiteral(" NOT confirmed - the box broke off a scan")
+                            : QStringLiteral(" NOT confirmed - the box stopped answering");
     switch (action) {
         case MotorAction::Open:
-            return "Caliper opening NOT confirmed - the box stopped answering";
+            return "Caliper opening" + why;
         case MotorAction::Close:
-            return "Caliper closing NOT confirmed - the box stopped answering";
+            return "Caliper closing" + why;
         case MotorAction::Reset:
-            return "Striker reset NOT confirmed - the box stopped answering";
+            return "Striker reset" + why;
         case MotorAction::TakeSample:
-            return "Sample NOT confirmed - the box stopped answering";
+            return "Sample" + why;
     }
     return QString();
 }
@@ -239,6 +242,8 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     // The run is confirmed only when the operator ends it; the box ending it by itself (or going
     // quiet) leaves the movement unknown, as does a stop before the stream began.
     bool boxEnded = stoppedInSetUp;
+    // The box broke a scan off (rather than going quiet): the outcome says so.
+    bool cut = false;
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
     PolledScans scans;
     while (run.LoggingActive && !stoppedInSetUp) {
@@ -257,8 +262,9 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
             boxEnded = true;
             break;
         }
-        if (r.outcome == FrameOutcome::TimeOut) {
-            logRed("Time-out waiting for Vek data");
+        if (r.outcome == FrameOutcome::TimeOut || r.outcome == FrameOutcome::Cut) {
+            cut = r.outcome == FrameOutcome::Cut;
+            logRed(cut ? brokenScanLine : "Time-out waiting for Vek data");
             link.VekLastStatus = -1;
         } else if (r.outcome == FrameOutcome::Complete) {
             lastScanTick = GetTickCount();
@@ -302,7 +308,8 @@ void runMotor(MotorTool tool, MotorAction action, MotorRunView& view) {
     scan.ToolCurrent = 0;
     showVekCurrentOnMainScreen();
     if (boxEnded) {
-        view.showStatus(motorNotConfirmedText(action));
+        view.showStatus(motorNotConfirmedText(
+            action, cut ? MotorRunFailure::BrokenScan : MotorRunFailure::NoAnswer));
         view.showPicture(2);
     } else {
         const MovementDone done = movementDone(action);

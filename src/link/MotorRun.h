@@ -82,13 +82,18 @@ class MotorRunView {
 // How long a run waits for a scan before it takes the box as gone.
 constexpr int MotorRunSilenceMs = 2000;
 
+// Why a run ended without the operator: the box failed or went quiet (a status other than idle,
+// an overflow, nothing more from it), or it broke off a scan and went on sending.
+enum class MotorRunFailure { NoAnswer, BrokenScan };
+
 // The text `lbstatus` shows when a run ended without the operator: the movement may not have
 // happened.
-QString motorNotConfirmedText(MotorAction action);
+QString motorNotConfirmedText(MotorAction action,
+                              MotorRunFailure failure = MotorRunFailure::NoAnswer);
 
 // One motor run: powers the tool for the movement, streams scans and shows the tool current on
-// the graph until the operator clears `LoggingActive`, or the box fails (a frame broken off,
-// overflow, a frame too long, a status other than idle, nothing from the box for
+// the graph until the operator clears `LoggingActive`, or the box fails (a frame broken off or
+// left part-way, overflow, a frame too long, a status other than idle, nothing from the box for
 // `MotorRunSilenceMs`). Then powers the tool down and shows the outcome. The caliper sets
 // `CaliperOpen`/`CaliperClosed` only when the operator ended the run.
 void Vek_Monitor_Caliper(MotorAction action, MotorRunView& view);

@@ -24,7 +24,9 @@ FrameRead PolledScans::read(OneBasedBuffer<qint32>& buffer, bool streamOver) {
                 s.awaited ? FrameOutcome::OverflowWhileWaiting : FrameOutcome::OverflowAtStart;
             break;
         case StreamOutcome::Cut:
-            r.outcome = FrameOutcome::TimeOut;
+            // The bytes end part-way through the frame only once the box has gone quiet (the
+            // stream over): its rest never came. Otherwise the next frame began inside it.
+            r.outcome = s.waiting <= s.length ? FrameOutcome::TimeOut : FrameOutcome::Cut;
             break;
     }
     return r;

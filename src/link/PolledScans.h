@@ -14,15 +14,21 @@
 #include "link/ScanStream.h"
 #include "platform/OneBasedBuffer.h"
 
+// The event-log line (red, bold) of a frame the box broke off: it is no scan, and no time-out.
+constexpr char brokenScanLine[] =
+    "Scan broken off part-way by the Vek : the next scan began inside it";
+
 class PolledScans {
   public:
     // One scan into buffer(1..), `count` its bytes: `Complete`. Else `NoData` (no scan shown
     // whole yet); `TooLong` (a frame longer than the buffer); `OverflowAtStart` (more waited than
     // the logging run lets wait) or `OverflowWhileWaiting` (as much came while a frame's rest was
     // on its way); `NoScanBehind` (bytes that are no frame behind a frame, which may be a short
-    // one they made up: it is not taken); `TimeOut` (the box broke the frame off: its rest never
-    // came). `streamOver`: the box has stopped sending, so the frame the bytes end with is a scan,
-    // and one they end part-way through is a `TimeOut` once the line has stood TimedFrameWaitMs.
+    // one they made up: it is not taken); `Cut` (the box broke the frame off and went on: the
+    // next frame begins inside it); `TimeOut` (the box went quiet part-way through the frame: its
+    // rest never came). `streamOver`: the box has stopped sending, so the frame the bytes end with
+    // is a scan, and one they end part-way through is a `TimeOut` once the line has stood
+    // TimedFrameWaitMs.
     FrameRead read(OneBasedBuffer<qint32>& buffer, bool streamOver = false);
     // When a look last found bytes (the start before any came).
     quint32 lastArrival() const { return stream_.lastArrival(); }

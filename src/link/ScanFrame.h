@@ -35,7 +35,10 @@ enum class FrameOutcome {
     OverflowAtStart,       // more waiting than the frame and the backlog allowed; nothing more read
     OverflowWhileWaiting,  // a look brought more than were missing and allowed behind
     TimeOut,               // the rest did not arrive in time
-    TooLong,               // the frame is longer than the buffer; its bytes were read, not kept
+    // The box broke the frame off part-way and went on: the next frame begins inside it. Its bytes
+    // are no scan.
+    Cut,
+    TooLong,  // the frame is longer than the buffer; its bytes were read, not kept
     // Complete by its count, but the byte behind it is no length byte of the run's scans: it may
     // be a short frame made up by what came next, so it is no scan to keep.
     NoScanBehind,

@@ -519,7 +519,10 @@ void frmDiagnostics::Diag_StartDataAcquisition() {
             case FrameOutcome::NoData:
                 break;
             case FrameOutcome::TimeOut:
-                logstatus("Time-out waiting for Vek data", true, "RED");
+            case FrameOutcome::Cut:
+                logstatus(r.outcome == FrameOutcome::Cut ? brokenScanLine
+                                                         : "Time-out waiting for Vek data",
+                          true, "RED");
                 link.VekLastStatus = -1;
                 break;
             case FrameOutcome::Complete:

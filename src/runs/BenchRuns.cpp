@@ -31,6 +31,8 @@ BenchScreen* installedScreen = nullptr;
 // A reading the box does not finish: after this many passes without a complete scan a
 // calibration reading ends with what it has, as a threshold step does.
 constexpr int SilentPassLimit = 300;
+// A line with no byte for this long has gone quiet: the box sends a scan every half second.
+constexpr int QuietLineMs = 2000;
 
 const QString bufferOverrunText =
     "There has been a buffer overrun probably because you are attempting to log at too high a "
@@ -41,13 +43,14 @@ void logRed(const QString& text) {
 }
 
 // What became of one bench scan reading.
-enum class BenchRead { Nothing, Complete, Fault, TimeOut };
+enum class BenchRead { Nothing, Complete, Fault, Missed };
 
-// Takes one scan of the run's stream off the port into `buffer`, once it is shown whole (a frame
-// the box broke off is a time-out: its rest never came). A frame longer than the buffer, or more
-// bytes waiting than the backlog holds, is fault kind 1; as many arriving while a scan's rest was
-// awaited, kind 2. Either fault and a time-out set the box's last status to -1. `streamOver`: the
-// box has stopped sending, and the scan the bytes end with is taken.
+// Takes one scan of the run's stream off the port into `buffer`, once it is shown whole. A frame
+// the box broke off, and, once the box has stopped sending, one whose rest never came, are missed,
+// each told in the event log as what it was. A frame longer than the buffer, or more bytes
+// waiting than the backlog holds, is fault kind 1; as many arriving while a scan's rest was
+// awaited, kind 2. Either fault and a missed scan set the box's last status to -1. `streamOver`:
+// the box has stopped sending, and the scan the bytes end with is taken.
 BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faultKind,
                         PolledScans& scans, bool streamOver = false) {
     LinkState& link = linkState();
@@ -71,11 +74,12 @@ BenchRead readBenchScan(OneBasedBuffer<qint32>& buffer, int& bytes, qint16& faul
             link.VekLastStatus = -1;
             return BenchRead::Fault;
         case FrameOutcome::TimeOut:
+        case FrameOutcome::Cut:
             break;
     }
-    logRed("Time-out waiting for Vek data");
+    logRed(r.outcome == FrameOutcome::Cut ? brokenScanLine : "Time-out waiting for Vek data");
     link.VekLastStatus = -1;
-    return BenchRead::TimeOut;
+    return BenchRead::Missed;
 }
 
 void flushWaiting() {
@@ -449,13 +453,16 @@ int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& cha
     while (scan.ScansReceived < wanted + 2) {
         int bytes = 0;
         // A box that stops sending ends the reading with the scans it gave, the last of them
-        // taken once nothing has followed it for the passes.
-        const bool silent = quietPasses >= SilentPassLimit;
+        // taken once nothing has followed it for the passes. One that goes on sending only scans
+        // it breaks off ends it as well, each broken scan told as it came: it has not gone quiet.
+        const bool passesOver = quietPasses >= SilentPassLimit;
+        const bool silent =
+            passesOver && GetTickCount() - scans.lastArrival() >= quint32(QuietLineMs);
         const BenchRead read = readBenchScan(buffer, bytes, fault, scans, silent);
         if (read == BenchRead::Fault) break;
         if (read != BenchRead::Complete) {
-            if (silent) {
-                if (read == BenchRead::Nothing) logRed("Time-out waiting for Vek data");
+            if (passesOver) {
+                if (silent && read == BenchRead::Nothing) logRed("Time-out waiting for Vek data");
                 break;
             }
             ++quietPasses;

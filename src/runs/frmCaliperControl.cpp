@@ -43,8 +43,11 @@ W* placed(C& control, QWidget* parent, const char* name, int left, int top, int 
 frmCaliperControl::frmCaliperControl() : platform::Form("frmCaliperControl") {
     setWindowTitle("  Open / Close Caliper");
     setFixedSize(platform::twipsToPixelsX(kWidthTwips), platform::twipsToPixelsY(kHeightTwips));
-    auto* status = placed<QLabel>(lbstatus, this, "lbstatus", 960, 240, 4200, 300);
+    // Two lines across the window: the longest state, a run the box ended ("Caliper opening NOT
+    // confirmed - ..."), is read whole.
+    auto* status = placed<QLabel>(lbstatus, this, "lbstatus", 960, 60, 6600, 660);
     status->setStyleSheet("font-weight: bold;");
+    status->setWordWrap(true);
     imgstatus = new QLabel(this);
     imgstatus->setObjectName("imgstatus");
     platform::placeTwips(imgstatus, 240, 120, 540, 540);

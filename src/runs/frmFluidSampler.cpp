@@ -108,8 +108,12 @@ frmFluidSampler::frmFluidSampler()
     imgstatus = new QLabel(current);
     imgstatus->setObjectName("imgstatus");
     platform::placeTwips(imgstatus, 120, 2520, 540, 540);
-    auto* status = placed<QLabel>(lbstatus, current, "lbstatus", 780, 2640, 3400, 300);
+    // Lines enough for the longest state, a run the box ended ("Striker reset NOT confirmed -
+    // ..."), to be read whole.
+    auto* status = placed<QLabel>(lbstatus, current, "lbstatus", 780, 2520, 3500, 1260);
     status->setStyleSheet("font-weight: bold;");
+    status->setWordWrap(true);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* odometer = placed<QGroupBox>(frodometer, control, "frodometer", 4800, 120, 4400, 1800);
     auto* depth =

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <initializer_list>
 
 #include "../equipment/EquipmentFixtures.h"
 #include "ShellTestSupport.h"
@@ -90,6 +91,22 @@ class WindowFitEntriesTest : public ShellTest {
         setprogrammode(ProgramMode::Acquire);
         EXPECT_TRUE(controls(IntroScreen::instance()).Loggingframe->isVisible());
         return box;
+    }
+
+    // A motor window telling, for each of its two movements, a run the box ended: looked at
+    // with each reason.
+    void lookAtRunsTheBoxEnded(QWidget& window, MotorRunView& view, const char* name,
+                               std::initializer_list<MotorAction> movements) {
+        for (MotorAction action : movements)
+            for (MotorRunFailure failure :
+                 {MotorRunFailure::NoAnswer, MotorRunFailure::BrokenScan}) {
+                view.showStatus(motorNotConfirmedText(action, failure));
+                found << windowfit::look(
+                    window,
+                    QString("%1-%2-not-confirmed-%3-1024x768")
+                        .arg(name, motorActionText(action),
+                             failure == MotorRunFailure::BrokenScan ? "broken-scan" : "no-answer"));
+            }
     }
 
     QStringList found, seen;
@@ -326,6 +343,8 @@ TEST_F(WindowFitEntriesTest, TheCaliperArmWindowFitsIdleAndWhileTheArmMoves) {
         auto& w = static_cast<frmCaliperControl&>(d);
         w.cmdopen.Click();
         found << windowfit::look(w, "frmCaliperControl-stopped-1024x768");
+        // A run the box ended says why, whole.
+        lookAtRunsTheBoxEnded(w, w, "frmCaliperControl", {MotorAction::Open, MotorAction::Close});
         w.comOK.Click();
     });
     controls(screen).comcalipercontrol->click();
@@ -358,6 +377,9 @@ TEST_F(WindowFitEntriesTest, TheFluidSamplerWindowFitsAtEveryKindOfStep) {
     clock().awaiting("each striker step's stream with its button enabled, to look and press it");
     lookWhenShown("frmFluidSampler", [this](QDialog& d) {
         auto& w = static_cast<frmFluidSampler&>(d);
+        // A striker run the box ended says why, whole.
+        lookAtRunsTheBoxEnded(w, w, "frmFluidSampler",
+                              {MotorAction::Reset, MotorAction::TakeSample});
         w.cmdaction[0].Click();  // the striker resets until "Next"
         w.cmdaction[1].Click();
         w.cmdaction[2].Click();  // down to the sampling depth

@@ -11,6 +11,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "link/Diagnostics.h"
+#include "link/PolledScans.h"
 #include "link/ScanFrame.h"
 #include "link/frmDiagnostics.h"
 #include "platform/Clock.h"
@@ -285,13 +286,13 @@ TEST_F(DiagnosticsTest, FramingFaultsEndTheLoop) {
     } cases[] = {
         {"extra bytes", BoxModel::Vek2Plus, 2, [](veksim::Faults& f) { f.extraAtStart = 3; },
          " Expecting 11 Number chars in "},
-        // Scans 4 s apart: the rest of a short one is waited for 3 s.
+        // Scans 4 s apart, each a byte short: the box broke it off, which the next one shows.
         {"missing tail", BoxModel::Vek4, 1, [](veksim::Faults& f) { f.missingTail = 1; },
-         "Time-out waiting for Vek data", "TT400"},
+         brokenScanLine, "TT400"},
         // Each scan from the third broken off half-way: the next one's head makes up exactly
         // the missing bytes, and is never logged as a scan.
         {"scans broken off half-way", BoxModel::Vek2Plus, 1,
-         [](veksim::Faults& f) { f.missingTail = 5; }, "Time-out waiting for Vek data"},
+         [](veksim::Faults& f) { f.missingTail = 5; }, brokenScanLine},
         // A Vek4 scan of 21 channels is 54 bytes: more than the window's buffer.
         {"too long", BoxModel::Vek4, 21, [](veksim::Faults&) {},
          "Too many characters in buffer : exit code 1"},
@@ -309,6 +310,8 @@ TEST_F(DiagnosticsTest, FramingFaultsEndTheLoop) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
             return l.startsWith(c.line);
         })) << lines.join('\n').toStdString();
+        // The box never went quiet part-way through a scan.
+        EXPECT_FALSE(lines.contains("Time-out waiting for Vek data"));
         EXPECT_FALSE(w.acquiring());
         // Ended by the fault, well before the operator's Stop.
         EXPECT_LT(clock().elapsedMs() - t0, 30000);

@@ -43,6 +43,27 @@ TEST(MotorRun, TheCaliperPowerBandFollowsTheCableLength) {
     for (const auto& [length, band] : cases) EXPECT_EQ(caliperPowerBand(length), band) << length;
 }
 
+// A run the box ended says which movement is not confirmed, and why: the box went quiet or
+// failed, or it broke off a scan and went on sending.
+TEST(MotorRun, AMovementTheBoxEndedIsNotConfirmedWithItsReason) {
+    using F = MotorRunFailure;
+    const struct {
+        A action;
+        F failure;
+        const char* text;
+    } cases[] = {
+        {A::Open, F::NoAnswer, "Caliper opening NOT confirmed - the box stopped answering"},
+        {A::Close, F::NoAnswer, "Caliper closing NOT confirmed - the box stopped answering"},
+        {A::Reset, F::NoAnswer, "Striker reset NOT confirmed - the box stopped answering"},
+        {A::TakeSample, F::NoAnswer, "Sample NOT confirmed - the box stopped answering"},
+        {A::Open, F::BrokenScan, "Caliper opening NOT confirmed - the box broke off a scan"},
+        {A::Close, F::BrokenScan, "Caliper closing NOT confirmed - the box broke off a scan"},
+        {A::Reset, F::BrokenScan, "Striker reset NOT confirmed - the box broke off a scan"},
+        {A::TakeSample, F::BrokenScan, "Sample NOT confirmed - the box broke off a scan"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(motorNotConfirmedText(c.action, c.failure), c.text);
+}
+
 class MotorGraphTest : public ::testing::Test {
   protected:
     MotorGraphTest() {

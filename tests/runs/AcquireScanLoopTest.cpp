@@ -31,17 +31,8 @@ class AcquireScanLoopTest : public TarvikTest {
     void SetUp() override {
         TarvikTest::SetUp();
         setAcquireScreen(&screen);
-        platform::setSerialBackendFactory(
-            [this](int, const QString&) { return std::make_unique<HandLine>(line); });
-        ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
         testing_support::useShippedTool("K101");
-        LinkState& link = linkState();
-        link.VekPort = 1;
-        link.VekModel = VekBoxModel::Vek4;
-        link.VekExpectedStatus = 0x91;
-        link.VekLastStatus = 0x91;
-        link.DepthCountScale = 0.25;
-        equipmentState().CurrentWinchRec.DepthFactor = 1.0;
+        ASSERT_TRUE(testing_support::handLineVek4(line));
         settings().LoggingMethod = SamplingMethod::Time;
         runState().LoggingActive = true;
         decodedScan().ScanChannels = -1;

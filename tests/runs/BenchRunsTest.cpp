@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AcquireRunSupport.h"
+#include "link/PolledScans.h"
 #include "platform/Numbers.h"
 #include "runs/BenchRuns.h"
 #include "runs/BenchState.h"
@@ -277,8 +278,7 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
         {"a length byte above 50", longFrame, 80, veksim::BoxModel::Vek4,
          "Buffer overflow acquiring Vek data", true, true},
         {"a scan whose rest comes late", lateRest, 80, veksim::BoxModel::Vek4, "", false, false},
-        {"scans cut short", cutFrames, 80, veksim::BoxModel::Vek4, "Time-out waiting for Vek data",
-         false, false},
+        {"scans broken off", cutFrames, 80, veksim::BoxModel::Vek4, brokenScanLine, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,7 +459,8 @@ TEST_F(BenchRunsTest, AReadingNeverTakesAScanMadeUpOfScansTheBoxBrokeOff) {
             for (int s = 1; s <= 3; ++s)
                 EXPECT_NEAR(benchState().BenchData(s, 1, row), counts[s - 1], counts[s - 1] * 0.011)
                     << row << " " << s;
-        EXPECT_TRUE(loggedTexts().contains("Time-out waiting for Vek data"));
+        EXPECT_TRUE(loggedTexts().contains(brokenScanLine));
+        EXPECT_FALSE(loggedTexts().contains("Time-out waiting for Vek data"));
 
         prepare();
         setBenchScreen(&bench);
@@ -474,6 +475,10 @@ TEST_F(BenchRunsTest, AReadingNeverTakesAScanMadeUpOfScansTheBoxBrokeOff) {
             EXPECT_FLOAT_EQ(averages(s), counts[s - 1]) << s;
             EXPECT_NEAR(variations(s), 1.0, 1e-4) << s;
         }
+        // Each broken scan is told as such; the box went on sending to the end, so nothing
+        // timed out.
+        EXPECT_TRUE(loggedTexts().contains(brokenScanLine));
+        EXPECT_FALSE(loggedTexts().contains("Time-out waiting for Vek data"));
         EXPECT_TRUE(bench.closeEnabled);
     }
 }

@@ -155,4 +155,23 @@ TEST_F(CaliperControlWindowTest, TheCloseBoxIsOkWhenIdleAndRefusedWhileTheArmMov
     EXPECT_TRUE(runPanel().comstartlogging.enabled);
 }
 
+// The box breaks its scans off while the arm opens: the run ends by itself and the window says
+// why, naming the broken scan rather than a box gone quiet; both movements are offered.
+TEST_F(CaliperControlWindowTest, ABoxBreakingItsScansOffIsToldAsSuch) {
+    veksim::Faults faults;
+    faults.missingTail = 10;
+    boxFor("K160", faults);
+    linkState().CaliperOpen = false;
+    linkState().CaliperClosed = true;
+    frmCaliperControl& w = frmCaliperControl::instance();
+    w.Form_Activate();
+    w.cmdopen.Click();
+    EXPECT_EQ(w.lbstatus.Caption(), "Caliper opening NOT confirmed - the box broke off a scan");
+    EXPECT_FALSE(linkState().CaliperOpen);
+    EXPECT_TRUE(w.cmdopen.Enabled());
+    EXPECT_TRUE(w.cmdclose.Enabled());
+    EXPECT_TRUE(w.comOK.Enabled());
+    w.comOK.Click();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "AcquireRunSupport.h"
 #include "link/LinkLamps.h"
 #include "link/MotorRun.h"
+#include "link/PolledScans.h"
 #include "link/RunPanel.h"
 #include "platform/PictureBox.h"
 
@@ -159,6 +160,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         veksim::Faults faults;
         const char* line;  // the red line it ends with
         bool dataError;
+        MotorRunFailure failure = MotorRunFailure::NoAnswer;
     };
     veksim::Faults stops;
     stops.streamStops = true;
@@ -174,7 +176,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         {"stream stops", stops,
          "No scan from the Vek for 2 seconds: the tool has been powered down", false},
         {"a status other than idle", status, "", false},
-        {"a scan cut short", cut, "Time-out waiting for Vek data", false},
+        {"a scan broken off", cut, brokenScanLine, false, MotorRunFailure::BrokenScan},
         {"a frame over 50 bytes", longFrame, "Buffer overflow acquiring Vek data", true},
         {"overflow", overflow, "Buffer overflow acquiring Vek data", true},
     };
@@ -191,7 +193,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         stopAfterScans(view, 40);  // a safety net: each case ends on its own well before
         Vek_Monitor_Caliper(MotorAction::Open, view);
         EXPECT_LT(view.scans, 40);
-        EXPECT_EQ(view.status.last(), motorNotConfirmedText(MotorAction::Open));
+        EXPECT_EQ(view.status.last(), motorNotConfirmedText(MotorAction::Open, c.failure));
         EXPECT_EQ(view.pictures.back(), 2);
         EXPECT_FALSE(view.confirmed);
         EXPECT_EQ(view.ended, 1);
@@ -201,6 +203,8 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         if (*c.line) {
             EXPECT_TRUE(loggedTexts().contains(c.line)) << loggedTexts().join(" | ").toStdString();
         }
+        // Nothing timed out: the box sent every byte it meant to, or went quiet between scans.
+        EXPECT_FALSE(loggedTexts().contains("Time-out waiting for Vek data"));
         bool dataError = false;
         for (size_t i = boxesBefore; i < msgbox.shown().size(); ++i)
             dataError = dataError || msgbox.shown()[i].title == "Data error";
@@ -229,7 +233,9 @@ TEST_F(MotorRunLoopTest, AScanMadeUpOfScansTheBoxBrokeOffIsNeverShown) {
     ASSERT_EQ(currents.size(), 4u);
     EXPECT_EQ(currents[2], 40.0f);
     EXPECT_EQ(currents[3], 40.0f);
-    EXPECT_TRUE(loggedTexts().contains("Time-out waiting for Vek data"));
+    EXPECT_TRUE(loggedTexts().contains(brokenScanLine));
+    EXPECT_EQ(view.status.last(),
+              motorNotConfirmedText(MotorAction::Open, MotorRunFailure::BrokenScan));
     EXPECT_FALSE(view.confirmed);
 }
 
@@ -243,12 +249,13 @@ TEST_F(MotorRunLoopTest, AStopPressedWhileTheBoxFailsDoesNotConfirmTheMovement) 
     linkState().CaliperOpen = false;
     linkState().CaliperClosed = true;
     clock().addListener([](qint64) {
-        if (testing_support::loggedTexts().contains("Time-out waiting for Vek data"))
+        if (testing_support::loggedTexts().contains(brokenScanLine))
             runState().LoggingActive = false;
     });
-    clock().awaiting("the line \"Time-out waiting for Vek data\" in the event log");
+    clock().awaiting("the broken scan's line in the event log");
     Vek_Monitor_Caliper(MotorAction::Open, view);
-    EXPECT_EQ(view.status.last(), motorNotConfirmedText(MotorAction::Open));
+    EXPECT_EQ(view.status.last(),
+              motorNotConfirmedText(MotorAction::Open, MotorRunFailure::BrokenScan));
     EXPECT_FALSE(view.confirmed);
     EXPECT_FALSE(linkState().CaliperOpen);
     EXPECT_TRUE(linkState().CaliperClosed);

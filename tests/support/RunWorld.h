@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "core/AppState.h"
 #include "core/FileHelpers.h"
@@ -14,6 +15,7 @@
 #include "platform/SerialPort.h"
 #include "runs/AcquireRun.h"
 #include "state/DisplayState.h"
+#include "state/LinkState.h"
 #include "state/RunState.h"
 
 namespace testing_support {
@@ -61,6 +63,22 @@ class HandLine : public platform::SerialBackend {
     std::deque<int>& bytes_;
     std::function<void()> whenEmpty_;
 };
+
+// A Vek4 found on COM1 whose line is `line`, laid down by hand: its idle status 0x91, a quarter
+// centimetre a count, a winch that counts true. Whether the port opened; the test closes it.
+inline bool handLineVek4(std::deque<int>& line) {
+    platform::setSerialBackendFactory(
+        [&line](int, const QString&) { return std::make_unique<HandLine>(line); });
+    if (ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192) != 1) return false;
+    LinkState& link = linkState();
+    link.VekPort = 1;
+    link.VekModel = VekBoxModel::Vek4;
+    link.VekExpectedStatus = 0x91;
+    link.VekLastStatus = 0x91;
+    link.DepthCountScale = 0.25;
+    equipmentState().CurrentWinchRec.DepthFactor = 1.0;
+    return true;
+}
 
 // The main screen of a run with nothing to show: every window the run opens answers at once as
 // the operator's plain choice (a new run, carry on).

@@ -1,0 +1,85 @@
+// The scans of the workbench, motor and diagnostics loops off a line laid down by hand: a frame
+// the box broke off is told as broken off, one whose rest never came as a time-out.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "VekFrames.h"
+#include "link/PolledScans.h"
+#include "platform/SerialPort.h"
+#include "support/RunWorld.h"
+#include "support/TarvikTest.h"
+
+namespace {
+
+class PolledScansTest : public TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        ASSERT_TRUE(testing_support::handLineVek4(line));
+    }
+    void TearDown() override {
+        ComClose(1);
+        platform::setSerialBackendFactory({});
+        TarvikTest::TearDown();
+    }
+
+    // Scan n of a one-channel tool on a Vek4 (14 bytes behind its length byte), cut to its first
+    // `bytes` bytes, the length byte among them (0: whole).
+    void lay(int n, int bytes = 0) {
+        veksim::DataScan s;
+        s.depthCount = 8000 + 4 * n;
+        s.channels = {quint16(400 + n)};
+        s.current = veksim::currentWord(30);
+        const QByteArray frame = veksim::dataScanFrame(veksim::BoxModel::Vek4, s);
+        for (char c : frame.left(bytes > 0 ? bytes : frame.size())) line.push_back(quint8(c));
+    }
+
+    // Reads as a loop does, a pass every 20 ms, until a read gives more than no data (or 50
+    // passes find none).
+    FrameRead next(PolledScans& scans, bool streamOver = false) {
+        OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+        FrameRead r;
+        for (int pass = 0; pass < 50 && r.outcome == FrameOutcome::NoData; ++pass) {
+            r = scans.read(buffer, streamOver);
+            clock().elapse(20);
+        }
+        return r;
+    }
+
+    std::deque<int> line;
+};
+
+TEST_F(PolledScansTest, ABrokenOffFrameIsToldAsBrokenOffAndOneWhoseRestNeverCameAsATimeOut) {
+    struct Case {
+        const char* what;
+        bool broken;      // a third frame follows the one cut short: the box went on sending
+        bool streamOver;  // the loop takes the box as gone quiet
+        FrameOutcome outcome;
+    };
+    const Case cases[] = {
+        {"the box broke the frame off and went on", true, false, FrameOutcome::Cut},
+        {"the box broke the frame off and went on, then quiet", true, true, FrameOutcome::Cut},
+        {"the box went quiet part-way through the frame", false, true, FrameOutcome::TimeOut},
+        {"part of a frame still on its way", false, false, FrameOutcome::NoData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        line.clear();
+        PolledScans scans;
+        lay(1);
+        lay(2, 9);  // as far as its status byte
+        if (c.broken) {
+            lay(3);
+            lay(4);
+        }
+        const FrameRead first = next(scans, c.streamOver);
+        EXPECT_EQ(first.outcome, FrameOutcome::Complete);
+        EXPECT_EQ(first.count, 14);
+        EXPECT_EQ(next(scans, c.streamOver).outcome, c.outcome);
+    }
+}
+
+}  // namespace
