@@ -5,6 +5,7 @@
 
 #include "core/BoxNumbers.h"
 #include "datafiles/lumbra_file.h"
+#include "platform/Format.h"
 #include "platform/Numbers.h"
 
 using platform::ListRow;
@@ -77,6 +78,19 @@ QString acceptRefusal(const QString& realText, const QString& countsText, bool r
         return typedCounts(countsText, sensorCount).refusal;
     }
     return {};
+}
+
+QString readingResultText(int member, float average, float variation, int taken, int wanted) {
+    const QString gap = member > 0 ? QStringLiteral("  ") : QStringLiteral("   ");
+    QString text = member > 0 ? " Sensor " + CStr(member) + "  Average " : QString("Average ");
+    text += Format(average, "####0") + gap + (member > 0 ? "Variation " : "variation ") +
+            Format(variation, "#0.0") + "%";
+    if (taken < wanted) text += gap + CStr(taken) + " of " + CStr(wanted) + " readings";
+    return text;
+}
+
+QString noReadingText() {
+    return QStringLiteral("No readings taken: nothing to accept (see the event log)");
 }
 
 // ---- the fit tab

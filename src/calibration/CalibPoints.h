@@ -42,6 +42,14 @@ TypedCounts typedCounts(const QString& text, int sensorCount);
 QString acceptRefusal(const QString& realText, const QString& countsText, bool reading,
                       int sensorCount, int rows, bool gamma);
 
+// The result box's text for a sensor of a reading: the one sensor's (`member` 0) or a group
+// member's (" Sensor 2  ..."), its average count rate and variation. A reading that took fewer
+// readings than were asked for says how many of how many the point holds: "Average 1201
+// variation 1.0%   9 of 20 readings".
+QString readingResultText(int member, float average, float variation, int taken, int wanted);
+// The result box's text after a reading that took none: why Accept stays off.
+QString noReadingText();
+
 // ---- the fit tab
 
 // The entries of the order list for a number of points: "Linear", then "2nd" .. "7th" as the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "calibration/CalibPoints.h"
 #include "calibration/CalibState.h"
 #include "calibration/CalibTestControls.h"
 #include "calibration/ThresholdGraph.h"
@@ -26,9 +27,13 @@ using namespace platform;
 
 namespace {
 
-// Palette entries of the result box's background: light grey while reading, light green after.
+// Palette entries of the result box's background: light grey while reading, light green after
+// a full reading, light yellow after one that took fewer readings than asked, light red after one
+// that took none.
 constexpr int ReadingGrey = 7;
 constexpr int ResultGreen = 10;
+constexpr int PartResultYellow = 14;
+constexpr int NoResultRed = 12;
 
 void refuse(const QString& text) {
     MsgBox(text, vbOKOnly + vbExclamation, "Calibration point");
@@ -309,17 +314,23 @@ void CalibTestControls::comstartcal_Click() {
     // value the reading was started at.
     cs.CalibRealValue =
         float(usableBoxNumber(BoxNumber::RealValue, realvalue.Text()).value_or(*real));
-    // A reading that took no scan is no point: the result stays empty and cannot be accepted.
+    // A reading that took no scan is no point and cannot be accepted; one that took fewer than
+    // asked for is shown as such, so that the operator accepts it knowingly.
     pointRead = taken > 0;
+    lastReadingsTaken = taken;
+    lastReadingsWanted = wanted;
     if (pointRead) {
-        setFinalResultLook(ResultGreen, sensors == 1);
+        setFinalResultLook(taken < wanted ? PartResultYellow : ResultGreen, sensors == 1);
         if (sensors == 1) {
-            finalresult.setText("Average " + Format(cs.CalibAverageCounts(1), "####0") +
-                                "   variation " + Format(b.CalibVariations(1), "#0.0") + "%");
+            finalresult.setText(readingResultText(0, cs.CalibAverageCounts(1), b.CalibVariations(1),
+                                                  taken, wanted));
         } else {
             FinalResultSensor = 1;
             timerfinal.setEnabled(true);
         }
+    } else {
+        setFinalResultLook(NoResultRed, true);
+        finalresult.setText(noReadingText());
     }
     picstatus.setVisible(false);
     if (pointRead)
@@ -334,9 +345,9 @@ void CalibTestControls::timerfinal_Timer() {
     const CalibState& cs = calibState();
     int i = FinalResultSensor;
     if (i > cs.CalibSensorCount || i < 1) i = 1;
-    finalresult.setText(" Sensor " + CStr(i) + "  Average " +
-                        Format(cs.CalibAverageCounts(i), "####0") + "  Variation " +
-                        Format(benchState().CalibVariations(i), "#0.0") + "%");
+    finalresult.setText(readingResultText(i, cs.CalibAverageCounts(i),
+                                          benchState().CalibVariations(i), lastReadingsTaken,
+                                          lastReadingsWanted));
     FinalResultSensor = i + 1;
 }
 

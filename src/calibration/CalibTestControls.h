@@ -222,6 +222,9 @@ class CalibTestControls : public ToolLayoutPage, public CalibHistoryTab, public 
     int CalibToolLogged = 0;
     // A calibration reading has given the counts of the point in hand.
     bool pointRead = false;
+    // How many readings the last reading took, of how many it asked for.
+    int lastReadingsTaken = 0;
+    int lastReadingsWanted = 0;
     // A test run, a reading or a sweep is on the bench; the window's tabs stay open meanwhile.
     bool benchRunInProgress = false;
 

@@ -15,8 +15,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
+#include "calibration/CalibPoints.h"
 #include "link/LampLabel.h"
 #include "link/LinkScreen.h"
 #include "platform/ControlBinding.h"
@@ -312,8 +314,11 @@ void frmCalibTest::buildView() {
     auto* resultCaption = new QLabel("RESULT - Final calibration point reading", calib);
     resultCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     resultRow->addWidget(resultCaption);
-    result->setMinimumWidth(
-        result->fontMetrics().horizontalAdvance(" Sensor 10  Average 99999  Variation 99.9%") + 16);
+    int widest = 0;
+    for (const QString& text : {readingResultText(10, 99999, 99.9f, 199, 200),
+                                readingResultText(0, 99999, 99.9f, 199, 200), noReadingText()})
+        widest = std::max(widest, result->fontMetrics().horizontalAdvance(text));
+    result->setMinimumWidth(widest + 16);
     resultRow->addWidget(result);
     entry->addLayout(resultRow, row++, 0, 1, 2);
     finalresultLookChanged = [this, result] {

@@ -260,7 +260,8 @@ TEST_F(CalibrationWorkbenchTest, ThePanelsOverTheGridAndTheGraphHideWhatLiesBene
     });
 }
 
-// A reading's result is read whole in its box, the one sensor's and a group member's alike.
+// A reading's result is read whole in its box, the one sensor's and a group member's alike, a
+// reading cut short and one that took none.
 TEST_F(CalibrationWorkbenchTest, AReadingsResultShowsWholeInItsBox) {
     onShownWorkbench([](frmCalibTest& w) {
         w.Tbtest.setTab(1);
@@ -268,7 +269,10 @@ TEST_F(CalibrationWorkbenchTest, AReadingsResultShowsWholeInItsBox) {
         auto* box = w.findChild<QLineEdit*>("finalresult");
         ASSERT_TRUE(box && box->isVisible());
         for (const char* text :
-             {"Average 99999   variation 99.9%", " Sensor 10  Average 99999  Variation 99.9%"}) {
+             {"Average 99999   variation 99.9%", " Sensor 10  Average 99999  Variation 99.9%",
+              "Average 99999   variation 99.9%   199 of 200 readings",
+              " Sensor 10  Average 99999  Variation 99.9%  199 of 200 readings",
+              "No readings taken: nothing to accept (see the event log)"}) {
             w.finalresult.setText(text);
             const int room = box->contentsRect().width() - box->textMargins().left() -
                              box->textMargins().right() - 6;

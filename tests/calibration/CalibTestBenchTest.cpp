@@ -56,6 +56,37 @@ TEST_F(CalibTestBenchTest, AGroupsResultIsShownSensorBySensorASecondApart) {
     EXPECT_EQ(calibState().CalibAverageCounts(2), 4400.0f);
 }
 
+// From a scan on, the box breaks every scan off: the reading ends with the readings it has. The
+// result says how many of how many the point holds, not as a full reading, and Accept takes it
+// knowingly; a reading that took none says why Accept stays off.
+TEST_F(CalibTestBenchTest, AReadingCutShortSaysHowManyReadingsThePointHolds) {
+    struct Case {
+        const char* entry;
+        int brokenFrom;  // the first scan the box breaks off (the first two are not decoded)
+        const char* result;
+        int colour;
+        bool accept;
+    };
+    const Case cases[] = {
+        {"GAMMA", 12, "Average 1201   variation 1.0%   9 of 20 readings", 14, true},
+        {"DENSITY", 12, " Sensor 1  Average 801  Variation 1.0%  9 of 20 readings", 14, true},
+        {"GAMMA", 3, "No readings taken: nothing to accept (see the event log)", 12, false},
+        {"GAMMA", 30, "Average 1200   variation 1.0%", 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " broken from " + std::to_string(c.brokenFrom));
+        openBench();
+        box->faults().fromFrame = c.brokenFrom;
+        box->faults().missingTail = 10;
+        read(c.entry, "100");
+        if (w->timerfinal.Enabled()) clock().advance(1000);
+        EXPECT_EQ(w->finalresult.Text(), c.result);
+        EXPECT_EQ(w->finalresultBackColour, c.colour);
+        EXPECT_EQ(w->comaccept.Enabled(), c.accept);
+        EXPECT_FALSE(loggedTexts().contains("Time-out waiting for Vek data"));
+    }
+}
+
 TEST_F(CalibTestBenchTest, NothingChosenIsRefusedOrDrawnEmpty) {
     w->sensornamescal.setListIndex(-1);
     type(w->realvalue, "1");
