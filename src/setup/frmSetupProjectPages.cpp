@@ -237,13 +237,21 @@ void frmSetup::comaddproject_Click() {
         frmDrive::instance().showModal();
         if (!projects::rootExists(drive)) return;
     }
+    // The drive window may have made the projects root just now, and a project may be added:
+    // the tab then says what the drive holds, as choosing the drive would.
+    const auto showDrive = [this, &drive] {
+        listprojects();
+        const bool exists = projects::rootExists(drive);
+        lbproject.setCaption(projects::rootStateText(exists));
+        lbnumprojects.setCaption(projects::projectCountText(exists, setup_projectlist.ListCount()));
+    };
     const int answer =
         MsgBox("Are you sure you wish to create this new project  " + setup_newproject.Text(),
                vbInformation | vbOKCancel, "Create new project check");
     if (answer == vbOK) {
         const QString folder = projects::rootFolder(drive) + "/" + name;
         if (!makeOrTell(folder)) {
-            listprojects();
+            showDrive();
             return;
         }
         bool backup = model_.autobackup.ticked();
@@ -257,7 +265,7 @@ void frmSetup::comaddproject_Click() {
         setup_newproject.setText("");
         comaddproject.setEnabled(false);
     }
-    listprojects();
+    showDrive();
 }
 
 void frmSetup::comselect_Click() {

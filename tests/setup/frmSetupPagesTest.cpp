@@ -53,6 +53,9 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
     w.comaddproject.Click();
     EXPECT_TRUE(QDir(stick + "/Corvan Projects").isEmpty());
     EXPECT_EQ(w.setup_newproject.Text(), "  Alpha  ");
+    // The tab says at once that the root is there now.
+    EXPECT_EQ(w.lbproject.Caption(), "Project directory exists on this drive.");
+    EXPECT_EQ(w.lbnumprojects.Caption(), "No projects yet.");
 
     // The name made trimmed; with auto backup cleared, Yes still makes "Backup".
     setupModel().autobackup.setValue(0);
@@ -64,6 +67,7 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
     EXPECT_FALSE(w.comaddproject.Enabled());
     ASSERT_EQ(w.setup_projectlist.ListCount(), 1);
     EXPECT_EQ(w.setup_projectlist.PlainText(0), "Alpha  <0 files, 1K>");
+    EXPECT_EQ(w.lbnumprojects.Caption(), "1 projects.");
 
     // Refused names make nothing.
     for (const char* name : {"a/b", "alpha", ".x"}) {
@@ -86,6 +90,7 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
     EXPECT_EQ(appState().ProjectRoot, platform::projectsRoot(stick));
     EXPECT_EQ(w.current_drive.Caption(), " " + stick + " [STICK]");
     EXPECT_EQ(setupModel().HoleID.Text(), "");
+    EXPECT_EQ(w.lbproject.Caption(), "Project directory exists on this drive.");
 
     // The stick taken out: the page shows no volume and nothing faults.
     platform::removeDrive(stick);
