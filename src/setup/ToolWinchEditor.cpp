@@ -36,6 +36,11 @@ bool serialNumberComplete(const QString& text) {
     return text.trimmed().size() > 3;
 }
 
+QString serialNumberShortText(const QString& text) {
+    if (text.trimmed().isEmpty() || serialNumberComplete(text)) return QString();
+    return QStringLiteral("ADD needs a serial number of at least 4 characters.");
+}
+
 // ---- Tool details
 
 QList<ToolDetailLine> tooldetaillines(const ToolRecord& tool) {

@@ -20,6 +20,9 @@ struct ToolRecord;
 QString serialNumberAfterKey(const QString& text, int keyAscii);
 // Whether the ADD button goes with the text: more than 3 characters without outer blanks.
 bool serialNumberComplete(const QString& text);
+// Why ADD stays off for a number typed but too short; empty for an empty box or a number ADD
+// takes.
+QString serialNumberShortText(const QString& text);
 
 // ---- Tool details
 

@@ -75,6 +75,9 @@ class frmSetup : public platform::Form, public platform::DefaultInstance<frmSetu
     // ---- Winch-Tool: the winch and tool databases
     platform::TextBox winchserialnumber;
     platform::TextBox toolserialnumber;
+    // Under each serial-number box: why its ADD button is off while the number is too short.
+    platform::Label lbwinchserial;
+    platform::Label lbtoolserial;
     platform::CommandButton comaddwinch{"ADD winch to user list"};
     platform::CommandButton comremovewinch{"REMOVE winch from user list"};
     platform::CommandButton comaddtool{"ADD tool to user list "};

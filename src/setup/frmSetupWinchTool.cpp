@@ -75,6 +75,12 @@ void frmSetup::connectWinchToolHandlers() {
     sensorlist.onClick = [this] { sensorlist_Click(); };
     toolserialnumber.onKeyPress = [this](int& k) { toolserialnumber_KeyPress(k); };
     winchserialnumber.onKeyPress = [this](int& k) { winchserialnumber_KeyPress(k); };
+    toolserialnumber.onChange = [this] {
+        lbtoolserial.setCaption(serialNumberShortText(toolserialnumber.Text()));
+    };
+    winchserialnumber.onChange = [this] {
+        lbwinchserial.setCaption(serialNumberShortText(winchserialnumber.Text()));
+    };
     comaddtool.onClick = [this] { comaddtool_Click(); };
     comaddwinch.onClick = [this] { comaddwinch_Click(); };
     comremovetool.onClick = [this] { comremovetool_Click(); };
@@ -543,6 +549,15 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
     auto button = [](platform::CommandButton& c, QWidget* parent) {
         return boundWidget<QPushButton>(c, parent);
     };
+    // Two lines under the box, kept whether or not they say anything, so that the buttons below
+    // stand still as the operator types.
+    auto serialRule = [](platform::Label& c, QWidget* parent, const char* name) {
+        auto* l = boundWidget<QLabel>(c, parent, name);
+        l->setWordWrap(true);
+        l->setMinimumHeight(2 * l->fontMetrics().lineSpacing());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    };
 
     // ---- Winch database
     {
@@ -552,6 +567,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         auto* middle = new QVBoxLayout;
         middle->addWidget(new QLabel("Serial number", page));
         middle->addWidget(box(winchserialnumber, page, "winchserialnumber"));
+        middle->addWidget(serialRule(lbwinchserial, page, "lbwinchserial"));
         middle->addWidget(button(comaddwinch, page));
         middle->addWidget(button(comremovewinch, page));
         middle->addStretch();
@@ -595,6 +611,7 @@ void frmSetup::buildWinchToolView(QTabWidget* wt) {
         auto* middle = new QVBoxLayout;
         middle->addWidget(new QLabel("Serial number", page));
         middle->addWidget(box(toolserialnumber, page, "toolserialnumber"));
+        middle->addWidget(serialRule(lbtoolserial, page, "lbtoolserial"));
         middle->addWidget(button(comaddtool, page));
         middle->addWidget(button(comremovetool, page));
         middle->addWidget(button(comabouttool, page));

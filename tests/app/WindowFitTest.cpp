@@ -108,12 +108,17 @@ TEST_F(WindowFitTest, TheSetupWindowsToolPagesShowTheToolsWhole) {
             if (f.toollist.PlainText(i).startsWith("K289")) k289 = i;
         ASSERT_GE(k289, 0);
         f.toollist.setListIndex(k289);
-        for (QChar c : QString("F-12")) f.toolserialnumber.KeyPress(c.unicode());
+        // Three characters: ADD stays off, and the page says why, whole.
+        for (QChar c : QString("F-1")) f.toolserialnumber.KeyPress(c.unicode());
+        EXPECT_FALSE(f.comaddtool.Enabled());
+        QStringList found = windowfit::look(f, "frmSetup-tools-short-serial-1024x768");
+        EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
+        f.toolserialnumber.KeyPress('2');
         f.comaddtool.Click();
         ASSERT_EQ(f.usertoollist.ListCount(), 1);
         f.usertoollist.setListIndex(0);
         f.toollist.setListIndex(k289);
-        QStringList found = windowfit::look(f, "frmSetup-tools-1024x768");
+        found = windowfit::look(f, "frmSetup-tools-1024x768");
         EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();
         // The tool's details open in the factory list's place; the buttons beside keep theirs.
         QPushButton* remove = nullptr;

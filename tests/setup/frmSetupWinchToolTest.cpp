@@ -69,8 +69,12 @@ TEST_F(WinchToolPages, SerialBoxFilterEnablesAddAtFourCharacters) {
     frmSetup& w = loaded();
     w.toollist.setListIndex(0);
     EXPECT_FALSE(w.comaddtool.Enabled());
+    EXPECT_EQ(w.lbtoolserial.Caption(), "");
     type(w.toolserialnumber, "T-9");
     EXPECT_FALSE(w.comaddtool.Enabled());
+    // Why ADD stays off is said under the box while the number is too short.
+    const QString shortNumber = "ADD needs a serial number of at least 4 characters.";
+    EXPECT_EQ(w.lbtoolserial.Caption(), shortNumber);
     type(w.toolserialnumber, " ");
     EXPECT_EQ(w.toolserialnumber.Text(), "T-9");
     w.toolserialnumber.setSelStart(1);
@@ -78,12 +82,22 @@ TEST_F(WinchToolPages, SerialBoxFilterEnablesAddAtFourCharacters) {
     EXPECT_EQ(w.toolserialnumber.Text(), "T-9x");  // at the end, wherever the caret was
     EXPECT_EQ(w.toolserialnumber.SelStart(), 4);
     EXPECT_TRUE(w.comaddtool.Enabled());
+    EXPECT_EQ(w.lbtoolserial.Caption(), "");
     w.toolserialnumber.KeyPress(8);
     EXPECT_EQ(w.toolserialnumber.Text(), "T-9");
     EXPECT_FALSE(w.comaddtool.Enabled());
-    type(w.winchserialnumber, "W-77");
+    EXPECT_EQ(w.lbtoolserial.Caption(), shortNumber);
+    type(w.winchserialnumber, "W-7");
+    EXPECT_EQ(w.lbwinchserial.Caption(), shortNumber);
+    type(w.winchserialnumber, "7");
     EXPECT_TRUE(w.comaddwinch.Enabled());
+    EXPECT_EQ(w.lbwinchserial.Caption(), "");
     EXPECT_FALSE(w.comaddtool.Enabled());
+    // A factory tool chosen anew empties the box, and there is nothing to say.
+    w.toollist.setListIndex(1);
+    w.toollist_Click();
+    EXPECT_EQ(w.toolserialnumber.Text(), "");
+    EXPECT_EQ(w.lbtoolserial.Caption(), "");
 
     // A paste goes through the filter as typed keys: blanks and characters beyond a byte are
     // left out, and ADD follows the text.
