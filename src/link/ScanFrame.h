@@ -1,33 +1,13 @@
 #pragma once
-// Taking one length-framed scan off the box's serial port by its count (no loop of the program
-// reads so any more: the main logging run reads its scans through `ScanStream`, the workbench,
-// motor and diagnostics loops through `PolledScans`, so that a frame the box broke off is never
-// made up into a scan by the next frames' bytes). The box sends a length byte L, then L bytes. A
-// loop pass calls ReadScanFrame; when bytes are waiting it reads the length byte and what has
-// arrived, then waits for the rest: blocking on the line for up to 200 ms (timed wait, nothing runs
-// meanwhile), or polling up to 150 times with a 20 ms sleep after each (polled wait).
-//
-// The reader keeps count of the bytes still missing, so a frame never takes a byte of the next
-// one. More bytes than the frame needs are an overflow, unless the caller lets a backlog wait
-// behind it, since the box keeps sending while the program is held up (a message box, a slow
-// draw); the scans wait on the port and the loop catches up with them. A frame that is complete
-// when the wait ends is complete, even on the last look. Bytes beyond the caller's buffer are read
-// off the port but not stored, and the frame is reported too long.
-//
-// With a backlog the count alone cannot tell a whole frame from a short one that the next frame's
-// first bytes made up to its length: what follows the frame does. The scans of one run all have
-// one length, so the byte behind a whole frame is the next frame's length byte, read at once to
-// confirm it and held for the next read; a frame whose rest came late and with nothing behind it
-// is taken once the line stays quiet for a moment, as it does between two frames.
+// What a read of the box's frames comes to, and the waits and buffers of the loops that read
+// them. The box sends a data scan as a length byte L, then L bytes: the main logging run reads
+// them through `ScanStream`, the workbench, motor and diagnostics loops through `PolledScans`, each
+// frame taken only once its bytes show it one the box sent whole. The sonic tool's frames have one
+// fixed length and no length byte (`FixedFrameReader`, below).
 
 #include <QtGlobal>
 
 #include "platform/OneBasedBuffer.h"
-
-enum class FrameWait {
-    Timed,   // blocking on the line for up to 200 ms
-    Polled,  // up to 150 polls, 20 ms apart
-};
 
 enum class FrameOutcome {
     NoData,                // no bytes waiting: no frame this pass
@@ -54,25 +34,14 @@ struct FrameRead {
     int behind = -1;
 };
 
+// How long a line stands quiet behind part of a frame, once the stream is over, before the frame
+// counts as one the box stopped sending part-way.
 constexpr int TimedFrameWaitMs = 200;
-constexpr int PolledFrameWaitPolls = 150;
-constexpr int PolledFrameSleepMs = 20;
+constexpr int PolledFrameWaitPolls = 150;  // looks for the rest of a single-scan reply
+constexpr int PolledFrameSleepMs = 20;     // between two looks of a polling loop
 // Buffers hold byte k of a frame at element k: the main run's ScanBuffer holds 1000, the polled
 // loops' own buffers 50.
 constexpr int PolledFrameBufferBytes = 50;
-
-// How long the line must stay quiet behind a frame whose rest came late for the frame to count as
-// whole. The bytes of one frame follow each other at the line's pace (a millisecond apart at 9600
-// baud, a serial adapter passing them on in chunks of up to 16 ms); the next scan comes a sampling
-// interval later.
-constexpr int QuietBehindFrameMs = 20;
-
-// The backlog a caller lets wait at the port, the frame being read included, and what a read
-// confirming the frame before took of it.
-struct FrameQueue {
-    int backlogBytes = 0;  // bytes that may wait at the port, this frame's among them
-    int heldLength = -1;   // the next frame's length byte, read behind the last frame; -1: none
-};
 
 // What the terminal driver holds for a reader (the Linux line discipline's buffer, 4096 bytes):
 // it is what the port can keep while the program is held up, and FIONREAD never reports more.
@@ -83,12 +52,6 @@ constexpr int PortBufferBytes = 4096;
 // baud, about 11.5 bytes a millisecond) that is a third of a second of scans; at 10 scans a second
 // of a one-channel tool, more than four minutes.
 constexpr int MainRunBacklogBytes = PortBufferBytes - 256;
-
-// Reads one frame from the box's port (`linkState().VekPort`) into buffer(1..). With a queue, up
-// to `backlogBytes` may wait, this frame's included, and a complete frame is confirmed by what
-// follows it; without, any byte more is an overflow.
-FrameRead ReadScanFrame(FrameWait wait, OneBasedBuffer<qint32>& buffer,
-                        FrameQueue* queue = nullptr);
 
 // Frames of one fixed length with no length byte (the sonic tool's): a frame is taken only once
 // all of it waits, and the reader never waits on the line for the rest (its caller looks again

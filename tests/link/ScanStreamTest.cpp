@@ -1,0 +1,423 @@
+// The main run's scans off the line (`ScanStream`), one row per rule by which a frame is taken as
+// a scan the box sent whole, told broken off, or awaited. Each line is read twice: laid on the
+// port at once, and byte by byte with a look after each (a busy computer reads late, a fast one
+// early): the scans and the end must come out the same.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "LinkTestSupport.h"
+#include "VekFrames.h"
+#include "link/ScanStream.h"
+#include "platform/SerialPort.h"
+#include "support/CaseNames.h"
+
+namespace {
+
+using veksim::BoxModel;
+
+// The frames a box puts on its line, one after the other, each a step deeper than the one before
+// and with channel, time step and current words of its own, so that a byte taken from another
+// frame shows.
+class Line {
+  public:
+    explicit Line(BoxModel model, qint32 firstCount = 8000) : model_(model), count_(firstCount) {}
+
+    // `n` whole frames.
+    Line& whole(int n = 1) {
+        for (int i = 0; i < n; ++i) add(next());
+        return *this;
+    }
+    // A frame the box broke off after its first `bytes` bytes, its length byte among them.
+    Line& cut(int bytes) {
+        veksim::DataScan d = next();
+        add(d, bytes);
+        return *this;
+    }
+    // A whole frame whose status byte is `status`.
+    Line& status(int status) {
+        veksim::DataScan d = next();
+        d.status = status;
+        add(d);
+        return *this;
+    }
+    // `n` whole frames of a channel more than the run's.
+    Line& otherCount(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            veksim::DataScan d = next();
+            d.channels.push_back(quint16(700 + i));
+            add(d);
+        }
+        return *this;
+    }
+    // The next frame lies at depth count `count` (and the ones after it a step on from there).
+    Line& at(qint32 count) {
+        count_ = count;
+        return *this;
+    }
+    // `n` frames of no bytes: a length byte of 0 alone.
+    Line& empty(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            frames_.push_back(QByteArray(1, '\0'));
+            all_.append('\0');
+        }
+        return *this;
+    }
+    // Bytes that are no frame.
+    Line& bytes(std::initializer_list<int> junk) {
+        for (const int b : junk) all_.append(char(b));
+        return *this;
+    }
+
+    const QByteArray& all() const { return all_; }
+    // Frame `i` as the box made it, before any was cut off.
+    const QByteArray& frame(int i) const { return frames_.at(size_t(i)); }
+    int frames() const { return int(frames_.size()); }
+
+  private:
+    veksim::DataScan next() {
+        const int i = frames();
+        veksim::DataScan d;
+        d.depthCount = count_;
+        count_ += model_ == BoxModel::Vek4 ? 8 : 2;  // 2 cm
+        d.timeStep = quint16(5000 + 3 * i);
+        d.channels = {quint16(1200 + 11 * i)};
+        d.status = veksim::idleStatus(model_);
+        d.aux = quint16(300 + i);
+        d.voltage = quint16(1000 + i);
+        d.current = quint16(model_ == BoxModel::Vek4 ? 90 + i : 40 + i);
+        return d;
+    }
+    void add(const veksim::DataScan& d, int cutTo = -1) {
+        const QByteArray bytes = veksim::dataScanFrame(model_, d);
+        frames_.push_back(bytes);
+        all_ += cutTo < 0 ? bytes : bytes.left(cutTo);
+    }
+
+    BoxModel model_;
+    qint32 count_;
+    QByteArray all_;
+    std::vector<QByteArray> frames_;
+};
+
+// What comes after the line's bytes.
+enum class Then {
+    Waiting,    // nothing yet: the stream goes on
+    Stop,       // the run stopped, the line quiet since
+    StopBusy,   // the run stopped as bytes were still coming
+    LineLost,   // the line hung up, quiet since
+};
+
+// One read the stream gives: its outcome and the frame of the line it holds. `count`: the bytes
+// of it the buffer holds (-1: the whole frame's).
+struct Read {
+    StreamOutcome outcome;
+    int frame;
+    int count = -1;
+};
+Read scan(int frame) {
+    return {StreamOutcome::Scan, frame};
+}
+Read cut(int frame, int sent) {
+    return {StreamOutcome::Cut, frame, sent};
+}
+Read notAScan(int frame) {
+    return {StreamOutcome::NotAScan, frame};
+}
+
+struct Rule {
+    const char* what;
+    BoxModel model;
+    std::function<void(Line&)> line;
+    Then then;
+    std::vector<Read> reads;
+};
+
+// A failing row names its rule.
+void PrintTo(const Rule& rule, std::ostream* os) {
+    *os << rule.what;
+}
+
+const char* nameOf(StreamOutcome o) {
+    switch (o) {
+        case StreamOutcome::Nothing:
+            return "nothing";
+        case StreamOutcome::Scan:
+            return "scan";
+        case StreamOutcome::Cut:
+            return "cut";
+        case StreamOutcome::NotAScan:
+            return "not a scan";
+        case StreamOutcome::TooMany:
+            return "too many";
+    }
+    return "?";
+}
+
+class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rule> {
+  protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        ports.installSilentLine(1);
+        ASSERT_EQ(ComOpen("COM", 1, 9600, 8, 1, 1, 8192, 8192), 1);
+        linkState().VekPort = 1;
+    }
+    void boxIs(BoxModel model) {
+        LinkState& link = linkState();
+        link.VekModel = model == BoxModel::Vek4 ? VekBoxModel::Vek4 : VekBoxModel::Vek2Plus;
+        link.VekExpectedStatus = veksim::idleStatus(model);
+    }
+
+    // Reads `line` through a new stream, its bytes laid on the port `piece` at a time with a look
+    // after each, then as `then` says; each read is checked against `reads` as it comes, the
+    // buffer holding the frame it names. Reading ends at the first read that is no scan, as the
+    // run's does.
+    void readsAs(const Line& line, int piece, Then then, const std::vector<Read>& reads) {
+        ScanStream stream;
+        OneBasedBuffer<qint32> buffer(1000, -1);
+        size_t k = 0;
+        bool ended = false;
+        const auto check = [&](const StreamRead& r) {
+            SCOPED_TRACE(testing::Message() << "read " << k + 1 << ": " << nameOf(r.outcome)
+                                            << " of " << r.count << " bytes");
+            ASSERT_LT(k, reads.size()) << "a read more than expected";
+            const Read& e = reads[k++];
+            ASSERT_EQ(r.outcome, e.outcome);
+            const QByteArray& frame = line.frame(e.frame);
+            EXPECT_EQ(r.length, quint8(frame[0]));
+            const int count = e.count < 0 ? int(frame.size()) - 1 : e.count;
+            ASSERT_EQ(r.count, count);
+            for (int b = 1; b <= count; ++b)
+                ASSERT_EQ(buffer(b), quint8(frame[b])) << "byte " << b << " of frame " << e.frame;
+            ended = r.outcome != StreamOutcome::Scan;
+        };
+        const auto takeAll = [&](bool last) {
+            while (!ended && !HasFatalFailure()) {
+                const StreamRead r = last ? stream.takeLast(buffer, then != Then::LineLost)
+                                          : stream.take(buffer);
+                if (r.outcome == StreamOutcome::Nothing) return;
+                check(r);
+            }
+        };
+        const QByteArray& all = line.all();
+        for (qsizetype at = 0; at < all.size() && !ended && !HasFatalFailure(); at += piece) {
+            ports.lineBrings(1, all.mid(at, piece));
+            ASSERT_GE(stream.look(), 0);
+            takeAll(false);
+        }
+        if (then != Then::Waiting && !ended) {
+            if (then != Then::StopBusy) clock().elapse(TimedFrameWaitMs);
+            takeAll(false);
+            takeAll(true);
+        }
+        EXPECT_EQ(k, reads.size()) << "reads missing";
+    }
+};
+
+TEST_P(ScanStreamTest, ReadsAsTheRuleSays) {
+    const Rule& rule = GetParam();
+    boxIs(rule.model);
+    Line line(rule.model);
+    rule.line(line);
+    {
+        SCOPED_TRACE("laid on the port at once");
+        readsAs(line, int(line.all().size()), rule.then, rule.reads);
+    }
+    {
+        SCOPED_TRACE("byte by byte");
+        readsAs(line, 1, rule.then, rule.reads);
+    }
+}
+
+// A Vek4 frame of one channel is 15 bytes (a length byte of 14), its status byte 8; a Vek2Plus
+// frame 10 bytes (9), its status byte 8.
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ScanStreamTest,
+    ::testing::Values(
+        // What follows a frame shows it whole: the next frame's start.
+        Rule{"a frame alone waits for what follows it",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(); },
+             Then::Waiting,
+             {}},
+        Rule{"a frame is a scan once the next one has come as far as its idle status",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(9); },
+             Then::Waiting,
+             {scan(0), scan(1)}},
+        Rule{"the next frame's status still on its way: the frame waits",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole().cut(8); },
+             Then::Waiting,
+             {}},
+        Rule{"the stream over, a frame the bytes end with is a scan",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(3); },
+             Then::Stop,
+             {scan(0), scan(1), scan(2)}},
+        Rule{"the stream over part-way through a frame: the box stopped part-way",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(6); },
+             Then::Stop,
+             {scan(0), scan(1), cut(2, 5)}},
+        Rule{"stopped while bytes still come: a part frame is dropped untold",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(6); },
+             Then::StopBusy,
+             {scan(0), scan(1)}},
+        Rule{"the line hung up part-way through a frame: dropped untold",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(2).cut(6); },
+             Then::LineLost,
+             {scan(0), scan(1)}},
+        Rule{"a frame of no bytes is a scan by what follows it (the decoder tells it)",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).empty(2); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2)}},
+
+        // A status change is a scan when its depth follows the scan before.
+        Rule{"a frame whose status changed, its depth following, is a scan",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).status(0x95).whole(); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2)}},
+        Rule{"a frame whose status changed and whose depth lies far off is no scan",
+             BoxModel::Vek4,
+             // Its depth's high byte is the run's length byte: it reads as a frame broken off to
+             // its length byte behind the scan before, so that scan is whole.
+             [](Line& l) { l.whole(2).at(0x0e0000).status(0x95).whole(); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 14)}},
+
+        // The box broke a frame off: the next frame's start inside it.
+        Rule{"a frame broken off, its rest made up by the next frame, is cut where that starts",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(6).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 5)}},
+        Rule{"at the stream's start, a frame broken off, its rest made up by the next frame",
+             BoxModel::Vek4,
+             [](Line& l) { l.cut(6).whole(2); },
+             Then::Waiting,
+             {cut(0, 5)}},
+        Rule{"a Vek2Plus frame broken off, its rest made up by the next frame",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(2).cut(6).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 5)}},
+        Rule{"two frames broken off to fill one exactly: cut where the second starts",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(6).cut(9).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 5)}},
+        Rule{"a start inside whose depth has yet to come is awaited",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(13).bytes({14, 0, 0x1f}); },
+             Then::Waiting,
+             {scan(0), scan(1)}},
+        // The second one's depth with the length byte behind it reads 2 m off.
+        Rule{"a frame broken off, the next broken off within its depth",
+             BoxModel::Vek4,
+             [](Line& l) { l.at(0x1ff0 - 3 * 8).whole(2).cut(7).cut(3).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 6)}},
+        Rule{"the next frame cut to its length byte alone shows the frame whole",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(1).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 0)}},
+        Rule{"the next frame cut within its depth shows the frame whole",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(3).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 2)}},
+        // A Vek4 frame cut to 5 bytes, the next two alike: their heads make up a frame whose
+        // status byte is the low byte of the second one's depth, here the idle status's value.
+        Rule{"a frame made up evenly of the heads of frames broken off is cut",
+             BoxModel::Vek4,
+             [](Line& l) { l.at(0x2091 - 4 * 8).whole(3).cut(5).cut(5).cut(5).whole(2); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), cut(3, 4)}},
+
+        // Another channel count behind a frame.
+        Rule{"frames of another channel count behind a frame show it whole",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).otherCount(2); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2)}},
+        Rule{"bytes that are no frame behind a frame: not a scan",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef}); },
+             Then::Waiting,
+             {scan(0), notAScan(1)}},
+        Rule{"another length whose depth lies far off: not a scan, told before its rest comes",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).bytes({16, 0x40, 0, 0, 0x13}); },
+             Then::Waiting,
+             {scan(0), notAScan(1)}},
+        Rule{"bytes that are no frame behind a Vek2Plus frame: not a scan",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.whole(2).bytes({0xee, 0xee}); },
+             Then::Waiting,
+             {scan(0), notAScan(1)}}),
+    testing_support::NamedByWhat());
+
+// More bytes than the backlog the reader lets wait are none of its scans: nothing more is read,
+// and the report gets the front frame's length byte and what waited.
+TEST_F(ScanStreamTest, MoreThanTheBacklogIsTooMany) {
+    boxIs(BoxModel::Vek4);
+    Line line(BoxModel::Vek4);
+    line.whole(3);
+    const QByteArray& all = line.all();
+    OneBasedBuffer<qint32> buffer(1000, -1);
+    {
+        SCOPED_TRACE("two frames and a byte at once, where two frames may wait");
+        ScanStream stream(30);
+        ports.lineBrings(1, all.left(31));
+        EXPECT_EQ(stream.look(), 31);
+        const StreamRead r = stream.take(buffer);
+        EXPECT_EQ(r.outcome, StreamOutcome::TooMany);
+        EXPECT_FALSE(r.awaited);
+        EXPECT_EQ(r.length, 14);
+        EXPECT_EQ(r.waiting, 31);
+        Com_Flush(1, 1);
+    }
+    {
+        SCOPED_TRACE("as many while a frame's rest was on its way");
+        ScanStream stream(30);
+        ports.lineBrings(1, all.left(6));
+        EXPECT_EQ(stream.look(), 6);
+        EXPECT_EQ(stream.take(buffer).outcome, StreamOutcome::Nothing);
+        ports.lineBrings(1, all.mid(6, 25));
+        stream.look();
+        const StreamRead r = stream.take(buffer);
+        EXPECT_EQ(r.outcome, StreamOutcome::TooMany);
+        EXPECT_TRUE(r.awaited);
+        EXPECT_EQ(r.waiting, 31);
+        ASSERT_EQ(r.count, 5);
+        for (int b = 1; b <= 5; ++b) EXPECT_EQ(buffer(b), quint8(all[b]));
+        Com_Flush(1, 1);
+    }
+    {
+        SCOPED_TRACE("two frames at once, as many as may wait");
+        ScanStream stream(30);
+        ports.lineBrings(1, all.left(30));
+        EXPECT_EQ(stream.look(), 30);
+        EXPECT_EQ(stream.take(buffer).outcome, StreamOutcome::Scan);
+    }
+}
+
+TEST_F(ScanStreamTest, ALineThatHungUpIsToldByTheLook) {
+    boxIs(BoxModel::Vek4);
+    ScanStream stream;
+    ports.hangUp(1);
+    EXPECT_EQ(stream.look(), -1);
+}
+
+}  // namespace
