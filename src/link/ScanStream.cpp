@@ -10,15 +10,23 @@
 
 namespace {
 
-// How far from the scans' depth the start of a frame found inside another may lie, in the box's
-// counts: the next frames of a box that broke one off lie a few of the steps the scans took
-// further on, and at most 4096 counts (ten metres on a Vek4 with a true winch, forty on a
-// Vek2Plus) before two scans show a step. The window is kept that narrow because the depth of a
-// hole near the collar reads as small counts, as a channel's bytes do.
-constexpr qint32 StartSlackCounts = 4096;
+// How near a depth must lie to the scans' to be a frame's, in the box's counts (a Vek4 counts
+// quarter centimetres, a Vek2Plus centimetres, both on a true winch).
+//
+// At the stream's start, no step between two scans known yet: the start of a frame found inside
+// another lies at most this far off (ten metres on a Vek4, forty on a Vek2Plus). The window is
+// kept that narrow because the depth of a hole near the collar reads as small counts, as a
+// channel's bytes do.
+constexpr qint64 StartSlackCounts = 4096;
+// Once scans have shown their steps: the next frames of a box that broke one off lie a few of the
+// widest step further on, and never nearer than this window allows (16 cm on a Vek4); before two
+// scans show a step, the heads of frames broken off are looked for within this window alone, so
+// that a whole frame whose bytes read so by chance does not end a sound run.
+constexpr qint64 SlackSteps = 4;
+constexpr qint64 NarrowSlackCounts = 64;
 // A frame behind a scan, or a frame whose status changed, whose depth is further than this from
 // the scan before it (160 m on a Vek4) came from elsewhere.
-constexpr qint32 OwnDepthSlackCounts = 65535;
+constexpr qint64 OwnDepthSlackCounts = 65535;
 
 }  // namespace
 
@@ -149,31 +157,16 @@ ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) c
     // Its status byte, and its depth or the start of one more frame inside its first bytes, read.
     if (n <= next + std::max(k, 6)) return streamOver ? Verdict::Whole : Verdict::Undecided;
     // Its status changed: its depth shows it the next scan.
-    if (depthFollows(length, next, slack())) return Verdict::Whole;
+    if (near(depthsAt(next + 1), OwnDepth, slack())) return Verdict::Whole;
     // The box broke it off at once: cut to its length byte alone, the next frame's right behind
     // it, or another start within its depth, the bytes before it the head of a depth near this
     // frame's (the frame at that start whole, or broken off alike).
     if (at(next + 1) == length) return Verdict::Whole;
-    const qint32 own = depthAt(1);
     for (int j = next + 2; j <= next + 3; ++j)
-        if (at(j) == length &&
-            (nearDepth(depthAt(j + 1), own, true) || depthHeadNear(next + 1, j - next - 1)))
+        if (at(j) == length && (near(depthsAt(j + 1), Either, slack()) ||
+                                near(depthsAt(next + 1, j - next - 1), Either, slack())))
             return Verdict::Whole;
     return Verdict::Broken;
-}
-
-bool ScanStream::depthHeadNear(int from, int count) const {
-    // The depths the head can begin: its bytes, then the rest of the three anything.
-    qint32 low = 0, high = 0;
-    for (int i = 0; i < 3; ++i) {
-        low = low * 256 + (i < count ? at(from + i) : 0);
-        high = high * 256 + (i < count ? at(from + i) : 255);
-    }
-    if (low >= 8388608) low -= 16777216;
-    if (high >= 8388608) high -= 16777216;
-    const qint64 within = slack();
-    const auto meets = [&](qint64 to) { return low <= to + within && high >= to - within; };
-    return (lastDepthKnown_ && meets(lastDepth_)) || meets(depthAt(1));
 }
 
 ScanStream::Verdict ScanStream::otherLengthFollows(int length, bool streamOver) const {
@@ -182,7 +175,8 @@ ScanStream::Verdict ScanStream::otherLengthFollows(int length, bool streamOver) 
     const int other = at(next);
     const int after = next + 1 + other;
     // Its depth comes first: bytes that are no frame are told without waiting for the rest.
-    if (n >= next + 4 && other >= 3 && !depthFollows(length, next, slack())) return Verdict::Broken;
+    if (n >= next + 4 && other >= 3 && length >= 3 && !near(depthsAt(next + 1), OwnDepth, slack()))
+        return Verdict::Broken;
     if (n < after) return streamOver ? Verdict::Broken : Verdict::Undecided;
     if (!idleStatusAt(next, other)) return Verdict::Broken;
     if (n == after) return streamOver ? Verdict::Whole : Verdict::Undecided;
@@ -198,8 +192,7 @@ int ScanStream::brokenAt(int length, bool streamOver) const {
         return start;
     }
     // The status changed, or the status byte came from the pieces of other frames.
-    if (length >= 3 && lastDepthKnown_ &&
-        std::abs(qint64(depthAt(1)) - lastDepth_) > OwnDepthSlackCounts)
+    if (length >= 3 && lastDepthKnown_ && !near(depthsAt(1), LastScan, OwnDepthSlackCounts))
         return length + 1;
     // A start in its last bytes has its depth behind it.
     return frameStartInside(length, true, streamOver);
@@ -208,7 +201,7 @@ int ScanStream::brokenAt(int length, bool streamOver) const {
 int ScanStream::piecedEvenly(int length) const {
     // The next frame's depth lies a step or so from this one's. Until two scans have shown a step,
     // the narrowest window: a frame whose bytes read so by chance must not end a sound run.
-    const qint64 within = widestStep_ < 0 ? 64 : slack();
+    const qint64 within = widestStep_ < 0 ? NarrowSlackCounts : slack();
     const qint32 own = depthAt(1);
     // The heads came in order: the second one's depth lies between this frame's and that of the
     // frame read behind it, which lies at least two frames on, further than any step between two
@@ -221,7 +214,8 @@ int ScanStream::piecedEvenly(int length) const {
     const int next = length + 1;
     const bool atTheEnd = held() == next && lastDepthKnown_;
     const bool behindKnown =
-        atTheEnd || (held() >= next + 4 && depthFollows(length, next, slack()));
+        atTheEnd ||
+        (held() >= next + 4 && (length < 3 || near(depthsAt(next + 1), OwnDepth, slack())));
     const qint64 behind = atTheEnd      ? 2 * qint64(own) - lastDepth_
                           : behindKnown ? depthAt(next + 1)
                                         : 0;
@@ -237,7 +231,7 @@ int ScanStream::piecedEvenly(int length) const {
         for (int m = j; m <= length && starts; m += j) starts = at(m) == length;
         if (!starts) continue;
         const qint64 second = depthAt(j + 1);
-        if (std::abs(second - own) <= within && inOrder(second)) return j;
+        if (near(depthsAt(j + 1), OwnDepth, within) && inOrder(second)) return j;
     }
     return 0;
 }
@@ -248,20 +242,14 @@ bool ScanStream::idleStatusAt(int start, int length) const {
     return k >= 1 && k <= length && at(start + k) == linkState().VekExpectedStatus;
 }
 
-bool ScanStream::depthFollows(int length, int start, qint64 within) const {
-    if (length < 3) return true;
-    return std::abs(qint64(depthAt(start + 1)) - depthAt(1)) <= within;
-}
-
 int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) const {
     const int last = lookBeyond ? held() - 1 : length;
-    // The frame's own depth, when the start found lies behind it.
-    const bool ownKnown = length >= 3;
-    const qint32 own = ownKnown ? depthAt(1) : 0;
     for (int j = 1; j <= length && j <= last; ++j) {
         if (at(j) != length) continue;
+        // The frame's own depth counts when the start found lies behind it.
+        const NearTo to = length >= 3 && j >= 4 ? Either : LastScan;
         if (j + 3 <= last) {
-            if (nearDepth(depthAt(j + 1), own, ownKnown && j >= 4)) return j;
+            if (near(depthsAt(j + 1), to, slack())) return j;
             if (headCutShortAt(j, length)) return j;
             continue;
         }
@@ -269,33 +257,38 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) c
         // stream is over, its first two bytes must lie near the scans' (its last is any).
         if (!lookBeyond) return 0;
         if (!streamOver) return -j;
-        if (j + 2 <= last) {
-            const qint32 low = scandecode::depthCount(at(j + 1), at(j + 2), 0);
-            const qint32 high = scandecode::depthCount(at(j + 1), at(j + 2), 255);
-            if (nearDepth(low, own, ownKnown && j >= 4) || nearDepth(high, own, ownKnown && j >= 4))
-                return j;
-        }
+        if (j + 2 <= last && near(depthsAt(j + 1, 2), to, slack())) return j;
         return 0;
     }
     return 0;
 }
 
 bool ScanStream::headCutShortAt(int j, int length) const {
-    return at(j + 3) == length && depthHeadNear(j + 1, 2);
+    return at(j + 3) == length && near(depthsAt(j + 1, 2), Either, slack());
 }
 
-bool ScanStream::nearDepth(qint32 depth, qint32 own, bool ownKnown) const {
-    const auto near = [this, depth](qint32 to) { return std::abs(qint64(depth) - to) <= slack(); };
-    return (lastDepthKnown_ && near(lastDepth_)) || (ownKnown && near(own));
+bool ScanStream::near(DepthSpan depths, NearTo to, qint64 window) const {
+    const auto meets = [&](qint64 depth) {
+        return depths.low <= depth + window && depths.high >= depth - window;
+    };
+    return ((to & LastScan) != 0 && lastDepthKnown_ && meets(lastDepth_)) ||
+           ((to & OwnDepth) != 0 && meets(depthAt(1)));
 }
 
 qint64 ScanStream::slack() const {
     if (widestStep_ < 0) return StartSlackCounts;
-    return std::clamp<qint64>(4 * widestStep_ + 64, 64, StartSlackCounts);
+    return std::clamp(SlackSteps * widestStep_ + NarrowSlackCounts, NarrowSlackCounts,
+                      StartSlackCounts);
 }
 
 qint32 ScanStream::depthAt(int k) const {
     return scandecode::depthCount(at(k), at(k + 1), at(k + 2));
+}
+
+ScanStream::DepthSpan ScanStream::depthsAt(int k, int bytes) const {
+    const auto byte = [&](int i, int unread) { return i < bytes ? at(k + i) : unread; };
+    return {scandecode::depthCount(byte(0, 0), byte(1, 0), byte(2, 0)),
+            scandecode::depthCount(byte(0, 255), byte(1, 255), byte(2, 255))};
 }
 
 bool ScanStream::boxKnown() const {

@@ -132,10 +132,6 @@ class ScanStream {
     int piecedEvenly(int length) const;
     // Whether the frame of `length` whose length byte is held at `start` holds the idle status.
     bool idleStatusAt(int start, int length) const;
-    // Whether the `count` bytes held from `from` (0 to 2) can begin a depth near the scans'.
-    bool depthHeadNear(int from, int count) const;
-    // Whether that frame holds a depth `within` counts of the front frame's (of `length`).
-    bool depthFollows(int length, int start, qint64 within) const;
     // The byte number inside the front frame at which a frame of its length starts, its depth
     // near the scans' or broken off after two bytes of such a depth (0: none); with `lookBeyond`
     // the bytes after the frame count too, and a start whose depth has not all been read yet is
@@ -145,8 +141,21 @@ class ScanStream {
     // depth, the next frame's length byte right behind them: those two bytes begin a depth near
     // the scans'.
     bool headCutShortAt(int j, int length) const;
-    // Whether a depth lies near the last scan's, or near `own` when `ownKnown`.
-    bool nearDepth(qint32 depth, qint32 own, bool ownKnown) const;
+
+    // The depths a depth field may hold: the one it holds, or, when only its first bytes have
+    // been read, any of those they begin.
+    struct DepthSpan {
+        qint64 low;
+        qint64 high;
+    };
+    // The depths of the three bytes from byte `k` of what is held, the first `bytes` of them read.
+    DepthSpan depthsAt(int k, int bytes = 3) const;
+    // What a depth is asked to lie near: the last scan's (when a scan with a depth was taken), the
+    // front frame's own, or either.
+    enum NearTo { LastScan = 1, OwnDepth = 2, Either = LastScan | OwnDepth };
+    // Whether any of `depths` lies within `window` counts of what `to` names: the one question
+    // every rule asks of a depth.
+    bool near(DepthSpan depths, NearTo to, qint64 window) const;
     // How far from the scans' depth the next frames may lie, in the box's counts.
     qint64 slack() const;
     void noteTaken(int length);

@@ -107,10 +107,10 @@ class Line {
 
 // What comes after the line's bytes.
 enum class Then {
-    Waiting,    // nothing yet: the stream goes on
-    Stop,       // the run stopped, the line quiet since
-    StopBusy,   // the run stopped as bytes were still coming
-    LineLost,   // the line hung up, quiet since
+    Waiting,   // nothing yet: the stream goes on
+    Stop,      // the run stopped, the line quiet since
+    StopBusy,  // the run stopped as bytes were still coming
+    LineLost,  // the line hung up, quiet since
 };
 
 // One read the stream gives: its outcome and the frame of the line it holds. `count`: the bytes
@@ -198,8 +198,8 @@ class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rul
         };
         const auto takeAll = [&](bool last) {
             while (!ended && !HasFatalFailure()) {
-                const StreamRead r = last ? stream.takeLast(buffer, then != Then::LineLost)
-                                          : stream.take(buffer);
+                const StreamRead r =
+                    last ? stream.takeLast(buffer, then != Then::LineLost) : stream.take(buffer);
                 if (r.outcome == StreamOutcome::Nothing) return;
                 check(r);
             }
@@ -318,10 +318,19 @@ INSTANTIATE_TEST_SUITE_P(
              {scan(0), scan(1), cut(2, 5)}},
         Rule{"a start inside whose depth has yet to come is awaited",
              BoxModel::Vek4,
-             [](Line& l) { l.whole(2).cut(13).bytes({14, 0, 0x1f}); },
+             [](Line& l) {
+                 l.whole(2).cut(13).bytes({14, 0, 0x1f});
+             },
              Then::Waiting,
              {scan(0), scan(1)}},
         // The second one's depth with the length byte behind it reads 2 m off.
+        // The two bytes read of the second one's depth begin depths from 0x1f00 to 0x1fff, the
+        // scans' half-way between, further from either end than the scans' steps allow.
+        Rule{"the stream over, a frame broken off, the next broken off within its depth",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.at(0x1f80 - 2 * 2).whole(2).cut(7).cut(3); },
+             Then::Stop,
+             {scan(0), scan(1), cut(2, 6)}},
         Rule{"a frame broken off, the next broken off within its depth",
              BoxModel::Vek4,
              [](Line& l) { l.at(0x1ff0 - 3 * 8).whole(2).cut(7).cut(3).whole(2); },
@@ -353,17 +362,23 @@ INSTANTIATE_TEST_SUITE_P(
              {scan(0), scan(1), scan(2)}},
         Rule{"bytes that are no frame behind a frame: not a scan",
              BoxModel::Vek4,
-             [](Line& l) { l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef}); },
+             [](Line& l) {
+                 l.whole(2).bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef, 0xef});
+             },
              Then::Waiting,
              {scan(0), notAScan(1)}},
         Rule{"another length whose depth lies far off: not a scan, told before its rest comes",
              BoxModel::Vek4,
-             [](Line& l) { l.whole(2).bytes({16, 0x40, 0, 0, 0x13}); },
+             [](Line& l) {
+                 l.whole(2).bytes({16, 0x40, 0, 0, 0x13});
+             },
              Then::Waiting,
              {scan(0), notAScan(1)}},
         Rule{"bytes that are no frame behind a Vek2Plus frame: not a scan",
              BoxModel::Vek2Plus,
-             [](Line& l) { l.whole(2).bytes({0xee, 0xee}); },
+             [](Line& l) {
+                 l.whole(2).bytes({0xee, 0xee});
+             },
              Then::Waiting,
              {scan(0), notAScan(1)}}),
     testing_support::NamedByWhat());
