@@ -93,13 +93,13 @@ std::optional<MergeGrid> mergeGridOf(const MergeInputs& merge) {
     MergeGrid grid;
     grid.scans = qint64(count) + 1;
 
-    // Depths go into Longs of thousandths of a metre, and the reader skips a scan at 2000 m or
-    // deeper: the grid stays between the two.
-    constexpr qint64 deepest = runfile::SkippedDepth - 1;
+    // Depths go into Longs of thousandths of a metre, within the depths a run file holds.
+    constexpr qint64 shallowest = runfile::ShallowestStoredDepth;
+    constexpr qint64 deepest = runfile::DeepestStoredDepth;
     const QString depthLimits =
-        "a run file holds depths from " + metres(LongMin) + " to " + metres(deepest) + ".";
+        "a run file holds depths from " + metres(shallowest) + " to " + metres(deepest) + ".";
     const double first = roundHalfEven(*top * 1000.0);
-    if (!(first >= double(LongMin) && first <= double(deepest))) {
+    if (!(first >= double(shallowest) && first <= double(deepest))) {
         refuseGrid("The top depth of the merge, " + merge.mergeMINdepth.trimmed() +
                    " m, is out of range: " + depthLimits);
         return std::nullopt;
@@ -169,7 +169,8 @@ void writeBlankMergeScans(platform::BinaryFile& file, qint64 dataStart, const Me
         for (qint64 k = 0; k < inBlock; ++k, ++n) {
             const qint64 depth = (n - 1) * grid.increment + grid.first;
             const qint64 time = BlankTimeStep * n;
-            if (depth < LongMin || depth > LongMax || time > LongMax)
+            if (depth < runfile::ShallowestStoredDepth || depth > runfile::DeepestStoredDepth ||
+                time > LongMax)
                 platform::raiseFault(platform::errOverflow);
             const int at = int(k * scanLength);
             block.raw(at, model);

@@ -269,7 +269,7 @@ void scanTarvikdatavalues(platform::BinaryFile& file, qint64& position, int chan
                 for (int i = 0; i < m; ++i) {
                     if (seen % 50 == 0) showProgress(chunkAt + qint64(i + 1) * scanSize, length);
                     const char* scan = buffer.data() + (start + i) * scanSize;
-                    if (longAt(scan) < runfile::SkippedDepth) ++seen;
+                    if (longAt(scan) != runfile::NoScanDepth) ++seen;
                 }
             }
 

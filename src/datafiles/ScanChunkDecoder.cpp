@@ -333,9 +333,9 @@ bool turn(const char* scans, int count, int scanSize, int usedRows, ScanRows& ro
             for (int r = 0; r < 4; ++r) out[r] = &rows.row[size_t(first + r)][size_t(i)];
             turnFour(scans + qsizetype(i) * scanSize, scanSize, first, out);
         }
-    const Ints skipped = splat<Ints>(runfile::SkippedDepth);
+    const Ints skipped = splat<Ints>(runfile::NoScanDepth);
     Ints any{};
-    for (int i = 0; i < count; i += W) any |= load(&rows.row[0][size_t(i)], count - i) >= skipped;
+    for (int i = 0; i < count; i += W) any |= load(&rows.row[0][size_t(i)], count - i) == skipped;
     for (int j = 0; j < W; ++j)
         if (any[j]) return true;
     return false;
@@ -379,7 +379,7 @@ int turnScans(const char* scans, int count, int scanSize, int usedRows, ScanRows
             for (int i = 0; i < count; ++i)
                 rows.row[size_t(r)][size_t(i)] = qFromLittleEndian(rows.row[size_t(r)][size_t(i)]);
         skipped = std::any_of(rows.row[0].begin(), rows.row[0].begin() + count,
-                              [](qint32 depth) { return depth >= runfile::SkippedDepth; });
+                              [](qint32 depth) { return depth == runfile::NoScanDepth; });
     }
     rows.skipped = skipped;
     if (!skipped) return count;
@@ -388,7 +388,7 @@ int turnScans(const char* scans, int count, int scanSize, int usedRows, ScanRows
     const qint32* depth = rows.row[0].data();
     int kept = 0;
     for (int i = 0; i < count; ++i) {
-        if (depth[i] >= runfile::SkippedDepth) continue;
+        if (depth[i] == runfile::NoScanDepth) continue;
         for (int r = 0; r < usedRows; ++r)
             rows.row[size_t(r)][size_t(kept)] = rows.row[size_t(r)][size_t(i)];
         rows.scan[size_t(kept)] = i;

@@ -33,7 +33,7 @@ struct ScanRows {
 };
 
 // Turns `count` (at most ChunkScans) scans of `scanSize` bytes into `usedRows` rows, and leaves
-// out the scans whose depth marks them as no scan (2,000,000 or more). Returns the scans left.
+// out the scans whose depth marks them as no scan (runfile::NoScanDepth). Returns the scans left.
 // Reads up to Lanes - 1 scans beyond the last: the caller's buffer must hold them.
 int turnScans(const char* scans, int count, int scanSize, int usedRows, ScanRows& rows);
 

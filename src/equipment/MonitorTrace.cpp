@@ -231,8 +231,8 @@ void LoadMonitorData(int channel, int SmoothLength) {
     for (qint64 i = 1; i <= n; ++i) {
         const char* p = data.constData() + (i - 1) * scanSize;
         const qint32 depth = longAt(p);
-        // Scans marked as removed are skipped by every reader.
-        if (depth < runfile::SkippedDepth) {
+        // A scan marked as no scan is skipped by every reader.
+        if (depth != runfile::NoScanDepth) {
             const qint32 stored = longAt(p + 4 + 4 * channel);
             depths.push_back(float(double(depth) * 0.001 * metresPerUnit + offset));
             values.push_back(stored == nullValue ? -1.0f : float(stored) / divisor);

@@ -115,13 +115,24 @@ QString depthShiftRefusal(const QString& typed) {
     return "A shift of " + typed.trimmed() + " cms is more than the depths of a run file can take.";
 }
 
-void bulkShiftBytes(QByteArray& bytes, qint32 delta) {
+bool bulkShiftBytes(QByteArray& bytes, qint32 delta) {
     const RunFileHeader h = headerOf(bytes);
     const qint32 n = wholeScans(bytes);
+    const auto depthAt = [&](qint32 s) { return h.DataStart + qint64(s) * h.ScanLength; };
+    // Past the depths a file holds a depth would turn over to the Long's other end, or mark its
+    // scan as no scan: every depth is checked before one is changed.
     for (qint32 s = 0; s < n; ++s) {
-        const qint64 at = h.DataStart + qint64(s) * h.ScanLength;
-        putScanLongAt(bytes, at, qint32(qint64(scanLongAt(bytes, at)) + delta));
+        const qint32 depth = scanLongAt(bytes, depthAt(s));
+        const qint64 shifted = qint64(depth) + delta;
+        if (depth != runfile::NoScanDepth &&
+            (shifted < runfile::ShallowestStoredDepth || shifted > runfile::DeepestStoredDepth))
+            return false;
     }
+    for (qint32 s = 0; s < n; ++s) {
+        const qint32 depth = scanLongAt(bytes, depthAt(s));
+        if (depth != runfile::NoScanDepth) putScanLongAt(bytes, depthAt(s), qint32(depth + delta));
+    }
+    return true;
 }
 
 std::vector<qint32> sensorShiftValues(const std::vector<qint32>& depths,

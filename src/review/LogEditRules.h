@@ -77,8 +77,9 @@ std::optional<qint32> depthShiftUnits(double centimetres, const QString& depthUn
 // What the editor says of a typed shift it cannot make.
 QString depthShiftRefusal(const QString& typed);
 
-// Adds delta to the depth of every whole scan.
-void bulkShiftBytes(QByteArray& bytes, qint32 delta);
+// Adds delta to the depth of every whole scan (a scan marked as no scan stays as it is). False,
+// with nothing changed, when a depth would pass the depths a run file holds.
+bool bulkShiftBytes(QByteArray& bytes, qint32 delta);
 
 // The values of one sensor re-placed so that the value recorded at depth d is found at d + delta:
 // depths and values of the scans in file order, the null to give where no shifted value lies.

@@ -215,11 +215,14 @@ RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
     const qint32 delta = *units;
     const BusyShift busy;
     platform::setStep(1);
+    bool beyondTheFile = false;
     const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
-        bulkShiftBytes(bytes, delta);
+        beyondTheFile = !bulkShiftBytes(bytes, delta);
+        if (beyondTheFile) return false;
         bookShift(bytes, undoEntry, bulkShiftAction(typed));
         return true;
     });
+    if (beyondTheFile) return refuseShift(typed);
     platform::setStep(3);
     if (result == RunFileChangeResult::Written) reloadAfterShift();
     return result;

@@ -130,6 +130,7 @@ void resetRunStart() {
     a.BacklogGrowingSeconds = 0;
     a.FallingBehind = false;
     a.EndCause.clear();
+    a.EndCauseInData = false;
     a.BoxSilent = false;
     a.RunNumber = 0;
 }
@@ -518,9 +519,32 @@ void noteCurrentShutdown() {
         endCutShort("the tool current passed its limit and the tool was shut down");
 }
 
+namespace {
+
+// The tool has reached a depth no run file holds (a winch whose depth scale factor is far too
+// large): the run ends before a scan there is written, naming the depth and what a file holds.
+void endBeyondFileDepths(float metres) {
+    const bool feet = settings().DepthUnits != DepthUnits::Metres;
+    const QString reached =
+        std::isfinite(metres)
+            ? "the tool reached " +
+                  Format(double(metres) / (feet ? MetresPerFoot : 1.0), "#,##0.00") +
+                  (feet ? " ft" : " m")
+            : QStringLiteral("the tool's depth read as no number");
+    endCutShort(reached + ", beyond the depths a run file holds (" + runFileDepthLimits() + ")");
+    acquireRunState().EndCauseInData = true;
+    linkState().VekLastStatus = -1;
+}
+
+}  // namespace
+
 bool keepScan(void (*save)()) {
     AcquireRunState& a = acquireRunState();
     const float depth = linkState().CurrentDepth;
+    if (runState().RecordData && !runFileHoldsDepth(depth)) {
+        endBeyondFileDepths(depth);
+        return false;
+    }
     if (a.RunScans == 0) a.RunFirstDepth = depth;
     a.RunLastDepth = depth;
     ++a.RunScans;
@@ -1130,7 +1154,9 @@ void tellRunCutShort(const QString& cause) {
         text += "\r\nRecording was off: " + CStr(scans) + " scans were shown, none written.";
     // A box that stopped part-way through a scan is a fault of the line; the rest of the data.
     MsgBox(text, vbOKOnly + vbExclamation,
-           decodedScan().OverflowType == 0 ? "Communications error" : "Data error");
+           decodedScan().OverflowType == 0 && !acquireRunState().EndCauseInData
+               ? "Communications error"
+               : "Data error");
 }
 
 // The end report's red line "Run ended before Stop : " and the cause, and the message of

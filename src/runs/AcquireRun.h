@@ -147,6 +147,8 @@ struct AcquireRunState {
     // Why the scan loop ended when neither Stop nor the box ended it (empty otherwise): the end
     // of the run tells the operator.
     QString EndCause;
+    // The cause lies in the scans' data (a depth no run file holds), not in the box or the line.
+    bool EndCauseInData = false;
     // The box left the set-up unanswered on a line still open: the run ended as a lost link,
     // its box no longer answering rather than its line hung up.
     bool BoxSilent = false;
@@ -231,7 +233,8 @@ void shutDownOnHighCurrent();
 void noteCurrentShutdown();
 // Keeps the decoded scan: counted with its depth (the end report's range and speed, the scans the
 // message names) and appended with `save` when recording; a refused write is logged, the partial
-// scan cut off and the run ended as a fault (false), cut short.
+// scan cut off and the run ended as a fault (false), cut short. A recorded scan at a depth no run
+// file holds is not written: the run ends there (false), cut short, and says why.
 bool keepScan(void (*save)());
 // A box silent for `limitMs` since it was last heard at `heardTick`: a warning in the status bar
 // (over the time texts), the data lamp idle and a red line in the event log, until it is heard

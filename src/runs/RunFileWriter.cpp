@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -39,39 +40,49 @@ qint16 toInteger16(double value) {
                              double(std::numeric_limits<qint16>::max())));
 }
 
-// A Long of a scan: rounded, halves to even. A value beyond the Long's ends (a counts-per-second
-// value of a short time step, a period channel's tiny count, an absurd winch depth factor) is held
-// at the nearer end, and no number at all is stored as `noNumber`, so that the run goes on and no
-// scan is lost; the first such value of a run is told in the event log.
-qint32 heldScanLong(double value, qint32 noNumber, const char* what) {
+// A sensor's Long of a scan: rounded, halves to even. A value beyond the Long's ends (a
+// counts-per-second value of a short time step, a period channel's tiny count) is held at the
+// nearer end, and no number at all is stored as 0, the decoder's "no value", so that the run goes
+// on and no scan is lost; the first such value of a run is told in the event log.
+qint32 storedSensor(float raw) {
+    const double value = double(raw) * 100.0;
     constexpr double low = double(std::numeric_limits<qint32>::min());
     constexpr double high = double(std::numeric_limits<qint32>::max());
     const double r = roundHalfEven(value);
     if (r >= low && r <= high) return qint32(r);
-    const qint32 held = std::isnan(r) ? noNumber
+    const qint32 held = std::isnan(r) ? 0
                         : r < low     ? std::numeric_limits<qint32>::min()
                                       : std::numeric_limits<qint32>::max();
     RunState& run = runState();
     if (!run.ScanValueHeldLogged) {
         run.ScanValueHeldLogged = true;
-        logstatus(QStringLiteral("Scan %1 beyond what the run file holds (%2) stored as %3")
-                      .arg(QLatin1String(what), CStr(value), CStr(qint64(held))),
+        logstatus("Scan value beyond what the run file holds (" + CStr(value) + ") stored as " +
+                      CStr(qint64(held)),
                   false, "RED");
     }
     return held;
 }
 
-// Stored depth: thousandths of the depth unit in force. A depth of no number is stored at the
-// Long's top, beyond the mark above which readers skip a scan.
-qint32 storedDepth(float metres) {
+// Stored depth: thousandths of the depth unit in force, rounded halves to even; none for a depth
+// the file cannot hold (no number among them).
+std::optional<qint32> heldDepth(float metres) {
     double d = double(metres) * 1000.0;
     if (settings().DepthUnits != DepthUnits::Metres) d /= MetresPerFoot;
-    return heldScanLong(d, std::numeric_limits<qint32>::max(), "depth");
+    const double r = roundHalfEven(d);
+    if (!(std::fabs(r) <= double(runfile::DeepestStoredDepth))) return std::nullopt;
+    return qint32(r);
 }
 
-// A sensor value stored times 100; a value of no number is stored as 0, the decoder's "no value".
-qint32 storedSensor(float raw) {
-    return heldScanLong(double(raw) * 100.0, 0, "value");
+// A depth the file cannot hold is never written: stored at the Long's end it would read as a depth
+// the scan never had, or as no scan at all. The runs end before such a scan (runFileHoldsDepth).
+qint32 storedDepth(float metres) {
+    const std::optional<qint32> d = heldDepth(metres);
+    if (!d)
+        platform::raiseFault(platform::errOverflow, "A depth of " + CStr(double(metres)) +
+                                                        " m is beyond what a run file "
+                                                        "holds (" +
+                                                        runFileDepthLimits() + ")");
+    return *d;
 }
 
 qint32 storedSpeed() {
@@ -106,6 +117,16 @@ void showScanWritten(float metres) {
 }
 
 }  // namespace
+
+bool runFileHoldsDepth(float metres) {
+    return heldDepth(metres).has_value();
+}
+
+QString runFileDepthLimits() {
+    const QString deepest = Format(double(runfile::DeepestStoredDepth) / 1000.0, "#,##0.000");
+    return "-" + deepest + " to " + deepest +
+           (settings().DepthUnits == DepthUnits::Metres ? " m" : " ft");
+}
 
 RunSetupFields runSetupFieldsFromHoleAndSampling() {
     const Settings& now = settings();

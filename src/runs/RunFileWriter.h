@@ -46,9 +46,16 @@ bool Vek_SetupFileHeader(const RunSetupFields& setup);
 bool Vek_SetupFileHeader();
 
 // Append the scan just decoded to `RunFileName` (an ordinary or a sonic scan); nothing when it is
-// empty. Each sets `LastScanDepth` and shows the depth and the scans on file.
+// empty. Each sets `LastScanDepth` and shows the depth and the scans on file. A depth the file
+// cannot hold (runFileHoldsDepth) is never written: it faults, and the runs ask first.
 void Vek_SaveScan();
 void Vek_SaveSonicScan();
+
+// Whether a run file in the depth unit in force holds a scan at `metres` (the box's depth):
+// thousandths of the unit from -2147483646 to 2147483646, that is about 2147 km either way.
+bool runFileHoldsDepth(float metres);
+// The depths a run file in the unit in force holds: "-2,147,483.646 to 2,147,483.646 ft".
+QString runFileDepthLimits();
 
 // A run logs at most 15 sensors beside the speed. Shows why and returns false for more.
 bool checkRunSensorLimit(int sensors);

@@ -250,10 +250,11 @@ TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFil
         {{"0", "100", "0.1"}, "a log holds at most 80000"},
         {{"3e6", "3e6", "5"}, "top depth of the merge, 3e6 m, is out of range"},
         {{"-2147484", "-2147484", "5"}, "top depth of the merge, -2147484 m, is out of range"},
-        {{"2000", "2000", "5"}, "top depth of the merge, 2000 m, is out of range"},
-        {{"1990", "2010", "5"},
-         "ends at 2010 m, out of range: a run file holds depths from "
-         "-2147483.648 m to 1999.999 m"},
+        {{"2147483.647", "2147483.647", "5"},
+         "top depth of the merge, 2147483.647 m, is out of range"},
+        {{"2147483", "2147484", "5"},
+         "ends at 2147484 m, out of range: a run file holds depths from "
+         "-2147483.646 m to 2147483.646 m"},
         {{"0", "10", "0.04"}, "at least 0.1 cms"},
         // A bottom above the top: no scan to merge into, or one at the top only.
         {{"20.2", "3", "5"}, "The bottom depth of the merge, 3 m, is above its top depth, 20.2 m."},
@@ -261,8 +262,9 @@ TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFil
         // A step no depth of the file holds, however few scans the grid has.
         {{"10", "10", "214748365"},
          "depth interval of the merge, 214748365 cms, is out of range: it must be at most "
-         "199999.9 cms (1999.999 m)"},
-        {{"10", "20", "200000"}, "depth interval of the merge, 200000 cms, is out of range"},
+         "214748364.6 cms (2147483.646 m)"},
+        {{"10", "20", "214748364.7"},
+         "depth interval of the merge, 214748364.7 cms, is out of range"},
         // Texts that are no number, or an infinite one.
         {{"abc", "20", "5"}, "top depth of the merge, \"abc\", is not a number"},
         {{"10", "", "5"}, "bottom depth of the merge, \"\", is not a number"},
@@ -285,23 +287,23 @@ TEST_F(MergedFileHeaderTest, GridsBeyondTheFileOrTheStoreAreRefusedAndLeaveNoFil
 }
 
 TEST_F(MergedFileHeaderTest, AGridJustInsideEveryLimitIsWrittenWholeAndReadsBack) {
-    // 80,000 scans 1 mm apart ending at the deepest depth the reader takes.
-    const MergeInputs m = withGrid(twoRuns(), {"1920", "1999.999", "0.1"});
+    // 80,000 scans 1 mm apart ending at the deepest depth a run file holds.
+    const MergeInputs m = withGrid(twoRuns(), {"2147403.647", "2147483.646", "0.1"});
     const QString merged = projectFile("Hole7_mergedlog_01.trv");
     ASSERT_TRUE(merge_setupfileheader(m, merged));
     ASSERT_TRUE(setupblankmergedata(m, merged));
     const QByteArray b = fileBytes(merged);
     ASSERT_EQ(b.size(), 26188 + 40 * 80000);
-    EXPECT_EQ(longAt(b, 26188), 1920000);
+    EXPECT_EQ(longAt(b, 26188), 2147403647);
     const int last = 26188 + 40 * 79999;
-    EXPECT_EQ(longAt(b, last), 1999999);
+    EXPECT_EQ(longAt(b, last), 2147483646);
     EXPECT_EQ(longAt(b, last + 26), 5000 * 80000);
 
     qint32 scansA = 0, scansB = 0;
     ASSERT_TRUE(Tarvikfileopen(merged, 1, scansA, scansB));
     EXPECT_EQ(scansA, 80000);
-    EXPECT_FLOAT_EQ(runFileReader().FileFirstDepth, 1920.0f);
-    EXPECT_FLOAT_EQ(runFileReader().FileLastDepth, 1999.999f);
+    EXPECT_FLOAT_EQ(runFileReader().FileFirstDepth, 2147403.647f);
+    EXPECT_FLOAT_EQ(runFileReader().FileLastDepth, 2147483.646f);
 }
 
 TEST_F(MergedFileHeaderTest, BlankScansGoOutInBlocksSoMemoryStaysFlat) {

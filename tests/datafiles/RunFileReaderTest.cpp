@@ -165,9 +165,9 @@ TEST_F(RunFileReaderTest, NullsSkippedScansAndTimeStepsOfZero) {
     eq.CurrentCalibration.Coefficients(1, 2, 2) = 2.0;
     const QString path = fileWithScans({
         scanBytes(1000, 1000, {150, 250, 350}, 80),
-        scanBytes(2000000, 1000, {150, 250, 350}, 80),  // not a scan: skipped, not counted
-        scanBytes(2000, 0, {250, 250, 350}, 80),        // time step 0: depth and speed only
-        scanBytes(3000, 1000, {350, -1, -100}, -1),     // stored null, and a real -1.00
+        scanBytes(2147483647, 1000, {150, 250, 350}, 80),  // no scan: skipped, not counted
+        scanBytes(2000, 0, {250, 250, 350}, 80),           // time step 0: depth and speed only
+        scanBytes(3000, 1000, {350, -1, -100}, -1),        // stored null, and a real -1.00
         scanBytes(4000, 1000, {450, 450, 550}, 90),
     });
     ASSERT_TRUE(load(path));
@@ -191,6 +191,27 @@ TEST_F(RunFileReaderTest, NullsSkippedScansAndTimeStepsOfZero) {
     EXPECT_FLOAT_EQ(fi.FileCalMin(4), -1.0f);  // the current values take the nulls in
     EXPECT_FLOAT_EQ(fi.FileCalMax(4), 16.0f);
     EXPECT_EQ(loadedLogStore().LoadedNullValue, -1.0f);
+}
+
+// A depth from 2000 of the file's unit on is a scan's, to the deepest a writer stores; only the
+// Long's top marks a scan as no scan. Feet or metres, each is read back at its depth.
+TEST_F(RunFileReaderTest, EveryDepthAWriterStoresIsReadAndOnlyTheLongsTopIsNoScan) {
+    const qint32 depths[] = {1999999,    2000000,     2010013, 2147483646,
+                             2147483647, -2147483646, 0,       2400000};
+    std::vector<QByteArray> records;
+    for (const qint32 d : depths) records.push_back(scanBytes(d, 1000, {100, 200, 300}, 80));
+    const QString path = fileWithScans(records);
+    ASSERT_TRUE(load(path));
+    const std::vector<double> read = {1999.999,     2000.0, 2010.013, 2147483.646,
+                                      -2147483.646, 0.0,    2400.0};
+    EXPECT_EQ(scans, qint32(read.size()));
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(value(1, int(i) + 1), float(read[i]));
+        EXPECT_FLOAT_EQ(value(3, int(i) + 1), 2.0f);
+    }
+    // The scan after the one marked as no scan is found where it lies in the file.
+    EXPECT_EQ(loadedLogStore().ScanFilePos(5), 26188 + 5 * 40 + 9);
 }
 
 TEST_F(RunFileReaderTest, MergedBlankScansReadBackAsNull) {
@@ -352,7 +373,7 @@ struct OneScanAtATime {
         for (qsizetype at = 26188; at + size <= file.size(); at += size) {
             const char* p = file.constData() + at;
             const qint32 depth = qFromLittleEndian<qint32>(p);
-            if (depth >= 2000000) continue;
+            if (depth == 2147483647) continue;
             const qint32 step = qFromLittleEndian<qint32>(p + 4);
             const bool stored = filePos.size() < 80000;
             if (stored) {
@@ -450,7 +471,8 @@ TEST_F(RunFileReaderTest, DecodingScansSideBySideGivesWhatOneScanAtATimeGives) {
             }
             // Sensor 15 reads -0 first (scan 2), 0 in every fourth scan.
             values[size_t(sensors)] = n == 0 ? -1 : n % 4 == 0 ? -500 : 700;
-            const qint32 depth = n % 397 == 5 ? 2000000 : 1900000 - 20 * n;  // some no scans
+            // From 2100 m up; some no scans.
+            const qint32 depth = n % 397 == 5 ? 2147483647 : 2100000 - 20 * n;
             const qint32 step = n % 211 == 3 ? 0 : 900 + pick(0, 200);
             bytes += scanBytes(depth, step, values, qint16(pick(-2, 300)),
                                qint16(pick(-32768, 32767)), qint16(pick(-1, 3)));

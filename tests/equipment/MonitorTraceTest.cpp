@@ -232,12 +232,18 @@ TEST_F(MonitorTraceTest, TraceRunsDownwardsFromTheSensorsPlaceWithValuesAsReader
          99,
          {11.5f, 12.5f},
          {1050.0f, 20.0f}},
-        {"a removed scan is skipped",
-         {10000, 2000000, 12000},
+        {"a scan marked as no scan is skipped",
+         {10000, 2147483647, 12000},
          {100, 999, 300},
          31,
          {11.5f, 13.5f},
          {1.0f, 3.0f}},
+        {"a scan from 2000 of the file's unit on is a scan",
+         {1999000, 2000000, 2010000},
+         {100, 200, 300},
+         31,
+         {2000.5f, 2001.5f, 2011.5f},
+         {1.0f, 2.0f, 3.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -206,6 +206,41 @@ TEST_F(LogEditorTest, AShiftNoRunFileCanTakeIsRefused) {
     EXPECT_EQ(depthShiftUnits(214748364.8, "Metres"), std::nullopt);
 }
 
+// A bulk shift that would take a depth past the depths a run file holds is refused, the file as it
+// was: the depth turned over to the Long's other end, or read as no scan. A scan marked as no scan
+// is no depth to shift, and stays marked.
+TEST_F(LogEditorTest, ABulkShiftPastTheDepthsARunFileHoldsIsRefused) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(3));
+    struct Case {
+        std::vector<qint32> depths;
+        const char* typed;
+        std::vector<qint32> after;  // empty: refused
+    };
+    const Case cases[] = {
+        {{2147483000, 2147483600, 2147483647}, "4.6", {2147483046, 2147483646, 2147483647}},
+        {{2147483000, 2147483600, 2147483647}, "4.7", {}},
+        {{-2147483000, -2147483600, 2000000}, "-4.6", {-2147483046, -2147483646, 1999954}},
+        {{-2147483000, -2147483600, 2000000}, "-4.7", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        setStoredDepths(path, c.depths);
+        edit(path);
+        const QByteArray before = fileBytes(path);
+        msgbox.expect(vbOK, "shift all depths");
+        if (c.after.empty()) {
+            msgbox.expect(vbOK, QString("A shift of ") + c.typed +
+                                    " cms is more than the depths of a run file can take.");
+            EXPECT_EQ(applyBulkShift(c.typed), RunFileChangeResult::Refused);
+            EXPECT_EQ(fileBytes(path), before);
+        } else {
+            EXPECT_EQ(applyBulkShift(c.typed), RunFileChangeResult::Written);
+            EXPECT_EQ(scanColumn(path, 0), c.after);
+        }
+        EXPECT_EQ(msgbox.pending(), 0);
+    }
+}
+
 TEST_F(LogEditorTest, FeetFilesMoveByTheFootEquivalentAndUndoExactly) {
     giveTool("K305", 3);
     const QString path = recordRun("BH1_K305_01.trv", evenDepths(12));

@@ -252,7 +252,7 @@ TEST_F(MergeRunsTest, AnIntervalNoRunFileCanStepIsRefusedBeforeAnythingIsWritten
     EXPECT_FALSE(out.written);
     EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_FALSE(QFileInfo::exists(projectFile("BH1_mergedlog_01.trv")));
-    const MergeOutcome one = mergeTickedRuns(projectDir(), "BH1", {"10", "10", "199999.9"});
+    const MergeOutcome one = mergeTickedRuns(projectDir(), "BH1", {"10", "10", "214748364.6"});
     ASSERT_TRUE(one.written);
     EXPECT_EQ(channel(one.path, 1), (std::vector<qint32>{100}));
 }

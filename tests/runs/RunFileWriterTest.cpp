@@ -236,10 +236,10 @@ TEST_F(RunFileWriterTest, AScanRecordHoldsDepthTimeSpeedChannelsAndTrailer) {
     EXPECT_FLOAT_EQ(liveRings().LastScanDepth, 1234.57f);
 }
 
-// A sensor value or a depth no Long holds (counts per second over a time step of 1, a period
-// channel's count of 1, an absurd winch depth factor) used to end the program in the middle of the
-// run. Such a value is held at the Long's nearer end and the run goes on; every value the Long
-// holds is stored exactly as before (rounded, halves to even), and the event log says so once.
+// A sensor value no Long holds (counts per second over a time step of 1, a period channel's count
+// of 1) used to end the program in the middle of the run. Such a value is held at the Long's
+// nearer end and the run goes on; every value the Long holds is stored exactly as before (rounded,
+// halves to even), and the event log says so once.
 TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
     const QString path = projectFile("BH-7_GAMMA_01.trv");
     runState().RunFileName = path;
@@ -274,12 +274,6 @@ TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
         {DepthUnits::Metres, 5.0f, -30000000.0f, 5000, bottom, true},
         {DepthUnits::Metres, 5.0f, inf, 5000, top, true},
         {DepthUnits::Metres, 5.0f, nan, 5000, 0, true},
-        // Depths of an absurd depth factor: a million metres fits in metres, not in feet.
-        {DepthUnits::Feet, 1000000.0f, 1.0f, top, 100, true},
-        {DepthUnits::Metres, 3.0e6f, 1.0f, top, 100, true},
-        {DepthUnits::Metres, -3.0e6f, 1.0f, bottom, 100, true},
-        // No depth at all goes beyond the mark above which readers skip a scan.
-        {DepthUnits::Metres, nan, 1.0f, top, 100, true},
     };
     DecodedScan& scan = decodedScan();
     scan.ScanChannels = 5;
@@ -316,6 +310,58 @@ TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
               "Scan value beyond what the run file holds (65535001600) stored as 2147483647");
     // The file reads back whole: every scan the run made is there.
     EXPECT_EQ((fileBytes(path).size() - 26188) / 52, qint64(std::size(cases)));
+}
+
+// A depth a run file holds is stored to the deepest thousandth of its unit a file holds; one beyond
+// (an absurd winch depth factor), or no number at all, is never written: held at the Long's end it
+// read as a depth the scan never had, or as no scan at all. The runs end before such a scan.
+TEST_F(RunFileWriterTest, ADepthNoRunFileHoldsIsNeverWritten) {
+    const QString path = projectFile("BH-7_GAMMA_01.trv");
+    runState().RunFileName = path;
+    ASSERT_TRUE(Vek_SetupFileHeader(setupFields()));
+    struct Case {
+        DepthUnits units;
+        float metres;
+        qint32 stored;  // 0: not written
+    };
+    const Case cases[] = {
+        {DepthUnits::Metres, 2147483.5f, 2147483500},
+        {DepthUnits::Metres, -2147483.5f, -2147483500},
+        {DepthUnits::Feet, 654553.0f, 2147483596},
+        {DepthUnits::Feet, -654553.0f, -2147483596},
+        {DepthUnits::Metres, 2147483.75f, 0},  // the next Single
+        {DepthUnits::Metres, -2147483.75f, 0},
+        {DepthUnits::Feet, 654553.0625f, 0},
+        {DepthUnits::Feet, 1000000.0f, 0},
+        {DepthUnits::Metres, std::numeric_limits<float>::infinity(), 0},
+        {DepthUnits::Metres, std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    decodedScan().ScanChannels = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metres);
+        settings().DepthUnits = c.units;
+        linkState().CurrentDepth = c.metres;
+        EXPECT_EQ(runFileHoldsDepth(c.metres), c.stored != 0);
+        const qint64 before = fileBytes(path).size();
+        const int fault = faultNumberOf([] { Vek_SaveScan(); });
+        const QByteArray b = fileBytes(path);
+        if (c.stored == 0) {
+            EXPECT_EQ(fault, platform::errOverflow);
+            EXPECT_EQ(b.size(), before);
+        } else {
+            EXPECT_EQ(fault, 0);
+            ASSERT_EQ(b.size(), before + 52);
+            EXPECT_EQ(longAt(b, int(before)), c.stored);
+        }
+        // And the sonic writer alike.
+        EXPECT_EQ(faultNumberOf([] { Vek_SaveSonicScan(); }) == platform::errOverflow,
+                  c.stored == 0);
+        QFile::resize(path, before + (c.stored == 0 ? 0 : 52));
+    }
+    settings().DepthUnits = DepthUnits::Metres;
+    EXPECT_EQ(runFileDepthLimits(), "-2,147,483.646 to 2,147,483.646 m");
+    settings().DepthUnits = DepthUnits::Feet;
+    EXPECT_EQ(runFileDepthLimits(), "-2,147,483.646 to 2,147,483.646 ft");
 }
 
 TEST_F(RunFileWriterTest, WithRecordingOffNothingIsWritten) {
