@@ -192,8 +192,8 @@ class TestPrintJob : public PrintJob {
     TestPrintJob(PrinterInfo info, TestPrinterSetup wanted,
                  std::shared_ptr<TestPrinterRecord> record)
         : PrintJob(std::move(info)), spec_(std::move(wanted)), record_(std::move(record)) {
-        const int w = spec_.keepPixels ? int(spec_.pageWidthMm / 25.4 * spec_.dpiX + 0.5) : 0;
-        const int h = spec_.keepPixels ? int(spec_.pageHeightMm / 25.4 * spec_.dpiY + 0.5) : 0;
+        const int w = spec_.keepPixels ? int(mmToDots(spec_.pageWidthMm, spec_.dpiX) + 0.5) : 0;
+        const int h = spec_.keepPixels ? int(mmToDots(spec_.pageHeightMm, spec_.dpiY) + 0.5) : 0;
         canvas_ = std::make_unique<Canvas>(w, h);
         canvas_->setRecorder(record_->drawing, QStringLiteral("page0"));
         record_->calls << QStringLiteral("CreateDC");

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/PaperFactors.h"
 
 namespace platform {
 
@@ -43,12 +44,12 @@ struct PrinterInfo {
     bool isPdf = false;
     bool isTest = false;
 
-    // The printable area in twips (1440 to the inch).
-    double ScaleWidthTwips() const { return pageWidthMm / 25.4 * 1440.0; }
-    double ScaleHeightTwips() const { return pageHeightMm / 25.4 * 1440.0; }
+    // The printable area in twips.
+    double ScaleWidthTwips() const { return mmToDots(pageWidthMm, kTwipsPerInch); }
+    double ScaleHeightTwips() const { return mmToDots(pageHeightMm, kTwipsPerInch); }
     // Twips per device pixel.
-    double TwipsPerPixelX() const { return 1440.0 / dpiX; }
-    double TwipsPerPixelY() const { return 1440.0 / dpiY; }
+    double TwipsPerPixelX() const { return kTwipsPerInch / dpiX; }
+    double TwipsPerPixelY() const { return kTwipsPerInch / dpiY; }
 };
 
 // The printers, in the order the print system lists them, then "PDF file" (a test printer, when

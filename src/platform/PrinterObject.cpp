@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/HeldPixel.h"
+#include "platform/PaperFactors.h"
 
 namespace platform {
 
@@ -36,11 +37,11 @@ Canvas* PrinterObject::page() {
 }
 
 int PrinterObject::px(double mm) const {
-    return heldPixel(mm / 25.4 * printer_.dpiX);
+    return heldPixel(mmToDots(mm, printer_.dpiX));
 }
 
 int PrinterObject::py(double mm) const {
-    return heldPixel(mm / 25.4 * printer_.dpiY);
+    return heldPixel(mmToDots(mm, printer_.dpiY));
 }
 
 void PrinterObject::setFontName(const QString& face) {
@@ -118,14 +119,14 @@ void PrinterObject::Print(const QString& text) {
 
 double PrinterObject::TextWidth(const QString& text) const {
     measure_.SelectObject(font_);
-    return measure_.GetTextExtentPoint32(text).cx * 25.4 / printer_.dpiX;
+    return dotsToMm(measure_.GetTextExtentPoint32(text).cx, printer_.dpiX);
 }
 
 double PrinterObject::TextHeight(const QString& text) const {
     measure_.SelectObject(font_);
     // An empty line is as high as a line of text.
-    return measure_.GetTextExtentPoint32(text.isEmpty() ? QStringLiteral("X") : text).cy * 25.4 /
-           printer_.dpiY;
+    return dotsToMm(measure_.GetTextExtentPoint32(text.isEmpty() ? QStringLiteral("X") : text).cy,
+                    printer_.dpiY);
 }
 
 bool PrinterObject::EndDoc() {

@@ -13,6 +13,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/PaperFactors.h"
 #include "platform/Paths.h"
 #include "platform/SharedState.h"
 
@@ -119,7 +120,7 @@ void setScreenFacts(std::optional<ScreenFacts> facts) {
 
 int twipsPerPixelX() {
     int dpi = screenFacts().logicalDpi;
-    return dpi > 0 ? int(std::lround(1440.0 / dpi)) : 15;
+    return dpi > 0 ? int(std::lround(kTwipsPerInch / dpi)) : 15;
 }
 int twipsPerPixelY() {
     return twipsPerPixelX();

@@ -10,11 +10,12 @@
 #include <optional>
 
 #include "core/BoxNumbers.h"
+#include "platform/PaperFactors.h"
 #include "state/PrintState.h"
 
 // Millimetres of paper in the unit the print's widths, divisions and scales count in: an inch when
 // it counts in inches, else a centimetre (seconds per centimetre count in centimetres too).
-constexpr double kMmPerInch = 25.4;
+using platform::kMmPerInch;
 constexpr double kMmPerCm = 10.0;
 constexpr double paperUnitMm(std::optional<PrintUnits> units) {
     return units == PrintUnits::Inches ? kMmPerInch : kMmPerCm;
@@ -23,12 +24,7 @@ constexpr double paperUnitMm(std::optional<PrintUnits> units) {
 constexpr float paperUnitMmSingle(std::optional<PrintUnits> units) {
     return float(paperUnitMm(units));
 }
-static_assert(paperUnitMmSingle(PrintUnits::Inches) == 25.4f);
-
-// Device pixels in a millimetre of a page whose pixels are `twipsPerPixel` twips (1440 an inch).
-inline float devicePixelsPerMm(double twipsPerPixel) {
-    return float(1440.0 / (twipsPerPixel * kMmPerInch));
-}
+static_assert(paperUnitMmSingle(PrintUnits::Inches) == float(kMmPerInch));
 
 // The most paper a printout may take: a kilometre (100,000 cm), over three thousand pages and
 // more than a box of fan-fold paper. Each page draws every log's whole trace, a point every

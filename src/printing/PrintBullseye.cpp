@@ -51,8 +51,7 @@ bool printbullseye(PrintJob& job, LOGFONT& lf, float& ytop) {
     const PrinterInfo& printer = job.printer();
     Canvas& dc = job.canvas();
     const float W = float(printer.pageWidthMm), H = float(printer.pageHeightMm);
-    const float pxX = devicePixelsPerMm(printer.TwipsPerPixelX());
-    const float pxY = devicePixelsPerMm(printer.TwipsPerPixelY());
+    PrintPage page = PrintPage::of(dc, printer);
     const double tppY = printer.TwipsPerPixelY();
     const int p = w.optthinlines == 1 ? 1 : 2;
     const float cs = float(pageBoxValue(PageNumber::CircleSize, w.deviation_circlesize, 0.0));
@@ -82,7 +81,6 @@ bool printbullseye(PrintJob& job, LOGFONT& lf, float& ytop) {
         setStep(k);
         const float y0 = ytop - float(k - 1) * H;
         const float cy = y0 + 85;
-        PrintPage page{dc, pxX, pxY};
         {
             SelectedForStep pen(dc, CreatePen(PS_SOLID, p, RGB(0, 0, 0)));
             // Outermost first: the white inside of each smaller ring keeps the larger outlines.
@@ -119,7 +117,8 @@ bool printbullseye(PrintJob& job, LOGFONT& lf, float& ytop) {
             std::vector<QPoint> points;
             points.reserve(path.size());
             for (const QPointF& m : path)
-                points.emplace_back(heldPixel((cx + m.x()) * pxX), heldPixel((cy + m.y()) * pxY));
+                points.emplace_back(heldPixel((cx + m.x()) * page.pxX),
+                                    heldPixel((cy + m.y()) * page.pxY));
             dc.MoveToEx(points.front().x(), points.front().y());
             dc.PolylineTo(points);
         }

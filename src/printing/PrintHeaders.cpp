@@ -355,9 +355,7 @@ void commentsBlock(Header& h, float T4) {
 }
 
 Header headerOn(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, float shift) {
-    const float pxX = devicePixelsPerMm(printer.TwipsPerPixelX());
-    const float pxY = devicePixelsPerMm(printer.TwipsPerPixelY());
-    return Header{PrintPage{dc, pxX, pxY, shift}, float(printer.pageWidthMm),
+    return Header{PrintPage::of(dc, printer, shift), float(printer.pageWidthMm),
                   printer.TwipsPerPixelY(), lf};
 }
 

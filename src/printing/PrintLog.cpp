@@ -141,8 +141,6 @@ bool printLogJob(bool twoPanels) {
 
     // 1. Set-up.
     const float PW = float(printer.pageWidthMm), PH = float(printer.pageHeightMm);
-    const float pxX = devicePixelsPerMm(printer.TwipsPerPixelX());
-    const float pxY = devicePixelsPerMm(printer.TwipsPerPixelY());
     const double tppY = printer.TwipsPerPixelY();
     const QString F = printDocumentFile(ps.PrintFileName);
     std::unique_ptr<PrintJob> job = CreateDC(printer);
@@ -153,7 +151,8 @@ bool printLogJob(bool twoPanels) {
             vbCritical, QStringLiteral("Printer access error"));
         return false;
     }
-    PrintPage page{job->canvas(), pxX, pxY};
+    PrintPage page = PrintPage::of(job->canvas(), printer);
+    const float pxX = page.pxX, pxY = page.pxY;
     Canvas& dc = job->canvas();
     LOGFONT lf;
     lf.lfFaceName = QStringLiteral("Arial");

@@ -30,13 +30,6 @@ constexpr float kBodyTop = 38.0f;  // below the logo band (10 + 24) and 4 mm of 
 constexpr float kLineStep = 4.0f;
 constexpr float kBodyLeft = 30.0f;
 
-float pxX(const PrinterInfo& printer) {
-    return devicePixelsPerMm(printer.TwipsPerPixelX());
-}
-float pxY(const PrinterInfo& printer) {
-    return devicePixelsPerMm(printer.TwipsPerPixelY());
-}
-
 qint16 toInteger(double v) {
     return qint16(std::clamp(roundHalfEven(v), -32768.0, 32767.0));
 }
@@ -107,7 +100,7 @@ void getnotesline(Canvas& dc, const PrinterInfo& printer, const QByteArray& text
     const qint32 L = qint32(text.size());
     const qint32 p = std::max<qint32>(1, position);
     const float limit = float(printer.pageWidthMm) - 50.0f;
-    const float kx = pxX(printer);
+    const PrintPage measure = PrintPage::of(dc, printer);
     auto at = [&](qint32 i) { return text.at(i - 1); };
     auto chars = [&](qint32 from, qint32 count) {
         return QString::fromLatin1(text.constData() + from - 1, count);
@@ -119,9 +112,7 @@ void getnotesline(Canvas& dc, const PrinterInfo& printer, const QByteArray& text
     const qint32 run = e - p;
     // The shortest run from p whose width reaches the limit (run + 1 when none does). Widths grow
     // with the run, so halving finds it with few measurements however long the paragraph.
-    auto reaches = [&](qint32 k) {
-        return float(dc.GetTextExtentPoint32(chars(p, k)).cx) / kx >= limit;
-    };
+    auto reaches = [&](qint32 k) { return measure.widthMm(chars(p, k)) >= limit; };
     qint32 lo = 0, hi = run + 1;
     if (limit <= 0.0f)
         hi = 0;
@@ -162,7 +153,7 @@ void printnotesheader(Canvas& dc, const PrinterInfo& printer, LOGFONT& lf, qint3
     RoutineScope routine(QStringLiteral("Logprintexport_printnotesheader"));
     const float W = float(printer.pageWidthMm), H = float(printer.pageHeightMm);
     const double tppY = printer.TwipsPerPixelY();
-    PrintPage p{dc, pxX(printer), pxY(printer)};
+    PrintPage p = PrintPage::of(dc, printer);
     SelectedForStep pen(dc, CreatePen(PS_SOLID, 0, RGB(0, 0, 0)));
 
     dc.MoveToEx(p.x(20), p.y(10));
@@ -277,7 +268,7 @@ bool printnotes() {
         }
     }
 
-    PrintPage p{dc, pxX(printer), pxY(printer)};
+    PrintPage p = PrintPage::of(dc, printer);
     qint32 page = 1;
     float y = kBodyTop;
     qint32 position = 1;

@@ -8,6 +8,8 @@
 #include "platform/GdiObjects.h"
 #include "platform/HeldPixel.h"
 #include "platform/Numbers.h"
+#include "platform/PaperFactors.h"
+#include "platform/Printer.h"
 
 // The page's drawing in millimetres (pxX, pxY device pixels per millimetre); every y moves by
 // shift mm (a later page draws what ran past the first page's foot).
@@ -15,6 +17,12 @@ struct PrintPage {
     platform::Canvas& dc;
     float pxX, pxY;
     float shift = 0.0f;
+    // A page of the printer's, its device pixels a millimetre from its twips a pixel.
+    static PrintPage of(platform::Canvas& dc, const platform::PrinterInfo& printer,
+                        float shift = 0.0f) {
+        return PrintPage{dc, platform::devicePixelsPerMm(printer.TwipsPerPixelX()),
+                         platform::devicePixelsPerMm(printer.TwipsPerPixelY()), shift};
+    }
     int x(float mm) const { return platform::heldPixel(double(mm * pxX)); }
     int y(float mm) const { return platform::heldPixel(double((mm + shift) * pxY)); }
     void line(float x1, float y1, float x2, float y2) {
