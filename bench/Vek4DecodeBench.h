@@ -3,7 +3,6 @@
 // channel counted per second and calibrated with a cubic. The decode benchmark measures it; other
 // benchmarks state their figures as a ratio to one such decode.
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -22,19 +21,15 @@ namespace vek4bench {
 
 constexpr int Channels = 16;
 
-// The setup window holds the warning distance that depth sampling reads: a screenless application
-// and a data root of its own let it load.
-inline void startApplication() {
+// The setup window holds the warning distance that depth sampling reads: the benchmarks' main has
+// made the application, and a data root of its own lets it load.
+inline void useOwnDataRoot() {
     static QTemporaryDir root;
-    static int argc = 1;
-    static char name[] = "tarvik_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const bool rooted = [] {
         qputenv("TARVIK_ROOT", root.path().toLocal8Bit());
-        return new QApplication(argc, argv);
+        return true;
     }();
-    (void)app;
+    (void)rooted;
 }
 
 // The length byte of a Vek4 scan of that many channels.
@@ -64,7 +59,7 @@ inline OneBasedBuffer<qint32> vek4Scan(qint32 depthCount, int channels = Channel
 }
 
 inline void setUpTool(const char* method) {
-    startApplication();
+    useOwnDataRoot();
     settings().WarningDistance = 3.0;
     linkState().VekModel = VekBoxModel::Vek4;
     linkState().DepthCountScale = 0.25;

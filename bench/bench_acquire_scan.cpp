@@ -70,13 +70,13 @@ struct ScanArrivals {
     }
 };
 
-// The application comes before the pictures.
-struct Application {
-    Application() { vek4bench::startApplication(); }
+// The data root comes before the pictures.
+struct DataRoot {
+    DataRoot() { vek4bench::useOwnDataRoot(); }
 };
 
 struct Run {
-    Application application;
+    DataRoot dataRoot;
     QTemporaryDir dir;
     BenchScreen screen{"1:200"};
     testing_support::QuietAcquireScreen acquireScreen;

@@ -63,7 +63,7 @@ struct Scene {
     std::vector<float> east, north, depth;
     bool deviation = false;
     Scene() {
-        vek4bench::startApplication();
+        vek4bench::useOwnDataRoot();
         screen = std::make_unique<BenchBullseyeScreen>();
         screen->picture.resize(Width, Height);
         const QString path = bench::makeRunFile(dir.path());

@@ -26,7 +26,7 @@ constexpr int TracePoints = 20000;
 
 double decodeSeconds() {
     static const double seconds = [] {
-        vek4bench::startApplication();
+        vek4bench::useOwnDataRoot();
         return vek4bench::secondsPerDecode(200000);
     }();
     return seconds;

@@ -68,13 +68,13 @@ void giveTool() {
     eq.LogDirection = LogDirection::Down;
 }
 
-// The application comes before the picture.
-struct Application {
-    Application() { vek4bench::startApplication(); }
+// The data root comes before the picture.
+struct DataRoot {
+    DataRoot() { vek4bench::useOwnDataRoot(); }
 };
 
 struct Scene {
-    Application application;
+    DataRoot dataRoot;
     QTemporaryDir dir;
     BenchScreen screen{"1:200"};
 

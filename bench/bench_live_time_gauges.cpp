@@ -35,7 +35,7 @@ constexpr double ScanInterval = 4e-3;
 
 struct Scene {
     Scene() {
-        vek4bench::startApplication();
+        vek4bench::useOwnDataRoot();
         screen = std::make_unique<BenchScreen>("1:1000");
         screen->picture.resize(Width, Height);
         settings().LoggingMethod = SamplingMethod::Time;

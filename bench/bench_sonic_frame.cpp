@@ -40,13 +40,13 @@ constexpr int PanelHeight = 140;
 constexpr double FiringInterval = 1.0;
 constexpr int Port = 1;
 
-// The application comes before the picture.
-struct Application {
-    Application() { vek4bench::startApplication(); }
+// The data root comes before the picture.
+struct DataRoot {
+    DataRoot() { vek4bench::useOwnDataRoot(); }
 };
 
 struct Scene {
-    Application application;
+    DataRoot dataRoot;
     QTemporaryDir dir;
     std::deque<int> line;
     QByteArray frame;
