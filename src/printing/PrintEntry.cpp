@@ -240,7 +240,7 @@ bool comprint_Click() {
         return false;
     }
     if (ps.PrintLengthWarning &&
-        MsgBox("You are about to print a log that is " + CStr(ps.PrintLength) + " " +
+        MsgBox("You are about to print a log that is " + ps.PrintLengthFigure + " " +
                    printUnitsText(ps.PrintLengthUnits) +
                    " long.\r\n\r\n Are you sure you wish to proceed ??",
                vbYesNo + vbExclamation + vbDefaultButton2,

@@ -188,6 +188,7 @@ void UpdateDepthTimeRange(int which) {
         }
     }
     ps.PrintLength = float(length);
+    ps.PrintLengthFigure = units ? figure : QString();
     const bool warn =
         (units == PrintUnits::Inches && ps.PrintLength > 80.0f) ||
         ((units == PrintUnits::Seconds || units == PrintUnits::Cms) && ps.PrintLength > 200.0f);

@@ -62,6 +62,9 @@ struct PrintState {
     bool PrintStandardLines = false;
     bool PrintPageNumbers = false;
     float PrintLength = 0.0f;
+    // The length as the window's "Plot length will be" shows it ("266.9"): the length warning
+    // tells the operator this figure.
+    QString PrintLengthFigure;
     std::optional<PrintUnits> PrintLengthUnits;  // the paper's: "cms" or "inches"
     bool PrintLengthWarning = false;
     QString PrintComments[2];

@@ -8,9 +8,11 @@
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
+#include "printing/PrintRange.h"
 #include "printing/PrintWindowModel.h"
 #include "runs/RunFileWriter.h"
 #include "state/PrintState.h"
@@ -72,7 +74,7 @@ TEST_F(PrintEntryTest, PrintStampsTheFileAndPrints) {
 
 TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
     ps.PrintLengthWarning = true;
-    ps.PrintLength = 210.5f;
+    ps.PrintLengthFigure = "210.5";
     ps.PrintLengthUnits = PrintUnits::Cms;
     msgbox.expect(vbNo,
                   "You are about to print a log that is 210.5 cms long.\r\n\r\n Are you sure you "
@@ -84,6 +86,33 @@ TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
     msgbox.expect(vbYes, "210.5 cms");
     EXPECT_TRUE(comprint_Click());
     EXPECT_EQ(storedPrinter(), "Test printer");
+}
+
+TEST_F(PrintEntryTest, TheLengthWarningTellsTheLengthTheWindowShows) {
+    // 0 to 2135.4666 ft at 8 ft an inch is 266.93333 inches; 0 to 100.7 m at 1:40 is 251.75 cm
+    // of the Single 100.69999 m, which the window shows as 251.7.
+    struct Case {
+        int units;  // the vertical units list's position
+        const char* scale;
+        float end;
+        const char* figure;
+    };
+    for (const Case& c :
+         {Case{1, "8", 2135.4666f, "266.9 inches"}, Case{0, "40", 100.7f, "251.7 cms"}}) {
+        w.vertunits.ListIndex = c.units;
+        w.vertscale = c.scale;
+        ps.PrintVertScale = float(Val(c.scale));
+        ps.PrintRangeStart = 0;
+        ps.PrintMajorSpan = c.end;
+        w.endindex = "1";
+        UpdateDepthTimeRange(2);
+        ASSERT_TRUE(ps.PrintLengthWarning) << c.figure;
+        EXPECT_EQ(w.lbprintlength.Caption, QString("Plot length will be ") + c.figure);
+        msgbox.expect(vbNo, QString("You are about to print a log that is ") + c.figure +
+                                " long.\r\n\r\n Are you sure you wish to proceed ??");
+        EXPECT_FALSE(comprint_Click()) << c.figure;
+    }
+    EXPECT_TRUE(printer->calls.isEmpty());
 }
 
 TEST_F(PrintEntryTest, ALogLongerThanAPrintoutIsToldItsLengthAsTheWindowShowsIt) {

@@ -537,7 +537,7 @@ TEST_F(frmPrintTest, ATimeRunPrintsAtAFractionOfASecondACentimetreWithinThePageA
         window->comupdategrid->click();
         if (ps.PrintVertScale != 0.1f) ADD_FAILURE() << ps.PrintVertScale;
         msgbox.expect(vbYes,
-                      "You are about to print a log that is 500 cms long.\r\n\r\n Are you sure "
+                      "You are about to print a log that is 500.0 cms long.\r\n\r\n Are you sure "
                       "you wish to proceed ??");
     });
     EXPECT_GE(pages, 18);
