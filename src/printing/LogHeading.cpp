@@ -14,3 +14,12 @@ QString unitsClearOfScaleValues(const QString& units, double x1, double x2, doub
     const double left = (x1 + x2 - w) / 2;
     return left >= leftEnd + gap && left + w <= rightStart - gap ? units : QString();
 }
+
+double scaleValuesPoints(const QString& lhs, const QString& rhs, double room,
+                         const std::function<double(double points, const QString&)>& width) {
+    double points = kHeadingPoints;
+    while (points > kLeastScaleValuePoints &&
+           width(points, lhs) + width(points, QStringLiteral(" ")) + width(points, rhs) > room)
+        points -= 1.0;
+    return points;
+}

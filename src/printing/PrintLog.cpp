@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/AppState.h"
 #include "datafiles/LoadedLogStore.h"
@@ -113,6 +114,15 @@ HeadingRows headingRows(float top, int rows, float pageHeight, float above, floa
         const float foot = (std::floor(from / pageHeight) + 1.0f) * pageHeight;
         if (to > foot) shift += foot + kPageTop - from;
     };
+    // The block whole, the captions with it, when it fits on a page: headings read together with
+    // the panels below them, not part at the foot of one sheet and the rest on the next.
+    const float panels = top + float(rows) * kRow;
+    float blockFrom = panels + captionsFrom, blockTo = panels + captionsTo;
+    if (rows > 0) {
+        blockFrom = std::min(blockFrom, top - above);
+        blockTo = std::max(blockTo, panels - kRow + below);
+    }
+    keepOnOnePage(blockFrom, blockTo);
     for (int r = 0; r < rows; ++r) {
         const float y = top + float(r) * kRow + shift;
         float from = y - above, to = y + below;
@@ -123,7 +133,6 @@ HeadingRows headingRows(float top, int rows, float pageHeight, float above, floa
         keepOnOnePage(from, to);
         h.y.push_back(top + float(r) * kRow + shift);
     }
-    if (rows == 0) keepOnOnePage(top + captionsFrom, top + captionsTo);
     h.panelTop = top + float(rows) * kRow + shift;
     return h;
 }
@@ -292,7 +301,7 @@ bool printLogJob(bool twoPanels) {
         setStep(4);
         {
             SelectedForStep pen(dc, basePen);
-            SelectedForStep font(dc, printFont(lf, 10, false, tppY));
+            SelectedForStep font(dc, printFont(lf, kHeadingPoints, false, tppY));
             const float minor = ps.PrintMinorHorizDivn * U;
             // Two panels: each panel stacks its own headings upwards from the panels' top.
             int stacked[2] = {0, 0};
@@ -332,12 +341,33 @@ bool printLogJob(bool twoPanels) {
                 const auto width = [&dc](const QString& t) {
                     return double(dc.GetTextExtentPoint32(t).cx);
                 };
-                const int lhsX = page.x(x1), rhsX = page.x(x2 - 1) - int(width(rhs));
-                const QString units = unitsClearOfScaleValues(
-                    headingUnits(i), double(x1 * pxX), double(x2 * pxX), lhsX + width(lhs), rhsX,
-                    width(QStringLiteral(" ")), width);
+                // The values in a smaller type where the heading's would print them over each
+                // other in a narrow track ("-3273267" for -32768 and 32767).
+                const double valuePoints = scaleValuesPoints(
+                    lhs, rhs, double((x2 - 1 - x1) * pxX), [&](double points, const QString& t) {
+                        SelectedForStep type(dc, printFont(lf, points, false, tppY));
+                        return width(t);
+                    });
+                const auto valuesType = [&](std::optional<SelectedForStep>& type) {
+                    if (valuePoints != kHeadingPoints)
+                        type.emplace(dc, printFont(lf, valuePoints, false, tppY));
+                };
+                int lhsX = 0, rhsX = 0;
+                double lhsEnd = 0;
+                {
+                    std::optional<SelectedForStep> type;
+                    valuesType(type);
+                    lhsX = page.x(x1);
+                    rhsX = page.x(x2 - 1) - int(width(rhs));
+                    lhsEnd = lhsX + width(lhs);
+                }
+                const QString units =
+                    unitsClearOfScaleValues(headingUnits(i), double(x1 * pxX), double(x2 * pxX),
+                                            lhsEnd, rhsX, width(QStringLiteral(" ")), width);
                 dc.TextOut(heldPixel(double((x1 + x2) / 2 * pxX) - width(units) / 2.0),
                            page.y(y + 1), units);
+                std::optional<SelectedForStep> type;
+                valuesType(type);
                 dc.TextOut(lhsX, page.y(y + 1), lhs);
                 dc.TextOut(rhsX, page.y(y + 1), rhs);
             }

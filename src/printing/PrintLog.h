@@ -60,9 +60,11 @@ TwoPanelLayout twoPanelLayout(float PW, float U, float R, float L, float widthPa
 // Where the log headings stand down the strip (mm from the first page's top): `rows` rows 8 mm
 // apart from `top` and the panels' top 8 mm below the last, each row's texts from `above` mm
 // above its line to `below` mm below it, and the track captions from `captionsFrom` to
-// `captionsTo` mm about the panels' top (negative: above it). A row that would run over the foot
-// of a page of `pageHeight` mm starts 5 mm into the next page instead, and the rows below it and
-// the panels follow it: no heading is split between two pages. The captions go with the last row.
+// `captionsTo` mm about the panels' top (negative: above it). A block of rows and captions that
+// would run over the foot of a page of `pageHeight` mm starts 5 mm into the next page instead,
+// the panels following it, so that the headings stand together on one page. In a block taller
+// than a page each row keeps to itself so: no heading is split between two pages, the captions
+// going with the last row.
 struct HeadingRows {
     std::vector<float> y;  // each row's line, from the top row
     float panelTop = 0;

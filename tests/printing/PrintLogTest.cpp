@@ -90,6 +90,28 @@ class PrintLogTest : public TarvikTest {
         }
         w.optsmallheader = 1;
     }
+    // Plot log i named "L<i>", black and solid on the track from left to right (horizontal
+    // units), scaled from lhs to rhs.
+    void headingLog(int i, const QString& units, float left, float right, float lhs, float rhs) {
+        ps.PlotLogName(i) = QString("L%1").arg(i);
+        ps.PlotLogUnits(i) = units;
+        ps.PlotLogChannel(i) = 1;
+        ps.PlotLogOffset(i) = "0";
+        ps.PlotLogLeft(i) = left, ps.PlotLogRight(i) = right;
+        ps.PlotLogLHS(i) = lhs, ps.PlotLogRHS(i) = rhs;
+        ps.PlotLogStyle(i) = 1, ps.PlotLogWidth(i) = 1, ps.PlotLogColour(i) = 1;
+        ps.PlotLogWrap(i) = 1, ps.PlotLogFilter(i) = "None";
+    }
+    // The texts of plot log i's heading among a page's: its name, units, left value and right
+    // value, which each heading writes in turn.
+    static std::vector<DrawCall> headingTexts(const std::vector<DrawCall>& page, int i) {
+        const auto at = std::find_if(page.begin(), page.end(), [&](const DrawCall& c) {
+            return c.text == QString("L%1").arg(i);
+        });
+        EXPECT_TRUE(at != page.end() && page.end() - at >= 4) << i;
+        if (at == page.end() || page.end() - at < 4) return {};
+        return std::vector<DrawCall>(at, at + 4);
+    }
     // The test printer at 10 pixels per mm.
     std::shared_ptr<TestPrinterRecord> testPrinter(int colorMode = 2) {
         TestPrinterSetup wanted;
@@ -268,26 +290,16 @@ TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
     ps.PlotLogCount = 6;
     for (int i = 1; i <= 6; ++i) {
         const auto& l = logs[i - 1];
-        ps.PlotLogName(i) = QString("L%1").arg(i);
-        ps.PlotLogUnits(i) = l.units;
-        ps.PlotLogChannel(i) = 1;
-        ps.PlotLogOffset(i) = "0";
-        ps.PlotLogLeft(i) = l.left, ps.PlotLogRight(i) = l.right;
-        ps.PlotLogLHS(i) = l.lhs, ps.PlotLogRHS(i) = l.rhs;
-        ps.PlotLogStyle(i) = 1, ps.PlotLogWidth(i) = 1, ps.PlotLogColour(i) = 1;
-        ps.PlotLogWrap(i) = 1, ps.PlotLogFilter(i) = "None";
+        headingLog(i, l.units, l.left, l.right, l.lhs, l.rhs);
     }
     auto record = testPrinter();
     ASSERT_TRUE(printlog_1());
-    // Each heading writes its name, units, left value and right value in turn.
     const std::vector<DrawCall> page = texts(*record, "page1");
     for (int i = 1; i <= 6; ++i) {
         const auto& l = logs[i - 1];
-        const QString name = QString("L%1").arg(i);
-        const auto at = std::find_if(page.begin(), page.end(),
-                                     [&](const DrawCall& c) { return c.text == name; });
-        ASSERT_TRUE(at != page.end() && page.end() - at >= 4) << i;
-        const DrawCall &units = at[1], &lhs = at[2], &rhs = at[3];
+        const std::vector<DrawCall> heading = headingTexts(page, i);
+        ASSERT_EQ(heading.size(), 4u) << i;
+        const DrawCall &units = heading[1], &lhs = heading[2], &rhs = heading[3];
         // Whole where there is room, else none.
         EXPECT_TRUE(units.text.isEmpty() || units.text == l.heading)
             << i << " " << units.text.toStdString();
@@ -300,6 +312,47 @@ TEST_F(PrintLogTest, InANarrowTrackTheUnitsGiveWayToTheScaleValues) {
             EXPECT_LT(lhs.args[0] + widthOf(lhs), units.args[0]) << i;
             EXPECT_LT(units.args[0] + widthOf(units), rhs.args[0]) << i;
         }
+    }
+}
+
+TEST_F(PrintLogTest, ScaleValuesTooWideForTheirTrackTakeASmallerTypeAndStandApart) {
+    // Eight logs on 2 cm tracks, as an ELK run prints by default: where the heading's 10 points
+    // would print the two values over each other ("-3273267" for -32768 and 32767), they take
+    // the largest smaller type, down to 6 points, in which a blank stands between them; values
+    // that fit keep the heading's type.
+    const struct {
+        float lhs, rhs;
+        // The values' type as its height in device pixels at 254 dpi: 35 for 10 points, 32 for
+        // 9, 28 for 8, 25 for 7 and 21 for 6.
+        int height;
+    } logs[] = {
+        {-32768, 32767, -28}, {0, 100000, -35},         {-200000, 0, -35},
+        {-5, 5, -35},         {-327680, 327670, -25},   {-3276800, 3276700, -21},
+        {-1000, 10000, -32},  {-1234.5f, 1234.5f, -25},
+    };
+    ps.PlotLogCount = 8;
+    for (int i = 1; i <= 8; ++i)
+        headingLog(i, "mV", float(2 * (i - 1)), float(2 * i), logs[i - 1].lhs, logs[i - 1].rhs);
+    auto record = testPrinter();
+    ASSERT_TRUE(printlog_1());
+    const std::vector<DrawCall> page = texts(*record, "page1");
+    for (int i = 1; i <= 8; ++i) {
+        const auto& l = logs[i - 1];
+        const std::vector<DrawCall> heading = headingTexts(page, i);
+        ASSERT_EQ(heading.size(), 4u) << i;
+        const DrawCall &name = heading[0], &lhs = heading[2], &rhs = heading[3];
+        EXPECT_EQ(lhs.text, Str(l.lhs)) << i;
+        EXPECT_EQ(rhs.text, Str(l.rhs)) << i;
+        EXPECT_EQ(lhs.font.lf.lfHeight, l.height) << i;
+        EXPECT_EQ(rhs.font.lf.lfHeight, l.height) << i;
+        EXPECT_EQ(name.font.lf.lfHeight, -35) << i;
+        // A blank's width at least between the left value's end and the right value's start.
+        DrawCall blank = lhs;
+        blank.text = " ";
+        EXPECT_LE(lhs.args[0] + widthOf(lhs) + widthOf(blank), rhs.args[0] + 1) << i;
+        // Both within the track: from its left end (the left value's start) to a millimetre short
+        // of its right end, 19 mm on.
+        EXPECT_LE(rhs.args[0] + widthOf(rhs), lhs.args[0] + 190 + 1) << i;
     }
 }
 
@@ -466,11 +519,12 @@ TEST_F(PrintLogTest, AHeaderAndHeadingsThatRunPastTheFirstPageGoOnOnTheNext) {
     EXPECT_TRUE(firstHeading);
 }
 
-TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPages) {
+TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPagesAndTheHeadingsStandTogether) {
     // The full header grows 8 mm a log and the headings 8 mm a log (two panels: the larger
     // stack), so from a few logs on the headings reach the foot of the 287 mm page. Each text
     // of the printout, headings and track captions included, lies wholly on a page or wholly off
-    // it; a page that shows a heading shows all of it.
+    // it; a page that shows a heading shows all of it, and all the headings stand on the page of
+    // the track captions, never some at the foot of one sheet and the rest on the next.
     w.optsmallheader = 0;
     ps.PrintRangeEnd = 20;  // 100 mm of log
     int moved = 0;
@@ -497,6 +551,8 @@ TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPages) {
             auto record = testPrinter();
             ASSERT_TRUE(style == 0 ? printlog_1() : printlog_2()) << layout;
             std::map<QString, int> wholeOnPages;
+            std::map<QString, int> unitsOnPage;  // each heading's units, "API"
+            QString captionPage;
             const std::vector<DrawCall> written = record->drawing->calls("TextOut");
             const DrawCall* lastHeading = nullptr;
             for (const DrawCall& c : written) {
@@ -510,11 +566,14 @@ TEST_F(PrintLogTest, NoHeadingIsSplitBetweenPages) {
                     << c.surface.toStdString() << " from " << top << " to " << bottom;
                 if (top >= 0 && bottom <= 2870) {
                     ++wholeOnPages[c.text];
+                    if (c.text == "API") ++unitsOnPage[c.surface];
+                    if (c.text == "Depth") captionPage = c.surface;
                     // The header's log table names the logs first; the heading comes after.
                     if (c.text == QString("Trace %1").arg(N)) lastHeading = &c;
                 }
             }
             for (const char* t : {"Depth", "(m)"}) EXPECT_EQ(wholeOnPages[t], 1) << layout << t;
+            EXPECT_EQ(unitsOnPage, (std::map<QString, int>{{captionPage, N}})) << layout;
             ASSERT_TRUE(lastHeading) << layout;
             moved += lastHeading->surface != "page1" ? 1 : 0;
         }

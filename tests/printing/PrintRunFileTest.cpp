@@ -124,6 +124,85 @@ TEST_F(PrintRunFileTest, ADepthRunIsReadWholeAndPrintedToThePdfPrinter) {
     EXPECT_EQ(testing_support::pdfWordsNamed(words, "S2").size(), 3u);
 }
 
+// An ELK run printed as the print window lays it out: its eight logs on 2 cm tracks below the full
+// header. The headings stand together on the sheet of the track captions, and the two scale values
+// of each track stand apart as two words.
+TEST_F(PrintRunFileTest, AnElkRunPrintedAsTheWindowLaysItOutKeepsItsHeadingsTogether) {
+    const struct {
+        const char* name;
+        float least, most;  // counts per second
+    } sensors[] = {
+        {"LF IN-PHASE", -32768, 32767},
+        {"LF QUADRATURE", -32768, 32767},
+        {"HF IN-PHASE", -32768, 32767},
+        {"HF QUADRATURE", -32768, 32767},
+        {"LF QUAD. COMPONENT", -32768, 32767},
+        {"HF QUAD. COMPONENT", -32768, 32767},
+        {"RESISTIVITY", 0, 100000},
+        {"LOG PERMEABILITY", -200000, 0},
+    };
+    giveTool("K327", 8);
+    ToolRecord& tool = equipmentState().CurrentToolRec;
+    for (int s = 1; s <= 8; ++s) {
+        tool.SensorName(1, s) = sensors[s - 1].name;
+        tool.SensorUnits(1, s) = "mV";
+        tool.CpsMin(1, s) = sensors[s - 1].least;
+        tool.CpsMax(1, s) = sensors[s - 1].most;
+    }
+    std::vector<float> depths;
+    for (int n = 0; n <= 80; ++n) depths.push_back(2.0f + float(n) * 0.25f);
+    const QString path = recordRun("BH-7_ELK_01.trv", depths);
+    bool printed = false;
+    inWindow = [&] {
+        // The eight sensors; the tool current is not printed.
+        printWindow().listlogreqd.ListIndex = 8;
+        comremovelog_Click();
+        printed = comprint_Click();
+    };
+    doprintlog(path);
+    ASSERT_TRUE(printed);
+    const QString pdf = root() + "/Printouts/Tarvik - BH-7_ELK_01.pdf";
+    QFile::remove(artefactFolder() + "/print_elk.pdf");
+    QFile::copy(pdf, artefactFolder() + "/print_elk.pdf");
+    for (int page : {1, 2}) {
+        const QString png = artefactFolder() + QString("/print_elk_page%1.png").arg(page);
+        QFile::remove(png);
+        EXPECT_TRUE(testing_support::pdfPageToPng(pdf, page, 60, png));
+    }
+    const auto words = testing_support::pdfWords(pdf);
+    // The header's "Sensor offset (m)", then the depth track's caption.
+    const auto captions = testing_support::pdfWordsNamed(words, "(m)");
+    ASSERT_EQ(captions.size(), 2u);
+    const testing_support::PdfWord caption = captions[1];
+    // The panels' top: the first depth written beside them, on the captions' sheet.
+    double panelTop = 0;
+    for (const auto& w : testing_support::pdfWordsNamed(words, "2.00"))
+        if (w.page == caption.page) panelTop = w.yMin;
+    ASSERT_GT(panelTop, caption.yMax);
+    // Every scale value a word of its own above the panels, on the captions' sheet.
+    for (const auto& [value, count] : std::vector<std::pair<QString, long>>{
+             {"-32768", 6}, {"32767", 6}, {"100000", 1}, {"-200000", 1}}) {
+        const auto found = testing_support::pdfWordsNamed(words, value);
+        EXPECT_EQ(found.size(), size_t(count)) << value.toStdString();
+        EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                                [&](const testing_support::PdfWord& w) {
+                                    return w.page == caption.page && w.yMax < panelTop;
+                                }),
+                  count)
+            << value.toStdString();
+    }
+    // No two words of the headings print over each other: on one line, each ends before the next
+    // begins.
+    std::vector<testing_support::PdfWord> headings;
+    for (const auto& w : words)
+        if (w.page == caption.page && w.yMax < caption.yMin) headings.push_back(w);
+    for (const auto& a : headings)
+        for (const auto& b : headings)
+            if (&a != &b && std::abs(a.yMin - b.yMin) < 0.5 && a.xMin <= b.xMin) {
+                EXPECT_LT(a.xMax, b.xMin) << a.text.toStdString() << " " << b.text.toStdString();
+            }
+}
+
 TEST_F(PrintRunFileTest, ASonicRunLoadsNoScansTakesItsRangeAscendingAndIsNotPrinted) {
     // Logged upwards.
     const QString path = recordSonicRun("BH-7_SONIC_01.trv", {30.0f, 25.0f, 20.0f});
