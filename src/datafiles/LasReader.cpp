@@ -384,6 +384,33 @@ QString wellText(qint32 from, const QString& key, const QString& value) {
     return after.isEmpty() ? value.trimmed() : after;
 }
 
+// Where the section whose marker line holds `from` ends: the start of the next line that begins
+// a section ("~", blanks before it aside), or one past the window.
+qint32 sectionEnd(qint32 from) {
+    const QByteArray& text = lasReader().LASText;
+    const qint32 size = qint32(text.size());
+    qint32 lf = findFrom(from, "\n");
+    while (lf != 0) {
+        qint32 at = lf + 1;
+        while (at <= size && (text[at - 1] == ' ' || text[at - 1] == '\t')) ++at;
+        if (at <= size && text[at - 1] == '~') return lf + 1;
+        lf = findFrom(lf + 1, "\n");
+    }
+    return size + 1;
+}
+
+// Whether a line starting from `from` and before `to` has the mnemonic key, however it goes on.
+bool hasMnemonicLine(qint32 from, qint32 to, const QString& key) {
+    qint32 start = from;
+    while (start < to) {
+        const qint32 lf = findFrom(start, "\n");
+        const qint32 end = lf == 0 ? to : std::min(lf, to);
+        if (LASLineMnemonic(windowText(start, end)) == key) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 void GetLASHeaderValue(qint32& pos, const QString& key, QString& value, QString& unit,
@@ -645,8 +672,11 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         return problem(
             "The file is wrapped (WRAP YES): its depth steps run over several lines, "
             "which this program does not read.");
-    pos = findFrom(pos, "~W");
-    if (pos == 0) return problem();
+    const qint32 well = findFrom(pos, "~W");
+    if (well == 0) return problem();
+    // The well section's lines come in any order. The depths and the null are needed to place and
+    // read the data; the company, well and date are the file's details, empty when not given.
+    const qint32 wellEnd = sectionEnd(well);
     struct Key {
         const char* key;
         float* number;
@@ -656,10 +686,20 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
                       {"COMP", nullptr, &las.LASCompany}, {"WELL", nullptr, &las.LASWell},
                       {"DATE", nullptr, &las.LASDate}};
     las.LASNullWord.clear();
+    // The curve section is looked for after the last of them.
+    qint32 lastKey = pos;
     for (const Key& k : keys) {
-        const qint32 from = pos;
+        if (!hasMnemonicLine(well, wellEnd, QString::fromLatin1(k.key))) {
+            if (k.number)
+                return problem("The well section (~W) from line " + CStr(lineNumberAt(well)) +
+                               " has no " + k.key + " line.");
+            k.text->clear();
+            continue;
+        }
+        pos = well;
         GetLASHeaderValue(pos, k.key, value, unit, status);
         if (status != 0) return problem();
+        lastKey = std::max(lastKey, pos);
         if (k.number) {
             if (const QString comma = commaIn(value); !comma.isEmpty()) return problem(comma);
             // The number is the value's first word; some loggers write a unit or a word after it
@@ -676,14 +716,15 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
                 if (k.number == &las.LASNull) las.LASNullWord = value.trimmed();
             }
         } else {
-            *k.text = wellText(from, k.key, value);
+            *k.text = wellText(well, k.key, value);
         }
         if (k.number == &las.LASStep) las.LASUnits = unit.trimmed();
     }
-    // The curve section follows the date, wherever it starts: a long parameter section may stand
-    // before it. A "~C" inside a line (in the date's own description) starts nothing.
-    const SectionMarker curves =
-        findSectionMarker(file, "~C", {pos, qint32(las.LASText.left(pos).count('\n')), false});
+    // The curve section follows the well section's lines, wherever it starts: a long parameter
+    // section may stand before it. A "~C" inside a line (in the date's own description) starts
+    // nothing.
+    const SectionMarker curves = findSectionMarker(
+        file, "~C", {lastKey, qint32(las.LASText.left(lastKey).count('\n')), false});
     if (curves.offset < 0)
         return problem("The file has no curve section (~C) after its well section (~W).");
     readWindow(file, curves.offset);

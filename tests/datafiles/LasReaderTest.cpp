@@ -110,9 +110,6 @@ TEST_F(LasReaderTest, AMissingKeyOrMarkerIsAProblemWithTheFile) {
         // Keys are found by position: "VERS" would also be found in "-VERSION".
         {"no VERS", QByteArray(good).replace("VERS.", "VERX.").replace("-VERSION", "-VERXION")},
         {"lower case keys", QByteArray(good).replace("STRT.", "strt.")},
-        {"DATE before STRT", QByteArray(good)
-                                 .replace((DateLine + "\r\n").toLatin1(), "")
-                                 .replace("STRT.", (DateLine + "\r\nSTRT.").toLatin1())},
         {"no ~W", QByteArray(good).replace("~Well", "-Well")},
     };
     for (const Case& c : cases) {
@@ -123,6 +120,77 @@ TEST_F(LasReaderTest, AMissingKeyOrMarkerIsAProblemWithTheFile) {
         EXPECT_EQ(count, -1) << c.what;
         EXPECT_EQ(loadedLogStore().ScanCount, 7) << c.what;
         EXPECT_EQ(msgbox.pending(), 0) << c.what;
+    }
+}
+
+// The well section's lines in any order, as other programs write them, and without the lines that
+// only describe the file: read. Without a line the data needs, the file is refused naming it.
+TEST_F(LasReaderTest, TheWellSectionIsReadInAnyOrderAndWithoutItsDetails) {
+    const QByteArray good = lasText(LasData);
+    const auto line = [&](const char* key) {
+        const qsizetype from = good.indexOf(QByteArray("\r\n") + key + ".") + 2;
+        return good.mid(from, good.indexOf("\r\n", from) + 2 - from);
+    };
+    const auto without = [&](QByteArray bytes, std::initializer_list<const char*> keys) {
+        for (const char* k : keys) bytes.replace(line(k), "");
+        return bytes;
+    };
+    const QByteArray heading = "#--------     --------------   ---------------------\r\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* company;
+        const char* well;
+        const char* date;
+        const char* refusal;  // after "Problems with LAS file"; none when the file is read
+    };
+    const Case cases[] = {
+        {"NULL first, the company, well and date before the depths",
+         QByteArray(without(good, {"NULL", "COMP", "WELL", "DATE"}))
+             .replace(heading, heading + line("NULL") + line("COMP") + line("WELL") + line("DATE")),
+         "Acme Drilling", "BH-7", "16-Mar-2026", nullptr},
+        {"the date before the start",
+         QByteArray(without(good, {"DATE"})).replace(line("STRT"), line("DATE") + line("STRT")),
+         "Acme Drilling", "BH-7", "16-Mar-2026", nullptr},
+        {"no date", without(good, {"DATE"}), "Acme Drilling", "BH-7", "", nullptr},
+        {"no company or well", without(good, {"COMP", "WELL"}), "", "", "16-Mar-2026", nullptr},
+        {"a date among the parameters only",
+         QByteArray(without(good, {"DATE"}))
+             .replace("~Parameter Information Section\r\n",
+                      "~Parameter Information Section\r\n" + line("DATE")),
+         "Acme Drilling", "BH-7", "", nullptr},
+        {"no null", without(good, {"NULL"}), "", "", "",
+         "The well section (~W) from line 4 has no NULL line."},
+        {"a start in lower case", QByteArray(good).replace("STRT.", "strt."), "", "", "",
+         "The well section (~W) from line 4 has no STRT line."},
+        {"a stop among the parameters only",
+         QByteArray(without(good, {"STOP"}))
+             .replace("~Parameter Information Section\r\n",
+                      "~Parameter Information Section\r\n" + line("STOP")),
+         "", "", "", "The well section (~W) from line 4 has no STOP line."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadedLogStore().ScanCount = 7;
+        if (c.refusal) msgbox.expect(vbOK, QString("Problems with LAS file\r\n\r\n") + c.refusal);
+        qint32 count = 0;
+        EXPECT_EQ(LASfileopen(write(c.bytes), 1, count), !c.refusal);
+        EXPECT_EQ(msgbox.pending(), 0);
+        if (c.refusal) {
+            EXPECT_EQ(loadedLogStore().ScanCount, 7);
+            continue;
+        }
+        const LasReaderState& las = lasReader();
+        EXPECT_EQ(count, 4);
+        EXPECT_EQ(las.LASStart, 10.0f);
+        EXPECT_EQ(las.LASStop, 10.3f);
+        EXPECT_EQ(las.LASStep, 0.1f);
+        EXPECT_EQ(las.LASNull, -999.0f);
+        EXPECT_EQ(las.LASCompany, c.company);
+        EXPECT_EQ(las.LASWell, c.well);
+        EXPECT_EQ(las.LASDate, c.date);
+        EXPECT_EQ(las.LASCurveCount, 4);
+        EXPECT_EQ(loadedLogStore().logData(1, 2, 3), 8.25f);
     }
 }
 
