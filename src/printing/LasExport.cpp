@@ -265,6 +265,10 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     if (!(grid.step > 0.0)) return refused(QStringLiteral("Sampling step too small to export"));
     if (!(settings.ExportStart < settings.ExportStop))
         return refused(QStringLiteral("Start depth must be less than end depth"));
+    // Depths are written to at most 4 decimals: a start finer than that would start the file
+    // elsewhere than asked (46.00537 at 46.0054).
+    if (decimalPlaces(settings.ExportStart) > MaxStepDecimals)
+        return refused(QStringLiteral("Start depth must have at most 4 decimals"));
     if (store.ScanCount < 2) return refused(QStringLiteral("Too few scans to export"));
 
     std::vector<Curve> curves;

@@ -200,6 +200,18 @@ TEST_F(LasExportTest, AValueOfTwelveCharactersStandsApartFromTheOneBefore) {
     EXPECT_EQ(dataOf(lines)[76], "     10.9876 123456.12345");
 }
 
+// A start typed to the most decimals a depth is written with is where the file starts, its depths
+// written to them.
+TEST_F(LasExportTest, AStartOfFourDecimalsIsWhereTheFileStarts) {
+    scansEvery(10.0, 12.0, 0.05);
+    values(2, [](int n) { return 100.0 + n; });
+    tick("Gamma", "CPS", 2);
+    range(10.0125f, 10.2f);
+    const QStringList lines = exportLines();
+    EXPECT_TRUE(lines.contains("STRT.M          10.0125         :START DEPTH"));
+    EXPECT_EQ(dataOf(lines).first(), "     10.0125      101.25");
+}
+
 TEST_F(LasExportTest, ASecondExportWritesTheSameBytesOverTheFirst) {
     scansEvery(10.0, 12.0, 0.05);
     values(2, [](int n) { return n * 1.5; });
@@ -247,9 +259,12 @@ TEST_F(LasExportTest, RefusesWhatItCannotExportAndWritesNothing) {
          "No logs ticked for export"},
         {"too many rows", [](LasExportTest& t) { t.range(0.0f, 10001.0f); },
          "Over 200,000 depths: choose a larger step"},
-        // A start finer than the places a depth is written with rounds past the end.
-        {"no grid depth", [](LasExportTest& t) { t.range(10.00006f, 10.00007f); },
-         "No output depth between start and end"},
+        // A start finer than the places a depth is written with would start elsewhere (at
+        // 46.0054, or past the end), so it is refused.
+        {"a start of five decimals", [](LasExportTest& t) { t.range(46.00537f, 48.0f); },
+         "Start depth must have at most 4 decimals"},
+        {"a start finer than the range", [](LasExportTest& t) { t.range(10.00006f, 10.00007f); },
+         "Start depth must have at most 4 decimals"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -305,4 +305,14 @@ TEST_F(LasExportWindowTest, SaysWhyItExportsNothing) {
     w.comexport.Click();
     EXPECT_EQ(w.lbexportText, QStringList({"3,1:Start depth must be less than end depth"}));
     EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
+    // A start finer than a depth is written never exports from elsewhere as "File exported OK".
+    w.startdepth.setText("16.00537");
+    w.enddepth.setText("18");
+    w.comexport.Click();
+    EXPECT_EQ(w.lbexportText, QStringList({"3,1:Start depth must have at most 4 decimals"}));
+    EXPECT_LE(w.lbexport->TextWidth(w.lbexportText[0].section(':', 1)),
+              w.lbexport->ScaleWidth() - 6);
+    EXPECT_FALSE(QFile::exists(lasFileOf(runFile)));
+    w.show();
+    w.grab().save(artefactFolder() + "/frmLASexport-start-refused.png");
 }
