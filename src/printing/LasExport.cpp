@@ -1,6 +1,7 @@
 #include "printing/LasExport.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 
@@ -43,6 +44,8 @@ struct Curve {
     int filter = 1;
     double offset = 0.0;         // in the file's depth unit
     std::vector<double> values;  // one per row, filtered; NaN for no value
+    // The run a merged file's log comes from ("GAMMA_02"); empty for any other log.
+    QString run;
 };
 
 // A header text as LAS carries it: printable single bytes, NULs and other control bytes as
@@ -117,13 +120,20 @@ int stepMultiplier(int choice) {
     }
 }
 
-// Gives each curve a mnemonic no other curve has (letter case aside): a repeat of a counts entry
-// gets "_CPS", any other "_2", "_3", ...
+// Gives each curve a mnemonic no other curve has (letter case aside): a merged file's log whose
+// name a log of another run had first gets its own run's ("S1_GAMMA_02"); then a repeat of a
+// counts entry gets "_CPS", any other "_2", "_3", ...
 void giveMnemonics(std::vector<Curve>& curves) {
     QSet<QString> used;
+    QHash<QString, QString> firstRun;  // the run of the first curve of each name
     for (Curve& c : curves) {
         QString base = lasWord(c.given);
         if (base.isEmpty()) base = QStringLiteral("Log");
+        const auto first = firstRun.constFind(base.toUpper());
+        if (first == firstRun.constEnd())
+            firstRun.insert(base.toUpper(), c.run);
+        else if (!c.run.isEmpty() && *first != c.run)
+            base += QLatin1Char('_') + lasWord(c.run);
         QString m = base;
         if (used.contains(m.toUpper()) && !c.calibrated &&
             c.units.compare(QLatin1String("CPS"), Qt::CaseInsensitive) == 0)
@@ -248,9 +258,29 @@ void resample(Curve& curve, const LoadedLogStore& store, const std::vector<doubl
 
 }  // namespace
 
+std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,
+                                const LoadedLogStore& store) {
+    std::vector<QString> runs;
+    if (runFileKindOfField(hole.FileKind.str()) != RunFileKind::Merged) return runs;
+    // The merge wrote one entry a merged log, in the logs' order, before any edit's:
+    // "MERGE  " + the log's name + " " + its run file's name ("BH1_GAMMA_02").
+    const QString hole_ = hole.HoleID.trimmed() + QLatin1Char('_');
+    const int entries = std::clamp<int>(history.EntryCount, 0, int(history.Entries.size()));
+    for (int j = 1; j <= entries && j + 1 <= store.ChanCount; ++j) {
+        const QString text = history.Entries[size_t(j - 1)].EntryText.trimmed();
+        const QString head = QStringLiteral("MERGE  ") + store.ChanName(j + 1).trimmed() + ' ';
+        if (!text.startsWith(head)) break;
+        QString run = text.mid(head.size()).trimmed();
+        if (run.startsWith(hole_.toUpper()) && run.size() > hole_.size())
+            run.remove(0, hole_.size());
+        runs.push_back(run);
+    }
+    return runs;
+}
+
 LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString& runFilePath,
                                 const LoadedLogStore& store, const RunHoleHeader& hole,
-                                LasExportStatus& status) {
+                                LasExportStatus& status, const std::vector<QString>& runs) {
     const platform::RoutineScope routineScope("Logprintexport_exportLASfile");
 
     // ---- the grid
@@ -272,8 +302,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
     if (store.ScanCount < 2) return refused(QStringLiteral("Too few scans to export"));
 
     std::vector<Curve> curves;
-    curves.push_back(
-        Curve{QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}});
+    curves.push_back(Curve{
+        QStringLiteral("Depth"), QStringLiteral("Depth"), {}, unit, 1, false, 1, 0.0, {}, {}});
     for (int k = 1; k <= settings.ExportLogCount; ++k) {
         if (settings.ExportLogSelected(k) != 1) continue;
         Curve c;
@@ -285,6 +315,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         c.calibrated = settings.ExportLogCalibrated(k) != 0;
         c.filter = settings.ExportLogFilter(k);
         c.offset = decimalOf(store.ChanOffset(c.log - 1)) * unitsPerMetre;
+        // A merged file's logs (store logs 3 on) each come from a run.
+        if (c.log >= 3 && size_t(c.log - 2) <= runs.size()) c.run = runs[size_t(c.log - 3)];
         curves.push_back(c);
     }
     if (curves.size() < 2) return refused(QStringLiteral("No logs ticked for export"));
@@ -482,6 +514,8 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
 LasExportOutcome exportLASfile(LasExportStatus& status) {
     // The settings are copied first: the window's lists may change while the export yields.
     const LasExportSettings settings = lasExportSettings();
+    const RunFileRecords& records = runFileRecords();
     return writeLasExport(settings, printState().ExportFileName, loadedLogStore(),
-                          runFileRecords().HoleHeaderRec, status);
+                          records.HoleHeaderRec, status,
+                          mergedRuns(records.HoleHeaderRec, records.HistoryRec, loadedLogStore()));
 }

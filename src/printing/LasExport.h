@@ -12,10 +12,13 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "platform/OneBased.h"
 
 struct LoadedLogStore;
 struct RunHoleHeader;
+struct RunHistoryRecord;
 
 // The export settings both export windows fill before an export.
 struct LasExportSettings {
@@ -61,12 +64,19 @@ inline constexpr int MaxLasExportRows = 200000;
 // The LAS file of a run file: its path less the last three characters, followed by "LAS".
 QString lasFileOf(const QString& runFilePath);
 
+// The run each log of a merged file comes from, as the merge's history entries name it, the
+// merged file's hole aside ("GAMMA_02"): element j - 1 for the j-th merged log (store log j + 2).
+// None for a file that is not merged.
+std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,
+                                const LoadedLogStore& store);
+
 // Writes the LAS file of runFilePath from the store's scans (in increasing depth), the hole
 // header and the settings (taken as they stand when the call begins). Progress goes to status
-// and the main screen's progress bar, and the call yields to the event loop as it works.
+// and the main screen's progress bar, and the call yields to the event loop as it works. `runs`
+// names the runs of a merged file's logs (mergedRuns), whose names may repeat from run to run.
 LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString& runFilePath,
                                 const LoadedLogStore& store, const RunHoleHeader& hole,
-                                LasExportStatus& status);
+                                LasExportStatus& status, const std::vector<QString>& runs = {});
 
 // The export of the loaded run file (`ExportFileName`) with the export settings; a written file's
 // header also becomes the LAS header values of the LAS reader.

@@ -8,12 +8,29 @@
 #include "datafiles/LasReader.h"
 #include "datafiles/RunFileFixture.h"
 #include "printing/LasExportList.h"
+#include "review/MergeRuns.h"
 #include "review/ReviewPlot.h"
 #include "state/PrintState.h"
 
 namespace {
 
-class LasRoundTripTest : public RunFileTest {};
+class LasRoundTripTest : public RunFileTest {
+  protected:
+    // The run file exported from start to stop with every log of its list ticked, as the export
+    // window does it.
+    LasExportOutcome exportEveryLog(const QString& path, float start, float stop) {
+        EXPECT_TRUE(prepareExport(path));
+        GetLogList();
+        tickAllLogs(true);
+        LasExportSettings& s = lasExportSettings();
+        s.ExportStart = start;
+        s.ExportStop = stop;
+        RecordedStatus status;
+        const LasExportOutcome out = exportLASfile(status);
+        EXPECT_TRUE(out.written) << out.message.toStdString();
+        return out;
+    }
+};
 
 }  // namespace
 
@@ -116,15 +133,8 @@ TEST_F(LasRoundTripTest, AnExportOfEveryLogOfAnEightSensorRunIsPlottedSayingWhat
         equipmentState().CurrentCalibration.Coefficients(1, s, 2) = 2;
     }
     const QString path = recordRun("BH-7_GAMMA_01.trv", {10.0f, 10.05f, 10.1f, 10.15f});
-    ASSERT_TRUE(prepareExport(path));
-    GetLogList();
-    tickAllLogs(true);
-    LasExportSettings& s = lasExportSettings();
-    s.ExportStart = 10.0f;
-    s.ExportStop = 10.2f;
-    RecordedStatus status;
-    const LasExportOutcome out = exportLASfile(status);
-    ASSERT_TRUE(out.written) << out.message.toStdString();
+    const LasExportOutcome out = exportEveryLog(path, 10.0f, 10.2f);
+    ASSERT_TRUE(out.written);
     const QByteArray bytes = platform::readWholeFile(out.path);
     qint32 count = 0;
     ASSERT_TRUE(LASfileopen(out.path, 0, count));
@@ -143,4 +153,35 @@ TEST_F(LasRoundTripTest, AnExportOfEveryLogOfAnEightSensorRunIsPlottedSayingWhat
               "The LAS file BH-7_GAMMA_01.LAS is shown without some of its data: 2 curves past "
               "the 20th were left out; the first is Voltage, on line " +
                   QString::number(bytes.left(voltage).count('\n') + 1) + ".");
+}
+
+// The logs of a merged file come from several runs and may share their names: a second run's are
+// named as its own ("S1_GAMMA_02"), where they read as counts copies of the first run's ("S1_CPS").
+TEST_F(LasRoundTripTest, AMergedFilesLogsAreNamedAsTheirRunsWhereTheirNamesRepeat) {
+    giveTool("K120", 2);
+    // S1 calibrated: its calibrated values and its counts are two logs of each run.
+    equipmentState().CurrentCalibration.FitOrder(1, 1) = 1;
+    equipmentState().CurrentCalibration.Coefficients(1, 1, 1) = 10;
+    equipmentState().CurrentCalibration.Coefficients(1, 1, 2) = 2;
+    std::vector<float> depths;
+    for (int n = 0; n <= 40; ++n) depths.push_back(10.0f + 0.05f * float(n));
+    recordRun("BH-7_GAMMA_01.trv", depths);
+    recordRun("BH-7_GAMMA_02.trv", depths);
+    locateMergeRuns(projectDir(), "BH-7");
+    MergeList& merge = mergeList();
+    ASSERT_EQ(merge.MergeRunCount, 4);
+    for (qint16& ticked : merge.MergeRunSelected) ticked = 1;
+    const MergeOutcome merged = mergeTickedRuns(projectDir(), "BH-7", {"10.0", "12.0", "5"});
+    ASSERT_TRUE(merged.written);
+
+    const LasExportOutcome out = exportEveryLog(merged.path, 10.0f, 12.0f);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(las_check::check(platform::readWholeFile(out.path)), QStringList());
+    qint32 count = 0;
+    ASSERT_TRUE(LASfileopen(out.path, 0, count));
+    QStringList names;
+    for (int c = 1; c <= lasReader().LASCurveCount; ++c) names << lasReader().LASCurveName(c);
+    EXPECT_EQ(names, QStringList({"Depth", "S1", "S1_CPS", "S2", "S1_GAMMA_02", "S1_GAMMA_02_CPS",
+                                  "S2_GAMMA_02", "Current", "Current_CPS", "Speed", "Voltage",
+                                  "Magnetic_Marker"}));
 }
