@@ -110,6 +110,12 @@ StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver
         if (start < 0 && !streamOver) return r;
         return give(StreamOutcome::Cut, std::abs(start) - 1, std::abs(start));
     }
+    // Broken off right behind its length byte, a frame of another channel count behind it.
+    if (otherLengthWithDepthAt(1, length)) {
+        const Verdict other = otherLengthAt(1, length, LastScan, streamOver);
+        if (other == Verdict::Undecided) return r;
+        if (other == Verdict::Whole) return give(StreamOutcome::Cut, 0, 1);
+    }
     if (!streamOver) return give(StreamOutcome::NotAScan, length, next + 1);
     // The stream ended part-way through the frame, or behind it with bytes that begin no whole
     // frame. A box that stopped leaves the line quiet; bytes still coming were cut off by the
@@ -138,14 +144,16 @@ ScanStream::Verdict ScanStream::whatFollows(int length, bool streamOver) const {
     const bool otherLength = scandecode::scanLengthOfTheBox(at(next));
     const bool withDepth = at(next) >= 3;
     if (otherLength && withDepth)
-        if (const Verdict other = otherLengthFollows(length, streamOver); other != Verdict::Broken)
+        if (const Verdict other = otherLengthAt(next, length, OwnDepth, streamOver);
+            other != Verdict::Broken)
             return other;
     // A frame of the run starts inside this one, its bytes behind it: broken off there. One whose
     // depth has yet to come is awaited: the bytes behind it may read as a frame too short to hold
     // a depth (a 0, the high byte of a shallow depth, then the frame's length, its middle byte).
     if (const int start = frameStartInside(length, true, streamOver); start != 0)
         return start > 0 ? Verdict::Broken : Verdict::Undecided;
-    return otherLength && !withDepth ? otherLengthFollows(length, streamOver) : Verdict::Broken;
+    return otherLength && !withDepth ? otherLengthAt(next, length, OwnDepth, streamOver)
+                                     : Verdict::Broken;
 }
 
 ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) const {
@@ -159,9 +167,14 @@ ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) c
     // Its status changed: its depth shows it the next scan.
     if (near(depthsAt(next + 1), OwnDepth, slack())) return Verdict::Whole;
     // The box broke it off at once: cut to its length byte alone, the next frame's right behind
-    // it, or another start within its depth, the bytes before it the head of a depth near this
-    // frame's (the frame at that start whole, or broken off alike).
+    // it (or one of another channel count, the box turning to it), or another start within its
+    // depth, the bytes before it the head of a depth near this frame's (the frame at that start
+    // whole, or broken off alike).
     if (at(next + 1) == length) return Verdict::Whole;
+    if (otherLengthWithDepthAt(next + 1, length))
+        if (const Verdict other = otherLengthAt(next + 1, length, OwnDepth, streamOver);
+            other != Verdict::Broken)
+            return other;
     for (int j = next + 2; j <= next + 3; ++j)
         if (at(j) == length && (near(depthsAt(j + 1), Either, slack()) ||
                                 near(depthsAt(next + 1, j - next - 1), Either, slack())))
@@ -169,18 +182,26 @@ ScanStream::Verdict ScanStream::sameLengthFollows(int length, bool streamOver) c
     return Verdict::Broken;
 }
 
-ScanStream::Verdict ScanStream::otherLengthFollows(int length, bool streamOver) const {
+ScanStream::Verdict ScanStream::otherLengthAt(int start, int length, NearTo to,
+                                              bool streamOver) const {
     const int n = held();
-    const int next = length + 1;
-    const int other = at(next);
-    const int after = next + 1 + other;
+    const int other = at(start);
+    const int after = start + 1 + other;
     // Its depth comes first: bytes that are no frame are told without waiting for the rest.
-    if (n >= next + 4 && other >= 3 && length >= 3 && !near(depthsAt(next + 1), OwnDepth, slack()))
+    if (n >= start + 4 && other >= 3 && (to != OwnDepth || length >= 3) &&
+        !near(depthsAt(start + 1), to, slack()))
         return Verdict::Broken;
     if (n < after) return streamOver ? Verdict::Broken : Verdict::Undecided;
-    if (!idleStatusAt(next, other)) return Verdict::Broken;
+    if (!idleStatusAt(start, other)) return Verdict::Broken;
     if (n == after) return streamOver ? Verdict::Whole : Verdict::Undecided;
     return at(after) == other || at(after) == length ? Verdict::Whole : Verdict::Broken;
+}
+
+// A frame of another length a scan of the box can have, holding a depth, right behind the length
+// byte held at `start`.
+bool ScanStream::otherLengthWithDepthAt(int start, int length) const {
+    return held() > start && at(start) != length && at(start) >= 3 &&
+           scandecode::scanLengthOfTheBox(at(start));
 }
 
 int ScanStream::brokenAt(int length, bool streamOver) const {
@@ -250,6 +271,10 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) c
         const NearTo to = length >= 3 && j >= 4 ? Either : LastScan;
         if (j + 3 <= last) {
             if (near(depthsAt(j + 1), to, slack())) return j;
+            // At the stream's start no scan's depth is known: a start within the frame's own
+            // depth holds a depth near those the bytes before it begin.
+            if (!lastDepthKnown_ && j < 4 && near(depthsAt(j + 1), OwnDepth, slack(), j - 1))
+                return j;
             if (headCutShortAt(j, length)) return j;
             continue;
         }
@@ -267,12 +292,12 @@ bool ScanStream::headCutShortAt(int j, int length) const {
     return at(j + 3) == length && near(depthsAt(j + 1, 2), Either, slack());
 }
 
-bool ScanStream::near(DepthSpan depths, NearTo to, qint64 window) const {
-    const auto meets = [&](qint64 depth) {
-        return depths.low <= depth + window && depths.high >= depth - window;
+bool ScanStream::near(DepthSpan depths, NearTo to, qint64 window, int ownBytes) const {
+    const auto meets = [&](DepthSpan ref) {
+        return depths.low <= ref.high + window && depths.high >= ref.low - window;
     };
-    return ((to & LastScan) != 0 && lastDepthKnown_ && meets(lastDepth_)) ||
-           ((to & OwnDepth) != 0 && meets(depthAt(1)));
+    return ((to & LastScan) != 0 && lastDepthKnown_ && meets({lastDepth_, lastDepth_})) ||
+           ((to & OwnDepth) != 0 && meets(depthsAt(1, ownBytes)));
 }
 
 qint64 ScanStream::slack() const {
@@ -286,6 +311,7 @@ qint32 ScanStream::depthAt(int k) const {
 }
 
 ScanStream::DepthSpan ScanStream::depthsAt(int k, int bytes) const {
+    if (bytes <= 0) return {-8388608, 8388607};
     const auto byte = [&](int i, int unread) { return i < bytes ? at(k + i) : unread; };
     return {scandecode::depthCount(byte(0, 0), byte(1, 0), byte(2, 0)),
             scandecode::depthCount(byte(0, 255), byte(1, 255), byte(2, 255))};

@@ -27,10 +27,14 @@
 //      frame behind, two frames on or more; and a frame whose status changed lies near the scans
 //      before it, and no byte of it (its last ones read with what follows) is the length byte of a
 //      frame followed by such a depth (or by its first two bytes and the next length byte: a frame
-//      broken off within its depth).
+//      broken off within its depth). Before the first scan no scan's depth is known: a start
+//      within the frame's own depth is one followed by a depth near those its bytes before the
+//      start begin.
 // A frame of another length behind the frame shows it whole only when it holds a depth near it
-// and the idle status, with a length byte behind; one too short to hold a depth (a 0 and the
-// length byte, which a shallow depth's first bytes can read as) only when no frame starts inside.
+// and the idle status, with a length byte behind (also behind a frame the box broke off right
+// after its length byte, which is then told broken off); one too short to hold a depth (a 0 and
+// the length byte, which a shallow depth's first bytes can read as) only when no frame starts
+// inside.
 // A frame therefore waits at the front until the next frame has come as far as its status byte
 // (or the run ends). A frame that cannot be shown whole is no scan: it ends the stream as broken
 // off (a frame of the run's length starts inside it, or the stream ended part-way through it), or
@@ -103,6 +107,17 @@ class ScanStream {
   private:
     // What the bytes held say of the frame at the front.
     enum class Verdict { Undecided, Whole, Broken };
+    // The depths a depth field may hold: the one it holds, or, when only its first bytes have
+    // been read, any of those they begin.
+    struct DepthSpan {
+        qint64 low;
+        qint64 high;
+    };
+    // The depths of the three bytes from byte `k` of what is held, the first `bytes` of them read.
+    DepthSpan depthsAt(int k, int bytes = 3) const;
+    // What a depth is asked to lie near: the last scan's (when a scan with a depth was taken), the
+    // front frame's own, or either.
+    enum NearTo { LastScan = 1, OwnDepth = 2, Either = LastScan | OwnDepth };
 
     int at(int k) const { return bytes_[head_ + size_t(k)]; }
     // The box's depth count in the three bytes from byte `k` of what is held.
@@ -114,8 +129,10 @@ class ScanStream {
     Verdict whatFollows(int length, bool streamOver) const;
     // The frame behind it has its length: whether it is the next scan in step.
     Verdict sameLengthFollows(int length, bool streamOver) const;
-    // The frame behind it has another length a scan of the box can have.
-    Verdict otherLengthFollows(int length, bool streamOver) const;
+    // The frame whose length byte is held at `start` has another length a scan of the box can
+    // have: whether it shows the front frame (of `length`) whole, its depth near what `to` names.
+    Verdict otherLengthAt(int start, int length, NearTo to, bool streamOver) const;
+    bool otherLengthWithDepthAt(int start, int length) const;
     // Whether the frame at the front, whole by what follows it, shows a frame broken off: 0 when
     // its status is the idle one and it is no frame made up evenly of others' heads, or its depth
     // and its bytes show no other frame's; otherwise the byte at which the next frame starts
@@ -142,20 +159,10 @@ class ScanStream {
     // the scans'.
     bool headCutShortAt(int j, int length) const;
 
-    // The depths a depth field may hold: the one it holds, or, when only its first bytes have
-    // been read, any of those they begin.
-    struct DepthSpan {
-        qint64 low;
-        qint64 high;
-    };
-    // The depths of the three bytes from byte `k` of what is held, the first `bytes` of them read.
-    DepthSpan depthsAt(int k, int bytes = 3) const;
-    // What a depth is asked to lie near: the last scan's (when a scan with a depth was taken), the
-    // front frame's own, or either.
-    enum NearTo { LastScan = 1, OwnDepth = 2, Either = LastScan | OwnDepth };
     // Whether any of `depths` lies within `window` counts of what `to` names: the one question
-    // every rule asks of a depth.
-    bool near(DepthSpan depths, NearTo to, qint64 window) const;
+    // every rule asks of a depth. Of the front frame's own depth only the first `ownBytes` may
+    // count (those before a start found within it).
+    bool near(DepthSpan depths, NearTo to, qint64 window, int ownBytes = 3) const;
     // How far from the scans' depth the next frames may lie, in the box's counts.
     qint64 slack() const;
     void noteTaken(int length);

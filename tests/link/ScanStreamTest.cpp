@@ -13,6 +13,7 @@
 
 #include "LinkTestSupport.h"
 #include "VekFrames.h"
+#include "link/PolledScans.h"
 #include "link/ScanStream.h"
 #include "platform/SerialPort.h"
 #include "support/CaseNames.h"
@@ -306,6 +307,28 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.cut(6).whole(2); },
              Then::Waiting,
              {cut(0, 5)}},
+        // No scan's depth is known yet: the start inside tells by the depths the head of the
+        // frame's own depth begins.
+        Rule{"at the stream's start, a frame cut within its depth, the next 3 bytes short",
+             BoxModel::Vek4,
+             [](Line& l) { l.cut(3).cut(12).whole(2); },
+             Then::Waiting,
+             {cut(0, 2)}},
+        Rule{"at the stream's start, a frame cut after its depth's first byte",
+             BoxModel::Vek4,
+             [](Line& l) { l.cut(2).cut(13).whole(2); },
+             Then::Waiting,
+             {cut(0, 1)}},
+        Rule{"at the stream's start, a frame cut to its length byte alone",
+             BoxModel::Vek4,
+             [](Line& l) { l.cut(1).cut(14).whole(2); },
+             Then::Waiting,
+             {cut(0, 0)}},
+        Rule{"at the stream's start, a Vek2Plus frame cut within its depth",
+             BoxModel::Vek2Plus,
+             [](Line& l) { l.cut(3).cut(7).whole(2); },
+             Then::Waiting,
+             {cut(0, 2)}},
         Rule{"a Vek2Plus frame broken off, its rest made up by the next frame",
              BoxModel::Vek2Plus,
              [](Line& l) { l.whole(2).cut(6).whole(2); },
@@ -360,6 +383,11 @@ INSTANTIATE_TEST_SUITE_P(
              [](Line& l) { l.whole(2).otherCount(2); },
              Then::Waiting,
              {scan(0), scan(1), scan(2)}},
+        Rule{"the next frame cut to its length byte alone, then another channel count",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).cut(1).otherCount(2); },
+             Then::Waiting,
+             {scan(0), scan(1), cut(2, 0)}},
         Rule{"bytes that are no frame behind a frame: not a scan",
              BoxModel::Vek4,
              [](Line& l) {
@@ -425,6 +453,34 @@ TEST_F(ScanStreamTest, MoreThanTheBacklogIsTooMany) {
         ports.lineBrings(1, all.left(30));
         EXPECT_EQ(stream.look(), 30);
         EXPECT_EQ(stream.take(buffer).outcome, StreamOutcome::Scan);
+    }
+}
+
+// The workbench, motor and diagnostics loops read a stream from its first frame on by the same
+// rules: a first frame broken off within its depth is no scan there either.
+TEST_F(ScanStreamTest, ThePolledLoopsReadAStreamsFirstFramesByTheSameRules) {
+    const struct {
+        const char* what;
+        BoxModel model;
+        std::function<void(Line&)> line;
+    } starts[] = {
+        {"cut within its depth, the next 3 bytes short", BoxModel::Vek4,
+         [](Line& l) { l.cut(3).cut(12).whole(3); }},
+        {"cut after its depth's first byte", BoxModel::Vek4,
+         [](Line& l) { l.cut(2).cut(13).whole(3); }},
+        {"a Vek2Plus frame cut within its depth", BoxModel::Vek2Plus,
+         [](Line& l) { l.cut(3).cut(7).whole(3); }},
+    };
+    for (const auto& c : starts) {
+        SCOPED_TRACE(c.what);
+        boxIs(c.model);
+        Line line(c.model);
+        c.line(line);
+        Com_Flush(1, 1);
+        ports.lineBrings(1, line.all());
+        PolledScans scans;
+        OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+        EXPECT_EQ(scans.read(buffer).outcome, FrameOutcome::Cut);
     }
 }
 

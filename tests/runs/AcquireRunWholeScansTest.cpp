@@ -101,7 +101,11 @@ class StreamBuilder {
                 s_.startMs.back() + byteMs(s_.frames.back().size()) + 1;  // the line is busy
             start = std::max(s_.startMs.back() + paceMs, lineFree);
         }
-        if (kind != Broken::None && s_.firstBroken < 0) {
+        // The run reads the first two scans without decoding them: another channel count there
+        // is a frame the box sent whole, told only from the third scan on.
+        const bool toldBroken =
+            kind != Broken::None && !(kind == Broken::OtherCount && s_.frames.size() < 2);
+        if (toldBroken && s_.firstBroken < 0) {
             s_.firstBroken = int(s_.frames.size());
             s_.broken = kind;
         }
@@ -255,9 +259,11 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
     }
 };
 
-// A stream of the property's kinds from a seed: a few whole frames, then the first broken frame,
-// then what the box sends after it: nothing, whole frames, or frames broken the same way.
-LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks) {
+// A stream of the property's kinds from a seed: a few whole frames (from `fewestWhole` to
+// `mostWhole`; none: the stream begins broken), then the first broken frame, then what the box
+// sends after it: nothing, whole frames, or frames broken the same way.
+LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks, int fewestWhole = 4,
+                        int mostWhole = 14) {
     std::mt19937 pickModel(seed);
     const bool vek4 = pickModel() % 2 == 0;
     const int baud = pickModel() % 2 == 0 ? 9600 : 115200;
@@ -274,7 +280,7 @@ LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks) {
                                       : b.pick(600, 2500));
     };
     const int L = b.length();
-    const int whole = b.pick(4, 14);
+    const int whole = b.pick(fewestWhole, mostWhole);
     for (int i = 0; i < whole; ++i) b.add(pace());
     const Broken kind = Broken(b.pick(0, 3));
     const int cutTo = b.pick(1, L);
@@ -299,14 +305,19 @@ LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks) {
 
 TEST_F(AcquireRunWholeScansTest,
        EveryScanOnFileIsAFrameTheBoxSentWholeAndTheEndNamesTheFirstBrokenOne) {
-    for (unsigned seed = 1; seed <= 400; ++seed) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        std::vector<Chunk> chunks;
-        const LineStream s = randomStream(seed, chunks);
-        run(s, chunks);
-        expectWholeFramesOnFile(s);
-        if (HasFatalFailure() || HasNonfatalFailure()) break;
-    }
+    // Streams broken after a few scans, then streams broken at their start (from their first to
+    // their fourth frame), when no scan's depth is known yet.
+    for (const bool atTheStart : {false, true})
+        for (unsigned seed = 1; seed <= 400; ++seed) {
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << (atTheStart ? " at the start" : ""));
+            std::vector<Chunk> chunks;
+            const LineStream s =
+                atTheStart ? randomStream(seed, chunks, 0, 3) : randomStream(seed, chunks);
+            run(s, chunks);
+            expectWholeFramesOnFile(s);
+            if (HasFatalFailure() || HasNonfatalFailure()) return;
+        }
 }
 
 // Streams of the property's kinds whose bytes happen to read so that a rule less careful goes
@@ -471,6 +482,15 @@ TEST_F(AcquireRunWholeScansTest, FramesBrokenOffAsMeasuredAreNeverOnFile) {
              }
              return out;
          }},
+        // Two faults in a row: a frame cut to its length byte alone, then frames of a channel
+        // more; the whole frame before them is kept.
+        {"a frame cut to its length byte, then another channel count",
+         [&](StreamBuilder& b) {
+             for (int i = 1; i <= 8; ++i) b.add(100);
+             b.add(100, Broken::Cut, 1);
+             for (int i = 0; i < 4; ++i) b.add(100, Broken::OtherCount);
+             return asItComes(b);
+         }},
     };
     const struct {
         veksim::BoxModel model;
@@ -479,7 +499,7 @@ TEST_F(AcquireRunWholeScansTest, FramesBrokenOffAsMeasuredAreNeverOnFile) {
         {veksim::BoxModel::Vek4, 1, 9600},     {veksim::BoxModel::Vek4, 1, 115200},
         {veksim::BoxModel::Vek2Plus, 3, 9600}, {veksim::BoxModel::Vek4, 5, 9600},
         {veksim::BoxModel::Vek4, 5, 9600},     {veksim::BoxModel::Vek2Plus, 1, 9600},
-        {veksim::BoxModel::Vek4, 1, 115200},
+        {veksim::BoxModel::Vek4, 1, 115200},   {veksim::BoxModel::Vek4, 1, 9600},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
