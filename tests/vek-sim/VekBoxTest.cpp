@@ -344,6 +344,21 @@ TEST(SimOptions, ReadsTheCommandLine) {
     }
 }
 
+// The simulated hole ends 2000 m down: a tool asked to start below it used to start at the bottom
+// instead, every depth it sent 2000 m, without a word. It is refused, naming the bottom, and
+// --bottom gives a deeper hole, where the tool starts and goes down as asked.
+TEST(SimOptions, AToolStartedBelowTheHolesBottomIsRefusedAndABottomCanBeGiven) {
+    SimOptions o;
+    EXPECT_EQ(parseOptions({"--depth", "2400"}, o),
+              "--depth 2400 is below the hole's bottom at 2000 m (--bottom sets it)");
+    SimOptions deep;
+    ASSERT_EQ(parseOptions({"--bottom", "3000", "--depth", "2400", "--speed", "6"}, deep), "");
+    VekBox box(deep.box);
+    EXPECT_DOUBLE_EQ(box.depthMetres(), 2400.0);
+    box.advanceTo(10000);
+    EXPECT_DOUBLE_EQ(box.depthMetres(), 2401.0);
+}
+
 TEST(SimOptions, ALineOnStandardInputStopsOrRestartsTheWinch) {
     struct Case {
         const char* line;

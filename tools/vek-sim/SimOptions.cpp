@@ -138,6 +138,8 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
             b.winchSpeed = x;
         } else if (a == "--depth" && next(v) && toNumber(v, x) && x >= 0) {
             b.startDepth = x;
+        } else if (a == "--bottom" && next(v) && toNumber(v, x) && x >= 0) {
+            b.bottomDepth = x;
         } else if (a == "--depth-factor" && next(v) && toNumber(v, x) && x > 0) {
             b.depthFactor = x;
         } else if (a == "--counts" && next(v)) {
@@ -177,6 +179,11 @@ QString parseOptions(const QStringList& args, SimOptions& out) {
     if (b.faults.motorStallAfterS >= 0 && !motor)
         return "--fault motor-stall needs a tool with a motor (K160, K135), not " + b.tool.id;
     if (toolFirmwareGiven) b.tool.firmware = toolFirmware;
+    // The tool never goes below the hole's bottom: one started there would send the bottom's
+    // depth, not the one asked for.
+    if (b.startDepth > b.bottomDepth)
+        return "--depth " + QString::number(b.startDepth) + " is below the hole's bottom at " +
+               QString::number(b.bottomDepth) + " m (--bottom sets it)";
     return {};
 }
 
@@ -244,6 +251,8 @@ QString usage() {
         "one)\n"
         "  --speed M                 winch speed in m/min, negative upwards (default 0)\n"
         "  --depth M                 the tool's depth at the start (default 0)\n"
+        "  --bottom M                the hole's bottom, below which the tool does not go\n"
+        "                            (default 2000)\n"
         "  --depth-factor F          the winch's depth factor (default 1.0)\n"
         "  --counts A,B,..           steady bench readings of channels 1, 2, .. (per second for\n"
         "                            counting channels), alternately 1 % above and below; a\n"

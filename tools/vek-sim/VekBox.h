@@ -67,11 +67,11 @@ struct BoxConfig {
     BoxModel model = BoxModel::Vek4;
     int baud = 9600;  // the box's line speed; 0 understands any
     ToolSpec tool = ToolSpec::gamma();
-    QString firmware;          // the box's answer to "Y"; empty: the model's own
-    double winchSpeed = 0.0;   // metres per minute, positive while the tool goes down
-    double startDepth = 0.0;   // metres
-    double depthFactor = 1.0;  // the winch's metres per count before the box's count scale
-    double bottomDepth = 2000.0;
+    QString firmware;             // the box's answer to "Y"; empty: the model's own
+    double winchSpeed = 0.0;      // metres per minute, positive while the tool goes down
+    double startDepth = 0.0;      // metres
+    double depthFactor = 1.0;     // the winch's metres per count before the box's count scale
+    double bottomDepth = 2000.0;  // metres: the tool goes no deeper
     // Steady readings on the bench, channel 1 first (empty: the readings follow the depth); a
     // channel beyond the list follows the depth.
     std::vector<double> benchCounts;
