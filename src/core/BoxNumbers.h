@@ -114,8 +114,8 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         // A whole turn either way; a box left empty is no declination.
         case BoxNumber::Declination:
             return {-360.0, 360.0, true};
-        // A merged file holds its depths in whole millimetres, so a finer step moves nowhere; the
-        // step is itself a depth of the file, which holds none from 2000 m on.
+        // A merged file holds its depths in whole millimetres, so a finer step moves nowhere; 2 km
+        // between two depths of a grid is more than any merge wants.
         case BoxNumber::GridStep:
             return {0.1, 199999.9};
         // As a scale end: beyond any density, temperature or API value a sensor is calibrated

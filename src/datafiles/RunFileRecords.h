@@ -70,9 +70,9 @@ constexpr qint16 WriterVersionMinor = 31;
 // A scan's depth is stored in thousandths of the file's depth unit. Every writer of this program
 // stores a depth from ShallowestStoredDepth to DeepestStoredDepth (about 2147 km of either unit)
 // and never the Long's top, NoScanDepth: a scan stored there (as this program once stored a scan
-// whose depth was no number) is no scan, and every reader skips it. Readers of run files once
-// skipped every scan stored at 2,000,000 or more, which lost the scans of a run deeper than
-// 2000 ft or 2000 m; those depths are read as any other.
+// whose depth was no number) is no scan, which the loaded-log store and the monitor trace leave
+// out. Readers of run files once skipped every scan stored at 2,000,000 or more, which lost the
+// scans of a run deeper than 2000 ft or 2000 m; those depths are read as any other.
 constexpr qint32 NoScanDepth = 2147483647;
 constexpr qint32 DeepestStoredDepth = NoScanDepth - 1;
 constexpr qint32 ShallowestStoredDepth = -DeepestStoredDepth;

@@ -231,7 +231,7 @@ void LoadMonitorData(int channel, int SmoothLength) {
     for (qint64 i = 1; i <= n; ++i) {
         const char* p = data.constData() + (i - 1) * scanSize;
         const qint32 depth = longAt(p);
-        // A scan marked as no scan is skipped by every reader.
+        // A scan marked as no scan is left out, as the loaded-log store leaves it out.
         if (depth != runfile::NoScanDepth) {
             const qint32 stored = longAt(p + 4 + 4 * channel);
             depths.push_back(float(double(depth) * 0.001 * metresPerUnit + offset));
