@@ -14,12 +14,13 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 #include "Vek4DecodeBench.h"
 #include "VekFrames.h"
 #include "display/SonicDisplay.h"
-#include "link/ScanFrame.h"
 #include "link/SonicScan.h"
+#include "link/SonicStream.h"
 #include "platform/PictureBox.h"
 #include "platform/SerialPort.h"
 #include "runs/LiveRingUpdates.h"
@@ -52,6 +53,8 @@ struct Scene {
     QByteArray frame;
     platform::PictureBox picture;
     OneBasedBuffer<qint32> buffer = OneBasedBuffer<qint32>(SonicFrameBufferBytes);
+    // The run's stream, one frame ahead: a frame is taken once the next one's marks show it whole.
+    std::optional<SonicStream> stream;
 
     Scene() {
         vek4bench::setUpTool("DEPTH");
@@ -83,6 +86,9 @@ struct Scene {
         });
         ComOpen("COM", Port, 115200, 8, 1, 1, 8192, 8192);
         linkState().VekPort = Port;
+        stream.emplace(Samples, run.SonicFiringRate);
+        arrive();
+        stream->look();
 
         // The log picture with the sonic panel at its foot and a full record above it.
         picture.resize(Width, Height);
@@ -98,11 +104,16 @@ struct Scene {
 
     SonicPicture view() { return SonicPicture{picture.hdc(), Width, Height, PanelHeight, false}; }
 
-    // The frame arrives; the run takes it off the port and decodes and filters it.
-    void takeAndDecode() {
+    void arrive() {
         for (char c : frame) line.push_back(static_cast<unsigned char>(c));
-        FixedFrameReader frames(runState().SonicFrameLength);
-        if (frames.read(buffer).outcome != FrameOutcome::Complete) std::abort();
+    }
+
+    // The next frame arrives; the run reads it, takes the frame before it off the stream and
+    // decodes and filters it.
+    void takeAndDecode() {
+        arrive();
+        stream->look();
+        if (stream->take(buffer).outcome != SonicOutcome::Frame) std::abort();
         ++decodedScan().ScansReceived;
         Vek_GetSonicValues(buffer);
         FilterSonicWaveforms();

@@ -3,9 +3,11 @@
 // them. The box sends a data scan as a length byte L, then L bytes: the main logging run reads
 // them through `ScanStream`, the workbench, motor and diagnostics loops through `PolledScans`, each
 // frame taken only once its bytes show it one the box sent whole. The sonic tool's frames have one
-// fixed length and no length byte (`FixedFrameReader`, below).
+// fixed length and no length byte (`SonicStream`).
 
 #include <QtGlobal>
+
+#include <vector>
 
 #include "platform/OneBasedBuffer.h"
 
@@ -53,24 +55,6 @@ constexpr int PortBufferBytes = 4096;
 // of a one-channel tool, more than four minutes.
 constexpr int MainRunBacklogBytes = PortBufferBytes - 256;
 
-// Frames of one fixed length with no length byte (the sonic tool's): a frame is taken only once
-// all of it waits, and the reader never waits on the line for the rest (its caller looks again
-// next pass). Bytes short of a frame are a frame still on its way however long they stand: a busy
-// computer's line can pause inside a frame (a sonic frame takes over 3 s on a 9600-baud line), and
-// the caller tells a line gone quiet by `lastArrival`, as it tells a stream that stopped.
-class FixedFrameReader {
-  public:
-    explicit FixedFrameReader(int frameLength);
-    // One look at the port: `Complete` with a whole frame in buffer(1..length) (the buffer grown
-    // to hold it) and the bytes behind it left on the port; else `NoData` (`waiting` below 0: the
-    // line hung up). `length` is the frame length, `count` the bytes read.
-    FrameRead read(OneBasedBuffer<qint32>& buffer);
-    // When the last bytes came, as seen by the looks (the reader's start before any came). A
-    // frame of thousands of samples on a slow line comes in over seconds, byte after byte.
-    quint32 lastArrival() const { return since_; }
-
-  private:
-    int length_;
-    int standing_ = 0;  // bytes short of a frame at the last look (-1: a frame was just taken)
-    quint32 since_;     // since when they have stood so
-};
+// Reads the `n` bytes waiting at `port` on behind `bytes`, as the stream readers keep what they
+// have read (a read that finds no byte ends it).
+void readWaitingBytes(int port, int n, std::vector<int>& bytes);

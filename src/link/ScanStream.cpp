@@ -42,12 +42,7 @@ int ScanStream::look() {
         tooMany_ = true;
         return held() + n;
     }
-    bytes_.reserve(bytes_.size() + size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const int byte = ComGetc(port);
-        if (byte < 0 || byte > 255) break;
-        bytes_.push_back(byte);
-    }
+    readWaitingBytes(port, n, bytes_);
     return held();
 }
 

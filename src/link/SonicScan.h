@@ -5,8 +5,8 @@
 //              each 12-bit (above 2047 less 4096)
 //   3S+1..3S+3 depth count; 3S+4..3S+5 time step; 3S+6..3S+7 tool voltage; 3S+8..3S+9 tool
 //   current; 3S+10..3S+11 auxiliary word; 3S+12..3S+13 unused; 3S+14 status; 10 more bytes.
-// The sonic run takes a frame once F bytes wait, counts it in `ScansReceived` and decodes it
-// here; the first two frames of the run are not decoded.
+// The sonic run takes a frame once its bytes show it whole and in step (SonicStream.h), counts it
+// in `ScansReceived` and decodes it here; the first two frames of the run are not decoded.
 
 #include <QtGlobal>
 

@@ -1,9 +1,7 @@
 #include "runs/SonicRun.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
-#include <optional>
 
 #include "core/AppState.h"
 #include "core/EventLog.h"
@@ -13,8 +11,8 @@
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
 #include "link/ScanDecoder.h"
-#include "link/ScanFrame.h"
 #include "link/SonicScan.h"
+#include "link/SonicStream.h"
 #include "link/VekFunctions.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -127,8 +125,9 @@ void startStream() {
     acquireRunState().LastScanTick = GetTickCount();
 }
 
-// A frame whose status byte is not the idle one, not shown read in step: its status is not known,
-// and the run ends on frames out of step, naming no status.
+// A frame not shown read in step with the box, or one behind which the next is not: its status,
+// depth and current are not known to be the box's, and the run ends on frames out of step, naming
+// no status.
 void endOutOfStep() {
     logstatus(
         "Sonic frame read out of step with the Vek : its depth and time step do not "
@@ -140,10 +139,8 @@ void endOutOfStep() {
     linkState().VekLastStatus = -1;
 }
 
-// One frame off the port: decoded, filtered, shown, kept and drawn. `before`: the frame read
-// before it, when one was.
-void handleFrame(const OneBasedBuffer<qint32>& buffer,
-                 const std::optional<SonicFrameMarks>& before) {
+// One frame shown whole and in step: decoded, filtered, shown, kept and drawn.
+void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
     const AppState& app = appState();
@@ -151,16 +148,7 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer,
     ++scan.ScansReceived;
     a.LastScanTick = GetTickCount();
     Vek_GetSonicValues(buffer);
-    // A status change ends the run. The frame is not shown, kept or drawn: either the box changed
-    // its status, or the frame was read out of step with the box and its status, depth, current
-    // and waveforms came from the wrong places. The log and the end name the status only of a
-    // frame shown read in step.
-    if (link.VekLastStatus != link.VekExpectedStatus &&
-        !(before &&
-          sonicFrameShownInStep(sonicFrameMarks(buffer, runState().SonicSampleCount), *before))) {
-        endOutOfStep();
-        return;
-    }
+    // A status change ends the run; the frame is not shown, kept or drawn.
     noteStatusChange();
     if (link.VekLastStatus != link.VekExpectedStatus) return;
     if (scan.DepthPlausible) {
@@ -191,27 +179,52 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer,
     }
 }
 
-// Step 8: one frame at most per pass, 40 ms a pass.
+// What a read off the stream does to the run.
+void handleRead(const SonicRead& r, const OneBasedBuffer<qint32>& buffer) {
+    decodedScan().RxBytesWaiting =
+        qint16(std::min(r.waiting, int(std::numeric_limits<qint16>::max())));
+    if (r.outcome == SonicOutcome::OutOfStep) {
+        endOutOfStep();
+    } else if (r.outcome == SonicOutcome::Frame) {
+        handleFrame(buffer);
+        noteCurrentShutdown();
+    }
+}
+
+// Whether the box is still taken to send in step: no fault and no status change so far (Stop may
+// have been pressed).
+bool boxInStep() {
+    const LinkState& link = linkState();
+    return decodedScan().OverflowType == 0 && link.VekLastStatus == link.VekExpectedStatus;
+}
+
+// The stream is over (Stop, or the line hung up): the frames its bytes still show whole are taken,
+// the last among them when nothing behind it says otherwise.
+void takeLastFrames(SonicStream& frames, OneBasedBuffer<qint32>& buffer) {
+    while (boxInStep()) {
+        const SonicRead r = frames.takeLast(buffer);
+        if (r.outcome == SonicOutcome::Nothing) break;
+        handleRead(r, buffer);
+    }
+}
+
+// Step 8: one frame at most per pass, 40 ms a pass. Each pass reads what waits; a frame is taken
+// once the next one's marks show it whole and in step (one frame behind the line), and the last
+// one at Stop.
 void frameLoop() {
     const RunState& run = runState();
     const AcquireRunState& a = acquireRunState();
     OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
-    FixedFrameReader frames(run.SonicFrameLength);
-    std::optional<SonicFrameMarks> before;
+    SonicStream frames(run.SonicSampleCount, run.SonicFiringRate);
     while (runGoesOn()) {
         platform::setStep(4);
-        const FrameRead r = frames.read(buffer);
-        decodedScan().RxBytesWaiting =
-            qint16(std::min(r.waiting, int(std::numeric_limits<qint16>::max())));
-        if (r.outcome == FrameOutcome::Complete) {
-            handleFrame(buffer, before);
-            before = sonicFrameMarks(buffer, run.SonicSampleCount);
-            noteCurrentShutdown();
-        } else if (r.waiting < 0) {
+        if (frames.look() < 0) {
             // The line hung up (the box unplugged or switched off): nothing more will come.
+            takeLastFrames(frames, buffer);
             endAsFault(LinkLostKind);
             break;
         }
+        handleRead(frames.take(buffer), buffer);
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.
         if (GetTickCount() - a.LastScanTick >=
@@ -230,6 +243,8 @@ void frameLoop() {
         if (!run.LoggingActive) Vek_ShowDepthSpeed();
         DoEvents();
     }
+    // Stopped by the operator: the last frame is taken when nothing behind it says otherwise.
+    if (!run.LoggingActive && boxInStep() && frames.look() >= 0) takeLastFrames(frames, buffer);
 }
 
 }  // namespace
@@ -297,16 +312,4 @@ int sonicFrameLength(int samples) {
 
 int sonicPowerSlot(int cableLength) {
     return cableLength <= 500 ? 1 : 2;
-}
-
-SonicFrameMarks sonicFrameMarks(const OneBasedBuffer<qint32>& frame, int samples) {
-    const int p = 3 * samples;
-    const auto at = [&frame](int k) { return frame.byteOrZero(k); };
-    return {scandecode::depthCount(at(p + 1), at(p + 2), at(p + 3)), at(p + 4) * 256 + at(p + 5)};
-}
-
-bool sonicFrameShownInStep(const SonicFrameMarks& frame, const SonicFrameMarks& before) {
-    return std::abs(qint64(frame.depth) - before.depth) <= SonicInStepDepthCounts &&
-           before.timeStep > 0 && 3 * frame.timeStep >= 2 * before.timeStep &&
-           2 * frame.timeStep <= 3 * before.timeStep;
 }

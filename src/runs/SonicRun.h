@@ -7,7 +7,8 @@
 // It takes the main run's road for the run file, the header lines and its end (the shared steps of
 // AcquireRun.h, `endRun` with the sonic run's differences), with its own box set-up ("TO600",
 // "ER56", the power command, "X", "#Sp") and its own stream ("#Sa" to "#Sh": fixed-size frames
-// with no length byte, read by `FixedFrameReader` once a whole frame waits, one per 40 ms pass).
+// with no length byte, read by `SonicStream` and taken once the next frame shows each whole and in
+// step, one per 40 ms pass).
 // A run the box's status, bytes short of a frame that stop coming, the tool current or the disk
 // ends before Stop is told as the main run tells it (the cause in the end report, one message,
 // the after-run heading); a line that hung up ends it as a lost link.
@@ -48,22 +49,3 @@ QString sonicSetupCommand(float firingRate, int gain, int samples);
 int sonicFrameLength(int samples);
 // The Vek4 power-command slot of the sonic tool: 1 up to 500 m of cable, else 2.
 int sonicPowerSlot(int cableLength);
-
-// What a frame read off the line holds where the box puts its depth count and time step: each
-// shot's follow the shot before's, since the tool shoots on its own clock.
-struct SonicFrameMarks {
-    qint32 depth = 0;
-    qint64 timeStep = 0;
-};
-SonicFrameMarks sonicFrameMarks(const OneBasedBuffer<qint32>& frame, int samples);
-// How far a frame's depth may lie from the frame before's, in the box's counts, for the two to be
-// read in step: ten metres of a Vek4, where one shot of the fastest winch moves the tool a metre
-// or two.
-constexpr qint64 SonicInStepDepthCounts = 4096;
-// Whether a frame is shown read in step with the box by the frame read before it: its depth lies
-// within SonicInStepDepthCounts of that frame's and its time step within two thirds to three
-// halves of that frame's (a slow line that drops shots passes on every third or fourth). A frame
-// read a byte or more off takes those fields from its neighbours' bytes (a waveform's last samples,
-// the depth's own bytes, the voltage), and its status byte from the unused word or the ten bytes
-// behind it; a status it shows is not known to be the box's.
-bool sonicFrameShownInStep(const SonicFrameMarks& frame, const SonicFrameMarks& before);

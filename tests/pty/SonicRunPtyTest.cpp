@@ -190,7 +190,9 @@ TEST_F(SonicRunPtyTest, AStopWhileAFrameIsOnTheSlowLineEndsWithTheToolPoweredDow
     });
 
     ASSERT_EQ(screen.windows, QStringList{"frmContinue"});
-    EXPECT_EQ(decodedScan().ScansReceived, 1);
+    // The first frame was taken once the second one's marks had come, and the second, whole, at
+    // Stop; the third, on its way, is not.
+    EXPECT_EQ(decodedScan().ScansReceived, 2);
     // The power-down before the run and the one after it.
     const QStringList log = loggedTexts();
     EXPECT_EQ(log.filter("Vek powered down OK").size(), 2);
@@ -220,7 +222,10 @@ TEST_F(SonicRunPtyTest, AFrameOnTheSlowLineForLongerThanThreeShotsIsNoSilence) {
     });
 
     ASSERT_EQ(screen.windows, QStringList{"frmContinue"});
-    EXPECT_EQ(decodedScan().ScansReceived, 3);
+    // The third frame is taken once the fourth one's marks have come; the fourth at Stop when its
+    // last bytes are in by then.
+    EXPECT_GE(decodedScan().ScansReceived, 3);
+    EXPECT_LE(decodedScan().ScansReceived, 4);
     EXPECT_EQ(shown, QStringList{bar});
     EXPECT_TRUE(loggedTexts().filter("No data from the Vek").isEmpty());
     ComClose(1);

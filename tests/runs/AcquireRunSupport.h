@@ -106,6 +106,29 @@ class RecordingAcquireScreen : public AcquireScreen {
     bool logPictureCleared = false;
 };
 
+// The sonic run's own screen as a recorder: the panel, and the rows drawn, in order.
+class RecordingSonicScreen : public SonicScreen {
+  public:
+    int showSonicPanel() override {
+        panelShown = true;
+        return 400;
+    }
+    void hideSonicPanel() override { panelShown = false; }
+    QString nearAmplitudeText() const override { return "500"; }
+    QString farAmplitudeText() const override { return "700"; }
+    void drawsonicwavelogs() override {
+        rows << "traces";
+        if (afterDraw) afterDraw();
+    }
+    void drawsonicdensitylogs() override {
+        rows << "colour";
+        if (afterDraw) afterDraw();
+    }
+    bool panelShown = false;
+    QStringList rows;
+    std::function<void()> afterDraw;
+};
+
 // A run whose box went before its first scan, as it leaves the screen: the message says so,
 // names no file, and the screen is back as Start found it (banner and picture cleared, nothing to
 // stop, Start on, state "OFF").

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AcquireRunSupport.h"
+#include "LinePlayback.h"
 #include "VekFrames.h"
 #include "platform/RecordCodec.h"
 
@@ -36,11 +37,7 @@ struct LineStream {
     Broken broken = Broken::None;
 };
 
-// A chunk of bytes reaching the port at a time (ms after the stream began).
-struct Chunk {
-    qint64 atMs;
-    QByteArray bytes;
-};
+using Chunk = LineChunk;
 
 int lengthOf(veksim::BoxModel model, int channels) {
     return 2 * channels + (model == veksim::BoxModel::Vek2Plus ? 7 : 12);
@@ -120,7 +117,6 @@ class StreamBuilder {
     // byte has come down the line, then `pause` more (never before the chunk before it).
     std::vector<Chunk> chunks(const std::function<int()>& chunk,
                               const std::function<qint64()>& pause) {
-        std::vector<Chunk> out;
         QByteArray all;
         std::vector<qint64> at;  // when each byte has come down the line
         for (size_t f = 0; f < s_.frames.size(); ++f)
@@ -128,14 +124,7 @@ class StreamBuilder {
                 all.append(s_.frames[f][k]);
                 at.push_back(s_.startMs[f] + byteMs(k + 1));
             }
-        qint64 last = 0;
-        for (qsizetype k = 0; k < all.size();) {
-            const qsizetype n = std::min<qsizetype>(std::max(chunk(), 1), all.size() - k);
-            last = std::max(last, at[size_t(k + n - 1)] + pause());
-            out.push_back({last, all.mid(k, n)});
-            k += n;
-        }
-        return out;
+        return chunksAsRead(all, at, chunk, pause);
     }
 
     // Each frame as it comes down the line, in pieces of `piece` bytes at most, each reaching the
@@ -176,33 +165,9 @@ QString causeOf(const LineStream& s) {
 
 class AcquireRunWholeScansTest : public AcquireRunTest {
   protected:
-    // What the line plays for the run under way. One listener of the test clock serves every run
-    // of a test: a listener stays on the clock, and one per run would slow every step.
-    struct Playing {
-        veksim::VekBox* box = nullptr;
-        std::vector<Chunk> chunks;
-        size_t next = 0;
-        qint64 began = -1;
-        qint64 stopAtMs = 0;  // Stop, once usable, this long into the stream
-    };
-
     void SetUp() override {
         AcquireRunTest::SetUp();
-        clock().addListener([this](qint64 now) {
-            Playing& p = playing;
-            if (!p.box) return;
-            if (p.began < 0) {
-                if (!p.box->streaming()) return;
-                p.began = now;
-            }
-            // The line brings the box's bytes while the run reads them.
-            while (p.next < p.chunks.size() && p.chunks[p.next].atMs <= now - p.began &&
-                   acquireRunState().RunGoing && runGoesOn())
-                ports.lineBrings(1, p.chunks[p.next++].bytes);
-            // The operator's Stop.
-            if (now - p.began >= p.stopAtMs && screen.stopEnabled && runState().LoggingActive)
-                runState().LoggingActive = false;
-        });
+        clock().addListener([this](qint64 now) { playing.step(now, ports, screen.stopEnabled); });
     }
 
     // Runs a depth run whose box lays `chunks` on the line from the start of its stream (its winch
@@ -214,17 +179,17 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
         equipmentState().CurrentToolRec.SensorCount(1) = qint16(s.channels);
         equipmentState().CurrentToolRec.MaxCurrent = 1000;  // no current shuts the tool down
         depthSampling(2.0f);
-        playing = Playing{&box, chunks, 0, -1, chunks.empty() ? 0 : chunks.back().atMs + 3000};
+        playing.play(box, chunks);
         clock().awaiting("the stream laid on the line, then Stop");
         const QString cause = causeOf(s);
         if (!cause.isEmpty()) msgbox.expect(vbOK, cause);
         start();
-        playing.box = nullptr;
+        playing.end();
         EXPECT_EQ(msgbox.pending(), 0);
         EXPECT_EQ(acquireRunState().EndCause, cause);
     }
 
-    Playing playing;
+    LinePlayback playing;
 
     // Every scan on file is a whole frame of the stream with its values, in order: those before
     // the first broken frame from the fourth (the first two are not decoded, the third is the
@@ -292,14 +257,8 @@ LineStream randomStream(unsigned seed, std::vector<Chunk>& chunks, int fewestWho
         const Broken k = i < 0 || then == 2 ? kind : Broken::None;
         b.add(pace(), k, cutTo, extra);
     }
-    // Chunks of up to 1, 16 or 64 bytes; most come as they arrive, some after a pause of up to
-    // 30 ms, and a few after a pause of up to 1.5 s (the program held up).
-    const int chunkMax = std::array<int, 3>{1, 16, 64}[size_t(b.pick(0, 2))];
-    chunks = b.chunks([&b, chunkMax] { return b.pick(1, chunkMax); },
-                      [&b] {
-                          const int p = b.pick(0, 99);
-                          return qint64(p < 80 ? 0 : p < 95 ? b.pick(1, 30) : b.pick(100, 1500));
-                      });
+    // Chunks of up to 1, 16 or 64 bytes, as a busy computer reads them.
+    chunks = busyReaderChunks(b, std::array<int, 3>{1, 16, 64}[size_t(b.pick(0, 2))]);
     return b.take();
 }
 

@@ -9,7 +9,6 @@
 #include "core/EventLog.h"
 #include "datafiles/RunFileReader.h"
 #include "link/BoxWatch.h"
-#include "link/ScanFrame.h"
 #include "link/SonicScan.h"
 #include "platform/Numbers.h"
 #include "platform/SerialPort.h"
@@ -20,28 +19,6 @@
 #include "state/LiveRings.h"
 
 namespace {
-
-class RecordingSonicScreen : public SonicScreen {
-  public:
-    int showSonicPanel() override {
-        panelShown = true;
-        return 400;
-    }
-    void hideSonicPanel() override { panelShown = false; }
-    QString nearAmplitudeText() const override { return "500"; }
-    QString farAmplitudeText() const override { return "700"; }
-    void drawsonicwavelogs() override {
-        rows << "traces";
-        if (afterDraw) afterDraw();
-    }
-    void drawsonicdensitylogs() override {
-        rows << "colour";
-        if (afterDraw) afterDraw();
-    }
-    bool panelShown = false;
-    QStringList rows;
-    std::function<void()> afterDraw;
-};
 
 class SonicRunTest : public AcquireRunTest {
   protected:
@@ -95,41 +72,6 @@ QStringList setUpCommands(const veksim::VekBox& box) {
     const int from = 7;  // "X", "Q", "P", "Q", "ER0", "Q", "Q"
     const int to = int(sent.indexOf("#Sa"));
     return to > from ? sent.mid(from, to - from + 1) : QStringList{};
-}
-
-// Of the frames read off a stream of three shots, a byte or more early or late, only the one read
-// in step is shown in step by the frame before it: read off, its depth and time step come from a
-// waveform's last samples, the depth's own bytes, the voltage or the next frame's first samples.
-// At the collar and at 20 m, for shots a second and two seconds apart, the winch standing or
-// moving a centimetre a shot.
-TEST(SonicFrameStep, OnlyAFrameReadInStepIsShownInStep) {
-    const int samples = 1000;
-    const int length = sonicFrameLength(samples);
-    for (const qint32 depth : {0, 8000})
-        for (const quint16 step : {quint16(10000), quint16(20000)})
-            for (const qint32 moved : {0, 4}) {
-                SCOPED_TRACE(testing::Message() << depth << " " << step << " " << moved);
-                QByteArray line;
-                for (int shot = 0; shot < 3; ++shot) {
-                    veksim::SonicScan s;
-                    veksim::sonicShotWaveforms(samples, s.near, s.far);
-                    s.depthCount = depth + shot * moved;
-                    s.timeStep = step;
-                    s.voltage = 1237;  // 60 V
-                    s.current = 109;   // 60 mA
-                    line += veksim::sonicFrame(s);
-                }
-                const auto marksAt = [&](int from) {
-                    OneBasedBuffer<qint32> frame(length);
-                    for (int k = 1; k <= length; ++k)
-                        frame(k) = quint8(line[qsizetype(from + k - 1)]);
-                    return sonicFrameMarks(frame, samples);
-                };
-                const SonicFrameMarks before = marksAt(0);
-                for (int off = -24; off <= 24; ++off)
-                    EXPECT_EQ(sonicFrameShownInStep(marksAt(length + off), before), off == 0)
-                        << off;
-            }
 }
 
 TEST_F(SonicRunTest, SetUpCommandsFollowTheSamplingCableAndTheChosenParameters) {
@@ -198,39 +140,6 @@ TEST_F(SonicRunTest, SetUpCommandsFollowTheSamplingCableAndTheChosenParameters) 
         const QStringList sent = box.commandTexts();
         EXPECT_EQ(sent.mid(sent.size() - 5), (QStringList{"#Sh", "X", "P", "ER0", "Q"}));
         EXPECT_FALSE(box.toolPowered());
-    }
-}
-
-TEST_F(SonicRunTest, AFrameIsTakenOnlyWhenAllOfItWaitsAndWhatFollowsStays) {
-    struct Case {
-        veksim::Faults faults;
-        bool taken;
-        int left;
-    };
-    veksim::Faults shortFrame;
-    shortFrame.fromFrame = 1;
-    shortFrame.missingTail = 1;  // 3023 bytes
-    veksim::Faults longFrame;
-    longFrame.fromFrame = 1;
-    longFrame.extraAtStart = 6;  // 3030 bytes
-    for (const Case& c : {Case{shortFrame, false, 3023}, Case{longFrame, true, 6}}) {
-        SCOPED_TRACE(c.left);
-        prepare();
-        sonicBox(c.faults);
-        Vek_Command("#Sp,200,100,3,3,1000");
-        linkState().CheckStatusAfterCommand = false;
-        Vek_Command("#Sa");
-        linkState().CheckStatusAfterCommand = true;
-        Wait(1500);  // one frame has come, the next comes at 2 s
-        const int port = linkState().VekPort;
-        OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes, -1);
-        FixedFrameReader frames(3024);
-        EXPECT_EQ(frames.read(buffer).outcome == FrameOutcome::Complete, c.taken);
-        EXPECT_EQ(ComStatus(port), c.left);
-        if (c.taken) {
-            EXPECT_NE(buffer(3024), -1);
-        }
-        EXPECT_EQ(buffer(3025), -1);
     }
 }
 
@@ -412,11 +321,12 @@ TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile
     EXPECT_EQ(msgbox.pending(), 0);
     ASSERT_EQ(msgbox.shown().size(), 1u);
 
-    // The box sent frames 1 to 7, the seventh with the new status; the run read each, kept all
-    // but the first two and the seventh, and the file holds every one it kept.
+    // The box sent frames 1 to 8, the seventh and eighth with the new status; the run read the
+    // first seven, the seventh shown whole by the eighth, kept all but the first two and the
+    // seventh, and the file holds every one it kept.
     std::vector<int> sent;
     for (const veksim::SentSonicFrame& frame : box.sonicFramesSent()) sent.push_back(frame.number);
-    EXPECT_EQ(sent, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(sent, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(decodedScan().ScansReceived, 7);
     EXPECT_EQ(acquireRunState().RunScans, 4);
     EXPECT_EQ(scansOnFile(sonicFile(1)), 4);
@@ -457,11 +367,11 @@ void expectSentFramesOnFile(const QString& path, const veksim::VekBox& box, int 
 TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNeverOnFile) {
     // From the sixth frame on the box drops each frame's last byte, or sends three bytes more
     // behind it; the seventh comes a second after the sixth. Bytes short of a frame are a frame
-    // on its way, and the run waits for them; the seventh frame's bytes make up the sixth (its
-    // last byte is one of the ten the run does not decode: the scan keeps what the box sent for
-    // it), or follow the three bytes. The seventh is then read out of step: as any frame read out
-    // of step it is not kept, and the run ends on frames out of step, naming no status: the byte
-    // read for it (0) is one of the unused word's or of the ten behind the status.
+    // on its way, and the run waits for them; the seventh frame's bytes make up the sixth, or
+    // follow the three bytes. The seventh is then read out of step, and the sixth, which it does
+    // not show whole, is not kept either (even where what it lacks is one of the ten bytes the
+    // run does not decode): the run ends on frames out of step, naming no status (the byte read
+    // for the seventh's, 0, is one of the unused word's or of the ten behind the status).
     struct Case {
         const char* name;
         void (*set)(veksim::Faults&);
@@ -490,11 +400,11 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
 
         EXPECT_EQ(stopPressedAtMs, -1);
         EXPECT_EQ(msgbox.pending(), 0);
-        EXPECT_EQ(decodedScan().ScansReceived, 7);
-        // Frames 3 to 6 are on file, as the box sent them; the seventh is not.
-        expectSentFramesOnFile(sonicFile(1), box, 3, 4);
+        EXPECT_EQ(decodedScan().ScansReceived, 5);
+        // Frames 3 to 5 are on file, as the box sent them; the sixth and seventh are not.
+        expectSentFramesOnFile(sonicFile(1), box, 3, 3);
         EXPECT_TRUE(msgbox.shown().back().prompt.endsWith(
-            "keeps the 4 scans of this run received before it ended."))
+            "keeps the 3 scans of this run received before it ended."))
             << msgbox.shown().back().prompt.toStdString();
         const QStringList log = loggedTexts();
         EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
@@ -546,9 +456,9 @@ TEST_F(SonicRunTest, AFrameWhoseBytesStopMidFrameIsKeptOnceTheRestComes) {
 
 // Three bytes that are no frame come behind the fifth frame while the program is held up (the
 // screen busy for 3.5 s from the third frame's row on): the frames wait back to back, and the frame
-// read after the fifth begins with those bytes. Its status byte comes from another place: it is not
-// kept, and the run ends on frames out of step, naming no status. Every scan on file is a frame the
-// box sent, as it sent it.
+// read after the fifth begins with those bytes. Its status byte comes from another place: neither
+// it nor the fifth, which it does not show whole, is kept, and the run ends on frames out of step,
+// naming no status. Every scan on file is a frame the box sent, as it sent it.
 TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
     veksim::Faults f;
     f.fromFrame = 5;
@@ -568,10 +478,10 @@ TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
         "lost or added on the line)"));
     EXPECT_TRUE(loggedTexts().filter("status byte").isEmpty());
 
-    // Frames 3 to 5 are on file, each with the depth, time step and current the box sent.
+    // Frames 3 and 4 are on file, each with the depth, time step and current the box sent.
     const auto layout = readableRunFile(sonicFile(1));
     ASSERT_TRUE(layout);
-    ASSERT_EQ(layout->scans, 3);
+    ASSERT_EQ(layout->scans, 2);
     const QByteArray all = platform::readWholeFile(sonicFile(1));
     for (qint64 n = 1; n <= layout->scans; ++n) {
         SCOPED_TRACE(n);
@@ -583,7 +493,7 @@ TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
         EXPECT_NEAR(r.i16(int(layout->scanLength) - 20), box.config().tool.currentMa, 0.5);
     }
     EXPECT_TRUE(msgbox.shown().back().prompt.endsWith(
-        "keeps the 3 scans of this run received before it ended."))
+        "keeps the 2 scans of this run received before it ended."))
         << msgbox.transcript().toStdString();
 }
 
