@@ -582,6 +582,40 @@ TEST_F(SonicRunTest, AStreamThatStopsIsShownUntilFramesComeAgain) {
     }
 }
 
+// At 9600 baud a frame of 1000 samples takes 3.15 s on the line and a whole one comes every 4 s,
+// three shots and more after the one before: its bytes come all the while, so the stream is not
+// silent, and nothing says that no data comes. Stopped once three frames are taken.
+TEST_F(SonicRunTest, AFrameOnTheSlowLineForLongerThanThreeShotsIsNoSilence) {
+    veksim::BoxConfig config;
+    config.tool = testing_support::useShippedTool("K318");
+    config.startDepth = 100.0;
+    ASSERT_EQ(config.baud, 9600);
+    veksim::VekBox& box = ports.installBox(1, config);
+    appState().VekComms = 1;
+    Vek_Locate();
+    ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
+    timeSampling(1.0f);
+    const QString bar = linkScreen().StatusText;
+    QStringList shown;
+    clock().addListener([&shown, this](qint64) {
+        if (shown.isEmpty() || shown.last() != linkScreen().StatusText)
+            shown << linkScreen().StatusText;
+        if (decodedScan().ScansReceived >= 3 && screen.stopEnabled)
+            runState().LoggingActive = false;
+    });
+    forceEndAfter(60000);
+    startSonic();
+
+    EXPECT_FALSE(forced);
+    EXPECT_GE(decodedScan().ScansReceived, 3);
+    // Frames a second apart by the box's clock, each four seconds after the one before.
+    ASSERT_GE(box.sonicFramesSent().size(), 3u);
+    EXPECT_EQ(box.sonicFramesSent()[1].number, 5);
+    EXPECT_EQ(shown, QStringList{bar});
+    EXPECT_TRUE(loggedTexts().filter("No data from the Vek").isEmpty())
+        << loggedTexts().join("\n").toStdString();
+}
+
 TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     sonicBox();
     timeSampling(1.0f);
