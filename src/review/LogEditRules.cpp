@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/BoxNumbers.h"
 #include "core/FeetAndMetres.h"
@@ -231,6 +232,22 @@ bool addHistoryEntry(RunHistoryRecord& history, const QDateTime& when, const QSt
     e.EntryText = action;
     ++history.EntryCount;
     return true;
+}
+
+std::optional<QString> historyProblem(const RunHistoryRecord& history, bool adding) {
+    const int most = runfile::MaxHistoryEntries;
+    if (history.EntryCount < 0 || history.EntryCount > most)
+        return "its edit history counts " + CStr(int(history.EntryCount)) +
+               " entries, where it holds 0 to " + CStr(most);
+    for (const auto& [count, what] : {std::pair{history.EditEntries, "edits"},
+                                      std::pair{history.RemovedEntries, "entries undone"}})
+        if (count < 0)
+            return "its edit history counts " + CStr(int(count)) + " " + what +
+                   ", where no count is below 0";
+    // An entry kept under the rule of addHistoryEntry needs a place of the 50.
+    if (adding && history.EditEntries + 1 < ListedShifts && history.EntryCount >= most)
+        return "its edit history holds " + CStr(most) + " entries, the most it keeps";
+    return std::nullopt;
 }
 
 void removeHistoryEntry(RunHistoryRecord& history, int k) {

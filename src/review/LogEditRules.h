@@ -104,6 +104,11 @@ QString sensorShiftAction(const QString& sensor, const QString& typed);
 // An operator's shift applied: EditEntries goes up by 1, and the entry is kept when EditEntries
 // is then below 20 and the record has room. Returns whether it was kept.
 bool addHistoryEntry(RunHistoryRecord& history, const QDateTime& when, const QString& action);
+// Why a shift (`adding` its entry) or an undo cannot be written into the history as it stands: a
+// count the record cannot hold (entries outside 0 to 50, an edit or removal count below 0), or,
+// for an entry the history would keep, its 50 entries taken. Nothing when it can. A shift is
+// applied only with its entry written: such a history refuses it, the file unchanged.
+std::optional<QString> historyProblem(const RunHistoryRecord& history, bool adding);
 // Entry k (from 1) taken out: the entries after it move up, Entries and EditEntries go down by 1
 // and RemovedEntries up by 1.
 void removeHistoryEntry(RunHistoryRecord& history, int k);

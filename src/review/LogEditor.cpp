@@ -180,6 +180,19 @@ std::optional<double> shiftNumber(const QString& typed) {
     return t.value;
 }
 
+// Whether the file's history can take what the shift writes into it (the undo's entry taken out,
+// the operator's entry put in); otherwise the refusal says why, and nothing of the file changes.
+bool historyTakesShift(const QByteArray& bytes, int undoEntry, QString& refusal) {
+    const bool adding = logEditorState().EditRecordHistory;
+    if (undoEntry == 0 && !adding) return true;
+    const std::optional<QString> problem =
+        historyProblem(recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset), adding);
+    if (!problem) return true;
+    refusal = "The file " + QFileInfo(logEditorState().File.path).fileName() +
+              " cannot take this shift: " + *problem + ".\r\n\r\nNothing was changed.";
+    return false;
+}
+
 // The history entry taken out by an undo, the entry of an operator's shift put in.
 void bookShift(QByteArray& bytes, int undoEntry, const QString& action) {
     if (undoEntry == 0 && !logEditorState().EditRecordHistory) return;
@@ -216,12 +229,14 @@ RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
     const BusyShift busy;
     platform::setStep(1);
     bool beyondTheFile = false;
-    const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
-        beyondTheFile = !bulkShiftBytes(bytes, delta);
-        if (beyondTheFile) return false;
-        bookShift(bytes, undoEntry, bulkShiftAction(typed));
-        return true;
-    });
+    const RunFileChangeResult result =
+        changeRunFile(ed.File, [&](QByteArray& bytes, QString& refusal) {
+            if (!historyTakesShift(bytes, undoEntry, refusal)) return false;
+            beyondTheFile = !bulkShiftBytes(bytes, delta);
+            if (beyondTheFile) return false;
+            bookShift(bytes, undoEntry, bulkShiftAction(typed));
+            return true;
+        });
     if (beyondTheFile) return refuseShift(typed);
     platform::setStep(3);
     if (result == RunFileChangeResult::Written) reloadAfterShift();
@@ -252,11 +267,13 @@ RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString
         return RunFileChangeResult::Refused;
     }
     const BusyShift busy;
-    const RunFileChangeResult result = changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
-        sensorShiftBytes(bytes, c, delta, fileNull);
-        bookShift(bytes, undoEntry, sensorShiftAction(sensor, typed));
-        return true;
-    });
+    const RunFileChangeResult result =
+        changeRunFile(ed.File, [&](QByteArray& bytes, QString& refusal) {
+            if (!historyTakesShift(bytes, undoEntry, refusal)) return false;
+            sensorShiftBytes(bytes, c, delta, fileNull);
+            bookShift(bytes, undoEntry, sensorShiftAction(sensor, typed));
+            return true;
+        });
     platform::setStep(8);
     if (result == RunFileChangeResult::Written) reloadAfterShift();
     return result;

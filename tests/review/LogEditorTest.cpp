@@ -270,18 +270,26 @@ TEST_F(LogEditorTest, ShiftsBeyondTheListedOnesAreAppliedButNotListed) {
     EXPECT_TRUE(historyHasUnlistedEdits(h));
 }
 
-// A file from another logger may hold all 50 entries a history has room for, and a damaged one a
-// count no history holds. A shift on it is applied and counted as an edit not listed; the entries
-// stay as they were and nothing is written past them.
-TEST_F(LogEditorTest, AShiftOnAFullOrDamagedHistoryWritesNothingPastItsEntries) {
+// A shift is applied only with its history entry written. A file from another logger may hold
+// all 50 entries a history has room for, and a damaged one a count no history holds: either
+// shift is refused, saying why, and the file keeps every byte.
+TEST_F(LogEditorTest, AShiftItsHistoryCannotTakeIsRefusedAndTheFileKeepsEveryByte) {
     const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
     const QByteArray recorded = fileBytes(path);
-    const std::vector<qint32> depths = scanColumn(path, 0);
-    const RunFileHeader file = headerOf(path);
-    const qint64 editEntriesAt = runfile::HistoryOffset + 5002;
-    msgbox.answerAllWith(vbOK);
-    for (const qint16 count : {qint16(50), qint16(51), qint16(32767), qint16(-1)}) {
-        SCOPED_TRACE(count);
+    const struct {
+        qint16 entries, edits, undone;
+        const char* why;
+    } cases[] = {
+        {-5, 0, 0, "its edit history counts -5 entries, where it holds 0 to 50"},
+        {-1, 0, 0, "its edit history counts -1 entries, where it holds 0 to 50"},
+        {51, 0, 0, "its edit history counts 51 entries, where it holds 0 to 50"},
+        {32767, 0, 0, "its edit history counts 32767 entries, where it holds 0 to 50"},
+        {3, -2, 0, "its edit history counts -2 edits, where no count is below 0"},
+        {3, 1, -4, "its edit history counts -4 entries undone, where no count is below 0"},
+        {50, 0, 0, "its edit history holds 50 entries, the most it keeps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
         QByteArray bytes = recorded;
         RunHistoryRecord history = recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset);
         for (int k = 1; k <= runfile::MaxHistoryEntries; ++k) {
@@ -290,20 +298,23 @@ TEST_F(LogEditorTest, AShiftOnAFullOrDamagedHistoryWritesNothingPastItsEntries) 
             e.EntryTime = "10:30";
             e.EntryText = QString("SPLICE, run %1 from depth 0 to 10").arg(k, 2, 10, QChar('0'));
         }
-        history.EntryCount = count;
+        history.EntryCount = c.entries;
+        history.EditEntries = c.edits;
+        history.RemovedEntries = c.undone;
         putRecordAt(bytes, runfile::HistoryOffset, history);
         writeBytes(path, bytes);
         edit(path);
 
-        ASSERT_EQ(applyBulkShift("25"), RunFileChangeResult::Written);
-        const QByteArray after = fileBytes(path);
-        const std::vector<qint32> shifted = scanColumn(path, 0);
-        for (size_t s = 0; s < depths.size(); ++s) EXPECT_EQ(shifted[s], depths[s] + 250);
-        EXPECT_EQ(historyOf(path).EditEntries, 1);
-        for (qint64 at : differences(bytes, after)) {
-            const bool depth = at >= file.DataStart && (at - file.DataStart) % file.ScanLength < 4;
-            EXPECT_TRUE(depth || at == editEntriesAt) << at;
-        }
+        const QString refusal =
+            QString("The file BH1_K305_01.trv cannot take this shift: ") + c.why + ".";
+        msgbox.expect(vbOK, "shift all depths on file by 10 cms");
+        msgbox.expect(vbOK, refusal);
+        EXPECT_EQ(applyBulkShift("10"), RunFileChangeResult::Refused);
+        msgbox.expect(vbOK, "shift the depth on sensor : S1 by 5 cms");
+        msgbox.expect(vbOK, refusal);
+        EXPECT_EQ(applySensorShift(2, "S1", "5"), RunFileChangeResult::Refused);
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(fileBytes(path), bytes);
     }
 }
 
