@@ -1,7 +1,9 @@
 #include "equipment/CalibrationFile.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 #include "equipment/DamagedFiles.h"
@@ -38,14 +40,63 @@ std::optional<QString> calibrationVersionText() {
     return CalibrationFileHeader::fromBytes(bytes).CalFileVersion.str();
 }
 
+// What the point count rates of a file's records show of the layout they were written in. A count
+// rate of the older layout is a whole number from 1 to 16,777,216, which read as a Single is a
+// number below 1E-37 that no tool counts; a count rate of the current layout other than 0 is a
+// Single that read as a Long lies beyond that. 0 reads alike in both and shows neither.
+struct LayoutSigns {
+    bool older = false;
+    bool current = false;
+};
+
+LayoutSigns layoutSigns() {
+    LayoutSigns signs;
+    const QByteArray all = platform::readWholeFile(calibrationFilePath());
+    static const CalibrationRecord layout;
+    const qsizetype pointsAt = record::offsetOf(layout, layout.CalPoints);
+    const qsizetype countsAt = record::offsetOf(layout, layout.PointCounts(1));
+    const int n = calibrationRecordCount(all.size());
+    for (int k = 1; k <= n; ++k) {
+        const char* r = all.constData() + calibrationRecordOffset(k);
+        const int points = std::clamp<int>(qFromLittleEndian<qint16>(r + pointsAt), 0, 20);
+        for (int p = 0; p < points; ++p) {
+            const char* count = r + countsAt + 4 * p;
+            const qint32 whole = qFromLittleEndian<qint32>(count);
+            const float single = qFromLittleEndian<float>(count);
+            if (whole > 0 && whole <= 16777216)
+                signs.older = true;
+            else if (whole != 0 && std::isfinite(single))
+                signs.current = true;
+        }
+    }
+    return signs;
+}
+
 }  // namespace
 
 std::optional<QString> calibrationFileProblem() {
     const std::optional<QString> version = calibrationVersionText();
+    if (!version) return std::nullopt;
     // A version never written (blanks, or the zeros of a field never filled) is version 0: the
-    // older layout, which the upgrade converts. Only a text there that is no version is damage.
-    if (!version || shownField(*version).isEmpty()) return std::nullopt;
-    return versionProblem("version", *version);
+    // older layout, which the upgrade converts. A text there that is no version is damage.
+    const bool blank = shownField(*version).isEmpty();
+    if (!blank) {
+        if (auto problem = versionProblem("version", *version)) return problem;
+    }
+    const QString named = blank ? QStringLiteral("its version is blank, which marks")
+                                : "its version \"" + shownField(*version) + "\" marks";
+    const double number = blank ? 0.0 : *versionNumber(*version);
+    if (number < 0)
+        return "its version \"" + shownField(*version) +
+               "\" is below any version a calibration file has";
+    // The version says how the records keep their count rates; records that keep them the other
+    // way would be misread, or converted into numbers no tool counted.
+    const LayoutSigns signs = layoutSigns();
+    if (number < 200 && signs.current)
+        return named + " the older layout, but its records hold count rates of the current layout";
+    if (number >= 200 && signs.older)
+        return named + " the current layout, but its records hold count rates of the older layout";
+    return std::nullopt;
 }
 
 bool calibrationFileUsable() {
@@ -56,9 +107,8 @@ bool calibrationFileUsable() {
 
 std::optional<double> calibrationFileVersion() {
     const std::optional<QString> version = calibrationVersionText();
-    if (!version) return std::nullopt;
+    if (!version || calibrationFileProblem()) return std::nullopt;
     if (shownField(*version).isEmpty()) return 0.0;
-    if (versionProblem("version", *version)) return std::nullopt;
     return Val(*version);
 }
 

@@ -20,7 +20,9 @@ QString calibrationFilePath();
 bool calibrationFileExists();
 
 // Why the file cannot be used, when it is there and not empty: a version that is no version
-// number (DamagedFiles.h). Nothing when it can; a version never written (a blank field) is 0.
+// number (DamagedFiles.h) or is below 0, or records whose count rates are kept in the other layout
+// than the version says (whole numbers in the older one, below 200; Singles in the current one).
+// Nothing when it can; a version never written (a blank field) is 0, the older layout.
 std::optional<QString> calibrationFileProblem();
 // The file is there and may be read. A damaged one counts as missing, and is told.
 bool calibrationFileUsable();

@@ -66,10 +66,20 @@ std::optional<QString> toolDatabaseProblem(const QString& path) {
         return "it is shorter than its header (" + CStr(length) + " bytes)";
     const ToolDatabaseHeader h = readDatabaseHeader(file);
     if (auto problem = versionProblem("version", h.DatabaseVersion.str())) return problem;
-    // Only the factory database's critical version is used.
+    // No database was ever given a version of 0 or below: a user database of such a version would
+    // be found out of date by every factory database, and deleted.
+    const float version = *versionNumber(h.DatabaseVersion.str());
+    if (version <= 0)
+        return "its version \"" + shownField(h.DatabaseVersion.str()) +
+               "\" is below any version a database has";
+    // Only the factory database's critical version is used. One above the factory database's own
+    // version would find out of date every user database made from it.
     if (isFactoryDatabase(path)) {
         if (auto problem = versionProblem("critical version", h.CriticalVersion.str()))
             return problem;
+        if (*versionNumber(h.CriticalVersion.str()) > version)
+            return "its critical version \"" + shownField(h.CriticalVersion.str()) +
+                   "\" is above its own version \"" + shownField(h.DatabaseVersion.str()) + "\"";
     }
     const auto counted = [](int n, const QString& one, const QString& many) {
         return CStr(n) + " " + (n == 1 ? one : many);

@@ -191,3 +191,60 @@ TEST_F(OldFileWindowsTest, ACalibrationVersionThatIsNoVersionNumberReadsAsNone) 
     EXPECT_EQ(calibrationFileVersion(), 0.0);
     EXPECT_EQ(calibrationFileProblem(), std::nullopt);
 }
+
+// The version says how the records keep their count rates: whole numbers below 200 (a blank
+// version is 0), Singles from 200 on. Records that keep them the other way, or a version below 0,
+// mark the file damaged: it is neither upgraded nor read. A count rate of 0 reads alike in both.
+TEST_F(OldFileWindowsTest, AVersionTheRecordsDoNotBearOutMarksTheCalibrationFileDamaged) {
+    const QString older =
+        "the older layout, but its records hold count rates of the current layout";
+    const QString current =
+        "the current layout, but its records hold count rates of the older layout";
+    const struct {
+        const char* version;
+        std::optional<float> single;  // a current record's count rate
+        std::optional<qint32> whole;  // an older record's count rate
+        std::optional<double> read;   // the version read, none for a damaged file
+        QString why;
+    } cases[] = {
+        {"", 50.5f, {}, {}, "its version is blank, which marks " + older},
+        {"150", 150.25f, {}, {}, "its version \"150\" marks " + older},
+        {"201", {}, 150, {}, "its version \"201\" marks " + current},
+        {"201", 250.0f, 150, {}, "its version \"201\" marks " + current},
+        {"-5", {}, 150, {}, "its version \"-5\" is below any version a calibration file has"},
+        {"-0.5", 50.5f, {}, {}, "its version \"-0.5\" is below any version a calibration file has"},
+        {"", {}, 150, 0.0, {}},
+        {"199", {}, 16777216, 199.0, {}},
+        {"201", 50.5f, {}, 201.0, {}},
+        {"201", 0.0f, {}, 201.0, {}},
+        {"", {}, 0, 0.0, {}},
+    };
+    QDir().mkpath(platform::programFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.why.toStdString());
+        CalibrationFileHeader h;
+        h.CalFileDate = "31-Aug-2002";
+        QByteArray bytes = h.toBytes();
+        bytes.replace(0, 10, QByteArray(c.version).leftJustified(10, ' '));
+        if (c.single) {
+            CalibrationRecord r;
+            r.CalPoints = 2;
+            r.PointCounts(1) = 0;
+            r.PointCounts(2) = *c.single;
+            bytes += r.toBytes();
+        }
+        if (c.whole) {
+            OldCalibrationRecord r;
+            r.Fields.CalPoints = 1;
+            r.PointCounts(1) = *c.whole;
+            bytes += r.toBytes();
+        }
+        QFile f(calibrationFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(calibrationFileProblem(),
+                  c.why.isEmpty() ? std::optional<QString>() : std::optional<QString>(c.why));
+        EXPECT_EQ(calibrationFileVersion(), c.read);
+    }
+}

@@ -56,11 +56,9 @@ TEST_F(ToolLists, VersionsOfBothDatabases) {
     };
     const Case cases[] = {
         {nullptr, "1.00", 1000.0f, false},  // no user file: never outdated
-        {nullptr, "5000", 1000.0f, false},
-        {"1.0", "1.0", 1.0f, true},  // equal is not greater
-        {"1.0", "0.9", 1.0f, false},
-        {"1.05   ", "1.00", 1.05f, false},
-        {"0", "0", 0.0f, true},
+        {nullptr, "2.05", 1000.0f, false}, {"1.0", "1.0", 1.0f, true},  // equal is not greater
+        {"1.0", "0.9", 1.0f, false},       {"1.05   ", "1.00", 1.05f, false},
+        {"0.5", "0.5", 0.5f, true},
     };
     for (const auto& c : cases) {
         platform::resetAllState();
@@ -76,10 +74,13 @@ TEST_F(ToolLists, VersionsOfBothDatabases) {
     }
 }
 
-// A version that is no version number marks its database damaged: the operator is told which file
-// and why, once, in a message and in the event log; the file keeps every byte; and the program
-// goes on as without it, so no user database is found out of date (the notice would delete it).
-TEST_F(ToolLists, AVersionThatIsNoVersionNumberMarksItsDatabaseDamaged) {
+// A version that is no version number, or one that cannot be true (a version of 0 or below, which
+// no database had; a critical version above the factory database's own, which would find out of
+// date every user database made from it), marks its database damaged: the operator is told which
+// file and why, once, in a message and in the event log; the file keeps every byte; and the
+// program goes on as without it, so no user database is found out of date (the notice would take
+// it out of use).
+TEST_F(ToolLists, AVersionThatCannotBeTrueMarksItsDatabaseDamaged) {
     struct Case {
         const char* factory;
         const char* critical;
@@ -96,6 +97,13 @@ TEST_F(ToolLists, AVersionThatIsNoVersionNumberMarksItsDatabaseDamaged) {
         {"2.05", "1.00", "-1E39", false, "its version \"-1E39\" is not a version number"},
         {"2.05", "1.00", "nan", false, "its version \"nan\" is not a version number"},
         {"2.05", "1.00", "", false, "its version is blank"},
+        {"2.05", "9999999999", "1.05", true,
+         "its critical version \"9999999999\" is above its own version \"2.05\""},
+        {"2.05", "2.06", "1.05", true,
+         "its critical version \"2.06\" is above its own version \"2.05\""},
+        {"-5", "-6", "1.05", true, "its version \"-5\" is below any version a database has"},
+        {"2.05", "1.00", "-5", false, "its version \"-5\" is below any version a database has"},
+        {"2.05", "1.00", "0", false, "its version \"0\" is below any version a database has"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.factory) + " " + c.critical + " " + c.user);
