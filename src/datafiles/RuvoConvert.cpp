@@ -1,7 +1,6 @@
 #include "datafiles/RuvoConvert.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,8 +11,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "core/KeptFiles.h"
 #include "core/Settings.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
@@ -225,7 +224,7 @@ qint32 addElapsed(qint64& elapsed, qint64 step) {
 
 // Writes the header records then every block of scans into a temporary file beside `filename`,
 // and puts it in place only once it is whole. A run file it replaces (an earlier conversion, or
-// one the operator agreed to replace) is named in the event log.
+// one the operator agreed to replace) first keeps its bytes beside it, named in the event log.
 class RunFileOut {
   public:
     RunFileOut(const QString& filename, const QString& ruvoPath)
@@ -237,12 +236,12 @@ class RunFileOut {
         if (file_.write(bytes) != bytes.size()) platform::raiseFault(platform::errDeviceIO);
     }
     void commit() {
+        // An earlier conversion may have been edited or printed since.
+        if (replacing_ && QFileInfo::exists(file_.fileName()))
+            keepFileBeside(
+                file_.fileName(), KeepHow::Copy, "replaced", "The run file",
+                " before the conversion of " + QFileInfo(ruvoPath_).fileName() + " replaces it");
         if (!file_.commit()) platform::raiseFault(platform::errDeviceIO);
-        if (replacing_)
-            logstatus("The run file " + QDir::toNativeSeparators(file_.fileName()) +
-                          " was replaced by the conversion of " + QFileInfo(ruvoPath_).fileName() +
-                          ".",
-                      false, "BLK");
     }
 
   private:

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/EventLog.h"
+#include "core/KeptFiles.h"
 #include "equipment/EquipmentState.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
@@ -53,30 +54,13 @@ bool usableUnlessDamaged(const EquipmentFileKind& kind, const QString& path,
     return false;
 }
 
-QString keptDamagedFileName(const QString& path) {
-    const QFileInfo info(path);
-    const QString stem = info.fileName() + ".damaged-" + Format(Now(), "dd-mmm-yyyy");
-    QString name = stem;
-    for (int n = 2; QFileInfo::exists(info.dir().filePath(name)) ||
-                    QFileInfo(info.dir().filePath(name)).isSymLink();
-         ++n)
-        name = stem + "-" + CStr(n);
-    return name;
-}
-
 void keepDamagedFile(const EquipmentFileKind& kind, const QString& path) {
-    const QFileInfo info(path);
-    const QString kept = keptDamagedFileName(path);
-    // A rename never replaces a file of the new name: a copy kept earlier stays.
-    if (!QFile::rename(path, info.dir().filePath(kept)))
-        platform::raiseFault(
-            platform::errPathFileAccess,
-            "The damaged file " + QDir::toNativeSeparators(path) + " could not be kept as " + kept);
+    const QString kept =
+        QFileInfo(keepFileBeside(path, KeepHow::Move, "damaged", "The damaged file",
+                                 ", and a new one is started in its place"))
+            .fileName();
     equipmentState().DamagedFilesTold.remove(path);
-    logstatus("The damaged file " + QDir::toNativeSeparators(path) + " is kept as " + kept +
-                  ", and a new one is started in its place.",
-              false, "BLK");
-    MsgBox("The damaged file " + info.fileName() + " is kept as " + kept +
+    MsgBox("The damaged file " + QFileInfo(path).fileName() + " is kept as " + kept +
                ", and a new one is started in its place.",
            vbOKOnly + vbInformation, kind.title);
 }

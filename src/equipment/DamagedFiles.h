@@ -33,11 +33,8 @@ struct EquipmentFileKind {
 bool usableUnlessDamaged(const EquipmentFileKind& kind, const QString& path,
                          const std::optional<QString>& problem);
 
-// The name a damaged file is kept under in its folder: its own name, ".damaged-" and today's date
-// ("UserTools-Winches.dat.damaged-16-Dec-2026"), then "-2", "-3" ... when an earlier kept copy
-// holds that name.
-QString keptDamagedFileName(const QString& path);
-// Moves the damaged file at `path` to that name, never over another file, and tells it (a
-// message and an event-log line), so that a new file can be written at `path`. A file that cannot
-// be moved is a fault: nothing is then written in its place.
+// Moves the damaged file at `path` beside it as "<name>.damaged-<dd-mmm-yyyy>" (keepFileBeside,
+// core/KeptFiles.h), never over another file, and tells it (a message and an event-log line), so
+// that a new file can be written at `path`. A file that cannot be moved is a fault: nothing is
+// then written in its place.
 void keepDamagedFile(const EquipmentFileKind& kind, const QString& path);

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/EventLog.h"
+#include "core/KeptFiles.h"
 #include "equipment/CalibrationFile.h"
 #include "equipment/DamagedFiles.h"
 #include "platform/BinaryFile.h"
@@ -45,6 +46,10 @@ void upgradeCalibrationFile(const QString& path, const std::function<void(int, i
     }
     // Bytes beyond the records the program counts (less than a record) are kept.
     if (old.size() > upgraded.size()) upgraded += old.mid(upgraded.size());
+    // The file as it was stays beside it: a conversion the operator did not look for keeps
+    // everything it converted.
+    keepFileBeside(path, KeepHow::Copy, "older-layout", "The calibration file",
+                   " before it is converted to version 201");
     platform::replaceFileAtomically(path, upgraded);
     const QString from =
         oldVersion.isEmpty() ? QStringLiteral("a file without a version") : "version " + oldVersion;

@@ -39,7 +39,8 @@ int calibrationUpgradePause(int records);
 // Rewrites the calibration file at `path` in the current layout with header version "201" (its
 // date and spare bytes kept). The records the program counts in the file are converted, a short
 // last one as if zero-filled; bytes after them stay as they are. The new file replaces the old
-// one only when it is complete, so an interruption leaves the old file whole. `progress` is told
-// after each record (record i of n) and may wait.
+// one only when it is complete, so an interruption leaves the old file whole; the old file's
+// bytes are first kept beside it ("Corvan-Calibrations.dat.older-layout-<date>", KeptFiles.h).
+// `progress` is told after each record (record i of n) and may wait.
 void upgradeCalibrationFile(const QString& path,
                             const std::function<void(int i, int n)>& progress = {});

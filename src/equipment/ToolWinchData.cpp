@@ -749,6 +749,9 @@ std::vector<platform::ListRow> histSensorRows(int number) {
 
 std::vector<platform::ListRow> histCalibrationRows(const QString& sensor, const QString& units,
                                                    const QString& tool, const QString& serial) {
+    // The history shown starts a new file in place of a damaged one, kept beside it, as the
+    // damaged file's message says.
+    if (calibrationFileProblem()) ensurecalibrationfile();
     if (!calibrationFileUsable()) return {};
     platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
     readCalibrationHeader(file);

@@ -1,6 +1,6 @@
 #include "equipment/frmOldDatabase.h"
 
-#include <QDir>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,13 +8,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/EventLog.h"
+#include "core/KeptFiles.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
 #include "platform/Clock.h"
 #include "platform/ControlBinding.h"
+#include "platform/ErrorTrap.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -49,7 +50,10 @@ frmOldDatabase::frmOldDatabase() : platform::Form("frmOldDatabase") {
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(ok, 0, Qt::AlignHCenter);
-    platform::setKeyButtons(*this, "comOK", "comOK");
+    // Escape leaves the notice and the database as they are: only OK takes the database out of
+    // use. The setup window shows the notice again when it next opens.
+    platform::setKeyButtons(*this, "comOK", "");
+    platform::setEscapeRejects(*this);
 }
 
 void frmOldDatabase::Form_Load() {
@@ -64,13 +68,17 @@ void frmOldDatabase::Form_Load() {
 void frmOldDatabase::comOK_Click() {
     const QString user = userDatabasePath();
     const EquipmentState& eq = equipmentState();
-    const QString why = "(version " + CStr(eq.UserDBVersion) +
-                        ") was deleted: it was out of date for the Tools and Winches database "
-                        "version " +
-                        CStr(eq.FactoryDBVersion) + ".";
-    if (QFile::remove(user))
-        logstatus("Your tools and winches database " + QDir::toNativeSeparators(user) + " " + why,
-                  false, "BLK");
+    // The out-of-date database leaves its name, its bytes kept beside it: the operator's tools
+    // and winches, serial numbers included, stay on disk to be looked up.
+    try {
+        if (QFile::exists(user))
+            keepFileBeside(user, KeepHow::Move, "outdated", "Your tools and winches database",
+                           ", out of use: its version " + CStr(eq.UserDBVersion) +
+                               " was out of date for the Tools and Winches database version " +
+                               CStr(eq.FactoryDBVersion));
+    } catch (const platform::RuntimeFault&) {
+        platform::resumeRoutine();
+    }
     DoEvents();
     getdatabasecriticalversion();
     unload();
@@ -81,4 +89,13 @@ void frmOldDatabase::comOK_Click() {
         return;
     }
     equipmentScreenHooks().showSetup();
+}
+
+void frmOldDatabase::reject() {
+    platform::handleEvent([this] { unload(); });
+}
+
+void frmOldDatabase::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
 }

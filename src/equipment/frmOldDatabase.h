@@ -1,8 +1,9 @@
 #pragma once
 // The notice that the user's tools-and-winches database is older than the factory database
-// allows: OK deletes it, reads the database versions again and opens the setup window, where the
-// operator builds the user database again from the factory one. The setup window shows this
-// window, modally, when it finds the user database outdated.
+// allows: OK takes it out of use (its bytes kept beside it, KeptFiles.h), reads the database
+// versions again and opens the setup window, where the operator builds the user database again
+// from the factory one. Escape or the window's close control leave the database as it is. The
+// setup window shows this window, modally, when it finds the user database outdated.
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
@@ -14,6 +15,9 @@ class frmOldDatabase : public platform::Form, public platform::DefaultInstance<f
 
     void Form_Load() override;
     void comOK_Click();
+    // Escape and the close control: the notice goes, the database stays.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
     platform::Label Label1{"User Tools-Winches Database is out of date"};
     platform::Label lbfilename;

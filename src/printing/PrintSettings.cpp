@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/KeptFiles.h"
 #include "datafiles/LoadedLogStore.h"
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
@@ -182,6 +183,61 @@ void stampNow(PrintSettingsRecord& r, const QString& printer) {
     r.PrinterName = printer;
 }
 
+// Whether the record holds settings: a file never printed has an empty printer field.
+bool holdsSettings(const PrintSettingsRecord& r) {
+    return !stripped(r.PrinterName).isEmpty();
+}
+
+}  // namespace
+
+std::optional<QString> printRecordDamage(const PrintSettingsRecord& r) {
+    if (r.LogCount < 0 || r.LogCount > kMaxPlotLogs)
+        return "they list " + CStr(int(r.LogCount)) + " logs, where a print holds 0 to " +
+               CStr(kMaxPlotLogs);
+    if (!holdsSettings(r)) return std::nullopt;
+    for (int k = 1; k <= r.LogCount; ++k) {
+        const int channel = r.Logs[size_t(k - 1)].Channel;
+        if (std::abs(channel) >= LoadedLogStore::MaxLogs)
+            return "their log " + CStr(k) + " names channel " + CStr(channel) +
+                   ", which no run file has";
+    }
+    PrintSettingsRecord read = r;
+    const Unusable unusable = unusableNumbers(read);
+    const auto any = [](const auto& flags) {
+        return std::find(flags.begin(), flags.end(), true) != flags.end();
+    };
+    if (!unusable.fields.empty() || any(unusable.track) || any(unusable.lhs) || any(unusable.rhs) ||
+        any(unusable.offset))
+        return QStringLiteral("they hold numbers a page cannot use");
+    return std::nullopt;
+}
+
+void keepDamagedPrintRecord(const QString& path, qint64 offset) {
+    QByteArray bytes;
+    {
+        platform::BinaryFile file(path, platform::BinaryFile::ReadOnly);
+        bytes = file.readUpTo(offset, runfile::PrintSettingsSize);
+    }
+    if (bytes.size() < runfile::PrintSettingsSize) return;
+    PrintSettingsRecord stored;
+    stored.fromBytes(bytes);
+    if (const std::optional<QString> damage = printRecordDamage(stored))
+        keepFileBeside(path, KeepHow::Copy, "damaged", "The file",
+                       " before its print settings, where " + *damage + ", are written over");
+}
+
+namespace {
+
+// Whether a template file holds what a template saved over it would drop: bytes other than one
+// record, or a damaged record.
+bool templateDamaged(const QString& path) {
+    const QByteArray bytes = platform::readWholeFile(path);
+    if (bytes.size() != PrintSettingsRecord::Size) return true;
+    PrintSettingsRecord stored;
+    stored.fromBytes(bytes);
+    return printRecordDamage(stored).has_value();
+}
+
 }  // namespace
 
 bool GetPreviousPlotValues() {
@@ -196,8 +252,15 @@ bool GetPreviousPlotValues() {
         readRunHeaderRecords(file, 6);
     }
     PrintSettingsRecord& r = rec.PrintSettingsRec;
+    // A log count no record holds is told: the logs the window shows are not what was printed.
+    if (r.LogCount < 0 || r.LogCount > kMaxPlotLogs)
+        MsgBox("The print settings kept in " + QFileInfo(ps.PrintFileName).fileName() +
+                   " cannot all be used: " + *printRecordDamage(r) +
+                   ". When they are next saved, the file is first kept beside it under another "
+                   "name.",
+               vbExclamation, QStringLiteral("Print settings"));
     const Unusable unusable = unusableNumbers(r);
-    const bool settings = !stripped(r.PrinterName).isEmpty();
+    const bool settings = holdsSettings(r);
     if (settings) {
         showStamp(r);
     } else {
@@ -390,6 +453,7 @@ bool SavePrintSettings(int keepStamp) {
                vbExclamation, QStringLiteral("Print settings"));
         return false;
     }
+    keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
     platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);
     readRunHeaderRecords(file, 6);
     PrintSettingsRecord& r = runFileRecords().PrintSettingsRec;
@@ -422,6 +486,10 @@ bool saveprinttemplate(const QString& name) {
     // cannot be written is named and the operator may choose another name: printing goes on.
     const QString path = templateFile(trimmed);
     try {
+        // A template the program could not read keeps its bytes beside it.
+        if (QFileInfo(path).isFile() && templateDamaged(path))
+            keepFileBeside(path, KeepHow::Copy, "damaged", "The print template",
+                           " before the template saved replaces it");
         platform::replaceFileAtomically(path, r.toBytes());
     } catch (const platform::RuntimeFault&) {
         platform::resumeRoutine();

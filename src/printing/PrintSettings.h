@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <optional>
+
+#include "datafiles/RunFileRecords.h"
+
 // Restores the print window from the printed file's record 6, or sets the defaults when the file
 // was never printed (its printer field blank or NULs). False when the file cannot be read.
 bool GetPreviousPlotValues();
@@ -17,3 +21,13 @@ bool SavePrintSettings(int keepStamp);
 // one record long). False, with a message, for a name that is no single file name or a file that
 // cannot be written.
 bool saveprinttemplate(const QString& name);
+
+// Why a stored print record (of a run file or a template) cannot be true as it stands: a log count
+// no record holds, or, in a record that holds settings, a log naming a channel no run file has or
+// a number a page cannot use. Nothing when it can. The window reads such a record as it can; a
+// write over it would drop what it could not read.
+std::optional<QString> printRecordDamage(const PrintSettingsRecord& r);
+// Before a print record of the file at `path` (at `offset`) is written over: a damaged one keeps
+// the whole file's bytes beside it ("<name>.damaged-<date>", core/KeptFiles.h). A file that cannot
+// be kept is a fault.
+void keepDamagedPrintRecord(const QString& path, qint64 offset);

@@ -16,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "printing/PrintSettings.h"
 #include "state/PrintState.h"
 
 namespace {
@@ -91,6 +92,7 @@ bool loadTemplate(const QString& name) {
              fault + ".");
         return false;
     }
+    keepDamagedPrintRecord(path, runfile::PrintSettingsOffset);
     RunFileRecords& rec = runFileRecords();
     rec.PrintSettingsRec = loaded;
     platform::BinaryFile file(path, platform::BinaryFile::ReadWrite);

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -11,8 +10,8 @@
 #include <cmath>
 #include <optional>
 
-#include "core/EventLog.h"
 #include "core/FileHelpers.h"
+#include "core/KeptFiles.h"
 #include "core/Settings.h"
 #include "datafiles/ChannelScanFile.h"
 #include "datafiles/RunFileHeaderCheck.h"
@@ -608,10 +607,10 @@ QStringList writeSplicedRun(const SpliceInputs& in) {
     if (QFileInfo::exists(s.SpliceFileName)) {
         printed << "   NOTE : Deleting current splice file...."
                 << "    Updating spliced file with above procedures.";
-        if (QFile::remove(s.SpliceFileName))
-            logstatus("The splice file " + QDir::toNativeSeparators(s.SpliceFileName) +
-                          " was deleted, to be written again by this splice.",
-                      false, "BLK");
+        // The earlier file keeps its bytes beside it: it may have been edited or printed since,
+        // or be another run that took the number meanwhile.
+        keepFileBeside(s.SpliceFileName, KeepHow::Move, "replaced", "The splice file",
+                       " before this splice writes it again");
     }
     platform::setStep(1);
     QByteArray header;

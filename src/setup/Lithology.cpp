@@ -1,7 +1,9 @@
 #include "setup/Lithology.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,13 +50,37 @@ FormationList formationList(const std::vector<LithologyRecord>& records) {
     return list;
 }
 
-QString leftOutText(const QString& fileName, int leftOut) {
-    const bool one = leftOut == 1;
-    return "The lithology file " + fileName + " holds " + QString::number(leftOut) +
-           (one ? " formation whose depths cannot be shown; the list leaves it out. Saving the "
-                  "list replaces the file without it."
-                : " formations whose depths cannot be shown; the list leaves them out. Saving "
-                  "the list replaces the file without them.");
+FileDamage fileDamage(const QString& path) {
+    FileDamage d;
+    if (path.isEmpty() || !QFileInfo::exists(path)) return d;
+    const QByteArray bytes = platform::readWholeFile(path);
+    const qsizetype records = bytes.size() / LithologyRecord::Size;
+    d.cutBytes = int(bytes.size() % LithologyRecord::Size);
+    d.beyond = int(std::max<qsizetype>(records - LithologyRecord::MaxFormations, 0));
+    d.leftOut = formationList(lithologyRecords(bytes)).leftOut;
+    return d;
+}
+
+QString damageText(const QString& fileName, const FileDamage& damage) {
+    QStringList said;
+    const QString file = "The lithology file " + fileName;
+    if (damage.leftOut == 1)
+        said << file + " holds 1 formation whose depths cannot be shown; the list leaves it out.";
+    else if (damage.leftOut > 1)
+        said << file + " holds " + QString::number(damage.leftOut) +
+                    " formations whose depths cannot be shown; the list leaves them out.";
+    if (damage.beyond > 0)
+        said << (said.isEmpty() ? file : QStringLiteral("It")) + " holds " +
+                    QString::number(LithologyRecord::MaxFormations + damage.beyond) +
+                    " formations; the list keeps the first " +
+                    QString::number(LithologyRecord::MaxFormations) + ".";
+    if (damage.cutBytes > 0)
+        said << (said.isEmpty() ? file : QStringLiteral("It")) + " ends in " +
+                    QString::number(damage.cutBytes) +
+                    " bytes of a formation cut short, which the list leaves out.";
+    said << "Saving the list keeps this file beside it under another name and writes the list in "
+            "its place.";
+    return said.join(' ');
 }
 
 LithologyRecord formationRecord(const QString& data) {

@@ -35,8 +35,19 @@ struct FormationList {
 };
 FormationList formationList(const std::vector<LithologyRecord>& records);
 
-// The message when formations of a hole's lithology file were left out of the list.
-QString leftOutText(const QString& fileName, int leftOut);
+// What a hole's lithology file holds that its list cannot: formations whose depths cannot be
+// shown (of the first 50), the bytes of a formation cut short at the file's end, and formations
+// beyond the 50 the list keeps. Saving the list drops them, so such a file is kept beside first.
+struct FileDamage {
+    int leftOut = 0;
+    int cutBytes = 0;
+    int beyond = 0;
+    bool any() const { return leftOut > 0 || cutBytes > 0 || beyond > 0; }
+};
+FileDamage fileDamage(const QString& path);
+
+// The message when a hole's lithology file holds what its list leaves out.
+QString damageText(const QString& fileName, const FileDamage& damage);
 
 // The record an entry's data text saves as: the numbers its first and second fields begin with,
 // and the whole text after the second separator ("," or ";") as the name, cut to 30.

@@ -2,6 +2,7 @@
 // lithology logic (ProjectFolders, HoleDetails, Lithology).
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
 #include "core/FileHelpers.h"
+#include "core/KeptFiles.h"
 #include "core/RegistrySettings.h"
 
 #include "platform/BinaryFile.h"
@@ -387,9 +389,10 @@ void frmSetup::get_lithology() {
     const lithology::FormationList list = lithology::formationList(lithology::readLithology(*path));
     for (const lithology::FormationEntry& e : list.entries)
         formationlist.AddItem(e.display, e.data, e.key);
-    if (list.leftOut > 0)
-        MsgBox(lithology::leftOutText(QFileInfo(*path).fileName(), list.leftOut),
-               vbExclamation | vbOKOnly, "Lithology file");
+    const lithology::FileDamage damage = lithology::fileDamage(*path);
+    if (damage.any())
+        MsgBox(lithology::damageText(QFileInfo(*path).fileName(), damage), vbExclamation | vbOKOnly,
+               "Lithology file");
 }
 
 void frmSetup::formname_KeyPress(int& KeyAscii) {
@@ -471,6 +474,20 @@ void frmSetup::comsavelitho_Click() {
     QByteArray bytes;
     for (int i = 0; i < formationlist.ListCount(); ++i)
         bytes += lithology::formationRecord(formationlist.SecondValue(i)).toBytes();
+    // What the list could not show of the file stays beside it.
+    if (lithology::fileDamage(*path).any()) {
+        try {
+            keepFileBeside(*path, KeepHow::Copy, "damaged", "The lithology file",
+                           " before the list saved replaces it");
+        } catch (const platform::RuntimeFault&) {
+            platform::resumeRoutine();
+            MsgBox("The file " + QDir::toNativeSeparators(*path) +
+                       " could not be kept beside it, so the list was not saved. It was left as "
+                       "it was.",
+                   vbCritical | vbOKOnly, title);
+            return;
+        }
+    }
     const QString failure = holes::replaceHoleFile(*path, bytes);
     if (!failure.isEmpty()) {
         MsgBox(failure, vbCritical | vbOKOnly, title);

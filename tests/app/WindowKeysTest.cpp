@@ -126,7 +126,7 @@ TEST_F(WindowKeysTest, EnterPressesTheDefaultAndEscapeTheCancelOrCloseOfEveryWin
         {"frmLogParams", make<frmLogParams>, "", "reject"},
         {"frmNoVekFound", make<frmNoVekFound>, "comretry", "comclose"},
         {"frmOLDCalibrations", make<frmOLDCalibrations>, "comOK", ""},
-        {"frmOldDatabase", make<frmOldDatabase>, "comOK", "comOK"},
+        {"frmOldDatabase", make<frmOldDatabase>, "comOK", "reject"},
         {"frmPrint", make<frmPrint>, "", "comexit"},
         {"frmPrintTemplate", make<frmPrintTemplate>, "comsave", "comcancel"},
         {"frmRuvoConvert", make<frmRuvoConvert>, "comproceed", ""},

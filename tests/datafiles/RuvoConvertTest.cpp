@@ -10,6 +10,8 @@
 #include "datafiles/RunFileReader.h"
 #include "datafiles/RuvoReader.h"
 #include "datafiles/frmRuvoConvert.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/RecordLayout.h"
 #include "support/LoggedLines.h"
 
@@ -177,15 +179,20 @@ TEST_F(RuvoConvertTest, ReplacesAConversionUnaskedAndAsksBeforeAnyOtherRun) {
     ruvoConvertState().PointReduction = 1;
     const QString ruvo = ordinaryRuvo();
     ruvoconvert(ruvo);
-    EXPECT_TRUE(loggedTexts().filter(" was replaced ").isEmpty()) << "a new file replaces none";
+    EXPECT_TRUE(loggedTexts().filter(" is kept as ").isEmpty()) << "a new file replaces none";
+    const QByteArray first = fileBytes(converted());
     ruvoConvertState().PointReduction = 2;
     ruvoconvert(ruvo);  // no question: the file is a conversion
     EXPECT_EQ(QFileInfo(converted()).size(), runfile::DataStart + 50 * 40);
     EXPECT_TRUE(msgbox.shown().empty());
-    // Whatever replaces a run file says so in the event log.
-    const QString replaced = "The run file " + converted() + " was replaced by the conversion of " +
-                             QFileInfo(ruvo).fileName() + ".";
-    EXPECT_EQ(loggedTexts().filter(" was replaced "), QStringList{replaced});
+    // Whatever replaces a run file keeps it beside it and says so in the event log.
+    const QString kept = "BH12A_K101_01.trv.replaced-" + Format(Now(), "dd-mmm-yyyy");
+    const auto replaced = [&](const QString& name) {
+        return "The run file " + converted() + " is kept as " + name +
+               " before the conversion of " + QFileInfo(ruvo).fileName() + " replaces it.";
+    };
+    EXPECT_EQ(loggedTexts().filter(" is kept as "), QStringList{replaced(kept)});
+    EXPECT_EQ(fileBytes(projectFile(kept)), first);
 
     // A recorded run 01 of that name.
     const QByteArray recorded = QByteArray(runfile::DataStart + 40, 'R');
@@ -202,11 +209,13 @@ TEST_F(RuvoConvertTest, ReplacesAConversionUnaskedAndAsksBeforeAnyOtherRun) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), recorded);
     f.close();
-    EXPECT_EQ(loggedTexts().filter(" was replaced ").size(), 1) << "a No replaces nothing";
+    EXPECT_EQ(loggedTexts().filter(" is kept as ").size(), 1) << "a No replaces nothing";
     msgbox.expect(vbYes);
     ruvoconvert(ruvo);
     EXPECT_EQ(QFileInfo(converted()).size(), runfile::DataStart + 50 * 40);
-    EXPECT_EQ(loggedTexts().filter(" was replaced "), (QStringList{replaced, replaced}));
+    EXPECT_EQ(loggedTexts().filter(" is kept as "),
+              (QStringList{replaced(kept), replaced(kept + "-2")}));
+    EXPECT_EQ(fileBytes(projectFile(kept + "-2")), recorded);
 }
 
 TEST_F(RuvoConvertTest, MoreLogsThanARunFileHoldsAreRefusedBeforeWriting) {

@@ -440,14 +440,16 @@ TEST_F(CalibrationHistory, ADamagedFileIsReadAsNoneAndKeptBesideTheNewOne) {
     eq.CurrentTool = "K120    Temp  SN-T-1";
     bench.CalibSensorCount = 1;
     const QString kept = calibrationFilePath() + ".damaged-14-Mar-2024";
+    // Where the new file comes from: a save, the graph's history panel or the history tab.
+    enum class Way { Save, Panel, Tab };
     const struct {
         const char* version;
-        bool save;  // the new file comes from a save, else from showing the history
+        Way way;
         QString keptAs;
-    } cases[] = {{"-1E400", false, kept},
-                 {"-1E39", true, kept + "-2"},
-                 {"nan", false, kept + "-3"},
-                 {"1E400", true, kept + "-4"}};
+    } cases[] = {{"-1E400", Way::Panel, kept},
+                 {"-1E39", Way::Save, kept + "-2"},
+                 {"nan", Way::Tab, kept + "-3"},
+                 {"1E400", Way::Save, kept + "-4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 3.0)});
@@ -463,8 +465,6 @@ TEST_F(CalibrationHistory, ADamagedFileIsReadAsNoneAndKeptBesideTheNewOne) {
         loadcurrentttoolwinch();
         EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
         EXPECT_EQ(eq.CurrentCalibration.CalSource(1, 1), "None");
-        showhistsensorcalibrations("TEMPERATURE", "Deg C", "K120", "T-1", list);
-        EXPECT_EQ(list.ListCount(), 0);
         EXPECT_TRUE(showcalibsensordata(1).isEmpty());
         eq.FactoryCalPoints = 7;
         getlatestfactorycalibdata("TEMPERATURE");
@@ -476,17 +476,20 @@ TEST_F(CalibrationHistory, ADamagedFileIsReadAsNoneAndKeptBesideTheNewOne) {
         msgbox.expect(vbOK, "The damaged file Corvan-Calibrations.dat is kept as " +
                                 QFileInfo(c.keptAs).fileName() +
                                 ", and a new one is started in its place.");
-        if (c.save) {
+        if (c.way == Way::Save) {
             ASSERT_TRUE(save({"TEMPERATURE"}));
-        } else {
+        } else if (c.way == Way::Panel) {
             QString caption;
             loadcalibrationhistorydata(caption, "K120", "T-1", "TEMPERATURE", list.rows(), tick());
             EXPECT_EQ(caption, "File Version : 201  date 31-Aug-2002  (no records)");
+        } else {
+            showhistsensorcalibrations("TEMPERATURE", "Deg C", "K120", "T-1", list);
+            EXPECT_EQ(list.ListCount(), 0);
         }
         EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
         EXPECT_EQ(fileBytes(c.keptAs), damaged);
         EXPECT_EQ(calibrationFileVersion(), 201.0);
-        EXPECT_EQ(readCalibrations().size(), c.save ? 1u : 0u);
+        EXPECT_EQ(readCalibrations().size(), c.way == Way::Save ? 1u : 0u);
         EXPECT_TRUE(loggedTexts().contains("The damaged file " + calibrationFilePath() +
                                            " is kept as " + QFileInfo(c.keptAs).fileName() +
                                            ", and a new one is started in its place."))

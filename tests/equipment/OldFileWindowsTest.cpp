@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <optional>
 
@@ -19,6 +21,8 @@
 #include "equipment/frmOLDCalibrations.h"
 #include "equipment/frmOldDatabase.h"
 #include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
 #include "support/LoggedLines.h"
 #include "support/ScreenRecorders.h"
 #include "support/TarvikTest.h"
@@ -70,8 +74,11 @@ TEST_F(OldFileWindowsTest, OutdatedDatabaseNoticeNamesBothVersions) {
     EXPECT_EQ(w.windowTitle(), "  Database problems");
 }
 
-TEST_F(OldFileWindowsTest, OkDeletesTheUserDatabaseAndOpensTheSetupWindow) {
+// OK takes the database out of use: it leaves its name, its bytes kept beside it.
+TEST_F(OldFileWindowsTest, OkTakesTheUserDatabaseOutOfUseAndOpensTheSetupWindow) {
     writeOutdatedUserDatabase();
+    const QByteArray outdated = fixtures::fileBytes(userDatabasePath());
+    const QString keptAs = "UserTools-Winches.dat.outdated-" + Format(Now(), "dd-mmm-yyyy");
     installEquipmentWindows();  // as the shell does: the notice opens the setup window
     QStringList mainScreen;
     testing_support::recordSetupHooks(mainScreen);
@@ -83,12 +90,41 @@ TEST_F(OldFileWindowsTest, OkDeletesTheUserDatabaseAndOpensTheSetupWindow) {
     frmOldDatabase::instance().comOK.Click();
     EXPECT_TRUE(setupShown);
     EXPECT_FALSE(QFile::exists(userDatabasePath()));
+    EXPECT_EQ(fixtures::fileBytes(platform::programFolder() + "/" + keptAs), outdated);
     EXPECT_TRUE(loggedTexts().contains("Your tools and winches database " + userDatabasePath() +
-                                       " (version 1.5) was deleted: it was out of date for the "
+                                       " is kept as " + keptAs +
+                                       ", out of use: its version 1.5 was out of date for the "
                                        "Tools and Winches database version 2."))
         << loggedTexts().join(" | ").toStdString();
     EXPECT_EQ(equipmentState().UserDBVersion, 1000.0f);
     EXPECT_FALSE(userdatabaseoutdated());
+}
+
+// Escape, or the window's close control, on the notice leaves the database as it is: the notice
+// goes, and the setup window shows it again when it next opens.
+TEST_F(OldFileWindowsTest, EscapeOnTheOutdatedDatabaseNoticeLeavesTheDatabase) {
+    writeOutdatedUserDatabase();
+    const QByteArray outdated = fixtures::fileBytes(userDatabasePath());
+    installEquipmentWindows();
+    QStringList mainScreen;
+    testing_support::recordSetupHooks(mainScreen);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close");
+        modal.expect("frmOldDatabase", [&](QDialog& d) {
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+                QCoreApplication::sendEvent(d.findChild<QPushButton*>("comOK"), &key);
+            } else {
+                d.close();
+            }
+        });
+        frmOldDatabase::instance().showModal();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_FALSE(frmOldDatabase::isLoaded());
+        EXPECT_EQ(fixtures::fileBytes(userDatabasePath()), outdated);
+        EXPECT_TRUE(userdatabaseoutdated());
+    }
+    EXPECT_EQ(QDir(platform::programFolder()).entryList({"UserTools-Winches.dat*"}).size(), 1);
 }
 
 TEST_F(OldFileWindowsTest, CalibrationUpgradeWindowConvertsTheFileOnOk) {

@@ -16,7 +16,9 @@
 #include "datafiles/RunFileIO.h"
 #include "datafiles/RunFileRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "printing/PlotLogs.h"
 #include "printing/PrintEntry.h"
@@ -28,6 +30,7 @@
 #include "state/LinkState.h"
 #include "state/PrintState.h"
 #include "state/RunState.h"
+#include "support/LoggedLines.h"
 #include "support/PdfText.h"
 #include "support/ScreenRecorders.h"
 
@@ -481,4 +484,27 @@ TEST_F(PrintRecordTest, ASensorOffsetNoChannelCanHoldReadsAsTheChannelsOwn) {
         for (const testing_support::PdfWord& word : words)
             EXPECT_FALSE(word.text.startsWith("34028")) << c.stored;
     }
+}
+
+// A print record that lists more logs than a record holds is told as the window opens, and the
+// file keeps every byte while the window is open; the settings saved over it keep the file as it
+// was beside it, named in the event log.
+TEST_F(PrintRecordTest, ALogCountNoRecordHoldsIsToldAndTheFileKeptBesideWhenSaved) {
+    storeRecord([](PrintSettingsRecord& r) { r.LogCount = 999; });
+    const QByteArray damaged = fileBytes(path);
+    msgbox.expect(vbOK,
+                  "The print settings kept in BH-7_GAMMA_01.trv cannot all be used: they list 999 "
+                  "logs, where a print holds 0 to 20. When they are next saved, the file is first "
+                  "kept beside it under another name.");
+    inWindow = [&] {
+        EXPECT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(fileBytes(path), damaged);
+        SavePrintSettings(0);
+    };
+    doprintlog(path);
+    const QString kept = path + ".damaged-" + Format(Now(), "dd-mmm-yyyy");
+    EXPECT_EQ(fileBytes(kept), damaged);
+    EXPECT_NE(fileBytes(path), damaged);
+    EXPECT_EQ(loggedTexts().filter(path + " is kept as " + QFileInfo(kept).fileName()).size(), 1)
+        << loggedTexts().join(" | ").toStdString();
 }

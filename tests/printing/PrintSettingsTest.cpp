@@ -281,6 +281,8 @@ TEST_F(PrintSettingsTest, StoredChoicesOutsideTheirListsReadAsTheFirst) {
         rec.LogCount = c.count;
         for (auto& e : rec.Logs) e.Colour = c.colour, e.LineStyle = c.style, e.Wrap = c.wrap;
         const QString path = writeFile();
+        // A count no record holds is told; the twenty entries the record holds are read.
+        msgbox.expect(vbOK, "they list " + QString::number(c.count) + " logs");
         ASSERT_TRUE(GetPreviousPlotValues());
         EXPECT_EQ(w.gridlistline.ListIndex, 0);
         EXPECT_EQ(ps.PlotLogCount, 20);

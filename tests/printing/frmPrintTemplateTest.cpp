@@ -68,6 +68,7 @@ class frmPrintTemplateTest : public TarvikTest {
         t.PrintTime = "10:17 am";
         t.vertunits = "cms";
         t.vertscale = 200;
+        t.majorhorizdivn = 2, t.minorhorizdivn = 0.4f, t.majorvertdivn = 2, t.minorvertdivn = 0.4f;
         t.LogCount = 2;
         t.Logs[0].LogName = "Gamma";
         t.Logs[0].SensorOffset = gammaMetres;

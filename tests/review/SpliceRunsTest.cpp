@@ -20,6 +20,7 @@
 #include "datafiles/RunFileHelpers.h"
 #include "datafiles/RunFileReader.h"
 #include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/DrawingRecorder.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
@@ -263,11 +264,14 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
 
     // With one scan averaged the scans are copied; a second YES rewrites the same file.
     EXPECT_TRUE(loggedTexts().filter("splice file").isEmpty());
+    const QByteArray first = fileBytes(out);
+    const QString kept = QFileInfo(out).fileName() + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
     const QStringList again = writeSplicedRun(inputs(1));
     EXPECT_EQ(again[1], "   NOTE : Deleting current splice file....");
     EXPECT_EQ(loggedTexts().filter("splice file"),
-              QStringList{"The splice file " + out +
-                          " was deleted, to be written again by this splice."});
+              QStringList{"The splice file " + out + " is kept as " + kept +
+                          " before this splice writes it again."});
+    EXPECT_EQ(fileBytes(projectFile(kept)), first);
     EXPECT_EQ(scanColumn(out, 12),
               (std::vector<qint32>{150, 250, 350, 450, 550, 350, 450, 550, 650, 750}));
 }

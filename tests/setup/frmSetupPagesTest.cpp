@@ -1,6 +1,7 @@
 // The Project, Hole and Lithology pages of the setup window over real folders.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/AppState.h"
@@ -9,11 +10,14 @@
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDisplaySetup.h"
 #include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "setup/frmDrive.h"
 #include "setup/frmSetup.h"
+#include "support/LoggedLines.h"
 #include "support/TarvikTest.h"
 
 class frmSetupPagesTest : public TarvikTest {
@@ -31,6 +35,24 @@ class frmSetupPagesTest : public TarvikTest {
             setupModel().filedrive.AddItem(d.path);
         setupModel().filedrive.setText(drive);
         return w;
+    }
+    // Project "Proj" on the data root with hole BH-7 current: the path of its lithology file.
+    QString lithologyOfHoleBH7() {
+        AppState& app = appState();
+        app.Project_drive = root();
+        app.ProjectRoot = platform::projectsRoot(root());
+        app.Current_project = "Proj";
+        app.CurrentHole = "BH-7";
+        setupModel().HoleID.setText("BH-7");
+        QDir().mkpath(app.ProjectRoot + "Proj");
+        return app.ProjectRoot + "Proj/BH-7_lithology.trv";
+    }
+    static QByteArray formation(float top, float bottom, const char* name) {
+        LithologyRecord r;
+        r.TopDepth = top;
+        r.BottomDepth = bottom;
+        r.FormationName = QString(name);
+        return r.toBytes();
     }
 };
 
@@ -262,29 +284,15 @@ TEST_F(frmSetupPagesTest, OtherHolesSwitchTheBoxesAndTheCurrentHole) {
 }
 
 TEST_F(frmSetupPagesTest, FormationsOfTheFileWhoseDepthsCannotBeShownAreLeftOutWithOneMessage) {
-    AppState& app = appState();
-    app.Project_drive = root();
-    app.ProjectRoot = platform::projectsRoot(root());
-    app.Current_project = "Proj";
-    app.CurrentHole = "BH-7";
-    setupModel().HoleID.setText("BH-7");
-    QDir().mkpath(app.ProjectRoot + "Proj");
-    const QString file = app.ProjectRoot + "Proj/BH-7_lithology.trv";
-    const auto record = [](float top, float bottom, const char* name) {
-        LithologyRecord r;
-        r.TopDepth = top;
-        r.BottomDepth = bottom;
-        r.FormationName = QString(name);
-        return r.toBytes();
-    };
+    const QString file = lithologyOfHoleBH7();
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float top, bottom;
     } cases[] = {{-4.17e34f, 5}, {std::nanf(""), 5}, {5, inf}, {-inf, 5}, {3e8f, 3e8f}};
     frmSetup& w = frmSetup::instance();
     for (const auto& c : cases) {
-        const QByteArray bytes = record(1, 2, "Clay") + record(c.top, c.bottom, "Bad") +
-                                 record(2, 3, "Sand") + record(c.top, c.bottom, "Worse");
+        const QByteArray bytes = formation(1, 2, "Clay") + formation(c.top, c.bottom, "Bad") +
+                                 formation(2, 3, "Sand") + formation(c.top, c.bottom, "Worse");
         platform::replaceFileAtomically(file, bytes);
         msgbox.expect(vbOK,
                       "The lithology file BH-7_lithology.trv holds 2 formations whose "
@@ -297,5 +305,54 @@ TEST_F(frmSetupPagesTest, FormationsOfTheFileWhoseDepthsCannotBeShownAreLeftOutW
         EXPECT_EQ(w.formationlist.SecondValue(1), "2.0,3.0,Sand" + QString(26, ' '));
         // The file stays as it was until the list is saved.
         EXPECT_EQ(platform::readWholeFile(file), bytes);
+    }
+}
+
+// What a lithology file holds that its list cannot show (formations whose depths cannot be shown,
+// a formation cut short at its end, formations beyond the 50 the list keeps) is told when the tab
+// shows the file; saving the list keeps the file as it was beside it, named in the event log.
+TEST_F(frmSetupPagesTest, WhatTheLithologyListCannotShowIsToldAndKeptBesideWhenSaved) {
+    const QString file = lithologyOfHoleBH7();
+    const QString kept = file + ".damaged-" + Format(Now(), "dd-mmm-yyyy");
+    const QByteArray clay = formation(1, 2, "Clay");
+    const QString saving =
+        " Saving the list keeps this file beside it under another name and writes the list in its "
+        "place.";
+    const struct {
+        QByteArray bytes;
+        int listed;
+        QString told;
+    } cases[] = {
+        {clay + clay.left(37), 1,
+         "The lithology file BH-7_lithology.trv ends in 37 bytes of a formation cut short, which "
+         "the list leaves out." +
+             saving},
+        {clay.repeated(55), 50,
+         "The lithology file BH-7_lithology.trv holds 55 formations; the list keeps the first 50." +
+             saving},
+        {formation(std::nanf(""), 2, "Clay") + clay + clay.left(99), 1,
+         "The lithology file BH-7_lithology.trv holds 1 formation whose depths cannot be shown; "
+         "the list leaves it out. It ends in 99 bytes of a formation cut short, which the list "
+         "leaves out." +
+             saving},
+    };
+    frmSetup& w = frmSetup::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        QFile::remove(kept);
+        platform::replaceFileAtomically(file, c.bytes);
+        msgbox.expect(vbOK, c.told);
+        w.TbSetup.setTab(frmSetup::tabHole);
+        w.TbSetup.setTab(frmSetup::tabLithology);
+        ASSERT_EQ(msgbox.pending(), 0);
+        EXPECT_EQ(msgbox.shown().back().prompt, c.told);
+        EXPECT_EQ(w.formationlist.ListCount(), c.listed);
+        msgbox.expect(vbYes, "Do you wish to replace ?");
+        w.comsavelitho.Click();
+        EXPECT_EQ(platform::readWholeFile(kept), c.bytes);
+        EXPECT_EQ(QFileInfo(file).size(), 100 * c.listed);
+        EXPECT_EQ(loggedTexts().back(), "The lithology file " + file + " is kept as " +
+                                            QFileInfo(kept).fileName() +
+                                            " before the list saved replaces it.");
     }
 }
