@@ -365,8 +365,9 @@ void expectSentFramesOnFile(const QString& path, const veksim::VekBox& box, int 
 }
 
 TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNeverOnFile) {
-    // From the sixth frame on the box drops each frame's last byte, or sends three bytes more
-    // behind it; the seventh comes a second after the sixth. Bytes short of a frame are a frame
+    // From the sixth frame on the box drops each frame's last byte (or its last 12 or 16, its
+    // status byte among them), or sends three bytes more behind it; the seventh comes a second
+    // after the sixth. Bytes short of a frame are a frame
     // on its way, and the run waits for them; the seventh frame's bytes make up the sixth, or
     // follow the three bytes. The seventh is then read out of step, and the sixth, which it does
     // not show whole, is not kept either (even where what it lacks is one of the ten bytes the
@@ -378,6 +379,10 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
     };
     const Case cases[] = {
         {"cut off", [](veksim::Faults& f) { f.missingTail = 1; }},
+        // Cut across the status byte: the sixth frame's status place holds the seventh's first
+        // byte, 0, which the run must not tell as the box's status.
+        {"cut by 12 bytes", [](veksim::Faults& f) { f.missingTail = 12; }},
+        {"cut by 16 bytes", [](veksim::Faults& f) { f.missingTail = 16; }},
         {"bytes behind", [](veksim::Faults& f) { f.extraAtStart = 3; }},
     };
     const QString cause =
