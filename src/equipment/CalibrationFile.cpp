@@ -1,5 +1,6 @@
 #include "equipment/CalibrationFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -8,6 +9,7 @@
 
 #include "equipment/DamagedFiles.h"
 #include "platform/BinaryFile.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
@@ -40,36 +42,39 @@ std::optional<QString> calibrationVersionText() {
     return CalibrationFileHeader::fromBytes(bytes).CalFileVersion.str();
 }
 
-// What the point count rates of a file's records show of the layout they were written in. A count
-// rate of the older layout is a whole number from 1 to 16,777,216, which read as a Single is a
-// number below 1E-37 that no tool counts; a count rate of the current layout other than 0 is a
-// Single that read as a Long lies beyond that. 0 reads alike in both and shows neither.
-struct LayoutSigns {
-    bool older = false;
-    bool current = false;
-};
-
-LayoutSigns layoutSigns() {
-    LayoutSigns signs;
-    const QByteArray all = platform::readWholeFile(calibrationFilePath());
+// Whether the point count rates of the file's records are all kept in the older layout (`older`)
+// or all in the current one. A count rate of the older layout is a whole number from 1 to
+// 16,777,216, which read as a Single is a number below 1E-37 that no tool counts; a count rate of
+// the current layout other than 0 is a Single that read as a Long lies beyond that. 0 reads alike
+// in both. The file is read where it lies (mapped, not copied): it is checked before each use,
+// start-up included, and may hold thousands of records.
+bool countsKeptAs(bool older) {
+    QFile file(calibrationFilePath());
+    if (!file.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errPathFileAccess);
+    const qint64 length = file.size();
+    QByteArray copy;
+    const char* all = reinterpret_cast<const char*>(file.map(0, length));
+    if (!all) {
+        copy = file.readAll();
+        all = copy.constData();
+    }
     static const CalibrationRecord layout;
-    const qsizetype pointsAt = record::offsetOf(layout, layout.CalPoints);
-    const qsizetype countsAt = record::offsetOf(layout, layout.PointCounts(1));
-    const int n = calibrationRecordCount(all.size());
+    static const qsizetype pointsAt = record::offsetOf(layout, layout.CalPoints);
+    static const qsizetype countsAt = record::offsetOf(layout, layout.PointCounts(1));
+    const int n = calibrationRecordCount(length);
     for (int k = 1; k <= n; ++k) {
-        const char* r = all.constData() + calibrationRecordOffset(k);
+        const char* r = all + calibrationRecordOffset(k);
         const int points = std::clamp<int>(qFromLittleEndian<qint16>(r + pointsAt), 0, 20);
         for (int p = 0; p < points; ++p) {
             const char* count = r + countsAt + 4 * p;
             const qint32 whole = qFromLittleEndian<qint32>(count);
-            const float single = qFromLittleEndian<float>(count);
-            if (whole > 0 && whole <= 16777216)
-                signs.older = true;
-            else if (whole != 0 && std::isfinite(single))
-                signs.current = true;
+            const bool olderCount = whole > 0 && whole <= 16777216;
+            const bool currentCount =
+                !olderCount && whole != 0 && std::isfinite(qFromLittleEndian<float>(count));
+            if (older ? currentCount : olderCount) return false;
         }
     }
-    return signs;
+    return true;
 }
 
 }  // namespace
@@ -91,11 +96,12 @@ std::optional<QString> calibrationFileProblem() {
                "\" is below any version a calibration file has";
     // The version says how the records keep their count rates; records that keep them the other
     // way would be misread, or converted into numbers no tool counted.
-    const LayoutSigns signs = layoutSigns();
-    if (number < 200 && signs.current)
-        return named + " the older layout, but its records hold count rates of the current layout";
-    if (number >= 200 && signs.older)
-        return named + " the current layout, but its records hold count rates of the older layout";
+    const bool older = number < 200;
+    if (!countsKeptAs(older))
+        return named + (older ? " the older layout, but its records hold count rates of the "
+                                "current layout"
+                              : " the current layout, but its records hold count rates of the "
+                                "older layout");
     return std::nullopt;
 }
 
