@@ -399,16 +399,43 @@ qint32 sectionEnd(qint32 from) {
     return size + 1;
 }
 
-// Whether a line starting from `from` and before `to` has the mnemonic key, however it goes on.
-bool hasMnemonicLine(qint32 from, qint32 to, const QString& key) {
+// Where the first line starting from `from` and before `to` whose mnemonic is key starts, however
+// it goes on; 0 when there is none.
+qint32 mnemonicLineAt(qint32 from, qint32 to, const QString& key) {
     qint32 start = from;
     while (start < to) {
         const qint32 lf = findFrom(start, "\n");
         const qint32 end = lf == 0 ? to : std::min(lf, to);
-        if (LASLineMnemonic(windowText(start, end)) == key) return true;
+        if (LASLineMnemonic(windowText(start, end)) == key) return start;
         start = end + 1;
     }
-    return false;
+    return 0;
+}
+
+// Why the header line starting at `at`, whose mnemonic is key, gives no value: no blank ends its
+// unit before a colon, or no colon ends its value.
+QString unreadableHeaderLine(qint32 at, const QString& key) {
+    QString line;
+    qint32 next = 0;
+    GetLASLine(at, line, next);
+    const qsizetype dot = line.indexOf(QLatin1Char('.'));
+    const qsizetype blank = line.indexOf(QLatin1Char(' '), dot + 1);
+    const qsizetype colon = line.indexOf(QLatin1Char(':'), dot + 1);
+    const bool unitEnds = blank >= 0 && !(colon >= 0 && colon < blank);
+    return "Line " + CStr(lineNumberAt(at)) + " holds the " + key + " line with no " +
+           (unitEnds ? "colon after its value." : "blank after its unit.");
+}
+
+// The first marker from `from` that starts a line (blanks before it aside); 0 when there is none.
+// A marker inside a line, in a remark or a description, starts no section.
+qint32 findMarkerFrom(qint32 from, const QByteArray& marker) {
+    const QByteArray& text = lasReader().LASText;
+    for (qint32 at = findFrom(from, marker); at != 0; at = findFrom(at + 1, marker)) {
+        qint32 before = at - 1;
+        while (before >= 1 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+        if (before == 0 || text[before - 1] == '\n') return at;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -672,7 +699,7 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
         return problem(
             "The file is wrapped (WRAP YES): its depth steps run over several lines, "
             "which this program does not read.");
-    const qint32 well = findFrom(pos, "~W");
+    const qint32 well = findMarkerFrom(pos, "~W");
     if (well == 0) return problem();
     // The well section's lines come in any order. The depths and the null are needed to place and
     // read the data; the company, well and date are the file's details, empty when not given.
@@ -689,16 +716,18 @@ bool LASfileopen(const QString& path, int mode, qint32& count) {
     // The curve section is looked for after the last of them.
     qint32 lastKey = pos;
     for (const Key& k : keys) {
-        if (!hasMnemonicLine(well, wellEnd, QString::fromLatin1(k.key))) {
+        const QString key = QString::fromLatin1(k.key);
+        const qint32 at = mnemonicLineAt(well, wellEnd, key);
+        if (at == 0) {
             if (k.number)
                 return problem("The well section (~W) from line " + CStr(lineNumberAt(well)) +
-                               " has no " + k.key + " line.");
+                               " has no " + key + " line.");
             k.text->clear();
             continue;
         }
-        pos = well;
-        GetLASHeaderValue(pos, k.key, value, unit, status);
-        if (status != 0) return problem();
+        pos = at;
+        GetLASHeaderValue(pos, key, value, unit, status);
+        if (status != 0) return problem(unreadableHeaderLine(at, key));
         lastKey = std::max(lastKey, pos);
         if (k.number) {
             if (const QString comma = commaIn(value); !comma.isEmpty()) return problem(comma);

@@ -96,14 +96,15 @@ LasReaderState& lasReader();
 // Reads the header and curves of a LAS file; with mode 1 also its data lines into the store, and
 // count receives the lines read (else -1). Lines end at CR, LF or CR LF. In either mode the data
 // lines are looked over and what they hold that is not shown as written is counted, with the
-// curves past the 20th (LASNotes). The well section's lines are read in any order; one without
-// COMP, WELL or DATE leaves that detail empty. A missing VERS or section marker, a well section
-// without STRT, STOP, STEP or NULL (named with the section's line), a header number no Single
-// holds, or one written with a decimal comma, a wrapped file, a file without a curve section
-// after its well section or without a data section, or a data value written with a decimal
-// comma shows "Problems with LAS file" (with the reason, where there is more to say than a
-// missing marker) and gives false; the values read before it stay, and the store is not touched.
-// A file that cannot be opened faults.
+// curves past the 20th (LASNotes). The well section is the one whose "~W" starts a line, and its
+// lines are read in any order; one without COMP, WELL or DATE leaves that detail empty. A missing
+// VERS or section marker, a well section without STRT, STOP, STEP or NULL (named with the
+// section's line), a line of these seven whose unit or value has no end (named with its line), a
+// header number no Single holds, or one written with a decimal comma, a wrapped file, a file
+// without a curve section after its well section or without a data section, or a data value
+// written with a decimal comma shows "Problems with LAS file" (with the reason, where there is
+// more to say than a missing marker) and gives false; the values read before it stay, and the
+// store is not touched. A file that cannot be opened faults.
 bool LASfileopen(const QString& path, int mode, qint32& count);
 
 // What the last file read held that is not shown as written, for the operator, a sentence a kind:

@@ -168,6 +168,17 @@ TEST_F(LasReaderTest, TheWellSectionIsReadInAnyOrderAndWithoutItsDetails) {
              .replace("~Parameter Information Section\r\n",
                       "~Parameter Information Section\r\n" + line("STOP")),
          "", "", "", "The well section (~W) from line 4 has no STOP line."},
+        // The section is the one whose marker starts a line, not a remark naming it.
+        {"a remark naming the well section before it",
+         QByteArray(good).replace("~Well", "# the ~Well section follows\r\n~Well"), "Acme Drilling",
+         "BH-7", "16-Mar-2026", nullptr},
+        // A line of the section that has a value without its end is named with its line.
+        {"a date without the colon after it",
+         QByteArray(good).replace(DateLine.toLatin1(), "DATE.   16-Mar-2026"), "", "", "",
+         "Line 14 holds the DATE line with no colon after its value."},
+        {"a start without the blank after its unit",
+         QByteArray(good).replace("STRT.M           10.00         :", "STRT.M10.00:"), "", "", "",
+         "Line 7 holds the STRT line with no blank after its unit."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
