@@ -27,15 +27,32 @@ QString numberRefusal(const BoxLimits& l, const QString& text, const QString& bo
                        (typed.reading == TypedNumber::Number && typed.value > l.most);
     const bool below = typed.reading == TypedNumber::BelowDouble ||
                        (typed.reading == TypedNumber::Number && typed.value < l.least);
-    if (above)
+    if (above) {
+        if (l.mostReason) {
+            const QString reason = QLatin1String(l.mostReason);
+            return QStringLiteral("Please enter a number of at most %1 for %2. %3.")
+                .arg(limitText(l.most), box, reason.left(1).toUpper() + reason.mid(1));
+        }
         return QStringLiteral("Please enter a number of at most %1 for %2.")
             .arg(limitText(l.most), box);
+    }
     if (below)
         return QStringLiteral("Please enter a number of at least %1 for %2.")
             .arg(limitText(l.least), box);
-    if (typed.reading == TypedNumber::Number) return QString();
+    if (typed.reading == TypedNumber::Number && onGrain(typed.value, l.grain)) return QString();
+    if (l.grain > 0)
+        return QStringLiteral("Please enter a number from %1 to %2 in steps of %3 for %4.")
+            .arg(limitText(l.least), limitText(l.most), limitText(l.grain), box);
     return QStringLiteral("Please enter a number from %1 to %2 for %3.")
         .arg(limitText(l.least), limitText(l.most), box);
+}
+
+bool onGrain(double value, double grain) {
+    if (!(grain > 0)) return true;
+    // As the Single the program keeps it in: 0.07 s is 7 hundredths, though neither the Double
+    // nor the Single of 0.07 is exactly that.
+    const float kept = float(value);
+    return float(std::nearbyint(double(kept) / grain) * grain) == kept;
 }
 
 QString pasteRefusal(const BoxLimits& limits, const QString& pasted, const QString& box) {

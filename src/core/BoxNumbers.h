@@ -21,6 +21,11 @@
 // reader reads no other offsets, so the setup takes no other.
 inline constexpr double MaxSensorOffsetCm = 10000.0;
 
+// A depth run records a scan only when the tool has moved less than this since the scan recorded
+// before it, metres: a longer move is a jump of the depth counter (a preset, a slipping wheel),
+// not a step of the log.
+inline constexpr double MostRecordedMoveMetres = 1.0;
+
 // The largest value a Long of hundredths holds: a calibration's points grid keeps its count rates
 // so.
 inline constexpr double MaxHundredthsValue = 21474836.0;
@@ -61,7 +66,17 @@ struct BoxLimits {
     double least, most;
     // An empty box reads as 0 (a hole's detail not known is left blank).
     bool emptyIsZero = false;
+    // Above 0: the box takes only whole multiples of it, as the Single the program keeps the
+    // number in (a sampling step the box is told in hundredths of a second or in the counts of
+    // its depth counter).
+    double grain = 0.0;
+    // Why nothing above `most` is taken, told after the refusal of such a number.
+    const char* mostReason = nullptr;
 };
+
+// Why a depth step of a metre or more is refused.
+inline constexpr const char* kStepRecordsNothing =
+    "a depth run records a scan only when the tool has moved less than 1 m since the last one";
 
 constexpr BoxLimits boxLimits(BoxNumber kind) {
     switch (kind) {
@@ -80,18 +95,19 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
         case BoxNumber::HoleMeasure:
             return {-100000.0, 100000.0, true};
         // The box is sent the step in the counts of its depth counter, "TD+1" the finest ("TD+0"
-        // asks for nothing): a Vek4 counts quarter centimetres, and no box finer, so a step is
-        // taken down to 0.25 cm while the box is not known. 100 m between two scans is more than
-        // any log wants.
+        // asks for nothing), and samples at whole counts only: a Vek4 counts quarter
+        // centimetres, and no box finer, so a step is taken in quarters while the box is not
+        // known. A step of a metre or more would record nothing (MostRecordedMoveMetres).
         case BoxNumber::DepthStep:
-            return {0.25, 10000.0};
+            return {0.25, 99.75, false, 0.25, kStepRecordsNothing};
         // A Vek2Plus counts whole centimetres.
         case BoxNumber::WholeCentimetreStep:
-            return {1.0, 10000.0};
-        // The box takes the step in hundredths of a second, "TT1" the finest; "TT" carries at
-        // most seven digits ("TT9999900"), where 1000000 s would be sent as "TT1E+08".
+            return {1.0, 99.0, false, 1.0, kStepRecordsNothing};
+        // The box takes the step in whole hundredths of a second, "TT1" the finest: it refuses
+        // "TT1.5" and goes on at the step it had. "TT" carries at most seven digits
+        // ("TT9999900"), where 1000000 s would be sent as "TT1E+08".
         case BoxNumber::TimeStep:
-            return {0.01, 99999.0};
+            return {0.01, 99999.0, false, 0.01};
         // A share of the plot: outside it the current depth is drawn off the picture.
         case BoxNumber::DepthPercent:
             return {0.0, 100.0};
@@ -168,8 +184,13 @@ constexpr BoxLimits boxLimits(BoxNumber kind) {
 // The message that refuses `text` for a box of kind `kind` named `box` ("the warning distance"),
 // or an empty text when the box takes it: "Please enter a number of at most 10000 for the sensor
 // offset." (or "at least"), and for a text that is no number "Please enter a number from -10000
-// to 10000 for the sensor offset.".
+// to 10000 for the sensor offset.". A box with a grain names it for a text that is no number or
+// a number off its grain: "Please enter a number from 0.01 to 99999 in steps of 0.01 for the
+// sampling interval.".
 QString boxRefusal(BoxNumber kind, const QString& text, const QString& box);
+
+// Whether `value`, kept as a Single, is a whole multiple of `grain` (any value for a grain of 0).
+bool onGrain(double value, double grain);
 
 // The same refusal for a box that takes the numbers within `limits`: for a window whose limits are
 // kept with its own numbers (the print window's page numbers).

@@ -111,17 +111,17 @@ QString storedNumber(const QString& section, const QString& key, const QString& 
 }
 
 // The stored sampling step: as stored when the setup's box takes it for the stored method, else
-// the key's default. A step the box command cannot carry failed every later run (a time step of
-// 1000000 s went out as "TT1E+08"), and one of no time or no depth ("0", "-0.5", "nan", "3,5")
-// went out as "TT0", "TT-50" or "TD+0". The box is not known yet: a depth step is taken as fine
-// as any box counts, and Start refuses one finer than the box found.
+// the step the setup gives that method. A step the box command cannot carry failed every later
+// run (a time step of 1000000 s went out as "TT1E+08"), one of no time or no depth ("0", "-0.5",
+// "nan", "3,5") went out as "TT0", "TT-50" or "TD+0", one off the box's grain as another step
+// ("TT1.5" refused, "TD+1" for 0.3 cm), and a depth step of a metre or more recorded nothing. The
+// box is not known yet: a depth step is taken in quarters, as fine as any box counts, and Start
+// refuses one the box found cannot be told.
 QString storedStep(SamplingMethod method) {
-    const char* dflt = "0.5";
-    const QString text = GetSetting(kApp, "WinchTool", "SamplingInterval", dflt);
-    const BoxNumber kind =
-        method == SamplingMethod::Time ? BoxNumber::TimeStep : BoxNumber::DepthStep;
-    if (usableBoxNumber(kind, text)) return text;
-    return unreadable("WinchTool", "SamplingInterval", text, dflt);
+    const bool byTime = method == SamplingMethod::Time;
+    const QString text = GetSetting(kApp, "WinchTool", "SamplingInterval", "0.5");
+    if (usableBoxNumber(byTime ? BoxNumber::TimeStep : BoxNumber::DepthStep, text)) return text;
+    return unreadable("WinchTool", "SamplingInterval", text, byTime ? "0.5" : "5");
 }
 
 // A stored whole number: the text as a number, rounded halves to even, within 16 bits.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
@@ -219,7 +220,7 @@ void recordingTest() {
     const bool up = eq.LogDirection == LogDirection::Up;
     const double moved =
         up ? double(s.LastRecordedDepth) - depth : double(depth) - s.LastRecordedDepth;
-    if (!(moved > 0 && moved < 1.0)) return;
+    if (!(moved > 0 && moved < MostRecordedMoveMetres)) return;
     s.ScanToRecord = true;
     s.LastRecordedDepth = depth;
     const DisplayState& d = displayState();

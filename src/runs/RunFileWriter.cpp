@@ -141,10 +141,12 @@ RunSetupFields runSetupFieldsFromHoleAndSampling() {
     f.HoleCoordinates = w.HoleCoordinates;
     f.CasingType = w.CasingType;
     f.FluidType = w.FluidType;
-    f.SamplingMethod = samplingMethodField(now.SamplingMethodShown);
+    // The sampling the run's box is told, which the setup's boxes show only after OK: a step typed
+    // and left with Cancel is not the one the box samples at.
+    f.SamplingMethod = samplingMethodField(now.LoggingMethod);
     f.Loggingday = w.Loggingday();
     f.Loggingdate = w.Loggingdate();
-    f.SamplingStep = now.SamplingStep;
+    f.SamplingStep = CStr(now.SamplingInterval);
     f.DrillerDepth = w.DrillerDepth;
     f.HoleDiameter = w.HoleDiameter;
     f.HoleAzimuth = w.HoleAzimuth;

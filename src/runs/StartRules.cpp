@@ -1,7 +1,10 @@
 #include "runs/StartRules.h"
 
+#include <cmath>
+
 #include "core/BoxNumbers.h"
 #include "core/Settings.h"
+#include "equipment/EquipmentState.h"
 #include "equipment/ToolKinds.h"
 #include "equipment/ToolWinchData.h"
 #include "link/BoxWatch.h"
@@ -11,6 +14,54 @@
 #include "platform/Numbers.h"
 #include "state/LinkState.h"
 #include "state/RunState.h"
+
+namespace {
+
+// The step in force must be one the box found can be told exactly, and, sampling by depth, one
+// the recording test can record: otherwise the box would sample at another step than the run file
+// says ("TD+3" for 2.5 cm on a Vek2Plus, "TT1.5" refused and the box going on at its own step),
+// or the run would record nothing. Tells which and returns false.
+bool samplingStepTold(const LinkState& link) {
+    const Settings& now = settings();
+    const bool byDepth = now.LoggingMethod == SamplingMethod::Depth;
+    const BoxLimits limits =
+        boxLimits(byDepth ? depthStepNumber(link.VekModel) : BoxNumber::TimeStep);
+    const double step = double(now.SamplingInterval);
+    const QString unit = byDepth ? " cms" : " seconds";
+    const QString interval = "The sampling interval of " + CStr(now.SamplingInterval) + unit;
+    const QString choose = "\r\nChoose an interval ";
+    const QString where = " on the Winch-Tool tab of SETUP.";
+    QString refusal;
+    if (!(step >= limits.least)) {
+        refusal = interval + " is finer than the " + vekModelName(link) +
+                  " can sample: the run cannot start." + choose + "of at least " +
+                  CStr(limits.least) + unit + where;
+    } else if (!onGrain(step, limits.grain)) {
+        refusal = interval + " is not one the " + vekModelName(link) +
+                  " can be told: it samples in steps of " + CStr(limits.grain) + unit +
+                  ", and the run cannot start." + choose + "in steps of " + CStr(limits.grain) +
+                  unit + where;
+    } else if (byDepth) {
+        // The tool moves the step times the winch's depth scale factor between two scans.
+        const double factor = std::fabs(equipmentState().CurrentWinchRec.DepthFactor);
+        const double moved = step / 100.0 * factor;
+        if (moved >= MostRecordedMoveMetres)
+            refusal = interval + " moves the tool " + CStr(moved) +
+                      " m between two scans with the winch's depth scale factor of " +
+                      CStr(factor) + ": " + kStepRecordsNothing +
+                      ", so the run would record nothing and cannot start." + choose + "under " +
+                      CStr(float(MostRecordedMoveMetres * 100.0 / factor)) + unit + where;
+    } else if (step > limits.most) {
+        refusal = interval + " is longer than the " + vekModelName(link) +
+                  " can be told: the run cannot start." + choose + "of at most " +
+                  CStr(limits.most) + unit + where;
+    }
+    if (refusal.isEmpty()) return true;
+    MsgBox(refusal, vbExclamation + vbOKOnly, "Sampling interval");
+    return false;
+}
+
+}  // namespace
 
 bool startRunChecks(const ToolKind& kind) {
     RunState& run = runState();
@@ -39,19 +90,7 @@ bool startRunChecks(const ToolKind& kind) {
             return false;
         }
     }
-    // A depth step finer than this box counts (kept from a day with another box) would be sent
-    // as another step, or as none, than the run file says.
-    if (!run.DemoMode && settings().LoggingMethod == SamplingMethod::Depth) {
-        const double finest = boxLimits(depthStepNumber(link.VekModel)).least;
-        if (!(double(settings().SamplingInterval) >= finest)) {
-            MsgBox("The sampling interval of " + CStr(settings().SamplingInterval) +
-                       " cms is finer than the " + vekModelName(link) +
-                       " can sample: the run cannot start.\r\nChoose an interval of at least " +
-                       CStr(finest) + " cms on the Winch-Tool tab of SETUP.",
-                   vbExclamation + vbOKOnly, "Sampling interval");
-            return false;
-        }
-    }
+    if (!run.DemoMode && !samplingStepTold(link)) return false;
 
     platform::setStep(2);
     if (run.DemoMode) ++run.DemoRunCount;

@@ -24,6 +24,23 @@ TEST_F(BoxNumbersTest, ABoxTakesANumberWithinItsLimitsAndNamesWhatItTakesOtherwi
         {BoxNumber::TimeStep, "1000000", "Please enter a number of at most 99999 for the box."},
         {BoxNumber::TimeStep, "0", "Please enter a number of at least 0.01 for the box."},
         {BoxNumber::TimeStep, "0.01", ""},
+        // A sampling step is one the box can be told: whole hundredths of a second, whole counts
+        // of its depth counter, and under a metre, which the recording test keeps.
+        {BoxNumber::TimeStep, "0.07", ""},
+        {BoxNumber::TimeStep, "0.015",
+         "Please enter a number from 0.01 to 99999 in steps of 0.01 for the box."},
+        {BoxNumber::TimeStep, "fast",
+         "Please enter a number from 0.01 to 99999 in steps of 0.01 for the box."},
+        {BoxNumber::DepthStep, "2.25", ""},
+        {BoxNumber::DepthStep, "99.75", ""},
+        {BoxNumber::DepthStep, "0.3",
+         "Please enter a number from 0.25 to 99.75 in steps of 0.25 for the box."},
+        {BoxNumber::DepthStep, "100",
+         "Please enter a number of at most 99.75 for the box. A depth run records a scan only "
+         "when the tool has moved less than 1 m since the last one."},
+        {BoxNumber::WholeCentimetreStep, "99", ""},
+        {BoxNumber::WholeCentimetreStep, "2.5",
+         "Please enter a number from 1 to 99 in steps of 1 for the box."},
         {BoxNumber::ScaleEnd, "1E39", "Please enter a number of at most 1000000000 for the box."},
         {BoxNumber::HoleDepth, "  ", ""},  // a detail not known
         {BoxNumber::HoleDepth, "3,5", "Please enter a number from -100000 to 100000 for the box."},

@@ -205,15 +205,17 @@ TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
     }
 }
 
-// A stored depth step the setup's box would refuse reads as the default, with the red line; the
-// box is not known at start-up, so a step as fine as a Vek4 counts (a quarter centimetre) is kept.
+// A stored depth step the setup's box would refuse reads as the setup's depth step, with the red
+// line; the box is not known at start-up, so a step in quarters of a centimetre, as a Vek4 counts,
+// is kept. A step of a metre or more would record nothing.
 TEST_F(RegistrySettingsTest, AStoredDepthStepTheSetupWouldRefuseReadsAsTheDefault) {
     const struct {
         const char* stored;
         const char* kept;
-    } cases[] = {{"0", "0.5"},     {"-0.5", "0.5"},    {"nan", "0.5"},
-                 {"3,5", "0.5"},   {"0.2", "0.5"},     {"20000", "0.5"},
-                 {"0.25", "0.25"}, {"10000", "10000"}, {" 2.5 ", " 2.5 "}};
+    } cases[] = {{"0", "5"},        {"-0.5", "5"},  {"nan", "5"},     {"3,5", "5"},
+                 {"0.2", "5"},      {"20000", "5"}, {"10000", "5"},   {"100", "5"},
+                 {"0.3", "5"},      {"0.5", "0.5"}, {"0.25", "0.25"}, {"99.75", "99.75"},
+                 {" 2.5 ", " 2.5 "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         QFile::remove(eventLogFilePath(Now()));
@@ -304,6 +306,8 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         {"WinchTool", "SamplingInterval", "nan"},
         {"WinchTool", "SamplingInterval", "3,5"},
         {"WinchTool", "SamplingInterval", "0.001"},
+        // One the box would refuse ("TT1.5") and go on at its own step.
+        {"WinchTool", "SamplingInterval", "0.015"},
         // Texts that hold no number, which would be read as 0.
         {"Hole", "DrillerDepth", "nan"},
         {"Hole", "CasingDepth", "inf"},

@@ -109,4 +109,51 @@ TEST_F(AcquireRunTest, DepthRunOnAVek4RecordsEveryFiveCentimetresAndStopsOnceThe
     EXPECT_FALSE(box.toolPowered());
 }
 
+// The run file's header says the sampling the box is told, whatever the setup window shows after
+// a Cancel (a method and step typed there reach the run only with OK): a time step of whole
+// hundredths, a depth step of whole counts, and the longest depth step a run records, a scan every
+// 99 cm on a Vek2Plus.
+TEST_F(AcquireRunTest, TheFileHeaderSaysTheStepTheBoxIsToldAndTheRunRecordsAtIt) {
+    const struct {
+        veksim::BoxModel model;
+        SamplingMethod method;
+        float step;
+        const char* command;
+        double winchSpeed;  // m/min, down
+        double apart;       // metres between scans on file; 0 for a time run
+    } cases[] = {
+        {veksim::BoxModel::Vek4, SamplingMethod::Time, 0.07f, "TT7", 0.0, 0.0},
+        {veksim::BoxModel::Vek4, SamplingMethod::Depth, 2.25f, "TD+9", 6.0, 0.0225},
+        {veksim::BoxModel::Vek2Plus, SamplingMethod::Depth, 99.0f, "TD+99", 60.0, 0.99},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        veksim::VekBox& box = boxFor("K101", {}, c.model, c.winchSpeed, 20.0);
+        settings().LoggingMethod = c.method;
+        settings().SamplingInterval = c.step;
+        // What the setup window shows after the operator typed another sampling and left it with
+        // Cancel.
+        settings().SamplingMethodShown =
+            c.method == SamplingMethod::Time ? SamplingMethod::Depth : SamplingMethod::Time;
+        settings().SamplingStep = "0.015";
+        stopAfter(box, 12000, [&box] { box.setWinchSpeed(0); });
+        start();
+        ++run;
+
+        EXPECT_TRUE(box.commandTexts().contains(c.command));
+        qint32 a = 0;
+        qint32 b = 0;
+        ASSERT_TRUE(Tarvikfileopen(runFile(run), 1, a, b));
+        const RunHoleHeader& hole = runFileRecords().HoleHeaderRec;
+        EXPECT_EQ(hole.SamplingMethod.trimmed(), samplingMethodField(c.method));
+        EXPECT_EQ(hole.SamplingStep, c.step);
+        if (c.apart > 0) {
+            expectScansApart(runFile(run), 4, c.apart);
+        } else {
+            EXPECT_GE(acquireRunState().RunScans, 20);
+        }
+    }
+}
+
 }  // namespace

@@ -467,12 +467,16 @@ TEST_F(RunFileWriterTest, AModeOutsideOneAndTwoIsAFault) {
     EXPECT_EQ(faultNumberOf([] { Vek_SetupFileHeader(setupFields()); }), platform::errSubscript);
 }
 
+// The hole's boxes as typed, and the sampling the setup's OK put in force: what the run's box is
+// told, whatever the boxes show after a Cancel.
 TEST_F(RunFileWriterTest, TheHeaderTakesTheSetupWindowsValues) {
     setupModel().HoleID.setText("DDH-12");
     setupModel().Company.setText("Quarry Co");
     setupModel().CasingType.setText("Steel");
-    setupModel().SamplingMethod.setText("TIME");
-    setupModel().SamplingStep.setText("0.25");
+    settings().LoggingMethod = SamplingMethod::Time;
+    settings().SamplingInterval = 0.25f;
+    setupModel().SamplingMethod.setText("DEPTH");
+    setupModel().SamplingStep.setText("2.5");
     setupModel().CasingDepth.setText("14.5");
     const QString path = projectFile("DDH-12_GAMMA_01.trv");
     runState().RunFileName = path;

@@ -12,7 +12,15 @@
 
 namespace {
 
-using StartRulesTest = testing_support::TarvikTest;
+// A run starts with a sampling in force, as the stored settings or the setup's OK leave it.
+class StartRulesTest : public testing_support::TarvikTest {
+  protected:
+    void SetUp() override {
+        TarvikTest::SetUp();
+        settings().LoggingMethod = SamplingMethod::Time;
+        settings().SamplingInterval = 0.5f;
+    }
+};
 
 TEST_F(StartRulesTest, EachCaseStartsOrNotAsItsToolBoxModeAndAnswerSay) {
     const struct {
@@ -53,16 +61,19 @@ TEST_F(StartRulesTest, EachCaseStartsOrNotAsItsToolBoxModeAndAnswerSay) {
     }
 }
 
-// The box is sent a depth step in the counts of its depth counter: whole centimetres on a
-// Vek2Plus, quarters on a Vek4. A step kept from another box that this one cannot be sent is
-// refused at Start, with what the box takes; a time step, or a demonstration, is not the box's.
-TEST_F(StartRulesTest, ADepthStepFinerThanTheBoxCountsIsRefused) {
+// The box is sent a depth step in the counts of its depth counter (whole centimetres on a Vek2Plus,
+// quarters on a Vek4) and a time step in whole hundredths of a second: a step it cannot be told
+// exactly is refused at Start, with what the box takes, and so is a depth step the recording test
+// cannot record (the tool moving a metre or more between scans, the winch's depth scale factor
+// counted). A demonstration's steps are not the box's.
+TEST_F(StartRulesTest, AStepTheBoxCannotBeToldOrTheRunCannotRecordIsRefused) {
     const struct {
         VekBoxModel box;
         SamplingMethod method;
         float step;
         bool demo;
         const char* refusal;  // empty: the run starts
+        double factor = 1.0;  // the current winch's depth scale factor
     } cases[] = {
         {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 1.0f, false, ""},
         {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 0.5f, false,
@@ -75,12 +86,39 @@ TEST_F(StartRulesTest, ADepthStepFinerThanTheBoxCountsIsRefused) {
         {VekBoxModel::Vek4, SamplingMethod::Depth, 0.0f, false, "of 0 cms is finer"},
         {VekBoxModel::Vek2Plus, SamplingMethod::Time, 0.5f, false, ""},
         {VekBoxModel::Vek4, SamplingMethod::Depth, 0.2f, true, ""},
+        // Sent as "TD+3", "TD+1" and "TT1.5" (which the box refuses): each another step.
+        {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 2.5f, false,
+         "The sampling interval of 2.5 cms is not one the Vek2Plus can be told: it samples in "
+         "steps of 1 cms, and the run cannot start.\r\nChoose an interval in steps of 1 cms on "
+         "the Winch-Tool tab of SETUP."},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 0.3f, false, "in steps of 0.25 cms"},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 2.25f, false, ""},
+        {VekBoxModel::Vek4, SamplingMethod::Time, 0.015f, false,
+         "The sampling interval of 0.015 seconds is not one the Vek4 can be told: it samples in "
+         "steps of 0.01 seconds, and the run cannot start.\r\nChoose an interval in steps of "
+         "0.01 seconds on the Winch-Tool tab of SETUP."},
+        {VekBoxModel::Vek4, SamplingMethod::Time, 0.07f, false, ""},
+        {VekBoxModel::Vek4, SamplingMethod::Time, 12345.67f, false, ""},
+        // A metre between scans records nothing; with the wheel's factor, nor do 99 cm.
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 100.0f, false,
+         "The sampling interval of 100 cms moves the tool 1 m between two scans with the "
+         "winch's depth scale factor of 1: a depth run records a scan only when the tool has "
+         "moved less than 1 m since the last one, so the run would record nothing and cannot "
+         "start.\r\nChoose an interval under 100 cms on the Winch-Tool tab of SETUP."},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 99.75f, false, ""},
+        {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 99.0f, false, ""},
+        {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 99.0f, false,
+         "moves the tool 1.0098 m between two scans with the winch's depth scale factor of 1.02",
+         1.02},
+        {VekBoxModel::Vek2Plus, SamplingMethod::Depth, 98.0f, false, "", 1.02},
+        {VekBoxModel::Vek4, SamplingMethod::Depth, 100.0f, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(int(c.box)).arg(c.step).toStdString());
         linkState().VekModel = c.box;
         settings().LoggingMethod = c.method;
         settings().SamplingInterval = c.step;
+        equipmentState().CurrentWinchRec.DepthFactor = c.factor;
         runState().DemoMode = c.demo;
         runPanel().chkrecording = true;
         const size_t before = msgbox.shown().size();
@@ -88,7 +126,7 @@ TEST_F(StartRulesTest, ADepthStepFinerThanTheBoxCountsIsRefused) {
         if (refused) msgbox.expect(vbOK, c.refusal);
         EXPECT_EQ(startRunChecks(toolKindOf(QString("GAMMA"))), !refused);
         EXPECT_EQ(msgbox.shown().size() - before, refused ? 1u : 0u);
-        if (refused && QString(c.refusal).startsWith("The")) {
+        if (refused && msgbox.shown().size() > before && QString(c.refusal).startsWith("The")) {
             EXPECT_EQ(msgbox.shown().back().prompt, c.refusal);
         }
     }

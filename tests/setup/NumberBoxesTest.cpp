@@ -128,30 +128,32 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
             [] { settings().WarningDistance = 3.0; },
             [] { return CStr(settings().WarningDistance); }, {"1E6"}),
         setupBox("Winch-Tool (time sampling)", "Sampling interval", &SetupModel::SamplingStep,
-                 "2.25", "2.25 2.25 TIME", timeSampling, step, {"1000000", "0", "0.001", "-1"}),
+                 "2.25", "2.25 2.25 TIME", timeSampling, step,
+                 {"1000000", "0", "0.001", "-1", "0.015", "0.025"}),
         // A Vek2Plus counts whole centimetres, a Vek4 quarters (and no box finer, so a step is
-        // taken as fine as that while the box is not known).
+        // taken as fine as that while the box is not known); a depth run records only moves
+        // under a metre.
         setupBox("Winch-Tool (depth sampling, Vek2Plus)", "Sampling interval",
                  &SetupModel::SamplingStep, "10", "10 10 DEPTH",
                  [depthSampling] {
                      depthSampling();
                      linkState().VekModel = VekBoxModel::Vek2Plus;
                  },
-                 step, {"0.5", "0.25", "20000"}),
+                 step, {"0.5", "0.25", "20000", "2.5", "100"}),
         setupBox("Winch-Tool (depth sampling, Vek4)", "Sampling interval",
                  &SetupModel::SamplingStep, "0.25", "0.25 0.25 DEPTH",
                  [depthSampling] {
                      depthSampling();
                      linkState().VekModel = VekBoxModel::Vek4;
                  },
-                 step, {"0.2", "0", "-0.25", "20000"}),
+                 step, {"0.2", "0", "-0.25", "20000", "0.3", "100"}),
         setupBox("Winch-Tool (depth sampling, no box known)", "Sampling interval",
                  &SetupModel::SamplingStep, "0.75", "0.75 0.75 DEPTH",
                  [depthSampling] {
                      depthSampling();
                      linkState().VekModel = VekBoxModel::None;
                  },
-                 step, {"0.2", "20000"}),
+                 step, {"0.2", "20000", "0.3", "99.9"}),
         setupBox(
             "Winch-Tool", "Depth % offset", &SetupModel::PercentDepthOffset, "25", "25",
             [] { setupModel().PercentDepthOffset.setText("40"); },

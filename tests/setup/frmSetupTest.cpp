@@ -289,22 +289,51 @@ TEST_F(frmSetupTest, OkCopiesTheSamplingChoiceAndWritesTheStore) {
     EXPECT_TRUE(called("holename BH-3"));
 }
 
-TEST_F(frmSetupTest, AStepThatIsNoNumberIsRefusedAndTheWindowStaysOnItsTab) {
-    settings().SamplingInterval = 0.5f;
-    modal.expect("frmSetup", [this](QDialog& d) {
-        frmSetup& w = setupWindow(d);
-        w.TbSetup.setTab(frmSetup::tabHole);
-        setupModel().SamplingStep.setText("fast");
-        msgbox.expect(vbOK, "Please enter a number from 0.01 to 99999 for the sampling interval.");
-        w.cmdclose.Click();
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.TbSetup.Tab(), frmSetup::tabWinchTool);
-        EXPECT_EQ(setupModel().WTTab.Tab(), 0);
-        EXPECT_EQ(setupModel().SamplingStep.Text(), "0.5");  // as shown
-    });
-    frmSetup::instance().showModal();
-    EXPECT_EQ(settings().SamplingInterval, 0.5f);
-    EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "<missing>");
+// A step OK takes is one the box can be told exactly and, by depth, one the recording test can
+// record; any other stays out of the settings, and the window shows the box on its tab.
+TEST_F(frmSetupTest, AStepTheBoxCannotTakeIsRefusedAndTheWindowStaysOnItsTab) {
+    const struct {
+        const char* method;
+        VekBoxModel box;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"TIME", VekBoxModel::None, "fast",
+         "Please enter a number from 0.01 to 99999 in steps of 0.01 for the sampling interval."},
+        {"TIME", VekBoxModel::Vek4, "0.015",
+         "Please enter a number from 0.01 to 99999 in steps of 0.01 for the sampling interval."},
+        {"DEPTH", VekBoxModel::None, "100",
+         "Please enter a number of at most 99.75 for the sampling interval. A depth run records "
+         "a scan only when the tool has moved less than 1 m since the last one."},
+        {"DEPTH", VekBoxModel::Vek4, "0.3",
+         "Please enter a number from 0.25 to 99.75 in steps of 0.25 for the sampling interval."},
+        {"DEPTH", VekBoxModel::Vek2Plus, "2.5",
+         "Please enter a number from 1 to 99 in steps of 1 for the sampling interval."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        settings().SamplingInterval = 0.5f;
+        linkState().VekModel = c.box;
+        modal.expect("frmSetup", [this, &c](QDialog& d) {
+            frmSetup& w = setupWindow(d);
+            setupModel().SamplingMethod.setText(c.method);
+            const QString shown = setupModel().SamplingStep.Text();
+            w.TbSetup.setTab(frmSetup::tabHole);
+            setupModel().SamplingStep.setText(c.typed);
+            msgbox.expect(vbOK, c.refusal);
+            w.cmdclose.Click();
+            ASSERT_FALSE(msgbox.shown().empty());
+            EXPECT_EQ(msgbox.shown().back().prompt, c.refusal);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.TbSetup.Tab(), frmSetup::tabWinchTool);
+            EXPECT_EQ(setupModel().WTTab.Tab(), 0);
+            EXPECT_EQ(setupModel().SamplingStep.Text(), shown);
+            w.comcancel.Click();
+        });
+        frmSetup::instance().showModal();
+        EXPECT_EQ(settings().SamplingInterval, 0.5f);
+        EXPECT_EQ(stored("WinchTool", "SamplingInterval"), "<missing>");
+    }
 }
 
 TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged) {
