@@ -124,6 +124,14 @@ QString storedStep(SamplingMethod method) {
     return unreadable("WinchTool", "SamplingInterval", text, byTime ? "0.5" : "5");
 }
 
+// The stored depth scale factor the setup shows for the current winch: as stored when the setup's
+// box takes it, else the key's default ("1E400" and "-1E39" were taken and shown as they stood).
+QString storedFactor() {
+    const QString text = GetSetting(kApp, "WinchTool", "WinchScaleFactor", "1.0");
+    if (usableBoxNumber(BoxNumber::DepthFactor, text)) return text;
+    return unreadable("WinchTool", "WinchScaleFactor", text, "1.0");
+}
+
 // A stored whole number: the text as a number, rounded halves to even, within 16 bits.
 std::optional<qint16> wholeNumber(const QString& text) {
     bool ok = false;
@@ -249,7 +257,7 @@ void loadregsettings() {
     // time while its run panel and its file's header say depth.
     now.LoggingMethod = now.SamplingMethodShown;
     now.SamplingInterval = float(Val(now.SamplingStep));
-    now.WinchScaleFactor = get("WinchTool", "WinchScaleFactor", "1.0");
+    now.WinchScaleFactor = storedFactor();
     now.LogDirection =
         *logDirectionOfField(storedChoice("WinchTool", "LogDirection", "DOWN", {"UP", "DOWN"}));
     now.AllowLogging = storedWhole("WinchTool", "AllowLogging", "1", 0, 1) != 0;

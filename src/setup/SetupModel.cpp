@@ -52,6 +52,8 @@ const SetupNumberBox kNumberBoxes[] = {
     {&SetupModel::WarningDistance, BoxNumber::Distance, "the warning distance", kWinchToolTab, 0},
     {&SetupModel::PercentDepthOffset, BoxNumber::DepthPercent, "the depth % offset", kWinchToolTab,
      0},
+    {&SetupModel::winchscalefactor, BoxNumber::DepthFactor,
+     "the selected winch's depth scale factor", kWinchToolTab, 0},
     {&SetupModel::logdisp_depthchannel, BoxNumber::DepthColumn, "the depth column position",
      kLogReviewTab, 0},
     {&SetupModel::logdisp_linethick, BoxNumber::LineWidth, "the line thickness", kLogReviewTab, 0},
@@ -117,9 +119,9 @@ SetupModel::SetupModel() {
     });
     keepNumbers(WarningDistance, WarningDistance.onChange);
     keepNumbers(PercentDepthOffset, {});
-    winchscalefactor.onChange = [this] {
+    keepNumbers(winchscalefactor, [this] {
         if (!showing_) settings().WinchScaleFactor = winchscalefactor.Text();
-    };
+    });
     setup_allowlogging.onClick = [this] {
         if (!showing_) settings().AllowLogging = setup_allowlogging.ticked();
     };
@@ -156,6 +158,9 @@ platform::TextBox* SetupModel::refuseUnusableNumber(int tab) {
     for (const SetupNumberBox& n : kNumberBoxes) {
         if (tab >= 0 && n.tab != tab) continue;
         platform::TextBox& box = this->*n.box;
+        // The winch's own factor, refused and shown for mending, is told at Start and mended
+        // under the winch options; only a factor typed here is the operator's to correct.
+        if (&box == &winchscalefactor && box.Text() == shown_.value(&box)) continue;
         if (boxNumber(kindOf(box), box.Text(), QLatin1String(n.name), "Error", vbCritical))
             continue;
         box.setText(shown_.value(&box));
@@ -222,6 +227,7 @@ void SetupModel::showWinchControls() {
     lbscalefactor.setVisible(wc.lbscalefactorVisible);
     winchscalefactor.setVisible(wc.winchscalefactorVisible);
     winchscalefactor.setText(settings().WinchScaleFactor);
+    shown_[&winchscalefactor] = winchscalefactor.Text();
     lbwinchname.setCaption(wc.lbwinchname);
     newcablelength.setText(wc.newcablelength);
     newscalefactor.setText(wc.newscalefactor);

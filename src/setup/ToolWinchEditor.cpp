@@ -163,12 +163,14 @@ bool changeCurrentWinch(const std::function<bool(WinchRecord&)>& change) {
 
 void updatewinchdepthfactor(const QString& text) {
     double factor = 0;
+    bool signDropped = false;
     const bool written = changeCurrentWinch([&](WinchRecord& w) {
         // The factor is taken without its sign: -1.02 is 1.02.
         const std::optional<double> typed = boxNumber(
             BoxNumber::DepthFactor, text, "the depth scaling factor", "Error", vbCritical);
         if (!typed) return false;
         factor = std::fabs(*typed);
+        signDropped = *typed < 0;
         if (factor == 0) {
             MsgBox(
                 "A depth scale factor of 0 would make every depth read 0.  Correct entry and "
@@ -185,11 +187,17 @@ void updatewinchdepthfactor(const QString& text) {
     // A factor mended here is in force from now on.
     eq.RefusedDepthFactor.reset();
     eq.WinchRefusalTold = winchRefusalText();
-    // The box keeps what was typed: the refresh below must not bring back the factor it was
-    // filled with (a refused one shown for mending would look as if it were still stored).
-    eq.WinchControls.newscalefactor = text;
+    // The box shows the factor stored: the refresh below must not bring back the factor it was
+    // filled with (a refused one shown for mending would look as if it were still stored), nor
+    // keep a sign the winch does not store.
+    eq.WinchControls.newscalefactor = CStr(factor);
     showWinchDepthFactor(CStr(factor));
     eq.WinchControls.changed();
+    if (signDropped)
+        MsgBox("A depth scale factor is stored without its sign: the winch " +
+                   listPlainText(userWinchEntry(eq.CurrentWinchRec)) + " now has the factor " +
+                   CStr(factor) + ".",
+               vbOKOnly | vbInformation, "Depth scaling factor");
 }
 
 void updatewinchcablelength(const QString& text) {

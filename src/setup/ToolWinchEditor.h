@@ -41,8 +41,9 @@ void showtooldetails(const DetailsPanel& panel, int toolNumber);
 // ---- Winch updates
 
 // Writes a new depth scale factor, the size of the number the text starts with, into the current
-// winch's record and into CurrentWinchRec; the setup window's `winchscalefactor` shows it. A
-// factor of 0 is refused with a message, since every depth would read 0.
+// winch's record and into CurrentWinchRec; the setup window's `winchscalefactor` and the options'
+// `newscalefactor` show it, and a sign left out ("-1.02" stored as 1.02) is told. A factor of 0 is
+// refused with a message, since every depth would read 0.
 void updatewinchdepthfactor(const QString& text);
 // Writes a new cable length, the size of the number the text starts with rounded to whole metres,
 // into the current winch's record and CurrentWinchRec. A length outside 50 to 2000 m is asked

@@ -308,6 +308,10 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         {"WinchTool", "SamplingInterval", "0.001"},
         // One the box would refuse ("TT1.5") and go on at its own step.
         {"WinchTool", "SamplingInterval", "0.015"},
+        // A depth scale factor the setup's box would refuse.
+        {"WinchTool", "WinchScaleFactor", "1E400"},
+        {"WinchTool", "WinchScaleFactor", "-1E39"},
+        {"WinchTool", "WinchScaleFactor", "nan"},
         // Texts that hold no number, which would be read as 0.
         {"Hole", "DrillerDepth", "nan"},
         {"Hole", "CasingDepth", "inf"},
@@ -355,6 +359,7 @@ TEST_F(RegistrySettingsTest, AnUnusableStoredValueFallsBackToItsDefaultWithARedL
         EXPECT_EQ(appState().CurrentHole, "");
         EXPECT_EQ(m.SamplingStep.Text(), "0.5");
         EXPECT_EQ(settings().SamplingInterval, 0.5f);
+        EXPECT_EQ(m.winchscalefactor.Text(), "1.0");
         for (const QString& number : {settings().Hole.HoleDiameter, settings().Hole.DrillerDepth,
                                       settings().Hole.CasingDepth, settings().Hole.FluidLevel})
             EXPECT_EQ(number.trimmed(), "");

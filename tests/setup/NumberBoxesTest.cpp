@@ -155,6 +155,10 @@ TEST_F(SetupNumberBoxes, EveryBoxRefusesWhatItCannotTakeAndTakesASoundNumberAsBe
                  },
                  step, {"0.2", "20000", "0.3", "99.9"}),
         setupBox(
+            "Winch-Tool", "Selected winch's depth scale factor", &SetupModel::winchscalefactor,
+            "1.03", "1.03", [] { settings().WinchScaleFactor = "1"; },  // the winch's own
+            [] { return settings().WinchScaleFactor; }, {"101", "-100.5"}),
+        setupBox(
             "Winch-Tool", "Depth % offset", &SetupModel::PercentDepthOffset, "25", "25",
             [] { setupModel().PercentDepthOffset.setText("40"); },
             [] { return setupModel().PercentDepthOffset.Text(); }, {"101", "-5"}),

@@ -237,7 +237,13 @@ TEST_F(WinchUpdates, ACableLengthTheRecordCannotHoldIsRefused) {
 
 TEST_F(WinchUpdates, DepthFactorIsStoredAtItsPlaceAndZeroIsRefused) {
     const QByteArray before = fileBytes(userDatabasePath());
-    updatewinchdepthfactor("-1.02");
+    // Stored without its sign, which both boxes then show, and the operator is told so.
+    setupModel().newscalefactor.setText("-1.02");
+    msgbox.expect(vbOK, "A depth scale factor is stored without its sign: the winch ");
+    updatewinchdepthfactor(setupModel().newscalefactor.Text());
+    ASSERT_EQ(msgbox.shown().size(), 1u);
+    EXPECT_TRUE(msgbox.shown().back().prompt.endsWith(" now has the factor 1.02."));
+    EXPECT_EQ(setupModel().newscalefactor.Text(), "1.02");
     const QByteArray after = fileBytes(userDatabasePath());
     for (const auto& [first, last] : changedRanges(before, after)) {
         EXPECT_GE(first, at(3, 80));

@@ -336,6 +336,44 @@ TEST_F(frmSetupTest, AStepTheBoxCannotTakeIsRefusedAndTheWindowStaysOnItsTab) {
     }
 }
 
+// The winch's USER depth scale factor is read as every other number box: OK refuses a text the
+// winch options would refuse, naming the box, and stores what it takes. The winch's own factor,
+// refused when its winch was loaded and shown for mending, is not the operator's typing: OK lets
+// it pass (Start refuses the run, and the winch options mend it).
+TEST_F(frmSetupTest, TheWinchsUserDepthScaleFactorIsReadAsTheOtherBoxesAre) {
+    for (const char* typed : {"1E400", "-1E39", "1,02"}) {
+        SCOPED_TRACE(typed);
+        modal.expect("frmSetup", [this, typed](QDialog& d) {
+            frmSetup& w = setupWindow(d);
+            const QString shown = setupModel().winchscalefactor.Text();
+            setupModel().winchscalefactor.setText(typed);
+            msgbox.expect(vbOK, "for the selected winch's depth scale factor.");
+            w.cmdclose.Click();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.TbSetup.Tab(), frmSetup::tabWinchTool);
+            EXPECT_EQ(setupModel().winchscalefactor.Text(), shown);
+            w.comcancel.Click();
+        });
+        frmSetup::instance().showModal();
+        EXPECT_EQ(stored("WinchTool", "WinchScaleFactor"), "<missing>");
+    }
+    modal.expect("frmSetup", [](QDialog& d) {
+        setupModel().winchscalefactor.setText("1.03");
+        setupWindow(d).cmdclose.Click();
+    });
+    frmSetup::instance().showModal();
+    EXPECT_EQ(stored("WinchTool", "WinchScaleFactor"), "1.03");
+
+    // A winch whose stored factor was refused shows it as stored.
+    showWinchDepthFactor("1E+300");
+    equipmentState().WinchControls.winchscalefactorVisible = true;
+    equipmentState().WinchControls.changed();
+    ASSERT_EQ(setupModel().winchscalefactor.Text(), "1E+300");
+    showAndPress(&frmSetup::cmdclose);
+    EXPECT_EQ(msgbox.shown().size(), 3u);
+    EXPECT_EQ(stored("WinchTool", "WinchScaleFactor"), "1E+300");
+}
+
 TEST_F(frmSetupTest, OkLeavesTheToolCurrentShutdownAsItWasUnlessTheBoxIsChanged) {
     ASSERT_TRUE(appState().CurrentShutdown);
     showAndPress(&frmSetup::cmdclose);
