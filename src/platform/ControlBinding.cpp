@@ -78,10 +78,17 @@ class KeyPressFilter : public QObject {
         if (watched != edit_ || event->type() != QEvent::KeyPress || !box_.onKeyPress) return false;
         const int code = keyAsciiOf(*static_cast<QKeyEvent*>(event));
         if (code == 0) return false;
-        box_.setSelStart(edit_->cursorPosition());
+        // A key typed over a selection replaces it.
+        if (edit_->hasSelectedText())
+            box_.setSelection(edit_->selectionStart(), int(edit_->selectedText().size()));
+        else
+            box_.setSelStart(edit_->cursorPosition());
+        const QString before = box_.Text();
         bool consumed = true;
         handleEvent(eventRoutineName(edit_, "keyPress"), [&] { consumed = box_.KeyPress(code); });
-        edit_->setCursorPosition(box_.SelStart());
+        // A key that changed nothing leaves the selection as the operator made it.
+        if (box_.Text() != before || box_.SelLength() == 0)
+            edit_->setCursorPosition(box_.SelStart());
         // Enter and Escape that the box's handler leaves alone still reach the window.
         return consumed || (code != 13 && code != 27);
     }
@@ -97,6 +104,14 @@ void bindControl(TextBox& box, QLineEdit* widget) {
     install(box, widget, [&box](QLineEdit* w) {
         if (w->text() != box.Text()) w->setText(box.Text());
     });
+    // The selection as the operator moves it, so that an edit knows the text it replaced.
+    const auto noteSelection = [&box, widget] {
+        box.noteSelection(
+            widget->hasSelectedText() ? widget->selectionStart() : widget->cursorPosition(),
+            int(widget->selectedText().size()));
+    };
+    onEvent(widget, &QLineEdit::selectionChanged, widget, noteSelection);
+    onEvent(widget, &QLineEdit::cursorPositionChanged, widget, noteSelection);
     onEvent(widget, &QLineEdit::textEdited, widget, [&box, widget](const QString& text) {
         // A paste or a drop reaches a box with a key rule as typed keys (Controls.h).
         if (box.onKeyPress) {

@@ -33,6 +33,7 @@ void Control::setVisible(bool on) {
 void TextBox::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    selLength_ = 0;
     changed();
     if (onChange) onChange();
 }
@@ -46,21 +47,43 @@ void TextBox::setMaxLength(int length) {
 void TextBox::setSelStart(int position) {
     if (position < 0) invalidValue();
     selStart_ = qMin(position, int(text_.size()));
+    selLength_ = 0;
     changed();
+}
+
+void TextBox::setSelection(int start, int length) {
+    if (start < 0 || length < 0) invalidValue();
+    selStart_ = qMin(start, int(text_.size()));
+    selLength_ = length;
+    changed();
+}
+
+void TextBox::noteSelection(int start, int length) {
+    selStart_ = qBound(0, start, int(text_.size()));
+    selLength_ = qMax(0, length);
+}
+
+QString TextBox::unselectedText() const {
+    return text_.left(SelStart()) + text_.mid(SelStart() + SelLength());
 }
 
 bool TextBox::KeyPress(int keyAscii) {
     if (onKeyPress) onKeyPress(keyAscii);
     if (keyAscii == 0) return true;
     const int caret = SelStart();
+    const QString kept = unselectedText();
     if (keyAscii == 8) {
-        if (caret == 0) return false;
-        selStart_ = caret - 1;
-        setText(text_.left(caret - 1) + text_.mid(caret));
+        if (SelLength() > 0) {
+            setText(kept);
+        } else {
+            if (caret == 0) return false;
+            selStart_ = caret - 1;
+            setText(text_.left(caret - 1) + text_.mid(caret));
+        }
     } else if (keyAscii >= 32) {
-        if (maxLength_ > 0 && text_.size() >= maxLength_) return false;
+        if (maxLength_ > 0 && kept.size() >= maxLength_) return false;
         selStart_ = caret + 1;
-        setText(text_.left(caret) + QChar(keyAscii) + text_.mid(caret));
+        setText(kept.left(caret) + QChar(keyAscii) + kept.mid(caret));
     }
     changed();
     return false;
@@ -75,6 +98,15 @@ void TextBox::operatorEdit(const QString& edited) {
     while (tail < most - head &&
            before[before.size() - 1 - tail] == edited[edited.size() - 1 - tail])
         ++tail;
+    // A change that keeps what lies either side of the selection replaced the selection: "10"
+    // selected and "1200" pasted is no "2" and "0" added between two "0"s.
+    const int selected = SelLength();
+    if (selected > 0 && edited.size() >= before.size() - selected &&
+        edited.startsWith(before.left(SelStart())) &&
+        edited.endsWith(before.mid(SelStart() + selected))) {
+        head = SelStart();
+        tail = int(before.size()) - head - selected;
+    }
     const QString added = edited.mid(head, edited.size() - head - tail);
     if (!onKeyPress || added.isEmpty()) {
         selStart_ = head + int(added.size());
@@ -100,9 +132,12 @@ void TextBox::operatorEdit(const QString& edited) {
         changed();
         return;
     }
+    // The text replaced is the selection the first character is typed over.
     selStart_ = head;
+    selLength_ = int(before.size()) - head - tail;
     for (QChar c : added)
         if (c.unicode() >= 32) KeyPress(c.unicode());
+    selLength_ = 0;
     changed();
 }
 

@@ -69,19 +69,31 @@ class TextBox : public Control {
     // The caret: the number of characters before it (0 to the text's length).
     int SelStart() const { return qMin(selStart_, int(text_.size())); }
     void setSelStart(int position);
+    // The text selected from the caret on (the operator's Ctrl+A, a drag, a double or triple
+    // click): its length, 0 for none. Setting the text or the caret drops the selection.
+    int SelLength() const { return qMin(selLength_, int(text_.size()) - SelStart()); }
+    void setSelection(int start, int length);
+    // The selection (or the caret, with a length of 0) as the operator moves it in the box's
+    // view: kept for the next edit, with no repaint.
+    void noteSelection(int start, int length);
+    // The text as it is once the selection is taken out: what a key typed over the selection
+    // leaves of it, for a handler that edits the text itself.
+    QString unselectedText() const;
 
     // A character key typed in the box: 8 backspace, 13 Enter, 27 Escape, otherwise the
     // character's code. KeyPress runs first; a handler that sets KeyAscii to 0 consumes the key.
-    // Otherwise the box takes it at the caret: a character above the control codes is inserted
-    // (within MaxLength), backspace removes the character before the caret, other keys change
-    // nothing. Returns whether the handler consumed the key.
+    // Otherwise the box takes it at the caret: a character above the control codes replaces the
+    // selection or is inserted (within MaxLength), backspace removes the selection or the
+    // character before the caret, other keys change nothing. Returns whether the handler consumed
+    // the key.
     bool KeyPress(int keyAscii);
     // The operator changed the text other than by a character key: a paste, a drop, a cut, an
     // undo. Without a KeyPress handler the new text is taken as it is. With one, the characters
     // the change adds reach KeyPress one by one at the place they were added, as if typed there
     // (control characters, which a paste cannot type, are left out), so the box's key rule holds
-    // for them too; text the change replaced stays, as it does under a typed key the handler
-    // consumes. A change that only removes text is taken as it is. A number box whose KeyPress
+    // for them too; the text the change replaced is the selection the first of them is typed
+    // over, as a typed key replaces a selection ("10" selected and "5" pasted is "5"). A change
+    // that only removes text is taken as it is. A number box whose KeyPress
     // is a key filter (`onPasteRefused` set) takes such a change only as it comes: one whose
     // characters the filter would change ("3,5" would type "35", "1E400" "1400") is refused
     // whole, the box keeping its text, and `onPasteRefused` is given the text the change would
@@ -96,6 +108,7 @@ class TextBox : public Control {
     QString text_;
     int maxLength_ = 0;
     int selStart_ = 0;
+    int selLength_ = 0;
 };
 
 class Label : public Control {

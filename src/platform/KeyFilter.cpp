@@ -37,8 +37,11 @@ class KeyFilter : public QObject {
                     paste(QClipboard::Clipboard);
                     return true;
                 }
+                // The filter judges the characters a key types; the editing keys (Ctrl+A, C, X,
+                // Z, whose texts are control characters) and the keys that type nothing are the
+                // box's own.
                 const QString text = key->text();
-                if (text.size() != 1) return false;
+                if (text.size() != 1 || !text[0].isPrint()) return false;
                 int code = text[0].unicode();
                 filter_(code);
                 return code == 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Entry boxes whose typed characters pass a key filter first (`numerickeyfilter`,
 // `integerkeyfilter`): a character the filter turns to 0 never reaches the box. Keys that type
-// nothing (arrows, Home, End, Delete) are left to the box. A text pasted (Ctrl+V, Shift+Insert,
+// nothing (arrows, Home, End, Delete) and the editing keys (select all, copy, cut, undo) are left
+// to the box. A text pasted (Ctrl+V, Shift+Insert,
 // the box's menu, the middle button) or dropped into the box passes the same filter, character by
 // character, as if typed. A number box gives `refuse`: a paste or a drop whose characters the
 // filter would change ("3,5" would type "35") is then refused whole, the box keeping its text,

@@ -49,14 +49,16 @@ float boxNumber(const SetupModel& s, const platform::TextBox& box) {
 void holeIdKeyPress(platform::TextBox& box, int& KeyAscii) {
     const int key = KeyAscii;
     KeyAscii = 0;
-    // Typed letters follow the id itself, never a blank left in the box.
-    QString text = box.Text().trimmed();
+    // Typed letters follow the id itself, never a blank left in the box; a selection (Ctrl+A, a
+    // triple click) is replaced, as the operator selected it to type another id.
+    const bool selected = box.SelLength() > 0;
+    QString text = box.unselectedText().trimmed();
     if (key == '-' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
         (key >= 'a' && key <= 'z')) {
         if (text.size() >= kHoleIdLength) return;
         text += QChar(key).toUpper();
-    } else if (key == 8 && !text.isEmpty()) {
-        text.chop(1);
+    } else if (key == 8 && (selected || !text.isEmpty())) {
+        if (!selected) text.chop(1);
     } else {
         return;
     }

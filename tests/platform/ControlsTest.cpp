@@ -331,6 +331,51 @@ TEST_F(ControlsTest, PasteAndDropInALineEditGoThroughTheBoxKeyRule) {
     EXPECT_EQ(edit->text(), "ABCDE");
 }
 
+// A key typed over a selection replaces it in a box with a key rule, as in any box: Ctrl+A, then
+// "0" in a number box gives "0", where it gave "01400" ("shift all depths on file by 01400 cms").
+// The key rule still keeps out what it keeps out, and leaves the selection to a key it refuses.
+TEST_F(ControlsTest, AKeyTypedOverASelectionReplacesIt) {
+    QWidget window;
+    TextBox box("1400");
+    box.onKeyPress = [](int& key) { numerickeyfilter(key); };
+    auto* edit = new QLineEdit(&window);
+    bindControl(box, edit);
+    const auto key = [edit](Qt::Key k, const QString& text,
+                            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+        QApplication::sendEvent(edit, &press);
+    };
+    key(Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    ASSERT_EQ(edit->selectedText(), "1400");
+    key(Qt::Key_E, "e");  // refused: the selection stays
+    EXPECT_EQ(edit->selectedText(), "1400");
+    key(Qt::Key_0, "0");
+    EXPECT_EQ(box.Text(), "0");
+    EXPECT_EQ(edit->text(), "0");
+    EXPECT_EQ(edit->cursorPosition(), 1);
+
+    // Part of the text, and backspace over a selection.
+    box.setText("12345");
+    edit->setSelection(1, 2);
+    key(Qt::Key_9, "9");
+    EXPECT_EQ(box.Text(), "1945");
+    edit->setSelection(2, 2);
+    key(Qt::Key_Backspace, "\b");
+    EXPECT_EQ(box.Text(), "19");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+
+    // The model alone: the selection goes with the text or the caret set.
+    TextBox plain("abcd");
+    plain.setSelection(1, 2);
+    EXPECT_EQ(plain.unselectedText(), "ad");
+    plain.setSelStart(1);
+    EXPECT_EQ(plain.SelLength(), 0);
+    plain.setSelection(0, 4);
+    plain.setText("xy");
+    EXPECT_EQ(plain.SelLength(), 0);
+    EXPECT_EQ(faultOf([&] { plain.setSelection(0, -1); }), errInvalidPropertyValue);
+}
+
 TEST_F(ControlsTest, UpDownRaisesItsEventOnEveryClickWhateverItsValue) {
     QWidget window;
     UpDown spin;

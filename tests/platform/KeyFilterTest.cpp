@@ -16,6 +16,7 @@
 #include <QMimeData>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "platform/KeyFilter.h"
@@ -130,4 +131,51 @@ TEST_F(KeyFilterTest, ANumberBoxRefusesWholeAPasteOrADropItsFilterWouldChange) {
     keyPaste(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box.text(), "1234");
     EXPECT_EQ(refused, QStringList{"12.54"});
+}
+
+// The editing keys are the box's, as in any box; the characters the filter keeps out stay out,
+// whatever key types them. The keys come as the X server gives them: Ctrl and a letter type the
+// letter's control character.
+TEST_F(KeyFilterTest, TheEditingKeysWorkAndWhatTheFilterKeepsOutStaysOut) {
+    const auto press = [](QLineEdit& box, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                          const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&box, &event);
+    };
+    QLineEdit box;
+    platform::filterKeysOf(&box, numerickeyfilter, [](const QString&) {});
+    box.setText("1400");
+    box.end(false);
+
+    // Select all, then a digit typed over the selection replaces it.
+    press(box, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    EXPECT_EQ(box.selectedText(), "1400");
+    press(box, Qt::Key_2, Qt::NoModifier, "2");
+    EXPECT_EQ(box.text(), "2");
+
+    // Copy and cut.
+    box.setText("35.5");
+    box.setSelection(0, 2);
+    press(box, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+    EXPECT_EQ(QApplication::clipboard()->text(), "35");
+    box.setSelection(2, 2);
+    press(box, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
+    EXPECT_EQ(box.text(), "35");
+    EXPECT_EQ(QApplication::clipboard()->text(), ".5");
+
+    // Undo brings back what the cut took.
+    press(box, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+    EXPECT_EQ(box.text(), "35.5");
+
+    // A letter, a comma or a blank is kept out, with Shift or Ctrl and Alt (AltGr) too.
+    box.end(false);
+    for (const auto& [key, modifiers, text] :
+         {std::tuple{Qt::Key_E, Qt::KeyboardModifiers(Qt::NoModifier), QString("e")},
+          std::tuple{Qt::Key_E, Qt::KeyboardModifiers(Qt::ShiftModifier), QString("E")},
+          std::tuple{Qt::Key_Comma, Qt::KeyboardModifiers(Qt::NoModifier), QString(",")},
+          std::tuple{Qt::Key_Space, Qt::KeyboardModifiers(Qt::NoModifier), QString(" ")},
+          std::tuple{Qt::Key_E, Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier),
+                     QString("€")}})
+        press(box, key, modifiers, text);
+    EXPECT_EQ(box.text(), "35.5");
 }

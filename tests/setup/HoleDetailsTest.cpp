@@ -2,13 +2,23 @@
 
 #include "setup/HoleDetails.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/AppState.h"
 #include "core/RegistrySettings.h"
 #include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
+#include "platform/ControlBinding.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "runs/DemoSetup.h"
@@ -75,6 +85,64 @@ TEST_F(HoleDetailsTest, TheHoleIdTakesOnlyUpperCaseLettersDigitsAndDashesAtItsEn
     EXPECT_EQ(s.HoleID.Text(), "ABO");
     s.HoleID.operatorEdit("ABOut-12345/x");
     EXPECT_EQ(s.HoleID.Text(), "ABOUT-1234");
+}
+
+// The operator selects the hole id to type another over it, with Ctrl+A or a triple click in the
+// window's box: the keys typed then replace it, where "BH2" typed after "BH1" made "BH1BH2".
+// Backspace takes a selection off, and a paste replaces it as typing does.
+TEST_F(HoleDetailsTest, ASelectedHoleIdIsReplacedByWhatIsTypedOverIt) {
+    s.HoleID.onKeyPress = [this](int& k) { holes::holeIdKeyPress(s.HoleID, k); };
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->resize(200, 24);
+    platform::bindControl(s.HoleID, edit);
+    const auto key = [edit](Qt::Key k, const QString& text,
+                            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+        QApplication::sendEvent(edit, &press);
+    };
+    const auto typeKeys = [&key](const QString& keys) {
+        for (QChar c : keys) key(Qt::Key(c.toUpper().unicode()), QString(c));
+    };
+    const auto click = [edit](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(edit, &event);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> selections = {
+        {"Ctrl+A", [&key] { key(Qt::Key_A, QString(QChar(1)), Qt::ControlModifier); }},
+        {"a triple click",
+         [&click] {
+             for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                 click(t);
+         }},
+    };
+    for (const auto& [how, select] : selections) {
+        SCOPED_TRACE(how);
+        s.HoleID.setText("");
+        typeKeys("bh1");
+        select();
+        EXPECT_EQ(edit->selectedText(), "BH1");
+        typeKeys("bh2");
+        EXPECT_EQ(s.HoleID.Text(), "BH2");
+        EXPECT_EQ(edit->text(), "BH2");
+        select();
+        key(Qt::Key_Backspace, "\b");
+        EXPECT_EQ(s.HoleID.Text(), "");
+    }
+    // A key the box refuses leaves the selection, and the id, as they were.
+    typeKeys("bh3");
+    edit->selectAll();
+    key(Qt::Key_Slash, "/");
+    EXPECT_EQ(s.HoleID.Text(), "BH3");
+    EXPECT_EQ(edit->selectedText(), "BH3");
+    // Pasted over the whole id.
+    QApplication::clipboard()->setText("bh-4");
+    edit->paste();
+    EXPECT_EQ(s.HoleID.Text(), "BH-4");
 }
 
 TEST_F(HoleDetailsTest, DetailsAreSavedAsTypedAndComeBackInGeneralForm) {
