@@ -35,13 +35,18 @@ CalibTestHooks& calibTestHooks() {
 namespace {
 
 // The workbench's entry boxes edit their own text: an accepted character is appended, backspace
-// takes the last one off, the caret goes to the end, and the box itself takes no key.
+// takes the last one off, the caret goes to the end, and the box itself takes no key. A key typed
+// or pasted over a selection replaces it ("10" selected and "5" typed is "5").
 void editOwnText(platform::TextBox& box, int& key, int lowestAccepted) {
+    const bool selected = box.SelLength() > 0;
     QString text = box.Text();
     if (key == 8) {
-        text.chop(1);
+        if (selected)
+            text = box.unselectedText();
+        else
+            text.chop(1);
     } else if (key >= lowestAccepted) {
-        text += QChar(key);
+        text = box.unselectedText() + QChar(key);
     }
     box.setText(text);
     box.setSelStart(int(text.size()));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 #include "core/BoxNumbers.h"
 #include "equipment/CalibrationFile.h"
@@ -23,10 +24,6 @@
 #include "platform/SBList.h"
 
 namespace {
-
-bool fitsInteger(double value) {
-    return value >= -32768.0 && value <= 32767.0;
-}
 
 // Fills one of the graph's curves from a stored record.
 template <class Coefficients, class Points>
@@ -76,18 +73,20 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
     const int points = bench.caliblistRows;
 
     // Everything is checked before the file is touched, so a refused save changes nothing.
-    // The valid-count boxes as the save's button takes them.
-    const std::optional<double> typedMin =
-        usableBoxNumber(BoxNumber::ValidCounts, bench.minvalidcounts);
-    const std::optional<double> typedMax =
-        usableBoxNumber(BoxNumber::ValidCounts, bench.maxvalidcounts);
-    const double countMin = roundHalfEven(typedMin.value_or(0.0));
-    const double countMax = roundHalfEven(typedMax.value_or(0.0));
-    if (!typedMin || !typedMax || !fitsInteger(countMin) || !fitsInteger(countMax)) {
-        MsgBox(QStringList{"The valid counts range must lie between -32768 and 32767.",
-                           "The calibration has not been saved."}
-                   .join("\r\n"),
-               vbExclamation, "Calibration error");
+    // The valid-count boxes as the save's button takes them, a refusal naming the box and what
+    // it takes. The record keeps each end as an Integer, to the whole count.
+    double countMin = 0;
+    double countMax = 0;
+    for (const auto& [text, count, box] :
+         {std::tuple{&bench.minvalidcounts, &countMin, "the MIN valid counts"},
+          std::tuple{&bench.maxvalidcounts, &countMax, "the MAX valid counts"}}) {
+        const QString refusal = boxRefusal(BoxNumber::ValidCounts, *text, box);
+        if (refusal.isEmpty()) {
+            *count = roundHalfEven(*usableBoxNumber(BoxNumber::ValidCounts, *text));
+            continue;
+        }
+        MsgBox(refusal + "\r\nThe calibration has not been saved.", vbExclamation,
+               "Calibration error");
         return false;
     }
     if (sensorCount < 0 || sensorCount > 10 || sensors.size() < sensorCount || order < 1 ||

@@ -167,6 +167,40 @@ TEST_F(CalibTestControlsTest, ChoosingTheGroupPreparesItsGrids) {
     EXPECT_EQ(w->CalibSensorIndex, 2);
 }
 
+// The bench's boxes append what is typed at the end of their text; a paste, or a key, over a
+// selection replaces it: "10" selected and "5" pasted is "5", where it was "105".
+TEST_F(CalibTestControlsTest, APasteOrAKeyOverASelectionReplacesIt) {
+    auto w = open("K210");
+    w->Tbtest.setTab(1);
+    w->sensornamescal.setListIndex(1);
+    for (platform::TextBox* box : {&w->realvalue, &w->countsvalue, &w->username}) {
+        box->setText("10");
+        box->setSelection(0, 2);
+        box->operatorEdit("5");  // the line edit's text once "5" is pasted over "10"
+        EXPECT_EQ(box->Text(), "5");
+        box->setText("1234");
+        box->setSelection(1, 2);
+        box->KeyPress('9');
+        EXPECT_EQ(box->Text(), "149");
+        box->setSelection(0, 2);
+        box->KeyPress(8);
+        EXPECT_EQ(box->Text(), "9");
+        // Without a selection a paste or a key still goes at the end, backspace takes the last.
+        box->setSelStart(0);
+        box->operatorEdit("79");
+        EXPECT_EQ(box->Text(), "97");
+        box->KeyPress(8);
+        EXPECT_EQ(box->Text(), "9");
+    }
+    // What the counts box holds is the point's counts.
+    w->realvalue.setText("2.65");
+    w->countsvalue.setText("10");
+    w->countsvalue.setSelection(0, 2);
+    w->countsvalue.operatorEdit("1200,850");
+    EXPECT_EQ(state.CalibAverageCounts(1), 1200.0f);
+    EXPECT_EQ(state.CalibAverageCounts(2), 850.0f);
+}
+
 TEST_F(CalibTestControlsTest, PointsAreTypedAcceptedAndRemovedFromEveryGrid) {
     auto w = open("K210");
     w->Tbtest.setTab(1);

@@ -235,18 +235,46 @@ TEST_F(CalibrationHistory, TheFactoryQuestionIsAskedUntilTheAnswerIsNo) {
     EXPECT_TRUE(bench.optfieldtype);
 }
 
+// The refusal names the box and why: a text that is no number is told as such, not as a count
+// out of range.
 TEST_F(CalibrationHistory, ACountRangeTheRecordCannotHoldRefusesTheWholeSave) {
     writeCalibrations({calibration("K120", "T-1", "A", "uS/cm", 1.0)});
     const QByteArray before = fileBytes(calibrationFilePath());
-    for (const char* text : {"40000", "-32769", "3,5", "1E400"}) {
-        bench.maxvalidcounts = text;
-        msgbox.expect(vbOK, "The valid counts range must lie between -32768 and 32767.");
-        EXPECT_FALSE(save({"A", "B", "C"})) << text;
-        EXPECT_EQ(fileBytes(calibrationFilePath()), before) << text;
+    const struct {
+        QString CalibrationWorkbench::*box;
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {&CalibrationWorkbench::maxvalidcounts, "40000",
+         "Please enter a number of at most 32767 for the MAX valid counts."},
+        {&CalibrationWorkbench::maxvalidcounts, "-32769",
+         "Please enter a number of at least -32768 for the MAX valid counts."},
+        {&CalibrationWorkbench::maxvalidcounts, "3,5",
+         "Please enter a number from -32768 to 32767 for the MAX valid counts."},
+        {&CalibrationWorkbench::maxvalidcounts, "1E400",
+         "Please enter a number of at most 32767 for the MAX valid counts."},
+        {&CalibrationWorkbench::minvalidcounts, "99.5 counts",
+         "Please enter a number from -32768 to 32767 for the MIN valid counts."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString kept = bench.*c.box;
+        bench.*c.box = c.text;
+        msgbox.expect(vbOK, QString(c.refusal) + "\r\nThe calibration has not been saved.");
+        EXPECT_FALSE(save({"A", "B", "C"}));
+        ASSERT_FALSE(msgbox.shown().empty());
+        EXPECT_EQ(msgbox.shown().back().prompt,
+                  QString(c.refusal) + "\r\nThe calibration has not been saved.");
+        EXPECT_EQ(msgbox.shown().back().title, "Calibration error");
+        EXPECT_EQ(fileBytes(calibrationFilePath()), before);
+        bench.*c.box = kept;
     }
+    bench.minvalidcounts = "99.5";  // kept to the whole count
     bench.maxvalidcounts = "32767";
     bench.CalibSensorCount = 1;
     EXPECT_TRUE(save({"A"}));
+    EXPECT_EQ(readCalibrations().back().CountMin, 100);
+    EXPECT_EQ(readCalibrations().back().CountMax, 32767);
 }
 
 TEST_F(CalibrationHistory, SensorNamesAreListedInAnyCaseButMatchedExactlyElsewhere) {
