@@ -102,6 +102,21 @@ bool loadWithScans(const QString& path) {
     }
 }
 
+// The runs a merged file's logs come from, for the loaded file (none for any other file).
+std::vector<QString> loadedRuns() {
+    const RunFileRecords& r = runFileRecords();
+    return mergedRuns(r.HoleHeaderRec, r.HistoryRec, loadedLogStore());
+}
+
+// The log of channel-table entry i of the loaded file (store log i + 1), `runs` its loadedRuns.
+BatchLog loadedLog(int i, const std::vector<QString>& runs) {
+    const LoadedLogStore& st = loadedLogStore();
+    BatchLog log{st.ChanName(i).trimmed(), runOfLog(runs, i + 1), 0};
+    for (int j = 1; j < i; ++j)
+        if (st.ChanName(j).trimmed() == log.name && runOfLog(runs, j + 1) == log.run) ++log.repeat;
+    return log;
+}
+
 // "Available files", or with how many of the tool's files were left out as time-based.
 QString availableCaption(int rejected) {
     return rejected == 0
@@ -200,6 +215,7 @@ void batchToolClicked(int row) {
     b.filesPROC.clear();
     lasExportList().rows.clear();
     lasExportSettings().ExportLogCount = 0;
+    b.entryLogs.clear();
     b.currentIN = b.currentPROC = -1;
     b.removeOn = b.removeAllOn = false;
     b.addOn = b.addAllOn = true;
@@ -264,6 +280,7 @@ bool GetBatchLogList() {
     b.TickedLogCount = 0;
     lasExportList().rows.clear();
     lasExportSettings().ExportLogCount = 0;
+    b.entryLogs.clear();
     if (b.filesPROC.count() == 0) return false;
     const QString path = batchFolder() + b.filesPROC.at(0).display;
     printState().ExportFileName = path;
@@ -285,6 +302,11 @@ bool GetBatchLogList() {
         leaveOutFirstFile();
         return false;
     }
+    // What each entry is in this file, for the files after it: a merged file's logs may share
+    // their names, and only the run each came from tells them apart.
+    const std::vector<QString> runs = loadedRuns();
+    for (int k = 1; k <= lasExportSettings().ExportLogCount; ++k)
+        b.entryLogs.push_back(loadedLog(lasExportSettings().ExportLogChannel(k) - 1, runs));
     b.ReloadLogList = false;
     b.resetLogChoices = true;
     return true;
@@ -397,20 +419,24 @@ void exportBatchFiles(LasExportStatus& status) {
         } else if (st.ScanCount < 2) {
             reject(QStringLiteral("Too few scans"));
         } else {
-            // The file's own channel table: its channels and sensor offsets, found by name. A
-            // calibrated entry needs the log calibrated here too, in the same units: the counts of
-            // a run recorded without that calibration must not pass for calibrated values.
+            // The file's own channel table: its channels and sensor offsets, each the log the
+            // entry is in the first file - by name, and in a merged file by the run it came from
+            // (two runs' logs of one name are two logs). A calibrated entry needs the log
+            // calibrated here too, in the same units: the counts of a run recorded without that
+            // calibration must not pass for calibrated values.
             float low = 0.0f;
             float high = 0.0f;
             copyRunFileChannels(low, high);
+            const std::vector<QString> runs = loadedRuns();
             LasExportSettings settings = chosen;
             bool all = true;
             for (int e = 1; e <= settings.ExportLogCount; ++e) {
                 if (settings.ExportLogSelected(e) != 1) continue;
                 int found = 0;
                 const bool calibrated = settings.ExportLogCalibrated(e) != 0;
-                for (int i = 1; i < st.ChanCount && !found; ++i)
-                    if (st.ChanName(i).trimmed() == settings.ExportLogName(e).trimmed() &&
+                const bool known = size_t(e) <= b.entryLogs.size();
+                for (int i = 1; i < st.ChanCount && !found && known; ++i)
+                    if (loadedLog(i, runs) == b.entryLogs[size_t(e - 1)] &&
                         (!calibrated ||
                          (st.ChanCalibrated(i) &&
                           st.ChanUnits(i).trimmed().compare(settings.ExportLogUnits(e).trimmed(),
@@ -432,8 +458,8 @@ void exportBatchFiles(LasExportStatus& status) {
             if (!all) {
                 reject(QStringLiteral("Logs differ"));
             } else {
-                const LasExportOutcome out =
-                    writeLasExport(settings, path, st, runFileRecords().HoleHeaderRec, status);
+                const LasExportOutcome out = writeLasExport(
+                    settings, path, st, runFileRecords().HoleHeaderRec, status, runs);
                 if (out.written)
                     result(QStringLiteral("Done"), batchSizeText(out.length));
                 else

@@ -5,8 +5,10 @@
 // and the export of each file in turn through the LAS export with one log selection, step and
 // number of decimals. A run file the run-file reader refuses is left out of the tools and files,
 // counted and named with the reader's reason on the tools page. Each file is exported with its own
-// channel table and sensor offsets; a file that lacks a ticked log, is refused by then or has
-// fewer than two scans is rejected in its row and the batch goes on.
+// channel table and sensor offsets, each ticked log found in it as the log it is in the first file
+// (its name, and in a merged file the run it came from) and named as the file's own export names
+// it; a file that lacks a ticked log, is refused by then or has fewer than two scans is rejected in
+// its row and the batch goes on.
 
 #include <QString>
 #include <QStringList>
@@ -27,12 +29,25 @@ struct BatchTool {
     int FileCount = 0;
 };
 
+// A log of a run file as the batch tells it from the file's other logs: its name, the run a merged
+// file's log came from ("GAM_02"; empty for any other log), and how many logs of that name and run
+// stand before it in the file.
+struct BatchLog {
+    QString name;
+    QString run;
+    int repeat = 0;
+    bool operator==(const BatchLog&) const = default;
+};
+
 struct BatchExportState {
     static constexpr int PageCount = 4;
     int PageIndex = 0;
     bool ReloadFileList = false;
     bool ReloadLogList = false;
     int TickedLogCount = 0;
+    // The log of each entry of the log list (entry k as element k - 1), as the first file to
+    // process holds it when the list was built.
+    std::vector<BatchLog> entryLogs;
     // The tool table, in the order the tools were found (it grows as the project needs).
     std::vector<BatchTool> tools;
     int chosenTool = 0;  // from 1; 0 while none is chosen

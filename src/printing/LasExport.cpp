@@ -278,6 +278,11 @@ std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecor
     return runs;
 }
 
+QString runOfLog(const std::vector<QString>& runs, int log) {
+    // A merged file's logs (store logs 3 on) each come from a run.
+    return log >= 3 && size_t(log - 3) < runs.size() ? runs[size_t(log - 3)] : QString();
+}
+
 LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString& runFilePath,
                                 const LoadedLogStore& store, const RunHoleHeader& hole,
                                 LasExportStatus& status, const std::vector<QString>& runs) {
@@ -315,8 +320,7 @@ LasExportOutcome writeLasExport(const LasExportSettings& settings, const QString
         c.calibrated = settings.ExportLogCalibrated(k) != 0;
         c.filter = settings.ExportLogFilter(k);
         c.offset = decimalOf(store.ChanOffset(c.log - 1)) * unitsPerMetre;
-        // A merged file's logs (store logs 3 on) each come from a run.
-        if (c.log >= 3 && size_t(c.log - 2) <= runs.size()) c.run = runs[size_t(c.log - 3)];
+        c.run = runOfLog(runs, c.log);
         curves.push_back(c);
     }
     if (curves.size() < 2) return refused(QStringLiteral("No logs ticked for export"));

@@ -70,6 +70,11 @@ QString lasFileOf(const QString& runFilePath);
 std::vector<QString> mergedRuns(const RunHoleHeader& hole, const RunHistoryRecord& history,
                                 const LoadedLogStore& store);
 
+// The run store log `log` of a merged file comes from, as `runs` (mergedRuns) names it; empty for
+// a log no run gave (the depth, the speed, the current, the voltage, the marker) and for any log
+// of another file.
+QString runOfLog(const std::vector<QString>& runs, int log);
+
 // Writes the LAS file of runFilePath from the store's scans (in increasing depth), the hole
 // header and the settings (taken as they stand when the call begins). Progress goes to status
 // and the main screen's progress bar, and the call yields to the event loop as it works. `runs`

@@ -462,3 +462,26 @@ TEST_F(BatchExportTest, AFirstFileThatGivesNoLogsKeepsTheFilesPageAndSaysWhy) {
         EXPECT_GT(lasExportSettings().ExportLogCount, 0);
     }
 }
+
+// A tool whose two sensors share a name: each row ticked is its own log in every file of the
+// batch, where the second sensor's row took the first's values.
+TEST_F(BatchExportTest, TwoLogsOfOneNameAreEachExportedAsThemselves) {
+    giveTool("K120", 2);
+    equipmentState().CurrentToolRec.SensorName(1, 2) = "S1";
+    record("BH1_GAMMA_01.trv");
+    record("BH2_GAMMA_01.trv", 20.0f);
+    prepare(1, {"BH1_GAMMA_01.trv", "BH2_GAMMA_01.trv"}, {});
+    ASSERT_EQ(lasLogRowText(1, true), lasLogRowText(2, true));
+    batchLogClicked(1);  // the second sensor's row
+    exportBatchFiles(status);
+    for (const char* name : {"BH1_GAMMA_01.LAS", "BH2_GAMMA_01.LAS"}) {
+        SCOPED_TRACE(name);
+        const las_check::Parsed las = las_check::parse(fileBytes(projectFile(name)));
+        ASSERT_TRUE(las.problems.isEmpty()) << las.problems.join(" | ").toStdString();
+        // Its first value is the second sensor's first (3.00), not the first sensor's (1.50).
+        const auto first = std::find_if(las.rows.begin(), las.rows.end(),
+                                        [](const QList<double>& row) { return row[1] != -1.0; });
+        ASSERT_NE(first, las.rows.end());
+        EXPECT_EQ((*first)[1], 3.0);
+    }
+}
