@@ -3,10 +3,11 @@
 // its bytes show it to be one frame the box sent whole, by the logging run's rule (`ScanStream`):
 // a frame the box broke off is never read as a scan, whatever the heads of the next frames make up
 // of it, and the rest of a frame is awaited however long the line pauses, the loop going on
-// meanwhile. A frame is therefore taken once the next one has begun to come (or the stream is
-// over). A loop takes one scan a pass; scans may wait at the port as in the logging run, since
-// the operator's window can hold the loop for a while (a message box, a slow draw) while the box
-// streams on, and the loop then takes one waiting scan a pass until it has caught up.
+// meanwhile. A frame is therefore taken once the next one has begun to come, the line has stood
+// quiet behind it with its own bytes leaving no doubt, or the stream is over. A loop takes one
+// scan a pass; scans may wait at the port as in the logging run, since the operator's window can
+// hold the loop for a while (a message box, a slow draw) while the box streams on, and the loop
+// then takes one waiting scan a pass until it has caught up.
 
 #include <QtGlobal>
 

@@ -133,14 +133,20 @@ double drillerDepthMetres() {
 // whether the scan is recorded.
 void depthWindow() {
     DecodedScan& s = decodedScan();
-    const EquipmentState& eq = equipmentState();
-    const DisplayState& d = displayState();
-    const double depth = linkState().CurrentDepth;
-    const double toolLength = toolLengthMetres(eq.CurrentToolRec);
-    const double driller = drillerDepthMetres();
-    s.DepthInRange = (depth + toolLength <= driller && depth >= d.TopDepthLimit) || eq.AllowLogging;
-    s.DepthPlausible = double(d.TopDepthLimit) - 100 <= depth && depth <= driller + 1000;
+    const scandecode::DepthMarks marks = scandecode::depthMarks(linkState().CurrentDepth);
+    s.DepthInRange = marks.inRange;
+    s.DepthPlausible = marks.plausible;
     if (s.DepthInRange) scandecode::recordingTest();
+}
+
+// Whether a depth lies within the warning distance of the hole's end (logging up, of its top).
+bool withinWarningDistance(double depth) {
+    const EquipmentState& eq = equipmentState();
+    // The warning distance is typed in the display unit too.
+    const double factor = settings().DepthUnitFactor > 0 ? settings().DepthUnitFactor : 1.0;
+    const double warning = settings().WarningDistance / factor;
+    if (eq.LogDirection == LogDirection::Up) return warning > depth - displayState().TopDepthLimit;
+    return warning > (drillerDepthMetres() - depth) - toolLengthMetres(eq.CurrentToolRec);
 }
 
 }  // namespace
@@ -223,16 +229,21 @@ void recordingTest() {
     if (!(moved > 0 && moved < MostRecordedMoveMetres)) return;
     s.ScanToRecord = true;
     s.LastRecordedDepth = depth;
+    s.DepthWarning = withinWarningDistance(depth);
+}
+
+DepthMarks depthMarks(float metres) {
+    const EquipmentState& eq = equipmentState();
     const DisplayState& d = displayState();
-    // The warning distance is typed in the display unit too.
-    const double factor = settings().DepthUnitFactor > 0 ? settings().DepthUnitFactor : 1.0;
-    const double warning = settings().WarningDistance / factor;
-    if (up) {
-        s.DepthWarning = warning > double(depth) - d.TopDepthLimit;
-    } else {
-        const double toolLength = toolLengthMetres(eq.CurrentToolRec);
-        s.DepthWarning = warning > (drillerDepthMetres() - depth) - toolLength;
-    }
+    const double depth = metres;
+    const double driller = drillerDepthMetres();
+    DepthMarks m;
+    m.inRange =
+        (depth + toolLengthMetres(eq.CurrentToolRec) <= driller && depth >= d.TopDepthLimit) ||
+        eq.AllowLogging;
+    m.plausible = double(d.TopDepthLimit) - 100 <= depth && depth <= driller + 1000;
+    m.warning = settings().LoggingMethod == ::SamplingMethod::Depth && withinWarningDistance(depth);
+    return m;
 }
 
 }  // namespace scandecode

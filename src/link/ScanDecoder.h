@@ -64,4 +64,14 @@ float singleScanMeasure(qint32 word, double scale);
 // direction is recorded (and may raise the end-of-hole warning), with time sampling every scan.
 void recordingTest();
 
+// What the tool's depth window says of a depth the box sent (metres): the tool inside the hole,
+// the depth sane, and, in a depth run, the tool within the warning distance of the hole's end
+// (of its top, logging up).
+struct DepthMarks {
+    bool inRange = false;
+    bool plausible = false;
+    bool warning = false;
+};
+DepthMarks depthMarks(float depth);
+
 }  // namespace scandecode

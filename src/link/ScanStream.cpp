@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "link/ScanDecoder.h"
 #include "platform/Clock.h"
@@ -78,8 +79,38 @@ StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver
         return r;
     };
 
+    // Behind a scan taken on a quiet line nothing has shown yet that a frame begins: a front of
+    // another length than that scan's must show itself a frame of the box as it would have shown
+    // that scan whole (another channel count), or its bytes are no scan behind that scan.
+    if (std::exchange(quietTaken_, false) && length != lastLength_) {
+        const Verdict front = scandecode::scanLengthOfTheBox(length)
+                                  ? otherLengthAt(0, lastLength_, LastScan, streamOver)
+                                  : Verdict::Broken;
+        const bool quiet = GetTickCount() - lastArrival_ >= quint32(TimedFrameWaitMs);
+        if (front == Verdict::Undecided ||
+            (front == Verdict::Broken && streamOver && !(tellPart && quiet))) {
+            quietTaken_ = true;
+            return r;
+        }
+        if (front == Verdict::Broken) {
+            r.outcome = StreamOutcome::NotAScan;
+            r.length = lastLength_;
+            r.behind = length;
+            drop(1);
+            return r;
+        }
+    }
+
     switch (whatFollows(length, streamOver)) {
         case Verdict::Undecided:
+            // A frame the line stands quiet behind is not held back for a step of the box (a
+            // depth run's next frame comes once the winch has moved on, a time run's a sampling
+            // interval later) when its own bytes show it whole.
+            if (!streamOver && wholeOnAQuietLine(length)) {
+                noteTaken(length);
+                quietTaken_ = true;
+                return give(StreamOutcome::Scan, length, next);
+            }
             return r;
         case Verdict::Whole: {
             const int start = brokenAt(length, streamOver);
@@ -283,6 +314,31 @@ int ScanStream::frameStartInside(int length, bool lookBeyond, bool streamOver) c
     return 0;
 }
 
+bool ScanStream::wholeOnAQuietLine(int length) const {
+    if (held() != length + 1 || !boxKnown()) return false;
+    if (GetTickCount() - lastArrival_ < quint32(QuietAfterFrameMs) ||
+        ComStatus(linkState().VekPort) != 0)
+        return false;
+    const int k = scandecode::statusByteNumber(length);
+    if (k < 1 || k > length || at(k) != linkState().VekExpectedStatus) return false;
+    if (!near(depthsAt(1), LastScan, slack())) return false;
+    // No byte of it may begin another frame: a length byte of its own whose depth would lie
+    // behind it, near the scans', or broken off within such a depth.
+    for (int j = 1; j <= length; ++j)
+        if (at(j) == length &&
+            (j + 3 > length || near(depthsAt(j + 1), Either, slack()) || headCutShortAt(j, length)))
+            return false;
+    return true;
+}
+
+bool ScanStream::newestDepth(qint32& count) const {
+    if (held() < 4 || at(0) != lastLength_ || lastLength_ < 3 ||
+        !near(depthsAt(1), LastScan, slack()))
+        return false;
+    count = depthAt(1);
+    return true;
+}
+
 bool ScanStream::headCutShortAt(int j, int length) const {
     return at(j + 3) == length && near(depthsAt(j + 1, 2), Either, slack());
 }
@@ -318,6 +374,7 @@ bool ScanStream::boxKnown() const {
 }
 
 void ScanStream::noteTaken(int length) {
+    lastLength_ = length;
     if (length < 3) return;
     const qint32 depth = depthAt(1);
     if (lastDepthKnown_) widestStep_ = std::max(widestStep_, std::abs(qint64(depth) - lastDepth_));

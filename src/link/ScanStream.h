@@ -6,8 +6,8 @@
 // neither may end a sound run or put on file what the box did not send:
 //   - A busy computer reads late: the bytes of a scan come in pieces, with pauses between them, or
 //     behind a backlog of other scans. When and in what pieces bytes are read says nothing about
-//     where a frame ends, so the reader never looks at the clock to judge a frame, and it waits
-//     for the rest of a frame as long as that takes.
+//     where a frame ends, so the clock never shows a frame broken off, and the reader waits for
+//     the rest of a frame as long as that takes.
 //   - A box can break a frame off at any byte and go on with the next one: the frame's length byte
 //     then takes the next frames' bytes for its rest, and everything after it is read out of step.
 // So the reader keeps the bytes it has read in step (from the stream's first length byte on) and
@@ -36,9 +36,17 @@
 // the length byte, which a shallow depth's first bytes can read as) only when no frame starts
 // inside.
 // A frame therefore waits at the front until the next frame has come as far as its status byte
-// (or the run ends). A frame that cannot be shown whole is no scan: it ends the stream as broken
-// off (a frame of the run's length starts inside it, or the stream ended part-way through it), or
-// as bytes that are no scan behind it.
+// (or the run ends), unless the line has stood quiet behind it for QuietAfterFrameMs and its own
+// bytes leave no doubt: a frame of the idle status, its depth near the last scan's, no byte of
+// which could begin another frame (a length byte of its own followed by a depth near the scans',
+// or too near its end for its depth to lie inside it). A slow box's frame (a depth run's at a slow
+// winch, a time run's seconds apart) so shows when it comes, not a step later; one in doubt waits
+// for what follows it. What then comes behind it has shown nothing yet: it must begin with a
+// length byte of that scan's length, or show itself a frame of another channel count as it would
+// have shown that scan whole, or it is bytes that are no scan behind that scan. A frame that
+// cannot be shown whole is no scan: it ends the stream as broken off (a frame of the run's length
+// starts inside it, or the stream ended part-way through it), or as bytes that are no scan behind
+// it.
 //
 // What no reader can tell from the bytes: a frame broken off within the bytes behind its status
 // byte whose missing bytes the next frame, broken off to exactly that many, makes up (the two are
@@ -74,6 +82,12 @@ struct StreamRead {
     bool awaited = false;
 };
 
+// A frame the line has stood quiet behind this long since its last byte is shown whole by its own
+// bytes, when they leave no doubt. The bytes of one frame follow each other at the line's pace (a
+// millisecond apart at 9600 baud, a serial adapter passing them on every 16 ms at most); the next
+// frame comes a sampling step later.
+constexpr int QuietAfterFrameMs = 100;
+
 class ScanStream {
   public:
     explicit ScanStream(int backlogBytes = MainRunBacklogBytes);
@@ -103,6 +117,10 @@ class ScanStream {
     bool frameArriving() const;
     // When a look last found bytes (the start before any came).
     quint32 lastArrival() const { return lastArrival_; }
+    // The box's newest depth count, which the frame at the front tells before it is shown whole:
+    // false unless a scan was taken, the front has its length and its depth has come, near the
+    // scan's.
+    bool newestDepth(qint32& count) const;
 
   private:
     // What the bytes held say of the frame at the front.
@@ -147,6 +165,10 @@ class ScanStream {
     // the box sent whole holds such starts only where its bytes happen to read so at each of those
     // places. The byte at which the first such start stands (0: none).
     int piecedEvenly(int length) const;
+    // Whether the front frame, the bytes held ending where it ends and the line quiet behind it,
+    // is shown whole by its own bytes: a frame of the idle status, its depth near the last scan's,
+    // with no byte of it that could begin another frame. One in doubt waits for what follows it.
+    bool wholeOnAQuietLine(int length) const;
     // Whether the frame of `length` whose length byte is held at `start` holds the idle status.
     bool idleStatusAt(int start, int length) const;
     // The byte number inside the front frame at which a frame of its length starts, its depth
@@ -173,6 +195,9 @@ class ScanStream {
     size_t head_ = 0;
     bool tooMany_ = false;
     quint32 lastArrival_;
+    int lastLength_ = -1;  // the length byte of the last scan taken (-1: none yet)
+    // The last scan was taken on a quiet line: the front has not been shown to begin a frame.
+    bool quietTaken_ = false;
     // The depth count of the last scan taken, when one with a depth was.
     qint32 lastDepth_ = 0;
     bool lastDepthKnown_ = false;

@@ -714,11 +714,16 @@ void handleScan() {
     a.ProgressPending = true;
 }
 
-// The status displays of the scans just taken, with the newest.
+// The status displays of the scans just taken, with the newest. The depth odometer goes on to
+// the box's newest depth, which the head of a frame still waiting for what follows it tells.
 void showBatchStatus() {
     AcquireRunState& a = acquireRunState();
     if (std::exchange(a.CurrentPending, false)) showVekCurrentOnMainScreen();
     if (std::exchange(a.ProgressPending, false)) Vek_ShowLoggingProgress();
+    // (From the third frame on: the run reads the first two without their depths.)
+    qint32 count = 0;
+    if (decodedScan().ScansReceived >= 2 && a.Stream.newestDepth(count))
+        showNewestDepth(scandecode::depthMetres(count));
 }
 
 // The views of the tool, showing the newest accepted scan.
@@ -938,7 +943,7 @@ void readScansUntilTheRunEnds() {
         drawWhenTheLineIsQuiet();
         refresh();
         // A depth run's box is silent while the winch stands; a time run's sends on. Silent
-        // means no byte: a scan is taken only once the next one begins to come.
+        // means no byte: a scan in doubt is taken only once the next one begins to come.
         if (!depthRun()) {
             const AcquireRunState& a = acquireRunState();
             const quint32 heard = a.Stream.lastArrival();

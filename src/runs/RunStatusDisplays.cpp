@@ -7,6 +7,7 @@
 #include "equipment/EquipmentState.h"
 #include "link/LinkLamps.h"
 #include "link/LinkScreen.h"
+#include "link/ScanDecoder.h"
 #include "platform/Clock.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
@@ -132,6 +133,23 @@ void Vek_ShowVekCurrent(const CurrentGauges& window) {
 // ---------------------------------------------------------------------------------------------
 // Depth and speed
 
+namespace {
+
+// A depth on the depth odometer: above the zero point it shows its size on cyan; the depth-change
+// window reads the sign back from that colour.
+void showDepthOn(OdometerDisplay& depthOdometer, float depth) {
+    depthOdometer.BackColour = depth < 0 ? statuscolour::negativeDepthCyan : statuscolour::white;
+    depthOdometer.Value = roundTo(std::abs(double(depth)) * settings().DepthUnitFactor, 2);
+}
+
+// The depth's digits in a run: red outside the hole, orange within the warning distance.
+platform::COLORREF depthColour(bool warning, bool inRange) {
+    if (!inRange) return statuscolour::warningRed;
+    return warning ? statuscolour::depthWarningOrange : statuscolour::white;
+}
+
+}  // namespace
+
 void Vek_ShowDepthSpeed() {
     const platform::RoutineScope routineScope("VekFunctions-Vek_ShowDepthSpeed");
     const qint32 now = qint32(GetTickCount());
@@ -172,10 +190,7 @@ void Vek_ShowDepthSpeed() {
         }
     }
 
-    // Above the zero point the depth shows its size on cyan; the depth-change window reads the
-    // sign back from that colour.
-    depthOdometer.BackColour = depth < 0 ? statuscolour::negativeDepthCyan : statuscolour::white;
-    depthOdometer.Value = roundTo(std::abs(double(depth)) * settings().DepthUnitFactor, 2);
+    showDepthOn(depthOdometer, depth);
 
     if (run.LastPollTick == 0) run.LastPollTick = now;
     int n = (now - run.LastPollTick) / 100;
@@ -186,11 +201,22 @@ void Vek_ShowDepthSpeed() {
 
     if (state == ProgramState::Acquire) {
         const DecodedScan& scan = decodedScan();
-        depthOdometer.DigitColour =
-            scan.DepthWarning ? statuscolour::depthWarningOrange : statuscolour::white;
-        if (!scan.DepthInRange) depthOdometer.DigitColour = statuscolour::warningRed;
+        depthOdometer.DigitColour = depthColour(scan.DepthWarning, scan.DepthInRange);
     }
     displays.changed();
+}
+
+void showNewestDepth(float depth) {
+    const scandecode::DepthMarks marks = scandecode::depthMarks(depth);
+    if (!marks.plausible) return;
+    RunDisplays& displays = runDisplays();
+    OdometerDisplay& depthOdometer = displays.Odometer[0];
+    const OdometerDisplay before = depthOdometer;
+    showDepthOn(depthOdometer, depth);
+    depthOdometer.DigitColour = depthColour(marks.warning, marks.inRange);
+    if (depthOdometer.Value != before.Value || depthOdometer.BackColour != before.BackColour ||
+        depthOdometer.DigitColour != before.DigitColour)
+        displays.changed();
 }
 
 void showDepthPollStopped() {

@@ -90,6 +90,10 @@ QString gaugeText(float value);
 // Reads `CurrentDepth` and the time, measures the speed over intervals above 900 ms, and updates
 // both odometers and the poll interval.
 void Vek_ShowDepthSpeed();
+// The box's newest depth (metres) on the depth odometer during a run, read from the head of a
+// frame not yet shown whole: its value and the depth window's colours, the warning distance's in
+// a depth run. A depth outside the sane window is not shown.
+void showNewestDepth(float depth);
 // Once nothing polls the depth any more the depth odometer keeps the last depth read, but the
 // speed odometer reads 0 (a speed nobody measures is not shown, and the depth can be set again:
 // the depth-change window wants a standing winch) and the depth lamp goes idle.

@@ -77,7 +77,7 @@ TEST_F(BoxStreamTest, ScansOfADatabaseToolDecodeAsTheToolSends) {
     EXPECT_NEAR(d.ToolVoltage, 50, 1.0);
     EXPECT_GT(d.ScanRaw(1), 0.0f);
     // The depth of the box's counter when it sent the fourth scan.
-    ASSERT_GE(box.dataFramesSent().size(), 5u);
+    ASSERT_GE(box.dataFramesSent().size(), 4u);
     EXPECT_GT(linkState().CurrentDepth, 0.3);
     EXPECT_NEAR(linkState().CurrentDepth, box.dataFramesSent()[3].depthCount * 0.0025, 1e-4);
 }

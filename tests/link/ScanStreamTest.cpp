@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LinkTestSupport.h"
@@ -69,6 +70,16 @@ class Line {
         }
         return *this;
     }
+    // The line stands quiet here for longer than QuietAfterFrameMs.
+    Line& pause() {
+        pauses_.push_back(all_.size());
+        return *this;
+    }
+    // The next frame's current word.
+    Line& current(quint16 word) {
+        current_ = word;
+        return *this;
+    }
     // Bytes that are no frame.
     Line& bytes(std::initializer_list<int> junk) {
         for (const int b : junk) all_.append(char(b));
@@ -76,6 +87,8 @@ class Line {
     }
 
     const QByteArray& all() const { return all_; }
+    // Where the line stands quiet: after so many of its bytes.
+    const std::vector<qsizetype>& pauses() const { return pauses_; }
     // Frame `i` as the box made it, before any was cut off.
     const QByteArray& frame(int i) const { return frames_.at(size_t(i)); }
     int frames() const { return int(frames_.size()); }
@@ -92,6 +105,7 @@ class Line {
         d.aux = quint16(300 + i);
         d.voltage = quint16(1000 + i);
         d.current = quint16(model_ == BoxModel::Vek4 ? 90 + i : 40 + i);
+        if (current_ >= 0) d.current = quint16(std::exchange(current_, -1));
         return d;
     }
     void add(const veksim::DataScan& d, int cutTo = -1) {
@@ -102,8 +116,10 @@ class Line {
 
     BoxModel model_;
     qint32 count_;
+    int current_ = -1;
     QByteArray all_;
     std::vector<QByteArray> frames_;
+    std::vector<qsizetype> pauses_;
 };
 
 // What comes after the line's bytes.
@@ -175,9 +191,9 @@ class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rul
     }
 
     // Reads `line` through a new stream, its bytes laid on the port `piece` at a time with a look
-    // after each, then as `then` says; each read is checked against `reads` as it comes, the
-    // buffer holding the frame it names. Reading ends at the first read that is no scan, as the
-    // run's does.
+    // after each (the line standing quiet where it pauses), then as `then` says; each read is
+    // checked against `reads` as it comes, the buffer holding the frame it names. Reading ends at
+    // the first read that is no scan, as the run's does.
     void readsAs(const Line& line, int piece, Then then, const std::vector<Read>& reads) {
         ScanStream stream;
         OneBasedBuffer<qint32> buffer(1000, -1);
@@ -206,10 +222,24 @@ class ScanStreamTest : public LinkTest, public ::testing::WithParamInterface<Rul
             }
         };
         const QByteArray& all = line.all();
-        for (qsizetype at = 0; at < all.size() && !ended && !HasFatalFailure(); at += piece) {
-            ports.lineBrings(1, all.mid(at, piece));
-            ASSERT_GE(stream.look(), 0);
-            takeAll(false);
+        std::vector<qsizetype> stops = line.pauses();
+        stops.push_back(all.size());
+        qsizetype at = 0;
+        for (size_t p = 0; p < stops.size(); ++p) {
+            for (; at < stops[p] && !ended && !HasFatalFailure();) {
+                const qsizetype n = std::min<qsizetype>(piece, stops[p] - at);
+                ports.lineBrings(1, all.mid(at, n));
+                at += n;
+                ASSERT_GE(stream.look(), 0);
+                takeAll(false);
+            }
+            if (p + 1 == stops.size()) break;
+            // The line stands quiet; the reader looks on, finding nothing.
+            for (int ms = 0; ms <= QuietAfterFrameMs && !ended; ms += 10) {
+                clock().elapse(10);
+                ASSERT_EQ(stream.look(), stream.held());
+                takeAll(false);
+            }
         }
         if (then != Then::Waiting && !ended) {
             if (then != Then::StopBusy) clock().elapse(TimedFrameWaitMs);
@@ -240,6 +270,48 @@ TEST_P(ScanStreamTest, ReadsAsTheRuleSays) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ScanStreamTest,
     ::testing::Values(
+        // A frame the line stands quiet behind is shown whole by its own bytes; one in doubt waits
+        // for what follows it.
+        Rule{"a frame the line stands quiet behind is a scan",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(3).pause(); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2)}},
+        Rule{"the first frame of a stream waits on a quiet line",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole().pause(); },
+             Then::Waiting,
+             {}},
+        Rule{"a frame whose status changed waits on a quiet line",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).status(0x95).pause(); },
+             Then::Waiting,
+             {scan(0), scan(1)}},
+        Rule{"a frame with its length byte in its last bytes waits on a quiet line",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(2).current(14).whole().pause(); },
+             Then::Waiting,
+             {scan(0), scan(1)}},
+        // Cut after 6 bytes, the next after 9, the line quiet then: their bytes fill one frame,
+        // whose status byte (the second one's depth's middle byte) is the idle status's value.
+        Rule{"a frame made up of two broken off waits on a quiet line",
+             BoxModel::Vek4,
+             [](Line& l) { l.at(0x9120 - 3 * 8).whole(2).cut(6).cut(9).pause(); },
+             Then::Waiting,
+             {scan(0), scan(1)}},
+        Rule{"behind a scan taken on a quiet line, bytes that are no frame: not a scan",
+             BoxModel::Vek4,
+             [](Line& l) {
+                 l.whole(3).pause().bytes({0xef, 0xef, 0xef, 0xef, 0xef, 0xef});
+             },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), {StreamOutcome::NotAScan, 2, 0}}},
+        Rule{"behind a scan taken on a quiet line, another channel count",
+             BoxModel::Vek4,
+             [](Line& l) { l.whole(3).pause().otherCount(2); },
+             Then::Waiting,
+             {scan(0), scan(1), scan(2), scan(3)}},
+
         // What follows a frame shows it whole: the next frame's start.
         Rule{"a frame alone waits for what follows it",
              BoxModel::Vek4,

@@ -244,12 +244,12 @@ TEST_F(AcquireRunTest, TheSummaryGivesTheRunsTimeRangeAndSpeedWordForWord) {
 TEST_F(AcquireRunTest, TheSummaryOfARunWithOneScanOnFileGivesItsDepth) {
     boxFor("K101");
     timeSampling(0.5f);
-    // Stop is pressed as soon as the frame of the first scan to go on file (the fourth: the
-    // first three start the run) has come, before the box sends the next; Stop takes it.
+    // Stop is pressed as soon as the first scan to go on file (the fourth: the first three start
+    // the run) is taken, before the box sends the next.
     auto alive = std::make_shared<bool>(true);
     clock().awaiting("the run's first scan to go on file");
     clock().addListener([alive](qint64) {
-        if (*alive && decodedScan().ScansReceived >= 3) runState().LoggingActive = false;
+        if (*alive && decodedScan().ScansReceived >= 4) runState().LoggingActive = false;
     });
     start();
     *alive = false;
