@@ -42,12 +42,16 @@ std::optional<QString> calibrationVersionText() {
     return CalibrationFileHeader::fromBytes(bytes).CalFileVersion.str();
 }
 
+// The most an older-layout count rate is taken to be: read as a Single, any whole number up to it
+// is below 1.1E-19, a count rate no tool gives. The upgrade converts counts beyond 16,777,216 too
+// (no longer exactly), so such a count is no sign of the current layout.
+constexpr qint32 kMostOlderCount = 536870912;
+
 // Whether the point count rates of the file's records are all kept in the older layout (`older`)
 // or all in the current one. A count rate of the older layout is a whole number from 1 to
-// 16,777,216, which read as a Single is a number below 1E-37 that no tool counts; a count rate of
-// the current layout other than 0 is a Single that read as a Long lies beyond that. 0 reads alike
-// in both. The file is read where it lies (mapped, not copied): it is checked before each use,
-// start-up included, and may hold thousands of records.
+// kMostOlderCount; a count rate of the current layout other than 0 is a Single that read as a Long
+// lies beyond that. 0 reads alike in both. The file is read where it lies (mapped, not copied): it
+// is checked before each use, start-up included, and may hold thousands of records.
 bool countsKeptAs(bool older) {
     QFile file(calibrationFilePath());
     if (!file.open(QIODevice::ReadOnly)) platform::raiseFault(platform::errPathFileAccess);
@@ -68,7 +72,7 @@ bool countsKeptAs(bool older) {
         for (int p = 0; p < points; ++p) {
             const char* count = r + countsAt + 4 * p;
             const qint32 whole = qFromLittleEndian<qint32>(count);
-            const bool olderCount = whole > 0 && whole <= 16777216;
+            const bool olderCount = whole > 0 && whole <= kMostOlderCount;
             const bool currentCount =
                 !olderCount && whole != 0 && std::isfinite(qFromLittleEndian<float>(count));
             if (older ? currentCount : olderCount) return false;

@@ -251,6 +251,8 @@ TEST_F(OldFileWindowsTest, AVersionTheRecordsDoNotBearOutMarksTheCalibrationFile
         {"-0.5", 50.5f, {}, {}, "its version \"-0.5\" is below any version a calibration file has"},
         {"", {}, 150, 0.0, {}},
         {"199", {}, 16777216, 199.0, {}},
+        // Beyond a Single's whole numbers the upgrade still converts it, no longer exactly.
+        {"150", {}, 20000000, 150.0, {}},
         {"201", 50.5f, {}, 201.0, {}},
         {"201", 0.0f, {}, 201.0, {}},
         {"", {}, 0, 0.0, {}},
