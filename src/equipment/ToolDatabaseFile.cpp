@@ -72,14 +72,17 @@ std::optional<QString> toolDatabaseProblem(const QString& path) {
     if (version <= 0)
         return "its version \"" + shownField(h.DatabaseVersion.str()) +
                "\" is below any version a database has";
-    // Only the factory database's critical version is used. One above the factory database's own
-    // version would find out of date every user database made from it.
+    // Only the factory database's critical version is used. A user database made from the factory
+    // database takes its version, and is out of date when that is not above the critical version:
+    // a critical version at or above the factory database's own would find every one out of date.
     if (isFactoryDatabase(path)) {
         if (auto problem = versionProblem("critical version", h.CriticalVersion.str()))
             return problem;
-        if (*versionNumber(h.CriticalVersion.str()) > version)
-            return "its critical version \"" + shownField(h.CriticalVersion.str()) +
-                   "\" is above its own version \"" + shownField(h.DatabaseVersion.str()) + "\"";
+        const float critical = *versionNumber(h.CriticalVersion.str());
+        if (critical >= version)
+            return "its critical version \"" + shownField(h.CriticalVersion.str()) + "\" is " +
+                   (critical > version ? "above" : "the same as") + " its own version \"" +
+                   shownField(h.DatabaseVersion.str()) + "\"";
     }
     const auto counted = [](int n, const QString& one, const QString& many) {
         return CStr(n) + " " + (n == 1 ? one : many);

@@ -56,7 +56,7 @@ TEST_F(ToolLists, VersionsOfBothDatabases) {
     };
     const Case cases[] = {
         {nullptr, "1.00", 1000.0f, false},  // no user file: never outdated
-        {nullptr, "2.05", 1000.0f, false}, {"1.0", "1.0", 1.0f, true},  // equal is not greater
+        {nullptr, "2.00", 1000.0f, false}, {"1.0", "1.0", 1.0f, true},  // equal is not greater
         {"1.0", "0.9", 1.0f, false},       {"1.05   ", "1.00", 1.05f, false},
         {"0.5", "0.5", 0.5f, true},
     };
@@ -75,9 +75,9 @@ TEST_F(ToolLists, VersionsOfBothDatabases) {
 }
 
 // A version that is no version number, or one that cannot be true (a version of 0 or below, which
-// no database had; a critical version above the factory database's own, which would find out of
-// date every user database made from it), marks its database damaged: the operator is told which
-// file and why, once, in a message and in the event log; the file keeps every byte; and the
+// no database had; a critical version at or above the factory database's own, which would find
+// out of date every user database made from it), marks its database damaged: the operator is told
+// which file and why, once, in a message and in the event log; the file keeps every byte; and the
 // program goes on as without it, so no user database is found out of date (the notice would take
 // it out of use).
 TEST_F(ToolLists, AVersionThatCannotBeTrueMarksItsDatabaseDamaged) {
@@ -101,6 +101,8 @@ TEST_F(ToolLists, AVersionThatCannotBeTrueMarksItsDatabaseDamaged) {
          "its critical version \"9999999999\" is above its own version \"2.05\""},
         {"2.05", "2.06", "1.05", true,
          "its critical version \"2.06\" is above its own version \"2.05\""},
+        {"2.05", "2.05", "2.05", true,
+         "its critical version \"2.05\" is the same as its own version \"2.05\""},
         {"-5", "-6", "1.05", true, "its version \"-5\" is below any version a database has"},
         {"2.05", "1.00", "-5", false, "its version \"-5\" is below any version a database has"},
         {"2.05", "1.00", "0", false, "its version \"0\" is below any version a database has"},

@@ -681,7 +681,7 @@ TEST_F(frmSetupTest, ChoosingAToolMakesItCurrentAndCancelPutsBackTheNamesInForce
 
 TEST_F(frmSetupTest, AnOutdatedUserDatabaseUnloadsTheWindowAndShowsTheNotice) {
     using namespace fixtures;
-    writeFactory({tool("K101", "Natural gamma", {{"GAMMA", "API"}})}, {}, header("1.05", "1.05"));
+    writeFactory({tool("K101", "Natural gamma", {{"GAMMA", "API"}})}, {}, header("1.06", "1.05"));
     writeUser({tool("K101", "Natural gamma", {{"GAMMA", "API"}}, "G-1")}, {},
               header("1.05", "1.00"));
     getdatabasecriticalversion();
@@ -699,7 +699,7 @@ TEST_F(frmSetupTest, AnOutdatedUserDatabaseUnloadsTheWindowAndShowsTheNotice) {
 
 TEST_F(frmSetupTest, AWindowMadeAgainAfterTheOutdatedDatabaseNoticeKeepsTheSettings) {
     using namespace fixtures;
-    writeFactory({tool("K101", "Natural gamma", {{"GAMMA", "API"}})}, {}, header("1.05", "1.05"));
+    writeFactory({tool("K101", "Natural gamma", {{"GAMMA", "API"}})}, {}, header("1.06", "1.05"));
     writeUser({tool("K101", "Natural gamma", {{"GAMMA", "API"}}, "G-1")}, {},
               header("1.05", "1.00"));
     getdatabasecriticalversion();
