@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/KeptFiles.h"
 #include "equipment/DamagedFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
@@ -215,11 +216,26 @@ void keepDamagedCalibrationFile() {
     if (calibrationFileProblem()) keepDamagedFile(calibrationFileKind(), calibrationFilePath());
 }
 
+void keepCalibrationFileCutShort(qint64 length) {
+    const qint64 whole = calibrationRecordOffset(calibrationRecordCount(length) + 1);
+    if (length == 0 || length == whole) return;
+    keepFileBeside(calibrationFilePath(), KeepHow::Copy, "damaged", "The calibration file",
+                   length < CalibrationFileHeader::Size
+                       ? " before a new header is written over its " + CStr(length) + " bytes"
+                       : " before a calibration saved is written over the " + CStr(length - whole) +
+                             " bytes of a record cut short at its end");
+}
+
 void ensurecalibrationfile() {
     keepDamagedCalibrationFile();
     if (calibrationFileExists()) {
-        platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
-        if (file.length() >= CalibrationFileHeader::Size) return;
+        qint64 length = 0;
+        {
+            platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
+            length = file.length();
+        }
+        if (length >= CalibrationFileHeader::Size) return;
+        keepCalibrationFileCutShort(length);
     }
     createcalibrationhistoryfile();
 }

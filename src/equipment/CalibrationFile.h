@@ -57,7 +57,12 @@ void createcalibrationhistoryfile();
 // Keeps a damaged file beside itself under a name that says so (DamagedFiles.h), and tells it, so
 // that a new file can be started in its place. Nothing for a sound or missing file.
 void keepDamagedCalibrationFile();
+// A file of `length` bytes cut short, in its header or in a record at its end, keeps its bytes
+// beside it ("<name>.damaged-<date>", core/KeptFiles.h) before a new header or a calibration saved
+// is written over what was cut. Nothing for an empty file or one of whole records. A file that
+// cannot be kept is a fault.
+void keepCalibrationFileCutShort(qint64 length);
 // Creates the file when it is missing (a damaged one kept first, as above), and gives a fresh
-// header to a file too short to hold one (its creation cut short): records behind a blank header
-// would be taken for the older layout.
+// header to a file too short to hold one (its creation cut short; its bytes kept as above):
+// records behind a blank header would be taken for the older layout.
 void ensurecalibrationfile();

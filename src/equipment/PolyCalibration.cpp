@@ -102,6 +102,7 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
     keepDamagedCalibrationFile();
     QByteArray history;
     if (calibrationFileExists()) history = platform::readWholeFile(path);
+    keepCalibrationFileCutShort(history.size());
     int existing = 0;
     if (history.size() < CalibrationFileHeader::Size) {
         // Missing, or its creation cut short: records behind a blank header would be taken for

@@ -1,11 +1,13 @@
 #include "setup/HoleDetails.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
 #include "core/FileHelpers.h"
+#include "core/KeptFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/Controls.h"
 #include "platform/ErrorTrap.h"
@@ -38,6 +40,15 @@ const NumberField kNumbers[] = {
     {&SetupModel::HoleAzimuth, &HoleDetailsRecord::HoleAzimuth},
     {&SetupModel::HoleInclination, &HoleDetailsRecord::HoleInclination},
 };
+
+// Whether the hole's details file holds what its boxes cannot show, so that saving them would
+// drop it: anything but one record as the program writes it.
+bool holeDetailsDamaged(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    return bytes != HoleDetailsRecord::fromBytes(bytes).toBytes();
+}
 
 // A hole-detail box's number as the Hole tab takes it (its Save refuses a text it cannot take
 // first): the number the box showed for one it cannot take.
@@ -116,6 +127,18 @@ QString replaceHoleFile(const QString& path, const QByteArray& bytes) {
     return QString();
 }
 
+QString keepDamagedHoleFile(const QString& path, const QString& subject, const QString& reason,
+                            const QString& saved) {
+    try {
+        keepFileBeside(path, KeepHow::Copy, "damaged", subject, reason);
+    } catch (const platform::RuntimeFault&) {
+        platform::resumeRoutine();
+        return "The file " + QDir::toNativeSeparators(path) + " could not be kept beside it, so " +
+               saved + " not saved. It was left as it was.";
+    }
+    return QString();
+}
+
 bool saveHoleDetails(SetupModel& s) {
     // A demonstration shows the replayed file's hole id and depths over the operator's other
     // details: saved, they would replace that hole's own details file with a mix of the two.
@@ -133,7 +156,12 @@ bool saveHoleDetails(SetupModel& s) {
     }
     const std::optional<QString> path = holeFilePath(s.HoleID.Text(), kHoleDetailsEnding);
     if (!path) return false;
-    const QString failure = replaceHoleFile(*path, holeDetailsFromBoxes(s).toBytes());
+    QString failure;
+    if (holeDetailsDamaged(*path))
+        failure = keepDamagedHoleFile(*path, "The hole details file",
+                                      " before the hole details saved replace it",
+                                      "the hole details were");
+    if (failure.isEmpty()) failure = replaceHoleFile(*path, holeDetailsFromBoxes(s).toBytes());
     if (!failure.isEmpty()) {
         MsgBox(failure, vbCritical | vbOKOnly, kSaveTitle);
         return false;

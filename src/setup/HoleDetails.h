@@ -38,8 +38,17 @@ QString missingForHoleFile(const QString& drive, const QString& project, const Q
 // success, else a message naming the file and the reason.
 QString replaceHoleFile(const QString& path, const QByteArray& bytes);
 
+// Keeps a damaged hole file beside it ("<name>.damaged-<date>", core/KeptFiles.h, the event log
+// naming both, `reason` ending its line) before a save replaces it with what its window could
+// show. Gives an empty text when kept, else the message that nothing was saved (`saved` names
+// what: "the list was").
+QString keepDamagedHoleFile(const QString& path, const QString& subject, const QString& reason,
+                            const QString& saved);
+
 // "Save hole details": the boxes into the current hole's details file. Says what is missing or
-// what failed in a message (critical, OK, `title`) and returns false.
+// what failed in a message (critical, OK, `title`) and returns false. A details file that is not
+// the one record the boxes show (bytes beyond it or a record cut short, or spare bytes that are not
+// zero) is kept beside it first.
 bool saveHoleDetails(SetupModel& s);
 // Reads a hole's details file into the boxes, sets `HoleID`, `CurrentHole` and the "General" tab.
 // A hole id that cannot name a file, or a file that cannot be read, changes nothing (message).

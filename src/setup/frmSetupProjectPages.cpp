@@ -2,7 +2,6 @@
 // lithology logic (ProjectFolders, HoleDetails, Lithology).
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include "core/AppState.h"
 #include "core/BoxNumbers.h"
 #include "core/FileHelpers.h"
-#include "core/KeptFiles.h"
 #include "core/RegistrySettings.h"
 
 #include "platform/BinaryFile.h"
@@ -475,20 +473,11 @@ void frmSetup::comsavelitho_Click() {
     for (int i = 0; i < formationlist.ListCount(); ++i)
         bytes += lithology::formationRecord(formationlist.SecondValue(i)).toBytes();
     // What the list could not show of the file stays beside it.
-    if (lithology::fileDamage(*path).any()) {
-        try {
-            keepFileBeside(*path, KeepHow::Copy, "damaged", "The lithology file",
-                           " before the list saved replaces it");
-        } catch (const platform::RuntimeFault&) {
-            platform::resumeRoutine();
-            MsgBox("The file " + QDir::toNativeSeparators(*path) +
-                       " could not be kept beside it, so the list was not saved. It was left as "
-                       "it was.",
-                   vbCritical | vbOKOnly, title);
-            return;
-        }
-    }
-    const QString failure = holes::replaceHoleFile(*path, bytes);
+    QString failure;
+    if (lithology::fileDamage(*path).any())
+        failure = holes::keepDamagedHoleFile(*path, "The lithology file",
+                                             " before the list saved replaces it", "the list was");
+    if (failure.isEmpty()) failure = holes::replaceHoleFile(*path, bytes);
     if (!failure.isEmpty()) {
         MsgBox(failure, vbCritical | vbOKOnly, title);
         return;

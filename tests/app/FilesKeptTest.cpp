@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <functional>
 #include <ostream>
@@ -21,6 +22,7 @@
 #include "equipment/EquipmentFixtures.h"
 #include "equipment/EquipmentScreenHooks.h"
 #include "equipment/OldCalibrationRecord.h"
+#include "equipment/PolyCalibration.h"
 #include "equipment/ToolWinchData.h"
 #include "equipment/frmOldDatabase.h"
 #include "platform/MsgBox.h"
@@ -28,6 +30,7 @@
 #include "printing/PrintSettings.h"
 #include "printing/PrintTemplates.h"
 #include "review/SpliceRuns.h"
+#include "setup/HoleDetails.h"
 #include "setup/SetupModel.h"
 #include "setup/frmSetup.h"
 #include "state/PrintState.h"
@@ -58,12 +61,37 @@ class FilesKept : public ReviewShellTest, public ::testing::WithParamInterface<P
     using ReviewTest::writeBytes;
     using RunFileTest::projectFile;
     using TarvikTest::msgbox;
+    using TarvikTest::root;
 
     // A calibration of the current layout of a tool serial's sensor, its version field `version`.
     static void writeCalibrationFile(const QByteArray& version) {
         fixtures::writeCalibrations({fixtures::calibration("K120", "G-1", "Gamma", "API", 2.0)});
         platform::BinaryFile f(calibrationFilePath(), platform::BinaryFile::ReadWrite);
         f.write(0, version.leftJustified(10, ' '));
+    }
+
+    // A calibration file of the current layout and a record of another sensor cut short after
+    // `cut` bytes at its end.
+    static QString calibrationFileCutAt(int cut) {
+        writeCalibrationFile("201");
+        const QByteArray record = fixtures::calibration("K120", "G-1", "SP", "mV", 3.0).toBytes();
+        QByteArray bytes = fileBytes(calibrationFilePath()) + record.left(cut);
+        if (cut < CalibrationFileHeader::Size) bytes = bytes.left(cut);
+        writeBytes(calibrationFilePath(), bytes);
+        return calibrationFilePath();
+    }
+    // One bench calibration of the tool serial's Gamma sensor saved.
+    static void saveCalibration() {
+        equipmentState().CurrentToolRec = fixtures::tool("K120", "Gamma", {}, "G-1");
+        CalibrationWorkbench bench;
+        bench.CalibSensorCount = 1;
+        bench.caliblistRows = 1;
+        bench.minvalidcounts = "0";
+        bench.maxvalidcounts = "1000";
+        bench.optfieldtype = true;
+        bench.CalibCounts(1, 1) = 80.5;
+        bench.CalibValues(1, 1) = 40;
+        EXPECT_TRUE(savecalibrationhistorydata({"Gamma"}, "API", bench));
     }
 
     // A run file of the project whose print record holds settings and lists 999 logs.
@@ -218,6 +246,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 platform::SBList list;
                                 showhistsensorcalibrations("Gamma", "API", "K120", "G-1", list);
                             }},
+                      Place{"a damaged calibration file when a calibration is saved",
+                            [](FilesKept&) {
+                                FilesKept::writeCalibrationFile("-5");
+                                return calibrationFilePath();
+                            },
+                            [](FilesKept&) { FilesKept::saveCalibration(); }},
+                      Place{"a calibration file whose header is cut short when the history is "
+                            "shown",
+                            [](FilesKept&) { return FilesKept::calibrationFileCutAt(50); },
+                            [](FilesKept&) {
+                                QString caption;
+                                platform::SBList list;
+                                loadcalibrationhistorydata(caption, "K120", "G-1", "Gamma",
+                                                           list.rows(), QImage());
+                            }},
+                      Place{"a calibration file ending in a record cut short when a calibration "
+                            "is saved",
+                            [](FilesKept&) { return FilesKept::calibrationFileCutAt(300); },
+                            [](FilesKept&) { FilesKept::saveCalibration(); }},
                       Place{"a damaged tools database when a tool is added",
                             [](FilesKept&) {
                                 fixtures::writeUser({fixtures::tool("K120", "Gamma", {}, "7")}, {},
@@ -249,6 +296,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 t.msgbox.expect(vbYes, "Lithology file already exists.");
                                 frmSetup::instance().comsavelitho.Click();
                             }},
+                      Place{"a hole details file longer than its record when the details are "
+                            "saved",
+                            [](FilesKept& t) {
+                                appState().Project_drive = t.root();
+                                setupModel().HoleID.setText("BH1");
+                                HoleDetailsRecord r;
+                                r.Company = QString("Acme Drilling");
+                                const QString path = t.projectFile("BH1_holedetails.trv");
+                                FilesKept::writeBytes(path, r.toBytes() + "and a note");
+                                return path;
+                            },
+                            [](FilesKept&) { EXPECT_TRUE(holes::saveHoleDetails(setupModel())); }},
                       Place{"an earlier splice file when the splice writes it again",
                             [](FilesKept& t) { return t.splicedOnce(); },
                             [](FilesKept&) { writeSplicedRun(FilesKept::spliceInputs()); }},
