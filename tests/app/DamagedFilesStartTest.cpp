@@ -119,7 +119,7 @@ TEST_P(DamagedFilesStart, TheProgramStartsTellsWhyKeepsTheFilesAndStaysUsable) {
     msgbox.expect(vbOK, QFileInfo(damagedPath).fileName() + " cannot be used: " + c.why + ".");
     IntroScreen& screen = start();
     ASSERT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
-    EXPECT_TRUE(msgbox.shown().back().prompt.contains(damagedPath));
+    EXPECT_TRUE(msgbox.last().prompt.contains(damagedPath));
     EXPECT_FALSE(frmOLDCalibrations::isLoaded()) << "the upgrade would rewrite every record";
     EXPECT_TRUE(loggedTexts().filter(damagedPath + " cannot be used: " + c.why).size() == 1)
         << loggedTexts().join(" | ").toStdString();

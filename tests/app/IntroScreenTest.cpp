@@ -135,7 +135,7 @@ TEST_F(ShellTest, DisplayChecks) {
         EXPECT_EQ(code != -1, c.ends);
         ASSERT_EQ(msgbox.shown().size(), before + (c.expected ? 1 : 0));
         if (c.expected) {
-            const platform::MessageBoxCall& box = msgbox.shown().back();
+            const platform::MessageBoxCall& box = msgbox.last();
             EXPECT_EQ(box.prompt, c.expected);
             EXPECT_EQ(box.title, c.title);
             EXPECT_EQ(box.buttons & 0x7, vbOKOnly);
@@ -196,7 +196,7 @@ TEST_F(ShellTest, ExitWithoutReviewLogsClosesAtOnce) {
     const QStringList lines = loggedTexts();
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[lines.size() - 2], "Port COM0 already closed");
-    EXPECT_EQ(lines.back(), "Tarvik program closed");
+    EXPECT_EQ(lastOf(lines), "Tarvik program closed");
     // The settings were written on the way out.
     EXPECT_EQ(GetSetting("Tarvik", "Project", "Current_project"), "Kestrel");
 }
@@ -217,7 +217,7 @@ TEST_F(ShellTest, ExitWithReviewLogsAsksFirst) {
     // "YES": the program closes.
     modal.expect("frmExit", [](QDialog& d) { static_cast<frmExit&>(d).comyes.Click(); });
     EXPECT_EQ(expectProgramEnd([&] { controls(screen).controlbar.click("MB-Exit"); }), 0);
-    EXPECT_EQ(loggedTexts().back(), "Tarvik program closed");
+    EXPECT_EQ(lastOf(loggedTexts()), "Tarvik program closed");
 }
 
 TEST_F(ShellTest, ExitAfterABoxSearchReportsThatPortClosed) {

@@ -186,7 +186,7 @@ TEST_F(MainScreenNumberBoxes, APasteTheBullseyeBoxesKeysWouldNotTypeIsRefused) {
         paste(c.name, c.pasted);
         EXPECT_EQ(msgbox.pending(), 0) << c.pasted;
         ASSERT_FALSE(msgbox.shown().empty());
-        EXPECT_EQ(msgbox.shown().back().title, "Bullseye");
+        EXPECT_EQ(msgbox.last().title, "Bullseye");
         EXPECT_EQ(box(c.name)->text(), before) << c.pasted;
     }
     cmdapplybull_Click(*screen);

@@ -85,7 +85,7 @@ TEST_F(ProgramModesTest, AcquireFindsTheBoxThenAsksForTheMissingProjectAndHole) 
     EXPECT_EQ(linkState().VekPort, 1);
     EXPECT_EQ(appState().ProgramMode, ProgramMode::Acquire);
     EXPECT_EQ(tabs, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(msgbox.shown()[0].title, "Tarvik");
+    EXPECT_EQ(msgbox.at(0).title, "Tarvik");
     EXPECT_EQ(lamps(), QStringList({"img_liteoff", "img_liteon", "img_liteoff"}));
     EXPECT_TRUE(controls(screen).SideFrame->isVisible());
     EXPECT_TRUE(controls(screen).comrunwinch->isEnabled());
@@ -257,7 +257,7 @@ TEST_F(ProgramModesTest, DemoPretendsToFindTheBoxOfTheReplayedFile) {
         EXPECT_GE(clock().elapsedMs() - before, 1600);  // the pretended search
         EXPECT_EQ(appState().ProgramMode, ProgramMode::Demo);
         EXPECT_EQ(linkState().VekPort, 1);
-        EXPECT_EQ(loggedTexts().back(), QString(c.model) + " activated on COM1");
+        EXPECT_EQ(lastOf(loggedTexts()), QString(c.model) + " activated on COM1");
         EXPECT_EQ(controls(screen).StatusBar1->panelText(1),
                   QString(" ") + c.model + " on COM1   (Version V9.99)");
         EXPECT_EQ(controls(screen).StatusBar1->panelPicture(1), "VekOK");

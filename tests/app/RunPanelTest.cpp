@@ -291,7 +291,7 @@ TEST_F(RunPanelTest, SonicToolOnAVek2PlusNeverReachesTheRecordingQuestion) {
     msgbox.expect(vbOK, "The SONIC tool will only operate with\r\na Vek4 control box.");
     controls(screen).comstartlogging->click();
     ASSERT_EQ(msgbox.shown().size(), 1u);
-    EXPECT_EQ(msgbox.shown()[0].title, "Sonic tool compatability");
+    EXPECT_EQ(msgbox.at(0).title, "Sonic tool compatability");
     EXPECT_TRUE(order.isEmpty());
     EXPECT_EQ(controlsOf(runPanel()), before);
 }
@@ -639,7 +639,7 @@ TEST_F(WinchRunTest, APowerDownThatFailsStopsTheWinchRun) {
     msgbox.expect(vbOK, "Problems sending this command to Vek > P");
     msgbox.expect(vbOK, "Problems powering down and resetting Vek.\r\nCheck power connections.");
     controls(screen).comrunwinch->click();
-    EXPECT_EQ(msgbox.shown().back().title, "Vek error");
+    EXPECT_EQ(msgbox.last().title, "Vek error");
     EXPECT_NE(appState().ProgramState, ProgramState::RunWinch);
     EXPECT_FALSE(depthPollOn());
     EXPECT_TRUE(order.isEmpty());

@@ -271,7 +271,7 @@ TEST_F(ScreenHelpersTest, ADamagedCalibrationVersionIsToldAndNeverOffersTheUpgra
         EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
         EXPECT_EQ(int(msgbox.shown().size()), int(&c - cases) + 1)
             << msgbox.transcript().toStdString();
-        EXPECT_EQ(msgbox.shown().back().title, "Calibration error");
+        EXPECT_EQ(msgbox.last().title, "Calibration error");
         EXPECT_EQ(opened, 0);
         EXPECT_EQ(platform::readWholeFile(calibrationFilePath()), before);
         EXPECT_TRUE(loggedTexts().contains("The calibration file " + calibrationFilePath() +

@@ -94,7 +94,7 @@ TEST_F(SmallWindowsTest, SystemInformationStartsAProgramOrSaysItIsUnavailable) {
     sysInfoPrograms() = {root() + "/missing/sysinfo"};
     msgbox.expect(vbOK, "System Information Is Unavailable At This Time");
     w.cmdSysInfo.Click();
-    EXPECT_EQ(msgbox.shown().back().buttons, vbOKOnly);
+    EXPECT_EQ(msgbox.last().buttons, vbOKOnly);
     // A program that is there starts, without a message.
     sysInfoPrograms() = {"true"};
     w.cmdSysInfo.Click();

@@ -121,7 +121,7 @@ TEST_F(ToolbarCommandsTest, BullseyeButtonCyclesByMode) {
     EXPECT_EQ(calls, QStringList({"review depth"}));
     click("MB-Bullseye");
     EXPECT_EQ(tool("MB-Bullseye").Caption(), "Deviation");
-    EXPECT_EQ(calls.back(), "drawbullseyereviewlogs");
+    EXPECT_EQ(lastOf(calls), "drawbullseyereviewlogs");
 
     // Acquiring: three views, with the live plan view in the program.
     acquireRunWindows().drawbullseyelogs = [] {};

@@ -305,8 +305,8 @@ TEST_F(WinchRunWindowsTest, APresetWithoutReadBackIsLoggedAndTheBoxReset) {
     const QStringList sent = box.commandTexts();
     EXPECT_EQ(sent.mid(0, 2), QStringList({"D4800", "D"}));
     EXPECT_EQ(sent.count("X"), 2);
-    EXPECT_EQ(sent.last(), "Q");  // the status asked after the reset
-    EXPECT_EQ(loggedTexts().last(), "Vek reset OK");
+    EXPECT_EQ(lastOf(sent), "Q");  // the status asked after the reset
+    EXPECT_EQ(lastOf(loggedTexts()), "Vek reset OK");
     const std::vector<LoggedLine> lines = loggedLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "Problem setting new depth to 12");

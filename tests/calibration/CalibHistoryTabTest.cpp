@@ -157,9 +157,9 @@ TEST_F(CalibHistoryTabTest, SheetsOnAReadOnlyCalibrationFilePrintAndSayOnceTheyA
     tab.comprintselcalib_Click();
     EXPECT_GT(rec->calls.filter("EndDoc").size(), 1);
     EXPECT_EQ(msgbox.shown().size(), 1u);
-    EXPECT_TRUE(msgbox.shown().front().prompt.contains(
-        QString::number(rec->calls.filter("EndDoc").size()) + " calibration sheets"));
-    EXPECT_TRUE(msgbox.shown().front().prompt.endsWith("(it is read-only)."));
+    EXPECT_TRUE(msgbox.at(0).prompt.contains(QString::number(rec->calls.filter("EndDoc").size()) +
+                                             " calibration sheets"));
+    EXPECT_TRUE(msgbox.at(0).prompt.endsWith("(it is read-only)."));
     platform::setReadOnly(calibrationFilePath(), false);
     EXPECT_EQ(fileBytes(calibrationFilePath()), before);
 }

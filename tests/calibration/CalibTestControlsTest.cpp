@@ -111,8 +111,8 @@ TEST_F(CalibTestControlsTest, ToolsThatOutputCalibratedDataAreNotCalibrated) {
         auto w = open(c.tool);
         msgbox.expect(vbOK, "Do NOT attempt to perform a calibration.");
         w->Tbtest.setTab(1);
-        EXPECT_EQ(msgbox.shown().back().title, c.title);
-        EXPECT_TRUE(msgbox.shown().back().prompt.contains("outputs calibrated data\r\n\r\nDo NOT"));
+        EXPECT_EQ(msgbox.last().title, c.title);
+        EXPECT_TRUE(msgbox.last().prompt.contains("outputs calibrated data\r\n\r\nDo NOT"));
         EXPECT_EQ(w->Tbtest.Tab(), 0);
     }
 }
@@ -223,7 +223,7 @@ TEST_F(CalibTestControlsTest, PointsAreTypedAcceptedAndRemovedFromEveryGrid) {
 
     msgbox.expect(vbOK, "for the real value.");
     point(*w, "2,0", "1500,900");
-    EXPECT_EQ(msgbox.shown().back().prompt,
+    EXPECT_EQ(msgbox.last().prompt,
               "Please enter a number from -1000000000 to 1000000000 for the real value.");
     EXPECT_EQ(w->grid(1).rows.count(), 1);
     w->realvalue.setText("");

@@ -165,7 +165,7 @@ TEST_F(CalibrationGraphTest, AValidRangeTheWrongWayRoundIsDrawnRightToLeft) {
     draw();
     const auto curves = recorder->calls("Polyline");
     ASSERT_EQ(curves.size(), 1u);
-    EXPECT_EQ(curves[0].args.front(), 396);
+    EXPECT_EQ(firstOf(curves[0].args), 396);
     EXPECT_EQ(curves[0].args[curves[0].args.size() - 2], 129);
     EXPECT_EQ(state.CalGraphMarkerX(1), 396);
     EXPECT_EQ(state.CalGraphMarkerX(2), 129);

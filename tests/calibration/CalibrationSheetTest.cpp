@@ -176,7 +176,7 @@ TEST_F(CalibrationSheetTest, APdfSheetReadsBackWhereItWasDrawnAndMarksTheLastRec
     ASSERT_TRUE(QFileInfo::exists(pdf));
     // The event log says where the sheet went.
     ASSERT_FALSE(testing_support::loggedTexts().isEmpty());
-    EXPECT_EQ(testing_support::loggedTexts().last(),
+    EXPECT_EQ(lastOf(testing_support::loggedTexts()),
               "Calibration sheet printed to " + QDir::toNativeSeparators(pdf));
     EXPECT_EQ(testing_support::pdfInfo(pdf, "Title"), "Tarvik - Calibration 2");
     const auto words = testing_support::pdfWords(pdf);
@@ -296,7 +296,7 @@ TEST_F(CalibrationSheetTest, AHistoryPrintoutListsAtMostFiveHundredRecords) {
     const auto all = calibrationRecordsOf("K210", "D-77", "", 1000, more);
     EXPECT_EQ(all.size(), 502u);
     EXPECT_FALSE(more);
-    EXPECT_EQ(all.back(), 502);
+    EXPECT_EQ(lastOf(all), 502);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(ToolDiagramTest, APictureThatDoesNotLoadLeavesThePageAndIsLogged) {
     page.comhelpnext_Click();
     EXPECT_EQ(shownPixel(), QColor(Qt::green).rgb());
     ASSERT_FALSE(loggedTexts().isEmpty());
-    EXPECT_TRUE(loggedTexts().last().endsWith("K147-b.gif"));
+    EXPECT_TRUE(lastOf(loggedTexts()).endsWith("K147-b.gif"));
 }
 
 TEST_F(ToolDiagramTest, NoHelpPicturesShowTheSorryNoteForASecond) {

@@ -58,8 +58,8 @@ TEST_F(BoxNumbersTest, ARefusalIsAMessageInTheWindowsOwnTitle) {
     msgbox.expect(vbOK, "Please enter a number of at most 100000 for the new depth.");
     EXPECT_FALSE(boxNumber(BoxNumber::Depth, "1E400", "the new depth", "Adjust Odometer Depth"));
     ASSERT_EQ(msgbox.shown().size(), 1u);
-    EXPECT_EQ(msgbox.shown()[0].title, "Adjust Odometer Depth");
-    EXPECT_EQ(msgbox.shown()[0].buttons, vbOKOnly | vbExclamation);
+    EXPECT_EQ(msgbox.at(0).title, "Adjust Odometer Depth");
+    EXPECT_EQ(msgbox.at(0).buttons, vbOKOnly | vbExclamation);
     EXPECT_EQ(boxNumber(BoxNumber::Depth, "-7", "the new depth", "Adjust Odometer Depth"), -7.0);
     EXPECT_EQ(msgbox.shown().size(), 1u);
 }

@@ -67,7 +67,7 @@ TEST_F(ErrorsFileTest, AnOverflowReportThatCreatesTheFileAddsItsTimeStampToTheHe
     ASSERT_GT(lines.size(), 6);
     EXPECT_EQ(lines.mid(0, 5), header + QStringList{"Monday 16-Mar-26 09:00:00"});
     EXPECT_EQ(lines[5], "Monday 16-Mar-26 09:00:00  Tarvik - Version " + versionAndBuildText());
-    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lastOf(lines), "");
 }
 
 TEST(SystemDetails, TextsNameTheSystemAndItsWholeMemory) {

@@ -120,8 +120,8 @@ TEST(CompanionRecords, ALithologyFileGivesItsWholeRecordsUpToFifty) {
         const std::vector<LithologyRecord> list = lithologyRecords(file(c.records, c.extra));
         ASSERT_EQ(list.size(), c.read) << c.records << "+" << c.extra;
         if (!list.empty()) {
-            EXPECT_EQ(list.back().TopDepth, float(c.read - 1));
-            EXPECT_EQ(list.back().FormationName.trimmed(), "F" + QString::number(c.read - 1));
+            EXPECT_EQ(lastOf(list).TopDepth, float(c.read - 1));
+            EXPECT_EQ(lastOf(list).FormationName.trimmed(), "F" + QString::number(c.read - 1));
         }
     }
 }

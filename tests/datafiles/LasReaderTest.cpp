@@ -693,7 +693,7 @@ TEST_F(LasReaderTest, TheCurveSectionIsTheFirstLineStartingWithItsMarker) {
         msgbox.expect(vbOK, "Problems with LAS file");
         EXPECT_FALSE(LASfileopen(write(bytes), 1, count));
         ASSERT_EQ(msgbox.pending(), 0);
-        EXPECT_EQ(msgbox.shown().back().prompt,
+        EXPECT_EQ(msgbox.last().prompt,
                   "Problems with LAS file\r\n\r\nThe file has no curve section (~C) after its "
                   "well section (~W).");
         EXPECT_EQ(count, -1);
@@ -978,7 +978,7 @@ TEST_F(LasReaderTest, AHeaderNumberNoSingleHoldsIsNamedByItsLineAndKey) {
             continue;
         }
         EXPECT_FALSE(read);
-        EXPECT_EQ(msgbox.shown().back().prompt, QString("Problems with LAS file\r\n\r\n") + c.told);
+        EXPECT_EQ(msgbox.last().prompt, QString("Problems with LAS file\r\n\r\n") + c.told);
         EXPECT_EQ(count, -1);
         EXPECT_EQ(loadedLogStore().ScanCount, 7);
     }

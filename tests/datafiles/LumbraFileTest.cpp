@@ -100,8 +100,8 @@ TEST_F(LumbraFileTest, FileShrunkWhileReadingIsReportedOnceAndEndsTheReading) {
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(line.isEmpty());
     ASSERT_EQ(msgbox.shown().size(), 1u);
-    EXPECT_EQ(msgbox.shown()[0].prompt, " LUMBRA file - Buffer posn 6  >");
-    EXPECT_EQ(msgbox.shown()[0].title, "Tarvik");
+    EXPECT_EQ(msgbox.at(0).prompt, " LUMBRA file - Buffer posn 6  >");
+    EXPECT_EQ(msgbox.at(0).title, "Tarvik");
     ReadTextLine(line, status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(msgbox.shown().size(), 1u);

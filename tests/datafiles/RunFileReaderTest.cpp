@@ -134,9 +134,9 @@ TEST_F(RunFileReaderTest, RoundTripThroughTheWriter) {
     EXPECT_FLOAT_EQ(fi.FileCalMax(4), 5.0f + 2.0f * 5.0f);
     EXPECT_EQ(st.logDataDisplay(2, 4, 3), st.logData(2, 4, 3));
     EXPECT_EQ(st.logDataDisplay(1, 1, 1), 10.0f);
-    EXPECT_EQ(screen.statusTexts.front(), "Loading data values from file");
-    EXPECT_EQ(screen.statusTexts.back(), "");
-    EXPECT_EQ(screen.progress.back(), 0);
+    EXPECT_EQ(firstOf(screen.statusTexts), "Loading data values from file");
+    EXPECT_EQ(lastOf(screen.statusTexts), "");
+    EXPECT_EQ(lastOf(screen.progress), 0);
 }
 
 TEST_F(RunFileReaderTest, StoredValuesReadBackByVersion) {

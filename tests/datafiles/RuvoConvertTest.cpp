@@ -204,7 +204,7 @@ TEST_F(RuvoConvertTest, ReplacesAConversionUnaskedAndAsksBeforeAnyOtherRun) {
     msgbox.expect(vbNo, "was not converted from a Ruvo file");
     ruvoconvert(ruvo);
     ASSERT_EQ(msgbox.shown().size(), 1u);
-    EXPECT_EQ(msgbox.shown()[0].buttons & vbDefaultButton2, vbDefaultButton2);
+    EXPECT_EQ(msgbox.at(0).buttons & vbDefaultButton2, vbDefaultButton2);
     QFile f(converted());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), recorded);

@@ -115,9 +115,9 @@ TEST_F(DisplayFrameTest, WithoutABitmapThePictureStaysAndTheOperatorIsToldOutsid
         EXPECT_EQ(msgbox.pending(), 0);
     }
     ASSERT_EQ(msgbox.shown().size(), 2u);
-    EXPECT_EQ(msgbox.shown()[0].prompt, "Problem creating Bitmap ");
-    EXPECT_EQ(msgbox.shown()[0].buttons, vbOKOnly);
-    EXPECT_EQ(msgbox.shown()[0].title, programTitle());
+    EXPECT_EQ(msgbox.at(0).prompt, "Problem creating Bitmap ");
+    EXPECT_EQ(msgbox.at(0).buttons, vbOKOnly);
+    EXPECT_EQ(msgbox.at(0).title, programTitle());
 
     // During a run: no box, one red event line however many scans are drawn, again next run.
     const platform::ListRows& events = eventLogLines();

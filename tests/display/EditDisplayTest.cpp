@@ -168,7 +168,7 @@ TEST_F(EditDisplayTest, TheCursorNearTheMiddleAndItsRows) {
     const EditDisplayControls& c = editDisplay().controls;
     EXPECT_EQ(c.datavalues.size(), 15);
     EXPECT_EQ(c.paintedRow, 7);
-    EXPECT_EQ(c.datavalues[7], "7.75    115");
+    EXPECT_EQ(itemOf(c.datavalues, 7), "7.75    115");
     EXPECT_EQ(c.newvalue, " 115");  // (114 + 116) \ 2
     // The cursor line across both columns in the cursor colour, 2 pixels wide.
     const auto lines = screen.frame("LineTo");

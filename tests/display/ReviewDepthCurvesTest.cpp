@@ -159,8 +159,8 @@ TEST_F(ReviewDepthCurvesTest, ScanRangeRunsFromTenUnitsAboveTheWindowToTheFirstP
     drawreviewdepthlogs(screen);
     const std::vector<Point> pts = curve(screen, 5);
     ASSERT_EQ(pts.size(), size_t(76 - 40 + 1 + 1));
-    EXPECT_EQ(pts.front(), (Point{"MoveToEx", 100, (139 - 150) * 20 + 29}));
-    EXPECT_EQ(pts.back(), (Point{"LineTo", 100, (175 - 150) * 20 + 29}));
+    EXPECT_EQ(firstOf(pts), (Point{"MoveToEx", 100, (139 - 150) * 20 + 29}));
+    EXPECT_EQ(lastOf(pts), (Point{"LineTo", 100, (175 - 150) * 20 + 29}));
 }
 
 TEST_F(ReviewDepthCurvesTest, SensorOffsetMovesTheCurveInTheFilesUnit) {

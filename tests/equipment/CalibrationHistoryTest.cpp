@@ -141,7 +141,7 @@ TEST_F(CalibrationHistory, ASaveChangesNothingOfTheOlderRecordsButTheMarkInForce
     expected[128 + 554] = 0;  // record 1 superseded: its flag -1 becomes 0
     expected[128 + 555] = 0;
     EXPECT_EQ(after.left(before.size()), expected);
-    EXPECT_EQ(after.mid(before.size()), readCalibrations().back().toBytes());
+    EXPECT_EQ(after.mid(before.size()), lastOf(readCalibrations()).toBytes());
 }
 
 TEST_F(CalibrationHistory, ASaveAfterAnInterruptedOneStillLandsInWholeRecords) {
@@ -223,7 +223,7 @@ TEST_F(CalibrationHistory, TheFactoryQuestionIsAskedUntilTheAnswerIsNo) {
     msgbox.expect(vbYes);
     msgbox.expect(vbYes);
     ASSERT_TRUE(save({"A", "B", "C"}));
-    EXPECT_EQ(msgbox.shown().back().title, "Calibration query");
+    EXPECT_EQ(msgbox.last().title, "Calibration query");
     for (const auto& r : readCalibrations()) EXPECT_EQ(r.CalSource.trimmed(), "Factory");
     EXPECT_FALSE(bench.optfieldtype);
 

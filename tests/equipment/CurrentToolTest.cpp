@@ -303,8 +303,8 @@ TEST_F(CurrentTool, AStoredWinchValueTheOptionsWouldRefuseIsNeverInForce) {
         const QStringList log = testing_support::loggedTexts();
         if (factorRefused || cableRefused) {
             ASSERT_EQ(msgbox.shown().size(), shown + 1);
-            const QString told = msgbox.shown().back().prompt;
-            EXPECT_EQ(msgbox.shown().back().title, "Error");
+            const QString told = msgbox.last().prompt;
+            EXPECT_EQ(msgbox.last().title, "Error");
             EXPECT_EQ(told.contains("The depth scale factor of the winch " + name + " is " +
                                     c.factorTold +
                                     ", where a winch takes a number from -100 to 100 other than 0"),

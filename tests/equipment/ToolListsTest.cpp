@@ -120,7 +120,7 @@ TEST_F(ToolLists, AVersionThatCannotBeTrueMarksItsDatabaseDamaged) {
         msgbox.expect(vbOK, c.why);
         getdatabasecriticalversion();
         ASSERT_EQ(int(msgbox.shown().size()), shown + 1) << msgbox.transcript().toStdString();
-        const platform::MessageBoxCall& box = msgbox.shown().back();
+        const platform::MessageBoxCall& box = msgbox.last();
         EXPECT_EQ(box.title, "Database error");
         EXPECT_TRUE(
             box.prompt.startsWith(QString(c.factoryDamaged ? "The Tools and Winches database "
@@ -133,7 +133,7 @@ TEST_F(ToolLists, AVersionThatCannotBeTrueMarksItsDatabaseDamaged) {
                                      : "Your tools and winches database ") +
             path + " cannot be used: " + c.why + ". The file is left as it is."))
             << loggedTexts().join(" | ").toStdString();
-        EXPECT_EQ(loggedLines().back().colour, 2);
+        EXPECT_EQ(lastOf(loggedLines()).colour, 2);
 
         EXPECT_FALSE(userdatabaseoutdated());
         if (c.factoryDamaged) {
@@ -238,7 +238,7 @@ TEST_F(ToolLists, MissingFactoryFileIsReportedAndNeverCallsTheUserDatabaseOutdat
     writeUser({}, {}, header("0.5"));
     msgbox.expect(vbOK, "Unable to locate the Tools and Winches database file");
     getdatabasecriticalversion();
-    const auto& box = msgbox.shown().back();
+    const auto& box = msgbox.last();
     EXPECT_EQ(box.title, "Database error");
     EXPECT_EQ(box.buttons & vbCritical, vbCritical);
     EXPECT_EQ(box.prompt,
@@ -311,9 +311,9 @@ TEST_F(ToolLists, FirstAddMakesTheUserFileFromTheFactoryHeader) {
     adduserwinch(1, "W-1");
     adduserwinch(2, "W-2");
     EXPECT_EQ(fileSize(userDatabasePath()), 128 + 2 * 4000 + 2 * 1024);
-    EXPECT_EQ(userWinches().back().SerialNumber.trimmed(), "W-2");
-    EXPECT_EQ(userWinches().back().WinchID.trimmed(), "W1000");
-    EXPECT_EQ(userTools().back().ToolID.trimmed(), "K101");
+    EXPECT_EQ(lastOf(userWinches()).SerialNumber.trimmed(), "W-2");
+    EXPECT_EQ(lastOf(userWinches()).WinchID.trimmed(), "W1000");
+    EXPECT_EQ(lastOf(userTools()).ToolID.trimmed(), "K101");
 }
 
 TEST_F(ToolLists, FirstWinchAddMakesAUserFileWithNoTools) {

@@ -60,7 +60,7 @@ TEST_F(BoxWatchTest, ABoxThatGoesIsShownLostWithinTwoChecksAndAFoundOneIsLeftAlo
         Wait(10000);
         EXPECT_EQ(shownLost(), c.lost);
         if (c.logged) {
-            EXPECT_EQ(loggedTexts().mid(linesBefore).last(), c.logged);
+            EXPECT_EQ(lastOf(loggedTexts().mid(linesBefore)), c.logged);
         }
         if (c.lost) continue;
         // One status question every three seconds, and nothing in the event log.

@@ -223,8 +223,8 @@ TEST_F(DemoReplayTest, AFileGoneMidReplayEndsTheDemonstrationWithAMessage) {
         c.spoil(path);
         msgbox.expect(vbOK, "BH-7_GAMMA_01.trv");
         EXPECT_EQ(faultNumberOf([] { Vek_GetDemoValues(); }), 0);
-        EXPECT_TRUE(msgbox.shown().back().prompt.contains(c.reason));
-        EXPECT_TRUE(msgbox.shown().back().prompt.contains("The demonstration ends."));
+        EXPECT_TRUE(msgbox.last().prompt.contains(c.reason));
+        EXPECT_TRUE(msgbox.last().prompt.contains("The demonstration ends."));
         // Nothing of the failed read is shown or kept, and the replay does not start again.
         EXPECT_FALSE(runState().LoggingActive);
         EXPECT_FALSE(runState().WinchRunning);

@@ -191,7 +191,7 @@ TEST_F(DiagnosticsTest, CommandsGoAsTypedAndAFailedOneIsListedWithoutAMessageBox
     frmDiagnostics& w = found();
     b.clearCommands();
     type(w, "q");
-    EXPECT_EQ(b.commandTexts().first(), "q");
+    EXPECT_EQ(firstOf(b.commandTexts()), "q");
     EXPECT_EQ(w.singlecommand.Text(), "");
     // "q" is no command the box knows: its error bit shows in the status that follows. Any
     // message box would fail the test.
@@ -203,7 +203,7 @@ TEST_F(DiagnosticsTest, CommandsGoAsTypedAndAFailedOneIsListedWithoutAMessageBox
 
     type(w, "Q");
     EXPECT_TRUE(listed(w).contains("Sent status command"));
-    EXPECT_EQ(b.commandTexts().last(), "Q");
+    EXPECT_EQ(lastOf(b.commandTexts()), "Q");
     EXPECT_EQ(w.lbstatusbits.Caption(), "1 0 0 1 0 0 0 1 ");
 }
 
@@ -223,7 +223,7 @@ TEST_F(DiagnosticsTest, ABatchSendsWhatFollowsAVOnlyWhenItsScansHaveStopped) {
     const QStringList sent = b.commandTexts();
     ASSERT_FALSE(sent.isEmpty());
     SCOPED_TRACE(sent.join(' ').toStdString());
-    EXPECT_EQ(sent.first(), "Q");
+    EXPECT_EQ(firstOf(sent), "Q");
     // The last entry, with its status check.
     EXPECT_EQ(sent.mid(sent.size() - 2), QStringList({"X", "Q"}));
     const QStringList lines = listed(w);
@@ -272,7 +272,7 @@ TEST_F(DiagnosticsTest, AVek4LogsTheDepthInTheBoxsMetres) {
     type(w, "V");
     const QStringList lines = w.veklogdata.Text().split("\r\n", Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.first().startsWith(" 20.00   ")) << lines.first().toStdString();
+    EXPECT_TRUE(firstOf(lines).startsWith(" 20.00   ")) << firstOf(lines).toStdString();
 }
 
 TEST_F(DiagnosticsTest, FramingFaultsEndTheLoop) {
@@ -343,14 +343,14 @@ TEST_F(DiagnosticsTest, ADepthPresetMustReadBackTheCountSent) {
     // The winch moves: the count read back is not the one sent.
     b.setWinchSpeed(30);
     w.cominitdepth_Click();
-    EXPECT_EQ(listed(w).last(), "Unable to set depth - is winch running ??");
+    EXPECT_EQ(lastOf(listed(w)), "Unable to set depth - is winch running ??");
 
     // A preset of 0 with no reply is no success either.
     b.setWinchSpeed(0);
     b.faults().unansweredDepth = 1;
     w.initdepth.setText("0");
     w.cominitdepth_Click();
-    EXPECT_EQ(listed(w).last(), "Unable to set depth - is winch running ??");
+    EXPECT_EQ(lastOf(listed(w)), "Unable to set depth - is winch running ??");
 
     // A depth beyond the box's counter is never sent, and ends nothing.
     b.faults().unansweredDepth = 0;
@@ -360,7 +360,7 @@ TEST_F(DiagnosticsTest, ADepthPresetMustReadBackTheCountSent) {
     const QStringList lines = listed(w);
     EXPECT_EQ(lines.at(lines.size() - 2),
               "Depth preset not sent to Vek - depth beyond the Vek depth counter");
-    EXPECT_EQ(lines.last(), "Unable to set depth - is winch running ??");
+    EXPECT_EQ(lastOf(lines), "Unable to set depth - is winch running ??");
     for (const QString& c : b.commandTexts())
         EXPECT_FALSE(c.contains(QRegularExpression("^D-?[0-9]"))) << c.toStdString();
 }
@@ -435,7 +435,7 @@ TEST_F(DiagnosticsTest, ClosingMidStreamEndsTheStreamFirstAndPutsTheProgramBack)
     EXPECT_TRUE(linkState().CheckStatusAfterCommand);
     // The event log no longer feeds the window's list.
     logstatus("after", false, "BLK");
-    EXPECT_EQ(loggedTexts().last(), "after");
+    EXPECT_EQ(lastOf(loggedTexts()), "after");
 }
 
 TEST_F(DiagnosticsTest, TheCloseBoxClosesAsCloseDoes) {
@@ -448,7 +448,7 @@ TEST_F(DiagnosticsTest, TheCloseBoxClosesAsCloseDoes) {
     EXPECT_FALSE(frmDiagnostics::isLoaded());
     EXPECT_FALSE(linkState().DiagnosticsOpen);
     EXPECT_TRUE(linkState().CheckStatusAfterCommand);
-    EXPECT_EQ(loggedTexts().last(), "Diagnostics mode closed");
+    EXPECT_EQ(lastOf(loggedTexts()), "Diagnostics mode closed");
 }
 
 }  // namespace

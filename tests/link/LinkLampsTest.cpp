@@ -50,7 +50,7 @@ TEST_F(LinkLampsTest, BoxLampFlashesBlackThenShowsTheStatus) {
     watch.setEnabled(false);
     EXPECT_EQ(clock().elapsedMs() - t0, 50);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), lampBlack());
+    EXPECT_EQ(firstOf(seen), lampBlack());
     EXPECT_EQ(workbench.colour(Lamp::Status_Vek), lampGreen());
     linkState().VekLastStatus = -1;
     ShowVekStatus(workbench);

@@ -53,8 +53,8 @@ TEST_F(VekCommandTest, CheckedCommandCostsItsWaitsAndLogsOk) {
     EXPECT_EQ(timed([&] { result = Vek_Command("V"); }), 0);
     EXPECT_EQ(result, 1);
     clock().advance(20);  // the line carries it to the box
-    EXPECT_EQ(box.commandTexts().last(), "V");
-    EXPECT_EQ(loggedTexts().last(), "Command V sent to Vek4 OK.");
+    EXPECT_EQ(lastOf(box.commandTexts()), "V");
+    EXPECT_EQ(lastOf(loggedTexts()), "Command V sent to Vek4 OK.");
 }
 
 TEST_F(VekCommandTest, ErrorStatusShowsItsTexts) {
@@ -104,9 +104,9 @@ TEST_F(VekCommandTest, FailedCommandTellsTheOperatorUnlessDiagnosticsAreOpen) {
     msgbox.expect(vbOK, "Problems sending this command to Vek >  TT50\r\nError : 137");
     EXPECT_EQ(Vek_Command(" TT50"), 0);
     ASSERT_EQ(msgbox.shown().size(), 1u);
-    EXPECT_EQ(msgbox.shown()[0].title, "Communications error");
-    EXPECT_EQ(msgbox.shown()[0].buttons, vbCritical + vbOKOnly);
-    EXPECT_EQ(loggedTexts().last(), "Above problems occurred after sending TT50 to ");
+    EXPECT_EQ(msgbox.at(0).title, "Communications error");
+    EXPECT_EQ(msgbox.at(0).buttons, vbCritical + vbOKOnly);
+    EXPECT_EQ(lastOf(loggedTexts()), "Above problems occurred after sending TT50 to ");
 
     linkState().DiagnosticsOpen = true;
     EXPECT_EQ(Vek_Command("TT50"), 0);
@@ -186,7 +186,7 @@ TEST_F(VekCommandTest, ResetStopAndPowerDownSendTheirCommands) {
         mainScreenLamps().setColour(Lamp::Status_Data, lampGreen());
         EXPECT_EQ(c.routine(), 1);
         EXPECT_EQ(box.commandTexts(), c.sent);
-        EXPECT_EQ(loggedTexts().last(), c.logged);
+        EXPECT_EQ(lastOf(loggedTexts()), c.logged);
         if (c.routine == Vek_PowerOFF_Reset) {
             EXPECT_FALSE(linkState().ToolPowerOn);
             EXPECT_EQ(decodedScan().ToolCurrent, 0.0f);
@@ -301,7 +301,8 @@ TEST_F(VekCommandTest, PresetWithoutADepthFactorIsRefusedNotSent) {
     qint32 readBack = 5;
     EXPECT_EQ(Vek_SetDepth(count, readBack), 0);
     EXPECT_TRUE(box.commandTexts().isEmpty());
-    EXPECT_EQ(loggedTexts().last(), "Depth preset not sent to Vek - the winch has no depth factor");
+    EXPECT_EQ(lastOf(loggedTexts()),
+              "Depth preset not sent to Vek - the winch has no depth factor");
     equipmentState().CurrentWinchRec.DepthFactor = 1.0;
     count = 900000000;
     EXPECT_EQ(Vek_SetDepth(count, readBack), 0);
@@ -365,7 +366,7 @@ TEST_F(VekCommandTest, OnlyStopsGoToTheBoxWhileAStreamRuns) {
     EXPECT_EQ(Vek_getdepth(count), 0);
     EXPECT_EQ(Vek_Status(), 0);
     EXPECT_EQ(Vek_Command("TT50"), 0);
-    EXPECT_EQ(loggedTexts().last(), "Command TT50 not sent to Vek4 - the link is busy");
+    EXPECT_EQ(lastOf(loggedTexts()), "Command TT50 not sent to Vek4 - the link is busy");
     EXPECT_EQ(box.commandTexts(), QStringList({"V"}));
 
     linkState().CheckStatusAfterCommand = false;
@@ -403,7 +404,8 @@ TEST_F(VekCommandTest, CommandThatCannotBeSentIsAFailure) {
         EXPECT_FALSE(linkState().StreamUnderWay);
         EXPECT_TRUE(loggedTexts().contains("Vek Command : Problem with sending chars to port 0"));
         EXPECT_FALSE(loggedTexts().contains("Command V sent to Vek4 OK."));
-        EXPECT_TRUE(loggedTexts().last().startsWith("Above problems occurred after sending V to "));
+        EXPECT_TRUE(
+            lastOf(loggedTexts()).startsWith("Above problems occurred after sending V to "));
     }
 }
 

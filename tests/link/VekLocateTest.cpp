@@ -104,9 +104,9 @@ TEST_F(VekLocateTest, SilentBoxIsReportedAfterTwoPassesAndThePortIsLeftClosed) {
     EXPECT_EQ(linkScreen().StatusPicture, "VeknotOK");
     const auto lines = loggedLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().text, "No Vek device found on COM1 or COM2");
-    EXPECT_TRUE(lines.back().bold);
-    EXPECT_EQ(lines.back().colour, 2);
+    EXPECT_EQ(lastOf(lines).text, "No Vek device found on COM1 or COM2");
+    EXPECT_TRUE(lastOf(lines).bold);
+    EXPECT_EQ(lastOf(lines).colour, 2);
     EXPECT_TRUE(loggedTexts().contains("Closing comms port COM2  standby .."));
     // The bar rises a step per failed attempt and stays below 100, then drops to 0.
     ASSERT_EQ(progress.size(), 11u);
@@ -142,10 +142,10 @@ TEST_F(VekLocateTest, PortsAndMessageFollowTheSearchSetting) {
             ports.installBusyLine(p);  // forget the opens
         }
         const QString firstPort = QString::number(c.tried.front());
-        EXPECT_EQ(loggedTexts().first(),
+        EXPECT_EQ(firstOf(loggedTexts()),
                   "Problems opening COM" + firstPort + " port at 9600 - may be in use");
-        EXPECT_TRUE(loggedLines().front().bold);
-        EXPECT_EQ(loggedTexts().last(), c.message);
+        EXPECT_TRUE(firstOf(loggedLines()).bold);
+        EXPECT_EQ(lastOf(loggedTexts()), c.message);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(VekLocateTest, ProbeReplyOfOneByteFindsNoBox) {
     EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_TRUE(loggedTexts().contains("Buffer returned 1 characters"));
     EXPECT_TRUE(loggedTexts().contains("Status value -1"));
-    EXPECT_EQ(loggedTexts().last(), "No Vek device found on COM1");
+    EXPECT_EQ(lastOf(loggedTexts()), "No Vek device found on COM1");
 }
 
 TEST_F(VekLocateTest, SearchSwitchedOffTouchesNoPort) {

@@ -29,10 +29,10 @@ TEST_F(PrinterQueueTest, AQueueOfThePrintServerIsListedChosenAndPrintsAPage) {
 
     const auto list = installedPrinters();
     ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(list.front().DeviceName, "TarvikQueue");
-    EXPECT_EQ(list.back().DeviceName, "PDF file");
-    EXPECT_GT(list.front().pageWidthMm, 100.0);
-    EXPECT_GT(list.front().dpiX, 0);
+    EXPECT_EQ(firstOf(list).DeviceName, "TarvikQueue");
+    EXPECT_EQ(lastOf(list).DeviceName, "PDF file");
+    EXPECT_GT(firstOf(list).pageWidthMm, 100.0);
+    EXPECT_GT(firstOf(list).dpiX, 0);
 
     ASSERT_TRUE(setCurrentPrinter("TarvikQueue"));
     const PrinterInfo queue = currentPrinter();

@@ -198,8 +198,8 @@ TEST_F(PrinterTest, TheTestPrinterIsInUseAndRecordsTheJobsCallsPageByPage) {
     auto record = installTestPrinter(wanted);
     const PrinterInfo p = currentPrinter();
     EXPECT_EQ(p.DeviceName, "Test printer");
-    EXPECT_EQ(installedPrinters().front().DeviceName, "Test printer");
-    EXPECT_EQ(installedPrinters().back().DeviceName, "PDF file");
+    EXPECT_EQ(firstOf(installedPrinters()).DeviceName, "Test printer");
+    EXPECT_EQ(lastOf(installedPrinters()).DeviceName, "PDF file");
     EXPECT_EQ(p.ColorMode, 1);
     EXPECT_DOUBLE_EQ(p.TwipsPerPixelY(), 4.8);
     {

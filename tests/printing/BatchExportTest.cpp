@@ -448,8 +448,8 @@ TEST_F(BatchExportTest, AFirstFileThatGivesNoLogsKeepsTheFilesPageAndSaysWhy) {
             EXPECT_EQ(msgbox.shown().size(), boxes) << msgbox.transcript().toStdString();
         } else {
             ASSERT_EQ(msgbox.shown().size(), boxes + 1) << msgbox.transcript().toStdString();
-            EXPECT_EQ(msgbox.shown().back().prompt, c.box);
-            EXPECT_EQ(msgbox.shown().back().title, "File error");
+            EXPECT_EQ(msgbox.last().prompt, c.box);
+            EXPECT_EQ(msgbox.last().title, "File error");
         }
         EXPECT_EQ(b.lbavail, c.lbavail);
         EXPECT_EQ(rows(b.filesPROC), QStringList{"BH1_GAMMA_02.trv"});

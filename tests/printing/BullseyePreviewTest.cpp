@@ -136,5 +136,5 @@ TEST_F(BullseyePreviewTest, EveryScanOfALongRunIsOnThePath) {
     }
     draw();
     EXPECT_EQ(path().size(), 39999);
-    EXPECT_EQ(path().back(), "LineTo(1000, 250)");
+    EXPECT_EQ(lastOf(path()), "LineTo(1000, 250)");
 }

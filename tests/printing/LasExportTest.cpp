@@ -86,7 +86,7 @@ TEST_F(LasExportTest, TheEndOfTheRangeIsARowSoTheDeepestScanIsKept) {
     range(10.0f, 12.0f, 2);
     const QStringList lines = exportLines();
     EXPECT_TRUE(lines.contains("STOP.M            12.00         :STOP DEPTH"));
-    EXPECT_EQ(dataOf(lines).last(), "       12.00      141.00");
+    EXPECT_EQ(lastOf(dataOf(lines)), "       12.00      141.00");
 }
 
 // A calibrated reading that rounds to the null's text would be read back as no value: it keeps a
@@ -108,7 +108,7 @@ TEST_F(LasExportTest, AValueThatRoundsToTheNullsTextIsWrittenSoItDoesNotReadAsNu
     }
     EXPECT_EQ(spText, QStringList({"-0.996", "-1.001", "-0.999", "-0.90", "-0.999"}));
     // A reading without value stays the null.
-    EXPECT_EQ(resText.last(), "-1.00");
+    EXPECT_EQ(lastOf(resText), "-1.00");
 }
 
 TEST_F(LasExportTest, FeetAtEverySecondStepAreWholeStepsOfTheStepWritten) {
@@ -185,7 +185,7 @@ TEST_F(LasExportTest, TwoEntriesOfOneLogAndLongNamesGetTheirOwnMnemonics) {
     // right-aligned over its column again (the data lines are as before).
     EXPECT_TRUE(
         lines.contains("~A     Depth       Gamma   Gamma_CPS Magnetic_Mar Conductivity   Gamma_2"));
-    EXPECT_EQ(dataOf(lines).first(),
+    EXPECT_EQ(firstOf(dataOf(lines)),
               "       10.00     12.3456      152.37        1.00        2.00        2.00");
 }
 
@@ -331,8 +331,8 @@ TEST_F(LasExportTest, OffsetsInMetresShiftAFeetFileByTheirLengthInFeet) {
     range(12.0f, 12.5f, 2);
     const QStringList data = dataOf(exportLines());
     // The grid reaches two feet past the end; each row reads the log two feet above it.
-    EXPECT_EQ(columns(data.first()), QStringList({"12.00", "100.00"}));
-    EXPECT_EQ(columns(data.last()), QStringList({"14.31", "123.10"}));
+    EXPECT_EQ(columns(firstOf(data)), QStringList({"12.00", "100.00"}));
+    EXPECT_EQ(columns(lastOf(data)), QStringList({"14.31", "123.10"}));
 }
 
 TEST_F(LasExportTest, ARunningMeanOverARowWithoutValueKeepsTheRowsOwnValue) {
@@ -424,6 +424,6 @@ TEST_F(LasExportTest, TheGridStartsWhereAskedInWholeStepsEachDepthExact) {
                 << keys[k].toStdString();
         const QStringList data = dataOf(lines);
         ASSERT_EQ(data.size(), c.count);
-        EXPECT_EQ(QStringList({data[0], data[1], data.last()}), c.rows);
+        EXPECT_EQ(QStringList({data[0], data[1], lastOf(data)}), c.rows);
     }
 }

@@ -64,7 +64,7 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     // The main screen's progress bar moved and was left at 0.
     ASSERT_GE(screen.progress.size(), 2u);
     EXPECT_GT(*std::max_element(screen.progress.begin(), screen.progress.end()), 50);
-    EXPECT_EQ(screen.progress.back(), 0);
+    EXPECT_EQ(lastOf(screen.progress), 0);
     ASSERT_TRUE(out.written) << out.message.toStdString();
     EXPECT_EQ(out.path, projectFile("BH-7_GAMMA_01.LAS"));
     const QByteArray bytes = platform::readWholeFile(out.path);
@@ -149,7 +149,7 @@ TEST_F(LasRoundTripTest, AnExportOfEveryLogOfAnEightSensorRunIsPlottedSayingWhat
     EXPECT_EQ(plot.lists.logavailable_list.size(), 19);
     ASSERT_EQ(msgbox.shown().size(), 1u);
     const qsizetype voltage = bytes.indexOf("\r\nVoltage") + 2;
-    EXPECT_EQ(msgbox.shown().back().prompt,
+    EXPECT_EQ(msgbox.last().prompt,
               "The LAS file BH-7_GAMMA_01.LAS is shown without some of its data: 2 curves past "
               "the 20th were left out; the first is Voltage, on line " +
                   QString::number(bytes.left(voltage).count('\n') + 1) + ".");

@@ -362,7 +362,7 @@ TEST_F(PagePreviewTest, AMarginRaisedToFiveDrawsTheMajorLinesLightRed) {
     twoPanels();
     const std::vector<Segment> red = segments(RGB(255, 0, 0));
     ASSERT_FALSE(red.empty());
-    EXPECT_DOUBLE_EQ(red.front().x1, 5);  // panel 1's first major line at the margin
+    EXPECT_DOUBLE_EQ(firstOf(red).x1, 5);  // panel 1's first major line at the margin
     EXPECT_TRUE(segments(RGB(128, 128, 128)).empty());
 }
 
@@ -406,8 +406,8 @@ TEST_F(PagePreviewTest, InchesOnAFileInMetresLabelFeetAndTraceFromTheDepthInMetr
     // The first scan from 91.44 m, at 91.5 m: 0.06 m at 0.24 m a millimetre below the top, its
     // value 91.5 / 2 on a 0-200 scale over 60 mm from the margin.
     const double margin = twoPanelPreviewLayout(previewBoxes(w, 216, 279.4, 1, true), 0).margin;
-    EXPECT_NEAR(trace.front().x1, margin + 91.5 / 2 * 0.3, 0.11);
-    EXPECT_NEAR(trace.front().y1, 18.25, 0.11);
+    EXPECT_NEAR(firstOf(trace).x1, margin + 91.5 / 2 * 0.3, 0.11);
+    EXPECT_NEAR(firstOf(trace).y1, 18.25, 0.11);
 }
 
 TEST_F(PagePreviewTest, SinglePanelBarsStackFromTheTopAndTheGridStartsBelowThem) {
@@ -486,7 +486,7 @@ TEST_F(PagePreviewTest, ATooWidePanelStartsAtTheLabelsWithLightRedEdges) {
     const std::vector<Segment> red = segments(RGB(255, 0, 0));
     ASSERT_FALSE(red.empty());
     const double D = page.TextWidth("200.00") + 5;
-    EXPECT_NEAR(red.front().x1, D, 0.11);
+    EXPECT_NEAR(firstOf(red).x1, D, 0.11);
     EXPECT_TRUE(segments(RGB(128, 128, 128)).empty());
 }
 

@@ -66,7 +66,7 @@ TEST_F(PlotLogsTest, TheLogsAvailableAndTheInitialPlotLogsComeFromTheChannels) {
     EXPECT_EQ(loggedTexts().mid(loggedTexts().size() - 4),
               QStringList({"Sensor1 (API)  2", "Sensor2 (counts/sec)  -3", "Sensor3 (API)  4",
                            "Current (mA)  5"}));
-    EXPECT_EQ(loggedLines().back().colour, 0);
+    EXPECT_EQ(lastOf(loggedLines()).colour, 0);
     EXPECT_EQ(ps.PlotLogRHS(2), 1000.0f);
     EXPECT_EQ(ps.PlotLogRHS(1), 20.0f);
     EXPECT_EQ(ps.PlotLogOffset(1), "0.5");

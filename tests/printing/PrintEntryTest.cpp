@@ -80,7 +80,7 @@ TEST_F(PrintEntryTest, NoToTheLengthWarningPrintsNothingAndKeepsTheOldStamp) {
                   "You are about to print a log that is 210.5 cms long.\r\n\r\n Are you sure you "
                   "wish to proceed ??");
     EXPECT_FALSE(comprint_Click());
-    EXPECT_EQ(msgbox.shown().back().title, "Print length warning");
+    EXPECT_EQ(msgbox.last().title, "Print length warning");
     EXPECT_EQ(storedPrinter(), "Office laser");
     EXPECT_TRUE(printer->calls.isEmpty());
     msgbox.expect(vbYes, "210.5 cms");
@@ -138,7 +138,7 @@ TEST_F(PrintEntryTest, ALogLongerThanAPrintoutIsToldItsLengthAsTheWindowShowsIt)
         msgbox.expect(vbOK, c.told);
         EXPECT_FALSE(comprint_Click()) << c.told;
         ASSERT_FALSE(msgbox.shown().empty());
-        EXPECT_EQ(msgbox.shown().back().title, "Print length warning");
+        EXPECT_EQ(msgbox.last().title, "Print length warning");
     }
     EXPECT_EQ(storedPrinter(), "Office laser");
     EXPECT_TRUE(printer->calls.isEmpty());
@@ -148,7 +148,7 @@ TEST_F(PrintEntryTest, SonicFilesAndASecondPrintAreRefusedWithoutAStamp) {
     runFileRecords().HoleHeaderRec.ToolType = "SONIC";
     msgbox.expect(vbOK, "Sonic logs cannot be printed.");
     EXPECT_FALSE(comprint_Click());
-    EXPECT_EQ(msgbox.shown().back().title, "Warning");
+    EXPECT_EQ(msgbox.last().title, "Warning");
     runFileRecords().HoleHeaderRec.ToolType = "";
     ps.PrintRunning = true;
     EXPECT_FALSE(comprint_Click());

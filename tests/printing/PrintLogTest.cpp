@@ -426,7 +426,7 @@ TEST_F(PrintLogTest, APrinterThatCannotStartOrRefusesAPageIsReportedNeverPrinted
     installTestPrinter(wanted);
     msgbox.expect(vbOK, "Problem setting up print image using current Windows driver");
     EXPECT_FALSE(printlog_1());
-    EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
+    EXPECT_EQ(msgbox.last().title, "Printer access error");
 
     wanted.failCreateDC = false;
     wanted.failEndPage = true;
@@ -445,7 +445,7 @@ TEST_F(PrintLogTest, APdfFileThatCannotBeWrittenIsNamedAndNothingIsReportedPrint
     msgbox.expect(vbOK, "The log was not printed: " + pdf + " could not be written.");
     EXPECT_FALSE(printlog_1());
     ASSERT_FALSE(msgbox.shown().empty());
-    EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
+    EXPECT_EQ(msgbox.last().title, "Printer access error");
 }
 
 TEST_F(PrintLogTest, ThePdfPrinterWritesTheStripOnTwoPagesReadBackWhereItWasDrawn) {
@@ -816,7 +816,7 @@ TEST_F(PrintLogTest, ABullseyeBelowAFullHeaderGoesOnToTheSecondSheetWhereTheLogB
     record = installTestPrinter(failing);
     msgbox.expect(vbOK, "refused page");
     EXPECT_FALSE(printlog_1());
-    EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
+    EXPECT_EQ(msgbox.last().title, "Printer access error");
     EXPECT_FALSE(record->calls.contains("EndDoc"));
 }
 

@@ -116,12 +116,12 @@ TEST_F(PrintNotesTest, PagesHoldFiftySixLinesAndEveryHeaderGivesTheTotal) {
     *printer->drawing = DrawingRecorder();
     print(lines(120));
     ASSERT_EQ(body(1).size(), 56u);
-    EXPECT_EQ(body(1).front().args[1], 380);
-    EXPECT_EQ(body(1).back().args[1], 2580);
-    EXPECT_EQ(body(2).front().text, "Line 57");
-    EXPECT_EQ(body(2).front().args[1], 380);
-    EXPECT_EQ(body(3).back().text, "Line 120");
-    EXPECT_EQ(printer->calls.first(), "CreateDC");
+    EXPECT_EQ(firstOf(body(1)).args[1], 380);
+    EXPECT_EQ(lastOf(body(1)).args[1], 2580);
+    EXPECT_EQ(firstOf(body(2)).text, "Line 57");
+    EXPECT_EQ(firstOf(body(2)).args[1], 380);
+    EXPECT_EQ(lastOf(body(3)).text, "Line 120");
+    EXPECT_EQ(firstOf(printer->calls), "CreateDC");
     EXPECT_TRUE(printer->calls.contains("StartDoc Tarvik - BH1_notes"));
     EXPECT_EQ(printer->calls.mid(printer->calls.size() - 3),
               (QStringList{"EndPage", "EndDoc", "DeleteDC"}));
@@ -264,7 +264,7 @@ TEST_F(PrintNotesTest, UnreadableNotesAndARefusingPrinterAreToldAndNeverReported
         install(c.printerSetup);
         msgbox.expect(vbOK, c.says);
         EXPECT_FALSE(print(lines(80))) << c.says;
-        EXPECT_EQ(msgbox.shown().back().title, "Printer access error");
+        EXPECT_EQ(msgbox.last().title, "Printer access error");
         EXPECT_FALSE(ps.PrintRunning);
     }
     // A Print that comes while the printout yields on its page is refused; the printout goes on.
@@ -290,7 +290,7 @@ TEST_F(PrintNotesTest, ALargeFileBeyondSixteenBitPositionsPrintsWhole) {
     ASSERT_EQ(notes.size(), 40000);
     ASSERT_TRUE(print(notes));
     EXPECT_EQ(pages(), 18);
-    EXPECT_TRUE(bodyTexts(18).last().startsWith("Note 1000"));
+    EXPECT_TRUE(lastOf(bodyTexts(18)).startsWith("Note 1000"));
     EXPECT_TRUE(text(18, "Printed on")->text.endsWith("Page 18 of 18"));
 }
 

@@ -187,8 +187,8 @@ TEST_F(frmPrintTemplateTest, OffsetsThatDifferFromTheFilesToolAreReportedAndTake
                   "NOTE : Original template values will remain unchanged");
     w.comload.Click();
     ASSERT_EQ(msgbox.shown().size(), 1u);
-    EXPECT_EQ(msgbox.shown()[0].title, "Problems with template loading..");
-    EXPECT_EQ(msgbox.shown()[0].buttons, vbExclamation);
+    EXPECT_EQ(msgbox.at(0).title, "Problems with template loading..");
+    EXPECT_EQ(msgbox.at(0).buttons, vbExclamation);
     const PrintSettingsRecord stored = storedRecord();
     EXPECT_EQ(stored.Logs[0].SensorOffset, 0.5f);
     EXPECT_EQ(stored.Logs[1].SensorOffset, float(120.0f * 0.01));
@@ -224,8 +224,8 @@ TEST_F(frmPrintTemplateTest, RemovingTheLastTemplateAfterTheQuestionLeavesNothin
     choose(w, "abc");
     msgbox.expect(vbNo, "You are about to delete the abc template \r\n\r\nAre you sure ? ");
     w.comdelete.Click();
-    EXPECT_EQ(msgbox.shown().back().title, "Delete template");
-    EXPECT_EQ(msgbox.shown().back().buttons, vbYesNo + vbExclamation);
+    EXPECT_EQ(msgbox.last().title, "Delete template");
+    EXPECT_EQ(msgbox.last().buttons, vbYesNo + vbExclamation);
     EXPECT_TRUE(QFile::exists(templateFile("abc")));
     msgbox.expect(vbYes, "You are about to delete the abc template ");
     w.comdelete.Click();

@@ -1253,7 +1253,7 @@ TEST_F(PrintNumberBoxes, APasteAGridBoxsKeysWouldNotTypeIsRefused) {
     QApplication::sendEvent(divn, &paste);
     EXPECT_EQ(divn->text(), division);
     ASSERT_FALSE(msgbox.shown().empty());
-    EXPECT_EQ(msgbox.shown().back().title, "Grid settings");
+    EXPECT_EQ(msgbox.last().title, "Grid settings");
     QLineEdit* every = w.boxes["vertannotation"];
     const QString annotation = every->text();
     every->selectAll();

@@ -221,7 +221,7 @@ TEST_F(AcquireRunPtyTest, ABoxGoneBeforeTheFirstScanLeavesNoRunFileAndOneMessage
         EXPECT_EQ(msgbox.shown().size(), shownBefore + 1) << msgbox.transcript().toStdString();
         EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
         EXPECT_TRUE(screen.windows.isEmpty()) << screen.windows.join(",").toStdString();
-        expectReadyAfterLinkLostBeforeRun(screen, msgbox.shown().back().prompt);
+        expectReadyAfterLinkLostBeforeRun(screen, msgbox.last().prompt);
         EXPECT_TRUE(QDir(projectFolder()).entryList({"*.trv"}, QDir::Files).isEmpty());
         ComClose(1);
     }

@@ -81,10 +81,10 @@ TEST_F(DiagnosticsPtyTest, ScansStreamUntilStopAndAPresetWaitsForTheWinch) {
 
         // The winch moves: the box's count runs on before it is read back.
         w.cominitdepth.Click();
-        EXPECT_EQ(listed(w).last(), "Unable to set depth - is winch running ??");
+        EXPECT_EQ(lastOf(listed(w)), "Unable to set depth - is winch running ??");
         ASSERT_TRUE(sim.moveWinch("stop"));
         w.cominitdepth.Click();
-        EXPECT_EQ(listed(w).last(), "Depth successfully set to 500.00 metres");
+        EXPECT_EQ(lastOf(listed(w)), "Depth successfully set to 500.00 metres");
         EXPECT_TRUE(sim.waitForCommand("D200000"));
 
         // The winch test follows the winch again.

@@ -41,7 +41,7 @@ TEST_F(VekSimEndToEndTest, FindsTheBoxReadsItsFirmwareAndPowersTheToolDown) {
     EXPECT_EQ(tool, "GR 2.1");
 
     EXPECT_EQ(Vek_PowerOFF_Reset(), 1);
-    EXPECT_EQ(loggedTexts().last(), "Vek powered down OK");
+    EXPECT_EQ(lastOf(loggedTexts()), "Vek powered down OK");
     ASSERT_TRUE(sim.waitForCommands(14));
     EXPECT_EQ(sim.commands(), QStringList({"X", "X", "Q", "Y", "PA50", "Q", "y", "X", "Q", "P", "Q",
                                            "ER0", "Q", "Q"}));
@@ -72,7 +72,7 @@ TEST_F(VekSimEndToEndTest, ABoxWhoseStatusReplyIsShortIsNotFoundWithinTheSearchT
     EXPECT_LT(took.elapsed(), 8000);
     EXPECT_EQ(linkState().VekModel, VekBoxModel::None);
     EXPECT_EQ(loggedTexts().filter("Status value -1").size(), 2);
-    EXPECT_EQ(loggedTexts().last(), "No Vek device found on COM1");
+    EXPECT_EQ(lastOf(loggedTexts()), "No Vek device found on COM1");
     EXPECT_FALSE(platform::serialPortIsOpen(1));
 }
 

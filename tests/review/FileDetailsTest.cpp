@@ -138,7 +138,7 @@ TEST_F(FileDetailsTest, AnEarlyTestVersionShowsTheRedLinesAndStops) {
     setVersion(path, 1, 30);
     v = tarvikDetailView(path);
     EXPECT_FALSE(v.earlyBeta);
-    EXPECT_EQ(v.lines.back().text, "  Number of data scans 2");
+    EXPECT_EQ(lastOf(v.lines).text, "  Number of data scans 2");
 }
 
 TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
@@ -159,7 +159,7 @@ TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
         patchHeader(path, [&](RunFileHeader& h, RunHoleHeader&) { h.ScanLength = c.scanLength; });
         const QStringList t = texts(tarvikDetailView(path));
         EXPECT_EQ(t[10], c.range);
-        EXPECT_EQ(t.last(), "  Number of data scans " + c.count);
+        EXPECT_EQ(lastOf(t), "  Number of data scans " + c.count);
     }
     // A header the run-file check refuses shows no range or count of its own: the panel says why
     // the file cannot be read, and the file is not readable.
@@ -291,7 +291,7 @@ TEST_F(FileDetailsTest, UnreadableFilesSaySoAndNeverEndTheProgram) {
     msgbox.expect(vbOK, "Problems with LAS file");
     const DetailView las = lasDetailView(projectFile("deep.las"), 0);
     EXPECT_FALSE(las.readable);
-    EXPECT_EQ(texts(las).last(), " This LAS file cannot be read");
+    EXPECT_EQ(lastOf(texts(las)), " This LAS file cannot be read");
     EXPECT_EQ(texts(unknownFileView(projectFile("cut.trv"))).last(),
               " This file is too short to be a Tarvik log file");
     EXPECT_TRUE(unknownFileView(projectFile("readme.txt")).lines.empty());
@@ -391,7 +391,7 @@ TEST_F(FileDetailsTest, RuvoViewLineByLine) {
             "  Speed" + pad.left(21) + " Metres/min", "  NATURAL GAMMA" + pad.left(13) + " API   ",
             "  caliper arm" + pad.left(15) + " mm    ", " ", " Number of data scans    7"}));
     const QStringList detail = texts(ruvoDetailView(projectFile("old.dat"), 1));
-    EXPECT_EQ(detail.last(), " Number of invalid scans 3");  // two never read, one bad
+    EXPECT_EQ(lastOf(detail), " Number of invalid scans 3");  // two never read, one bad
     EXPECT_TRUE(detail.contains(" Tool serial number S123"));
     EXPECT_TRUE(detail.contains("  NATURAL GAMMA" + pad.left(13) + " B   CH01     12"));
     EXPECT_TRUE(detail.contains("  NATURAL GAMMA" + pad.left(13) + " 1005 1005"));

@@ -407,8 +407,8 @@ TEST_F(LogEditorTest, ASensorShiftOnTooFewScansIsRefused) {
     EXPECT_EQ(applySensorShift(2, "S1", "5"), RunFileChangeResult::Refused);
     EXPECT_EQ(fileBytes(path), before);
     ASSERT_EQ(msgbox.shown().size(), 2u);
-    EXPECT_EQ(msgbox.shown()[1].title, "Error");
-    EXPECT_EQ(msgbox.shown()[1].buttons, vbOKOnly | vbCritical);
+    EXPECT_EQ(msgbox.at(1).title, "Error");
+    EXPECT_EQ(msgbox.at(1).buttons, vbOKOnly | vbCritical);
 }
 
 TEST_F(LogEditorTest, UndoOfOtherActionsAndOfUnlistedSensors) {
@@ -674,7 +674,7 @@ TEST_F(LogEditorTest, EditAndExportRefuseASonicRunFileSayingWhy) {
         EXPECT_FALSE(c.open());
         EXPECT_EQ(msgbox.shown().size(), 1u);
         if (!msgbox.shown().empty()) {
-            EXPECT_EQ(msgbox.shown().back().prompt, c.why);
+            EXPECT_EQ(msgbox.last().prompt, c.why);
         }
         EXPECT_EQ(loadedLogStore().ScanCount, 7);
         EXPECT_EQ(printState().ExportFileName, projectFile("BH1_K120_01.trv"));

@@ -95,7 +95,7 @@ TEST_F(ReviewPlotTest, ASonicRunFileIsRefusedSayingWhy) {
         EXPECT_EQ(loadedLogStore().ScanCount, 7);
         EXPECT_EQ(reviewDisplayTable().DisplayLogCount, 0);
         ASSERT_FALSE(msgbox.shown().empty());
-        EXPECT_EQ(msgbox.shown().back().prompt, why);
+        EXPECT_EQ(msgbox.last().prompt, why);
         EXPECT_EQ(msgbox.pending(), 0);
     };
     loadedLogStore().ScanCount = 7;  // what an earlier file left loaded
@@ -200,8 +200,8 @@ TEST_F(ReviewPlotTest, DetailsListEveryLogThePlotHolds) {
     ASSERT_TRUE(plot(run).loaded);
     const QStringList runLogs = listed();
     EXPECT_EQ(runLogs.size(), 6);
-    EXPECT_TRUE(runLogs.first().startsWith("Speed ")) << runLogs.join(", ").toStdString();
-    EXPECT_TRUE(runLogs.last().startsWith("Magnetic Marker ")) << runLogs.join(", ").toStdString();
+    EXPECT_TRUE(firstOf(runLogs).startsWith("Speed ")) << runLogs.join(", ").toStdString();
+    EXPECT_TRUE(lastOf(runLogs).startsWith("Magnetic Marker ")) << runLogs.join(", ").toStdString();
     // A LAS file of the depth and n curves; curve k reads 10k and 10k + 1. The plot holds the
     // first 20 curves, the depth among them.
     for (const int n : {1, 2, 19, 20}) {
@@ -267,7 +267,7 @@ TEST_F(ReviewPlotTest, CurvesPastTheTwentiethAreToldLeftOut) {
         const PlotOutcome out = plotLasFile(path, 1000, textWidth);
         ASSERT_TRUE(out.loaded);
         ASSERT_EQ(msgbox.shown().size(), size_t(1));
-        EXPECT_EQ(msgbox.shown().back().prompt,
+        EXPECT_EQ(msgbox.last().prompt,
                   "The LAS file curves.las is shown without some of its data: " + left +
                       (n == 21 ? " curve past the 20th was" : " curves past the 20th were") +
                       " left out; the first is C20, on line " + line + ".");

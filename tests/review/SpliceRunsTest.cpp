@@ -602,7 +602,7 @@ TEST_F(SplicePageTest, ChoosePlotSetAndSpliceTwoRuns) {
     const int listed = f.entryCount();
     f.comproceedYES_Click();
     EXPECT_TRUE(f.picproceed->isHidden());
-    EXPECT_TRUE(f.splicePrinted().last().startsWith("    File output complete, new file size "));
+    EXPECT_TRUE(lastOf(f.splicePrinted()).startsWith("    File output complete, new file size "));
     EXPECT_EQ(holeOf(projectFile("BH1_K120_03.trv")).FileKind.trimmed(), "SPLICED");
     EXPECT_EQ(f.entryCount(), listed + 1);
     EXPECT_EQ(s.HoleRunCount, 3);

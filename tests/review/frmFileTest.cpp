@@ -250,7 +250,7 @@ TEST_F(frmFileTest, PrintingAHolesNotesBringsTheReviewedLogBack) {
         redraws.clear();
         mainScreen.clear();
         again.comprint_Click();
-        EXPECT_EQ(printed.back(), projectFile(name));
+        EXPECT_EQ(lastOf(printed), projectFile(name));
         // The notes printout leaves the reviewed file as it was: it is drawn again under its
         // caption. A run file's print window takes the store for its own file.
         EXPECT_EQ(loadedLogStore().FileLoaded, notes) << name;
@@ -307,7 +307,7 @@ TEST_F(frmFileTest, PlotOfARunWithNothingToShowSaysSoAndDrawsNothing) {
     EXPECT_TRUE(redraws.empty());
     // The banner stands over the empty log picture.
     ASSERT_FALSE(mainScreen.isEmpty());
-    EXPECT_EQ(mainScreen.last(), "info No logs to display");
+    EXPECT_EQ(lastOf(mainScreen), "info No logs to display");
 }
 
 TEST_F(frmFileTest, PlotOfARuvoFileShowsIt) {

@@ -125,7 +125,7 @@ TEST_F(AcquireRunTest, AWriteTheDiskRefusesIsReportedAndTheRunEndsSoundly) {
         EXPECT_EQ(decodedScan().OverflowType, c.kind);
         EXPECT_EQ(screen.windows, QStringList{c.window});
         EXPECT_FALSE(box.toolPowered());
-        EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+        EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
         if (what == "header") {
             // A file without its whole header is no run file; the stream never started.
             EXPECT_FALSE(QFileInfo::exists(path));

@@ -147,7 +147,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         EXPECT_EQ(scans, acquireRunState().RunScans);
         EXPECT_FALSE(box.toolPowered());
         EXPECT_FALSE(screen.loggingTime);
-        EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+        EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
         EXPECT_EQ(appState().ProgramState, normal ? ProgramState::Off : ProgramState::Acquire);
         EXPECT_EQ(screen.startEnabled, normal);
         EXPECT_EQ(screen.stopEnabled, !normal);
@@ -266,8 +266,7 @@ TEST_F(AcquireRunTest, AShortScanMadeUpByTheNextFrameIsNeverOnFile) {
         // The message counts the scans on file.
         EXPECT_EQ(acquireRunState().RunScans, qint32(sent.size()));
         ASSERT_EQ(msgbox.shown().size(), before + 1);
-        EXPECT_TRUE(
-            msgbox.shown().back().prompt.endsWith("keeps the " + QString::number(sent.size()) +
+        EXPECT_TRUE(msgbox.last().prompt.endsWith("keeps the " + QString::number(sent.size()) +
                                                   " scans of this run received before it ended."))
             << msgbox.transcript().toStdString();
     }
@@ -299,7 +298,7 @@ TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     // Nothing is sent to the dead line: the end follows at once, not after seconds of waits.
     ASSERT_GE(*pulledAt, began);
     EXPECT_LT(clock().elapsedMs() - *pulledAt, 500);
-    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+    EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
 }
 
 TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage) {

@@ -50,7 +50,7 @@ TEST_F(AcquireRunTest, RecordingOffWithNoScanAcceptedTripsNothingOfAnEarlierRun)
         start();
         const QStringList tripped = loggedTexts().filter("Depth range tripped by tool");
         ASSERT_EQ(tripped.size(), 1);
-        EXPECT_EQ(tripped.first().simplified(), "Depth range tripped by tool 0.00 to 0.00");
+        EXPECT_EQ(firstOf(tripped).simplified(), "Depth range tripped by tool 0.00 to 0.00");
         EXPECT_EQ(acquireRunState().RunScans, 0);
     }
 }
@@ -138,7 +138,7 @@ TEST_F(AcquireRunTest, AnAppendToAFileOfAHeaderAloneRecordsEveryScanOfTheRun) {
     stopAfter(second, 10000, [&second] { second.setWinchSpeed(0); });
     start();
 
-    EXPECT_EQ(screen.windows.first(), "frmDataFileExists");
+    EXPECT_EQ(firstOf(screen.windows), "frmDataFileExists");
     EXPECT_GE(acquireRunState().RunScans, 10);
     EXPECT_EQ(scansOnFile(path), acquireRunState().RunScans);
     expectScansApart(path, 10, 0.05);
@@ -269,7 +269,7 @@ TEST_F(AcquireRunTest, AModeNoRunFileHoldsIsRefusedBeforeTheToolIsPowered) {
     EXPECT_TRUE(box.commandTexts().isEmpty());
     EXPECT_TRUE(QDir(projectFolder()).entryList({"*.trv"}).isEmpty());
     EXPECT_TRUE(screen.startEnabled);
-    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+    EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
     EXPECT_FALSE(loggedTexts().contains("============ NEW logging run ============"));
 }
 

@@ -49,7 +49,7 @@ TEST_F(AcquireRunTest, TimeRunRecordsEveryAcceptedScanAndEndsNormally) {
     EXPECT_FALSE(screen.loggingTime);
     EXPECT_FALSE(box.toolPowered());
     EXPECT_FALSE(linkState().ToolPowerOn);
-    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+    EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
     EXPECT_FALSE(acquireRunState().RunGoing);
     const QStringList log = loggedTexts();
     EXPECT_TRUE(log.contains("============ NEW logging run ============"));

@@ -308,7 +308,7 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
         EXPECT_EQ(msgbox.pending(), 0);
         bool dataError = false;
         for (size_t i = boxesBefore; i < msgbox.shown().size(); ++i)
-            dataError = dataError || msgbox.shown()[i].title == "Data error";
+            dataError = dataError || msgbox.at(i).title == "Data error";
         EXPECT_EQ(dataError, c.dataError) << msgbox.transcript().toStdString();
         EXPECT_TRUE(bench.startEnabled);
         EXPECT_FALSE(bench.stopEnabled);

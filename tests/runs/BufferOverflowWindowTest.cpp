@@ -78,7 +78,7 @@ TEST_F(BufferOverflowWindowTest, ReportLinesForFullAndShortBuffers) {
         if (c.verdict) {
             EXPECT_EQ(lines[13], QString(c.verdict));
         }
-        EXPECT_EQ(lines.last(), "  to s@x if you require further analysis.");
+        EXPECT_EQ(lastOf(lines), "  to s@x if you require further analysis.");
         EXPECT_EQ(lines[lines.size() - 2], "  Please email the file /x/Tarvik_Errors.txt");
 
         // The errors file's analysis says the same.

@@ -66,13 +66,13 @@ TEST_F(MotorRunLoopTest, OpeningTheArmPowersTheToolForItsCableAndEndsAtTheOperat
                                                         "Q", "V", "Q"}));
     EXPECT_EQ(sent.mid(sent.size() - 7), powerDown);
     EXPECT_FALSE(box.toolPowered());
-    EXPECT_EQ(view.status.first(), "Standby .....");
+    EXPECT_EQ(firstOf(view.status), "Standby .....");
     EXPECT_EQ(view.status[1], "Caliper is now opening..");
-    EXPECT_EQ(view.status.last(), "Caliper has been OPENED");
+    EXPECT_EQ(lastOf(view.status), "Caliper has been OPENED");
     // Frames 1, 2, 3, 1, ... while the arm moves; open at the end.
     EXPECT_EQ(std::vector<int>(view.pictures.begin(), view.pictures.begin() + 5),
               (std::vector<int>{1, 1, 2, 3, 1}));
-    EXPECT_EQ(view.pictures.back(), 3);
+    EXPECT_EQ(lastOf(view.pictures), 3);
     // Two scans a second, each shown once the next begins to come.
     EXPECT_EQ(view.caption, "Graph of tool current  4 secs ");
     EXPECT_TRUE(view.confirmed);
@@ -90,10 +90,10 @@ TEST_F(MotorRunLoopTest, TheSamplerSendsItsOwnCommandsAndRunsItsStrikerBackwards
     sent.removeAll("Q");
     EXPECT_EQ(sent.mid(0, 7), QStringList({"X", "P", "TT50", "P1+A,A40", "IA1", "V", "X"}));
     EXPECT_EQ(view.status[1], "Closing sample chamber..");
-    EXPECT_EQ(view.status.last(), "Sample has been taken");
+    EXPECT_EQ(lastOf(view.status), "Sample has been taken");
     EXPECT_EQ(std::vector<int>(view.pictures.begin(), view.pictures.begin() + 5),
               (std::vector<int>{3, 3, 2, 1, 5}));
-    EXPECT_EQ(view.pictures.back(), 1);
+    EXPECT_EQ(lastOf(view.pictures), 1);
 }
 
 // The run's scans blink the main screen's data lamp; once the tool is powered down it rests grey,
@@ -144,8 +144,8 @@ TEST_F(MotorRunLoopTest, EachMovementStoppedByTheOperatorShowsItsOutcome) {
             Vek_Monitor_Caliper(c.action, view);
         else
             Vek_Monitor_WaterSampler(c.action, view);
-        EXPECT_EQ(view.status.last(), c.status);
-        EXPECT_EQ(view.pictures.back(), c.picture);
+        EXPECT_EQ(lastOf(view.status), c.status);
+        EXPECT_EQ(lastOf(view.pictures), c.picture);
         EXPECT_TRUE(view.confirmed);
         EXPECT_EQ(linkState().CaliperOpen, c.open);
         EXPECT_EQ(linkState().CaliperClosed, c.closed);
@@ -193,8 +193,8 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         stopAfterScans(view, 40);  // a safety net: each case ends on its own well before
         Vek_Monitor_Caliper(MotorAction::Open, view);
         EXPECT_LT(view.scans, 40);
-        EXPECT_EQ(view.status.last(), motorNotConfirmedText(MotorAction::Open, c.failure));
-        EXPECT_EQ(view.pictures.back(), 2);
+        EXPECT_EQ(lastOf(view.status), motorNotConfirmedText(MotorAction::Open, c.failure));
+        EXPECT_EQ(lastOf(view.pictures), 2);
         EXPECT_FALSE(view.confirmed);
         EXPECT_EQ(view.ended, 1);
         EXPECT_FALSE(linkState().CaliperOpen);
@@ -207,7 +207,7 @@ TEST_F(MotorRunLoopTest, ARunTheBoxEndsIsNotConfirmedAndLeavesTheArmsStateAlone)
         EXPECT_FALSE(loggedTexts().contains("Time-out waiting for Vek data"));
         bool dataError = false;
         for (size_t i = boxesBefore; i < msgbox.shown().size(); ++i)
-            dataError = dataError || msgbox.shown()[i].title == "Data error";
+            dataError = dataError || msgbox.at(i).title == "Data error";
         EXPECT_EQ(dataError, c.dataError);
         EXPECT_EQ(runPanel().comstoplogging.enabled, c.dataError);
     }
@@ -234,7 +234,7 @@ TEST_F(MotorRunLoopTest, AScanMadeUpOfScansTheBoxBrokeOffIsNeverShown) {
     EXPECT_EQ(currents[2], 40.0f);
     EXPECT_EQ(currents[3], 40.0f);
     EXPECT_TRUE(loggedTexts().contains(brokenScanLine));
-    EXPECT_EQ(view.status.last(),
+    EXPECT_EQ(lastOf(view.status),
               motorNotConfirmedText(MotorAction::Open, MotorRunFailure::BrokenScan));
     EXPECT_FALSE(view.confirmed);
 }
@@ -254,7 +254,7 @@ TEST_F(MotorRunLoopTest, AStopPressedWhileTheBoxFailsDoesNotConfirmTheMovement) 
     });
     clock().awaiting("the broken scan's line in the event log");
     Vek_Monitor_Caliper(MotorAction::Open, view);
-    EXPECT_EQ(view.status.last(),
+    EXPECT_EQ(lastOf(view.status),
               motorNotConfirmedText(MotorAction::Open, MotorRunFailure::BrokenScan));
     EXPECT_FALSE(view.confirmed);
     EXPECT_FALSE(linkState().CaliperOpen);

@@ -305,8 +305,8 @@ TEST_F(RunFileWriterTest, ValuesNoLongHoldsAreHeldAtItsEndsAndTheRunGoesOn) {
     // The first held value is told, once for the run, as a problem.
     const std::vector<LoggedLine> lines = loggedLines();
     ASSERT_EQ(lines.size(), before + 1);
-    EXPECT_EQ(lines.back().colour, 2);
-    EXPECT_EQ(lines.back().text,
+    EXPECT_EQ(lastOf(lines).colour, 2);
+    EXPECT_EQ(lastOf(lines).text,
               "Scan value beyond what the run file holds (65535001600) stored as 2147483647");
     // The file reads back whole: every scan the run made is there.
     EXPECT_EQ((fileBytes(path).size() - 26188) / 52, qint64(std::size(cases)));
@@ -444,7 +444,7 @@ TEST_F(RunFileWriterTest, RefusesAHoleNumberNoSingleHoldsNamingIt) {
         setup.*c.field = c.text;
         msgbox.expect(vbOK, c.named);
         EXPECT_FALSE(Vek_SetupFileHeader(setup)) << c.text;
-        EXPECT_TRUE(msgbox.shown().back().prompt.contains("a number a run file cannot hold"));
+        EXPECT_TRUE(msgbox.last().prompt.contains("a number a run file cannot hold"));
         EXPECT_FALSE(QFileInfo::exists(projectFile("BH-7_GAMMA_01.trv")));
     }
     // The largest a Single holds is kept.

@@ -75,7 +75,7 @@ TEST_F(RunNumberingTest, RunOneHundredIsRefused) {
     msgbox.expect(vbOK, "run numbers have two digits");
     EXPECT_FALSE(CheckLoggingRuns(pattern(), count, next, text));
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
+    EXPECT_EQ(msgbox.last().title, "Check previous run");
 }
 
 class LatestRunCheckTest : public RunFileTest {
@@ -129,7 +129,7 @@ TEST_F(LatestRunCheckTest, AnAppendReplaysTheLastTwoThousandScansIntoTheRings) {
     EXPECT_FLOAT_EQ(LiveRings::cell(r.LiveCalibrated, 3, slot), 0.0f);  // uncalibrated sensor
     // The oldest slot held is the 2501st scan.
     EXPECT_FLOAT_EQ(LiveRings::cell(r.LiveRaw, 3, 501), 1.5f + 2500);
-    EXPECT_EQ(screen.progress.back(), 0);
+    EXPECT_EQ(lastOf(screen.progress), 0);
     EXPECT_LE(*std::max_element(screen.progress.begin(), screen.progress.end()), 99);
     EXPECT_EQ(screen.busyOn, 1);
     EXPECT_EQ(screen.busyOff, 1);
@@ -188,7 +188,7 @@ TEST_F(LatestRunCheckTest, MismatchesAreShownAndRefuseTheAppend) {
         EXPECT_EQ(ok, c.ok) << c.name;
         EXPECT_EQ(liveRings().RingCount, qint32(c.depths.size())) << c.name;
         if (c.message) {
-            EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
+            EXPECT_EQ(msgbox.last().title, "Check previous run");
         }
         QFile::remove(runState().RunFileName);
     }
@@ -214,7 +214,7 @@ TEST_F(LatestRunCheckTest, ScansOfAnotherLengthAreNotAppended) {
     bool ok = true;
     CheckLatestRunSpecs(ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(msgbox.shown().back().title, "Check previous run");
+    EXPECT_EQ(msgbox.last().title, "Check previous run");
     EXPECT_EQ(liveRings().RingCount, 3);
     QFile::remove(runState().RunFileName);
 

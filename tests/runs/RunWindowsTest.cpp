@@ -62,7 +62,7 @@ TEST_F(RunWindowsTest, APasteTheDeclinationsKeysWouldNotTypeIsRefused) {
         EXPECT_EQ(w.declination.Text(), "0.0");
         EXPECT_EQ(line->text(), "0.0");
         ASSERT_FALSE(msgbox.shown().empty());
-        EXPECT_EQ(msgbox.shown().back().title, "Deviation tool");
+        EXPECT_EQ(msgbox.last().title, "Deviation tool");
         // A number pasted over the text is taken as typed.
         line->selectAll();
         QApplication::clipboard()->setText("-12.5");

@@ -184,9 +184,9 @@ TEST_F(SonicRunTest, EveryDecodedFrameIsKeptRecordedAndDrawnWithTheRunsTime) {
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
     EXPECT_EQ(appState().ProgramState, ProgramState::Off);
     EXPECT_TRUE(screen.startEnabled);
-    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+    EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
     EXPECT_TRUE(screen.tools.contains("MB-Sonic Colour"));
-    EXPECT_EQ(screen.tools.last(), "MB-Sonic hidden");
+    EXPECT_EQ(lastOf(screen.tools), "MB-Sonic hidden");
     const QStringList log = loggedTexts();
     EXPECT_TRUE(log.contains("Start run with tool Two receiver sonic  "));
     EXPECT_TRUE(log.contains("File : ABC-001_SON_01"));
@@ -297,7 +297,7 @@ TEST_F(SonicRunTest, ATooHighToolCurrentShutsTheToolDownAndSaysSo) {
     EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
     EXPECT_EQ(appState().ProgramState, ProgramState::Acquire);
     EXPECT_FALSE(box.toolPowered());
-    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+    EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
 }
 
 TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile) {
@@ -331,7 +331,7 @@ TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile
     EXPECT_EQ(acquireRunState().RunScans, 4);
     EXPECT_EQ(scansOnFile(sonicFile(1)), 4);
     EXPECT_EQ(sonicScreen.rows.size(), 4);
-    EXPECT_TRUE(msgbox.shown()[0].prompt.endsWith(
+    EXPECT_TRUE(msgbox.at(0).prompt.endsWith(
         "The run file ABC-001_SON_01.trv keeps the 4 scans of this run received before it ended."))
         << msgbox.transcript().toStdString();
 
@@ -408,9 +408,9 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
         EXPECT_EQ(decodedScan().ScansReceived, 5);
         // Frames 3 to 5 are on file, as the box sent them; the sixth and seventh are not.
         expectSentFramesOnFile(sonicFile(1), box, 3, 3);
-        EXPECT_TRUE(msgbox.shown().back().prompt.endsWith(
+        EXPECT_TRUE(msgbox.last().prompt.endsWith(
             "keeps the 3 scans of this run received before it ended."))
-            << msgbox.shown().back().prompt.toStdString();
+            << msgbox.last().prompt.toStdString();
         const QStringList log = loggedTexts();
         EXPECT_TRUE(log.contains("Run ended before Stop : " + cause));
         EXPECT_TRUE(
@@ -497,7 +497,7 @@ TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
         EXPECT_EQ(r.i32(4), sent.timeStep);
         EXPECT_NEAR(r.i16(int(layout->scanLength) - 20), box.config().tool.currentMa, 0.5);
     }
-    EXPECT_TRUE(msgbox.shown().back().prompt.endsWith(
+    EXPECT_TRUE(msgbox.last().prompt.endsWith(
         "keeps the 2 scans of this run received before it ended."))
         << msgbox.transcript().toStdString();
 }
@@ -640,7 +640,7 @@ TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
     EXPECT_FALSE(forced);
     expectEndedAsLostLink(screen, sonicFile(1), 3);
     EXPECT_FALSE(sonicScreen.panelShown);
-    EXPECT_EQ(menuStates.last(), MenuState::Enabled);
+    EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
     // Start is refused until a search finds the box again.
     EXPECT_TRUE(boxWatch().BoxLost);
 }

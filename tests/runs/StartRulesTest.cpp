@@ -127,7 +127,7 @@ TEST_F(StartRulesTest, AStepTheBoxCannotBeToldOrTheRunCannotRecordIsRefused) {
         EXPECT_EQ(startRunChecks(toolKindOf(QString("GAMMA"))), !refused);
         EXPECT_EQ(msgbox.shown().size() - before, refused ? 1u : 0u);
         if (refused && msgbox.shown().size() > before && QString(c.refusal).startsWith("The")) {
-            EXPECT_EQ(msgbox.shown().back().prompt, c.refusal);
+            EXPECT_EQ(msgbox.last().prompt, c.refusal);
         }
     }
 }
@@ -147,7 +147,7 @@ TEST_F(StartRulesTest, AWinchWithARefusedStoredValueLogsNoRun) {
                   "1E+300, where a winch takes a number from -100 to 100 other than 0");
     EXPECT_FALSE(startRunChecks(toolKindOf(QString("GAMMA"))));
     EXPECT_EQ(msgbox.pending(), 0);
-    EXPECT_TRUE(msgbox.shown().back().prompt.contains("Options page of the Winch-Tool tab"));
+    EXPECT_TRUE(msgbox.last().prompt.contains("Options page of the Winch-Tool tab"));
 
     runState().DemoMode = true;
     EXPECT_TRUE(startRunChecks(toolKindOf(QString("GAMMA"))));

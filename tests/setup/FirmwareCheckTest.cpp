@@ -53,20 +53,20 @@ TEST_F(FirmwareCheckTest, ListsBoxAndToolAndPowersTheToolDownAgain) {
     EXPECT_FALSE(platform::serialPortIsOpen(1));
 
     const QStringList logged = loggedTexts();
-    EXPECT_EQ(logged.first(), "...Checking Firmware versions");
+    EXPECT_EQ(firstOf(logged), "...Checking Firmware versions");
     EXPECT_TRUE(logged.contains("Tool firmware version : T2.1"));
-    EXPECT_EQ(logged.last(), "...Firmware check complete");
+    EXPECT_EQ(lastOf(logged), "...Firmware check complete");
 }
 
 TEST_F(FirmwareCheckTest, ToolWithoutAVersion) {
     boxWithTool(" ");
-    EXPECT_EQ(check().last(), "Could NOT get tool firmware version - may be pulse type tool");
+    EXPECT_EQ(lastOf(check()), "Could NOT get tool firmware version - may be pulse type tool");
     EXPECT_EQ(loggedTexts().filter("Could NOT").size(), 1);
 }
 
 TEST_F(FirmwareCheckTest, ToolThatDoesNotAnswer) {
     boxWithTool("");  // the box's reply carries nothing of the tool
-    EXPECT_EQ(check().last(), "Tool firmware version :  ??");
+    EXPECT_EQ(lastOf(check()), "Tool firmware version :  ??");
 }
 
 TEST_F(FirmwareCheckTest, FortyVoltsWhenChosen) {
@@ -93,7 +93,7 @@ TEST_F(FirmwareCheckTest, NoBoxGivesOnlyTheComputer) {
     ports.installSilentLine(2);
     appState().VekComms = 1;
     EXPECT_EQ(check(), systemLines());
-    EXPECT_EQ(loggedTexts().last(), "...Firmware check complete");
+    EXPECT_EQ(lastOf(loggedTexts()), "...Firmware check complete");
 }
 
 TEST_F(FirmwareCheckTest, AFailedCommandIsShownAndTheCheckGoesOn) {
@@ -105,8 +105,8 @@ TEST_F(FirmwareCheckTest, AFailedCommandIsShownAndTheCheckGoesOn) {
     msgbox.answerAllWith(vbOK);
     const QStringList lines = check();
     EXPECT_GE(msgbox.shown().size(), 1u);
-    EXPECT_EQ(msgbox.shown()[0].title, "Communications error");
-    EXPECT_EQ(lines.last(), "Tool firmware version : T2.1");
+    EXPECT_EQ(msgbox.at(0).title, "Communications error");
+    EXPECT_EQ(lastOf(lines), "Tool firmware version : T2.1");
 }
 
 TEST_F(FirmwareCheckTest, WindowEmptiesItsLinesAndGivesItsButtonsBack) {

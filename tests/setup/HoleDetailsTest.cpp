@@ -261,8 +261,8 @@ TEST_F(HoleDetailsTest, ASaveWithoutDriveProjectOrHoleSaysWhichIsMissing) {
         s.HoleID.setText(c.hole);
         msgbox.expect(vbOK, c.says);
         EXPECT_FALSE(holes::saveHoleDetails(s));
-        EXPECT_EQ(msgbox.shown().back().title, "Save hole details error");
-        EXPECT_EQ(msgbox.shown().back().buttons, vbCritical | vbOKOnly);
+        EXPECT_EQ(msgbox.last().title, "Save hole details error");
+        EXPECT_EQ(msgbox.last().buttons, vbCritical | vbOKOnly);
     }
     EXPECT_TRUE(QDir(folder()).isEmpty());
 }
@@ -283,7 +283,7 @@ TEST_F(HoleDetailsTest, NothingIsSavedWhileADemonstrationHoldsTheOperatorsHole) 
     s.HoleID.setText("BH-7");  // as the replay sets it
     msgbox.expect(vbOK, "Hole details cannot be saved during a demonstration.");
     EXPECT_FALSE(holes::saveHoleDetails(s));
-    EXPECT_EQ(msgbox.shown().back().title, "Save hole details error");
+    EXPECT_EQ(msgbox.last().title, "Save hole details error");
     EXPECT_EQ(platform::readWholeFile(detailsFile("BH-7")), before);
     msgbox.expect(vbOK, "Another hole cannot be chosen during a demonstration.");
     EXPECT_FALSE(holes::loadHoleDetails(s, "BH-7"));

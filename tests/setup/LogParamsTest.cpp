@@ -148,7 +148,7 @@ TEST_F(LogParamsTest, CloseKeepsTheTrackScalesInTheLoadedFileUnlessReadOnly) {
     msgbox.expect(vbOK, "File has READ-ONLY attribute set");
     closeLogParams();
     ASSERT_FALSE(msgbox.shown().empty());
-    EXPECT_EQ(msgbox.shown().back().title, "File READ-ONLY");
+    EXPECT_EQ(msgbox.last().title, "File READ-ONLY");
     EXPECT_EQ(fileBytes(path), before);
 
     platform::setReadOnly(path, false);

@@ -154,7 +154,7 @@ TEST_F(SystemTestTest, TimesTenRedrawsOfEachLayoutAndLeavesNothingLoaded) {
     EXPECT_FALSE(st.FileLoaded);
     EXPECT_EQ(screen.scale, "1:200");
     EXPECT_EQ(screen.clears, 3);
-    EXPECT_EQ(screen.calls.last(), "clear");
+    EXPECT_EQ(lastOf(screen.calls), "clear");
     EXPECT_EQ(table.DepthTrackWidth, 60);
     EXPECT_EQ(st.ScanCount, 4000);
     EXPECT_EQ(st.ChanCount, 6);

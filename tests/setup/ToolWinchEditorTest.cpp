@@ -136,7 +136,7 @@ TEST_F(ToolWinchEditorTest, DetailsOfADualModeToolWithCaliperAndCalibrationGroup
     EXPECT_EQ(t.filter("calibrates").size(), 1);  // mode 2's first sensor names no channel
     EXPECT_EQ(t.filter("Power command Vek4").size(), 8);
     EXPECT_EQ(lines[mode2].step, 3);
-    EXPECT_EQ(lines.back().step, 3);
+    EXPECT_EQ(lastOf(lines).step, 3);
     EXPECT_EQ(lines[14].step, 2);
 
     // A mode without sensors prints only its heading.
@@ -194,7 +194,7 @@ TEST_F(WinchUpdates, CableLengthsInRangeAreStoredAndOthersAsked) {
         EXPECT_EQ(msgbox.pending(), 0) << c.text;
         const QByteArray after = fileBytes(userDatabasePath());
         if (c.asked) {
-            const auto& box = msgbox.shown().back();
+            const auto& box = msgbox.last();
             EXPECT_EQ(box.prompt, QString("New winch cable length of ") + c.asked +
                                       " metres appears incorrect\r\n\r\nDo you wish to proceed ? ");
             EXPECT_EQ(box.title, "Possible error");
@@ -218,8 +218,8 @@ TEST_F(WinchUpdates, ACableLengthTheRecordCannotHoldIsRefused) {
     const QByteArray before = fileBytes(userDatabasePath());
     msgbox.expect(vbOK, "Please enter a number of at most 32767 for the winch cable length.");
     updatewinchcablelength("32767.6");
-    EXPECT_EQ(msgbox.shown().back().title, "Error");
-    EXPECT_EQ(msgbox.shown().back().buttons, vbOKOnly | vbCritical);
+    EXPECT_EQ(msgbox.last().title, "Error");
+    EXPECT_EQ(msgbox.last().buttons, vbOKOnly | vbCritical);
     msgbox.expect(vbOK, "of at most 32767 for the winch cable length.");
     updatewinchcablelength("1e5");
     // Beyond even a Double: the same refusal, never the error exit.

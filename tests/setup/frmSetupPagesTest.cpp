@@ -96,7 +96,7 @@ TEST_F(frmSetupPagesTest, ANewProjectOnADriveWithoutRootAsksForTheRootThenThePro
         w.setup_newproject.setText(name);
         msgbox.expect(vbOK, "name");
         w.comaddproject.Click();
-        EXPECT_EQ(msgbox.shown().back().title, "Project name error");
+        EXPECT_EQ(msgbox.last().title, "Project name error");
     }
     EXPECT_EQ(QDir(stick + "/Corvan Projects").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"Alpha"});
@@ -171,10 +171,10 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     app.Current_project = "Proj";
     w.comsavelitho.Click();
     ASSERT_EQ(msgbox.shown().size(), 3u);
-    EXPECT_EQ(msgbox.shown()[0].prompt, "No project file drive has yet been selected.");
-    EXPECT_EQ(msgbox.shown()[1].prompt, "No project has yet been selected.");
-    EXPECT_EQ(msgbox.shown()[2].prompt, "No HOLE identifier has yet been entered.");
-    EXPECT_EQ(msgbox.shown()[2].title, "Save lithology error");
+    EXPECT_EQ(msgbox.at(0).prompt, "No project file drive has yet been selected.");
+    EXPECT_EQ(msgbox.at(1).prompt, "No project has yet been selected.");
+    EXPECT_EQ(msgbox.at(2).prompt, "No HOLE identifier has yet been entered.");
+    EXPECT_EQ(msgbox.at(2).title, "Save lithology error");
 
     app.ProjectRoot = platform::projectsRoot(root());
     QDir().mkpath(app.ProjectRoot + "Proj");
@@ -205,7 +205,7 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     add("Sand", "10", "");
     msgbox.expect(vbOK, "Please enter a number from -100000 to 100000 for the start depth.");
     add("Sand", " ", "10");
-    EXPECT_EQ(msgbox.shown().back().title, "Lithology entry error");
+    EXPECT_EQ(msgbox.last().title, "Lithology entry error");
     EXPECT_EQ(w.formationlist.ListCount(), 2);
     EXPECT_EQ(w.formenddepth.Text(), "10");  // what was typed stays to be put right
     add("", "0", "0");
@@ -234,7 +234,7 @@ TEST_F(frmSetupPagesTest, TheLithologyTabAddsSavesAndReadsBackItsFormations) {
     w.comremoveformation.Click();
     msgbox.expect(vbNo, "Lithology file already exists. \r\nDo you wish to replace ?");
     w.comsavelitho.Click();
-    EXPECT_EQ(msgbox.shown().back().buttons, vbExclamation | vbYesNo | vbDefaultButton2);
+    EXPECT_EQ(msgbox.last().buttons, vbExclamation | vbYesNo | vbDefaultButton2);
     EXPECT_EQ(QFileInfo(file).size(), 300);
     msgbox.expect(vbYes, "Do you wish to replace ?");
     w.comsavelitho.Click();

@@ -133,9 +133,9 @@ TEST_F(WinchToolPages, SerialNumbersOfToolsAndWinchesAreOneSet) {
         EXPECT_EQ(box.Text(), "");
         EXPECT_FALSE(add.Enabled());
         if (c.refused) {
-            EXPECT_EQ(msgbox.shown().back().prompt, kInUse);
-            EXPECT_EQ(msgbox.shown().back().title, "Error");
-            EXPECT_EQ(msgbox.shown().back().buttons, vbOKOnly | vbCritical);
+            EXPECT_EQ(msgbox.last().prompt, kInUse);
+            EXPECT_EQ(msgbox.last().title, "Error");
+            EXPECT_EQ(msgbox.last().buttons, vbOKOnly | vbCritical);
             EXPECT_EQ(fileBytes(userDatabasePath()), before) << c.serial;
         } else {
             EXPECT_NE(fileBytes(userDatabasePath()), before) << c.serial;

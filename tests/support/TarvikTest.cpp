@@ -27,6 +27,14 @@ QString MsgBoxScript::transcript() const {
     return parts.join(" | ");
 }
 
+platform::MessageBoxCall MsgBoxScript::last() const {
+    return lastOf(shown_);
+}
+
+platform::MessageBoxCall MsgBoxScript::at(size_t i) const {
+    return itemOf(shown_, i);
+}
+
 int MsgBoxScript::answer(const platform::MessageBoxCall& call) {
     shown_.push_back(call);
     if (!expected_.empty()) {

@@ -17,7 +17,9 @@
 
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -36,6 +38,11 @@ class MsgBoxScript {
     void answerAllWith(int answer);
     // Boxes shown so far, in order.
     const std::vector<platform::MessageBoxCall>& shown() const { return shown_; }
+    // The box shown last, and the box `i` (0: the first shown). When there is none, the test
+    // fails and gets an empty box: a check of a box that never came fails, and never crashes the
+    // test program (which would lose every later test of the program).
+    platform::MessageBoxCall last() const;
+    platform::MessageBoxCall at(size_t i) const;
     // The prompts shown so far, joined with " | " (for failure messages).
     QString transcript() const;
     int pending() const { return int(expected_.size()); }
@@ -116,6 +123,27 @@ class TarvikTest : public ::testing::Test {
     QByteArray savedRoot_;
 };
 
+// The first, the last and the `i`th (0: the first) item of a list a test reads what the program
+// did from. When there is no such item the test fails and gets an empty one: a check of an item
+// that never came fails, and never crashes the test program.
+template <class List>
+auto itemOf(const List& list, size_t i) -> std::decay_t<decltype(*std::begin(list))> {
+    if (i >= size_t(std::size(list))) {
+        ADD_FAILURE() << "no item " << i << " in a list of " << std::size(list);
+        return {};
+    }
+    return *std::next(std::begin(list), std::ptrdiff_t(i));
+}
+template <class List>
+auto firstOf(const List& list) {
+    return itemOf(list, 0);
+}
+template <class List>
+auto lastOf(const List& list) {
+    const auto n = size_t(std::size(list));
+    return itemOf(list, n > 0 ? n - 1 : 0);
+}
+
 // Runs `f`, expecting the program to end (ProgramEnded); returns the exit code, or -1 when the
 // program did not end.
 int expectProgramEnd(const std::function<void()>& f);
@@ -142,4 +170,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 using testing_support::artefactFolder;
 using testing_support::expectProgramEnd;
 using testing_support::faultNumberOf;
+using testing_support::firstOf;
+using testing_support::itemOf;
+using testing_support::lastOf;
 using testing_support::TarvikTest;

@@ -159,6 +159,7 @@ TEST(VekBox, SonicStreamSendsFullFramesUntilHaltedOrReset) {
     EXPECT_TRUE(h.box.streaming());
     h.ask("X", 6500, 20);
     EXPECT_FALSE(h.box.streaming());
+    ASSERT_FALSE(h.box.commandTexts().isEmpty());
     EXPECT_EQ(h.box.commandTexts().last(), "X");
 }
 
