@@ -131,6 +131,8 @@ void resetRunStart() {
     a.FallingBehind = false;
     a.EndCause.clear();
     a.EndCauseInData = false;
+    a.FrameBroken = false;
+    a.RemovedRunFile.clear();
     a.BoxSilent = false;
     a.RunNumber = 0;
 }
@@ -337,13 +339,15 @@ bool SetUpTalk::took(int result) {
 
 namespace {
 
-// A run that the box left before its first scan made a file of a header alone: it goes, so that
-// it is never listed, spliced, numbered or replayed as a run. A file the run appends to, or one
-// that holds a scan, stays whatever happened.
+// A new run file that no scan reached, of a run that ended before Stop (the box, its line or the
+// disk ended it), goes: a file of a header alone would be listed, spliced, numbered and replayed
+// as a run. The file is the run's own, made a moment before; the event log says it went. A file
+// the run appends to, or one that holds a scan, stays whatever happened, and so does the header
+// of a run the operator stopped before its first scan.
 void dropRunFileWithoutScans() {
     RunState& run = runState();
+    AcquireRunState& a = acquireRunState();
     if (!run.RecordData || run.AppendToLatestRun || run.RunFileName.isEmpty()) return;
-    if (acquireRunState().RunScans > 0) return;
     const QString path = run.RunFileName;
     if (QFileInfo::exists(path)) {
         const std::optional<RunFileLayout> layout = readableRunFile(path);
@@ -354,18 +358,19 @@ void dropRunFileWithoutScans() {
         }
         logBlue("NOTE : No data scans written - the run file " + QFileInfo(path).fileName() +
                 " was removed.");
+        a.RemovedRunFile = QFileInfo(path).fileName();
     }
     run.RunFileName.clear();
 }
 
-// Before the end of a run the box left (its line hung up, or it did not answer the set-up): a
-// new run file that got no scan goes, so that it is never listed, spliced, numbered or replayed,
-// and Start is refused until a search finds the box again. Nothing for any other run.
-void forgetRunOfGoneBox() {
-    if (decodedScan().OverflowType != LinkLostKind) return;
+// Before the end of a run that ended before Stop: a new run file that got no scan goes. A run
+// whose box went (its line hung up, or it did not answer the set-up) also has Start refused
+// until a search finds the box again.
+void forgetEmptyRunOfEndedRun() {
+    const bool boxGone = decodedScan().OverflowType == LinkLostKind;
+    if (!boxGone && acquireRunState().EndCause.isEmpty()) return;
     dropRunFileWithoutScans();
-    // Start is refused until a search finds the box again.
-    boxWatch().BoxLost = true;
+    if (boxGone) boxWatch().BoxLost = true;
 }
 
 // Step 5: the box and the tool. False when the box did not answer: the run then ends at once, as
@@ -490,6 +495,7 @@ namespace {
 // (`StreamOutcome::Cut`), or, when bytes that are no frame stood behind one of `length` bytes,
 // "the box sent bytes that are not a scan after a scan of N bytes" (`StreamOutcome::NotAScan`).
 void endOnBrokenFrame(StreamOutcome outcome, int length) {
+    acquireRunState().FrameBroken = true;
     endCutShort(outcome == StreamOutcome::NotAScan
                     ? "the box sent bytes that are not a scan after a scan of " + CStr(length) +
                           " bytes"
@@ -831,10 +837,12 @@ Took handleRead(const StreamRead& r) {
             endAsFault(1);
             return Took::Leave;
         case StreamOutcome::Cut:
-            // The frame's rest never came: the box sent the next frame, or nothing more.
+            // The frame's rest never came: the box sent the next frame, or nothing more. Nothing
+            // timed out (the rest is awaited however long it takes) and nothing overflowed: the
+            // log says the box broke the frame off, with the bytes it sent of it.
             scan.ScanBytesRead = qint16(r.count);
-            logRed("Time-out waiting for remainder of chars in buffer");
-            logRed("Elapsed waiting time ");
+            logRed("The Vek stopped part-way through a scan");
+            logRed("Expected " + CStr(r.length) + " chars.  Rec'd " + CStr(r.count) + " chars");
             endOnBrokenFrame(r.outcome, r.length);
             return Took::Ended;
         case StreamOutcome::Scan:
@@ -861,10 +869,22 @@ bool boxInStep() {
     return decodedScan().OverflowType == 0 && link.VekLastStatus == link.VekExpectedStatus;
 }
 
-// The stream is over (Stop, or the line hung up): the scans its bytes still show whole are taken,
-// the last frame among them when the bytes end where it ends. A frame the box stopped part-way
-// through is told when `tellPart` (not after a hang-up, which has its own message).
-void takeLastScans(bool tellPart) {
+// The bytes on the line when Stop was pressed that were no whole scan yet (a scan still coming,
+// or one whose rest the box had not sent): not kept, and the run is told as stopped, since it was;
+// the event log counts them.
+void noteNotKeptAtStop(int bytes) {
+    logstatus(
+        "Stop pressed while a scan was part-way on the line : " + CStr(bytes) + " bytes not kept",
+        false, "BLK");
+}
+
+// The stream is over: Stop was pressed (`atStop`), or the line hung up. The scans its bytes still
+// show whole are taken, the last frame among them when the bytes end where it ends. At Stop, a
+// frame the bytes end part-way through is the scan on its way when Stop was pressed; a frame the
+// box broke off with more behind it, or bytes that are no scan, are told as before, since the box
+// sent them so before Stop. After a hang-up nothing more is told (the lost link has its own
+// message).
+void takeLastScans(bool atStop) {
     AcquireRunState& a = acquireRunState();
     DecodedScan& scan = decodedScan();
     while (boxInStep()) {
@@ -873,8 +893,13 @@ void takeLastScans(bool tellPart) {
         if (handleRead(r) != Took::Scan) return;
     }
     while (boxInStep()) {
-        const StreamRead r = a.Stream.takeLast(scan.ScanBuffer, tellPart);
+        const int held = a.Stream.held();
+        const StreamRead r = a.Stream.takeLast(scan.ScanBuffer, atStop);
         if (r.outcome == StreamOutcome::Nothing) break;
+        if (r.outcome == StreamOutcome::Cut && held <= r.length) {
+            noteNotKeptAtStop(held);
+            return;
+        }
         if (r.outcome == StreamOutcome::NotAScan) {
             // Told, but no overflow: nothing more was coming.
             endOnBrokenFrame(r.outcome, r.length);
@@ -882,6 +907,8 @@ void takeLastScans(bool tellPart) {
         }
         if (handleRead(r) != Took::Scan) return;
     }
+    // Bytes still coming when the run was stopped.
+    if (atStop && boxInStep() && a.Stream.held() > 0) noteNotKeptAtStop(a.Stream.held());
 }
 
 enum class Batch {
@@ -1018,9 +1045,15 @@ void reportFrameFault() {
     const int port = linkState().VekPort;
     const qint16 kind = scan.OverflowType;
     if ((kind == 0 || kind == 1) && runState().LoggingActive) {
-        logRed("Buffer overflow type " + CStr(int(kind)) + " acquiring Vek data");
-        logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " +
-               CStr(int(scan.RxBytesWaiting) - 1) + " chars");
+        // A frame the box broke off was told when it was found; nothing overflowed. After a
+        // status change the scan received is the frame's own bytes: those read behind it, to show
+        // it whole, are the next frame's.
+        if (kind == 1 || !acquireRunState().FrameBroken) {
+            const int received = kind == 0 ? scan.ScanBytesRead : scan.RxBytesWaiting - 1;
+            logRed("Buffer overflow type " + CStr(int(kind)) + " acquiring Vek data");
+            logRed("Expected " + CStr(int(scan.RxScanLength)) + " chars.  Rec'd " + CStr(received) +
+                   " chars");
+        }
         setSpeedShown(0);
         // The bytes read and not taken, then those waiting now, follow the kept ones, as far as
         // the buffer reaches; the drain discards the rest.
@@ -1096,6 +1129,14 @@ bool logRunSummary() {
     return fileWritten;
 }
 
+qint32 runScansOnFile() {
+    const RunState& run = runState();
+    if (!run.RecordData || run.RunFileName.isEmpty()) return 0;
+    // A scan the disk refused was counted but is not on file.
+    const qint32 refused = decodedScan().OverflowType == WriteRefusedKind ? 1 : 0;
+    return std::max(acquireRunState().RunScans - refused, 0);
+}
+
 void copyNotesAndBackup() {
     const RunState& run = runState();
     step(9);
@@ -1148,15 +1189,16 @@ void tellRunCutShort(const QString& cause) {
     // No scans come. The box lamp shows what the box answered to the power-down.
     ShowDataActivity(mainScreenLamps(), false);
     const RunState& run = runState();
-    // A scan the disk refused was counted but is not on file.
-    const qint32 scans =
-        acquireRunState().RunScans - (decodedScan().OverflowType == WriteRefusedKind ? 1 : 0);
+    const QString removed = acquireRunState().RemovedRunFile;
     QString text = "The logging run ended before Stop was pressed: " + cause + ".";
     if (run.RecordData && !run.RunFileName.isEmpty())
         text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() + " keeps the " +
-                CStr(scans) + " scans of this run received before it ended.";
+                CStr(runScansOnFile()) + " scans of this run received before it ended.";
+    else if (run.RecordData && !removed.isEmpty())
+        text += "\r\nNo scan of this run reached the run file " + removed + ", which was removed.";
     else
-        text += "\r\nRecording was off: " + CStr(scans) + " scans were shown, none written.";
+        text += "\r\nRecording was off: " + CStr(acquireRunState().RunScans) +
+                " scans were shown, none written.";
     // A box that stopped part-way through a scan is a fault of the line; the rest of the data.
     MsgBox(text, vbOKOnly + vbExclamation,
            decodedScan().OverflowType == 0 && !acquireRunState().EndCauseInData
@@ -1177,10 +1219,11 @@ void tellEndCause() {
     if (!cause.isEmpty()) tellRunCutShort(cause);
 }
 
-// Whether the box went before its first scan came: the set-up or the start of the stream found
-// it gone, and no run was shown.
-bool linkLostBeforeRunBegan() {
-    return decodedScan().OverflowType == LinkLostKind && decodedScan().ScansReceived == 0;
+// Whether the box went before the run had a scan: the set-up or the start of the stream found it
+// gone, or its line hung up before a scan was kept (the frames before the first scan are read
+// and not shown). Nothing of the run is on the screen or on file.
+bool linkLostBeforeFirstScan() {
+    return decodedScan().OverflowType == LinkLostKind && acquireRunState().RunScans == 0;
 }
 
 // After the power-down attempt of a run whose line hung up or whose box no longer answers: the
@@ -1192,9 +1235,12 @@ void tellLinkLost() {
     showLinkLost();
     const RunState& run = runState();
     const QString port = CStr(int(linkState().VekPort));
-    const bool before = linkLostBeforeRunBegan();
+    const bool before = linkLostBeforeFirstScan();
+    const bool began = decodedScan().ScansReceived > 0;
     QString text = "The link to the Vek on COM" + port +
-                   (before ? " was lost before the run began." : " was lost during the run.");
+                   (!before ? " was lost during the run."
+                    : began ? " was lost during the run, before its first scan."
+                            : " was lost before the run began.");
     if (!before && run.RecordData && !run.RunFileName.isEmpty())
         text += "\r\nThe run file " + QFileInfo(run.RunFileName).fileName() +
                 " keeps every scan received.";
@@ -1202,7 +1248,7 @@ void tellLinkLost() {
     MsgBox(text, vbOKOnly + vbCritical, "Communications error");
 }
 
-// A run whose box went before it began leaves the screen as Start found it: the banner and
+// A run whose box went before its first scan leaves the screen as Start found it: the banner and
 // whatever the run drew gone, nothing to stop, the winch controls back, state "OFF", and Start
 // on (it refuses a run until a search finds the box again), or the caliper button for a caliper
 // tool, whose run starts from its arm's window.
@@ -1254,11 +1300,11 @@ void endRun(const RunEnding& ending) {
     const RunState& run = runState();
     const qint16 kind = decodedScan().OverflowType;
 
-    if (ending.forgetsGoneBoxFirst) forgetRunOfGoneBox();
+    if (ending.forgetsGoneBoxFirst) forgetEmptyRunOfEndedRun();
     endSilenceWarning();
     if (ending.reportsFrames) reportFrameFault();
     reportRunFault();
-    if (!ending.forgetsGoneBoxFirst) forgetRunOfGoneBox();
+    if (!ending.forgetsGoneBoxFirst) forgetEmptyRunOfEndedRun();
     powerDownAtRunEnd(ending);
     step(8);
 
@@ -1276,7 +1322,7 @@ void endRun(const RunEnding& ending) {
     if (fileWritten) copyNotesAndBackup();
     if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
 
-    if (linkLostBeforeRunBegan()) {
+    if (linkLostBeforeFirstScan()) {
         // The message stands over the screen as the operator will find it.
         ShowVekStatus(mainScreenLamps());
         backToReadyAfterLinkLost();

@@ -149,6 +149,11 @@ struct AcquireRunState {
     QString EndCause;
     // The cause lies in the scans' data (a depth no run file holds), not in the box or the line.
     bool EndCauseInData = false;
+    // The loop ended on a frame the box broke off, or on bytes that are no scan at the stream's
+    // end: told as such when found, so the end reports no overflow.
+    bool FrameBroken = false;
+    // The name of the new run file the end removed because no scan reached it (empty: none).
+    QString RemovedRunFile;
     // The box left the set-up unanswered on a line still open: the run ended as a lost link,
     // its box no longer answering rather than its line hung up.
     bool BoxSilent = false;
@@ -292,6 +297,8 @@ void endRun(const RunEnding& ending);
 // scan reached it), or the depth range tripped when not recording. True when a run file was
 // written.
 bool logRunSummary();
+// The scans this run put on its run file (none when it did not record, or its file was removed).
+qint32 runScansOnFile();
 // The hole's notes copied into the run file and the run file backed up.
 void copyNotesAndBackup();
 

@@ -43,6 +43,8 @@ void caliperToolWaits() {
 
 // The note under the review choice: three lines of the window's text.
 constexpr int kNoteHeight = 720;
+// The line under the heading that says no scan reached a file.
+constexpr int kScansNoteHeight = 300;
 
 void leaveWindow(bool pause) {
     frmContinue::unload();
@@ -58,7 +60,6 @@ bool afterRunReviewOffered(const QString& runFile, const QString& toolModel) {
 
 frmContinue::frmContinue() : platform::Form("frmContinue") {
     setWindowTitle(QString());
-    setFixedSize(platform::twipsToPixelsX(4560), platform::twipsToPixelsY(4440));
     Label1 = new QLabel("LOGGING RUN COMPLETE", this);
     Label1->setObjectName("Label1");
     Label1->setAlignment(Qt::AlignCenter);
@@ -66,17 +67,21 @@ frmContinue::frmContinue() : platform::Form("frmContinue") {
     bold.setBold(true);
     Label1->setFont(bold);
     platform::placeTwips(Label1, 120, 120, 4320, 300);
+    lbnoscans = new QLabel(this);
+    lbnoscans->setObjectName("lbnoscans");
+    lbnoscans->setAlignment(Qt::AlignCenter);
+    QPalette red = lbnoscans->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    lbnoscans->setPalette(red);
+    lbnoscans->setFont(bold);
+    lbnoscans->hide();
     Label2 = new QLabel("What would you like to do now ?", this);
     Label2->setObjectName("Label2");
     Label2->setAlignment(Qt::AlignCenter);
-    platform::placeTwips(Label2, 120, 480, 4320, 300);
-    int top = 960;
     auto button = [&](QPushButton*& b, const char* name, const char* caption,
                       void (frmContinue::*handler)()) {
         b = new QPushButton(caption, this);
         b->setObjectName(name);
-        platform::placeTwips(b, 480, top, 3600, 495);
-        top += 660;
         platform::onEvent(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
     button(comrunwinch, "comrunwinch", "Run the winch to leave the hole",
@@ -90,15 +95,39 @@ frmContinue::frmContinue() : platform::Form("frmContinue") {
     lbnoreview->setObjectName("lbnoreview");
     lbnoreview->setWordWrap(true);
     lbnoreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    platform::placeTwips(lbnoreview, 120, top, 4320, kNoteHeight);
     lbnoreview->hide();
+    layOut();
+}
+
+void frmContinue::layOut() {
+    // The line on the scans stands under the heading; the rest moves down to make room for it.
+    const int shift = lbnoscans->isVisibleTo(this) ? kScansNoteHeight : 0;
+    platform::placeTwips(lbnoscans, 120, 420, 4320, kScansNoteHeight);
+    platform::placeTwips(Label2, 120, 480 + shift, 4320, 300);
+    int top = 960 + shift;
+    for (QPushButton* b : {comrunwinch, comclear, comrelog, comnewtool, comreview}) {
+        platform::placeTwips(b, 480, top, 3600, 495);
+        top += 660;
+    }
+    platform::placeTwips(lbnoreview, 120, top, 4320, kNoteHeight);
+    const int note = lbnoreview->isVisibleTo(this) ? kNoteHeight : 0;
+    setFixedSize(platform::twipsToPixelsX(4560), platform::twipsToPixelsY(4440 + shift + note));
 }
 
 void frmContinue::Form_Load() {
-    // A run the box cut short (it stopped part-way through a scan) is not called complete: the
-    // operator has just been told why it ended.
-    Label1->setText(acquireRunState().EndCause.isEmpty() ? "LOGGING RUN COMPLETE"
-                                                         : "LOGGING RUN ENDED BEFORE STOP");
+    // A run the box cut short is not called complete: the operator has just been told why it
+    // ended. Nor is a run that put no scan on file, whatever ended it: the line under the heading
+    // says so.
+    const RunState& run = runState();
+    const bool cutShort = !acquireRunState().EndCause.isEmpty();
+    const bool scansOnFile = runScansOnFile() > 0;
+    Label1->setText(cutShort      ? "LOGGING RUN ENDED BEFORE STOP"
+                    : scansOnFile ? "LOGGING RUN COMPLETE"
+                                  : "LOGGING RUN ENDED");
+    lbnoscans->setText(scansOnFile      ? QString()
+                       : run.RecordData ? "No data scans written to file."
+                                        : "Recording was off: no data written to file.");
+    lbnoscans->setVisible(!scansOnFile);
     // Nothing to review when the run wrote no file, nor after a sonic run. The sonic run's file
     // is there, so the window says why it is not offered, as Plot in the file manager does.
     const QString runFile = runState().RunFileName;
@@ -109,8 +138,7 @@ void frmContinue::Form_Load() {
                             ? sonicRunText(runFile, "reviewed", "which the review does not draw")
                             : QString());
     lbnoreview->setVisible(sonicFile);
-    setFixedSize(platform::twipsToPixelsX(4560),
-                 platform::twipsToPixelsY(sonicFile ? 4440 + kNoteHeight : 4440));
+    layOut();
 }
 
 void frmContinue::comclear_Click() {

@@ -36,6 +36,12 @@ class frmContinue : public platform::Form, public platform::DefaultInstance<frmC
     QPushButton* comreview;
     // Below the review choice when a sonic run greys it: why it cannot be reviewed.
     QLabel* lbnoreview;
+    // Under the heading when the run put no scan on file: that none was written.
+    QLabel* lbnoscans;
+
+  private:
+    // Places the controls, the notes shown among them, and sizes the window to hold them.
+    void layOut();
 };
 
 // Shows the after-run choice modally; whatever was chosen (or nothing, by the close box), the

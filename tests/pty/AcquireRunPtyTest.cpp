@@ -142,7 +142,8 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
     EXPECT_EQ(decodedScan().OverflowType, 0);
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
     const QStringList log = loggedTexts();
-    EXPECT_TRUE(log.contains("Time-out waiting for remainder of chars in buffer"));
+    EXPECT_TRUE(log.contains("The Vek stopped part-way through a scan"));
+    EXPECT_TRUE(log.filter("Time-out").isEmpty());
     EXPECT_TRUE(log.contains("Run ended before Stop : the box stopped part-way through a scan"));
     EXPECT_TRUE(log.contains("Vek powered down OK"));
     EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());

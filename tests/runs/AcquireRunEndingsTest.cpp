@@ -12,6 +12,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "runs/frmContinue.h"
 
 namespace {
 
@@ -264,6 +265,99 @@ TEST_F(AcquireRunTest, TheSummaryOfARunWithOneScanOnFileGivesItsDepth) {
                              Format(double(first), "###0.00")))
         << log.filter("Depth range").join("|").toStdString();
     EXPECT_TRUE(log.filter("No data scans").isEmpty());
+}
+
+// The after-run choice calls a run complete only when it put scans on file: a run stopped before
+// its first scan (a depth run whose winch never moved) or one that did not record says so under
+// its heading.
+TEST_F(AcquireRunTest, TheAfterRunChoiceSaysWhetherTheRunPutScansOnFile) {
+    const struct {
+        const char* name;
+        bool record;
+        double winchSpeed;
+        const char* heading;
+        const char* note;
+    } cases[] = {
+        {"scans on file", true, 6.0, "LOGGING RUN COMPLETE", ""},
+        {"winch standing", true, 0.0, "LOGGING RUN ENDED", "No data scans written to file."},
+        {"not recording", false, 6.0, "LOGGING RUN ENDED",
+         "Recording was off: no data written to file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        runState().RecordData = c.record;
+        veksim::VekBox& box = boxFor("K101", {}, veksim::BoxModel::Vek4, c.winchSpeed, 20.0);
+        depthSampling(5.0f);
+        stopAfter(box, 6000, [&box] { box.setWinchSpeed(0); });
+        QString heading, note;
+        bool noteShown = false;
+        screen.continueChoice = [&] {
+            frmContinue& w = frmContinue::instance();
+            heading = w.Label1->text();
+            note = w.lbnoscans->text();
+            noteShown = w.lbnoscans->isVisibleTo(&w);
+            frmContinue::unload();
+        };
+        start();
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+        EXPECT_EQ(heading, c.heading);
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(noteShown, QString(c.note) != "");
+        // The file of a run stopped before its first scan keeps its header.
+        EXPECT_EQ(QFileInfo::exists(runFile(1)), c.record);
+    }
+}
+
+// Stop pressed while a frame is part-way on the line (the box pauses inside each frame from the
+// tenth on, 1.5 s at 9600 baud): the run was stopped, and is told so, whether the line has stood
+// a while or the frame's bytes were still coming. The part frame is not kept, and the event log
+// says how many bytes were left.
+TEST_F(AcquireRunTest, StopPressedWhileAScanIsPartWayOnTheLineIsToldAsAStop) {
+    const struct {
+        const char* name;
+        qint64 afterFirstHalfMs;  // Stop pressed this long after the frame's first half left
+    } cases[] = {{"line standing", 400}, {"bytes still coming", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        veksim::Faults faults;
+        faults.fromFrame = 10;
+        faults.splitGapMs = 1500;
+        veksim::VekBox& box = boxFor("K101", faults);
+        timeSampling(0.5f);
+        const qint64 after = c.afterFirstHalfMs;
+        auto pressed = std::make_shared<bool>(false);
+        clock().awaiting("the tenth frame's first half, to press Stop");
+        clock().addListener([&box, after, pressed](qint64 now) {
+            if (*pressed || box.dataFramesSent().size() < 10) return;
+            if (now < box.dataFramesSent()[9].sentMs + after) return;
+            *pressed = true;
+            runState().LoggingActive = false;
+        });
+        // No message: the run was not cut short.
+        start();
+
+        EXPECT_TRUE(*pressed);
+        EXPECT_EQ(msgbox.shown().size(), 0u) << msgbox.transcript().toStdString();
+        EXPECT_EQ(decodedScan().OverflowType, 0);
+        EXPECT_EQ(acquireRunState().EndCause, "");
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+        const QStringList log = loggedTexts();
+        EXPECT_TRUE(log.filter("Run ended before Stop").isEmpty());
+        EXPECT_TRUE(log.filter("Time-out").isEmpty());
+        EXPECT_TRUE(log.filter("Buffer overflow").isEmpty());
+        // The frame's first half: 7 of its 15 bytes.
+        EXPECT_TRUE(
+            log.contains("Stop pressed while a scan was part-way on the line : 7 bytes not kept"))
+            << log.filter("Stop pressed").join("|").toStdString();
+        // Frames 4 to 9 are on file (the third is the run's reference), the tenth is not.
+        EXPECT_EQ(decodedScan().ScansReceived, 9);
+        EXPECT_EQ(scansOnFile(runFile(1)), 6);
+        EXPECT_EQ(appState().ProgramState, ProgramState::Off);
+        EXPECT_TRUE(screen.startEnabled);
+        EXPECT_FALSE(box.toolPowered());
+    }
 }
 
 }  // namespace

@@ -72,20 +72,22 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
          {"Tool current was 350 ma", "Exceeds factory recommended maximum of 300 ma",
           "Tool shut down."},
          "the tool current passed its limit and the tool was shut down"},
+        // The box was still sending: nothing timed out or overflowed. The log tells the frame it
+        // broke off, with the bytes it sent of it.
         {"missing-tail",
          [](veksim::Faults& f) { f.missingTail = 1; },
          false,
          0,
          "frmContinue",
-         {"Time-out waiting for remainder of chars in buffer", "Elapsed waiting time ",
-          "Buffer overflow type 0 acquiring Vek data"},
+         {"The Vek stopped part-way through a scan", "Expected 14 chars.  Rec'd 13 chars"},
          "the box stopped part-way through a scan"},
+        // The report counts the frame's own bytes, not those of the next, read to show it whole.
         {"status",
          [](veksim::Faults& f) { f.frameStatus = 0x95; },
          false,
          0,
          "frmContinue",
-         {"Buffer overflow type 0 acquiring Vek data",
+         {"Buffer overflow type 0 acquiring Vek data", "Expected 14 chars.  Rec'd 14 chars",
           "Vek status changed during the run : status byte received 149, expected 145"},
          "the box's status changed: it sent status byte 149 (Vek receiver has timed out) where "
          "its idle status 145 was expected"},
@@ -126,11 +128,16 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         const QStringList log = loggedTexts();
         for (const QString& line : c.lines) EXPECT_TRUE(log.contains(line)) << line.toStdString();
         const bool normal = c.kind == 0;
-        if (!c.lines.filter("Buffer overflow type").isEmpty() || c.kind == 1) {
+        if (!c.lines.filter("Expected ").isEmpty() || c.kind == 1) {
             EXPECT_EQ(log.filter("Expected ").size(), 1);
-        } else {
+        }
+        if (c.lines.filter("Buffer overflow type").isEmpty() && c.kind != 1) {
             EXPECT_TRUE(log.filter("Buffer overflow type").isEmpty());
         }
+        // Nothing waits a limited time for a frame's rest, so nothing times out.
+        EXPECT_TRUE(log.filter("Time-out").isEmpty())
+            << log.filter("Time-out").join("|").toStdString();
+        EXPECT_TRUE(log.filter("Elapsed waiting time").isEmpty());
         // The end report says why the run ended when it was cut short, and only then; the
         // after-run choice heads "LOGGING RUN ENDED BEFORE STOP" by the same cause.
         EXPECT_EQ(log.filter("Run ended before Stop : ").size(), c.cause.isEmpty() ? 0 : 1);
@@ -142,8 +149,12 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         // The box answered the power-down with its idle status: its lamp says so.
         EXPECT_TRUE(log.contains("Vek powered down OK"));
         EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
-        // Every scan the run accepted is in the file, whole.
-        const qint32 scans = scansOnFile(runFile(1));
+        // Every scan the run accepted is in the file, whole. The current is the tool's from
+        // power-on: that run ends on its first decoded scan, the run's reference, and leaves no
+        // file of a header alone.
+        const bool fileLeft = QString(c.name) != "over-current";
+        EXPECT_EQ(QFileInfo::exists(runFile(1)), fileLeft);
+        const qint32 scans = fileLeft ? scansOnFile(runFile(1)) : 0;
         EXPECT_EQ(scans, acquireRunState().RunScans);
         EXPECT_FALSE(box.toolPowered());
         EXPECT_FALSE(screen.loggingTime);
@@ -151,8 +162,7 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
         EXPECT_EQ(appState().ProgramState, normal ? ProgramState::Off : ProgramState::Acquire);
         EXPECT_EQ(screen.startEnabled, normal);
         EXPECT_EQ(screen.stopEnabled, !normal);
-        // The current is the tool's from power-on: that run ends on its first decoded scan.
-        if (QString(c.name) != "over-current") {
+        if (fileLeft) {
             EXPECT_GE(scans, 4);
         }
         if (QString(c.name) == "stream-stops") {
@@ -303,16 +313,17 @@ TEST_F(AcquireRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
 
 TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage) {
     // The box stops answering at the set-up's first command, or its line hangs up as soon as the
-    // stream was asked for; into a new run, or appended to the latest, which keeps its bytes.
+    // stream was asked for, or once the frames that start a new run came (the third, the run's
+    // reference, is not kept); into a new run, or appended to the latest, which keeps its bytes.
     struct Case {
         const char* name;
         bool append;
         bool afterStream;
+        int framesBefore;  // frames read before the line hangs up
     } cases[] = {
-        {"new run, set-up", false, false},
-        {"new run, stream", false, true},
-        {"append, set-up", true, false},
-        {"append, stream", true, true},
+        {"new run, set-up", false, false, 0},    {"new run, stream", false, true, 0},
+        {"new run, two frames", false, true, 2}, {"append, set-up", true, false, 0},
+        {"append, stream", true, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,22 +344,29 @@ TEST_F(AcquireRunTest, ABoxGoneBeforeTheFirstScanLeavesNoNewRunFileAndOneMessage
         timeSampling(0.5f);
         if (c.afterStream) {
             auto pulled = std::make_shared<bool>(false);
-            clock().addListener([this, &box, pulled](qint64) {
-                if (*pulled || !box.streaming()) return;
+            const int frames = c.framesBefore;
+            clock().addListener([this, &box, pulled, frames](qint64) {
+                if (*pulled || !box.streaming() || decodedScan().ScansReceived < frames) return;
                 *pulled = true;
                 ports.hangUp(1);
             });
         } else {
             box.faults().silent = true;
         }
+        // The frames that start the run came: it began, but nothing of it was kept.
+        const QString told =
+            c.framesBefore > 0
+                ? "The link to the Vek on COM1 was lost during the run, before its first scan."
+                : "The link to the Vek on COM1 was lost before the run began.";
         clock().awaiting("the run's own end on the lost link");
-        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost before the run began.");
+        msgbox.expect(vbOK, told);
         start();
 
         EXPECT_EQ(msgbox.pending(), 0);
         ASSERT_FALSE(msgbox.shown().empty());
-        expectReadyAfterLinkLostBeforeRun(screen, msgbox.shown().back().prompt);
+        expectReadyAfterLinkLostBeforeRun(screen, msgbox.last().prompt, told);
         EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
+        EXPECT_GE(decodedScan().ScansReceived, c.framesBefore);
         EXPECT_EQ(acquireRunState().RunScans, 0);
         // No window but the choice of the run file.
         EXPECT_EQ(screen.windows, c.append ? QStringList{"frmDataFileExists"} : QStringList{});

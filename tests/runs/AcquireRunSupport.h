@@ -129,13 +129,13 @@ class RecordingSonicScreen : public SonicScreen {
     std::function<void()> afterDraw;
 };
 
-// A run whose box went before its first scan, as it leaves the screen: the message says so,
-// names no file, and the screen is back as Start found it (banner and picture cleared, nothing to
-// stop, Start on, state "OFF").
-inline void expectReadyAfterLinkLostBeforeRun(const RecordingAcquireScreen& screen,
-                                              const QString& message) {
-    EXPECT_TRUE(message.startsWith("The link to the Vek on COM1 was lost before the run began."))
-        << message.toStdString();
+// A run whose box went before its first scan, as it leaves the screen: the message says so
+// (`told`: before the run began, or during it when frames came), names no file, and the screen is
+// back as Start found it (banner and picture cleared, nothing to stop, Start on, state "OFF").
+inline void expectReadyAfterLinkLostBeforeRun(
+    const RecordingAcquireScreen& screen, const QString& message,
+    const QString& told = "The link to the Vek on COM1 was lost before the run began.") {
+    EXPECT_TRUE(message.startsWith(told + "\r\n")) << message.toStdString();
     EXPECT_FALSE(message.contains("run file")) << message.toStdString();
     EXPECT_TRUE(screen.bannerHidden);
     EXPECT_TRUE(screen.logPictureCleared);

@@ -3,7 +3,9 @@
 // channel count, reach the port in chunks with pauses between them, as a busy computer reads them,
 // at any pace of the box from 4 ms to seconds between frames: every scan on file is a whole frame
 // of the stream, with all its values; every whole frame before the first broken one is on file;
-// and the end names the first broken frame's cause.
+// and the end names the first broken frame's cause, but for a stream that ends part-way through
+// it: as far as the run can tell that frame is on its way when Stop is pressed, and the run is
+// told as stopped.
 
 #include <gtest/gtest.h>
 
@@ -182,11 +184,36 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
         playing.play(box, chunks);
         clock().awaiting("the stream laid on the line, then Stop");
         const QString cause = causeOf(s);
-        if (!cause.isEmpty()) msgbox.expect(vbOK, cause);
+        const bool tailAtStop = mayStandUntilStop(s);
+        const size_t told = msgbox.shown().size();
+        const qsizetype logged = loggedTexts().size();
+        if (!tailAtStop && !cause.isEmpty()) msgbox.expect(vbOK, cause);
         start();
         playing.end();
         EXPECT_EQ(msgbox.pending(), 0);
-        EXPECT_EQ(acquireRunState().EndCause, cause);
+        if (tailAtStop) {
+            // Stopped, and told so: no message, the bytes of the frame on its way not kept.
+            EXPECT_EQ(acquireRunState().EndCause, "");
+            EXPECT_EQ(msgbox.shown().size(), told) << msgbox.transcript().toStdString();
+            EXPECT_EQ(loggedTexts()
+                          .mid(logged)
+                          .filter("Stop pressed while a scan was part-way on the line : ")
+                          .size(),
+                      1);
+        } else {
+            EXPECT_EQ(acquireRunState().EndCause, cause);
+        }
+    }
+
+    // Whether the stream ends part-way through a frame's worth of bytes from its first broken
+    // frame on (frames broken off, fewer bytes together than a whole frame), which stand on the
+    // line until Stop: as far as the run can tell they are a frame on its way, and the run is
+    // stopped.
+    static bool mayStandUntilStop(const LineStream& s) {
+        if (s.broken != Broken::Cut) return false;
+        qsizetype tail = 0;
+        for (size_t k = size_t(s.firstBroken); k < s.frames.size(); ++k) tail += s.frames[k].size();
+        return tail <= lengthOf(s.model, s.channels);
     }
 
     LinePlayback playing;
@@ -195,11 +222,17 @@ class AcquireRunWholeScansTest : public AcquireRunTest {
     // the first broken frame from the fourth (the first two are not decoded, the third is the
     // depth run's start); the first broken frame's own bytes when they are whole.
     void expectWholeFramesOnFile(const LineStream& s) {
+        const int end = s.firstBroken < 0 ? int(s.frames.size()) : s.firstBroken;
+        const qint64 expected = std::max(end - 3, 0);
+        // A run the box ended before its first scan leaves no run file, as its message says.
+        if (!QFileInfo::exists(runFile(1))) {
+            EXPECT_EQ(expected, 0);
+            EXPECT_FALSE(acquireRunState().EndCause.isEmpty());
+            return;
+        }
         const auto layout = readableRunFile(runFile(1));
         ASSERT_TRUE(layout);
         const QByteArray all = platform::readWholeFile(runFile(1));
-        const int end = s.firstBroken < 0 ? int(s.frames.size()) : s.firstBroken;
-        const qint64 expected = std::max(end - 3, 0);
         ASSERT_TRUE(layout->scans == expected ||
                     (layout->scans == expected + 1 && s.broken == Broken::Extra))
             << layout->scans << " scans on file, " << expected << " expected";

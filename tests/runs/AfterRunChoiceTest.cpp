@@ -142,11 +142,44 @@ TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileOfANonSonicRun) {
     }
 }
 
-TEST_F(AfterRunChoiceTest, ARunCutShortIsNotCalledComplete) {
-    for (const QString& cause : {QString(), QString("the box stopped part-way through a scan")}) {
-        acquireRunState().EndCause = cause;
-        EXPECT_EQ(frmContinue::instance().Label1->text(),
-                  cause.isEmpty() ? "LOGGING RUN COMPLETE" : "LOGGING RUN ENDED BEFORE STOP");
+// Only a run that was not cut short and put scans on file is called complete; one that put none
+// there says so under the heading, and the choices move down to make room for it.
+TEST_F(AfterRunChoiceTest, ARunCutShortOrWithNoScanOnFileIsNotCalledComplete) {
+    const QString cut = "the box stopped part-way through a scan";
+    const struct {
+        const char* name;
+        QString cause;
+        bool record;
+        const char* file;
+        qint32 scans;
+        const char* heading;
+        const char* note;
+    } cases[] = {
+        {"stopped", "", true, "/p/BH1_K120_01.trv", 5, "LOGGING RUN COMPLETE", ""},
+        {"cut short", cut, true, "/p/BH1_K120_01.trv", 5, "LOGGING RUN ENDED BEFORE STOP", ""},
+        {"stopped, no scan", "", true, "/p/BH1_K120_01.trv", 0, "LOGGING RUN ENDED",
+         "No data scans written to file."},
+        {"cut short, file removed", cut, true, "", 0, "LOGGING RUN ENDED BEFORE STOP",
+         "No data scans written to file."},
+        {"not recording", "", false, "", 5, "LOGGING RUN ENDED",
+         "Recording was off: no data written to file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        acquireRunState().EndCause = c.cause;
+        acquireRunState().RunScans = c.scans;
+        runState().RecordData = c.record;
+        runState().RunFileName = c.file;
+        frmContinue& w = frmContinue::instance();
+        EXPECT_EQ(w.Label1->text(), c.heading);
+        EXPECT_EQ(w.lbnoscans->text(), c.note);
+        const bool noted = QString(c.note) != "";
+        EXPECT_EQ(w.lbnoscans->isVisibleTo(&w), noted);
+        if (noted) {
+            EXPECT_GE(w.lbnoscans->geometry().top(), w.Label1->geometry().bottom());
+            EXPECT_GE(w.Label2->geometry().top(), w.lbnoscans->geometry().bottom());
+        }
+        EXPECT_LE(w.comreview->geometry().bottom(), w.height());
         frmContinue::unload();
     }
 }
@@ -233,6 +266,19 @@ TEST_F(AfterRunChoiceTest, TheChoiceAndTripWindowsShowWhole) {
         found << windowfit::look(d, "frmTrip-from-the-choice-1024x768");
         d.findChild<QPushButton*>("cmdclose")->click();
     });
+    // With both notes: a sonic run's file that no scan reached.
+    modal.expect("frmContinue", [&](QDialog& d) {
+        d.show();
+        found << windowfit::look(d, "frmContinue-no-scans-sonic-1024x768");
+        d.findChild<QPushButton*>("comclear")->click();
+    });
+    runState().RecordData = true;
+    acquireRunState().RunScans = 3;
+    runState().RunFileName = "/p/BH1_GAM_01.trv";
+    showAfterRunChoice();
+    acquireRunState().RunScans = 0;
+    runState().RunFileName = "/p/BH1_SON_01.trv";
+    equipmentState().CurrentToolRec.ToolID = "K318";
     showAfterRunChoice();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(found.isEmpty()) << windowfit::listed(found).toStdString();

@@ -24,8 +24,17 @@ class SonicRunTest : public AcquireRunTest {
   protected:
     void SetUp() override {
         AcquireRunTest::SetUp();
+        sonicWorld();
+    }
+    // The sonic display and a winch of 400 m, over the run's world.
+    void sonicWorld() {
         setSonicScreen(&sonicScreen);
         eq().CurrentWinchRec.CableLength = 400;
+    }
+    // The world from fresh, for a table of runs.
+    void prepareSonic() {
+        prepare();
+        sonicWorld();
     }
     void TearDown() override {
         setSonicScreen(nullptr);
@@ -215,10 +224,19 @@ TEST_F(SonicRunTest, TheEndReportFollowsRecordingAndWhatReachedTheFile) {
         veksim::VekBox& box = sonicBox();
         timeSampling(1.0f);
         stopAfter(box, 0);
+        QString heading, note;
+        screen.continueChoice = [&] {
+            heading = frmContinue::instance().Label1->text();
+            note = frmContinue::instance().lbnoscans->text();
+            frmContinue::unload();
+        };
         startSonic();
         EXPECT_TRUE(QFileInfo::exists(sonicFile(1)));
         EXPECT_TRUE(loggedTexts().mid(before).contains("NOTE : No data scans written to file."));
         EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+        // Not called complete: no scan is on file.
+        EXPECT_EQ(heading, "LOGGING RUN ENDED");
+        EXPECT_EQ(note, "No data scans written to file.");
     }
 }
 
@@ -345,6 +363,66 @@ TEST_F(SonicRunTest, AStatusChangeEndsTheRunCutShortWithEveryFrameBeforeItOnFile
     EXPECT_FALSE(box.toolPowered());
 }
 
+// A run the box ends before its first scan leaves no run file of a header alone, as one whose
+// line hangs up then (ABoxGoneBeforeTheFirstFrameLeavesNoRunFileAndOneMessage): the sonic run and
+// the main run alike. The after-run choice says that no scan was written. A run the operator stops
+// before its first scan keeps its header (TheEndReportFollowsRecordingAndWhatReachedTheFile).
+TEST_F(SonicRunTest, ARunTheBoxEndsBeforeItsFirstScanLeavesNoRunFile) {
+    const struct {
+        const char* name;
+        bool sonic;
+        int status;
+        const char* file;
+        const char* cause;
+    } cases[] = {
+        {"sonic", true, 0x93, "ABC-001_SON_01.trv",
+         "the box's status changed: it sent status byte 147 (Vek has not got block) where its "
+         "idle status 145 was expected"},
+        {"main", false, 0x95, "ABC-001_GAM_01.trv",
+         "the box's status changed: it sent status byte 149 (Vek receiver has timed out) where "
+         "its idle status 145 was expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareSonic();
+        veksim::Faults f;
+        f.fromFrame = 3;
+        f.frameStatus = c.status;
+        veksim::VekBox& box = c.sonic ? sonicBox(f) : boxFor("K101", f);
+        timeSampling(1.0f);
+        stopAfter(box, 20000);
+        QString heading, note;
+        screen.continueChoice = [&] {
+            heading = frmContinue::instance().Label1->text();
+            note = frmContinue::instance().lbnoscans->text();
+            frmContinue::unload();
+        };
+        msgbox.expect(vbOK, QString("The logging run ended before Stop was pressed: ") + c.cause +
+                                ".\r\nNo scan of this run reached the run file " + c.file +
+                                ", which was removed.");
+        if (c.sonic)
+            startSonic();
+        else
+            start();
+
+        EXPECT_EQ(stopPressedAtMs, -1);
+        EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+        EXPECT_EQ(decodedScan().ScansReceived, 3);
+        EXPECT_EQ(acquireRunState().RunScans, 0);
+        EXPECT_FALSE(QFileInfo::exists(projectFolder() + "/" + c.file));
+        EXPECT_TRUE(runState().RunFileName.isEmpty());
+        const QStringList log = loggedTexts();
+        EXPECT_TRUE(log.contains(QString("NOTE : No data scans written - the run file ") + c.file +
+                                 " was removed."))
+            << log.filter("NOTE").join("|").toStdString();
+        EXPECT_TRUE(log.contains(QString("Run ended before Stop : ") + c.cause));
+        EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+        EXPECT_EQ(heading, "LOGGING RUN ENDED BEFORE STOP");
+        EXPECT_EQ(note, "No data scans written to file.");
+        EXPECT_FALSE(box.toolPowered());
+    }
+}
+
 // The `scans` scans on file, each with the depth, time step and current of a frame the box sent,
 // in order from the `first` it sent.
 void expectSentFramesOnFile(const QString& path, const veksim::VekBox& box, int first,
@@ -390,9 +468,7 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
         "added on the line)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prepare();
-        setSonicScreen(&sonicScreen);
-        eq().CurrentWinchRec.CableLength = 400;
+        prepareSonic();
         veksim::Faults f;
         f.fromFrame = 6;
         c.set(f);
@@ -429,9 +505,7 @@ TEST_F(SonicRunTest, AFrameCutOffOrBytesBehindAFramePutTheNextOutOfStepWhichIsNe
 TEST_F(SonicRunTest, AFrameWhoseBytesStopMidFrameIsKeptOnceTheRestComes) {
     for (const int pauseMs : {1000, 4000}) {
         SCOPED_TRACE(pauseMs);
-        prepare();
-        setSonicScreen(&sonicScreen);
-        eq().CurrentWinchRec.CableLength = 400;
+        prepareSonic();
         veksim::Faults f;
         f.fromFrame = 5;
         f.splitGapMs = pauseMs;
@@ -497,8 +571,8 @@ TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
         EXPECT_EQ(r.i32(4), sent.timeStep);
         EXPECT_NEAR(r.i16(int(layout->scanLength) - 20), box.config().tool.currentMa, 0.5);
     }
-    EXPECT_TRUE(msgbox.last().prompt.endsWith(
-        "keeps the 2 scans of this run received before it ended."))
+    EXPECT_TRUE(
+        msgbox.last().prompt.endsWith("keeps the 2 scans of this run received before it ended."))
         << msgbox.transcript().toStdString();
 }
 
@@ -557,9 +631,7 @@ TEST_F(SonicRunTest, ABoxThatStopsSendingShowsSpeedZeroSoThatStopWorks) {
 TEST_F(SonicRunTest, AStreamThatStopsIsShownUntilFramesComeAgain) {
     for (const bool depth : {false, true}) {
         SCOPED_TRACE(depth ? "depth" : "time");
-        prepare();
-        setSonicScreen(&sonicScreen);
-        eq().CurrentWinchRec.CableLength = 400;
+        prepareSonic();
         veksim::Faults faults;
         faults.streamStops = true;
         faults.fromFrame = 5;
@@ -647,18 +719,24 @@ TEST_F(SonicRunTest, ABoxPulledMidRunEndsTheRunAsALostLinkAndKeepsTheFile) {
 
 TEST_F(SonicRunTest, ABoxGoneBeforeTheFirstFrameLeavesNoRunFileAndOneMessage) {
     // The box answers nothing from the set-up's first command, or its line hangs up as soon as
-    // the stream was asked for.
-    for (const bool afterStream : {false, true}) {
-        SCOPED_TRACE(afterStream ? "stream" : "set-up");
-        prepare();
-        setSonicScreen(&sonicScreen);
-        eq().CurrentWinchRec.CableLength = 400;
+    // the stream was asked for, or as the frames that start the run come (none kept: a frame is
+    // taken once the next one's marks came, the first two are never kept).
+    const struct {
+        const char* name;
+        bool afterStream;
+        int framesBefore;
+    } cases[] = {{"set-up", false, 0}, {"stream", true, 0}, {"first frames", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool afterStream = c.afterStream;
+        prepareSonic();
         veksim::VekBox& box = sonicBox();
         timeSampling(1.0f);
         if (afterStream) {
             auto pulled = std::make_shared<bool>(false);
-            clock().addListener([this, &box, pulled](qint64) {
-                if (*pulled || !box.streaming()) return;
+            const int frames = c.framesBefore;
+            clock().addListener([this, &box, pulled, frames](qint64) {
+                if (*pulled || !box.streaming() || decodedScan().ScansReceived < frames) return;
                 *pulled = true;
                 ports.hangUp(1);
             });
@@ -666,12 +744,18 @@ TEST_F(SonicRunTest, ABoxGoneBeforeTheFirstFrameLeavesNoRunFileAndOneMessage) {
             box.faults().silent = true;
         }
         forceEndAfter(30000);
-        msgbox.expect(vbOK, "The link to the Vek on COM1 was lost before the run began.");
+        const QString told =
+            c.framesBefore > 0
+                ? "The link to the Vek on COM1 was lost during the run, before its first scan."
+                : "The link to the Vek on COM1 was lost before the run began.";
+        msgbox.expect(vbOK, told);
         startSonic();
 
         EXPECT_EQ(msgbox.pending(), 0);
         ASSERT_FALSE(msgbox.shown().empty());
-        expectReadyAfterLinkLostBeforeRun(screen, msgbox.shown().back().prompt);
+        // The screen is ready for the next run: nothing to stop, Start on.
+        expectReadyAfterLinkLostBeforeRun(screen, msgbox.last().prompt, told);
+        EXPECT_GE(decodedScan().ScansReceived, c.framesBefore);
         EXPECT_FALSE(forced);
         EXPECT_EQ(decodedScan().OverflowType, LinkLostKind);
         EXPECT_EQ(acquireRunState().RunScans, 0);

@@ -222,6 +222,13 @@ class SonicRunWholeFramesTest : public AcquireRunTest {
     // Returns the frames on file (from 1).
     std::vector<int> expectSentFramesOnFile(const SonicLine& s) {
         std::vector<int> onFile;
+        // A run the box ended before its first scan leaves no run file, as its message says.
+        if (!QFileInfo::exists(sonicFile())) {
+            EXPECT_FALSE(acquireRunState().EndCause.isEmpty());
+            EXPECT_EQ(acquireRunState().RunScans, 0);
+            expectSureFramesOnFile(s, onFile);
+            return onFile;
+        }
         const auto layout = readableRunFile(sonicFile());
         EXPECT_TRUE(layout);
         if (!layout) return onFile;
@@ -256,8 +263,14 @@ class SonicRunWholeFramesTest : public AcquireRunTest {
             onFile.push_back(k);
             after = k;
         }
-        // Each frame before the first fault is kept once the next one's marks (to its status
-        // byte) came as sent, and each before a status change.
+        expectSureFramesOnFile(s, onFile);
+        return onFile;
+    }
+
+    // Each frame before the first fault is kept once the next one's marks (to its status byte)
+    // came as sent, and each before a status change.
+    void expectSureFramesOnFile(const SonicLine& s, const std::vector<int>& onFile) {
+        const int samples = s.samples;
         const qint64 length = s.length();
         const qint64 marks = 3 * qint64(samples) + 14;
         int sure = 0;
@@ -272,7 +285,6 @@ class SonicRunWholeFramesTest : public AcquireRunTest {
         for (int k = 3; k <= sure; ++k)
             EXPECT_TRUE(std::find(onFile.begin(), onFile.end(), k) != onFile.end())
                 << "frame " << k << " is not on file";
-        return onFile;
     }
 
     // The end names the status the box sent, or frames out of step, or nothing (Stop); no
