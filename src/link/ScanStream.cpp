@@ -43,7 +43,12 @@ int ScanStream::look() {
         tooMany_ = true;
         return held() + n;
     }
+    const size_t before = bytes_.size();
     readWaitingBytes(port, n, bytes_);
+    if (bytes_.size() > before) {
+        readCount_ += bytes_.size() - before;
+        arrivals_.push_back({readCount_, lastArrival_});
+    }
     return held();
 }
 
@@ -71,6 +76,7 @@ StreamRead ScanStream::takeFront(OneBasedBuffer<qint32>& buffer, bool streamOver
         for (int k = 1; k <= kept; ++k) buffer(k) = at(k);
         r.outcome = outcome;
         r.count = std::min(count, kept);
+        r.arrivedAt = arrivalOf(size_t(std::min(length, n - 1)));
         if (outcome == StreamOutcome::NotAScan) {
             r.behind = at(next);
             r.waiting = n - next;
@@ -410,7 +416,17 @@ std::vector<int> ScanStream::takeHeld() {
     std::vector<int> out(bytes_.begin() + std::ptrdiff_t(head_), bytes_.end());
     bytes_.clear();
     head_ = 0;
+    droppedCount_ = readCount_;
+    arrivals_.clear();
     return out;
+}
+
+quint32 ScanStream::arrivalOf(size_t k) const {
+    // The first look whose bytes reach past the byte's place in the stream brought it.
+    const quint64 place = droppedCount_ + k;
+    for (const Arrival& a : arrivals_)
+        if (a.readBefore > place) return a.tick;
+    return lastArrival_;
 }
 
 bool ScanStream::frameArriving() const {
@@ -421,7 +437,11 @@ bool ScanStream::frameArriving() const {
 }
 
 void ScanStream::drop(int n) {
+    const size_t from = head_;
     head_ = std::min(bytes_.size(), head_ + size_t(std::max(n, 0)));
+    droppedCount_ += head_ - from;
+    while (!arrivals_.empty() && arrivals_.front().readBefore <= droppedCount_)
+        arrivals_.pop_front();
     if (head_ == bytes_.size()) {
         bytes_.clear();
         head_ = 0;

@@ -56,6 +56,7 @@
 
 #include <QtGlobal>
 
+#include <deque>
 #include <vector>
 
 #include "link/ScanFrame.h"
@@ -80,6 +81,9 @@ struct StreamRead {
     // TooMany: the bytes came while the frame's rest was on its way (`count` of it put in the
     // buffer).
     bool awaited = false;
+    // When the look that read the frame's last byte found it (what the program's state showed
+    // then is what the frame carries, however long it waited for what follows it).
+    quint32 arrivedAt = 0;
 };
 
 // A frame the line has stood quiet behind this long since its last byte is shown whole by its own
@@ -189,6 +193,8 @@ class ScanStream {
     qint64 slack() const;
     void noteTaken(int length);
     void drop(int n);
+    // When the byte `k` of what is held was read off the port.
+    quint32 arrivalOf(size_t k) const;
 
     int backlogBytes_;
     std::vector<int> bytes_;
@@ -198,6 +204,15 @@ class ScanStream {
     int lastLength_ = -1;  // the length byte of the last scan taken (-1: none yet)
     // The last scan was taken on a quiet line: the front has not been shown to begin a frame.
     bool quietTaken_ = false;
+    // The bytes read off the port and those dropped from the front since the stream began, and
+    // for each look that found bytes, how many had been read by its end and when it found them.
+    quint64 readCount_ = 0;
+    quint64 droppedCount_ = 0;
+    struct Arrival {
+        quint64 readBefore;
+        quint32 tick;
+    };
+    std::deque<Arrival> arrivals_;
     // The depth count of the last scan taken, when one with a depth was.
     qint32 lastDepth_ = 0;
     bool lastDepthKnown_ = false;

@@ -674,8 +674,8 @@ void drawDeviationViews() {
     }
 }
 
-// Steps 5 to 11 of a pass: one complete scan.
-void handleScan() {
+// Steps 5 to 11 of a pass: one complete scan, whose frame came off the line at `arrivedAt`.
+void handleScan(quint32 arrivedAt) {
     step(4);
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
@@ -704,7 +704,10 @@ void handleScan() {
     shutDownOnHighCurrent();
 
     if (scan.DepthPlausible) {
-        Vek_ShowDepthSpeed();
+        // The speed is measured to the moment the frame came: the scan is taken only once the
+        // next frame begins (at Stop, however long after the winch stood), and it carries the
+        // speed of its own moment to the file.
+        Vek_ShowDepthSpeed(arrivedAt);
         step(4);
         screen().setStopEnabled(speedShown() == 0);
     }
@@ -847,7 +850,7 @@ Took handleRead(const StreamRead& r) {
             return Took::Ended;
         case StreamOutcome::Scan:
             scan.ScanBytesRead = qint16(r.count);
-            handleScan();
+            handleScan(r.arrivedAt);
             if (scan.OverflowType == 3) {
                 // A scan of no bytes is one the decoder cannot decipher: it gives no channel.
                 endCutShort(r.count < 1

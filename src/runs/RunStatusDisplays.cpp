@@ -148,11 +148,9 @@ platform::COLORREF depthColour(bool warning, bool inRange) {
     return warning ? statuscolour::depthWarningOrange : statuscolour::white;
 }
 
-}  // namespace
-
-void Vek_ShowDepthSpeed() {
+void showDepthSpeed(quint32 at, bool asOfThen) {
     const platform::RoutineScope routineScope("VekFunctions-Vek_ShowDepthSpeed");
-    const qint32 now = qint32(GetTickCount());
+    const qint32 now = qint32(at);
     AppState& app = appState();
     RunState& run = runState();
     RunDisplays& displays = runDisplays();
@@ -172,11 +170,13 @@ void Vek_ShowDepthSpeed() {
     if (state != ProgramState::Acquire && state != ProgramState::RunWinch &&
         state != ProgramState::FluidSampler) {
         speedOdometer.Value = 0;
+        run.MeasuredSpeedShown = 0;
     } else {
         if (run.SpeedRefTick == 0) {
             run.SpeedRefTick = now;
             run.SpeedRefDepth = depth;
             run.LastSpeed = 0;
+            run.MeasuredSpeedShown = speedOdometer.Value;
         }
         const qint32 dt = now - run.SpeedRefTick;
         if (dt > 900) {
@@ -184,9 +184,14 @@ void Vek_ShowDepthSpeed() {
                 roundHalfEven(std::abs(double(depth) - run.SpeedRefDepth) * 600.0 / (dt / 1000.0));
             const float speed = float(tenths * 0.1 * settings().DepthUnitFactor);
             speedOdometer.Value = roundTo((double(run.LastSpeed) + speed) * 0.5, 1);
+            run.MeasuredSpeedShown = speedOdometer.Value;
             run.SpeedRefTick = now;
             run.SpeedRefDepth = depth;
             run.LastSpeed = speed;
+        } else if (asOfThen) {
+            // As of that moment the odometer showed the last reading: a silence that came after
+            // it, which zeroed the odometer since, had not begun.
+            speedOdometer.Value = run.MeasuredSpeedShown;
         }
     }
 
@@ -204,6 +209,16 @@ void Vek_ShowDepthSpeed() {
         depthOdometer.DigitColour = depthColour(scan.DepthWarning, scan.DepthInRange);
     }
     displays.changed();
+}
+
+}  // namespace
+
+void Vek_ShowDepthSpeed() {
+    showDepthSpeed(GetTickCount(), false);
+}
+
+void Vek_ShowDepthSpeed(quint32 at) {
+    showDepthSpeed(at, true);
 }
 
 void showNewestDepth(float depth) {

@@ -90,6 +90,11 @@ QString gaugeText(float value);
 // Reads `CurrentDepth` and the time, measures the speed over intervals above 900 ms, and updates
 // both odometers and the poll interval.
 void Vek_ShowDepthSpeed();
+// The same, as of the tick `at` rather than now: a run shows each scan as of the moment its frame
+// came off the line, however long the frame then waited to be shown whole, so that the speed the
+// scan carries is the winch's then. Between readings the speed odometer shows the last reading,
+// though a silence since (which came after that moment) had it show 0.
+void Vek_ShowDepthSpeed(quint32 at);
 // The box's newest depth (metres) on the depth odometer during a run, read from the head of a
 // frame not yet shown whole: its value and the depth window's colours, the warning distance's in
 // a depth run. A depth outside the sane window is not shown.

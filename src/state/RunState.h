@@ -81,6 +81,9 @@ struct RunState {
     qint32 LastPollTick = 0;
     // The depth (metres) at the speed measurement's reference point.
     float SpeedRefDepth = 0.0f;
+    // The speed the measurement last put on the speed odometer: what it showed from that reading
+    // on, though a box gone silent since has the odometer show 0.
+    double MeasuredSpeedShown = 0.0;
     // The distance to go when the winch-run window opened, displayed unit.
     float WinchRunDistance = 0.0f;
     // The depth on the depth odometer when the depth-change window opened, with its sign.

@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <vector>
+
 #include "AcquireRunSupport.h"
 #include "core/HoleNotes.h"
 #include "datafiles/RunFileHelpers.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
+#include "platform/RecordCodec.h"
 #include "runs/frmContinue.h"
 
 namespace {
@@ -357,6 +361,63 @@ TEST_F(AcquireRunTest, StopPressedWhileAScanIsPartWayOnTheLineIsToldAsAStop) {
         EXPECT_EQ(appState().ProgramState, ProgramState::Off);
         EXPECT_TRUE(screen.startEnabled);
         EXPECT_FALSE(box.toolPowered());
+    }
+}
+
+// The speed each scan carries to the file is the winch's when its frame came, though a frame in
+// doubt is taken only once the next frame begins (at Stop, however long after the winch stood):
+// here every frame, its current word's low byte (7.7 mA on this one-channel Vek4) being the
+// length byte. Down at 6 m/min by 5 cm, the winch stands 10 s once 20 scans are on file and then
+// goes on; it stands again before Stop.
+TEST_F(AcquireRunTest, EachScanCarriesTheSpeedOfTheMomentItsFrameCame) {
+    // The writer stores the speed the main screen's odometer shows.
+    RecordingRunFileScreen files;
+    setRunFileScreen(&files);
+    struct Uninstall {
+        ~Uninstall() { setRunFileScreen(nullptr); }
+    } uninstall;
+    veksim::Faults inDoubt;
+    inDoubt.fromFrame = 1;
+    inDoubt.currentMa = 7.7;
+    veksim::VekBox& box = boxFor("K101", inDoubt, veksim::BoxModel::Vek4, 6.0, 20.0);
+    depthSampling(5.0f);
+    auto pausedAt = std::make_shared<qint64>(-1);
+    auto standing = std::make_shared<bool>(false);
+    clock().addListener([&box, pausedAt, standing](qint64 now) {
+        if (*pausedAt < 0 && acquireRunState().RunScans >= 20) {
+            *pausedAt = now;
+            box.setWinchSpeed(0);
+        } else if (*pausedAt >= 0 && !*standing && now >= *pausedAt + 10000) {
+            *standing = true;
+            box.setWinchSpeed(6.0);
+        }
+    });
+    stopAfter(box, 30000, [&box] { box.setWinchSpeed(0); });
+    start();
+
+    const auto layout = readableRunFile(runFile(1));
+    ASSERT_TRUE(layout);
+    ASSERT_GE(layout->scans, 30);
+    const QByteArray all = platform::readWholeFile(runFile(1));
+    // The depth (thousandths of a metre) and the speed (hundredths of a metre a minute).
+    const auto scanAt = [&](qint64 n) { return RecordReader(all.mid(layout->scanOffset(n), 12)); };
+    // The last frame the box sent before the pause, on file.
+    ASSERT_GE(*pausedAt, 0);
+    qint64 beforePause = 0;
+    double lastDepthBefore = 0;
+    for (const veksim::SentDataFrame& f : box.dataFramesSent())
+        if (f.sentMs < *pausedAt) lastDepthBefore = f.depthCount * 2.5;
+    for (qint64 n = 1; n <= layout->scans; ++n)
+        if (std::abs(scanAt(n).i32(0) - lastDepthBefore) <= 1) beforePause = n;
+    ASSERT_GT(beforePause, 4);
+    // From the fourth scan on the speed is measured through two intervals: each scan up to the
+    // pause, and the last, came with the winch at 6 m/min.
+    std::vector<qint64> checked;
+    for (qint64 n = 4; n <= beforePause; ++n) checked.push_back(n);
+    checked.push_back(layout->scans);
+    for (const qint64 n : checked) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(scanAt(n).i32(8) / 100.0, 6.0, 0.15);
     }
 }
 

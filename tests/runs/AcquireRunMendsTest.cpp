@@ -176,19 +176,6 @@ TEST_F(AcquireRunTest, AnAppendToAFileOfTheFirstFormatIsRefusedAndWritesNothing)
     EXPECT_TRUE(screen.startEnabled);
 }
 
-// The main screen's run-file labels, as the writer leaves them.
-class RecordingRunFileScreen : public RunFileScreen {
-  public:
-    QString scansOnFile;
-    double speedOdometerValue() const override { return 0.0; }
-    void setLastValidDepth(const QString&) override {}
-    void setScansOnFile(const QString& c) override { scansOnFile = c; }
-    void setStatusPanel(const QString&) override {}
-    void setProgress(int) override {}
-    void setBusyPointer(bool) override {}
-    void clearReviewDisplay() override {}
-};
-
 TEST_F(AcquireRunTest, AnAppendTimesOnlyItsOwnScansAndCountsTheWholeFileOnTheLabel) {
     // A deviation tool's append does not replay the file into the rings: it counts it.
     for (const char* tool : {"K101", "K305"}) {

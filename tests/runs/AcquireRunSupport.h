@@ -16,6 +16,7 @@
 #include "core/FileHelpers.h"
 #include "datafiles/RunFileHeaderCheck.h"
 #include "datafiles/RunFileHelpers.h"
+#include "datafiles/RunFileScreen.h"
 #include "equipment/EquipmentState.h"
 #include "equipment/ToolDatabaseFile.h"
 #include "equipment/ToolWinchData.h"
@@ -127,6 +128,20 @@ class RecordingSonicScreen : public SonicScreen {
     bool panelShown = false;
     QStringList rows;
     std::function<void()> afterDraw;
+};
+
+// The main screen's run-file labels, as the writer leaves them, and its speed odometer, whose
+// value the writer stores with each scan.
+class RecordingRunFileScreen : public RunFileScreen {
+  public:
+    QString scansOnFile;
+    double speedOdometerValue() const override { return runDisplays().Odometer[1].Value; }
+    void setLastValidDepth(const QString&) override {}
+    void setScansOnFile(const QString& c) override { scansOnFile = c; }
+    void setStatusPanel(const QString&) override {}
+    void setProgress(int) override {}
+    void setBusyPointer(bool) override {}
+    void clearReviewDisplay() override {}
 };
 
 // A run whose box went before its first scan, as it leaves the screen: the message says so
