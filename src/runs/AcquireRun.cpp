@@ -611,13 +611,18 @@ void watchSilence(int limit, quint32 heardTick) {
     a.SilenceShown = silent;
     LinkScreen& bar = linkScreen();
     if (silent) {
+        a.SilentSince = heardTick;
         a.StatusTextBeforeSilence = bar.StatusText;
         bar.StatusText =
             " No data from the Vek for " + CStr(limit / 1000) + " s - check the cable and the box";
         ShowDataActivity(mainScreenLamps(), false);
         logRed("No data from the Vek for " + CStr(limit / 1000) + " s");
     } else {
+        // The end of the silence goes to the event log as its start did.
         bar.StatusText = a.StatusTextBeforeSilence;
+        logstatus("Data from the Vek again after " +
+                      Format(double(heardTick - a.SilentSince) / 1000.0, "0.0") + " s",
+                  false, "BLK");
     }
     bar.changed();
 }

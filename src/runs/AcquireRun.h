@@ -160,6 +160,8 @@ struct AcquireRunState {
     // A time run's box has been silent too long: the status bar warns, over this text.
     bool SilenceShown = false;
     QString StatusTextBeforeSilence;
+    // When the box was last heard before the warning showed.
+    quint32 SilentSince = 0;
 
     // The live bullseye trace of a deviation run, points 1..BullseyeCount.
     qint32 BullseyeCount = 0;

@@ -504,6 +504,9 @@ TEST_F(AcquireRunTest, ASilentBoxInATimeRunIsShownUntilScansComeAgain) {
     EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1");
     EXPECT_EQ(decodedScan().OverflowType, 0);
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
+    // The silence's end is logged as its start was, with how long the box was silent: from its
+    // last byte to the first of the next scan, which came with the next sampling interval.
+    expectSilenceEndLogged(seen->warnedAt - seen->lastScanAt, 1000);
 }
 
 TEST_F(AcquireRunTest, OnlyAVek4ToolDrawingMoreThanItsFactoryMaximumIsShutDown) {

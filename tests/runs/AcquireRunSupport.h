@@ -191,6 +191,24 @@ inline void expectEndedAsLostLink(const RecordingAcquireScreen& screen, const QS
     EXPECT_EQ(linkScreen().StatusText, " Link to the Vek on COM1 lost ");
 }
 
+// A silent box's warning logged, then its end once data came again: one line each, the second
+// naming the seconds from the box's last byte before the warning to its first after, which lie
+// between the wait for the warning and that wait and one interval more (`intervalMs`). The lines
+// logged from `from` on are read.
+inline void expectSilenceEndLogged(qint64 warnedAfterMs, qint64 intervalMs, qsizetype from = 0) {
+    const QStringList log = testing_support::loggedTexts().mid(from);
+    const QStringList ends = log.filter("Data from the Vek again after ");
+    ASSERT_EQ(ends.size(), 1) << log.join("|").toStdString();
+    ASSERT_EQ(log.filter("No data from the Vek for ").size(), 1);
+    EXPECT_LT(log.indexOf(log.filter("No data from the Vek for ").first()),
+              log.indexOf(ends.first()));
+    const QString seconds = ends.first().mid(30).chopped(2);
+    EXPECT_TRUE(ends.first().endsWith(" s")) << ends.first().toStdString();
+    const double silent = seconds.toDouble() * 1000.0;
+    EXPECT_GE(silent, double(warnedAfterMs) - 100) << ends.first().toStdString();
+    EXPECT_LE(silent, double(warnedAfterMs + intervalMs) + 100) << ends.first().toStdString();
+}
+
 // The common error exit as the shell installs it, but for its window: what the fault left
 // running ended first, then `atWindow` where the error window would show, then the program's end.
 inline void installFaultEndWithoutWindow(std::function<void()> atWindow) {

@@ -654,6 +654,8 @@ TEST_F(SonicRunTest, AStreamThatStopsIsShownUntilFramesComeAgain) {
         EXPECT_LE(seen->warnedAt - seen->lastScanAt, 3200);
         EXPECT_TRUE(seen->cleared);
         EXPECT_EQ(loggedTexts().mid(logBefore).filter("No data from the Vek for 3 s").size(), 1);
+        // Its end is logged too, with how long the stream stood: to the next shot at most.
+        expectSilenceEndLogged(seen->warnedAt - seen->lastScanAt, 1000, logBefore);
         EXPECT_EQ(linkScreen().StatusText, " Vek4 on COM1");
         EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
     }
