@@ -92,7 +92,7 @@ void frmOldDatabase::comOK_Click() {
 }
 
 void frmOldDatabase::reject() {
-    platform::handleEvent([this] { unload(); });
+    platform::handleEvent([] { unload(); });
 }
 
 void frmOldDatabase::closeEvent(QCloseEvent* event) {
