@@ -1256,11 +1256,18 @@ void tellLinkLost() {
     MsgBox(text, vbOKOnly + vbCritical, "Communications error");
 }
 
-// A run whose box went before its first scan leaves the screen as Start found it: the banner and
-// whatever the run drew gone, nothing to stop, the winch controls back, state "OFF", and Start
-// on (it refuses a run until a search finds the box again), or the caliper button for a caliper
-// tool, whose run starts from its arm's window.
-void backToReadyAfterLinkLost() {
+// Whether the run ended before it could record: its new file's header was not written (the disk
+// refused it, or the file could not be made), so the stream never started and no scan was kept.
+bool headerNotWritten() {
+    return decodedScan().OverflowType == WriteRefusedKind && acquireRunState().RunScans == 0;
+}
+
+// A run that ended before its first scan, its box gone or its file's header not written, leaves
+// the screen as Start found it: the banner and whatever the run drew gone, nothing to stop, the
+// winch controls back, state "OFF", and Start on (after a lost box it refuses a run until a
+// search finds the box again), or the caliper button for a caliper tool, whose run starts from
+// its arm's window.
+void backToReadyBeforeFirstScan() {
     screen().hideBanner();
     screen().clearLogPicture();
     screen().setStopEnabled(false);
@@ -1330,11 +1337,15 @@ void endRun(const RunEnding& ending) {
     if (fileWritten) copyNotesAndBackup();
     if (RunFileScreen* s = runFileScreen()) s->setBusyPointer(false);
 
-    if (linkLostBeforeFirstScan()) {
-        // The message stands over the screen as the operator will find it.
+    if (linkLostBeforeFirstScan() || headerNotWritten()) {
+        // The message, or the event log's red lines, stand over the screen as the operator will
+        // find it.
         ShowVekStatus(mainScreenLamps());
-        backToReadyAfterLinkLost();
-        tellLinkLost();
+        backToReadyBeforeFirstScan();
+        if (kind == LinkLostKind)
+            tellLinkLost();
+        else
+            screen().frmEventLog();
     } else if (kind > 0) {
         screen().setStopEnabled(true);
         ShowVekStatus(mainScreenLamps());

@@ -192,6 +192,71 @@ TEST_F(AcquireRunTest, AScanTheDiskRefusesIsToldAsARefusalEvenWhenItsCurrentIsTo
     EXPECT_EQ(scansOnFile(path), 4);
 }
 
+// The project's folder is gone from the disk when Start is pressed (another program or the
+// operator removed it): the disk refuses the new file's header. The run ends before its stream,
+// the tool powered down, nothing made on disk, the event log telling why, and the screen ready
+// for the next run as Start found it.
+TEST_F(AcquireRunTest, ARunWhoseHeaderTheDiskRefusesLeavesTheScreenReady) {
+    const struct {
+        const char* code;
+        const char* fileId;
+        bool depth;
+        const char* streamCommand;
+        bool caliper;  // its run starts from the arm's window: Start stays off
+    } cases[] = {
+        {"K101", "GAM", false, "V", false},   {"K101", "GAM", true, "V", false},
+        {"K318", "SON", false, "#Sa", false}, {"K318", "SON", true, "#Sa", false},
+        {"K160", "CAL", false, "V", true},
+    };
+    RecordingSonicScreen sonicScreen;
+    struct Uninstall {
+        ~Uninstall() { setSonicScreen(nullptr); }
+    } const uninstall;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.depth ? " depth" : " time"));
+        prepare();
+        const bool sonic = QString(c.code) == "K318";
+        setSonicScreen(sonic ? &sonicScreen : nullptr);
+        veksim::BoxConfig config;
+        config.tool = testing_support::useShippedTool(c.code);
+        // A frame a second of the sonic tool needs the fast line.
+        if (sonic) config.baud = 115200;
+        veksim::VekBox& box = ports.installBox(1, config);
+        appState().VekComms = 1;
+        Vek_Locate();
+        box.clearCommands();
+        if (c.depth)
+            depthSampling(5.0f);
+        else
+            timeSampling(1.0f);
+        ASSERT_TRUE(QDir(projectFolder()).removeRecursively());
+        const QString path = runFilePath(projectFolder(), "ABC-001", c.fileId, 1);
+        sonic ? startSonic() : start();
+
+        const QStringList log = loggedTexts();
+        EXPECT_TRUE(log.contains("The disk refused the header of the run file " + path))
+            << log.filter("refused").join("|").toStdString();
+        EXPECT_TRUE(log.contains("Reason : Path not found"))
+            << log.filter("Reason").join("|").toStdString();
+        EXPECT_EQ(decodedScan().OverflowType, WriteRefusedKind);
+        EXPECT_EQ(screen.windows, QStringList{"frmEventLog"});
+        EXPECT_FALSE(box.commandTexts().contains(c.streamCommand));
+        EXPECT_FALSE(box.toolPowered());
+        EXPECT_FALSE(QFileInfo::exists(projectFolder()));
+        EXPECT_TRUE(runState().RunFileName.isEmpty());
+        EXPECT_FALSE(sonicScreen.panelShown);
+        EXPECT_FALSE(screen.loggingTime);
+        EXPECT_EQ(lastOf(menuStates), MenuState::Enabled);
+        // Ready: nothing to stop, Start on (a caliper tool's button instead), state "OFF".
+        EXPECT_TRUE(screen.bannerHidden);
+        EXPECT_TRUE(screen.logPictureCleared);
+        EXPECT_FALSE(screen.stopEnabled);
+        EXPECT_EQ(screen.startEnabled, !c.caliper);
+        EXPECT_EQ(screen.caliperShown, c.caliper);
+        EXPECT_EQ(appState().ProgramState, ProgramState::Off);
+    }
+}
+
 TEST_F(AcquireRunTest, ARunFileThatAppearsAtTheNameBeforeTheHeaderIsKept) {
     // Another copy of the program, or a copy from another logging computer, puts a run at the
     // chosen name while the tool is being set up: the run ends, and that file stays as it was.
@@ -218,6 +283,9 @@ TEST_F(AcquireRunTest, ARunFileThatAppearsAtTheNameBeforeTheHeaderIsKept) {
     EXPECT_EQ(f.readAll(), theirs);
     EXPECT_FALSE(box.commandTexts().contains("V"));
     EXPECT_FALSE(box.toolPowered());
+    // Nothing was recorded: the screen is ready for the next run.
+    EXPECT_FALSE(screen.stopEnabled);
+    EXPECT_TRUE(screen.startEnabled);
 }
 
 TEST_F(AcquireRunTest, TheSummaryGivesTheRunsTimeRangeAndSpeedWordForWord) {
