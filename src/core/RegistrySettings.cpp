@@ -116,12 +116,14 @@ QString storedNumber(const QString& section, const QString& key, const QString& 
 // "nan", "3,5") went out as "TT0", "TT-50" or "TD+0", one off the box's grain as another step
 // ("TT1.5" refused, "TD+1" for 0.3 cm), and a depth step of a metre or more recorded nothing. The
 // box is not known yet: a depth step is taken in quarters, as fine as any box counts, and Start
-// refuses one the box found cannot be told.
+// refuses one the box found cannot be told. No step stored is that step as well: the time step's
+// "0.5" read by depth is 0.5 cm, ten times finer than the setup's.
 QString storedStep(SamplingMethod method) {
     const bool byTime = method == SamplingMethod::Time;
-    const QString text = GetSetting(kApp, "WinchTool", "SamplingInterval", "0.5");
+    const char* dflt = byTime ? "0.5" : "5";
+    const QString text = GetSetting(kApp, "WinchTool", "SamplingInterval", dflt);
     if (usableBoxNumber(byTime ? BoxNumber::TimeStep : BoxNumber::DepthStep, text)) return text;
-    return unreadable("WinchTool", "SamplingInterval", text, byTime ? "0.5" : "5");
+    return unreadable("WinchTool", "SamplingInterval", text, dflt);
 }
 
 // The stored depth scale factor the setup shows for the current winch: as stored when the setup's

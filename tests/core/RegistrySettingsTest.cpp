@@ -207,26 +207,30 @@ TEST_F(RegistrySettingsTest, TheNextRunSamplesAsTheStoredSetupSays) {
 
 // A stored depth step the setup's box would refuse reads as the setup's depth step, with the red
 // line; the box is not known at start-up, so a step in quarters of a centimetre, as a Vek4 counts,
-// is kept. A step of a metre or more would record nothing.
+// is kept. A step of a metre or more would record nothing. No step stored at all is the setup's
+// depth step too (it was read as 0.5 cm, the time step's default), with no red line.
 TEST_F(RegistrySettingsTest, AStoredDepthStepTheSetupWouldRefuseReadsAsTheDefault) {
     const struct {
-        const char* stored;
+        const char* stored;  // none: the key missing
         const char* kept;
-    } cases[] = {{"0", "5"},        {"-0.5", "5"},  {"nan", "5"},     {"3,5", "5"},
-                 {"0.2", "5"},      {"20000", "5"}, {"10000", "5"},   {"100", "5"},
-                 {"0.3", "5"},      {"0.5", "0.5"}, {"0.25", "0.25"}, {"99.75", "99.75"},
-                 {" 2.5 ", " 2.5 "}};
+    } cases[] = {{"0", "5"},         {"-0.5", "5"},  {"nan", "5"},     {"3,5", "5"},
+                 {"0.2", "5"},       {"20000", "5"}, {"10000", "5"},   {"100", "5"},
+                 {"0.3", "5"},       {"0.5", "0.5"}, {"0.25", "0.25"}, {"99.75", "99.75"},
+                 {" 2.5 ", " 2.5 "}, {nullptr, "5"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.stored ? c.stored : "none");
         QFile::remove(eventLogFilePath(Now()));
         store("WinchTool", "SamplingMethod", "DEPTH");
-        store("WinchTool", "SamplingInterval", c.stored);
+        if (c.stored)
+            store("WinchTool", "SamplingInterval", c.stored);
+        else
+            DeleteSetting("Tarvik", "WinchTool", "SamplingInterval");
         loadregsettings();
         s.showSettings();
         EXPECT_EQ(settings().SamplingStep, c.kept);
         EXPECT_FLOAT_EQ(settings().SamplingInterval, float(Val(c.kept)));
         EXPECT_EQ(eventLog().contains("WinchTool/SamplingInterval"),
-                  QString(c.kept) != QString(c.stored));
+                  c.stored && QString(c.kept) != QString(c.stored));
     }
 }
 
