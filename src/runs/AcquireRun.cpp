@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/AppState.h"
+#include "core/BoxNumbers.h"
 #include "core/EventLog.h"
 #include "core/FeetAndMetres.h"
 #include "core/FileHelpers.h"
@@ -1440,6 +1441,11 @@ QString samplingCommand(SamplingMethod method, VekBoxModel model, float interval
             model == VekBoxModel::Vek2Plus ? double(interval) : double(interval) * 4;
         return QString("TD") + (up ? "-" : "+") + Format(step, "##0");
     }
+    // The box takes a time step in whole hundredths of a second and refuses any other ("TT1.5").
+    // A step of whole hundredths, kept as a Single, is not always a whole number once multiplied
+    // by 100 (8.1 s gives 810.0001, 9.9 s 989.9999): it is told as the hundredths it holds.
+    const double grain = boxLimits(BoxNumber::TimeStep).grain;
+    if (onGrain(interval, grain)) return "TT" + CStr(qint64(std::llround(interval / grain)));
     return "TT" + CStr(float(interval * 100.0f)).trimmed();
 }
 

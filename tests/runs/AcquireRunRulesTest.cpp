@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Numbers.h"
 #include "runs/AcquireRun.h"
 
 namespace {
@@ -24,6 +25,22 @@ TEST(AcquireRunRulesTest, SamplingCommands) {
                                   c.interval, c.up),
                   c.command)
             << c.command;
+}
+
+// A time step the setup takes, whole hundredths of a second, is told the box as those hundredths:
+// kept as a Single and multiplied by 100, 8.1 s gives 810.0001 and 9.9 s 989.9999, which the box
+// refuses ("TT810.0001") and goes on at the step it had, under a file that says 8.1 s.
+TEST(AcquireRunRulesTest, EveryTimeStepOfWholeHundredthsIsToldAsItsHundredths) {
+    for (int n = 1; n <= 100000; ++n) {
+        const float step = float(Val(QString::number(n / 100.0, 'f', 2)));
+        ASSERT_EQ(samplingCommand(SamplingMethod::Time, VekBoxModel::Vek4, step, false),
+                  "TT" + QString::number(n))
+            << n;
+    }
+    EXPECT_EQ(samplingCommand(SamplingMethod::Time, VekBoxModel::Vek2Plus, 8192.02f, false),
+              "TT819202");
+    EXPECT_EQ(samplingCommand(SamplingMethod::Time, VekBoxModel::Vek4, 99999.0f, false),
+              "TT9999900");
 }
 
 TEST(AcquireRunRulesTest, PowerCommandSlotsByBoxAndCable) {
