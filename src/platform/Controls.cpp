@@ -67,6 +67,15 @@ QString TextBox::unselectedText() const {
     return text_.left(SelStart()) + text_.mid(SelStart() + SelLength());
 }
 
+QString TextBox::textAfterKey(int keyAscii,
+                              const std::function<QString(const QString&)>& rule) const {
+    if (SelLength() == 0) return rule(text_);
+    const QString kept = unselectedText();
+    if (keyAscii == 8) return kept;
+    const QString after = rule(kept);
+    return after == kept ? text_ : after;
+}
+
 bool TextBox::KeyPress(int keyAscii) {
     if (onKeyPress) onKeyPress(keyAscii);
     if (keyAscii == 0) return true;

@@ -79,6 +79,11 @@ class TextBox : public Control {
     // The text as it is once the selection is taken out: what a key typed over the selection
     // leaves of it, for a handler that edits the text itself.
     QString unselectedText() const;
+    // For a handler that builds the text itself at its end (a serial number, a name): the text
+    // `rule` makes of `keyAscii` typed over the selection. The selection is taken out first
+    // ("T-10" typed over a selected "T-9x" is "T-10", not "T-9xT-10"), backspace takes only the
+    // selection, and a key the rule refuses (the text it gives unchanged) leaves the text whole.
+    QString textAfterKey(int keyAscii, const std::function<QString(const QString&)>& rule) const;
 
     // A character key typed in the box: 8 backspace, 13 Enter, 27 Escape, otherwise the
     // character's code. KeyPress runs first; a handler that sets KeyAscii to 0 consumes the key.

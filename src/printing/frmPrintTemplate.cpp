@@ -127,14 +127,15 @@ void frmPrintTemplate::listtemplate_Click() {
 }
 
 void frmPrintTemplate::txname_KeyPress(int& KeyAscii) {
-    // The box takes no key itself: the name is built here, always at its end.
-    QString text = txname.Text();
-    if (nameCharacter(KeyAscii))
-        text += QChar(KeyAscii);
-    else if (KeyAscii == keyBackspace && !text.isEmpty())
-        text.chop(1);
-    else
-        Beep();
+    // The box takes no key itself: the name is built here, always at its end, or in place of the
+    // name selected.
+    const int key = KeyAscii;
+    const QString text = txname.textAfterKey(key, [key](const QString& name) {
+        if (nameCharacter(key)) return name + QChar(key);
+        if (key == keyBackspace && !name.isEmpty()) return name.left(name.size() - 1);
+        return name;
+    });
+    if (text == txname.Text()) Beep();
     KeyAscii = 0;
     txname.setText(text);
     txname.setSelStart(int(text.size()));

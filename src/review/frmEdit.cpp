@@ -143,7 +143,9 @@ frmEdit::frmEdit() : platform::Form("frmEdit") {
     placed<QLineEdit>(FluidLevel, fluid, "FluidLevel", 120, 52, 200, 24);
     placed<QPushButton>(comupdateheader, page, "comupdateheader", 720, 520, 150, 34);
     holename.onKeyPress = [this](int& key) {
-        holename.setText(holeNameKey(holename.Text(), key));
+        const int typed = key;
+        holename.setText(holename.textAfterKey(
+            typed, [typed](const QString& name) { return holeNameKey(name, typed); }));
         holename.setSelStart(int(holename.Text().size()));
         key = 0;
     };

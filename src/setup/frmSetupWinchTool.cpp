@@ -49,7 +49,9 @@ enum ParamTab {
 // The box's text after a serial-number key; the key is always consumed, the caret goes to the
 // end, and the ADD button follows the text.
 void serialNumberKey(platform::TextBox& box, platform::CommandButton& add, int& KeyAscii) {
-    const QString after = serialNumberAfterKey(box.Text(), KeyAscii);
+    const int key = KeyAscii;
+    const QString after = box.textAfterKey(
+        key, [key](const QString& text) { return serialNumberAfterKey(text, key); });
     KeyAscii = 0;
     box.setText(after);
     box.setSelStart(int(after.size()));

@@ -114,6 +114,16 @@ TEST_F(frmPrintTemplateTest, ANameTakesLettersDigitsAndMinusOnlyAndNeedsTwoChara
     w.txname.setSelStart(0);
     w.txname.KeyPress('-');
     EXPECT_EQ(w.txname.Text(), "abc-") << "added at the end whatever the caret";
+    // A name selected (Ctrl+A, a triple click) is replaced by what is typed over it, where "xy"
+    // made "abc-xy"; backspace takes the selection alone.
+    w.txname.setSelection(0, 4);
+    for (int key : {'x', 'y'}) w.txname.KeyPress(key);
+    EXPECT_EQ(w.txname.Text(), "xy");
+    w.txname.setSelection(0, 1);
+    w.txname.KeyPress(8);
+    EXPECT_EQ(w.txname.Text(), "y");
+    for (int key : {'b', 'c', '-'}) w.txname.KeyPress(key);
+    EXPECT_EQ(w.txname.Text(), "ybc-");
     for (int k = 0; k < 4; ++k) w.txname.KeyPress(8);
     EXPECT_EQ(w.txname.Text(), "");
     w.txname.KeyPress(8);

@@ -124,7 +124,10 @@ TEST_F(frmEditTest, AnOperatorsEditsEndInTheFile) {
 
         // The hole renamed: the file follows.
         w.tbMain.setTab(0);
-        w.holename.setText("");
+        // Selected whole (Ctrl+A, a triple click), the name is replaced by what is typed over it,
+        // where "bh2" made "BH-7BH2", a hole the Update would have renamed the file to.
+        ASSERT_EQ(w.holename.Text(), "BH-7");
+        w.holename.setSelection(0, 4);
         for (char c : QByteArray("bh2")) w.holename.KeyPress(c);
         EXPECT_EQ(w.holename.Text(), "BH2");
         msgbox.expect(vbOK, "New file name will be BH2_K305_01.trv");

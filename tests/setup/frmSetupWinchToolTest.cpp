@@ -81,6 +81,19 @@ TEST_F(WinchToolPages, SerialBoxFilterEnablesAddAtFourCharacters) {
     type(w.toolserialnumber, "x");
     EXPECT_EQ(w.toolserialnumber.Text(), "T-9x");  // at the end, wherever the caret was
     EXPECT_EQ(w.toolserialnumber.SelStart(), 4);
+    // Selected (Ctrl+A, a triple click), the number is replaced by what is typed over it, where
+    // "T-10" typed made "T-9xT-10"; backspace takes the selection alone, and a key the box
+    // refuses takes nothing.
+    w.toolserialnumber.setSelection(0, 4);
+    type(w.toolserialnumber, "T-10");
+    EXPECT_EQ(w.toolserialnumber.Text(), "T-10");
+    w.toolserialnumber.setSelection(2, 2);
+    type(w.toolserialnumber, " ");
+    EXPECT_EQ(w.toolserialnumber.Text(), "T-10");
+    w.toolserialnumber.setSelection(2, 2);
+    w.toolserialnumber.KeyPress(8);
+    EXPECT_EQ(w.toolserialnumber.Text(), "T-");
+    type(w.toolserialnumber, "9x");
     EXPECT_TRUE(w.comaddtool.Enabled());
     EXPECT_EQ(w.lbtoolserial.Caption(), "");
     w.toolserialnumber.KeyPress(8);
