@@ -39,7 +39,8 @@ QString depthUnitsField(DepthUnits units);
 // The units such a word names (outer blanks aside, exact case); none for any other word.
 std::optional<DepthUnits> depthUnitsOfField(const QString& text);
 // The units a loaded file's depth-unit letter names: "M" metres, "F" feet, exactly; none for any
-// other text (a LAS file's "FT", a lower-case "m", a Ruvo file's whole word).
+// other text (a lower-case "m", a Ruvo file's whole word). A LAS file's unit, which may be "FT",
+// is read by `lasDepthUnits` (datafiles/LasReader.h).
 std::optional<DepthUnits> depthUnitsOfLetter(const QString& letter);
 
 // Which way a run logs: up the hole from the bottom, or down it from the surface.

@@ -277,6 +277,12 @@ LasReaderState& lasReader() {
     return platform::ownedState<LasReaderState>();
 }
 
+std::optional<DepthUnits> lasDepthUnits(const QString& unit) {
+    if (unit == QLatin1String("M")) return DepthUnits::Metres;
+    if (unit == QLatin1String("F") || unit == QLatin1String("FT")) return DepthUnits::Feet;
+    return std::nullopt;
+}
+
 QStringList LASDataNotesTexts() {
     const LasDataNotes& n = lasReader().LASNotes;
     QStringList texts;

@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
+#include "core/Settings.h"
 #include "platform/OneBased.h"
 
 // What of a LAS file the store does not show as written: curves past those it holds, data lines
@@ -106,6 +109,11 @@ LasReaderState& lasReader();
 // more to say than a missing marker) and gives false; the values read before it stay, and the
 // store is not touched. A file that cannot be opened faults.
 bool LASfileopen(const QString& path, int mode, qint32& count);
+
+// The depth unit a LAS file's STEP line names (`LASUnits`): "M" metres, "F" or "FT" feet, the
+// spellings of LAS 2.0 (the program's own export writes "FT"), exactly; none for any other text
+// ("m", "FEET", a blank unit).
+std::optional<DepthUnits> lasDepthUnits(const QString& unit);
 
 // What the last file read held that is not shown as written, for the operator, a sentence a kind:
 // "3 data lines could not be split into one value for each curve and were left out; the first is

@@ -120,7 +120,7 @@ struct LoadedLogStore {
     float FileDepthMin = 0.0f;
     float FileDepthMax = 0.0f;
     float FileStep = 0.0f;
-    std::optional<DepthUnits> FileUnits;  // as the file's depth-unit letter names; none: unknown
+    std::optional<DepthUnits> FileUnits;  // as the file names its depth unit; none: unknown
     float FileNullMark = 0.0f;
     // The tool code and channel count of the run file whose scans the store holds, as its loader
     // found them; blank and 0 once the scans of any other kind of file are loaded. Kept apart

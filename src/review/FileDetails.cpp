@@ -321,7 +321,7 @@ DetailView lasDetailView(const QString& path, int mode) {
     v.lines.push_back(line(" Company " + las.LASCompany, true, "GRN"));
     v.lines.push_back(line(" Hole/Well " + las.LASWell, true, "GRN"));
     v.lines.push_back(line("  Date recorded " + las.LASDate));
-    const std::optional<DepthUnits> units = depthUnitsOfLetter(las.LASUnits);
+    const std::optional<DepthUnits> units = lasDepthUnits(las.LASUnits);
     v.lines.push_back(line(units == DepthUnits::Metres ? "  File units METRES "
                            : units == DepthUnits::Feet ? "  File units FEET "
                                                        : "  File units ??? "));

@@ -72,14 +72,15 @@ LoadedLogStore& beginPlot() {
 }
 
 // What the review knows of a file without calibrations (LAS, Ruvo) besides its logs.
-void fileFacts(LoadedFileOrigin origin, const QString& version, float step, const QString& units,
-               const QString& name, const QString& path, qint32 length) {
+void fileFacts(LoadedFileOrigin origin, const QString& version, float step,
+               std::optional<DepthUnits> units, const QString& name, const QString& path,
+               qint32 length) {
     LoadedLogStore& st = loadedLogStore();
     st.FileOrigin = origin;
     st.FileVersion = version;
     st.FileCasingText = QStringLiteral("???");
     st.FileStep = step;
-    st.FileUnits = depthUnitsOfLetter(units);
+    st.FileUnits = units;
     st.ReviewFile = name;
     st.ReviewFilePath = path;
     st.FileSize = length;
@@ -196,8 +197,8 @@ PlotOutcome plotRuvoFile(const QString& path, int pictureWidth,
     }
     const RuvoReaderState& r = ruvoReader();
     out.captionSuffix = reviewCaption(r.RuvoFileName);
-    fileFacts(LoadedFileOrigin::Corvan, Format(r.RuvoScale, ""), r.RuvoStep, r.RuvoUnits,
-              r.RuvoFileName, path, r.RuvoFileLength);
+    fileFacts(LoadedFileOrigin::Corvan, Format(r.RuvoScale, ""), r.RuvoStep,
+              depthUnitsOfLetter(r.RuvoUnits), r.RuvoFileName, path, r.RuvoFileLength);
     const int logs = std::min<int>(r.RuvoLogCount, RuvoReaderState::MaxLogs);
     out.lists.logavailable_list = copyPlainLogs(logs, [&](int i) {
         const size_t c = size_t(i);
@@ -240,8 +241,8 @@ PlotOutcome plotLasFile(const QString& path, int pictureWidth,
                    " is shown without some of its data: " + notes.join(".\r\n") + ".",
                vbOKOnly + vbExclamation, "Tarvik");
     out.captionSuffix = "    " + appState().Current_project + "/" + las.LASFileName;
-    fileFacts(LoadedFileOrigin::LAS, Format(las.LASVersion, ""), las.LASStep, las.LASUnits,
-              las.LASFileName, path, las.LASFileLength);
+    fileFacts(LoadedFileOrigin::LAS, Format(las.LASVersion, ""), las.LASStep,
+              lasDepthUnits(las.LASUnits), las.LASFileName, path, las.LASFileLength);
 
     // Only the curves the store holds are logs of the review.
     const int loaded = std::min<int>(las.LASCurveCount, LasReaderState::MaxLoadedCurves);

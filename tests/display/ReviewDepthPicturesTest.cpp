@@ -1,6 +1,6 @@
 // The review display against depth drawn headless from run files recorded by the run-file writer
-// and loaded by the reader, saved as pictures under the build folder and checked for what must be
-// where.
+// and loaded by the reader (or exported to LAS and plotted from it), saved as pictures under the
+// build folder and checked for what must be where.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,18 @@
 #include "datafiles/RunFileFixture.h"
 #include "datafiles/RunFileReader.h"
 #include "display/LiveDisplaySetup.h"
+#include "display/LogDetails.h"
 #include "display/ReviewDepthDisplay.h"
 #include "display/ReviewLayout.h"
 #include "display/ReviewTestSupport.h"
 #include "platform/BinaryFile.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
+#include "printing/LasChecker.h"
+#include "printing/LasExportFixture.h"
+#include "printing/LasExportList.h"
+#include "review/FileDetails.h"
+#include "review/ReviewPlot.h"
 
 using namespace platform;
 
@@ -238,6 +244,40 @@ TEST_F(ReviewDepthPicturesTest, FeetRun) {
     // 100 m is 328.08 ft: the window opens there and the first major line is 330 ft.
     EXPECT_NE(textCall(s, "330.00"), nullptr);
     EXPECT_EQ(textCall(s, "Metres"), nullptr);
+}
+
+// A run logged in feet, exported to LAS as the export window does it and read back: the LAS
+// names its depths "FT", and the file manager's details, the plot's depth column and the file
+// details of the plot say feet, where they said "???" and "Metres".
+TEST_F(ReviewDepthPicturesTest, AFeetRunExportedToLasIsReadBackInFeet) {
+    recordAndPlot(DepthUnits::Feet);
+    ASSERT_TRUE(prepareExport(projectFile("BH-7_GAMMA_01.trv")));
+    GetLogList();
+    tickAllLogs(true);
+    lasExportSettings().ExportStart = 330;
+    lasExportSettings().ExportStop = 400;
+    RecordedStatus status;
+    const LasExportOutcome out = exportLASfile(status);
+    ASSERT_TRUE(out.written) << out.message.toStdString();
+    const las_check::Parsed las = las_check::parse(platform::readWholeFile(out.path));
+    ASSERT_NE(las_check::find(las, "~W", "STEP"), nullptr);
+    EXPECT_EQ(las_check::find(las, "~W", "STEP")->unit, "FT");
+
+    QStringList details;
+    for (const FileDetailLine& line : lasDetailView(out.path, 0).lines) details << line.text;
+    EXPECT_TRUE(details.contains("  File units FEET ")) << details.join('\n').toStdString();
+
+    const PlotOutcome plot =
+        plotLasFile(out.path, 800, [](const QString& t) { return 6 * int(t.size()); });
+    ASSERT_TRUE(plot.loaded);
+    EXPECT_EQ(loadedLogStore().FileUnits, DepthUnits::Feet);
+    EXPECT_TRUE(logDetailsText().contains("\r\n File units FEET \r\n"));
+    TestReviewScreen s(800, 529);
+    draw(s, "review-depth-feet-las-800x529");
+    EXPECT_NE(textCall(s, "Feet"), nullptr);
+    EXPECT_EQ(textCall(s, "Metres"), nullptr);
+    // The export starts at 330 ft: the first major line is 340 ft.
+    EXPECT_NE(textCall(s, "340.00"), nullptr);
 }
 
 // A deep file seen at 1:1 has more windows than the scroll bar has positions: a page is still a

@@ -317,13 +317,23 @@ TEST_F(FileDetailsTest, LasViewLineByLine) {
     EXPECT_EQ(v.lines[0].colour, "GRN");
     EXPECT_TRUE(v.lines[3].bold);
     EXPECT_EQ(v.lines[8].colour, "RED");
-    // Feet written "FT" is not a unit the view knows; no step is irregular.
+    // The depth unit as LAS 2.0 spells it: feet "F" or "FT" (as the program's own export writes
+    // it), metres "M"; another spelling is no unit the view knows.
+    const std::pair<const char*, const char*> units[] = {
+        {"M", "METRES "}, {"F", "FEET "},   {"FT", "FEET "},   {"m", "??? "},
+        {"ft", "??? "},   {"FEET", "??? "}, {"METRES", "??? "}};
+    for (const auto& [unit, shown] : units) {
+        writeBytes(projectFile("units.las"), lasText(LasData, unit));
+        EXPECT_EQ(texts(lasDetailView(projectFile("units.las"), 0))[6],
+                  QString("  File units ") + shown)
+            << unit;
+    }
+    // No step is irregular.
     writeBytes(
         projectFile("feet.las"),
         lasText(LasData, "FT").replace("STEP.FT            0.10", "STEP.FT            0.00"));
-    const DetailView feet = lasDetailView(projectFile("feet.las"), 0);
-    EXPECT_EQ(texts(feet)[6], "  File units ??? ");
-    EXPECT_EQ(texts(feet)[7], "  Start depth 10  End 10.3  Step - Irregular");
+    EXPECT_EQ(texts(lasDetailView(projectFile("feet.las"), 0))[7],
+              "  Start depth 10  End 10.3  Step - Irregular");
 
     // Data lines that cannot be split into numbers: how many, and where the first is.
     QStringList runOn = LasData;
