@@ -1,5 +1,7 @@
 #include "link/PolledScans.h"
 
+#include "platform/Clock.h"
+
 FrameRead PolledScans::read(OneBasedBuffer<qint32>& buffer, bool streamOver) {
     StreamRead s = stream_.take(buffer);
     if (s.outcome == StreamOutcome::Nothing && stream_.look() > 0) s = stream_.take(buffer);
@@ -29,5 +31,10 @@ FrameRead PolledScans::read(OneBasedBuffer<qint32>& buffer, bool streamOver) {
             r.outcome = s.waiting <= s.length ? FrameOutcome::TimeOut : FrameOutcome::Cut;
             break;
     }
+    looksWithoutScan_ = r.outcome == FrameOutcome::Complete ? 0 : looksWithoutScan_ + 1;
     return r;
+}
+
+bool PolledScans::lineQuiet() const {
+    return GetTickCount() - lastArrival() >= quint32(QuietLineMs);
 }

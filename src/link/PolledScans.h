@@ -19,6 +19,13 @@
 constexpr char brokenScanLine[] =
     "Scan broken off part-way by the Vek : the next scan began inside it";
 
+// When the box is taken to have stopped sending: no byte for QuietLineMs, and no scan taken for
+// QuietLooks looks (some six seconds at a look every 20 ms). A line may stand still inside a scan
+// for seconds and its rest still come (a busy box, a slow line): the looks keep such a pause from
+// being taken for a box that stopped, and the quiet keeps a box sending only broken scans from it.
+constexpr int QuietLineMs = 2000;
+constexpr int QuietLooks = 300;
+
 class PolledScans {
   public:
     // One scan into buffer(1..), `count` its bytes: `Complete`. Else `NoData` (no scan shown
@@ -33,7 +40,16 @@ class PolledScans {
     FrameRead read(OneBasedBuffer<qint32>& buffer, bool streamOver = false);
     // When a look last found bytes (the start before any came).
     quint32 lastArrival() const { return stream_.lastArrival(); }
+    // Reads since the last scan was taken.
+    int looksWithoutScan() const { return looksWithoutScan_; }
+    // Whether no byte has come for QuietLineMs.
+    bool lineQuiet() const;
+    // Whether the box has stopped sending: the line quiet, and no scan taken for QuietLooks looks.
+    // A loop then reads with `streamOver`: the last scan it sent is taken, and a frame it left
+    // part-way is a `TimeOut`.
+    bool boxStopped() const { return looksWithoutScan_ >= QuietLooks && lineQuiet(); }
 
   private:
     ScanStream stream_{MainRunBacklogBytes};
+    int looksWithoutScan_ = 0;
 };

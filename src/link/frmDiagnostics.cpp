@@ -514,7 +514,9 @@ void frmDiagnostics::Diag_StartDataAcquisition() {
     PolledScans frames;
     FrameRead r;
     while (run.LoggingActive && link.VekLastStatus == link.VekExpectedStatus) {
-        r = frames.read(buffer);
+        // A box that stopped part-way through a scan is a time-out; one that stopped behind a
+        // whole scan (a depth stream with the winch standing) is waited on, that scan logged.
+        r = frames.read(buffer, frames.boxStopped());
         switch (r.outcome) {
             case FrameOutcome::NoData:
                 break;

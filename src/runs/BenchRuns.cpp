@@ -28,11 +28,8 @@ namespace {
 
 BenchScreen* installedScreen = nullptr;
 
-// A reading the box does not finish: after this many passes without a complete scan a
-// calibration reading ends with what it has, as a threshold step does.
+// A threshold step the box does not finish ends after this many passes with what it has.
 constexpr int SilentPassLimit = 300;
-// A line with no byte for this long has gone quiet: the box sends a scan every half second.
-constexpr int QuietLineMs = 2000;
 
 const QString bufferOverrunText =
     "There has been a buffer overrun probably because you are attempting to log at too high a "
@@ -281,7 +278,9 @@ void Vek_AcquireData_Test() {
     PolledScans scans;
     while (runState().LoggingActive && idleStatus()) {
         int bytes = 0;
-        const BenchRead read = readBenchScan(buffer, bytes, fault, scans);
+        // A box that stopped part-way through a scan ends the run as a time-out; one that stopped
+        // behind a whole scan leaves the run waiting for Stop, that scan shown.
+        const BenchRead read = readBenchScan(buffer, bytes, fault, scans, scans.boxStopped());
         if (read == BenchRead::Fault) break;
         if (read == BenchRead::Complete) {
             ++scan.ScansReceived;
@@ -449,27 +448,27 @@ int Vek_AcquireData_Calibration(int sensorCount, const OneBased<qint16, 10>& cha
     }
     OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
     PolledScans scans;
-    int quietPasses = 0;
+    // The scan taken last was taken because the box had stopped: the last it sent.
+    bool stopped = false;
     while (scan.ScansReceived < wanted + 2) {
         int bytes = 0;
         // A box that stops sending ends the reading with the scans it gave, the last of them
-        // taken once nothing has followed it for the passes. One that goes on sending only scans
-        // it breaks off ends it as well, each broken scan told as it came: it has not gone quiet.
-        const bool passesOver = quietPasses >= SilentPassLimit;
-        const bool silent =
-            passesOver && GetTickCount() - scans.lastArrival() >= quint32(QuietLineMs);
+        // taken once it has stopped, and the reading ends at the next pass that finds no more.
+        // One that goes on sending only scans it breaks off ends it as well once the looks are
+        // over, each broken scan told as it came: it has not gone quiet.
+        const bool looksOver = stopped || scans.looksWithoutScan() >= QuietLooks;
+        const bool silent = looksOver && scans.lineQuiet();
         const BenchRead read = readBenchScan(buffer, bytes, fault, scans, silent);
         if (read == BenchRead::Fault) break;
         if (read != BenchRead::Complete) {
-            if (passesOver) {
+            if (looksOver) {
                 if (silent && read == BenchRead::Nothing) logRed("Time-out waiting for Vek data");
                 break;
             }
-            ++quietPasses;
             passWait();
             continue;
         }
-        if (!silent) quietPasses = 0;
+        stopped = silent;
         ++scan.ScansReceived;
         Vek_GetValues(bytes, buffer);
         if (link.VekLastStatus < 0) break;

@@ -318,6 +318,56 @@ TEST_F(DiagnosticsTest, FramingFaultsEndTheLoop) {
     }
 }
 
+// A box that stops part-way through a scan is told as a time-out once it has stopped (no byte
+// for 2 s and no whole scan for the looks), and the loop ends by itself, the scans before logged.
+// A scan whose rest comes 4 s late is a scan, and a box that stops behind a whole scan (a depth
+// stream, the winch standing) has that scan logged: neither is a time-out, and the loop goes on
+// until Stop.
+TEST_F(DiagnosticsTest, ABoxThatStopsPartWayThroughAScanIsATimeOut) {
+    struct Case {
+        const char* name;
+        std::function<void(veksim::VekBox&)> fault;
+        QString sampling;
+        bool timeOut;
+        int unlogged;  // frames the box began to send that are not logged (-1: not counted)
+    } cases[] = {
+        {"the box stops part-way through its third scan",
+         [](veksim::VekBox& b) { b.faults().splitGapMs = 3600 * 1000; }, "TT50", true, 1},
+        {"each scan's rest 4 s late", [](veksim::VekBox& b) { b.faults().splitGapMs = 4000; },
+         "TT50", false, -1},
+        // A scan every 10 cm at 6 m/min; the winch stands from 3.5 s on.
+        {"a depth stream whose winch stops", [](veksim::VekBox& b) { b.setWinchSpeed(6.0); },
+         "TD+40", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmDiagnostics::unload();
+        veksim::VekBox& b = box();
+        c.fault(b);
+        platform::Timer winchStops([&b] { b.setWinchSpeed(0); }, 3500);
+        frmDiagnostics& w = found();
+        stopAfter(w, 30000);
+        const qint64 t0 = clock().elapsedMs();
+        type(w, c.sampling);
+        winchStops.setEnabled(true);
+        type(w, "V");
+        winchStops.setEnabled(false);
+        const QStringList lines = listed(w);
+        EXPECT_EQ(lines.contains("Time-out waiting for Vek data"), c.timeOut)
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains("Data acquisition STOPPED"));
+        EXPECT_FALSE(w.acquiring());
+        // A time-out ends the loop; otherwise Stop does.
+        const qint64 elapsed = clock().elapsedMs() - t0;
+        EXPECT_EQ(elapsed < 30000, c.timeOut) << elapsed;
+        const int logged = w.fracq[1].acqpoints.Text().toInt();
+        EXPECT_GE(logged, 2);
+        if (c.unlogged >= 0) {
+            EXPECT_EQ(logged, int(b.dataFramesSent().size()) - c.unlogged);
+        }
+    }
+}
+
 TEST_F(DiagnosticsTest, ALostLineIsLoggedAndSoIsItsReturn) {
     veksim::VekBox& b = box();
     frmDiagnostics& w = found();

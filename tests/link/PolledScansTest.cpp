@@ -27,14 +27,16 @@ class PolledScansTest : public TarvikTest {
     }
 
     // Scan n of a one-channel tool on a Vek4 (14 bytes behind its length byte), cut to its first
-    // `bytes` bytes, the length byte among them (0: whole).
-    void lay(int n, int bytes = 0) {
+    // `bytes` bytes, the length byte among them (0: whole), or, `rest`, all but them.
+    void lay(int n, int bytes = 0, bool rest = false) {
         veksim::DataScan s;
         s.depthCount = 8000 + 4 * n;
         s.channels = {quint16(400 + n)};
         s.current = veksim::currentWord(30);
         const QByteArray frame = veksim::dataScanFrame(veksim::BoxModel::Vek4, s);
-        for (char c : frame.left(bytes > 0 ? bytes : frame.size())) line.push_back(quint8(c));
+        const QByteArray laid =
+            rest ? frame.mid(bytes) : frame.left(bytes > 0 ? bytes : frame.size());
+        for (char c : laid) line.push_back(quint8(c));
     }
 
     // Reads as a loop does, a pass every 20 ms, until a read gives more than no data (or 50
@@ -79,6 +81,49 @@ TEST_F(PolledScansTest, ABrokenOffFrameIsToldAsBrokenOffAndOneWhoseRestNeverCame
         EXPECT_EQ(first.outcome, FrameOutcome::Complete);
         EXPECT_EQ(first.count, 14);
         EXPECT_EQ(next(scans, c.streamOver).outcome, c.outcome);
+    }
+}
+
+// Read as the loops read, the box taken as stopped when `boxStopped` says so: a frame whose rest
+// comes 4 s late, the line standing still inside it, is a scan; one whose rest never comes is a
+// time-out once the line has stood quiet for QuietLineMs.
+TEST_F(PolledScansTest, AFrameLeftPartWayIsATimeOutOnlyOnceTheBoxHasStopped) {
+    struct Case {
+        const char* what;
+        int restAfterMs;  // when the rest of the second frame comes, the third behind it (-1:
+                          // never)
+        FrameOutcome outcome;
+    };
+    const Case cases[] = {{"the rest 4 s late", 4000, FrameOutcome::Complete},
+                          {"the rest never comes", -1, FrameOutcome::TimeOut}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        line.clear();
+        PolledScans scans;
+        lay(1);
+        lay(2, 9);
+        OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+        std::vector<FrameOutcome> outcomes;
+        int lastAt = 0;
+        // A pass every 20 ms for 30 s, or until the second frame's outcome.
+        for (int ms = 0; ms <= 30000 && outcomes.size() < 2; ms += 20) {
+            if (ms == c.restAfterMs) {
+                lay(2, 9, true);
+                lay(3);
+            }
+            const FrameRead r = scans.read(buffer, scans.boxStopped());
+            if (r.outcome != FrameOutcome::NoData) {
+                outcomes.push_back(r.outcome);
+                lastAt = ms;
+            }
+            clock().elapse(20);
+        }
+        EXPECT_EQ(outcomes, (std::vector<FrameOutcome>{FrameOutcome::Complete, c.outcome}));
+        if (c.outcome == FrameOutcome::TimeOut) {
+            // Told after the line stood quiet, not at once.
+            EXPECT_GE(lastAt, QuietLineMs);
+            EXPECT_LT(lastAt, 10000);
+        }
     }
 }
 

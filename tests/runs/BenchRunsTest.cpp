@@ -269,6 +269,8 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
     lateRest.splitGapMs = 4000;  // each scan's rest comes 4 s after its first half
     veksim::Faults cutFrames;
     cutFrames.missingTail = 10;  // the box breaks each scan off 10 bytes short
+    veksim::Faults stopsPartWay;
+    stopsPartWay.splitGapMs = 3600 * 1000;  // the third scan's rest never comes
     const Case cases[] = {
         {"over current", overCurrent, 80, veksim::BoxModel::Vek4, "Tool current was 500 ma", true,
          false},
@@ -279,6 +281,9 @@ TEST_F(BenchRunsTest, TheTestRunEndsEveryWayWithStartOnAndStopOff) {
          "Buffer overflow acquiring Vek data", true, true},
         {"a scan whose rest comes late", lateRest, 80, veksim::BoxModel::Vek4, "", false, false},
         {"scans broken off", cutFrames, 80, veksim::BoxModel::Vek4, brokenScanLine, false, false},
+        // Told once the box has stopped; the run ends there, neither window shown.
+        {"the box stops part-way through a scan", stopsPartWay, 80, veksim::BoxModel::Vek4,
+         "Time-out waiting for Vek data", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
