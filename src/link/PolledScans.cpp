@@ -32,6 +32,9 @@ FrameRead PolledScans::read(OneBasedBuffer<qint32>& buffer, bool streamOver) {
             break;
     }
     looksWithoutScan_ = r.outcome == FrameOutcome::Complete ? 0 : looksWithoutScan_ + 1;
+    const bool bytesCame = lastArrival() != arrivalSeen_;
+    arrivalSeen_ = lastArrival();
+    looksWithoutByte_ = bytesCame ? 0 : looksWithoutByte_ + 1;
     return r;
 }
 
