@@ -88,23 +88,34 @@ SonicRead SonicStream::take(OneBasedBuffer<qint32>& buffer) {
     r.waiting = held();
     const int marked = bytesToStatus(samples_);
     if (held() < marked) return r;
-    if (!frontInStep()) {
+    // A first frame whose words are sound but whose status is not the idle one waits for the
+    // second: when the two follow each other by their marks, the box may be reporting a fault as
+    // it starts, or bytes were lost or added, and the end says both.
+    const bool firstNotIdle = taken_ == 0 && sonicFrameWordsSound(marksAt(0)) && !idle(marksAt(0));
+    if (!firstNotIdle && !frontInStep()) {
         r.outcome = SonicOutcome::OutOfStep;
         return r;
     }
     if (held() < length_ + marked) return r;
     const SonicFrameMarks next = marksAt(length_);
-    if (!sonicFrameShownInStep(next, marksAt(0), taken_ > 0, shotSteps_) ||
-        (taken_ == 0 && !idle(next))) {
+    const bool follows = sonicFrameShownInStep(next, marksAt(0), taken_ > 0, shotSteps_);
+    if (!follows || (taken_ == 0 && (firstNotIdle || !idle(next)))) {
         r.outcome = SonicOutcome::OutOfStep;
+        r.idleUnseen = follows;
         return r;
     }
     return give(buffer, true);
 }
 
 SonicRead SonicStream::takeLast(OneBasedBuffer<qint32>& buffer) {
-    const SonicRead r = take(buffer);
-    if (r.outcome != SonicOutcome::Nothing || held() < length_ || !frontInStep()) return r;
+    SonicRead r = take(buffer);
+    if (r.outcome != SonicOutcome::Nothing) return r;
+    // A first frame without the idle status, and no second behind it to say more.
+    if (taken_ == 0 && held() >= bytesToStatus(samples_) && !frontInStep()) {
+        r.outcome = SonicOutcome::OutOfStep;
+        return r;
+    }
+    if (held() < length_ || !frontInStep()) return r;
     // Nothing behind the frame shows it whole: the bytes end where it ends, or the next frame
     // has begun to come, as far as its marks show it in step. A frame the box cut short, made up
     // by the next one's first bytes, holds one of them where its status stands as a rule.

@@ -27,7 +27,11 @@
 // come. A frame is taken only once shown whole (one frame behind the line); bytes short of a
 // frame are a frame on its way however long they stand. A frame not shown in step, or one behind
 // which the next is not, ends the stream as out of step: its status, depth and current are not
-// known to be the box's, and nothing of it is told or kept.
+// known to be the box's, and nothing of it is told or kept. Where the stream's first two frames
+// follow each other by their marks but not both hold the idle status, the box may be reporting a
+// fault as it starts (147 from its first shot) or bytes were lost or added: a shot read at one
+// shift reads like the next, status place and all, so the bytes cannot tell which, and the
+// stream's end says both (SonicRead::idleUnseen), naming no status.
 //
 // What no reader can tell from the bytes:
 //   - bytes lost and as many added within one frame (a whole frame's worth lost across two frames
@@ -86,6 +90,9 @@ struct SonicRead {
     SonicOutcome outcome = SonicOutcome::Nothing;
     int number = 0;   // Frame: its number in the stream, 1 = the first
     int waiting = 0;  // bytes read or waiting and not taken
+    // OutOfStep: the stream's first two frames follow each other by their marks, but not both
+    // hold the idle status.
+    bool idleUnseen = false;
 };
 
 class SonicStream {

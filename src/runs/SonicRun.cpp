@@ -139,6 +139,21 @@ void endOutOfStep() {
     linkState().VekLastStatus = -1;
 }
 
+// The stream's first two frames follow each other, but not both hold the idle status where the
+// status stands: the box may report a fault as it starts, or bytes were lost or added, and the
+// bytes do not tell which (a shot read at one shift reads like the next, its status place and
+// all). No status is named; the status request after the run shows the box's own.
+void endFirstFramesNotIdle() {
+    const QString idle = CStr(int(linkState().VekExpectedStatus));
+    logstatus("Sonic frames 1 and 2 from the Vek do not both hold its idle status " + idle +
+                  " : a fault the Vek reports as it starts, or frames read out of step",
+              true, "RED");
+    endCutShort("the box's first two frames did not both hold its idle status " + idle +
+                " where the program reads it (a fault the box reports as it starts, or a byte "
+                "lost or added on the line)");
+    linkState().VekLastStatus = -1;
+}
+
 // One frame shown whole and in step: decoded, filtered, shown, kept and drawn.
 void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     DecodedScan& scan = decodedScan();
@@ -184,7 +199,10 @@ void handleRead(const SonicRead& r, const OneBasedBuffer<qint32>& buffer) {
     decodedScan().RxBytesWaiting =
         qint16(std::min(r.waiting, int(std::numeric_limits<qint16>::max())));
     if (r.outcome == SonicOutcome::OutOfStep) {
-        endOutOfStep();
+        if (r.idleUnseen)
+            endFirstFramesNotIdle();
+        else
+            endOutOfStep();
     } else if (r.outcome == SonicOutcome::Frame) {
         handleFrame(buffer);
         noteCurrentShutdown();

@@ -84,7 +84,7 @@ QString readAll(SonicStream& stream, const QByteArray& sent, int samples) {
     OneBasedBuffer<qint32> buffer(5000, -1);
     const auto note = [&](const SonicRead& r) {
         if (r.outcome == SonicOutcome::OutOfStep) {
-            out << "out";
+            out << (r.idleUnseen ? "out, not both idle" : "out");
             return false;
         }
         if (r.outcome == SonicOutcome::Nothing) return false;
@@ -100,7 +100,7 @@ QString readAll(SonicStream& stream, const QByteArray& sent, int samples) {
     stream.look();
     while (note(stream.take(buffer))) {
     }
-    if (!out.isEmpty() && out.last() == "out") return out.join(" ");
+    if (!out.isEmpty() && out.last().startsWith("out")) return out.join(" ");
     out << "|";
     while (note(stream.takeLast(buffer))) {
     }
@@ -156,11 +156,30 @@ TEST_F(SonicStreamTest, AFrameIsTakenWhenTheNextShowsItWholeAndInStepOrTheStream
         {"a voltage word of 13 bits: out of step",
          [] { return framesOf(3, [](int k, Shot& s) { s.voltage = k == 3 ? 4096 : 1237; }); },
          "F1 out", 1000},
-        {"the first frame's status not the idle one: out of step at once",
-         [] { return framesOf(3, [](int k, Shot& s) { s.status = k == 1 ? 0x93 : 0x91; }); }, "out",
+        // The first two frames, which the run does not decode, must both hold the idle status;
+        // two that follow each other by their marks without it may be the box's own fault as it
+        // starts, and are told apart from frames that do not follow.
+        {"the first frame's status not the idle one: out of step, the two following",
+         [] { return framesOf(3, [](int k, Shot& s) { s.status = k == 1 ? 0x93 : 0x91; }); },
+         "out, not both idle", 1000},
+        {"the second frame's status not the idle one: out of step, the two following",
+         [] { return framesOf(3, [](int k, Shot& s) { s.status = k == 2 ? 0x93 : 0x91; }); },
+         "out, not both idle", 1000},
+        {"a status other than the idle one from the first frame on",
+         [] { return framesOf(3, [](int, Shot& s) { s.status = 0x93; }); }, "out, not both idle",
          1000},
-        {"the second frame's status not the idle one: out of step",
-         [] { return framesOf(3, [](int k, Shot& s) { s.status = k == 2 ? 0x93 : 0x91; }); }, "out",
+        {"the first frame not idle, the second not following it: out of step",
+         [] {
+             return framesOf(3, [](int k, Shot& s) {
+                 s.status = k == 1 ? 0x93 : 0x91;
+                 s.timeStep = k == 2 ? 3000 : 10000;
+             });
+         },
+         "out", 1000},
+        {"the first frame not idle and the stream over behind it: out of step",
+         [] { return framesOf(1, [](int, Shot& s) { s.status = 0x93; }); }, "| out", 1000},
+        {"the first frame's words of 13 bits: out of step at once",
+         [] { return framesOf(3, [](int k, Shot& s) { s.current = k == 1 ? 4096 : 109; }); }, "out",
          1000},
         // The box cuts the third frame short: by one of the ten bytes behind its status, by its
         // status and some of the ten (its status place then holds the next frame's first byte),

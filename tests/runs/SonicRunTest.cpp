@@ -423,6 +423,41 @@ TEST_F(SonicRunTest, ARunTheBoxEndsBeforeItsFirstScanLeavesNoRunFile) {
     }
 }
 
+// A box that reports status 147 from its first frame or its second on, as one whose tool sends
+// nothing it can read: the run decodes neither frame, and the bytes alone cannot tell that from
+// frames read out of step, so the end says both and names no status, where it said only that
+// bytes were lost or added.
+TEST_F(SonicRunTest, AStatusTheBoxReportsInItsFirstTwoFramesIsToldAsEitherAFaultOrFramesOutOfStep) {
+    const QString cause =
+        "the box's first two frames did not both hold its idle status 145 where the program reads "
+        "it (a fault the box reports as it starts, or a byte lost or added on the line)";
+    for (const int from : {1, 2}) {
+        SCOPED_TRACE(from);
+        prepareSonic();
+        veksim::Faults f;
+        f.fromFrame = from;
+        f.frameStatus = 0x93;
+        veksim::VekBox& box = sonicBox(f);
+        timeSampling(1.0f);
+        stopAfter(box, 20000);
+        msgbox.answerAllWith(vbOK);
+        startSonic();
+
+        EXPECT_EQ(stopPressedAtMs, -1);
+        EXPECT_EQ(acquireRunState().EndCause, cause);
+        EXPECT_EQ(acquireRunState().RunScans, 0);
+        const QStringList log = loggedTexts();
+        EXPECT_TRUE(
+            log.contains("Sonic frames 1 and 2 from the Vek do not both hold its idle "
+                         "status 145 : a fault the Vek reports as it starts, or frames "
+                         "read out of step"))
+            << log.join("\n").toStdString();
+        EXPECT_TRUE(log.filter("status byte").isEmpty());
+        EXPECT_TRUE(log.filter("out of step with the Vek").isEmpty());
+        EXPECT_FALSE(box.toolPowered());
+    }
+}
+
 // The `scans` scans on file, each with the depth, time step and current of a frame the box sent,
 // in order from the `first` it sent.
 void expectSentFramesOnFile(const QString& path, const veksim::VekBox& box, int first,

@@ -42,6 +42,9 @@ const char* faultName(Fault f) {
 
 const QString OutOfStepCause =
     "the box's frames came out of step with the program (a byte lost or added on the line)";
+const QString FirstFramesCause =
+    "the box's first two frames did not both hold its idle status 145 where the program reads it "
+    "(a fault the box reports as it starts, or a byte lost or added on the line)";
 const QString ChangedStatusCause =
     "the box's status changed: it sent status byte 147 (Vek has not got block) where its idle "
     "status 145 was expected";
@@ -297,8 +300,14 @@ class SonicRunWholeFramesTest : public AcquireRunTest {
             EXPECT_EQ(line,
                       "Vek status changed during the run : status byte received 147, "
                       "expected 145");
-        EXPECT_TRUE(cause.isEmpty() || cause == OutOfStepCause || cause == ChangedStatusCause)
+        EXPECT_TRUE(cause.isEmpty() || cause == OutOfStepCause || cause == ChangedStatusCause ||
+                    cause == FirstFramesCause)
             << cause.toStdString();
+        // The first two frames told without the idle status: a fault among their bytes (the
+        // box's status changes only from the third frame on here).
+        if (cause == FirstFramesCause) {
+            EXPECT_TRUE(s.faultAt >= 0 && s.faultAt < 2 * s.length() + 3 * s.samples + 14);
+        }
         // Named, it is the box's own change.
         if (cause == ChangedStatusCause) {
             EXPECT_GT(s.changedFrom, 0);
