@@ -1,5 +1,7 @@
 #include "link/PolledScans.h"
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 
 FrameRead PolledScans::read(OneBasedBuffer<qint32>& buffer, bool streamOver) {
@@ -33,9 +35,15 @@ FrameRead PolledScans::read(OneBasedBuffer<qint32>& buffer, bool streamOver) {
     }
     looksWithoutScan_ = r.outcome == FrameOutcome::Complete ? 0 : looksWithoutScan_ + 1;
     const bool bytesCame = lastArrival() != arrivalSeen_;
+    if (bytesCame) longestPauseMs_ = std::max(longestPauseMs_, lastArrival() - arrivalSeen_);
     arrivalSeen_ = lastArrival();
     looksWithoutByte_ = bytesCame ? 0 : looksWithoutByte_ + 1;
     return r;
+}
+
+bool PolledScans::boxStopped() const {
+    return looksWithoutScan_ >= QuietLooks && looksWithoutByte_ >= QuietLooks &&
+           GetTickCount() - lastArrival() >= longestPauseMs_ + quint32(QuietLineMs);
 }
 
 bool PolledScans::lineQuiet() const {

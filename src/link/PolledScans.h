@@ -20,12 +20,13 @@ constexpr char brokenScanLine[] =
     "Scan broken off part-way by the Vek : the next scan began inside it";
 
 // When the box is taken to have stopped sending: no byte for QuietLooks looks (some six seconds at
-// a look every 20 ms) and at least QuietLineMs, and no scan taken for as many looks. A line may
-// stand still inside a scan for seconds and its rest still come (a busy box, a slow line), and a
-// box told to sample every 4 s stands quiet that long behind each scan, a broken one too, before
-// the next shows it broken: the looks keep such pauses from being taken for a box that stopped,
-// the time keeps a program held up for a while from it, and the byte count keeps a box sending
-// only broken scans from it.
+// a look every 20 ms), and for QuietLineMs longer than the longest quiet it has come back from,
+// and no scan taken for as many looks. A line may stand still inside a scan for seconds and its
+// rest still come (a busy box, a slow line), and a box told to sample every 4 s, or 8 s, stands
+// quiet that long behind each scan, a broken one too, before the next shows it broken: the looks
+// keep such pauses from being taken for a box that stopped, the box's own pauses (the first
+// before its first scan) keep its pace from it, the time keeps a program held up for a while
+// from it, and the byte count keeps a box sending only broken scans from it.
 constexpr int QuietLineMs = 2000;
 constexpr int QuietLooks = 300;
 
@@ -47,16 +48,17 @@ class PolledScans {
     int looksWithoutScan() const { return looksWithoutScan_; }
     // Whether no byte has come for QuietLineMs.
     bool lineQuiet() const;
-    // Whether the box has stopped sending: no byte for QuietLooks looks and the line quiet, and no
-    // scan taken for QuietLooks looks. A loop then reads with `streamOver`: the last scan it sent
-    // is taken, and a frame it left part-way is a `TimeOut`.
-    bool boxStopped() const {
-        return looksWithoutScan_ >= QuietLooks && looksWithoutByte_ >= QuietLooks && lineQuiet();
-    }
+    // Whether the box has stopped sending: no byte for QuietLooks looks and the line quiet for
+    // QuietLineMs longer than the box's longest pause, and no scan taken for QuietLooks looks. A
+    // loop then reads with `streamOver`: the last scan it sent is taken, and a frame it left
+    // part-way is a `TimeOut`.
+    bool boxStopped() const;
 
   private:
     ScanStream stream_{MainRunBacklogBytes};
     int looksWithoutScan_ = 0;
     int looksWithoutByte_ = 0;
-    quint32 arrivalSeen_ = 0;
+    quint32 arrivalSeen_ = stream_.lastArrival();
+    // The longest the line stood quiet before bytes came again (from the start on).
+    quint32 longestPauseMs_ = 0;
 };

@@ -127,30 +127,34 @@ TEST_F(PolledScansTest, AFrameLeftPartWayIsATimeOutOnlyOnceTheBoxHasStopped) {
     }
 }
 
-// A box told to sample every 4 s stands quiet that long behind each scan, a broken one too, and
-// longer still before its first: each scan it breaks off by a byte is told broken off when the
-// next begins, never a time-out; and once it has stopped for good, the last one is a time-out.
+// A box told to sample every 4 s, or 8 s, stands quiet that long behind each scan, a broken one
+// too, and before its first: each scan it breaks off by a byte is told broken off when the next
+// begins, never a time-out; and once it has stopped for good, the last one is a time-out.
 TEST_F(PolledScansTest, ABoxSamplingSlowerThanTheQuietItTakesForStoppedIsNotTakenAsStopped) {
-    PolledScans scans;
-    OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
-    std::vector<FrameOutcome> outcomes;
-    std::vector<int> told;
-    for (int ms = 0; ms <= 30000; ms += 20) {
-        // Scans 1 to 3, each short of its last byte, at 4, 8 and 12 s.
-        if (ms == 4000 || ms == 8000 || ms == 12000) lay(ms / 4000, 14);
-        const FrameRead r = scans.read(buffer, scans.boxStopped());
-        if (r.outcome != FrameOutcome::NoData) {
-            outcomes.push_back(r.outcome);
-            told.push_back(ms);
+    for (const int stepMs : {4000, 8000}) {
+        SCOPED_TRACE(stepMs);
+        line.clear();
+        PolledScans scans;
+        OneBasedBuffer<qint32> buffer(PolledFrameBufferBytes);
+        std::vector<FrameOutcome> outcomes;
+        std::vector<int> told;
+        for (int ms = 0; ms <= 60000; ms += 20) {
+            // Scans 1 to 3, each short of its last byte, one a step.
+            if (ms > 0 && ms % stepMs == 0 && ms <= 3 * stepMs) lay(ms / stepMs, 14);
+            const FrameRead r = scans.read(buffer, scans.boxStopped());
+            if (r.outcome != FrameOutcome::NoData) {
+                outcomes.push_back(r.outcome);
+                told.push_back(ms);
+            }
+            clock().elapse(20);
         }
-        clock().elapse(20);
+        EXPECT_EQ(outcomes, (std::vector<FrameOutcome>{FrameOutcome::Cut, FrameOutcome::Cut,
+                                                       FrameOutcome::TimeOut}));
+        ASSERT_EQ(told.size(), 3u);
+        EXPECT_EQ(told[0], 2 * stepMs);
+        EXPECT_EQ(told[1], 3 * stepMs);
+        EXPECT_GE(told[2], 3 * stepMs + stepMs + QuietLineMs);
     }
-    EXPECT_EQ(outcomes, (std::vector<FrameOutcome>{FrameOutcome::Cut, FrameOutcome::Cut,
-                                                   FrameOutcome::TimeOut}));
-    ASSERT_EQ(told.size(), 3u);
-    EXPECT_EQ(told[0], 8000);
-    EXPECT_EQ(told[1], 12000);
-    EXPECT_GT(told[2], 12000 + QuietLineMs);
 }
 
 }  // namespace
