@@ -91,14 +91,15 @@ SonicRead SonicStream::take(OneBasedBuffer<qint32>& buffer) {
     // A first frame whose words are sound but whose status is not the idle one waits for the
     // second: when the two follow each other by their marks, the box may be reporting a fault as
     // it starts, or bytes were lost or added, and the end says both.
-    const bool firstNotIdle = taken_ == 0 && sonicFrameWordsSound(marksAt(0)) && !idle(marksAt(0));
+    const SonicFrameMarks front = marksAt(0);
+    const bool firstNotIdle = taken_ == 0 && sonicFrameWordsSound(front) && !idle(front);
     if (!firstNotIdle && !frontInStep()) {
         r.outcome = SonicOutcome::OutOfStep;
         return r;
     }
     if (held() < length_ + marked) return r;
     const SonicFrameMarks next = marksAt(length_);
-    const bool follows = sonicFrameShownInStep(next, marksAt(0), taken_ > 0, shotSteps_);
+    const bool follows = sonicFrameShownInStep(next, front, taken_ > 0, shotSteps_);
     if (!follows || (taken_ == 0 && (firstNotIdle || !idle(next)))) {
         r.outcome = SonicOutcome::OutOfStep;
         r.idleUnseen = follows;
