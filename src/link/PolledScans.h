@@ -15,10 +15,6 @@
 #include "link/ScanStream.h"
 #include "platform/OneBasedBuffer.h"
 
-// The event-log line (red, bold) of a frame the box broke off: it is no scan, and no time-out.
-constexpr char brokenScanLine[] =
-    "Scan broken off part-way by the Vek : the next scan began inside it";
-
 // When the box is taken to have stopped sending: no byte for QuietLooks looks (some six seconds at
 // a look every 20 ms), and for QuietLineMs longer than the longest quiet it has come back from,
 // and no scan taken for as many looks. A line may stand still inside a scan for seconds and its

@@ -62,6 +62,15 @@
 #include "link/ScanFrame.h"
 #include "platform/OneBasedBuffer.h"
 
+// The event-log line (red, bold) of a frame the box broke off (`StreamOutcome::Cut`): the next
+// frame began inside it, so the box was still sending; it is no scan, and no time-out.
+constexpr char brokenScanLine[] =
+    "Scan broken off part-way by the Vek : the next scan began inside it";
+
+// Why a run ends on a frame the box broke off, as the operator is told it.
+constexpr char brokenScanCause[] =
+    "the box broke off a scan part-way (the next scan began inside it)";
+
 enum class StreamOutcome {
     Nothing,   // no scan shown whole: nothing read, a frame on its way, or one waiting for what
                // follows it

@@ -492,15 +492,16 @@ void endCutShort(const QString& cause) {
 
 namespace {
 
-// A frame the box broke off ends the loop cut short: "the box stopped part-way through a scan"
-// (`StreamOutcome::Cut`), or, when bytes that are no frame stood behind one of `length` bytes,
-// "the box sent bytes that are not a scan after a scan of N bytes" (`StreamOutcome::NotAScan`).
+// A frame the box broke off ends the loop cut short: "the box broke off a scan part-way (the next
+// scan began inside it)" (`StreamOutcome::Cut`), or, when bytes that are no frame stood behind one
+// of `length` bytes, "the box sent bytes that are not a scan after a scan of N bytes"
+// (`StreamOutcome::NotAScan`).
 void endOnBrokenFrame(StreamOutcome outcome, int length) {
     acquireRunState().FrameBroken = true;
     endCutShort(outcome == StreamOutcome::NotAScan
                     ? "the box sent bytes that are not a scan after a scan of " + CStr(length) +
                           " bytes"
-                    : QStringLiteral("the box stopped part-way through a scan"));
+                    : QString::fromLatin1(brokenScanCause));
     linkState().VekLastStatus = -1;
 }
 
@@ -846,11 +847,11 @@ Took handleRead(const StreamRead& r) {
             endAsFault(1);
             return Took::Leave;
         case StreamOutcome::Cut:
-            // The frame's rest never came: the box sent the next frame, or nothing more. Nothing
-            // timed out (the rest is awaited however long it takes) and nothing overflowed: the
-            // log says the box broke the frame off, with the bytes it sent of it.
+            // The frame's rest never came: the box began the next frame inside it. Nothing timed
+            // out (the rest is awaited however long it takes) and nothing overflowed: the log
+            // says the box broke the frame off, with the bytes it sent of it.
             scan.ScanBytesRead = qint16(r.count);
-            logRed("The Vek stopped part-way through a scan");
+            logRed(brokenScanLine);
             logRed("Expected " + CStr(r.length) + " chars.  Rec'd " + CStr(r.count) + " chars");
             endOnBrokenFrame(r.outcome, r.length);
             return Took::Ended;
@@ -1208,7 +1209,7 @@ void tellRunCutShort(const QString& cause) {
     else
         text += "\r\nRecording was off: " + CStr(acquireRunState().RunScans) +
                 " scans were shown, none written.";
-    // A box that stopped part-way through a scan is a fault of the line; the rest of the data.
+    // A box that broke off a scan, or went quiet, is a fault of the line; the rest of the data.
     MsgBox(text, vbOKOnly + vbExclamation,
            decodedScan().OverflowType == 0 && !acquireRunState().EndCauseInData
                ? "Communications error"

@@ -123,10 +123,10 @@ TEST_F(AcquireRunPtyTest, TheBoxPulledMidRunEndsTheRunWithAMessageAndTheFileKept
     ComClose(1);
 }
 
-// A box that stops part-way through a scan ends the run: the operator is told why and how many
-// scans were kept, the data lamp rests, the box lamp shows the box's answer to the power-down, and
-// every whole scan is on file.
-TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage) {
+// A box that breaks a scan off, beginning the next inside it, ends the run: the operator is told
+// so, not that the box stopped (it went on sending), and how many scans were kept, the data lamp
+// rests, the box lamp shows the box's answer to the power-down, and every whole scan is on file.
+TEST_F(AcquireRunPtyTest, ABoxBreakingOffAScanEndsTheRunWithAMessage) {
     testing_support::VekSimProcess sim(1, {"--tool", "K101", "--depth", "20", "--quiet", "--fault",
                                            "missing-tail", "--fault-from", "8"});
     ASSERT_TRUE(sim.running());
@@ -134,7 +134,8 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
     ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     timeSampling(0.5f);
     msgbox.expect(vbOK,
-                  "the box stopped part-way through a scan.\r\nThe run file ABC-001_GAM_01.trv "
+                  "the box broke off a scan part-way (the next scan began inside it).\r\n"
+                  "The run file ABC-001_GAM_01.trv "
                   "keeps the 4 scans of this run received before it ended.");
     runWith([] {});
 
@@ -142,9 +143,13 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
     EXPECT_EQ(decodedScan().OverflowType, 0);
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
     const QStringList log = loggedTexts();
-    EXPECT_TRUE(log.contains("The Vek stopped part-way through a scan"));
+    EXPECT_TRUE(
+        log.contains("Scan broken off part-way by the Vek : the next scan began inside it"));
+    EXPECT_TRUE(log.filter("stopped part-way").isEmpty());
     EXPECT_TRUE(log.filter("Time-out").isEmpty());
-    EXPECT_TRUE(log.contains("Run ended before Stop : the box stopped part-way through a scan"));
+    EXPECT_TRUE(
+        log.contains("Run ended before Stop : the box broke off a scan part-way (the next "
+                     "scan began inside it)"));
     EXPECT_TRUE(log.contains("Vek powered down OK"));
     EXPECT_EQ(mainScreenLamps().colour(Lamp::Status_Vek), lampGreen());
     EXPECT_NE(mainScreenLamps().colour(Lamp::Status_Data), lampGreen());
@@ -158,8 +163,8 @@ TEST_F(AcquireRunPtyTest, ABoxStoppingPartWayThroughAScanEndsTheRunWithAMessage)
 // A box that drops the last ten bytes of every scan from the fortieth on, at 9600 baud, its winch
 // going down at 13 m/min with a scan every 2 cm: the pieces of the next two frames make up each
 // short scan to its length, the next frame's length byte right behind. Every scan on file is one
-// the box sent, at the depth it sent; the run ends on the first short one as a scan the box stopped
-// part-way through, and no status or current is read from bytes out of step.
+// the box sent, at the depth it sent; the run ends on the first short one as a scan the box broke
+// off, and no status or current is read from bytes out of step.
 TEST_F(AcquireRunPtyTest, EveryScanOnFileIsOneTheBoxSentWhenItDropsEachScansTail) {
     testing_support::VekSimProcess sim(
         1, {"--tool", "K101", "--depth", "20", "--speed", "13", "--quiet", "--frames", "--fault",
@@ -168,7 +173,9 @@ TEST_F(AcquireRunPtyTest, EveryScanOnFileIsOneTheBoxSentWhenItDropsEachScansTail
     Vek_Locate();
     ASSERT_EQ(linkState().VekModel, VekBoxModel::Vek4);
     depthSampling(2.0f);
-    msgbox.expect(vbOK, "the box stopped part-way through a scan.\r\nThe run file ");
+    msgbox.expect(
+        vbOK,
+        "the box broke off a scan part-way (the next scan began inside it).\r\nThe run file ");
     // Should the run not end by itself, it is ended long after the fortieth frame.
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -178,7 +185,8 @@ TEST_F(AcquireRunPtyTest, EveryScanOnFileIsOneTheBoxSentWhenItDropsEachScansTail
 
     EXPECT_EQ(msgbox.pending(), 0);
     EXPECT_TRUE(runState().LoggingActive) << "the run did not end by itself";
-    EXPECT_EQ(acquireRunState().EndCause, "the box stopped part-way through a scan");
+    EXPECT_EQ(acquireRunState().EndCause,
+              "the box broke off a scan part-way (the next scan began inside it)");
     // Frames 4 to 39 are on file (the first three start the run), each at its depth.
     std::vector<double> sent;
     for (const veksim::SentDataFrame& f : sim.dataFrames())

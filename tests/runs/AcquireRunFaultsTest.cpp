@@ -79,8 +79,9 @@ TEST_F(AcquireRunTest, EachBoxFaultEndsTheRunAsItsKindSays) {
          false,
          0,
          "frmContinue",
-         {"The Vek stopped part-way through a scan", "Expected 14 chars.  Rec'd 13 chars"},
-         "the box stopped part-way through a scan"},
+         {"Scan broken off part-way by the Vek : the next scan began inside it",
+          "Expected 14 chars.  Rec'd 13 chars"},
+         "the box broke off a scan part-way (the next scan began inside it)"},
         // The report counts the frame's own bytes, not those of the next, read to show it whole.
         {"status",
          [](veksim::Faults& f) { f.frameStatus = 0x95; },
@@ -250,7 +251,7 @@ TEST_F(AcquireRunTest, AShortScanMadeUpByTheNextFrameIsNeverOnFile) {
         depthSampling(2.0f);
         stopAfter(box, 20000);
         const size_t before = msgbox.shown().size();
-        msgbox.expect(vbOK, "the box stopped part-way through a scan");
+        msgbox.expect(vbOK, "the box broke off a scan part-way (the next scan began inside it)");
         start();
         EXPECT_EQ(msgbox.pending(), 0);
         EXPECT_EQ(stopPressedAtMs, -1);

@@ -155,7 +155,7 @@ QString causeOf(const LineStream& s) {
         case Broken::None:
             return {};
         case Broken::Cut:
-            return "the box stopped part-way through a scan";
+            return "the box broke off a scan part-way (the next scan began inside it)";
         case Broken::Extra:
             return "the box sent bytes that are not a scan after a scan of " +
                    QString::number(lengthOf(s.model, s.channels)) + " bytes";

@@ -145,7 +145,7 @@ TEST_F(AfterRunChoiceTest, ReviewIsOfferedOnlyForAWrittenFileOfANonSonicRun) {
 // Only a run that was not cut short and put scans on file is called complete; one that put none
 // there says so under the heading, and the choices move down to make room for it.
 TEST_F(AfterRunChoiceTest, ARunCutShortOrWithNoScanOnFileIsNotCalledComplete) {
-    const QString cut = "the box stopped part-way through a scan";
+    const QString cut = "the box broke off a scan part-way (the next scan began inside it)";
     const struct {
         const char* name;
         QString cause;
