@@ -136,7 +136,7 @@ TEST_F(CalibrationWorkbenchTest, ADensityPairCalibratedOnTheBenchIsInForceAtOnce
         w.comprintcalib.Click();
         EXPECT_TRUE(QFileInfo::exists(root() + "/Printouts/Tarvik - Calibration 2.pdf"));
         EXPECT_FALSE(w.comprintcalib.Enabled());
-        EXPECT_EQ(fixtures::readCalibrations()[1].PrintedFlag, -1);
+        EXPECT_EQ(itemOf(fixtures::readCalibrations(), 1).PrintedFlag, -1);
 
         // The history lists the saved calibration as the one in force: in green, with the tick
         // that the panel's legend explains.

@@ -59,7 +59,7 @@ class DamagedFilesStart : public ShellTest, public ::testing::WithParamInterface
     void writeOperatorFiles() {
         addusertool(1, "G-101");
         adduserwinch(1, "W-1");
-        const ToolRecord tool = readToolDatabase(userDatabasePath()).tools.front();
+        const ToolRecord tool = firstOf(readToolDatabase(userDatabasePath()).tools);
         code = tool.ToolID.trimmed();
         fixtures::writeCalibrations(
             {fixtures::calibration(code, "G-101", tool.SensorName(1, 1).trimmed(),

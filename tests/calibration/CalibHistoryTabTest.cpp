@@ -127,7 +127,7 @@ TEST_F(CalibHistoryTabTest, AToolPrintoutOfMoreThanFiveHundredPrintsTheFirstFive
     msgbox.expect(vbOK, "More than 500 calibrations match: the first 500 are printed.");
     tab.comprintselcalib_Click();
     EXPECT_EQ(rec->calls.filter("StartDoc").size(), 500);
-    EXPECT_EQ(rec->calls.filter("StartDoc").first(), "StartDoc Tarvik - Calibration 1");
+    EXPECT_EQ(firstOf(rec->calls.filter("StartDoc")), "StartDoc Tarvik - Calibration 1");
     EXPECT_EQ(msgbox.pending(), 0);
 }
 

@@ -98,7 +98,7 @@ TEST_F(CalibPointsTest, TheOrderListOffersOrdersBelowTheNumberOfPoints) {
     EXPECT_EQ(polyOrderEntries(1), QStringList{"Linear"});
     EXPECT_EQ(polyOrderEntries(2), QStringList{"Linear"});
     EXPECT_EQ(polyOrderEntries(3), QStringList({"Linear", "2nd"}));
-    EXPECT_EQ(polyOrderEntries(8).back(), "7th");
+    EXPECT_EQ(lastOf(polyOrderEntries(8)), "7th");
     EXPECT_EQ(polyOrderEntries(20).size(), 7);
 }
 

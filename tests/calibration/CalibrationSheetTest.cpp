@@ -170,7 +170,7 @@ TEST_F(CalibrationSheetTest, APdfSheetReadsBackWhereItWasDrawnAndMarksTheLastRec
     expected[128 + 600 + 556] = char(0xff);
     expected[128 + 600 + 557] = char(0xff);
     EXPECT_EQ(calibrationBytes(), expected);
-    EXPECT_EQ(fixtures::readCalibrations()[1].PrintedFlag, -1);
+    EXPECT_EQ(itemOf(fixtures::readCalibrations(), 1).PrintedFlag, -1);
 
     const QString pdf = root() + "/Printouts/Tarvik - Calibration 2.pdf";
     ASSERT_TRUE(QFileInfo::exists(pdf));

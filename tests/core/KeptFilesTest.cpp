@@ -46,8 +46,8 @@ TEST_F(KeptFilesTest, EachKeepTakesANameOfItsOwnAndTheEventLogNamesBoth) {
                   root() + "/" + c.kept);
         EXPECT_EQ(platform::readWholeFile(root() + "/" + c.kept), c.bytes);
         EXPECT_EQ(QFileInfo::exists(path), c.how == KeepHow::Copy);
-        EXPECT_EQ(loggedTexts().back(), "The run file " + QDir::toNativeSeparators(path) +
-                                            " is kept as " + c.kept + " before the test.");
+        EXPECT_EQ(lastOf(loggedTexts()), "The run file " + QDir::toNativeSeparators(path) +
+                                             " is kept as " + c.kept + " before the test.");
     }
     EXPECT_EQ(platform::readWholeFile(root() + "/BH1_K120_01.trv.replaced-16-Dec-2026-3"),
               "another file");

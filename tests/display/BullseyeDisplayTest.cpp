@@ -145,7 +145,7 @@ TEST_F(BullseyeDisplayTest, ReviewPlanViewRingsAxesTextsArrowAndTrace) {
     review({10});
     reviewDisplayTable().DisplayLogCount = 3;
     drawReview();
-    EXPECT_EQ(calls("Ellipse", Black, 1).front(), "Ellipse(30, 64, 370, 404)");
+    EXPECT_EQ(firstOf(calls("Ellipse", Black, 1)), "Ellipse(30, 64, 370, 404)");
     const QStringList rings = calls("Ellipse", Grey, 1);
     ASSERT_GE(rings.size(), 4);
     EXPECT_EQ(rings.mid(0, 4),
@@ -333,6 +333,7 @@ TEST_F(BullseyeDisplayTest, LivePictureHeaderPlanAndPerspective) {
                                "TextOut(10, 42, \"Log3\")",  "TextOut(130, 10, \"Log4\")",
                                "TextOut(130, 26, \"Log5\")", "TextOut(130, 42, \"Log6\")"};
     const auto texts = recorder->calls("TextOut");
+    ASSERT_GE(texts.size(), 12u);
     for (int e = 0; e < 6; ++e) {
         EXPECT_EQ(texts[size_t(e)].toString(), names[e]);
         EXPECT_EQ(texts[size_t(e)].font.lf.lfWeight, 600);

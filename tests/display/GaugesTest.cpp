@@ -65,6 +65,7 @@ TEST_F(GaugesTest, DialZonesAndRimOnTheCircle) {
                                            "Arc(190, 190, 410, 410, 410, 170, 410, 405)",
                                            "Arc(180, 180, 420, 420, 180, 420, 420, 420)"}));
     const auto arcs = d.recorder->calls("Arc");
+    ASSERT_GE(arcs.size(), 4u);
     EXPECT_EQ(arcs[0].pen, CreatePen(PS_SOLID, 20, QBColor(12)));
     EXPECT_EQ(arcs[1].pen, CreatePen(PS_SOLID, 20, RGB(250, 200, 50)));
     EXPECT_EQ(arcs[2].pen, CreatePen(PS_SOLID, 20, QBColor(10)));
@@ -92,6 +93,7 @@ TEST_F(GaugesTest, TickLabelsOfDialAndBar) {
         Drawn b;
         bar(b, c.start, c.end, 0);
         QStringList left;
+        ASSERT_GE(b.texts().size(), 22);
         for (int k = 0; k < 11; ++k) {
             EXPECT_EQ(b.texts()[2 * k], b.texts()[2 * k + 1]);  // both sides of the tube
             left << b.texts()[2 * k];
@@ -124,7 +126,7 @@ TEST_F(GaugesTest, NeedleAndColumnAreHeldToTheScale) {
         Drawn b;
         bar(b, c.start, c.end, c.value);
         const auto lineTos = b.recorder->calls("LineTo");
-        const DrawCall& column = lineTos.back();
+        const DrawCall column = lastOf(lineTos);
         EXPECT_EQ(column.pen, CreatePen(PS_SOLID, 4, QBColor(12)));
         EXPECT_EQ(column.toString(), c.column) << c.value;
     }

@@ -210,7 +210,7 @@ TEST_F(LiveDepthDisplayTest, TwentyLogsBesideTheMarkerAndLithologyTracksAreAllLa
     EXPECT_EQ(t.AcqTrackLeft(23), t.AcqTrackLeft(22) + t.AcqTrackWidth(22));
     EXPECT_LE(t.AcqTrackLeft(23) + t.AcqTrackWidth(23), 1024);
     // The last log's header is drawn in its own track.
-    EXPECT_EQ(recorder->calls("TextOut").back().text, "2,000");
+    EXPECT_EQ(lastOf(recorder->calls("TextOut")).text, "2,000");
 }
 
 TEST_F(LiveDepthDisplayTest, ValueBoxesShowTheLastValueAndTheSmoothing) {

@@ -172,11 +172,12 @@ TEST_F(ReviewTracksTest, DetailsText) {
         st.FileStep = c.step;
         st.FileSize = 0;
         const QStringList l = logDetailsText().split("\r\n");
+        ASSERT_GE(l.size(), 6);
         EXPECT_EQ(l[3], c.line3);
         EXPECT_TRUE(l[5].endsWith("  " + c.stepText));
         EXPECT_EQ(l[2], " File size 0 bytes");
     }
     // A cut maximum: 10 characters.
     st.ChanRawMax(2) = 1.23456789e-5f;
-    EXPECT_EQ(logDetailsText().split("\r\n")[9].mid(45).size(), 10);
+    EXPECT_EQ(itemOf(logDetailsText().split("\r\n"), 9).mid(45).size(), 10);
 }

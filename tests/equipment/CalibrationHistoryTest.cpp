@@ -231,7 +231,7 @@ TEST_F(CalibrationHistory, TheFactoryQuestionIsAskedUntilTheAnswerIsNo) {
     ASSERT_TRUE(save({"A", "B", "C"}));
     EXPECT_EQ(msgbox.shown().size(), 4u);  // asked once
     const auto records = readCalibrations();
-    for (size_t k = 3; k < 6; ++k) EXPECT_EQ(records[k].CalSource.trimmed(), "Field");
+    for (size_t k = 3; k < 6; ++k) EXPECT_EQ(itemOf(records, k).CalSource.trimmed(), "Field");
     EXPECT_TRUE(bench.optfieldtype);
 }
 
@@ -273,8 +273,8 @@ TEST_F(CalibrationHistory, ACountRangeTheRecordCannotHoldRefusesTheWholeSave) {
     bench.maxvalidcounts = "32767";
     bench.CalibSensorCount = 1;
     EXPECT_TRUE(save({"A"}));
-    EXPECT_EQ(readCalibrations().back().CountMin, 100);
-    EXPECT_EQ(readCalibrations().back().CountMax, 32767);
+    EXPECT_EQ(lastOf(readCalibrations()).CountMin, 100);
+    EXPECT_EQ(lastOf(readCalibrations()).CountMax, 32767);
 }
 
 TEST_F(CalibrationHistory, SensorNamesAreListedInAnyCaseButMatchedExactlyElsewhere) {
@@ -282,7 +282,7 @@ TEST_F(CalibrationHistory, SensorNamesAreListedInAnyCaseButMatchedExactlyElsewhe
     bench.CalibSensorCount = 1;
     ASSERT_TRUE(save({"GAMMA"}, "API"));
     const auto records = readCalibrations();
-    EXPECT_EQ(records[0].LatestFlag, -1);  // "GAMMA" does not supersede "gamma"
+    EXPECT_EQ(firstOf(records).LatestFlag, -1);  // "GAMMA" does not supersede "gamma"
 
     QString caption;
     loadcalibrationhistorydata(caption, "K120", "T-1", "GAMMA", list.rows(), tick());

@@ -178,6 +178,7 @@ TEST(EquipmentSummary, ListingOfASingleModeTool) {
                                          "    Real value      Vek Counts/sec",
                                          "        0.00           5",
                                          "     1234.50           2474"}));
+    ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[0].bold, "B");
     EXPECT_EQ(lines[0].size, 10);
     EXPECT_EQ(lines[0].colour, "GRN");
@@ -198,6 +199,7 @@ TEST(EquipmentSummary, ListingOfADualModeToolCoversBothModes) {
         }
     }
     const QStringList got = texts(calibrationListing(t, true));
+    ASSERT_GE(got.size(), 4);
     EXPECT_EQ(got[3], " NOTE : This is a dual mode tool");
     EXPECT_EQ(got.count(" Tool MODE 1"), 1);
     EXPECT_EQ(got.count(" Tool MODE 2"), 1);
@@ -206,6 +208,7 @@ TEST(EquipmentSummary, ListingOfADualModeToolCoversBothModes) {
     EXPECT_EQ(got.count(" Polynomial and data point information"), 1);
     EXPECT_EQ(got.count(" S25  (Field calibration)"), 2);
     const int fifth = int(got.lastIndexOf(" S25  (Field calibration)"));
+    ASSERT_GT(got.size(), fifth + 7);
     for (int k = 1; k <= 6; ++k)
         EXPECT_TRUE(got[fifth + 1 + k].startsWith("    Coefficient " + QString::number(k) + "  "));
 }

@@ -149,7 +149,7 @@ TEST_F(VekCommandTest, StaleBytesAreFlushedAndCountedBeforeAStatusRequest) {
     linkState().CheckStatusAfterCommand = false;
     Vek_Command("Y");  // its reply stays unread
     EXPECT_EQ(Vek_Status(), 1);
-    EXPECT_EQ(loggedTexts()[1], "Vek Status : Comms buffer flushed of 6 characters");
+    EXPECT_EQ(itemOf(loggedTexts(), 1), "Vek Status : Comms buffer flushed of 6 characters");
     EXPECT_EQ(box.commandTexts(), QStringList({"Y", "Q"}));
 }
 

@@ -742,7 +742,7 @@ TEST_F(CanvasTest, RecorderKeepsEachCallWithItsCoordinatesAndTheObjectsInForce) 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].surface, "memory1");
     EXPECT_EQ(lines[0].pen, CreatePen(PS_SOLID, 2, RGB(255, 0, 0)));
-    EXPECT_EQ(log->calls("TextOut")[0].bkMode, TRANSPARENT);
+    EXPECT_EQ(firstOf(log->calls("TextOut")).bkMode, TRANSPARENT);
     EXPECT_EQ(log->lines("pictlog").size(), 2);
     // The recording does not stand in for drawing: the picture got the frame's pixels.
     EXPECT_EQ(picture.GetPixel(20, 30), RGB(255, 0, 0));

@@ -209,7 +209,7 @@ TEST_F(LasExportTest, AStartOfFourDecimalsIsWhereTheFileStarts) {
     range(10.0125f, 10.2f);
     const QStringList lines = exportLines();
     EXPECT_TRUE(lines.contains("STRT.M          10.0125         :START DEPTH"));
-    EXPECT_EQ(dataOf(lines).first(), "     10.0125      101.25");
+    EXPECT_EQ(firstOf(dataOf(lines)), "     10.0125      101.25");
 }
 
 TEST_F(LasExportTest, ASecondExportWritesTheSameBytesOverTheFirst) {
@@ -318,7 +318,7 @@ TEST_F(LasExportTest, HeaderTextsCarryPrintableBytesOnly) {
     tick(QString("Gamma") + QChar(0xB5), "c/s", 2);
     range(10.0f, 11.0f);
     const QStringList lines = exportLines();
-    EXPECT_EQ(lines[10], "COMP.   ACME MINING?" + blanks(20) + ":COMPANY");
+    EXPECT_EQ(itemOf(lines, 10), "COMP.   ACME MINING?" + blanks(20) + ":COMPANY");
     EXPECT_TRUE(lines.contains("Gamma_.c/s" + blanks(28) + " :  2   Gamma?"));
 }
 

@@ -106,6 +106,7 @@ TEST_F(LasRoundTripTest, TheLasReaderReadsBackWhatTheExportWrote) {
     int nulls = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList cells = rows[r].split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(cells.size(), 3) << "row " << r;
         for (int c = 1; c <= 3; ++c) {
             EXPECT_EQ(st.logData(1, c, r + 1), cells[c - 1].toFloat())
                 << "row " << r << " curve " << c;

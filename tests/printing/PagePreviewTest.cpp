@@ -351,7 +351,7 @@ TEST_F(PagePreviewTest, DepthLabelsStandOnEveryAnnotatedMajorLineCentredInTheTra
     ASSERT_GE(labels.size(), 3);
     EXPECT_EQ(labels.mid(0, 3), QStringList({"100.00", "104.00", "108.00"}));
     // Centred in the depth track (95.5 to 120.5), top 3 above its line (header 18).
-    const Text first = texts()[size_t(textList().indexOf("100.00"))];
+    const Text first = itemOf(texts(), size_t(textList().indexOf("100.00")));
     EXPECT_NEAR(first.x + page.TextWidth("100.00") / 2, 108, 0.15);
     EXPECT_NEAR(first.y, 15, 0.15);
 }

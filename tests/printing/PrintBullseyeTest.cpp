@@ -126,7 +126,7 @@ TEST_F(PrintBullseyeTest, BelowASmallHeaderTheBlockTakesOnePassWithItsRingsTexts
 
     w.optthinlines = 1;
     print(44);
-    EXPECT_EQ(record->drawing->calls("Ellipse")[0].pen.width, 1);
+    EXPECT_EQ(firstOf(record->drawing->calls("Ellipse")).pen.width, 1);
     EXPECT_EQ(path(2).size(), 5);
 }
 

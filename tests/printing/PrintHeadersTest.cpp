@@ -85,7 +85,7 @@ TEST_F(PrintHeadersTest, TheSmallHeaderCentresItsLinesBetweenTheLogos) {
     small();
     EXPECT_GE(clock().elapsedMs() - before, 250) << "the pause after the program's logo";
     // The frame from 10 mm, 24 mm high; the rule under the band on its lower edge.
-    EXPECT_EQ(drawn->lines()[0], "MoveToEx(100, 100)");
+    EXPECT_EQ(firstOf(drawn->lines()), "MoveToEx(100, 100)");
     const DrawCall* holeLine = text("Hole : BH1");
     ASSERT_NE(holeLine, nullptr);
     EXPECT_EQ(holeLine->args[1], 120);
@@ -132,7 +132,7 @@ TEST_F(PrintHeadersTest, CompressedPageThinLinesNoNamesAndTwoNameLines) {
     w.optthinlines = 1;
     w.optNOTprintlogs = 1;
     small();
-    EXPECT_EQ(drawn->lines()[0], "MoveToEx(100, 50)");
+    EXPECT_EQ(firstOf(drawn->lines()), "MoveToEx(100, 50)");
     for (const DrawCall& c : drawn->calls("LineTo")) EXPECT_EQ(c.pen.width, 1);
     EXPECT_EQ(text("GAMMA, DENSITY"), nullptr);
     EXPECT_EQ(lf.lfHeight, -35);  // left at the date line's 10 points
@@ -200,7 +200,7 @@ TEST_F(PrintHeadersTest, TheFullHeaderFramesTheSiteDrillingCasingAndFluidBlocks)
     QLocale::setDefault(before);
     const QStringList lines = drawn->lines();
     // The frame from 10 to 155 mm (145 + 8 N + E below its top).
-    EXPECT_EQ(lines[0], "MoveToEx(100, 100)");
+    EXPECT_EQ(firstOf(lines), "MoveToEx(100, 100)");
     EXPECT_TRUE(lines.contains("LineTo(1900, 1550)"));
     EXPECT_TRUE(lines.contains("LineTo(100, 1550)"));
     // The rules under the title band, the site block and the drilling block.

@@ -158,7 +158,7 @@ TEST_F(FileDetailsTest, ScansCountOnlyWhenWhole) {
         writeBytes(path, c.bytes);
         patchHeader(path, [&](RunFileHeader& h, RunHoleHeader&) { h.ScanLength = c.scanLength; });
         const QStringList t = texts(tarvikDetailView(path));
-        EXPECT_EQ(t[10], c.range);
+        EXPECT_EQ(itemOf(t, 10), c.range);
         EXPECT_EQ(lastOf(t), "  Number of data scans " + c.count);
     }
     // A header the run-file check refuses shows no range or count of its own: the panel says why
@@ -283,7 +283,7 @@ TEST_F(FileDetailsTest, UnreadableFilesSaySoAndNeverEndTheProgram) {
               (QStringList{" cut.trv", "  File length 600 bytes", " ",
                            " This file is too short to be a Tarvik log file"}));
     EXPECT_FALSE(tarvikDetailView(projectFile("cut.trv")).readable);
-    EXPECT_EQ(texts(tarvikDetailView(projectFile("gone_notes.trv"))).last(),
+    EXPECT_EQ(lastOf(texts(tarvikDetailView(projectFile("gone_notes.trv")))),
               " This file cannot be opened");
     EXPECT_EQ(texts(unreadableKindView(projectFile("deep.las"))),
               (QStringList{" deep.las", "  File length 10 bytes", " ",
@@ -292,7 +292,7 @@ TEST_F(FileDetailsTest, UnreadableFilesSaySoAndNeverEndTheProgram) {
     const DetailView las = lasDetailView(projectFile("deep.las"), 0);
     EXPECT_FALSE(las.readable);
     EXPECT_EQ(lastOf(texts(las)), " This LAS file cannot be read");
-    EXPECT_EQ(texts(unknownFileView(projectFile("cut.trv"))).last(),
+    EXPECT_EQ(lastOf(texts(unknownFileView(projectFile("cut.trv")))),
               " This file is too short to be a Tarvik log file");
     EXPECT_TRUE(unknownFileView(projectFile("readme.txt")).lines.empty());
 }
@@ -378,7 +378,7 @@ TEST_F(FileDetailsTest, LasStartStopOrStepThatIsNoNumberIsSaidToBeNone) {
                        .replace("STEP.M            0.10", QByteArray("STEP. ") + c.step));
         const DetailView v = lasDetailView(projectFile("words.las"), 0);
         ASSERT_TRUE(v.readable);
-        EXPECT_EQ(texts(v)[7], QString(c.shown));
+        EXPECT_EQ(itemOf(texts(v), 7), QString(c.shown));
     }
 }
 

@@ -249,7 +249,7 @@ TEST_F(LogEditorTest, FeetFilesMoveByTheFootEquivalentAndUndoExactly) {
     const std::vector<qint32> depths = scanColumn(path, 0);
     msgbox.expect(vbOK);
     ASSERT_EQ(applyBulkShift("25"), RunFileChangeResult::Written);
-    EXPECT_EQ(scanColumn(path, 0)[0], depths[0] + 820);
+    EXPECT_EQ(firstOf(scanColumn(path, 0)), firstOf(depths) + 820);
     EXPECT_EQ(historyOf(path).Entries[0].EntryText.trimmed(), "BULKSHIFT,25");
     msgbox.expect(vbOK);
     undoHistoryEntry(1, {}, {});
@@ -360,7 +360,8 @@ TEST_F(LogEditorTest, SensorShiftMovesOneSensorByWholeSteps) {
     msgbox.expect(vbOK);
     ASSERT_EQ(applySensorShift(3, "S2", "5"), RunFileChangeResult::Written);
     const std::vector<qint32> after = scanColumn(path, 4 + 4 * 3);
-    EXPECT_EQ(after[0], -1);
+    EXPECT_EQ(firstOf(after), -1);
+    ASSERT_GE(after.size(), before.size());
     for (size_t s = 1; s < before.size(); ++s) EXPECT_EQ(after[s], before[s - 1]) << s;
     EXPECT_EQ(scanColumn(path, 4 + 4 * 2), other);
     EXPECT_EQ(historyOf(path).Entries[0].EntryText.trimmed(), "SHIFT,S2,5");
@@ -369,6 +370,7 @@ TEST_F(LogEditorTest, SensorShiftMovesOneSensorByWholeSteps) {
     msgbox.expect(vbOK);
     undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
     const std::vector<qint32> undone = scanColumn(path, 4 + 4 * 3);
+    ASSERT_GE(undone.size() + 1, before.size());
     for (size_t s = 0; s + 1 < before.size(); ++s) EXPECT_EQ(undone[s], before[s]) << s;
     EXPECT_EQ(historyOf(path).EntryCount, 0);
 }

@@ -152,7 +152,7 @@ TEST_F(ProjectFilesTest, EachFixtureFileListsWithItsKindUnderEachFilter) {
     // Today is the 6th of March on the clock: one file was written that day.
     EXPECT_EQ(listing(TodaysHoles, false).second, QStringList{"BA1_K120_01.trv"});
     // Most recent first by date; by name otherwise.
-    EXPECT_EQ(listing(AllHoles, false, true).second.first(), "BA1_K120_01.trv");
+    EXPECT_EQ(firstOf(listing(AllHoles, false, true).second), "BA1_K120_01.trv");
     EXPECT_EQ(
         listing(AllHoles, false).second,
         (QStringList{"BA1_K120_01.trv", "BA1_K120_02.trv", "BH1_holedetails.trv", "BH1_K305_01.trv",

@@ -267,7 +267,7 @@ TEST_F(SpliceRunsTest, OnePointJoinsTheRunsAndBlendsFourScans) {
     const QByteArray first = fileBytes(out);
     const QString kept = QFileInfo(out).fileName() + ".replaced-" + Format(Now(), "dd-mmm-yyyy");
     const QStringList again = writeSplicedRun(inputs(1));
-    EXPECT_EQ(again[1], "   NOTE : Deleting current splice file....");
+    EXPECT_EQ(itemOf(again, 1), "   NOTE : Deleting current splice file....");
     EXPECT_EQ(loggedTexts().filter("splice file"),
               QStringList{"The splice file " + out + " is kept as " + kept +
                           " before this splice writes it again."});
@@ -357,10 +357,11 @@ TEST_F(SpliceRunsTest, TwoPointsMakeThreeSegments) {
     EXPECT_EQ(s.SegStartScan(3), 8);
     std::vector<ProcedureLine> lines;
     ASSERT_TRUE(spliceProcedure(false, 1, lines));
+    ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[7].text + lines[7].end, "  2) Insert data from file    ");
     EXPECT_EQ(lines[11].text + lines[11].end, "  3) Add data from file   ");
     const QStringList printed = writeSplicedRun({false, 1, "d", "w", QDateTime::currentDateTime()});
-    EXPECT_EQ(printed[3], "    Reading first file again ....DONE");
+    EXPECT_EQ(itemOf(printed, 3), "    Reading first file again ....DONE");
     EXPECT_EQ(scanColumn(s.SpliceFileName, 0).size(), 10u);
     EXPECT_EQ(recordOf<RunHistoryRecord>(s.SpliceFileName, runfile::HistoryOffset,
                                          runfile::HistoryRecordSize)

@@ -111,7 +111,7 @@ TEST_F(frmEditTest, AnOperatorsEditsEndInTheFile) {
         msgbox.expect(vbOK, "shift all depths on file by 25 cms");
         w.comapplybulk.Click();
         EXPECT_EQ(w.bulkshift.Text(), "0");
-        EXPECT_EQ(scanColumn(path, 0)[0], depths[0] + 250);
+        EXPECT_EQ(firstOf(scanColumn(path, 0)), depths[0] + 250);
         w.tbMain.setTab(5);
         ASSERT_EQ(w.edithist->ListCount(), 1);
         EXPECT_TRUE(w.edithist->PlainText(0).contains("Shifted ALL channels DOWN by 25 cms"));

@@ -209,7 +209,7 @@ TEST_F(AcquireRunTest, AnAppendTimesOnlyItsOwnScansAndCountsTheWholeFileOnTheLab
         ASSERT_GT(acquireRunState().RunScans, 0);
         ASSERT_GT(runState().ElapsedMinutes, 0.0f);
         // This run went nowhere: its speed is 0, whatever the range on file.
-        EXPECT_EQ(loggedTexts().filter("Average logging speed").last(),
+        EXPECT_EQ(lastOf(loggedTexts().filter("Average logging speed")),
                   "Average logging speed 0.0");
         qint32 total = 0;
         ASSERT_TRUE(checkfiledepthrange(path, total, a, b, units));
@@ -241,7 +241,7 @@ TEST_F(AcquireRunTest, AMovingAppendReportsItsOwnDistanceOverItsTime) {
     const double distance = depths.back() - depths[before];
     ASSERT_GT(distance, 1.5);
     ASSERT_GT(runState().ElapsedMinutes, 0.0f);
-    const QString line = loggedTexts().filter("Average logging speed").last();
+    const QString line = lastOf(loggedTexts().filter("Average logging speed"));
     ASSERT_TRUE(line.startsWith("Average logging speed ")) << line.toStdString();
     EXPECT_NEAR(line.mid(22).toDouble(), distance / runState().ElapsedMinutes, 0.051)
         << line.toStdString();

@@ -85,7 +85,7 @@ class BatchOfRecordedRunsTest : public AcquireRunTest {
         stopAfter(box, 50000, [&box] { box.setWinchSpeed(0); });
         start();
         // A run after the first is a new run of the hole, as the operator chooses by default.
-        EXPECT_EQ(screen.windows.last(), "frmContinue");
+        EXPECT_EQ(lastOf(screen.windows), "frmContinue");
         return runFile(++runs);
     }
 

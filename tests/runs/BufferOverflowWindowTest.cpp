@@ -101,7 +101,7 @@ TEST_F(BufferOverflowWindowTest, LongScansAndAnEmptyLengthByte) {
     const OverflowAnalysis none = analyseOverflow();
     EXPECT_FALSE(none.decoded);
     const QStringList lines = bufferOverflowWindowLines(none, 4, 0, "f", "s");
-    EXPECT_EQ(lines[10], "  Insufficient remaining bytes to analyse as a full scan");
+    EXPECT_EQ(itemOf(lines, 10), "  Insufficient remaining bytes to analyse as a full scan");
 }
 
 TEST_F(BufferOverflowWindowTest, WindowPrintsTheReportAndAppendsItToTheErrorsFile) {

@@ -87,6 +87,7 @@ TEST_F(MotorToolRunTest, TheCurrentRisesAtTheEndStopAndTheNextRunStartsWhereTheA
     EXPECT_LT(left, 0.8);
     watch([](const std::vector<Seen>& c) { return stalledMs(c) > 0; });
     w.cmdopen.Click();
+    ASSERT_GE(box.motor().events().size(), 7u);
     EXPECT_EQ(box.motor().events()[5].text,
               QString("motor opening at %1 %, 54 mA").arg(std::lround(left * 100)));
     EXPECT_NEAR(double(box.motor().events()[6].atMs - box.motor().events()[5].atMs),

@@ -79,6 +79,7 @@ TEST_F(RunStatusDisplaysTest, Vek4GaugeDrawsTheShutdownZonesUnderTheCurrentBar) 
     EXPECT_EQ(voltage.fills(), QStringList{"FillRect(0, 0, 50, 21, RGB(255, 0, 255))"});
     EXPECT_EQ(voltage.texts(), QStringList{"48.5"});
     // Texts centred on the picture, at the top, bold.
+    ASSERT_FALSE(current.log->calls("TextOut").empty());
     const auto text = current.log->calls("TextOut")[0];
     const int width = current.picture.hdc().GetTextExtentPoint32("110").cx;
     EXPECT_NEAR(text.args[0], (250 - width) / 2, 1);
@@ -356,6 +357,7 @@ TEST_F(RunStatusDisplaysTest, ShowDistanceLeftDrawsOnTheWinchRunControls) {
     EXPECT_EQ(distanceleft.Text(), "5.00");
     EXPECT_EQ(pictogo.fills(), QStringList{"FillRect(0, 0, 191, 21, RGB(255, 0, 0))"});
     EXPECT_EQ(pictogo.texts(), QStringList{"Time left 30 secs"});
+    ASSERT_FALSE(pictogo.log->calls("TextOut").empty());
     EXPECT_EQ(pictogo.log->calls("TextOut")[0].args[1], 1);
     EXPECT_FALSE(comready.Enabled());
     EXPECT_FALSE(comswap.Enabled());

@@ -599,6 +599,7 @@ TEST_F(SonicRunTest, AFrameReadOutOfStepIsNeverOnFile) {
     const QByteArray all = platform::readWholeFile(sonicFile(1));
     for (qint64 n = 1; n <= layout->scans; ++n) {
         SCOPED_TRACE(n);
+        ASSERT_GE(box.sonicFramesSent().size(), size_t(n + 2));
         const veksim::SentSonicFrame& sent = box.sonicFramesSent()[size_t(n + 1)];
         ASSERT_EQ(sent.number, n + 2);
         RecordReader r(all.mid(layout->scanOffset(n), int(layout->scanLength)));

@@ -82,6 +82,7 @@ TEST_F(ToolWinchEditorTest, DetailsOfASingleModeToolLineByLine) {
         " Power command Vek4 - 4 PA80      ",
     };
     EXPECT_EQ(texts(lines), expected);
+    ASSERT_GE(lines.size(), 15);
     // Sensor names in columns 2-21, units 25-40, the offset text from column 43.
     const QString sensor = lines[7].line.text;
     EXPECT_EQ(sensor.mid(1, 20), "TEMPERATURE         ");
@@ -113,6 +114,7 @@ TEST_F(ToolWinchEditorTest, DetailsOfASingleModeToolLineByLine) {
 TEST_F(ToolWinchEditorTest, DetailsOfADualModeToolWithCaliperAndCalibrationGroup) {
     const QList<ToolDetailLine> lines = tooldetaillines(dualModeTool());
     const QStringList t = texts(lines);
+    ASSERT_GE(t.size(), 15);
     EXPECT_EQ(t[0], " Model : K273  (PULSE)");
     EXPECT_EQ(t[3], " NOTE : This tool can operate in 2 modes");
     EXPECT_EQ(lines[3].line.colour, "RED");
@@ -129,6 +131,7 @@ TEST_F(ToolWinchEditorTest, DetailsOfADualModeToolWithCaliperAndCalibrationGroup
                                                     " I command d1,e1               "}));
     const int mode2 = int(t.indexOf(" TOOL MODE 2"));
     ASSERT_GT(mode2, 0);
+    ASSERT_GT(t.size(), mode2 + 2);
     EXPECT_EQ(t[mode2 - 1], " ");
     EXPECT_EQ(t[mode2 + 2].left(22), " TEMPERATURE          ");
     EXPECT_EQ(t[mode2 + 2].mid(42), " 40");
@@ -143,6 +146,7 @@ TEST_F(ToolWinchEditorTest, DetailsOfADualModeToolWithCaliperAndCalibrationGroup
     ToolRecord empty = singleModeTool();
     empty.SensorCount(1) = 0;
     const QStringList e = texts(tooldetaillines(empty));
+    ASSERT_GE(e.size(), 9);
     EXPECT_EQ(e[6], " Sensors                Units         Offset(cms)");
     EXPECT_EQ(e[7], " ");
     EXPECT_EQ(e[8], " Vek Control");

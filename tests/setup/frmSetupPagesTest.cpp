@@ -351,8 +351,8 @@ TEST_F(frmSetupPagesTest, WhatTheLithologyListCannotShowIsToldAndKeptBesideWhenS
         w.comsavelitho.Click();
         EXPECT_EQ(platform::readWholeFile(kept), c.bytes);
         EXPECT_EQ(QFileInfo(file).size(), 100 * c.listed);
-        EXPECT_EQ(loggedTexts().back(), "The lithology file " + file + " is kept as " +
-                                            QFileInfo(kept).fileName() +
-                                            " before the list saved replaces it.");
+        EXPECT_EQ(lastOf(loggedTexts()), "The lithology file " + file + " is kept as " +
+                                             QFileInfo(kept).fileName() +
+                                             " before the list saved replaces it.");
     }
 }

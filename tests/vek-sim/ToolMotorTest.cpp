@@ -24,7 +24,7 @@ class ToolMotorTest : public TarvikTest {
     static qint64 send(VekBox& box, const QString& command, qint64 atMs) {
         box.hostSends((command + "\n").toLatin1(), atMs, 9600);
         box.advanceTo(atMs + 50);
-        return box.commands().back().atMs;
+        return lastOf(box.commands()).atMs;
     }
     // The current a scan of the box carries now, in mA.
     static double scanCurrent(const VekBox& box) {
@@ -128,6 +128,7 @@ TEST_F(ToolMotorTest, AJammedPartStallsWhereItJammedInEachMovement) {
     EXPECT_EQ(told(box), QStringList({"motor opening at 0 %, 54 mA", "motor jammed at 33 %, 144 mA",
                                       "motor off at 33 %, 0 mA", "motor opening at 33 %, 54 mA",
                                       "motor jammed at 67 %, 144 mA"}));
+    ASSERT_GE(box.motor().events().size(), 2u);
     EXPECT_EQ(box.motor().events()[1].atMs, box.motor().events()[0].atMs + 2000);
 }
 

@@ -41,6 +41,7 @@ TEST(VekBox, AnswersStatusFirmwareAndDepthAsItsModel) {
         // An unpowered tool has nothing to say.
         EXPECT_EQ(h.ask("y", 3000), QByteArray("y"));
         EXPECT_EQ(h.box.commandTexts(), QStringList({"Q", "Y", "D", "y"}));
+        ASSERT_GE(h.box.commands().size(), 2u);
         EXPECT_EQ(h.box.commands()[1].atMs, 1000 + 3);  // two bytes at 9600 baud
     }
 }
