@@ -45,10 +45,7 @@ int ScanStream::look() {
     }
     const size_t before = bytes_.size();
     readWaitingBytes(port, n, bytes_);
-    if (bytes_.size() > before) {
-        readCount_ += bytes_.size() - before;
-        arrivals_.push_back({readCount_, lastArrival_});
-    }
+    arrivals_.read(bytes_.size() - before, lastArrival_);
     return held();
 }
 
@@ -416,17 +413,12 @@ std::vector<int> ScanStream::takeHeld() {
     std::vector<int> out(bytes_.begin() + std::ptrdiff_t(head_), bytes_.end());
     bytes_.clear();
     head_ = 0;
-    droppedCount_ = readCount_;
-    arrivals_.clear();
+    arrivals_.droppedAll();
     return out;
 }
 
 quint32 ScanStream::arrivalOf(size_t k) const {
-    // The first look whose bytes reach past the byte's place in the stream brought it.
-    const quint64 place = droppedCount_ + k;
-    for (const Arrival& a : arrivals_)
-        if (a.readBefore > place) return a.tick;
-    return lastArrival_;
+    return arrivals_.arrivalOf(k, lastArrival_);
 }
 
 bool ScanStream::frameArriving() const {
@@ -439,9 +431,7 @@ bool ScanStream::frameArriving() const {
 void ScanStream::drop(int n) {
     const size_t from = head_;
     head_ = std::min(bytes_.size(), head_ + size_t(std::max(n, 0)));
-    droppedCount_ += head_ - from;
-    while (!arrivals_.empty() && arrivals_.front().readBefore <= droppedCount_)
-        arrivals_.pop_front();
+    arrivals_.dropped(head_ - from);
     if (head_ == bytes_.size()) {
         bytes_.clear();
         head_ = 0;

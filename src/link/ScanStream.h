@@ -56,9 +56,9 @@
 
 #include <QtGlobal>
 
-#include <deque>
 #include <vector>
 
+#include "link/LineArrivals.h"
 #include "link/ScanFrame.h"
 #include "platform/OneBasedBuffer.h"
 
@@ -213,15 +213,7 @@ class ScanStream {
     int lastLength_ = -1;  // the length byte of the last scan taken (-1: none yet)
     // The last scan was taken on a quiet line: the front has not been shown to begin a frame.
     bool quietTaken_ = false;
-    // The bytes read off the port and those dropped from the front since the stream began, and
-    // for each look that found bytes, how many had been read by its end and when it found them.
-    quint64 readCount_ = 0;
-    quint64 droppedCount_ = 0;
-    struct Arrival {
-        quint64 readBefore;
-        quint32 tick;
-    };
-    std::deque<Arrival> arrivals_;
+    LineArrivals arrivals_;
     // The depth count of the last scan taken, when one with a depth was.
     qint32 lastDepth_ = 0;
     bool lastDepthKnown_ = false;

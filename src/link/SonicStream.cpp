@@ -62,7 +62,9 @@ int SonicStream::look() {
     const int n = ComStatus(port);
     if (n < 0) return -1;
     if (n > 0) lastArrival_ = GetTickCount();
+    const size_t before = bytes_.size();
     readWaitingBytes(port, n, bytes_);
+    arrivals_.read(bytes_.size() - before, lastArrival_);
     return held();
 }
 
@@ -145,7 +147,9 @@ bool SonicStream::nextFollowsAsFarAsRead() const {
 SonicRead SonicStream::give(OneBasedBuffer<qint32>& buffer, bool nextShown) {
     if (buffer.size() < length_) buffer = OneBasedBuffer<qint32>(length_);
     for (int k = 1; k <= length_; ++k) buffer(k) = bytes_[head_ + size_t(k - 1)];
+    const quint32 arrivedAt = arrivals_.arrivalOf(size_t(length_ - 1), lastArrival_);
     head_ += size_t(length_);
+    arrivals_.dropped(size_t(length_));
     if (head_ == bytes_.size()) {
         bytes_.clear();
         head_ = 0;
@@ -160,5 +164,6 @@ SonicRead SonicStream::give(OneBasedBuffer<qint32>& buffer, bool nextShown) {
     r.outcome = SonicOutcome::Frame;
     r.number = taken_;
     r.waiting = held();
+    r.arrivedAt = arrivedAt;
     return r;
 }

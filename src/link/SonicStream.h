@@ -48,6 +48,7 @@
 
 #include <vector>
 
+#include "link/LineArrivals.h"
 #include "platform/OneBasedBuffer.h"
 
 // What a sonic frame read off the line holds where the box puts its marks.
@@ -93,6 +94,10 @@ struct SonicRead {
     // OutOfStep: the stream's first two frames follow each other by their marks, but not both
     // hold the idle status.
     bool idleUnseen = false;
+    // Frame: when the look that read its last byte found it. A frame is taken only once the next
+    // one's marks came (at Stop, however long after): what the program's state showed at this
+    // moment is what the frame carries.
+    quint32 arrivedAt = 0;
 };
 
 class SonicStream {
@@ -139,4 +144,5 @@ class SonicStream {
     int taken_ = 0;            // frames taken so far
     bool frontShown_ = false;  // the front frame is known read in step
     quint32 lastArrival_;
+    LineArrivals arrivals_;
 };

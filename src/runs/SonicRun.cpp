@@ -154,8 +154,9 @@ void endFirstFramesNotIdle() {
     linkState().VekLastStatus = -1;
 }
 
-// One frame shown whole and in step: decoded, filtered, shown, kept and drawn.
-void handleFrame(const OneBasedBuffer<qint32>& buffer) {
+// One frame shown whole and in step, whose last byte came off the line at `arrivedAt`: decoded,
+// filtered, shown, kept and drawn.
+void handleFrame(const OneBasedBuffer<qint32>& buffer, quint32 arrivedAt) {
     DecodedScan& scan = decodedScan();
     LinkState& link = linkState();
     const AppState& app = appState();
@@ -176,7 +177,10 @@ void handleFrame(const OneBasedBuffer<qint32>& buffer) {
     showVekCurrentOnMainScreen();
     shutDownOnHighCurrent();
     if (scan.DepthPlausible) {
-        Vek_ShowDepthSpeed();
+        // The speed is measured to the moment the frame came: it is taken only once the next
+        // frame's marks came (the last at Stop, however long after the winch stood), and it
+        // carries the speed of its own moment to the file.
+        Vek_ShowDepthSpeed(arrivedAt);
         platform::setStep(4);
         screen().setStopEnabled(speedShown() == 0);
     }
@@ -204,7 +208,7 @@ void handleRead(const SonicRead& r, const OneBasedBuffer<qint32>& buffer) {
         else
             endOutOfStep();
     } else if (r.outcome == SonicOutcome::Frame) {
-        handleFrame(buffer);
+        handleFrame(buffer, r.arrivedAt);
         noteCurrentShutdown();
     }
 }
@@ -234,6 +238,7 @@ void frameLoop() {
     const AcquireRunState& a = acquireRunState();
     OneBasedBuffer<qint32> buffer(SonicFrameBufferBytes);
     SonicStream frames(run.SonicSampleCount, run.SonicFiringRate);
+    bool stopSeen = false;
     while (runGoesOn()) {
         platform::setStep(4);
         if (frames.look() < 0) {
@@ -258,11 +263,14 @@ void frameLoop() {
         // a 9600-baud line a frame takes longer than three shots to come in whole.
         watchSilence(timeRunSilenceWarningMs(run.SonicFiringRate), frames.lastArrival());
         Wait(40);
-        if (!run.LoggingActive) Vek_ShowDepthSpeed();
+        stopSeen = !run.LoggingActive;
         DoEvents();
     }
     // Stopped by the operator: the last frame is taken when nothing behind it says otherwise.
     if (!run.LoggingActive && boxInStep() && frames.look() >= 0) takeLastFrames(frames, buffer);
+    // The odometers then show the moment of Stop, once more. Only then: shown before the last
+    // frame, the speed measured up to Stop would be the one that frame carries.
+    if (stopSeen) Vek_ShowDepthSpeed();
 }
 
 }  // namespace

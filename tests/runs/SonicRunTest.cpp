@@ -662,6 +662,73 @@ TEST_F(SonicRunTest, ABoxThatStopsSendingShowsSpeedZeroSoThatStopWorks) {
     EXPECT_EQ(screen.windows, QStringList{"frmContinue"});
 }
 
+// The speed each scan carries to the file is the winch's when its frame came, though a frame is
+// taken only once the next one's marks came: the frame before a pause of the stream once frames
+// come again, the last at Stop. Down at 6 m/min all the while, the box goes quiet for 10 s once 6
+// scans are on file and then sends on; once 14 are, it goes quiet for good as the winch stands,
+// and Stop is pressed 5 s later.
+TEST_F(SonicRunTest, EachScanCarriesTheSpeedOfTheMomentItsFrameCame) {
+    // The writer stores the speed the main screen's odometer shows.
+    RecordingRunFileScreen files;
+    setRunFileScreen(&files);
+    struct Uninstall {
+        ~Uninstall() { setRunFileScreen(nullptr); }
+    } uninstall;
+    veksim::VekBox& box = sonicBox({}, 6.0);
+    depthSampling(5.0f);
+    struct Quiet {
+        qint64 pausedAt = -1, resumedAt = -1, stoppedAt = -1;
+    };
+    auto quiet = std::make_shared<Quiet>();
+    clock().addListener([&box, quiet, this](qint64 now) {
+        const qint32 scans = acquireRunState().RunScans;
+        if (quiet->pausedAt < 0 && scans >= 6) {
+            quiet->pausedAt = now;
+            box.faults().streamStops = true;
+        } else if (quiet->pausedAt >= 0 && quiet->resumedAt < 0 && now >= quiet->pausedAt + 10000) {
+            quiet->resumedAt = now;
+            box.faults().streamStops = false;
+        } else if (quiet->resumedAt >= 0 && quiet->stoppedAt < 0 && scans >= 14) {
+            quiet->stoppedAt = now;
+            box.faults().streamStops = true;
+            box.setWinchSpeed(0);
+        } else if (quiet->stoppedAt >= 0 && now >= quiet->stoppedAt + 5000 && screen.stopEnabled) {
+            runState().LoggingActive = false;
+        }
+    });
+    forceEndAfter(60000);
+    startSonic();
+
+    EXPECT_FALSE(forced);
+    ASSERT_GE(quiet->stoppedAt, 0);
+    // Every frame the box sent is on file but the first two, which the run does not decode; the
+    // box skipped the numbers of the shots it kept quiet through.
+    const std::vector<veksim::SentSonicFrame>& sent = box.sonicFramesSent();
+    const auto layout = readableRunFile(sonicFile(1));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->scans, qint64(sent.size()) - 2);
+    ASSERT_GE(layout->scans, 14);
+    const QByteArray all = platform::readWholeFile(sonicFile(1));
+    // What a scan is to the pauses, by the numbers of the frames the box sent around it.
+    const auto placeOf = [&sent, &layout](qint64 n) -> QString {
+        const int frame = sent[size_t(n + 1)].number;
+        if (n == layout->scans) return "the last";
+        if (sent[size_t(n + 2)].number > frame + 1) return "before the pause";
+        if (sent[size_t(n)].number < frame - 1) return "after the pause";
+        return "";
+    };
+    // From the third scan on the speed is measured through two intervals: each came with the
+    // winch at 6 m/min, the one before the pause, the one after it and the last among them.
+    QStringList places;
+    for (qint64 n = 3; n <= layout->scans; ++n) {
+        const QString place = placeOf(n);
+        if (!place.isEmpty()) places << place;
+        SCOPED_TRACE(QString("scan %1 %2").arg(n).arg(place).toStdString());
+        EXPECT_NEAR(RecordReader(all.mid(layout->scanOffset(n), 12)).i32(8) / 100.0, 6.0, 0.2);
+    }
+    EXPECT_EQ(places, (QStringList{"before the pause", "after the pause", "the last"}));
+}
+
 // The tool shoots every firing interval however the run is sampled: a stream silent for three
 // shots is told as a time run's silent box is, until frames come again.
 TEST_F(SonicRunTest, AStreamThatStopsIsShownUntilFramesComeAgain) {
