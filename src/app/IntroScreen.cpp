@@ -170,6 +170,8 @@ void IntroScreen::placeTwips(QWidget* control, const TwipsRect& r) {
 IntroScreen::IntroScreen() : platform::Form("IntroScreen"), LoggingTime({}, 5000) {
     // A fixed border and no control box: the program is left through the toolbar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Every other window of the program stands above this one, which covers the screen.
+    platform::setMainWindow(this);
     setAutoFillBackground(true);
     buildMainToolbar(controlbar);
     controlbar.ToolClick = [this](platform::BarTool& tool) { ControlBar_ToolClick(tool); };

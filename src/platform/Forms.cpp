@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -133,7 +135,27 @@ void Form::showEvent(QShowEvent* event) {
     // position, which then goes out with every size the window takes, wherever Qt last heard
     // the window stood. The window manager places it instead, as it places any dialog.
     QWidget::showEvent(event);
+    belongToMainWindow(*this);
     placing_.shown();
+}
+
+namespace {
+QPointer<QWidget>& mainWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+}  // namespace
+
+void setMainWindow(QWidget* window) {
+    mainWindow() = window;
+}
+
+void belongToMainWindow(QWidget& window) {
+    const QWidget* main = mainWindow();
+    if (!main || main == &window || window.parentWidget() || !window.windowHandle()) return;
+    // Qt alone makes such a window belong to its hidden group leader: the window manager then
+    // stacks it as it pleases, and one that leaves the focus on the main window keeps it below.
+    window.windowHandle()->setTransientParent(main->isVisible() ? main->windowHandle() : nullptr);
 }
 
 void Form::moveEvent(QMoveEvent* event) {

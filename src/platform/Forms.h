@@ -104,6 +104,16 @@ class Form : public QDialog {
     void showingEnded();
 };
 
+// The program's main window, which every other window the program opens stands above. A window
+// manager that keeps the focus on a full-screen main window stacks a window that belongs to no
+// other below it, where the operator never sees it; one that belongs to the main window it keeps
+// above it. The main window registers itself; it is forgotten when destroyed.
+void setMainWindow(QWidget* window);
+// Makes a window with no parent belong to the main window while that is shown, before the window
+// is put on the screen (from its show event). Only the window system hears of it: the window keeps
+// its owner, its place, its size and its modality.
+void belongToMainWindow(QWidget& window);
+
 // Places a control of a window at a position and size given in twips.
 void placeTwips(QWidget* control, int left, int top, int width, int height);
 

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/Forms.h"
+
 namespace platform {
 
 namespace {
@@ -19,8 +21,18 @@ Handlers& handlers() {
     return h;
 }
 
+// A message box that belongs to the main window, so that it shows above it.
+class MessageBox : public QMessageBox {
+  protected:
+    void showEvent(QShowEvent* event) override {
+        // The box's own first: it centres the box on the screen, as a box of no window.
+        QMessageBox::showEvent(event);
+        belongToMainWindow(*this);
+    }
+};
+
 int realMessageBox(const MessageBoxCall& call) {
-    QMessageBox box;
+    MessageBox box;
     box.setWindowTitle(call.title);
     box.setText(QString(call.prompt).replace("\r\n", "\n"));
     switch (call.buttons & 0x70) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Forms.h"
+#include "platform/MsgBox.h"
 #include "support/TarvikTest.h"
 
 class FormsTest : public TarvikTest {};
@@ -197,4 +201,42 @@ TEST_F(FormsTest, ATitleBarAboveTheScreenMovesOnItAndAWindowTheOperatorMovesStay
         EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(area.left() + 200, area.top()));
         frmSelfUnload::unload();
     }
+}
+
+// A window manager that leaves the focus on the full-screen main window stacks a window that
+// belongs to no other below it, unseen; one that belongs to the main window it keeps above it.
+TEST_F(FormsTest, AWindowOrMessageBoxTheProgramOpensBelongsToTheMainWindow) {
+    platform::Form mainWindow("frmMainWindow");
+    mainWindow.setWindowFlags(Qt::Window);
+    platform::setMainWindow(&mainWindow);
+    mainWindow.showFullScreen();
+    ASSERT_NE(mainWindow.windowHandle(), nullptr);
+
+    frmSelfUnload& form = frmSelfUnload::instance();
+    form.show();
+    ASSERT_NE(form.windowHandle(), nullptr);
+    EXPECT_EQ(form.windowHandle()->transientParent(), mainWindow.windowHandle()) << "a window";
+    EXPECT_EQ(form.parentWidget(), nullptr) << "its owner stays";
+    form.hide();
+
+    // The real box, looked at and answered as soon as it is up (the looks end after some 5 s).
+    platform::setMessageBoxHandler({});
+    const QWindow* boxBelongsTo = nullptr;
+    bool boxSeen = false;
+    QTimer look;
+    int looks = 0;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            boxSeen = true;
+            boxBelongsTo = box->windowHandle()->transientParent();
+            box->done(QMessageBox::Ok);
+        }
+        if (boxSeen || ++looks > 500) look.stop();
+    });
+    look.start(10);
+    EXPECT_EQ(MsgBox("Check power connections.", vbOKOnly + vbInformation), vbOK);
+    ASSERT_TRUE(boxSeen);
+    EXPECT_EQ(boxBelongsTo, mainWindow.windowHandle()) << "a message box";
 }
