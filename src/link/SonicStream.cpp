@@ -144,6 +144,12 @@ bool SonicStream::nextFollowsAsFarAsRead() const {
     return sonicFrameShownInStep(next, front, taken_ > 0, shotSteps_);
 }
 
+bool SonicStream::newestDepth(qint32& count) const {
+    if (taken_ == 0 || !frontShown_ || held() < bytesToStatus(samples_)) return false;
+    count = marksAt(0).depth;
+    return true;
+}
+
 SonicRead SonicStream::give(OneBasedBuffer<qint32>& buffer, bool nextShown) {
     if (buffer.size() < length_) buffer = OneBasedBuffer<qint32>(length_);
     for (int k = 1; k <= length_; ++k) buffer(k) = bytes_[head_ + size_t(k - 1)];

@@ -119,6 +119,10 @@ class SonicStream {
     // When a look last found bytes (the start before any came). A frame of thousands of samples
     // on a slow line comes in over seconds, byte after byte.
     quint32 lastArrival() const { return lastArrival_; }
+    // The box's newest depth count: that of the frame at the front once its marks have shown it in
+    // step behind the frame taken before it, which is as soon as that one is taken. False until a
+    // frame was taken.
+    bool newestDepth(qint32& count) const;
 
   private:
     SonicFrameMarks marksAt(int start) const;

@@ -248,6 +248,12 @@ void frameLoop() {
             break;
         }
         handleRead(frames.take(buffer), buffer);
+        // The depth odometer goes on to the box's newest depth: a frame is taken once the marks of
+        // the next have come, and they tell where the tool is now (from the third frame on: the
+        // run reads the first two without their depths).
+        qint32 count = 0;
+        if (boxInStep() && decodedScan().ScansReceived >= 2 && frames.newestDepth(count))
+            showNewestDepth(scandecode::depthMetres(count));
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.
         if (GetTickCount() - a.LastScanTick >=

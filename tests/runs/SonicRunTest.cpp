@@ -729,6 +729,38 @@ TEST_F(SonicRunTest, EachScanCarriesTheSpeedOfTheMomentItsFrameCame) {
     EXPECT_EQ(places, (QStringList{"before the pause", "after the pause", "the last"}));
 }
 
+// The depth odometer shows the box's newest depth, though a frame is taken only once the next
+// one's marks came: down at 6 m/min, a shot a second, the box goes quiet once 5 scans are on file;
+// 3 s later the odometer shows the depth of the last frame it sent, not of the one before (10 cm
+// higher).
+TEST_F(SonicRunTest, TheDepthOdometerShowsTheNewestFrameTheBoxSent) {
+    veksim::VekBox& box = sonicBox({}, 6.0);
+    depthSampling(5.0f);
+    qint64 quietAt = -1;
+    double shown = -1.0, newest = -1.0, before = -1.0;
+    clock().addListener([&](qint64 now) {
+        if (quietAt < 0 && acquireRunState().RunScans >= 5) {
+            quietAt = now;
+            box.faults().streamStops = true;
+        } else if (quietAt >= 0 && shown < 0 && now >= quietAt + 3000) {
+            const std::vector<veksim::SentSonicFrame>& sent = box.sonicFramesSent();
+            if (sent.size() >= 2) {
+                newest = sent.back().depthCount * 0.0025;
+                before = sent[sent.size() - 2].depthCount * 0.0025;
+            }
+            shown = runDisplays().Odometer[0].Value;
+            runState().LoggingActive = false;
+        }
+    });
+    forceEndAfter(60000);
+    startSonic();
+
+    EXPECT_FALSE(forced);
+    ASSERT_GE(newest, 0.0) << "the box sent no two frames before it went quiet";
+    ASSERT_GT(std::abs(newest - before), 0.05) << "the winch did not move between the last shots";
+    EXPECT_NEAR(shown, newest, 0.005);
+}
+
 // The tool shoots every firing interval however the run is sampled: a stream silent for three
 // shots is told as a time run's silent box is, until frames come again.
 TEST_F(SonicRunTest, AStreamThatStopsIsShownUntilFramesComeAgain) {
