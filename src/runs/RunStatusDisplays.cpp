@@ -234,6 +234,15 @@ void showNewestDepth(float depth) {
         displays.changed();
 }
 
+void showNewestSonicDepth(float depth) {
+    RunDisplays& displays = runDisplays();
+    OdometerDisplay& depthOdometer = displays.Odometer[0];
+    const OdometerDisplay before = depthOdometer;
+    showDepthOn(depthOdometer, depth);
+    if (depthOdometer.Value != before.Value || depthOdometer.BackColour != before.BackColour)
+        displays.changed();
+}
+
 void showDepthPollStopped() {
     ShowDepthActivity(false);
     RunDisplays& displays = runDisplays();

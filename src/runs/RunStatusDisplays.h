@@ -99,6 +99,10 @@ void Vek_ShowDepthSpeed(quint32 at);
 // frame not yet shown whole: its value and the depth window's colours, the warning distance's in
 // a depth run. A depth outside the sane window is not shown.
 void showNewestDepth(float depth);
+// The sonic run's newest depth (metres) on the depth odometer, read from the marks of a frame not
+// yet taken: its value only. The sonic run records every frame wherever the tool stands, so the
+// digits keep the colours its frames give them.
+void showNewestSonicDepth(float depth);
 // Once nothing polls the depth any more the depth odometer keeps the last depth read, but the
 // speed odometer reads 0 (a speed nobody measures is not shown, and the depth can be set again:
 // the depth-change window wants a standing winch) and the depth lamp goes idle.

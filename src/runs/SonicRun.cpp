@@ -253,7 +253,7 @@ void frameLoop() {
         // run reads the first two without their depths).
         qint32 count = 0;
         if (boxInStep() && decodedScan().ScansReceived >= 2 && frames.newestDepth(count))
-            showNewestDepth(scandecode::depthMetres(count));
+            showNewestSonicDepth(scandecode::depthMetres(count));
         // A box that sends no frame for two firing intervals stands still: the speed shows 0 and
         // the run can be stopped.
         if (GetTickCount() - a.LastScanTick >=

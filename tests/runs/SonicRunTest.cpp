@@ -732,10 +732,13 @@ TEST_F(SonicRunTest, EachScanCarriesTheSpeedOfTheMomentItsFrameCame) {
 // The depth odometer shows the box's newest depth, though a frame is taken only once the next
 // one's marks came: down at 6 m/min, a shot a second, the box goes quiet once 5 scans are on file;
 // 3 s later the odometer shows the depth of the last frame it sent, not of the one before (10 cm
-// higher).
+// higher). Its digits keep the colour the run's frames give them: the sonic run records every frame
+// wherever the tool stands, here past the driller's depth, with no depth window of its own.
 TEST_F(SonicRunTest, TheDepthOdometerShowsTheNewestFrameTheBoxSent) {
     veksim::VekBox& box = sonicBox({}, 6.0);
     depthSampling(5.0f);
+    displayState().DrillerDepthValue = 50.0f;
+    platform::COLORREF colour = statuscolour::warningRed;
     qint64 quietAt = -1;
     double shown = -1.0, newest = -1.0, before = -1.0;
     clock().addListener([&](qint64 now) {
@@ -749,6 +752,7 @@ TEST_F(SonicRunTest, TheDepthOdometerShowsTheNewestFrameTheBoxSent) {
                 before = sent[sent.size() - 2].depthCount * 0.0025;
             }
             shown = runDisplays().Odometer[0].Value;
+            colour = runDisplays().Odometer[0].DigitColour;
             runState().LoggingActive = false;
         }
     });
@@ -759,6 +763,7 @@ TEST_F(SonicRunTest, TheDepthOdometerShowsTheNewestFrameTheBoxSent) {
     ASSERT_GE(newest, 0.0) << "the box sent no two frames before it went quiet";
     ASSERT_GT(std::abs(newest - before), 0.05) << "the winch did not move between the last shots";
     EXPECT_NEAR(shown, newest, 0.005);
+    EXPECT_EQ(colour, statuscolour::white);
 }
 
 // The tool shoots every firing interval however the run is sampled: a stream silent for three
