@@ -226,6 +226,40 @@ TEST_F(ControlsTest, KeyPressSeesEveryTypedCharacterAndDecidesWhatTheBoxTakes) {
     EXPECT_EQ(faultOf([&] { plain.setSelStart(-1); }), errInvalidPropertyValue);
 }
 
+// A handler that builds its box's text itself (a serial number, a template's name, the editor's
+// hole name) asks textAfterKey what a key makes of it: the key goes over the selection taken out.
+TEST_F(ControlsTest, ARuleThatBuildsItsTextTakesTheKeyOverTheSelection) {
+    // Letters, digits and dashes appended upper case at the end; any other key refused (the text
+    // given back unchanged).
+    const auto rule = [](int key) {
+        return [key](const QString& text) {
+            const QChar c(key);
+            return c.isLetterOrNumber() || c == QLatin1Char('-') ? text + c.toUpper() : text;
+        };
+    };
+    struct Case {
+        const char* text;
+        int selStart, selLength;
+        int key;
+        const char* after;
+    } cases[] = {
+        {"T-9x", 0, 4, 'T', "T"},      // the whole text selected, as Ctrl+A does
+        {"T-9x", 2, 2, '1', "T-1"},    // the selection at the end
+        {"BH-7", 0, 2, 'a', "-7A"},    // at the start: the rule appends at the end
+        {"T-9x", 1, 2, 8, "Tx"},       // backspace takes the selection alone
+        {"T-9x", 0, 4, '!', "T-9x"},   // a key the rule refuses leaves the text whole
+        {"T-9x", 4, 0, '5', "T-9x5"},  // no selection: the rule sees the whole text
+        {"T-9x", 4, 0, 8, "T-9x"},     // nor does backspace, which this rule refuses
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(c.key));
+        TextBox box(c.text);
+        box.setSelection(c.selStart, c.selLength);
+        EXPECT_EQ(box.textAfterKey(c.key, rule(c.key)), c.after);
+        EXPECT_EQ(box.Text(), c.text);  // it only tells: the handler sets the text
+    }
+}
+
 namespace {
 // A key rule as the hole and serial boxes have: every key consumed, letters and digits appended
 // upper case at the end, whatever the caret.
