@@ -156,14 +156,34 @@ TEST_F(LiveDepthDisplayTest, WrappedCurvesComeBackIntoTheTrack) {
 }
 
 TEST_F(LiveDepthDisplayTest, ALogSitsAtTheDepthOfTheSensorItShows) {
-    // Log 1 shows sensor 3, which hangs 1 m (5 rows at 1:200) below the depth reference.
-    oneTrack(100, 0, 100, 0);
-    liveDisplayTable().AcqLogChannel(1) = 3;
-    equipmentState().CurrentToolRec.SensorOffset(1, 3) = 100;
-    scan(450, {10, 20, 30});
-    scan(451, {10, 20, 40});
-    draw(500);
-    EXPECT_EQ(strokes(Blue, 1), (QStringList{"MoveToEx(30, 264)", "LineTo(40, 269)"}));
+    // Log 1 shows sensor 3, which hangs 1 m (5 rows at 1:200) below the tool's top. A tool whose
+    // offsets are not yet corrected for its bridle counts them from the bridle's top: the sensor
+    // stands the bridle's length higher than its offset says.
+    struct Case {
+        int offsetsCorrected;
+        float bridle;  // cm
+        QStringList strokes;
+    } cases[] = {
+        {-1, 0, {"MoveToEx(30, 264)", "LineTo(40, 269)"}},
+        {0, 0, {"MoveToEx(30, 264)", "LineTo(40, 269)"}},
+        {-1, 40, {"MoveToEx(30, 264)", "LineTo(40, 269)"}},  // corrected: the bridle is in them
+        {0, 40, {"MoveToEx(30, 262)", "LineTo(40, 267)"}},   // 60 cm below: 3 rows
+        {0, 100, {"MoveToEx(30, 259)", "LineTo(40, 264)"}},  // at the reference itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offsetsCorrected) + " bridle " + std::to_string(c.bridle));
+        ringReset();
+        oneTrack(100, 0, 100, 0);
+        liveDisplayTable().AcqLogChannel(1) = 3;
+        ToolRecord& tool = equipmentState().CurrentToolRec;
+        tool.SensorOffset(1, 3) = 100;
+        tool.OffsetsCorrected = qint16(c.offsetsCorrected);
+        tool.BridleLength = c.bridle;
+        scan(450, {10, 20, 30});
+        scan(451, {10, 20, 40});
+        draw(500);
+        EXPECT_EQ(strokes(Blue, 1), c.strokes);
+    }
 }
 
 TEST_F(LiveDepthDisplayTest, WildReadingsStayWithinTheirBounds) {
