@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include "ShellTestSupport.h"
 #include "app/Taskbar.h"
@@ -14,6 +15,7 @@
 #include "core/AppState.h"
 #include "core/EventLog.h"
 #include "display/LogPicture.h"
+#include "platform/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
 #include "platform/Settings.h"
@@ -71,6 +73,19 @@ TEST_F(ShellTest, StartsInReviewModeWithTheEventLogHeader) {
     EXPECT_EQ(controls(screen).StatusBar1->panelPicture(3), "imgtool");
     EXPECT_TRUE(frmSetup::isLoaded());  // loaded by the start-up, hidden
     EXPECT_FALSE(frmSetup::instance().isVisible());
+}
+
+// Under a window manager that leaves the focus on the full-screen main screen, a window that
+// belongs to no other opens below it, unseen: every window the program opens belongs to it.
+TEST_F(ShellTest, AWindowTheProgramOpensBelongsToTheMainScreen) {
+    IntroScreen& screen = start();
+    ASSERT_TRUE(screen.isVisible());
+    ASSERT_NE(screen.windowHandle(), nullptr);
+    platform::Form other("frmOther");
+    other.show();
+    ASSERT_NE(other.windowHandle(), nullptr);
+    EXPECT_EQ(other.windowHandle()->transientParent(), screen.windowHandle());
+    other.hide();
 }
 
 TEST_F(ShellTest, LaysTheScreenOutInTwips) {
