@@ -104,7 +104,6 @@ class Canvas {
     int SetBkMode(int mode);
     int GetBkMode() const { return state_.bkMode; }
     int SetArcDirection(int direction);
-    int GetArcDirection() const { return state_.arcDirection; }
     // Saves the objects, colours, modes and position; returns the saved level (1, 2, ...).
     int SaveDC();
     // Restores a saved level (a negative level counts back from the last). False when there is

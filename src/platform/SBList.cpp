@@ -311,11 +311,6 @@ void SBList::setItemBackColor(int index, const QColor& colour) {
         it->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
 }
 
-QColor SBList::ItemBackColor(int index) const {
-    const QListWidgetItem* it = item(index);
-    return it && it->background().style() != Qt::NoBrush ? it->background().color() : QColor();
-}
-
 int SBList::ListIndex() const {
     auto sel = selectedItems();
     return sel.isEmpty() ? -1 : row(sel.first());

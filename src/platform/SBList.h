@@ -53,7 +53,6 @@ class SBList : public QListWidget {
 
     // The background of one shown row (invalid: the list's own).
     void setItemBackColor(int index, const QColor& colour);
-    QColor ItemBackColor(int index) const;
 
     // Selected position, -1 when none. Setting it raises Click (also for -1: no selection),
     // unless code selections are quiet.
