@@ -33,6 +33,21 @@ std::optional<QString> upOrDown(const QString& number) {
     return (*v <= 0 ? "UP by " : "DOWN by ") + CStr(std::fabs(*v)) + " cms";
 }
 
+QString historyFull() {
+    return "its edit history holds " + CStr(runfile::MaxHistoryEntries) +
+           " entries, the most it keeps";
+}
+
+QString actionKind(const QString& action) {
+    return GetDelimitedField(action, 1).trimmed();
+}
+
+// The editor's own shifts, the only actions an undo takes back.
+bool undoable(const QString& action) {
+    const QString kind = actionKind(action);
+    return kind == "SHIFT" || kind == "BULKSHIFT";
+}
+
 }  // namespace
 
 // Read and written through the scan record's own start.
@@ -198,18 +213,24 @@ QString sensorShiftRefusal(qint32 scans) {
 }
 
 void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue) {
+    const qint64 at = scanChannelOffset(c);
+    putScanLongs(bytes, at,
+                 sensorShiftValues(scanLongs(bytes, 0), scanLongs(bytes, at), delta, nullValue));
+}
+
+std::vector<qint32> scanLongs(const QByteArray& bytes, qint64 inScan) {
     const RunFileHeader h = headerOf(bytes);
-    const qint32 n = wholeScans(bytes);
-    std::vector<qint32> depths(static_cast<size_t>(n)), values(static_cast<size_t>(n));
-    for (qint32 s = 0; s < n; ++s) {
-        const qint64 at = h.DataStart + qint64(s) * h.ScanLength;
-        depths[size_t(s)] = scanLongAt(bytes, at);
-        values[size_t(s)] = scanLongAt(bytes, at + scanChannelOffset(c));
-    }
-    const std::vector<qint32> shifted = sensorShiftValues(depths, values, delta, nullValue);
-    for (qint32 s = 0; s < n; ++s)
-        putScanLongAt(bytes, h.DataStart + qint64(s) * h.ScanLength + scanChannelOffset(c),
-                      shifted[size_t(s)]);
+    std::vector<qint32> values(size_t(wholeScans(bytes)));
+    for (size_t s = 0; s < values.size(); ++s)
+        values[s] = scanLongAt(bytes, h.DataStart + qint64(s) * h.ScanLength + inScan);
+    return values;
+}
+
+void putScanLongs(QByteArray& bytes, qint64 inScan, const std::vector<qint32>& values) {
+    const RunFileHeader h = headerOf(bytes);
+    const size_t n = std::min(values.size(), size_t(wholeScans(bytes)));
+    for (size_t s = 0; s < n; ++s)
+        putScanLongAt(bytes, h.DataStart + qint64(s) * h.ScanLength + inScan, values[s]);
 }
 
 // ---- history
@@ -246,17 +267,51 @@ std::optional<QString> historyProblem(const RunHistoryRecord& history, bool addi
                    ", where no count is below 0";
     // An entry kept under the rule of addHistoryEntry needs a place of the 50.
     if (adding && history.EditEntries + 1 < ListedShifts && history.EntryCount >= most)
-        return "its edit history holds " + CStr(most) + " entries, the most it keeps";
+        return historyFull();
     return std::nullopt;
 }
 
-void removeHistoryEntry(RunHistoryRecord& history, int k) {
-    const int count = std::clamp<int>(history.EntryCount, 0, runfile::MaxHistoryEntries);
-    if (k < 1 || k > count) return;
-    for (int i = k; i < count; ++i) history.Entries[size_t(i - 1)] = history.Entries[size_t(i)];
-    history.EntryCount = qint16(count - 1);
+QString undoAction(const HistoryEntry& undone) {
+    return "UNDO," + undone.EntryDate.trimmed() + " " + undone.EntryTime.trimmed() + "," +
+           undone.EntryText.trimmed();
+}
+
+std::optional<QString> undoProblem(const RunHistoryRecord& history) {
+    if (std::optional<QString> problem = historyProblem(history, false)) return problem;
+    // Without its entry the history would tell the change as still in force.
+    if (history.EntryCount >= runfile::MaxHistoryEntries) return historyFull();
+    return std::nullopt;
+}
+
+bool addUndoEntry(RunHistoryRecord& history, const QDateTime& when, int k) {
+    if (undoProblem(history) || k < 1 || k > history.EntryCount) return false;
+    const QString action = undoAction(history.Entries[size_t(k - 1)]);
+    HistoryEntry& e = history.Entries[size_t(history.EntryCount)];
+    e.EntryDate = Format(when, "dd-mmm-yy");
+    e.EntryTime = Format(when, "hh:mm:ss");
+    e.EntryText = action;
+    ++history.EntryCount;
     if (history.EditEntries > 0) --history.EditEntries;
-    if (history.RemovedEntries < EditedScansLimit) ++history.RemovedEntries;
+    return true;
+}
+
+std::vector<int> undoneBy(const RunHistoryRecord& history) {
+    const int count = std::clamp<int>(history.EntryCount, 0, runfile::MaxHistoryEntries);
+    std::vector<int> by(size_t(count), 0);
+    for (int i = 1; i <= count; ++i) {
+        const FixedText<80>& text = history.Entries[size_t(i - 1)].EntryText;
+        if (actionKind(text) != "UNDO") continue;
+        // The latest entry before it that it names and no other undo took.
+        for (int j = i - 1; j >= 1; --j) {
+            const HistoryEntry& e = history.Entries[size_t(j - 1)];
+            if (by[size_t(j - 1)] == 0 && undoable(e.EntryText) &&
+                FixedText<80>(undoAction(e)) == text) {
+                by[size_t(j - 1)] = i;
+                break;
+            }
+        }
+    }
+    return by;
 }
 
 QString interpretaction(const QString& action) {
@@ -272,6 +327,13 @@ QString interpretaction(const QString& action) {
     if (kind == "BULKSHIFT") {
         if (const std::optional<QString> by = upOrDown(f2)) return "Shifted ALL channels " + *by;
     }
+    if (kind == "UNDO") {
+        // The undone entry's action follows the separator after its date and time.
+        const qsizetype at = f1.size() + 1 + f2.size();
+        const QString undone = at < action.size() ? interpretaction(action.mid(at + 1)) : QString();
+        if (undone.startsWith("Shifted "))
+            return "Undid the shift of " + f2.trimmed() + " (" + undone.mid(8) + ")";
+    }
     return f1 + " " + f2;
 }
 
@@ -282,7 +344,11 @@ QString historyLine(const HistoryEntry& entry) {
 }
 
 bool historyHasUnlistedEdits(const RunHistoryRecord& history) {
-    return history.EditEntries > history.EntryCount;
+    const std::vector<int> by = undoneBy(history);
+    int listed = 0;
+    for (size_t k = 0; k < by.size(); ++k)
+        if (by[k] == 0 && undoable(history.Entries[k].EntryText)) ++listed;
+    return history.EditEntries > listed;
 }
 
 // ---- spikes

@@ -95,6 +95,11 @@ QString sensorShiftRefusal(qint32 scans);
 // Re-places tool channel c of every whole scan of the bytes (sensorShiftValues).
 void sensorShiftBytes(QByteArray& bytes, int c, qint32 delta, qint32 nullValue);
 
+// The Long at `inScan` (0: the depth; scanChannelOffset(c): tool channel c) of every whole scan
+// of the bytes, in file order; and such Longs written back.
+std::vector<qint32> scanLongs(const QByteArray& bytes, qint64 inScan);
+void putScanLongs(QByteArray& bytes, qint64 inScan, const std::vector<qint32>& values);
+
 // ---- the history
 
 // The action texts of the editor's shifts.
@@ -109,15 +114,24 @@ bool addHistoryEntry(RunHistoryRecord& history, const QDateTime& when, const QSt
 // for an entry the history would keep, its 50 entries taken. Nothing when it can. A shift is
 // applied only with its entry written: such a history refuses it, the file unchanged.
 std::optional<QString> historyProblem(const RunHistoryRecord& history, bool adding);
-// Entry k (from 1) taken out: the entries after it move up, Entries and EditEntries go down by 1
-// and RemovedEntries up by 1.
-void removeHistoryEntry(RunHistoryRecord& history, int k);
+// An undo keeps the entry of the change it undoes and adds its own, whose action names that
+// entry by its date, time and action: "UNDO," + "05-Mar-24 10:30:00" + "," + "SHIFT,GAMMA,25".
+QString undoAction(const HistoryEntry& undone);
+// Why the history cannot take the entry of an undo: a count the record cannot hold, or its 50
+// entries taken. Nothing when it can.
+std::optional<QString> undoProblem(const RunHistoryRecord& history);
+// The undo of entry k (from 1) written: its entry added, EditEntries down by 1. False, with the
+// history as it was, when undoProblem.
+bool addUndoEntry(RunHistoryRecord& history, const QDateTime& when, int k);
+// Per entry (entry k at [k - 1]), the entry (from 1) of the undo that undid it; 0 when none did.
+std::vector<int> undoneBy(const RunHistoryRecord& history);
 
 // An action text in words ("Shifted GAMMA channel DOWN by 25 cms").
 QString interpretaction(const QString& action);
 // One line of the history list: date, time and the action in words.
 QString historyLine(const HistoryEntry& entry);
-// Whether the history warns that shifts were applied beyond those it lists.
+// Whether the history warns that shifts were applied beyond those it lists (shifts in force:
+// EditEntries, against the shift entries not undone).
 bool historyHasUnlistedEdits(const RunHistoryRecord& history);
 
 // ---- spikes

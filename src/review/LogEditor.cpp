@@ -173,33 +173,36 @@ void undoTraceEdits() {
 
 namespace {
 
-// A shift as its box's Apply takes it, or as an undo gives it from the history: wholly a number.
+// A shift as its box's Apply takes it: wholly a number.
 std::optional<double> shiftNumber(const QString& typed) {
     const TypedNumber t = readTypedNumber(typed);
     if (t.reading != TypedNumber::Number) return std::nullopt;
     return t.value;
 }
 
-// Whether the file's history can take what the shift writes into it (the undo's entry taken out,
-// the operator's entry put in); otherwise the refusal says why, and nothing of the file changes.
-bool historyTakesShift(const QByteArray& bytes, int undoEntry, QString& refusal) {
-    const bool adding = logEditorState().EditRecordHistory;
-    if (undoEntry == 0 && !adding) return true;
-    const std::optional<QString> problem =
-        historyProblem(recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset), adding);
-    if (!problem) return true;
-    refusal = "The file " + QFileInfo(logEditorState().File.path).fileName() +
-              " cannot take this shift: " + *problem + ".\r\n\r\nNothing was changed.";
-    return false;
+QString historyRefusal(const QString& what, const QString& problem) {
+    return "The file " + QFileInfo(logEditorState().File.path).fileName() + " cannot take this " +
+           what + ": " + problem + ".\r\n\r\nNothing was changed.";
 }
 
-// The history entry taken out by an undo, the entry of an operator's shift put in.
-void bookShift(QByteArray& bytes, int undoEntry, const QString& action) {
-    if (undoEntry == 0 && !logEditorState().EditRecordHistory) return;
+// Whether the file's history can take the entry of an operator's shift; otherwise the refusal
+// says why, and nothing of the file changes.
+bool historyTakesShift(const QByteArray& bytes, QString& refusal) {
+    if (!logEditorState().EditRecordHistory) return true;
+    const std::optional<QString> problem =
+        historyProblem(recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset), true);
+    if (problem) refusal = historyRefusal("shift", *problem);
+    return !problem;
+}
+
+// The entry of an operator's shift put in; the entry, when the history lists it.
+std::optional<HistoryEntry> bookShift(QByteArray& bytes, const QString& action) {
+    if (!logEditorState().EditRecordHistory) return std::nullopt;
     RunHistoryRecord history = recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset);
-    if (undoEntry > 0) removeHistoryEntry(history, undoEntry);
-    if (logEditorState().EditRecordHistory) addHistoryEntry(history, Now(), action);
+    const bool listed = addHistoryEntry(history, Now(), action);
     putRecordAt(bytes, runfile::HistoryOffset, history);
+    if (!listed) return std::nullopt;
+    return history.Entries[size_t(history.EntryCount - 1)];
 }
 
 QString depthUnits() {
@@ -211,9 +214,17 @@ RunFileChangeResult refuseShift(const QString& typed) {
     return RunFileChangeResult::Refused;
 }
 
+// A file of too few or too many scans for a sensor shift is refused, saying so.
+bool refusedScans(qint64 scans) {
+    const QString refusal = sensorShiftRefusal(qint32(std::min<qint64>(scans, INT32_MAX)));
+    if (!refusal.isEmpty())
+        MsgBox(refusal, scans > 79000 ? vbOKOnly : vbOKOnly | vbCritical, "Error");
+    return !refusal.isEmpty();
+}
+
 }  // namespace
 
-RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
+RunFileChangeResult applyBulkShift(const QString& typed) {
     const platform::RoutineScope routine("comapplybulk_click");
     LogEditorState& ed = logEditorState();
     if (ed.EditRecordHistory &&
@@ -231,10 +242,10 @@ RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
     bool beyondTheFile = false;
     const RunFileChangeResult result =
         changeRunFile(ed.File, [&](QByteArray& bytes, QString& refusal) {
-            if (!historyTakesShift(bytes, undoEntry, refusal)) return false;
+            if (!historyTakesShift(bytes, refusal)) return false;
             beyondTheFile = !bulkShiftBytes(bytes, delta);
             if (beyondTheFile) return false;
-            bookShift(bytes, undoEntry, bulkShiftAction(typed));
+            bookShift(bytes, bulkShiftAction(typed));
             return true;
         });
     if (beyondTheFile) return refuseShift(typed);
@@ -243,8 +254,7 @@ RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry) {
     return result;
 }
 
-RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString& typed,
-                                     int undoEntry) {
+RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString& typed) {
     const platform::RoutineScope routine("comapplysensor_click");
     LogEditorState& ed = logEditorState();
     if (ed.EditRecordHistory && !confirmed("This operation will shift the depth on sensor : " +
@@ -261,21 +271,25 @@ RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString
     // The scans of the file as loaded; the change below refuses a file whose length differs.
     const qint64 scans =
         ed.File.scanLength > 0 ? (ed.File.length - ed.File.dataStart) / ed.File.scanLength : 0;
-    const QString refusal = sensorShiftRefusal(qint32(std::min<qint64>(scans, INT32_MAX)));
-    if (!refusal.isEmpty()) {
-        MsgBox(refusal, scans > 79000 ? vbOKOnly : vbOKOnly | vbCritical, "Error");
-        return RunFileChangeResult::Refused;
-    }
+    if (refusedScans(scans)) return RunFileChangeResult::Refused;
     const BusyShift busy;
+    std::optional<LogEditorState::KeptShift> kept;
     const RunFileChangeResult result =
         changeRunFile(ed.File, [&](QByteArray& bytes, QString& refusal) {
-            if (!historyTakesShift(bytes, undoEntry, refusal)) return false;
+            if (!historyTakesShift(bytes, refusal)) return false;
+            const std::vector<qint32> replaced = scanLongs(bytes, scanChannelOffset(c));
             sensorShiftBytes(bytes, c, delta, fileNull);
-            bookShift(bytes, undoEntry, sensorShiftAction(sensor, typed));
+            // Re-placed values cannot be turned back into those they replaced: those are kept.
+            if (const std::optional<HistoryEntry> entry =
+                    bookShift(bytes, sensorShiftAction(sensor, typed)))
+                kept = {*entry, c, replaced, scanLongs(bytes, scanChannelOffset(c))};
             return true;
         });
     platform::setStep(8);
-    if (result == RunFileChangeResult::Written) reloadAfterShift();
+    if (result == RunFileChangeResult::Written) {
+        if (kept) ed.KeptShifts.push_back(std::move(*kept));
+        reloadAfterShift();
+    }
     return result;
 }
 
@@ -300,53 +314,138 @@ RunHistoryRecord fileHistory() {
     return fileRecord<RunHistoryRecord>(runfile::HistoryOffset);
 }
 
+namespace {
+
+QString scansMadeNull(qint32 n) {
+    if (n == 0) return "no scan will become null";
+    if (n == 1) return "1 scan will become null";
+    return QString::number(n) + " scans will become null";
+}
+
+// What an undo of a sensor shift does to the sensor's values, and what it will not give back.
+struct SensorUndo {
+    std::vector<qint32> values;  // the sensor's values after the undo
+    QString notExact;            // empty when they are every value the shift replaced
+    bool refused = false;        // the file's scans cannot be shifted back (the operator was told)
+};
+
+SensorUndo sensorUndo(const QByteArray& bytes, const HistoryEntry& entry, int c,
+                      const QString& name, qint32 back) {
+    SensorUndo u;
+    const qint64 at = scanChannelOffset(c);
+    const std::vector<qint32> now = scanLongs(bytes, at);
+    const std::vector<LogEditorState::KeptShift>& kept = logEditorState().KeptShifts;
+    const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& k) {
+        return k.entry == entry && k.channel == c;
+    });
+    if (same != kept.end() && same->shiftedTo == now) {
+        u.values = same->replaced;
+        return u;
+    }
+    u.refused = refusedScans(qint64(now.size()));
+    if (u.refused) return u;
+    const qint32 fileNull = runFileRecords().HoleHeaderRec.NullValue;
+    u.values = sensorShiftValues(scanLongs(bytes, 0), now, back, fileNull);
+    qint32 nulls = 0;
+    for (size_t s = 0; s < now.size(); ++s)
+        if (now[s] != fileNull && u.values[s] == fileNull) ++nulls;
+    const QString sensor = name.trimmed();
+    u.notExact = (same != kept.end()
+                      ? "The " + sensor +
+                            " values were changed after this shift, so the values it "
+                            "replaced cannot be put back as they were."
+                      : QString("The values this shift replaced are no longer kept (they are kept "
+                                "only until the program is closed), so they cannot be put back "
+                                "as they were.")) +
+                 "\r\n\r\nThe " + sensor +
+                 " values will be shifted back and re-interpolated: " + scansMadeNull(nulls) +
+                 ", and the other values may differ from those before "
+                 "the shift.";
+    return u;
+}
+
+}  // namespace
+
 void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& sensorChannels) {
     const platform::RoutineScope routine("comundoedit");
     const RunHistoryRecord history = fileHistory();
-    if (k < 1 || k > history.EntryCount) return;
-    const QString action = history.Entries[size_t(k - 1)].EntryText.str();
+    if (k < 1 || k > std::min<int>(history.EntryCount, runfile::MaxHistoryEntries)) return;
+    const HistoryEntry entry = history.Entries[size_t(k - 1)];
+    const QString action = entry.EntryText.str();
     const QString kind = GetDelimitedField(action, 1).trimmed();
-    LogEditorState& ed = logEditorState();
-    auto negated = [](const QString& number) {
-        const double v = -*doubleValue(number);
-        return (v >= 0 ? " " : "") + CStr(v);
-    };
+    const bool bulk = kind == "BULKSHIFT";
     // An entry whose shift is a number beyond a Double's range is one the history cannot read:
     // it cannot be undone.
-    const QString shift = GetDelimitedField(action, kind == "BULKSHIFT" ? 2 : 3);
-    if ((kind == "BULKSHIFT" || kind == "SHIFT") && doubleValue(shift)) {
-        platform::setStep(kind == "BULKSHIFT" ? 1 : 2);
-        if (!confirmed("This operation will UNDO the previous change made to the file",
-                       "Check UNDO action"))
-            return;
-        ed.EditRecordHistory = false;
-        if (kind == "BULKSHIFT") {
-            applyBulkShift(negated(GetDelimitedField(action, 2)), k);
-        } else {
-            const QString sensor = GetDelimitedField(action, 2).trimmed();
-            int channel = 0;
-            QString name;
-            for (int i = 0; i < sensorNames.size() && i < sensorChannels.size(); ++i)
-                if (sensorNames[i].trimmed() == sensor) {
-                    channel = sensorChannels[i];
-                    name = sensorNames[i];
-                }
-            if (channel == 0) {
-                // No sensor of the file by that name: the entry goes and nothing is shifted.
-                changeRunFile(ed.File, [&](QByteArray& bytes, QString&) {
-                    bookShift(bytes, k, QString());
-                    return true;
-                });
-            } else {
-                applySensorShift(channel, name, negated(GetDelimitedField(action, 3)), k);
-            }
-        }
-        ed.EditRecordHistory = true;
+    const QString shift = GetDelimitedField(action, bulk ? 2 : 3);
+    const std::optional<double> cm = doubleValue(shift);
+    if (!(bulk || kind == "SHIFT") || !cm) {
+        platform::setStep(3);
+        MsgBox("This action (" + GetDelimitedField(action, 1).trimmed() + ") cannot be undone.",
+               vbOKOnly | vbInformation, "Check undo action");
         return;
     }
-    platform::setStep(3);
-    MsgBox("This action (" + GetDelimitedField(action, 1).trimmed() + ") cannot be undone.",
-           vbOKOnly | vbInformation, "Check undo action");
+    // Its undo is listed after it: a second would move the file by a change no one made.
+    if (undoneBy(history)[size_t(k - 1)] != 0) {
+        MsgBox("This action (" + kind + ") has already been undone.", vbOKOnly | vbInformation,
+               "Check undo action");
+        return;
+    }
+    platform::setStep(bulk ? 1 : 2);
+    LogEditorState& ed = logEditorState();
+    const QString back = (*cm <= 0 ? " " : "") + CStr(-*cm);
+    // The change is undone by the very units it moved, as the file's depth unit gave them.
+    const std::optional<qint32> units = depthShiftUnits(*cm, depthUnits());
+    if (!units) {
+        refuseShift(back);
+        return;
+    }
+    int channel = 0;
+    QString name;
+    if (!bulk) {
+        const QString sensor = GetDelimitedField(action, 2).trimmed();
+        for (int i = 0; i < sensorNames.size() && i < sensorChannels.size(); ++i)
+            if (sensorNames[i].trimmed() == sensor) {
+                channel = sensorChannels[i];
+                name = sensorNames[i];
+            }
+    }
+    std::optional<BusyShift> busy;
+    bool beyondTheFile = false;
+    const RunFileChangeResult result =
+        changeRunFile(ed.File, [&](QByteArray& bytes, QString& refusal) {
+            RunHistoryRecord h = recordAt<RunHistoryRecord>(bytes, runfile::HistoryOffset);
+            if (const std::optional<QString> problem = undoProblem(h)) {
+                refusal = historyRefusal("undo", *problem);
+                return false;
+            }
+            // No sensor of the file by that name: nothing of it was shifted, nothing to give back.
+            SensorUndo sensor;
+            if (channel != 0) {
+                sensor = sensorUndo(bytes, entry, channel, name, -*units);
+                if (sensor.refused) return false;
+            }
+            QString question = "This operation will UNDO the previous change made to the file";
+            if (!sensor.notExact.isEmpty()) question += "\r\n\r\n" + sensor.notExact;
+            if (!confirmed(question, "Check UNDO action")) return false;
+            busy.emplace();
+            if (bulk) {
+                beyondTheFile = !bulkShiftBytes(bytes, -*units);
+                if (beyondTheFile) return false;
+            } else if (channel != 0) {
+                putScanLongs(bytes, scanChannelOffset(channel), sensor.values);
+            }
+            addUndoEntry(h, Now(), k);
+            putRecordAt(bytes, runfile::HistoryOffset, h);
+            return true;
+        });
+    if (beyondTheFile) {
+        refuseShift(back);
+        return;
+    }
+    if (result != RunFileChangeResult::Written) return;
+    // Its kept values are spent.
+    std::erase_if(ed.KeptShifts, [&](const auto& kept) { return kept.entry == entry; });
+    if (bulk || channel != 0) reloadAfterShift();
 }
 
 // ---- header, tool and calibration

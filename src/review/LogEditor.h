@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "platform/FixedText.h"
 #include "platform/OneBased.h"
 #include "review/LogEditRules.h"
@@ -20,7 +22,7 @@ struct LogEditorState {
     // The tool code and serial of the file, trimmed: they select the stored calibrations.
     QString EditToolID;
     QString EditToolSerial;
-    // False while an undo replays the opposite shift: no question, no new entry.
+    // Whether an operator's shift asks its question and is recorded in the history.
     bool EditRecordHistory = true;
     // The reference of the calibration in the file for the sensor of the "Calibration" tab.
     FixedText<20> EditCalReference;
@@ -28,6 +30,15 @@ struct LogEditorState {
     OneBased<qint32, 20> ChanEditedScans{};
     // The file being edited, as it was loaded (its path is the file manager's EditFileName).
     LoadedRunFile File;
+    // What each sensor shift recorded since the program started replaced, so that its undo gives
+    // back every value as it was while the sensor's values are still as the shift left them.
+    struct KeptShift {
+        HistoryEntry entry;             // the shift's entry in the history
+        int channel = 0;                // tool channel
+        std::vector<qint32> replaced;   // its values before the shift, scan by scan
+        std::vector<qint32> shiftedTo;  // its values as the shift left them
+    };
+    std::vector<KeptShift> KeptShifts;
 };
 LogEditorState& logEditorState();
 
@@ -52,15 +63,16 @@ void undoTraceEdits();
 // ---- depth shifts and history
 
 // The bulk shift by the typed centimetres, with its question and history entry while
-// EditRecordHistory; `undoEntry` (from 1) is the history entry the same change takes out.
-RunFileChangeResult applyBulkShift(const QString& typed, int undoEntry = 0);
-// The shift of tool channel c (named `sensor`).
-RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString& typed,
-                                     int undoEntry = 0);
+// EditRecordHistory.
+RunFileChangeResult applyBulkShift(const QString& typed);
+// The shift of tool channel c (named `sensor`); what it replaces is kept for its undo.
+RunFileChangeResult applySensorShift(int c, const QString& sensor, const QString& typed);
 // The history entries of the file, read now.
 RunHistoryRecord fileHistory();
-// Undoes history entry k: its question, then the entry out and the opposite shift in one change.
-// `sensors` are the sensors the editor lists, tool channel c at index c - 2 (after the speed).
+// Undoes history entry k in one change: the depths moved back, or the sensor's values given back
+// as kept, or, where they are not, shifted back (the question says first what will not come
+// back); the entry stays and the undo's entry is added. `sensorNames` and `sensorChannels` are
+// the sensors the editor lists with their tool channels.
 void undoHistoryEntry(int k, const QStringList& sensorNames, const QList<int>& sensorChannels);
 
 // ---- header, tool and calibration

@@ -163,13 +163,20 @@ TEST_F(LogEditorTest, ABulkShiftMovesEveryDepthAndItsUndoPutsThemBackInOneChange
     // The store was loaded again.
     EXPECT_FLOAT_EQ(loadedLogStore().logData(1, 1, 1), 10.25f);
 
+    // The history keeps the shift and tells its undo.
+    clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 45, 0)));
     msgbox.expect(vbOK, "UNDO the previous change");
     undoHistoryEntry(1, {}, {});
     EXPECT_EQ(scanColumn(path, 0), depths);
     h = historyOf(path);
-    EXPECT_EQ(h.EntryCount, 0);
+    ASSERT_EQ(h.EntryCount, 2);
+    EXPECT_EQ(historyLine(h.Entries[0]).trimmed(),
+              "05-Mar-24  10:30:00   Shifted ALL channels DOWN by 25 cms");
+    EXPECT_EQ(historyLine(h.Entries[1]).trimmed(),
+              "05-Mar-24  10:45:00   Undid the shift of 05-Mar-24 10:30:00 (ALL channels DOWN by "
+              "25 cms)");
     EXPECT_EQ(h.EditEntries, 0);
-    EXPECT_EQ(h.RemovedEntries, 1);
+    EXPECT_EQ(h.RemovedEntries, 0);
     EXPECT_TRUE(logEditorState().EditRecordHistory);
 }
 
@@ -264,9 +271,15 @@ TEST_F(LogEditorTest, ShiftsBeyondTheListedOnesAreAppliedButNotListed) {
     msgbox.answerAllWith(vbOK);
     for (int i = 1; i <= 20; ++i) ASSERT_EQ(applyBulkShift("1"), RunFileChangeResult::Written);
     EXPECT_EQ(scanColumn(path, 0)[0], first + 200);
-    const RunHistoryRecord h = historyOf(path);
+    RunHistoryRecord h = historyOf(path);
     EXPECT_EQ(h.EditEntries, 20);
     EXPECT_EQ(h.EntryCount, 19);
+    EXPECT_TRUE(historyHasUnlistedEdits(h));
+    // An undo's entry is no shift of those listed: one undone, one still applied and unlisted.
+    undoHistoryEntry(3, {}, {});
+    h = historyOf(path);
+    EXPECT_EQ(h.EditEntries, 19);
+    EXPECT_EQ(h.EntryCount, 20);
     EXPECT_TRUE(historyHasUnlistedEdits(h));
 }
 
@@ -366,13 +379,139 @@ TEST_F(LogEditorTest, SensorShiftMovesOneSensorByWholeSteps) {
     EXPECT_EQ(scanColumn(path, 4 + 4 * 2), other);
     EXPECT_EQ(historyOf(path).Entries[0].EntryText.trimmed(), "SHIFT,S2,5");
 
-    // Undone: back where it was, but for the last value, which had no shifted depth to take.
+    // Undone: back where it was, the last value too.
     msgbox.expect(vbOK);
     undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
-    const std::vector<qint32> undone = scanColumn(path, 4 + 4 * 3);
-    ASSERT_GE(undone.size() + 1, before.size());
-    for (size_t s = 0; s + 1 < before.size(); ++s) EXPECT_EQ(undone[s], before[s]) << s;
-    EXPECT_EQ(historyOf(path).EntryCount, 0);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 3), before);
+    EXPECT_EQ(historyOf(path).EntryCount, 2);
+}
+
+// A sensor shift by a part of a step in a run in feet (15.24 cm, 500 thousandths of a foot,
+// 15.15 steps) re-places every value between two others and leaves the top scans null: its undo
+// gives back every value it replaced, the ends too, and the file is as it was but for its history,
+// which keeps the shift and tells its undo. A second undo of the same shift is refused.
+TEST_F(LogEditorTest, AnUndoGivesBackEveryValueItsShiftReplaced) {
+    clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)));
+    giveTool("K305", 3);
+    const QString path = recordRun("BH1_K305_01.trv", evenDepths(40, 10.0f, 0.033f));
+    setDepthUnits(path, "Feet");
+    QByteArray bytes = fileBytes(path);
+    std::vector<qint32> uneven;
+    for (int s = 0; s < 40; ++s) uneven.push_back(21800 + (s * s * 37) % 1000);
+    putScanLongs(bytes, scanChannelOffset(2), uneven);
+    writeBytes(path, bytes);
+    edit(path);
+    msgbox.expect(vbOK, "shift the depth on sensor : S1 by 15.24 cms");
+    ASSERT_EQ(applySensorShift(2, "S1", "15.24"), RunFileChangeResult::Written);
+    ASSERT_NE(scanColumn(path, 4 + 4 * 2), uneven);
+
+    clock().setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 31, 12)));
+    msgbox.expect(vbOK);
+    undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
+    EXPECT_EQ(msgbox.last().prompt,
+              "This operation will UNDO the previous change made to the file\r\n\r\nAre you sure "
+              "you wish to proceed ?");
+    const QByteArray after = fileBytes(path);
+    EXPECT_EQ(scanColumn(path, 4 + 4 * 2), uneven);
+    for (const qint64 at : differences(bytes, after)) {
+        EXPECT_GE(at, runfile::HistoryOffset);
+        EXPECT_LT(at, runfile::HistoryOffset + runfile::HistoryRecordSize);
+    }
+    const RunHistoryRecord h = historyOf(path);
+    ASSERT_EQ(h.EntryCount, 2);
+    EXPECT_EQ(historyLine(h.Entries[0]).trimmed(),
+              "05-Mar-24  10:30:00   Shifted S1 channel DOWN by 15.24 cms");
+    EXPECT_EQ(historyLine(h.Entries[1]).trimmed(),
+              "05-Mar-24  10:31:12   Undid the shift of 05-Mar-24 10:30:00 (S1 channel DOWN by "
+              "15.24 cms)");
+    EXPECT_EQ(h.EditEntries, 0);
+    EXPECT_FALSE(historyHasUnlistedEdits(h));
+    // The editor shows what the file holds.
+    EXPECT_FLOAT_EQ(loadedLogStore().logData(1, 3, 1), 218.0f);
+
+    msgbox.expect(vbOK, "This action (SHIFT) has already been undone.");
+    undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
+    EXPECT_EQ(fileBytes(path), after);
+    EXPECT_EQ(msgbox.pending(), 0);
+}
+
+// Where the values a shift replaced cannot be given back (the sensor's values changed since, or
+// the program was closed since the shift), the question says first what will not come back;
+// declined, nothing changes; accepted, the values are shifted back and re-interpolated.
+TEST_F(LogEditorTest, AnUndoThatCannotGiveTheValuesBackSaysSoFirst) {
+    const struct {
+        const char* since;
+        const char* why;
+    } cases[] = {
+        {"a value saved",
+         "The S2 values were changed after this shift, so the values it "
+         "replaced cannot be put back as they were."},
+        {"the program closed",
+         "The values this shift replaced are no longer kept (they are kept "
+         "only until the program is closed), so they cannot be put back "
+         "as they were."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.since);
+        const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+        msgbox.expect(vbOK);
+        ASSERT_EQ(applySensorShift(3, "S2", "5"), RunFileChangeResult::Written);
+        if (QString(c.since) == "a value saved") {
+            loadedLogStore().setLogData(2, 4, 6, 5.0f);
+            ASSERT_EQ(saveTraceEdits(3), RunFileChangeResult::Written);
+        } else {
+            logEditorState().KeptShifts.clear();
+        }
+        const QByteArray before = fileBytes(path);
+        const QString question = QString(
+                                     "This operation will UNDO the previous change made to "
+                                     "the file\r\n\r\n") +
+                                 c.why +
+                                 "\r\n\r\nThe S2 values will be shifted back and "
+                                 "re-interpolated: 1 scan will become null, and the other values "
+                                 "may differ from those before the shift.\r\n\r\nAre you sure you "
+                                 "wish to proceed ?";
+        msgbox.expect(vbCancel);
+        undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
+        EXPECT_EQ(msgbox.last().prompt, question);
+        EXPECT_EQ(fileBytes(path), before);
+
+        msgbox.expect(vbOK, question);
+        undoHistoryEntry(1, {"S1", "S2", "S3"}, {2, 3, 4});
+        const std::vector<qint32> was = scanColumn(path, 4 + 4 * 3);
+        EXPECT_EQ(scanColumn(path, 4 + 4 * 3),
+                  sensorShiftValues(scanColumn(path, 0), scanLongs(before, scanChannelOffset(3)),
+                                    -50, -1));
+        EXPECT_EQ(lastOf(was), -1);
+        EXPECT_EQ(historyOf(path).EntryCount, 2);
+        EXPECT_EQ(msgbox.pending(), 0);
+        QFile::remove(path);
+    }
+}
+
+// An undo is written with its entry or not at all: a history of 50 entries is told before the
+// question, and the file keeps every byte.
+TEST_F(LogEditorTest, AnUndoItsHistoryCannotTakeIsRefused) {
+    const QString path = openRun("BH1_K305_01.trv", evenDepths(12));
+    QByteArray bytes = fileBytes(path);
+    RunHistoryRecord h = historyOf(path);
+    for (int k = 1; k <= runfile::MaxHistoryEntries; ++k) {
+        HistoryEntry& e = h.Entries[size_t(k - 1)];
+        e.EntryDate = "05-Mar-24";
+        e.EntryTime = "10:30:00";
+        e.EntryText = k == 1 ? "BULKSHIFT,25" : "SPLICE, run 01 from depth 0 to 10";
+    }
+    h.EntryCount = runfile::MaxHistoryEntries;
+    h.EditEntries = 1;
+    putRecordAt(bytes, runfile::HistoryOffset, h);
+    writeBytes(path, bytes);
+    edit(path);
+    msgbox.expect(vbOK,
+                  "The file BH1_K305_01.trv cannot take this undo: its edit history holds "
+                  "50 entries, the most it keeps.\r\n\r\nNothing was changed.");
+    undoHistoryEntry(1, {}, {});
+    EXPECT_EQ(msgbox.shown().size(), 1u) << msgbox.transcript().toStdString();
+    EXPECT_EQ(fileBytes(path), bytes);
 }
 
 TEST_F(LogEditorTest, SensorShiftRules) {
@@ -425,16 +564,18 @@ TEST_F(LogEditorTest, UndoOfOtherActionsAndOfUnlistedSensors) {
     msgbox.expect(vbOK, "This action (SPLICE) cannot be undone.");
     undoHistoryEntry(1, {"S1"}, {2});
     EXPECT_EQ(fileBytes(path), bytes);
-    // A sensor shift whose sensor the file no longer lists: once confirmed, the entry goes and
+    // A sensor shift whose sensor the file no longer lists: once confirmed, its undo is told and
     // nothing is shifted.
     msgbox.expect(vbOK, "UNDO");
     undoHistoryEntry(2, {"S1"}, {2});
     EXPECT_EQ(msgbox.shown().size(), 2u);
     const QByteArray after = fileBytes(path);
     const RunHistoryRecord left = historyOf(path);
-    EXPECT_EQ(left.EntryCount, 1);
+    ASSERT_EQ(left.EntryCount, 3);
     EXPECT_EQ(left.Entries[0].EntryText.trimmed(), "SPLICE, run 01 from depth 0 to 10");
-    EXPECT_EQ(left.RemovedEntries, h.RemovedEntries + 1);
+    EXPECT_EQ(left.Entries[1].EntryText.trimmed(), "SHIFT,GONE,5");
+    EXPECT_EQ(left.Entries[2].EntryText.trimmed(), undoAction(h.Entries[1]));
+    EXPECT_EQ(left.RemovedEntries, h.RemovedEntries);
     EXPECT_EQ(after.left(runfile::HistoryOffset), bytes.left(runfile::HistoryOffset));
     EXPECT_EQ(after.mid(runfile::HistoryOffset + runfile::HistoryRecordSize),
               bytes.mid(runfile::HistoryOffset + runfile::HistoryRecordSize));

@@ -119,8 +119,10 @@ TEST_F(frmEditTest, AnOperatorsEditsEndInTheFile) {
         EXPECT_TRUE(w.comundoedit.Enabled());
         msgbox.expect(vbOK, "UNDO the previous change");
         w.comundoedit.Click();
-        EXPECT_EQ(w.edithist->ListCount(), 0);
-        EXPECT_TRUE(w.picnoedit.Visible());
+        ASSERT_EQ(w.edithist->ListCount(), 2);
+        EXPECT_TRUE(w.edithist->PlainText(0).contains("Shifted ALL channels DOWN by 25 cms"));
+        EXPECT_TRUE(w.edithist->PlainText(1).contains("Undid the shift of "));
+        EXPECT_FALSE(w.picnoedit.Visible());
 
         // The hole renamed: the file follows.
         w.tbMain.setTab(0);
