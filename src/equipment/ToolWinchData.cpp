@@ -156,12 +156,7 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
                     if (r.ToolID.trimmed() == id && r.SerialNumber.trimmed() == serial &&
                         r.SensorName.trimmed() == name && r.Units.trimmed() == units &&
                         r.LatestFlag == -1) {
-                        if (const std::optional<QString> problem = calibrationRecordProblem(r))
-                            logstatus("Calibration record " + CStr(qint64(k + 1)) + " of " +
-                                          QFileInfo(calibrationFilePath()).fileName() +
-                                          " is not used: " + *problem,
-                                      false, "RED");
-                        else
+                        if (calibrationRecordUsable(r, int(k + 1)))
                             takeCalibrationRecord(table, m, s, r);
                     }
                 }
