@@ -9,6 +9,7 @@
 
 #include "core/KeptFiles.h"
 #include "equipment/DamagedFiles.h"
+#include "equipment/EquipmentState.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Numbers.h"
@@ -156,14 +157,28 @@ std::optional<QString> calibrationRecordProblem(const CalibrationRecord& r) {
     constexpr int most = 20;
     if (r.CalPoints < 0 || r.CalPoints > most)
         return "its CalPoints is " + CStr(int(r.CalPoints)) + " (0 to 20 are read)";
-    if (r.FitOrder > most - 1)
-        return "its FitOrder is " + CStr(int(r.FitOrder)) + " (up to 19 is read)";
+    // The calibration graph draws a stored curve from as many coefficients as it holds; the bench
+    // fits orders 1 to 7.
+    constexpr int mostOrder = decltype(EquipmentState::PrevCalCoefficients)::size() - 1;
+    if (r.FitOrder < 0 || r.FitOrder > mostOrder)
+        return "its FitOrder is " + CStr(int(r.FitOrder)) + " (0 to " + CStr(mostOrder) +
+               " are read)";
     for (int p = 1; p <= r.CalPoints; ++p) {
         const double counts = r.PointCounts(p);
         if (!std::isfinite(counts) || std::fabs(counts) > 2147483647.0)
             return "its point " + CStr(p) + " has no count rate a Long holds";
     }
     return std::nullopt;
+}
+
+bool calibrationRecordUsable(const CalibrationRecord& r, int k) {
+    const std::optional<QString> problem = calibrationRecordProblem(r);
+    if (!problem) return true;
+    tellDamagedRecord(calibrationFileKind(), calibrationFilePath(),
+                      "Calibration " + CStr(k) + " (tool " + r.ToolID.trimmed() + " SN-" +
+                          r.SerialNumber.trimmed() + ", sensor " + r.SensorName.trimmed() + ")",
+                      *problem, "The calibration is not used, and the file is left as it is.");
+    return false;
 }
 
 std::optional<CalibrationRecord> lastCalibrationOf(

@@ -38,10 +38,15 @@ CalibrationFileHeader readCalibrationHeader(platform::BinaryFile& file);
 CalibrationRecord readCalibrationRecord(platform::BinaryFile& file, int k);
 // Every record, in file order.
 std::vector<CalibrationRecord> readCalibrationRecords(platform::BinaryFile& file);
-// Why a record read from the file cannot be used: its points or its order beyond the record's
-// 20 points and coefficients, or a point's count rate no Long holds. Nothing when it can. Readers
-// leave such a record out, as if the file did not hold it.
+// Why a record read from the file cannot be used: its points beyond the record's 20, an order
+// below 0 or of more coefficients than the calibration graph's curves hold (10), or a point's
+// count rate no Long holds. Nothing when it can. Readers leave such a record out, as if the file
+// did not hold it.
 std::optional<QString> calibrationRecordProblem(const CalibrationRecord& r);
+// Whether record `k` of the file, read as `r`, may be used. A damaged one is told once
+// (DamagedFiles.h), naming it by its number, tool serial and sensor, and is left out by the
+// reader, the file as it is.
+bool calibrationRecordUsable(const CalibrationRecord& r, int k);
 
 // The last usable record, in file order, of a tool serial and sensor (each compared trimmed,
 // exactly) that `also` accepts (any, without it); none when there is none.

@@ -54,6 +54,22 @@ bool usableUnlessDamaged(const EquipmentFileKind& kind, const QString& path,
     return false;
 }
 
+void tellDamagedRecord(const EquipmentFileKind& kind, const QString& path, const QString& record,
+                       const QString& problem, const QString& outcome) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString told = shownPath + "\n" + record + "\n" + problem;
+    QSet<QString>& recordsTold = equipmentState().DamagedRecordsTold;
+    if (recordsTold.contains(told)) return;
+    recordsTold.insert(told);
+    logstatus(record + " in " + shownPath + " cannot be used: " + problem + ". " + outcome, false,
+              "RED");
+    MsgBox(QStringList{record + " in " + QFileInfo(path).fileName() +
+                           " cannot be used: " + problem + ".",
+                       "", shownPath, "", outcome}
+               .join("\r\n"),
+           vbOKOnly + vbExclamation, kind.title);
+}
+
 void keepDamagedFile(const EquipmentFileKind& kind, const QString& path) {
     const QString kept =
         QFileInfo(keepFileBeside(path, KeepHow::Move, "damaged", "The damaged file",

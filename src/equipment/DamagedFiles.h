@@ -33,6 +33,13 @@ struct EquipmentFileKind {
 bool usableUnlessDamaged(const EquipmentFileKind& kind, const QString& path,
                          const std::optional<QString>& problem);
 
+// Tells, the first time only, that a record of the file at `path` cannot be used: `record` names
+// it as the operator knows it ("The tool K120 SN-G-1"), `problem` says why, and `outcome` what
+// becomes of it. A message and a red event-log line, each naming the file; the file itself is
+// left as it is. Told again only for another record or another reason.
+void tellDamagedRecord(const EquipmentFileKind& kind, const QString& path, const QString& record,
+                       const QString& problem, const QString& outcome);
+
 // Moves the damaged file at `path` beside it as "<name>.damaged-<dd-mmm-yyyy>" (keepFileBeside,
 // core/KeptFiles.h), never over another file, and tells it (a message and an event-log line), so
 // that a new file can be written at `path`. A file that cannot be moved is a fault: nothing is

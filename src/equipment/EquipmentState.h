@@ -5,6 +5,7 @@
 // winch controls must show.
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -106,6 +107,9 @@ struct EquipmentState {
     // The damaged equipment files the operator has been told of, by path, with the reason told:
     // each is told once while it stays damaged for that reason (DamagedFiles.h).
     QMap<QString, QString> DamagedFilesTold;
+    // The damaged records of those files the operator has been told of: each record is told once
+    // for each reason (DamagedFiles.h).
+    QSet<QString> DamagedRecordsTold;
 };
 
 EquipmentState& equipmentState();

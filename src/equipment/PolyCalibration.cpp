@@ -162,7 +162,8 @@ bool savecalibrationhistorydata(const QStringList& sensors, const QString& units
         const qint64 at = calibrationRecordOffset(k);
         const CalibrationRecord old =
             CalibrationRecord::fromBytes(history.mid(int(at), CalibrationRecord::Size));
-        if (old.LatestFlag == 0) continue;
+        // A damaged record is used by no reader and stays byte for byte as it is.
+        if (old.LatestFlag == 0 || calibrationRecordProblem(old)) continue;
         for (const auto& r : fresh) {
             if (old.ToolID.trimmed() == toolId && old.SerialNumber.trimmed() == serial &&
                 old.SensorName.trimmed() == r.SensorName.trimmed()) {

@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/EventLog.h"
+#include "core/KeptFiles.h"
 #include "equipment/DamagedFiles.h"
 #include "platform/BinaryFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 
@@ -105,6 +108,75 @@ bool toolDatabaseUsable(const QString& path) {
 void keepDamagedUserDatabase() {
     const QString path = userDatabasePath();
     if (toolDatabaseProblem(path)) keepDamagedFile(databaseKind(path), path);
+}
+
+std::optional<QString> toolRecordProblem(const ToolRecord& tool) {
+    constexpr int mostSensors = 20;
+    const QString sensors = "where a mode has sensors 1 to " + CStr(mostSensors);
+    for (int m = 1; m <= 2; ++m) {
+        const int count = tool.SensorCount(m);
+        if (count < 0 || count > mostSensors)
+            return "its mode " + CStr(m) + " has a sensor count of " + CStr(count) +
+                   ", where a mode has 0 to " + CStr(mostSensors) + " sensors";
+    }
+    for (int m = 1; m <= 2; ++m) {
+        for (int j = 1; j <= tool.SensorCount(m); ++j) {
+            const int member = tool.CalibGroup(m, j);
+            if (member < 0 || member > mostSensors)
+                return "place " + CStr(j) + " of its mode " + CStr(m) +
+                       " calibration group names sensor " + CStr(member) + ", " + sensors;
+        }
+        // The bench takes a named group's units from the sensor in its first place.
+        const QString group = tool.CalibGroupName(m).trimmed();
+        const bool worked = m == 1 || tool.DualMode != 0;
+        const int first = tool.CalibGroup(m, 1);
+        if (worked && !group.isEmpty() && (first < 1 || first > mostSensors))
+            return "its mode " + CStr(m) + " calibration group \"" + group + "\" names " +
+                   (first == 0 ? QStringLiteral("no sensor in its first place")
+                               : "sensor " + CStr(first) + " in its first place, " + sensors);
+    }
+    return std::nullopt;
+}
+
+QString toolRecordName(const ToolRecord& tool) {
+    const QString serial = tool.SerialNumber.trimmed();
+    return "The tool " + tool.ToolID.trimmed() + (serial.isEmpty() ? QString() : " SN-" + serial);
+}
+
+namespace {
+// What becomes of a damaged tool record, as the operator is told.
+QString damagedToolOutcome(const QString& path) {
+    if (isFactoryDatabase(path))
+        return "The tool cannot be added or shown, and the file is left as it is.";
+    return "The tool is not used, and the file is left as it is. Choose another tool on the "
+           "Winch-Tool tab of SETUP, or remove this one there: the database is first kept beside "
+           "it under another name.";
+}
+}  // namespace
+
+bool toolRecordUsable(const QString& path, const ToolRecord& tool) {
+    const std::optional<QString> problem = toolRecordProblem(tool);
+    if (!problem) return true;
+    tellDamagedRecord(databaseKind(path), path, toolRecordName(tool), *problem,
+                      damagedToolOutcome(path));
+    return false;
+}
+
+bool toolRecordTakes(const QString& path, const ToolRecord& tool, const QString& act) {
+    const std::optional<QString> problem = toolRecordProblem(tool);
+    if (!problem) return true;
+    const QString refusal = toolRecordName(tool) + " in " + QFileInfo(path).fileName() +
+                            " cannot be " + act + ": " + *problem + ".";
+    logstatus(refusal, false, "RED");
+    MsgBox(refusal + "\r\n\r\n" + damagedToolOutcome(path), vbOKOnly + vbExclamation,
+           databaseKind(path).title);
+    return false;
+}
+
+void keepUserDatabaseBeforeRemoving(const ToolRecord& tool) {
+    keepFileBeside(
+        userDatabasePath(), KeepHow::Copy, "damaged", databaseKind(userDatabasePath()).what,
+        " before the damaged record of the" + toolRecordName(tool).mid(3) + " is removed from it");
 }
 
 ToolDatabase readToolDatabase(const QString& path) {

@@ -43,6 +43,26 @@ bool toolDatabaseUsable(const QString& path);
 // a new one can be started in its place. Nothing for a sound or missing one.
 void keepDamagedUserDatabase();
 
+// Why a tool record cannot be used: a number it holds that sizes a list or picks an element of
+// its arrays beyond what they hold. A mode's sensor count is 0 to 20; each place of a mode's
+// calibration group, up to its sensor count, names 0 (none) or a sensor 1 to 20; the group of a
+// mode the tool works in, when named, names a sensor in its first place (its units are that
+// sensor's). Nothing when it can be used.
+std::optional<QString> toolRecordProblem(const ToolRecord& tool);
+// The tool as the operator is told of it: "The tool K120 SN-G-1" ("The tool K120" without a
+// serial number).
+QString toolRecordName(const ToolRecord& tool);
+// Whether tool record `tool` of the database at `path` may be used. A damaged one is told once
+// (DamagedFiles.h) with what becomes of it, and is left out by the reader, the file as it is.
+bool toolRecordUsable(const QString& path, const ToolRecord& tool);
+// Refuses an act the operator asked of a damaged tool record (`act`: "added", "changed"),
+// telling why each time. False when the record is damaged, true when the act may go on.
+bool toolRecordTakes(const QString& path, const ToolRecord& tool, const QString& act);
+// Keeps the user database beside itself ("<name>.damaged-<date>", core/KeptFiles.h) before a
+// damaged tool record of it is removed; `tool` names the record. A file that cannot be kept is a
+// fault, and nothing is removed.
+void keepUserDatabaseBeforeRemoving(const ToolRecord& tool);
+
 // The header and every record, in file order, as the header's counts say.
 ToolDatabase readToolDatabase(const QString& path);
 // The file's bytes: the header with the counts of the records it holds, the tools, the winches.

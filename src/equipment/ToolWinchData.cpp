@@ -156,12 +156,7 @@ SensorCalibrationTable buildCalibrationTable(const ToolRecord& tool) {
                     if (r.ToolID.trimmed() == id && r.SerialNumber.trimmed() == serial &&
                         r.SensorName.trimmed() == name && r.Units.trimmed() == units &&
                         r.LatestFlag == -1) {
-                        if (const std::optional<QString> problem = calibrationRecordProblem(r))
-                            logstatus("Calibration record " + CStr(qint64(k + 1)) + " of " +
-                                          QFileInfo(calibrationFilePath()).fileName() +
-                                          " is not used: " + *problem,
-                                      false, "RED");
-                        else
+                        if (calibrationRecordUsable(r, int(k + 1)))
                             takeCalibrationRecord(table, m, s, r);
                     }
                 }
@@ -347,8 +342,10 @@ void updatecorvantoollist() {
     }
     ToolDatabase factory = readToolDatabase(factoryDatabasePath());
     for (ToolRecord& tool : factory.tools) {
-        // All 8 characters of the code, case included.
-        tool.Selected = userCodes.contains(tool.ToolID.str()) ? -1 : 0;
+        // All 8 characters of the code, case included. A damaged record is left byte for byte
+        // as it is: no user tool is ever made from it.
+        if (!toolRecordProblem(tool))
+            tool.Selected = userCodes.contains(tool.ToolID.str()) ? -1 : 0;
         DoEvents();
     }
     writeToolDatabase(factoryDatabasePath(), factory);
@@ -398,6 +395,7 @@ void addusertool(int index, const QString& serial) {
             platform::raiseFault(platform::errBadRecordNumber);
         tool = readToolRecord(file, index);
     }
+    if (!toolRecordTakes(factoryDatabasePath(), tool, "added")) return;
     tool.SerialNumber = storedSerial(serial);
     ToolDatabase user = userDatabaseOrNew(factoryHeader);
     user.tools.push_back(tool);
@@ -426,9 +424,17 @@ void removeusertool(const QString& serial) {
     const platform::RoutineScope routineScope("ToolWinchData_removeusertool");
     if (!toolDatabaseUsable(userDatabasePath())) return;
     ToolDatabase db = readToolDatabase(userDatabasePath());
-    const auto removed = std::erase_if(db.tools, [&](const ToolRecord& t) {
+    const auto removing = [&](const ToolRecord& t) {
         return t.SerialNumber.trimmed() == serial.trimmed();
-    });
+    };
+    // A damaged record is the only copy of what it holds: the database is kept as it was first.
+    for (const ToolRecord& t : db.tools) {
+        if (removing(t) && toolRecordProblem(t)) {
+            keepUserDatabaseBeforeRemoving(t);
+            break;
+        }
+    }
+    const auto removed = std::erase_if(db.tools, removing);
     if (removed == 0) return;  // nothing matched: the file stays as it is
     writeToolDatabase(userDatabasePath(), db);
 }
@@ -446,9 +452,10 @@ void removeuserwinch(const QString& serial) {
 
 // ---- current tool and winch
 
-void clearcurrenttoolwinch() {
-    EquipmentState& eq = equipmentState();
-    ToolRecord& t = eq.CurrentToolRec;
+namespace {
+// Blanks the identity and command fields of CurrentToolRec.
+void clearCurrentToolRec() {
+    ToolRecord& t = equipmentState().CurrentToolRec;
     t.ToolID = "";
     t.Description = "";
     for (int m = 1; m <= 2; ++m) {
@@ -459,6 +466,12 @@ void clearcurrenttoolwinch() {
     }
     t.CaliperArm = 0;
     t.Selected = 0;
+}
+}  // namespace
+
+void clearcurrenttoolwinch() {
+    EquipmentState& eq = equipmentState();
+    clearCurrentToolRec();
     WinchRecord& w = eq.CurrentWinchRec;
     w.WinchID = "";
     w.Description = "";
@@ -549,15 +562,22 @@ void loadcurrentttoolwinch() {
 
     const ToolDatabase db = readToolDatabase(userDatabasePath());
     platform::setStep(1);
-    // The last matching record wins.
+    // The last matching record wins; a damaged one is told and left out.
+    bool damagedMatch = false;
     for (int i = 1; i <= int(db.tools.size()); ++i) {
         const ToolRecord& t = db.tools[size_t(i - 1)];
         if (t.ToolID.trimmed() == toolCode.trimmed() &&
             t.SerialNumber.trimmed() == toolSerial.trimmed()) {
+            if (!toolRecordUsable(userDatabasePath(), t)) {
+                damagedMatch = true;
+                continue;
+            }
             eq.CurrentToolRec = t;
             eq.CurrentToolIndex = qint16(i);
         }
     }
+    // The tool chosen cannot be used: no other tool stays in force under its name.
+    if (damagedMatch && eq.CurrentToolIndex == 0) clearCurrentToolRec();
     for (int j = 1; j <= int(db.winches.size()); ++j) {
         const WinchRecord& w = db.winches[size_t(j - 1)];
         if (w.WinchID.trimmed() == winchCode.trimmed() &&
@@ -739,6 +759,7 @@ std::vector<platform::ListRow> histSensorRows(int number) {
     eq.CalHistToolID = tool.ToolID.trimmed();
     eq.CalHistSerial = tool.SerialNumber.trimmed();
     std::vector<platform::ListRow> rows;
+    if (!toolRecordUsable(userDatabasePath(), tool)) return rows;
     const int modes = tool.DualMode == -1 ? 2 : 1;
     for (int m = 1; m <= modes; ++m) {
         for (int s = 1; s <= tool.SensorCount(m); ++s)

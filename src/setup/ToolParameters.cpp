@@ -150,6 +150,7 @@ bool changeUserTool(int position, const std::function<void(ToolRecord&)>& change
     if (!toolDatabaseUsable(path)) return false;
     ToolDatabase db = readToolDatabase(path);
     if (position < 0 || position >= int(db.tools.size())) return false;
+    if (!toolRecordTakes(path, db.tools[size_t(position)], "changed")) return false;
     change(db.tools[size_t(position)]);
     writeToolDatabase(path, db);
     return true;

@@ -81,5 +81,6 @@ void setTemperatureUnits(ToolRecord& tool, int option);
 
 // Reads the user tool at `position` (from 0, the order of the user database), changes it and
 // replaces the user database. Returns false, with nothing written, when there is no user
-// database or no tool at that position.
+// database or no tool at that position, or when that tool's record is damaged (the operator is
+// told why).
 bool changeUserTool(int position, const std::function<void(ToolRecord&)>& change);

@@ -121,6 +121,7 @@ void showtooldetails(const DetailsPanel& panel, int toolNumber) {
     }
     resetfiledetails(panel);
     panel.filedetscroll->setValue(0);
+    if (!toolRecordTakes(factoryDatabasePath(), tool, "shown")) return;
     for (const ToolDetailLine& l : tooldetaillines(tool)) {
         platform::setStep(l.step);
         printfiledetail(panel, l.line.text, l.line.bold, l.line.size, l.line.colour);

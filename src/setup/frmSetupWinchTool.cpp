@@ -332,6 +332,14 @@ void frmSetup::paramtoollist_Click() {
     const bool dual = tool.DualMode == True;
 
     sensorlist.Clear();
+    if (!toolRecordUsable(path, tool)) {
+        // Nothing of a damaged tool is shown, nor anything of the tool shown before it.
+        lbsensoroffset.setCaption("");
+        newvalue.setText("");
+        for (int tab = ptThreshold1; tab <= ptTemperature; ++tab)
+            model_.ToolParamTab.setTabEnabled(tab, false);
+        return;
+    }
     for (const SensorItem& item : sensorItems(tool))
         sensorlist.AddItem(item.name, item.offsetText, item.key);
 

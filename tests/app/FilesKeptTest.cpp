@@ -80,6 +80,13 @@ class FilesKept : public ReviewShellTest, public ::testing::WithParamInterface<P
         writeBytes(calibrationFilePath(), bytes);
         return calibrationFilePath();
     }
+    // A user database whose first tool, serial number 7, counts 999 sensors.
+    static QString userDatabaseWithDamagedTool() {
+        ToolRecord damaged = fixtures::tool("K120", "Gamma", {}, "7");
+        damaged.SensorCount(1) = 999;
+        fixtures::writeUser({damaged, fixtures::tool("K101", "Gamma", {}, "8")}, {});
+        return userDatabasePath();
+    }
     // One bench calibration of the tool serial's Gamma sensor saved.
     static void saveCalibration() {
         equipmentState().CurrentToolRec = fixtures::tool("K120", "Gamma", {}, "G-1");
@@ -272,6 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 return userDatabasePath();
                             },
                             [](FilesKept&) { addusertool(1, "G-101"); }},
+                      Place{"a tools database whose damaged tool record is removed",
+                            [](FilesKept&) { return FilesKept::userDatabaseWithDamagedTool(); },
+                            [](FilesKept&) { removeusertool("7"); }},
                       Place{"a damaged print record when the print settings are saved",
                             [](FilesKept& t) { return t.runFileListing999Logs(); },
                             [](FilesKept&) { SavePrintSettings(-1); }},

@@ -125,7 +125,10 @@ TEST_F(CalibrationHistory, ASaveChangesNothingOfTheOlderRecordsButTheMarkInForce
     CalibrationRecord old = calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0);
     old.Spare = QByteArray(42, 'x');
     old.PointCounts(20) = 7.25f;
-    writeCalibrations({old, calibration("K120", "T-1", "GAMMA", "API", 1.0)});
+    // A damaged record of the same sensor, in force, is used by no reader: it keeps its mark.
+    CalibrationRecord damaged = calibration("K120", "T-1", "TEMPERATURE", "Deg C", 1.0);
+    damaged.CalPoints = 999;
+    writeCalibrations({old, calibration("K120", "T-1", "GAMMA", "API", 1.0), damaged});
     {
         QFile f(calibrationFilePath());
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));

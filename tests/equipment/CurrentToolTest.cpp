@@ -113,7 +113,7 @@ TEST_F(CurrentTool, CalibrationsInForceAreMatchedByToolSerialSensorAndUnits) {
     EXPECT_EQ(c.Coefficients(2, 1, 2), 5.0);
 }
 
-TEST_F(CurrentTool, ADamagedCalibrationRecordIsLeftOutByEveryReaderWithALine) {
+TEST_F(CurrentTool, ADamagedCalibrationRecordIsLeftOutByEveryReaderAndToldOnce) {
     writeUser({tool("K120", "Temp", {{"TEMPERATURE", "Deg C"}}, "T-1")}, {});
     const struct {
         const char* what;
@@ -136,14 +136,20 @@ TEST_F(CurrentTool, ADamagedCalibrationRecordIsLeftOutByEveryReaderWithALine) {
         // The damaged record is the later one in force: the earlier one stays in force.
         writeCalibrations({calibration("K120", "T-1", "TEMPERATURE", "Deg C", 2.0), damaged});
         eventLogLines().clear();
+        const QString told =
+            "Calibration 2 (tool K120 SN-T-1, sensor TEMPERATURE) in Corvan-Calibrations.dat "
+            "cannot be used: " +
+            QString(c.problem);
+        msgbox.expect(vbOK, told);
         choose("K120    Temp  SN-T-1");
+        // Told once: not again at the next load.
+        choose("K120    Temp  SN-T-1");
+        EXPECT_EQ(msgbox.pending(), 0);
         EXPECT_EQ(eq.CurrentCalibration.Coefficients(1, 1, 2), 2.0);
         EXPECT_EQ(eq.CurrentCalibration.CalPoints(1, 1), 2);
-        EXPECT_EQ(testing_support::loggedTexts()
-                      .filter("Calibration record 2 of Corvan-Calibrations.dat is not used: " +
-                              QString(c.problem))
-                      .size(),
-                  1);
+        EXPECT_EQ(
+            testing_support::loggedTexts().filter(" cannot be used: " + QString(c.problem)).size(),
+            1);
         platform::BinaryFile file(calibrationFilePath(), platform::BinaryFile::ReadOnly);
         const std::optional<CalibrationRecord> last =
             lastCalibrationOf(file, "K120", "T-1", "TEMPERATURE");

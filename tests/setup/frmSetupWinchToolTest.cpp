@@ -394,3 +394,53 @@ TEST_F(WinchToolPages, AnOffsetTheRecordCannotHoldIsRefused) {
         EXPECT_EQ(fileBytes(userDatabasePath()), before) << text;
     }
 }
+
+// A tool record holding a sensor count no record holds, the user's first and the factory's first:
+// the parameters page shows nothing of the user's, the details frame and ADD refuse the factory's,
+// and an update of the user's is refused, each saying why; neither database changes.
+TEST_F(WinchToolPages, ADamagedToolRecordIsRefusedByEveryPageThatUsesIt) {
+    ToolRecord damaged = singleModeTool("");
+    damaged.SensorCount(1) = 999;
+    writeFactory({damaged, dualModeTool("")}, {winch("W500", "Minilog 500 m winch", "", 1.0, 500)});
+    damaged.SerialNumber = "T-1";
+    writeUser({damaged, dualModeTool("D-1")},
+              {winch("W1000", "Electric winch", "W-2", 1.25, 1000)});
+    // The factory marks follow the user's tools, but a damaged record keeps its bytes.
+    const QByteArray damagedRecord = fileBytes(factoryDatabasePath()).mid(128, 4000);
+    updatecorvantoollist();
+    EXPECT_EQ(fileBytes(factoryDatabasePath()).mid(128, 4000), damagedRecord);
+    const QByteArray factory = fileBytes(factoryDatabasePath());
+    const QByteArray user = fileBytes(userDatabasePath());
+    const QString why =
+        "cannot be used: its mode 1 has a sensor count of 999, where a mode has 0 to "
+        "20 sensors.";
+
+    msgbox.expect(vbOK, "The tool K120 SN-T-1 in UserTools-Winches.dat " + why);
+    frmSetup& w = parameters(0);
+    EXPECT_EQ(msgbox.pending(), 0);
+    EXPECT_EQ(w.sensorlist.ListCount(), 0);
+    EXPECT_FALSE(setupModel().ToolParamTab.TabEnabled(1));
+    w.paramtoollist.setListIndex(1);
+    EXPECT_EQ(w.sensorlist.ListCount(), 5);
+    // Shown again: told once.
+    w.paramtoollist.setListIndex(0);
+    EXPECT_EQ(w.sensorlist.ListCount(), 0);
+    for (int twice = 0; twice < 2; ++twice) {
+        msgbox.expect(vbOK,
+                      "The tool K120 SN-T-1 in UserTools-Winches.dat cannot be changed: its "
+                      "mode 1 has a sensor count of 999");
+        w.comupdatethresh[0].Click();
+    }
+
+    w.toollist.setListIndex(0);
+    msgbox.expect(vbOK, "The tool K120 in CorvanTools-Winches.dat cannot be shown: its mode 1");
+    w.comabouttool.Click();
+    w.cmdclosetool.Click();
+    type(w.toolserialnumber, "N-99");
+    msgbox.expect(vbOK, "The tool K120 in CorvanTools-Winches.dat cannot be added: its mode 1");
+    w.comaddtool.Click();
+    EXPECT_EQ(msgbox.pending(), 0) << msgbox.transcript().toStdString();
+
+    EXPECT_EQ(fileBytes(factoryDatabasePath()), factory);
+    EXPECT_EQ(fileBytes(userDatabasePath()), user);
+}
