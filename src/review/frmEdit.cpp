@@ -832,10 +832,17 @@ void frmEdit::showedithistory() {
     edithist->Clear();
     picnoedit.setVisible(false);
     comundoedit.setEnabled(false);
+    // A history whose counts cannot be true is told: the entries listed are the ones it holds,
+    // and no shift or undo is made on it (historyProblem).
+    const std::optional<QString> problem = historyProblem(h, false);
+    if (problem)
+        MsgBox("The edit history kept in " + QFileInfo(logEditorState().File.path).fileName() +
+                   " cannot all be used: " + *problem + ".",
+               vbOKOnly | vbExclamation, "Edit history");
     if (h.EntryCount > 0) {
         for (int k = 1; k <= std::min<int>(h.EntryCount, runfile::MaxHistoryEntries); ++k)
             edithist->AddItem(historyLine(h.Entries[size_t(k - 1)]));
-        if (historyHasUnlistedEdits(h))
+        if (!problem && historyHasUnlistedEdits(h))
             MsgBox(
                 "NOTE : Additional edits have been done but buffer full hence\r\n\r\nthese "
                 "entries were NOT saved in this history.",
