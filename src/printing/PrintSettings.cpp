@@ -284,12 +284,14 @@ bool GetPreviousPlotValues() {
     PrintSettingsRecord& r = rec.PrintSettingsRec;
     // A record that cannot be true is told: what the window shows is not what was printed.
     const int lastChannel = lastPrintedChannel(rec.RunToolRec);
-    if (const std::optional<QString> damage = printLogsDamage(r, lastChannel))
+    const std::optional<QString> damage = printLogsDamage(r, lastChannel);
+    if (damage && *damage != w.recordDamageTold)
         MsgBox("The print settings kept in " + QFileInfo(ps.PrintFileName).fileName() +
                    " cannot all be used: " + *damage +
                    ". When they are next saved, the file is first kept beside it under another "
                    "name.",
                vbExclamation, QStringLiteral("Print settings"));
+    w.recordDamageTold = damage.value_or(QString());
     const Unusable unusable = unusableNumbers(r);
     const bool settings = holdsSettings(r);
     if (settings) {

@@ -484,6 +484,9 @@ TEST_F(PrintSettingsTest, AStoredLogWhoseChannelTheFileHasNotIsToldAndLeftOut) {
         EXPECT_NO_THROW(filterlogdata(k)) << "log " << k;
     }
     EXPECT_EQ(fileBytes(path), before);
+    // Read again while the window is open (after the template window), it is not told again.
+    ASSERT_TRUE(GetPreviousPlotValues());
+    EXPECT_EQ(ps.PlotLogCount, 2);
     ASSERT_TRUE(SavePrintSettings(-1));
     const QStringList kept = QDir(root()).entryList({"BH1_K101_01.trv.damaged-*"});
     ASSERT_EQ(kept.size(), 1);

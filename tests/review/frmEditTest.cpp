@@ -362,8 +362,8 @@ TEST_F(frmEditTest, ZoomAndStepsAreHeld) {
 
 namespace {
 
-// A history whose counts cannot be true is told when the history tab shows it, the entries it
-// holds listed; the file keeps every byte.
+// A history whose counts cannot be true is told once when the history tab shows it, the entries
+// it holds listed; the file keeps every byte.
 TEST_F(frmEditTest, AHistoryWhoseCountsCannotBeTrueIsToldWhenShown) {
     const struct {
         qint16 entries, edits;
@@ -386,6 +386,10 @@ TEST_F(frmEditTest, AHistoryWhoseCountsCannotBeTrueIsToldWhenShown) {
                                     c.told);
             w.tbMain.setTab(5);
             EXPECT_EQ(msgbox.pending(), 0) << c.told;
+            EXPECT_EQ(w.edithist->ListCount(), 50) << c.told;
+            // Shown again, as after an undo it refused, it is not told again.
+            w.tbMain.setTab(0);
+            w.tbMain.setTab(5);
             EXPECT_EQ(w.edithist->ListCount(), 50) << c.told;
             w.cmdclose.Click();
         });
